@@ -1,0 +1,34 @@
+# Helpers shared by every folder: sources are gathered by folder, tests by the
+# folder's tests/ directory, so adding a file never means editing a list.
+
+# cyclor_sources(<out-var> <dir>): the .cpp files directly in <dir>, without main.cpp.
+function(cyclor_sources out dir)
+  file(GLOB found CONFIGURE_DEPENDS "${dir}/*.cpp")
+  list(FILTER found EXCLUDE REGEX "/main\\.cpp$")
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# cyclor_tests(<name> <dir> <libs...>): one GoogleTest executable from
+# <dir>/tests/*.cpp, its cases registered with CTest one by one.
+function(cyclor_tests name dir)
+  file(GLOB test_sources CONFIGURE_DEPENDS "${dir}/tests/*.cpp")
+  if(NOT test_sources)
+    return()
+  endif()
+  add_executable(${name} ${test_sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_compile_definitions(${name} PRIVATE
+    CYCLOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    CYCLOR_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "CYCLOR_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
+endfunction()
+
+# cyclor_benchmark(<name> <source> <libs...>): a Google Benchmark executable,
+# built when the library is present and never run by the tests.
+function(cyclor_benchmark name source)
+  if(TARGET benchmark::benchmark AND EXISTS ${source})
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE ${ARGN} benchmark::benchmark Threads::Threads)
+  endif()
+endfunction()

@@ -1,0 +1,44 @@
+// Resource file look-up by module and program.
+#include "platform/core/resources.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#ifndef CYCLOR_RESOURCE_DIR
+#define CYCLOR_RESOURCE_DIR "resources"
+#endif
+
+namespace {
+// Module and program names become file names: refuse anything that could
+// leave the resource tree.
+bool plain_name(const char* name) {
+  if (!name || !*name) return false;
+  for (const char* p = name; *p; ++p) {
+    char c = *p;
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+}  // namespace
+
+std::string resource_root() {
+  const char* env = std::getenv("CYCLOR_RESOURCES");
+  return std::string(env && *env ? env : CYCLOR_RESOURCE_DIR);
+}
+
+std::vector<std::string> resource_files(const char* kind, const char* module,
+                                        const char* program, const char* extension) {
+  std::vector<std::string> found;
+  const std::string base = resource_root() + "/" + kind + "/";
+  auto add = [&](const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) found.push_back(path);
+  };
+  if (plain_name(module) && plain_name(program))
+    add(base + module + "/" + program + extension);
+  if (plain_name(module)) add(base + module + "/" + module + extension);
+  add(base + "sy/sy" + extension);
+  return found;
+}

@@ -1,0 +1,15 @@
+// Where message, form and print-form files live, and the order in which a
+// (module, program) pair looks for them: the program's own file, then the
+// module's, then the shared "sy" files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The resource root: $CYCLOR_RESOURCES, else the build's resources folder.
+std::string resource_root();
+
+// Candidate files for kind ("messages", "forms", "prints") and extension
+// (".msg", ".frm", ".prt"), most specific first; only files that exist.
+std::vector<std::string> resource_files(const char* kind, const char* module,
+                                        const char* program, const char* extension);

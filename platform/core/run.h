@@ -1,0 +1,21 @@
+// The end of a run: routines registered with onfinish run in the order they
+// were added, then the process exits. Nothing registered may change the
+// status code behind its caller.
+#pragma once
+
+using FinishRoutine = void (*)();
+
+// onfinish(1, routine) adds a routine, onfinish(0, routine) removes it.
+void onfinish(int add, FinishRoutine routine);
+
+// Layers that hold resources for the whole run (open tables, the screen)
+// register their release here: these run after every onfinish routine, the
+// last registered first.
+void onfinish_release(FinishRoutine routine);
+
+// Runs the onfinish routines (each once, even if finish is re-entered from
+// one of them), then the release routines, then exits with the code.
+[[noreturn]] void finish(int code);
+
+// A number unique to the running process (its process id).
+int uniqueno();

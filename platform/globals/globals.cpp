@@ -1,0 +1,142 @@
+// The shared state block and its getters.
+#include "platform/globals/globals.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct SharedState {
+  int errcode = 0;
+  int fnkey = 0;
+  int gotkey = 0;
+  int fieldnum = 0;
+  int printerr = 0;
+  int bkgflag = 0;
+  int setapp_n = 0;
+  char str[SCRATCH_TEXT_SIZE] = {};
+  char st2[SCRATCH_TEXT_SIZE] = {};
+  char syrec[SYSREC_SIZE] = {};
+  char sysdate[12] = {};
+  char systime[12] = {};
+  char syspdate[16] = {};
+  char appid[32] = {};
+  char module[10] = {};
+  char useform[32] = {};
+  char language[12] = {};
+  char timfmt[10] = ":99";
+  char datfmt[10] = "D8";
+  char strfmt[10] = "";
+  char numfmt[10] = "";
+  char wdname[16] = {};
+  char mdpath[4096] = {};
+  char wdpath[4096] = {};
+  char ugroup[16] = {};
+
+  SharedState() {
+    const char* md = std::getenv("CYCLOR_MDPATH");
+    std::strncpy(mdpath, md && *md ? md : ".", sizeof mdpath - 1);
+    const char* wd = std::getenv("CYCLOR_WDPATH");
+    std::strncpy(wdpath, wd && *wd ? wd : mdpath, sizeof wdpath - 1);
+    const char* co = std::getenv("CYCLOR_COMPANY");
+    if (co) std::strncpy(wdname, co, sizeof wdname - 1);
+  }
+};
+
+SharedState& state() {
+  static SharedState s;
+  return s;
+}
+
+void put_text(char* buffer, std::size_t offset, std::size_t size, const char* text) {
+  std::memset(buffer + offset, 0, size);
+  std::strncpy(buffer + offset, text, size - 1);
+}
+
+void get_text(char* dest, std::size_t dest_size, const char* buffer, std::size_t offset,
+              std::size_t size) {
+  std::size_t n = strnlen(buffer + offset, size);
+  if (n >= dest_size) n = dest_size - 1;
+  std::memcpy(dest, buffer + offset, n);
+  dest[n] = '\0';
+}
+
+}  // namespace
+
+double D0 = 0.0;
+
+int* Geterrcode() { return &state().errcode; }
+int* Getfnkey() { return &state().fnkey; }
+int* Getgotkey() { return &state().gotkey; }
+int* Getfieldnum() { return &state().fieldnum; }
+int* Getprinterr() { return &state().printerr; }
+int* Get_bkgflag() { return &state().bkgflag; }
+int* Get_setapp_n() { return &state().setapp_n; }
+char* Get_str() { return state().str; }
+char* Get_st2() { return state().st2; }
+char* Getsyrec() { return state().syrec; }
+char* Getsysdate() { return state().sysdate; }
+char* Getsystime() { return state().systime; }
+char* Getsyspdate() { return state().syspdate; }
+char* Getc_appid() { return state().appid; }
+char* Get_module() { return state().module; }
+char* Get_useform() { return state().useform; }
+char* Get_timfmt() { return state().timfmt; }
+char* Get_datfmt() { return state().datfmt; }
+char* Get_strfmt() { return state().strfmt; }
+char* Get_numfmt() { return state().numfmt; }
+char* Get_language() { return state().language; }
+char* Get_wdname() { return state().wdname; }
+char* Get_mdpath() { return state().mdpath; }
+char* Get_wdpath() { return state().wdpath; }
+char* Get_ugroup() { return state().ugroup; }
+
+int Get_testing() {
+  const char* t = std::getenv("TESTING");
+  return t && *t ? 1 : 0;
+}
+
+int Get_multico() { return 0; }
+
+void appstate_save(char* buffer) {
+  SharedState& s = state();
+  std::memset(buffer, 0, APPSTATE_SIZE);
+  put_text(buffer, appstate_offset::module, 10, s.module);
+  put_text(buffer, appstate_offset::program, 32, s.appid);
+  put_text(buffer, appstate_offset::useform, 32, s.useform);
+  std::int32_t n = s.setapp_n;
+  std::memcpy(buffer + appstate_offset::setapp_n, &n, sizeof n);
+  put_text(buffer, appstate_offset::language, 12, s.language);
+  put_text(buffer, appstate_offset::strfmt, 10, s.strfmt);
+  put_text(buffer, appstate_offset::numfmt, 10, s.numfmt);
+  put_text(buffer, appstate_offset::datfmt, 10, s.datfmt);
+  put_text(buffer, appstate_offset::timfmt, 10, s.timfmt);
+}
+
+void appstate_restore(const char* buffer) {
+  SharedState& s = state();
+  const char* b = buffer;
+  get_text(s.module, sizeof s.module, b, appstate_offset::module, 10);
+  get_text(s.appid, sizeof s.appid, b, appstate_offset::program, 32);
+  get_text(s.useform, sizeof s.useform, b, appstate_offset::useform, 32);
+  std::int32_t n = 0;
+  std::memcpy(&n, buffer + appstate_offset::setapp_n, sizeof n);
+  s.setapp_n = n;
+  get_text(s.language, sizeof s.language, b, appstate_offset::language, 12);
+  get_text(s.strfmt, sizeof s.strfmt, b, appstate_offset::strfmt, 10);
+  get_text(s.numfmt, sizeof s.numfmt, b, appstate_offset::numfmt, 10);
+  get_text(s.datfmt, sizeof s.datfmt, b, appstate_offset::datfmt, 10);
+  get_text(s.timfmt, sizeof s.timfmt, b, appstate_offset::timfmt, 10);
+}
+
+const char* status_name(int status) {
+  switch (status) {
+    case dbstatus::missing: return "MISSING";
+    case dbstatus::duplicate: return "DUPLICATE";
+    case dbstatus::end_of_file: return "ENDFILE";
+    case dbstatus::table_held: return "FLOCKED";
+    case dbstatus::locked: return "LOCKED";
+    default: return status >= 0 ? "NOERROR" : "ERROR";
+  }
+}
