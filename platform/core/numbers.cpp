@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kSignificantDigits = 15;
 constexpr int kMaxDecimals = 15;
+constexpr double kPowersOfTen[kMaxDecimals + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 constexpr double kAmountSlack = 5e-11;
 constexpr double kAmountTolerance = 1e-8;
 
@@ -113,9 +115,8 @@ double vemoround(double value, int decimals, int /*unused*/) {
     std::int64_t prefix = 0;
     for (int i = 0; i < kept; ++i) prefix = prefix * 10 + (digits[i] - '0');
     if (digits[kept] >= '5') ++prefix;
-    char rounded[40];
-    int n = std::snprintf(rounded, sizeof rounded, "%lde-%d", static_cast<long>(prefix), decimals);
-    magnitude = read_double(rounded, rounded + n);
+    // Both are exact doubles, so the quotient is the double nearest the decimal.
+    magnitude = static_cast<double>(prefix) / kPowersOfTen[decimals];
   }
   if (magnitude == 0) return 0.0;
   return value < 0 ? -magnitude : magnitude;
