@@ -155,10 +155,19 @@ int print_values(const char* block, const ValueMap& values,
   if (!use) return set_status(printstatus::no_block);
   const PrintBlock& b = *use->form->block(block);
   Output& out = state().outputs[use->stream];
-  if (heading) {
-    out.heading = std::make_unique<Heading>(Heading{use->form, &b, values});
+  if (!heading) return emit(use->stream, out, b, render(b, values, numbers));
+  // A new heading is printed once: where the page stands when it fits, else
+  // at the top of the next page, which prints the heading by itself.
+  out.heading = std::make_unique<Heading>(Heading{use->form, &b, values});
+  if (!out.page_ended && !fits(out, b, static_cast<int>(b.lines.size())) && out.written)
+    out.page_ended = true;
+  if (out.page_ended) {
+    if (!open_page(use->stream, out)) return set_status(printstatus::write_failed);
+    return set_status(printstatus::ok);
   }
-  return emit(use->stream, out, b, render(b, values, numbers));
+  if (!write_lines(use->stream, out, render(b, values, numbers)))
+    return set_status(printstatus::write_failed);
+  return set_status(printstatus::ok);
 }
 
 ValueMap to_map(const std::vector<PrintValue>& values) {

@@ -37,6 +37,8 @@ field order 1 6 10
 block continued foot
 |-- continued, page
 field page 1 20 3
+block selections
+|Selections
 
 form array_form
 block order_list
@@ -129,11 +131,17 @@ TEST_F(PrintTest, PageHeadingRepeatsWithoutTheCallersStep) {
   }
   printpg(spool_);
   printfld("line", "number", "6", 0);
+  // A new page, then another heading for the following pages: it shows once.
+  printpg(spool_);
+  printhdx("selections", 0);
+  EXPECT_EQ(*Getprinterr(), 0);
+  printfld("line", "number", "7", 0);
   endprint("list_form");
   EXPECT_EQ(close_and_read(),
             "No.  Order\n   1\n   2\n   3\n"
             "\f\nNo.  Order\n   4\n   5\n"
-            "\f\nNo.  Order\n   6\n");
+            "\f\nNo.  Order\n   6\n"
+            "\f\nSelections\n   7\n");
 }
 
 TEST_F(PrintTest, ArraysAndBoundFieldList) {
