@@ -182,7 +182,6 @@ ValueMap to_map(const std::vector<PrintValue>& values) {
 int useprint(const char* form, FILE* stream) {
   auto found = form && stream ? find_print_form(form) : nullptr;
   if (!found) {
-    *Geterrcode() = dbstatus::missing;
     set_status(printstatus::no_block);
     return -1;
   }
@@ -196,7 +195,7 @@ int useprint(const char* form, FILE* stream) {
     out.page_length = found->page_length;
     out.foot_lines = found->foot_lines;
   }
-  *Geterrcode() = 0;
+  set_status(printstatus::ok);
   return 0;
 }
 
@@ -274,16 +273,12 @@ int PFieldenq(const char* form, int* value, char* field, int* line, int* column,
   for (const FormInUse& use : state().forms)
     if (form && use.form->name == form) found = use.form;
   if (!found) found = find_print_form(form);
-  if (!found) {
-    *Geterrcode() = -1;
-    return -1;
-  }
+  if (!found) return -1;
   const PrintBlock* in = nullptr;
   const PrintField* f = field && *field ? found->field(std::string(field), &in)
                                         : found->field(*Getfieldnum(), &in);
   if (!f) {
     if (value) *value = -1;
-    *Geterrcode() = 0;
     return 0;
   }
   if (field && !*field) std::snprintf(field, 32, "%s", f->name.c_str());
@@ -296,7 +291,6 @@ int PFieldenq(const char* form, int* value, char* field, int* line, int* column,
   if (right) *right = f->right ? 1 : 0;
   if (page_length) *page_length = found->page_length;
   *Getfieldnum() = f->number;
-  *Geterrcode() = 1;
   return 1;
 }
 

@@ -20,7 +20,7 @@ constexpr int write_failed = -3;
 
 // Selects a form of the program's print files for output to the stream (a
 // spool or the system log); selecting it again moves it to another stream.
-// 0, or -1 when the form is not found or the stream is null (status code -2).
+// 0, or -1 (print status -2) when the form is not found or the stream is null.
 int useprint(const char* form, FILE* stream);
 
 // Ends output through the form; its page heading is forgotten. 0, or -1
@@ -118,8 +118,7 @@ int newprintout(const char* block);
 // which must hold 32 bytes). *value receives the field number; the seven
 // cells its line, column, width, block number (from 1), number of array
 // elements, 1 when right-aligned, and the form's page length. 1 when the
-// field exists, 0 when not, -1 when there is no such form; the answer is
-// also left in the status code.
+// field exists, 0 when not, -1 when there is no such form.
 int PFieldenq(const char* form, int* value, char* field, int* line, int* column, int* width,
               int* block_number, int* elements, int* right, int* page_length);
 

@@ -55,7 +55,6 @@ int spoolopn(int /*spool_class*/, const char* /*title*/, FILE** spool, int* numb
     reg.paths[n] = path;
     *spool = stream;
     *number = n;
-    *Geterrcode() = 0;
     return 0;
   }
   *Geterrcode() = -1;

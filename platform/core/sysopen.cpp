@@ -13,7 +13,7 @@ std::string system_log_path() {
 FILE* sysopen() {
   std::string path = system_log_path();
   FILE* stream = path.empty() ? nullptr : topen(path.c_str(), "a", 0);
-  *Geterrcode() = stream ? 0 : -1;
+  if (!stream) *Geterrcode() = -1;  // success leaves the caller's status alone
   return stream;
 }
 

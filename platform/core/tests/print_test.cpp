@@ -166,8 +166,10 @@ TEST_F(PrintTest, ArraysAndBoundFieldList) {
 }
 
 TEST_F(PrintTest, UnknownFormsAndBlocksGiveDefinedStatus) {
+  *Geterrcode() = -4;
   EXPECT_EQ(useprint("no_such_form", spool_), -1);
-  EXPECT_EQ(*Geterrcode(), -2);
+  EXPECT_EQ(*Getprinterr(), -2);
+  EXPECT_EQ(*Geterrcode(), -4);  // the caller's status is left alone
   EXPECT_EQ(useprint("print_form", nullptr), -1);
   EXPECT_EQ(printfld("detail", "order", "X", 0), -2);  // no form in use
   ASSERT_EQ(useprint("print_form", spool_), 0);

@@ -49,8 +49,10 @@ TEST_F(LogTest, PrintlogWritesOneStampedLinePerCall) {
 
 TEST_F(LogTest, SystemLogTakesFormsAndPlainLinesAndAppends) {
   for (const char* code : {"STK1", "STK2"}) {
+    *Geterrcode() = -3;  // a table status the caller still needs
     FILE* log = sysopen();
     ASSERT_NE(log, nullptr);
+    EXPECT_EQ(*Geterrcode(), -3);
     ASSERT_EQ(useprint("sys_form", log), 0);
     printfld("negative_stalloc", "stock_code", code, "date", "16/12/26", 0);
     EXPECT_EQ(*Getprinterr(), 0);
@@ -58,6 +60,7 @@ TEST_F(LogTest, SystemLogTakesFormsAndPlainLinesAndAppends) {
     EXPECT_EQ(sysclose(log), 0);
     // Callers may end the form after closing the log.
     EXPECT_EQ(endprint("sys_form"), 0);
+    EXPECT_EQ(*Geterrcode(), -3);
   }
   EXPECT_EQ(read_file(system_log_path()),
             "Negative allocation\n  STK1                   16/12/26\n\tfield changed\n"
