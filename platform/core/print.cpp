@@ -52,6 +52,8 @@ PrintState& state() {
   return s;
 }
 
+constexpr int max_bound_fields = 10000;
+
 using ValueMap = std::map<std::pair<std::string, int>, std::string>;
 
 int set_status(int status) {
@@ -74,6 +76,9 @@ std::vector<std::string> render(const PrintBlock& block, const ValueMap& values,
       if (found == values.end() && f.elements > 1 && e == 1) found = values.find({f.name, 0});
       if (found == values.end()) continue;
       std::string text = found->second.substr(0, static_cast<std::size_t>(f.width));
+      // A value never adds lines or pages of its own.
+      std::replace_if(text.begin(), text.end(),
+                      [](char c) { return c == '\n' || c == '\r' || c == '\f'; }, ' ');
       bool right = f.right || numbers.count({f.name, key_element}) > 0;
       std::string cell(static_cast<std::size_t>(f.width), ' ');
       cell.replace(right ? cell.size() - text.size() : 0, text.size(), text);
@@ -239,7 +244,7 @@ int printpg(FILE* stream) {
 }
 
 int usefield(int n, const char* field, int subscript, const char* value, const char* type) {
-  if (n < 1 || !field) return -1;
+  if (n < 1 || n > max_bound_fields || !field) return -1;
   auto& bound = state().bound;
   bound.resize(static_cast<std::size_t>(n));
   bool number = type && (type[0] == 'N' || type[0] == 'M');

@@ -105,7 +105,7 @@ int printpg(FILE* stream);
 // its value text, read when the block is printed; setting entry n drops the
 // entries above it. The subscript is the element of an array field (0 for a
 // plain field). The type code is kept for number alignment ("N", "M" print
-// right-aligned).
+// right-aligned). 0, or -1 for a number outside 1 to 10000 or no name.
 int usefield(int n, const char* field, int subscript, const char* value, const char* type);
 // Prints the block with entries 1 to count; a name repeated at a higher
 // position shows that entry's value.

@@ -83,14 +83,14 @@ TEST_F(PrintTest, RendersBlocksWithNamedFields) {
   EXPECT_EQ(*Getprinterr(), 0);
   printfld("detail", "order", "A1", "value", "12.50", 0);
   printfld("detail", "order", "LONGORDERNUMBER", "value", "123456789", 0);
-  printfld("detail", "value", "7", 0);
+  printfld("detail", "value", "7", "order", "two\nlines", 0);
   EXPECT_EQ(endprint("print_form"), 0);
   EXPECT_EQ(close_and_read(),
             "Order load          Date: 16/12/26\n"
             "File: opi1234.s\n"
             "A1            12.50\n"
             "LONGORDERN 12345678\n"
-            "                  7\n");
+            "two lines         7\n");
 }
 
 TEST_F(PrintTest, FullPageLeavesMinusOneAndPrintsNothing) {
@@ -155,6 +155,8 @@ TEST_F(PrintTest, ArraysAndBoundFieldList) {
   printout("entry", 2);
   std::strcpy(number, "2");
   usefield(3, "order", 0, later, "S10");  // a name repeated higher: that entry shows
+  EXPECT_EQ(usefield(0, "order", 0, later, ""), -1);
+  EXPECT_EQ(usefield(10001, "order", 0, later, ""), -1);
   newprintout("entry");
   printout("entry", 2);
   endprint("array_form");
