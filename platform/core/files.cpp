@@ -109,7 +109,8 @@ FILE* open_text_reader(int fd) {
 bool ensure_private_directory(const std::string& dir) {
   if (dir.empty()) return false;
   struct stat st {};
-  if (::lstat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  // A directory reached through a link is fine: only files refuse links.
+  if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
   return ::mkdir(dir.c_str(), private_dir_mode) == 0 || errno == EEXIST;
 }
 

@@ -116,4 +116,18 @@ TEST(Files, ListsRemovesAndTestsExistence) {
   EXPECT_EQ(_unlink(a.c_str()), -1);
 }
 
+TEST(Files, SpoolDirectoryIsMadeOwnerOnlyAndMayBeALinkedDirectory) {
+  TempDir dir;
+  setenv("CYCLOR_SPOOLDIR", (dir.str() + "/spool").c_str(), 1);
+  EXPECT_EQ(spool_directory(), dir.str() + "/spool");
+  EXPECT_EQ(permissions(dir.str() + "/spool"), 0700u);
+  ASSERT_EQ(::symlink((dir.str() + "/spool").c_str(), (dir.str() + "/linked").c_str()), 0);
+  setenv("CYCLOR_SPOOLDIR", (dir.str() + "/linked").c_str(), 1);
+  EXPECT_EQ(spool_directory(), dir.str() + "/linked");
+  dir.write("plain", "");
+  setenv("CYCLOR_SPOOLDIR", (dir.str() + "/plain").c_str(), 1);
+  EXPECT_EQ(spool_directory(), "");
+  unsetenv("CYCLOR_SPOOLDIR");
+}
+
 }  // namespace
