@@ -15,11 +15,6 @@ namespace {
 
 constexpr int usage_status = 2;
 
-const ModuleRecord*& module_slot() {
-  static const ModuleRecord* module = nullptr;
-  return module;
-}
-
 void print_usage(const char* program, const CommandEntry* commands) {
   std::fprintf(stderr, "usage: %s [-d DIR] [-k SCRIPT] [-c CAPTURE] COMMAND [ARGUMENT]\ncommands:\n", program);
   for (const CommandEntry* c = commands; c && c->name; ++c) std::fprintf(stderr, "  %s\n", c->name);
@@ -27,10 +22,8 @@ void print_usage(const char* program, const CommandEntry* commands) {
 
 }  // namespace
 
-const ModuleRecord* running_module() { return module_slot(); }
-
-int tmain(int argc, char** argv, const char* title, const ModuleRecord* module, const CommandEntry* commands) {
-  module_slot() = module;
+int tmain(int argc, char** argv, const char* title, [[maybe_unused]] const ModuleRecord* module,
+          const CommandEntry* commands) {
   const char* program = argc > 0 && argv[0] ? argv[0] : "program";
   ScreenOptions options;
   std::string data_dir;

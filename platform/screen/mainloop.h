@@ -21,8 +21,8 @@ struct CommandEntry {
 };
 
 // The module record a program hands to the main loop: its version routine
-// and three numbers. The main loop keeps it for the run; it gives the
-// numbers no meaning of its own.
+// and three numbers. The main loop takes it as the program hands it; our
+// layer gives the routine and the numbers no meaning of its own.
 using VersionRoutine = void* (*)();
 struct ModuleRecord {
   VersionRoutine version;
@@ -34,6 +34,3 @@ struct ModuleRecord {
 // Runs the command; the run ends through finish (0 when the handler returns,
 // non-zero on a faulty command line or an unknown command).
 int tmain(int argc, char** argv, const char* title, const ModuleRecord* module, const CommandEntry* commands);
-
-// The module record of the running program (null before tmain).
-const ModuleRecord* running_module();
