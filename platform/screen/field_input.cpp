@@ -99,7 +99,7 @@ int run_input(std::vector<InputField> list, int start) {
     return 0;
   };
   int current = start >= 1 && start <= count && takes_input(list[start - 1]) ? start : step(start, 1);
-  const std::string form = list.empty() ? std::string(Get_useform()) : list.front().form;
+  const std::string form_name = list.empty() ? std::string(Get_useform()) : list.front().form;
   auto end_with = [](int key) {
     vscreen().set_message("");
     return *Getfnkey() = *Getgotkey() = key;
@@ -108,7 +108,7 @@ int run_input(std::vector<InputField> list, int start) {
     // Nothing to type into: wait for a key that ends the input all the same.
     for (;;) {
       ScreenInput input = screen_input();
-      if (key_ends_input(form.c_str(), input.key)) return end_with(input.key);
+      if (key_ends_input(form_name.c_str(), input.key)) return end_with(input.key);
       screen_bell();
     }
   }
