@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/program_info.h"
 #include "platform/core/run.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen.h"
@@ -66,6 +67,7 @@ int tmain(int argc, char** argv, const char* title, [[maybe_unused]] const modul
     finish(usage_status);
   }
   screen_set_title(title);
+  setprogname(argv[i]);
   handler(i + 1 < argc ? argv[i + 1] : "");
   finish(0);
 }
