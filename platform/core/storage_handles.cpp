@@ -1,4 +1,6 @@
 // Handles: opening, closing, c-form slots and close watchers.
+#include <pthread.h>
+
 #include <cstring>
 #include <memory>
 
@@ -18,6 +20,18 @@ std::vector<std::unique_ptr<Handle>>& handles() {
 }
 
 void close_all_at_finish() { dbi_close(-1, 0); }
+
+// A forked child starts with no table open: the parent's handles, views and
+// transaction stay the parent's, and the child's c-form slots read -1.
+void forget_after_fork() {
+  for (auto& h : handles()) {
+    if (h && h->slot) *h->slot = -1;
+  }
+  handles().clear();
+  TableFile::forget_inherited();
+  journal::forget_inherited();
+}
+const int fork_watch = pthread_atfork(nullptr, nullptr, forget_after_fork);
 
 int close_one(Handle& h) {
   // Watchers run first, each with the status code of the close kept intact.

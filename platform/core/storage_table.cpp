@@ -137,6 +137,17 @@ TableFile* TableFile::acquire(const std::string& path, int& status) {
   return table;
 }
 
+void TableFile::forget_inherited() {
+  for (auto& [name, table] : open_tables()) {
+    ::close(table->lock_fd_);  // the parent's descriptor keeps its locks
+    table->lock_fd_ = -1;
+    table->db_ = nullptr;  // left to the parent, never closed here
+    table->all_statements_.clear();
+    delete table;
+  }
+  open_tables().clear();
+}
+
 void TableFile::release() {
   if (--users_ > 0) return;
   open_tables().erase(path_);
