@@ -81,8 +81,13 @@ TEST_F(JournalTest, ChangedRowsStayLockedUntilCommit) {
   EXPECT_EQ(lock_in_child(path("b.m"), "0002"), -8);
   EXPECT_EQ(lock_in_child(path("a.m"), "0009"), -8);
   EXPECT_EQ(lock_in_child(path("a.m"), "0002"), 0);  // untouched rows are free
+  char row[kLen];
+  int c = open("c.m");
+  ASSERT_EQ(dbi_read(c, 1, "0001", 1, 1, row, kLen), 0);  // held until the commit
+  EXPECT_EQ(lock_in_child(path("c.m"), "0001"), -8);
   EXPECT_EQ(dbi_commitx(), 0);
   EXPECT_EQ(lock_in_child(path("b.m"), "0002"), 0);
+  EXPECT_EQ(lock_in_child(path("c.m"), "0001"), 0);
   std::string after = snapshot();
   EXPECT_NE(after.find("0001 twice"), std::string::npos);
   EXPECT_TRUE(after.ends_with("c.m:0001 one   |0002 two   |")) << after;
