@@ -11,6 +11,7 @@
 #include "src/datafile/file_open.h"
 #include "src/datafile/file_prefix.h"
 #include "src/datafile/row_access.h"
+#include "src/datafile/syskeys.h"
 #include "src/datafile/table_description.h"
 #include "src/datafile/table_directory.h"
 #include "src/datafile/tests/company_fixture.h"
@@ -206,4 +207,29 @@ TEST(TableAccess, ModeLettersAndNumbers) {
   EXPECT_EQ(ModeToDbi(""), 0);
   EXPECT_STREQ(DbiToMode(0), "?");
   EXPECT_STREQ(DbiToMode(6), "?");
+}
+
+TEST(TableAccess, WorkTablesAndTheHeldSysdirHandle) {
+  Company company("TableAccessWorkTable");
+  company.build();
+  company.add_order("A1");
+  const char* path = "op/ophead.m";
+  int handle = -1;
+  EXPECT_GE(WorkTableOpen(path, &handle, "O"), 0);
+  const int opened = handle;
+  EXPECT_EQ(WorkTableOpen(path, &handle, "O"), opened);
+  EXPECT_EQ(WorkTableOpen(path, &handle, "C"), opened);
+  EXPECT_LT(dbi_read(handle, 4, nullptr, 1, 0, nullptr, 0), 0);
+  EXPECT_EQ(WorkTableOpen(path, &handle, "D"), -2);
+  EXPECT_EQ(handle, -2);
+  EXPECT_EQ(WorkTableOpen(path, &handle, "D"), -2);
+  EXPECT_FALSE(std::filesystem::exists(path));
+
+  const int sysdir = SysDirHandle(1, 0);
+  EXPECT_GE(sysdir, 0);
+  EXPECT_EQ(SysDirHandle(3, 0), sysdir);
+  EXPECT_EQ(SysDirHandle(2, 0), -1);
+  EXPECT_GE(*Geterrcode(), 0);
+  EXPECT_EQ(SysDirHandle(4, 17), 17);
+  SysDirHandle(4, -1);
 }
