@@ -54,6 +54,13 @@ TEST(TableAccess, DescriptionsAndTableNames) {
   EXPECT_EQ(TableFile("ophead", 0), 44);
   EXPECT_EQ(TableFile("sysdir", 1), 0);
   EXPECT_EQ(TableFile("nosuchtable", 0), -1);
+
+  // The dictionary opens again after the platform closed every handle.
+  const int dictionary = DbtHandle();
+  EXPECT_GE(dictionary, 0);
+  dbi_close(-1, 0);
+  EXPECT_GE(DbtHandle(), 0);
+  EXPECT_EQ(TableFile("ophead", 0), 44);
 }
 
 TEST(TableAccessDeathTest, UnknownTables) {
@@ -183,6 +190,19 @@ TEST(TableAccess, RewriteAndRawHandleDropIns) {
   char first[121] = "";
   EXPECT_GE(ARead(handle, 4, first, 1, 0, nullptr, 0), 0);
   EXPECT_STREQ(first, "A1");
+
+  // Deleting after a confirmation: only a yes with the erase flag erases.
+  const int update = FileHandle(44, 4);
+  auto answer_no = [](int, const char*) { return 0; };
+  auto answer_yes = [](int, const char*) { return 1; };
+  ASSERT_GE(ARead(update, 1, key, 1, 0, nullptr, 0), 0);
+  datafile_outside_calls().confirm_delete = answer_no;
+  EXPECT_EQ(AConfDel(update, 1, "Delete?"), 0);
+  datafile_outside_calls().confirm_delete = answer_yes;
+  EXPECT_EQ(AConfDel(update, 0, "Delete?"), 1);
+  EXPECT_GE(ARead(update, 1, key, 1, 0, nullptr, 0), 0);
+  EXPECT_EQ(AConfDel(update, 1, "Delete?"), 1);
+  EXPECT_EQ(ARead(update, 1, key, 1, 0, nullptr, 0), -2);
 }
 
 TEST(TableAccessDeathTest, InvalidModesEndTheRun) {
