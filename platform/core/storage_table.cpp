@@ -164,7 +164,7 @@ int TableFile::open_connection() {
   if (rc != SQLITE_OK) {
     set_last_error("cannot open table " + path_ + ": " + sqlite3_errstr(rc));
     close_connection();
-    return dbstatus::error;
+    return rc == SQLITE_CANTOPEN && !file_exists(path_) ? dbstatus::missing : dbstatus::error;
   }
   tune(db_);
   int status = load_layout();
@@ -328,18 +328,16 @@ int TableFile::create(const std::string& path, const TableLayout& layout, bool r
     }
     sqlite3_finalize(st);
   }
-  if (rc != SQLITE_OK && last_error().empty()) set_last_error(sqlite3_errmsg(db));
+  std::string failure = rc == SQLITE_OK ? "" : (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
   sqlite3_close_v2(db);
-  int status = dbstatus::ok;
   if (rc == SQLITE_OK) {
     remove_sidecars(name);
-    if (::rename(temp.c_str(), name.c_str()) != 0) status = dbstatus::error;
-  } else {
-    status = dbstatus::error;
+    if (::rename(temp.c_str(), name.c_str()) != 0) failure = "cannot move the new file into place";
   }
+  int status = failure.empty() ? dbstatus::ok : dbstatus::error;
   if (status != dbstatus::ok) {
     ::unlink(temp.c_str());
-    set_last_error("cannot create table " + path + ": " + last_error());
+    set_last_error("cannot create table " + path + ": " + failure);
   }
   remove_sidecars(temp);
   ::close(fd);

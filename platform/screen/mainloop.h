@@ -1,0 +1,15 @@
+// The main loop of a program: takes the command line, opens the screen and
+// runs the one command it names from the program's command table.
+//
+//   program [-d DIR] [-k SCRIPT] [-c CAPTURE] COMMAND [ARGUMENT]
+//
+// -d names the master data directory, -k runs the keystroke script instead of
+// the terminal, -c writes every screen waited on to the capture file.
+#pragma once
+
+#include "platform/globals/program_records.h"
+
+// Runs the command; the run ends through finish (0 when the handler returns,
+// non-zero on a faulty command line or an unknown command).
+int tmain(int argc, char** argv, const char* title, const module_descriptor* module,
+          const command_entry* commands);
