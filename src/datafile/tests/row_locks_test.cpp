@@ -146,7 +146,7 @@ TEST(RowLocks, RowMessageLines) {
   ASSERT_EQ(Shown::popups().size(), 1u);
   EXPECT_EQ(Shown::popups()[0][0],
             fmsg("file_row_in_use", description.c_str(), short_key.c_str(), 0));
-  EXPECT_EQ(Shown::popups()[0][1], fmsg("press_label", "RETURN", 0));
+  EXPECT_EQ(Shown::popups()[0][1], fmsg("press_label", datafile_outside_calls().key_label(31), 0));
 
   const std::string long_key(70, 'K');
   EXPECT_EQ(FileRowMessage(44, long_key.c_str(), "file_row_in_use", 2), 1);
@@ -193,6 +193,7 @@ TEST(RowLocks, LookUpsByPrimaryKey) {
 TEST(RowLocksDeathTest, MissingRowModeOneEndsTheRun) {
   Company company("RowLocksMissingDie");
   company.build();
+  Shown::capture();
   std::vector<char> row(fixture::kOpheadLength);
   EXPECT_EXIT(FileLockRow(44, 2, "NONE", row.data(), nullptr, 0, 1), testing::ExitedWithCode(1),
               "Aborting");
