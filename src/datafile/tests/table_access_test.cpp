@@ -2,6 +2,7 @@
 // the row operations with their read modes and statuses.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -252,4 +253,17 @@ TEST(TableAccess, WorkTablesAndTheHeldSysdirHandle) {
   EXPECT_GE(*Geterrcode(), 0);
   EXPECT_EQ(SysDirHandle(4, 17), 17);
   SysDirHandle(4, -1);
+}
+
+// The answer is asked once per run: the test runs in its own process.
+TEST(TableAccess, CurrencyCodeTablesReplaceCencur) {
+  Company company("TableAccessCurrencyCodes");
+  const int result = fixture::in_child([&] {
+    company.build({{"CEFILESDD", "op"}});
+    std::FILE* features = std::fopen("features", "w");
+    std::fputs("DA0848\n", features);
+    std::fclose(features);
+    return FileHandle(66, 1) == -1 && filedef_state[66].handles[1] == -1 ? 1 : 0;
+  });
+  EXPECT_EQ(result, 1);
 }
