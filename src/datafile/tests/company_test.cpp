@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/core/dictionary.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
+#include "platform/screen/screen_session.h"
 #include "src/datafile/company_access.h"
 #include "src/datafile/company_paths.h"
 #include "src/datafile/file_open.h"
@@ -171,4 +173,20 @@ TEST_F(Companies, DeathOfRefusedCompanyWhenAsked) {
               testing::ExitedWithCode(1), "Company CC cannot be used");
   EXPECT_EXIT(CompanyAOpen("BB", nullptr, "opdet.m", 0, &handle, 1, 0),
               testing::ExitedWithCode(1), "Company BB has no table opdet.m");
+}
+
+TEST_F(Companies, BrowseChoosesACompanyOnTheScreen) {
+  std::ofstream("script.keys") << "<DOWN>\n<F9>\n<F9>\n<F1>\n";
+  std::string error;
+  ASSERT_TRUE(screen_start({"script.keys", "capture.txt"}, error)) << error;
+  char code[COMPANY_CODE_SIZE] = "";
+  EXPECT_EQ(BrowseCompanies(code, nullptr), -1);
+  EXPECT_STREQ(code, "BB");
+  // Only companies the check accepts are offered.
+  std::strcpy(code, "");
+  EXPECT_EQ(BrowseCompanies(code, POCompanyAllowed), -1);
+  EXPECT_STREQ(code, "BB");
+  std::strcpy(code, "AA");
+  EXPECT_EQ(BrowseCompanies(code, nullptr), 0);
+  EXPECT_STREQ(code, "AA");
 }

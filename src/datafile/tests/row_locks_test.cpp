@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
+#include "platform/screen/screen_session.h"
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/row_locks.h"
@@ -197,4 +199,19 @@ TEST(RowLocksDeathTest, MissingRowModeOneEndsTheRun) {
   std::vector<char> row(fixture::kOpheadLength);
   EXPECT_EXIT(FileLockRow(44, 2, "NONE", row.data(), nullptr, 0, 1), testing::ExitedWithCode(1),
               "Aborting");
+}
+
+TEST(RowLocks, RowMessageOnTheScreenAllowsOnlyF1AndF9) {
+  Company company("RowLocksScreen");
+  company.build();
+  std::ofstream("script.keys") << "<F5>\n<F9>\n<ENTER>\n";
+  std::string error;
+  ASSERT_TRUE(screen_start({"script.keys", "capture.txt"}, error)) << error;
+  EXPECT_EQ(FileRowMessage(44, "STD001", "file_row_in_use", 1), 1);
+  EXPECT_EQ(FileRowMessage(44, "STD001", "file_row_missing", 3), 0);
+  std::ifstream capture("capture.txt");
+  const std::string screens((std::istreambuf_iterator<char>(capture)), std::istreambuf_iterator<char>());
+  EXPECT_NE(screens.find(fmsg("file_row_in_use", fmsg("file_key_ophead.m", 0), "STD001", 0)),
+            std::string::npos);
+  EXPECT_NE(screens.find(fmsg("f9_retry", 0)), std::string::npos);
 }

@@ -92,6 +92,10 @@ TEST(TableAccess, InstancesOpenOnceAndCloseBackToMinusOne) {
   EXPECT_GE(FileCloseInstance(44, 1), 0);
   EXPECT_EQ(filedef_state[44].handles[1], -1);
   EXPECT_EQ(filedef_state[44].handles[2], second);
+  EXPECT_GE(FileOpenInstanceZero(44, 0), 0);
+  EXPECT_GE(filedef_state[44].handles[0], 0);
+  EXPECT_GE(FileClose(44, 0), 0);
+  EXPECT_EQ(filedef_state[44].handles[0], -1);
   EXPECT_GE(FileCloseAll(), 0);
   for (int instance = 0; instance < FILE_INSTANCES; ++instance)
     EXPECT_EQ(filedef_state[44].handles[instance], -1);
