@@ -95,6 +95,7 @@ bool screen_start(const ScreenOptions& options, std::string& error) {
     return false;
   }
   s.waits = 0;
+  s.location = "START";
   onfinish_release(release_screen);
   set_fatal_reporter(report_fatal);
   return true;

@@ -84,7 +84,7 @@ void run_demo(char*) {
   allowkey(fkey::confirm, 0);
   WRecordSourceLocation("GETKEY", "screen_demo", __LINE__);
   poplist("Order taken", getlabel(fkey::confirm), 0);
-  std::printf("quantity=%s name=%s due=%s chosen=%s\n", quantity, name, due, chosen);
+  std::printf("quantity=%s name=%s due=%s chosen=%s data=%s\n", quantity, name, due, chosen, Get_mdpath());
   finish(0);
 }
 
