@@ -125,9 +125,8 @@ const TableDefinition* registered_file(int file_number) {
 const std::vector<TableDefinition>& registered_tables() { return tables(); }
 
 std::string default_path(const TableDefinition& d) {
-  std::string dir = d.directory_key.empty()
-                        ? std::string(Get_mdpath())
-                        : std::string(syskey(d.directory_key.c_str(), syskey_quiet, nullptr, nullptr));
+  std::string dir = d.directory_key.empty() ? std::string(Get_mdpath())
+                                             : system_directory(d.directory_key.c_str());
   return dir + "/" + d.file;
 }
 

@@ -74,10 +74,8 @@ DbTable* describe(const char* name, const char* path) {
   if (path && *path) {
     d->path = path;
   } else {
-    std::string dir = d->directory_key.empty()
-                          ? std::string(Get_mdpath())
-                          : std::string(syskey(d->directory_key.c_str(), syskey_quiet, nullptr, nullptr));
-    while (!dir.empty() && dir.back() == ' ') dir.pop_back();
+    std::string dir = d->directory_key.empty() ? std::string(Get_mdpath())
+                                               : system_directory(d->directory_key.c_str());
     d->path = dir + "/" + d->file;
   }
   rows_of<dbcolumn_rec>(h[kColumns], d->name, [&](const dbcolumn_rec& c) {

@@ -167,9 +167,7 @@ int write_definition(const int* h, const TableDefinition& d) {
 }  // namespace
 
 std::string directory() {
-  int status = 0;
-  std::string dir = syskey("RWDICTDD", syskey_quiet, nullptr, &status);
-  while (!dir.empty() && dir.back() == ' ') dir.pop_back();
+  std::string dir = system_directory("RWDICTDD");
   return dir.empty() ? std::string(Get_mdpath()) : dir;
 }
 

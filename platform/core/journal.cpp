@@ -193,12 +193,24 @@ bool replay_file(const std::string& file) {
   return done;
 }
 
+std::set<std::string>& swept() {
+  static std::set<std::string> dirs;
+  return dirs;
+}
+
 bool& recovering() {
   static bool flag = false;
   return flag;
 }
 
 }  // namespace
+
+void forget_inherited() {
+  Transaction& t = tx();
+  if (t.fd >= 0) ::close(t.fd);
+  t = Transaction{};
+  swept().clear();  // a child is a run of its own
+}
 
 std::string directory() { return std::string(Get_mdpath()) + "/journal"; }
 
@@ -260,8 +272,7 @@ int recover_now() {
 }
 
 int recover_once() {
-  static std::set<std::string> swept;
-  if (recovering() || !swept.insert(directory()).second) return 0;
+  if (recovering() || !swept().insert(directory()).second) return 0;
   return recover_now();
 }
 

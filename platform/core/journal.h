@@ -24,6 +24,9 @@ int erase(TableFile& table, std::int64_t seq);
 int recover_once();
 int recover_now();
 
+// In a forked child: the parent's transaction is not the child's.
+void forget_inherited();
+
 // The journal directory of the master data directory.
 std::string directory();
 

@@ -61,6 +61,6 @@ char* evalpath(char* destination, const char* directory, const char* name) {
 
 char* buildpath(const char* directory_key, const char* name) {
   static std::string built;
-  join(built, map_path(syskey(directory_key, syskey_quiet, nullptr, nullptr)), map_path(name));
+  join(built, map_path(system_directory(directory_key).c_str()), map_path(name));
   return built.data();
 }

@@ -137,6 +137,17 @@ TableFile* TableFile::acquire(const std::string& path, int& status) {
   return table;
 }
 
+void TableFile::forget_inherited() {
+  for (auto& [name, table] : open_tables()) {
+    ::close(table->lock_fd_);  // the parent's descriptor keeps its locks
+    table->lock_fd_ = -1;
+    table->db_ = nullptr;  // left to the parent, never closed here
+    table->all_statements_.clear();
+    delete table;
+  }
+  open_tables().clear();
+}
+
 void TableFile::release() {
   if (--users_ > 0) return;
   open_tables().erase(path_);
@@ -317,18 +328,16 @@ int TableFile::create(const std::string& path, const TableLayout& layout, bool r
     }
     sqlite3_finalize(st);
   }
-  if (rc != SQLITE_OK && last_error().empty()) set_last_error(sqlite3_errmsg(db));
+  std::string failure = rc == SQLITE_OK ? "" : (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
   sqlite3_close_v2(db);
-  int status = dbstatus::ok;
   if (rc == SQLITE_OK) {
     remove_sidecars(name);
-    if (::rename(temp.c_str(), name.c_str()) != 0) status = dbstatus::error;
-  } else {
-    status = dbstatus::error;
+    if (::rename(temp.c_str(), name.c_str()) != 0) failure = "cannot move the new file into place";
   }
+  int status = failure.empty() ? dbstatus::ok : dbstatus::error;
   if (status != dbstatus::ok) {
     ::unlink(temp.c_str());
-    set_last_error("cannot create table " + path + ": " + last_error());
+    set_last_error("cannot create table " + path + ": " + failure);
   }
   remove_sidecars(temp);
   ::close(fd);

@@ -96,6 +96,10 @@ class TableFile {
   // the view on it. Only under the exclusive hold.
   int replace_with(const std::string& other_path);
 
+  // In a forked child: lets go of the parent's views without touching the
+  // files (closing an inherited SQLite connection could disturb the parent's).
+  static void forget_inherited();
+
   static const std::string& last_error();
   static void set_last_error(std::string text);
 

@@ -84,6 +84,14 @@ char* getsyskey(const char* key_name, int) {
   return st >= 0 ? value : nullptr;
 }
 
+std::string system_directory(const char* key_name) {
+  int status = 0;
+  std::string dir = syskey(key_name, syskey_quiet, nullptr, &status);
+  while (!dir.empty() && dir.back() == ' ') dir.pop_back();
+  if (dir.empty() || dir[0] == '/') return dir;
+  return std::string(Get_mdpath()) + "/" + dir;
+}
+
 int seqno(char* buffer, int) {
   int status = dbstatus::ok;
   storage::TableFile* table = storage::TableFile::acquire(sysdir_path(), status);

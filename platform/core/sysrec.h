@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #pragma pack(push, 1)
 struct sysdir_rec {
@@ -36,5 +37,8 @@ char* getsyskey(const char* key_name, int flag);
 // The next number of the process-wide counter "SEQNO", 12 digits, into the
 // buffer (13 bytes). Unique across processes. 0 or a negative status.
 int seqno(char* buffer, int flag);
+// The directory a system key names, "" when the key is missing. A relative
+// value lies under the master data directory (values hold 31 characters).
+std::string system_directory(const char* key_name);
 // The path of the master data directory's sysdir.m.
 const char* sysdir_path();
