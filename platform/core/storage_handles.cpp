@@ -33,7 +33,10 @@ void forget_after_fork() {
 }
 const int fork_watch = pthread_atfork(nullptr, nullptr, forget_after_fork);
 
-int close_one(Handle& h) {
+int close_one(int id) {
+  // Off the list first, so that a watcher closing it again finds it closed.
+  std::unique_ptr<Handle> owned = std::move(handles()[id]);
+  Handle& h = *owned;
   // Watchers run first, each with the status code of the close kept intact.
   int saved = *Geterrcode();
   for (auto& [watcher, variable] : h.watchers) watcher(variable);
@@ -43,7 +46,6 @@ int close_one(Handle& h) {
   if (h.clear_down) abandon_clear_down(h);
   h.table->unlock_holder(h.id);
   h.table->release();
-  handles()[h.id].reset();
   return dbstatus::ok;
 }
 
@@ -125,14 +127,14 @@ int dbi_genopen(const char* path, const char* table_name, int mode, int, int) {
 
 int dbi_close(int handle, int) {
   if (handle == -1) {
-    for (auto& h : handles()) {
-      if (h) close_one(*h);
+    // By number: a watcher may open handles while this runs.
+    for (std::size_t id = 0; id < handles().size(); ++id) {
+      if (handles()[id]) close_one(static_cast<int>(id));
     }
     return leave(dbstatus::ok);
   }
-  Handle* h = handle_of(handle);
-  if (!h) return leave(dbstatus::error);
-  return leave(close_one(*h));
+  if (!handle_of(handle)) return leave(dbstatus::error);
+  return leave(close_one(handle));
 }
 
 int copen(const char* path, int mode, int* slot) { return copen_into(path, nullptr, mode, slot); }

@@ -30,8 +30,8 @@ struct SharedState {
   char strfmt[10] = "";
   char numfmt[10] = "";
   char wdname[16] = {};
-  char mdpath[4096] = {};
-  char wdpath[4096] = {};
+  char mdpath[PATH_TEXT_SIZE] = {};
+  char wdpath[PATH_TEXT_SIZE] = {};
   char ugroup[16] = {};
 
   SharedState() {

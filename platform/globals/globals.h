@@ -11,6 +11,7 @@
 constexpr std::size_t SCRATCH_TEXT_SIZE = 402;  // Get_str / Get_st2
 constexpr std::size_t SYSREC_SIZE = 96;         // sysdir_rec
 constexpr std::size_t APPSTATE_SIZE = 164;      // saveapp buffer
+constexpr std::size_t PATH_TEXT_SIZE = 4096;    // Get_mdpath / Get_wdpath
 
 int* Geterrcode();   // status of the last framework or table call
 int* Getfnkey();     // key that ended the last form input

@@ -1,10 +1,14 @@
 // Writes, rewrites and erases; creating, opening and dropping table files;
 // c-form slots and close watchers.
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <fstream>
 #include <string>
 
 #include <sqlite3.h>
 
+#include "platform/core/run.h"
 #include "platform/core/tests/storage_fixture.h"
 
 namespace {
@@ -182,6 +186,59 @@ TEST_F(StorageTest, WorkTablesAndSqlAnswers) {
   EXPECT_EQ(Ansisql(), 0);
   EXPECT_EQ(wk_remove(h), 0);
   EXPECT_TRUE(std::filesystem::is_empty(dir_));
+}
+
+}  // namespace
+
+namespace {
+
+int finish_pipe = -1;
+int tell_closed(int) {
+  char c = 'c';
+  return ::write(finish_pipe, &c, 1) == 1 ? 0 : -1;
+}
+
+TEST_F(StorageTest, FinishClosesWhatIsLeftAndRunsTheWatchers) {
+  ASSERT_EQ(dbi_create(path("f.m").c_str(), 0, 8, -1, 1, 0, 4, 0, 0), 0);
+  Pipe closed;
+  pid_t pid = fork();
+  if (pid == 0) {
+    finish_pipe = closed.fd[1];
+    int slot = -1;
+    copen(path("f.m").c_str(), 1, &slot);
+    onclose_file(tell_closed, slot, 1);
+    finish(3);
+  }
+  EXPECT_EQ(closed.receive(), 'c');
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+}
+
+TEST_F(StorageTest, AWriterKilledInsideItsSqliteTransactionLosesOnlyItsOwnChange) {
+  ASSERT_EQ(dbi_create(path("k.m").c_str(), 0, 8, -1, 1, 0, 4, 0, 0), 0);
+  int h = dbi_open(path("k.m").c_str(), 1, 0, 0);
+  ASSERT_EQ(dbi_write(h, "0001kept", 8, 1), 0);
+  dbi_close(h, 0);
+  Pipe ready;
+  pid_t pid = fork();
+  if (pid == 0) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path("k.m").c_str(), &db);
+    sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO rows(record, k1) VALUES (x'30303032', x'30303032');",
+                 nullptr, nullptr, nullptr);
+    ready.send('B');
+    for (;;) pause();
+  }
+  ASSERT_EQ(ready.receive(), 'B');
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  h = dbi_open(path("k.m").c_str(), 1, 0, 0);
+  ASSERT_GE(h, 0);
+  char row[8];
+  EXPECT_EQ(dbi_read(h, 1, "0001", 1, 0, row, 8), 0);
+  EXPECT_EQ(dbi_read(h, 1, "0002", 1, 0, row, 8), -2);
+  EXPECT_EQ(dbi_write(h, "0003more", 8, 1), 0);
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+// Feature items of the company ("DA" and four digits) and the run's modes.
+// The items installed are listed in the company's file "features" in the
+// master data directory: one item a line ("DA0263" or "263"), "#" comments.
+#pragma once
+
+// Nonzero when the item is installed. The file is read once a run.
+int IsProjectInstalled(int item);
+
+// Reads the feature file again (tests and programs that change it).
+void features_reload();
+
+// The legend mode (shorter look-up lists): on when $CYCLOR_LEGEND is "1".
+int legend();

@@ -1,0 +1,21 @@
+// Spool files: each report or document run is one plain-text file in the
+// spool directory, named "<program>-<pid>-<number>.spl" so that no two runs
+// share a name. The handle is the file's stream, used with useprint.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// spoolopn(class, title, &spool, &number, print-definition id or ""):
+// creates the spool file (owner-only, never through a planted link) and
+// gives its stream and its number in this run. 0, or -1 with the status
+// code -1 and a null handle when the file cannot be made. The class, title
+// and print-definition id are not kept: there is no spooler queue.
+int spoolopn(int spool_class, const char* title, FILE** spool, int* number,
+             const char* print_definition);
+
+// Closes the spool file. 0, or -1 when it was not open or a write failed.
+int spoolcl(FILE* spool, int number);
+
+// The path of spool file number n of this run ("" when never opened).
+std::string spool_path(int number);

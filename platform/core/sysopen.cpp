@@ -1,0 +1,24 @@
+// The system log file.
+#include "platform/core/sysopen.h"
+
+#include "platform/core/files.h"
+#include "platform/core/print.h"
+#include "platform/globals/globals.h"
+
+std::string system_log_path() {
+  std::string dir = work_directory();
+  return dir.empty() ? std::string() : dir + "/system.log";
+}
+
+FILE* sysopen() {
+  std::string path = system_log_path();
+  FILE* stream = path.empty() ? nullptr : topen(path.c_str(), "a", 0);
+  if (!stream) *Geterrcode() = -1;  // success leaves the caller's status alone
+  return stream;
+}
+
+int sysclose(FILE* stream) {
+  if (!stream) return -1;
+  print_stream_closing(stream);
+  return std::fclose(stream) == 0 ? 0 : -1;
+}

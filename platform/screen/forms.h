@@ -1,0 +1,32 @@
+// Forms: opening, closing and choosing forms of the current module and
+// program, and writing texts into their fields and array elements.
+#pragma once
+
+#include <vector>
+
+#include "platform/screen/screen_args.h"
+
+// Opens (and draws) a form; 0 or more when open, negative when there is no
+// such form. A faulty form file ends the run with its file and line.
+int openform(const char* name);
+void closform(const char* name);  // blanks what it showed
+void useform(const char* name);   // makes an open form the current one
+
+// putfield(form, field, text, ..., 0).
+void putfield_list(const char* form, const std::vector<screen_detail::Arg>& args);
+template <class... Args>
+void putfield(const char* form, Args... args) {
+  putfield_list(form, screen_detail::arg_list(args...));
+}
+
+// putarray(form, field, element, text, ..., 0): elements count from 1;
+// element 0 is the field's label field ("name_:").
+void putarray_list(const char* form, const std::vector<screen_detail::Arg>& args);
+template <class... Args>
+void putarray(const char* form, Args... args) {
+  putarray_list(form, screen_detail::arg_list(args...));
+}
+
+// The initial value of a field into destination (size bytes with the end
+// zero); 1 when the field exists, else 0 with an empty destination.
+int getinitval(const char* form, const char* field, char* destination, int size);

@@ -1,0 +1,126 @@
+// Pop-ups, selection lists and menus.
+#include "platform/screen/popups.h"
+
+#include <functional>
+#include <string>
+
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/open_forms.h"
+#include "platform/screen/screen_session.h"
+#include "platform/screen/vscreen.h"
+
+namespace {
+
+int& progress_box() {
+  static int id = 0;
+  return id;
+}
+
+std::vector<std::string> split_lines(const std::vector<const char*>& texts) {
+  std::vector<std::string> lines;
+  for (const char* t : texts) {
+    std::string text = t;
+    for (std::size_t start = 0;;) {
+      std::size_t nl = text.find('\n', start);
+      lines.push_back(text.substr(start, nl == std::string::npos ? nl : nl - start));
+      if (nl == std::string::npos) break;
+      start = nl + 1;
+    }
+  }
+  return lines;
+}
+
+// Moves a highlight over n choices with the arrows; confirm or F9 chooses
+// (returns the index from 0), F1 leaves (-1).
+int choose(int n, int start, const std::function<void(int)>& draw) {
+  int at = start;
+  for (;;) {
+    draw(at);
+    ScreenInput input = screen_input();
+    switch (input.key) {
+      case fkey::up: at = at > 0 ? at - 1 : n - 1; break;
+      case fkey::down: at = at + 1 < n ? at + 1 : 0; break;
+      case fkey::confirm:
+      case fkey::accept: *Getfnkey() = *Getgotkey() = input.key; return at;
+      case fkey::abandon: *Getfnkey() = *Getgotkey() = input.key; return -1;
+      default: screen_bell(); break;
+    }
+  }
+}
+
+}  // namespace
+
+void popup_list(const std::vector<const char*>& lines) {
+  ScreenBox box;
+  box.lines = split_lines(lines);
+  if (progress_box())
+    vscreen().replace_box(progress_box(), box);
+  else
+    progress_box() = vscreen().push_box(box);
+}
+
+void popdown() {
+  if (progress_box()) vscreen().pop_box(progress_box());
+  progress_box() = 0;
+}
+
+int poplist_list(const std::vector<const char*>& lines) {
+  ScreenBox box;
+  box.lines = split_lines(lines);
+  int id = vscreen().push_box(box);
+  int key = getkey(1);
+  vscreen().pop_box(id);
+  return key;
+}
+
+int fpopmsg_list(const char* key, const std::vector<const char*>& texts) {
+  std::vector<const char*> list = texts;
+  list.push_back(nullptr);
+  std::string text = fmsg_list(key, list.data());
+  std::string press = fmsg("scr_press_key", getlabel(fkey::confirm), 0);
+  allowkey(fkey::confirm, 0);
+  return poplist_list({text.c_str(), "", press.c_str()});
+}
+
+int confdel(int, int, const char* text) {
+  std::string question = text ? text : "";
+  std::string keys = fmsg("scr_confirm_delete", 0);
+  allowkey(fkey::abandon, fkey::accept, 0);
+  return poplist_list({question.c_str(), "", keys.c_str()}) == fkey::accept ? 1 : 0;
+}
+
+int pcselbrw_list(const std::vector<const char*>& options) {
+  if (options.empty()) return 0;
+  ScreenBox box;
+  for (const char* o : options) box.lines.push_back(o);
+  int id = vscreen().push_box(box);
+  int chosen = choose(static_cast<int>(options.size()), 0, [&](int at) {
+    box.highlight = at;
+    vscreen().replace_box(id, box);
+  });
+  vscreen().pop_box(id);
+  return chosen < 0 ? 0 : chosen + 2;
+}
+
+int menu(int count, int first, int) {
+  OpenForm* form = find_open_form(Get_useform());
+  if (!form || form->model.options.empty()) return 0;
+  int n = std::min<int>(count, static_cast<int>(form->model.options.size()));
+  if (n < 1) return 0;
+  const auto& options = form->model.options;
+  int previous = -1;
+  auto mark = [&](int at, char c) {
+    vscreen().put(options[at].line, options[at].column > 1 ? options[at].column - 1 : 1, std::string(1, c));
+  };
+  int start = first >= 1 && first <= n ? first - 1 : 0;
+  int chosen = choose(n, start, [&](int at) {
+    if (previous >= 0) mark(previous, ' ');
+    mark(at, '>');
+    vscreen().set_cursor(options[at].line, options[at].column);
+    previous = at;
+  });
+  if (previous >= 0) mark(previous, ' ');
+  return chosen < 0 ? 0 : chosen + 1;
+}

@@ -1,0 +1,53 @@
+// Pop-ups: progress boxes, key-waiting lists, messages by key, selection
+// lists, deletion confirmation and menus over a form's options.
+#pragma once
+
+#include <vector>
+
+#include "platform/screen/screen_args.h"
+
+// popup(text, ..., NULL): shows a progress box until popdown (no wait). A
+// second popup replaces the box.
+void popup_list(const std::vector<const char*>& lines);
+template <class... Texts>
+void popup(Texts... texts) {
+  popup_list(screen_detail::texts_of(screen_detail::arg_list(texts...)));
+}
+void popdown();
+
+// poplist(line, ..., NULL): shows the lines and waits for an allowed key;
+// returns it (also in the got-key value).
+int poplist_list(const std::vector<const char*>& lines);
+template <class... Texts>
+int poplist(Texts... texts) {
+  return poplist_list(screen_detail::texts_of(screen_detail::arg_list(texts...)));
+}
+
+// pop_a(text, ..., NULL): an alert the operator acknowledges with a key.
+template <class... Texts>
+int pop_a(Texts... texts) {
+  return poplist_list(screen_detail::texts_of(screen_detail::arg_list(texts...)));
+}
+
+// fpopmsg(message key, text, ..., 0): the message, filled, in a pop-up that
+// waits for a key; returns the key.
+int fpopmsg_list(const char* key, const std::vector<const char*>& texts);
+template <class... Texts>
+int fpopmsg(const char* key, Texts... texts) {
+  return fpopmsg_list(key, screen_detail::texts_of(screen_detail::arg_list(texts...)));
+}
+
+// confdel(handle, 0, text): asks whether to delete; 1 yes (F9), 0 no.
+int confdel(int handle, int, const char* text);
+
+// pcselbrw(option, ..., NULL): a selection list; 2 for the first option, 3
+// for the second ...; 0 when the operator left without choosing.
+int pcselbrw_list(const std::vector<const char*>& options);
+template <class... Texts>
+int pcselbrw(Texts... texts) {
+  return pcselbrw_list(screen_detail::texts_of(screen_detail::arg_list(texts...)));
+}
+
+// menu(count, first option, 0): the first count options of the current form;
+// the chosen option's number (from 1), or 0 when the operator left.
+int menu(int count, int first, int);

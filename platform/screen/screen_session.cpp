@@ -1,0 +1,137 @@
+// The screen session: one end per run, the capture file and the waits.
+#include "platform/screen/screen_session.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "platform/core/messages.h"
+#include "platform/core/run.h"
+#include "platform/screen/vscreen.h"
+
+namespace {
+
+constexpr int script_ended_status = 3;
+
+struct Session {
+  std::unique_ptr<ScreenEnd> end;
+  std::ofstream capture;
+  std::string location = "START";
+  int waits = 0;
+};
+
+Session& session() {
+  static Session s;
+  return s;
+}
+
+void write_capture(const std::string& heading) {
+  Session& s = session();
+  if (!s.capture.is_open()) return;
+  s.capture << "--- " << heading << " ---\n";
+  for (std::string line : vscreen().compose()) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    s.capture << line << '\n';
+  }
+  s.capture.flush();
+}
+
+void release_screen() {
+  Session& s = session();
+  set_fatal_reporter(nullptr);
+  if (s.end) s.end->close();
+  s.end.reset();
+  if (s.capture.is_open()) s.capture.close();
+}
+
+// A fatal text is shown in a box (and captured) before the run ends; at a
+// terminal the operator reads it and presses a key.
+void report_fatal(const char* text) {
+  Session& s = session();
+  if (s.end) {
+    ScreenBox box;
+    std::string all = text ? text : "";
+    for (std::size_t start = 0;;) {
+      std::size_t nl = all.find('\n', start);
+      box.lines.push_back(all.substr(start, nl == std::string::npos ? nl : nl - start));
+      if (nl == std::string::npos) break;
+      start = nl + 1;
+    }
+    vscreen().push_box(box);
+    write_capture("fatal");
+    if (s.end->is_terminal()) {
+      auto lines = vscreen().compose();
+      s.end->show(lines, vscreen().cursor_line(), vscreen().cursor_column());
+      ScreenInput input;
+      bool starts = false;
+      s.end->next_input(input, starts);
+    }
+    release_screen();
+  }
+  std::fprintf(stderr, "%s\n", text ? text : "");
+}
+
+void ensure_open() {
+  if (session().end) return;
+  std::string error;
+  if (!screen_start(ScreenOptions{}, error)) aborterr(error.c_str());
+}
+
+}  // namespace
+
+bool screen_start(const ScreenOptions& options, std::string& error) {
+  Session& s = session();
+  if (s.end) release_screen();
+  if (!options.capture_path.empty()) {
+    s.capture.open(options.capture_path, std::ios::trunc);
+    if (!s.capture) {
+      error = "cannot write the screen capture " + options.capture_path;
+      return false;
+    }
+  }
+  s.end = options.script_path.empty() ? open_terminal_end(error) : open_script_end(options.script_path, error);
+  if (!s.end) {
+    if (s.capture.is_open()) s.capture.close();
+    return false;
+  }
+  s.waits = 0;
+  s.location = "START";
+  onfinish_release(release_screen);
+  set_fatal_reporter(report_fatal);
+  return true;
+}
+
+void screen_set_location(const char* kind, const char* source, int line) {
+  session().location = std::string(kind ? kind : "") + " " + (source ? source : "") + ":" + std::to_string(line);
+}
+
+void screen_show() {
+  Session& s = session();
+  if (!s.end) return;
+  s.end->show(vscreen().compose(), vscreen().cursor_line(), vscreen().cursor_column());
+}
+
+void screen_bell() {
+  if (session().end) session().end->bell();
+}
+
+ScreenInput screen_input() {
+  ensure_open();
+  Session& s = session();
+  screen_show();
+  ScreenInput input;
+  bool starts_wait = false;
+  bool got = s.end->next_input(input, starts_wait);
+  if (!got || starts_wait) {
+    ++s.waits;
+    write_capture("wait " + std::to_string(s.waits) + ": " + s.location);
+  }
+  if (!got) {
+    std::string text = "the keystroke script ran out of keys at " + s.location;
+    if (s.capture.is_open()) s.capture << "--- " << text << " ---\n";
+    release_screen();
+    std::fprintf(stderr, "%s\n", text.c_str());
+    finish(script_ended_status);
+  }
+  return input;
+}

@@ -1,0 +1,77 @@
+// The terminal end: draws the virtual screen with ncurses and maps the
+// terminal's keys to the key numbers the programs test.
+#include <curses.h>
+#include <unistd.h>
+
+#include "platform/globals/keys.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/screen_end.h"
+
+namespace {
+
+class TerminalEnd : public ScreenEnd {
+ public:
+  TerminalEnd() {
+    set_escdelay(25);
+    initscr();
+    cbreak();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+  }
+  ~TerminalEnd() override { close(); }
+
+  void show(const std::vector<std::string>& lines, int cursor_line, int cursor_column) override {
+    for (int i = 0; i < static_cast<int>(lines.size()) && i < LINES; ++i)
+      mvaddnstr(i, 0, lines[i].c_str(), COLS);
+    move(cursor_line - 1, cursor_column - 1);
+    refresh();
+  }
+
+  bool next_input(ScreenInput& input, bool& starts_wait) override {
+    starts_wait = true;
+    for (;;) {
+      int c = getch();
+      if (c == ERR) return false;  // the terminal is gone
+      if (map(c, input)) return true;
+    }
+  }
+
+  void bell() override { beep(); }
+  void close() override {
+    if (open_) endwin();
+    open_ = false;
+  }
+  bool is_terminal() const override { return true; }
+
+ private:
+  static bool map(int c, ScreenInput& input) {
+    input = {};
+    if (c >= KEY_F(1) && c <= KEY_F(16)) return input.key = c - KEY_F(0), true;
+    switch (c) {
+      case '\r': case '\n': case KEY_ENTER: input.key = fkey::confirm; return true;
+      case KEY_LEFT: input.key = fkey::left; return true;
+      case KEY_RIGHT: input.key = fkey::right; return true;
+      case KEY_UP: case KEY_BTAB: input.key = fkey::up; return true;
+      case KEY_DOWN: case '\t': input.key = fkey::down; return true;
+      case KEY_PPAGE: input.key = pagekey::up; return true;
+      case KEY_NPAGE: input.key = pagekey::down; return true;
+      case KEY_BACKSPACE: case 127: case 8: input.key = editkey::backspace; return true;
+      case 21: input.key = editkey::clear; return true;  // ctrl-U
+      default: break;
+    }
+    if (c >= 32 && c < 127) return input.character = static_cast<char>(c), true;
+    return false;
+  }
+  bool open_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<ScreenEnd> open_terminal_end(std::string& error) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    error = "no terminal to show the screen on: run at a terminal or give a keystroke script (-k FILE)";
+    return nullptr;
+  }
+  return std::make_unique<TerminalEnd>();
+}

@@ -1,0 +1,155 @@
+// Form input in the test process: lists of fields, arrays, bound fields,
+// menus, selection lists and confirmations, driven by keystroke scripts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/globals/globals.h"
+#include "platform/screen/field_input.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
+#include "screen_fixture.h"
+
+namespace {
+
+const char* const form_text =
+    "form entry\n"
+    "  field code 3 10 6\n"
+    "  field amount 4 10 8\n"
+    "  field note 5 10 10 init \"none\"\n"
+    "  field shown 6 10 4\n"
+    "  field qty_: 8 2 6\n"
+    "  array qty 9 2 6 3\n"
+    "  option 14 5 \"Add\"\n"
+    "  option 15 5 \"Change\"\n"
+    "  option 16 5 \"Delete\"\n"
+    "end\n";
+
+int check_calls;
+int refuse_zero(void* data) {
+  ++check_calls;
+  return std::strcmp(static_cast<char*>(data), "0") != 0;
+}
+
+}  // namespace
+
+TEST(FormInput, GetfieldFillsBuffersAndReportsTheEndingKey) {
+  ScriptedScreen screen("getfield", "ab<UP>\n12.5<DOWN>\nxyz<F9>\n", form_text);
+  ASSERT_GE(openform("entry"), 0);
+  setkeys(1, 1, 9, 1, 0);
+  char code[7] = "old", amount[9] = "", shown[5] = "keep";
+  getfield("entry", 1, 1, "code", code, "U6", "shown", shown, "-S4", "amount", amount, "N8.2", 0);
+  EXPECT_STREQ(code, "XYZ");  // up from the first field goes round to the last, then typed over
+  EXPECT_STREQ(amount, "12.5");
+  EXPECT_STREQ(shown, "keep");
+  EXPECT_EQ(*Getfnkey(), 9);
+  EXPECT_EQ(*Getgotkey(), 9);
+  EXPECT_EQ(*Getfieldnum(), 1);
+  EXPECT_EQ(getfieldno("amount", 0), 3);
+  EXPECT_EQ(getfieldno("missing", 0), 0);
+}
+
+TEST(FormInput, KeysThatDoNotEndInputAreIgnored) {
+  ScriptedScreen screen("setkeys", "A<F5>\nB<F9>\n", form_text);
+  openform("entry");
+  setkeys(9, 1, 0);
+  char code[7] = "";
+  getfield("entry", 1, 1, "code", code, "S6", 0);
+  EXPECT_STREQ(code, "AB");
+  EXPECT_EQ(*Getfnkey(), 9);
+}
+
+TEST(FormInput, ResumesAtTheCurrentFieldWhenNotTheFirstCall) {
+  ScriptedScreen screen("resume", "<F2>\n7<F9>\n", form_text);
+  openform("entry");
+  setkeys(0);
+  char code[7] = "", amount[9] = "";
+  *Getfieldnum() = 0;
+  getfield("entry", 2, 1, "code", code, "S6", "amount", amount, "N8.0", 0);
+  EXPECT_EQ(*Getfnkey(), 2);
+  getfield("entry", 1, 0, "code", code, "S6", "amount", amount, "N8.0", 0);
+  EXPECT_STREQ(amount, "7");
+  EXPECT_STREQ(code, "");
+}
+
+TEST(FormInput, ArraysLabelsAndInitialValues) {
+  ScriptedScreen screen("arrays", "5\n6<F9>\n", form_text);
+  openform("entry");
+  setkeys(0);
+  putarray("entry", "qty", 0, "Qty", "qty", 1, "1", "qty", 3, "3", 0);
+  char second[7] = "", third[7] = "3";
+  getarray("entry", 1, 1, "qty", 2, second, "N6.0", "qty", 3, third, "N6.0", 0);
+  EXPECT_STREQ(second, "5");
+  EXPECT_STREQ(third, "6");
+  char init[12];
+  EXPECT_EQ(getinitval("entry", "note", init, sizeof init), 1);
+  EXPECT_STREQ(init, "none");
+  EXPECT_EQ(getinitval("entry", "nothing", init, sizeof init), 0);
+  std::string capture = screen.capture();
+  EXPECT_NE(capture.find("\n Qty\n 1\n 5\n 3\n"), std::string::npos) << capture;
+}
+
+TEST(FormInput, BoundFieldsWithACheckRoutine) {
+  ScriptedScreen screen("bound", "0\n4<F9>\n", form_text);
+  openform("entry");
+  setkeys(0);
+  char code[7] = "C1", amount[9] = "";
+  AccessScreen(bindkind::display, nullptr, nullptr, 1, "code", 0, code, "S6", 0, 0);
+  AccessScreen(bindkind::checked, refuse_zero, amount, 2, "amount", 0, amount, "N8.0", 0, 0);
+  newput(2);
+  check_calls = 0;
+  newget(2, 1, 1);
+  EXPECT_STREQ(amount, "4");
+  EXPECT_EQ(check_calls, 2);
+  EXPECT_EQ(getfieldno("amount", 1), 2);
+  EXPECT_NE(screen.capture().find("         C1\n"), std::string::npos);
+}
+
+TEST(Menus, MenuPcselbrwAndConfdel) {
+  ScriptedScreen screen("menus", "<DOWN>\n<DOWN>\n<ENTER>\n<DOWN>\n<F9>\n<F1>\n<F9>\n<F1>\n", form_text);
+  openform("entry");
+  EXPECT_EQ(menu(3, 1, 0), 3);
+  EXPECT_EQ(pcselbrw("First", "Second", nullptr), 3);
+  EXPECT_EQ(pcselbrw("First", "Second", nullptr), 0);
+  EXPECT_EQ(confdel(0, 0, "Delete order 12?"), 1);
+  EXPECT_EQ(confdel(0, 0, "Delete order 13?"), 0);
+  EXPECT_NE(screen.capture().find("| Delete order 12?"), std::string::npos);
+}
+
+TEST(PopUps, PoplistWaitsForAnAllowedKeyAndFpopmsgFillsTheMessage) {
+  ScriptedScreen screen("pops", "<F3>\n<F9>\n<ENTER>\n<ENTER>\n", form_text);
+  allowkey(1, 9, 0);
+  WRecordSourceLocation("GETKEY", "pops", 7);
+  EXPECT_EQ(poplist("Row locked", "F1 or F9", nullptr), 9);  // F3 is not allowed
+  EXPECT_EQ(*Getgotkey(), 9);
+  popup("Working", 0);
+  getkey(1);
+  popdown();
+  fpopmsg("press_label", getlabel(31), 0);
+  std::string capture = screen.capture();
+  EXPECT_NE(capture.find("--- wait 1: GETKEY pops:7 ---"), std::string::npos);
+  EXPECT_NE(capture.find("| Press Enter to continue |"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("| Working"), std::string::npos);
+  EXPECT_EQ(capture.substr(capture.find("--- wait 4")).find("Working"), std::string::npos);
+}
+
+TEST(Screen, HeaderLegendAndBlanking) {
+  ScriptedScreen screen("header", "<ENTER>\n<ENTER>\n", form_text);
+  screen_set_title("cyclor Vemo");
+  header("K7/1.14", "Demo Co", "Generate", "left");
+  fkeys("F9 Accept", "F2 Look up", 0);
+  getkey(1);
+  blkscn();
+  fkeys(0);
+  getkey(1);
+  std::string capture = screen.capture();
+  std::string first = capture.substr(0, capture.find("--- wait 2"));
+  EXPECT_NE(first.find("cyclor Vemo                         Demo Co                              K7/1.14\n"
+                       "Generate                                                                    left\n"),
+            std::string::npos)
+      << first;
+  EXPECT_NE(first.find("\nF2 Look up\nF9 Accept\n"), std::string::npos);
+  EXPECT_EQ(capture.substr(capture.find("--- wait 2")).find("Demo Co"), std::string::npos);
+}

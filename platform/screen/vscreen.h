@@ -1,0 +1,57 @@
+// The virtual character screen both ends show: a base page that the header and
+// the forms draw on, the message and legend lines, and boxes (pop-ups, lists,
+// browse windows) stacked above it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr int SCREEN_LINES = 25;
+constexpr int SCREEN_COLUMNS = 80;
+constexpr int MESSAGE_LINE = 23;  // refusals and notes of the input in progress
+constexpr int LEGEND2_LINE = 24;  // second legend and form key captions
+constexpr int LEGEND_LINE = 25;   // function-key legend
+
+// A framed box in the middle of the screen; the highlighted line (from 0)
+// carries a ">" marker so that captures show it as the terminal does.
+struct ScreenBox {
+  std::string title;
+  std::vector<std::string> lines;
+  int highlight = -1;
+};
+
+class VirtualScreen {
+ public:
+  VirtualScreen();
+  void clear();  // base page, message and boxes; the legends stay
+  // Writes text at a 1-based position, cut or blank-padded to width (-1: as is).
+  void put(int line, int column, std::string_view text, int width = -1);
+  void set_message(std::string text) { message_ = std::move(text); }
+  void set_legend(std::string first, std::string second);
+  void set_key_captions(std::string text) { captions_ = std::move(text); }
+  const std::string& message() const { return message_; }
+
+  int push_box(ScreenBox box);  // returns its id
+  void replace_box(int id, ScreenBox box);
+  void pop_box(int id);
+  void set_cursor(int line, int column) { cursor_line_ = line, cursor_column_ = column; }
+  int cursor_line() const { return cursor_line_; }
+  int cursor_column() const { return cursor_column_; }
+
+  // The screen as it is seen: SCREEN_LINES lines of SCREEN_COLUMNS characters.
+  std::vector<std::string> compose() const;
+
+ private:
+  std::vector<std::string> page_;
+  std::string message_, legend_, legend2_, captions_;
+  struct Stacked {
+    int id;
+    ScreenBox box;
+  };
+  std::vector<Stacked> boxes_;
+  int next_id_ = 1;
+  int cursor_line_ = 1, cursor_column_ = 1;
+};
+
+VirtualScreen& vscreen();
