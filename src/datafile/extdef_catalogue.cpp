@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "src/datafile/extdef.h"
+#include "src/datafile/extension_tables.h"
 #include "src/datafile/filedef.h"
 
 namespace {
@@ -15,6 +16,7 @@ struct Catalogue {
 
 const Catalogue& catalogue() {
   static const Catalogue built = [] {
+    ExtensionTablesRegistered();
     Catalogue result;
     for (auto group : {FxDefinitionsOrders(), FxDefinitionsCustomerStock(), FxDefinitionsRowKey(),
                        FxDefinitionsSalesStock(), FxDefinitionsPurchasing()}) {
