@@ -44,6 +44,7 @@ int open_instance(int file, int instance, int cform_style) {
   else cform_style ? copen(path.c_str(), mode, &slot) : copenr(path.c_str(), mode, &slot);
   const int status = *Geterrcode();
   if (status >= 0) TrackHandle(file, instance, slot, 0);
+  else slot = -1;
   return status < 0 ? status : slot;
 }
 
