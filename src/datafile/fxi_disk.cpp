@@ -16,8 +16,9 @@ namespace {
 constexpr int stock_queue_extension = 448;  // stquea.m: never rolled
 
 // "FILEXROLL" "YES": inactive extension tables are checked for rolling too.
+// Most companies lack the key, so it is read quietly.
 bool roll_inactive_tables() {
-  static const bool yes = SysKeyYes("FILEXROLL", "00") != 0;
+  static const bool yes = SysKeyYes("FILEXROLL", "10") != 0;
   return yes;
 }
 
