@@ -100,11 +100,19 @@ int dbi_endclrdwn(int handle, int flag);
 int dbi_deffltr(int handle, const char* column, int op, const char* value);
 int dbi_clrfltr(int handle);
 
-// Every table here is a native table.
+// Every table here is a native table: these answer 0 ...
 int DBIsTablefd(int handle);
 int Ansisql();
 int DB_PRINTING();
 int ismasterdb();
+// ... and the SQL statement calls fail (-1; DBAllocStmt nonzero, no name).
+int DBFilter(int handle, const char* condition);
+int DBSumCol(int handle, const char* condition, const char* column, double* sum, int decimals);
+int DBUpdate(int handle, int flag, const char* assignments, const char* condition);
+int DBDelete(int handle, const char* condition);
+int DBCountRows(int handle, const char* condition);
+int DBAllocStmt(void** statement);
+const char* DBTableNamefd(int handle);
 
 // The text of the last storage failure, for messages.
 const char* dbi_error_text();

@@ -40,6 +40,12 @@ struct Transaction {
   std::string file;
   std::vector<Entry> entries;
   std::set<TableFile*> tables;  // kept open until commit or abort
+  struct HeldRow {
+    TableFile* table;
+    std::int64_t seq;
+    int holder;
+  };
+  std::vector<HeldRow> read_locks;
 };
 
 Transaction& tx() {
@@ -143,6 +149,8 @@ int undo(TableFile& table, const Entry& e) {
 
 void end_transaction() {
   Transaction& t = tx();
+  for (const auto& held : t.read_locks) held.table->unlock_row(held.seq, held.holder);
+  t.read_locks.clear();
   for (TableFile* table : t.tables) {
     table->unlock_holder(kTransactionHolder);
     table->release();
@@ -227,6 +235,11 @@ int insert(TableFile& table, const std::string& record, std::int64_t& seq) {
   if (status != dbstatus::ok) table.rollback();
   if (status == dbstatus::ok) touch(table);
   return status;
+}
+
+void note_lock(TableFile& table, std::int64_t seq, int holder) {
+  touch(table);
+  tx().read_locks.push_back({&table, seq, holder});
 }
 
 static int change(TableFile& table, std::int64_t seq, const std::string* record) {

@@ -19,6 +19,10 @@ int insert(TableFile& table, const std::string& record, std::int64_t& seq);
 int update(TableFile& table, std::int64_t seq, const std::string& record);
 int erase(TableFile& table, std::int64_t seq);
 
+// A row lock taken by a read inside the transaction: released at its end
+// (if the handle has not let go before).
+void note_lock(TableFile& table, std::int64_t seq, int holder);
+
 // Rolls back journals of ended runs found under the master data directory
 // (once per directory and process; every call when forced). The count.
 int recover_once();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/journal.h"
 #include "platform/core/storage_handle.h"
 #include "platform/globals/globals.h"
 
@@ -91,9 +92,12 @@ int read(int handle, int mode, const char* key_in, char* key_out, int keyno, int
     h->current = 0;
     return leave(miss_status);
   }
-  if (lock == lockflag::lock && t.lock_row(found.seq, h->id) != dbstatus::ok) {
-    TableFile::set_last_error("row locked by another user");
-    return leave(dbstatus::locked);  // position unchanged: the caller may retry the same read
+  if (lock == lockflag::lock) {
+    if (t.lock_row(found.seq, h->id) != dbstatus::ok) {
+      TableFile::set_last_error("row locked by another user");
+      return leave(dbstatus::locked);  // position unchanged: the caller may retry the same read
+    }
+    if (journal::journaling()) journal::note_lock(t, found.seq, h->id);
   }
   std::string found_key = t.key_of(key, found.row.data());
   pos = {Position::at, found_key, found.seq};

@@ -2,6 +2,7 @@
 #include "platform/globals/globals.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -36,11 +37,11 @@ struct SharedState {
 
   SharedState() {
     const char* md = std::getenv("CYCLOR_MDPATH");
-    std::strncpy(mdpath, md && *md ? md : ".", sizeof mdpath - 1);
+    std::snprintf(mdpath, sizeof mdpath, "%s", md && *md ? md : ".");
     const char* wd = std::getenv("CYCLOR_WDPATH");
-    std::strncpy(wdpath, wd && *wd ? wd : mdpath, sizeof wdpath - 1);
+    std::snprintf(wdpath, sizeof wdpath, "%s", wd && *wd ? wd : mdpath);
     const char* co = std::getenv("CYCLOR_COMPANY");
-    if (co) std::strncpy(wdname, co, sizeof wdname - 1);
+    if (co) std::snprintf(wdname, sizeof wdname, "%s", co);
   }
 };
 
@@ -51,7 +52,7 @@ SharedState& state() {
 
 void put_text(char* buffer, std::size_t offset, std::size_t size, const char* text) {
   std::memset(buffer + offset, 0, size);
-  std::strncpy(buffer + offset, text, size - 1);
+  std::memcpy(buffer + offset, text, strnlen(text, size - 1));
 }
 
 void get_text(char* dest, std::size_t dest_size, const char* buffer, std::size_t offset,

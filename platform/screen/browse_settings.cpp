@@ -1,6 +1,8 @@
 // The Br... calls that set up the next browse, and column texts.
 #include "platform/screen/browse_settings.h"
 
+#include "platform/core/dates.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -65,23 +67,10 @@ void BrNodupl(int n) { next_browse().nodupl = n > 0 ? n : 0; }
 void BrEmpres(int leave) { next_browse().leave_when_empty = leave != 0; }
 
 namespace {
-// dd/mm/yy of a day number counted from 01/01/1900 as day 1. It stands in for
-// the date routines' datconv until they are in the build; route it there then.
+// dd/mm/yy of a day number; empty for none.
 std::string day_text(int day) {
-  if (day <= 0) return "";
-  // Days from 1970-01-01 to the civil date, after H. Hinnant's algorithm.
-  long z = static_cast<long>(day) - 1 - 25567 + 719468;
-  long era = z / 146097;
-  long doe = z - era * 146097;
-  long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  long mp = (5 * doy + 2) / 153;
-  long d = doy - (153 * mp + 2) / 5 + 1;
-  long m = mp < 10 ? mp + 3 : mp - 9;
-  long y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-  char text[48];
-  std::snprintf(text, sizeof text, "%02ld/%02ld/%02ld", d, m, y % 100);
-  return text;
+  char text[16] = {};
+  return datconv(text, day);
 }
 }  // namespace
 

@@ -99,7 +99,19 @@ int run_input(std::vector<InputField> list, int start) {
     return 0;
   };
   int current = start >= 1 && start <= count && takes_input(list[start - 1]) ? start : step(start, 1);
-  if (current == 0) return *Getfnkey() = 0;
+  const std::string form_name = list.empty() ? std::string(Get_useform()) : list.front().form;
+  auto end_with = [](int key) {
+    vscreen().set_message("");
+    return *Getfnkey() = *Getgotkey() = key;
+  };
+  if (current == 0) {
+    // Nothing to type into: wait for a key that ends the input all the same.
+    for (;;) {
+      ScreenInput input = screen_input();
+      if (key_ends_input(form_name.c_str(), input.key)) return end_with(input.key);
+      screen_bell();
+    }
+  }
   std::string text = buffer_text(list[current - 1]);
   bool fresh = true;  // the first character typed replaces the value
   for (;;) {
@@ -132,7 +144,7 @@ int run_input(std::vector<InputField> list, int start) {
     } else if (key == fkey::up) {
       next = step(current, -1);
     } else if (key == fkey::abandon && key_ends_input(in.form.c_str(), key)) {
-      return *Getfnkey() = *Getgotkey() = key;
+      return end_with(key);
     } else if (key_ends_input(in.form.c_str(), key)) {
       if (!accept(in, text)) {
         fresh = true;
@@ -148,7 +160,7 @@ int run_input(std::vector<InputField> list, int start) {
         }
       }
       fresh = true;
-      if (all_good) return *Getfnkey() = *Getgotkey() = key;
+      if (all_good) return end_with(key);
       continue;
     } else {
       screen_bell();

@@ -1,6 +1,8 @@
 // Field formats and the checks made as a value is entered.
 #include "platform/screen/fieldformat.h"
 
+#include "platform/core/dates.h"
+
 #include <cctype>
 
 #include "platform/core/messages.h"
@@ -59,21 +61,12 @@ char typed_character(const FieldFormat& format, char c) {
   return c;
 }
 
-// Calendar check of a "dd/mm/yy" text. It stands in for the date routines'
-// datchk until they are in the build; route it through datchk then.
+// A "D8" entry: exactly "dd/mm/yy" and a real date.
 bool valid_date_text(const std::string& text) {
   if (text.size() != 8 || text[2] != '/' || text[5] != '/' || !digits(text, 0, 2) || !digits(text, 3, 5) ||
       !digits(text, 6, 8))
     return false;
-  int day = (text[0] - '0') * 10 + text[1] - '0';
-  int month = (text[3] - '0') * 10 + text[4] - '0';
-  int yy = (text[6] - '0') * 10 + text[7] - '0';
-  int year = yy < 50 ? 2000 + yy : 1900 + yy;
-  static const int month_days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1) return false;
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  int last = month_days[month - 1] + (month == 2 && leap ? 1 : 0);
-  return day <= last;
+  return datchk(text.c_str()) >= 1;
 }
 
 bool check_field_value(const FieldFormat& format, const std::string& value, std::string& message) {

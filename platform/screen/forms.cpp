@@ -2,6 +2,7 @@
 // texts into fields.
 #include "platform/screen/forms.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/core/messages.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/program_info.h"
 #include "platform/core/run.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen.h"
@@ -15,22 +16,15 @@ namespace {
 
 constexpr int usage_status = 2;
 
-const ModuleRecord*& module_slot() {
-  static const ModuleRecord* module = nullptr;
-  return module;
-}
-
-void print_usage(const char* program, const CommandEntry* commands) {
+void print_usage(const char* program, const command_entry* commands) {
   std::fprintf(stderr, "usage: %s [-d DIR] [-k SCRIPT] [-c CAPTURE] COMMAND [ARGUMENT]\ncommands:\n", program);
-  for (const CommandEntry* c = commands; c && c->name; ++c) std::fprintf(stderr, "  %s\n", c->name);
+  for (const command_entry* c = commands; c && c->name; ++c) std::fprintf(stderr, "  %s\n", c->name);
 }
 
 }  // namespace
 
-const ModuleRecord* running_module() { return module_slot(); }
-
-int tmain(int argc, char** argv, const char* title, const ModuleRecord* module, const CommandEntry* commands) {
-  module_slot() = module;
+int tmain(int argc, char** argv, const char* title, [[maybe_unused]] const module_descriptor* module,
+          const command_entry* commands) {
   const char* program = argc > 0 && argv[0] ? argv[0] : "program";
   ScreenOptions options;
   std::string data_dir;
@@ -54,10 +48,8 @@ int tmain(int argc, char** argv, const char* title, const ModuleRecord* module, 
     print_usage(program, commands);
     finish(usage_status);
   }
-  const CommandEntry* command = nullptr;
-  for (const CommandEntry* c = commands; c && c->name; ++c)
-    if (std::strcmp(c->name, argv[i]) == 0) command = c;
-  if (!command || !command->handler) {
+  const CommandHandler handler = find_command(commands, argv[i]);
+  if (!handler) {
     std::fprintf(stderr, "%s: unknown command \"%s\"\n", program, argv[i]);
     print_usage(program, commands);
     finish(usage_status);
@@ -75,9 +67,7 @@ int tmain(int argc, char** argv, const char* title, const ModuleRecord* module, 
     finish(usage_status);
   }
   screen_set_title(title);
-  std::string argument = i + 1 < argc ? argv[i + 1] : "";
-  std::vector<char> buffer(argument.begin(), argument.end());
-  buffer.push_back(0);
-  command->handler(buffer.data());
+  setprogname(argv[i]);
+  handler(i + 1 < argc ? argv[i + 1] : "");
   finish(0);
 }

@@ -7,33 +7,9 @@
 // the terminal, -c writes every screen waited on to the capture file.
 #pragma once
 
-#include <cstdint>
-
-// A command's handler: gets the one argument (empty when none was given) and
-// ends the run through finish.
-using CommandHandler = void (*)(char* argument);
-
-// One entry of a command table ("module:program" and its handler); the
-// table ends with an entry of two nulls.
-struct CommandEntry {
-  const char* name;
-  CommandHandler handler;
-};
-
-// The module record a program hands to the main loop: its version routine
-// and three numbers. The main loop keeps it for the run; it gives the
-// numbers no meaning of its own.
-using VersionRoutine = void* (*)();
-struct ModuleRecord {
-  VersionRoutine version;
-  std::int32_t number1;
-  std::int32_t number2;
-  std::int32_t number3;
-};
+#include "platform/globals/program_records.h"
 
 // Runs the command; the run ends through finish (0 when the handler returns,
 // non-zero on a faulty command line or an unknown command).
-int tmain(int argc, char** argv, const char* title, const ModuleRecord* module, const CommandEntry* commands);
-
-// The module record of the running program (null before tmain).
-const ModuleRecord* running_module();
+int tmain(int argc, char** argv, const char* title, const module_descriptor* module,
+          const command_entry* commands);

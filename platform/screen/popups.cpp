@@ -1,6 +1,7 @@
 // Pop-ups, selection lists and menus.
 #include "platform/screen/popups.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 

@@ -127,7 +127,9 @@ ScreenInput screen_input() {
     write_capture("wait " + std::to_string(s.waits) + ": " + s.location);
   }
   if (!got) {
-    std::string text = "the keystroke script ran out of keys at " + s.location;
+    std::string text = (s.end->is_terminal() ? "the terminal closed while waiting at "
+                                             : "the keystroke script ran out of keys at ") +
+                       s.location;
     if (s.capture.is_open()) s.capture << "--- " << text << " ---\n";
     release_screen();
     std::fprintf(stderr, "%s\n", text.c_str());

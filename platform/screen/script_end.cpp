@@ -1,6 +1,7 @@
 // The scripted end: reads a keystroke script (one entry per line) and hands
 // it over input by input; each line read is one wait of the operator.
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>

@@ -1,7 +1,7 @@
 // The terminal end: draws the virtual screen with ncurses and maps the
 // terminal's keys to the key numbers the programs test.
 #include <curses.h>
-#include <unistd.h>
+#include <cstdio>
 
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
@@ -11,9 +11,12 @@ namespace {
 
 class TerminalEnd : public ScreenEnd {
  public:
-  TerminalEnd() {
+  // The screen goes to the controlling terminal, so that the program's own
+  // standard output may be sent elsewhere.
+  explicit TerminalEnd(std::FILE* tty) : tty_(tty) {
     set_escdelay(25);
-    initscr();
+    terminal_ = newterm(nullptr, tty_, tty_);
+    if (!terminal_) return;
     cbreak();
     noecho();
     nonl();
@@ -39,9 +42,15 @@ class TerminalEnd : public ScreenEnd {
 
   void bell() override { beep(); }
   void close() override {
-    if (open_) endwin();
-    open_ = false;
+    if (terminal_) {
+      endwin();
+      delscreen(terminal_);
+      terminal_ = nullptr;
+    }
+    if (tty_) std::fclose(tty_);
+    tty_ = nullptr;
   }
+  bool started() const { return terminal_ != nullptr; }
   bool is_terminal() const override { return true; }
 
  private:
@@ -63,15 +72,22 @@ class TerminalEnd : public ScreenEnd {
     if (c >= 32 && c < 127) return input.character = static_cast<char>(c), true;
     return false;
   }
-  bool open_ = true;
+  std::FILE* tty_;
+  SCREEN* terminal_ = nullptr;
 };
 
 }  // namespace
 
 std::unique_ptr<ScreenEnd> open_terminal_end(std::string& error) {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+  std::FILE* tty = std::fopen("/dev/tty", "r+");
+  if (!tty) {
     error = "no terminal to show the screen on: run at a terminal or give a keystroke script (-k FILE)";
     return nullptr;
   }
-  return std::make_unique<TerminalEnd>();
+  auto end = std::make_unique<TerminalEnd>(tty);
+  if (!end->started()) {
+    error = "the terminal cannot be used (is TERM set?)";
+    return nullptr;
+  }
+  return end;
 }

@@ -37,7 +37,7 @@ ResolvedCompany& resolved() {
 // Reads the company's details and directory keys; false when it cannot.
 bool resolve(const char* code, CompanyCheck check) {
   ResolvedCompany& company = resolved();
-  company.known = false;
+  company = ResolvedCompany{};  // a refused company leaves nothing of the last one
   if (check && std::strcmp(code, Get_wdname()) != 0) {
     workdir_rec row{};
     if (!ReadComp(code, &row) || !check(&row)) return false;

@@ -8,6 +8,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
+#include "src/datafile/feature_switches.h"
 #include "src/datafile/file_prefix.h"
 #include "src/datafile/operation_hooks.h"
 #include "src/datafile/outside_calls.h"
@@ -23,10 +24,6 @@ constexpr std::size_t kCompanyCodeChars = 8;
 
 int foreign_company = 0;
 char company_for_opening[kCompanyCodeChars + 1] = "";
-
-// Whether the currency-code tables replace "cencur.m": a feature switch not
-// installed in this system yet.
-int CurrencyCodeTablesInUse() { return 0; }
 
 bool blank(const char* text) {
   for (; text && *text; ++text)
@@ -44,6 +41,7 @@ int open_instance(int file, int instance, int cform_style) {
   else cform_style ? copen(path.c_str(), mode, &slot) : copenr(path.c_str(), mode, &slot);
   const int status = *Geterrcode();
   if (status >= 0) TrackHandle(file, instance, slot, 0);
+  else slot = -1;
   return status < 0 ? status : slot;
 }
 
@@ -104,7 +102,7 @@ int FileOpenClose(int file, int instance, int action, int cform_style) {
 }
 
 int FileHandle(int file, int instance) {
-  static const int currency_codes = CurrencyCodeTablesInUse();
+  static const int currency_codes = CurrencyCodeTables();
   if (file == 66 && currency_codes) return -1;
   return FileOpenClose(file, instance, kOpen, 1);
 }

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "src/datafile/linked_list_internal.h"
-#include "src/datafile/text_compare.h"
+#include "platform/core/strings.h"
 
 using namespace linked_list_detail;
 
@@ -15,7 +15,7 @@ void key_of(const LinkedList* list, int k, const char* data, char* out) {
   out[list->key_length[k]] = '\0';
 }
 
-int compare_keys(const char* a, const char* b) { return text_compare(a, b); }
+int compare_keys(const char* a, const char* b) { return _scomp(a, b); }
 
 }  // namespace linked_list_detail
 

@@ -77,7 +77,7 @@ int list_move(LinkedList* list, const char* mode);
 // The list's own copy of the current record, or null.
 void* list_current(LinkedList* list);
 
-// Who shows a list error while TEST_LINKEDLIST is set: standard error unless
-// the screen layer hands in its pop-up.
+// Who shows a list error while TEST_LINKEDLIST is set: the screen's alert
+// pop-up unless a test hands in its own.
 using ListErrorReporter = void (*)(const char* text);
 void set_list_error_reporter(ListErrorReporter reporter);

@@ -7,6 +7,7 @@
 #include "platform/core/appstate.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
+#include "platform/screen/popups.h"
 #include "src/datafile/linked_list_internal.h"
 
 namespace {
@@ -14,10 +15,11 @@ namespace {
 constexpr std::size_t OPERATION_TEXT_WIDTH = 30;
 constexpr std::size_t ERROR_TEXT_WIDTH = 79;
 
-void report_to_stderr(const char* text) { std::fprintf(stderr, "%s\n", text); }
+// The operator sees the text in an alert and acknowledges it.
+void show_in_popup(const char* text) { pop_a(text, nullptr); }
 
 ListErrorReporter& reporter() {
-  static ListErrorReporter current = report_to_stderr;
+  static ListErrorReporter current = show_in_popup;
   return current;
 }
 
@@ -40,7 +42,7 @@ void show_list_error(const char* text) { reporter()(text); }
 }  // namespace
 
 void set_list_error_reporter(ListErrorReporter new_reporter) {
-  reporter() = new_reporter ? new_reporter : report_to_stderr;
+  reporter() = new_reporter ? new_reporter : show_in_popup;
 }
 
 namespace linked_list_detail {

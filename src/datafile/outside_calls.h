@@ -1,6 +1,6 @@
-// Calls the data file layer makes into the screen, the run's log and the
-// sleeper. Each is one replaceable entry so that the screen library and the
-// log can be wired in one place, and tests can watch what would be shown.
+// Calls the data file layer makes into the screen library, the run's log and
+// the sleeper, each one replaceable entry so that tests can watch what would
+// be shown and answer for the operator.
 #pragma once
 
 #include <string>

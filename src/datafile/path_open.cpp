@@ -24,6 +24,12 @@ std::string table_name_of(const char* path) {
   return DottedTableName(base.substr(0, kBaseNameChars));
 }
 
+void empty_table(int handle) {
+  while (dbi_read(handle, readmode::first, nullptr, 1, lockflag::none, nullptr, 0) >= 0 &&
+         dbi_erase(handle, 1) >= 0) {
+  }
+}
+
 int close_watcher(int* variable) {
   *variable = -1;
   return 0;
@@ -73,10 +79,12 @@ int WorkTableOpen(const char* path, int* handle, const char* step) {
     dbi_drop(path, 0, 1);
     return *handle = kDroppedTable;
   }
-  if (letter == 'C') {
-    if (*handle >= 0) dbi_close(*handle, 0);
-    if (*handle != kDroppedTable) dbi_drop(path, -1, 1);
-    *handle = -1;
+  if (letter == 'C' && *handle == kDroppedTable) *handle = -1;
+  else if (letter == 'C') {
+    // The table keeps its file and keys; recreating it leaves it empty.
+    if (*handle < 0) copen(path, 1, handle);
+    if (*handle >= 0) empty_table(*handle);
+    return *handle;
   }
   if (*handle < 0) copen(path, 1, handle);
   return *handle;

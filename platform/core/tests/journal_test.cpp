@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <fstream>
+
 #include "platform/core/tests/storage_fixture.h"
 
 namespace {
@@ -81,8 +83,13 @@ TEST_F(JournalTest, ChangedRowsStayLockedUntilCommit) {
   EXPECT_EQ(lock_in_child(path("b.m"), "0002"), -8);
   EXPECT_EQ(lock_in_child(path("a.m"), "0009"), -8);
   EXPECT_EQ(lock_in_child(path("a.m"), "0002"), 0);  // untouched rows are free
+  char row[kLen];
+  int c = open("c.m");
+  ASSERT_EQ(dbi_read(c, 1, "0001", 1, 1, row, kLen), 0);  // held until the commit
+  EXPECT_EQ(lock_in_child(path("c.m"), "0001"), -8);
   EXPECT_EQ(dbi_commitx(), 0);
   EXPECT_EQ(lock_in_child(path("b.m"), "0002"), 0);
+  EXPECT_EQ(lock_in_child(path("c.m"), "0001"), 0);
   std::string after = snapshot();
   EXPECT_NE(after.find("0001 twice"), std::string::npos);
   EXPECT_TRUE(after.ends_with("c.m:0001 one   |0002 two   |")) << after;
@@ -119,6 +126,9 @@ TEST_F(JournalTest, ARunKilledInsideATransactionIsRolledBackByTheNextRun) {
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   EXPECT_NE(snapshot(), before_);  // each change was committed as it went
+  // A torn last entry (the process died inside a write) is passed over.
+  for (const auto& f : std::filesystem::directory_iterator(dir_ / "journal"))
+    std::ofstream(f.path(), std::ios::app | std::ios::binary) << std::string("\x40\0\0\0torn", 8);
   // The next run rolls back on its first open.
   pid_t next = fork();
   if (next == 0) {

@@ -184,6 +184,11 @@ TEST_F(StorageTest, WorkTablesAndSqlAnswers) {
   EXPECT_EQ(dbi_write(h, "KEY0000001more", 14, 1), -3);
   EXPECT_EQ(DBIsTablefd(h), 0);
   EXPECT_EQ(Ansisql(), 0);
+  EXPECT_EQ(DBFilter(h, "status = '1'"), -1);
+  EXPECT_EQ(*Geterrcode(), -1);
+  void* statement = &statement;
+  EXPECT_NE(DBAllocStmt(&statement), 0);
+  EXPECT_EQ(statement, nullptr);
   EXPECT_EQ(wk_remove(h), 0);
   EXPECT_TRUE(std::filesystem::is_empty(dir_));
 }

@@ -153,3 +153,19 @@ TEST(Screen, HeaderLegendAndBlanking) {
   EXPECT_NE(first.find("\nF2 Look up\nF9 Accept\n"), std::string::npos);
   EXPECT_EQ(capture.substr(capture.find("--- wait 2")).find("Demo Co"), std::string::npos);
 }
+
+TEST(FormInput, FormKeysEndInputAndShowTheirCaptions) {
+  ScriptedScreen screen("usekey", "A<F5>\n<F9>\n", form_text);
+  openform("entry");
+  setkeys(9, 1, 0);
+  usekey("entry", 5, "F5 Notes", 0);
+  char code[7] = "";
+  getfield("entry", 1, 1, "code", code, "S6", 0);
+  EXPECT_EQ(*Getfnkey(), 5);
+  EXPECT_STREQ(code, "A");
+  EXPECT_NE(screen.capture().find("\nF5 Notes\n"), std::string::npos);
+  usekey("entry", 0);
+  closform("entry");
+  getfield("entry", 1, 1, "code", code, "S6", 0);  // not open: waits for an ending key all the same
+  EXPECT_EQ(*Getfnkey(), 9);
+}

@@ -51,7 +51,7 @@ void fill_products() {
   set_browse_table_reader(read_products);
 }
 
-void run_demo(char*) {
+void run_demo(const char*) {
   setapp("demo", "screen_demo", 0);
   fill_products();
   blkscn();
@@ -88,8 +88,8 @@ void run_demo(char*) {
   finish(0);
 }
 
-const CommandEntry commands[] = {{"demo:form", run_demo}, {nullptr, nullptr}};
-const ModuleRecord module = {nullptr, 3, 0, 0};
+const command_entry commands[] = {{"demo:form", run_demo}, {nullptr, nullptr}};
+const module_descriptor module = {nullptr, {3, 0, 0}};
 
 }  // namespace
 
