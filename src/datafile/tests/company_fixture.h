@@ -38,6 +38,12 @@ inline void register_ophead() {
   dictionary::register_table(d);
 }
 
+// The dictionary name file 44 is registered under.
+inline std::string ophead_name() {
+  register_ophead();
+  return dictionary::registered_file(44)->name;
+}
+
 inline std::string unique_dir(const char* test) {
   return (std::filesystem::temp_directory_path() /
           ("access-" + std::to_string(getpid()) + "-" + test)).string();
@@ -86,7 +92,7 @@ class Company {
     ASSERT_GE(dictionary::create_table("sysdir", sysdir().c_str()), 0);
     put_syskey(sysdir(), "OPFILESDD", "op");
     for (const auto& [name, value] : keys) put_syskey(sysdir(), name, value);
-    ASSERT_GE(dictionary::create_table("ophead", (dir_ + "/op/ophead.m").c_str()), 0);
+    ASSERT_GE(dictionary::create_table(ophead_name(), (dir_ + "/op/ophead.m").c_str()), 0);
   }
 
   void add_order(const char* order_no, const char* customer = "C1") {

@@ -60,7 +60,7 @@ class Companies : public testing::Test {
     fixture::put_syskey("bb/sysdir.m", "OPFILESDD", "opb");
     fixture::put_syskey("bb/sysdir.m", "STFILESDD", "stb");
     fixture::put_syskey("bb/sysdir.m", "OP_INSTAL", "YES");
-    ASSERT_GE(dictionary::create_table("ophead", "bb/opb/ophead.m"), 0);
+    ASSERT_GE(dictionary::create_table(fixture::ophead_name(), "bb/opb/ophead.m"), 0);
     int handle = dbi_open("bb/opb/ophead.m", 1, 0, 0);
     std::vector<char> row(fixture::kOpheadLength, '\0');
     std::strcpy(row.data(), "BB-ORDER");

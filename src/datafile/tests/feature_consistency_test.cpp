@@ -4,13 +4,13 @@
 
 #include <sys/wait.h>
 
-#include <fstream>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/core/appstate.h"
 #include "platform/core/messages.h"
-#include "platform/screen/screen_session.h"
 #include "src/datafile/combined_switches.h"
+#include "src/datafile/outside_calls.h"
 #include "switch_fixture.h"
 
 namespace {
@@ -60,21 +60,21 @@ TEST(ConsistencyRules, DA0277AndDA0282WithoutConflictsAreOn) {
   EXPECT_EQ(answer_in_fresh_run(company, "", UsingDA0282), 0);
 }
 
-std::string read_text(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+std::vector<std::string>& shown() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+int watch_pop_up(const std::vector<std::string>& lines, bool) {
+  for (const std::string& line : lines) shown().push_back(line);
+  return 31;
 }
 
 // Rules 3 to 5 show their message at every call and leave the switch off.
 TEST(ConsistencyRules, RefusedCombinationsShowTheirMessage) {
   FeatureCompany company("rules345");
   setapp("op", "opogen", 0);
-  const std::string script = company.dir() + "/keys";
-  std::ofstream(script) << "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n";
-  std::string error;
-  ASSERT_TRUE(screen_start({script, company.dir() + "/capture"}, error)) << error;
+  datafile_outside_calls().pop_lines = watch_pop_up;
 
   struct Case {
     const char* items;
@@ -83,23 +83,19 @@ TEST(ConsistencyRules, RefusedCombinationsShowTheirMessage) {
   };
   // DA0619 is held from its first answer, so the cases run in this order.
   const Case cases[] = {
-      {"DA0282 DA0619", UsingDA0282, "Features DA0282 and DA0619 cannot be used together"},
-      {"DA0282 DA0514 DA0619", UsingDA0282, "Features DA0282 and DA0514 cannot be used together"},
-      {"DA0277", UsingDA0277, "Feature DA0277 needs feature DA0282"},
-      {"DA0277", UsingDA0277, "Feature DA0277 needs feature DA0282"},
+      {"DA0282 DA0619", UsingDA0282,
+       "Features DA0282 and DA0619 cannot be used together: DA0282 is not used"},
+      {"DA0282 DA0514 DA0619", UsingDA0282,
+       "Features DA0282 and DA0514 cannot be used together: DA0282 is not used"},
+      {"DA0277", UsingDA0277, "Feature DA0277 needs feature DA0282: it is not used"},
+      {"DA0277", UsingDA0277, "Feature DA0277 needs feature DA0282: it is not used"},
   };
-  std::size_t seen = 0;
   for (const Case& c : cases) {
     company.install(c.items);
+    shown().clear();
     EXPECT_EQ(c.ask(), 0) << c.items;
-    std::string capture = read_text(company.dir() + "/capture");
-    std::size_t at = capture.find(c.message, seen);
-    ASSERT_NE(at, std::string::npos) << c.items << "\n" << capture.substr(seen);
-    seen = at + 1;
+    EXPECT_EQ(shown(), std::vector<std::string>{c.message}) << c.items;
   }
-  std::string capture = read_text(company.dir() + "/capture");
-  EXPECT_EQ(capture.find("DA0619 cannot", capture.find("DA0514 cannot be used")), std::string::npos)
-      << "with DA0514 installed only its own message shows";
 }
 
 }  // namespace

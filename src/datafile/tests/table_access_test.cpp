@@ -51,8 +51,8 @@ TEST(TableAccess, DescriptionsAndTableNames) {
   EXPECT_EQ(FileRecLen(0), 96);
   EXPECT_EQ(FileRecLen(44), fixture::kOpheadLength);
   EXPECT_EQ(FileDbt(44), FileDbt(44));
-  EXPECT_EQ(TableFile("ophead", 0), 44);
-  EXPECT_EQ(TableFile("ophead", 0), 44);
+  EXPECT_EQ(TableFile(fixture::ophead_name().c_str(), 0), 44);
+  EXPECT_EQ(TableFile(fixture::ophead_name().c_str(), 0), 44);
   EXPECT_EQ(TableFile("sysdir", 1), 0);
   EXPECT_EQ(TableFile("nosuchtable", 0), -1);
 
@@ -61,7 +61,7 @@ TEST(TableAccess, DescriptionsAndTableNames) {
   EXPECT_GE(dictionary, 0);
   dbi_close(-1, 0);
   EXPECT_GE(DbtHandle(), 0);
-  EXPECT_EQ(TableFile("ophead", 0), 44);
+  EXPECT_EQ(TableFile(fixture::ophead_name().c_str(), 0), 44);
 }
 
 TEST(TableAccessDeathTest, UnknownTables) {
