@@ -295,3 +295,35 @@ TEST(ExtensionRows, RowKeyTableIsWrittenAndReadThroughItsExtensionRecord) {
     EXPECT_STREQ(read + 8, "Y");
   });
 }
+
+TEST(ExtensionRows, PlainOperationsGoThroughTheExtensionForms) {
+  Company company("ExtRowsPlain");
+  fresh_run([&] {
+    build(company, "DA0370", {{"CEFILESDD", "op"}}, {"cecuop.m", "opheadg.m"});
+    // A row-key table is written and read through its extension record; an
+    // exact read without a key builds the key from the record.
+    char x[10] = {};
+    std::strcpy(x, "USD");
+    std::strcpy(x + 4, "JPY");
+    std::strcpy(x + 8, "N");
+    ASSERT_EQ(FileWrite(cecuop, 2, x, 0), 1);
+    EXPECT_EQ(stored(company, "cecuop", "USDJPY", 7, 2), "N");
+    char read[10] = {};
+    std::strcpy(read, "USD");
+    std::strcpy(read + 4, "JPY");
+    ASSERT_EQ(FileRead(cecuop, 2, "D", 1, nullptr, 0, read, 0), 1);
+    EXPECT_STREQ(read + 8, "N");
+
+    // A plain delete takes the extension rows with the row.
+    std::vector<char> row = header("ORD020");
+    ophead_xstruct ext{};
+    std::strcpy(ext.vat_register, "V1");
+    FXSelect(ophead, -1);
+    ASSERT_EQ(FileWritex(ophead, 2, -1, row.data(), &ext, 0, 1059, sizeof ext), 1);
+    EXPECT_EQ(stored(company, "opheadg", "ORD020", 12, 4), "V1");
+    char key[121] = "ORD020";
+    ASSERT_EQ(FileRead(ophead, 2, "D", 1, key, 1, row.data(), 0), 1);
+    ASSERT_EQ(FileDelete(ophead, 2), 1);
+    EXPECT_EQ(stored(company, "opheadg", "ORD020", 12, 4), "");
+  });
+}
