@@ -8,6 +8,7 @@
 #include "platform/globals/globals.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/file_open.h"
+#include "src/datafile/key_buffer.h"
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/table_description.h"
@@ -16,16 +17,7 @@
 
 namespace {
 
-constexpr int key_size = 120;
 constexpr int extension_instance = 2;
-
-// A zero-filled key buffer holding at most 120 characters of the text.
-struct KeyBuffer {
-  char text[key_size + 1] = {};
-  KeyBuffer() = default;
-  explicit KeyBuffer(const char* from) { if (from) std::strncpy(text, from, key_size); }
-  explicit KeyBuffer(const std::string& from) : KeyBuffer(from.c_str()) {}
-};
 
 bool is_row_key_entry(const FxInfo* fxi, const FxEntry& entry) {
   return fxi->row_key && &entry == fxi->entries.data();
@@ -123,7 +115,7 @@ int readx(int file, int handle, const char* mode, int key_no, char* key, int loc
                                  platform_length(fxi, base_size), clrdwn);
   const int status = *Geterrcode();
   if (!found) return finish_operation(fxi, 0, status);
-  if (key && std::strcmp(mode, "D") != 0) std::strcpy(key, local.text);
+  if (std::strcmp(mode, "D") != 0) local.copy_back(key);
   if (!fxi->rolled_base.empty() && row) std::memcpy(row, fxi->rolled_base.data(), fxi->base_size);
   if (xstruct) {
     std::memset(xstruct, 0, x_size ? x_size : fxi->x_size);
@@ -136,7 +128,7 @@ int readx(int file, int handle, const char* mode, int key_no, char* key, int loc
         FXRollCopy(&entry, fxi->rolled_base.data(), 'I');
         obtained = true;
       } else if (entry.active) {
-        KeyBuffer base_key(FXBaseKey(fxi, row));
+        KeyBuffer base_key(FXBaseKey(fxi, row).c_str());
         const int instance = clrdwn ? 0 : extension_instance;
         obtained = FileReadDisk(entry.file, FileHandle(entry.file, instance), "D", 1, base_key.text, 0,
                                 entry.row.data(), static_cast<int>(entry.row.size()), clrdwn);
@@ -191,7 +183,7 @@ int rewritex(int file, int handle, void* base_row, void* xstruct_ptr, const char
       if (!is_live(entry) || !entry.selected) continue;
       std::fill(entry.row.begin(), entry.row.end(), '\0');
       FXTransfer(fxi, &entry, xstruct, row, 'O');
-      KeyBuffer find(key ? KeyBuffer(key) : KeyBuffer(FXBaseKey(fxi, row)));
+      KeyBuffer find(key ? key : FXBaseKey(fxi, row).c_str());
       if (FileFindKey(entry.file, extension_instance, "D", 1, find.text))
         FileRewriteDisk(entry.file, FileHandle(entry.file, extension_instance), entry.row.data(),
                         static_cast<int>(entry.row.size()));

@@ -1,6 +1,7 @@
 // Declaring one extension table of a definition: its row buffer, its key
 // offset and, when the dictionary has its columns in the base table itself,
 // the roll map that reads and writes them in the base row.
+#include <algorithm>
 #include <string>
 
 #include "platform/core/dictionary.h"
@@ -16,8 +17,9 @@ namespace {
 constexpr int stock_queue_extension = 448;  // stquea.m: never rolled
 
 // "FILEXROLL" "YES": inactive extension tables are checked for rolling too.
+// Most companies lack the key, so it is read quietly.
 bool roll_inactive_tables() {
-  static const bool yes = SysKeyYes("FILEXROLL", "00") != 0;
+  static const bool yes = SysKeyYes("FILEXROLL", "10") != 0;
   return yes;
 }
 
@@ -48,7 +50,8 @@ void FXDisk(FxInfo* fxi, FxEntry* entry, int file, int active) {
   entry->active = active;
   if (!active && !roll_inactive_tables()) return;
   if (fxi->row_key && entry == fxi->entries.data()) {
-    entry->row.assign(fxi->base_size, '\0');
+    // The base row is read into it: never shorter than the table's records.
+    entry->row.assign(std::max<std::size_t>(fxi->base_size, FileRecLen(fxi->file)), '\0');
     return;
   }
   int key_offset = 0;
