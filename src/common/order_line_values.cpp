@@ -13,7 +13,7 @@
 #include "platform/core/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
-#include "src/datafile/legal_paper_switches.h"
+#include "src/datafile/module_switches.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"

@@ -1,6 +1,149 @@
-// Reprice the lines of the standard orders.
+// Reprice the lines of the standard orders: the current price of every
+// non-comment line, its discount kept, margin, value and tax recomputed.
 #include "src/cyclor/price_update.h"
 
-#include "platform/core/run.h"
+#include <cstdio>
+#include <string>
 
-void cyclor_price_update(const char*) { finish(0); }
+#include "platform/core/appstate.h"
+#include "platform/core/messages.h"
+#include "platform/core/run.h"
+#include "platform/core/sysrec.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
+#include "src/common/order_line_values.h"
+#include "src/cyclor/order_header.h"
+#include "src/cyclor/order_line.h"
+#include "src/cyclor/reprice_line.h"
+#include "src/cyclor/reprice_price.h"
+#include "src/cyclor/reprice_ranges.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/xstruct_orders.h"
+#include "src/pricing/line_value_tax.h"
+#include "src/tax/legal_paper_rows.h"
+
+namespace {
+
+constexpr int price_decimals = 2;
+// Reads copy the found key back: room for the longest key and its zero.
+constexpr int key_buffer_size = 128;
+
+// The records the margin and value routines work in, zeroed for the run.
+struct reprice_work {
+  opdetl_rec tax_context{};
+  opheadl_rec tax_work{};
+  opdet_xstruct line_extension{};
+};
+
+struct reprice_handles {
+  int header = -1;
+  int line = -1;
+  reprice_tables prices;
+};
+
+std::string table_path(const char* directory, const char* table) {
+  std::string path(directory);
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path + table;
+}
+
+// Opens a table of the directory in the mode; -1 when it cannot be opened.
+int open_table(const char* directory, const char* table, int mode) {
+  int handle = -1;
+  AOpen(table_path(directory, table).c_str(), nullptr, mode, &handle, 0, 0);
+  return handle;
+}
+
+reprice_handles open_tables() {
+  int sysdir = -1;
+  AOpen(SYSDIR_TABLE, nullptr, 1, &sysdir, 0, 0);
+  char op_directory[32] = {}, st_directory[32] = {};
+  t_rdsys(sysdir, "OPFILESDD", op_directory, lockflag::none, syskey_read);
+  t_rdsys(sysdir, "STFILESDD", st_directory, lockflag::none, syskey_read);
+  reprice_handles handles;
+  handles.header = open_table(op_directory, ophead_table, 0);
+  handles.line = open_table(op_directory, opdet_table, 1);
+  if (handles.header < 0) aborterr(fmsg("reprice_open_failed", ophead_table, 0));
+  if (handles.line < 0) aborterr(fmsg("reprice_open_failed", opdet_table, 0));
+  handles.prices.service = open_table(op_directory, "opserv.m", 0);
+  handles.prices.stock = open_table(st_directory, "stock.m", 0);
+  return handles;
+}
+
+void show_count(int count) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%6d", count);
+  putfield("main", "updated", text, 0);
+  scrflush(1);
+}
+
+// Places the header table so that the next read returns the start order.
+void position_headers(int handle, const char* order_start) {
+  char key[key_buffer_size] = {};
+  std::snprintf(key, sizeof key, "%s", ophead_key(order_start).c_str());
+  if (ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0) >= 0)
+    ARead(handle, readmode::previous, key, 1, lockflag::none, nullptr, 0);
+}
+
+// Reprices one line; 1 when it was rewritten.
+int reprice_line(int line_handle, const ophead_rec& header, opdet_rec& line, const reprice_tables& prices,
+                 reprice_work& work) {
+  const double new_price = reprice_new_price(header, line, prices);
+  if (new_price == line.list_price) return 0;
+  reprice_line_prices(line, new_price);
+  line_margin_pct(&line, &header, price_decimals, &work.tax_context, &work.line_extension);
+  line_value_tax(&line.value, line.unit_qty_ordered, line.unit_net_price, &line, price_decimals,
+                 &work.tax_context, &work.tax_work, &work.line_extension);
+  if (ARewrite(line_handle, &line, int(opdet_size), 1) < 0) {
+    fpopmsg("reprice_rewrite_failed", std::string(row_text(header.order_no)).c_str(),
+            std::to_string(opdet_lineno(line)).c_str(), 0);
+    return 0;
+  }
+  return 1;
+}
+
+// Reprices the lines of one template; the number rewritten.
+int reprice_order(const reprice_handles& handles, const ophead_rec& header, int counted, reprice_work& work) {
+  const std::string order_no(row_text(header.order_no));
+  char key[key_buffer_size] = {};
+  std::snprintf(key, sizeof key, "%s", ophead_key(order_no).c_str());
+  ARead(handles.line, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  int rewritten = 0;
+  opdet_rec line{};
+  while (ARead(handles.line, readmode::next, key, 1, lockflag::none, &line, int(opdet_size)) >= 0 &&
+         opdet_of_order(line, order_no)) {
+    if (opdet_comment(line)) continue;
+    if (reprice_line(handles.line, header, line, handles.prices, work)) show_count(counted + ++rewritten);
+  }
+  return rewritten;
+}
+
+}  // namespace
+
+void cyclor_price_update(const char*) {
+  reprice_work work;
+  setapp("op", "cyclor_price_update", 10);
+  blkscn();
+  header("K7/1.0", "", "", "");
+  reprice_handles handles = open_tables();
+  *Geterrcode() = openform("main");
+
+  reprice_ranges ranges;
+  if (reprice_ranges_input(ranges) == fkey::abandon) finish(0);
+
+  position_headers(handles.header, ranges.order_start);
+  int count = 0;
+  ophead_rec header{};
+  char key[key_buffer_size] = {};
+  while (ARead(handles.header, readmode::next, key, 1, lockflag::none, &header, int(ophead_size)) >= 0 &&
+         !reprice_past_end(header, ranges)) {
+    if (reprice_selected(header, ranges)) count += reprice_order(handles, header, count, work);
+  }
+  show_count(count);
+  finish(0);
+}

@@ -4,7 +4,7 @@
 // The full evaluation, where present, replaces it at link time.
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/extdef.h"
-#include "src/datafile/legal_paper_switches.h"
+#include "src/datafile/module_switches.h"
 #include "src/datafile/using_da.h"
 
 namespace {

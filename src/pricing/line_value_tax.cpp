@@ -10,7 +10,7 @@
 #include "platform/salestax/salestax.h"
 #include "platform/screen/popups.h"
 #include "src/common/order_line_values.h"
-#include "src/datafile/legal_paper_switches.h"
+#include "src/datafile/module_switches.h"
 #include "src/datafile/using_da.h"
 #include "src/tax/australian_tax.h"
 #include "src/tax/excise.h"

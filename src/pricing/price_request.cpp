@@ -4,7 +4,7 @@
 #include "platform/core/dates.h"
 #include "src/datafile/feature_switches.h"
 #include "src/datafile/file_open.h"
-#include "src/datafile/legal_paper_switches.h"
+#include "src/datafile/module_switches.h"
 #include "src/pricing/price_search.h"
 #include "src/pricing/price_tables.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/core/numbers.h"
 #include "platform/screen/popups.h"
-#include "src/datafile/legal_paper_switches.h"
+#include "src/datafile/module_switches.h"
 #include "src/datafile/row_access.h"
 #include "src/tax/legal_paper_rows.h"
 

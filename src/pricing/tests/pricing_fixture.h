@@ -116,11 +116,20 @@ class Company {
     }();
     features_reload();
     for (const char* table : {"cevat", "cevatmat", "ophead", "opdet", "slcust", "oplist", "opdscnt"})
-      ASSERT_GE(dictionary::create_table(table, path_of(table).c_str()), 0) << table;
+      ASSERT_GE(dictionary::create_table(definition_of(table)->name, path_of(table).c_str()), 0) << table;
+  }
+
+  // The table's definition by its short name or, where the data file layer
+  // registered it under a longer one, by its file name.
+  static const dictionary::TableDefinition* definition_of(const std::string& table) {
+    if (const auto* d = dictionary::registered(table)) return d;
+    for (int file : {ophead_file, opdet_file, 12, 14, slcust_file})
+      if (const auto* d = dictionary::registered_file(file); d && d->file == table + ".m") return d;
+    return nullptr;
   }
 
   std::string path_of(const std::string& table) const {
-    const auto* d = dictionary::registered(table);
+    const auto* d = definition_of(table);
     const std::string sub = d->directory_key == "CEFILESDD"   ? "ce"
                             : d->directory_key == "SLFILESDD" ? "sl"
                             : d->directory_key == "STFILESDD" ? "st"
