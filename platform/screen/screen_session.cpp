@@ -44,6 +44,14 @@ void release_screen() {
   if (s.capture.is_open()) s.capture.close();
 }
 
+// A run that ends normally leaves its last screen in the capture, so what it
+// showed after the last wait (a final count, a closing message) is seen.
+void finish_screen() {
+  Session& s = session();
+  if (s.end) write_capture("end of run");
+  release_screen();
+}
+
 // A fatal text is shown in a box (and captured) before the run ends; at a
 // terminal the operator reads it and presses a key.
 void report_fatal(const char* text) {
@@ -96,7 +104,7 @@ bool screen_start(const ScreenOptions& options, std::string& error) {
   }
   s.waits = 0;
   s.location = "START";
-  onfinish_release(release_screen);
+  onfinish_release(finish_screen);
   set_fatal_reporter(report_fatal);
   return true;
 }
