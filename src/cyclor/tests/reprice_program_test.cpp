@@ -1,0 +1,159 @@
+// The reprice run end to end: the real program on a company made for the
+// test, F9 on the empty range form.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/globals/status.h"
+#include "src/cyclor/order_header.h"
+#include "src/cyclor/order_line.h"
+#include "src/pricing/tests/pricing_fixture.h"
+
+namespace {
+
+using pricing_fixture::Company;
+using pricing_fixture::write_row;
+
+void add_template(Company& company, const char* order_no, const char* band) {
+  ophead_rec header = ophead_new();
+  set_row_text(header.order_no, ophead_key(order_no));
+  set_row_text(header.customer, "C1");
+  set_row_text(header.status, "S");
+  set_row_text(header.price_list, band);
+  write_row(company.path_of("ophead"), &header, sizeof header);
+}
+
+opdet_rec product_line(const char* order_no, int lineno) {
+  opdet_rec line = opdet_new();
+  opdet_set_key(line, order_no, lineno);
+  set_row_text(line.line_type, "P");
+  set_row_text(line.product, "P1");
+  line.list_price = line.net_price = 50;
+  line.unit_list_price = line.unit_net_price = 50;
+  line.unit_qty_ordered = line.qty_ordered = 2;
+  set_row_text(line.vat_ind, "Y");
+  set_row_text(line.vat_code, "S");
+  line.cost = 30;
+  return line;
+}
+
+opdet_rec comment_line(const char* order_no, int lineno) {
+  opdet_rec line = opdet_new();
+  opdet_set_key(line, order_no, lineno);
+  set_row_text(line.line_type, "C");
+  set_row_text(line.product, "P1");
+  set_row_text(line.description2, "Delivered monthly");
+  return line;
+}
+
+void add_list_price(Company& company, const char* band, const char* product, const char* customer, double price) {
+  char row[120] = {};
+  std::snprintf(row, 34, "%-3.3s%-20.20s  %-8.8s", band, product, customer);
+  std::memcpy(row + 62, &price, sizeof price);
+  write_row(company.path_of("oplist"), row, sizeof row);
+}
+
+// The company of the tests: VAT code S at 20 %, customer C1, standard order
+// SO1 (band A) with a product line at 50 and a comment line, SO2 without a
+// band, and price list A with P1 at 60.
+void build_company(Company& company) {
+  company.build();
+  company.add_vat_code("S", 20);
+  company.add_customer("C1", "");
+  add_template(company, "SO1", "A");
+  company.add_line(product_line("SO1", 1));
+  company.add_line(comment_line("SO1", 2));
+  add_template(company, "SO2", "");
+  company.add_line(product_line("SO2", 1));
+  add_list_price(company, "A", "P1", "", 60);
+}
+
+struct RepriceRun {
+  int status = -1;
+  std::string capture;
+};
+
+// Runs "op:recreprice" in the company directory with F9 on the range form.
+RepriceRun run_reprice(const std::string& directory) {
+  const std::string script = directory + "/reprice.keys";
+  const std::string capture = directory + "/reprice.capture";
+  std::ofstream(script) << "<F9>\n";
+  const std::string command = "cd '" + directory + "' && '" + CYCLOR_PROGRAM + "' -d '" + directory + "' -k '" +
+                              script + "' -c '" + capture + "' op:recreprice >/dev/null 2>&1 </dev/null";
+  RepriceRun run;
+  const int raw = std::system(command.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::stringstream text;
+  text << std::ifstream(capture).rdbuf();
+  run.capture = text.str();
+  return run;
+}
+
+// The "updated" field of the last captured screen (after the run's end):
+// the six characters at columns 24-29 of the "Lines updated" line.
+std::string updated_field(const std::string& capture) {
+  const std::size_t end = capture.rfind("--- end of run ---");
+  if (end == std::string::npos) return "";
+  const std::size_t label = capture.find("  Lines updated", end);
+  if (label == std::string::npos) return "";
+  return capture.substr(label + 23, 6);
+}
+
+opdet_rec read_line(Company& company, const char* order_no, int lineno) {
+  opdet_rec line{};
+  const int handle = dbi_open(company.path_of("opdet").c_str(), 0, 0, 0);
+  EXPECT_GE(handle, 0);
+  const std::string key = opdet_key(order_no, lineno);
+  EXPECT_GE(dbi_read(handle, readmode::exact, key.c_str(), 1, lockflag::none, &line, sizeof line), 0) << key;
+  dbi_close(handle, 0);
+  return line;
+}
+
+}  // namespace
+
+TEST(RepriceProgram, RepricesTheTemplatesLinesAndCountsThem) {
+  Company company("reprice-program");
+  build_company(company);
+  const opdet_rec comment_before = read_line(company, "SO1", 2);
+  const opdet_rec unpriced_before = read_line(company, "SO2", 1);
+
+  const RepriceRun run = run_reprice(std::filesystem::current_path().string());
+  ASSERT_EQ(run.status, 0) << run.capture;
+  EXPECT_EQ(updated_field(run.capture), "     1") << run.capture;
+
+  const opdet_rec line = read_line(company, "SO1", 1);
+  EXPECT_DOUBLE_EQ(line.list_price, 60);
+  EXPECT_DOUBLE_EQ(line.net_price, 60);
+  EXPECT_DOUBLE_EQ(line.unit_list_price, 60);
+  EXPECT_DOUBLE_EQ(line.unit_net_price, 60);
+  EXPECT_DOUBLE_EQ(line.search_list_price, 60);
+  EXPECT_DOUBLE_EQ(line.search_net_price, 60);
+  EXPECT_DOUBLE_EQ(line.value, 100.00);
+  EXPECT_DOUBLE_EQ(line.vat_amount, 20.00);
+  EXPECT_DOUBLE_EQ(line.vat_rate, 20);
+  EXPECT_DOUBLE_EQ(line.margin, 40.00000);
+
+  const opdet_rec comment_after = read_line(company, "SO1", 2);
+  EXPECT_EQ(std::memcmp(&comment_before, &comment_after, sizeof comment_after), 0);
+  const opdet_rec unpriced_after = read_line(company, "SO2", 1);
+  EXPECT_EQ(std::memcmp(&unpriced_before, &unpriced_after, sizeof unpriced_after), 0);
+}
+
+TEST(RepriceProgram, ASecondRunChangesNothing) {
+  Company company("reprice-again");
+  build_company(company);
+  ASSERT_EQ(run_reprice(std::filesystem::current_path().string()).status, 0);
+  const opdet_rec first = read_line(company, "SO1", 1);
+
+  const RepriceRun again = run_reprice(std::filesystem::current_path().string());
+  ASSERT_EQ(again.status, 0) << again.capture;
+  EXPECT_EQ(updated_field(again.capture), "     0") << again.capture;
+  const opdet_rec second = read_line(company, "SO1", 1);
+  EXPECT_EQ(std::memcmp(&first, &second, sizeof second), 0);
+}
