@@ -76,8 +76,7 @@ bool rate_direction(const CurrencyTables& t, const char* a, const char* b, const
                     cecuop_rec& out) {
   auto read = [&](const char* x, const char* y, cecuop_rec& rec) {
     char key[121] = {};
-    std::snprintf(key, sizeof key, "%-3.3s", x);
-    std::snprintf(key + 4, sizeof key - 4, "%-3.3s", y);
+    std::snprintf(key, sizeof key, "%-3.3s %-3.3s", x, y);
     return ARead(t.cecuop(), 1, key, 1, 0, &rec, sizeof rec) >= 0;
   };
   cecuop_rec forward{}, backward{};

@@ -68,8 +68,7 @@ const char* text_of(const std::string& value) {
 int pair_record_find(const CurrencyTables& tables, const char* a, const char* b, currency_pair* out) {
   if (CurrencyCodeTables()) {
     char key[121] = {};
-    std::snprintf(key, sizeof key, "%-3.3s", a);
-    std::snprintf(key + 4, sizeof key - 4, "%-3.3s", b);
+    std::snprintf(key, sizeof key, "%-3.3s %-3.3s", a, b);
     return ARead(tables.cecupai(), 1, key, 1, 0, out, sizeof *out) >= 0 ? 1 : 0;
   }
   cencure_rec row{};
@@ -147,8 +146,7 @@ int currency_relation_read(const char* a, const char* b) {
   bool found = false;
   char key[121] = {};
   if (CurrencyCodeTables()) {
-    std::snprintf(key, sizeof key, "%-3.3s", a);
-    std::snprintf(key + 4, sizeof key - 4, "%-3.3s", b);
+    std::snprintf(key, sizeof key, "%-3.3s %-3.3s", a, b);
     cecuop_rec row{};
     if (ARead(tables.cecuop(), 1, key, 1, 0, &row, sizeof row) >= 0) {
       op = field(row.currency_operator, 2);

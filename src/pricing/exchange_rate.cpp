@@ -118,8 +118,7 @@ bool rate_row(const CurrencyTables& t, const char* base, int year, const char* c
     if (!same) {
       cecuop_rec rel{};
       char opkey[121] = {};
-      std::snprintf(opkey, sizeof opkey, "%-3.3s", base);
-      std::snprintf(opkey + 4, sizeof opkey - 4, "%-3.3s", currency);
+      std::snprintf(opkey, sizeof opkey, "%-3.3s %-3.3s", base, currency);
       if (ARead(t.cecuop(), 1, opkey, 1, 0, &rel, sizeof rel) < 0) return false;
       op[0] = rel.currency_operator[0];
     }
