@@ -67,6 +67,11 @@ void get_text(char* dest, std::size_t dest_size, const char* buffer, std::size_t
 
 double D0 = 0.0;
 
+const char dbtablename[] = "dbtable.m";
+const char dbcolumnname[] = "dbcolumn.m";
+const char dbkeyname[] = "dbkey.m";
+const char dbjoinname[] = "dbjoin.m";
+
 int* Geterrcode() { return &state().errcode; }
 int* Getfnkey() { return &state().fnkey; }
 int* Getgotkey() { return &state().gotkey; }

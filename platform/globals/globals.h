@@ -45,7 +45,13 @@ char* Get_ugroup();  // current user group
 int Get_testing();
 int Get_multico();
 
-extern double D0;    // holds zero; passed where a routine wants "no amount"
+extern double D0;
+
+// File names of the data dictionary's four tables (tables, columns, keys, joins).
+extern const char dbtablename[];
+extern const char dbcolumnname[];
+extern const char dbkeyname[];
+extern const char dbjoinname[];    // holds zero; passed where a routine wants "no amount"
 
 // The offsets of the saved application state (saveapp/restapp buffers).
 namespace appstate_offset {

@@ -1,0 +1,118 @@
+// Table calls: handles, keyed reads, writes, row locks, creation and drop,
+// transactions, clear-down, filters and close watchers. Every call leaves its
+// status in *Geterrcode(): 0 or more success, -2 missing, -3 duplicate,
+// -4 end of file, -6 table held, -8 row locked by another user, -1 error.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+// Opening and closing. Modes: 0 read, 1 update, 2 update and read.
+int dbi_open(const char* path, int mode, int flag1, int flag2);
+// Opens a table the dictionary describes; with no path, the dictionary's.
+int dbi_genopen(const char* path, const char* table_name, int mode, int described, int flag);
+int dbi_close(int handle, int flag);  // handle -1 closes every open handle
+
+// c-form opens: the handle goes into *slot, which reads -1 once the handle
+// closes. The "r" forms and the "cd" forms open the same way.
+int copen(const char* path, int mode, int* slot);
+int copenr(const char* path, int mode, int* slot);
+int cdopen(const char* path, int mode, int* slot);
+int cdopenr(const char* path, int mode, int* slot);
+int cgopen(const char* path, const char* table_name, int mode, int* slot);
+int cgopenr(const char* path, const char* table_name, int mode, int* slot);
+
+// Close watchers: run (status code kept) whenever the handle closes.
+using CloseWatcher = int (*)(int* variable);  // sets *variable to -1, returns 0
+using CloseRoutine = int (*)(int handle);
+int onclose(int handle, CloseWatcher watcher, int* variable, int flag);  // 1 done, 0 bad handle
+int onclose_file(CloseRoutine routine, int handle, int flag);
+
+// Reads: modes 1 exact (D), 2 next (N), 3 previous (P), 4 first (F), 5 last
+// (L); keys count from 1. The key buffer (at most 120 characters) receives
+// the key found in every mode but 1. A null row only positions. Copies
+// min(length, record length) bytes; a length above the record length is -1.
+int dbi_read(int handle, int mode, char* key, int keyno, int lock, void* row, int length);
+int dbi_read(int handle, int mode, const char* key, int keyno, int lock, void* row, int length);
+int dbi_read(int handle, int mode, std::nullptr_t, int keyno, int lock, void* row, int length);
+
+// Writes: a shorter row is padded with zeros, a longer one refused (-1).
+int dbi_write(int handle, const void* row, int length, int flag);
+int dbi_rewrt(int handle, const void* row, int length, int flag);  // the current row
+int dbi_erase(int handle, int flag);                               // the current row
+int dbi_unlock(int handle, int flag);  // the handle's row locks
+int dbi_scroll(int handle, int on);    // sequential-read bracket; nothing to do here
+long dbi_nrecords(int handle);
+
+// Creation. Key pairs of offset and length; key 1 unique, the others allow
+// duplicates (kept in insertion order). The variadic forms keep the call
+// shape (..., offset, length, ..., 0, 0).
+struct KeyPair {
+  int offset;
+  int length;
+  bool unique;
+};
+int dbi_create_keys(const char* path, int create_flag, int record_length, int replace, int force,
+                    const std::vector<KeyPair>& keys);
+int dbi_gencreate_keys(const char* path, const char* table_name, int described, int record_length,
+                       int replace, int force, const std::vector<KeyPair>& keys);
+std::vector<KeyPair> key_pairs_from_list(std::initializer_list<int> offsets_and_lengths);
+
+template <class... Ints>
+  requires(std::is_integral_v<Ints> && ...)
+int dbi_create(const char* path, int create_flag, int record_length, int replace, int force,
+               Ints... offsets_and_lengths) {
+  return dbi_create_keys(path, create_flag, record_length, replace, force,
+                         key_pairs_from_list({static_cast<int>(offsets_and_lengths)...}));
+}
+template <class... Ints>
+  requires(std::is_integral_v<Ints> && ...)
+int dbi_gencreate(const char* path, const char* table_name, int described, int record_length,
+                  int replace, int force, Ints... offsets_and_lengths) {
+  return dbi_gencreate_keys(path, table_name, described, record_length, replace, force,
+                            key_pairs_from_list({static_cast<int>(offsets_and_lengths)...}));
+}
+// A temporary work table with its key at offset 0; the handle, opened for update.
+int wk_create(int record_length, int key_length, int flag);
+int wk_remove(int handle);  // closes and drops a work table
+int dbi_drop(const char* path, int flag1, int flag2);  // 0, -2 missing, -6 in use
+
+// Transactions: rows changed inside stay locked until commit or abort; an
+// abort (or the next run after a crash) restores them from the undo journal.
+int dbi_beginx();
+int dbi_commitx();
+int dbi_abortx();
+int dbi_discrete_beginx();  // changes commit at once, outside the journal
+int dbi_discrete_commitx();
+int dbi_recover();  // rolls back the journals of ended runs; the count rolled back
+
+// Clear-down: a new copy at new_path receives the rows kept; its end swaps
+// it in under the table's name. The handle stays open on the new table.
+int dbi_genbeginclrdwn(const char* path, const char* table_name, const char* new_path, int cd_flag,
+                       int keep_flag);
+int dbi_keepclrdwn(int handle, int flag);
+int dbi_endclrdwn(int handle, int flag);
+
+// Native filters on a described table's columns: 16 from (>=), 2 to (<=), 4 equal.
+int dbi_deffltr(int handle, const char* column, int op, const char* value);
+int dbi_clrfltr(int handle);
+
+// Every table here is a native table: these answer 0 ...
+int DBIsTablefd(int handle);
+int Ansisql();
+int DB_PRINTING();
+int ismasterdb();
+// ... and the SQL statement calls fail (-1; DBAllocStmt nonzero, no name).
+int DBFilter(int handle, const char* condition);
+int DBSumCol(int handle, const char* condition, const char* column, double* sum, int decimals);
+int DBUpdate(int handle, int flag, const char* assignments, const char* condition);
+int DBDelete(int handle, const char* condition);
+int DBCountRows(int handle, const char* condition);
+int DBAllocStmt(void** statement);
+const char* DBTableNamefd(int handle);
+
+// The text of the last storage failure, for messages.
+const char* dbi_error_text();

@@ -1,0 +1,505 @@
+// The process's view of a table file: connection, layout, statements, locks.
+#include "platform/core/storage_table.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/core/storage_locks.h"
+#include "platform/globals/status.h"
+
+namespace storage {
+namespace {
+
+constexpr int kLayoutFormat = 1;
+constexpr int kBusyTimeoutMs = 5000;
+
+std::map<std::string, TableFile*>& open_tables() {
+  static std::map<std::string, TableFile*> tables;
+  return tables;
+}
+
+std::string& error_text() {
+  static std::string text;
+  return text;
+}
+
+// One spelling per file, so that the process never opens a file twice.
+std::string canonical(const std::string& path) {
+  std::error_code ec;
+  auto p = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path : p.string();
+}
+
+bool file_exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void remove_sidecars(const std::string& path) {
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) ::unlink((path + suffix).c_str());
+}
+
+std::string key_column(int key) { return "k" + std::to_string(key + 1); }
+
+std::string encode_keys(const std::vector<KeyRange>& keys) {
+  std::string text;
+  for (const auto& k : keys) {
+    if (!text.empty()) text += ';';
+    text += std::to_string(k.offset) + "," + std::to_string(k.length) + (k.unique ? ",U" : ",D");
+  }
+  return text;
+}
+
+bool decode_keys(const std::string& text, std::vector<KeyRange>& keys) {
+  keys.clear();
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(';', at);
+    if (end == std::string::npos) end = text.size();
+    KeyRange k;
+    char kind = 0;
+    if (std::sscanf(text.substr(at, end - at).c_str(), "%d,%d,%c", &k.offset, &k.length, &kind) != 3)
+      return false;
+    k.unique = kind == 'U';
+    keys.push_back(k);
+    at = end + 1;
+  }
+  return !keys.empty() && keys.size() <= static_cast<std::size_t>(kMaxKeys);
+}
+
+int exec(sqlite3* db, const std::string& sql) {
+  char* message = nullptr;
+  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+  if (rc != SQLITE_OK) {
+    TableFile::set_last_error(message ? message : sqlite3_errstr(rc));
+    sqlite3_free(message);
+  }
+  return rc;
+}
+
+int status_of(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_OK: case SQLITE_DONE: case SQLITE_ROW: return dbstatus::ok;
+    case SQLITE_CONSTRAINT: return dbstatus::duplicate;
+    case SQLITE_BUSY: case SQLITE_LOCKED: return dbstatus::table_held;
+    default: return dbstatus::error;
+  }
+}
+
+void tune(sqlite3* db) {
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  exec(db, "PRAGMA synchronous=NORMAL");
+}
+
+}  // namespace
+
+const std::string& TableFile::last_error() { return error_text(); }
+void TableFile::set_last_error(std::string text) { error_text() = std::move(text); }
+
+TableFile* TableFile::find_open(const std::string& path) {
+  auto found = open_tables().find(canonical(path));
+  return found == open_tables().end() ? nullptr : found->second;
+}
+
+TableFile* TableFile::acquire(const std::string& path, int& status) {
+  std::string name = canonical(path);
+  if (auto found = open_tables().find(name); found != open_tables().end()) {
+    found->second->retain();
+    status = dbstatus::ok;
+    return found->second;
+  }
+  if (!file_exists(name)) {
+    set_last_error("no table " + path);
+    status = dbstatus::missing;
+    return nullptr;
+  }
+  auto* table = new TableFile(name);
+  table->lock_fd_ = locks::open_lock_file(name);
+  if (table->lock_fd_ < 0) {
+    set_last_error("cannot open the lock file of " + path);
+    status = dbstatus::error;
+  } else if (!locks::hold_shared(table->lock_fd_)) {
+    set_last_error("table " + path + " is held by another user");
+    status = dbstatus::table_held;
+  } else {
+    status = table->open_connection();
+  }
+  if (status != dbstatus::ok) {
+    delete table;
+    return nullptr;
+  }
+  table->users_ = 1;
+  open_tables()[name] = table;
+  return table;
+}
+
+void TableFile::forget_inherited() {
+  for (auto& [name, table] : open_tables()) {
+    ::close(table->lock_fd_);  // the parent's descriptor keeps its locks
+    table->lock_fd_ = -1;
+    table->db_ = nullptr;  // left to the parent, never closed here
+    table->all_statements_.clear();
+    delete table;
+  }
+  open_tables().clear();
+}
+
+void TableFile::release() {
+  if (--users_ > 0) return;
+  open_tables().erase(path_);
+  delete this;
+}
+
+TableFile::~TableFile() {
+  close_connection();
+  if (lock_fd_ >= 0) ::close(lock_fd_);  // drops every lock of this process
+}
+
+int TableFile::open_connection() {
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    set_last_error("cannot open table " + path_ + ": " + sqlite3_errstr(rc));
+    close_connection();
+    return dbstatus::error;
+  }
+  tune(db_);
+  int status = load_layout();
+  if (status == dbstatus::ok) status = prepare_statements();
+  if (status != dbstatus::ok) close_connection();
+  return status;
+}
+
+void TableFile::close_connection() {
+  for (auto* st : all_statements_) sqlite3_finalize(st);
+  all_statements_.clear();
+  key_statements_.clear();
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+int TableFile::replace_with(const std::string& other_path) {
+  const std::string other = canonical(other_path);
+  close_connection();
+  remove_sidecars(path_);
+  int status = ::rename(other.c_str(), path_.c_str()) == 0 ? dbstatus::ok : dbstatus::error;
+  if (status == dbstatus::ok) {
+    remove_sidecars(other);
+    ::unlink(locks::lock_file_of(other).c_str());
+  } else {
+    set_last_error("cannot move " + other_path + " over " + path_);
+  }
+  int reopened = open_connection();
+  return status != dbstatus::ok ? status : reopened;
+}
+
+int TableFile::load_layout() {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(
+      db_, "SELECT format, record_length, dictionary_name, keys FROM cyclor_layout WHERE id = 1", -1,
+      &st, nullptr);
+  bool ok = false;
+  if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == kLayoutFormat) {
+    layout_.record_length = sqlite3_column_int(st, 1);
+    const auto* dict = sqlite3_column_text(st, 2);
+    layout_.dictionary_name = dict ? reinterpret_cast<const char*>(dict) : "";
+    const auto* keys = sqlite3_column_text(st, 3);
+    ok = keys && decode_keys(reinterpret_cast<const char*>(keys), layout_.keys) &&
+         layout_.record_length > 0;
+    for (const auto& k : layout_.keys)
+      ok = ok && k.offset >= 0 && k.length > 0 && k.offset + k.length <= layout_.record_length;
+  }
+  if (rc != SQLITE_OK && (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)) {
+    sqlite3_finalize(st);
+    set_last_error("table " + path_ + " is busy");
+    return dbstatus::table_held;
+  }
+  sqlite3_finalize(st);
+  if (!ok) {
+    set_last_error("file " + path_ + " is not a table of this system or is damaged");
+    return dbstatus::error;
+  }
+  return dbstatus::ok;
+}
+
+sqlite3_stmt* TableFile::prepare(const std::string& sql) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+    set_last_error("table " + path_ + " is damaged: " + sqlite3_errmsg(db_));
+    return nullptr;
+  }
+  all_statements_.push_back(st);
+  return st;
+}
+
+int TableFile::prepare_statements() {
+  const int n = static_cast<int>(layout_.keys.size());
+  std::string columns = "record", params = "?1", sets = "record = ?1";
+  for (int k = 0; k < n; ++k) {
+    columns += ", " + key_column(k);
+    params += ", ?" + std::to_string(k + 3);
+    sets += ", " + key_column(k) + " = ?" + std::to_string(k + 3);
+  }
+  insert_ = prepare("INSERT INTO rows(" + columns + ") VALUES (" + params + ")");
+  insert_seq_ = prepare("INSERT INTO rows(seq, " + columns + ") VALUES (?2, " + params + ")");
+  update_ = prepare("UPDATE rows SET " + sets + " WHERE seq = ?2");
+  erase_ = prepare("DELETE FROM rows WHERE seq = ?1");
+  by_seq_ = prepare("SELECT seq, record FROM rows WHERE seq = ?1");
+  count_ = prepare("SELECT count(*) FROM rows");
+  bool ok = insert_ && insert_seq_ && update_ && erase_ && by_seq_ && count_;
+  for (int k = 0; k < n && ok; ++k) {
+    const std::string c = key_column(k);
+    const std::string head = "SELECT seq, record FROM rows ";
+    KeyStatements s;
+    s.exact = prepare(head + "WHERE " + c + " = ?1 ORDER BY seq LIMIT 1");
+    s.after = prepare(head + "WHERE (" + c + ", seq) > (?1, ?2) ORDER BY " + c + ", seq LIMIT 1");
+    s.before = prepare(head + "WHERE (" + c + ", seq) < (?1, ?2) ORDER BY " + c +
+                       " DESC, seq DESC LIMIT 1");
+    s.first = prepare(head + "ORDER BY " + c + ", seq LIMIT 1");
+    s.last = prepare(head + "ORDER BY " + c + " DESC, seq DESC LIMIT 1");
+    ok = s.exact && s.after && s.before && s.first && s.last;
+    key_statements_.push_back(s);
+  }
+  return ok ? dbstatus::ok : dbstatus::error;
+}
+
+int TableFile::create(const std::string& path, const TableLayout& layout, bool replace) {
+  if (layout.record_length <= 0 || layout.keys.empty() ||
+      layout.keys.size() > static_cast<std::size_t>(kMaxKeys)) {
+    set_last_error("bad layout for table " + path);
+    return dbstatus::error;
+  }
+  for (const auto& k : layout.keys) {
+    if (k.offset < 0 || k.length <= 0 || k.offset + k.length > layout.record_length) {
+      set_last_error("key outside the record of table " + path);
+      return dbstatus::error;
+    }
+  }
+  const std::string name = canonical(path);
+  if (file_exists(name) && !replace) {
+    set_last_error("table " + path + " exists");
+    return dbstatus::duplicate;
+  }
+  if (find_open(name)) {
+    set_last_error("table " + path + " is open");
+    return dbstatus::table_held;
+  }
+  int fd = locks::open_lock_file(name);
+  if (fd < 0) {
+    set_last_error("cannot create the lock file of " + path);
+    return dbstatus::error;
+  }
+  if (!locks::hold_exclusive(fd)) {
+    ::close(fd);
+    set_last_error("table " + path + " is in use");
+    return dbstatus::table_held;
+  }
+  // Build the new file aside and move it into place in one rename.
+  const std::string temp = name + ".new" + std::to_string(::getpid());
+  ::unlink(temp.c_str());
+  remove_sidecars(temp);
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  std::string sql =
+      "PRAGMA journal_mode=WAL;"
+      "CREATE TABLE cyclor_layout(id INTEGER PRIMARY KEY CHECK (id = 1), format INTEGER NOT NULL,"
+      " record_length INTEGER NOT NULL, dictionary_name TEXT NOT NULL, keys TEXT NOT NULL);"
+      "CREATE TABLE rows(seq INTEGER PRIMARY KEY AUTOINCREMENT, record BLOB NOT NULL";
+  for (std::size_t k = 0; k < layout.keys.size(); ++k) sql += ", " + key_column(k) + " BLOB NOT NULL";
+  sql += ");";
+  for (std::size_t k = 0; k < layout.keys.size(); ++k) {
+    sql += std::string("CREATE ") + (layout.keys[k].unique ? "UNIQUE " : "") + "INDEX rows_" +
+           key_column(k) + " ON rows(" + key_column(k) + ");";
+  }
+  if (rc == SQLITE_OK) rc = exec(db, sql);
+  if (rc == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_prepare_v2(db, "INSERT INTO cyclor_layout VALUES (1, ?1, ?2, ?3, ?4)", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+      const std::string keys = encode_keys(layout.keys);
+      sqlite3_bind_int(st, 1, kLayoutFormat);
+      sqlite3_bind_int(st, 2, layout.record_length);
+      sqlite3_bind_text(st, 3, layout.dictionary_name.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(st, 4, keys.c_str(), -1, SQLITE_TRANSIENT);
+      rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+    }
+    sqlite3_finalize(st);
+  }
+  std::string failure = rc == SQLITE_OK ? "" : (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  sqlite3_close_v2(db);
+  if (rc == SQLITE_OK) {
+    remove_sidecars(name);
+    if (::rename(temp.c_str(), name.c_str()) != 0) failure = "cannot move the new file into place";
+  }
+  int status = failure.empty() ? dbstatus::ok : dbstatus::error;
+  if (status != dbstatus::ok) {
+    ::unlink(temp.c_str());
+    set_last_error("cannot create table " + path + ": " + failure);
+  }
+  remove_sidecars(temp);
+  ::close(fd);
+  return status;
+}
+
+int TableFile::drop(const std::string& path) {
+  const std::string name = canonical(path);
+  if (!file_exists(name)) return dbstatus::missing;
+  if (find_open(name)) return dbstatus::table_held;
+  int fd = locks::open_lock_file(name);
+  if (fd < 0) return dbstatus::error;
+  if (!locks::hold_exclusive(fd)) {
+    ::close(fd);
+    return dbstatus::table_held;
+  }
+  int status = ::unlink(name.c_str()) == 0 ? dbstatus::ok : dbstatus::error;
+  remove_sidecars(name);
+  ::unlink(locks::lock_file_of(name).c_str());
+  ::close(fd);
+  return status;
+}
+
+std::string TableFile::key_of(int key, const char* record) const {
+  const KeyRange& k = layout_.keys[key];
+  return std::string(record + k.offset, k.length);
+}
+
+bool TableFile::step_row(sqlite3_stmt* st, FoundRow& out) {
+  bool found = sqlite3_step(st) == SQLITE_ROW;
+  if (found) {
+    out.seq = sqlite3_column_int64(st, 0);
+    const void* data = sqlite3_column_blob(st, 1);
+    out.row.assign(static_cast<const char*>(data), sqlite3_column_bytes(st, 1));
+  }
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  return found;
+}
+
+bool TableFile::find_exact(int key, const std::string& key_bytes, FoundRow& out) {
+  sqlite3_stmt* st = key_statements_[key].exact;
+  sqlite3_bind_blob(st, 1, key_bytes.data(), static_cast<int>(key_bytes.size()), SQLITE_STATIC);
+  return step_row(st, out);
+}
+
+bool TableFile::find_next(int key, Direction dir, const std::string& key_bytes, std::int64_t seq,
+                          FoundRow& out) {
+  sqlite3_stmt* st = dir == Direction::after ? key_statements_[key].after : key_statements_[key].before;
+  sqlite3_bind_blob(st, 1, key_bytes.data(), static_cast<int>(key_bytes.size()), SQLITE_STATIC);
+  sqlite3_bind_int64(st, 2, seq);
+  return step_row(st, out);
+}
+
+bool TableFile::find_end(int key, bool last, FoundRow& out) {
+  return step_row(last ? key_statements_[key].last : key_statements_[key].first, out);
+}
+
+bool TableFile::find_seq(std::int64_t seq, FoundRow& out) {
+  sqlite3_bind_int64(by_seq_, 1, seq);
+  return step_row(by_seq_, out);
+}
+
+std::int64_t TableFile::count_rows() {
+  std::int64_t n = 0;
+  if (sqlite3_step(count_) == SQLITE_ROW) n = sqlite3_column_int64(count_, 0);
+  sqlite3_reset(count_);
+  return n;
+}
+
+int TableFile::change_status(sqlite3_stmt* st) {
+  int rc = sqlite3_step(st);
+  int status = status_of(rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db_));
+  if (status != dbstatus::ok) set_last_error(sqlite3_errmsg(db_));
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  return status;
+}
+
+int TableFile::insert(const std::string& record, std::int64_t& seq) {
+  sqlite3_stmt* st = seq > 0 ? insert_seq_ : insert_;
+  sqlite3_bind_blob(st, 1, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
+  if (seq > 0) sqlite3_bind_int64(st, 2, seq);
+  for (std::size_t k = 0; k < layout_.keys.size(); ++k) {
+    const KeyRange& r = layout_.keys[k];
+    sqlite3_bind_blob(st, static_cast<int>(k) + 3, record.data() + r.offset, r.length, SQLITE_STATIC);
+  }
+  int status = change_status(st);
+  if (status == dbstatus::ok) seq = sqlite3_last_insert_rowid(db_);
+  return status;
+}
+
+int TableFile::update(std::int64_t seq, const std::string& record) {
+  sqlite3_bind_blob(update_, 1, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
+  sqlite3_bind_int64(update_, 2, seq);
+  for (std::size_t k = 0; k < layout_.keys.size(); ++k) {
+    const KeyRange& r = layout_.keys[k];
+    sqlite3_bind_blob(update_, static_cast<int>(k) + 3, record.data() + r.offset, r.length,
+                      SQLITE_STATIC);
+  }
+  int status = change_status(update_);
+  if (status == dbstatus::ok && sqlite3_changes(db_) == 0) status = dbstatus::missing;
+  return status;
+}
+
+int TableFile::erase(std::int64_t seq) {
+  sqlite3_bind_int64(erase_, 1, seq);
+  int status = change_status(erase_);
+  if (status == dbstatus::ok && sqlite3_changes(db_) == 0) status = dbstatus::missing;
+  return status;
+}
+
+int TableFile::begin_immediate() { return status_of(exec(db_, "BEGIN IMMEDIATE")); }
+int TableFile::commit() { return status_of(exec(db_, "COMMIT")); }
+void TableFile::rollback() { exec(db_, "ROLLBACK"); }
+
+int TableFile::lock_row(std::int64_t seq, int holder) {
+  auto found = row_holders_.find(seq);
+  if (found != row_holders_.end()) {
+    found->second.insert(holder);
+    return dbstatus::ok;
+  }
+  if (!locks::lock_row(lock_fd_, seq)) return dbstatus::locked;
+  row_holders_[seq].insert(holder);
+  return dbstatus::ok;
+}
+
+void TableFile::unlock_row(std::int64_t seq, int holder) {
+  auto found = row_holders_.find(seq);
+  if (found == row_holders_.end()) return;
+  found->second.erase(holder);
+  if (found->second.empty()) {
+    row_holders_.erase(found);
+    locks::unlock_row(lock_fd_, seq);
+  }
+}
+
+void TableFile::unlock_holder(int holder) {
+  for (auto it = row_holders_.begin(); it != row_holders_.end();) {
+    it->second.erase(holder);
+    if (it->second.empty()) {
+      locks::unlock_row(lock_fd_, it->first);
+      it = row_holders_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool TableFile::locked_elsewhere(std::int64_t seq) const {
+  return !holds_row(seq) && locks::row_locked_elsewhere(lock_fd_, seq);
+}
+
+int TableFile::hold_exclusive() {
+  if (!locks::hold_exclusive(lock_fd_)) return dbstatus::table_held;
+  exclusive_ = true;
+  return dbstatus::ok;
+}
+
+void TableFile::release_exclusive() {
+  if (exclusive_) locks::hold_shared(lock_fd_);
+  exclusive_ = false;
+}
+
+}  // namespace storage

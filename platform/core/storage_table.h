@@ -1,0 +1,142 @@
+// One table file as the process sees it: the SQLite connection shared by all
+// handles of that file, its record layout and keys, its prepared statements,
+// and the process's row locks and table hold on the file's sidecar lock file.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace storage {
+
+constexpr int kMaxKeys = 8;
+constexpr int kKeyBufferSize = 120;  // callers' key buffers hold at most this
+constexpr int kTransactionHolder = -2;  // lock holder id of the run's transaction
+
+struct KeyRange {
+  int offset = 0;
+  int length = 0;
+  bool unique = true;
+};
+
+struct TableLayout {
+  int record_length = 0;
+  std::vector<KeyRange> keys;
+  std::string dictionary_name;  // "" when the table is not described
+};
+
+// A row found by a keyed search: its sequence number and stored bytes.
+struct FoundRow {
+  std::int64_t seq = 0;
+  std::string row;
+};
+
+// Where a search starts: strictly after/before (key, seq), or at an end.
+enum class Direction { after, before };
+
+class TableFile {
+ public:
+  // Opens the process's shared view of a table file (creating the view on
+  // first use, never the file). Status 0, -2 missing, -6 held, -1 not a
+  // table of ours or damaged (text in last_error()).
+  static TableFile* acquire(const std::string& path, int& status);
+  // Creates a new table file (replacing an existing one when asked). Status
+  // 0, -3 exists and not replaced, -6 held by another user, -1 failure.
+  static int create(const std::string& path, const TableLayout& layout, bool replace);
+  // Deletes a table file with its sidecars. 0, -2 missing, -6 in use.
+  static int drop(const std::string& path);
+  // The view of a path that this process has open, or null.
+  static TableFile* find_open(const std::string& path);
+
+  void release();  // one user fewer; the view closes with its last user
+  void retain() { ++users_; }
+
+  const std::string& path() const { return path_; }
+  const TableLayout& layout() const { return layout_; }
+  int key_length(int key) const { return layout_.keys[key].length; }
+
+  // The key bytes of a record for a key (0-based).
+  std::string key_of(int key, const char* record) const;
+
+  // Keyed searches (key 0-based). Each answers true with the row found.
+  bool find_exact(int key, const std::string& key_bytes, FoundRow& out);
+  bool find_next(int key, Direction dir, const std::string& key_bytes, std::int64_t seq,
+                 FoundRow& out);
+  bool find_end(int key, bool last, FoundRow& out);
+  bool find_seq(std::int64_t seq, FoundRow& out);
+  std::int64_t count_rows();
+
+  // Row changes, each one committed statement. Status 0, -3 duplicate, -1.
+  // insert with seq 0 takes the next sequence number.
+  int insert(const std::string& record, std::int64_t& seq);
+  int update(std::int64_t seq, const std::string& record);
+  int erase(std::int64_t seq);
+
+  // Several changes as one SQLite transaction (journal bookkeeping).
+  int begin_immediate();
+  int commit();
+  void rollback();
+
+  // Row locks of the process. lock_row answers 0 or -8 (another process).
+  int lock_row(std::int64_t seq, int holder);
+  void unlock_row(std::int64_t seq, int holder);
+  void unlock_holder(int holder);
+  bool holds_row(std::int64_t seq) const { return row_holders_.count(seq) != 0; }
+  bool locked_elsewhere(std::int64_t seq) const;
+
+  // Whole-table hold: exclusive for clear-down and drop. 0 or -6.
+  int hold_exclusive();
+  void release_exclusive();
+
+  // Moves another table file (a clear-down copy) over this one and reopens
+  // the view on it. Only under the exclusive hold.
+  int replace_with(const std::string& other_path);
+
+  // In a forked child: lets go of the parent's views without touching the
+  // files (closing an inherited SQLite connection could disturb the parent's).
+  static void forget_inherited();
+
+  static const std::string& last_error();
+  static void set_last_error(std::string text);
+
+ private:
+  TableFile(std::string path) : path_(std::move(path)) {}
+  ~TableFile();
+  int open_connection();
+  void close_connection();
+  int load_layout();
+  int prepare_statements();
+  sqlite3_stmt* prepare(const std::string& sql);
+  bool step_row(sqlite3_stmt* st, FoundRow& out);
+  int change_status(sqlite3_stmt* st);
+
+  struct KeyStatements {
+    sqlite3_stmt* exact = nullptr;
+    sqlite3_stmt* after = nullptr;
+    sqlite3_stmt* before = nullptr;
+    sqlite3_stmt* first = nullptr;
+    sqlite3_stmt* last = nullptr;
+  };
+
+  std::string path_;
+  sqlite3* db_ = nullptr;
+  int lock_fd_ = -1;
+  int users_ = 0;
+  bool exclusive_ = false;
+  TableLayout layout_;
+  std::vector<KeyStatements> key_statements_;
+  std::vector<sqlite3_stmt*> all_statements_;
+  sqlite3_stmt* insert_ = nullptr;
+  sqlite3_stmt* insert_seq_ = nullptr;
+  sqlite3_stmt* update_ = nullptr;
+  sqlite3_stmt* erase_ = nullptr;
+  sqlite3_stmt* by_seq_ = nullptr;
+  sqlite3_stmt* count_ = nullptr;
+  std::map<std::int64_t, std::set<int>> row_holders_;
+};
+
+}  // namespace storage

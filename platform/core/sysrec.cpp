@@ -1,0 +1,120 @@
+// System keys of sysdir.m and the sequence-number counter.
+#include "platform/core/sysrec.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/dictionary.h"
+#include "platform/core/messages.h"
+#include "platform/core/storage_table.h"
+#include "platform/globals/globals.h"
+
+namespace {
+
+constexpr const char* kCounterKey = "SEQNO";
+constexpr long long kCounterLimit = 1000000000000LL;  // 12 digits
+
+// The key bytes of a name: its text, NUL-filled to 12 bytes.
+std::string name_key(const char* name) {
+  std::string key(sizeof(sysdir_rec::key_name), '\0');
+  if (name) std::memcpy(key.data(), name, strnlen(name, key.size() - 1));
+  return key;
+}
+
+std::string value_of(const sysdir_rec& row) {
+  return std::string(row.value, strnlen(row.value, sizeof row.value - 1));
+}
+
+// The process's own handle on sysdir.m; it reads -1 once closed.
+int sysdir_handle() {
+  static int handle = -1;
+  static std::string opened_at;
+  if (handle >= 0 && opened_at != sysdir_path()) dbi_close(handle, 0);
+  if (handle < 0) {
+    copen(sysdir_path(), 0, &handle);
+    opened_at = sysdir_path();
+  }
+  return handle;
+}
+
+// Registers the definition of sysdir.m with the dictionary.
+const dictionary::Registration sysdir_definition({
+    SYSDIR_FILE_NUMBER, "sysdir", SYSDIR_TABLE, "", "System keys", 'S', sizeof(sysdir_rec),
+    {{"key_name", 1, 0, 12}, {"value", 1, 12, 32}, {"text", 1, 44, 52}},
+    {{"sysdir_key", {"key_name"}, true}},
+    {}});
+
+}  // namespace
+
+const char* sysdir_path() {
+  static std::string path;
+  path = std::string(Get_mdpath()) + "/" + SYSDIR_TABLE;
+  return path.c_str();
+}
+
+int t_rdsys(int handle, const char* key_name, char* destination, int, int) {
+  sysdir_rec row;
+  std::string key = name_key(key_name);
+  int status = dbi_read(handle, 1, key.c_str(), 1, 0, &row, sizeof row);
+  if (destination) std::strcpy(destination, status >= 0 ? value_of(row).c_str() : "");
+  return status;
+}
+
+char* syskey(const char* key_name, int flags, char* row, int* status) {
+  static std::string value;
+  sysdir_rec found = {};
+  int handle = sysdir_handle();
+  int st = handle >= 0 ? dbi_read(handle, 1, name_key(key_name).c_str(), 1, 0, &found, sizeof found)
+                       : handle;
+  value = st >= 0 ? value_of(found) : "";
+  if (row && st >= 0) std::memcpy(row, &found, sizeof found);
+  if (status) *status = st;
+  if (st < 0 && !(flags & syskey_quiet))
+    std::fprintf(stderr, "%s\n", fmsg("syskey_missing", key_name ? key_name : "", 0));
+  *Geterrcode() = st;
+  return value.data();
+}
+
+char* getsyskey(const char* key_name, int) {
+  int st = 0;
+  char* value = syskey(key_name, syskey_quiet, nullptr, &st);
+  return st >= 0 ? value : nullptr;
+}
+
+std::string system_directory(const char* key_name) {
+  int status = 0;
+  std::string dir = syskey(key_name, syskey_quiet, nullptr, &status);
+  while (!dir.empty() && dir.back() == ' ') dir.pop_back();
+  if (dir.empty() || dir[0] == '/') return dir;
+  return std::string(Get_mdpath()) + "/" + dir;
+}
+
+int seqno(char* buffer, int) {
+  int status = dbstatus::ok;
+  storage::TableFile* table = storage::TableFile::acquire(sysdir_path(), status);
+  if (!table) return *Geterrcode() = status;
+  status = table->begin_immediate();
+  long long next = 0;
+  char row_value[32] = {};
+  if (status == dbstatus::ok) {
+    storage::FoundRow found;
+    sysdir_rec row = {};
+    bool exists = table->find_exact(0, name_key(kCounterKey), found);
+    if (exists) std::memcpy(&row, found.row.data(), sizeof row);
+    else std::memcpy(row.key_name, kCounterKey, std::strlen(kCounterKey));
+    next = (std::atoll(row.value) + 1) % kCounterLimit;
+    std::snprintf(row_value, sizeof row_value, "%012lld", next);
+    std::memcpy(row.value, row_value, sizeof row.value);
+    std::string record(reinterpret_cast<const char*>(&row), sizeof row);
+    std::int64_t seq = exists ? found.seq : 0;
+    status = exists ? table->update(seq, record) : table->insert(record, seq);
+    if (status == dbstatus::ok) status = table->commit();
+    if (status != dbstatus::ok) table->rollback();
+  }
+  table->release();
+  if (status == dbstatus::ok && buffer) std::memcpy(buffer, row_value, 13);
+  return *Geterrcode() = status;
+}

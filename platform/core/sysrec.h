@@ -1,0 +1,44 @@
+// System records: the rows of sysdir.m (file 0, in the master data
+// directory), read by name, and the cross-process sequence numbers.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#pragma pack(push, 1)
+struct sysdir_rec {
+  char key_name[12];  // NUL-terminated, upper case; key 1
+  char value[32];     // up to 31 characters and NUL
+  char text[52];      // description or a second value
+};
+#pragma pack(pop)
+static_assert(sizeof(sysdir_rec) == 96);
+static_assert(offsetof(sysdir_rec, value) == 12);
+static_assert(offsetof(sysdir_rec, text) == 44);
+
+constexpr int SYSDIR_FILE_NUMBER = 0;
+constexpr const char* SYSDIR_TABLE = "sysdir.m";
+
+// syskey flags: 1 the usual read, 4 quiet (a missing key is no complaint),
+// 0x10 the option string's second mark (no effect on the read).
+constexpr int syskey_read = 1;
+constexpr int syskey_quiet = 4;
+
+// Reads a system key through a sysdir.m handle: the value text (at most 31
+// characters) goes into destination; a missing key leaves "" and -2.
+int t_rdsys(int handle, const char* key_name, char* destination, int lock, int flag);
+// The value of a system key of the master data directory's sysdir.m, "" when
+// missing (reported unless quiet). The text is the library's until the next
+// call. With a row buffer, the 96-byte row is copied there; with a status
+// pointer, the status is stored.
+char* syskey(const char* key_name, int flags, char* row, int* status);
+// The value, or null when the key is missing.
+char* getsyskey(const char* key_name, int flag);
+// The next number of the process-wide counter "SEQNO", 12 digits, into the
+// buffer (13 bytes). Unique across processes. 0 or a negative status.
+int seqno(char* buffer, int flag);
+// The directory a system key names, "" when the key is missing. A relative
+// value lies under the master data directory (values hold 31 characters).
+std::string system_directory(const char* key_name);
+// The path of the master data directory's sysdir.m.
+const char* sysdir_path();

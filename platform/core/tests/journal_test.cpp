@@ -1,0 +1,140 @@
+// Transactions: abort across tables, locks kept until the end, discrete
+// transactions, and the roll-back of a run killed inside a transaction.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include "platform/core/tests/storage_fixture.h"
+
+namespace {
+
+constexpr int kLen = 12;
+
+class JournalTest : public StorageTest {
+ protected:
+  void SetUp() override {
+    StorageTest::SetUp();
+    for (const char* t : {"a.m", "b.m", "c.m"}) {
+      ASSERT_EQ(dbi_create(path(t).c_str(), 0, kLen, -1, 1, 0, 4, 0, 0), 0);
+      int h = dbi_open(path(t).c_str(), 1, 0, 0);
+      for (const char* r : {"0001 one   ", "0002 two   ", "0003 three "}) ASSERT_EQ(dbi_write(h, r, kLen, 1), 0);
+      dbi_close(h, 0);
+    }
+    before_ = snapshot();
+  }
+  // Every row of the three tables in key order.
+  std::string snapshot() {
+    std::string all;
+    for (const char* t : {"a.m", "b.m", "c.m"}) {
+      int h = dbi_open(path(t).c_str(), 0, 0, 1);
+      char row[kLen + 1] = {};
+      all += std::string(t) + ":";
+      for (int st = dbi_read(h, 4, nullptr, 1, 0, row, kLen); st >= 0; st = dbi_read(h, 2, nullptr, 1, 0, row, kLen))
+        all += std::string(row) + "|";
+      dbi_close(h, 0);
+    }
+    return all;
+  }
+  // Changes all three tables through open handles.
+  void change_all(int a, int b, int c) {
+    char row[kLen];
+    ASSERT_EQ(dbi_write(a, "0009 new   ", kLen, 1), 0);
+    ASSERT_EQ(dbi_read(a, 1, "0001", 1, 1, row, kLen), 0);
+    ASSERT_EQ(dbi_rewrt(a, "0001 once  ", kLen, 1), 0);
+    ASSERT_EQ(dbi_read(a, 1, "0001", 1, 1, row, kLen), 0);
+    ASSERT_EQ(dbi_rewrt(a, "0001 twice ", kLen, 1), 0);
+    ASSERT_EQ(dbi_read(b, 1, "0002", 1, 1, row, kLen), 0);
+    ASSERT_EQ(dbi_rewrt(b, "0002 b-chg ", kLen, 1), 0);
+    ASSERT_EQ(dbi_read(c, 1, "0003", 1, 0, row, kLen), 0);
+    ASSERT_EQ(dbi_erase(c, 1), 0);
+  }
+  int open(const char* t) { return dbi_open(path(t).c_str(), 1, 0, 0); }
+  std::string before_;
+};
+
+int lock_in_child(const std::string& table, const char* key) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    int h = dbi_open(table.c_str(), 1, 0, 0);
+    char row[kLen];
+    _exit(dbi_read(h, 1, key, 1, 1, row, kLen) + 100);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WEXITSTATUS(status) - 100;
+}
+
+TEST_F(JournalTest, AbortRestoresEveryTable) {
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(dbi_beginx(), -1);  // no nesting
+  change_all(open("a.m"), open("b.m"), open("c.m"));
+  EXPECT_NE(snapshot(), before_);
+  EXPECT_EQ(dbi_abortx(), 0);
+  EXPECT_EQ(snapshot(), before_);
+  EXPECT_EQ(dbi_abortx(), -1);  // nothing open
+}
+
+TEST_F(JournalTest, ChangedRowsStayLockedUntilCommit) {
+  ASSERT_EQ(dbi_beginx(), 0);
+  int b = open("b.m");
+  change_all(open("a.m"), b, open("c.m"));
+  dbi_unlock(b, 0);
+  EXPECT_EQ(lock_in_child(path("b.m"), "0002"), -8);
+  EXPECT_EQ(lock_in_child(path("a.m"), "0009"), -8);
+  EXPECT_EQ(lock_in_child(path("a.m"), "0002"), 0);  // untouched rows are free
+  char row[kLen];
+  int c = open("c.m");
+  ASSERT_EQ(dbi_read(c, 1, "0001", 1, 1, row, kLen), 0);  // held until the commit
+  EXPECT_EQ(lock_in_child(path("c.m"), "0001"), -8);
+  EXPECT_EQ(dbi_commitx(), 0);
+  EXPECT_EQ(lock_in_child(path("b.m"), "0002"), 0);
+  EXPECT_EQ(lock_in_child(path("c.m"), "0001"), 0);
+  std::string after = snapshot();
+  EXPECT_NE(after.find("0001 twice"), std::string::npos);
+  EXPECT_TRUE(after.ends_with("c.m:0001 one   |0002 two   |")) << after;
+  EXPECT_TRUE(std::filesystem::is_empty(dir_ / "journal"));
+}
+
+TEST_F(JournalTest, DiscreteChangesSurviveAnAbort) {
+  int a = open("a.m"), b = open("b.m");
+  ASSERT_EQ(dbi_beginx(), 0);
+  ASSERT_EQ(dbi_discrete_beginx(), 0);
+  ASSERT_EQ(dbi_write(a, "0007 audit ", kLen, 1), 0);
+  ASSERT_EQ(dbi_discrete_commitx(), 0);
+  ASSERT_EQ(dbi_write(b, "0008 run   ", kLen, 1), 0);
+  ASSERT_EQ(dbi_abortx(), 0);
+  char row[kLen];
+  EXPECT_EQ(dbi_read(a, 1, "0007", 1, 0, row, kLen), 0);
+  EXPECT_EQ(dbi_read(b, 1, "0008", 1, 0, row, kLen), -2);
+  EXPECT_EQ(dbi_discrete_commitx(), -1);
+}
+
+TEST_F(JournalTest, ARunKilledInsideATransactionIsRolledBackByTheNextRun) {
+  Pipe to_parent;
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (dbi_beginx() != 0) _exit(1);
+    change_all(open("a.m"), open("b.m"), open("c.m"));
+    to_parent.send(::testing::Test::HasFailure() ? 'x' : 'W');
+    for (;;) pause();
+  }
+  ASSERT_EQ(to_parent.receive(), 'W');
+  // Our own journal sweep ran at the first open of this test: a live run's
+  // journal is never touched.
+  EXPECT_EQ(dbi_recover(), 0);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  EXPECT_NE(snapshot(), before_);  // each change was committed as it went
+  // The next run rolls back on its first open.
+  pid_t next = fork();
+  if (next == 0) {
+    std::string seen = snapshot();
+    _exit(seen == before_ ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(next, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(snapshot(), before_);
+  EXPECT_TRUE(std::filesystem::is_empty(dir_ / "journal"));
+}
+
+}  // namespace

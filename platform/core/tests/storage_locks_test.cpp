@@ -1,0 +1,127 @@
+// Row locks and table holds between two processes (fork; pipes, no sleeps).
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <functional>
+
+#include "platform/core/tests/storage_fixture.h"
+
+namespace {
+
+constexpr int kLen = 16;
+
+class LockTest : public StorageTest {
+ protected:
+  void SetUp() override {
+    StorageTest::SetUp();
+    table_ = path("lock.m");
+    ASSERT_EQ(dbi_create(table_.c_str(), 0, kLen, -1, 1, 0, 4, 0, 0), 0);
+    int h = dbi_open(table_.c_str(), 1, 0, 0);
+    for (const char* r : {"0001first.......", "0002second......"}) ASSERT_EQ(dbi_write(h, r, kLen, 1), 0);
+    dbi_close(h, 0);
+  }
+  int open() { return dbi_open(table_.c_str(), 1, 0, 0); }
+  // Runs fn in a child process with no table of the parent's; its status.
+  static int in_child(const std::function<int()>& fn) {
+    pid_t pid = fork();
+    if (pid == 0) _exit(fn() + 100);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) - 100 : -999;
+  }
+  std::string table_;
+};
+
+int read_with_lock(const std::string& table, const char* key) {
+  int h = dbi_open(table.c_str(), 1, 0, 0);
+  if (h < 0) return h;
+  char row[kLen];
+  return dbi_read(h, 1, key, 1, 1, row, kLen);
+}
+
+TEST_F(LockTest, AnotherProcessGetsLockedAtOnceUntilTheUnlock) {
+  Pipe to_child, to_parent;
+  pid_t pid = fork();
+  if (pid == 0) {
+    int h = open();
+    char row[kLen];
+    int st = dbi_read(h, 1, "0001", 1, 1, row, kLen);
+    to_parent.send(st == 0 ? 'L' : 'x');
+    if (to_child.receive() != 'U') _exit(1);
+    dbi_unlock(h, 0);
+    to_parent.send('u');
+    to_child.receive();
+    _exit(0);
+  }
+  ASSERT_EQ(to_parent.receive(), 'L');
+  int h = open();
+  char row[kLen];
+  EXPECT_EQ(dbi_read(h, 1, "0001", 1, 1, row, kLen), -8);
+  EXPECT_EQ(*Geterrcode(), -8);
+  EXPECT_EQ(dbi_read(h, 1, "0002", 1, 1, row, kLen), 0);  // other rows are free
+  // A plain read passes; changing the row does not.
+  EXPECT_EQ(dbi_read(h, 1, "0001", 1, 0, row, kLen), 0);
+  EXPECT_EQ(dbi_rewrt(h, "0001changed.....", kLen, 1), -8);
+  EXPECT_EQ(dbi_erase(h, 1), -8);
+  to_child.send('U');
+  ASSERT_EQ(to_parent.receive(), 'u');
+  EXPECT_EQ(dbi_read(h, 1, "0001", 1, 1, row, kLen), 0);
+  to_child.send('Q');
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(LockTest, AKilledHolderLeavesNoLockBehind) {
+  Pipe to_parent;
+  pid_t pid = fork();
+  if (pid == 0) {
+    int h = open();
+    char row[kLen];
+    to_parent.send(dbi_read(h, 1, "0002", 1, 1, row, kLen) == 0 ? 'L' : 'x');
+    for (;;) pause();
+  }
+  ASSERT_EQ(to_parent.receive(), 'L');
+  int h = open();
+  char row[kLen];
+  EXPECT_EQ(dbi_read(h, 1, "0002", 1, 1, row, kLen), -8);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  EXPECT_EQ(dbi_read(h, 1, "0002", 1, 1, row, kLen), 0);
+}
+
+TEST_F(LockTest, LocksBelongToTheProcessAndLastUntilEveryHandleLetsGo) {
+  int h1 = open(), h2 = open();
+  char row[kLen];
+  ASSERT_EQ(dbi_read(h1, 1, "0001", 1, 1, row, kLen), 0);
+  EXPECT_EQ(dbi_read(h2, 1, "0001", 1, 1, row, kLen), 0);  // same process: no wait
+  EXPECT_EQ(dbi_rewrt(h2, "0001by h2.......", kLen, 1), 0);
+  // h1 still holds the row.
+  EXPECT_EQ(in_child([&] { return read_with_lock(table_, "0001"); }), -8);
+  dbi_unlock(h1, 0);
+  EXPECT_EQ(in_child([&] { return read_with_lock(table_, "0001"); }), 0);
+  // Close releases too.
+  ASSERT_EQ(dbi_read(h1, 1, "0002", 1, 1, row, kLen), 0);
+  EXPECT_EQ(in_child([&] { return read_with_lock(table_, "0002"); }), -8);
+  dbi_close(h1, 0);
+  EXPECT_EQ(in_child([&] { return read_with_lock(table_, "0002"); }), 0);
+  // A rewrite through the locking handle releases the lock.
+  ASSERT_EQ(dbi_read(h2, 1, "0002", 1, 1, row, kLen), 0);
+  ASSERT_EQ(dbi_rewrt(h2, "0002rewritten...", kLen, 1), 0);
+  EXPECT_EQ(in_child([&] { return read_with_lock(table_, "0002"); }), 0);
+}
+
+TEST_F(LockTest, ClearDownHoldsTheTableAgainstOtherProcesses) {
+  int open_elsewhere = in_child([&] { return dbi_open(table_.c_str(), 0, 0, 1) >= 0 ? 0 : -1; });
+  EXPECT_EQ(open_elsewhere, 0);
+  int cd = dbi_genbeginclrdwn(table_.c_str(), nullptr, path("lock.t").c_str(), 0, 1);
+  ASSERT_GE(cd, 0);
+  EXPECT_EQ(in_child([&] { return dbi_open(table_.c_str(), 0, 0, 1); }), -6);
+  EXPECT_EQ(in_child([&] { return dbi_drop(table_.c_str(), 0, 1); }), -6);
+  EXPECT_EQ(dbi_endclrdwn(cd, 1), 0);
+  // While open here (shared), others may open but not drop.
+  EXPECT_EQ(in_child([&] { return dbi_open(table_.c_str(), 0, 0, 1) >= 0 ? 0 : -1; }), 0);
+  EXPECT_EQ(in_child([&] { return dbi_drop(table_.c_str(), 0, 1); }), -6);
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+// Writes, rewrites and erases; creating, opening and dropping table files;
+// c-form slots and close watchers.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <string>
+
+#include <sqlite3.h>
+
+#include "platform/core/run.h"
+#include "platform/core/tests/storage_fixture.h"
+
+namespace {
+
+constexpr int kLen = 20;  // key 1: 0-3 unique; key 2: byte 4 (a status byte), duplicates
+
+std::string row(const char* text) {
+  std::string r(kLen, '\0');
+  std::memcpy(r.data(), text, std::strlen(text));
+  return r;
+}
+
+class WriteTest : public StorageTest {
+ protected:
+  void SetUp() override {
+    StorageTest::SetUp();
+    ASSERT_EQ(dbi_create(path("w.m").c_str(), 0, kLen, -1, 1, 0, 4, 4, 1, 0, 0), 0);
+    h_ = dbi_open(path("w.m").c_str(), 1, 0, 0);
+    ASSERT_GE(h_, 0);
+    for (const char* r : {"0001Aone", "0002Atwo", "0003Bthree"})
+      ASSERT_EQ(dbi_write(h_, row(r).data(), kLen, 1), 0);
+  }
+  std::string read(int mode, const char* key, int keyno = 1) {
+    std::string r(kLen, '\0');
+    int st = dbi_read(h_, mode, key, keyno, 0, r.data(), kLen);
+    return st < 0 ? std::to_string(st) : std::string(r.c_str());
+  }
+  int h_ = -1;
+};
+
+TEST_F(WriteTest, DuplicateUniqueKeyIsRefusedAndNothingChanges) {
+  EXPECT_EQ(dbi_write(h_, row("0002Bother").data(), kLen, 1), -3);
+  EXPECT_EQ(*Geterrcode(), -3);
+  EXPECT_EQ(read(1, "0002"), "0002Atwo");
+  EXPECT_EQ(dbi_nrecords(h_), 3);
+}
+
+TEST_F(WriteTest, RewriteChangesTheCurrentRowAndItsKeys) {
+  ASSERT_EQ(read(1, "0001"), "0001Aone");
+  EXPECT_EQ(dbi_rewrt(h_, row("0001Cone!").data(), kLen, 1), 0);
+  EXPECT_EQ(read(1, "C", 2), "0001Cone!");  // key 2 follows the new status byte
+  EXPECT_EQ(read(1, "0001"), "0001Cone!");
+  // A rewrite onto another row's unique key is refused.
+  EXPECT_EQ(dbi_rewrt(h_, row("0002Cclash").data(), kLen, 1), -3);
+  EXPECT_EQ(read(1, "0002"), "0002Atwo");
+  // A row read without a lock may be rewritten (nobody else holds it).
+  EXPECT_EQ(read(5, ""), "0003Bthree");
+  EXPECT_EQ(dbi_rewrt(h_, row("0003Bthree2").data(), kLen, 1), 0);
+}
+
+TEST_F(WriteTest, NoCurrentRowMeansMissing) {
+  EXPECT_EQ(read(1, "0009"), "-2");
+  EXPECT_EQ(dbi_rewrt(h_, row("0009X").data(), kLen, 1), -2);
+  EXPECT_EQ(dbi_erase(h_, 1), -2);
+  EXPECT_EQ(read(5, ""), "0003Bthree");
+  EXPECT_EQ(read(2, ""), "-4");
+  EXPECT_EQ(dbi_erase(h_, 1), -2);
+}
+
+TEST_F(WriteTest, RowLengthsOutsideTheRecordAreRefused) {
+  EXPECT_EQ(dbi_write(h_, row("0005").data(), kLen + 1, 1), -1);
+  EXPECT_EQ(dbi_write(h_, row("0005").data(), 0, 1), -1);
+  EXPECT_EQ(dbi_write(h_, nullptr, kLen, 1), -1);
+  // A shorter row is padded with zeros.
+  ASSERT_EQ(dbi_write(h_, "0006Dsix", 6, 1), 0);
+  std::string r(kLen, '#');
+  ASSERT_EQ(dbi_read(h_, 1, "0006", 1, 0, r.data(), kLen), 0);
+  EXPECT_EQ(r, std::string("0006Ds") + std::string(kLen - 6, '\0'));
+}
+
+TEST_F(WriteTest, ReadOnlyHandleCannotChangeRows) {
+  int ro = dbi_open(path("w.m").c_str(), 0, 0, 1);
+  ASSERT_GE(ro, 0);
+  EXPECT_EQ(dbi_read(ro, 1, "0001", 1, 0, nullptr, 0), 0);
+  EXPECT_EQ(dbi_write(ro, row("0007").data(), kLen, 1), -1);
+  EXPECT_EQ(dbi_rewrt(ro, row("0001Z").data(), kLen, 1), -1);
+  EXPECT_EQ(dbi_erase(ro, 1), -1);
+}
+
+TEST_F(StorageTest, OpeningNeverCreatesAndRefusesForeignFiles) {
+  EXPECT_EQ(dbi_open(path("none.m").c_str(), 0, 0, 1), -2);
+  EXPECT_FALSE(std::filesystem::exists(path("none.m")));
+  std::ofstream(path("text.m")) << "not a database at all, just text\n";
+  EXPECT_EQ(dbi_open(path("text.m").c_str(), 0, 0, 1), -1);
+  EXPECT_NE(std::string(dbi_error_text()).find("not a table"), std::string::npos);
+  // An SQLite file of somebody else's.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path("other.m").c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db, "CREATE TABLE t(x); INSERT INTO t VALUES (1);", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  EXPECT_EQ(dbi_open(path("other.m").c_str(), 1, 0, 1), -1);
+}
+
+TEST_F(StorageTest, DamagedTableAnswersErrorAndKeepsCommittedRows) {
+  ASSERT_EQ(dbi_create(path("d.m").c_str(), 0, 8, -1, 1, 0, 4, 0, 0), 0);
+  int h = dbi_open(path("d.m").c_str(), 1, 0, 0);
+  ASSERT_EQ(dbi_write(h, "AAAArow1", 8, 1), 0);
+  dbi_close(h, 0);
+  std::filesystem::copy_file(path("d.m"), path("copy.m"));
+  {  // Overwrite the middle of the file with garbage.
+    std::fstream f(path("d.m"), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(0);
+    f << std::string(100, 'Z');
+  }
+  EXPECT_LT(dbi_open(path("d.m").c_str(), 0, 0, 1), 0);
+  int c = dbi_open(path("copy.m").c_str(), 0, 0, 1);
+  char buffer[8];
+  EXPECT_EQ(dbi_read(c, 1, "AAAA", 1, 0, buffer, 8), 0);
+}
+
+TEST_F(StorageTest, CreateReplaceAndDrop) {
+  const std::string p = path("c.m");
+  ASSERT_EQ(dbi_create(p.c_str(), 0, 8, -1, 1, 0, 4, 0, 0), 0);
+  EXPECT_EQ(dbi_create(p.c_str(), 0, 8, 0, 1, 0, 4, 0, 0), -3);  // no replace asked
+  EXPECT_EQ(dbi_create(p.c_str(), 0, 8, -1, 1, 0, 9, 0, 0), -1);  // key outside the record
+  EXPECT_EQ(dbi_create(p.c_str(), 0, 8, -1, 1, 0, 0), -1);        // no key at all
+  int h = dbi_open(p.c_str(), 1, 0, 0);
+  ASSERT_EQ(dbi_write(h, "AAAArow1", 8, 1), 0);
+  EXPECT_EQ(dbi_drop(p.c_str(), 0, 1), -6);  // open here
+  dbi_close(h, 0);
+  ASSERT_EQ(dbi_create(p.c_str(), 0, 8, -1, 1, 0, 4, 0, 0), 0);  // replaced: empty
+  h = dbi_open(p.c_str(), 1, 0, 0);
+  EXPECT_EQ(dbi_read(h, 4, nullptr, 1, 0, nullptr, 0), -4);
+  dbi_close(h, 0);
+  EXPECT_EQ(dbi_drop(p.c_str(), 0, 1), 0);
+  for (const char* suffix : {"", "-wal", "-shm", "-lock"})
+    EXPECT_FALSE(std::filesystem::exists(p + suffix)) << suffix;
+  EXPECT_EQ(dbi_drop(p.c_str(), 0, 1), -2);
+}
+
+TEST_F(StorageTest, BareTableNamesMapToDottedFiles) {
+  ASSERT_EQ(dbi_create(path("paper.m").c_str(), 0, 8, -1, 1, 0, 4, 0, 0), 0);
+  EXPECT_GE(dbi_open(path("PAPERM").c_str(), 0, 0, 1), 0);
+  EXPECT_GE(dbi_open(path("paper.m").c_str(), 0, 0, 1), 0);
+}
+
+int watched_closes = 0;
+int count_close(int) {
+  ++watched_closes;
+  *Geterrcode() = -77;  // a watcher's own status never reaches the caller
+  return 0;
+}
+int reset_variable(int* variable) {
+  *variable = -1;
+  return 0;
+}
+
+TEST_F(StorageTest, SlotsAndWatchersSeeEveryClose) {
+  ASSERT_EQ(dbi_create(path("s.m").c_str(), 0, 8, -1, 1, 0, 4, 0, 0), 0);
+  int slot_a = -5, slot_b = -5, watched = -5;
+  ASSERT_GE(copen(path("s.m").c_str(), 1, &slot_a), 0);
+  ASSERT_GE(cdopenr(path("s.m").c_str(), 0, &slot_b), 0);
+  watched = dbi_open(path("s.m").c_str(), 0, 0, 1);
+  EXPECT_EQ(onclose(watched, reset_variable, &watched, 1), 1);
+  EXPECT_EQ(onclose_file(count_close, watched, 1), 1);
+  EXPECT_EQ(onclose(999, reset_variable, &watched, 1), 0);
+  watched_closes = 0;
+  const int handle_b = slot_b;
+  EXPECT_EQ(dbi_close(slot_a, 0), 0);
+  EXPECT_EQ(slot_a, -1);
+  EXPECT_EQ(dbi_close(-1, 0), 0);
+  EXPECT_EQ(*Geterrcode(), 0);
+  EXPECT_EQ(slot_b, -1);
+  EXPECT_EQ(watched, -1);
+  EXPECT_EQ(watched_closes, 1);
+  EXPECT_EQ(dbi_close(handle_b, 0), -1);  // already closed
+}
+
+TEST_F(StorageTest, WorkTablesAndSqlAnswers) {
+  int h = wk_create(30, 10, 0);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(dbi_write(h, "KEY0000001rest", 14, 1), 0);
+  EXPECT_EQ(dbi_write(h, "KEY0000001more", 14, 1), -3);
+  EXPECT_EQ(DBIsTablefd(h), 0);
+  EXPECT_EQ(Ansisql(), 0);
+  EXPECT_EQ(DBFilter(h, "status = '1'"), -1);
+  EXPECT_EQ(*Geterrcode(), -1);
+  void* statement = &statement;
+  EXPECT_NE(DBAllocStmt(&statement), 0);
+  EXPECT_EQ(statement, nullptr);
+  EXPECT_EQ(wk_remove(h), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(dir_));
+}
+
+}  // namespace
+
+namespace {
+
+int finish_pipe = -1;
+int tell_closed(int) {
+  char c = 'c';
+  return ::write(finish_pipe, &c, 1) == 1 ? 0 : -1;
+}
+
+TEST_F(StorageTest, FinishClosesWhatIsLeftAndRunsTheWatchers) {
+  ASSERT_EQ(dbi_create(path("f.m").c_str(), 0, 8, -1, 1, 0, 4, 0, 0), 0);
+  Pipe closed;
+  pid_t pid = fork();
+  if (pid == 0) {
+    finish_pipe = closed.fd[1];
+    int slot = -1;
+    copen(path("f.m").c_str(), 1, &slot);
+    onclose_file(tell_closed, slot, 1);
+    finish(3);
+  }
+  EXPECT_EQ(closed.receive(), 'c');
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+}
+
+TEST_F(StorageTest, AWriterKilledInsideItsSqliteTransactionLosesOnlyItsOwnChange) {
+  ASSERT_EQ(dbi_create(path("k.m").c_str(), 0, 8, -1, 1, 0, 4, 0, 0), 0);
+  int h = dbi_open(path("k.m").c_str(), 1, 0, 0);
+  ASSERT_EQ(dbi_write(h, "0001kept", 8, 1), 0);
+  dbi_close(h, 0);
+  Pipe ready;
+  pid_t pid = fork();
+  if (pid == 0) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path("k.m").c_str(), &db);
+    sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO rows(record, k1) VALUES (x'30303032', x'30303032');",
+                 nullptr, nullptr, nullptr);
+    ready.send('B');
+    for (;;) pause();
+  }
+  ASSERT_EQ(ready.receive(), 'B');
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  h = dbi_open(path("k.m").c_str(), 1, 0, 0);
+  ASSERT_GE(h, 0);
+  char row[8];
+  EXPECT_EQ(dbi_read(h, 1, "0001", 1, 0, row, 8), 0);
+  EXPECT_EQ(dbi_read(h, 1, "0002", 1, 0, row, 8), -2);
+  EXPECT_EQ(dbi_write(h, "0003more", 8, 1), 0);
+}
+
+}  // namespace

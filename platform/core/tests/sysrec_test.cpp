@@ -1,0 +1,112 @@
+// System keys of sysdir.m, the sequence counter across processes, and the
+// paths built from system keys.
+#include <sys/wait.h>
+
+#include <set>
+
+#include "platform/core/dictionary.h"
+#include "platform/core/paths.h"
+#include "platform/core/sysrec.h"
+#include "platform/core/tests/storage_fixture.h"
+
+namespace {
+
+class SysrecTest : public StorageTest {
+ protected:
+  void SetUp() override {
+    StorageTest::SetUp();
+    ASSERT_EQ(dictionary::create_table("sysdir"), 0);
+    h_ = dbi_open(sysdir_path(), 1, 0, 0);
+    put("OPFILESDD", "/data/op");
+    put("CO", "Acme Limited");
+    put("LONGVALUE", std::string(31, 'v').c_str());
+  }
+  void put(const char* name, const char* value) {
+    sysdir_rec r = {};
+    std::strncpy(r.key_name, name, sizeof r.key_name - 1);
+    std::strncpy(r.value, value, sizeof r.value - 1);
+    std::strcpy(r.text, "description");
+    ASSERT_EQ(dbi_write(h_, &r, sizeof r, 1), 0);
+  }
+  int h_ = -1;
+};
+
+TEST_F(SysrecTest, ReadsValuesByName) {
+  char value[33];
+  EXPECT_EQ(t_rdsys(h_, "OPFILESDD", value, 0, 1), 0);
+  EXPECT_STREQ(value, "/data/op");
+  EXPECT_EQ(t_rdsys(h_, "LONGVALUE", value, 0, 1), 0);
+  EXPECT_EQ(std::string(value), std::string(31, 'v'));
+  EXPECT_EQ(t_rdsys(h_, "NOSUCHKEY", value, 0, 1), -2);
+  EXPECT_STREQ(value, "");
+  EXPECT_EQ(t_rdsys(h_, "OPFILES", value, 0, 1), -2);  // no prefix matches
+}
+
+TEST_F(SysrecTest, SyskeyGivesTheValueTheRowAndTheStatus) {
+  EXPECT_STREQ(syskey("CO", syskey_read, nullptr, nullptr), "Acme Limited");
+  sysdir_rec row;
+  int status = 1;
+  EXPECT_STREQ(syskey("CO", syskey_read, reinterpret_cast<char*>(&row), &status), "Acme Limited");
+  EXPECT_EQ(status, 0);
+  EXPECT_STREQ(row.text, "description");
+  EXPECT_STREQ(syskey("ABSENT", syskey_read | syskey_quiet, nullptr, &status), "");
+  EXPECT_EQ(status, -2);
+  EXPECT_EQ(getsyskey("ABSENT", 0), nullptr);
+  EXPECT_STREQ(getsyskey("CO", 0), "Acme Limited");
+  EXPECT_STREQ(buildpath("OPFILESDD", "ophead.m"), "/data/op/ophead.m");
+}
+
+TEST_F(SysrecTest, SequenceNumbersAreUniqueAcrossProcesses) {
+  char first[13];
+  ASSERT_EQ(seqno(first, 0), 0);
+  EXPECT_STREQ(first, "000000000001");
+  constexpr int kEach = 25;
+  Pipe numbers;
+  std::vector<pid_t> children;
+  for (int c = 0; c < 2; ++c) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      for (int i = 0; i < kEach; ++i) {
+        char n[13];
+        if (seqno(n, 0) != 0) _exit(1);
+        if (::write(numbers.fd[1], n, 12) != 12) _exit(1);
+      }
+      _exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+  std::set<std::string> seen = {first};
+  for (int i = 0; i < 2 * kEach; ++i) {
+    char n[12];
+    ASSERT_EQ(::read(numbers.fd[0], n, 12), 12);
+    seen.insert(std::string(n, 12));
+  }
+  EXPECT_EQ(seen.size(), 2u * kEach + 1);
+  EXPECT_EQ(*seen.rbegin(), "000000000051");
+}
+
+TEST(Paths, MappingOfNames) {
+  const std::vector<std::pair<const char*, const char*>> rmc_cases = {
+      {"dir\\sub\\file.s", "dir/sub/file.s"},
+      {"C:\\work\\opi12.s", "/work/opi12.s"},
+      {"node:/co/ophead.m", "/co/ophead.m"},
+      {"plain", "plain"},
+  };
+  for (auto [in, out] : rmc_cases) EXPECT_STREQ(rmc(in), out) << in;
+  const std::vector<std::pair<const char*, const char*>> table_cases = {
+      {"/co/opheadm", "/co/ophead.m"},   {"/co/LPRINTR", "/co/lprint.r"},
+      {"/Co/bcPLpay.m", "/Co/bcplpay.m"}, {"cbx12t", "cbx12.t"},
+      {"\\co\\sysdirm", "/co/sysdir.m"},
+  };
+  for (auto [in, out] : table_cases) EXPECT_EQ(table_path(in), out) << in;
+  char full[64];
+  EXPECT_STREQ(evalpath(full, "/co/", "file.t"), "/co/file.t");
+  EXPECT_STREQ(evalpath(full, "/co", "/abs/file.t"), "/abs/file.t");
+}
+
+}  // namespace
