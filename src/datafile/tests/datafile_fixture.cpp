@@ -45,6 +45,7 @@ DatafileFixture::DatafileFixture(const std::string& name, const Texts& texts) {
   if (!texts.forms.empty()) write_text(dir / "resources/forms/t/t.frm", texts.forms);
   if (!texts.prints.empty()) write_text(dir / "resources/prints/t/t.prt", texts.prints);
   dir_ = dir.string();
+  if (const char* resources = std::getenv("CYCLOR_RESOURCES")) had_resources_ = true, saved_resources_ = resources;
   std::strcpy(Get_mdpath(), (dir / "data").c_str());
   std::strcpy(Get_wdpath(), (dir / "data").c_str());
   setenv("CYCLOR_RESOURCES", (dir / "resources").c_str(), 1);
@@ -55,6 +56,13 @@ DatafileFixture::DatafileFixture(const std::string& name, const Texts& texts) {
 
 DatafileFixture::~DatafileFixture() {
   dbi_close(-1, 0);
+  if (had_resources_) {
+    setenv("CYCLOR_RESOURCES", saved_resources_.c_str(), 1);
+  } else {
+    unsetenv("CYCLOR_RESOURCES");
+  }
+  unsetenv("CYCLOR_SPOOLDIR");
+  messages_reload();
   std::error_code ec;
   fs::remove_all(dir_, ec);
 }

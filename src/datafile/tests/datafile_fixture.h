@@ -25,6 +25,8 @@ class DatafileFixture {
 
  private:
   std::string dir_;
+  std::string saved_resources_;
+  bool had_resources_ = false;
 };
 
 std::string read_text(const std::string& path);
