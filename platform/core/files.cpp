@@ -12,7 +12,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
+#include "platform/core/paths.h"
+#include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 
 namespace {
@@ -117,8 +120,8 @@ bool ensure_private_directory(const std::string& dir) {
 }  // namespace
 
 std::string map_file_path(const char* path) {
-  // Path mapping point: programs' file names reach the system calls here.
-  return path ? std::string(path) : std::string();
+  // Programs' file names reach the system calls through the path mapping.
+  return path ? std::string(rmc(path)) : std::string();
 }
 
 FILE* topen(const char* path, const char* mode, int /*flag*/) {
@@ -175,10 +178,12 @@ int valpath(const char* path) {
 }
 
 std::string work_directory() {
-  // Work directory point: the company's "WORKDD" key takes this place once
-  // system keys are readable; until then the run's work data path.
-  const char* wd = Get_wdpath();
-  std::string dir(*wd ? wd : ".");
+  // The company's "WORKDD" directory, else the run's work data path.
+  std::string dir = std::filesystem::exists(sysdir_path()) ? system_directory("WORKDD") : "";
+  if (dir.empty()) {
+    const char* wd = Get_wdpath();
+    dir = *wd ? wd : ".";
+  }
   return ensure_private_directory(dir) ? dir : std::string();
 }
 

@@ -164,7 +164,7 @@ int TableFile::open_connection() {
   if (rc != SQLITE_OK) {
     set_last_error("cannot open table " + path_ + ": " + sqlite3_errstr(rc));
     close_connection();
-    return dbstatus::error;
+    return rc == SQLITE_CANTOPEN && !file_exists(path_) ? dbstatus::missing : dbstatus::error;
   }
   tune(db_);
   int status = load_layout();

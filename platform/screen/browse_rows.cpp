@@ -1,6 +1,8 @@
 // Browse row sources: rows in memory, and the adapter point for table handles.
 #include "platform/screen/browse_rows.h"
 
+#include "platform/core/dbi.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -61,11 +63,15 @@ int MemoryRows::read(int mode, char* key, char* row) {
 }
 
 namespace {
+int read_table(int handle, int mode, char* key, int key_no, int lock, char* row, int row_length) {
+  return dbi_read(handle, mode, key, key_no, lock, row, row_length);
+}
+
 TableReader& reader_slot() {
-  static TableReader reader = nullptr;
+  static TableReader reader = read_table;
   return reader;
 }
 }  // namespace
 
-void set_browse_table_reader(TableReader reader) { reader_slot() = reader; }
+void set_browse_table_reader(TableReader reader) { reader_slot() = reader ? reader : read_table; }
 TableReader browse_table_reader() { return reader_slot(); }

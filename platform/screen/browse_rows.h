@@ -33,9 +33,9 @@ class MemoryRows : public BrowseRows {
   bool on_row_ = false;
 };
 
-// The storage layer's read (dbi_read's arguments: handle, mode, key buffer,
-// key number, lock flag, row buffer, row length), through which browse reads
-// a table handle. The lead wires it to dbi_read when storage is in the build.
+// The read through which browse reads a table handle (dbi_read's arguments:
+// handle, mode, key buffer, key number, lock flag, row buffer, row length):
+// dbi_read itself unless a test hands in another; null puts dbi_read back.
 using TableReader = int (*)(int handle, int mode, char* key, int key_no, int lock, char* row, int row_length);
 void set_browse_table_reader(TableReader reader);
 

@@ -59,24 +59,6 @@ int FindTableDef(int handle, const char* table_file, const char* owner, char* ro
   return count;
 }
 
-const DbKey* PrimaryKeyOf(const DbTable* table, const char* name_for_message) {
-  for (const DbKey& key : table->keys)
-    if (table->mode ? key.sequence == 0 : key.primary) return &key;
-  if (name_for_message) aborterr((std::string("failed to find primary key in ") + name_for_message).c_str());
-  return nullptr;
-}
-
-int PrimaryKeyProperties(const DbTable* table, int* offset, int* length, int* parts) {
-  const DbKey* key = PrimaryKeyOf(table, "PrimaryKeyProperties");
-  const DbColumn* first = nullptr;
-  if (!key->parts.empty()) FindColumn(table, key->parts.front()->name.c_str(), &first, nullptr);
-  if (!first) aborterr("PrimaryKeyProperties can't find column");
-  if (offset) *offset = first->offset;
-  if (length) *length = key->length;
-  if (parts) *parts = static_cast<int>(key->parts.size());
-  return -1;
-}
-
 int KeyHasColumn(const char* column, const DbKey* key) {
   for (const DbColumn* part : key->parts)
     if (_scomp(part->name.c_str(), column) == 0) return 1;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/dictionary.h"
+#include "src/datafile/primary_key.h"
 
 constexpr int DICT_TABLE_ROW_SIZE = 209;  // a row of the dictionary's table of tables
 
@@ -19,11 +20,7 @@ const char* DescribedTableName(const char* table);
 // the 209-byte buffer; a second one ends the run.
 int FindTableDef(int handle, const char* table_file, const char* owner, char* row);
 
-// The primary key; none: with a name the run ends naming it, else null.
-const DbKey* PrimaryKeyOf(const DbTable* table, const char* name_for_message);
-// The primary key's length and parts, and the row offset of its first
-// part's column (any pointer may be null). -1.
-int PrimaryKeyProperties(const DbTable* table, int* offset, int* length, int* parts);
+// PrimaryKeyOf and PrimaryKeyProperties: see primary_key.h.
 int KeyHasColumn(const char* column, const DbKey* key);
 // True when the table has the column (trailing blanks of the name ignored);
 // column and index (either may be null) receive it.

@@ -169,3 +169,17 @@ TEST_F(FilterTest, ReadsPassOverRowsOutsideTheFilters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StorageTest, FiltersFindTheDescriptionByFileNameToo) {
+  // Created without a dictionary name: the file name leads to the description.
+  ASSERT_EQ(dbi_create(path("zzorder.m").c_str(), 0, 32, -1, 1, 0, 11, 0, 0), 0);
+  int h = dbi_open(path("zzorder.m").c_str(), 1, 0, 0);
+  EXPECT_EQ(dbi_deffltr(h, "status", 4, "7"), 0);
+  ASSERT_EQ(dbi_create(path("other.m").c_str(), 0, 32, -1, 1, 0, 11, 0, 0), 0);
+  int o = dbi_open(path("other.m").c_str(), 1, 0, 0);
+  EXPECT_EQ(dbi_deffltr(o, "status", 4, "7"), -2);
+}
+
+}  // namespace

@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <fstream>
+
 #include "platform/core/tests/storage_fixture.h"
 
 namespace {
@@ -124,6 +126,9 @@ TEST_F(JournalTest, ARunKilledInsideATransactionIsRolledBackByTheNextRun) {
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   EXPECT_NE(snapshot(), before_);  // each change was committed as it went
+  // A torn last entry (the process died inside a write) is passed over.
+  for (const auto& f : std::filesystem::directory_iterator(dir_ / "journal"))
+    std::ofstream(f.path(), std::ios::app | std::ios::binary) << std::string("\x40\0\0\0torn", 8);
   // The next run rolls back on its first open.
   pid_t next = fork();
   if (next == 0) {

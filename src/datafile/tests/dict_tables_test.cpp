@@ -75,13 +75,13 @@ TEST(DictTables, PrimaryKeyByModeFlag) {
   t.keys = {marked, first_in_sequence};
   EXPECT_EQ(PrimaryKeyOf(&t, nullptr)->name, "marked");
   int offset = -1, length = -1, parts = -1;
-  EXPECT_EQ(PrimaryKeyProperties(&t, &offset, &length, &parts), -1);
+  EXPECT_EQ(PrimaryKeyProperties(&t, &offset, &length, &parts), 9);
   EXPECT_EQ(offset, 4);
   EXPECT_EQ(length, 9);
   EXPECT_EQ(parts, 1);
   t.mode = 1;
   EXPECT_EQ(PrimaryKeyOf(&t, nullptr)->name, "sequence0");
-  EXPECT_EQ(PrimaryKeyProperties(&t, &offset, nullptr, &parts), -1);
+  EXPECT_EQ(PrimaryKeyProperties(&t, &offset, nullptr, &parts), 13);
   EXPECT_EQ(offset, 0);
   EXPECT_EQ(parts, 2);
   EXPECT_TRUE(KeyHasColumn("code", &t.keys[1]));
