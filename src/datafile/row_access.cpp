@@ -8,6 +8,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
+#include "src/datafile/extension_route.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/operation_hooks.h"
 #include "src/datafile/key_buffer.h"
@@ -74,6 +75,8 @@ int FileDeleteDisk(int file, int handle) {
 
 int HandleFileRead(int file, int handle, const char* mode, int key_no, char* key, int lock,
                    void* record, int clrdwn) {
+  if (ExtensionRouted(file)) return ExtensionRead(file, handle, mode, key_no, key, lock, record, clrdwn);
+  ExtensionOperationEnd(file);
   KeyBuffer local(key);
   FileReadDisk(file, handle, mode, key_no, local.text, lock, record, FileRecLen(file), clrdwn);
   if (*Geterrcode() >= 0 && !exact_mode(mode)) local.copy_back(key);
@@ -91,15 +94,26 @@ int HandleFileFindKey(int file, int handle, const char* mode, int key_no, char* 
   return after_operation(file, handle, "F", mode, key_no, local.text, 0, row.data(), status) >= 0;
 }
 
+// Row-key tables and tables with rolled columns are written through their
+// extension forms, which end by clearing the table's selection.
 int HandleFileRewrite(int file, int handle, const void* record) {
+  if (ExtensionRouted(file)) return ExtensionRewrite(file, handle, const_cast<void*>(record));
+  ExtensionOperationEnd(file);
   return FileRewriteDisk(file, handle, record, FileRecLen(file));
 }
 
 int HandleFileWrite(int file, int handle, const void* record, int write_flag) {
+  if (ExtensionRouted(file)) return ExtensionWrite(file, handle, const_cast<void*>(record), write_flag);
+  ExtensionOperationEnd(file);
   return FileWriteDisk(file, handle, record, FileRecLen(file), write_flag);
 }
 
-int HandleFileDelete(int file, int handle) { return FileDeleteDisk(file, handle); }
+// A delete takes the rows of the live extension tables with the row.
+int HandleFileDelete(int file, int handle) {
+  if (ExtensionDeleteRouted(file)) return ExtensionDelete(file, handle);
+  ExtensionOperationEnd(file);
+  return FileDeleteDisk(file, handle);
+}
 
 int FileRead(int file, int instance, const char* mode, int key_no, char* key, int lock,
              void* record, int clrdwn) {

@@ -1,8 +1,22 @@
-// Extension information of tables: none is defined yet.
+// Where row operations and opens learn about a table's extension tables:
+// from its extension information, built on the table's first use.
 #include "src/datafile/table_extensions_route.h"
 
-const Fxi* FileExtensionInfo(int) { return nullptr; }
+#include "src/datafile/extension.h"
 
-std::vector<int> LiveExtensionFiles(int) { return {}; }
+const struct Fxi* FileExtensionInfo(int file) { return FileExtensionsDefined(file) ? Fxi(file) : nullptr; }
 
-int ExtensionsNeedTracking(int) { return 0; }
+std::vector<int> LiveExtensionFiles(int file) {
+  std::vector<int> files;
+  if (const FxInfo* fxi = FileExtensionInfo(file)) {
+    for (const FxEntry& entry : fxi->entries)
+      if (entry.active && !entry.rolled) files.push_back(entry.file);
+  }
+  return files;
+}
+
+int ExtensionsNeedTracking(int file) {
+  const FxInfo* fxi = FileExtensionInfo(file);
+  if (!fxi) return 0;
+  return FXActiveCount(file) > 0 || !fxi->rolled_base.empty() || (fxi->row_key && !fxi->copy);
+}

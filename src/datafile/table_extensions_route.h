@@ -1,6 +1,4 @@
 // Where row operations and opens learn about a table's extension tables.
-// Until the extension definitions are built no table has extension
-// information, so every operation goes to the base table only.
 #pragma once
 
 #include <vector>
@@ -8,7 +6,7 @@
 struct Fxi;
 
 // The extension information of a table, or null when it has none.
-const Fxi* FileExtensionInfo(int file);
+const struct Fxi* FileExtensionInfo(int file);
 
 // The file numbers of the table's live extension tables (switched on, not
 // rolled into the base table), in definition order.

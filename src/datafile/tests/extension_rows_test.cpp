@@ -1,0 +1,329 @@
+// Reading and writing the order header with its extension tables: selected
+// and switched-on tables go with the row, switched-off tables are untouched,
+// missing extension rows read as defaults, and the size of the extension
+// record is checked. Each case runs in a process of its own, since switches
+// and extension information are kept for the run.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/dbi.h"
+#include "platform/core/dictionary.h"
+#include "platform/core/features.h"
+#include "src/datafile/extension.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/table_directory.h"
+#include "src/datafile/tests/company_fixture.h"
+#include "src/datafile/xstruct_customer_stock.h"
+#include "src/datafile/xstruct_orders.h"
+
+namespace {
+
+using fixture::Company;
+
+constexpr int ophead = 44, opheadp = 179, opheadg = 207, opheadc = 262;
+constexpr int opdet = 45, opdetp = 180, slcust = 18, slcustg = 218, cecuop = 1023;
+
+// The order line and the customer as far as these tests need them, unless
+// their owners registered them.
+void register_bases() {
+  if (!dictionary::registered_file(opdet)) {
+    dictionary::register_table({opdet, "opdet", "opdet.m", "OPFILESDD", "Order lines", 'S', 899,
+                                {{"order_no", 1, 0, 10}, {"lineno", 1, 10, 4}, {"rest", 1, 14, 885}},
+                                {{"opdet_key", {"order_no", "lineno"}, true}}, {}});
+  }
+  if (!dictionary::registered_file(cecuop)) {
+    dictionary::register_table({cecuop, "cecuop", "cecuop.m", "CEFILESDD", "Currency operators", 'S', 9,
+                                {{"from_curr", 1, 0, 3}, {"to_curr", 1, 3, 3}, {"currconv", 1, 7, 2}},
+                                {{"cecuop_key", {"from_curr", "to_curr"}, true}}, {}});
+  }
+  if (!dictionary::registered_file(slcust)) {
+    // The dictionary of this company has vat_register rolled into the customer row.
+    dictionary::register_table({slcust, "slcust", "slcust.m", "SLFILESDD", "Customers", 'S', 1302,
+                                {{"customer", 1, 0, 9}, {"vat_register", 1, 1200, 4}},
+                                {{"slcust_key", {"customer"}, true}}, {}});
+  }
+}
+
+// Creates a table of the directory in the company's "op" directory.
+void create(const Company& company, const char* file_name) {
+  const int file = FileNoOfName(file_name);
+  ASSERT_GE(file, 0) << file_name;
+  const auto* definition = dictionary::registered_file(file);
+  ASSERT_NE(definition, nullptr) << file_name;
+  ASSERT_GE(dictionary::create_table(definition->name, (company.dir() + "/op/" + file_name).c_str()), 0)
+      << file_name;
+}
+
+// A company with the order header and the named extension tables, and the
+// feature items installed.
+void build(Company& company, const char* features, std::vector<std::pair<const char*, const char*>> keys,
+           std::vector<const char*> tables) {
+  register_bases();
+  ASSERT_GE(dictionary::create_table("sysdir", company.sysdir().c_str()), 0);
+  fixture::put_syskey(company.sysdir(), "OPFILESDD", "op");
+  for (const auto& [name, value] : keys) fixture::put_syskey(company.sysdir(), name, value);
+  std::ofstream(company.dir() + "/features") << features << "\n";
+  features_reload();
+  tables.push_back(FileName(ophead));
+  for (const char* table : tables) create(company, table);
+}
+
+std::vector<char> header(const char* order_no) {
+  std::vector<char> row(fixture::kOpheadLength, '\0');
+  std::strncpy(row.data(), order_no, 10);
+  return row;
+}
+
+// A text of the extension row with the key as stored, or empty when there is none.
+std::string stored(const Company& company, const char* table, const char* key_text, int offset, int width) {
+  const int handle = dbi_open((company.dir() + "/op/" + table + ".m").c_str(), 0, 0, 0);
+  if (handle < 0) return "no table";
+  char key[121] = {};
+  std::strncpy(key, key_text, 120);
+  const int length = dictionary::registered(table)->record_length;
+  std::vector<char> row(length, '\0');
+  const int status = dbi_read(handle, 1, static_cast<const char*>(key), 1, 0, row.data(), length);
+  dbi_close(handle, 0);
+  return status < 0 ? "" : std::string(row.data() + offset, strnlen(row.data() + offset, width));
+}
+
+// Runs the body in a fresh process; a failed expectation there fails the exit code.
+void fresh_run(const std::function<void()>& body) {
+  EXPECT_EQ(fixture::in_child([&] {
+              body();
+              return testing::Test::HasFailure() ? 1 : 0;
+            }),
+            0);
+}
+
+}  // namespace
+
+TEST(ExtensionRows, SelectedTablesAreWrittenReadRewrittenAndDeletedWithTheRow) {
+  Company company("ExtRowsTogether");
+  fresh_run([&] {
+    build(company, "DA0370\nDA0417", {}, {"opheadg.m", "opheadc.m"});
+    EXPECT_EQ(FXActiveCount(ophead), 2);
+    std::vector<char> row = header("ORD001");
+    ophead_xstruct x{};
+    std::strcpy(x.vat_register, "V1");
+    std::strcpy(x.payment_category, "PC1");
+    FXSelect(ophead, -1);
+    ASSERT_EQ(FileWritex(ophead, 2, -1, row.data(), &x, 0, 1059, sizeof x), 1);
+    EXPECT_EQ(stored(company, "opheadg", "ORD001", 12, 4), "V1");
+    EXPECT_EQ(stored(company, "opheadc", "ORD001", 12, 5), "PC1");
+
+    // Without a selection no extension table is read; the selection lasts one call.
+    char key[121] = "ORD001";
+    ophead_xstruct read{};
+    std::memset(&read, 'x', sizeof read);
+    ASSERT_EQ(FileReadx(ophead, 2, -1, "D", 1, key, 1, row.data(), &read, 0, 1059, sizeof read), 1);
+    EXPECT_EQ(read.vat_register[0], '\0');
+    FXSelect(ophead, -1);
+    ASSERT_EQ(FileReadx(ophead, 2, -1, "D", 1, key, 1, row.data(), &read, 0, 1059, sizeof read), 1);
+    EXPECT_STREQ(read.vat_register, "V1");
+    EXPECT_STREQ(read.payment_category, "PC1");
+    ASSERT_EQ(FileReadx(ophead, 2, -1, "D", 1, key, 1, row.data(), &read, 0, 1059, sizeof read), 1);
+    EXPECT_EQ(read.payment_category[0], '\0');
+
+    // A rewrite covers only the selected table.
+    std::strcpy(x.vat_register, "V2");
+    std::strcpy(x.payment_category, "PC2");
+    FXSelect(ophead, opheadg);
+    ASSERT_EQ(FileRewritex(ophead, 2, -1, row.data(), &x, "ORD001", 1059, sizeof x), 1);
+    EXPECT_EQ(stored(company, "opheadg", "ORD001", 12, 4), "V2");
+    EXPECT_EQ(stored(company, "opheadc", "ORD001", 12, 5), "PC1");
+
+    ASSERT_EQ(FileReadx(ophead, 2, -1, "D", 1, key, 1, row.data(), nullptr, 0, 1059, 0), 1);
+    ASSERT_EQ(FileDeletex(ophead, 2, -1, "ORD001", 1), 1);
+    EXPECT_EQ(stored(company, "opheadg", "ORD001", 12, 4), "");
+    EXPECT_EQ(stored(company, "opheadc", "ORD001", 12, 5), "");
+    EXPECT_EQ(FileReadx(ophead, 2, -1, "D", 1, key, 0, row.data(), nullptr, 0, 1059, 0), 0);
+    EXPECT_EQ(*Geterrcode(), -2);
+  });
+}
+
+TEST(ExtensionRows, SwitchedOffTablesAreNeitherReadNorWritten) {
+  Company company("ExtRowsSwitchedOff");
+  fresh_run([&] {
+    build(company, "DA0370", {}, {"opheadg.m", "opheadc.m"});
+    EXPECT_EQ(FXActiveCount(ophead), 1);
+    // A row left in the switched-off table from an earlier installation.
+    const int handle = dbi_open((company.dir() + "/op/opheadc.m").c_str(), 1, 0, 0);
+    char old[17] = "ORD002";
+    std::strcpy(old + 12, "OLD");
+    ASSERT_GE(dbi_write(handle, old, sizeof old, 0), 0);
+    dbi_close(handle, 0);
+
+    std::vector<char> row = header("ORD002");
+    ophead_xstruct x{};
+    std::strcpy(x.vat_register, "V1");
+    std::strcpy(x.payment_category, "NEW");
+    FXSelect(ophead, -1);
+    ASSERT_EQ(FileWritex(ophead, 2, -1, row.data(), &x, 0, 1059, sizeof x), 1);
+    EXPECT_EQ(stored(company, "opheadc", "ORD002", 12, 5), "OLD");
+
+    char key[121] = "ORD002";
+    ophead_xstruct read{};
+    FXSelect(ophead, -1);
+    ASSERT_EQ(FileReadx(ophead, 2, -1, "D", 1, key, 0, row.data(), &read, 0, 1059, sizeof read), 1);
+    EXPECT_STREQ(read.vat_register, "V1");
+    EXPECT_EQ(read.payment_category[0], '\0');
+  });
+}
+
+TEST(ExtensionRows, AFailedBaseWriteWritesNoExtensionRow) {
+  Company company("ExtRowsDuplicate");
+  fresh_run([&] {
+    build(company, "DA0370", {}, {"opheadg.m"});
+    std::vector<char> row = header("ORD003");
+    ophead_xstruct x{};
+    std::strcpy(x.vat_register, "V1");
+    FXSelect(ophead, -1);
+    ASSERT_EQ(FileWritex(ophead, 2, -1, row.data(), &x, 0, 1059, sizeof x), 1);
+    std::strcpy(x.vat_register, "V9");
+    FXSelect(ophead, -1);
+    EXPECT_EQ(FileWritex(ophead, 2, -1, row.data(), &x, 0, 1059, sizeof x), 0);
+    EXPECT_EQ(*Geterrcode(), -3);
+    EXPECT_EQ(stored(company, "opheadg", "ORD003", 12, 4), "V1");
+  });
+}
+
+TEST(ExtensionRows, MissingRowReadsAsDefaultsAndARewriteWritesItNew) {
+  Company company("ExtRowsDefaults");
+  fresh_run([&] {
+    build(company, "", {{"OP_INSTAL", "YES"}, {"OPPARTREL", "YES"}}, {"opheadp.m"});
+    std::vector<char> row = header("ORD004");
+    ASSERT_EQ(FileWritex(ophead, 2, -1, row.data(), nullptr, 0, 1059, 0), 1);
+    EXPECT_EQ(stored(company, "opheadp", "ORD004", 12, 2), "");
+
+    char key[121] = "ORD004";
+    ophead_xstruct read{};
+    FXSelect(ophead, opheadp);
+    ASSERT_EQ(FileReadx(ophead, 2, -1, "D", 1, key, 1, row.data(), &read, 0, 1059, sizeof read), 1);
+    EXPECT_STREQ(read.partial_release, "N");
+    FXSelect(ophead, opheadp);
+    ASSERT_EQ(FileRewritex(ophead, 2, -1, row.data(), &read, nullptr, 1059, sizeof read), 1);
+    EXPECT_EQ(stored(company, "opheadp", "ORD004", 12, 2), "N");
+  });
+}
+
+TEST(ExtensionRows, WithEverySwitchOffOnlyTheBaseRowIsWrittenAndTheSizeIsChecked) {
+  Company company("ExtRowsSize");
+  fresh_run([&] {
+    build(company, "", {}, {});
+    EXPECT_EQ(FXActiveCount(ophead), 0);
+    std::vector<char> row = header("ORD005");
+    ophead_xstruct x{};
+    FXSelect(ophead, -1);
+    ASSERT_EQ(FileWritex(ophead, 2, -1, row.data(), &x, 0, 1059, sizeof x), 1);
+    char key[121] = "ORD005";
+    ASSERT_EQ(FileReadx(ophead, 2, -1, "D", 1, key, 1, row.data(), nullptr, 0, 1059, 0), 1);
+    EXPECT_EXIT(FileRewritex(ophead, 2, -1, row.data(), &x, nullptr, 1059, 500), testing::ExitedWithCode(1),
+                "rewritex : size of x struct differs from definition for ophead.m");
+  });
+}
+
+TEST(ExtensionRows, OrderLineWithoutItsPartialReleaseRowReadsN) {
+  Company company("ExtRowsOrderLine");
+  fresh_run([&] {
+    build(company, "", {{"OP_INSTAL", "YES"}, {"OPPARTREL", "YES"}}, {"opdetp.m"});
+    create(company, "opdet.m");
+    std::vector<char> line(899, '\0');
+    std::snprintf(line.data(), 15, "%-10.10s%4d", "ORD010", 1);
+    ASSERT_EQ(FileWrite(opdet, 2, line.data(), 0), 1);
+
+    char key[121] = {};
+    std::memcpy(key, line.data(), 14);
+    opdet_xstruct x{};
+    FXSelect(opdet, -1);
+    ASSERT_EQ(FileReadx(opdet, 2, -1, "D", 1, key, 1, line.data(), &x, 0, 899, sizeof x), 1);
+    EXPECT_STREQ(reinterpret_cast<char*>(&x) + 107, "N");
+    FXSelect(opdet, opdetp);
+    ASSERT_EQ(FileRewritex(opdet, 2, -1, line.data(), &x, nullptr, 899, sizeof x), 1);
+    EXPECT_EQ(stored(company, "opdetp", "ORD010       1", 16, 2), "N");
+    EXPECT_EQ(stored(company, "opdetp", "ORD010       1", 0, 16), "ORD010       1");
+  });
+}
+
+TEST(ExtensionRows, RolledColumnsLiveInTheBaseRow) {
+  Company company("ExtRowsRolled");
+  fresh_run([&] {
+    build(company, "", {{"FILEXROLL", "YES"}, {"SLFILESDD", "op"}}, {});
+    create(company, "slcust.m");
+    EXPECT_EQ(FXActiveCount(slcust), 0);
+    std::vector<char> customer(1302, '\0');
+    std::strcpy(customer.data(), "CUST01");
+    slcust_xstruct x{};
+    std::strcpy(x.vat_register, "V7");
+    FXSelect(slcust, slcustg);
+    ASSERT_EQ(FileWritex(slcust, 2, -1, customer.data(), &x, 0, 1302, sizeof x), 1);
+
+    char key[121] = "CUST01";
+    std::vector<char> plain(1302, '\0');
+    ASSERT_EQ(FileRead(slcust, 2, "D", 1, key, 0, plain.data(), 0), 1);
+    EXPECT_STREQ(plain.data() + 1200, "V7");
+    slcust_xstruct read{};
+    FXSelect(slcust, slcustg);
+    ASSERT_EQ(FileReadx(slcust, 2, -1, "D", 1, key, 0, plain.data(), &read, 0, 1302, sizeof read), 1);
+    EXPECT_STREQ(read.vat_register, "V7");
+  });
+}
+
+TEST(ExtensionRows, RowKeyTableIsWrittenAndReadThroughItsExtensionRecord) {
+  Company company("ExtRowsRowKey");
+  fresh_run([&] {
+    build(company, "", {{"CEFILESDD", "op"}}, {"cecuop.m"});
+    char x[10] = {};
+    std::strcpy(x, "GBP");
+    std::strcpy(x + 4, "EUR");
+    std::strcpy(x + 8, "Y");
+    ASSERT_EQ(FileWritex(cecuop, 2, -1, nullptr, x, 0, 0, sizeof x), 1);
+    EXPECT_EQ(stored(company, "cecuop", "GBPEUR", 0, 6), "GBPEUR");
+    EXPECT_EQ(stored(company, "cecuop", "GBPEUR", 7, 2), "Y");
+
+    char key[121] = "GBPEUR";
+    char read[10] = {};
+    ASSERT_EQ(FileReadx(cecuop, 2, -1, "D", 1, key, 0, nullptr, read, 0, 0, sizeof read), 1);
+    EXPECT_STREQ(read, "GBP");
+    EXPECT_STREQ(read + 4, "EUR");
+    EXPECT_STREQ(read + 8, "Y");
+  });
+}
+
+TEST(ExtensionRows, PlainOperationsGoThroughTheExtensionForms) {
+  Company company("ExtRowsPlain");
+  fresh_run([&] {
+    build(company, "DA0370", {{"CEFILESDD", "op"}}, {"cecuop.m", "opheadg.m"});
+    // A row-key table is written and read through its extension record; an
+    // exact read without a key builds the key from the record.
+    char x[10] = {};
+    std::strcpy(x, "USD");
+    std::strcpy(x + 4, "JPY");
+    std::strcpy(x + 8, "N");
+    ASSERT_EQ(FileWrite(cecuop, 2, x, 0), 1);
+    EXPECT_EQ(stored(company, "cecuop", "USDJPY", 7, 2), "N");
+    char read[10] = {};
+    std::strcpy(read, "USD");
+    std::strcpy(read + 4, "JPY");
+    ASSERT_EQ(FileRead(cecuop, 2, "D", 1, nullptr, 0, read, 0), 1);
+    EXPECT_STREQ(read + 8, "N");
+
+    // A plain delete takes the extension rows with the row.
+    std::vector<char> row = header("ORD020");
+    ophead_xstruct ext{};
+    std::strcpy(ext.vat_register, "V1");
+    FXSelect(ophead, -1);
+    ASSERT_EQ(FileWritex(ophead, 2, -1, row.data(), &ext, 0, 1059, sizeof ext), 1);
+    EXPECT_EQ(stored(company, "opheadg", "ORD020", 12, 4), "V1");
+    char key[121] = "ORD020";
+    ASSERT_EQ(FileRead(ophead, 2, "D", 1, key, 1, row.data(), 0), 1);
+    ASSERT_EQ(FileDelete(ophead, 2), 1);
+    EXPECT_EQ(stored(company, "opheadg", "ORD020", 12, 4), "");
+  });
+}
