@@ -75,9 +75,7 @@ struct RateRow {
 bool rate_direction(const CurrencyTables& t, const char* a, const char* b, const char* type, int year,
                     cecuop_rec& out) {
   auto read = [&](const char* x, const char* y, cecuop_rec& rec) {
-    char key[121] = {};
-    std::snprintf(key, sizeof key, "%-3.3s %-3.3s", x, y);
-    return ARead(t.cecuop(), 1, key, 1, 0, &rec, sizeof rec) >= 0;
+    return code_pair_read(kCecuopFile, t.cecuop(), x, y, &rec, sizeof rec) == 1;
   };
   cecuop_rec forward{}, backward{};
   const bool has_forward = read(a, b, forward);

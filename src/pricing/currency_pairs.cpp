@@ -67,9 +67,7 @@ const char* text_of(const std::string& value) {
 
 int pair_record_find(const CurrencyTables& tables, const char* a, const char* b, currency_pair* out) {
   if (CurrencyCodeTables()) {
-    char key[121] = {};
-    std::snprintf(key, sizeof key, "%-3.3s %-3.3s", a, b);
-    return ARead(tables.cecupai(), 1, key, 1, 0, out, sizeof *out) >= 0 ? 1 : 0;
+    return code_pair_read(kCecupaiFile, tables.cecupai(), a, b, out, sizeof *out);
   }
   cencure_rec row{};
   if (!pair_row_by_key(tables.cencure(), a, b, row) && !pair_row_by_key(tables.cencure(), b, a, row)) return 0;
@@ -146,9 +144,8 @@ int currency_relation_read(const char* a, const char* b) {
   bool found = false;
   char key[121] = {};
   if (CurrencyCodeTables()) {
-    std::snprintf(key, sizeof key, "%-3.3s %-3.3s", a, b);
     cecuop_rec row{};
-    if (ARead(tables.cecuop(), 1, key, 1, 0, &row, sizeof row) >= 0) {
+    if (code_pair_read(kCecuopFile, tables.cecuop(), a, b, &row, sizeof row)) {
       op = field(row.currency_operator, 2);
       found = true;
     }

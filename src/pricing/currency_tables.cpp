@@ -1,6 +1,10 @@
 // Dictionary definitions of the currency tables.
 #include "src/pricing/currency_tables.h"
 
+#include <cstdio>
+
+#include "src/datafile/extension.h"
+
 #include "platform/core/dictionary.h"
 
 namespace {
@@ -68,23 +72,24 @@ const Registration cecutyp_table({kCecutypFile, "cecutyp", "cecutyp.m", "CEFILES
                                   {{"cecutyp_key", {"currency_type"}, true}},
                                   {}});
 
-const Registration cecuop_table({kCecuopFile, "cecuop", "cecuop.m", "CEFILESDD", "Currency operators", 'S',
-                                 10,
-                                 {{"currency1", 1, 0, 4}, {"currency2", 1, 4, 4}, {"operator", 1, 8, 2}},
-                                 {{"cecuop_key", {"currency1", "currency2"}, true}},
+// cecuop.m and cecupai.m hold their rows wholly in extension records: on disk
+// a row is the two currency codes as its key, then the columns at the places
+// the extension definitions give.
+const Registration cecuop_table({kCecuopFile, "cecuop", "cecuop.m", "CEFILESDD", "Currency operators", 'S', 9,
+                                 {{"from_curr", 1, 0, 3}, {"to_curr", 1, 3, 3}, {"currconv", 1, 7, 2}},
+                                 {{"cecuop_key", {"from_curr", "to_curr"}, true}},
                                  {}});
 
-const Registration cecupai_table({kCecupaiFile, "cecupai", "cecupai.m", "CEFILESDD", "Currency pairs", 'S',
-                                  28,
-                                  {{"currency1", 1, 0, 4},
-                                   {"currency2", 1, 4, 4},
-                                   {"significant_digits", 3, 8, 4},
-                                   {"cross_currency", 1, 12, 4},
-                                   {"cross_date", 3, 16, 4},
-                                   {"fixed_indicator", 1, 20, 2},
-                                   {"fixed_date", 3, 22, 4},
-                                   {"sub_denomination", 1, 26, 2}},
-                                  {{"cecupai_key", {"currency1", "currency2"}, true}},
+const Registration cecupai_table({kCecupaiFile, "cecupai", "cecupai.m", "CEFILESDD", "Currency pairs", 'S', 27,
+                                  {{"from_curr", 1, 0, 3},
+                                   {"to_curr", 1, 3, 3},
+                                   {"significant_digits", 3, 7, 4},
+                                   {"cross_currency", 1, 11, 4},
+                                   {"cross_date", 3, 15, 4},
+                                   {"fixed_indicator", 1, 19, 2},
+                                   {"fixed_date", 3, 21, 4},
+                                   {"sub_denomination", 1, 25, 2}},
+                                  {{"cecupai_key", {"from_curr", "to_curr"}, true}},
                                   {}});
 
 const Registration cerate_table({kCerateFile, "cerate", "cerate.m", "CEFILESDD", "Exchange rates", 'S', 29,
@@ -103,3 +108,9 @@ const Registration cerate_table({kCerateFile, "cerate", "cerate.m", "CEFILESDD",
                                  {}});
 
 }  // namespace
+
+int code_pair_read(int file, int handle, const char* a, const char* b, void* record, unsigned size) {
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-3.3s%-3.3s", a, b);
+  return readx(file, handle, "D", 1, key, 0, nullptr, record, 0, 0, size) == 1 ? 1 : 0;
+}

@@ -114,3 +114,8 @@ struct cerate_rec {
 };
 static_assert(sizeof(cerate_rec) == 29);
 #pragma pack(pop)
+
+// The record of a pair of currency codes in cecuop.m or cecupai.m (the
+// table's file number), read through the handle by its row key: the two
+// codes side by side. 1 found, 0 not.
+int code_pair_read(int file, int handle, const char* a, const char* b, void* record, unsigned size);

@@ -117,9 +117,7 @@ bool rate_row(const CurrencyTables& t, const char* base, int year, const char* c
     char op[2] = "*";
     if (!same) {
       cecuop_rec rel{};
-      char opkey[121] = {};
-      std::snprintf(opkey, sizeof opkey, "%-3.3s %-3.3s", base, currency);
-      if (ARead(t.cecuop(), 1, opkey, 1, 0, &rel, sizeof rel) < 0) return false;
+      if (!code_pair_read(kCecuopFile, t.cecuop(), base, currency, &rel, sizeof rel)) return false;
       op[0] = rel.currency_operator[0];
     }
     currency_row_from_code(code, row);

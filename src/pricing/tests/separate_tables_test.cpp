@@ -2,6 +2,8 @@
 // (code, type, operator and pair tables).
 #include <gtest/gtest.h>
 
+#include "src/datafile/extension.h"
+
 #include <cstring>
 #include <fstream>
 
@@ -32,9 +34,10 @@ class SeparateTables : public ::testing::Test {
     std::strcpy(type.frequency, "S");
     co_->write("cecutyp", &type, sizeof type);
     cecuop_rec op{};
-    std::memcpy(&op, "EUR GBP", 8);  // the two codes, a blank between
+    std::strcpy(op.currency1, "EUR");
+    std::strcpy(op.currency2, "GBP");
     std::strcpy(op.currency_operator, "*");
-    co_->write("cecuop", &op, sizeof op);
+    write_row_key_record(kCecuopFile, "cecuop", &op, sizeof op);
     co_->rate("EUR", 20, "GBP", "01", "01/03/20", "", 0.9);
   }
   void code(const char* currency, int decimals) {
@@ -46,12 +49,18 @@ class SeparateTables : public ::testing::Test {
   }
   void pair(const char* a, const char* b) {
     currency_pair row{};
-    char key[16];
-    std::snprintf(key, sizeof key, "%-3.3s %-3.3s", a, b);
-    std::memcpy(&row, key, 8);  // the two codes, a blank between
+    std::snprintf(row.currency1, sizeof row.currency1, "%s", a);
+    std::snprintf(row.currency2, sizeof row.currency2, "%s", b);
     row.significant_digits = 4;
     std::strcpy(row.fixed_indicator, "N");
-    co_->write("cecupai", &row, sizeof row);
+    write_row_key_record(kCecupaiFile, "cecupai", &row, sizeof row);
+  }
+  // Tables kept wholly in extension records take their rows through writex.
+  void write_row_key_record(int file, const char* table, void* record, unsigned size) {
+    const int handle = dbi_open((co_->dir() + "/ce/" + table + ".m").c_str(), 1, 0, 0);
+    ASSERT_GE(handle, 0);
+    ASSERT_EQ(writex(file, handle, nullptr, record, 0, 0, size), 1);
+    dbi_close(handle, 0);
   }
   std::unique_ptr<currency_fixture::Company> co_;
 };
