@@ -50,9 +50,13 @@ TEST(DemoCompany, FixtureNamesEveryTableAndItsRowsFit) {
       "slitem.m", "stock.m",  "stmem.m",   "stkhst.m", "cencur.m", "cevat.m", "cevatmat.m"};
   EXPECT_EQ(names, expected);
   // The rows of the tables already defined fit their definitions.
-  for (const auto& t : f.tables)
-    if (const auto* d = fixture::find_definition(t.name))
-      for (const auto& r : t.rows) EXPECT_NO_THROW(fixture::build_row(*d, r)) << t.name << " line " << r.line;
+  for (const auto& t : f.tables) {
+    const auto* d = fixture::find_definition(t.name);
+    if (!d) continue;
+    for (const auto& r : t.rows) {
+      EXPECT_NO_THROW(fixture::build_row(*d, r)) << t.name << " line " << r.line;
+    }
+  }
 }
 
 TEST(DemoCompany, BuildsAndReadsBack) {
