@@ -17,6 +17,7 @@ function(cyclor_tests name dir)
   endif()
   add_executable(${name} ${test_sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector>)
   target_compile_definitions(${name} PRIVATE
     CYCLOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CYCLOR_BINARY_DIR="${PROJECT_BINARY_DIR}")

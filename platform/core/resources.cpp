@@ -1,6 +1,7 @@
 // Resource file look-up by module and program.
 #include "platform/core/resources.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -40,5 +41,16 @@ std::vector<std::string> resource_files(const char* kind, const char* module,
     add(base + module + "/" + program + extension);
   if (plain_name(module)) add(base + module + "/" + module + extension);
   add(base + "sy/sy" + extension);
+  // Shared files of single layers ("sy/datafile.msg"), after sy's own, by name.
+  std::vector<std::string> shared;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(base + "sy", ec)) {
+    const std::string path = entry.path().string();
+    if (entry.is_regular_file(ec) && entry.path().extension() == extension &&
+        entry.path().stem() != "sy")
+      shared.push_back(path);
+  }
+  std::sort(shared.begin(), shared.end());
+  found.insert(found.end(), shared.begin(), shared.end());
   return found;
 }

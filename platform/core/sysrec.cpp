@@ -49,11 +49,7 @@ const dictionary::Registration sysdir_definition({
 
 }  // namespace
 
-const char* sysdir_path() {
-  static std::string path;
-  path = std::string(Get_mdpath()) + "/" + SYSDIR_TABLE;
-  return path.c_str();
-}
+const char* sysdir_path() { return SYSDIR_TABLE; }
 
 int t_rdsys(int handle, const char* key_name, char* destination, int, int) {
   sysdir_rec row;
@@ -88,8 +84,7 @@ std::string system_directory(const char* key_name) {
   int status = 0;
   std::string dir = syskey(key_name, syskey_quiet, nullptr, &status);
   while (!dir.empty() && dir.back() == ' ') dir.pop_back();
-  if (dir.empty() || dir[0] == '/') return dir;
-  return std::string(Get_mdpath()) + "/" + dir;
+  return dir;
 }
 
 int seqno(char* buffer, int) {

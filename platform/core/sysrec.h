@@ -27,7 +27,7 @@ constexpr int syskey_quiet = 4;
 // Reads a system key through a sysdir.m handle: the value text (at most 31
 // characters) goes into destination; a missing key leaves "" and -2.
 int t_rdsys(int handle, const char* key_name, char* destination, int lock, int flag);
-// The value of a system key of the master data directory's sysdir.m, "" when
+// The value of a system key of the company's sysdir.m, "" when
 // missing (reported unless quiet). The text is the library's until the next
 // call. With a row buffer, the 96-byte row is copied there; with a status
 // pointer, the status is stored.
@@ -38,7 +38,7 @@ char* getsyskey(const char* key_name, int flag);
 // buffer (13 bytes). Unique across processes. 0 or a negative status.
 int seqno(char* buffer, int flag);
 // The directory a system key names, "" when the key is missing. A relative
-// value lies under the master data directory (values hold 31 characters).
+// value lies under the company directory, the working directory of the run.
 std::string system_directory(const char* key_name);
-// The path of the master data directory's sysdir.m.
+// The path of the company's sysdir.m: in the working directory of the run.
 const char* sysdir_path();

@@ -50,11 +50,11 @@ constexpr bool filedef_well_formed(std::span<const FileDef, FILEDEF_COUNT> entri
 
 // Caches and handles kept per table for the run; released by the data file
 // layer's end-of-run routine.
-struct TableDescription;  // the dictionary's description of a table
+struct DbTable;           // the dictionary's description of a table
 struct Fxi;               // the table's extension information
 
 struct FileRunState {
-  TableDescription* description = nullptr;  // made on first use (FileDbt)
+  DbTable* description = nullptr;           // made on first use (FileDbt)
   Fxi* extensions = nullptr;                // made on first use
   char extensions_mark = 0;                 // 0 not yet asked, 'Y' has extension tables, 'N' none
   std::uint8_t pending_clrdwn = 0;          // set by a clear-down read

@@ -35,7 +35,7 @@ TEST(Files, TextReadsDropCarriageReturnsBeforeLineFeeds) {
       {"a\rb\n", "[a\rb\n]"},          // a lone "\r" stays
       {"end\r", "[end\r]"},            // a "\r" at the end of the file stays
       {"x\r\r\n", "[x\r\n]"},
-      {std::string(4095, 'z') + "\r\nq", nullptr},  // "\r" at a read boundary
+      {std::string(4095, 'z').append("\r\nq"), nullptr},  // "\r" at a read boundary
   };
   for (const Case& c : cases) {
     dir.write("in.txt", c.raw);
@@ -50,7 +50,7 @@ TEST(Files, TextReadsDropCarriageReturnsBeforeLineFeeds) {
       EXPECT_EQ(read_lines(again), c.expected);
       tclose(again);
     } else {
-      EXPECT_EQ(got, std::string(4095, 'z') + "\nq");
+      EXPECT_EQ(got, std::string(4095, 'z').append("\nq"));
     }
   }
   // Binary reads keep every byte.

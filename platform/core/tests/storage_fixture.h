@@ -1,4 +1,4 @@
-// A fresh master data directory per test, with every table closed afterwards.
+// A fresh company directory (working and master data directory) per test, with every table closed afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,13 +21,17 @@ class StorageTest : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     std::strcpy(Get_mdpath(), dir_.c_str());
     std::strcpy(Get_wdpath(), dir_.c_str());
+    old_cwd_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);  // the company directory holds sysdir.m
   }
   void TearDown() override {
     dbi_close(-1, 0);
+    std::filesystem::current_path(old_cwd_);
     std::filesystem::remove_all(dir_);
   }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
   std::filesystem::path dir_;
+  std::filesystem::path old_cwd_;
 };
 
 // Pipes between a test and its forked child: one byte each way, no sleeps.

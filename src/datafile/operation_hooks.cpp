@@ -1,0 +1,22 @@
+// The operation trace and the audit hook of the data file layer.
+#include "src/datafile/operation_hooks.h"
+
+#include <cstring>
+
+#include "platform/globals/globals.h"
+#include "src/datafile/filedef.h"
+#include "src/datafile/table_description.h"
+#include "src/datafile/tracked_handles.h"
+
+void TraceOperation(int, int, const char*, const char*, int, const char*, int, const void*, int) {}
+
+void AuditHook(int file, int handle, char operation, const void* row, int status) {
+  if (status < 0 || row == nullptr || (operation != 'R' && operation != 'C')) return;
+  char* current = HandleCurrentRow(handle, nullptr);
+  if (current == nullptr || HandleFileNo(handle) != file) return;
+  const int saved = *Geterrcode();
+  std::memcpy(current, row, static_cast<std::size_t>(FileRecLen(file)));
+  *Geterrcode() = saved;
+}
+
+int AuditWantsTracking(int file) { return filedef_state[file].audit_control_count > 0; }

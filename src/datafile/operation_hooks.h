@@ -1,0 +1,20 @@
+// What runs after every platform row operation of the data file layer: the
+// operation trace and the audit hook. Neither changes the status code, the
+// function-key or the got-key value its caller sees.
+#pragma once
+
+// The trace of one operation ("O" open, "L" close, "R" read, "F" position,
+// "C" rewrite, "A" write, "D" delete, "U" unlock). Tracing is not switched on
+// in this system yet, so nothing is shown.
+void TraceOperation(int file, int handle, const char* operation, const char* mode, int key_no,
+                    const char* key, int lock, const void* row, int status);
+
+// The audit hook of one operation ('R' read or position, 'C' rewrite, 'A'
+// write, 'D' delete). After a successful read or rewrite it copies the row
+// (the table's record length) into the current row of a tracked handle.
+// Audit rows are not recorded yet.
+void AuditHook(int file, int handle, char operation, const void* row, int status);
+
+// 1 when the audit trail needs the handles of the table tracked (auditing on
+// and audit-control rows for the table); no audit-control rows are loaded yet.
+int AuditWantsTracking(int file);

@@ -1,0 +1,158 @@
+// Row lock waits, look-ups by primary key and the row message pop-up.
+#include "src/datafile/row_locks.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/messages.h"
+#include "platform/core/run.h"
+#include "platform/globals/globals.h"
+#include "src/datafile/key_buffer.h"
+#include "src/datafile/outside_calls.h"
+#include "src/datafile/primary_key.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/table_description.h"
+#include "src/datafile/table_directory.h"
+
+namespace {
+
+constexpr int kUnattendedRetrySeconds = 10;
+constexpr std::size_t kSingleLineChars = 78;
+constexpr int kFirstInstanceForLookups = 1;
+constexpr int kRowMessageType = 3;
+
+// The primary-key part of a key: its first n characters, n the length of
+// the table's primary key.
+std::string key_text_of(int file, const char* key) {
+  if (key == nullptr) return "";
+  const auto n = static_cast<std::size_t>(PrimaryKeyProperties(FileDbt(file), nullptr, nullptr, nullptr));
+  return std::string(key, strnlen(key, n));
+}
+
+std::string without_trailing_blanks(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+// Reads the row by exact key on key number key_no. The extension record is
+// filled by the extension routines; no table has extension information yet,
+// so the base row alone is read.
+int read_row(int file, int instance, int key_no, char* key, int lock, void* record, void*) {
+  return FileRead(file, instance, "D", key_no, key, lock, record, 0);
+}
+
+void log_lock(const char* message_key, int file, const std::string& key_text) {
+  char process[16];
+  std::snprintf(process, sizeof process, "%d", uniqueno());
+  std::string first = fmsg(message_key, process, 0);
+  std::string second = fmsg("log_lock_record", FileName(file), key_text.c_str(), 0);
+  datafile_outside_calls().log_lines(first.c_str(), second.c_str());
+}
+
+void missing_row(int file, const std::string& key_text, int missing_mode) {
+  if (missing_mode == 1) {
+    FileRowMessage(file, key_text.c_str(), "file_row_missing_die", kRowMessageType);
+    aborterr(fmsg("aborting", 0));
+  }
+  if (missing_mode == -1) FileRowMessage(file, key_text.c_str(), "file_row_missing", kRowMessageType);
+}
+
+}  // namespace
+
+int FileLockRow(int file, int instance, const char* key, void* record, void* extension_record,
+                int wait_mode, int missing_mode) {
+  KeyBuffer local(key);
+  const std::string key_text = key_text_of(file, key ? local.text : nullptr);
+  void* selection = nullptr;
+  SaveSelected(file, &selection);
+  bool logged = false;
+  int status;
+  for (;;) {
+    RestoreSelected(file, selection);
+    read_row(file, instance, 1, local.text, 1, record, extension_record);
+    status = *Geterrcode();
+    if (status != dbstatus::locked) {
+      if (status < 0) missing_row(file, key_text, missing_mode);
+      if (logged) log_lock("log_lock_released", file, key_text);
+      *Geterrcode() = status;
+      break;
+    }
+    if (wait_mode == lockwait::give_up) break;
+    if (wait_mode == lockwait::unattended) {
+      if (!logged) log_lock("log_lock", file, key_text);
+      else datafile_outside_calls().sleep_seconds(kUnattendedRetrySeconds);
+      logged = true;
+      continue;
+    }
+    const bool retry = FileRowMessage(file, key_text.c_str(), "file_row_in_use", wait_mode) == 1;
+    *Geterrcode() = status;
+    if (!retry) break;
+  }
+  std::free(selection);
+  return status >= 0 ? 1 : 0;
+}
+
+int FileGetRow(int file, int key_no, const char* key, void* record, void* extension_record,
+               int missing_mode, int blank_mode) {
+  const std::string key_text = key_text_of(file, key);
+  if (blank(key_text)) {
+    if (blank_mode == -1) {
+      *Geterrcode() = dbstatus::ok;
+      return 1;
+    }
+    if (missing_mode == -1) FileRowMessage(file, key_text.c_str(), "file_row_key_blank", kRowMessageType);
+    *Geterrcode() = dbstatus::error;
+    return 0;
+  }
+  KeyBuffer local(key);
+  if (read_row(file, kFirstInstanceForLookups, key_no, local.text, 0, record, extension_record))
+    return 1;
+  const int status = *Geterrcode();
+  missing_row(file, key_text, missing_mode);
+  *Geterrcode() = status;
+  return 0;
+}
+
+int FileRowMessage(int file, const char* key_text, const char* message_key, int type) {
+  const int saved_status = *Geterrcode();
+  const int saved_gotkey = *Getgotkey();
+  const std::string description =
+      without_trailing_blanks(FileNoValid(file) ? fmsg(FileMsgName(file, "key"), 0) : "");
+  const std::string key = key_text ? key_text : "";
+  std::vector<std::string> lines;
+  const std::string described = fmsg(message_key, description.c_str(), 0);
+  if (without_trailing_blanks(described).size() + key.size() > kSingleLineChars) {
+    lines.push_back(described);
+    lines.push_back(key);
+  } else {
+    lines.push_back(fmsg(message_key, description.c_str(), key.c_str(), 0));
+  }
+  const bool f1_f9 = type == 1;
+  lines.push_back(f1_f9 ? join_captions("f1_abandon", "f9_retry")
+                        : std::string(fmsg("press_label",
+                                           datafile_outside_calls().key_label(fkey::confirm), 0)));
+  const int pressed = datafile_outside_calls().pop_lines(lines, f1_f9);
+  *Geterrcode() = saved_status;
+  *Getgotkey() = saved_gotkey;
+  return (type == 1 && pressed == fkey::accept) || type == 2 ? 1 : 0;
+}
+
+int FileNotDefined(const char* routine, int number, char* output) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", number);
+  const int pressed =
+      datafile_outside_calls().pop_lines({routine ? routine : "", "File not defined", text}, false);
+  if (output) output[0] = '\0';
+  return pressed;
+}
+
+// The selection belongs to the extension routines; no table has extension
+// tables yet, so there is none to keep.
+void SaveSelected(int, void** saved) { *saved = nullptr; }
+
+void RestoreSelected(int, void*) {}

@@ -1,0 +1,20 @@
+// A table's dictionary description by file number, the table of a dictionary
+// name, and the handles of the data dictionary.
+#pragma once
+
+struct DbTable;
+
+// The dictionary description of the table, made on first use and kept for
+// the run; a table the dictionary does not describe ends the run.
+DbTable* FileDbt(int file);
+
+// The record length from the table's description.
+int FileRecLen(int file);
+
+// The file number of a dictionary table name, or -1 when there is none; with
+// abort flag 1 an unknown name ends the run.
+int TableFile(const char* table_name, int abort_flag);
+
+// The first of the data dictionary's five handles, opening the dictionary on
+// first use and again after the platform closed it.
+int DbtHandle();

@@ -1,0 +1,174 @@
+// A company database in a temporary directory for data file layer tests:
+// sysdir.m with chosen keys, the order header table in "op", and helpers to
+// run a piece of a test in a second process.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/dbi.h"
+#include "platform/core/dictionary.h"
+#include "platform/core/sysrec.h"
+#include "platform/globals/globals.h"
+#include "src/datafile/outside_calls.h"
+
+namespace fixture {
+
+constexpr int kOpheadLength = 1059;
+
+// The order header as the dictionary knows it here: order number first.
+inline void register_ophead() {
+  if (dictionary::registered_file(44)) return;
+  dictionary::TableDefinition d;
+  d.file_number = 44;
+  d.name = "ophead";
+  d.file = "ophead.m";
+  d.directory_key = "OPFILESDD";
+  d.description = "Order headers";
+  d.record_length = kOpheadLength;
+  d.columns = {{"order_no", 1, 0, 11}, {"customer", 1, 11, 11}, {"rest", 1, 22, 1037}};
+  d.keys = {{"ophead_key", {"order_no"}, true}, {"ophead_cust", {"customer"}, false}};
+  dictionary::register_table(d);
+}
+
+// The dictionary name file 44 is registered under.
+inline std::string ophead_name() {
+  register_ophead();
+  return dictionary::registered_file(44)->name;
+}
+
+inline std::string unique_dir(const char* test) {
+  return (std::filesystem::temp_directory_path() /
+          ("access-" + std::to_string(getpid()) + "-" + test)).string();
+}
+
+// Writes or replaces a system key row through the platform directly.
+inline void put_syskey(const std::string& sysdir, const char* name, const char* value) {
+  int handle = dbi_open(sysdir.c_str(), 1, 0, 0);
+  ASSERT_GE(handle, 0);
+  sysdir_rec row{};
+  std::strncpy(row.key_name, name, sizeof row.key_name - 1);
+  std::strncpy(row.value, value, sizeof row.value - 1);
+  char key[sizeof row.key_name] = {};
+  std::strncpy(key, name, sizeof key - 1);
+  sysdir_rec old{};
+  if (dbi_read(handle, 1, static_cast<const char*>(key), 1, 1, &old, sizeof old) >= 0)
+    dbi_rewrt(handle, &row, sizeof row, 1);
+  else
+    dbi_write(handle, &row, sizeof row, 0);
+  dbi_close(handle, 0);
+}
+
+// A company directory that is the working and master data directory while
+// the test runs. The tables are made by build(), so that a test can fork
+// before anything is opened.
+class Company {
+ public:
+  explicit Company(const char* test) : dir_(unique_dir(test)) {
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ + "/op");
+    old_cwd_ = std::filesystem::current_path().string();
+    std::filesystem::current_path(dir_);
+    std::strcpy(Get_mdpath(), dir_.c_str());
+    register_ophead();
+  }
+  ~Company() {
+    std::filesystem::current_path(old_cwd_);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  const std::string& dir() const { return dir_; }
+  std::string sysdir() const { return dir_ + "/sysdir.m"; }
+
+  // sysdir.m with OPFILESDD "op" and the given keys, and an empty ophead.m.
+  void build(const std::vector<std::pair<const char*, const char*>>& keys = {}) {
+    ASSERT_GE(dictionary::create_table("sysdir", sysdir().c_str()), 0);
+    put_syskey(sysdir(), "OPFILESDD", "op");
+    for (const auto& [name, value] : keys) put_syskey(sysdir(), name, value);
+    ASSERT_GE(dictionary::create_table(ophead_name(), (dir_ + "/op/ophead.m").c_str()), 0);
+  }
+
+  void add_order(const char* order_no, const char* customer = "C1") {
+    int handle = dbi_open((dir_ + "/op/ophead.m").c_str(), 1, 0, 0);
+    ASSERT_GE(handle, 0);
+    std::vector<char> row(kOpheadLength, '\0');
+    std::strncpy(row.data(), order_no, 10);
+    std::strncpy(row.data() + 11, customer, 10);
+    ASSERT_GE(dbi_write(handle, row.data(), kOpheadLength, 0), 0);
+    dbi_close(handle, 0);
+  }
+
+ private:
+  std::string dir_;
+  std::string old_cwd_;
+};
+
+// Pop-ups and log lines the layer would have shown, for tests to look at.
+struct Shown {
+  static std::vector<std::vector<std::string>>& popups() {
+    static std::vector<std::vector<std::string>> all;
+    return all;
+  }
+  static std::vector<std::string>& log() {
+    static std::vector<std::string> all;
+    return all;
+  }
+  static std::vector<int>& answers() {  // keys to press, in order; then RETURN
+    static std::vector<int> keys;
+    return keys;
+  }
+  static int pop(const std::vector<std::string>& lines, bool) {
+    popups().push_back(lines);
+    if (answers().empty()) return 31;
+    int key = answers().front();
+    answers().erase(answers().begin());
+    return key;
+  }
+  static void log_lines(const char* first, const char* second) {
+    log().push_back(first);
+    log().push_back(second);
+  }
+  static void capture() {
+    popups().clear();
+    log().clear();
+    answers().clear();
+    datafile_outside_calls().pop_lines = pop;
+    datafile_outside_calls().log_lines = log_lines;
+    datafile_outside_calls().sleep_seconds = [](int) {};
+  }
+};
+
+// Runs body in a child process and gives its exit code (-1 when it did not
+// exit normally). Fork before opening anything: the child must take its own
+// locks.
+inline int in_child(const std::function<int()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A one-byte pipe for handing turns between two processes.
+struct Signal {
+  int fds[2];
+  Signal() { EXPECT_EQ(pipe(fds), 0); }
+  ~Signal() {
+    close(fds[0]);
+    close(fds[1]);
+  }
+  void send(char c) { EXPECT_EQ(write(fds[1], &c, 1), 1); }
+  char wait() {
+    char c = 0;
+    return read(fds[0], &c, 1) == 1 ? c : '\0';
+  }
+};
+
+}  // namespace fixture

@@ -1,0 +1,217 @@
+// Row lock waits between two processes, look-ups by primary key and the row
+// message pop-up.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/screen/screen_session.h"
+#include "src/datafile/outside_calls.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/row_locks.h"
+#include "src/datafile/tests/company_fixture.h"
+
+using fixture::Company;
+using fixture::Shown;
+using fixture::Signal;
+
+namespace {
+
+constexpr char kRelease = 'r';  // child to parent: unlock the row now
+constexpr char kDone = 'x';     // child to parent: finished
+
+Signal* to_parent = nullptr;
+Signal* to_child = nullptr;
+int sleeps = 0;
+int release_on_sleep = 0;  // the sleep (1, 2 ...) that has the parent release the row
+int release_on_popup = 0;  // likewise for pop-ups
+
+void release_row() {
+  to_parent->send(kRelease);
+  to_child->wait();
+}
+
+void counting_sleep(int seconds) {
+  EXPECT_EQ(seconds, 10);
+  if (++sleeps == release_on_sleep) release_row();
+}
+
+int releasing_popup(const std::vector<std::string>& lines, bool f1_f9_only) {
+  const int key = Shown::pop(lines, f1_f9_only);
+  if (static_cast<int>(Shown::popups().size()) == release_on_popup) release_row();
+  return key;
+}
+
+// The parent holds ophead.m row "STD001" locked (read on instance 2 with
+// lock) while the child runs; on the child's word the parent unlocks it.
+// The child's result (0 to 255) is returned.
+int with_row_locked_elsewhere(Company& company, const std::function<int()>& child) {
+  Signal up, down;
+  to_parent = &up;
+  to_child = &down;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    Shown::capture();
+    down.wait();
+    const int result = child();
+    up.send(kDone);
+    _exit(result);
+  }
+  company.build();
+  company.add_order("STD001");
+  std::vector<char> row(fixture::kOpheadLength);
+  char key[121] = "STD001";
+  EXPECT_EQ(FileRead(44, 2, "D", 1, key, 1, row.data(), 0), 1);
+  down.send('a');
+  while (up.wait() == kRelease) {
+    FileUnlock(44, 2);
+    down.send('u');
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int lock_row(int wait_mode) {
+  std::vector<char> row(fixture::kOpheadLength);
+  return FileLockRow(44, 2, "STD001", row.data(), nullptr, wait_mode, 0);
+}
+
+}  // namespace
+
+TEST(RowLocks, GiveUpAtOnceThenLockOnceFreed) {
+  Company company("RowLocksGiveUp");
+  const int result = with_row_locked_elsewhere(company, [] {
+    const bool gave_up = lock_row(lockwait::give_up) == 0 && *Geterrcode() == -8 &&
+                         Shown::popups().empty();
+    release_row();
+    const bool locked = lock_row(lockwait::give_up) == 1 && *Geterrcode() >= 0;
+    return (gave_up ? 1 : 0) + (locked ? 2 : 0);
+  });
+  EXPECT_EQ(result, 3);
+}
+
+TEST(RowLocks, UnattendedWaitLogsOnceRetriesAtOnceThenSleeps) {
+  Company company("RowLocksUnattended");
+  const int result = with_row_locked_elsewhere(company, [] {
+    datafile_outside_calls().sleep_seconds = counting_sleep;
+    release_on_sleep = 2;
+    const int locked = lock_row(lockwait::unattended);
+    const auto& log = Shown::log();
+    char process[16];
+    std::snprintf(process, sizeof process, "%d", getpid());
+    const bool logged = log.size() == 4 && log[0] == fmsg("log_lock", process, 0) &&
+                        log[1] == fmsg("log_lock_record", "ophead.m", "STD001", 0) &&
+                        log[2] == fmsg("log_lock_released", process, 0) && log[3] == log[1];
+    return (locked == 1 ? 1 : 0) + (sleeps == 2 ? 2 : 0) + (logged ? 4 : 0) +
+           (Shown::popups().empty() ? 8 : 0);
+  });
+  EXPECT_EQ(result, 15);
+}
+
+TEST(RowLocks, AskingTheOperator) {
+  Company company("RowLocksAsk");
+  const int result = with_row_locked_elsewhere(company, [] {
+    // F9 retries, F1 gives up with -8.
+    Shown::answers() = {9, 1};
+    const bool abandoned = lock_row(lockwait::ask) == 0 && *Geterrcode() == -8 &&
+                           Shown::popups().size() == 2 &&
+                           Shown::popups()[0].back() == join_captions("f1_abandon", "f9_retry");
+    // Wait mode 2 retries after every pop-up until the row is free.
+    Shown::capture();
+    datafile_outside_calls().pop_lines = releasing_popup;
+    release_on_popup = 3;
+    const bool waited = lock_row(lockwait::retry) == 1 && Shown::popups().size() == 3;
+    return (abandoned ? 1 : 0) + (waited ? 2 : 0);
+  });
+  EXPECT_EQ(result, 3);
+}
+
+TEST(RowLocks, RowMessageLines) {
+  Company company("RowLocksMessage");
+  company.build();
+  Shown::capture();
+  const std::string description = fmsg("file_key_ophead.m", 0);
+  const std::string short_key = "STD001";
+  *Geterrcode() = -8;
+  *Getgotkey() = 4;
+  EXPECT_EQ(FileRowMessage(44, short_key.c_str(), "file_row_in_use", 3), 0);
+  EXPECT_EQ(*Geterrcode(), -8);
+  EXPECT_EQ(*Getgotkey(), 4);
+  ASSERT_EQ(Shown::popups().size(), 1u);
+  EXPECT_EQ(Shown::popups()[0][0],
+            fmsg("file_row_in_use", description.c_str(), short_key.c_str(), 0));
+  EXPECT_EQ(Shown::popups()[0][1], fmsg("press_label", datafile_outside_calls().key_label(31), 0));
+
+  const std::string long_key(70, 'K');
+  EXPECT_EQ(FileRowMessage(44, long_key.c_str(), "file_row_in_use", 2), 1);
+  ASSERT_EQ(Shown::popups()[1].size(), 3u);
+  EXPECT_EQ(Shown::popups()[1][0], fmsg("file_row_in_use", description.c_str(), 0));
+  EXPECT_EQ(Shown::popups()[1][1], long_key);
+
+  Shown::answers() = {9};
+  EXPECT_EQ(FileRowMessage(44, "A", "file_row_in_use", 1), 1);
+  EXPECT_EQ(FileRowMessage(44, "A", "file_row_in_use", 1), 0);
+
+  char output[8] = "text";
+  FileNotDefined("SomeRoutine", 1300, output);
+  EXPECT_EQ(output[0], '\0');
+  EXPECT_EQ(Shown::popups().back(),
+            (std::vector<std::string>{"SomeRoutine", "File not defined", "1300"}));
+}
+
+TEST(RowLocks, LookUpsByPrimaryKey) {
+  Company company("RowLocksGetRow");
+  company.build();
+  company.add_order("A1", "CUST");
+  Shown::capture();
+  std::vector<char> row(fixture::kOpheadLength, 'u');
+  EXPECT_EQ(FileGetRow(44, 1, "   ", row.data(), nullptr, -1, -1), 1);
+  EXPECT_EQ(*Geterrcode(), 0);
+  EXPECT_EQ(row[0], 'u');
+  EXPECT_TRUE(Shown::popups().empty());
+
+  EXPECT_EQ(FileGetRow(44, 1, "", row.data(), nullptr, -1, 0), 0);
+  EXPECT_EQ(*Geterrcode(), -1);
+  ASSERT_EQ(Shown::popups().size(), 1u);
+
+  EXPECT_EQ(FileGetRow(44, 1, "A1", row.data(), nullptr, -1, 0), 1);
+  EXPECT_STREQ(row.data() + 11, "CUST");
+  EXPECT_EQ(FileGetRow(44, 1, "B2", row.data(), nullptr, 0, 0), 0);
+  EXPECT_EQ(*Geterrcode(), -2);
+  EXPECT_EQ(Shown::popups().size(), 1u);
+  EXPECT_EQ(FileGetRow(44, 1, "B2", row.data(), nullptr, -1, 0), 0);
+  EXPECT_EQ(*Geterrcode(), -2);
+  EXPECT_EQ(Shown::popups().size(), 2u);
+}
+
+TEST(RowLocksDeathTest, MissingRowModeOneEndsTheRun) {
+  Company company("RowLocksMissingDie");
+  company.build();
+  Shown::capture();
+  std::vector<char> row(fixture::kOpheadLength);
+  EXPECT_EXIT(FileLockRow(44, 2, "NONE", row.data(), nullptr, 0, 1), testing::ExitedWithCode(1),
+              "Aborting");
+}
+
+TEST(RowLocks, RowMessageOnTheScreenAllowsOnlyF1AndF9) {
+  Company company("RowLocksScreen");
+  company.build();
+  std::ofstream("script.keys") << "<F5>\n<F9>\n<ENTER>\n";
+  std::string error;
+  ASSERT_TRUE(screen_start({"script.keys", "capture.txt"}, error)) << error;
+  EXPECT_EQ(FileRowMessage(44, "STD001", "file_row_in_use", 1), 1);
+  EXPECT_EQ(FileRowMessage(44, "STD001", "file_row_missing", 3), 0);
+  std::ifstream capture("capture.txt");
+  const std::string screens((std::istreambuf_iterator<char>(capture)), std::istreambuf_iterator<char>());
+  EXPECT_NE(screens.find(fmsg("file_row_in_use", fmsg("file_key_ophead.m", 0), "STD001", 0)),
+            std::string::npos);
+  EXPECT_NE(screens.find(fmsg("f9_retry", 0)), std::string::npos);
+}
