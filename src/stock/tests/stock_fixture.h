@@ -43,6 +43,7 @@ class StockCompany {
     std::filesystem::create_directories(company_.dir() + "/st");
   }
   ~StockCompany() {
+    FileCloseAll();
     dbi_close(-1, 0);
     ResetQueueSeqMode();
   }
