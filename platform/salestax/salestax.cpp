@@ -1,0 +1,62 @@
+// Table-driven stand-in for the sales-tax engine: the line's VAT code names a
+// rate; the tax is rate / 100 x the line's value, rounded to 2 decimals, and
+// goes into the line's VAT rate and VAT amount. The output texts name the
+// code, the rate, the taxable value and the tax.
+#include "platform/salestax/salestax.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "platform/core/numbers.h"
+
+namespace {
+
+// Offsets of the order line row the engine reads and writes.
+constexpr int kLineValue = 250;
+constexpr int kLineVatAmount = 443;
+constexpr int kLineVatRate = 451;
+constexpr int kLineVatCode = 700;
+constexpr int kOutputText = 65;
+
+std::map<std::string, double>& rates() {
+  static std::map<std::string, double> table;
+  return table;
+}
+
+std::string trimmed_code(const char* field) {
+  std::string code(field, strnlen(field, 3));
+  while (!code.empty() && code.back() == ' ') code.pop_back();
+  return code;
+}
+
+}  // namespace
+
+namespace salestax {
+
+void set_rate(const std::string& vat_code, double rate) { rates()[vat_code] = rate; }
+void clear_rates() { rates().clear(); }
+
+}  // namespace salestax
+
+int CalculateOrderTax(void* header, void* header_extension, void* line, void* line_extension,
+                      char* output, int line_count, void*) {
+  if (!header || !header_extension || !line || !line_extension || line_count != 1) return 0;
+  auto* row = static_cast<char*>(line);
+  const auto found = rates().find(trimmed_code(row + kLineVatCode));
+  if (found == rates().end()) return 0;
+  double value = 0;
+  std::memcpy(&value, row + kLineValue, sizeof value);
+  const double rate = found->second;
+  const double tax = vemoround(rate / 100.0 * value, 2, 0);
+  std::memcpy(row + kLineVatRate, &rate, sizeof rate);
+  std::memcpy(row + kLineVatAmount, &tax, sizeof tax);
+  if (output) {
+    std::memset(output, 0, 4 * kOutputText);
+    std::snprintf(output, kOutputText, "%s", found->first.c_str());
+    std::snprintf(output + kOutputText, kOutputText, "%.4f", rate);
+    std::snprintf(output + 2 * kOutputText, kOutputText, "%.2f", value);
+    std::snprintf(output + 3 * kOutputText, kOutputText, "%.2f", tax);
+  }
+  return 1;
+}

@@ -1,0 +1,23 @@
+// The sales-tax library's order-tax call. The real engine works out the tax
+// of an order line by jurisdiction; this layer stands in for it with a rate
+// table that the caller (or a test) installs.
+#pragma once
+
+#include <string>
+
+// Works out the tax of one order line. The header and its extension are
+// the 1059-byte order header and 522-byte header extension, the line and its
+// extension the order line row (899 bytes) and its 413-byte extension record;
+// output receives four 65-character texts (260 bytes). Non-zero on success,
+// 0 when the line's tax cannot be worked out.
+int CalculateOrderTax(void* header, void* header_extension, void* line, void* line_extension,
+                      char* output, int line_count, void* reserved);
+
+namespace salestax {
+
+// The rate (percent) the engine applies to lines of a VAT code; codes
+// without a rate cannot be taxed.
+void set_rate(const std::string& vat_code, double rate);
+void clear_rates();
+
+}  // namespace salestax

@@ -1,0 +1,54 @@
+// The sales-tax stand-in: table-driven rates, non-zero on success.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/salestax/salestax.h"
+
+namespace {
+
+struct Buffers {
+  std::vector<char> header = std::vector<char>(1059, 0);
+  std::vector<char> header_extension = std::vector<char>(522, 0);
+  std::vector<char> line = std::vector<char>(899, 0);
+  std::vector<char> line_extension = std::vector<char>(413, 0);
+  char output[260] = {};
+  int calculate() {
+    return CalculateOrderTax(header.data(), header_extension.data(), line.data(),
+                             line_extension.data(), output, 1, nullptr);
+  }
+  double at(int offset) {
+    double d;
+    std::memcpy(&d, line.data() + offset, sizeof d);
+    return d;
+  }
+};
+
+TEST(SalesTax, TaxesTheLineValueAtTheCodeRate) {
+  salestax::clear_rates();
+  salestax::set_rate("T1", 8.25);
+  Buffers b;
+  std::memcpy(b.line.data() + 700, "T1 ", 4);
+  const double value = 200;
+  std::memcpy(b.line.data() + 250, &value, sizeof value);
+  EXPECT_NE(b.calculate(), 0);
+  EXPECT_DOUBLE_EQ(b.at(443), 16.5);
+  EXPECT_DOUBLE_EQ(b.at(451), 8.25);
+  EXPECT_STREQ(b.output, "T1");
+  EXPECT_STREQ(b.output + 195, "16.50");
+}
+
+TEST(SalesTax, UnknownCodeOrBadCallFails) {
+  salestax::clear_rates();
+  Buffers b;
+  std::memcpy(b.line.data() + 700, "ZZ ", 4);
+  EXPECT_EQ(b.calculate(), 0);
+  EXPECT_DOUBLE_EQ(b.at(443), 0);
+  salestax::set_rate("ZZ", 5);
+  EXPECT_EQ(CalculateOrderTax(nullptr, b.header_extension.data(), b.line.data(),
+                              b.line_extension.data(), b.output, 1, nullptr),
+            0);
+}
+
+}  // namespace

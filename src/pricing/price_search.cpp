@@ -1,0 +1,365 @@
+// The price search over the price lists and the discount matrix, the
+// cascade of prices through the units, and the price-list checks.
+#include "src/pricing/price_search.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dates.h"
+#include "platform/core/numbers.h"
+#include "platform/screen/popups.h"
+#include "src/datafile/feature_switches.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/syskeys.h"
+#include "src/datafile/using_da.h"
+#include "src/pricing/factor_conversion.h"
+#include "src/pricing/price_tables.h"
+#include "src/pricing/product_units.h"
+
+namespace {
+
+// Flags of the break search, handed on with the discount row.
+constexpr int kOriginalChosen = 1;
+constexpr int kByValue = 2;
+constexpr int kStockAlternative = 4;
+constexpr int kLineQuantity = 8;
+
+std::string fit(const char* text, int width) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%-*.*s", width, width, text ? text : "");
+  return buffer;
+}
+
+bool blank(const char* text, int width) {
+  for (int i = 0; i < width && text && text[i]; ++i)
+    if (text[i] != ' ') return false;
+  return true;
+}
+
+bool same(const char* a, const char* b, int width) { return fit(a, width) == fit(b, width); }
+
+void set_text(char* out, const char* text, int width) {
+  std::size_t n = strnlen(text, width);
+  std::memcpy(out, text, n);
+  out[n] = '\0';
+}
+
+// The operator's choice between the current and the original quantity.
+bool quantity_choice_installed() { return UsingProject("DA0194") != 0; }
+
+// One stage's lookups of entries of the price list.
+class ListSearch {
+ public:
+  ListSearch(const price_request& r) : r_(r), layout_(r.purchase ? purchase_list_layout : sales_list_layout) {}
+
+  // The undated, then the dated entry of the account (blank: general) on
+  // the list; each entry found replaces the one before.
+  bool entries(const char* list, const char* account) {
+    bool found = false;
+    std::string key = key_of(list, "  ", account);
+    price_list_rec row{};
+    if (ARead(r_.list_handle, 1, key.data(), 1, 0, &row, sizeof row) >= 0) {
+      entry = row;
+      found = true;
+    }
+    if (dated(list, account)) found = true;
+    return found;
+  }
+
+  price_list_rec entry{};
+
+ private:
+  std::string key_of(const char* list, const char* marker, const char* account) const {
+    std::string key;
+    if (r_.purchase) key = fit(account, 8);
+    key += fit(list, 3) + fit(r_.product, 20) + fit(marker, 2);
+    if (!r_.purchase) key += fit(account, 8);
+    return key;
+  }
+
+  bool dated(const char* list, const char* account) {
+    char key[121] = {};
+    std::string start = key_of(list, "  ", r_.purchase ? account : "");
+    std::snprintf(key, sizeof key, "%s", start.c_str());
+    ARead(r_.list_handle, 1, key, 1, 0, nullptr, 0);
+    const int prefix = r_.purchase ? 31 : 23;  // supplier, list and product
+    for (;;) {
+      price_list_rec row{};
+      if (ARead(r_.list_handle, 2, key, 1, 0, &row, sizeof row) < 0) return false;
+      const char* raw = row.key;
+      if (std::memcmp(raw, start.data(), prefix) != 0) return false;
+      if (blank(raw + layout_.marker, 2)) continue;
+      if (!r_.purchase && !same(raw + layout_.customer, account, 8)) continue;
+      const long from = datchk(fit(row.start_date, 8).c_str());
+      const long to = datchk(fit(row.end_date, 8).c_str());
+      if (from <= r_.price_day && r_.price_day <= to) {
+        entry = row;
+        return true;
+      }
+    }
+  }
+
+  const price_request& r_;
+  price_list_layout layout_;
+};
+
+// The undated general entry of the product on a list (the "OPCHECKPRC" test).
+bool general_entry_exists(const price_request& r, const char* list) {
+  const int handle = FileHandle(oplist_file, 1);
+  std::string key = fit(list, 3) + fit(r.product, 20) + "  " + fit("", 8);
+  price_list_rec row{};
+  return ARead(handle, 1, key.data(), 1, 0, &row, sizeof row) >= 0;
+}
+
+bool matrix_row(const price_request& r, discount_matrix_rec* row) {
+  const bool check_list = SysKeyYes("OPCHECKPRC", "10") != 0;
+  const std::string group = fit(r.cust_disc_group, 4), product = fit(r.prod_disc_group, 8),
+                    list = fit(r.list_code, 3);
+  const std::string g4 = fit("", 4), p8 = fit("", 8), l3 = fit("", 3);
+  const std::string tries[7][3] = {{group, product, list}, {group, product, l3}, {group, p8, list},
+                                   {group, p8, l3},        {g4, product, list},  {g4, product, l3},
+                                   {g4, p8, list}};
+  for (const auto& t : tries) {
+    if (t[0] == g4 && t[1] == p8 && t[2] == l3) continue;
+    std::string key = t[0] + "/" + t[1] + "/" + t[2];
+    if (ARead(r.matrix_handle, 1, key.data(), 1, 0, row, sizeof *row) < 0) continue;
+    if (check_list && t[2] != l3 && !general_entry_exists(r, t[2].c_str())) continue;
+    return true;
+  }
+  return false;
+}
+
+// The value of the last break reached (0 when none).
+bool break_value(const discount_matrix_rec& row, double compared, double* value) {
+  bool reached = false;
+  for (int i = 0; i < discount_breaks; ++i) {
+    if (row.threshold[i] == 0 && row.value[i] == 0) break;
+    if (row.threshold[i] > compared) break;
+    *value = row.value[i];
+    reached = true;
+  }
+  if (!reached) *value = 0;
+  return reached;
+}
+
+int price_factor_of(price_request* r, const std::string& stock_key) {
+  return unit_conversion_factor(stock_key.c_str(), r->price_unit, r->stock_unit, r->line_unit,
+                                r->price_factor, r->price_op, r->line_factor, r->line_op,
+                                r->stock_row, r->purchase ? 2 : 1,
+                                r->line_type[0] == 'P' ? 2 : 0);
+}
+
+}  // namespace
+
+int price_search(price_request* r) {
+  const int dp = r->price_decimals;
+  const double net_at_entry = *r->net_pu;
+  const double stock_disc_at_entry = *r->disc_su;
+  double working = net_at_entry;
+  double discount = 0;
+  const std::string kept_abs = fit(r->abs_disc_flag, 1);
+  set_text(r->abs_disc_flag, " ", 1);
+  const std::string kept_vat = fit(r->vat_incl, 1);
+  const std::string stock_key = r->line_type[0] == 'P' && r->stock_row
+                                    ? fit(r->stock_row->stock_key, 22)
+                                    : "  " + fit(r->product, 20);
+  if (blank(r->price_unit, 6)) set_text(r->price_unit, r->stock_unit, 6);
+  std::string previous_unit = fit(r->price_unit, 6);
+  int result = 0;
+
+  ListSearch lists(*r);
+  if (r->search_lists && !(r->back_order && r->orig_chosen)) {
+    bool found = false;
+    if (!r->account_first) found = lists.entries(r->list_code, "") || found;
+    if (r->account_first || r->purchase) found = lists.entries(r->list_code, r->account) || found;
+    if (found) {
+      result = 2;
+      *r->list_pu = lists.entry.price;
+      working = lists.entry.price;
+      set_text(r->vat_incl, lists.entry.vat_incl[0] ? lists.entry.vat_incl : " ", 1);
+      set_text(r->price_unit, blank(lists.entry.unit, 6) ? r->stock_unit : lists.entry.unit, 6);
+    }
+    if (blank(r->price_unit, 6)) set_text(r->price_unit, r->stock_unit, 6);
+    previous_unit = fit(r->price_unit, 6);
+    if (r->multi_unit) {
+      if (!price_factor_of(r, stock_key)) return -1;
+      *r->list_lu = factor_unconvert_c(*r->list_pu, dp, *r->price_factor, r->price_op);
+      *r->list_su = factor_unconvert_b(*r->list_lu, dp, r->line_factor, r->line_op);
+    } else {
+      set_text(r->price_unit, r->stock_unit, 6);
+      *r->price_factor = 1;
+      set_text(r->price_op, "*", 1);
+      r->line_factor = 1;
+      set_text(r->line_op, "*", 1);
+      *r->list_lu = *r->list_su = *r->list_pu;
+    }
+  }
+
+  discount_matrix_rec row{};
+  bool row_counts = false;
+  int flags = 0;
+  double row_factor = 1;
+  char row_op[2] = "*";
+  if (r->qty_line > 0 && !UsingDA0514() &&
+      !(r->back_order == 1 && stock_disc_at_entry == 0 && r->orig_qty_line > 0) &&
+      matrix_row(*r, &row)) {
+    row_counts = true;
+    const char type = row.type[0];
+    if (type == '4' && r->back_order && r->orig_qty_line > 0) {
+      discount = stock_disc_at_entry;
+      working = net_at_entry;
+      set_text(r->abs_disc_flag, kept_abs.c_str(), 1);
+    } else if (type != '4' && type != '6' && type != '7') {
+      double quantity = r->qty_line, stock_quantity = r->qty_stock;
+      if (r->orig_qty_line > 0 && r->orig_qty_line != r->qty_line) {
+        // Without a preset answer the current quantity stands.
+        if (r->qty_answer == 7) {
+          quantity = r->orig_qty_line;
+          stock_quantity = r->orig_qty_stock;
+          if (!quantity_choice_installed()) {
+            flags |= kOriginalChosen;
+            r->orig_chosen = 1;
+          }
+        }
+      } else if (r->orig_qty_line < 0) {
+        quantity = std::fabs(r->orig_qty_line);
+        stock_quantity = r->orig_qty_stock;
+        flags |= kOriginalChosen;
+      } else if (r->orig_qty_line > 0 && r->back_order) {
+        flags |= kOriginalChosen;
+      }
+      double compared;
+      const std::string row_unit = fit(row.unit, 6);
+      if (type == '5') {
+        compared = *r->list_lu * quantity;
+        flags |= kByValue;
+      } else if (!r->multi_unit || blank(row.unit, 6) || row_unit == fit(r->stock_unit, 6)) {
+        compared = stock_quantity;
+        flags |= kStockAlternative;
+      } else if (row_unit == fit(r->line_unit, 6)) {
+        compared = quantity;
+        flags |= kLineQuantity;
+      } else {
+        std::string product_key = "  " + fit(r->product, 20);
+        if (!unit_conversion_factor(product_key.c_str(), row.unit, r->stock_unit, r->line_unit,
+                                    &row_factor, row_op, *r->price_factor, r->price_op,
+                                    r->stock_row, r->purchase ? 2 : 1, 0))
+          return -1;
+        compared = factor_unconvert_c(quantity, r->qty_decimals, row_factor, row_op);
+        flags |= kLineQuantity;
+      }
+      double value = 0;
+      const bool reached = break_value(row, compared, &value);
+      auto in_price_unit = [&](double v) {
+        double factor = row_factor;
+        char op[2] = {row_op[0], 0};
+        if (flags & kStockAlternative) {
+          factor = r->line_factor;
+          op[0] = r->line_op[0];
+          invert_operator(op);
+        }
+        return factor_unconvert_convert(v, dp, factor, op, *r->price_factor, r->price_op);
+      };
+      switch (type) {
+        case '1':
+          discount = (flags & kOriginalChosen) ? stock_disc_at_entry : value;
+          working = *r->list_pu + vemoround(*r->list_pu * discount / 100, dp, 0);
+          break;
+        case '2':
+          working = *r->list_pu + (reached ? in_price_unit(value) : 0);
+          set_text(r->abs_disc_flag, "Y", 1);
+          break;
+        case '3':
+          working = reached ? in_price_unit(value) : *r->list_pu;
+          set_text(r->vat_incl, row.vat_incl[0] ? row.vat_incl : " ", 1);
+          break;
+        case '5':
+          discount = value;
+          working = *r->list_pu + (quantity == 0 ? 0 : vemoround(*r->list_pu * discount / 100, dp, 0));
+          set_text(r->abs_disc_flag, " ", 1);
+          break;
+        default:
+          break;
+      }
+    } else {
+      discount = 0;
+    }
+  }
+
+  if (r->search_lists || r->back_order) {
+    bool found = false;
+    if (!r->purchase && !r->account_first) found = lists.entries(r->list_code, r->account);
+    if (!blank(r->own_list, 3)) {
+      found = lists.entries(r->own_list, "") || found;
+      found = lists.entries(r->own_list, r->account) || found;
+    }
+    if (found) {
+      result = 4;
+      row_counts = false;
+      discount = 0;
+      if (r->orig_chosen && r->back_order && (flags == 0 || (flags & kOriginalChosen))) {
+        working = net_at_entry;
+      } else {
+        working = lists.entry.price;
+        set_text(r->abs_disc_flag, " ", 1);
+        set_text(r->price_unit, lists.entry.unit, 6);
+        set_text(r->vat_incl, lists.entry.vat_incl[0] ? lists.entry.vat_incl : " ", 1);
+      }
+    }
+  }
+
+  if ((row_counts || result == 4) && !r->orig_chosen)
+    *r->disc_pu = discount;
+  else
+    set_text(r->abs_disc_flag, kept_abs.c_str(), 1);
+  if ((row_counts || result == 2 || result == 4) && !r->orig_chosen) *r->net_pu = working;
+
+  if (r->vat_change_popup && quantity_choice_installed() && kept_vat != " " && kept_vat != fit(r->vat_incl, 1))
+    fpopmsg("vat_code_change", kept_vat.c_str(), fit(r->vat_incl, 1).c_str(), 0);
+
+  if (r->multi_unit) {
+    if (blank(r->price_unit, 6)) set_text(r->price_unit, r->stock_unit, 6);
+    if (!price_factor_of(r, stock_key)) return -1;
+    const std::string unit = fit(r->price_unit, 6);
+    if (previous_unit != unit) {
+      const int dq = r->qty_decimals;
+      if (previous_unit == fit(r->stock_unit, 6)) {
+        *r->list_pu = factor_convert_twice(*r->list_pu, dq, r->line_factor, r->line_op,
+                                           *r->price_factor, r->price_op);
+      } else if (previous_unit == fit(r->line_unit, 6)) {
+        *r->list_pu = factor_convert_c(*r->list_pu, dq, *r->price_factor, r->price_op);
+      } else {
+        double factor = 1;
+        char op[2] = "*";
+        if (!unit_conversion_factor(stock_key.c_str(), r->price_unit, r->stock_unit,
+                                    previous_unit.c_str(), &factor, op, 1, "*", r->stock_row,
+                                    r->purchase ? 2 : 1, r->line_type[0] == 'P' ? 2 : 0))
+          return -1;
+        *r->list_pu = factor_convert_c(*r->list_pu, dq, factor, op);
+      }
+    }
+    cascade_unit_prices(r->price_unit, r->stock_unit, r->list_su, r->net_su, r->disc_su,
+                        *r->list_pu, *r->net_pu, *r->disc_pu, r->list_lu, r->net_lu, r->disc_lu,
+                        dp, r->line_factor, r->line_op, *r->price_factor, r->price_op,
+                        r->abs_disc_flag);
+    if (!r->keep_price_unit) {
+      set_text(r->price_unit, r->line_unit, 6);
+      *r->price_factor = 1;
+      set_text(r->price_op, "*", 1);
+      *r->list_pu = *r->list_lu;
+      *r->net_pu = *r->net_lu;
+      *r->disc_pu = *r->disc_lu;
+    }
+  } else {
+    set_text(r->price_unit, r->line_unit, 6);
+    *r->price_factor = 1;
+    set_text(r->price_op, "*", 1);
+    *r->list_lu = *r->list_su = *r->list_pu;
+    *r->net_lu = *r->net_su = *r->net_pu;
+    *r->disc_lu = *r->disc_su = *r->disc_pu;
+  }
+  return result;
+}

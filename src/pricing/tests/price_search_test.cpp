@@ -1,0 +1,169 @@
+// The price search: list entries by stage and date, quantity breaks of the
+// discount matrix, and the prices left in the caller's line.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "src/datafile/file_open.h"
+#include "src/pricing/price_search.h"
+#include "src/pricing/price_tables.h"
+#include "src/pricing/tests/pricing_fixture.h"
+
+namespace {
+
+void add_entry(pricing_fixture::Company& company, const char* list, const char* product,
+               const char* marker, const char* customer, double price, const char* from = "",
+               const char* to = "") {
+  price_list_rec row{};
+  std::snprintf(row.key, 34, "%-3.3s%-20.20s%-2.2s%-8.8s", list, product, marker, customer);
+  row.price = price;
+  std::snprintf(row.start_date, sizeof row.start_date, "%s", from);
+  std::snprintf(row.end_date, sizeof row.end_date, "%s", to);
+  pricing_fixture::write_row(company.path_of("oplist"), &row, sizeof row);
+}
+
+void add_discount(pricing_fixture::Company& company, const char* key, char type,
+                  std::initializer_list<std::pair<double, double>> breaks) {
+  discount_matrix_rec row{};
+  std::snprintf(row.key, sizeof row.key, "%s", key);
+  row.type[0] = type;
+  int i = 0;
+  for (const auto& [threshold, value] : breaks) {
+    row.threshold[i] = threshold;
+    row.value[i++] = value;
+  }
+  pricing_fixture::write_row(company.path_of("opdscnt"), &row, sizeof row);
+}
+
+// An order line for product P1 with a header of list "A" and group "G1".
+struct PricedLine {
+  opdet_rec line{};
+  ophead_rec header{};
+  price_request request{};
+  char stock_unit[7] = "EACH  ";
+  char own_list[4] = "   ";
+
+  PricedLine(double quantity, const char* date = "15/03/25") {
+    std::snprintf(line.order_no, 15, "%-10.10s%4d", "SO1", 1);
+    line.line_type[0] = 'S';
+    std::snprintf(line.product, sizeof line.product, "%-20.20s", "P1");
+    std::snprintf(line.unit, sizeof line.unit, "EACH  ");
+    std::snprintf(line.disc_code, sizeof line.disc_code, "        ");
+    line.abs_discount[0] = ' ';
+    std::snprintf(header.price_list, sizeof header.price_list, "A  ");
+    std::snprintf(header.discount_code, sizeof header.discount_code, "G1  ");
+    std::memcpy(header.customer, "C1        ", 10);
+    price_request_from_order(&line, &header, &request, quantity, quantity, 2, 0, 0, date, 0, 0,
+                             stock_unit, own_list, " ", 0, nullptr, 0, 0, nullptr);
+  }
+};
+
+TEST(PriceSearch, QuantityBreaksOfTheMatrix) {
+  pricing_fixture::Company company("breaks");
+  company.build();
+  add_entry(company, "A", "P1", "  ", "", 100);
+  add_discount(company, "G1  /        /A  ", '1', {{10, -5}, {20, -10}});
+
+  const struct {
+    double quantity, disc, net;
+  } cases[] = {{20, -10, 90.00}, {25, -10, 90.00}, {10, -5, 95.00}, {9, 0, 100.00}};
+  for (const auto& c : cases) {
+    PricedLine p(c.quantity);
+    EXPECT_EQ(price_search(&p.request), 2) << c.quantity;
+    EXPECT_DOUBLE_EQ(*p.request.disc_pu, c.disc) << c.quantity;
+    EXPECT_DOUBLE_EQ(*p.request.net_pu, c.net) << c.quantity;
+    EXPECT_DOUBLE_EQ(*p.request.list_pu, 100) << c.quantity;
+    EXPECT_DOUBLE_EQ(p.line.net_price, c.net) << c.quantity;  // stock-unit copy without units
+    EXPECT_DOUBLE_EQ(p.line.unit_net_price, c.net) << c.quantity;
+  }
+}
+
+TEST(PriceSearch, NoMatrixWithoutQuantity) {
+  pricing_fixture::Company company("no_quantity");
+  company.build();
+  add_entry(company, "A", "P1", "  ", "", 100);
+  add_discount(company, "G1  /        /A  ", '1', {{0, -50}});
+  PricedLine p(0);
+  p.line.search_discount = -3;
+  EXPECT_EQ(price_search(&p.request), 2);
+  EXPECT_DOUBLE_EQ(*p.request.net_pu, 100);
+  EXPECT_DOUBLE_EQ(*p.request.disc_pu, -3);  // a list price alone keeps the discount
+  PricedLine q(1);  // a first slot of threshold 0 always applies
+  EXPECT_EQ(price_search(&q.request), 2);
+  EXPECT_DOUBLE_EQ(*q.request.net_pu, 50);
+}
+
+TEST(PriceSearch, DatedEntryAndSecondStage) {
+  pricing_fixture::Company company("dated");
+  company.build();
+  add_entry(company, "A", "P1", "  ", "", 100);
+  add_entry(company, "A", "P1", "D1", "", 80, "01/03/25", "15/03/25");
+  {
+    PricedLine p(1, "15/03/25");  // the end date is included
+    EXPECT_EQ(price_search(&p.request), 2);
+    EXPECT_DOUBLE_EQ(*p.request.list_pu, 80);
+  }
+  {
+    PricedLine p(1, "16/03/25");
+    EXPECT_EQ(price_search(&p.request), 2);
+    EXPECT_DOUBLE_EQ(*p.request.list_pu, 100);
+  }
+  add_entry(company, "A", "P1", "  ", "C1", 70);
+  add_discount(company, "G1  /        /A  ", '1', {{1, -10}});
+  PricedLine p(5, "16/03/25");
+  EXPECT_EQ(price_search(&p.request), 4);
+  EXPECT_DOUBLE_EQ(*p.request.disc_pu, 0);
+  EXPECT_DOUBLE_EQ(*p.request.net_pu, 70);
+  EXPECT_DOUBLE_EQ(*p.request.list_pu, 100);
+}
+
+TEST(PriceSearch, NothingFound) {
+  pricing_fixture::Company company("nothing");
+  company.build();
+  PricedLine p(3);
+  p.line.search_net_price = 12;
+  EXPECT_EQ(price_search(&p.request), 0);
+  EXPECT_DOUBLE_EQ(*p.request.net_pu, 12);
+}
+
+TEST(PriceListChecks, EntriesAndHeaders) {
+  pricing_fixture::Company company("list_checks");
+  company.build();
+  add_entry(company, "A", "", "  ", "", 0);  // the list's header row
+  add_entry(company, "A", "P1", "  ", "C1", 10);
+  const int handle = FileHandle(12, 1);
+  EXPECT_EQ(price_list_code_check(handle, 0, "A", "", 1, 0), -1);
+  EXPECT_EQ(price_list_code_check(handle, 0, "B", "", 1, 0), 0);
+  EXPECT_EQ(price_list_code_check(handle, 0, "   ", "", 0, 0), -1);
+  EXPECT_EQ(price_list_code_check(handle, 0, "   ", "", 1, 0), 0);
+  EXPECT_EQ(price_list_check(0, "A", "P1", "C1", handle, "15/03/25"), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CascadeUnitPrices, ConvertsAmountsNotPercentages) {
+  const struct {
+    const char* abs_flag;
+    double disc_pu, disc_lu;
+  } cases[] = {{" ", -5, -5}, {"Y", -12, -1}};
+  for (const auto& c : cases) {
+    double list_su, net_su, disc_su, list_lu, net_lu, disc_lu;
+    cascade_unit_prices("BOX   ", "EACH  ", &list_su, &net_su, &disc_su, 120, 108, c.disc_pu,
+                        &list_lu, &net_lu, &disc_lu, 2, 2, "/", 12, "*", c.abs_flag);
+    EXPECT_DOUBLE_EQ(list_lu, 10);
+    EXPECT_DOUBLE_EQ(net_lu, 9);
+    EXPECT_DOUBLE_EQ(disc_lu, c.disc_lu) << c.abs_flag;
+    EXPECT_DOUBLE_EQ(list_su, 20);  // the line unit holds two stock units
+    EXPECT_DOUBLE_EQ(net_su, 18);
+  }
+  double list_su, net_su, disc_su, list_lu, net_lu, disc_lu;
+  cascade_unit_prices("EACH  ", "EACH  ", &list_su, &net_su, &disc_su, 7, 6, -1, &list_lu,
+                      &net_lu, &disc_lu, 2, 1, "*", 1, "*", " ");
+  EXPECT_DOUBLE_EQ(list_su, 7);
+  EXPECT_DOUBLE_EQ(list_lu, 7);
+}
+
+}  // namespace

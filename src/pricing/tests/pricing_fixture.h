@@ -1,0 +1,190 @@
+// A company database in a temporary directory for pricing and line-value
+// tests: sysdir.m with chosen keys, the VAT tables, order headers and lines,
+// customers, and writers of their rows.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/dbi.h"
+#include "platform/core/dictionary.h"
+#include "platform/core/features.h"
+#include "platform/core/sysrec.h"
+#include "platform/globals/globals.h"
+#include "src/common/order_line_values.h"
+#include "src/common/unit_tables.h"
+#include "src/cyclor/order_header.h"
+#include "src/cyclor/order_line.h"
+#include "src/datafile/file_open.h"
+#include "src/pricing/vat_tables.h"
+
+namespace pricing_fixture {
+
+constexpr int kSlcustSize = 1302;
+
+// Definitions of the neighbouring tables these tests write, when no
+// subsystem has registered them.
+inline void register_neighbours() {
+  if (!dictionary::registered_file(ophead_file))
+    dictionary::register_table({ophead_file, "ophead", "ophead.m", "OPFILESDD", "Order headers", 'S',
+                                int(ophead_size),
+                                {{"order_no", 1, 0, 11}, {"customer", 1, 22, 10}},
+                                {{"ophead_key", {"order_no"}, true}},
+                                {}});
+  if (!dictionary::registered_file(opdet_file))
+    dictionary::register_table({opdet_file, "opdet", "opdet.m", "OPFILESDD", "Order lines", 'S',
+                                int(opdet_size),
+                                {{"order_line", 1, 0, 15}},
+                                {{"opdet_key", {"order_line"}, true}},
+                                {}});
+  if (!dictionary::registered_file(12))
+    dictionary::register_table({12, "oplist", "oplist.m", "OPFILESDD", "Sales price lists", 'S', 120,
+                                {{"list_key", 1, 0, 33}},
+                                {{"oplist_key", {"list_key"}, true}},
+                                {}});
+  if (!dictionary::registered_file(14))
+    dictionary::register_table({14, "opdscnt", "opdscnt.m", "OPFILESDD", "Sales discounts", 'S', 165,
+                                {{"discount_key", 1, 0, 17}},
+                                {{"opdscnt_key", {"discount_key"}, true}},
+                                {}});
+  if (!dictionary::registered_file(slcust_file))
+    dictionary::register_table({slcust_file, "slcust", "slcust.m", "SLFILESDD", "Customers", 'S',
+                                kSlcustSize,
+                                {{"customer", 1, 0, 9}, {"currency", 1, 234, 4}},
+                                {{"slcust_key", {"customer"}, true}},
+                                {}});
+}
+
+inline void put_syskey(const std::string& sysdir, const char* name, const char* value) {
+  int handle = dbi_open(sysdir.c_str(), 1, 0, 0);
+  ASSERT_GE(handle, 0);
+  sysdir_rec row{};
+  std::strncpy(row.key_name, name, sizeof row.key_name - 1);
+  std::strncpy(row.value, value, sizeof row.value - 1);
+  ASSERT_GE(dbi_write(handle, &row, sizeof row, 0), 0);
+  dbi_close(handle, 0);
+}
+
+inline void write_row(const std::string& path, const void* row, int length) {
+  int handle = dbi_open(path.c_str(), 1, 0, 0);
+  ASSERT_GE(handle, 0);
+  ASSERT_GE(dbi_write(handle, row, length, 0), 0);
+  dbi_close(handle, 0);
+}
+
+class Company {
+ public:
+  explicit Company(const char* test)
+      : dir_((std::filesystem::temp_directory_path() /
+              ("pricing-" + std::to_string(getpid()) + "-" + test))
+                 .string()) {
+    std::filesystem::remove_all(dir_);
+    for (const char* sub : {"ce", "op", "sl", "st"}) std::filesystem::create_directories(dir_ + "/" + sub);
+    old_cwd_ = std::filesystem::current_path().string();
+    std::filesystem::current_path(dir_);
+    std::strcpy(Get_mdpath(), dir_.c_str());
+    register_neighbours();
+  }
+  ~Company() {
+    FileCloseAll();
+    round_min_unit_forget();
+    std::filesystem::current_path(old_cwd_);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+    features_reload();
+  }
+
+  // sysdir.m with the data directories and the given keys; the tables empty.
+  void build(const std::vector<std::pair<const char*, const char*>>& keys = {},
+             const std::vector<const char*>& features = {}) {
+    ASSERT_GE(dictionary::create_table("sysdir", sysdir().c_str()), 0);
+    put_syskey(sysdir(), "CEFILESDD", "ce");
+    put_syskey(sysdir(), "OPFILESDD", "op");
+    put_syskey(sysdir(), "SLFILESDD", "sl");
+    put_syskey(sysdir(), "STFILESDD", "st");
+    for (const auto& [name, value] : keys) put_syskey(sysdir(), name, value);
+    std::ofstream(dir_ + "/features") << [&] {
+      std::string text;
+      for (const char* item : features) text += std::string(item) + "\n";
+      return text;
+    }();
+    features_reload();
+    for (const char* table : {"cevat", "cevatmat", "ophead", "opdet", "slcust", "oplist", "opdscnt", "stunitd", "stunitc"})
+      ASSERT_GE(dictionary::create_table(table, path_of(table).c_str()), 0) << table;
+  }
+
+  std::string path_of(const std::string& table) const {
+    const auto* d = dictionary::registered(table);
+    const std::string sub = d->directory_key == "CEFILESDD"   ? "ce"
+                            : d->directory_key == "SLFILESDD" ? "sl"
+                            : d->directory_key == "STFILESDD" ? "st"
+                                                              : "op";
+    return dir_ + "/" + sub + "/" + d->file;
+  }
+
+  void add_vat_code(const char* code, double rate, const char* replacement = "   ",
+                    const char* account = "") {
+    cevat_rec row{};
+    std::snprintf(row.vat_code, sizeof row.vat_code, "%-3.3s", code);
+    row.vat_rate = rate;
+    std::snprintf(row.nominal_account, sizeof row.nominal_account, "%s", account);
+    std::snprintf(row.replacement_code, sizeof row.replacement_code, "%-3.3s", replacement);
+    write_row(path_of("cevat"), &row, sizeof row);
+  }
+
+  void add_matrix_row(const char* second_class, const char* first_class, const char* code) {
+    cevatmat_rec row{};
+    std::memcpy(row.second_class, "          ", 10);
+    std::memcpy(row.second_class, second_class, std::min<std::size_t>(10, std::strlen(second_class)));
+    std::memcpy(row.first_class, "          ", 10);
+    std::memcpy(row.first_class, first_class, std::min<std::size_t>(10, std::strlen(first_class)));
+    std::snprintf(row.vat_code, sizeof row.vat_code, "%-3.3s", code);
+    write_row(path_of("cevatmat"), &row, sizeof row);
+  }
+
+  void add_unit(const char* code, int decimals) {
+    unit_rec row{};
+    std::snprintf(row.unit_code, sizeof row.unit_code, "%-6.6s", code);
+    std::snprintf(row.no_of_decs, sizeof row.no_of_decs, "%1d", decimals);
+    write_row(path_of("stunitd"), &row, sizeof row);
+  }
+
+  void add_conversion(const char* from, const char* to, char method, double factor) {
+    unit_conv_rec row{};
+    std::snprintf(row.key, sizeof row.key, "%-6.6s%-6.6s ", from, to);
+    row.method[0] = method;
+    row.factor = factor;
+    write_row(path_of("stunitc"), &row, sizeof row);
+  }
+
+  void add_customer(const char* code, const char* currency) {
+    std::vector<char> row(kSlcustSize, '\0');
+    std::snprintf(row.data(), 9, "%-8.8s", code);
+    std::snprintf(row.data() + 234, 4, "%-3.3s", currency);
+    write_row(path_of("slcust"), row.data(), kSlcustSize);
+  }
+
+  void add_order(const char* order_no, const char* customer) {
+    ophead_rec header{};
+    std::snprintf(header.order_no, 11, "%-10.10s", order_no);
+    std::snprintf(header.customer, sizeof header.customer, "%-8.8s", customer);
+    write_row(path_of("ophead"), &header, sizeof header);
+  }
+
+  void add_line(const opdet_rec& line) { write_row(path_of("opdet"), &line, sizeof line); }
+
+  std::string sysdir() const { return dir_ + "/sysdir.m"; }
+
+ private:
+  std::string dir_;
+  std::string old_cwd_;
+};
+
+}  // namespace pricing_fixture

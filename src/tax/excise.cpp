@@ -1,0 +1,51 @@
+// Excise codes and the excise contained in or added to a value.
+#include "src/tax/excise.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "platform/core/numbers.h"
+#include "platform/screen/popups.h"
+#include "src/datafile/row_access.h"
+
+namespace {
+
+bool blank_code(const char* code) {
+  for (int i = 0; i < 3 && code && code[i]; ++i)
+    if (code[i] != ' ') return false;
+  return true;
+}
+
+bool flag_yes(const char* flag) { return std::toupper(static_cast<unsigned char>(flag[0])) == 'Y'; }
+
+}  // namespace
+
+int excise_code_read(const char* code, ceexcod_rec* record, int show) {
+  if (blank_code(code)) return 0;
+  char key[4];
+  std::snprintf(key, sizeof key, "%-3.3s", code);
+  if (FileRead(ceexcod_file, 1, "D", 1, key, 0, record, 0)) return 1;
+  if (show) fpopmsg("exc_code_missing", key, 0);
+  return 0;
+}
+
+double excise_rate(const char* code) {
+  ceexcod_rec row{};
+  return excise_code_read(code, &row, 0) ? row.excise_pct : 0.0;
+}
+
+double excise_amount(double value, const opdet_xstruct* extension, int decimals) {
+  if (flag_yes(extension->excise_exempt)) return 0;
+  const double rate = excise_rate(extension->excise_code);
+  const double amount =
+      flag_yes(extension->excise_included) ? rate / (100 + rate) * value : rate / 100 * value;
+  return vemoround(amount, decimals, 0);
+}
+
+void excise_amount_calc(opdet_xstruct* extension, double value, int decimals) {
+  const double rate = extension->excise_rate;
+  double amount = 0;
+  if (!flag_yes(extension->excise_exempt))
+    amount = flag_yes(extension->excise_included) ? rate / (100 + rate) * value : rate / 100 * value;
+  extension->excise_amount = vemoround(amount, decimals, 0);
+}

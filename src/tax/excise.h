@@ -1,0 +1,33 @@
+// Indian excise: excise codes of ceexcod.m and the excise of a value.
+#pragma once
+
+#include <cstddef>
+
+#include "src/datafile/xstruct_orders.h"
+
+inline constexpr int ceexcod_file = 191;
+
+#pragma pack(push, 1)
+struct ceexcod_rec {
+  char excise_code[4];        // key 1, "%-3.3s"
+  char description[21];
+  char unused_25[17];
+  char excise_disc_flag[2];   // "Y": the code's excise is off
+  char unused_44[22];
+  double excise_pct;
+};
+#pragma pack(pop)
+static_assert(sizeof(ceexcod_rec) == 74);
+static_assert(offsetof(ceexcod_rec, excise_disc_flag) == 42);
+static_assert(offsetof(ceexcod_rec, excise_pct) == 66);
+
+// 1 when the code's row is found (into record); 0 for a blank or missing
+// code, with the pop-up "exc_code_missing" when asked.
+int excise_code_read(const char* code, ceexcod_rec* record, int show);
+// The code's rate; 0 when blank or missing.
+double excise_rate(const char* code);
+// The excise of a value for the line extension's code and indicators.
+double excise_amount(double value, const opdet_xstruct* extension, int decimals);
+// Stores the excise of the value, at the extension's own excise_rate, in its
+// excise_amount.
+void excise_amount_calc(opdet_xstruct* extension, double value, int decimals);

@@ -1,0 +1,79 @@
+// Legal-paper record reads and the Brazilian ICMS and IPI calculation.
+#include "src/tax/legal_paper.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/numbers.h"
+#include "platform/screen/popups.h"
+#include "src/datafile/module_switches.h"
+#include "src/datafile/row_access.h"
+#include "src/tax/legal_paper_rows.h"
+
+namespace {
+
+int file_of_type(int record_type) {
+  switch (record_type) {
+    case lp_record::state: return cestate_file;
+    case lp_record::order_header: return opheadl_file;
+    case lp_record::order_line: return opdetl_file;
+    default: return -1;
+  }
+}
+
+int instance_of_slot(int slot) { return slot == 2 ? 0 : slot == 1 ? 2 : 1; }
+
+bool same_text(const char* a, const char* b, std::size_t width) {
+  return std::strncmp(a, b, width) == 0;
+}
+
+void copy_text(char* out, const char* text, std::size_t width) {
+  std::size_t n = strnlen(text, width);
+  std::memcpy(out, text, n);
+  out[n] = '\0';
+}
+
+}  // namespace
+
+int lp_read(int kind, int slot, char* key, int lock, void* record, int record_type) {
+  if (LegalPaperMode() == 0) return 0;
+  const int file = file_of_type(record_type);
+  if (file < 0) {
+    fpopmsg("unknown_rec_type", 0);
+    return 0;
+  }
+  const char* mode = kind == 1 ? "D" : kind == 2 ? "N" : kind == 3 ? "P" : "?";
+  return FileRead(file, instance_of_slot(slot), mode, 1, key, lock, record, 0) ? -1 : 0;
+}
+
+int lp_icms_ipi_calc(const char* situation, double icms_rate, double ipi_rate, double* icms_amount,
+                     double* ipi_amount, double base, double vat_amount, const char* ipi_in_base,
+                     double* net_value, const char* warehouse, const char* product,
+                     double list_price, double* carry_net_value, char* carry_warehouse,
+                     char* carry_product, double* carry_list_price, int decimals) {
+  const char code = situation ? situation[0] : ' ';
+  *icms_amount = 0;
+  *ipi_amount = 0;
+  if (code != '1' && code != '4') return -1;
+  double icms_base = base;
+  if (ipi_in_base && (ipi_in_base[0] == 'Y' || ipi_in_base[0] == 'y')) icms_base += vat_amount;
+  if (vemoround(icms_rate, 6, 0) != 0)
+    *icms_amount = vemoround(icms_rate / 100.0 * icms_base, decimals, 0);
+  if (code == '4' && vemoround(ipi_rate, 6, 0) != 0) {
+    // A line priced again with the same values gets back the IPI taken off
+    // last time before it is taken off again.
+    static double previous_ipi = 0;
+    if (vemoround(*net_value, decimals, 0) == vemoround(*carry_net_value, decimals, 0) &&
+        same_text(warehouse, carry_warehouse, 2) && same_text(product, carry_product, 20) &&
+        vemoround(list_price, decimals, 0) == vemoround(*carry_list_price, decimals, 0))
+      *net_value += previous_ipi;
+    *ipi_amount = vemoround(ipi_rate / 100.0 * base, decimals, 0);
+    previous_ipi = *ipi_amount;
+    *net_value -= *ipi_amount;
+    *carry_net_value = *net_value;
+    copy_text(carry_warehouse, warehouse, 2);
+    copy_text(carry_product, product, 20);
+    *carry_list_price = list_price;
+  }
+  return -1;
+}
