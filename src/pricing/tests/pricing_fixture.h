@@ -117,11 +117,20 @@ class Company {
     }();
     features_reload();
     for (const char* table : {"cevat", "cevatmat", "ophead", "opdet", "slcust", "oplist", "opdscnt", "stunitd", "stunitc"})
-      ASSERT_GE(dictionary::create_table(table, path_of(table).c_str()), 0) << table;
+      ASSERT_GE(dictionary::create_table(definition_of(table)->name, path_of(table).c_str()), 0) << table;
+  }
+
+  // A table's definition by its file name without ".m", whatever name its
+  // subsystem registered it under.
+  static const dictionary::TableDefinition* definition_of(const std::string& table) {
+    if (const auto* d = dictionary::registered(table)) return d;
+    for (const auto& d : dictionary::registered_tables())
+      if (d.file == table + ".m") return &d;
+    return nullptr;
   }
 
   std::string path_of(const std::string& table) const {
-    const auto* d = dictionary::registered(table);
+    const auto* d = definition_of(table);
     const std::string sub = d->directory_key == "CEFILESDD"   ? "ce"
                             : d->directory_key == "SLFILESDD" ? "sl"
                             : d->directory_key == "STFILESDD" ? "st"
