@@ -34,6 +34,7 @@ struct SharedState {
   char mdpath[PATH_TEXT_SIZE] = {};
   char wdpath[PATH_TEXT_SIZE] = {};
   char ugroup[16] = {};
+  char brskey[121] = {};
 
   SharedState() {
     const char* md = std::getenv("CYCLOR_MDPATH");
@@ -78,6 +79,7 @@ int* Getgotkey() { return &state().gotkey; }
 int* Getfieldnum() { return &state().fieldnum; }
 int* Getprinterr() { return &state().printerr; }
 int* Get_bkgflag() { return &state().bkgflag; }
+char* Getbrsptr() { return state().brskey; }
 int* Get_setapp_n() { return &state().setapp_n; }
 char* Get_str() { return state().str; }
 char* Get_st2() { return state().st2; }

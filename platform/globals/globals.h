@@ -23,6 +23,7 @@ int* Get_bkgflag();  // background flag
 char* Get_str();     // shared scratch texts, 402 bytes each
 char* Get_st2();
 char* Getsyrec();    // shared 96-byte system row
+char* Getbrsptr();   // key (121 bytes) of the row highlighted in the running browse
 
 char* Getsysdate();  // "dd/mm/yy" of the run, refreshed by gettime
 char* Getsystime();  // "hh:mm:ss"

@@ -3,6 +3,7 @@
 #include "platform/screen/browse.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/messages.h"
@@ -118,6 +119,7 @@ class Window {
       if (routine != s_.routines.end() && !page_.empty()) {
         if (routine->second == brhold) return finish_with(key);
         std::string k = page_[cursor_].key;
+        std::snprintf(Getbrsptr(), 121, "%s", k.c_str());
         routine->second(k.data());
         refill(page_.front().key);
         continue;

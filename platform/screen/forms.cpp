@@ -135,3 +135,22 @@ int getinitval(const char* form_name, const char* field, char* destination, int 
   }
   return 1;
 }
+
+int fieldenq(const char* form_name, int* number, const char* field, int* line, int* column, int* width,
+             int* elements, int* first, int* last, int* initial_length) {
+  OpenForm* form = find_open_form(form_name);
+  const FormField* f = form ? form->model.find(field ? field : "") : nullptr;
+  if (!f) return 0;
+  auto set = [](int* target, int value) {
+    if (target) *target = value;
+  };
+  set(number, static_cast<int>(f - form->model.fields.data()) + 1);
+  set(line, f->line);
+  set(column, f->column);
+  set(width, f->width);
+  set(elements, f->rows);
+  set(first, 1);
+  set(last, std::max(f->rows, 1));
+  set(initial_length, static_cast<int>(f->initial.size()));
+  return 1;
+}

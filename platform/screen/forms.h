@@ -30,3 +30,10 @@ void putarray(const char* form, Args... args) {
 // The initial value of a field into destination (size bytes with the end
 // zero); 1 when the field exists, else 0 with an empty destination.
 int getinitval(const char* form, const char* field, char* destination, int size);
+
+// Enquiry of a field of an open form: 1 when the form has it, else 0. The
+// pointers (any may be null) receive its number in the form (from 1), line,
+// column, width, number of array elements (0 for a plain field), its first
+// and last element, and the length of its initial value.
+int fieldenq(const char* form, int* number, const char* field, int* line, int* column, int* width,
+             int* elements, int* first, int* last, int* initial_length);

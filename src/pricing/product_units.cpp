@@ -5,9 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/globals/globals.h"
-#include "src/common/unit_tables.h"
-#include "src/datafile/row_access.h"
+#include "src/common/unit_conversion.h"
 #include "src/pricing/factor_conversion.h"
 
 namespace {
@@ -27,7 +25,7 @@ void set_pair(double* factor, char* op, double value, char method) {
 
 }  // namespace
 
-int unit_conversion_factor(const char*, const char* unit_a, const char* stock_unit,
+int unit_conversion_factor(const char* stock_key, const char* unit_a, const char* stock_unit,
                            const char* unit_b, double* factor, char* op, double fallback_factor,
                            const char* fallback_op, const stock_rec*, int, int) {
   std::string from = unit_of(unit_a);
@@ -45,14 +43,14 @@ int unit_conversion_factor(const char*, const char* unit_a, const char* stock_un
     fallback();
     return 1;
   }
-  char key[16];
-  std::snprintf(key, sizeof key, "%s%s ", from.c_str(), to.c_str());
-  unit_conv_rec row{};
-  const int status = *Geterrcode();
-  const bool found = FileRead(stunitc_file, 1, "D", 1, key, 0, &row, 0) != 0;
-  *Geterrcode() = status;
-  if (found) {
-    set_pair(factor, op, row.factor, row.method[0]);
+  unit_rec from_row{}, to_row{};
+  std::snprintf(from_row.unit_code, sizeof from_row.unit_code, "%s", from.c_str());
+  std::snprintf(to_row.unit_code, sizeof to_row.unit_code, "%s", to.c_str());
+  unit_conv_rec conversion{};
+  double converted = 0;
+  if (convert_qty_units(&from_row, &to_row, nullptr, nullptr, " ", 1, &conversion, stock_key, -1,
+                        &converted, 0)) {
+    set_pair(factor, op, conversion.factor, conversion.method[0]);
     return 1;
   }
   fallback();

@@ -39,8 +39,10 @@ Result run(MemoryRows& rows, const char* start, char* row) {
 int odd_only(char* row) { return std::strncmp(row + 4, "odd", 3) == 0; }
 
 char routine_seen[8];
+char shared_key_seen[8];
 int remember_key(char* key) {
   std::strncpy(routine_seen, key, 7);
+  std::strncpy(shared_key_seen, Getbrsptr(), 7);
   return 0;
 }
 
@@ -166,6 +168,7 @@ TEST(Browse, KeyRoutinesGetTheRowKeyAndBrholdEndsTheBrowse) {
   brfunc(4, brhold);
   Result r = run(rows, "", row);
   EXPECT_STREQ(routine_seen, "A002");
+  EXPECT_STREQ(shared_key_seen, "A002");  // the running browse's key, for routines that take no argument
   EXPECT_EQ(r.key, 4);
   EXPECT_EQ(r.row, "A002evn");
 }

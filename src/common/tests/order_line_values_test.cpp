@@ -207,3 +207,27 @@ TEST(NominalCodes, SystemDirectoryRowWithMask) {
 }
 
 }  // namespace
+
+namespace {
+
+// With legal paper on, a line without its legal-paper record still counts.
+TEST(OrderTotal, LinesWithoutLegalPaperRecordsStillCount) {
+  pricing_fixture::Company company("order_total_lp");
+  company.build({{"LEGALPAPER", "INVOICE"}});
+  if (!dictionary::registered_file(opdetl_file))
+    dictionary::register_table({opdetl_file, "opdetl", "opdetl.m", "OPFILESDD", "Order line legal paper",
+                                'S', 172, {{"order_line", 1, 0, 15}},
+                                {{"opdetl_key", {"order_line"}, true}}, {}});
+  ASSERT_GE(dictionary::create_table("opdetl", company.path_of("opdetl").c_str()), 0);
+  opdetl_rec lp{};
+  std::snprintf(lp.key, sizeof lp.key, "%-10.10s%4d", "SO1", 1);
+  pricing_fixture::write_row(company.path_of("opdetl"), &lp, sizeof lp);
+  for (int lineno = 1; lineno <= 3; ++lineno) {  // only line 1 has a legal-paper record
+    opdet_rec line = line_of("SO1", lineno, "S", " ");
+    line.value = 10 * lineno;
+    company.add_line(line);
+  }
+  EXPECT_DOUBLE_EQ(order_lines_total("SO1", FileHandle(opdet_file, 1)), 60);
+}
+
+}  // namespace

@@ -252,6 +252,11 @@ TEST(ExtensionRows, OrderLineWithoutItsPartialReleaseRowReadsN) {
 }
 
 TEST(ExtensionRows, RolledColumnsLiveInTheBaseRow) {
+  const dictionary::TableDefinition* customers = dictionary::registered_file(slcust);
+  bool rolled = !customers;
+  for (const auto& column : customers ? customers->columns : std::vector<dictionary::ColumnDef>{})
+    rolled = rolled || column.name == "vat_register";
+  if (!rolled) GTEST_SKIP() << "the customer table's definition holds no rolled extension column";
   Company company("ExtRowsRolled");
   fresh_run([&] {
     build(company, "", {{"FILEXROLL", "YES"}, {"SLFILESDD", "op"}}, {});

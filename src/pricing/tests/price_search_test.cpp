@@ -141,3 +141,29 @@ TEST(PriceListChecks, EntriesAndHeaders) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CascadeUnitPrices, ConvertsAmountsNotPercentages) {
+  const struct {
+    const char* abs_flag;
+    double disc_pu, disc_lu;
+  } cases[] = {{" ", -5, -5}, {"Y", -12, -1}};
+  for (const auto& c : cases) {
+    double list_su, net_su, disc_su, list_lu, net_lu, disc_lu;
+    cascade_unit_prices("BOX   ", "EACH  ", &list_su, &net_su, &disc_su, 120, 108, c.disc_pu,
+                        &list_lu, &net_lu, &disc_lu, 2, 2, "/", 12, "*", c.abs_flag);
+    EXPECT_DOUBLE_EQ(list_lu, 10);
+    EXPECT_DOUBLE_EQ(net_lu, 9);
+    EXPECT_DOUBLE_EQ(disc_lu, c.disc_lu) << c.abs_flag;
+    EXPECT_DOUBLE_EQ(list_su, 20);  // the line unit holds two stock units
+    EXPECT_DOUBLE_EQ(net_su, 18);
+  }
+  double list_su, net_su, disc_su, list_lu, net_lu, disc_lu;
+  cascade_unit_prices("EACH  ", "EACH  ", &list_su, &net_su, &disc_su, 7, 6, -1, &list_lu,
+                      &net_lu, &disc_lu, 2, 1, "*", 1, "*", " ");
+  EXPECT_DOUBLE_EQ(list_su, 7);
+  EXPECT_DOUBLE_EQ(list_lu, 7);
+}
+
+}  // namespace

@@ -19,6 +19,7 @@
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "src/common/order_line_values.h"
+#include "src/common/unit_tables.h"
 #include "src/cyclor/order_header.h"
 #include "src/cyclor/order_line.h"
 #include "src/datafile/file_open.h"
@@ -115,16 +116,16 @@ class Company {
       return text;
     }();
     features_reload();
-    for (const char* table : {"cevat", "cevatmat", "ophead", "opdet", "slcust", "oplist", "opdscnt"})
+    for (const char* table : {"cevat", "cevatmat", "ophead", "opdet", "slcust", "oplist", "opdscnt", "stunitd", "stunitc"})
       ASSERT_GE(dictionary::create_table(definition_of(table)->name, path_of(table).c_str()), 0) << table;
   }
 
-  // The table's definition by its short name or, where the data file layer
-  // registered it under a longer one, by its file name.
+  // A table's definition by its file name without ".m", whatever name its
+  // subsystem registered it under.
   static const dictionary::TableDefinition* definition_of(const std::string& table) {
     if (const auto* d = dictionary::registered(table)) return d;
-    for (int file : {ophead_file, opdet_file, 12, 14, slcust_file})
-      if (const auto* d = dictionary::registered_file(file); d && d->file == table + ".m") return d;
+    for (const auto& d : dictionary::registered_tables())
+      if (d.file == table + ".m") return &d;
     return nullptr;
   }
 
@@ -155,6 +156,21 @@ class Company {
     std::memcpy(row.first_class, first_class, std::min<std::size_t>(10, std::strlen(first_class)));
     std::snprintf(row.vat_code, sizeof row.vat_code, "%-3.3s", code);
     write_row(path_of("cevatmat"), &row, sizeof row);
+  }
+
+  void add_unit(const char* code, int decimals) {
+    unit_rec row{};
+    std::snprintf(row.unit_code, sizeof row.unit_code, "%-6.6s", code);
+    std::snprintf(row.no_of_decs, sizeof row.no_of_decs, "%1d", decimals);
+    write_row(path_of("stunitd"), &row, sizeof row);
+  }
+
+  void add_conversion(const char* from, const char* to, char method, double factor) {
+    unit_conv_rec row{};
+    std::snprintf(row.key, sizeof row.key, "%-6.6s%-6.6s ", from, to);
+    row.method[0] = method;
+    row.factor = factor;
+    write_row(path_of("stunitc"), &row, sizeof row);
   }
 
   void add_customer(const char* code, const char* currency) {

@@ -1,0 +1,18 @@
+// Captions of the contract period unit codes.
+#include "src/contracts/period_units.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/messages.h"
+
+const char* period_unit_caption(const char* code) {
+  static char caption[79];
+  caption[0] = '\0';
+  if (code && std::strncmp(code, "00", 2) == 0 && code[2] >= '0' && code[2] <= '4') {
+    char key[] = "period_unit_000";
+    key[14] = code[2];
+    std::snprintf(caption, sizeof caption, "%s", fmsg(key, 0));
+  }
+  return caption;
+}

@@ -1,0 +1,20 @@
+// Dictionary definition of the period calendar table cecaldr.m.
+#include "platform/core/dictionary.h"
+#include "src/pricing/periods.h"
+
+namespace {
+
+const dictionary::Registration cecaldr_table({kCecaldrFile, "cecaldr", "cecaldr.m", "CEFILESDD",
+                                              "Financial period calendars", 'S', 63,
+                                              {{"calendar", 1, 0, 10},
+                                               {"year", 1, 10, 4},
+                                               {"period", 1, 14, 2},
+                                               {"key_end", 1, 16, 1},
+                                               {"calendar2", 1, 17, 10},
+                                               {"start_date", 1, 27, 8},
+                                               {"rest", 1, 35, 28}},
+                                              {{"cecaldr_key", {"calendar", "year", "period"}, true},
+                                               {"cecaldr_start", {"calendar2", "start_date"}, false}},
+                                              {}});
+
+}  // namespace

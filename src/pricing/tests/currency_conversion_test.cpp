@@ -1,0 +1,234 @@
+// Conversions built from dated rates, the exchange rate look-up, the
+// conversion arithmetic and the rate texts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/core/messages.h"
+#include "src/pricing/conversion_build.h"
+#include "src/pricing/conversion_rate.h"
+#include "src/pricing/currency_codes.h"
+#include "src/pricing/currency_conversion.h"
+#include "src/pricing/exchange_rate.h"
+#include "src/pricing/tests/currency_fixture.h"
+
+namespace {
+
+// GBP and EUR, type 01 by date, the EUR/GBP rate row and two dated rates.
+void dated_rates(currency_fixture::Company& co) {
+  co.currency("GBP", "Pound", 2);
+  co.currency("EUR", "Euro", 2);
+  co.type("01", "S");
+  co.rate_row("EUR", 20, "GBP", "01", "*", "S");
+  co.rate("EUR", 20, "GBP", "01", "01/03/20", "", 0.9);
+  co.rate("EUR", 20, "GBP", "01", "15/03/20", "", 0.8);
+}
+
+TEST(CurrencyConversion, BuiltFromTheLatestDatedRate) {
+  currency_fixture::Company co("dated");
+  dated_rates(co);
+  ASSERT_EQ(currency_convert_dated("EUR", "GBP", "01", "20", "03", "10/03/20", "", 0, 0), 0);
+  EXPECT_STREQ(current_conversion.error_text, "");
+  EXPECT_DOUBLE_EQ(currency_convert(100.00, &current_conversion, -1), 90.00);
+  EXPECT_DOUBLE_EQ(currency_unconvert(90.00, &current_conversion, -1), 100.00);
+  ASSERT_EQ(currency_convert_dated("EUR", "GBP", "01", "20", "03", "20/03/20", "", 0, 0), 0);
+  EXPECT_DOUBLE_EQ(currency_convert(100.00, &current_conversion, -1), 80.00);
+}
+
+TEST(CurrencyConversion, RowStoredTheOtherWayRoundInvertsTheOperator) {
+  currency_fixture::Company co("inverted");
+  dated_rates(co);
+  ASSERT_EQ(currency_convert_dated("GBP", "EUR", "01", "20", "03", "10/03/20", "", 0, 0), 0);
+  EXPECT_STREQ(current_conversion.operator1, "/");
+  EXPECT_DOUBLE_EQ(currency_convert(90.00, &current_conversion, -1), 100.00);
+}
+
+TEST(CurrencyConversion, SameCurrencyNeedsNoRate) {
+  currency_fixture::Company co("same");
+  dated_rates(co);
+  ASSERT_EQ(currency_convert_dated("GBP", "GBP", "01", "20", "03", "10/03/20", "", 0, 0), 0);
+  EXPECT_DOUBLE_EQ(current_conversion.exchange_rate1, 1);
+  EXPECT_STREQ(current_conversion.operator1, "*");
+  EXPECT_EQ(current_conversion.significant_digits1, 1);
+  EXPECT_STREQ(current_conversion.fixed_indicator1, "Y");
+}
+
+TEST(CurrencyConversion, FailuresLeaveTheFallbackAndTheirText) {
+  currency_fixture::Company co("failures");
+  dated_rates(co);
+  co.type("02", "Y");
+  current_conversion.exchange_rate1 = 7;
+  EXPECT_EQ(currency_convert_dated("XXX", "GBP", "01", "20", "03", "10/03/20", "", 0, 0), 1);
+  EXPECT_STREQ(current_conversion.error_text, fmsg("no_curr_target", "XXX", "", "01", "20", 0));
+  EXPECT_DOUBLE_EQ(current_conversion.exchange_rate1, 1);
+  EXPECT_EQ(current_conversion.target_decimals, 2);  // LOCALDEC
+  EXPECT_EQ(currency_convert_dated("EUR", "XXX", "01", "20", "03", "10/03/20", "", 0, 0), 2);
+  // A yearly type without a rate row, then with a row but no rate.
+  EXPECT_EQ(currency_convert_dated("EUR", "GBP", "02", "20", "03", "10/03/20", "", 0, 0), 3);
+  co.rate_row("EUR", 20, "GBP", "02", "*", "Y");
+  EXPECT_EQ(currency_convert_dated("EUR", "GBP", "02", "20", "03", "10/03/20", "", 0, 0), 4);
+  EXPECT_NE(std::string(current_conversion.error_text), "");
+  // Given rates keep their rates in the fallback.
+  EXPECT_EQ(currency_convert_rates("EUR", "GBP", 1.25, "/", 0, "", "10/03/20", "", 0, 0), 3);
+  EXPECT_DOUBLE_EQ(current_conversion.exchange_rate1, 1.25);
+  EXPECT_STREQ(current_conversion.operator1, "/");
+}
+
+TEST(ExchangeRate, ReadsByDatePeriodAndYear) {
+  currency_fixture::Company co("rate");
+  dated_rates(co);
+  EXPECT_EQ(exchange_rate_read("EUR", "20", "GBP", "01", "03", "10/03/20", ""), 0);
+  EXPECT_DOUBLE_EQ(current_rate.rate, 0.9);
+  EXPECT_STREQ(current_rate.currency_operator, "*");
+  EXPECT_STREQ(current_rate.amount_format, "%20.2f");
+  EXPECT_EQ(exchange_rate_read("EUR", "20", "GBP", "01", "03", "16/03/20", ""), 0);
+  EXPECT_DOUBLE_EQ(current_rate.rate, 0.8);
+
+  co.type("02", "P");
+  co.rate_row("EUR", 20, "GBP", "02", "*", "P");
+  co.rate("EUR", 20, "GBP", "02", "", "03", 0.7);
+  EXPECT_EQ(exchange_rate_read("EUR", "20", "GBP", "02", "05", "10/05/20", ""), -2);
+  EXPECT_DOUBLE_EQ(current_rate.rate, 0.7);
+  // A period row of the year before.
+  co.rate_row("EUR", 21, "GBP", "02", "*", "P");
+  EXPECT_EQ(exchange_rate_read("EUR", "21", "GBP", "02", "02", "10/02/21", ""), -2);
+  EXPECT_DOUBLE_EQ(current_rate.rate, 0.7);
+
+  co.type("03", "Y");
+  co.rate_row("EUR", 20, "GBP", "03", "*", "Y");
+  EXPECT_EQ(exchange_rate_read("EUR", "20", "GBP", "03", "03", "10/03/20", ""), -1);
+  EXPECT_DOUBLE_EQ(current_rate.rate, 0.7);  // the previous rate stays
+
+  EXPECT_EQ(exchange_rate_read("GBP", "20", "GBP", "01", "03", "10/03/20", ""), 0);
+  EXPECT_DOUBLE_EQ(current_rate.rate, 1);
+  EXPECT_STREQ(current_rate.currency_operator, "*");
+  EXPECT_EQ(exchange_rate_read("EUR", "20", "GBP", "01", "  ", "10/03/20", ""), -3);
+  EXPECT_EQ(exchange_rate_read("EUR", "20", "USD", "01", "03", "10/03/20", ""), -1);
+}
+
+TEST(ExchangeRate, HistoryStopsAtAnotherFromCurrency) {
+  currency_fixture::Company co("history");
+  co.currency("GBP", "Pound", 2);
+  co.currency("EUR", "Euro", 2);
+  co.type("01", "S");
+  co.rate_row("EUR", 20, "GBP", "01", "*", "S");
+  co.rate("AAA", 20, "GBP", "01", "01/01/20", "", 3.0);
+  EXPECT_EQ(exchange_rate_read("EUR", "20", "GBP", "01", "03", "10/03/20", ""), -1);
+}
+
+currency_conversion record(double rate1, const char* op1, double rate2, const char* op2) {
+  currency_conversion c{};
+  std::strcpy(c.target_currency, "EUR");
+  std::strcpy(c.source_currency, "GBP");
+  c.target_decimals = 2;
+  c.source_decimals = 2;
+  c.exchange_rate1 = rate1;
+  std::strcpy(c.operator1, op1);
+  c.exchange_rate2 = rate2;
+  std::strcpy(c.operator2, op2);
+  return c;
+}
+
+TEST(CurrencyConvert, ArithmeticAndUnusableRecords) {
+  currency_fixture::Company co("arithmetic");
+  struct Case {
+    double rate1;
+    const char* op1;
+    double rate2;
+    const char* op2;
+    int mode;
+    double expected;
+  } cases[] = {
+      {0, "*", 0, "", -1, 10.0},           // a zero first rate converts at 1
+      {2, "*", 4, "/", -1, 5.0},           // (10 * 2) / 4
+      {2, "/", 4, "*", -1, 20.0},          // (10 / 2) * 4
+      {2, "*", -1, "*", -1, 0.0},          // negative second rate
+      {2, "*", 3, "", -1, 0.0},            // second rate without operator
+      {2, "*", 0, "x", -1, 20.0},          // no second leg: its operator is ignored
+      {3, "/", 0, "", -5, 10.0 / 3.0},     // unrounded
+      {3, "/", 0, "", 0, 3.0},             // whole units
+      {2, "+", 0, "", -1, 0.0},            // unknown operator
+  };
+  for (const Case& c : cases) {
+    currency_conversion r = record(c.rate1, c.op1, c.rate2, c.op2);
+    EXPECT_DOUBLE_EQ(currency_convert(10.0, &r, c.mode), c.expected) << c.rate1 << c.op1 << c.rate2 << c.op2;
+  }
+  currency_conversion r = record(0, "*", 0, "");
+  currency_convert(1, &r, -1);
+  EXPECT_DOUBLE_EQ(r.exchange_rate1, 1);
+  // Back with the source decimals.
+  r = record(3, "*", 0, "");
+  r.source_decimals = 0;
+  EXPECT_DOUBLE_EQ(currency_unconvert(10.0, &r, -1), 3.0);
+  EXPECT_STREQ(r.operator1, "*");
+  EXPECT_STREQ(currency_format("EUR", -5), "%20.9f");
+  EXPECT_STREQ(currency_screen_format("EUR", -5), "N20.");
+}
+
+TEST(RateText, FormatAndCheck) {
+  currency_fixture::Company co("ratetext");
+  char text[32];
+  rate_text_format(text, 1.5, 3);
+  EXPECT_STREQ(text, "1.50");
+  rate_text_format(text, 0.012345, 2);
+  EXPECT_STREQ(text, "0.012");
+  rate_text_format(text, 1.5, 0);
+  EXPECT_STREQ(text, "1.500000000         ");
+  double rate = 0;
+  EXPECT_EQ(rate_text_check("1.50000", &rate, 6, 0, 0), 0);
+  EXPECT_DOUBLE_EQ(rate, 1.5);
+  rate = 0;
+  EXPECT_EQ(rate_text_check("1.5", &rate, 6, 0, 0), 3);
+  EXPECT_EQ(rate_text_check("abc", &rate, 0, 0, 0), 1);
+  EXPECT_EQ(rate_text_check("0", &rate, 0, 0, 0), 2);
+  EXPECT_EQ(rate_text_check("0", &rate, 0, 0, 1), 0);
+  EXPECT_DOUBLE_EQ(rate, 0);
+}
+
+TEST(ConversionRate, DisplayedRateOfOneAndTwoLegs) {
+  currency_fixture::Company co("display");
+  currency_conversion one = record(1.2345, "*", 0, "");
+  one.significant_digits1 = 3;
+  EXPECT_DOUBLE_EQ(conversion_display_rate(&one), 1.2345);
+  EXPECT_STREQ(conversion_display_operator(&one), "*");
+  EXPECT_EQ(conversion_display_digits(&one), 3);
+  EXPECT_STREQ(conversion_rate_text(&one), "1.23");
+
+  currency_conversion two = record(2, "*", 4, "*");
+  std::strcpy(two.cross_currency, "USD");
+  std::strcpy(two.fixed_indicator1, "Y");
+  std::strcpy(two.fixed_indicator2, "Y");
+  two.significant_digits1 = 5;
+  // No relationship of the pair: the blank operator matches neither leg.
+  EXPECT_DOUBLE_EQ(conversion_display_rate(&two), 0.125);
+  EXPECT_EQ(conversion_display_digits(&two), 0);
+  EXPECT_STREQ(conversion_fixed(&two), "Y");
+  two.significant_digits2 = 4;
+  std::strcpy(two.fixed_indicator2, "N");  // first fixed, second floating: the second shows
+  EXPECT_DOUBLE_EQ(conversion_display_rate(&two), 4);
+  EXPECT_EQ(conversion_display_digits(&two), 4);
+  EXPECT_STREQ(conversion_fixed(&two), "N");
+  std::strcpy(two.fixed_indicator1, "N");
+  std::strcpy(two.fixed_indicator2, "Y");
+  EXPECT_DOUBLE_EQ(conversion_display_rate(&two), 2);
+  EXPECT_EQ(conversion_display_digits(&two), 5);
+}
+
+TEST(CurrencyCodes, DecimalsNamesAndCaches) {
+  currency_fixture::Company co("codes");
+  co.currency("GBP", "Pound", 2);
+  co.currency("JPY", "Yen", 0);
+  co.type("01", "S");
+  EXPECT_EQ(currency_decimals("JPY"), 0);
+  EXPECT_EQ(currency_decimals(""), 2);
+  EXPECT_EQ(currency_decimals("XXX"), 2);
+  EXPECT_STREQ(currency_name("GBP"), "Pound");
+  EXPECT_EQ(currency_read("XXX"), 0);
+  EXPECT_STREQ(currency_name("GBP"), "Pound");
+  EXPECT_STREQ(currency_type_frequency("01"), "S");
+  EXPECT_STREQ(currency_type_name("01"), "Type 01");
+  EXPECT_EQ(currency_type_exists("09"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+// Reading the attribute row of a queue record.
+#include "src/stock/queue_attributes.h"
+
+#include <cstdio>
+
+#include "src/datafile/row_access.h"
+
+int ReadAttributeRow(const char* queue_key, stquea_rec* row, int instance_flag) {
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-28.28s", queue_key);
+  return FileRead(kStqueaFile, instance_flag ? 1 : 2, "D", 1, key, 0, row, 0) ? 1 : 0;
+}

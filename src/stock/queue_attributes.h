@@ -1,0 +1,8 @@
+// The attribute row (lot, pallet, status) of a queue record.
+#pragma once
+
+#include "src/stock/queue_records.h"
+
+// Reads the attribute row of the queue key from stquea.m without lock,
+// through instance 1 when the flag is set, else instance 2. 1 when found.
+int ReadAttributeRow(const char* queue_key, stquea_rec* row, int instance_flag);

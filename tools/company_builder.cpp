@@ -1,0 +1,170 @@
+// Company building: every row is checked and built before anything is
+// written; the files are made in a temporary directory beside the target.
+#include "tools/company_builder.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <system_error>
+
+#include <sys/stat.h>
+
+#include "platform/core/dbi.h"
+#include "platform/core/dictionary.h"
+#include "platform/core/sysrec.h"
+#include "platform/globals/status.h"
+#include "tools/fixture_rows.h"
+
+namespace fs = std::filesystem;
+
+namespace fixture {
+namespace {
+
+struct PlannedTable {
+  const dictionary::TableDefinition* definition = nullptr;
+  int line = 0;
+  std::string directory;  // relative to the company directory; "" the company directory itself
+  std::vector<std::pair<int, std::string>> rows;  // line and record bytes
+};
+
+// A data directory named by a system key: relative, inside the company.
+std::string company_directory(const std::string& key, const std::string& value, int line) {
+  fs::path p(value);
+  if (value.empty() || p.is_absolute())
+    throw Error(line, "system key " + key + " must name a directory inside the company (a relative path), not '" +
+                          value + "'");
+  for (const auto& part : p)
+    if (part == "..") throw Error(line, "system key " + key + " may not lead out of the company ('" + value + "')");
+  return p.lexically_normal().string();
+}
+
+std::vector<PlannedTable> plan(const Fixture& fixture) {
+  std::map<std::string, const SystemKey*> keys;
+  for (const auto& k : fixture.system_keys) keys[k.name] = &k;
+  std::vector<PlannedTable> tables;
+  std::set<const dictionary::TableDefinition*> seen;
+  for (const auto& t : fixture.tables) {
+    PlannedTable p;
+    p.line = t.line;
+    p.definition = find_definition(t.name);
+    if (!p.definition) throw Error(t.line, "no table definition is registered for " + t.name);
+    if (p.definition->file_number == SYSDIR_FILE_NUMBER)
+      throw Error(t.line, "sysdir.m is made from the 'system' lines, not as a table");
+    if (!seen.insert(p.definition).second) throw Error(t.line, "table " + t.name + " is given twice");
+    const std::string& dir_key = p.definition->directory_key;
+    if (!dir_key.empty()) {
+      auto k = keys.find(dir_key);
+      if (k == keys.end())
+        throw Error(t.line, "table " + t.name + " lies in the directory of system key " + dir_key +
+                                ", which the fixture does not give");
+      p.directory = company_directory(dir_key, k->second->value, k->second->line);
+    }
+    for (const auto& r : t.rows) p.rows.emplace_back(r.line, build_row(*p.definition, r));
+    tables.push_back(std::move(p));
+  }
+  return tables;
+}
+
+sysdir_rec system_row(const SystemKey& k) {
+  sysdir_rec row{};
+  std::memcpy(row.key_name, k.name.data(), k.name.size());
+  std::memcpy(row.value, k.value.data(), k.value.size());
+  return row;
+}
+
+// A table handle closed when it goes out of scope.
+class OpenTable {
+ public:
+  OpenTable(const std::string& path, int line) : handle_(dbi_open(path.c_str(), 2, 0, 0)) {
+    if (handle_ < 0) throw Error(line, "cannot open " + path + ": " + dbi_error_text());
+  }
+  ~OpenTable() { dbi_close(handle_, 0); }
+  OpenTable(const OpenTable&) = delete;
+  OpenTable& operator=(const OpenTable&) = delete;
+
+  void write(const void* row, int length, int line, const std::string& table) {
+    int status = dbi_write(handle_, row, length, 0);
+    if (status == dbstatus::duplicate) throw Error(line, "a row of " + table + " with this key is already given");
+    if (status < 0) throw Error(line, "cannot write a row of " + table + ": " + dbi_error_text());
+  }
+
+ private:
+  int handle_;
+};
+
+void create(const std::string& name, const std::string& path, int line) {
+  if (dictionary::create_table(name, path.c_str()) != 0)
+    throw Error(line, "cannot create " + path + ": " + dbi_error_text());
+}
+
+void write_company(const Fixture& fixture, const std::vector<PlannedTable>& tables, const fs::path& dir) {
+  const std::string sysdir = (dir / SYSDIR_TABLE).string();
+  create("sysdir", sysdir, 0);
+  {
+    OpenTable table(sysdir, 0);
+    for (const auto& k : fixture.system_keys) {
+      sysdir_rec row = system_row(k);
+      table.write(&row, sizeof row, k.line, SYSDIR_TABLE);
+    }
+  }
+  for (const auto& t : tables) {
+    fs::path where = t.directory.empty() ? dir : dir / t.directory;
+    std::error_code ec;
+    fs::create_directories(where, ec);
+    if (ec) throw Error(t.line, "cannot create the directory " + where.string() + ": " + ec.message());
+    const std::string path = (where / t.definition->file).string();
+    create(t.definition->name, path, t.line);
+    OpenTable table(path, t.line);
+    for (const auto& [line, bytes] : t.rows)
+      table.write(bytes.data(), static_cast<int>(bytes.size()), line, t.definition->file);
+  }
+}
+
+void check_target(const fs::path& target) {
+  std::error_code ec;
+  if (!fs::is_directory(target.parent_path(), ec))
+    throw Error(0, "the directory " + target.parent_path().string() + " does not exist");
+  if (!fs::exists(target, ec)) return;
+  if (!fs::is_directory(target, ec) || !fs::is_empty(target, ec))
+    throw Error(0, target.string() + " already exists and is not an empty directory");
+}
+
+}  // namespace
+
+void build_company(const Fixture& fixture, const std::string& target_text) {
+  if (target_text.empty()) throw Error(0, "no company directory given");
+  const fs::path target = fs::absolute(fs::path(target_text)).lexically_normal();
+  const std::vector<PlannedTable> tables = plan(fixture);
+  check_target(target);
+
+  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+  if (!::mkdtemp(pattern.data()))
+    throw Error(0, "cannot create a directory beside " + target.string() + ": " + std::strerror(errno));
+  const fs::path work(pattern);
+  try {
+    write_company(fixture, tables, work);
+    // The temporary directory is private; the company gets the usual mode.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(work.c_str(), 0777 & ~mask);
+    std::error_code ec;
+    fs::rename(work, target, ec);
+    if (ec) throw Error(0, "cannot move the company into " + target.string() + ": " + ec.message());
+  } catch (...) {
+    std::error_code ignored;
+    fs::remove_all(work, ignored);
+    throw;
+  }
+}
+
+std::vector<std::string> missing_definitions(const Fixture& fixture) {
+  std::vector<std::string> missing;
+  for (const auto& t : fixture.tables)
+    if (!find_definition(t.name)) missing.push_back(t.name);
+  return missing;
+}
+
+}  // namespace fixture

@@ -1,0 +1,21 @@
+// Creation of a company directory from a fixture: sysdir.m with the system
+// keys, the tables' data directories, the tables and their rows. The company
+// is built in a directory beside the target and renamed into place, so a
+// failure leaves nothing half made.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/fixture.h"
+
+namespace fixture {
+
+// Builds the company at target, which must not exist or be an empty
+// directory; its parent must exist. Throws Error (with the line at fault).
+void build_company(const Fixture& fixture, const std::string& target);
+
+// The tables of a fixture that have no registered definition.
+std::vector<std::string> missing_definitions(const Fixture& fixture);
+
+}  // namespace fixture

@@ -1,0 +1,31 @@
+// makeco: creates a company directory from a fixture file.
+//   makeco FIXTURE DIRECTORY
+// The directory must not exist or be empty. Exit 0 done, 1 a fault in the
+// fixture or in building (nothing is left behind), 2 a faulty command line.
+#include <cstdio>
+#include <string>
+
+#include "tools/company_builder.h"
+#include "tools/fixture.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: makeco FIXTURE DIRECTORY\n");
+    return 2;
+  }
+  const std::string source = argv[1];
+  try {
+    fixture::build_company(fixture::parse_file(source), argv[2]);
+  } catch (const fixture::Error& e) {
+    if (e.line() > 0)
+      std::fprintf(stderr, "makeco: %s:%d: %s\n", source.c_str(), e.line(), e.message().c_str());
+    else
+      std::fprintf(stderr, "makeco: %s\n", e.message().c_str());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "makeco: %s\n", e.what());
+    return 1;
+  }
+  std::printf("company created in %s\n", argv[2]);
+  return 0;
+}

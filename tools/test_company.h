@@ -1,0 +1,29 @@
+// For tests: a company directory built from fixture text in a directory of
+// its own under the system's temporary directory, removed with the object.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace fixture {
+
+class TestCompany {
+ public:
+  // Builds from fixture text; tag names the test (the directory carries it
+  // with the process id, so parallel tests never meet). Throws Error.
+  TestCompany(std::string_view fixture_text, const std::string& tag);
+  ~TestCompany();
+  TestCompany(const TestCompany&) = delete;
+  TestCompany& operator=(const TestCompany&) = delete;
+
+  // The company directory (it holds sysdir.m).
+  const std::string& path() const { return path_; }
+  // The path of a file of the company ("op/ophead.m").
+  std::string file(const std::string& relative) const { return path_ + "/" + relative; }
+
+ private:
+  std::string base_;
+  std::string path_;
+};
+
+}  // namespace fixture

@@ -1,0 +1,61 @@
+// The makeco tool: a company from a fixture file, and a clear refusal of a
+// faulty one.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "tools/fixture.h"
+#include "tools/tests/scratch_dir.h"
+
+namespace {
+
+struct Result {
+  int status;
+  std::string output;
+};
+
+Result run(const std::string& arguments) {
+  std::string command = std::string(MAKECO_PROGRAM) + " " + arguments + " 2>&1";
+  Result r{-1, ""};
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return r;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, p)) r.output += buffer;
+  int raw = ::pclose(p);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+}  // namespace
+
+TEST(Makeco, CreatesTheCompanyOrRefusesWithTheLine) {
+  ScratchDir scratch("makeco");
+  std::ofstream(scratch / "good.fix") << "system SLFILESDD \"sl/\"\ntable slcust.m\nrow\ncustomer \"C1\"\n";
+  std::ofstream(scratch / "bad.fix") << "system SLFILESDD \"sl/\"\n\ntable slcust.m\nrow\ncustomer 12\n";
+
+  Result good = run(scratch / "good.fix" + " " + scratch / "good");
+  EXPECT_EQ(good.status, 0) << good.output;
+  EXPECT_TRUE(std::filesystem::exists(scratch / "good/sysdir.m"));
+  EXPECT_TRUE(std::filesystem::exists(scratch / "good/sl/slcust.m"));
+
+  Result bad = run(scratch / "bad.fix" + " " + scratch / "bad");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.output.find("makeco: " + scratch / "bad.fix" + ":5: column customer holds a text"),
+            std::string::npos)
+      << bad.output;
+  EXPECT_FALSE(std::filesystem::exists(scratch / "bad"));
+
+  Result again = run(scratch / "good.fix" + " " + scratch / "good");
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.output.find("not an empty directory"), std::string::npos) << again.output;
+
+  Result missing = run(scratch / "none.fix" + " " + scratch / "none");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.output.find("cannot read"), std::string::npos) << missing.output;
+
+  EXPECT_EQ(run(scratch / "good.fix").status, 2);
+}
