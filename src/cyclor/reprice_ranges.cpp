@@ -9,6 +9,7 @@
 #include "platform/screen/field_input.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
+#include "src/common/general_text.h"
 #include "src/datafile/ranges.h"
 
 namespace {
@@ -23,6 +24,7 @@ int in_range(const char* start, const char* end, const char (&field)[N]) {
 int reprice_ranges_input(reprice_ranges& r) {
   r = reprice_ranges{};
   setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
+  fkeys(join_msgs("9", "1"), 0);
   WRecordSourceLocation("GETFIELD", "recreprice", 107);
   getfield("main", 1, 0,
            "order_start", r.order_start, "S10", "order_end", r.order_end, "S10",

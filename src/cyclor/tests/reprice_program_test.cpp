@@ -126,6 +126,7 @@ TEST(RepriceProgram, RepricesTheTemplatesLinesAndCountsThem) {
   const RepriceRun run = run_reprice(std::filesystem::current_path().string());
   ASSERT_EQ(run.status, 0) << run.capture;
   EXPECT_EQ(updated_field(run.capture), "     1") << run.capture;
+  EXPECT_EQ(run.capture.find("%%"), std::string::npos) << "a message key without its text\n" << run.capture;
 
   const opdet_rec line = read_line(company, "SO1", 1);
   EXPECT_DOUBLE_EQ(line.list_price, 60);
