@@ -8,7 +8,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
-#include "src/datafile/feature_switches.h"
+#include "src/datafile/combined_switches.h"
 #include "src/datafile/file_prefix.h"
 #include "src/datafile/operation_hooks.h"
 #include "src/datafile/outside_calls.h"

@@ -1,0 +1,20 @@
+// Whether a table exists, found by opening it.
+#include "src/common/table_exists.h"
+
+#include "platform/core/dbi.h"
+#include "platform/globals/globals.h"
+
+int table_exists(const char* path) {
+  int handle = dbi_open(path, 2, 0, 0);
+  if (handle >= 0) {
+    dbi_close(handle, 0);
+    *Geterrcode() = -1;
+    return -1;
+  }
+  if (*Geterrcode() == dbstatus::table_held) {
+    *Geterrcode() = -2;
+    return -1;
+  }
+  *Geterrcode() = 0;
+  return 0;
+}

@@ -1,0 +1,41 @@
+// Feature items that cannot work together: two combinations end the run,
+// three show their message and leave the switch off.
+#include "platform/core/messages.h"
+#include "platform/screen/popups.h"
+#include "src/datafile/combined_switches.h"
+
+using feature_switches::item;
+
+int UsingDA0619() {
+  int installed = item<619>();
+  if (installed && UsingProject("DA0514")) aborterr(fmsg("da0514_da619_not_tog", 0));
+  return installed;
+}
+
+int UsingDA0383And0421() {
+  if (!UsingDA0421()) return 0;
+  if (!UsingDA0383()) aborterr(fmsg("need_421_and_383", 0));
+  return -1;
+}
+
+int UsingDA0277() {
+  if (!item<277>()) return 0;
+  if (!item<282>()) {
+    fpopmsg("need_282_for_277", 0);
+    return 0;
+  }
+  return -1;
+}
+
+int UsingDA0282() {
+  if (!item<282>()) return 0;
+  if (UsingProject("DA0514")) {
+    fpopmsg("not_282_and_514", 0);
+    return 0;
+  }
+  if (item<619>()) {
+    fpopmsg("not_282_and_619", 0);
+    return 0;
+  }
+  return -1;
+}

@@ -1,0 +1,68 @@
+// The order-processing tables' record lengths and keys, registered with the
+// dictionary at start (all but the special price lists).
+#include "src/datafile/op_tables.h"
+
+namespace op_tables {
+
+namespace {
+
+using dictionary::ColumnDef;
+using dictionary::KeyDef;
+using dictionary::TableDefinition;
+
+constexpr const char* op_directory = "OPFILESDD";
+
+ColumnDef text(const char* name, int offset, int length) { return {name, 1, offset, length}; }
+
+}  // namespace
+
+const TableDefinition opcomm{23, "sop_comment", "opcomm.m", op_directory, "Standard Comments", 'S', 292,
+                             {text("comment_code", 0, 6)}, {{"by_comment_code", {"comment_code"}, true}}, {}};
+
+const TableDefinition opcos{79, "sop_cost_of_sale", "opcos.m", op_directory, "Sales Codes", 'S', 152,
+                            {text("sales_code", 0, 6)}, {{"by_sales_code", {"sales_code"}, true}}, {}};
+
+const TableDefinition opsahist{-1, "sop_sales_history", "opsahist.m", op_directory, "Sales History", 'S', 283,
+                               {text("key1", 0, 8)}, {{"by_key1", {"key1"}, true}}, {}};
+
+const TableDefinition opsasumm{158, "sop_sales_summ", "opsasumm.m", op_directory, "Sales History Summary", 'S', 88,
+                               {text("key1", 0, 30)}, {{"by_key1", {"key1"}, true}}, {}};
+
+const TableDefinition oplist{
+    12, "sop_price_list", "oplist.m", op_directory, "Price Lists", 'S', 120,
+    {text("list_code", 0, 3), text("product", 3, 20), text("marker", 23, 2), text("account", 25, 8)},
+    {{"by_list_entry", {"list_code", "product", "marker", "account"}, true}},
+    {}};
+
+const TableDefinition opmem{46, "sop_movement", "opmem.m", op_directory, "Sales Order Movements", 'S', 204,
+                            {text("key1", 0, 34), text("line_key", 48, 14), text("key3", 192, 11)},
+                            {{"by_key1", {"key1"}, true},
+                             {"by_line_key", {"line_key"}, false},
+                             {"by_key3", {"key3"}, false}},
+                            {}};
+
+const TableDefinition opserv{7, "sop_service", "opserv.m", op_directory, "Service File", 'S', 204,
+                             {text("service", 0, 20)}, {{"by_service", {"service"}, true}}, {}};
+
+const TableDefinition oppick{805, "sop_pick_list", "oppick.m", op_directory, "Sales Order Picking Lists", 'S', 256,
+                             {text("key1", 0, 42), text("key2", 44, 14)},
+                             {{"by_key1", {"key1"}, true}, {"by_key2", {"key2"}, false}}, {}};
+
+const TableDefinition opdscnt{14, "sop_discount", "opdscnt.m", op_directory, "Sales Discount File", 'S', 165,
+                              {text("key1", 0, 17)}, {{"by_key1", {"key1"}, true}}, {}};
+
+const TableDefinition oplttrm{268, "sop_letter_terms", "oplttrm.m", op_directory, "Sales Order Letter Terms", 'S',
+                              26, {text("key1", 0, 13)}, {{"by_key1", {"key1"}, true}}, {}};
+
+const TableDefinition opspec{-1, "opspec", "opspec.m", op_directory, "Special Price Lists", 'S', 38,
+                             {text("key1", 0, 28)}, {{"by_key1", {"key1"}, true}}, {}};
+
+namespace {
+const dictionary::Registration registrations[] = {
+    dictionary::Registration(opcomm), dictionary::Registration(opcos),    dictionary::Registration(opsahist),
+    dictionary::Registration(opsasumm), dictionary::Registration(oplist), dictionary::Registration(opmem),
+    dictionary::Registration(opserv), dictionary::Registration(oppick),   dictionary::Registration(opdscnt),
+    dictionary::Registration(oplttrm)};
+}  // namespace
+
+}  // namespace op_tables

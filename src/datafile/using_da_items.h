@@ -1,0 +1,86 @@
+// The feature items that have a switch routine of their own, in item order,
+// and whether the routine keeps its first answer for the run.
+#pragma once
+
+namespace feature_switches {
+
+struct FeatureItem {
+  int number;   // the four digits of "DAnnnn"
+  bool cached;  // asked once a run, else at every call
+};
+
+inline constexpr FeatureItem feature_items[] = {
+    {167, true}, {199, false}, {223, true}, {234, false}, {235, true}, {236, true},
+    {237, false}, {238, true}, {243, false}, {246, false}, {262, false}, {263, false},
+    {277, false}, {282, false}, {304, true}, {326, true}, {331, true}, {349, true},
+    {355, true}, {361, false}, {370, true}, {382, true}, {383, false}, {388, false},
+    {389, false}, {398, true}, {399, true}, {403, true}, {405, false}, {408, true},
+    {414, true}, {417, true}, {418, true}, {421, false}, {431, true}, {432, false},
+    {450, true}, {459, false}, {460, true}, {464, false}, {465, true}, {467, true},
+    {476, true}, {477, false}, {481, true}, {483, true}, {501, true}, {512, true},
+    {514, false}, {515, true}, {525, false}, {526, true}, {533, true}, {534, true},
+    {536, true}, {537, true}, {538, false}, {543, true}, {545, true}, {550, false},
+    {551, true}, {552, false}, {553, false}, {554, false}, {555, false}, {556, false},
+    {558, false}, {567, false}, {569, true}, {582, false}, {584, false}, {585, false},
+    {586, false}, {588, false}, {592, false}, {593, false}, {594, false}, {613, true},
+    {614, true}, {615, true}, {616, true}, {617, true}, {618, true}, {619, true},
+    {620, false}, {650, false}, {651, false}, {654, false}, {658, true}, {659, false},
+    {668, true}, {669, true}, {674, false}, {675, false}, {682, false}, {683, true},
+    {684, false}, {685, false}, {686, false}, {687, false}, {688, false}, {689, false},
+    {690, false}, {691, false}, {692, false}, {693, false}, {694, false}, {695, false},
+    {696, false}, {697, false}, {698, false}, {699, false}, {700, false}, {701, false},
+    {702, false}, {703, false}, {704, false}, {705, false}, {706, false}, {707, false},
+    {708, false}, {709, false}, {710, false}, {711, false}, {712, false}, {713, false},
+    {714, false}, {715, false}, {716, false}, {717, false}, {718, false}, {719, false},
+    {720, false}, {721, false}, {722, false}, {723, false}, {724, false}, {725, false},
+    {726, false}, {727, false}, {728, false}, {729, false}, {730, false}, {731, false},
+    {732, false}, {733, false}, {734, false}, {735, false}, {736, false}, {737, false},
+    {738, false}, {739, false}, {740, false}, {741, false}, {742, false}, {743, false},
+    {744, false}, {745, false}, {746, false}, {747, false}, {748, false}, {749, false},
+    {750, false}, {751, false}, {752, false}, {753, false}, {754, false}, {755, false},
+    {756, false}, {757, false}, {758, false}, {759, false}, {760, false}, {761, false},
+    {762, false}, {763, false}, {764, false}, {765, false}, {766, false}, {767, false},
+    {768, false}, {769, false}, {770, false}, {771, false}, {772, false}, {773, false},
+    {774, false}, {775, false}, {776, false}, {777, false}, {778, false}, {779, false},
+    {780, false}, {781, false}, {782, false}, {783, false}, {784, false}, {785, false},
+    {786, false}, {787, false}, {788, false}, {789, false}, {790, false}, {791, false},
+    {792, false}, {793, false}, {794, false}, {795, false}, {796, false}, {797, false},
+    {798, false}, {799, false}, {800, false}, {801, false}, {802, false}, {803, false},
+    {804, false}, {805, false}, {806, false}, {807, false}, {808, false}, {809, false},
+    {810, false}, {811, false}, {812, false}, {813, false}, {814, false}, {815, false},
+    {816, false}, {817, false}, {818, false}, {819, false}, {820, false}, {821, false},
+    {822, false}, {823, false}, {824, false}, {825, false}, {826, false}, {827, false},
+    {828, false}, {829, false}, {830, false}, {831, false}, {832, false}, {833, false},
+    {834, false}, {835, false}, {836, false}, {837, false}, {838, false}, {839, false},
+    {840, false}, {841, false}, {842, false}, {843, false}, {844, false}, {845, false},
+    {846, false}, {847, false}, {848, false}, {849, false}, {850, false}, {851, false},
+    {852, false}, {853, false}, {854, false}, {855, false}, {856, false}, {857, false},
+    {858, false}, {859, false}, {860, false}, {861, false}, {862, false}, {863, false},
+    {864, false}, {865, false}, {866, false}, {867, false}, {868, false}, {869, false},
+    {870, false}, {871, false}, {872, false}, {873, false}, {874, false}, {875, false},
+    {876, false}, {877, false}, {878, false}, {879, false}, {880, false}, {881, false},
+    {882, false}, {883, false}, {884, false}, {885, false}, {886, false}, {887, false},
+    {888, false}, {889, false}, {890, false}, {891, false}, {892, false}, {893, false},
+    {894, false}, {895, false}, {896, false}, {897, false}, {898, false}, {899, false},
+    {900, false}, {901, false}, {902, false}, {903, false}, {904, false}, {905, false},
+    {906, false}, {907, false}, {908, false}, {909, false}, {910, false}, {911, false},
+    {913, false}, {914, false}, {915, false}, {916, false}, {917, false}, {918, false},
+    {919, false}, {920, false}, {921, false}, {922, false}, {923, false}, {924, false},
+    {925, false}, {926, false}, {927, false}, {928, false}, {929, false}, {930, false},
+    {931, false}, {932, false}, {933, false}, {934, false}, {935, false}, {936, false},
+    {937, false}, {938, false}, {939, false}, {940, false}, {941, false}, {942, false},
+    {943, false}, {944, false}, {945, false}, {946, false}, {947, false}, {948, false},
+    {949, false}, {950, false}, {951, false}, {952, false}, {953, false}, {954, false},
+    {955, false}, {956, false}, {957, false}, {958, false}, {959, false}, {960, false},
+    {961, false}, {962, false}, {963, false}, {964, false}, {965, false}, {966, false},
+    {967, false}, {968, false}, {969, false}, {970, false}, {971, false}, {972, false},
+    {973, false}, {974, false}, {975, false}, {976, false}, {977, false}, {978, false},
+    {979, false}, {980, false}, {981, false}, {982, false}, {983, false}, {984, false},
+    {985, false}, {986, false}, {987, false}, {988, false}, {989, false}, {990, false},
+    {991, false}, {992, false}, {993, false}, {994, false}, {995, false}, {996, false},
+    {997, false}, {998, false}, {999, false}, {1000, false}, {1046, false},
+};
+
+inline constexpr int feature_item_count = sizeof(feature_items) / sizeof(feature_items[0]);
+
+}  // namespace feature_switches
