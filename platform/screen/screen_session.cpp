@@ -18,6 +18,7 @@ struct Session {
   std::ofstream capture;
   std::string location = "START";
   int waits = 0;
+  bool last_captured = false;  // a fatal text or the script's end closed the capture
 };
 
 Session& session() {
@@ -36,9 +37,12 @@ void write_capture(const std::string& heading) {
   s.capture.flush();
 }
 
+// The screen as the run leaves it (pop-ups shown without a wait included)
+// is captured once more at the end.
 void release_screen() {
   Session& s = session();
   set_fatal_reporter(nullptr);
+  if (s.end && s.capture.is_open() && !s.last_captured) write_capture("end");
   if (s.end) s.end->close();
   s.end.reset();
   if (s.capture.is_open()) s.capture.close();
@@ -59,6 +63,7 @@ void report_fatal(const char* text) {
     }
     vscreen().push_box(box);
     write_capture("fatal");
+    s.last_captured = true;
     if (s.end->is_terminal()) {
       auto lines = vscreen().compose();
       s.end->show(lines, vscreen().cursor_line(), vscreen().cursor_column());
@@ -131,6 +136,7 @@ ScreenInput screen_input() {
                                              : "the keystroke script ran out of keys at ") +
                        s.location;
     if (s.capture.is_open()) s.capture << "--- " << text << " ---\n";
+    s.last_captured = true;
     release_screen();
     std::fprintf(stderr, "%s\n", text.c_str());
     finish(script_ended_status);
