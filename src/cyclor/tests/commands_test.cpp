@@ -20,8 +20,8 @@ TEST(CommandTable, HoldsTwoCommandsThenAnEmptyEntry) {
   EXPECT_EQ(command_table[2].handler, nullptr);
 }
 
+// "op:opogen" runs on a company: its end-to-end tests are in generate_orders_test.
 TEST(CommandHandlersDeathTest, EndTheRunWithExitCodeZero) {
-  EXPECT_EXIT(find_command(command_table, "op:opogen")("O"), ::testing::ExitedWithCode(0), "");
   EXPECT_EXIT(find_command(command_table, "op:recreprice")(""), ::testing::ExitedWithCode(0),
               "");
 }
