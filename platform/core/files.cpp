@@ -34,11 +34,15 @@ OpenMode parse_mode(const char* mode) {
   if (!mode || !*mode) return m;
   bool plus = std::strchr(mode, '+') != nullptr;
   bool binary = std::strchr(mode, 'b') != nullptr;
+  bool exclusive = std::strchr(mode, 'x') != nullptr;
   for (const char* p = mode + 1; *p; ++p)
-    if (*p != '+' && *p != 'b' && *p != 't') return m;
+    if (*p != '+' && *p != 'b' && *p != 't' && *p != 'x') return m;
+  if (exclusive && mode[0] != 'w') return m;
   switch (mode[0]) {
     case 'r': m.flags = plus ? O_RDWR : O_RDONLY; break;
-    case 'w': m.flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
+    case 'w':
+      m.flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | (exclusive ? O_EXCL : O_TRUNC);
+      break;
     case 'a': m.flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
     default: return m;
   }

@@ -12,7 +12,8 @@
 // name is used as it stands.
 std::string map_file_path(const char* path);
 
-// Opens a plain file: "r", "w", "a", with "+" and "b" as in C. Created
+// Opens a plain file: "r", "w", "a", with "+" and "b" as in C; "x" with "w"
+// creates the file exclusively (null when the name exists). Created
 // files get mode 0600; a symbolic link at the name is refused. Text reads
 // (modes without "b" or "+") drop the "\r" of "\r\n" line ends. The flag is
 // accepted for the callers' form and has no effect. Null on failure.

@@ -18,6 +18,7 @@ struct Session {
   std::ofstream capture;
   std::string location = "START";
   int waits = 0;
+  bool last_captured = false;  // a fatal text or the script's end closed the capture
 };
 
 Session& session() {
@@ -36,20 +37,15 @@ void write_capture(const std::string& heading) {
   s.capture.flush();
 }
 
+// The screen as the run leaves it (pop-ups shown without a wait, a final
+// count or closing message) is captured once more at the end.
 void release_screen() {
   Session& s = session();
   set_fatal_reporter(nullptr);
+  if (s.end && s.capture.is_open() && !s.last_captured) write_capture("end of run");
   if (s.end) s.end->close();
   s.end.reset();
   if (s.capture.is_open()) s.capture.close();
-}
-
-// A run that ends normally leaves its last screen in the capture, so what it
-// showed after the last wait (a final count, a closing message) is seen.
-void finish_screen() {
-  Session& s = session();
-  if (s.end) write_capture("end of run");
-  release_screen();
 }
 
 // A fatal text is shown in a box (and captured) before the run ends; at a
@@ -67,6 +63,7 @@ void report_fatal(const char* text) {
     }
     vscreen().push_box(box);
     write_capture("fatal");
+    s.last_captured = true;
     if (s.end->is_terminal()) {
       auto lines = vscreen().compose();
       s.end->show(lines, vscreen().cursor_line(), vscreen().cursor_column());
@@ -104,7 +101,7 @@ bool screen_start(const ScreenOptions& options, std::string& error) {
   }
   s.waits = 0;
   s.location = "START";
-  onfinish_release(finish_screen);
+  onfinish_release(release_screen);
   set_fatal_reporter(report_fatal);
   return true;
 }
@@ -139,6 +136,7 @@ ScreenInput screen_input() {
                                              : "the keystroke script ran out of keys at ") +
                        s.location;
     if (s.capture.is_open()) s.capture << "--- " << text << " ---\n";
+    s.last_captured = true;
     release_screen();
     std::fprintf(stderr, "%s\n", text.c_str());
     finish(script_ended_status);

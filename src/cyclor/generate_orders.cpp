@@ -1,6 +1,216 @@
-// Generate orders from the standard orders that fall due.
+// Generate orders: copies the standard orders that fall due into the order
+// work file, advances their schedules and hands the file to the order load.
 #include "src/cyclor/generate_orders.h"
 
-#include "platform/core/run.h"
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
-void generate_orders(const char*) { finish(0); }
+#include "platform/core/appstate.h"
+#include "platform/core/dbi.h"
+#include "platform/core/files.h"
+#include "platform/core/messages.h"
+#include "platform/core/paths.h"
+#include "platform/core/run.h"
+#include "platform/core/sysopen.h"
+#include "platform/core/sysrec.h"
+#include "platform/core/times.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
+#include "src/cyclor/generate_orders_form.h"
+#include "src/cyclor/generate_orders_lines.h"
+#include "src/cyclor/generate_orders_selection.h"
+#include "src/cyclor/order_line.h"
+#include "src/cyclor/order_line_project.h"
+#include "src/cyclor/order_load.h"
+#include "src/cyclor/schedule.h"
+#include "src/cyclor/work_file.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/syskeys.h"
+
+namespace {
+
+struct generate_run {
+  generate_parameters parameters{};
+  std::string data_directory;
+  int quantity_decimals = 0;
+  char company[64] = {};
+  int ophead = -1;
+  int opdet = -1;
+  int opdetpr = -1;
+  std::string work_name;
+  FILE* work = nullptr;
+  int read = 0;
+  int selected = 0;
+  double total = 0;
+};
+
+std::string text_of(std::string_view view) { return std::string(view); }
+
+// A report that is not worth stopping the run for: the system log and the
+// standard error.
+void report(const char* text) {
+  if (FILE* log = sysopen()) {
+    std::fprintf(log, "%s\n", text);
+    sysclose(log);
+  }
+  std::fprintf(stderr, "%s\n", text);
+}
+
+void read_settings(generate_run& run) {
+  int handle = -1;
+  AOpen(sysdir_path(), nullptr, 1, &handle, 0, 0);
+  if (handle < 0) aborterr(fmsg("table_not_opened", sysdir_path(), 0));
+  char value[40] = {};
+  t_rdsys(handle, "OPFILESDD", value, lockflag::none, syskey_read);
+  run.data_directory = value;
+  std::memset(value, 0, sizeof value);
+  t_rdsys(handle, "STQTYDEC", value, lockflag::none, syskey_read);
+  run.quantity_decimals = std::atoi(value);
+  t_rdsys(handle, "CO", run.company, lockflag::none, syskey_read);
+  *Geterrcode() = dbi_close(handle, 0);
+}
+
+int open_table(const generate_run& run, const char* table) {
+  char path[512];
+  evalpath(path, run.data_directory.c_str(), table);
+  int handle = -1;
+  AOpen(path, nullptr, 1, &handle, 0, 0);
+  if (handle < 0) aborterr(fmsg("table_not_opened", path, 0));
+  return handle;
+}
+
+void show_progress(const generate_run& run) {
+  char read[40], selected[40], value[48];
+  std::snprintf(read, sizeof read, "Standard Orders read: %3d", run.read);
+  std::snprintf(selected, sizeof selected, "Orders Selected     : %3d", run.selected);
+  std::snprintf(value, sizeof value, "Order Value         : %8.2f", run.total);
+  popup(read, selected, value, 0);
+}
+
+// Creates the work file, exclusively and owner-only; a run that cannot create
+// it ends here, before any template is advanced.
+void create_work_file(generate_run& run) {
+  run.work_name = work_file_name(uniqueno());
+  run.work = topen(rmc(run.work_name.c_str()), "wx", 1);
+  *Geterrcode() = run.work ? 0 : -1;
+  if (!run.work) aborterr(fmsg("work_file_not_created", run.work_name.c_str(), 0));
+}
+
+// Reads the header again with its lock, waiting while another user holds it.
+int read_locked(generate_run& run, ophead_rec& header) {
+  char key[128] = {};
+  std::memcpy(key, header.order_no, 10);
+  const std::string order = text_of(row_text(header.order_no));
+  int status;
+  while ((status = ARead(run.ophead, readmode::exact, key, 1, lockflag::lock, &header,
+                         sizeof header)) == dbstatus::locked) {
+    poplist("Standard Order Locked :", order.c_str(), 0);
+  }
+  return status;
+}
+
+// Copies a selected template into the work file and advances its schedule.
+// The template is passed over, unlocked, when its locked row no longer falls
+// due (another run took it meanwhile), when a number does not fit the work
+// file, or when the rewrite fails: its lines are written only once the
+// advanced template is stored, so no order is generated twice or lost.
+void generate_from(generate_run& run, ophead_rec& header, selection_days days,
+                   const template_copy_settings& settings) {
+  if (read_locked(run, header) < 0) return;
+  if (!is_standard_order(header) ||
+      !standard_order_selected(header, run.parameters, days, run.opdet)) {
+    dbi_unlock(run.ophead, 0);
+    return;
+  }
+  template_copy copy;
+  const std::string order = text_of(row_text(header.order_no));
+  if (!copy_template_lines(header, settings, copy)) {
+    dbi_unlock(run.ophead, 0);
+    report(fmsg("work_line_too_wide", order.c_str(), 0));
+    return;
+  }
+  std::string first = text_of(row_text(header.date_received));
+  std::string second = text_of(row_text(header.date_required));
+  schedule_advance(row_text(header.tran_code2), row_text(header.tran_code1), first, second);
+  set_row_text(header.date_received, first);
+  set_row_text(header.date_required, second);
+  const int rewritten = ARewrite(run.ophead, &header, sizeof header, 1);
+  *Geterrcode() = dbi_unlock(run.ophead, 0);
+  if (rewritten < 0) {
+    report(fmsg("template_not_rewritten", order.c_str(), 0));
+    return;
+  }
+  std::fputs(copy.lines.c_str(), run.work);
+  ++run.selected;
+  run.total += copy.value;
+}
+
+void select_and_generate(generate_run& run) {
+  const selection_days days = selection_range_days(run.parameters);
+  template_copy_settings settings;
+  settings.multiplier = generate_multiplier(run.parameters);
+  settings.month = run.parameters.month;
+  settings.quantity_decimals = run.quantity_decimals;
+  settings.project_installed = SysKeyYes("PR_INSTAL", "00") != 0;
+  settings.trailing_comment = std::strcmp(SysKeyValue("OPRECCOMM", "00"), "YES") == 0;
+  settings.opdet_handle = run.opdet;
+  settings.opdetpr_handle = run.opdetpr;
+
+  char key[128] = {};
+  ARead(run.ophead, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  ophead_rec header{};
+  while (true) {
+    show_progress(run);
+    if (ARead(run.ophead, readmode::next, key, 1, lockflag::none, &header, sizeof header) < 0)
+      break;
+    if (!is_standard_order(header)) continue;
+    ++run.read;
+    if (!standard_order_selected(header, run.parameters, days, run.opdet)) continue;
+    generate_from(run, header, days, settings);
+  }
+  show_progress(run);
+}
+
+}  // namespace
+
+void generate_orders(const char* argument) {
+  const char* mode = argument && argument[0] == 'O' ? "O" : "I";
+  generate_run run;
+  setapp("op", "generate_orders", 10);
+  read_settings(run);
+  blkscn();
+  *Geterrcode() = openform("main");
+  header("K7/1.14", run.company, "", "");
+  run.ophead = open_table(run, ophead_table);
+  run.opdet = open_table(run, opdet_table);
+  run.opdetpr = open_table(run, opdetpr_table);
+  gettime(Getsyspdate(), Getsystime(), Getsysdate());
+
+  generate_parameters_input(run.parameters);
+
+  gettime(Getsyspdate(), Getsystime(), Getsysdate());
+  if (FILE* log = sysopen()) {
+    generate_parameters_log(log, run.parameters, Getsysdate(), Getsystime());
+    sysclose(log);
+  }
+  create_work_file(run);
+  select_and_generate(run);
+
+  dbi_unlock(run.ophead, 0);
+  const bool written = tclose(run.work) == 0;
+  dbi_close(-1, 0);
+  if (!written) aborterr(fmsg("work_file_not_written", run.work_name.c_str(), 0));
+  if (run.selected > 0) {
+    char saved[164];
+    saveapp(saved);
+    order_load(mode, run.work_name.c_str());
+    restapp(saved);
+  }
+  finish(0);
+}

@@ -85,14 +85,27 @@ TEST(Files, PlantedLinksAndBadModesAreRefused) {
   dir.write("target", "keep");
   std::string link = dir.str() + "/opi2.s";
   ASSERT_EQ(::symlink((dir.str() + "/target").c_str(), link.c_str()), 0);
-  for (const char* mode : {"w", "a", "r", "w+b"}) {
+  for (const char* mode : {"w", "a", "r", "w+b", "wx"}) {
     EXPECT_EQ(topen(link.c_str(), mode, 1), nullptr) << mode;
   }
   EXPECT_EQ(read_file(dir.path() / "target"), "keep");
-  for (const char* mode : {"", "x", "rw", "wz"})
+  for (const char* mode : {"", "x", "rw", "wz", "rx", "ax"})
     EXPECT_EQ(topen((dir.str() + "/f").c_str(), mode, 0), nullptr) << mode;
   EXPECT_EQ(topen(nullptr, "r", 0), nullptr);
   EXPECT_EQ(topen((dir.str() + "/missing").c_str(), "r", 0), nullptr);
+}
+
+TEST(Files, ExclusiveCreationRefusesAnExistingFile) {
+  TempDir dir;
+  const std::string name = dir.str() + "/opi7.s";
+  FILE* created = topen(name.c_str(), "wx", 1);
+  ASSERT_NE(created, nullptr);
+  std::fputs("line\n", created);
+  tclose(created);
+  EXPECT_EQ(topen(name.c_str(), "wx", 1), nullptr);
+  EXPECT_EQ(read_file(dir.path() / "opi7.s"), "line\n");
+  EXPECT_EQ(std::filesystem::status(name).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST(Files, ListsRemovesAndTestsExistence) {

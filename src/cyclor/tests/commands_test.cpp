@@ -1,6 +1,8 @@
 // The command table: look-up by name and the handlers it reaches.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include "src/cyclor/commands.h"
 #include "src/cyclor/generate_orders.h"
 #include "src/cyclor/price_update.h"
@@ -20,9 +22,10 @@ TEST(CommandTable, HoldsTwoCommandsThenAnEmptyEntry) {
   EXPECT_EQ(command_table[2].handler, nullptr);
 }
 
-TEST(CommandHandlersDeathTest, EndTheRunWithExitCodeZero) {
-  EXPECT_EXIT(find_command(command_table, "op:opogen")("O"), ::testing::ExitedWithCode(0), "");
-  // Without a company the reprice run cannot open its tables and fails.
-  EXPECT_EXIT(find_command(command_table, "op:recreprice")(""), ::testing::ExitedWithCode(1),
-              "cannot be opened");
+// Both commands work on a company (their end-to-end tests run the program on
+// one); without one they report what is missing and end with a failure.
+TEST(CommandHandlersDeathTest, WithoutACompanyTheRunFails) {
+  const auto failed = [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; };
+  EXPECT_EXIT(find_command(command_table, "op:opogen")("O"), failed, "");
+  EXPECT_EXIT(find_command(command_table, "op:recreprice")(""), failed, "cannot be opened");
 }

@@ -17,7 +17,8 @@ struct RunResult {
 // Runs the program with the arguments, standard error joined to the output.
 RunResult run_program(const std::string& arguments) {
   RunResult result;
-  const std::string command = std::string(CYCLOR_PROGRAM) + " " + arguments + " 2>&1 </dev/null";
+  const std::string command =
+      std::string(CYCLOR_PROGRAM).append(" ").append(arguments).append(" 2>&1 </dev/null");
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return result;
   std::array<char, 512> chunk{};
