@@ -9,7 +9,7 @@
 #include "platform/screen/field_input.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
-#include "src/common/legends.h"
+#include "src/common/general_text.h"
 
 void generate_parameters_input(generate_parameters& p) {
   int first = 1;

@@ -77,9 +77,3 @@ DatafileOutsideCalls& datafile_outside_calls() {
   return calls;
 }
 
-std::string join_captions(const char* first_key, const char* second_key) {
-  std::string joined = fmsg(first_key, 0);
-  joined += "  ";
-  joined += fmsg(second_key, 0);
-  return joined;
-}

@@ -28,6 +28,3 @@ struct DatafileOutsideCalls {
 
 // The calls in force; callers change single entries.
 DatafileOutsideCalls& datafile_outside_calls();
-
-// The captions of two message keys joined for a pop-up's last line.
-std::string join_captions(const char* first_key, const char* second_key);

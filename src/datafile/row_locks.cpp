@@ -1,4 +1,5 @@
 // Row lock waits, look-ups by primary key and the row message pop-up.
+#include "src/common/general_text.h"
 #include "src/datafile/row_locks.h"
 
 #include <cstdio>
@@ -133,7 +134,7 @@ int FileRowMessage(int file, const char* key_text, const char* message_key, int 
     lines.push_back(fmsg(message_key, description.c_str(), key.c_str(), 0));
   }
   const bool f1_f9 = type == 1;
-  lines.push_back(f1_f9 ? join_captions("f1_abandon", "f9_retry")
+  lines.push_back(f1_f9 ? join_msgs("f1_abandon", "f9_retry")
                         : std::string(fmsg("press_label",
                                            datafile_outside_calls().key_label(fkey::confirm), 0)));
   const int pressed = datafile_outside_calls().pop_lines(lines, f1_f9);

@@ -13,6 +13,7 @@
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
+#include "src/common/general_text.h"
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/row_locks.h"
@@ -123,7 +124,7 @@ TEST(RowLocks, AskingTheOperator) {
     Shown::answers() = {9, 1};
     const bool abandoned = lock_row(lockwait::ask) == 0 && *Geterrcode() == -8 &&
                            Shown::popups().size() == 2 &&
-                           Shown::popups()[0].back() == join_captions("f1_abandon", "f9_retry");
+                           Shown::popups()[0].back() == join_msgs("f1_abandon", "f9_retry");
     // Wait mode 2 retries after every pop-up until the row is free.
     Shown::capture();
     datafile_outside_calls().pop_lines = releasing_popup;
