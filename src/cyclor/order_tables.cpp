@@ -1,9 +1,10 @@
-// Dictionary definitions of ophead.m and opdet.m: their key columns, taken
-// from the packed records, registered with the dictionary at start.
+// Dictionary definitions of ophead.m, opdet.m and opdetpr.m: their key
+// columns, taken from the packed records, registered with the dictionary at start.
 #include "src/cyclor/order_tables.h"
 
 #include "src/cyclor/order_header.h"
 #include "src/cyclor/order_line.h"
+#include "src/cyclor/order_line_project.h"
 
 namespace {
 
@@ -45,5 +46,21 @@ const dictionary::TableDefinition opdet_definition{
     {{"by_order_line", {"order_no", "lineno"}, true}, {"by_product", {"product"}, false}},
     {}};
 
+const dictionary::TableDefinition opdetpr_definition{
+    opdetpr_file,
+    "sop_line_project",
+    opdetpr_table,
+    opdet_directory_key,
+    "Sales Order Line Projects",
+    'S',
+    static_cast<int>(opdetpr_size),
+    {{"line_key", 1, static_cast<int>(offsetof(opdetpr_rec, line_key)), 14},
+     {"project_code", 1, static_cast<int>(offsetof(opdetpr_rec, project_code)),
+      sizeof(opdetpr_rec::project_code)},
+     {"cost_code", 1, static_cast<int>(offsetof(opdetpr_rec, cost_code)), sizeof(opdetpr_rec::cost_code)}},
+    {{"by_line", {"line_key"}, true}},
+    {}};
+
 static const dictionary::Registration ophead_registration(ophead_definition);
 static const dictionary::Registration opdet_registration(opdet_definition);
+static const dictionary::Registration opdetpr_registration(opdetpr_definition);

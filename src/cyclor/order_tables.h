@@ -5,3 +5,4 @@
 
 extern const dictionary::TableDefinition ophead_definition;  // ophead.m, file 44
 extern const dictionary::TableDefinition opdet_definition;   // opdet.m, file 45
+extern const dictionary::TableDefinition opdetpr_definition; // opdetpr.m, file 381
