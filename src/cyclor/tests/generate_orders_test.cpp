@@ -17,6 +17,7 @@
 #include "platform/core/sysrec.h"
 #include "src/cyclor/order_header.h"
 #include "src/cyclor/order_line.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -94,20 +95,11 @@ class GenerateOrders : public testing::Test {
   std::string table(const char* name) const { return (dir_ / "op" / name).string(); }
 
   void put_syskey(const char* name, const char* value) {
-    const int handle = dbi_open(sysdir().c_str(), 1, 0, 0);
-    ASSERT_GE(handle, 0);
-    sysdir_rec row{};
-    std::strncpy(row.key_name, name, sizeof row.key_name - 1);
-    std::strncpy(row.value, value, sizeof row.value - 1);
-    ASSERT_GE(dbi_write(handle, &row, sizeof row, 0), 0);
-    dbi_close(handle, 0);
+    ASSERT_TRUE(fixture::put_syskey(sysdir(), name, value)) << name;
   }
 
   void write_row(const char* name, const void* row, int length) {
-    const int handle = dbi_open(table(name).c_str(), 1, 0, 0);
-    ASSERT_GE(handle, 0);
-    ASSERT_GE(dbi_write(handle, row, length, 0), 0);
-    dbi_close(handle, 0);
+    ASSERT_TRUE(fixture::write_row(table(name), row, length)) << name;
   }
 
   void add_header(const char* order, const char* alpha, const char* customer, const char* first,

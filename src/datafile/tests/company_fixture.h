@@ -18,6 +18,7 @@
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/outside_calls.h"
+#include "tools/test_rows.h"
 
 namespace fixture {
 
@@ -49,23 +50,6 @@ inline std::string unique_dir(const char* test) {
           ("access-" + std::to_string(getpid()) + "-" + test)).string();
 }
 
-// Writes or replaces a system key row through the platform directly.
-inline void put_syskey(const std::string& sysdir, const char* name, const char* value) {
-  int handle = dbi_open(sysdir.c_str(), 1, 0, 0);
-  ASSERT_GE(handle, 0);
-  sysdir_rec row{};
-  std::strncpy(row.key_name, name, sizeof row.key_name - 1);
-  std::strncpy(row.value, value, sizeof row.value - 1);
-  char key[sizeof row.key_name] = {};
-  std::strncpy(key, name, sizeof key - 1);
-  sysdir_rec old{};
-  if (dbi_read(handle, 1, static_cast<const char*>(key), 1, 1, &old, sizeof old) >= 0)
-    dbi_rewrt(handle, &row, sizeof row, 1);
-  else
-    dbi_write(handle, &row, sizeof row, 0);
-  dbi_close(handle, 0);
-}
-
 // A company directory that is the working and master data directory while
 // the test runs. The tables are made by build(), so that a test can fork
 // before anything is opened.
@@ -90,8 +74,8 @@ class Company {
   // sysdir.m with OPFILESDD "op" and the given keys, and an empty ophead.m.
   void build(const std::vector<std::pair<const char*, const char*>>& keys = {}) {
     ASSERT_GE(dictionary::create_table("sysdir", sysdir().c_str()), 0);
-    put_syskey(sysdir(), "OPFILESDD", "op");
-    for (const auto& [name, value] : keys) put_syskey(sysdir(), name, value);
+    ASSERT_TRUE(put_syskey(sysdir(), "OPFILESDD", "op"));
+    for (const auto& [name, value] : keys) ASSERT_TRUE(put_syskey(sysdir(), name, value)) << name;
     ASSERT_GE(dictionary::create_table(ophead_name(), (dir_ + "/op/ophead.m").c_str()), 0);
   }
 

@@ -57,9 +57,9 @@ class Companies : public testing::Test {
     std::filesystem::create_directories("bb/opb");
     std::filesystem::create_directories("cc");
     ASSERT_GE(dictionary::create_table("sysdir", "bb/sysdir.m"), 0);
-    fixture::put_syskey("bb/sysdir.m", "OPFILESDD", "opb");
-    fixture::put_syskey("bb/sysdir.m", "STFILESDD", "stb");
-    fixture::put_syskey("bb/sysdir.m", "OP_INSTAL", "YES");
+    ASSERT_TRUE(fixture::put_syskey("bb/sysdir.m", "OPFILESDD", "opb"));
+    ASSERT_TRUE(fixture::put_syskey("bb/sysdir.m", "STFILESDD", "stb"));
+    ASSERT_TRUE(fixture::put_syskey("bb/sysdir.m", "OP_INSTAL", "YES"));
     ASSERT_GE(dictionary::create_table(fixture::ophead_name(), "bb/opb/ophead.m"), 0);
     int handle = dbi_open("bb/opb/ophead.m", 1, 0, 0);
     std::vector<char> row(fixture::kOpheadLength, '\0');
@@ -160,7 +160,7 @@ TEST_F(Companies, PurchaseGroupAndCostingSettings) {
   EXPECT_EQ(POCompanyAllowed(&bb), 1);
 
   EXPECT_TRUE(MultiCompanyCosting(-1));
-  fixture::put_syskey(company_.sysdir(), "OPAMENDCST", "YES");
+  ASSERT_TRUE(fixture::put_syskey(company_.sysdir(), "OPAMENDCST", "YES"));
   EXPECT_FALSE(MultiCompanyCosting(0));
   EXPECT_TRUE(Shown::popups().empty());
   EXPECT_FALSE(MultiCompanyCosting(-1));

@@ -66,8 +66,8 @@ void build(Company& company, const char* features, std::vector<std::pair<const c
            std::vector<const char*> tables) {
   register_bases();
   ASSERT_GE(dictionary::create_table("sysdir", company.sysdir().c_str()), 0);
-  fixture::put_syskey(company.sysdir(), "OPFILESDD", "op");
-  for (const auto& [name, value] : keys) fixture::put_syskey(company.sysdir(), name, value);
+  ASSERT_TRUE(fixture::put_syskey(company.sysdir(), "OPFILESDD", "op"));
+  for (const auto& [name, value] : keys) ASSERT_TRUE(fixture::put_syskey(company.sysdir(), name, value));
   std::ofstream(company.dir() + "/features") << features << "\n";
   features_reload();
   tables.push_back(FileName(ophead));

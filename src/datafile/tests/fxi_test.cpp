@@ -46,7 +46,7 @@ TEST(FxiColumns, TransferMovesColumnsByNameAndEmptiesTheList) {
 
 TEST(FxiColumns, NamesAreCutTo20AndADuplicateEndsTheRun) {
   FxColumnList columns;
-  char x[8], row[8];
+  char x[8] = {}, row[8] = {};
   FXCol(columns, "def_transport_priority", x, x, row, row, 4, 1029);
   EXPECT_EQ(columns.begin()->first, "def_transport_priori");
   EXPECT_EXIT(FXCol(columns, "def_transport_priority_2", x, x, row, row, 4, 1029), testing::ExitedWithCode(1),

@@ -89,12 +89,12 @@ TEST(ModuleSwitches, KeepTheStatusAndTheirFirstAnswer) {
     features_reload();
     *Geterrcode() = -2;
     bool kept = RBInstalled() == 1 && UsingDA0550() == 1 && ChequeLayoutMode() == 1 && *Geterrcode() == -2;
-    fixture::put_syskey(company.sysdir(), "CHEQLAYOUT", "YES");
-    fixture::put_syskey(company.sysdir(), "PR_INSTAL", "NO");
-    fixture::put_syskey(company.sysdir(), "RB_INSTAL", "NO");
+    const bool written = fixture::put_syskey(company.sysdir(), "CHEQLAYOUT", "YES") &&
+                         fixture::put_syskey(company.sysdir(), "PR_INSTAL", "NO") &&
+                         fixture::put_syskey(company.sysdir(), "RB_INSTAL", "NO");
     bool held = ChequeLayoutMode() == 1 && UsingDA0550() == 1;
     bool asked_again = RBInstalled() == 0;
-    return kept && held && asked_again ? 0 : 1;
+    return written && kept && held && asked_again ? 0 : 1;
   });
   EXPECT_EQ(code, 0);
 }

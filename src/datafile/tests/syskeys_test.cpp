@@ -100,9 +100,9 @@ TEST(SysKeys, KeptGetterLooksAgainUntilFoundThenKeeps) {
   company.build();
   EXPECT_STREQ(OPFilesDir(), "op");
   EXPECT_STREQ(SLFilesDir(), "");
-  fixture::put_syskey(company.sysdir(), "SLFILESDD", "sl");
+  ASSERT_TRUE(fixture::put_syskey(company.sysdir(), "SLFILESDD", "sl"));
   EXPECT_STREQ(SLFilesDir(), "sl");
-  fixture::put_syskey(company.sysdir(), "SLFILESDD", "other");
+  ASSERT_TRUE(fixture::put_syskey(company.sysdir(), "SLFILESDD", "other"));
   EXPECT_STREQ(SLFilesDir(), "sl");
 }
 
@@ -134,7 +134,7 @@ TEST(SysKeys, EveryCallGetters) {
   EXPECT_EQ(LocalBankFormat(), 1);
   EXPECT_EQ(EIOrEOInstalled(), 1);
   EXPECT_EQ(OPInstalled(), 1);
-  fixture::put_syskey(company.sysdir(), "STLIFOFIFO", "AVE");
+  ASSERT_TRUE(fixture::put_syskey(company.sysdir(), "STLIFOFIFO", "AVE"));
   EXPECT_EQ(StockFifoLifo(), 0);
   EXPECT_EQ(SerialFifoLifo(), 0);
 }

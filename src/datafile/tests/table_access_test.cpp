@@ -25,7 +25,7 @@ TEST(TableAccess, PrefixesOfTheDirectory) {
   EXPECT_STREQ(FileName(44), "ophead.m");
   EXPECT_STREQ(FileKeyDir(44), "OPFILESDD");
   EXPECT_STREQ(FilePrefix(44), "op/");
-  fixture::put_syskey(company.sysdir(), "OPFILESDD", "op/");
+  ASSERT_TRUE(fixture::put_syskey(company.sysdir(), "OPFILESDD", "op/"));
   EXPECT_STREQ(FilePrefix(44), "op/");
   EXPECT_STREQ(FilePrefix(0), "");
   EXPECT_EQ(FilePrefix(25), company.dir() + "/");
@@ -105,7 +105,7 @@ TEST(TableAccess, OpenOfMissingTableFailsAndShowsMessage) {
   Company company("TableAccessOpenMissing");
   company.build();
   fixture::Shown::capture();
-  fixture::put_syskey(company.sysdir(), "STFILESDD", "st");
+  ASSERT_TRUE(fixture::put_syskey(company.sysdir(), "STFILESDD", "st"));
   EXPECT_LT(FileOpen(8, 1, 0), 0);
   EXPECT_TRUE(fixture::Shown::popups().empty());
   EXPECT_LT(FileOpen(8, 1, 1), 0);

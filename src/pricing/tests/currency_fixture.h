@@ -20,6 +20,7 @@
 #include "src/pricing/currency_tables.h"
 #include "src/pricing/periods.h"
 #include "src/pricing/rounding_rules.h"
+#include "tools/test_rows.h"
 
 namespace currency_fixture {
 
@@ -49,20 +50,11 @@ class Company {
   const std::string& dir() const { return dir_; }
 
   void put_syskey(const char* name, const char* value) {
-    const int handle = dbi_open((dir_ + "/sysdir.m").c_str(), 1, 0, 0);
-    ASSERT_GE(handle, 0);
-    sysdir_rec row{};
-    std::strncpy(row.key_name, name, sizeof row.key_name - 1);
-    std::strncpy(row.value, value, sizeof row.value - 1);
-    ASSERT_GE(dbi_write(handle, &row, sizeof row, 0), 0);
-    dbi_close(handle, 0);
+    ASSERT_TRUE(fixture::put_syskey(dir_ + "/sysdir.m", name, value)) << name;
   }
 
   void write(const char* table, const void* row, int length) {
-    const int handle = dbi_open((dir_ + "/ce/" + table + ".m").c_str(), 1, 0, 0);
-    ASSERT_GE(handle, 0);
-    ASSERT_GE(dbi_write(handle, row, length, 0), 0);
-    dbi_close(handle, 0);
+    ASSERT_TRUE(fixture::write_row(dir_ + "/ce/" + table + ".m", row, length)) << table;
   }
 
   void currency(const char* code, const char* name, int decimals) {

@@ -24,6 +24,7 @@
 #include "src/cyclor/order_line.h"
 #include "src/datafile/file_open.h"
 #include "src/pricing/vat_tables.h"
+#include "tools/test_rows.h"
 
 namespace pricing_fixture {
 
@@ -63,20 +64,11 @@ inline void register_neighbours() {
 }
 
 inline void put_syskey(const std::string& sysdir, const char* name, const char* value) {
-  int handle = dbi_open(sysdir.c_str(), 1, 0, 0);
-  ASSERT_GE(handle, 0);
-  sysdir_rec row{};
-  std::strncpy(row.key_name, name, sizeof row.key_name - 1);
-  std::strncpy(row.value, value, sizeof row.value - 1);
-  ASSERT_GE(dbi_write(handle, &row, sizeof row, 0), 0);
-  dbi_close(handle, 0);
+  ASSERT_TRUE(fixture::put_syskey(sysdir, name, value)) << name;
 }
 
 inline void write_row(const std::string& path, const void* row, int length) {
-  int handle = dbi_open(path.c_str(), 1, 0, 0);
-  ASSERT_GE(handle, 0);
-  ASSERT_GE(dbi_write(handle, row, length, 0), 0);
-  dbi_close(handle, 0);
+  ASSERT_TRUE(fixture::write_row(path, row, length)) << path;
 }
 
 class Company {
