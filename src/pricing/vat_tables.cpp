@@ -7,7 +7,7 @@ namespace {
 
 const dictionary::Registration cevat_table({
     cevat_file, "cevat", "cevat.m", "CEFILESDD", "VAT codes", 'S', int(cevat_size),
-    {{"vat_code", 1, 0, 4},
+    {{"vat_code", 1, 0, 3},  // key 1: the code, three characters
      {"description", 1, 4, 32},
      {"vat_rate", 5, 36, 8, 4},
      {"nominal_account", 1, 68, 18},

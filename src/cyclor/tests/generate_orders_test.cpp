@@ -17,6 +17,7 @@
 #include "platform/core/sysrec.h"
 #include "src/cyclor/order_header.h"
 #include "src/cyclor/order_line.h"
+#include "src/cyclor/tests/program_runner.h"
 #include "tools/test_rows.h"
 
 namespace {
@@ -149,13 +150,7 @@ class GenerateOrders : public testing::Test {
 
   // Runs "op:opogen O" in the company directory with the keys given.
   int run(const std::string& keys) {
-    const fs::path script = dir_ / "keys.txt";
-    std::ofstream(script) << keys;
-    const std::string command = "cd '" + dir_.string() + "' && CYCLOR_NOW='2025-01-31 09:30:00' " +
-                                CYCLOR_PROGRAM + " -k keys.txt -c capture.txt op:opogen O" +
-                                " >output.txt 2>&1 </dev/null";
-    const int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run_cyclor(dir_.string(), "op:opogen O", keys, "CYCLOR_NOW='2025-01-31 09:30:00'").status;
   }
 
   std::vector<fs::path> work_files() const {

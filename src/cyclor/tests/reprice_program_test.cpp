@@ -13,6 +13,7 @@
 #include "platform/globals/status.h"
 #include "src/cyclor/order_header.h"
 #include "src/cyclor/order_line.h"
+#include "src/cyclor/tests/program_runner.h"
 #include "src/pricing/tests/pricing_fixture.h"
 
 namespace {
@@ -74,26 +75,8 @@ void build_company(Company& company) {
   add_list_price(company, "A", "P1", "", 60);
 }
 
-struct RepriceRun {
-  int status = -1;
-  std::string capture;
-};
-
 // Runs "op:recreprice" in the company directory with F9 on the range form.
-RepriceRun run_reprice(const std::string& directory) {
-  const std::string script = directory + "/reprice.keys";
-  const std::string capture = directory + "/reprice.capture";
-  std::ofstream(script) << "<F9>\n";
-  const std::string command = "cd '" + directory + "' && '" + CYCLOR_PROGRAM + "' -d '" + directory + "' -k '" +
-                              script + "' -c '" + capture + "' op:recreprice >/dev/null 2>&1 </dev/null";
-  RepriceRun run;
-  const int raw = std::system(command.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::stringstream text;
-  text << std::ifstream(capture).rdbuf();
-  run.capture = text.str();
-  return run;
-}
+ProgramRun run_reprice(const std::string& directory) { return run_cyclor(directory, "op:recreprice", "<F9>\n"); }
 
 // The "updated" field of the last captured screen (after the run's end):
 // the six characters at columns 24-29 of the "Lines updated" line.
@@ -123,7 +106,7 @@ TEST(RepriceProgram, RepricesTheTemplatesLinesAndCountsThem) {
   const opdet_rec comment_before = read_line(company, "SO1", 2);
   const opdet_rec unpriced_before = read_line(company, "SO2", 1);
 
-  const RepriceRun run = run_reprice(std::filesystem::current_path().string());
+  const ProgramRun run = run_reprice(std::filesystem::current_path().string());
   ASSERT_EQ(run.status, 0) << run.capture;
   EXPECT_EQ(updated_field(run.capture), "     1") << run.capture;
   EXPECT_EQ(run.capture.find("%%"), std::string::npos) << "a message key without its text\n" << run.capture;
@@ -152,7 +135,7 @@ TEST(RepriceProgram, ASecondRunChangesNothing) {
   ASSERT_EQ(run_reprice(std::filesystem::current_path().string()).status, 0);
   const opdet_rec first = read_line(company, "SO1", 1);
 
-  const RepriceRun again = run_reprice(std::filesystem::current_path().string());
+  const ProgramRun again = run_reprice(std::filesystem::current_path().string());
   ASSERT_EQ(again.status, 0) << again.capture;
   EXPECT_EQ(updated_field(again.capture), "     0") << again.capture;
   const opdet_rec second = read_line(company, "SO1", 1);

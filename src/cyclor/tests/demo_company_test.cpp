@@ -1,0 +1,78 @@
+// The two commands on a fresh copy of the demonstration company.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/globals/status.h"
+#include "src/cyclor/order_line.h"
+#include "src/cyclor/tests/program_runner.h"
+#include "tools/fixture.h"
+#include "tools/test_company.h"
+
+namespace {
+
+std::string demo_fixture() { return fixture::read_file(CYCLOR_SOURCE_DIR "/tools/demo/demo_company.fix"); }
+
+opdet_rec read_line(const fixture::TestCompany& company, const char* order_no, int lineno) {
+  opdet_rec line{};
+  const int handle = dbi_open(company.file("op/opdet.m").c_str(), 0, 0, 0);
+  EXPECT_GE(handle, 0);
+  const std::string key = opdet_key(order_no, lineno);
+  EXPECT_GE(dbi_read(handle, readmode::exact, key.c_str(), 1, lockflag::none, &line, sizeof line), 0) << key;
+  dbi_close(handle, 0);
+  return line;
+}
+
+// The "Lines updated" count of the run's last screen.
+std::string updated_count(const std::string& capture) {
+  const std::size_t end = capture.rfind("--- end of run ---");
+  const std::size_t label = end == std::string::npos ? end : capture.find("  Lines updated", end);
+  return label == std::string::npos ? "" : capture.substr(label + 23, 6);
+}
+
+}  // namespace
+
+TEST(DemoCompany, RepriceTakesTheCurrentPricesAndASecondRunChangesNothing) {
+  fixture::TestCompany company(demo_fixture(), "demo-reprice");
+  const opdet_rec comment_before = read_line(company, "STD001", 2);
+
+  const ProgramRun run = run_cyclor(company.path(), "op:recreprice", "<F9>\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(updated_count(run.capture), "     3") << run.capture;
+
+  const opdet_rec widget = read_line(company, "STD001", 1);  // customer row of the price list
+  EXPECT_DOUBLE_EQ(widget.list_price, 11.00);
+  EXPECT_DOUBLE_EQ(widget.net_price, 9.90);
+  EXPECT_DOUBLE_EQ(widget.discount, -10);
+  EXPECT_DOUBLE_EQ(widget.unit_list_price, 11.00);
+  EXPECT_DOUBLE_EQ(widget.search_list_price, 11.00);
+  EXPECT_DOUBLE_EQ(widget.unit_net_price, 9.90);
+  EXPECT_DOUBLE_EQ(widget.search_net_price, 9.90);
+  EXPECT_NEAR(widget.value, 49.50, 1e-9);
+  EXPECT_NEAR(widget.vat_amount, 9.90, 1e-9);
+  EXPECT_NEAR(widget.margin, 39.39394, 1e-9);
+
+  const opdet_rec maint = read_line(company, "STD002", 1);  // service line
+  EXPECT_DOUBLE_EQ(maint.list_price, 55.00);
+  EXPECT_DOUBLE_EQ(maint.net_price, 55.00);
+  EXPECT_NEAR(maint.value, 55.00, 1e-9);
+  EXPECT_NEAR(maint.vat_amount, 11.00, 1e-9);
+
+  const opdet_rec general = read_line(company, "STD002", 2);  // general row of the price list
+  EXPECT_DOUBLE_EQ(general.list_price, 12.00);
+  EXPECT_DOUBLE_EQ(general.net_price, 12.00);
+  EXPECT_NEAR(general.value, 24.00, 1e-9);
+
+  const opdet_rec comment_after = read_line(company, "STD001", 2);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&comment_before), sizeof comment_before),
+            std::string(reinterpret_cast<const char*>(&comment_after), sizeof comment_after));
+
+  const opdet_rec before_again = read_line(company, "STD001", 1);
+  const ProgramRun again = run_cyclor(company.path(), "op:recreprice", "<F9>\n");
+  ASSERT_EQ(again.status, 0) << again.output;
+  EXPECT_EQ(updated_count(again.capture), "     0") << again.capture;
+  const opdet_rec after_again = read_line(company, "STD001", 1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&before_again), sizeof before_again),
+            std::string(reinterpret_cast<const char*>(&after_again), sizeof after_again));
+}

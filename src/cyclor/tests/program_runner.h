@@ -1,0 +1,38 @@
+// For end-to-end tests: the real cyclor program run in a company directory
+// from a keystroke script, with its screens captured and its output kept.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+struct ProgramRun {
+  int status = -1;
+  std::string capture;  // every screen the run waited on, then its last
+  std::string output;   // standard output and standard error
+};
+
+// Runs "cyclor COMMAND" in the directory with the keys as its script
+// (keys.txt, capture.txt and output.txt are left there). The environment
+// text, such as "CYCLOR_NOW='2025-01-31 09:30:00'", stands before the program.
+inline ProgramRun run_cyclor(const std::string& directory, const std::string& command,
+                             const std::string& keys, const std::string& environment = "") {
+  std::ofstream(directory + "/keys.txt") << keys;
+  const std::string line = "cd '" + directory + "' && " + environment + " '" + CYCLOR_PROGRAM +
+                           "' -d '" + directory + "' -k keys.txt -c capture.txt " + command +
+                           " >output.txt 2>&1 </dev/null";
+  ProgramRun run;
+  const int raw = std::system(line.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  auto read = [&](const char* name) {
+    std::stringstream text;
+    text << std::ifstream(directory + "/" + name).rdbuf();
+    return text.str();
+  };
+  run.capture = read("capture.txt");
+  run.output = read("output.txt");
+  return run;
+}
