@@ -97,6 +97,15 @@ int read(int handle, int mode, const char* key_in, char* key_out, int keyno, int
       TableFile::set_last_error("row locked by another user");
       return leave(dbstatus::locked);  // position unchanged: the caller may retry the same read
     }
+    // Another process may have changed or erased the row between the find
+    // and the lock: the caller gets the row as it is now that it is held.
+    const std::int64_t seq = found.seq;
+    if (!t.find_seq(seq, found)) {
+      t.unlock_row(seq, h->id);
+      pos = next;
+      h->current = 0;
+      return leave(miss_status);
+    }
     if (journal::journaling()) journal::note_lock(t, found.seq, h->id);
   }
   std::string found_key = t.key_of(key, found.row.data());

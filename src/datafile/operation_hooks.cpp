@@ -5,10 +5,18 @@
 
 #include "platform/globals/globals.h"
 #include "src/datafile/filedef.h"
+#include "src/datafile/operation_trace.h"
 #include "src/datafile/table_description.h"
 #include "src/datafile/tracked_handles.h"
 
-void TraceOperation(int, int, const char*, const char*, int, const char*, int, const void*, int) {}
+void TraceOperation(int file, int handle, const char* operation, const char* mode, int key_no,
+                    const char* key, int lock, const void* row, int status) {
+  if (!FileTraceOn(1)) return;
+  const int saved = *Geterrcode();
+  *Geterrcode() = status;
+  FileTrace(operation[0], file, handle, mode, key_no, key, lock, row);
+  *Geterrcode() = saved;
+}
 
 void AuditHook(int file, int handle, char operation, const void* row, int status) {
   if (status < 0 || row == nullptr || (operation != 'R' && operation != 'C')) return;

@@ -4,8 +4,8 @@
 #pragma once
 
 // The trace of one operation ("O" open, "L" close, "R" read, "F" position,
-// "C" rewrite, "A" write, "D" delete, "U" unlock). Tracing is not switched on
-// in this system yet, so nothing is shown.
+// "C" rewrite, "A" write, "D" delete, "U" unlock) with its status: the
+// operation trace window when "POP_FILE" switched it on.
 void TraceOperation(int file, int handle, const char* operation, const char* mode, int key_no,
                     const char* key, int lock, const void* row, int status);
 

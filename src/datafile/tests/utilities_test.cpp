@@ -1,0 +1,100 @@
+// Utilities: the hierarchy walk, code structure segments, date texts and
+// the run values.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/dbi.h"
+#include "platform/core/dictionary.h"
+#include "src/datafile/tests/company_fixture.h"
+#include "src/datafile/utilities.h"
+
+using fixture::Company;
+
+namespace {
+
+// A hierarchy table outside the directory: parent code, code, rest.
+void register_hierarchy() {
+  dictionary::TableDefinition d;
+  d.name = "hiertest";
+  d.file = "hiertest.m";
+  d.description = "Test hierarchy";
+  d.record_length = 42;
+  d.columns = {{"parent", 1, 0, 10}, {"code", 1, 10, 10}, {"rest", 1, 20, 22}};
+  d.keys = {{"hiertest_key", {"parent", "code"}, true}, {"hiertest_code", {"code"}, false}};
+  dictionary::register_table(d);
+}
+
+// The table with rows of (parent, code), open on the returned handle.
+int hierarchy(const Company& company, const std::vector<std::pair<const char*, const char*>>& rows) {
+  register_hierarchy();
+  const std::string path = company.dir() + "/hiertest.m";
+  EXPECT_GE(dictionary::create_table("hiertest", path.c_str(), true), 0);
+  const int handle = dbi_open(path.c_str(), 2, 0, 0);
+  for (const auto& [parent, code] : rows) {
+    char row[42];
+    std::memset(row, ' ', 20);
+    std::memset(row + 20, 0, 22);
+    std::memcpy(row, parent, std::strlen(parent));
+    std::memcpy(row + 10, code, std::strlen(code));
+    EXPECT_GE(dbi_write(handle, row, 42, 0), 0);
+  }
+  return handle;
+}
+
+}  // namespace
+
+TEST(Utilities, HierarchyWalksParentsUpward) {
+  Company company("UtilitiesHierarchy");
+  company.build();
+  // P2 under P1, P3 under P2; Q has two parents (P3 and R); S is its own
+  // parent; T and U are each other's parent; P1 and R are top rows.
+  const int handle = hierarchy(company, {{"", "P1"}, {"P1", "P2"}, {"P2", "P3"}, {"", "R"},
+                                         {"P3", "Q"}, {"R", "Q"}, {"S", "S"}, {"T", "U"},
+                                         {"U", "T"}});
+  ASSERT_GE(handle, 0);
+  struct Case {
+    const char* code;
+    const char* target;
+    int result;
+  } cases[] = {{"P3", "P1", -1}, {"P3", "P2", -1}, {"P3", "P4", 0}, {"P1", "P3", 0},
+               {"Q", "P1", -1},  {"Q", "R", -1},   {"S", "P1", 0},  {"S", "S", -1},
+               {"T", "P1", 0},   {"NONE", "P1", 0}, {"P1", "", -1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(IsInHierarchy(c.code, c.code, c.target, handle), c.result) << c.code << " " << c.target;
+  dbi_close(handle, 0);
+}
+
+TEST(Utilities, StructureSegmentsReadOnce) {
+  Company company("UtilitiesSegments");
+  company.build({{"NLCODESTR", "4-2-3"}, {"NLACSTR", "6"}, {"NLCCSTR", "2-2"}});
+  EXPECT_EQ(NLCodeSegment(2), 3);
+  EXPECT_EQ(NLCodeSegment(0), 4);
+  EXPECT_EQ(NLCodeSegment(3), 0);
+  EXPECT_EQ(NLCodeSegment(5), 0);
+  EXPECT_EQ(NLAccountSegment(0), 6);
+  EXPECT_EQ(NLCostCentreSegment(1), 2);
+  fixture::put_syskey(company.sysdir(), "NLCODESTR", "1-1-1");
+  EXPECT_EQ(NLCodeSegment(2), 3);
+}
+
+TEST(Utilities, DateTexts) {
+  EXPECT_STREQ(YymmddToDate("250131"), "31/01/25");
+  EXPECT_STREQ(DateToYymmdd("31/01/25"), "250131");
+  EXPECT_STREQ(YymmddToDate("25"), "  /  /25");
+  EXPECT_STREQ(DateToYymmdd(""), "      ");
+}
+
+TEST(Utilities, RunValuesAreIndependent) {
+  SetRunValue1(1);
+  SetRunValue2(2);
+  SetRunValue3(3);
+  EXPECT_EQ(RunValue1(), 1);
+  EXPECT_EQ(RunValue2(), 2);
+  EXPECT_EQ(RunValue3(), 3);
+  EXPECT_EQ(RunValue3Access(4, 9), 9);
+  EXPECT_EQ(RunValue3Access(1, 5), 9);
+  EXPECT_EQ(RunValue1(), 1);
+}

@@ -1,0 +1,83 @@
+// Whether a code lies below another in a hierarchy table, walking parent
+// codes upward through an in-memory list of the code's rows.
+#include <cstring>
+#include <string>
+
+#include "platform/globals/status.h"
+#include "src/datafile/linked_list.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/utilities.h"
+
+namespace {
+
+constexpr int kRowLength = 42;
+constexpr int kCodeLength = 10;
+constexpr int kParentOffset = 0;
+constexpr int kCodeOffset = 10;
+constexpr int kCodeKey = 2;
+
+std::string padded_code(const char* code) {
+  std::string text(code ? code : "", 0, kCodeLength);
+  text.resize(kCodeLength, ' ');
+  return text;
+}
+
+std::string field(const char* row, int offset) { return std::string(row + offset, kCodeLength); }
+
+// Reads the first row of the code by key 2 into row; false when there is none.
+bool read_code(int handle, const std::string& code, char* row) {
+  char key[121] = "";
+  ARead(handle, readmode::exact, key, kCodeKey, lockflag::none, row, kRowLength);
+  std::strcpy(key, code.c_str());
+  return ARead(handle, readmode::exact, key, kCodeKey, lockflag::none, row, kRowLength) >= 0;
+}
+
+// True when the next row by key 2 belongs to the same code as row.
+bool next_of_code(int handle, const std::string& code, char* row) {
+  char key[121] = "";
+  return ARead(handle, readmode::next, key, kCodeKey, lockflag::none, row, kRowLength) >= 0 &&
+         field(row, kCodeOffset) == code;
+}
+
+// A top row (blank parent) of a code that has no other row.
+bool hierarchy_top_only(int handle, const char* row) {
+  if (field(row, kParentOffset) != std::string(kCodeLength, ' ')) return false;
+  const std::string code = field(row, kCodeOffset);
+  char other[kRowLength];
+  return read_code(handle, code, other) && !next_of_code(handle, code, other);
+}
+
+}  // namespace
+
+int IsInHierarchy(const char* start, const char* code, const char* target, int handle) {
+  const std::string wanted = padded_code(code);
+  const std::string start_code = padded_code(start);
+  const std::string target_code = padded_code(target);
+  char row[kRowLength];
+  if (!read_code(handle, wanted, row)) return 0;
+
+  LinkedList rows{};
+  rows.data_size = kRowLength;
+  rows.mode = 'D';
+  rows.key_count = 2;
+  rows.key_offset[0] = kParentOffset;
+  rows.key_length[0] = 2 * kCodeLength;
+  rows.key_offset[1] = kCodeOffset;
+  rows.key_length[1] = kCodeLength;
+  list_create(&rows);
+  do list_try_write(&rows, row);
+  while (next_of_code(handle, wanted, row));
+
+  int result = 0;
+  for (const char* mode = "F"; result == 0 && list_read(&rows, mode, 1, nullptr, row); mode = "N") {
+    const std::string parent = field(row, kParentOffset);
+    if (parent == target_code) {
+      result = -1;
+    } else if (!hierarchy_top_only(handle, row) && parent != field(row, kCodeOffset) &&
+               parent != start_code) {
+      result = IsInHierarchy(start, parent.c_str(), target, handle);
+    }
+  }
+  list_free(&rows);
+  return result;
+}
