@@ -12,13 +12,13 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/common/conversion_entry.h"
+#include "src/common/product_conversion.h"
 #include "src/datafile/feature_switches.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 
 namespace {
-
-constexpr int stunitp_file = 818;
 
 std::string fit(const char* text, int width) {
   char buffer[64];
@@ -61,9 +61,9 @@ int decimals_of(const char* text, const unit_rec& unit) {
   return std::atoi(fit(unit.no_of_decs, 1).c_str());
 }
 
-// Applies the conversion: "*" multiplies, "/" divides, "R" divides the
-// factor by the quantity.
-bool apply(const unit_conv_rec& conversion, double quantity, double* converted) {
+}  // namespace
+
+bool conversion_apply(const unit_conv_rec& conversion, double quantity, double* converted) {
   switch (conversion.method[0]) {
     case '*': *converted = quantity * conversion.factor; return true;
     case '/': *converted = quantity / conversion.factor; return true;
@@ -72,10 +72,9 @@ bool apply(const unit_conv_rec& conversion, double quantity, double* converted) 
   }
 }
 
-// The smallest step of the from unit, converted, must be a whole number of
-// steps of the to unit.
-bool apply_checked(const unit_conv_rec& conversion, double quantity, int from_decimals,
-                   int to_decimals, const char* from_code, double* converted) {
+ConversionCheck conversion_apply_checked(const unit_conv_rec& conversion, double quantity,
+                                         int from_decimals, int to_decimals,
+                                         const char* from_code, double* converted) {
   const char method = conversion.method[0];
   if (method != 'R' && settings().check_mode != 'N') {
     const double step = std::pow(10.0, -from_decimals);
@@ -85,34 +84,19 @@ bool apply_checked(const unit_conv_rec& conversion, double quantity, int from_de
     if (!(whole != 0 && whole / steps == 1)) {
       if (settings().check_mode == 'Y') {
         fpopmsg("round_error", from_code, 0);
-        return false;
+        return ConversionCheck::refused;
       }
       std::string text = fmsg("round_error", from_code, 0);
       std::string legend = fmsg("list_19", 0);
       allowkey(1, 9, 0);
-      if (poplist(text.c_str(), "", legend.c_str(), nullptr) != 9) return false;
+      const int key = poplist(text.c_str(), "", legend.c_str(), nullptr);
+      if (key == 1) return ConversionCheck::ask_again;
+      if (key != 9) return ConversionCheck::refused;
     }
   }
-  return apply(conversion, quantity, converted);
+  return conversion_apply(conversion, quantity, converted) ? ConversionCheck::converted
+                                                           : ConversionCheck::refused;
 }
-
-bool product_row(const char* product, const std::string& from, const std::string& to,
-                 const std::string& kind, unit_conv_rec* conversion) {
-  char key[40];
-  std::snprintf(key, sizeof key, "%-22.22s%s%s%s", product ? product : "", from.c_str(),
-                to.c_str(), kind.c_str());
-  char row[62] = {};
-  if (!FileRead(stunitp_file, 1, "D", 1, key, 0, row, 0)) return false;
-  *conversion = unit_conv_rec{};
-  std::memcpy(conversion->key, row + 22, 13);
-  conversion->method[0] = row[36];
-  std::memcpy(&conversion->factor, row + 38, sizeof(double));
-  std::memcpy(&conversion->from_to_break, row + 46, sizeof(double));
-  std::memcpy(&conversion->to_from_break, row + 54, sizeof(double));
-  return true;
-}
-
-}  // namespace
 
 int unit_lookup(const char* code, unit_rec* row, const char* decimals_text, char* number_format,
                 char* field_mask, int* decimals) {
@@ -164,7 +148,7 @@ int unit_decimals(int by_unit, const char* unit, char* decimals_text, const char
 
 int convert_qty_units(unit_rec* from, unit_rec* to, const char* from_decimals,
                       const char* to_decimals, const char* kind, double quantity,
-                      unit_conv_rec* conversion, const char* product, int, double* converted,
+                      unit_conv_rec* conversion, const char* product, int mode, double* converted,
                       int check_decimals) {
   char saved[APPSTATE_SIZE];
   saveapp(saved);
@@ -207,17 +191,23 @@ int convert_qty_units(unit_rec* from, unit_rec* to, const char* from_decimals,
   std::memcpy(to, &to_row, 58);
 
   bool found = settings().product_conversions &&
-               product_row(product, from_code, to_code, kind_code, conversion);
+               product_conversion(product, from_code.c_str(), to_code.c_str(), kind_code.c_str(),
+                                  conversion);
   if (!found) {
     std::string key = from_code + to_code + kind_code;
     const int status = *Geterrcode();
     found = FileRead(stunitc_file, 1, "D", 1, key.data(), 0, conversion, 0) != 0;
     *Geterrcode() = status;
   }
-  if (!found) return 0;
-  const bool done =
-      check_decimals ? apply_checked(*conversion, quantity, decimals_of(from_decimals, from_row),
-                                     decimals_of(to_decimals, to_row), from_code.c_str(), converted)
-                     : apply(*conversion, quantity, converted);
-  return done ? -1 : 0;
+  if (!found) {
+    if (mode == 99 && (UsingProject("DA0514") || UsingProject("DA0743"))) return 0;
+    return conversion_entry(from_row, to_row, kind_code.c_str(), quantity, conversion, product,
+                            converted);
+  }
+  if (!check_decimals) return conversion_apply(*conversion, quantity, converted) ? -1 : 0;
+  return conversion_apply_checked(*conversion, quantity, decimals_of(from_decimals, from_row),
+                                  decimals_of(to_decimals, to_row), from_code.c_str(),
+                                  converted) == ConversionCheck::converted
+             ? -1
+             : 0;
 }

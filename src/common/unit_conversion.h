@@ -24,3 +24,15 @@ int convert_qty_units(unit_rec* from, unit_rec* to, const char* from_decimals,
                       const char* to_decimals, const char* kind, double quantity,
                       unit_conv_rec* conversion, const char* product, int mode, double* converted,
                       int check_decimals);
+
+// Applies a conversion: "*" multiplies, "/" divides, "R" divides the factor
+// by the quantity; another method pops up "invalid_method" and answers false.
+bool conversion_apply(const unit_conv_rec& conversion, double quantity, double* converted);
+
+// As conversion_apply, after checking that one step of the from unit is a
+// whole number of steps of the to unit ("STCHECKDEC": "N" no check, "W"
+// asks the operator, else refuses).
+enum class ConversionCheck { converted, refused, ask_again };
+ConversionCheck conversion_apply_checked(const unit_conv_rec& conversion, double quantity,
+                                         int from_decimals, int to_decimals,
+                                         const char* from_code, double* converted);

@@ -19,4 +19,11 @@ const dictionary::Registration stunitc_table({
     {{"stunitc_key", {"conversion_key"}, true}},
     {}});
 
+const dictionary::Registration stunitp_table({
+    stunitp_file, "stunitp", "stunitp.m", "STFILESDD", "Product unit conversions", 'S', 62,
+    {{"conversion_key", 1, 0, 36}, {"method", 1, 36, 2}, {"factor", 5, 38, 8, 5},
+     {"from_break", 5, 46, 8, 5}, {"to_break", 5, 54, 8, 5}},
+    {{"stunitp_key", {"conversion_key"}, true}},
+    {}});
+
 }  // namespace

@@ -13,6 +13,7 @@ using dictionary::TableDefinition;
 constexpr const char* op_directory = "OPFILESDD";
 
 ColumnDef text(const char* name, int offset, int length) { return {name, 1, offset, length}; }
+ColumnDef amount(const char* name, int offset) { return {name, 5, offset, 8, 5}; }
 
 }  // namespace
 
@@ -30,7 +31,9 @@ const TableDefinition opsasumm{158, "sop_sales_summ", "opsasumm.m", op_directory
 
 const TableDefinition oplist{
     12, "sop_price_list", "oplist.m", op_directory, "Price Lists", 'S', 120,
-    {text("list_code", 0, 3), text("product", 3, 20), text("marker", 23, 2), text("account", 25, 8)},
+    {text("list_code", 0, 3), text("product", 3, 20), text("marker", 23, 2), text("account", 25, 8),
+     amount("price", 62), amount("new_price", 70), text("unit", 78, 7), text("vat_incl", 88, 1),
+     text("start_date", 98, 9), text("end_date", 108, 9)},
     {{"by_list_entry", {"list_code", "product", "marker", "account"}, true}},
     {}};
 
@@ -48,8 +51,16 @@ const TableDefinition oppick{805, "sop_pick_list", "oppick.m", op_directory, "Sa
                              {text("key1", 0, 42), text("key2", 44, 14)},
                              {{"by_key1", {"key1"}, true}, {"by_key2", {"key2"}, false}}, {}};
 
-const TableDefinition opdscnt{14, "sop_discount", "opdscnt.m", op_directory, "Sales Discount File", 'S', 165,
-                              {text("key1", 0, 17)}, {{"by_key1", {"key1"}, true}}, {}};
+const TableDefinition opdscnt{
+    14, "sop_discount", "opdscnt.m", op_directory, "Sales Discount File", 'S', 165,
+    {text("matrix_key", 0, 17), text("type", 18, 1),
+     amount("threshold_1", 42), amount("threshold_2", 50), amount("threshold_3", 58),
+     amount("threshold_4", 66), amount("threshold_5", 74), amount("threshold_6", 82),
+     amount("threshold_7", 90), amount("value_1", 98), amount("value_2", 106),
+     amount("value_3", 114), amount("value_4", 122), amount("value_5", 130),
+     amount("value_6", 138), amount("value_7", 146), text("unit", 154, 7), text("vat_incl", 163, 1)},
+    {{"by_matrix_key", {"matrix_key"}, true}},
+    {}};
 
 const TableDefinition oplttrm{268, "sop_letter_terms", "oplttrm.m", op_directory, "Sales Order Letter Terms", 'S',
                               26, {text("key1", 0, 13)}, {{"by_key1", {"key1"}, true}}, {}};

@@ -33,7 +33,7 @@ TEST(ConvertQtyUnits, SameUnitReadsNoTable) {
 
 TEST(ConvertQtyUnits, GeneralRowsByMethod) {
   pricing_fixture::Company company("general_rows");
-  company.build();
+  company.build({}, {"DA0514"});  // a call without an operator does not ask
   company.add_unit("EACH", 0);
   company.add_unit("BOX", 0);
   company.add_unit("KG", 2);
@@ -53,7 +53,7 @@ TEST(ConvertQtyUnits, GeneralRowsByMethod) {
         << c.from;
     EXPECT_DOUBLE_EQ(converted, c.converted) << c.from;
   }
-  unit_rec from = unit("BOX"), to = unit("KG");  // no row: not converted
+  unit_rec from = unit("BOX"), to = unit("KG");  // no row, no operator: not converted
   unit_conv_rec conversion{};
   double converted = -1;
   EXPECT_EQ(convert_qty_units(&from, &to, nullptr, nullptr, " ", 1, &conversion, "", 99, &converted, 0), 0);

@@ -45,16 +45,6 @@ inline void register_neighbours() {
                                 {{"order_line", 1, 0, 15}},
                                 {{"opdet_key", {"order_line"}, true}},
                                 {}});
-  if (!dictionary::registered_file(12))
-    dictionary::register_table({12, "oplist", "oplist.m", "OPFILESDD", "Sales price lists", 'S', 120,
-                                {{"list_key", 1, 0, 33}},
-                                {{"oplist_key", {"list_key"}, true}},
-                                {}});
-  if (!dictionary::registered_file(14))
-    dictionary::register_table({14, "opdscnt", "opdscnt.m", "OPFILESDD", "Sales discounts", 'S', 165,
-                                {{"discount_key", 1, 0, 17}},
-                                {{"opdscnt_key", {"discount_key"}, true}},
-                                {}});
   if (!dictionary::registered_file(slcust_file))
     dictionary::register_table({slcust_file, "slcust", "slcust.m", "SLFILESDD", "Customers", 'S',
                                 kSlcustSize,

@@ -1,0 +1,145 @@
+// Entry of a missing conversion, and conversions of a product derived from
+// its own rows and the general ones.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/screen/screen_session.h"
+#include "src/common/product_conversion.h"
+#include "src/common/unit_conversion.h"
+#include "src/datafile/row_access.h"
+#include "src/pricing/tests/pricing_fixture.h"
+
+namespace {
+
+unit_rec unit(const char* code) {
+  unit_rec row{};
+  std::snprintf(row.unit_code, sizeof row.unit_code, "%-6.6s", code);
+  return row;
+}
+
+// The stored general row of a key, or a row with method '?' when missing.
+unit_conv_rec stored(const char* key) {
+  unit_conv_rec row{};
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%s", key);
+  if (!FileRead(stunitc_file, 1, "D", 1, buffer, 0, &row, 0)) row.method[0] = '?';
+  return row;
+}
+
+std::string start_script(pricing_fixture::Company& company, const char* keys) {
+  const std::string script = company.path_of("stunitc") + ".keys";
+  const std::string capture = company.path_of("stunitc") + ".capture";
+  std::ofstream(script) << keys;
+  std::string error;
+  EXPECT_TRUE(screen_start({script, capture}, error)) << error;
+  return capture;
+}
+
+TEST(ConversionEntry, EnteredConversionIsStoredBothWays) {
+  const struct {
+    const char* name;
+    const char* keys;
+    char method, reverse;
+    double quantity, converted;
+  } cases[] = {
+      {"entry_mul", "12\n*\n<ENTER>\n<ENTER>\n<F9>\n", '*', '/', 2, 24},
+      {"entry_div", "12\n/\n<ENTER>\n<ENTER>\n<F9>\n", '/', '*', 24, 2},
+      {"entry_rec", "100\nR\n<ENTER>\n<ENTER>\n<F9>\n", 'R', 'R', 4, 25},
+  };
+  for (const auto& c : cases) {
+    pricing_fixture::Company company(c.name);
+    company.build({{"STCHECKDEC", "N"}});
+    company.add_unit("EACH", 0);
+    company.add_unit("BOX", 0);
+    start_script(company, c.keys);
+    unit_rec from = unit("BOX"), to = unit("EACH");
+    unit_conv_rec conversion{};
+    double converted = 0;
+    EXPECT_EQ(convert_qty_units(&from, &to, nullptr, nullptr, " ", c.quantity, &conversion, "", 0,
+                                &converted, 1),
+              -1)
+        << c.method;
+    EXPECT_DOUBLE_EQ(converted, c.converted) << c.method;
+    const unit_conv_rec forward = stored("BOX   EACH   ");
+    const unit_conv_rec reverse = stored("EACH  BOX    ");
+    EXPECT_EQ(forward.method[0], c.method);
+    EXPECT_DOUBLE_EQ(forward.factor, c.method == 'R' ? 100 : 12);
+    EXPECT_EQ(reverse.method[0], c.reverse) << c.method;
+    EXPECT_DOUBLE_EQ(reverse.factor, forward.factor);
+  }
+}
+
+TEST(ConversionEntry, RefusedEntriesGoBackAndAbandonStoresNothing) {
+  pricing_fixture::Company company("entry_refused");
+  company.build({{"STCHECKDEC", "N"}});
+  company.add_unit("EACH", 0);
+  company.add_unit("BOX", 0);
+  // A negative to-from break is refused; F1 then leaves the entry.
+  const std::string capture =
+      start_script(company, "12\n*\n<ENTER>\n-1<F9>\n<ENTER>\n<F1>\n");
+  unit_rec from = unit("BOX"), to = unit("EACH");
+  unit_conv_rec conversion{};
+  double converted = -1;
+  EXPECT_EQ(convert_qty_units(&from, &to, nullptr, nullptr, " ", 2, &conversion, "", 0,
+                              &converted, 1),
+            0);
+  std::stringstream shown;
+  shown << std::ifstream(capture).rdbuf();
+  EXPECT_NE(shown.str().find("The to-from break may not be below 0"), std::string::npos)
+      << shown.str();
+  EXPECT_EQ(stored("BOX   EACH   ").method[0], '?');
+  EXPECT_EQ(stored("EACH  BOX    ").method[0], '?');
+}
+
+void add_product_conversion(pricing_fixture::Company& company, const char* product,
+                            const char* from, const char* to, char method, double factor) {
+  product_conv_row row{};
+  std::snprintf(row.key, sizeof row.key, "%-22.22s%-6.6s%-6.6s ", product, from, to);
+  row.method[0] = method;
+  row.factor = factor;
+  pricing_fixture::write_row(company.path_of("stunitp"), &row, sizeof row);
+}
+
+TEST(ProductConversion, DerivedFromProductAndGeneralRows) {
+  pricing_fixture::Company company("product_derived");
+  company.build({{"STALTUNIT", "YES"}}, {"DA0326"});
+  ASSERT_GE(dictionary::create_table("stunitp", company.path_of("stunitp").c_str()), 0);
+  for (const char* code : {"EACH", "BOX", "CASE", "PALLET", "KG"}) company.add_unit(code, 0);
+  // P1: a box holds 12 each (own row); a case holds 4 boxes (general).
+  add_product_conversion(company, "P1", "BOX", "EACH", '*', 12);
+  company.add_conversion("CASE", "BOX", '*', 4);
+  company.add_conversion("EACH", "KG", '/', 2);
+  company.add_conversion("PALLET", "CASE", '*', 10);
+  // P2: its only own row is reciprocal: nothing can be derived through it.
+  add_product_conversion(company, "P2", "KG", "BOX", 'R', 50);
+  const struct {
+    const char* product;
+    const char* from;
+    const char* to;
+    int answer;
+    char method;
+    double factor;
+  } cases[] = {
+      {"P1", "BOX", "EACH", -1, '*', 12},     // entered
+      {"P1", "BOX", "KG", -1, '*', 6},        // own row, then general: 12 / 2
+      {"P1", "CASE", "EACH", -1, '*', 48},    // general, then own row
+      {"P1", "CASE", "KG", -1, '*', 24},     // general, own row, general
+      {"P1", "PALLET", "KG", 0, ' ', 0},      // no general row from pallet to box
+      {"P2", "KG", "CASE", 0, ' ', 0},        // a reciprocal step joins nothing
+  };
+  for (const auto& c : cases) {
+    unit_conv_rec conversion{};
+    EXPECT_EQ(product_conversion(c.product, c.from, c.to, " ", &conversion), c.answer)
+        << c.product << " " << c.from << " " << c.to;
+    if (c.answer == 0) continue;
+    EXPECT_EQ(conversion.method[0], c.method) << c.from << " " << c.to;
+    EXPECT_DOUBLE_EQ(conversion.factor, c.factor) << c.from << " " << c.to;
+  }
+}
+
+}  // namespace
