@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/globals/globals.h"
+#include "src/datafile/audit_hook.h"
 #include "src/datafile/filedef.h"
 #include "src/datafile/table_description.h"
 #include "src/datafile/tracked_handles.h"
@@ -11,12 +12,10 @@
 void TraceOperation(int, int, const char*, const char*, int, const char*, int, const void*, int) {}
 
 void AuditHook(int file, int handle, char operation, const void* row, int status) {
-  if (status < 0 || row == nullptr || (operation != 'R' && operation != 'C')) return;
-  char* current = HandleCurrentRow(handle, nullptr);
-  if (current == nullptr || HandleFileNo(handle) != file) return;
   const int saved = *Geterrcode();
-  std::memcpy(current, row, static_cast<std::size_t>(FileRecLen(file)));
+  *Geterrcode() = status;
+  FileAudit("", operation, 0, file, handle, row);
   *Geterrcode() = saved;
 }
 
-int AuditWantsTracking(int file) { return filedef_state[file].audit_control_count > 0; }
+int AuditWantsTracking(int file) { return AuditOn() && LoadAuditControl(file) > 0; }

@@ -1,0 +1,184 @@
+// The audit hook: what is recorded for writes, rewrites and deletes of an
+// audited table, and what never is.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/globals/globals.h"
+#include "src/datafile/audit_control.h"
+#include "src/datafile/audit_hook.h"
+#include "src/datafile/audit_keys.h"
+#include "src/datafile/audit_rows.h"
+#include "src/datafile/dict_tables.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/table_description.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/tests/audit_fixture.h"
+#include "src/datafile/tracked_handles.h"
+
+using audit_fixture::control;
+using audit_fixture::rows_of;
+using fixture::Company;
+using fixture::Shown;
+
+namespace {
+
+AuditEventRow event_of(const std::string& stored) {
+  AuditEventRow event{};
+  std::memcpy(&event, stored.data(), sizeof event);
+  return event;
+}
+
+// Reads order A1 for update and gives the row.
+std::vector<char> read_order(const char* order_no) {
+  std::vector<char> row(fixture::kOpheadLength);
+  char key[121] = {};
+  std::strcpy(key, order_no);
+  EXPECT_EQ(FileRead(44, 2, "D", 1, key, 1, row.data(), 0), 1);
+  return row;
+}
+
+class AuditHookTest : public testing::Test {
+ protected:
+  void SetUp() override { Shown::capture(); }
+  void build(const char* au_on, const std::vector<AuditControlRow>& controls) {
+    audit_fixture::build(company_, au_on, controls);
+    company_.add_order("A1", "FIRST");
+  }
+  static std::string test_name() {
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name) if (c == '/') c = '_';
+    return "Audit" + name;
+  }
+  Company company_{test_name().c_str()};
+};
+
+}  // namespace
+
+TEST_F(AuditHookTest, ChangedColumnWritesEventKeyAndValueRows) {
+  build("YES", {control(fixture::ophead_name(), "customer_order", "ECEN")});
+  const DbColumn* column = nullptr;
+  ASSERT_TRUE(FindColumn(FileDbt(44), "customer_order", &column, nullptr));
+  std::vector<char> row = read_order("A1");
+  std::memset(row.data() + column->offset, 0, static_cast<std::size_t>(column->length));
+  std::strcpy(row.data() + column->offset, "PO-OLD");
+  ASSERT_EQ(FileRewrite(44, 2, row.data()), 1);
+  std::strcpy(row.data() + column->offset, "PO-NEW");
+  *Getfnkey() = 7;
+  *Getgotkey() = 9;
+  ASSERT_EQ(FileRewrite(44, 2, row.data()), 1);
+  EXPECT_EQ(*Geterrcode(), 0);
+  EXPECT_EQ(*Getfnkey(), 7);
+  EXPECT_EQ(*Getgotkey(), 9);
+
+  const auto events = rows_of(company_, "ceaueve.m", 116);
+  ASSERT_EQ(events.size(), 2u);
+  const AuditEventRow event = event_of(events[1]);
+  EXPECT_EQ(event.audit_event, 'C');
+  EXPECT_EQ(event.audit_saved, 'C');
+  EXPECT_EQ(event.saved_few_char, 'Y');
+  EXPECT_EQ(event.saved_many_char, 'N');
+  EXPECT_EQ(event.audit_key_table, '1');
+  const std::string reference(event.audit_reference, 12);
+
+  const auto keys = rows_of(company_, "ceaukon.m", 63);
+  ASSERT_EQ(keys.size(), 2u);
+  char expected_key[64];
+  std::snprintf(expected_key, sizeof expected_key, "%-20.20s%-30.30s%s",
+                fixture::ophead_name().c_str(), "A1", reference.c_str());
+  EXPECT_EQ(keys[1].substr(0, 62), expected_key);
+
+  const auto values = rows_of(company_, "ceauvf.m", 99);
+  ASSERT_EQ(values.size(), 2u);
+  EXPECT_EQ(values[1].substr(0, 32), reference + "customer_order      ");
+  EXPECT_STREQ(values[1].c_str() + 33, "PO-NEW");
+  EXPECT_STREQ(values[1].c_str() + 66, "PO-OLD");
+  // A rewrite that changes no audited column records nothing more.
+  row[static_cast<std::size_t>(fixture::kOpheadLength - 1)] = 'x';
+  ASSERT_EQ(FileRewrite(44, 2, row.data()), 1);
+  EXPECT_EQ(rows_of(company_, "ceaueve.m", 116).size(), 2u);
+}
+
+// "AU_ON" other than exactly "YES": nothing is recorded, but tracked handles
+// still get their current rows.
+class AuditOffTest : public AuditHookTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(AuditOffTest, NothingIsRecorded) {
+  build(GetParam(), {control(fixture::ophead_name(), "ALL", "EEEE")});
+  AssociateHandle(FileHandle(44, 2), 44);
+  std::vector<char> row = read_order("A1");
+  ASSERT_NE(HandleCurrentRow(FileHandle(44, 2), nullptr), nullptr);
+  EXPECT_STREQ(HandleCurrentRow(FileHandle(44, 2), nullptr) + 11, "FIRST");
+  std::strcpy(row.data() + 11, "SECOND");
+  ASSERT_EQ(FileRewrite(44, 2, row.data()), 1);
+  EXPECT_STREQ(HandleCurrentRow(FileHandle(44, 2), nullptr) + 11, "SECOND");
+  EXPECT_TRUE(rows_of(company_, "ceaueve.m", 116).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(AuOnValues, AuditOffTest, testing::Values("NO", "YES ", "yes"));
+
+TEST_F(AuditHookTest, FailedWriteIsNotAuditedAndAnAddIs) {
+  build("YES", {control(fixture::ophead_name(), "ALL", "EEEN")});
+  std::vector<char> row(fixture::kOpheadLength, '\0');
+  std::strcpy(row.data(), "A1");
+  EXPECT_EQ(FileWrite(44, 2, row.data(), 0), 0);
+  EXPECT_EQ(*Geterrcode(), -3);
+  EXPECT_TRUE(rows_of(company_, "ceaueve.m", 116).empty());
+  std::strcpy(row.data(), "A2");
+  ASSERT_EQ(FileWrite(44, 2, row.data(), 0), 1);
+  const auto events = rows_of(company_, "ceaueve.m", 116);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(event_of(events[0]).audit_event, 'A');
+  EXPECT_EQ(event_of(events[0]).audit_saved, 'E');
+  EXPECT_EQ(rows_of(company_, "ceaukon.m", 63).size(), 1u);
+  // A delete records the handle's current row.
+  read_order("A2");
+  ASSERT_EQ(FileDelete(44, 2), 1);
+  const auto after = rows_of(company_, "ceaukon.m", 63);
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0].substr(20, 2), "A2");
+  EXPECT_EQ(after[1].substr(20, 2), "A2");
+}
+
+TEST_F(AuditHookTest, PrimaryKeyChangeIsADeleteAndAnAdd) {
+  build("YES", {control(fixture::ophead_name(), "ALL", "EEEN")});
+  std::vector<char> row = read_order("A1");
+  std::strcpy(row.data(), "B7");
+  ASSERT_EQ(FileRewrite(44, 2, row.data()), 1);
+  const auto events = rows_of(company_, "ceaueve.m", 116);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(event_of(events[0]).audit_event, 'D');
+  EXPECT_EQ(event_of(events[1]).audit_event, 'A');
+}
+
+TEST_F(AuditHookTest, UnsoundControlRowsAreShownAndSkipped) {
+  build("YES", {control(fixture::ophead_name(), "ALL", "CCEN"),
+                control(fixture::ophead_name(), "customer", "NNNN"),
+                control(fixture::ophead_name(), "nosuch", "ECEN"),
+                control(fixture::ophead_name(), "order_no", "NCNN")});
+  EXPECT_EQ(LoadAuditControl(44), 1);
+  ASSERT_EQ(Shown::popups().size(), 2u);
+  EXPECT_NE(Shown::popups()[0][0].find("cannot keep column values"), std::string::npos);
+  EXPECT_NE(Shown::popups()[1][0].find("nosuch"), std::string::npos);
+  int count = 0;
+  const AuditControlRow* rows = LoadedAuditControl(44, &count);
+  ASSERT_EQ(count, 1);
+  int order_no = -1;
+  ASSERT_TRUE(FindColumn(FileDbt(44), "order_no", nullptr, &order_no));
+  EXPECT_EQ(rows[0].column, order_no);
+  // Tables without an audit indicator are never audited.
+  EXPECT_EQ(LoadAuditControl(164), 0);
+}
+
+TEST(AuditKeys, KeyTableFileByIndicator) {
+  Shown::capture();
+  EXPECT_EQ(AuditKeyTableFile('1', 0), 165);
+  EXPECT_EQ(AuditKeyTableFile('8', 0), 172);
+  EXPECT_EQ(AuditKeyTableFile('9', -1), -1);
+  ASSERT_EQ(Shown::popups().size(), 1u);
+  EXPECT_EQ(Shown::popups()[0][0], "AuditKeyTableFile - invalid call");
+  EXPECT_EXIT(AuditKeyTableFile('0', 1), testing::ExitedWithCode(1),
+              "AuditKeyTableFile - invalid call");
+}
