@@ -11,6 +11,7 @@
 #include "src/datafile/audit_hook.h"
 #include "src/datafile/audit_keys.h"
 #include "src/datafile/audit_rows.h"
+#include "src/datafile/audit_switches.h"
 #include "src/datafile/dict_tables.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/table_description.h"
@@ -170,6 +171,52 @@ TEST_F(AuditHookTest, UnsoundControlRowsAreShownAndSkipped) {
   EXPECT_EQ(rows[0].column, order_no);
   // Tables without an audit indicator are never audited.
   EXPECT_EQ(LoadAuditControl(164), 0);
+}
+
+TEST_F(AuditHookTest, SuppressedAndDummyWrites) {
+  build("YES", {control(fixture::ophead_name(), "ALL", "EEEN")});
+  std::vector<char> row(fixture::kOpheadLength, '\0');
+  std::strcpy(row.data(), "S1");
+  AuditSuppressOn();
+  ASSERT_EQ(FileWrite(44, 2, row.data(), 0), 1);
+  AuditSuppressOff();
+  EXPECT_TRUE(rows_of(company_, "ceaueve.m", 116).empty());
+  // A dummy write is not audited and the switch is off afterwards.
+  std::strcpy(row.data(), "S2");
+  AuditDummyOn();
+  ASSERT_EQ(FileWrite(44, 2, row.data(), 0), 1);
+  EXPECT_EQ(AuditDummy(), 0);
+  EXPECT_TRUE(rows_of(company_, "ceaueve.m", 116).empty());
+  // A dummy rewrite counts as an add.
+  row = read_order("A1");
+  row[static_cast<std::size_t>(fixture::kOpheadLength - 1)] = 'x';
+  AuditDummyOn();
+  ASSERT_EQ(FileRewrite(44, 2, row.data()), 1);
+  const auto events = rows_of(company_, "ceaueve.m", 116);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(event_of(events[0]).audit_event, 'A');
+}
+
+TEST_F(AuditHookTest, NestedEnclosingEventIsRefused) {
+  build("YES", {control(fixture::ophead_name(), "ALL", "EEEE")});
+  const int handle = FileHandle(44, 2);  // opening loads the control rows
+  FileAudit("", 'B', -1, 44, -1, nullptr);
+  const char* open = SuperAuditRef(44);
+  ASSERT_NE(open, nullptr);
+  const std::string reference(open, 12);
+  FileAudit("", 'B', -1, 44, -1, nullptr);
+  ASSERT_EQ(Shown::popups().size(), 1u);
+  EXPECT_NE(Shown::popups()[0][0].find("44"), std::string::npos);
+  // A row removed by the clear is a sub-event of the enclosing one.
+  read_order("A1");
+  FileAudit("", 'B', 0, 44, handle, nullptr);
+  EndSuperAudit(44);
+  EXPECT_EQ(SuperAuditRef(44), nullptr);
+  const auto events = rows_of(company_, "ceaueve.m", 116);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(std::string(event_of(events[1]).super_audit_ref), reference);
+  EXPECT_EQ(std::string(event_of(events[0]).audit_reference), reference);
+  EXPECT_EQ(std::strlen(event_of(events[0]).super_audit_ref), 12u);  // the end reference
 }
 
 TEST(AuditKeys, KeyTableFileByIndicator) {
