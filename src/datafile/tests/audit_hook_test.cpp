@@ -219,6 +219,49 @@ TEST_F(AuditHookTest, NestedEnclosingEventIsRefused) {
   EXPECT_EQ(std::strlen(event_of(events[0]).super_audit_ref), 12u);  // the end reference
 }
 
+// Level "R": the new row with "C" and the previous row with "P" go to the
+// table's row-image table.
+TEST_F(AuditHookTest, RowLevelWritesRowImages) {
+  if (!dictionary::registered("ophead_rows")) {
+    dictionary::TableDefinition images;
+    images.name = "ophead_rows";
+    images.file = "ophead.a";
+    images.directory_key = "OPFILESDD";
+    images.description = "Order header row images";
+    images.kind = 'A';
+    images.record_length = fixture::kOpheadLength + AUDIT_IMAGE_HEAD;
+    images.columns = {{"audit_reference", 1, 0, 13}, {"image", 1, 13, 3}};
+    images.keys = {{"by_reference", {"audit_reference", "image"}, true}};
+    dictionary::register_table(images);
+  }
+  build("YES", {control(fixture::ophead_name(), "ALL", "ERRN")});
+  ASSERT_GE(dictionary::create_table("ophead_rows", (company_.dir() + "/op/ophead.a").c_str()), 0);
+  const DbColumn* column = nullptr;
+  ASSERT_TRUE(FindColumn(FileDbt(44), "customer_order", &column, nullptr));
+  std::vector<char> row = read_order("A1");
+  const std::vector<char> before = row;
+  std::strcpy(row.data() + column->offset, "PO-NEW");
+  ASSERT_EQ(FileRewrite(44, 2, row.data()), 1);
+  EXPECT_TRUE(Shown::popups().empty());
+  const auto events = rows_of(company_, "ceaueve.m", 116);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(event_of(events[0]).audit_saved, 'R');
+  const std::string reference(event_of(events[0]).audit_reference, 12);
+  const int handle = dbi_open((company_.dir() + "/op/ophead.a").c_str(), 0, 0, 0);
+  ASSERT_GE(handle, 0);
+  std::vector<char> image(static_cast<std::size_t>(fixture::kOpheadLength + AUDIT_IMAGE_HEAD));
+  std::vector<std::string> letters;
+  for (int mode = 4; dbi_read(handle, mode, nullptr, 1, 0, image.data(), static_cast<int>(image.size())) >= 0;
+       mode = 2) {
+    EXPECT_EQ(std::string(image.data(), 12), reference);
+    letters.emplace_back(1, image[12]);
+    const std::vector<char>& expected = image[12] == 'C' ? row : before;
+    EXPECT_EQ(std::memcmp(image.data() + AUDIT_IMAGE_HEAD, expected.data(), expected.size()), 0);
+  }
+  dbi_close(handle, 0);
+  EXPECT_EQ(letters, (std::vector<std::string>{"C", "P"}));
+}
+
 TEST(AuditKeys, KeyTableFileByIndicator) {
   Shown::capture();
   EXPECT_EQ(AuditKeyTableFile('1', 0), 165);
