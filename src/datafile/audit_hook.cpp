@@ -46,6 +46,18 @@ bool primary_key_differs(int file, const void* previous, const void* row) {
                      static_cast<const char*>(row) + offset, static_cast<std::size_t>(length)) != 0;
 }
 
+// The handle's current row, or null when it has none: not tracked, tracked
+// for another table, or nothing read through it yet (still zero-filled).
+const char* current_row(int file, int handle) {
+  if (handle < 0 || HandleFileNo(handle) != file) return nullptr;
+  const char* current = HandleCurrentRow(handle, nullptr);
+  if (current == nullptr) return nullptr;
+  const int length = FileRecLen(file);
+  for (int i = 0; i < length; ++i)
+    if (current[i] != '\0') return current;
+  return nullptr;
+}
+
 void record(const char* notes, char operation, int enclosing, int file, int handle, const void* row,
             AuditControlRow event) {
   if (AuditDummy() && std::strcmp(SysKeyValue("AUDUMMY", "10"), "YES") != 0) {
@@ -56,8 +68,7 @@ void record(const char* notes, char operation, int enclosing, int file, int hand
     show("audit_super_nested", std::to_string(file));
     return;
   }
-  const char* current = handle >= 0 && HandleFileNo(handle) == file
-                            ? HandleCurrentRow(handle, nullptr) : nullptr;
+  const char* current = current_row(file, handle);
   const void* previous = nullptr;
   if (operation == 'D' || (operation == 'B' && enclosing == 0)) {
     if (current == nullptr) {

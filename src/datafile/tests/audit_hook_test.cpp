@@ -262,6 +262,19 @@ TEST_F(AuditHookTest, RowLevelWritesRowImages) {
   EXPECT_EQ(letters, (std::vector<std::string>{"C", "P"}));
 }
 
+TEST_F(AuditHookTest, RewriteWithoutCurrentRowIsShownAndStands) {
+  build("YES", {control(fixture::ophead_name(), "ALL", "ECEN")});
+  const int handle = FileHandle(44, 2);
+  char key[121] = "A1";
+  std::vector<char> row(fixture::kOpheadLength);
+  ASSERT_GE(dbi_read(handle, 1, key, 1, 1, row.data(), fixture::kOpheadLength), 0);  // not through the hook
+  row[static_cast<std::size_t>(fixture::kOpheadLength - 1)] = 'x';
+  ASSERT_EQ(FileRewrite(44, 2, row.data()), 1);
+  ASSERT_EQ(Shown::popups().size(), 1u);
+  EXPECT_NE(Shown::popups()[0][0].find("was not read before"), std::string::npos);
+  EXPECT_TRUE(rows_of(company_, "ceaueve.m", 116).empty());
+}
+
 TEST(AuditKeys, KeyTableFileByIndicator) {
   Shown::capture();
   EXPECT_EQ(AuditKeyTableFile('1', 0), 165);
