@@ -2,7 +2,11 @@
 // special events, and closing the audit tables around discrete transactions.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "src/datafile/audit_control.h"
+#include "src/datafile/linked_list.h"
 
 // Decides whether and how one operation is recorded, and records it through
 // DoFileAudit. Operations: 'A' write, 'C' rewrite, 'D' delete, 'B' clear
@@ -20,6 +24,25 @@ int SpecialEventOn(const char* event_code, AuditControlRow* control);
 void AuditOrderHeaderEvent(const char* event_code, const void* header_row);
 // Forgets the kept special-event answers (the end-of-run release).
 void SpecialEventsFinish();
+
+#pragma pack(push, 1)
+// A record of the auditable-table list: unique on key 0 (the first 17
+// characters), key 1 the first 20.
+struct AuditableTable {
+  char name[21];          // dictionary table name
+  char description[61];   // 21
+  std::int32_t file;      // 82
+  char mark;              // 86: blank
+  char spare;
+};
+#pragma pack(pop)
+static_assert(sizeof(AuditableTable) == 88);
+static_assert(offsetof(AuditableTable, file) == 82);
+
+// The tables with an audit indicator whose dictionary row is found and is
+// not a row-image table, built on first use and kept for the run.
+LinkedList* AuditableTables();
+void AuditableTablesFinish();
 
 // Closes every row-image table, then every instance of the audit tables,
 // "cenatype.m", "cenacode.m" and "sysdir.m".

@@ -25,6 +25,7 @@ void FileFinish() {
   }
   AuditControlFinish();
   SpecialEventsFinish();
+  AuditableTablesFinish();
 }
 
 void RegisterFileFinish() {

@@ -275,6 +275,19 @@ TEST_F(AuditHookTest, RewriteWithoutCurrentRowIsShownAndStands) {
   EXPECT_TRUE(rows_of(company_, "ceaueve.m", 116).empty());
 }
 
+TEST_F(AuditHookTest, AuditableTablesListTheDescribedOnes) {
+  build("YES", {});
+  LinkedList* list = AuditableTables();
+  char key[21] = {};
+  std::snprintf(key, sizeof key, "%-17.17s", fixture::ophead_name().c_str());
+  AuditableTable found{};
+  ASSERT_EQ(list_read(list, "D", 0, key, &found), -1);
+  EXPECT_EQ(found.file, 44);
+  std::snprintf(key, sizeof key, "%-17.17s", "ce_audit_event");
+  EXPECT_EQ(list_read(list, "D", 0, key, &found), 0);  // never audited
+  EXPECT_EQ(AuditableTables(), list);
+}
+
 TEST(AuditKeys, KeyTableFileByIndicator) {
   Shown::capture();
   EXPECT_EQ(AuditKeyTableFile('1', 0), 165);
