@@ -288,6 +288,38 @@ TEST_F(AuditHookTest, AuditableTablesListTheDescribedOnes) {
   EXPECT_EQ(AuditableTables(), list);
 }
 
+TEST_F(AuditHookTest, SpecialEventIsAskedOnceAndRecorded) {
+  build("YES", {control(fixture::ophead_name(), "ALL", "EEEE")});
+  const std::string special = company_.dir() + "/au/ceaucts.m";
+  int handle = dbi_open(special.c_str(), 1, 0, 0);
+  ASSERT_GE(handle, 0);
+  char event_row[38] = {};
+  std::snprintf(event_row, sizeof event_row, "%-10.10s", "OPCREDOVER");
+  event_row[11] = 'E';
+  ASSERT_GE(dbi_write(handle, event_row, sizeof event_row, 0), 0);
+  dbi_close(handle, 0);
+
+  EXPECT_EQ(SpecialEventOn("NOSUCH", nullptr), 0);
+  AuditControlRow control_row{};
+  ASSERT_EQ(SpecialEventOn("OPCREDOVER", &control_row), 1);
+  EXPECT_EQ(control_row.level[0][0], 'E');
+  EXPECT_EQ(std::string(control_row.key, 20), "sop_order_header    ");
+  // The answer is kept: removing the row changes nothing for the run.
+  handle = dbi_open(special.c_str(), 1, 0, 0);
+  ASSERT_GE(dbi_read(handle, 4, nullptr, 1, 1, nullptr, 0), 0);
+  ASSERT_GE(dbi_erase(handle, 1), 0);
+  dbi_close(handle, 0);
+  EXPECT_EQ(SpecialEventOn("OPCREDOVER", nullptr), 1);
+
+  std::vector<char> header = read_order("A1");
+  AuditOrderHeaderEvent("OPCREDOVER", header.data());
+  const auto events = rows_of(company_, "ceaueve.m", 116);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(event_of(events[0]).audit_event, 'S');
+  EXPECT_STREQ(event_of(events[0]).event_code, "OPCREDOVER");
+  EXPECT_EQ(ClearIsAudited(44, 0), 1);
+}
+
 TEST(AuditKeys, KeyTableFileByIndicator) {
   Shown::capture();
   EXPECT_EQ(AuditKeyTableFile('1', 0), 165);
