@@ -1,5 +1,6 @@
 // Extension definitions of the row-key tables: the columns of each extension table
 // (name, extension record offset, row offset, width), then one line per base table.
+#include "src/datafile/audit_key_functions.h"
 #include "src/datafile/extdef.h"
 #include "src/datafile/extension_initialisers.h"
 #include "src/datafile/rowkey_keys.h"
@@ -548,19 +549,19 @@ constexpr FxTableDef ceaukei_tables[] = {
 };
 // ceauvf.m (173): file, activation, initialiser, hook, columns
 constexpr FxTableDef ceauvf_tables[] = {
-    {173, fx_on(FxSwitch::always), nullptr, nullptr, {}},
+    {173, fx_on(FxSwitch::always), nullptr, CopyCEAUVF, {}},
 };
 // ceauvm.m (174): file, activation, initialiser, hook, columns
 constexpr FxTableDef ceauvm_tables[] = {
-    {174, fx_on(FxSwitch::always), nullptr, nullptr, {}},
+    {174, fx_on(FxSwitch::always), nullptr, CopyCEAUVM, {}},
 };
 // ceauvc.m (175): file, activation, initialiser, hook, columns
 constexpr FxTableDef ceauvc_tables[] = {
-    {175, fx_on(FxSwitch::always), nullptr, nullptr, {}},
+    {175, fx_on(FxSwitch::always), nullptr, CopyCEAUVC, {}},
 };
 // ceauvo.m (176): file, activation, initialiser, hook, columns
 constexpr FxTableDef ceauvo_tables[] = {
-    {176, fx_on(FxSwitch::always), nullptr, nullptr, {}},
+    {176, fx_on(FxSwitch::always), nullptr, CopyCEAUVO, {}},
 };
 // ceaunot.m (177): file, activation, initialiser, hook, columns
 constexpr FxTableDef ceaunot_tables[] = {
@@ -692,19 +693,19 @@ constexpr FxTableDef cheqlan_tables[] = {
 constexpr FxDefinition definitions[] = {
     {{139, -1}, 48, {46}, {true, true, nullptr}, nullptr, 11, rbgar_tables},  // rbgar.m
     {{157, -1}, 417, {361}, {true, false, KeysSAD}, nullptr, 43, opsadet_tables},  // opsadet.m
-    {{165, -1}, 738, {63}, {true, false, nullptr}, nullptr, 0, ceaukon_tables},  // ceaukon.m
-    {{166, -1}, 738, {85}, {true, false, nullptr}, nullptr, 0, ceauktw_tables},  // ceauktw.m
-    {{167, -1}, 738, {99}, {true, false, nullptr}, nullptr, 0, ceaukth_tables},  // ceaukth.m
-    {{168, -1}, 738, {121}, {true, false, nullptr}, nullptr, 0, ceaukfo_tables},  // ceaukfo.m
-    {{169, -1}, 738, {121}, {true, false, nullptr}, nullptr, 0, ceaukfi_tables},  // ceaukfi.m
-    {{170, -1}, 738, {121}, {true, false, nullptr}, nullptr, 0, ceauksi_tables},  // ceauksi.m
-    {{171, -1}, 738, {144}, {true, false, nullptr}, nullptr, 0, ceaukse_tables},  // ceaukse.m
-    {{172, -1}, 738, {167}, {true, false, nullptr}, nullptr, 0, ceaukei_tables},  // ceaukei.m
-    {{173, -1}, 204, {99}, {true, false, nullptr}, nullptr, 0, ceauvf_tables},  // ceauvf.m
-    {{174, -1}, 204, {195}, {true, false, nullptr}, nullptr, 0, ceauvm_tables},  // ceauvm.m
-    {{175, -1}, 204, {100}, {true, false, nullptr}, nullptr, 0, ceauvc_tables},  // ceauvc.m
-    {{176, -1}, 204, {120}, {true, false, nullptr}, nullptr, 0, ceauvo_tables},  // ceauvo.m
-    {{177, -1}, 171, {170}, {true, false, nullptr}, nullptr, 0, ceaunot_tables},  // ceaunot.m
+    {{165, -1}, 738, {63}, {true, false, KeysCEAUK1}, nullptr, 0, ceaukon_tables},  // ceaukon.m
+    {{166, -1}, 738, {85}, {true, false, KeysCEAUK2}, nullptr, 0, ceauktw_tables},  // ceauktw.m
+    {{167, -1}, 738, {99}, {true, false, KeysCEAUK3}, nullptr, 0, ceaukth_tables},  // ceaukth.m
+    {{168, -1}, 738, {121}, {true, false, KeysCEAUK4}, nullptr, 0, ceaukfo_tables},  // ceaukfo.m
+    {{169, -1}, 738, {121}, {true, false, KeysCEAUK5}, nullptr, 0, ceaukfi_tables},  // ceaukfi.m
+    {{170, -1}, 738, {121}, {true, false, KeysCEAUK6}, nullptr, 0, ceauksi_tables},  // ceauksi.m
+    {{171, -1}, 738, {144}, {true, false, KeysCEAUK7}, nullptr, 0, ceaukse_tables},  // ceaukse.m
+    {{172, -1}, 738, {167}, {true, false, KeysCEAUK8}, nullptr, 0, ceaukei_tables},  // ceaukei.m
+    {{173, -1}, 204, {99}, {true, false, KeysCEAUV}, nullptr, 0, ceauvf_tables},  // ceauvf.m
+    {{174, -1}, 204, {195}, {true, false, KeysCEAUV}, nullptr, 0, ceauvm_tables},  // ceauvm.m
+    {{175, -1}, 204, {100}, {true, false, KeysCEAUV}, nullptr, 0, ceauvc_tables},  // ceauvc.m
+    {{176, -1}, 204, {120}, {true, false, KeysCEAUV}, nullptr, 0, ceauvo_tables},  // ceauvo.m
+    {{177, -1}, 171, {170}, {true, false, KeysCEAUNOT}, nullptr, 0, ceaunot_tables},  // ceaunot.m
     {{187, -1}, 124, {124}, {true, false, nullptr}, nullptr, 0, cearc_tables},  // cearc.m
     {{335, -1}, 111, {109}, {true, false, nullptr}, nullptr, 21, prer_tables},  // prer.m
     {{339, -1}, 798, {745}, {true, false, nullptr}, nullptr, 21, prpj_tables_339},  // prpj.m

@@ -1,6 +1,8 @@
 // The end-of-run release of the table directory's caches.
 #include "platform/core/dictionary.h"
 #include "platform/core/run.h"
+#include "src/datafile/audit_control.h"
+#include "src/datafile/audit_hook.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/filedef.h"
 
@@ -19,7 +21,11 @@ void FileFinish() {
     state.super_audit_ref = nullptr;
     std::free(state.archive_record);
     state.archive_record = nullptr;
+    state.audit_key_file = 0;
   }
+  AuditControlFinish();
+  SpecialEventsFinish();
+  AuditableTablesFinish();
 }
 
 void RegisterFileFinish() {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/globals/globals.h"
+#include "src/datafile/audit_hook.h"
 #include "src/datafile/filedef.h"
 #include "src/datafile/operation_trace.h"
 #include "src/datafile/table_description.h"
@@ -19,12 +20,10 @@ void TraceOperation(int file, int handle, const char* operation, const char* mod
 }
 
 void AuditHook(int file, int handle, char operation, const void* row, int status) {
-  if (status < 0 || row == nullptr || (operation != 'R' && operation != 'C')) return;
-  char* current = HandleCurrentRow(handle, nullptr);
-  if (current == nullptr || HandleFileNo(handle) != file) return;
   const int saved = *Geterrcode();
-  std::memcpy(current, row, static_cast<std::size_t>(FileRecLen(file)));
+  *Geterrcode() = status;
+  FileAudit("", operation, 0, file, handle, row);
   *Geterrcode() = saved;
 }
 
-int AuditWantsTracking(int file) { return filedef_state[file].audit_control_count > 0; }
+int AuditWantsTracking(int file) { return AuditOn() && LoadAuditControl(file) > 0; }

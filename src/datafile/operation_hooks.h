@@ -10,11 +10,9 @@ void TraceOperation(int file, int handle, const char* operation, const char* mod
                     const char* key, int lock, const void* row, int status);
 
 // The audit hook of one operation ('R' read or position, 'C' rewrite, 'A'
-// write, 'D' delete). After a successful read or rewrite it copies the row
-// (the table's record length) into the current row of a tracked handle.
-// Audit rows are not recorded yet.
+// write, 'D' delete) with its status: FileAudit without notes.
 void AuditHook(int file, int handle, char operation, const void* row, int status);
 
-// 1 when the audit trail needs the handles of the table tracked (auditing on
-// and audit-control rows for the table); no audit-control rows are loaded yet.
+// 1 when the audit trail needs the handles of the table tracked: auditing on
+// and audit-control rows for the table (loaded here on first need).
 int AuditWantsTracking(int file);

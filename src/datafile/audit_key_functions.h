@@ -1,0 +1,29 @@
+// Key functions and column copiers of the audit tables in row-key mode:
+// direction 'O' builds the stored row from the record, 'I' fills the record
+// from the stored row.
+#pragma once
+
+// Audit key tables ceaukon.m .. ceaukei.m (one to eight key parts): the
+// 738-byte audit key record. Index 0 or 1 gives the row, 2 its second key
+// (the audit reference); any other index ends the run.
+char* KeysCEAUK1(char* row, char* xstruct, char direction, int key_index);
+char* KeysCEAUK2(char* row, char* xstruct, char direction, int key_index);
+char* KeysCEAUK3(char* row, char* xstruct, char direction, int key_index);
+char* KeysCEAUK4(char* row, char* xstruct, char direction, int key_index);
+char* KeysCEAUK5(char* row, char* xstruct, char direction, int key_index);
+char* KeysCEAUK6(char* row, char* xstruct, char direction, int key_index);
+char* KeysCEAUK7(char* row, char* xstruct, char direction, int key_index);
+char* KeysCEAUK8(char* row, char* xstruct, char direction, int key_index);
+
+// The key of the value and notes tables: a 12-character reference (first)
+// and a 20-character column name (second). Index 0 or 1 only.
+char* AudRefColNameKey(char* row, char* first, char* second, char direction, int key_index);
+// AudRefColNameKey over a value or notes record (reference at 0, column at 13).
+char* KeysCEAUV(char* row, char* xstruct, char direction, int key_index);
+char* KeysCEAUNOT(char* row, char* xstruct, char direction, int key_index);
+
+// The value columns of the value tables (ceauvf, ceauvm, ceauvc, ceauvo).
+void CopyCEAUVF(char* row, char* xstruct, char direction);
+void CopyCEAUVM(char* row, char* xstruct, char direction);
+void CopyCEAUVC(char* row, char* xstruct, char direction);
+void CopyCEAUVO(char* row, char* xstruct, char direction);

@@ -1,0 +1,69 @@
+// Dictionary definitions of the audit trail's tables: the control rows, the
+// special events, the event rows, the audit key tables (stored rows) and the
+// value tables (stored rows).
+#include "platform/core/dictionary.h"
+
+namespace {
+
+using dictionary::ColumnDef;
+using dictionary::KeyDef;
+using dictionary::TableDefinition;
+
+constexpr const char* kAuditDirectory = "AUFILESDD";
+
+ColumnDef text(const char* name, int offset, int length) { return {name, 1, offset, length}; }
+
+TableDefinition table(int file, const char* name, const char* file_name, const char* description,
+                      int length, std::vector<ColumnDef> columns, std::vector<KeyDef> keys) {
+  return {file, name, file_name, kAuditDirectory, description, 'S', length,
+          std::move(columns), std::move(keys), {}};
+}
+
+// An audit key table: the key text (table name, the parts at their widths,
+// the reference), the second key on the reference alone.
+TableDefinition key_table(int file, const char* name, const char* file_name, int parts_width,
+                          int length) {
+  const int reference_at = 20 + parts_width;
+  return table(file, name, file_name, "Audit keys", length,
+               {text("table_name", 0, 20), text("key_parts", 20, parts_width),
+                text("audit_reference", reference_at, 13)},
+               {{"by_table_key", {"table_name", "key_parts", "audit_reference"}, true},
+                {"by_reference", {"audit_reference"}, false}});
+}
+
+TableDefinition value_table(int file, const char* name, const char* file_name, int length) {
+  return table(file, name, file_name, "Audit values", length,
+               {text("audit_reference", 0, 12), text("column_name", 12, 21),
+                text("values", 33, length - 33)},
+               {{"by_reference_column", {"audit_reference", "column_name"}, true}});
+}
+
+const dictionary::Registration registrations[] = {
+    dictionary::Registration(table(
+        160, "ce_audit_control", "ceauctl.m", "Audit control", 65,
+        {text("audit_key", 0, 41), text("levels", 41, 8), text("notes_types", 49, 16)},
+        {{"by_table_column", {"audit_key"}, true}})),
+    dictionary::Registration(table(
+        184, "ce_audit_special", "ceaucts.m", "Special audit events", 38,
+        {text("event_code", 0, 11), text("audit_level", 11, 2), text("column_name", 13, 21),
+         text("notes_type", 34, 4)},
+        {{"by_event_code", {"event_code"}, true}})),
+    dictionary::Registration(table(
+        164, "ce_audit_event", "ceaueve.m", "Audit events", 116,
+        {text("audit_reference", 0, 13), text("event_rest", 13, 103)},
+        {{"by_reference", {"audit_reference"}, true}})),
+    dictionary::Registration(key_table(165, "ce_audit_key1", "ceaukon.m", 30, 63)),
+    dictionary::Registration(key_table(166, "ce_audit_key2", "ceauktw.m", 52, 85)),
+    dictionary::Registration(key_table(167, "ce_audit_key3", "ceaukth.m", 66, 99)),
+    dictionary::Registration(key_table(168, "ce_audit_key4", "ceaukfo.m", 88, 121)),
+    dictionary::Registration(key_table(169, "ce_audit_key5", "ceaukfi.m", 88, 121)),
+    dictionary::Registration(key_table(170, "ce_audit_key6", "ceauksi.m", 88, 121)),
+    dictionary::Registration(key_table(171, "ce_audit_key7", "ceaukse.m", 88, 144)),
+    dictionary::Registration(key_table(172, "ce_audit_key8", "ceaukei.m", 88, 167)),
+    dictionary::Registration(value_table(173, "ce_audit_val_few", "ceauvf.m", 99)),
+    dictionary::Registration(value_table(174, "ce_audit_val_many", "ceauvm.m", 195)),
+    dictionary::Registration(value_table(175, "ce_audit_val_common", "ceauvc.m", 100)),
+    dictionary::Registration(value_table(176, "ce_audit_val_other", "ceauvo.m", 120)),
+};
+
+}  // namespace

@@ -1,0 +1,332 @@
+// The audit hook: what is recorded for writes, rewrites and deletes of an
+// audited table, and what never is.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/globals/globals.h"
+#include "src/datafile/audit_control.h"
+#include "src/datafile/audit_hook.h"
+#include "src/datafile/audit_keys.h"
+#include "src/datafile/audit_rows.h"
+#include "src/datafile/audit_switches.h"
+#include "src/datafile/dict_tables.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/table_description.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/tests/audit_fixture.h"
+#include "src/datafile/tracked_handles.h"
+
+using audit_fixture::control;
+using audit_fixture::rows_of;
+using fixture::Company;
+using fixture::Shown;
+
+namespace {
+
+AuditEventRow event_of(const std::string& stored) {
+  AuditEventRow event{};
+  std::memcpy(&event, stored.data(), sizeof event);
+  return event;
+}
+
+// Reads order A1 for update and gives the row.
+std::vector<char> read_order(const char* order_no) {
+  std::vector<char> row(fixture::kOpheadLength);
+  char key[121] = {};
+  std::strcpy(key, order_no);
+  EXPECT_EQ(FileRead(44, 2, "D", 1, key, 1, row.data(), 0), 1);
+  return row;
+}
+
+class AuditHookTest : public testing::Test {
+ protected:
+  void SetUp() override { Shown::capture(); }
+  void build(const char* au_on, const std::vector<AuditControlRow>& controls) {
+    audit_fixture::build(company_, au_on, controls);
+    company_.add_order("A1", "FIRST");
+  }
+  static std::string test_name() {
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name) if (c == '/') c = '_';
+    return "Audit" + name;
+  }
+  Company company_{test_name().c_str()};
+};
+
+}  // namespace
+
+TEST_F(AuditHookTest, ChangedColumnWritesEventKeyAndValueRows) {
+  build("YES", {control(fixture::ophead_name(), "customer_order", "ECEN")});
+  const DbColumn* column = nullptr;
+  ASSERT_TRUE(FindColumn(FileDbt(44), "customer_order", &column, nullptr));
+  std::vector<char> row = read_order("A1");
+  std::memset(row.data() + column->offset, 0, static_cast<std::size_t>(column->length));
+  std::strcpy(row.data() + column->offset, "PO-OLD");
+  ASSERT_EQ(FileRewrite(44, 2, row.data()), 1);
+  std::strcpy(row.data() + column->offset, "PO-NEW");
+  *Getfnkey() = 7;
+  *Getgotkey() = 9;
+  ASSERT_EQ(FileRewrite(44, 2, row.data()), 1);
+  EXPECT_EQ(*Geterrcode(), 0);
+  EXPECT_EQ(*Getfnkey(), 7);
+  EXPECT_EQ(*Getgotkey(), 9);
+
+  const auto events = rows_of(company_, "ceaueve.m", 116);
+  ASSERT_EQ(events.size(), 2u);
+  const AuditEventRow event = event_of(events[1]);
+  EXPECT_EQ(event.audit_event, 'C');
+  EXPECT_EQ(event.audit_saved, 'C');
+  EXPECT_EQ(event.saved_few_char, 'Y');
+  EXPECT_EQ(event.saved_many_char, 'N');
+  EXPECT_EQ(event.audit_key_table, '1');
+  const std::string reference(event.audit_reference, 12);
+
+  const auto keys = rows_of(company_, "ceaukon.m", 63);
+  ASSERT_EQ(keys.size(), 2u);
+  char expected_key[64];
+  std::snprintf(expected_key, sizeof expected_key, "%-20.20s%-30.30s%s",
+                fixture::ophead_name().c_str(), "A1", reference.c_str());
+  EXPECT_EQ(keys[1].substr(0, 62), expected_key);
+
+  const auto values = rows_of(company_, "ceauvf.m", 99);
+  ASSERT_EQ(values.size(), 2u);
+  EXPECT_EQ(values[1].substr(0, 32), reference + "customer_order      ");
+  EXPECT_STREQ(values[1].c_str() + 33, "PO-NEW");
+  EXPECT_STREQ(values[1].c_str() + 66, "PO-OLD");
+  // A rewrite that changes no audited column records nothing more.
+  row[static_cast<std::size_t>(fixture::kOpheadLength - 1)] = 'x';
+  ASSERT_EQ(FileRewrite(44, 2, row.data()), 1);
+  EXPECT_EQ(rows_of(company_, "ceaueve.m", 116).size(), 2u);
+}
+
+// "AU_ON" other than exactly "YES": nothing is recorded, but tracked handles
+// still get their current rows.
+class AuditOffTest : public AuditHookTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(AuditOffTest, NothingIsRecorded) {
+  build(GetParam(), {control(fixture::ophead_name(), "ALL", "EEEE")});
+  AssociateHandle(FileHandle(44, 2), 44);
+  std::vector<char> row = read_order("A1");
+  ASSERT_NE(HandleCurrentRow(FileHandle(44, 2), nullptr), nullptr);
+  EXPECT_STREQ(HandleCurrentRow(FileHandle(44, 2), nullptr) + 11, "FIRST");
+  std::strcpy(row.data() + 11, "SECOND");
+  ASSERT_EQ(FileRewrite(44, 2, row.data()), 1);
+  EXPECT_STREQ(HandleCurrentRow(FileHandle(44, 2), nullptr) + 11, "SECOND");
+  EXPECT_TRUE(rows_of(company_, "ceaueve.m", 116).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(AuOnValues, AuditOffTest, testing::Values("NO", "YES ", "yes"));
+
+TEST_F(AuditHookTest, FailedWriteIsNotAuditedAndAnAddIs) {
+  build("YES", {control(fixture::ophead_name(), "ALL", "EEEN")});
+  std::vector<char> row(fixture::kOpheadLength, '\0');
+  std::strcpy(row.data(), "A1");
+  EXPECT_EQ(FileWrite(44, 2, row.data(), 0), 0);
+  EXPECT_EQ(*Geterrcode(), -3);
+  EXPECT_TRUE(rows_of(company_, "ceaueve.m", 116).empty());
+  std::strcpy(row.data(), "A2");
+  ASSERT_EQ(FileWrite(44, 2, row.data(), 0), 1);
+  const auto events = rows_of(company_, "ceaueve.m", 116);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(event_of(events[0]).audit_event, 'A');
+  EXPECT_EQ(event_of(events[0]).audit_saved, 'E');
+  EXPECT_EQ(rows_of(company_, "ceaukon.m", 63).size(), 1u);
+  // A delete records the handle's current row.
+  read_order("A2");
+  ASSERT_EQ(FileDelete(44, 2), 1);
+  const auto after = rows_of(company_, "ceaukon.m", 63);
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0].substr(20, 2), "A2");
+  EXPECT_EQ(after[1].substr(20, 2), "A2");
+}
+
+TEST_F(AuditHookTest, PrimaryKeyChangeIsADeleteAndAnAdd) {
+  build("YES", {control(fixture::ophead_name(), "ALL", "EEEN")});
+  std::vector<char> row = read_order("A1");
+  std::strcpy(row.data(), "B7");
+  ASSERT_EQ(FileRewrite(44, 2, row.data()), 1);
+  const auto events = rows_of(company_, "ceaueve.m", 116);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(event_of(events[0]).audit_event, 'D');
+  EXPECT_EQ(event_of(events[1]).audit_event, 'A');
+}
+
+TEST_F(AuditHookTest, UnsoundControlRowsAreShownAndSkipped) {
+  build("YES", {control(fixture::ophead_name(), "ALL", "CCEN"),
+                control(fixture::ophead_name(), "customer", "NNNN"),
+                control(fixture::ophead_name(), "nosuch", "ECEN"),
+                control(fixture::ophead_name(), "order_no", "NCNN")});
+  EXPECT_EQ(LoadAuditControl(44), 1);
+  ASSERT_EQ(Shown::popups().size(), 2u);
+  EXPECT_NE(Shown::popups()[0][0].find("cannot keep column values"), std::string::npos);
+  EXPECT_NE(Shown::popups()[1][0].find("nosuch"), std::string::npos);
+  int count = 0;
+  const AuditControlRow* rows = LoadedAuditControl(44, &count);
+  ASSERT_EQ(count, 1);
+  int order_no = -1;
+  ASSERT_TRUE(FindColumn(FileDbt(44), "order_no", nullptr, &order_no));
+  EXPECT_EQ(rows[0].column, order_no);
+  // Tables without an audit indicator are never audited.
+  EXPECT_EQ(LoadAuditControl(164), 0);
+}
+
+TEST_F(AuditHookTest, SuppressedAndDummyWrites) {
+  build("YES", {control(fixture::ophead_name(), "ALL", "EEEN")});
+  std::vector<char> row(fixture::kOpheadLength, '\0');
+  std::strcpy(row.data(), "S1");
+  AuditSuppressOn();
+  ASSERT_EQ(FileWrite(44, 2, row.data(), 0), 1);
+  AuditSuppressOff();
+  EXPECT_TRUE(rows_of(company_, "ceaueve.m", 116).empty());
+  // A dummy write is not audited and the switch is off afterwards.
+  std::strcpy(row.data(), "S2");
+  AuditDummyOn();
+  ASSERT_EQ(FileWrite(44, 2, row.data(), 0), 1);
+  EXPECT_EQ(AuditDummy(), 0);
+  EXPECT_TRUE(rows_of(company_, "ceaueve.m", 116).empty());
+  // A dummy rewrite counts as an add.
+  row = read_order("A1");
+  row[static_cast<std::size_t>(fixture::kOpheadLength - 1)] = 'x';
+  AuditDummyOn();
+  ASSERT_EQ(FileRewrite(44, 2, row.data()), 1);
+  const auto events = rows_of(company_, "ceaueve.m", 116);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(event_of(events[0]).audit_event, 'A');
+}
+
+TEST_F(AuditHookTest, NestedEnclosingEventIsRefused) {
+  build("YES", {control(fixture::ophead_name(), "ALL", "EEEE")});
+  const int handle = FileHandle(44, 2);  // opening loads the control rows
+  FileAudit("", 'B', -1, 44, -1, nullptr);
+  const char* open = SuperAuditRef(44);
+  ASSERT_NE(open, nullptr);
+  const std::string reference(open, 12);
+  FileAudit("", 'B', -1, 44, -1, nullptr);
+  ASSERT_EQ(Shown::popups().size(), 1u);
+  EXPECT_NE(Shown::popups()[0][0].find("44"), std::string::npos);
+  // A row removed by the clear is a sub-event of the enclosing one.
+  read_order("A1");
+  FileAudit("", 'B', 0, 44, handle, nullptr);
+  EndSuperAudit(44);
+  EXPECT_EQ(SuperAuditRef(44), nullptr);
+  const auto events = rows_of(company_, "ceaueve.m", 116);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(std::string(event_of(events[1]).super_audit_ref), reference);
+  EXPECT_EQ(std::string(event_of(events[0]).audit_reference), reference);
+  EXPECT_EQ(std::strlen(event_of(events[0]).super_audit_ref), 12u);  // the end reference
+}
+
+// Level "R": the new row with "C" and the previous row with "P" go to the
+// table's row-image table.
+TEST_F(AuditHookTest, RowLevelWritesRowImages) {
+  if (!dictionary::registered("ophead_rows")) {
+    dictionary::TableDefinition images;
+    images.name = "ophead_rows";
+    images.file = "ophead.a";
+    images.directory_key = "OPFILESDD";
+    images.description = "Order header row images";
+    images.kind = 'A';
+    images.record_length = fixture::kOpheadLength + AUDIT_IMAGE_HEAD;
+    images.columns = {{"audit_reference", 1, 0, 13}, {"image", 1, 13, 3}};
+    images.keys = {{"by_reference", {"audit_reference", "image"}, true}};
+    dictionary::register_table(images);
+  }
+  build("YES", {control(fixture::ophead_name(), "ALL", "ERRN")});
+  ASSERT_GE(dictionary::create_table("ophead_rows", (company_.dir() + "/op/ophead.a").c_str()), 0);
+  const DbColumn* column = nullptr;
+  ASSERT_TRUE(FindColumn(FileDbt(44), "customer_order", &column, nullptr));
+  std::vector<char> row = read_order("A1");
+  const std::vector<char> before = row;
+  std::strcpy(row.data() + column->offset, "PO-NEW");
+  ASSERT_EQ(FileRewrite(44, 2, row.data()), 1);
+  EXPECT_TRUE(Shown::popups().empty());
+  const auto events = rows_of(company_, "ceaueve.m", 116);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(event_of(events[0]).audit_saved, 'R');
+  const std::string reference(event_of(events[0]).audit_reference, 12);
+  const int handle = dbi_open((company_.dir() + "/op/ophead.a").c_str(), 0, 0, 0);
+  ASSERT_GE(handle, 0);
+  std::vector<char> image(static_cast<std::size_t>(fixture::kOpheadLength + AUDIT_IMAGE_HEAD));
+  std::vector<std::string> letters;
+  for (int mode = 4; dbi_read(handle, mode, nullptr, 1, 0, image.data(), static_cast<int>(image.size())) >= 0;
+       mode = 2) {
+    EXPECT_EQ(std::string(image.data(), 12), reference);
+    letters.emplace_back(1, image[12]);
+    const std::vector<char>& expected = image[12] == 'C' ? row : before;
+    EXPECT_EQ(std::memcmp(image.data() + AUDIT_IMAGE_HEAD, expected.data(), expected.size()), 0);
+  }
+  dbi_close(handle, 0);
+  EXPECT_EQ(letters, (std::vector<std::string>{"C", "P"}));
+}
+
+TEST_F(AuditHookTest, RewriteWithoutCurrentRowIsShownAndStands) {
+  build("YES", {control(fixture::ophead_name(), "ALL", "ECEN")});
+  const int handle = FileHandle(44, 2);
+  char key[121] = "A1";
+  std::vector<char> row(fixture::kOpheadLength);
+  ASSERT_GE(dbi_read(handle, 1, key, 1, 1, row.data(), fixture::kOpheadLength), 0);  // not through the hook
+  row[static_cast<std::size_t>(fixture::kOpheadLength - 1)] = 'x';
+  ASSERT_EQ(FileRewrite(44, 2, row.data()), 1);
+  ASSERT_EQ(Shown::popups().size(), 1u);
+  EXPECT_NE(Shown::popups()[0][0].find("was not read before"), std::string::npos);
+  EXPECT_TRUE(rows_of(company_, "ceaueve.m", 116).empty());
+}
+
+TEST_F(AuditHookTest, AuditableTablesListTheDescribedOnes) {
+  build("YES", {});
+  LinkedList* list = AuditableTables();
+  char key[21] = {};
+  std::snprintf(key, sizeof key, "%-17.17s", fixture::ophead_name().c_str());
+  AuditableTable found{};
+  ASSERT_EQ(list_read(list, "D", 0, key, &found), -1);
+  EXPECT_EQ(found.file, 44);
+  std::snprintf(key, sizeof key, "%-17.17s", "ce_audit_event");
+  EXPECT_EQ(list_read(list, "D", 0, key, &found), 0);  // never audited
+  EXPECT_EQ(AuditableTables(), list);
+}
+
+TEST_F(AuditHookTest, SpecialEventIsAskedOnceAndRecorded) {
+  build("YES", {control(fixture::ophead_name(), "ALL", "EEEE")});
+  const std::string special = company_.dir() + "/au/ceaucts.m";
+  int handle = dbi_open(special.c_str(), 1, 0, 0);
+  ASSERT_GE(handle, 0);
+  char event_row[38] = {};
+  std::snprintf(event_row, sizeof event_row, "%-10.10s", "OPCREDOVER");
+  event_row[11] = 'E';
+  ASSERT_GE(dbi_write(handle, event_row, sizeof event_row, 0), 0);
+  dbi_close(handle, 0);
+
+  EXPECT_EQ(SpecialEventOn("NOSUCH", nullptr), 0);
+  AuditControlRow control_row{};
+  ASSERT_EQ(SpecialEventOn("OPCREDOVER", &control_row), 1);
+  EXPECT_EQ(control_row.level[0][0], 'E');
+  EXPECT_EQ(std::string(control_row.key, 20), "sop_order_header    ");
+  // The answer is kept: removing the row changes nothing for the run.
+  handle = dbi_open(special.c_str(), 1, 0, 0);
+  ASSERT_GE(dbi_read(handle, 4, nullptr, 1, 1, nullptr, 0), 0);
+  ASSERT_GE(dbi_erase(handle, 1), 0);
+  dbi_close(handle, 0);
+  EXPECT_EQ(SpecialEventOn("OPCREDOVER", nullptr), 1);
+
+  std::vector<char> header = read_order("A1");
+  AuditOrderHeaderEvent("OPCREDOVER", header.data());
+  const auto events = rows_of(company_, "ceaueve.m", 116);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(event_of(events[0]).audit_event, 'S');
+  EXPECT_STREQ(event_of(events[0]).event_code, "OPCREDOVER");
+  EXPECT_EQ(ClearIsAudited(44, 0), 1);
+}
+
+TEST(AuditKeys, KeyTableFileByIndicator) {
+  Shown::capture();
+  EXPECT_EQ(AuditKeyTableFile('1', 0), 165);
+  EXPECT_EQ(AuditKeyTableFile('8', 0), 172);
+  EXPECT_EQ(AuditKeyTableFile('9', -1), -1);
+  ASSERT_EQ(Shown::popups().size(), 1u);
+  EXPECT_EQ(Shown::popups()[0][0], "AuditKeyTableFile - invalid call");
+  EXPECT_EXIT(AuditKeyTableFile('0', 1), testing::ExitedWithCode(1),
+              "AuditKeyTableFile - invalid call");
+}

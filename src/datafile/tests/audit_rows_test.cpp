@@ -1,0 +1,88 @@
+// The value table of a column, and the stored rows the audit key functions
+// and value copiers make and read back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/core/dictionary.h"
+#include "src/datafile/audit_key_functions.h"
+#include "src/datafile/audit_rows.h"
+
+TEST(AuditValueTable, ByColumnTypeAndLength) {
+  struct Case {
+    int type;
+    int length;  // bytes, a text's terminator included
+    int file;
+    int size;
+  };
+  const Case cases[] = {
+      {1, 31, 173, 143}, {1, 33, 173, 143}, {1, 34, 174, 239}, {1, 81, 174, 239}, {1, 82, -1, 0},
+      {3, 4, 175, 144},  {5, 8, 175, 144},  {53, 11, 175, 144}, {53, 12, -1, 0},  {2, 1, 176, 164},
+      {4, 9, 176, 164},  {4, 10, -1, 0},    {8, 7, 176, 164},   {10, 6, 176, 164}, {10, 7, -1, 0},
+      {51, 2, 176, 164}, {58, 4, 176, 164}, {99, 4, -1, 0},
+  };
+  for (const Case& c : cases) {
+    DbColumn column;
+    column.type = c.type;
+    column.length = c.length;
+    int size = -1;
+    EXPECT_EQ(AuditValueTable(column, &size), c.file) << c.type << "/" << c.length;
+    EXPECT_EQ(size, c.size) << c.type << "/" << c.length;
+  }
+}
+
+TEST(AuditKeyFunctions, EightPartKeyRowRoundTrip) {
+  AuditKeyRecord record{};
+  std::strcpy(record.table_name, "some_table");
+  for (int part = 0; part < 8; ++part) record.key_part[part][0] = static_cast<char>('A' + part);
+  std::strcpy(record.key_part[6], "SEVENTH-PART");
+  std::strcpy(record.audit_reference, "000000000042");
+  char row[167] = {};
+  char* built = KeysCEAUK8(row, reinterpret_cast<char*>(&record), 'O', 0);
+  EXPECT_EQ(built, row);
+  EXPECT_EQ(std::string(row, 20), "some_table          ");
+  EXPECT_EQ(std::string(row + 108, 12), "000000000042");
+  EXPECT_EQ(KeysCEAUK8(row, reinterpret_cast<char*>(&record), 'O', 2), row + 108);
+  EXPECT_EQ(std::string(row + 121, 12), "SEVENTH-PART");
+  EXPECT_EQ(std::string(row + 144, 1), "H");
+
+  AuditKeyRecord back{};
+  KeysCEAUK8(row, reinterpret_cast<char*>(&back), 'I', 0);
+  EXPECT_STREQ(back.table_name, "some_table");
+  EXPECT_STREQ(back.key_part[0], "A");
+  EXPECT_STREQ(back.key_part[6], "SEVENTH-PART");
+  EXPECT_STREQ(back.key_part[7], "H");
+  EXPECT_STREQ(back.audit_reference, "000000000042");
+  EXPECT_EXIT(KeysCEAUK3(row, reinterpret_cast<char*>(&record), 'O', 3),
+              testing::ExitedWithCode(1), "Invalid index for KeysCEAUK3");
+  EXPECT_EXIT(KeysCEAUV(row, reinterpret_cast<char*>(&record), 'O', 2),
+              testing::ExitedWithCode(1), "Invalid index in AudRefColNameKey");
+}
+
+TEST(AuditKeyFunctions, ValueSlotsByType) {
+  AuditValueRow value{};
+  std::strcpy(value.audit_reference, "000000000007");
+  std::strcpy(value.column_name, "quantity");
+  value.column_type = 51;
+  const short now = 12, before = -3;
+  std::memcpy(value.column_value, &now, 2);
+  std::memcpy(value.prev_column_value, &before, 2);
+  char row[120] = {};
+  KeysCEAUV(row, reinterpret_cast<char*>(&value), 'O', 0);
+  CopyCEAUVO(row, reinterpret_cast<char*>(&value), 'O');
+  EXPECT_EQ(std::string(row, 32), "000000000007quantity            ");
+  EXPECT_STREQ(row + 33, "  51");
+  short stored = 0;
+  std::memcpy(&stored, row + 84, 2);
+  EXPECT_EQ(stored, 12);
+  std::memcpy(&stored, row + 86, 2);
+  EXPECT_EQ(stored, -3);
+
+  AuditValueRow back{};
+  KeysCEAUV(row, reinterpret_cast<char*>(&back), 'I', 0);
+  CopyCEAUVO(row, reinterpret_cast<char*>(&back), 'I');
+  EXPECT_STREQ(back.column_name, "quantity");
+  EXPECT_EQ(back.column_type, 51);
+  EXPECT_EQ(std::memcmp(back.prev_column_value, &before, 2), 0);
+}
