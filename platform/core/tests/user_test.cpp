@@ -8,7 +8,7 @@
 #include "platform/core/appstate.h"
 #include "platform/core/messages.h"
 #include "platform/core/program_info.h"
-#include "platform/core/program_modules.h"
+#include "platform/core/companies.h"
 #include "platform/core/user.h"
 #include "temp_dir.h"
 
@@ -51,24 +51,23 @@ TEST(ProgramInfo, OptionNameAndDescriptions) {
 namespace {
 
 TEST(ProgramModules, ListFromTheCompanyRow) {
-  char row[320];
-  std::memset(row, ' ', sizeof row);
-  char modules[MODULE_LIST_MAX + 1][3];
-  EXPECT_EQ(GetModules(row, modules, MODULE_LIST_MAX + 1), 0);  // no list kept
+  workdir_rec row;
+  std::memset(&row, ' ', sizeof row);
+  char modules[COMPANY_MODULES + 1][3];
+  EXPECT_EQ(GetModules(&row, modules, COMPANY_MODULES + 1), 0);
   EXPECT_STREQ(modules[0], "");
 
-  row[company_row_offset::module_list_mark] = 'Y';
-  std::memcpy(row + company_row_offset::module_list, "OPslPO", 6);
-  EXPECT_EQ(GetModules(row, modules, MODULE_LIST_MAX + 1), 3);
+  std::memcpy(row.modules, "OPslPO", 6);
+  EXPECT_EQ(GetModules(&row, modules, COMPANY_MODULES + 1), 3);
   EXPECT_STREQ(modules[0], "op");
   EXPECT_STREQ(modules[1], "sl");
   EXPECT_STREQ(modules[2], "po");
   EXPECT_STREQ(modules[3], "");
 
-  std::memset(row + company_row_offset::module_list, 'x', 149);  // full, runs into the node
-  EXPECT_EQ(GetModules(row, modules, MODULE_LIST_MAX + 1), MODULE_LIST_MAX);
+  std::memset(row.modules, 'x', sizeof row.modules);  // a full list
+  EXPECT_EQ(GetModules(&row, modules, COMPANY_MODULES + 1), COMPANY_MODULES);
   char few[3][3];
-  EXPECT_EQ(GetModules(row, few, 3), 2);  // bounded by the caller's list
+  EXPECT_EQ(GetModules(&row, few, 3), 2);  // bounded by the caller's list
   EXPECT_STREQ(few[2], "");
 }
 
