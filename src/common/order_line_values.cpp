@@ -287,17 +287,17 @@ double stock_unit_cost(const stock_rec* stock, const char* elements,
   const bool internal = UsingDA0432() && customer_extension && customer_extension->internal[0] == 'Y';
   const bool current = type == 'C' || internal;
   if (type == 'E') {
-    kept = internal ? stock->current_cost : stock->cost_type_e;
+    kept = internal ? stock->current_cost : stock->expected_cost;
   } else if (!elements || blank(elements, std::strlen(elements))) {
-    kept = current ? stock->current_cost : stock->standard_cost;
+    kept = current ? stock->current_cost : stock->average_cost;
   } else {
     kept = 0;
     for (const char* e = elements; *e; ++e) {
       switch (*e) {
-        case 'L': kept += current ? stock->cur_labour : stock->std_labour; break;
-        case 'M': kept += current ? stock->cur_material : stock->std_material; break;
-        case 'O': kept += current ? stock->cur_overhead : stock->std_overhead; break;
-        case 'S': kept += current ? stock->cur_subcontract : stock->std_subcontract; break;
+        case 'L': kept += current ? stock->current_labour : stock->average_labour; break;
+        case 'M': kept += current ? stock->current_material : stock->average_material; break;
+        case 'O': kept += current ? stock->current_overhead : stock->average_overhead; break;
+        case 'S': kept += current ? stock->current_subcontract : stock->average_subcontract; break;
         default: break;
       }
     }

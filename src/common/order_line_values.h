@@ -8,7 +8,7 @@
 #include "src/cyclor/order_line.h"
 #include "src/datafile/xstruct_customer_stock.h"
 #include "src/datafile/xstruct_orders.h"
-#include "src/stock/stock_row.h"
+#include "src/stock/stock_table.h"
 #include "src/tax/legal_paper_rows.h"
 
 inline constexpr int slcust_file = 18;

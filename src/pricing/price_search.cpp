@@ -164,7 +164,7 @@ int price_search(price_request* r) {
   set_text(r->abs_disc_flag, " ", 1);
   const std::string kept_vat = fit(r->vat_incl, 1);
   const std::string stock_key = r->line_type[0] == 'P' && r->stock_row
-                                    ? fit(r->stock_row->stock_key, 22)
+                                    ? fit(r->stock_row->warehouse, 2) + fit(r->stock_row->product, 20)
                                     : "  " + fit(r->product, 20);
   if (blank(r->price_unit, 6)) set_text(r->price_unit, r->stock_unit, 6);
   std::string previous_unit = fit(r->price_unit, 6);

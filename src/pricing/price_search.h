@@ -10,7 +10,7 @@
 #include "src/cyclor/order_header.h"
 #include "src/cyclor/order_line.h"
 #include "src/datafile/xstruct_orders.h"
-#include "src/stock/stock_row.h"
+#include "src/stock/stock_table.h"
 
 struct price_request {
   double qty_stock;

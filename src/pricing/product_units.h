@@ -1,7 +1,7 @@
 // The factor between two units of a product.
 #pragma once
 
-#include "src/stock/stock_row.h"
+#include "src/stock/stock_table.h"
 
 // Factor and operator of unit A to unit B (kind 1 sales, 2 purchase, else
 // stock). Blank unit A is the stock unit; a leading "*" is ignored except in

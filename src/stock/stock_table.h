@@ -78,7 +78,7 @@ struct stock_rec {
   double current_material;
   double current_labour;
   double current_overhead;
-  double current_subcontrac;
+  double current_subcontract;
   double inspection_qty;          // awaiting inspection
   double period_demand[28];       // the demand of period n lies at 1282 + 8n
   double y_percentage;

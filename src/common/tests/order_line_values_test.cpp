@@ -137,11 +137,11 @@ TEST(StockUnitCost, ByCostTypeAndElements) {
   pricing_fixture::Company company("unit_cost");
   company.build({{"STCOSTTYPE", "S"}});
   stock_rec stock{};
-  stock.standard_cost = 9;
+  stock.average_cost = 9;
   stock.current_cost = 8;
-  stock.std_labour = 1;
-  stock.std_material = 2;
-  stock.cur_labour = 10;
+  stock.average_labour = 1;
+  stock.average_material = 2;
+  stock.current_labour = 10;
   EXPECT_DOUBLE_EQ(stock_unit_cost(&stock, "LMX", nullptr), 3);
   EXPECT_DOUBLE_EQ(stock_unit_cost(&stock, "", nullptr), 9);
 }
