@@ -8,10 +8,10 @@
 #include "src/cyclor/order_line.h"
 #include "src/datafile/xstruct_customer_stock.h"
 #include "src/datafile/xstruct_orders.h"
+#include "src/salesledger/slcust_table.h"
 #include "src/stock/stock_table.h"
 #include "src/tax/legal_paper_rows.h"
 
-inline constexpr int slcust_file = 18;
 inline constexpr int opcos_file = 79;
 
 // The amount rounded half away from zero to a multiple of system key

@@ -45,14 +45,14 @@ double table_price(int handle, const std::string& key, int row_size, int price_o
 int price_file_read(int customer_first, const char* band, const char* product, const char* customer,
                     char* row, int* handle, char* extension) {
   if (customer_first)
-    std::snprintf(row, oplist_row_size, "%-*.*s%-*.*s%-*.*s%-*.*s", 8, 8, customer, 3, 3, band, 20, 20, product,
+    std::snprintf(row, price_list_size, "%-*.*s%-*.*s%-*.*s%-*.*s", 8, 8, customer, 3, 3, band, 20, 20, product,
                   2, 2, "");
   else
-    std::snprintf(row, oplist_row_size, "%-*.*s%-*.*s%-*.*s%-*.*s", 3, 3, band, 20, 20, product, 2, 2, "", 8, 8,
+    std::snprintf(row, price_list_size, "%-*.*s%-*.*s%-*.*s%-*.*s", 3, 3, band, 20, 20, product, 2, 2, "", 8, 8,
                   customer);
   *handle = FileHandle(oplist_file, 1);
   if (LegalPaperIndia()) FXSelect(oplist_file, oplist_extension_file);
-  FileReadx(oplist_file, 1, *handle, "D", 1, row, lockflag::none, row, extension, 0, oplist_row_size,
+  FileReadx(oplist_file, 1, *handle, "D", 1, row, lockflag::none, row, extension, 0, price_list_size,
             oplist_extension_size);
   return *Geterrcode() >= 0 ? -1 : 0;
 }
@@ -60,7 +60,7 @@ int price_file_read(int customer_first, const char* band, const char* product, c
 double price_file_price(const char* row) { return price_at(row, oplist_price_offset); }
 
 double reprice_new_price(const ophead_rec& header, const opdet_rec& line, const reprice_tables& tables) {
-  char row[oplist_row_size] = {};
+  char row[price_list_size] = {};
   char extension[oplist_extension_size] = {};
   int handle = -1;
   const std::string band(row_text(header.price_list));

@@ -4,14 +4,13 @@
 
 #include "src/cyclor/order_header.h"
 #include "src/cyclor/order_line.h"
+#include "src/pricing/price_tables.h"
 
-inline constexpr int oplist_file = 12;
-inline constexpr int oplist_row_size = 120;
 inline constexpr int oplist_key_size = 33;
 
 // Reads the price-file row of the band and product for the customer (blank
 // customer: the general row) into row, which also receives the key (at
-// least oplist_row_size bytes). Customer first: the key starts with the
+// least price_list_size bytes). Customer first: the key starts with the
 // customer. The handle of the price file goes into *handle. -1 when found,
 // 0 otherwise.
 int price_file_read(int customer_first, const char* band, const char* product, const char* customer,

@@ -29,7 +29,7 @@ ophead_rec standard_order(const char* band) {
 }
 
 void add_list_price(Company& company, const char* customer, double price) {
-  char row[oplist_row_size] = {};
+  char row[price_list_size] = {};
   std::snprintf(row, oplist_key_size + 1, "%-3.3s%-20.20s  %-8.8s", "A", "P1", customer);
   std::memcpy(row + 62, &price, sizeof price);
   write_row(company.path_of("oplist"), row, sizeof row);
