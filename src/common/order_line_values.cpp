@@ -79,7 +79,7 @@ void read_min_unit(MinUnitState& state) {
 void judge_customer(MinUnitState& state, const std::string& customer) {
   std::string key = padded(customer.c_str(), kCustomerKeyWidth);
   char row[kSlcustSize] = {};
-  const bool found = FileRead(slcust_file, 1, "D", 1, key.data(), 0, row, 0) != 0;
+  const bool found = FileRead(slcust_file_no, 1, "D", 1, key.data(), 0, row, 0) != 0;
   state.applies = found && blank(row + kSlcustCurrency, kSlcustCurrencyWidth);
 }
 
@@ -124,7 +124,7 @@ double round_min_unit(double amount, int file, const char* key) {
         }
       }
     }
-  } else if (file == slcust_file) {
+  } else if (file == slcust_file_no) {
     std::string customer = padded(key, 10);
     if (customer != state.last_customer) {
       state.last_customer = customer;

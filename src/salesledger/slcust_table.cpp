@@ -6,7 +6,7 @@
 namespace {
 
 const dictionary::Registration slcust_definition({
-    slcust_file, "slcust", slcust_table, slcust_directory_key, "Customers", 'S',
+    slcust_file_no, "slcust", slcust_table, slcust_directory_key, "Customers", 'S',
     sizeof(slcust_rec),
     {{"customer", 1, offsetof(slcust_rec, customer), 8},
      {"alpha", 1, offsetof(slcust_rec, alpha), 8},

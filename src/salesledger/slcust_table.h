@@ -4,7 +4,10 @@
 
 #include <cstddef>
 
-inline constexpr int slcust_file = 18;
+// The file number (slcust_file is the customer table holder of
+// src/common/customer_table.h).
+inline constexpr int slcust_file_no = 18;
+inline constexpr int slcustloc_file = 643;  // extension: internal flag and location
 inline constexpr const char* slcust_table = "slcust.m";
 inline constexpr const char* slcust_directory_key = "SLFILESDD";
 inline constexpr std::size_t slcust_size = 1302;

@@ -45,8 +45,8 @@ inline void register_neighbours() {
                                 {{"order_line", 1, 0, 15}},
                                 {{"opdet_key", {"order_line"}, true}},
                                 {}});
-  if (!dictionary::registered_file(slcust_file))
-    dictionary::register_table({slcust_file, "slcust", "slcust.m", "SLFILESDD", "Customers", 'S',
+  if (!dictionary::registered_file(slcust_file_no))
+    dictionary::register_table({slcust_file_no, "slcust", "slcust.m", "SLFILESDD", "Customers", 'S',
                                 kSlcustSize,
                                 {{"customer", 1, 0, 9}, {"currency", 1, 234, 4}},
                                 {{"slcust_key", {"customer"}, true}},
