@@ -92,7 +92,9 @@ struct stock_rec {
   char nl_ref_code[4];
   char tax_class[2];
   char product_tax_class[11];
-  char unused_1667[33];
+  char unused_1667[21];
+  char despatch_unit[7];          // packs despatched; blank: the stock unit
+  char unused_1695[5];
   char unit_kind[2];              // "D", "P" or "B" for despatch conversion
   char stock_type[2];             // "B" bundle product, "b" bundle component
   char unused_1704[11];
@@ -112,6 +114,8 @@ static_assert(offsetof(stock_rec, long_description) == 386);
 static_assert(offsetof(stock_rec, serial_flag) == 450);
 static_assert(offsetof(stock_rec, analysis_c) == 476);
 static_assert(offsetof(stock_rec, qty_decimals) == 496);
+static_assert(offsetof(stock_rec, purchase_unit) == 504);
+static_assert(offsetof(stock_rec, selling_unit) == 516);
 static_assert(offsetof(stock_rec, batch_flag) == 602);
 static_assert(offsetof(stock_rec, qty_in_stock) == 618);
 static_assert(offsetof(stock_rec, selling_price) == 658);
@@ -121,6 +125,7 @@ static_assert(offsetof(stock_rec, movement_qty_b) == 810);
 static_assert(offsetof(stock_rec, period_slot_qty) == 914);
 static_assert(offsetof(stock_rec, average_labour) == 1122);
 static_assert(offsetof(stock_rec, purchase_factor) == 1162);
+static_assert(offsetof(stock_rec, selling_factor) == 1170);
 static_assert(offsetof(stock_rec, shelf_life) == 1218);
 static_assert(offsetof(stock_rec, current_material) == 1250);
 static_assert(offsetof(stock_rec, inspection_qty) == 1282);
@@ -129,6 +134,7 @@ static_assert(offsetof(stock_rec, inspection_frequency) == 1530);
 static_assert(offsetof(stock_rec, wholesale_value) == 1586);
 static_assert(offsetof(stock_rec, nl_ref_code) == 1650);
 static_assert(offsetof(stock_rec, product_tax_class) == 1656);
+static_assert(offsetof(stock_rec, despatch_unit) == 1688);
 static_assert(offsetof(stock_rec, unit_kind) == 1700);
 static_assert(offsetof(stock_rec, stock_type) == 1702);
 static_assert(offsetof(stock_rec, shipping_category) == 1715);
