@@ -133,4 +133,27 @@ static_assert(offsetof(opdet_xstruct, surcharge_perc) == 360);
 static_assert(offsetof(opdet_xstruct, ship_from) == 384);
 static_assert(offsetof(opdet_xstruct, planning_required) == 409);
 
+// The extension record of a delivery-schedule line (sodet.m): its excise.
+struct sodet_xstruct {
+  char use_code[11];                 // sodett.m
+  char excise_code[4];               // sodett.m
+  char excise_inclusive[2];          // sodett.m: "Y" the value includes it
+  char excise_exempt[2];             // sodett.m
+  std::int32_t number_in_pack;       // sodett.m
+  double excise_amount;              // sodett.m
+  double excise_rate;                // sodett.m
+  double assessed_value;             // sodett.m: the base of the excise
+  double assess_value;               // sodetcv.m
+  char proj_code[22];                // sodetpr.m
+};
+static_assert(sizeof(sodet_xstruct) == 77);
+static_assert(offsetof(sodet_xstruct, excise_code) == 11);
+static_assert(offsetof(sodet_xstruct, excise_inclusive) == 15);
+static_assert(offsetof(sodet_xstruct, excise_exempt) == 17);
+static_assert(offsetof(sodet_xstruct, excise_amount) == 23);
+static_assert(offsetof(sodet_xstruct, excise_rate) == 31);
+static_assert(offsetof(sodet_xstruct, assessed_value) == 39);
+static_assert(offsetof(sodet_xstruct, assess_value) == 47);
+static_assert(offsetof(sodet_xstruct, proj_code) == 55);
+
 #pragma pack(pop)

@@ -9,15 +9,23 @@
 
 #include "platform/core/dates.h"
 #include "platform/core/numbers.h"
+#include "platform/globals/globals.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
+#include "src/datafile/extension.h"
 #include "src/datafile/feature_switches.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"
+#include "src/datafile/xstruct_customer_stock.h"
+#include "src/pricing/discount_display.h"
 #include "src/pricing/factor_conversion.h"
 #include "src/pricing/price_tables.h"
 #include "src/pricing/product_units.h"
+#include "src/salesledger/slcust_table.h"
 
 namespace {
 
@@ -145,6 +153,35 @@ bool break_value(const discount_matrix_rec& row, double compared, double* value)
   return reached;
 }
 
+// The operator's choice of the break quantity on form "select_quantity":
+// 7 the original quantity, 9 the current one.
+int ask_break_quantity(const price_request& r) {
+  char current[32], original[32];
+  std::snprintf(current, sizeof current, "%-20.*f", r.qty_decimals, r.qty_line);
+  std::snprintf(original, sizeof original, "%-20.*f", r.qty_decimals, r.orig_qty_line);
+  openform("select_quantity");
+  putfield("select_quantity", "current", current, "original", original, 0);
+  allowkey(7, 9, 0);
+  WRecordSourceLocation("GETKEY", __FILE__, __LINE__);
+  const int key = getkey(1);
+  closform("select_quantity");
+  return key;
+}
+
+// Prices are 0 for a customer with a location (feature DA0432).
+bool located_customer(const char* account) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", account ? account : "");
+  slcust_rec customer{};
+  slcust_xstruct extension{};
+  const int status = *Geterrcode();
+  FXSelect(slcust_file_no, slcustloc_file);
+  const int found = FileReadx(slcust_file_no, 1, -1, "D", 1, key, 0, &customer, &extension, 0,
+                              unsigned(sizeof customer), unsigned(sizeof extension));
+  *Geterrcode() = status;
+  return found && !blank(extension.location, sizeof extension.location - 1);
+}
+
 int price_factor_of(price_request* r, const std::string& stock_key) {
   return unit_conversion_factor(stock_key.c_str(), r->price_unit, r->stock_unit, r->line_unit,
                                 r->price_factor, r->price_op, r->line_factor, r->line_op,
@@ -215,11 +252,12 @@ int price_search(price_request* r) {
     } else if (type != '4' && type != '6' && type != '7') {
       double quantity = r->qty_line, stock_quantity = r->qty_stock;
       if (r->orig_qty_line > 0 && r->orig_qty_line != r->qty_line) {
-        // Without a preset answer the current quantity stands.
-        if (r->qty_answer == 7) {
+        const bool asked = r->qty_answer == 0 && quantity_choice_installed();
+        const int answer = asked ? ask_break_quantity(*r) : r->qty_answer;
+        if (answer == 7) {
           quantity = r->orig_qty_line;
           stock_quantity = r->orig_qty_stock;
-          if (!quantity_choice_installed()) {
+          if (asked || !quantity_choice_installed()) {
             flags |= kOriginalChosen;
             r->orig_chosen = 1;
           }
@@ -361,5 +399,15 @@ int price_search(price_request* r) {
     *r->net_lu = *r->net_su = *r->net_pu;
     *r->disc_lu = *r->disc_su = *r->disc_pu;
   }
+
+  if (row_counts)
+    discount_display_prepare(&row, flags, row_factor, row_op, r->qty_decimals, dp);
+  else
+    discount_display_close();
+
+  if (UsingDA0432() && located_customer(r->account))
+    for (double* price : {r->list_pu, r->net_pu, r->disc_pu, r->list_lu, r->net_lu, r->disc_lu,
+                          r->list_su, r->net_su, r->disc_su})
+      *price = 0;
   return result;
 }

@@ -10,6 +10,7 @@ const dictionary::Registration cevat_table({
     {{"vat_code", 1, 0, 3},  // key 1: the code, three characters
      {"description", 1, 4, 32},
      {"vat_rate", 5, 36, 8, 4},
+     {"io_type", 1, 58, 1},
      {"nominal_account", 1, 68, 18},
      {"replacement_code", 1, 218, 4}},
     {{"cevat_key", {"vat_code"}, true}},

@@ -21,7 +21,9 @@ struct cevat_rec {
   char vat_code[4];           // key 1, "%-3.3s"
   char description[32];
   double vat_rate;            // percent
-  char unused_44[24];
+  char unused_44[14];
+  char io_type[1];            // "I" input VAT, "O" output VAT
+  char unused_59[9];
   char nominal_account[18];   // posting account of the code
   char unused_86[132];
   char replacement_code[4];   // blank: the code stands
@@ -54,6 +56,7 @@ struct cevatmat_rec {
 
 static_assert(sizeof(cevat_rec) == cevat_size);
 static_assert(offsetof(cevat_rec, vat_rate) == 36);
+static_assert(offsetof(cevat_rec, io_type) == 58);
 static_assert(offsetof(cevat_rec, nominal_account) == 68);
 static_assert(offsetof(cevat_rec, replacement_code) == 218);
 static_assert(sizeof(cevat_xstruct) == cevat_xstruct_size);

@@ -57,6 +57,32 @@ struct cestate_rec {
   char unused_3[118];
   double rate;
 };
+// The legal-paper records of delivery-schedule lines and headers: the same
+// fields as those of order lines and headers, at their own places.
+struct sodetl_rec {
+  char key[19];
+  char unused_19[56];
+  char tax_class[2];            // "1": VAT applies
+  char unused_77[9];
+  char icms_situation[2];
+  char unused_88[7];
+  double icms_amount;
+  double ipi_amount;
+  double carry_net_value;
+  char carry_warehouse[3];
+  char carry_product[21];
+  double carry_list_price;
+  char unused_151[25];
+};
+
+struct soheadl_rec {
+  char key[16];
+  char ipi_in_base[2];          // "Y": IPI is part of the ICMS base
+  char unused_18[71];
+  double icms_rate;
+  double ipi_rate;
+  char unused_105[406];
+};
 #pragma pack(pop)
 
 static_assert(sizeof(opdetl_rec) == 172);
@@ -78,3 +104,14 @@ static_assert(offsetof(opheadl_rec, gross_flags) == 294);
 static_assert(offsetof(opheadl_rec, reduced_base) == 300);
 static_assert(sizeof(cestate_rec) == 129);
 static_assert(offsetof(cestate_rec, rate) == 121);
+static_assert(offsetof(sodetl_rec, tax_class) == 75);
+static_assert(offsetof(sodetl_rec, icms_situation) == 86);
+static_assert(offsetof(sodetl_rec, icms_amount) == 95);
+static_assert(offsetof(sodetl_rec, ipi_amount) == 103);
+static_assert(offsetof(sodetl_rec, carry_net_value) == 111);
+static_assert(offsetof(sodetl_rec, carry_warehouse) == 119);
+static_assert(offsetof(sodetl_rec, carry_product) == 122);
+static_assert(offsetof(sodetl_rec, carry_list_price) == 143);
+static_assert(offsetof(soheadl_rec, ipi_in_base) == 16);
+static_assert(offsetof(soheadl_rec, icms_rate) == 89);
+static_assert(offsetof(soheadl_rec, ipi_rate) == 97);

@@ -4,6 +4,17 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/screen/screen_session.h"
+#include "platform/screen/vscreen.h"
+#include "src/datafile/extension.h"
+#include "src/datafile/xstruct_customer_stock.h"
+#include "src/pricing/discount_display.h"
+#include "src/salesledger/slcust_table.h"
 
 #include "src/datafile/file_open.h"
 #include "src/pricing/price_search.h"
@@ -138,6 +149,116 @@ TEST(PriceListChecks, EntriesAndHeaders) {
   EXPECT_EQ(price_list_code_check(handle, 0, "   ", "", 0, 0), -1);
   EXPECT_EQ(price_list_code_check(handle, 0, "   ", "", 1, 0), 0);
   EXPECT_EQ(price_list_check(0, "A", "P1", "C1", handle, "15/03/25"), -1);
+}
+
+std::string run_script(pricing_fixture::Company& company, const char* keys) {
+  const std::string script = company.path_of("oplist") + ".keys";
+  const std::string capture = company.path_of("oplist") + ".capture";
+  std::ofstream(script) << keys;
+  std::string error;
+  EXPECT_TRUE(screen_start({script, capture}, error)) << error;
+  return capture;
+}
+
+std::string captured(const std::string& capture) {
+  std::stringstream text;
+  text << std::ifstream(capture).rdbuf();
+  return text.str();
+}
+
+TEST(PriceSearch, OperatorChoosesTheBreakQuantity) {
+  const struct {
+    const char* name;
+    const char* keys;
+    int orig_chosen;
+    double disc, net;
+  } cases[] = {
+      // F7: the original 9 decides; the line keeps its prices.
+      {"choose_original", "<F7>\n", 1, -3, 77},
+      {"choose_current", "<F9>\n", 0, -10, 90},  // F9: the current 20
+  };
+  for (const auto& c : cases) {
+    pricing_fixture::Company company(c.name);
+    company.build({}, {"DA0194"});
+    add_entry(company, "A", "P1", "  ", "", 100);
+    add_discount(company, "G1  /        /A  ", '1', {{10, -5}, {20, -10}});
+    const std::string capture = run_script(company, c.keys);
+    PricedLine p(20);
+    p.request.orig_qty_line = 9;
+    p.request.orig_qty_stock = 9;
+    p.request.qty_answer = 0;
+    p.line.search_discount = -3;
+    p.line.search_net_price = 77;
+    EXPECT_EQ(price_search(&p.request), 2) << c.name;
+    EXPECT_EQ(p.request.orig_chosen, c.orig_chosen) << c.name;
+    EXPECT_DOUBLE_EQ(*p.request.disc_pu, c.disc) << c.name;
+    EXPECT_DOUBLE_EQ(*p.request.net_pu, c.net) << c.name;
+    const std::string shown = captured(capture);
+    EXPECT_NE(shown.find("Current quantity    20"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Original quantity   9"), std::string::npos) << shown;
+    discount_display_close();
+  }
+}
+
+TEST(PriceSearch, PresetAnswerAsksNothing) {
+  pricing_fixture::Company company("preset_answer");
+  company.build({}, {"DA0194"});
+  add_entry(company, "A", "P1", "  ", "", 100);
+  add_discount(company, "G1  /        /A  ", '1', {{10, -5}, {20, -10}});
+  PricedLine p(20);  // no screen: a question would end the test
+  p.request.orig_qty_line = 9;
+  p.request.orig_qty_stock = 9;
+  p.request.qty_answer = 7;
+  EXPECT_EQ(price_search(&p.request), 2);
+  EXPECT_EQ(p.request.orig_chosen, 0);  // a preset answer under DA0194 chooses quietly
+  EXPECT_DOUBLE_EQ(*p.request.disc_pu, 0);
+  EXPECT_DOUBLE_EQ(*p.request.net_pu, 100);
+  discount_display_close();
+}
+
+TEST(PriceSearch, FoundDiscountRowGoesToTheBreakWindow) {
+  pricing_fixture::Company company("break_window");
+  company.build();
+  add_entry(company, "A", "P1", "  ", "", 100);
+  add_discount(company, "G1  /        /A  ", '1', {{10, -5}, {20, -10}});
+  run_script(company, "");
+  PricedLine p(20);
+  EXPECT_EQ(price_search(&p.request), 2);
+  discount_breaks_display(0, 0, 20, 20, *p.request.list_lu);
+  const std::vector<std::string> lines = vscreen().compose();
+  EXPECT_NE(lines.at(15).find("> 20.00"), std::string::npos) << lines.at(15);
+  // A search that finds no row forgets the table: the window closes.
+  add_entry(company, "B", "P1", "  ", "", 100);
+  PricedLine q(20);
+  std::snprintf(q.header.discount_code, sizeof q.header.discount_code, "G9  ");
+  price_request_from_order(&q.line, &q.header, &q.request, 20, 20, 2, 0, 0, "15/03/25", 0, 0,
+                           q.stock_unit, q.own_list, " ", 0, nullptr, 0, 0, nullptr);
+  EXPECT_EQ(price_search(&q.request), 2);
+  discount_breaks_display(0, 0, 20, 20, 100);
+  EXPECT_EQ(vscreen().compose().at(15).find("20.00"), std::string::npos);
+}
+
+TEST(PriceSearch, CustomerWithALocationGetsNoPrices) {
+  for (const char* location : {"", "NORTH"}) {
+    pricing_fixture::Company company(*location ? "located" : "not_located");
+    company.build({}, {"DA0432"});
+    ASSERT_GE(dictionary::create_table("slcustloc", company.path_of("slcustloc").c_str()), 0);
+    add_entry(company, "A", "P1", "  ", "", 100);
+    std::vector<char> customer(slcust_size, '\0');
+    std::snprintf(customer.data(), 9, "%-8.8s", "C1");
+    slcust_xstruct extension{};
+    std::snprintf(extension.location, sizeof extension.location, "%s", location);
+    FXSelect(slcust_file_no, slcustloc_file);
+    ASSERT_EQ(FileWritex(slcust_file_no, 2, -1, customer.data(), &extension, 0, slcust_size,
+                         sizeof extension), 1)
+        << *Geterrcode();
+    PricedLine p(1);
+    EXPECT_EQ(price_search(&p.request), 2);
+    const double expected = *location ? 0 : 100;
+    EXPECT_DOUBLE_EQ(*p.request.list_pu, expected) << location;
+    EXPECT_DOUBLE_EQ(*p.request.net_pu, expected) << location;
+    EXPECT_DOUBLE_EQ(*p.request.list_su, expected) << location;
+  }
 }
 
 }  // namespace
