@@ -13,6 +13,7 @@
 #include "platform/core/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
+#include "src/common/line_vat_steps.h"
 #include "src/datafile/module_switches.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
@@ -84,10 +85,6 @@ void judge_customer(MinUnitState& state, const std::string& customer) {
 }
 
 double rounded(double value, int decimals) { return vemoround(value, decimals, 0); }
-
-double unit_rounded(double value, int decimals, const std::string& order_no) {
-  return round_min_unit(rounded(value, decimals), 44, order_no.c_str());
-}
 
 // The unit value the header's flags choose for the gross calculation.
 double gross_unit_value(const opdet_rec* line, const opheadl_rec* lp_header) {
@@ -167,7 +164,6 @@ int line_vat_calc(double value, opdet_rec* line, int decimals, opdetl_rec* lp_li
   const bool gross = legal_paper && SysKeyYes("LPGROSCALC", "10");
   const bool india = LegalPaperIndia() && extension;
   const double excise = india ? extension->excise_amount : 0.0;
-  const bool supplementary = !blank(line->supp_vat_code, vat_code_width);
   const bool inclusive = line->vat_ind[0] == 'Y';
   double x = value;
   if (gross) x = gross_unit_value(line, lp_header) * line->unit_list_price;
@@ -176,37 +172,20 @@ int line_vat_calc(double value, opdet_rec* line, int decimals, opdetl_rec* lp_li
     line->vat_amount = 0;
     line->svat_amount = 0;
   } else {
-    const double vat = line->vat_rate;
-    if (supplementary) {
-      line->supp_vat_rate = vat_rate_or_default(nullptr, line->supp_vat_code);
-      const double both = vat + line->supp_vat_rate;
-      line->value = x - rounded(both / (100 + both) * x, decimals);
-    }
-    if (inclusive) {
-      line->vat_amount = supplementary ? unit_rounded(vat / 100 * line->value, decimals, order_no)
-                                       : unit_rounded(vat / (100 + vat) * x, decimals, order_no);
-      if (gross)
-        line->value -= line->vat_amount;
-      else if (!supplementary)
-        line->value = x - line->vat_amount - excise;
-    } else {
-      if (!gross) line->value = x - excise;
-      line->vat_amount = unit_rounded(vat / 100 * x, decimals, order_no);
-    }
-    if (supplementary) {
-      const double rate = vat_rate_or_default(nullptr, line->supp_vat_code);
-      line->supp_vat_rate = rate;
-      double amount;
-      if (UsingDA0483() && extension)
-        amount = rounded(rate / 100 * (supplementary_quantity(line) * extension->assess_value),
-                         decimals);
-      else if (UsingDA0691())
-        amount = rounded(rate / 100 * line->vat_amount, decimals);
-      else
-        amount = rounded(rate / 100 * (inclusive ? line->value : x), decimals);
-      line->svat_amount = round_min_unit(amount, 44, order_no.c_str());
-    }
-    if (india && supplementary && inclusive) line->value -= excise;
+    line_vat_steps(
+        line, x, gross, excise, decimals,
+        [&](double amount) { return round_min_unit(amount, 44, order_no.c_str()); },
+        [&](double rate, double base) {
+          double amount;
+          if (UsingDA0483() && extension)
+            amount = rounded(rate / 100 * (supplementary_quantity(line) * extension->assess_value),
+                             decimals);
+          else if (UsingDA0691())
+            amount = rounded(rate / 100 * line->vat_amount, decimals);
+          else
+            amount = rounded(rate / 100 * (inclusive ? line->value : base), decimals);
+          return round_min_unit(amount, 44, order_no.c_str());
+        });
   }
   if (!legal_paper) return 0;
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/numbers.h"
+#include "src/common/line_vat_steps.h"
 #include "src/common/order_line_values.h"
 #include "src/datafile/module_switches.h"
 #include "src/datafile/syskeys.h"
@@ -61,39 +62,18 @@ int so_line_vat_calc(double value, sodet_rec* line, int decimals, sodetl_rec* lp
   if (gross)
     x = (rounded(line->quantity, 6) == 0 ? line->gross_value_2 : line->gross_value_1) *
         line->gross_multiplier;
-  const bool supplementary = !blank(line->supp_vat_code, 3);
-  const bool inclusive = line->vat_ind[0] == 'Y';
-
   if (legal_paper && lp_line && lp_line->tax_class[0] != '1') {
     line->vat_amount = 0;
     line->svat_amount = 0;
   } else {
-    const double vat = line->vat_rate;
-    if (supplementary) {
-      line->supp_vat_rate = vat_rate_or_default(nullptr, line->supp_vat_code);
-      const double both = vat + line->supp_vat_rate;
-      line->value = x - rounded(both / (100 + both) * x, decimals);
-    }
-    if (inclusive) {
-      line->vat_amount = supplementary ? rounded(vat / 100 * line->value, decimals)
-                                       : rounded(vat / (100 + vat) * x, decimals);
-      if (gross)
-        line->value -= line->vat_amount;
-      else if (!supplementary)
-        line->value = x - line->vat_amount - excise_part;
-    } else {
-      if (!gross) line->value = x - excise_part;
-      line->vat_amount = rounded(vat / 100 * x, decimals);
-    }
-    if (supplementary) {
-      const double rate = vat_rate_or_default(nullptr, line->supp_vat_code);
-      line->supp_vat_rate = rate;
-      line->svat_amount =
-          UsingDA0483() && excise
-              ? rounded(rate / 100 * (line->quantity * excise->assess_value), decimals)
-              : rounded(rate / 100 * (inclusive ? line->value : x), decimals);
-    }
-    if (excise_part != 0 && supplementary && inclusive) line->value -= excise_part;
+    line_vat_steps(
+        line, x, gross, excise_part, decimals, [](double amount) { return amount; },
+        [&](double rate, double base) {
+          const double inclusive_base = line->vat_ind[0] == 'Y' ? line->value : base;
+          return UsingDA0483() && excise
+                     ? rounded(rate / 100 * (line->quantity * excise->assess_value), decimals)
+                     : rounded(rate / 100 * inclusive_base, decimals);
+        });
   }
   if (!legal_paper || !lp_line || !lp_header) return 0;
   return lp_icms_ipi_calc(lp_line->icms_situation, lp_header->icms_rate, lp_header->ipi_rate,

@@ -37,8 +37,6 @@ std::string setting(const char* name) {
   return value ? value : "";
 }
 
-bool product_conversions_on() { return setting("STPRODCONV") == "YES"; }
-
 void missing_unit(int show, const std::string& unit) {
   if (show) fpopmsg("missing_unit", unit.c_str(), 0);
 }

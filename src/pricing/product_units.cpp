@@ -35,19 +35,19 @@ void set_pair(double* factor, char* op, double value, char method) {
   op[1] = '\0';
 }
 
-bool product_conversions_on() {
-  const int status = *Geterrcode();
-  const bool on = SysKeyYes("STPRODCONV", "10") != 0;
-  *Geterrcode() = status;
-  return on;
-}
-
 // The factor when the unit is the given one of the product and not 0 or 1.
 bool own_factor(const char* product_unit, double value, const std::string& unit) {
   return fit6(product_unit) == unit && value != 0 && value != 1;
 }
 
 }  // namespace
+
+int product_conversions_on() {
+  const int status = *Geterrcode();
+  const int on = SysKeyYes("STPRODCONV", "10") != 0;
+  *Geterrcode() = status;
+  return on;
+}
 
 int product_own_factor(const stock_rec* stock_row, int kind, const char* unit,
                        unit_conv_rec* conversion) {

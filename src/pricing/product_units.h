@@ -18,6 +18,10 @@ int unit_conversion_factor(const char* stock_key, const char* unit_a, const char
                            const char* fallback_op, const stock_rec* stock_row, int kind,
                            int flags);
 
+// Non-zero when system key "STPRODCONV" is "YES": the products' own selling
+// and purchase factors count as conversions.
+int product_conversions_on();
+
 // Non-zero when the unit is the product's selling unit (kind 1, factor "*"),
 // purchase unit (kind 2, factor "/"), or either (any other kind, purchase
 // first) with a factor other than 0 or 1. The conversion, when given, gets

@@ -44,10 +44,7 @@ class DiscountWindow : public ::testing::Test {
     company_ = std::make_unique<pricing_fixture::Company>(
         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     company_->build();
-    const std::string script = company_->path_of("opdscnt") + ".keys";
-    std::ofstream(script) << "";
-    std::string error;
-    ASSERT_TRUE(screen_start({script, company_->path_of("opdscnt") + ".capture"}, error)) << error;
+    pricing_fixture::start_screen(*company_, "opdscnt", "");
   }
   void TearDown() override { discount_display_close(); }
   std::unique_ptr<pricing_fixture::Company> company_;

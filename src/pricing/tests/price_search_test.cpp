@@ -151,21 +151,6 @@ TEST(PriceListChecks, EntriesAndHeaders) {
   EXPECT_EQ(price_list_check(0, "A", "P1", "C1", handle, "15/03/25"), -1);
 }
 
-std::string run_script(pricing_fixture::Company& company, const char* keys) {
-  const std::string script = company.path_of("oplist") + ".keys";
-  const std::string capture = company.path_of("oplist") + ".capture";
-  std::ofstream(script) << keys;
-  std::string error;
-  EXPECT_TRUE(screen_start({script, capture}, error)) << error;
-  return capture;
-}
-
-std::string captured(const std::string& capture) {
-  std::stringstream text;
-  text << std::ifstream(capture).rdbuf();
-  return text.str();
-}
-
 TEST(PriceSearch, OperatorChoosesTheBreakQuantity) {
   const struct {
     const char* name;
@@ -182,7 +167,7 @@ TEST(PriceSearch, OperatorChoosesTheBreakQuantity) {
     company.build({}, {"DA0194"});
     add_entry(company, "A", "P1", "  ", "", 100);
     add_discount(company, "G1  /        /A  ", '1', {{10, -5}, {20, -10}});
-    const std::string capture = run_script(company, c.keys);
+    const std::string capture = pricing_fixture::start_screen(company, "oplist", c.keys);
     PricedLine p(20);
     p.request.orig_qty_line = 9;
     p.request.orig_qty_stock = 9;
@@ -193,7 +178,7 @@ TEST(PriceSearch, OperatorChoosesTheBreakQuantity) {
     EXPECT_EQ(p.request.orig_chosen, c.orig_chosen) << c.name;
     EXPECT_DOUBLE_EQ(*p.request.disc_pu, c.disc) << c.name;
     EXPECT_DOUBLE_EQ(*p.request.net_pu, c.net) << c.name;
-    const std::string shown = captured(capture);
+    const std::string shown = pricing_fixture::file_text(capture);
     EXPECT_NE(shown.find("Current quantity    20"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Original quantity   9"), std::string::npos) << shown;
     discount_display_close();
@@ -221,7 +206,7 @@ TEST(PriceSearch, FoundDiscountRowGoesToTheBreakWindow) {
   company.build();
   add_entry(company, "A", "P1", "  ", "", 100);
   add_discount(company, "G1  /        /A  ", '1', {{10, -5}, {20, -10}});
-  run_script(company, "");
+  pricing_fixture::start_screen(company, "oplist", "");
   PricedLine p(20);
   EXPECT_EQ(price_search(&p.request), 2);
   discount_breaks_display(0, 0, 20, 20, *p.request.list_lu);

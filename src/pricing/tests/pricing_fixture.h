@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/core/features.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
+#include "platform/screen/screen_session.h"
 #include "src/common/order_line_values.h"
 #include "src/common/unit_tables.h"
 #include "src/cyclor/order_header.h"
@@ -177,5 +179,22 @@ class Company {
   std::string dir_;
   std::string old_cwd_;
 };
+
+// Starts the scripted screen with the keys, its files beside the table's;
+// the capture file's path.
+inline std::string start_screen(const Company& company, const char* table, const char* keys) {
+  const std::string script = company.path_of(table) + ".keys";
+  const std::string capture = company.path_of(table) + ".capture";
+  std::ofstream(script) << keys;
+  std::string error;
+  EXPECT_TRUE(screen_start({script, capture}, error)) << error;
+  return capture;
+}
+
+inline std::string file_text(const std::string& path) {
+  std::stringstream text;
+  text << std::ifstream(path).rdbuf();
+  return text.str();
+}
 
 }  // namespace pricing_fixture

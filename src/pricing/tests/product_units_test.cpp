@@ -282,21 +282,6 @@ TEST(DespatchConversionCheck, SettingWQuietlyAccepts) {
   expect_despatch("desp_w", "W", {{30, "DOZ", 0, 30, 0}, {21, "TRAY", 1, 3, 0}});
 }
 
-std::string run_screen(pricing_fixture::Company& company, const char* keys) {
-  const std::string script = company.path_of("stunitd") + ".keys";
-  const std::string capture = company.path_of("stunitd") + ".capture";
-  std::ofstream(script) << keys;
-  std::string error;
-  EXPECT_TRUE(screen_start({script, capture}, error)) << error;
-  return capture;
-}
-
-std::string captured(const std::string& capture) {
-  std::stringstream text;
-  text << std::ifstream(capture).rdbuf();
-  return text.str();
-}
-
 TEST(DespatchConversionCheck, WarningAsksTheOperator) {
   const struct {
     const char* name;
@@ -307,11 +292,11 @@ TEST(DespatchConversionCheck, WarningAsksTheOperator) {
   for (const auto& c : cases) {
     pricing_fixture::Company company(c.name);
     despatch_company(company, "W");
-    const std::string capture = run_screen(company, c.keys);
+    const std::string capture = pricing_fixture::start_screen(company, "stunitd", c.keys);
     const Despatch d = despatch(21, "TRAY", 0);
     EXPECT_EQ(d.accepted, c.accepted) << c.name;
     EXPECT_DOUBLE_EQ(d.quantity, c.converted) << c.name;
-    const std::string shown = captured(capture);
+    const std::string shown = pricing_fixture::file_text(capture);
     EXPECT_NE(shown.find("The despatch quantity does not convert back exactly"), std::string::npos)
         << shown;
     EXPECT_EQ(shown.find("cannot be despatched in whole packs") != std::string::npos, !c.accepted)

@@ -15,10 +15,7 @@ namespace {
 void start(pricing_fixture::Company& company, const char* keys) {
   company.build();
   for (const char* code : {"BOX", "EACH", "KG", "LITRE"}) company.add_unit(code, 0);
-  const std::string script = company.path_of("stunitd") + ".keys";
-  std::ofstream(script) << keys;
-  std::string error;
-  ASSERT_TRUE(screen_start({script, company.path_of("stunitd") + ".capture"}, error)) << error;
+  pricing_fixture::start_screen(company, "stunitd", keys);
 }
 
 TEST(UnitBrowse, ChoosesFromTheGivenCode) {

@@ -35,20 +35,14 @@ Browsed browse_codes(const char* name, const char* keys, const char* ledger, con
   add_code(company, "S", "Output standard", 20, 'O');
   add_code(company, "Z", "Output zero", 0.0001, 'O');  // 0 at 3 decimals
   add_code(company, "R", "Output reduced", 5, 'O');
-  const std::string script = company.path_of("cevat") + ".keys";
-  const std::string capture = company.path_of("cevat") + ".capture";
-  std::ofstream(script) << keys;
-  std::string error;
-  EXPECT_TRUE(screen_start({script, capture}, error)) << error;
+  const std::string capture = pricing_fixture::start_screen(company, "cevat", keys);
   cevat_rec row{};
   std::snprintf(row.vat_code, sizeof row.vat_code, "   ");
   row.vat_rate = -1;
   Browsed out;
   out.chosen = vat_code_browse(FileHandle(cevat_file, 1), &row, ledger, zero, "");
   out.code = row.vat_code;
-  std::stringstream text;
-  text << std::ifstream(capture).rdbuf();
-  out.shown = text.str();
+  out.shown = pricing_fixture::file_text(capture);
   if (!out.chosen) {
     EXPECT_DOUBLE_EQ(row.vat_rate, -1) << name;
   }
