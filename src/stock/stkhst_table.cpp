@@ -31,4 +31,13 @@ const dictionary::Registration stkhst_definition({
     {{"stkhst_key", {"stock_key", "day_number", "counter"}, true}},
     {}});
 
+const dictionary::Registration stkhstt_definition({
+    stkhstt_file, "stkhstt", "stkhstt.m", stkhst_directory_key, "Times of stock history rows", 'S',
+    sizeof(stkhstt_rec),
+    {{"history_key", 1, offsetof(stkhstt_rec, history_key), 35},
+     {"txntime", 1, offsetof(stkhstt_rec, txntime), 11},
+     {"pallet_number", 1, offsetof(stkhstt_rec, pallet_number), 20}},
+    {{"stkhstt_key", {"history_key"}, true}},
+    {}});
+
 }  // namespace

@@ -8,6 +8,7 @@ inline constexpr int stkhst_file = 319;
 inline constexpr const char* stkhst_table = "stkhst.m";
 inline constexpr const char* stkhst_directory_key = "STFILESDD";
 inline constexpr std::size_t stkhst_size = 330;
+inline constexpr int stkhstt_file = 520;  // extension: the time of a history row
 
 #pragma pack(push, 1)
 struct stkhst_rec {
@@ -67,3 +68,15 @@ static_assert(offsetof(stkhst_rec, user) == 222);
 static_assert(offsetof(stkhst_rec, quantity) == 232);
 static_assert(offsetof(stkhst_rec, zero_272) == 272);
 static_assert(offsetof(stkhst_rec, spaces_282) == 282);
+
+#pragma pack(push, 1)
+// The extension row of stkhst.m in stkhstt.m, keyed by the history row's key.
+struct stkhstt_rec {
+  char history_key[35];
+  char reserved_35[1];
+  char txntime[12];
+  char pallet_number[21];
+};
+#pragma pack(pop)
+static_assert(sizeof(stkhstt_rec) == 69);
+static_assert(offsetof(stkhstt_rec, txntime) == 36);
