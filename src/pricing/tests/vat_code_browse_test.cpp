@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/screen/screen_session.h"
+#include "src/datafile/extension.h"
 #include "src/datafile/file_open.h"
 #include "src/pricing/tests/pricing_fixture.h"
 #include "src/pricing/vat_code_browse.h"
@@ -83,6 +84,53 @@ TEST(TransitBrowse, EachFirstLetterOnce) {
       shown += text;
     }
   EXPECT_EQ(shown, "ABC");
+}
+
+}  // namespace
+
+namespace {
+
+// With DA0370 only codes whose ledger letter is allowed are offered.
+TEST(VatCodeBrowse, AllowedLedgerLetters) {
+  const struct {
+    const char* name;
+    const char* allowed;
+    std::vector<const char*> shown, hidden;
+  } cases[] = {
+      {"vat_ledgers_r", "R ", {"Sales code", "Any ledger"}, {"Purchase code"}},
+      {"vat_ledgers_all", "  ", {"Sales code", "Any ledger", "Purchase code"}, {}},
+  };
+  for (const auto& c : cases) {
+    pricing_fixture::Company company(c.name);
+    company.build({}, {"DA0370"});
+    if (!dictionary::registered_file(cevatg_file))  // the code's row key, then its columns
+      dictionary::register_table({cevatg_file, "cevatg", "cevatg.m", "CEFILESDD",
+                                  "General columns of VAT codes", 'S', 55,
+                                  {{"base_key", 1, 0, 3}, {"ledger", 1, 12, 1}},
+                                  {{"cevatg_key", {"base_key"}, true}},
+                                  {}});
+    ASSERT_GE(dictionary::create_table("cevatg", company.path_of("cevatg").c_str()), 0);
+    const struct {
+      const char *code, *description;
+      char ledger;
+    } codes[] = {{"P", "Purchase code", 'P'}, {"R", "Sales code", 'R'}, {"X", "Any ledger", ' '}};
+    for (const auto& code : codes) {
+      cevat_rec row{};
+      std::snprintf(row.vat_code, sizeof row.vat_code, "%-3.3s", code.code);
+      std::snprintf(row.description, sizeof row.description, "%s", code.description);
+      cevat_xstruct extension{};
+      extension.ledger[0] = code.ledger;
+      FXSelect(cevat_file, cevatg_file);
+      ASSERT_EQ(FileWritex(cevat_file, 2, -1, &row, &extension, 0, cevat_size, cevat_xstruct_size), 1);
+    }
+    const std::string capture = pricing_fixture::start_screen(company, "cevat", "<F9>\n");
+    cevat_rec chosen{};
+    EXPECT_TRUE(vat_code_browse(FileHandle(cevat_file, 1), &chosen, " ", " ", c.allowed));
+    EXPECT_STREQ(chosen.vat_code, c.hidden.empty() ? "P  " : "R  ") << c.name;
+    const std::string shown = pricing_fixture::file_text(capture);
+    for (const char* text : c.shown) EXPECT_NE(shown.find(text), std::string::npos) << c.name << ": " << text;
+    for (const char* text : c.hidden) EXPECT_EQ(shown.find(text), std::string::npos) << c.name << ": " << text;
+  }
 }
 
 }  // namespace
