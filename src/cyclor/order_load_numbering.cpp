@@ -44,6 +44,17 @@ std::string series_value_of(const std::string& number_text) {
   return number_text.compare(0, 2, "CN") == 0 ? number_text.substr(2, 6) : number_text;
 }
 
+std::string next_free_order_number(long last, bool credit_note,
+                                   const std::function<bool(const std::string&)>& in_use, long series_max) {
+  long n = last;
+  for (long tried = 0; tried < series_max; ++tried) {
+    n = n < series_max ? n + 1 : 1;
+    std::string candidate = order_number_text(n, credit_note);
+    if (!in_use(candidate)) return candidate;
+  }
+  return "";
+}
+
 namespace {
 
 bool begins_cn(const char* text) { return std::strncmp(text, "CN", 2) == 0; }
@@ -81,17 +92,9 @@ void NextOrderNo(order_load_state& run) {
     return;
   }
 
-  const bool credit = begins_cn(run.order_no);
-  long n = series_number(row.value);
-  std::string number;
-  for (long tried = 0; tried < order_series_max; ++tried) {
-    n = n < order_series_max ? n + 1 : 1;
-    std::string candidate = order_number_text(n, credit);
-    if (!order_exists(run.ophead, candidate)) {
-      number = std::move(candidate);
-      break;
-    }
-  }
+  const std::string number =
+      next_free_order_number(series_number(row.value), begins_cn(run.order_no),
+                             [&](const std::string& candidate) { return order_exists(run.ophead, candidate); });
   if (number.empty()) {
     dbi_unlock(sysdir, 0);
     dbi_close(sysdir, 0);

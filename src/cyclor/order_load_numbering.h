@@ -2,6 +2,7 @@
 // order or invoice series, taken under the series record's lock.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "src/cyclor/order_load_state.h"
@@ -17,8 +18,15 @@ const char* order_series_key(char load_mode);
 // credit note "CN", six digits and two blanks.
 std::string order_number_text(long n, bool credit_note);
 
-// The number a series value begins with (0 when it begins with none).
+// The number a series value begins with (0 when it begins with none; a
+// larger one than the series holds counts as its highest).
 long series_number(const char* value);
+
+// The first number after last (series_max is followed by 1) whose text is not
+// in use, trying each number of the series at most once; "" when all are.
+std::string next_free_order_number(long last, bool credit_note,
+                                   const std::function<bool(const std::string&)>& in_use,
+                                   long series_max = order_series_max);
 
 // The series value written back for a number text: the whole text for orders
 // and invoices, its six digits for a credit note.
