@@ -220,7 +220,7 @@ bool write_header(order_load_state& run) {
     FXSelect(ophead_file, ophead_extension_postcode);
   }
   FXSelect(ophead_file, ophead_extension_partial);
-  return FileWritex(ophead_file, -1, run.ophead, &run.header, &run.header_ext, 1, sizeof run.header,
+  return FileWritex(ophead_file, -1, run.files.ophead, &run.header, &run.header_ext, 1, sizeof run.header,
                     sizeof run.header_ext) == 1;
 }
 
@@ -236,7 +236,7 @@ void head_rtn(order_load_state& run) {
   run.order_total = 0;
   run.line_no = 0;
   run.order_open = false;
-  dbi_unlock(run.ophead, 0);
+  dbi_unlock(run.files.ophead, 0);
   const std::string number = run.order_no;
   const std::string account = column_text(run, wc_customer);
 
@@ -253,7 +253,7 @@ void head_rtn(order_load_state& run) {
     run.credit_note = true;
   }
   std::string key = ophead_key(number);
-  if (ARead(run.ophead, readmode::exact, key.data(), 1, lockflag::none, &run.header, sizeof run.header) >= 0) {
+  if (ARead(run.files.ophead, readmode::exact, key.data(), 1, lockflag::none, &run.header, sizeof run.header) >= 0) {
     refuse(run, "Order " + number + " already exists.");
     return;
   }
@@ -290,7 +290,7 @@ void head_rtn(order_load_state& run) {
                           std::to_string(*Geterrcode())));
     return;
   }
-  ARead(run.ophead, readmode::exact, key.data(), 1, lockflag::lock, &run.header, sizeof run.header);
+  ARead(run.files.ophead, readmode::exact, key.data(), 1, lockflag::lock, &run.header, sizeof run.header);
   copy_text(run.current_order, number);
   ++run.orders_loaded;
   run.order_open = true;
