@@ -148,4 +148,33 @@ TEST(OrderLoad, WithoutItsSeriesRecordAnOrderIsRefusedNotWrittenUnderTheTemplate
   EXPECT_NE(run.spool.find("Orders loaded:         0"), std::string::npos) << run.spool;
 }
 
+TEST(OrderLoad, SettlementTermsComeFromTheDefaultTheCustomersKeyAndTheCategory) {
+  std::string text = replaced(demo_fixture(), "system OPSMTDISC \"NO\"",
+                              "system OPSMTDISC \"YES\"\nsystem OPSMTPC \"01.00 07\"\n"
+                              "system OPSMTPCS2 \"03.00 14\"");
+  text = replaced(text, "sett_code \"\"            # no settlement terms", "sett_code \"S1\"");
+  text = replaced(text, "  sett_code \"\"\n", "  sett_code \"S2\"\n");
+  text += "table cesett.m\nrow\n  category \"S1\"\n  3 10\n  7 20\n  11 30\n  15 40\n"
+          "  19 2.5\n  27 2.0\n  35 1.5\n  43 1.0\n";
+  fixture::TestCompany company(text, "load-settlement");
+  const LoadRun run = load(company, "O");
+  ASSERT_EQ(run.program.status, 0) << run.program.output;
+
+  ophead_rec by_category{};
+  ASSERT_TRUE(read_header(company, "000101", by_category));
+  EXPECT_EQ(row_text(by_category.sett_terms), "S1");
+  EXPECT_DOUBLE_EQ(by_category.smt_disc, 2.5);
+  EXPECT_EQ(by_category.smt_days, 10);
+  EXPECT_EQ(by_category.sett_days[0], 20);
+  EXPECT_EQ(by_category.sett_days[2], 40);
+  EXPECT_DOUBLE_EQ(by_category.sett_pct[0], 2.0);
+  EXPECT_DOUBLE_EQ(by_category.sett_pct[2], 1.0);
+
+  ophead_rec by_key{};  // no category row: the customer's terms key
+  ASSERT_TRUE(read_header(company, "000102", by_key));
+  EXPECT_DOUBLE_EQ(by_key.smt_disc, 3.0);
+  EXPECT_EQ(by_key.smt_days, 14);
+  EXPECT_EQ(by_key.sett_days[0], 0);
+}
+
 }  // namespace
