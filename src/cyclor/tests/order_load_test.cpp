@@ -32,9 +32,10 @@ struct LoadRun {
   std::string spool;
 };
 
-LoadRun load(const fixture::TestCompany& company, const char* mode) {
+// "op:opogen" with multiplier 2, month FEB and F9, then any further keys.
+LoadRun load(const fixture::TestCompany& company, const char* mode, const std::string& more_keys = "") {
   LoadRun run;
-  run.program = run_cyclor(company.path(), std::string("op:opogen ") + mode, "2\nFEB<F9>\n",
+  run.program = run_cyclor(company.path(), std::string("op:opogen ") + mode, "2\nFEB<F9>\n" + more_keys,
                            "CYCLOR_NOW='2025-01-31 09:30:00'");
   for (const auto& entry : fs::directory_iterator(company.file("spool")))
     if (entry.path().filename().string().rfind("order_load", 0) == 0) run.spool += fixture::read_file(entry.path());
@@ -134,10 +135,7 @@ TEST(OrderLoad, WithoutItsSeriesRecordAnOrderIsRefusedNotWrittenUnderTheTemplate
   const std::string text = replaced(demo_fixture(), "system OPLASTORD \"000100\"\n", "");
   fixture::TestCompany company(text, "load-no-series");
   // The pop-up "System key not found." waits for a key for each template.
-  LoadRun run;
-  run.program = run_cyclor(company.path(), "op:opogen O", "2\nFEB<F9>\n<ENTER>\n<ENTER>\n",
-                           "CYCLOR_NOW='2025-01-31 09:30:00'");
-  for (const auto& entry : fs::directory_iterator(company.file("spool"))) run.spool += fixture::read_file(entry.path());
+  const LoadRun run = load(company, "O", "<ENTER>\n<ENTER>\n");
   ASSERT_EQ(run.program.status, 0) << run.program.output << run.program.capture;
   EXPECT_NE(run.program.capture.find("System key not found."), std::string::npos);
   ophead_rec head{};
