@@ -11,6 +11,7 @@
 
 #include "platform/core/dates.h"
 #include "platform/core/dbi.h"
+#include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
@@ -61,11 +62,10 @@ void copy_text(char (&dest)[N], const std::string& source) {
 
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
-// The leading number of a text (0 when it begins with none).
-double leading_number(const std::string& text) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%s", text.c_str());
-  return std::strtod(buffer, nullptr);
+// A number column of the work file: a plain number, else 0.
+double column_number(const std::string& text) {
+  double value = 0;
+  return numchk(text.c_str(), &value, -1) == 0 ? value : 0;
 }
 
 const char* customer_text(const slcust_rec& customer, std::size_t offset) {
@@ -194,7 +194,7 @@ void fill_header(order_load_state& run, const std::string& order_date, const std
   copy_text(head.blank_366, " ");
   copy_text(head.blank_368, " ");
   copy_text(head.price_list, cust.price_list, 3);
-  head.order_discount = leading_number(run.fields[wc_order_discount]);
+  head.order_discount = column_number(run.fields[wc_order_discount]);
   head.customer_amount = cust.credit_limit;
   head.consol_flag[0] = upper(cust.consolidation[0]);
   copy_text(head.tran_code1, cust.text_312, 10);
