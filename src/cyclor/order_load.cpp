@@ -22,7 +22,6 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
-#include "src/cyclor/order_line_project.h"
 #include "src/cyclor/order_load_header.h"
 #include "src/cyclor/order_load_numbering.h"
 #include "src/cyclor/order_load_report.h"
