@@ -97,9 +97,26 @@ TEST(OrderLoad, OrdersAreNumberedFromTheSeriesWithHeadersFromTheCustomerAndTheTe
   ASSERT_TRUE(read_header(company, "000102", second));
   EXPECT_EQ(row_text(second.customer), "CUST02");
   EXPECT_EQ(row_text(second.tran_code3), "STD002    ");
+  EXPECT_EQ(row_text(second.status), "5");
+  EXPECT_EQ(row_text(second.date_required), "15/01/25");
 
   EXPECT_NE(run.spool.find("Work file: opi"), std::string::npos) << run.spool;
   EXPECT_NE(run.spool.find("Orders loaded:         2"), std::string::npos) << run.spool;
+}
+
+TEST(OrderLoad, AnOrderRequiredBeyondTheForwardDaysIsAForwardOrder) {
+  // The work file carries each template's first schedule date as order and
+  // required date: 01/01/25 and 15/01/25, the run is dated 31/01/25.
+  std::string text = replaced(demo_fixture(), "  242 \"15/01/25\"", "  242 \"05/02/25\"");
+  text = replaced(text, "system OPFWDDAYS \"0\"", "system OPFWDDAYS \"4\"");
+  fixture::TestCompany company(text, "load-forward");
+  ASSERT_EQ(load(company, "O").program.status, 0);
+  ophead_rec head{};
+  ASSERT_TRUE(read_header(company, "000101", head));
+  EXPECT_EQ(row_text(head.status), "5");
+  ASSERT_TRUE(read_header(company, "000102", head));
+  EXPECT_EQ(row_text(head.date_required), "05/02/25");
+  EXPECT_EQ(row_text(head.status), "1");
 }
 
 TEST(OrderLoad, InvoicesTakeTheInvoiceSeriesAndAreDespatchedOnTheOrderDate) {
