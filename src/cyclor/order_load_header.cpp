@@ -27,6 +27,7 @@
 #include "src/pricing/exchange_rate.h"
 #include "src/pricing/postcode_address.h"
 #include "src/pricing/settlement.h"
+#include "src/tax/ec_trade.h"
 
 namespace {
 
@@ -289,6 +290,9 @@ void head_rtn(order_load_state& run) {
                           std::to_string(*Geterrcode())));
     return;
   }
+  if (ec_trade_active())
+    ec_transaction_head_details(run.header.order_no, run.header.customer, run.header.customer_stat, 8, 1, -1, 0,
+                                nullptr, 0);
   ARead(run.files.ophead, readmode::exact, key.data(), 1, lockflag::lock, &run.header, sizeof run.header);
   copy_text(run.current_order, number);
   ++run.orders_loaded;

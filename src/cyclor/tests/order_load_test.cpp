@@ -10,6 +10,7 @@
 #include "platform/core/sysrec.h"
 #include "src/cyclor/order_header.h"
 #include "src/cyclor/tests/program_runner.h"
+#include "src/tax/ec_trade.h"
 #include "tools/fixture.h"
 #include "tools/test_company.h"
 #include "tools/test_rows.h"
@@ -190,6 +191,26 @@ TEST(OrderLoad, SettlementTermsComeFromTheDefaultTheCustomersKeyAndTheCategory) 
   EXPECT_DOUBLE_EQ(by_key.smt_disc, 3.0);
   EXPECT_EQ(by_key.smt_days, 14);
   EXPECT_EQ(by_key.sett_days[0], 0);
+}
+
+TEST(OrderLoad, WithEcTradeTheHeaderGetsItsEcRowFromTheCustomer) {
+  std::string text = replaced(demo_fixture(), "system OP_INSTAL \"YES\"",
+                              "system OP_INSTAL \"YES\"\nsystem SL_INSTAL \"YES\"\nsystem ECSTATE \"GB\"");
+  text += "table slcuste.m\nrow\n  account \"CUST01\"\n  vat_reg \"DE123456789\"\n"
+          "  vat_reg_state \"DE\"\n  party_state \"DE\"\ntable opheade.m\n";
+  fixture::TestCompany company(text, "load-ec");
+  ASSERT_EQ(load(company, "O").program.status, 0);
+  const int handle = dbi_open(company.file("op/opheade.m").c_str(), 0, 0, 0);
+  opheade_rec row{};
+  ASSERT_GE(dbi_read(handle, 1, "000101    ", 1, 0, &row, sizeof row), 0);
+  EXPECT_STREQ(row.our_vat_state, "GB");
+  EXPECT_STREQ(row.client_vat_state, "DE");
+  EXPECT_STREQ(row.client_vat_reg, "DE123456789");
+  EXPECT_STREQ(row.client_ssd_state, "DE");
+  ASSERT_GE(dbi_read(handle, 1, "000102    ", 1, 0, &row, sizeof row), 0);  // no EC row of CUST02
+  EXPECT_STREQ(row.our_vat_state, "GB");
+  EXPECT_STREQ(row.client_vat_reg, "");
+  dbi_close(handle, 0);
 }
 
 }  // namespace
