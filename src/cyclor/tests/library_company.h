@@ -12,6 +12,7 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/features.h"
+#include "platform/core/times.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
 #include "src/common/order_line_values.h"
@@ -47,6 +48,7 @@ class LibraryCompany {
     features_reload();
     narrative_caches_reset();
     setapp("op", "order_entry", 0);
+    gettime(Getsyspdate(), Getsystime(), Getsysdate());
     if (!script.empty()) {
       std::ofstream(company_.file("script.keys")) << script;
       std::string error;
