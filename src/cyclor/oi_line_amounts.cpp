@@ -8,6 +8,8 @@
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "src/datafile/row_access.h"
+#include "src/pricing/factor_conversion.h"
+#include "src/pricing/price_search.h"
 #include "src/datafile/using_da.h"
 #include "src/stock/stock_settings.h"
 
@@ -51,6 +53,19 @@ void oi_pricing_unit_prices(opdet_rec* line) {
   std::snprintf(line->alt_unit, sizeof line->alt_unit, "%-6.6s", line->unit);
 }
 
+void oi_line_net_price(order_ctx* order, line_ctx* line) {
+  opdet_rec& row = line->line;
+  row.unit_net_price = row.search_net_price;
+  const currency_ctx& currency = *order->currency;
+  const int decimals =
+      currency.currency_cost_decimals ? currency.value_decimals : currency.stock_value_decimals;
+  if (order->list_unit_price) {
+    line_price_convert(&row, line_item_unit(*line), decimals);
+    return;
+  }
+  row.net_price = factor_unconvert_b(row.unit_net_price, decimals, row.conv_factor, row.conv_operator);
+}
+
 double oi_special_price_pct(char* text, double list_price, double net_price, int percent_sign) {
   if (UsingDA0450() && list_price > 0) {
     const double percentage = vemoround((list_price - net_price) * 100 / list_price, 2, 0);
@@ -80,6 +95,22 @@ double oi_issue_cost(const char* letters) {
     }
   }
   return result;
+}
+
+void oi_saved_fields(int slot, char* text, int action) {
+  auto& keys = oi_work_block().saved_keys;
+  switch (action) {
+    case 0:
+      for (auto& key : keys) std::memset(key, 0, sizeof key);
+      break;
+    case 1:
+      if (slot >= 1 && slot <= 8) std::snprintf(text, sizeof keys[0] + 1, "%.16s", keys[slot]);
+      break;
+    case 2:
+      if (slot >= 1 && slot <= 8) std::strncpy(keys[slot], text, sizeof keys[slot]);
+      break;
+    default: break;
+  }
 }
 
 void oi_saved_amounts(double* first, double* second, int action) {

@@ -151,6 +151,9 @@ struct oi_work {
   char origx_row[54];         // an original-order cross-reference row
 };
 
+// The program's one work block of the library.
+oi_work& oi_work_block();
+
 // State of the order being worked on, handed first to every library routine.
 struct order_ctx {
   ophead_rec* header;
