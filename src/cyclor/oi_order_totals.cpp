@@ -9,13 +9,16 @@
 #include "src/common/order_line_values.h"
 #include "src/cyclor/oi_line_amounts.h"
 #include "src/cyclor/oi_order_tax.h"
+#include "src/cyclor/oi_currency.h"
 #include "src/cyclor/oi_recount.h"
+#include "src/cyclor/oi_totals_show.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/module_switches.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/using_da.h"
+#include "src/orderlines/line_pages.h"
 #include "src/tax/legal_paper.h"
 
 namespace {
@@ -134,4 +137,24 @@ void oi_count_totals(ophead_rec* header, unsigned mode, order_totals* totals, co
   totals->gross_value += header->order_discount;
   oi_discount_vat(header, &totals->gross_value, &vat_total, currency->value_decimals, header_ext);
   oi_header_totals(header, totals);
+}
+
+void oi_reset_totals(unsigned mode, ophead_rec* header, order_totals* totals,
+                     currency_ctx* currency, const char* order_no, int line_handle,
+                     int* lines_read, int* open_lines, int* back_lines, int* page, int* pages,
+                     int margin_flag, int discount_flag, double* value_out,
+                     opheadl_rec* tax_details, ophead_xstruct* header_ext) {
+  totals->cost = totals->weight = totals->margin_percent = 0;
+  totals->net_value = totals->gross_value = totals->allocated_qty = 0;
+  totals->legal_paper = totals->volume = 0;
+  if (UsingDA0690()) totals->adjusted_net = totals->surcharge = 0;
+  *lines_read = *open_lines = *back_lines = 0;
+  *page = *pages = 1;
+  oi_count_totals(header, mode, totals, order_no, line_handle, lines_read, open_lines, back_lines,
+                  currency, tax_details, header_ext);
+  oi_margin_percent(totals);
+  line_page_count("main", *lines_read, *page, pages);
+  *value_out = totals->net_value;
+  oi_show_totals(totals, header, margin_flag, discount_flag, currency->value_format,
+                 currency->value_decimals);
 }

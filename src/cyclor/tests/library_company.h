@@ -32,6 +32,27 @@ system PRFILESDD "pr/"
 system NLFILESDD "nl/"
 )";
 
+// The local currency GBP and the sales ledger's currency type 01, as the
+// recount and the currency settings read them.
+inline constexpr std::string_view ledger_currency = R"(
+system LOCALDEC "2"
+system STQTYDEC "2"
+system STVALDEC "2"
+system BASECURR "GBP"
+system SLCURRTYPE "01"
+system SLYEAR "25"
+system SLPERIOD "01"
+table cencur.m
+row
+  0 "     GBP  "
+  11 "Pound Sterling"
+  79 2
+row
+  0 "        01"
+  45 "Sales"
+  77 "Y"
+)";
+
 class LibraryCompany {
  public:
   // With a keystroke script the screen runs scripted, captured in

@@ -19,23 +19,7 @@ namespace {
 // A stock line of 5 at 10 (cost 6), a service line of 40 (cost 30), a
 // comment and a bundle component, all at 20 % VAT.
 std::string order_fixture(const char* customer_currency, double order_discount) {
-  std::string text = R"(
-system LOCALDEC "2"
-system STQTYDEC "2"
-system STVALDEC "2"
-system BASECURR "GBP"
-system SLCURRTYPE "01"
-system SLYEAR "25"
-system SLPERIOD "01"
-table cencur.m
-row
-  0 "     GBP  "
-  11 "Pound Sterling"
-  79 2
-row
-  0 "        01"
-  45 "Sales"
-  77 "Y"
+  std::string text = std::string(ledger_currency) + R"(
 table cevat.m
 table cevatmat.m
 table slcust.m
