@@ -20,29 +20,29 @@ double saved_second = 0;
 
 }  // namespace
 
+// The nine amounts of a line and where the working record keeps each.
+constexpr struct {
+  double opdet_rec::*row;
+  double line_amounts::*kept;
+} kAmountFields[] = {
+    {&opdet_rec::unit_list_price, &line_amounts::unit_list_price},
+    {&opdet_rec::unit_net_price, &line_amounts::unit_net_price},
+    {&opdet_rec::unit_discount, &line_amounts::unit_discount},
+    {&opdet_rec::list_price, &line_amounts::list_price},
+    {&opdet_rec::net_price, &line_amounts::net_price},
+    {&opdet_rec::discount, &line_amounts::discount},
+    {&opdet_rec::search_list_price, &line_amounts::search_list_price},
+    {&opdet_rec::search_net_price, &line_amounts::search_net_price},
+    {&opdet_rec::search_discount, &line_amounts::search_discount},
+};
+
 void oi_put_line_amounts(opdet_rec* line, const line_amounts* amounts) {
-  line->unit_list_price = amounts->unit_list_price;
-  line->unit_net_price = amounts->unit_net_price;
-  line->unit_discount = amounts->unit_discount;
-  line->list_price = amounts->list_price;
-  line->net_price = amounts->net_price;
-  line->discount = amounts->discount;
-  line->search_list_price = amounts->search_list_price;
-  line->search_net_price = amounts->search_net_price;
-  line->search_discount = amounts->search_discount;
+  for (const auto& field : kAmountFields) line->*field.row = amounts->*field.kept;
   std::memcpy(line->vat_ind, amounts->vat_ind, sizeof line->vat_ind);
 }
 
 void oi_get_line_amounts(const opdet_rec* line, line_amounts* amounts) {
-  amounts->unit_list_price = line->unit_list_price;
-  amounts->unit_net_price = line->unit_net_price;
-  amounts->unit_discount = line->unit_discount;
-  amounts->list_price = line->list_price;
-  amounts->net_price = line->net_price;
-  amounts->discount = line->discount;
-  amounts->search_list_price = line->search_list_price;
-  amounts->search_net_price = line->search_net_price;
-  amounts->search_discount = line->search_discount;
+  for (const auto& field : kAmountFields) amounts->*field.kept = line->*field.row;
   std::memcpy(amounts->vat_ind, line->vat_ind, sizeof amounts->vat_ind);
 }
 
