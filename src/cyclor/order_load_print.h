@@ -1,19 +1,10 @@
-// The load report's blocks for orders and errors: each loaded order with its
-// lines, and the error lines of refused orders and lines.
+// The load report's block of a loaded order: the order with its status, the
+// line heading and every line of the order.
 #pragma once
 
 #include <cstdio>
-#include <string>
 
 #include "src/cyclor/order_header.h"
-
-// One error line: "sys_form" is selected on the spool, its block
-// "error_message" printed with the text, and the form released.
-void load_report_error(FILE* spool, const std::string& text);
-
-// The text of a refusal, made with a format of the load's error texts.
-std::string load_error_text(const char* format, const char* a, const char* b = "", const char* c = "",
-                            const char* d = "");
 
 // What an order block needs besides the header.
 struct load_print_settings {

@@ -1,5 +1,5 @@
-// The load report's order blocks and error lines.
-#include "src/cyclor/order_load_report.h"
+// The load report's block of a loaded order.
+#include "src/cyclor/order_load_print.h"
 
 #include <cstdio>
 #include <string>
@@ -14,7 +14,6 @@
 namespace {
 
 constexpr const char* print_form = "print_form";
-constexpr const char* error_form = "sys_form";
 
 std::string format_number(int width, int decimals, double value) {
   char text[64];
@@ -42,18 +41,6 @@ void print_line(const opdet_rec& line, const load_print_settings& settings) {
 }
 
 }  // namespace
-
-void load_report_error(FILE* spool, const std::string& text) {
-  useprint(error_form, spool);
-  printfld("error_message", "error_text", text.c_str(), 0);
-  endprint(error_form);
-}
-
-std::string load_error_text(const char* format, const char* a, const char* b, const char* c, const char* d) {
-  char text[512];
-  std::snprintf(text, sizeof text, format, a, b, c, d);
-  return text;
-}
 
 void print_order(FILE* spool, int lines_handle, const ophead_rec& header, bool credit_note,
                  const load_print_settings& settings) {
