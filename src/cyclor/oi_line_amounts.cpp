@@ -11,7 +11,7 @@
 #include "src/pricing/factor_conversion.h"
 #include "src/pricing/price_search.h"
 #include "src/datafile/using_da.h"
-#include "src/stock/stock_settings.h"
+#include "src/discounts/cost_by_elements.h"
 
 namespace {
 
@@ -77,24 +77,10 @@ double oi_special_price_pct(char* text, double list_price, double net_price, int
 }
 
 double oi_issue_cost(const char* letters) {
-  const stock_settings_rec& cost = stock_settings;
   bool blank = true;
   for (const char* c = letters; c && *c; ++c)
     if (*c != ' ') blank = false;
-  if (blank) return cost.move_value;
-  double result = 0;
-  for (const char* c = letters; *c; ++c) {
-    switch (*c) {
-      case 'L': result += cost.move_labour; break;
-      case 'O': result += cost.move_overhead; break;
-      case 'S': result += cost.move_outwork; break;
-      case 'M':
-        result += cost.move_value - cost.move_labour - cost.move_overhead - cost.move_outwork;
-        break;
-      default: break;
-    }
-  }
-  return result;
+  return cost_by_elements(blank ? "" : letters);
 }
 
 void oi_saved_fields(int slot, char* text, int action) {
