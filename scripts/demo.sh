@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything, creates the demonstration company afresh in
-# build/demo-company and runs "op:opogen O" there from a keystroke script.
+# Builds everything, creates the demonstration company in build/demo-company
+# when it is not there yet, runs "op:opogen O" there from a keystroke script
+# and shows the load report with the orders it created. Run again on the same
+# company, nothing new falls due: the templates have advanced to their next
+# dates. Remove build/demo-company to start afresh.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/build.sh"
@@ -8,16 +11,35 @@ build="${CYCLOR_BUILD_DIR:-$root/build}"
 company="$build/demo-company"
 capture="$build/demo-opogen.screens"
 
-rm -rf "$company"
-"$build/tools/makeco" "$root/tools/demo/demo_company.fix" "$company"
+if [ ! -f "$company/sysdir.m" ]; then
+  rm -rf "$company"
+  "$build/tools/makeco" "$root/tools/demo/demo_company.fix" "$company"
+fi
+spool="${CYCLOR_SPOOLDIR:-$company/spool}"
+before="$(ls "$spool" 2>/dev/null || true)"
 
-# Run from the company directory, which is also the work directory; the
+# Run from the company directory, which is also the work directory, on the
+# demonstration's own date (31/01/25, when both templates fall due); the
 # settings that change a run's behaviour are left unset.
 status=0
 (cd "$company" && env -u CYCLOR_MDPATH -u CYCLOR_WDPATH -u SLEEP -u POP_FILE -u ADI_ALL \
   -u TEST_LINKEDLIST -u ALLOC_DIAG -u INTPHASE CYCLOR_RESOURCES="$root/resources" \
-  "$build/src/cyclor" -d "$company" -k "$root/tools/demo/opogen.keys" -c "$capture" op:opogen O) \
+  CYCLOR_NOW="${CYCLOR_NOW:-2025-01-31 09:30:00}" "$build/src/cyclor" -d "$company" -k "$root/tools/demo/opogen.keys" -c "$capture" op:opogen O) \
   || status=$?
+
+# The load report of this run: the orders created, their lines and counts.
+report=""
+for file in "$spool"/*.spl; do
+  [ -e "$file" ] || continue
+  grep -qxF "$(basename "$file")" <<<"$before" || report="$file"
+done
+if [ -n "$report" ]; then
+  echo "load report: $report"
+  cat "$report"
+  echo
+else
+  echo "load report: none (no standard order fell due)"
+fi
 
 echo "company:     $company"
 work_files=("$company"/opi*.s)
@@ -26,7 +48,7 @@ if [ -e "${work_files[0]}" ]; then
 else
   echo "work file:   none left in $company"
 fi
-echo "spool:       ${CYCLOR_SPOOLDIR:-$company/spool}"
+echo "spool:       $spool"
 echo "system log:  $company/system.log"
 echo "screens:     $capture"
 echo "op:opogen ended with status $status"

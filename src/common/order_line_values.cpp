@@ -86,15 +86,6 @@ void judge_customer(MinUnitState& state, const std::string& customer) {
 
 double rounded(double value, int decimals) { return vemoround(value, decimals, 0); }
 
-// The unit value the header's flags choose for the gross calculation.
-double gross_unit_value(const opdet_rec* line, const opheadl_rec* lp_header) {
-  const int flags = lp_header ? lp_header->gross_flags : 0;
-  if (flags & 2) return line->unit_qty_ordered;
-  if (flags & 1) return line->unit_qty_allocated;
-  if (flags & 4) return line->unit_qty_despatched;
-  return line->unit_qty_ordered;
-}
-
 double supplementary_quantity(const opdet_rec* line) {
   if (line->qty_despatched > 0) return line->qty_despatched;
   if (line->qty_allocated > 0) return line->qty_allocated;
@@ -102,6 +93,14 @@ double supplementary_quantity(const opdet_rec* line) {
 }
 
 }  // namespace
+
+double gross_unit_value(const opdet_rec* line, const opheadl_rec* lp_header) {
+  const int flags = lp_header ? lp_header->gross_flags : 0;
+  if (flags & 2) return line->unit_qty_ordered;
+  if (flags & 1) return line->unit_qty_allocated;
+  if (flags & 4) return line->unit_qty_despatched;
+  return line->unit_qty_ordered;
+}
 
 double round_min_unit(double amount, int file, const char* key) {
   MinUnitState& state = min_unit_state();
@@ -338,6 +337,10 @@ double line_pack_count(const opdet_rec* line, const opdetl_rec* lp_line, double 
 double line_value_for_total(const opdet_rec* line, double value) {
   if (line->line_type[0] == 'b' || line->bundle_link[0] == 'B') return 0;
   return value;
+}
+
+double line_value_for_total_second(const opdet_rec* line, double value) {
+  return line_value_for_total(line, value);
 }
 
 double order_lines_total(const char* order_no, int handle) {

@@ -25,6 +25,10 @@ void round_min_unit_forget();
 // "OPVATCODE") when the code is blank or unknown. out_code gets the code.
 double vat_rate_or_default(char* out_code, const char* code);
 
+// The selling-unit quantity that the header's price-basis flags choose
+// (ordered, allocated or despatched; ordered without flags).
+double gross_unit_value(const opdet_rec* line, const opheadl_rec* lp_header);
+
 // Sets the line's VAT and supplementary VAT rates and amounts and its net
 // value for a value. Non-zero at once when the sales-tax library taxes lines;
 // 0 without legal paper; else the result of the ICMS calculation.
@@ -54,5 +58,7 @@ double line_pack_count(const opdet_rec* line, const opdetl_rec* lp_line, double 
                        const opdet_xstruct* extension);
 // The value counted in totals: 0 for bundle components.
 double line_value_for_total(const opdet_rec* line, double value);
+// The same rule, a second entry for the legal-paper amounts.
+double line_value_for_total_second(const opdet_rec* line, double value);
 // The total value of the order's lines, read through the handle; also kept.
 double order_lines_total(const char* order_no, int handle);

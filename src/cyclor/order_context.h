@@ -166,6 +166,8 @@ namespace stock_line_kind {
 constexpr std::int32_t copy_decimals = 0x01;  // the line's decimals go into the stock row
 constexpr std::int32_t stock_line = 0x02;
 }  // namespace stock_line_kind
+// The program's one work block of the library.
+oi_work& oi_work_block();
 
 // State of the order being worked on, handed first to every library routine.
 struct order_ctx {

@@ -1,9 +1,10 @@
-// Dictionary definitions of ophead.m, opdet.m and opdetpr.m: their key
+// Dictionary definitions of ophead.m, opdet.m, opdetpr.m and opdeth.m: their key
 // columns, taken from the packed records, registered with the dictionary at start.
 #include "src/cyclor/order_tables.h"
 
 #include "src/cyclor/order_header.h"
 #include "src/cyclor/order_line.h"
+#include "src/cyclor/order_line_history.h"
 #include "src/cyclor/order_line_project.h"
 
 namespace {
@@ -61,6 +62,20 @@ const dictionary::TableDefinition opdetpr_definition{
     {{"by_line", {"line_key"}, true}},
     {}};
 
+const dictionary::TableDefinition opdeth_definition{
+    opdeth_file,
+    "sop_line_history",
+    opdeth_table,
+    opdet_directory_key,
+    "Sales Order Line History",
+    'S',
+    static_cast<int>(opdeth_size),
+    {{"line_key", 1, static_cast<int>(offsetof(opdeth_rec, line_key)), 14},
+     {"source_key", 1, static_cast<int>(offsetof(opdeth_rec, source_key)), 14}},
+    {{"by_line", {"line_key"}, false}, {"by_source", {"source_key"}, false}},
+    {}};
+
 static const dictionary::Registration ophead_registration(ophead_definition);
 static const dictionary::Registration opdet_registration(opdet_definition);
 static const dictionary::Registration opdetpr_registration(opdetpr_definition);
+static const dictionary::Registration opdeth_registration(opdeth_definition);

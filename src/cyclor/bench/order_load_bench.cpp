@@ -1,0 +1,124 @@
+// The order load at scale: "op:opogen O" run as the real program on a company
+// of 2,000 standard orders of 5 lines each (generation and load), timed per
+// order line, beside a bare SQLite insert of the same number of rows.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "src/cyclor/tests/program_runner.h"
+#include "tools/fixture.h"
+#include "tools/test_company.h"
+
+namespace {
+
+constexpr int kOrders = 2000;
+constexpr int kLinesPerOrder = 5;
+constexpr int kLines = kOrders * kLinesPerOrder;
+constexpr int kHeaderSize = 1059;
+constexpr int kLineSize = 899;
+
+// The demonstration company's settings, customers, stock, services, tax and
+// currency, with its two standard orders replaced by the generated ones.
+std::string company_fixture() {
+  std::string text = fixture::read_file(CYCLOR_SOURCE_DIR "/tools/demo/demo_company.fix");
+  const auto cut = [&](const char* from, const char* to) {
+    const std::size_t a = text.find(from);
+    const std::size_t b = text.find(to, a);
+    text.erase(a, b - a);
+  };
+  cut("table ophead.m", "table opdetpr.m");
+  const auto replace = [&](const char* what, const char* with) {
+    const std::size_t at = text.find(what);
+    if (at != std::string::npos) text.replace(at, std::strlen(what), with);
+  };
+  replace("system OPRECCOMM \"YES\"", "system OPRECCOMM \"NO\"");
+  replace("qty_in_stock 100.0", "qty_in_stock 1000000.0");
+
+  std::string orders = "table ophead.m\n";
+  std::string lines = "table opdet.m\n";
+  char buffer[512];
+  for (int n = 1; n <= kOrders; ++n) {
+    const char* customer = n % 2 ? "CUST01" : "CUST02";
+    std::snprintf(buffer, sizeof buffer,
+                  "row\n  0 \"S%06d\"\n  12 \"ALPHA\"\n  22 \"%s\"\n  32 \"Customer\"\n  242 \"01/01/25\"\n"
+                  "  252 \"31/01/25\"\n  282 \"PO-%06d\"\n  338 \"S\"\n  370 \"A01\"\n  478 \"1\"\n"
+                  "  489 \"MONTH\"\n  545 \"Y\"\n",
+                  n, customer, n);
+    orders += buffer;
+    for (int l = 1; l <= kLinesPerOrder; ++l) {
+      const bool service = l == kLinesPerOrder;
+      std::snprintf(buffer, sizeof buffer,
+                    "row\n  0 \"S%06d   %4d\"\n  16 \"%s\"\n  18 \"%s\"\n  22 \"%s\"\n  66 \"EACH\"\n"
+                    "  202 1.0\n  226 10.0\n  234 9.0\n  242 -10.0\n  266 6.0\n  441 \"*\"\n  467 1.0\n"
+                    "  700 \"V20\"\n",
+                    n, l, service ? "S" : "P", service ? "  " : "01", service ? "MAINT" : "WIDGET");
+      lines += buffer;
+    }
+  }
+  return text + "\n" + orders + lines;
+}
+
+void BM_OrderLoad(benchmark::State& state) {
+  const std::string text = company_fixture();
+  for (auto _ : state) {
+    fixture::TestCompany company(text, "order-load-bench");
+    const auto start = std::chrono::steady_clock::now();
+    const ProgramRun run =
+        run_cyclor(company.path(), "op:opogen O", "1\nFEB<F9>\n", "CYCLOR_NOW='2025-01-31 09:30:00'");
+    const auto end = std::chrono::steady_clock::now();
+    if (run.status != 0) state.SkipWithError(("op:opogen failed: " + run.output).c_str());
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+  state.counters["lines"] = kLines;
+  state.counters["per_line"] = benchmark::Counter(kLines, benchmark::Counter::kIsIterationInvariantRate |
+                                                              benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_OrderLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same rows (a header per order, its lines) inserted one statement at a
+// time into a keyed SQLite table in WAL mode, as the table layer stores them.
+void BM_BareSqliteInsert(benchmark::State& state) {
+  const std::string directory =
+      (std::filesystem::temp_directory_path() / ("order_load_bench_" + std::to_string(::getpid()))).string();
+  std::string header(kHeaderSize, 'h'), line(kLineSize, 'l');
+  for (auto _ : state) {
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directories(directory);
+    sqlite3* db = nullptr;
+    sqlite3_open((directory + "/rows.db").c_str(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; CREATE TABLE rows(k BLOB, r BLOB); CREATE INDEX rows_k ON rows(k);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO rows(k, r) VALUES(?, ?)", -1, &insert, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    char key[16];
+    for (int n = 1; n <= kOrders; ++n) {
+      for (int l = 0; l <= kLinesPerOrder; ++l) {
+        std::snprintf(key, sizeof key, "%06d    %4d", n, l);
+        const std::string& row = l == 0 ? header : line;
+        sqlite3_bind_blob(insert, 1, key, 14, SQLITE_STATIC);
+        sqlite3_bind_blob(insert, 2, row.data(), static_cast<int>(row.size()), SQLITE_STATIC);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+      }
+    }
+    const auto end = std::chrono::steady_clock::now();
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+  std::filesystem::remove_all(directory);
+  state.counters["per_line"] = benchmark::Counter(kLines, benchmark::Counter::kIsIterationInvariantRate |
+                                                              benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BareSqliteInsert)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

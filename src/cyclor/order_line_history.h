@@ -1,0 +1,25 @@
+// The history row of an order line (opdeth.m): the line's key, kept when
+// project costing follows order lines, so that later runs know the line.
+#pragma once
+
+#include <cstddef>
+
+inline constexpr int opdeth_file = 626;
+inline constexpr const char* opdeth_table = "opdeth.m";
+inline constexpr std::size_t opdeth_size = 56;
+
+#pragma pack(push, 1)
+struct opdeth_rec {
+  char line_key[15];    // the line's 14-character key and a zero
+  char source_key[15];  // the key again: the line the history began with
+  char unused_30[4];
+  char text[22];        // empty on a new line
+};
+#pragma pack(pop)
+
+static_assert(sizeof(opdeth_rec) == opdeth_size);
+static_assert(offsetof(opdeth_rec, source_key) == 15);
+static_assert(offsetof(opdeth_rec, text) == 34);
+
+// The history row of a new line: both keys the line's key, zeros elsewhere.
+opdeth_rec opdeth_new_line(const char* line_key);

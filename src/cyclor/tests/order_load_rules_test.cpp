@@ -1,0 +1,74 @@
+// The order load's pure line rules: margin limits, service texts, the split
+// of a stock line's quantity, report status texts and the order balance.
+#include <gtest/gtest.h>
+
+#include "src/cyclor/order_load_rules.h"
+
+TEST(OrderLoadRules, MarginIsHeldBetweenItsLimits) {
+  struct Case {
+    double net, cost, margin;
+  } cases[] = {
+      {10, 6, 40},       // ordinary
+      {0, 6, 0},         // no price: no margin
+      {-5, 6, 0},
+      {1, 10, -99},      // sold at a tenth of its cost: -900 held at -99
+      {3, 2, 33.33},     // rounded to 2 decimals
+      {10, 0, 100},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(load_line_margin(c.net, c.cost), c.margin) << c.net << " " << c.cost;
+}
+
+TEST(OrderLoadRules, ServiceDescriptionTakesTheMonth) {
+  EXPECT_EQ(load_service_description2("Monthly maintenance                     ", "JAN"),
+            "Monthly maintenance JAN                 ");
+  EXPECT_EQ(load_service_description2("Monthly maintenance", "   "), "Monthly maintenance");
+  EXPECT_EQ(load_service_description2(std::string(40, 'x'), "FEB"), std::string(40, 'x'));
+  EXPECT_EQ(load_service_description2("", "MAR"), " MAR" + std::string(36, ' '));
+}
+
+TEST(OrderLoadRules, StockLineQuantities) {
+  struct Case {
+    const char* what;
+    stock_line_facts facts;
+    bool refused;
+    double ordered, allocated, despatched;
+    char status;
+    bool back_order;
+  } cases[] = {
+      {"order within free stock", {'O', false, 10, 100, 0, true, false, false, false}, false, 10, 10, 0, ' ', false},
+      {"order for 10 with 4 free", {'O', false, 10, 14, 10, true, false, false, false}, false, 10, 4, 0, 'B', true},
+      {"allocation from stock off", {'O', false, 10, 100, 0, false, false, false, false}, false, 10, 0, 0, 'B', true},
+      {"forward order", {'O', false, 10, 100, 0, true, true, false, false}, false, 10, 0, 0, ' ', false},
+      {"over-allocated stock counts as none free", {'O', false, 3, 5, 9, true, false, false, false}, false, 3, 0, 0, 'B', true},
+      {"invoice within stock", {'I', false, 5, 5, 0, true, false, false, false}, false, 5, 5, 5, 'D', false},
+      {"invoice over stock, no negative stock", {'I', false, 6, 5, 0, true, false, false, false}, true, 0, 0, 0, ' ', false},
+      {"invoice over stock, negative allowed", {'I', false, 6, 5, 0, true, false, true, false}, false, 6, 6, 6, 'D', false},
+      {"invoice over stock, queues in use", {'I', false, 6, 5, 0, true, false, true, true}, true, 0, 0, 0, ' ', false},
+      {"bundle order", {'O', true, 3, 0, 0, true, false, false, false}, false, 3, 0, 0, ' ', false},
+      {"bundle invoice", {'I', true, 3, 0, 0, true, false, false, false}, false, 3, 3, 3, 'D', false},
+  };
+  for (const Case& c : cases) {
+    const stock_line_plan plan = plan_stock_line(c.facts);
+    EXPECT_EQ(plan.refused, c.refused) << c.what;
+    if (c.refused) continue;
+    EXPECT_DOUBLE_EQ(plan.ordered, c.ordered) << c.what;
+    EXPECT_DOUBLE_EQ(plan.allocated, c.allocated) << c.what;
+    EXPECT_DOUBLE_EQ(plan.despatched, c.despatched) << c.what;
+    EXPECT_EQ(plan.line_status, c.status) << c.what;
+    EXPECT_EQ(plan.back_order, c.back_order) << c.what;
+  }
+}
+
+TEST(OrderLoadRules, StatusTexts) {
+  EXPECT_STREQ(load_order_status_text('1', false), "Forward Order");
+  EXPECT_STREQ(load_order_status_text('3', false), "Cr Stop/Back Order");
+  EXPECT_STREQ(load_order_status_text('5', false), "Awaiting Despatch");
+  EXPECT_STREQ(load_order_status_text('7', true), "Credit Note");
+  EXPECT_STREQ(load_order_status_text('7', false), "Despatched");
+  EXPECT_STREQ(load_order_status_text('X', false), "Unknown Status");
+}
+
+TEST(OrderLoadRules, CreditNotesLowerTheOrderBalance) {
+  EXPECT_DOUBLE_EQ(load_order_balance(100, 40, "000101    "), 140);
+  EXPECT_DOUBLE_EQ(load_order_balance(100, 40, "CN000126  "), 60);
+}

@@ -1,0 +1,136 @@
+// Stock history rows: the row built from the movement, the next free
+// counter of the day, a retry when another user took it.
+#include "src/stock/stock_history.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dates.h"
+#include "platform/core/dbi.h"
+#include "platform/core/paths.h"
+#include "platform/core/run.h"
+#include "platform/core/times.h"
+#include "platform/core/user.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/row_access.h"
+#include "src/stock/stkhst_table.h"
+#include "src/stock/stock_app.h"
+
+namespace {
+
+constexpr int key_length = 34;      // stock key 22, day 6, counter 6
+constexpr int day_key_length = 28;  // the part shared by the rows of a day
+constexpr int last_counter = 999999;
+
+bool failure_shown = false;
+
+void show_end_of_run_note() { StockShow("onfinish_mesg"); }
+
+// The first failure of a run is shown and noted for the end of the run;
+// later ones only go to the run's log.
+void history_failure(const char* key, const char* text) {
+  if (!failure_shown) {
+    failure_shown = true;
+    StockShow(key, text);
+    onfinish(1, show_end_of_run_note);
+  }
+  std::fprintf(stderr, "%s %s\n", key, text ? text : "");
+}
+
+template <std::size_t N>
+void put_text(char (&field)[N], const char* text, int width) {
+  std::snprintf(field, N, "%-*.*s", width, width, text ? text : "");
+}
+
+stkhst_rec history_row(const char* date, const char* reference, const char* history_type,
+                       const char* narrative, double quantity, const stque_rec* queue,
+                       const stock_rec* stock) {
+  stkhst_rec row{};
+  put_text(row.reference, reference, 10);
+  put_text(row.blank_48, "", 10);
+  if (date && datchk(date) > 0) {
+    put_text(row.movement_date, date, 8);
+  } else {
+    gettime(Getsyspdate(), Getsystime(), Getsysdate());
+    put_text(row.movement_date, Getsysdate(), 8);
+  }
+  put_text(row.history_type, history_type, 4);
+  put_text(row.narrative, narrative, 60);
+  const char* bin = queue ? queue->bin : "";
+  put_text(row.bin_from, quantity < 0 ? bin : "", 10);
+  put_text(row.bin_to, quantity > 0 ? bin : "", 10);
+  if (queue) {
+    put_text(row.batch, queue->batch, 10);
+    put_text(row.lot_no, queue->lot_no, 10);
+    put_text(row.expiry_date, queue->expiry_date, 8);
+    put_text(row.serial_no, queue->serial_no, 20);
+  }
+  put_text(row.blank_196, "", 3);
+  put_text(row.user, ch_getuser(), 8);
+  row.quantity = quantity;
+  if (quantity != 0) {
+    if (queue) {
+      row.unit_cost = queue->unit_cost;
+      row.unit_labour = queue->unit_labour;
+      row.unit_overhead = queue->unit_overhead;
+      row.unit_outwork = queue->unit_outwork;
+    } else if (stock) {
+      row.unit_cost = stock->average_cost;
+      row.unit_labour = stock->average_labour;
+      row.unit_overhead = stock->average_overhead;
+      row.unit_outwork = stock->average_subcontract;
+    }
+  }
+  put_text(row.space_280, " ", 1);
+  put_text(row.spaces_282, "", 46);
+  return row;
+}
+
+// The key of the row with the counter; the day is that of the row's date.
+void history_key(char* key, const char* stock_key, const stkhst_rec& row, int counter) {
+  std::snprintf(key, key_length + 1, "%-22.22s%06ld%06d", stock_key, datchk(row.movement_date), counter);
+}
+
+}  // namespace
+
+int WriteStockHistory(const char* stock_key, const char* date, const char* reference, const char* history_type,
+                      const char* narrative, double quantity, const stque_rec* queue, const char*,
+                      const stock_rec* stock, const char*, const char*, const char*) {
+  StockAppScope scope;  // the stock messages
+  int handle = -1;
+  AOpen(buildpath(stkhst_directory_key, stkhst_table), nullptr, 1, &handle, 0, 0);
+  if (handle < 0) {
+    history_failure("hist_open_error", stkhst_table);
+    return -1;
+  }
+  stkhst_rec row = history_row(date, reference, history_type, narrative, quantity, queue, stock);
+  for (;;) {
+    char key[121] = {};
+    history_key(key, stock_key, row, last_counter);
+    if (ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0) >= 0) {
+      StockShow("no_more_history", stock_key);
+      break;
+    }
+    char day_key[key_length + 1];
+    std::memcpy(day_key, key, sizeof day_key);
+    int counter = 0;
+    stkhst_rec previous{};
+    if (ARead(handle, readmode::previous, key, 1, lockflag::none, &previous, sizeof previous) >= 0 &&
+        std::strncmp(previous.stock_key, day_key, day_key_length) == 0)
+      counter = std::atoi(std::string(previous.counter, sizeof previous.counter).c_str()) + 1;
+    history_key(day_key, stock_key, row, counter);
+    std::memcpy(row.stock_key, day_key, key_length);
+    row.key_end[0] = '\0';
+    const int status = AWrite(handle, &row, sizeof row, 0);
+    if (status == dbstatus::duplicate) continue;
+    if (status < 0) history_failure("hist_write_error", stock_key);
+    break;
+  }
+  dbi_close(handle, 0);
+  return 0;
+}

@@ -1,0 +1,20 @@
+// Stock history: one row of stkhst.m for every quantity that enters or
+// leaves stock, keyed by warehouse and product, day and a counter.
+#pragma once
+
+#include "src/stock/queue_records.h"
+#include "src/stock/stock_table.h"
+
+// Writes the history row of a movement: the stock key text (22 characters),
+// the movement date ("dd/mm/yy"; not a date: today), the reference (its
+// first 10 characters), the history type (4 characters), the narrative,
+// the signed quantity (positive into stock), the queue record the quantity
+// came from or went into (its bin, batch, lot, expiry, serial number and
+// unit costs; null: none, the stock row's unit cost), the movement letter,
+// the stock row, and the transaction time, pallet number and project code
+// (any text may be null). 0 when written or the day's counters are used
+// up, -1 when the history table cannot be opened.
+int WriteStockHistory(const char* stock_key, const char* date, const char* reference, const char* history_type,
+                      const char* narrative, double quantity, const stque_rec* queue, const char* letter,
+                      const stock_rec* stock, const char* transaction_time, const char* pallet,
+                      const char* project);
