@@ -1,0 +1,158 @@
+// Browse windows over currencies and currency types.
+#include "src/pricing/currency_browses.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/globals/globals.h"
+#include "platform/screen/browse.h"
+#include "src/datafile/captions.h"
+#include "src/datafile/combined_switches.h"
+#include "src/datafile/extension.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/using_da.h"
+#include "src/pricing/currency_codes.h"
+#include "src/pricing/currency_text.h"
+
+using currency_text::field;
+
+namespace {
+
+bool chosen() { return *Getfnkey() == 9; }
+
+// A chosen row of a separate table read again at instance 1 with its
+// extensions; a failed read counts as abandoned.
+bool read_again(int file, const char* code, int width, void* row) {
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-*.*s", width, width, code);
+  FXSelect(file, -1);
+  if (FileRead(file, 1, "D", 1, key, 0, row, 0) == 1) return true;
+  *Getfnkey() = 1;
+  *Getgotkey() = 1;
+  return false;
+}
+
+std::string& allowed_frequencies() {
+  static std::string allowed;
+  return allowed;
+}
+
+int type_frequency_filter(char* row) {
+  const auto* type = reinterpret_cast<const cecutyp_rec*>(row);
+  const std::string& allowed = allowed_frequencies();
+  return allowed.empty() || (type->frequency[0] && allowed.find(type->frequency[0]) != std::string::npos);
+}
+
+// Of the rows of cencur.m only a currency's own row ("     XXX  ") and a
+// type's own row ("        TT") are shown: one line per code, whatever rate
+// rows share their key 2 or 3.
+bool blank_part(const cencur_rec* r, int offset, int width) {
+  return currency_text::blank(std::string(r->key + offset, width).c_str());
+}
+int currency_row_new_code(char* row) {
+  const auto* r = reinterpret_cast<const cencur_rec*>(row);
+  return blank_part(r, 0, 5) && !blank_part(r, 5, 3) && blank_part(r, 8, 2);
+}
+int type_row_new_code(char* row) {
+  const auto* r = reinterpret_cast<const cencur_rec*>(row);
+  return blank_part(r, 0, 8) && !blank_part(r, 8, 2);
+}
+
+}  // namespace
+
+int currency_code_browse(char* code, cecucod_rec* row) {
+  cecucod_rec shown{};
+  const std::string code_heading = code_msg("currency_code"), description_heading = code_msg("description");
+  const std::string obsolete_heading = code_msg("obsolete_indicator");
+  BrFormat(1, code_heading.c_str(), 'S', 3, 0, shown.currency_code, 0);
+  BrFormat(2, description_heading.c_str(), 'S', 31, 0, shown.description, 0);
+  const int columns = UsingDA0659() ? 3 : 2;
+  if (columns == 3) BrFormat(3, obsolete_heading.c_str(), 'S', 1, 0, shown.obsolete_indicator, 0);
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-3.3s", code);
+  browse(columns, FileHandle(kCecucodFile, 1), key, 4, 1, reinterpret_cast<char*>(&shown), sizeof shown);
+  if (!chosen() || !read_again(kCecucodFile, shown.currency_code, 3, &shown)) {
+    std::memset(row, 0, sizeof *row);
+    return 0;
+  }
+  std::snprintf(code, 4, "%s", field(shown.currency_code, 3).c_str());
+  *row = shown;
+  return 1;
+}
+
+int currency_type_browse(char* type, cecutyp_rec* row, const char* allowed) {
+  cecutyp_rec shown{};
+  const std::string type_heading = code_msg("currency_type"), description_heading = code_msg("description");
+  const std::string frequency_heading = code_msg("frequency");
+  BrFormat(1, type_heading.c_str(), 'S', 2, 0, shown.currency_type, 0);
+  BrFormat(2, description_heading.c_str(), 'S', 31, 0, shown.description, 0);
+  BrFormat(3, frequency_heading.c_str(), 'S', 1, 0, shown.frequency, 0);
+  allowed_frequencies() = allowed ? currency_text::trimmed(allowed) : "";
+  if (!allowed_frequencies().empty()) BrSelrec(type_frequency_filter, 0);
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-2.2s", type);
+  browse(3, FileHandle(kCecutypFile, 1), key, 3, 1, reinterpret_cast<char*>(&shown), sizeof shown);
+  if (!chosen() || !read_again(kCecutypFile, shown.currency_type, 2, &shown)) {
+    std::memset(row, 0, sizeof *row);
+    return 0;
+  }
+  std::snprintf(type, 3, "%s", field(shown.currency_type, 2).c_str());
+  *row = shown;
+  return 1;
+}
+
+int currency_type_pick(char* type, cencur_rec* record, const char* allowed) {
+  cecutyp_rec row{};
+  std::memset(record, 0, sizeof *record);
+  if (!currency_type_browse(type, &row, allowed)) return 0;
+  type_row_from_type_code(row, *record);
+  return 1;
+}
+
+int currency_type_browse_all(char* type, cencur_rec* record) { return currency_type_pick(type, record, ""); }
+
+int currency_browse(int handle, char* code, cencur_rec* record) {
+  if (CurrencyCodeTables()) {
+    cecucod_rec row{};
+    std::memset(record, 0, sizeof *record);
+    if (!currency_code_browse(code, &row)) return 0;
+    currency_row_from_code(row, *record);
+    return 1;
+  }
+  cencur_rec shown{};
+  const std::string code_heading = code_msg("currency_code"), description_heading = code_msg("description");
+  BrFormat(1, code_heading.c_str(), 'S', 3, 0, shown.key + 5, 0);
+  BrFormat(2, description_heading.c_str(), 'S', 31, 0, shown.description, 0);
+  BrSelrec(currency_row_new_code, 0);
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-3.3s", code);
+  browse(2, handle, key, 3, 2, reinterpret_cast<char*>(&shown), sizeof shown);
+  if (!chosen()) {
+    std::memset(record, 0, sizeof *record);
+    return 0;
+  }
+  std::snprintf(code, 4, "%s", field(shown.key + 5, 3).c_str());
+  *record = shown;
+  return 1;
+}
+
+int currency_type_lookup(int handle, char* type, cencur_rec* record) {
+  if (CurrencyCodeTables()) return currency_type_browse_all(type, record);
+  cencur_rec shown{};
+  const std::string type_heading = code_msg("currency_type"), description_heading = code_msg("description");
+  BrFormat(1, type_heading.c_str(), 'S', 2, 0, shown.key + 8, 0);
+  BrFormat(2, description_heading.c_str(), 'S', 31, 0, shown.type_description, 0);
+  BrSelrec(type_row_new_code, 0);
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-2.2s", type);
+  browse(2, handle, key, 2, 3, reinterpret_cast<char*>(&shown), sizeof shown);
+  if (!chosen()) {
+    std::memset(record, 0, sizeof *record);
+    return 0;
+  }
+  std::snprintf(type, 3, "%s", field(shown.key + 8, 2).c_str());
+  *record = shown;
+  return 1;
+}
