@@ -150,7 +150,9 @@ int warehouse_cost_rate(const char* warehouse, const char* base, const char* tar
                                terms.type.c_str(), terms.period.c_str(), date, retry_mode, message_out) == -1;
   if (!found) return 0;
   opwhlup_rec lookup{};
-  if (!current_company(x.company) && !transfer_lists_check(warehouse, &lookup, retry_mode, message_out)) return 0;
+  // A warehouse with no company of its own belongs to the current one.
+  const bool other_company = !blank(x.company) && !current_company(x.company);
+  if (other_company && !transfer_lists_check(warehouse, &lookup, retry_mode, message_out)) return 0;
   if (lookup_out) *lookup_out = lookup;
   return -1;
 }

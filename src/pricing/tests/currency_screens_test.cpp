@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/dictionary.h"
+#include "platform/core/features.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
 #include "src/datafile/file_open.h"
@@ -76,6 +78,27 @@ TEST(ExchangeRatesForm, RatesAreChangedCheckedOrLeftAlone) {
   }
 }
 
+TEST(ExchangeRatesForm, SecondLegThroughTheCrossCurrency) {
+  currency_fixture::Company co("crossleg");
+  co.currency("GBP", "Pound", 2);
+  co.currency("EUR", "Euro", 2);
+  co.currency("USD", "Dollar", 2);
+  const std::string capture = start_script(co, "crossleg", "0.95\n1.5\n<F9>\n");
+  currency_conversion conversion = euro_to_pound(0, "N");
+  std::strcpy(conversion.cross_currency, "USD");
+  conversion.exchange_rate2 = 1.2;
+  std::strcpy(conversion.operator2, "/");
+  std::strcpy(conversion.fixed_indicator2, "N");
+  EXPECT_EQ(exchange_rates_form(&conversion, 1), -1);
+  EXPECT_DOUBLE_EQ(conversion.exchange_rate1, 0.95);
+  EXPECT_DOUBLE_EQ(conversion.exchange_rate2, 1.5);
+  EXPECT_NE(captured(capture).find("Dollar"), std::string::npos) << captured(capture);
+  // Without the right to edit the rates are only shown.
+  start_script(co, "crossleg_shown", "<F9>\n");
+  EXPECT_EQ(exchange_rates_form(&conversion, 0), -1);
+  EXPECT_DOUBLE_EQ(conversion.exchange_rate2, 1.5);
+}
+
 TEST(CurrencyBrowses, SharedTableShowsOneLinePerCurrencyAndType) {
   currency_fixture::Company co("brcurrency");
   co.currency("EUR", "Euro", 2);
@@ -97,6 +120,45 @@ TEST(CurrencyBrowses, SharedTableShowsOneLinePerCurrencyAndType) {
   std::strcpy(code, "EUR");
   EXPECT_EQ(currency_browse(handle, code, &record), 0);
   EXPECT_EQ(record.key[0], '\0');
+}
+
+TEST(CurrencyBrowses, SeparateTablesFilterTypesByFrequencyAndBuildTheWorkList) {
+  currency_fixture::Company co("brseparate");
+  std::ofstream(co.dir() + "/features") << "DA0848\n";
+  features_reload();
+  for (const char* table : {"cecucod", "cecutyp"})
+    ASSERT_GE(dictionary::create_table(table, (co.dir() + "/ce/" + table + ".m").c_str()), 0);
+  for (const char* code : {"EUR", "GBP"}) {
+    cecucod_rec row{};
+    std::strcpy(row.currency_code, code);
+    std::snprintf(row.description, sizeof row.description, "%s name", code);
+    row.decimals = 2;
+    co.write("cecucod", &row, sizeof row);
+  }
+  for (const char* type : {"01S", "02Y", "03P"}) {
+    cecutyp_rec row{};
+    std::snprintf(row.currency_type, sizeof row.currency_type, "%.2s", type);
+    std::snprintf(row.frequency, sizeof row.frequency, "%.1s", type + 2);
+    co.write("cecutyp", &row, sizeof row);
+  }
+  const std::string capture = start_script(co, "brseparate", "<DOWN>\n<F9>\n<DOWN>\n<F9>\n<F9>\n");
+  char code[4] = "";
+  cencur_rec record{};
+  ASSERT_EQ(currency_browse(-1, code, &record), 1);
+  EXPECT_STREQ(code, "GBP");
+  EXPECT_EQ(std::string(record.key, 10), "     GBP  ");
+  EXPECT_STREQ(record.description, "GBP name");
+  char type[3] = "";
+  ASSERT_EQ(currency_type_pick(type, &record, "SP"), 1);  // 02 (yearly) is not shown
+  EXPECT_STREQ(type, "03");
+  EXPECT_STREQ(record.frequency, "P");
+  int handle = currency_list_file("C");
+  EXPECT_EQ(currency_list_build(&handle, 0), 2);
+  EXPECT_EQ(currency_list_select(handle, 2, code), 1);
+  EXPECT_STREQ(code, "EUR");
+  currency_list_drop();
+  std::filesystem::remove(co.dir() + "/features");
+  features_reload();
 }
 
 TEST(RoundRuleBrowse, ChosenRuleAndRowAreCopiedBack) {

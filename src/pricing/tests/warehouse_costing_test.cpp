@@ -151,6 +151,37 @@ TEST(WarehouseCosting, SingleCompanyTakesEveryWarehouseAsCentralWithoutCurrency)
   EXPECT_DOUBLE_EQ(block.rate, 1);
 }
 
+TEST(WarehouseCosting, AnotherCompanysWarehouseNeedsItsTransferLists) {
+  CostingCompany co("whother", {{"STMULTCOMP", "YES"}, {"OPTRCOST", "YES"}});
+  co.warehouse("W1", "", "CO1", "L");
+  co.warehouse("W2", "", "CO2", "C");
+  co.warehouse("W3", "", "CO2", "C");
+  co.lookup("W3", "LA", "", "ACC", 2);
+  co.list_row("LA", "", "", "", 0);
+  const struct {
+    const char* warehouse;
+    int answer;
+    const char* message;
+  } cases[] = {
+      {"W1", -1, ""},                               // own warehouse: no lists needed
+      {"W2", 0, "W2 has no transfer price lists"},
+      {"W3", -1, ""},
+  };
+  for (const auto& c : cases) {
+    exchange_rate_block block{};
+    opwhlup_rec lookup{};
+    char message[256] = {};
+    EXPECT_EQ(warehouse_cost_rate(c.warehouse, "GBP", "", &block, "20", "01", "03", "10/03/20", &lookup, nullptr,
+                                  nullptr, 0, message, nullptr),
+              c.answer)
+        << c.warehouse;
+    EXPECT_NE(std::string(message).find(c.message), std::string::npos) << c.warehouse << ": " << message;
+    if (std::string(c.warehouse) == "W3") {
+      EXPECT_STREQ(lookup.account, "ACC");
+    }
+  }
+}
+
 TEST(WarehouseCosting, TransferListsOfAnotherCompanysWarehouse) {
   CostingCompany co("whtransfer", {{"OPTRCOST", "YES"}});
   co.lookup("W1", "LA", "LB", "", 4.5);
