@@ -211,7 +211,7 @@ double list_price_at_date(const opwhlup_rec* lookup, const stock_rec* stock, con
   if (!found) return 0;
   if (warn_unit == -1 && padded(entry.unit, 6) != padded(stock->unit, 6)) {
     const int saved_fnkey = *Getfnkey(), saved_gotkey = *Getgotkey();
-    const std::string list(entry.key, 3);
+    const std::string list = field(entry.key, 3);
     const std::string product_line = fmsg("product_unit", product.c_str(), field(stock->unit, 6).c_str(), 0);
     const std::string list_line = fmsg("price_list_unit", list.c_str(), field(entry.unit, 6).c_str(), 0);
     const std::string press = fmsg("press_return", 0);

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/core/dictionary.h"
 #include "platform/core/features.h"
 #include "platform/globals/globals.h"
+#include "platform/screen/screen_session.h"
 #include "src/cyclor/order_line_history.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/file_open.h"
@@ -283,6 +285,41 @@ TEST(WarehouseCosting, StockHistorySettingsCarryRateTransferPriceOrFallback) {
   EXPECT_DOUBLE_EQ(s.quantity, 3);
   EXPECT_DOUBLE_EQ(s.transfer_price, 0);
   EXPECT_DOUBLE_EQ(s.fallback_value, 0);
+}
+
+TEST(WarehouseCosting, MissingRateFallsBackToOneAtTheLocalDecimals) {
+  CostingCompany co("whnorate", {{"STMULTCURR", "YES"}, {"SLYEAR", "20"}, {"SLCURRTYPE", "01"}, {"SLPERIOD", "03"}});
+  co.type("01", "Y");
+  co.warehouse("W2", "USD", "", "C");
+  const stock_rec p1 = stock_item("W2", "P1");
+  stock_history_cos.rate = 5;
+  OPStockHistoryCOS("P1", "W2", nullptr, nullptr, &p1, "10/03/20", "USD", 0, 0);
+  EXPECT_DOUBLE_EQ(stock_history_cos.rate, 1);
+  EXPECT_EQ(stock_history_cos.rate_operator[0], '*');
+  EXPECT_EQ(stock_history_cos.decimals, 2);
+  EXPECT_EQ(std::string(stock_history_cos.cost_currency, 3), "USD");
+}
+
+TEST(WarehouseCosting, RefusalsAreShownWithTheRetryChoiceAndUnitWarnings) {
+  CostingCompany co("whdialogue", {});
+  co.list_row("LA", "P1", "", "", 9, "", "", "BOX");
+  const std::string script = co.dir() + "/keys", capture = co.dir() + "/capture";
+  std::ofstream(script) << "<F1>\n<ENTER>\n";
+  std::string error;
+  ASSERT_TRUE(screen_start({script, capture}, error)) << error;
+  char message[256] = {};
+  EXPECT_EQ(warehouse_costing_read("W7", nullptr, 1, message), 0);
+  opwhlup_rec lookup{};
+  std::strcpy(lookup.list_a, "LA");
+  const stock_rec p1 = stock_item("W1", "P1");
+  *Getfnkey() = 4;
+  EXPECT_DOUBLE_EQ(list_price_at_date(&lookup, &p1, "10/03/20", -1), 9);
+  EXPECT_EQ(*Getfnkey(), 4);  // the key state outlives the warning
+  std::stringstream shown;
+  shown << std::ifstream(capture).rdbuf();
+  for (const char* text : {"Warehouse W7 is not on file", "F1 Abandon F9 Retry", "Product P1 is held in EACH",
+                           "Price list LA prices it in BOX"})
+    EXPECT_NE(shown.str().find(text), std::string::npos) << text << "\n" << shown.str();
 }
 
 TEST(WarehouseCosting, LineHistoryExistsOnlyForAMovedLine) {
