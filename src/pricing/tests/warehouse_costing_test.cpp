@@ -322,6 +322,35 @@ TEST(WarehouseCosting, RefusalsAreShownWithTheRetryChoiceAndUnitWarnings) {
     EXPECT_NE(shown.str().find(text), std::string::npos) << text << "\n" << shown.str();
 }
 
+TEST(WarehouseCosting, ConversionRouteFillsTheStockHistorysConversion) {
+  CostingCompany co("whrecord", {{"STMULTCURR", "YES"}, {"SLYEAR", "20"}, {"SLCURRTYPE", "01"}, {"SLPERIOD", "03"}});
+  std::ofstream(co.dir() + "/features") << "DA0398\nDA0659\n";
+  features_reload();
+  co.create("cencure", "ce");
+  co.currency("USD", "Dollar", 3);
+  co.type("01", "Y");
+  co.rate_row("EUR", 20, "GBP", "01", "*", "Y");
+  co.rate("EUR", 20, "GBP", "01", "", "", 0.8);
+  co.warehouse("W1", "EUR", "", "C");
+  co.warehouse("W2", "USD", "", "C");
+  stock_cos_settings& s = stock_history_cos;
+  const stock_rec p1 = stock_item("W1", "P1");
+  OPStockHistoryCOS("P1", "W1", nullptr, nullptr, &p1, "10/03/20", "EUR", 0, 0);
+  EXPECT_DOUBLE_EQ(s.conversion.exchange_rate1, 0.8);
+  EXPECT_STREQ(s.conversion.error_text, "");
+  EXPECT_EQ(s.decimals, 2);
+  // The settings' own rate is the table route's, which this route leaves alone.
+  EXPECT_DOUBLE_EQ(s.rate, 0);
+  EXPECT_EQ(s.rate_operator[0], '\0');
+  // No rate for the dollar: the conversion falls back to one.
+  OPStockHistoryCOS("P1", "W2", nullptr, nullptr, &p1, "10/03/20", "USD", 0, 0);
+  EXPECT_DOUBLE_EQ(s.conversion.exchange_rate1, 1);
+  EXPECT_STREQ(s.conversion.operator1, "*");
+  EXPECT_STREQ(s.conversion.source_currency, "USD");
+  EXPECT_EQ(s.conversion.source_decimals, 2);
+  EXPECT_EQ(s.decimals, 3);
+}
+
 TEST(WarehouseCosting, LineHistoryExistsOnlyForAMovedLine) {
   CostingCompany co("whhistory", {});
   auto history = [&](const char* key, const char* display) {
