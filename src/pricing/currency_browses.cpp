@@ -1,6 +1,7 @@
 // Browse windows over currencies and currency types.
 #include "src/pricing/currency_browses.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -113,6 +114,42 @@ int currency_type_pick(char* type, cencur_rec* record, const char* allowed) {
 
 int currency_type_browse_all(char* type, cencur_rec* record) { return currency_type_pick(type, record, ""); }
 
+namespace {
+
+// What a browse of the shared table shows of one kind of row: the code's
+// place in the key, its column name, the key it is read by, the rows shown.
+struct SharedBrowse {
+  int code_offset, code_width;
+  const char* code_column;
+  int key_no;
+  std::size_t description_offset;
+  BrowseFilter filter;
+};
+
+constexpr SharedBrowse kCurrencies{5, 3, "currency_code", 2, offsetof(cencur_rec, description), currency_row_new_code};
+constexpr SharedBrowse kTypes{8, 2, "currency_type", 3, offsetof(cencur_rec, type_description), type_row_new_code};
+
+int shared_table_browse(const SharedBrowse& b, int handle, char* code, cencur_rec* record) {
+  cencur_rec shown{};
+  char* row = reinterpret_cast<char*>(&shown);
+  const std::string code_heading = code_msg(b.code_column), description_heading = code_msg("description");
+  BrFormat(1, code_heading.c_str(), 'S', b.code_width, 0, shown.key + b.code_offset, 0);
+  BrFormat(2, description_heading.c_str(), 'S', 31, 0, row + b.description_offset, 0);
+  BrSelrec(b.filter, 0);
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-*.*s", b.code_width, b.code_width, code);
+  browse(2, handle, key, b.code_width, b.key_no, row, sizeof shown);
+  if (!chosen()) {
+    std::memset(record, 0, sizeof *record);
+    return 0;
+  }
+  std::snprintf(code, b.code_width + 1, "%s", field(shown.key + b.code_offset, b.code_width).c_str());
+  *record = shown;
+  return 1;
+}
+
+}  // namespace
+
 int currency_browse(int handle, char* code, cencur_rec* record) {
   if (CurrencyCodeTables()) {
     cecucod_rec row{};
@@ -121,38 +158,10 @@ int currency_browse(int handle, char* code, cencur_rec* record) {
     currency_row_from_code(row, *record);
     return 1;
   }
-  cencur_rec shown{};
-  const std::string code_heading = code_msg("currency_code"), description_heading = code_msg("description");
-  BrFormat(1, code_heading.c_str(), 'S', 3, 0, shown.key + 5, 0);
-  BrFormat(2, description_heading.c_str(), 'S', 31, 0, shown.description, 0);
-  BrSelrec(currency_row_new_code, 0);
-  char key[121] = {};
-  std::snprintf(key, sizeof key, "%-3.3s", code);
-  browse(2, handle, key, 3, 2, reinterpret_cast<char*>(&shown), sizeof shown);
-  if (!chosen()) {
-    std::memset(record, 0, sizeof *record);
-    return 0;
-  }
-  std::snprintf(code, 4, "%s", field(shown.key + 5, 3).c_str());
-  *record = shown;
-  return 1;
+  return shared_table_browse(kCurrencies, handle, code, record);
 }
 
 int currency_type_lookup(int handle, char* type, cencur_rec* record) {
   if (CurrencyCodeTables()) return currency_type_browse_all(type, record);
-  cencur_rec shown{};
-  const std::string type_heading = code_msg("currency_type"), description_heading = code_msg("description");
-  BrFormat(1, type_heading.c_str(), 'S', 2, 0, shown.key + 8, 0);
-  BrFormat(2, description_heading.c_str(), 'S', 31, 0, shown.type_description, 0);
-  BrSelrec(type_row_new_code, 0);
-  char key[121] = {};
-  std::snprintf(key, sizeof key, "%-2.2s", type);
-  browse(2, handle, key, 2, 3, reinterpret_cast<char*>(&shown), sizeof shown);
-  if (!chosen()) {
-    std::memset(record, 0, sizeof *record);
-    return 0;
-  }
-  std::snprintf(type, 3, "%s", field(shown.key + 8, 2).c_str());
-  *record = shown;
-  return 1;
+  return shared_table_browse(kTypes, handle, type, record);
 }
