@@ -18,7 +18,7 @@
 #include "src/pricing/exchange_rate.h"
 #include "src/pricing/narratives.h"
 #include "src/pricing/rounding_rules.h"
-#include "src/pricing/vat_rounding.h"
+#include "src/pricing/rounding_rules.h"
 #include "src/pricing/vat_codes.h"
 #include "src/tax/excise.h"
 

@@ -6,6 +6,6 @@
 opdeth_rec opdeth_new_line(const char* line_key) {
   opdeth_rec row{};
   std::memcpy(row.line_key, line_key, strnlen(line_key, 14));
-  std::memcpy(row.source_key, line_key, strnlen(line_key, 14));
+  std::memcpy(row.display_key, line_key, strnlen(line_key, 14));
   return row;
 }

@@ -11,14 +11,14 @@ inline constexpr std::size_t opdeth_size = 56;
 #pragma pack(push, 1)
 struct opdeth_rec {
   char line_key[15];    // the line's 14-character key and a zero
-  char source_key[15];  // the key again: the line the history began with
+  char display_key[15];  // key 2: the place of the line in display order
   char unused_30[4];
   char text[22];        // empty on a new line
 };
 #pragma pack(pop)
 
 static_assert(sizeof(opdeth_rec) == opdeth_size);
-static_assert(offsetof(opdeth_rec, source_key) == 15);
+static_assert(offsetof(opdeth_rec, display_key) == 15);
 static_assert(offsetof(opdeth_rec, text) == 34);
 
 // The history row of a new line: both keys the line's key, zeros elsewhere.

@@ -71,8 +71,8 @@ const dictionary::TableDefinition opdeth_definition{
     'S',
     static_cast<int>(opdeth_size),
     {{"line_key", 1, static_cast<int>(offsetof(opdeth_rec, line_key)), 14},
-     {"source_key", 1, static_cast<int>(offsetof(opdeth_rec, source_key)), 14}},
-    {{"by_line", {"line_key"}, false}, {"by_source", {"source_key"}, false}},
+     {"display_key", 1, static_cast<int>(offsetof(opdeth_rec, display_key)), 14}},
+    {{"by_line", {"line_key"}, false}, {"by_display", {"display_key"}, false}},
     {}};
 
 static const dictionary::Registration ophead_registration(ophead_definition);

@@ -1,5 +1,6 @@
 // Dictionary definitions of the extension tables of the order header, order
-// line, customer and stock item rows: the base row's key, then the columns.
+// line, customer, stock item, VAT code and warehouse rows: the base row's
+// key, then the columns.
 #include "src/datafile/extension_tables.h"
 
 #include "platform/core/dictionary.h"
@@ -321,6 +322,20 @@ const dictionary::Registration registrations[] = {
         text("po_review", 32, 2),
         text("so_review", 34, 2),
         text("wo_review", 36, 2),
+    })),
+    dictionary::Registration(extension_table(202, "cevat.m", 55, 4, {
+        text("round_rule", 4, 4),
+        text("line_code", 8, 4),
+        text("ledger", 12, 1),
+        text("pending_account", 13, 17),
+        text("contra_account", 30, 17),
+        amount("non_recov_rate", 47, 8),
+    })),
+    dictionary::Registration(extension_table(310, "stkwh.m", 23, 4, {
+        text("currency", 4, 4),
+        text("company", 8, 9),
+        text("central_local", 17, 2),
+        number("value_dp", 19),
     })),
 };
 

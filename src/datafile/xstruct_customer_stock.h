@@ -135,4 +135,18 @@ static_assert(offsetof(stock_xstruct, recover) == 308);
 static_assert(offsetof(stock_xstruct, exp_days) == 321);
 static_assert(offsetof(stock_xstruct, proj_res_qty) == 329);
 
+// The extension record of a warehouse row (stkwh.m).
+struct stkwh_xstruct {
+  char currency[4];          // stkwhmt.m
+  char company[9];           // stkwhmt.m
+  char central_local[2];     // stkwhmt.m: "C" central
+  std::int32_t value_dp;     // stkwhmt.m
+  char address_code[11];     // stkwhus.m
+  char packing_company[9];   // stkwhwp.m
+};
+static_assert(sizeof(stkwh_xstruct) == 39);
+static_assert(offsetof(stkwh_xstruct, central_local) == 13);
+static_assert(offsetof(stkwh_xstruct, value_dp) == 15);
+static_assert(offsetof(stkwh_xstruct, packing_company) == 30);
+
 #pragma pack(pop)

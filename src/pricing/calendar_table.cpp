@@ -1,5 +1,10 @@
-// Dictionary definition of the period calendar table cecaldr.m.
+// The period calendar table cecaldr.m: its dictionary definition and its
+// opening for one call.
+#include <string>
+
+#include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
+#include "platform/core/sysrec.h"
 #include "src/pricing/periods.h"
 
 namespace {
@@ -18,3 +23,12 @@ const dictionary::Registration cecaldr_table({kCecaldrFile, "cecaldr", "cecaldr.
                                               {}});
 
 }  // namespace
+
+CalendarTable::CalendarTable() {
+  const std::string dir = system_directory("CEFILESDD");
+  if (!dir.empty()) handle_ = dbi_open((dir + "/cecaldr.m").c_str(), 0, 0, 0);
+}
+
+CalendarTable::~CalendarTable() {
+  if (handle_ >= 0) dbi_close(handle_, 0);
+}

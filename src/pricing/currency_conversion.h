@@ -53,3 +53,6 @@ void rate_text_format(char* buffer, double rate, int significant_digits);
 int rate_text_check(const char* text, double* rate, int significant_digits, int popup_flag, int zero_allowed);
 // Copies the operator, or with invert set "/" for "*" and "*" for anything else.
 void operator_copy(char* destination, const char* op, int invert);
+// Shows the conversion; with may_edit the rates not fixed may be changed.
+// -1 accepted (changed rates stored), 0 abandoned (record unchanged).
+int exchange_rates_form(currency_conversion* conversion, int may_edit);

@@ -44,24 +44,6 @@ std::string calendar_or_default(const char* calendar) {
   return settings().calendar;
 }
 
-// The calendar table opened for one call, closed on every way out.
-class CalendarTable {
- public:
-  CalendarTable() {
-    const std::string dir = system_directory("CEFILESDD");
-    if (!dir.empty()) handle_ = dbi_open((dir + "/cecaldr.m").c_str(), 0, 0, 0);
-  }
-  ~CalendarTable() {
-    if (handle_ >= 0) dbi_close(handle_, 0);
-  }
-  CalendarTable(const CalendarTable&) = delete;
-  CalendarTable& operator=(const CalendarTable&) = delete;
-  int handle() const { return handle_; }
-
- private:
-  int handle_ = -1;
-};
-
 std::string key1(const std::string& calendar, int full, const std::string& period) {
   char key[32];
   std::snprintf(key, sizeof key, "%-10.10s%4d%-2.2s", calendar.c_str(), full, period.c_str());

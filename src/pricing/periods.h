@@ -23,6 +23,20 @@ static_assert(sizeof(cecaldr_rec) == 63);
 static_assert(offsetof(cecaldr_rec, calendar2) == 17);
 static_assert(offsetof(cecaldr_rec, start_date) == 27);
 
+// The calendar table of the common-entities directory opened for one call,
+// closed on every way out; handle -1 when it cannot be opened.
+class CalendarTable {
+ public:
+  CalendarTable();
+  ~CalendarTable();
+  CalendarTable(const CalendarTable&) = delete;
+  CalendarTable& operator=(const CalendarTable&) = delete;
+  int handle() const { return handle_; }
+
+ private:
+  int handle_ = -1;
+};
+
 // Calendar routines: -1 success, 0 a row or setting missing. Dates are
 // "dd/mm/yy" texts (9 bytes); periods and years two characters (3 bytes).
 // A blank calendar code is the default calendar (system key "FINPERCAL").
@@ -66,3 +80,7 @@ void date_to_calendar_text(const char* date, char* text);
 void calendar_text_to_date(char* date, const char* text);
 void current_user_group(char* text);
 void earliest_day_holder(int action, long* day, char* text);
+
+// Browse of the periods of a calendar (blank: the default) from the period
+// in and out (YYPP); 1 chosen with F9 (period written back), 0 not.
+int calendar_period_browse(const char* calendar, char* period);

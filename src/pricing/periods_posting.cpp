@@ -9,6 +9,7 @@
 
 #include "platform/core/dates.h"
 #include "platform/core/dbi.h"
+#include "platform/core/ledger_period.h"
 #include "platform/core/messages.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/keys.h"
@@ -17,6 +18,7 @@
 #include "src/datafile/syskeys.h"
 #include "src/pricing/currency_text.h"
 #include "src/pricing/periods.h"
+#include "src/tax/intphase.h"
 
 namespace {
 
@@ -43,6 +45,7 @@ std::string yypp(int year, int period) {
 
 int ledger_period_dates(int sysdir_handle, const char* ledger, char* period, char* start_date, char* end_date,
                         long* start_day, long* end_day) {
+  if (intphase_check() == 0) return getper(sysdir_handle, ledger, period, start_date, end_date, start_day, end_day);
   char name[16];
   std::snprintf(name, sizeof name, "%-2.2sPERIOD", ledger);
   std::snprintf(period, 3, "%-2.2s", system_value(sysdir_handle, name).c_str());

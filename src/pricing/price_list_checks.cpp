@@ -18,9 +18,8 @@ std::string fit(const char* text, int width) {
 
 }  // namespace
 
-int price_list_check(int purchase, const char* list, const char* product, const char* account,
-                     int list_handle, const char* date_text) {
-  const long day = datchk(date_text);
+int price_list_entry_on_day(int list_handle, int purchase, const char* list, const char* product,
+                            const char* account, long day, price_list_rec* entry) {
   // Dated entries of the account are looked for first, then its undated one.
   const std::string start = (purchase ? fit(account, 8) : "") + fit(list, 3) + fit(product, 20);
   char key[121] = {};
@@ -33,13 +32,21 @@ int price_list_check(int purchase, const char* list, const char* product, const 
     const int marker = purchase ? 31 : 23;
     if (fit(row.key + marker, 2) == "  ") continue;
     if (!purchase && fit(row.key + 25, 8) != fit(account, 8)) continue;
-    if (datchk(fit(row.start_date, 8).c_str()) <= day &&
-        day <= datchk(fit(row.end_date, 8).c_str()))
-      return -1;
+    if (datchk(fit(row.start_date, 8).c_str()) <= day && day <= datchk(fit(row.end_date, 8).c_str())) {
+      if (entry) *entry = row;
+      return 1;
+    }
   }
   std::string undated = start + "  " + (purchase ? "" : fit(account, 8));
   price_list_rec row{};
-  if (ARead(list_handle, 1, undated.data(), 1, 0, &row, sizeof row) >= 0) return -1;
+  if (ARead(list_handle, 1, undated.data(), 1, 0, &row, sizeof row) < 0) return 0;
+  if (entry) *entry = row;
+  return 1;
+}
+
+int price_list_check(int purchase, const char* list, const char* product, const char* account,
+                     int list_handle, const char* date_text) {
+  if (price_list_entry_on_day(list_handle, purchase, list, product, account, datchk(date_text), nullptr)) return -1;
   fpopmsg("not_on_list", fit(product, 20).c_str(), fit(list, 3).c_str(), 0);
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "src/cyclor/order_header.h"
 #include "src/cyclor/order_line.h"
 #include "src/datafile/xstruct_orders.h"
+#include "src/pricing/price_tables.h"
 #include "src/stock/stock_table.h"
 
 struct price_request {
@@ -84,6 +85,11 @@ void cascade_unit_prices(const char* price_unit, const char* stock_unit, double*
 // The same on an order line's own price fields.
 void line_price_convert(opdet_rec* line, const char* stock_unit, int decimals);
 
+// 1 when the account (blank: general) has an entry of the product on the
+// list: the dated entry valid on the day, else the undated one (copied into
+// entry when given); 0 when none.
+int price_list_entry_on_day(int list_handle, int purchase, const char* list, const char* product,
+                            const char* account, long day, price_list_rec* entry);
 // -1 when the product has an entry of the account on the list (dated for the
 // date, else undated); else pop-up "not_on_list" and 0.
 int price_list_check(int purchase, const char* list, const char* product, const char* account,

@@ -9,11 +9,16 @@
 #include "platform/core/dictionary.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
+#include "platform/globals/globals.h"
+#include "platform/screen/browse.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/captions.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/using_da.h"
 #include "src/pricing/currency_conversion.h"
 #include "src/pricing/currency_text.h"
+#include "src/pricing/vat_codes.h"
+#include "src/pricing/vat_tables.h"
 
 namespace {
 
@@ -104,4 +109,29 @@ void apply_rounding_rule(double* value, double* base_value, const char* rule, do
                                      : vemoround(rounded / rate, base_decimals, 0);
     *value = vemoround(rounded, transaction_decimals, 0);
   }
+}
+
+int vat_rounding_rule(const char* vat_code, cerrule_rec* row, int blank_allowed) {
+  cevat_rec vat{};
+  cevat_xstruct extension{};
+  if (!vat_code_read(vat_code, &vat, 0, blank_allowed, nullptr, &extension)) return 0;
+  const std::string rule = currency_text::field(extension.round_rule, sizeof extension.round_rule);
+  return round_rule_read(rule.c_str(), row, 0, blank_allowed);
+}
+
+int round_rule_browse(int handle, char* code, cerrule_rec* row) {
+  cerrule_rec shown{};
+  const std::string rule_heading = code_msg("round_rule"), description_heading = code_msg("description");
+  const std::string method_heading = code_msg("round_method"), unit_heading = code_msg("smallest_unit");
+  BrFormat(1, rule_heading.c_str(), 'S', 3, 0, shown.round_rule, 0);
+  BrFormat(2, description_heading.c_str(), 'S', 30, 0, shown.description, 0);
+  BrFormat(3, method_heading.c_str(), 'S', 1, 0, shown.round_method, 0);
+  BrFormat(4, unit_heading.c_str(), 'N', 8, 6, &shown.smallest_unit, 0);
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-3.3s", code);
+  browse(4, handle, key, 3, 1, reinterpret_cast<char*>(&shown), sizeof shown);
+  if (*Getfnkey() != 9) return 0;
+  std::snprintf(code, 4, "%s", currency_text::field(shown.round_rule, 3).c_str());
+  if (row) *row = shown;
+  return 1;
 }

@@ -26,3 +26,9 @@ void apply_rounding_rule(double* value, double* base_value, const char* rule, do
 // 1 when the rule exists (row copied when given) or is blank and allowed.
 // Message mode -1 pop-up, 1 end of run, 0 silent.
 int round_rule_read(const char* rule, cerrule_rec* row, int message_mode, int blank_allowed);
+// The rounding rule of a VAT code (its extension's round_rule), read
+// silently: 1 when code and rule exist (or the rule is blank and allowed).
+int vat_rounding_rule(const char* vat_code, cerrule_rec* row, int blank_allowed);
+// Browse of the rules of a cerrule.m handle; F9 copies the chosen code (and
+// the row when given) back. 1 chosen, 0 not.
+int round_rule_browse(int handle, char* code, cerrule_rec* row);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/appstate.h"
 #include "platform/core/dates.h"
 #include "platform/core/dictionary.h"
 #include "platform/core/numbers.h"
@@ -139,12 +140,16 @@ void sett_disc_order_terms(sett_disc_work* w, const cesett_rec* row, const char*
 }
 
 int settlement_discount(const char* ledger, sett_disc_work* w, const char* category) {
+  ScopedApp application("sy", "settlement_discount");
   const std::string code = padded(ledger, 2);
+  const int last_key = *Getfnkey();
   if (currency_text::blank(category)) {
-    if (code == "PL" || code == "PO")
+    if (code == "PL" || code == "PO") {
       w->category[0] = '\0';
-    else
+      if (last_key == fkey::f10) sett_disc_amounts_entry(w, nullptr, category);
+    } else {
       sett_disc_clear(w);
+    }
     return -1;
   }
   cesett_rec row{};
@@ -152,12 +157,18 @@ int settlement_discount(const char* ledger, sett_disc_work* w, const char* categ
     fpopmsg("invalid_setdisc", 0);
     return 0;
   }
-  if (code == "PL" || code == "SL" || code == "PO")
+  const bool ledger_document = code == "PL" || code == "SL" || code == "PO";
+  const bool order = code == "OP" || code == "SO";
+  if (ledger_document)
     sett_disc_ledger_terms(w, &row, category, ledger);
-  else if (code == "OP" || code == "SO")
+  else if (order)
     sett_disc_order_terms(w, &row, category);
-  std::snprintf(w->category, sizeof w->category, "%-2.2s", category);
-  return -1;
+  const bool screen = order ? last_key == fkey::f3 : (ledger_document ? last_key == fkey::f10 : true);
+  if (!screen) {
+    std::snprintf(w->category, sizeof w->category, "%-2.2s", category);
+    return -1;
+  }
+  return sett_disc_terms_entry(ledger, w, category);
 }
 
 namespace {
@@ -231,54 +242,4 @@ void sett_disc_terms_text(char* output, const cesett_rec* row) {
     text += std::string(encnum(row->rates[i])) + " " + std::to_string(row->days[i]);
   }
   std::strcpy(output, text.c_str());
-}
-
-namespace {
-
-// Order header places of the terms.
-constexpr int kOrderCategory = 930;
-constexpr int kOrderDate = 344;
-constexpr int kOrderEntryDate = 262;
-constexpr int kOrderLimitDate = 272;
-constexpr int kOrderRate1 = 390;
-constexpr int kOrderDays1 = 422;
-constexpr int kOrderDays = 933;
-constexpr int kOrderRates = 945;
-
-std::string text_at(const char* row, int offset, int width) { return currency_text::field(row + offset, width); }
-
-}  // namespace
-
-void sett_disc_from_order(const void* header, sett_disc_work* w, const char* account, int account_handle,
-                          int category_handle, int decimals, double value) {
-  const char* row = static_cast<const char*>(header);
-  std::memset(w, 0, sizeof *w);
-  std::snprintf(w->category, sizeof w->category, "%s", text_at(row, kOrderCategory, 2).c_str());
-  std::string date = text_at(row, kOrderDate, 8);
-  if (currency_text::blank(date.c_str())) date = text_at(row, kOrderEntryDate, 8);
-  if (currency_text::blank(date.c_str())) date = Getsysdate();
-  std::snprintf(w->document_date, sizeof w->document_date, "%s", date.c_str());
-  std::snprintf(w->limit_date, sizeof w->limit_date, "%s", text_at(row, kOrderLimitDate, 8).c_str());
-  std::memcpy(&w->rates[0], row + kOrderRate1, sizeof(double));
-  std::memcpy(&w->days[0], row + kOrderDays1, sizeof(std::int32_t));
-  for (int i = 1; i < 4; ++i) {
-    std::memcpy(&w->days[i], row + kOrderDays + 4 * (i - 1), sizeof(std::int32_t));
-    std::memcpy(&w->rates[i], row + kOrderRates + 8 * (i - 1), sizeof(double));
-  }
-  std::snprintf(w->account, sizeof w->account, "%s", account);
-  w->account_handle = account_handle;
-  w->category_handle = category_handle;
-  w->decimals = decimals;
-  w->value = value;
-}
-
-void sett_disc_to_order(void* header, const sett_disc_work* w) {
-  char* row = static_cast<char*>(header);
-  std::snprintf(row + kOrderCategory, 3, "%-2.2s", w->category);
-  std::memcpy(row + kOrderRate1, &w->rates[0], sizeof(double));
-  std::memcpy(row + kOrderDays1, &w->days[0], sizeof(std::int32_t));
-  for (int i = 1; i < 4; ++i) {
-    std::memcpy(row + kOrderDays + 4 * (i - 1), &w->days[i], sizeof(std::int32_t));
-    std::memcpy(row + kOrderRates + 8 * (i - 1), &w->rates[i], sizeof(double));
-  }
 }

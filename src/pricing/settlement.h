@@ -42,8 +42,16 @@ struct sett_disc_field {
   int occurrence = 0;
 };
 
-// -1 the terms kept without the screen, 0 an invalid category.
+// -1 the terms kept without the screen, 1 accepted on the screen, 0
+// abandoned or an invalid category. The last function key decides whether
+// the screen is shown (F3 for orders, F10 for ledger documents).
 int settlement_discount(const char* ledger, sett_disc_work* work, const char* category);
+// The terms screen of a category: 1 accepted (checked), 0 abandoned.
+int sett_disc_terms_entry(const char* ledger, sett_disc_work* work, const char* category);
+// Typed amounts and dates of the steps; F1 leaves the record as it was.
+void sett_disc_amounts_entry(sett_disc_work* work, const cesett_rec* row, const char* category);
+// Browse of the categories of a cesett.m handle: 1 chosen (code copied), 0 not.
+int sett_disc_browse(char* code, int handle);
 int sett_disc_read(const char* category, int handle, cesett_rec* row);  // 1 / 0
 // -1 valid, 0 invalid (message shown, cursor field set).
 int sett_disc_check(const char* ledger, sett_disc_work* work, sett_disc_field* field);
@@ -56,3 +64,18 @@ void sett_disc_terms_text(char* output, const cesett_rec* row);
 void sett_disc_from_order(const void* header, sett_disc_work* work, const char* account, int account_handle,
                           int category_handle, int decimals, double value);
 void sett_disc_to_order(void* header, const sett_disc_work* work);
+
+// The terms of the other document rows: "d" keeps rates and days, "a", "b"
+// and "c" amounts and dates (see docs/currency-and-periods.md).
+void sett_disc_from_row_a(const void* row, sett_disc_work* work, const char* account, int account_handle,
+                          int category_handle, int decimals, double value);
+void sett_disc_to_row_a(void* row, const sett_disc_work* work);
+void sett_disc_from_row_b(const void* row, sett_disc_work* work, const char* account, int account_handle,
+                          int category_handle, int decimals, double value);
+void sett_disc_to_row_b(void* row, const sett_disc_work* work);
+void sett_disc_from_row_c(const void* row, sett_disc_work* work, const char* account, int account_handle,
+                          int category_handle, int decimals, double value);
+void sett_disc_to_row_c(void* row, const sett_disc_work* work);
+void sett_disc_from_row_d(const void* row, sett_disc_work* work, const char* account, int account_handle,
+                          int category_handle, int decimals, double value);
+void sett_disc_to_row_d(void* row, const sett_disc_work* work);

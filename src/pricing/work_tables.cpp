@@ -1,0 +1,31 @@
+// Work tables in the work directory, created and dropped by their holder.
+#include "src/pricing/work_tables.h"
+
+#include "platform/core/dbi.h"
+#include "src/datafile/syskeys.h"
+
+std::string work_directory_path(const std::string& name) {
+  std::string directory = SysKeyValue("WORKDD", "00");
+  while (!directory.empty() && directory.back() == ' ') directory.pop_back();
+  if (!directory.empty() && directory.back() != '/') directory += '/';
+  return directory + name;
+}
+
+int NamedWorkTable::create(const std::string& name, int row_length, int key_length) {
+  drop();
+  path_ = work_directory_path(name);
+  if (dbi_create(path_.c_str(), 0, row_length, -1, 1, 0, key_length, 0, 0) < 0) {
+    path_.clear();
+    return -1;
+  }
+  handle_ = dbi_open(path_.c_str(), 1, 0, 0);
+  if (handle_ < 0) drop();
+  return handle_;
+}
+
+void NamedWorkTable::drop() {
+  if (handle_ >= 0) dbi_close(handle_, 0);
+  handle_ = -1;
+  if (!path_.empty()) dbi_drop(path_.c_str(), 0, 0);
+  path_.clear();
+}
