@@ -7,7 +7,7 @@
 namespace {
 
 bool text_type(int type) {
-  return type == 1 || type == 4 || type == 10;
+  return type == 1 || type == 2 || type == 4 || type == 10;
 }
 
 bool date_type(int type) { return type == 7 || type == 8 || (type >= 53 && type <= 57); }

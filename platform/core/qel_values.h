@@ -13,7 +13,7 @@ struct qelval {
 };
 
 // Converts a text into the value for a column of the type code: text types
-// (1, 4, 10) keep the text; dates (7, 8, 53-57) take the day number of a
+// (1, 2, 4, 10) keep the text; dates (7, 8, 53-57) take the day number of a
 // date text ("dd/mm/yy" or "dd/mm/yyyy"); the other types the number (a blank
 // text is 0). 0 when converted; -1 for a date or number that is none (the
 // value is then 0 or the text as given).

@@ -34,8 +34,7 @@ int col_write(const DbColumn* column, void* row, const qelval* value) {
       put_text(place, column->length, value->is_text ? value->text : std::to_string(value->number));
       return 1;
     case 2:
-      *place = value->is_text ? (value->text.empty() ? '\0' : value->text[0])
-                              : static_cast<char>(std::llround(value->number));
+      *place = value->is_text && !value->text.empty() ? value->text[0] : '\0';
       return 1;
     case 3: case 7: case 8: case 9: case 11: case 52: case 54: case 55: case 56: case 57: case 58: case 59:
       put_integer<std::int32_t>(place, value->number);
