@@ -103,8 +103,11 @@ void stored_rows(int file, const DbTable* table, std::vector<AuditControlRow>& r
   char key[121] = {};
   AuditControlKey(key, table->name.c_str(), "");
   char stored[AUDIT_CONTROL_DISK_SIZE];
+  // Reads copy the key found into key: the table's own name is kept apart.
+  char table_key[AUDIT_NAME_WIDTH];
+  std::memcpy(table_key, key, AUDIT_NAME_WIDTH);
   const auto same_table = [&] {
-    return std::strncmp(stored, key, AUDIT_NAME_WIDTH) == 0;
+    return std::strncmp(stored, table_key, AUDIT_NAME_WIDTH) == 0;
   };
   if (file == AUDIT_CONTROL_FILE) {
     const std::string path = std::string(FilePrefix(AUDIT_CONTROL_FILE)) + "ceauctl.m";

@@ -173,6 +173,15 @@ TEST_F(AuditHookTest, UnsoundControlRowsAreShownAndSkipped) {
   EXPECT_EQ(LoadAuditControl(164), 0);
 }
 
+// The rows of a table are never taken for a table whose name sorts before it.
+TEST_F(AuditHookTest, ControlRowsBelongToTheirOwnTableOnly) {
+  build("YES", {control(fixture::ophead_name(), "customer", "ECEN")});
+  ASSERT_LT(std::string(FileDbt(1)->name), fixture::ophead_name());
+  EXPECT_EQ(LoadAuditControl(1), 0);
+  EXPECT_TRUE(Shown::popups().empty());
+  EXPECT_EQ(LoadAuditControl(44), 1);
+}
+
 TEST_F(AuditHookTest, SuppressedAndDummyWrites) {
   build("YES", {control(fixture::ophead_name(), "ALL", "EEEN")});
   std::vector<char> row(fixture::kOpheadLength, '\0');
