@@ -1,6 +1,8 @@
 // Record defaults: a new row's columns from the initial values of a form.
 #include <gtest/gtest.h>
 
+#include "datafile_fixture.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -12,7 +14,6 @@
 #include "platform/globals/globals.h"
 #include "src/datafile/record_defaults.h"
 #include "src/datafile/tests/company_fixture.h"
-#include "src/datafile/tests/form_fixture.h"
 
 using fixture::Company;
 using fixture::Shown;
@@ -74,7 +75,7 @@ TEST(RecordDefaults, ColumnsTakeTheFormsInitialValues) {
   Company company("DdInit");
   company.build();
   register_sample();
-  fixture::TestForms forms("DdInit", kForm);
+  DatafileFixture forms("dd_init", {"", kForm, ""});
   for (int all : {0, 1}) {
     SCOPED_TRACE(all);
     std::vector<char> row = earlier_row();
