@@ -9,6 +9,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
+#include "src/audit/audit_row_tables.h"
 #include "src/datafile/dict_tables.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/file_prefix.h"
@@ -182,8 +183,13 @@ int LoadAuditControl(int file) {
   const int saved = *Geterrcode();
   const DbTable* table = FileDbt(file);
   std::vector<AuditControlRow> rows;
-  if (std::strcmp(SysKeyValue("AUALL", "10"), "YES") == 0)
+  if (std::strcmp(SysKeyValue("AUALL", "10"), "YES") == 0) {
     every_table_row(table, rows);
+    char name20[21];
+    std::snprintf(name20, sizeof name20, "%-20.20s", table->name.c_str());
+    AuditDefsEnsure(name20);
+    AuditRowTableEnsure(name20);
+  }
   else
     stored_rows(file, table, rows);
   if (!rows.empty()) {

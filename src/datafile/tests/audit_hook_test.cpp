@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/audit_control.h"
 #include "src/datafile/audit_hook.h"
@@ -269,6 +271,34 @@ TEST_F(AuditHookTest, RowLevelWritesRowImages) {
   }
   dbi_close(handle, 0);
   EXPECT_EQ(letters, (std::vector<std::string>{"C", "P"}));
+}
+
+// With "AUALL" every table is audited with row images: the row-image table
+// is defined and created on first need, and a change writes both images.
+TEST_F(AuditHookTest, EveryTableAuditedGetsItsRowImageTable) {
+  build("YES", {});
+  ASSERT_TRUE(fixture::put_syskey(company_.sysdir(), "AUALL", "YES"));
+  const std::string images = company_.dir() + "/op/ophead.a";
+  ASSERT_FALSE(std::filesystem::exists(images));
+  std::vector<char> row = read_order("A1");
+  std::strcpy(row.data() + 11, "SECOND");
+  ASSERT_EQ(FileRewrite(44, 2, row.data()), 1);
+  EXPECT_TRUE(Shown::popups().empty());
+  const auto events = rows_of(company_, "ceaueve.m", 116);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(event_of(events[0]).audit_saved, 'R');
+  const std::string reference(event_of(events[0]).audit_reference, 12);
+  const int handle = dbi_open(images.c_str(), 0, 0, 0);
+  ASSERT_GE(handle, 0);
+  std::vector<char> image(static_cast<std::size_t>(fixture::kOpheadLength + AUDIT_IMAGE_HEAD));
+  std::string letters;
+  for (int mode = 4; dbi_read(handle, mode, nullptr, 1, 0, image.data(), static_cast<int>(image.size())) >= 0;
+       mode = 2) {
+    EXPECT_EQ(std::string(image.data(), 12), reference);
+    letters += image[12];
+  }
+  dbi_close(handle, 0);
+  EXPECT_EQ(letters, "CP");
 }
 
 TEST_F(AuditHookTest, RewriteWithoutCurrentRowIsShownAndStands) {
