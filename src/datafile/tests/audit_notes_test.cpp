@@ -18,6 +18,7 @@
 #include "src/datafile/audit_rows.h"
 #include "src/datafile/dict_tables.h"
 #include "src/datafile/row_access.h"
+#include "src/datafile/table_clear.h"
 #include "src/datafile/table_description.h"
 #include "src/datafile/tests/audit_fixture.h"
 #include "src/pricing/narratives.h"
@@ -30,12 +31,13 @@ namespace {
 
 // The audit tables with a change level "C" and notes type "001" on the
 // order's customer order column, the narrative type "001" with code LATE, order A1.
-void build(Company& company, const char* forced, const char* script) {
+void build(Company& company, const char* forced, const char* script,
+           const char* column = "customer_order", const char* levels = "NCNN") {
   std::ofstream(company.dir() + "/script.keys") << script;
   std::string error;
   ASSERT_TRUE(screen_start({company.dir() + "/script.keys", company.dir() + "/capture.txt"}, error))
       << error;
-  audit_fixture::build(company, "YES", {control(fixture::ophead_name(), "customer_order", "NCNN", "001")});
+  audit_fixture::build(company, "YES", {control(fixture::ophead_name(), column, levels, "001")});
   ASSERT_TRUE(fixture::put_syskey(company.sysdir(), "CEFILESDD", "ce"));
   ASSERT_TRUE(fixture::put_syskey(company.sysdir(), "AUFORCENOT", forced));
   std::filesystem::create_directories(company.dir() + "/ce");
@@ -119,4 +121,27 @@ TEST(AuditNotes, ForcedNotesCannotBeAbandoned) {
   EXPECT_EQ(rows_of(company, "ceaunot.m", 170).size(), 1u);
   const std::string screens = capture();
   EXPECT_NE(screens.find(fmsg("invalid_fkey", 0)), std::string::npos);
+}
+
+// A clear asks for the notes of the whole event, then whether every row
+// removed shall have notes too.
+TEST(AuditNotes, ClearAsksWhetherEveryRowHasNotes) {
+  const struct {
+    const char* name;
+    const char* script;
+    std::size_t notes;
+  } cases[] = {
+      {"AuditNotesSubYes", "LATE\n<F9>\nY\n<F9>\nLATE\n<F9>\nLATE\n<F9>\n", 3},
+      {"AuditNotesSubNo", "LATE\n<F9>\nN\n<F9>\n", 1},
+  };
+  for (const auto& c : cases) {
+    const int notes = fixture::in_child([&] {
+      Company company(c.name);
+      build(company, "NO", c.script, "ALL", "NNNE");
+      company.add_order("A2", "C1");
+      if (I_Clear(44, "", "") != 1) return -1;
+      return static_cast<int>(rows_of(company, "ceaunot.m", 170).size());
+    });
+    EXPECT_EQ(notes, static_cast<int>(c.notes)) << c.name;
+  }
 }
