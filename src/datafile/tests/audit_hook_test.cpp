@@ -43,6 +43,19 @@ std::vector<char> read_order(const char* order_no) {
   return row;
 }
 
+// The row images stored in the order header's row-image table, in key order.
+std::vector<std::vector<char>> row_images(const std::string& path) {
+  std::vector<std::vector<char>> images;
+  const int handle = dbi_open(path.c_str(), 0, 0, 0);
+  if (handle < 0) return images;
+  std::vector<char> image(static_cast<std::size_t>(fixture::kOpheadLength + AUDIT_IMAGE_HEAD));
+  for (int mode = 4; dbi_read(handle, mode, nullptr, 1, 0, image.data(), static_cast<int>(image.size())) >= 0;
+       mode = 2)
+    images.push_back(image);
+  dbi_close(handle, 0);
+  return images;
+}
+
 class AuditHookTest : public testing::Test {
  protected:
   void SetUp() override { Shown::capture(); }
@@ -258,18 +271,13 @@ TEST_F(AuditHookTest, RowLevelWritesRowImages) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(event_of(events[0]).audit_saved, 'R');
   const std::string reference(event_of(events[0]).audit_reference, 12);
-  const int handle = dbi_open((company_.dir() + "/op/ophead.a").c_str(), 0, 0, 0);
-  ASSERT_GE(handle, 0);
-  std::vector<char> image(static_cast<std::size_t>(fixture::kOpheadLength + AUDIT_IMAGE_HEAD));
   std::vector<std::string> letters;
-  for (int mode = 4; dbi_read(handle, mode, nullptr, 1, 0, image.data(), static_cast<int>(image.size())) >= 0;
-       mode = 2) {
+  for (const std::vector<char>& image : row_images(company_.dir() + "/op/ophead.a")) {
     EXPECT_EQ(std::string(image.data(), 12), reference);
     letters.emplace_back(1, image[12]);
     const std::vector<char>& expected = image[12] == 'C' ? row : before;
     EXPECT_EQ(std::memcmp(image.data() + AUDIT_IMAGE_HEAD, expected.data(), expected.size()), 0);
   }
-  dbi_close(handle, 0);
   EXPECT_EQ(letters, (std::vector<std::string>{"C", "P"}));
 }
 
@@ -288,16 +296,11 @@ TEST_F(AuditHookTest, EveryTableAuditedGetsItsRowImageTable) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(event_of(events[0]).audit_saved, 'R');
   const std::string reference(event_of(events[0]).audit_reference, 12);
-  const int handle = dbi_open(images.c_str(), 0, 0, 0);
-  ASSERT_GE(handle, 0);
-  std::vector<char> image(static_cast<std::size_t>(fixture::kOpheadLength + AUDIT_IMAGE_HEAD));
   std::string letters;
-  for (int mode = 4; dbi_read(handle, mode, nullptr, 1, 0, image.data(), static_cast<int>(image.size())) >= 0;
-       mode = 2) {
+  for (const std::vector<char>& image : row_images(images)) {
     EXPECT_EQ(std::string(image.data(), 12), reference);
     letters += image[12];
   }
-  dbi_close(handle, 0);
   EXPECT_EQ(letters, "CP");
 }
 
