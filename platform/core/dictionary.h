@@ -78,6 +78,10 @@ std::string dictionary_table_path(int which);
 // Creates the dictionary tables where missing and writes the rows of every
 // registered table whose rows are missing or out of date. 0 or a status.
 int install();
+// Registers a definition made while the program runs (unless its name is
+// registered already) and writes its rows into the dictionary tables. 0, or
+// a negative status (also for an unsound definition).
+int define_table(TableDefinition definition);
 
 // Helpers for the storage layer: the file path, keys and column places of a
 // described table (by dictionary name, else by the file name of a path).

@@ -210,4 +210,25 @@ int install() {
   return status < 0 ? status : dbstatus::ok;
 }
 
+int define_table(TableDefinition definition) {
+  if (!validate(definition).empty()) return *Geterrcode() = dbstatus::error;
+  if (const TableDefinition* known = registered(definition.name)) definition = *known;
+  else register_table(definition);
+  int status = install();  // a first install writes it with every other table
+  if (status < 0) return status;
+  int handles[4] = {-1, -1, -1, -1};
+  for (int which = kTables; which <= kJoins && status >= 0; ++which) {
+    handles[which - 1] = dbi_open(dictionary_table_path(which).c_str(), 1, 0, 1);
+    if (handles[which - 1] < 0) status = handles[which - 1];
+  }
+  if (status >= 0) {
+    dbi_discrete_beginx();
+    status = write_definition(handles, definition);
+    dbi_discrete_commitx();
+  }
+  for (int h : handles)
+    if (h >= 0) dbi_close(h, 0);
+  return *Geterrcode() = status < 0 ? status : dbstatus::ok;
+}
+
 }  // namespace dictionary

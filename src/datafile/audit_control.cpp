@@ -9,6 +9,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
+#include "src/audit/audit_row_tables.h"
 #include "src/datafile/dict_tables.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/file_prefix.h"
@@ -103,8 +104,11 @@ void stored_rows(int file, const DbTable* table, std::vector<AuditControlRow>& r
   char key[121] = {};
   AuditControlKey(key, table->name.c_str(), "");
   char stored[AUDIT_CONTROL_DISK_SIZE];
+  // Reads copy the key found into key: the table's own name is kept apart.
+  char table_key[AUDIT_NAME_WIDTH];
+  std::memcpy(table_key, key, AUDIT_NAME_WIDTH);
   const auto same_table = [&] {
-    return std::strncmp(stored, key, AUDIT_NAME_WIDTH) == 0;
+    return std::strncmp(stored, table_key, AUDIT_NAME_WIDTH) == 0;
   };
   if (file == AUDIT_CONTROL_FILE) {
     const std::string path = std::string(FilePrefix(AUDIT_CONTROL_FILE)) + "ceauctl.m";
@@ -179,8 +183,13 @@ int LoadAuditControl(int file) {
   const int saved = *Geterrcode();
   const DbTable* table = FileDbt(file);
   std::vector<AuditControlRow> rows;
-  if (std::strcmp(SysKeyValue("AUALL", "10"), "YES") == 0)
+  if (std::strcmp(SysKeyValue("AUALL", "10"), "YES") == 0) {
     every_table_row(table, rows);
+    char name20[21];
+    std::snprintf(name20, sizeof name20, "%-20.20s", table->name.c_str());
+    AuditDefsEnsure(name20);
+    AuditRowTableEnsure(name20);
+  }
   else
     stored_rows(file, table, rows);
   if (!rows.empty()) {

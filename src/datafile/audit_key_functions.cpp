@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/core/messages.h"
+#include "src/datafile/archive_copy.h"
 #include "src/datafile/audit_rows.h"
 
 namespace {
@@ -168,4 +169,35 @@ void CopyCEAUVO(char* row, char* x, char d) {
                                    {2, 82, 83, 1},  {51, 84, 86, 2},  {9, 88, 92, 4},
                                    {59, 96, 100, 4}, {11, 104, 108, 4}, {58, 112, 116, 4}};
   copy_slot(row, reinterpret_cast<AuditValueRow*>(x), d, slots, std::size(slots));
+}
+
+char* KeysCEAH(char* row, char* xstruct, char direction, int key_index) {
+  if (key_index < 0 || key_index > 5) aborterr("Invalid index for KeysCEAH");
+  auto* record = reinterpret_cast<ArchiveSetRecord*>(xstruct);
+  char* set_instance = record->archive_name + 9;
+  if (direction == 'I') {
+    char date[7] = {};
+    std::memcpy(record->archive_name, row, 8);
+    record->archive_name[8] = '\0';
+    std::memcpy(set_instance, row + 8, 6);
+    set_instance[6] = '\0';
+    std::memcpy(record->archive_number, row + 14, 6);
+    record->archive_number[6] = '\0';
+    std::memcpy(record->table_name, row + 21, 20);
+    record->table_name[20] = '\0';
+    std::memcpy(date, row + 41, 6);
+    record->archive_date = std::atoi(date);
+    std::memcpy(record->audit_reference, row + 48, sizeof record->audit_reference);
+    std::memcpy(record->archive_file, row + 61, sizeof record->archive_file);
+    return row;
+  }
+  std::snprintf(row, 21, "%-*.*s%-*.*s%-*.*s", 8, 8, record->archive_name, 6, 6, set_instance, 6, 6,
+                record->archive_number);
+  // The date as six digits (day numbers stay below a million).
+  std::snprintf(row + 21, 27, "%-*.*s%0*lu", 20, 20, record->table_name, 6,
+                static_cast<unsigned long>(record->archive_date) % 1000000UL);
+  std::snprintf(row + 48, 13, "%*.*s", 12, 12, record->audit_reference);
+  std::memcpy(row + 61, record->archive_file, sizeof record->archive_file);
+  static constexpr int kKeyAt[] = {14, 14, 0, 21, 48, 61};
+  return row + kKeyAt[key_index];
 }

@@ -27,3 +27,9 @@ void CopyCEAUVF(char* row, char* xstruct, char direction);
 void CopyCEAUVM(char* row, char* xstruct, char direction);
 void CopyCEAUVC(char* row, char* xstruct, char direction);
 void CopyCEAUVO(char* row, char* xstruct, char direction);
+
+// The archive-set table cearc.m: the key area of its stored row (bytes 0-69)
+// built from or split into the archive-set record. Index 0 and 1 give the
+// archive number, 2 set, instance and number, 3 table name and date, 4 the
+// audit reference, 5 the archive file; any other index ends the run.
+char* KeysCEAH(char* row, char* xstruct, char direction, int key_index);

@@ -17,6 +17,7 @@
 #include "platform/core/user.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/audit_keys.h"
+#include "src/datafile/audit_notes.h"
 #include "src/datafile/audit_switches.h"
 #include "src/datafile/column_values.h"
 #include "src/datafile/dict_tables.h"
@@ -73,8 +74,8 @@ void fill_event(AuditEventRow& event, int file, const char* notes) {
   std::snprintf(event.event_code, sizeof event.event_code, "%s", notes ? notes : "");
 }
 
-bool write_key_row(int file, const DbTable* table, const void* row, const char* reference) {
-  AuditKeyRecord record{};
+bool write_key_row(int file, const DbTable* table, const void* row, const char* reference,
+                   AuditKeyRecord& record) {
   std::snprintf(record.table_name, sizeof record.table_name, "%s", table->name.c_str());
   int offset = 0;
   PrimaryKeyProperties(table, &offset, nullptr, nullptr);
@@ -110,6 +111,25 @@ void write_value(const DbTable* table, const DbColumn& column, const void* row, 
     std::memcpy(value.prev_column_value, static_cast<const char*>(previous) + column.offset, length);
   if (!FileWrite(value_file, 2, &value, 0))
     show("aud_fail_write_value", {table->name, column.name, reference});
+}
+
+// Asks for the notes of one control row and writes them when accepted.
+void write_notes(int file, int enclosing, const AuditControlRow& control, const AuditEventRow& event,
+                 const AuditKeyRecord& key_record, const void* row, const void* previous) {
+  AuditNotesRow notes{};
+  const char operation = event.audit_event;
+  if (*AuditNotesType(control, operation, notes.notes_type) == '\0') return;
+  const DbTable* table = FileDbt(file);
+  std::memcpy(notes.audit_reference, event.audit_reference, sizeof notes.audit_reference);
+  const DbColumn* column =
+      control.column < 0 ? nullptr : &table->columns[static_cast<std::size_t>(control.column)];
+  std::snprintf(notes.column_name, sizeof notes.column_name, "%s",
+                column ? column->name.c_str() : "ALL");
+  if (!AuditNotesEntry(file, enclosing, &notes, &event, &key_record, row,
+                       operation == 'C' ? previous : nullptr, PrimaryKeyOf(table, nullptr), column))
+    return;
+  if (!FileWrite(AUDIT_NOTES_FILE, 2, &notes, 1))
+    show("aud_fail_write_notes", {table->name, std::string(notes.column_name), event.audit_reference});
 }
 
 }  // namespace
@@ -222,7 +242,8 @@ void DoFileAudit(const char* notes, char operation, int enclosing, int file, con
     return;
   }
   const void* key_row = row ? row : previous;
-  if (key_row) write_key_row(file, table, key_row, event.audit_reference);
+  AuditKeyRecord key_record{};
+  if (key_row) write_key_row(file, table, key_row, event.audit_reference, key_record);
 
   if (event.audit_saved == 'R' && row) {
     const int handle = AuditRowHandle(file, "aud_fail_open_row");
@@ -231,17 +252,30 @@ void DoFileAudit(const char* notes, char operation, int enclosing, int file, con
       if (operation == 'C' && previous) write_image(file, handle, 'P', previous, event.audit_reference);
     }
   }
-  if (event.audit_saved != 'C' || row == nullptr) return;
+  const bool values = event.audit_saved == 'C' && row != nullptr;
   for (int i = 0; i < count; ++i) {
     const AuditControlRow& control = controls[i];
-    if (!control.applies || AuditLevel(control, operation) != 'C') continue;
-    if (control.column < 0) {
-      for (const DbColumn& column : table->columns)
-        if (previous == nullptr || ColumnDiffers(&column, row, previous))
-          write_value(table, column, row, previous, event.audit_reference);
-    } else if (!all_columns) {
-      write_value(table, table->columns[static_cast<std::size_t>(control.column)], row, previous,
-                  event.audit_reference);
+    if (!control.applies) continue;
+    if (values && AuditLevel(control, operation) == 'C') {
+      if (control.column < 0) {
+        for (const DbColumn& column : table->columns)
+          if (previous == nullptr || ColumnDiffers(&column, row, previous))
+            write_value(table, column, row, previous, event.audit_reference);
+      } else if (!all_columns) {
+        write_value(table, table->columns[static_cast<std::size_t>(control.column)], row, previous,
+                    event.audit_reference);
+      }
+    }
+    if (event.maybe_notes == 'Y')
+      write_notes(file, enclosing, control, event, key_record, row ? row : previous, previous);
+  }
+  if (enclosing && event.maybe_notes == 'Y') {
+    for (int i = 0; i < count; ++i) {
+      const char level = AuditLevel(controls[i], operation);
+      if (level == 'C' || level == 'E' || level == 'R') {
+        SetSubAuditNotes(file, AuditSubNotes(event.event_code, operation, file));
+        break;
+      }
     }
   }
 }

@@ -44,6 +44,14 @@ struct AuditValueRow {            // the value tables' record, 204 bytes
   char column_value[81];          // 42
   char prev_column_value[81];     // 123
 };
+struct AuditNotesRow {            // ceaunot.m's record, 171 bytes
+  char audit_reference[13];
+  char column_name[21];           // 13
+  char notes_type[4];             // 34
+  char notes_code[11];            // 38
+  char notes_text1[61];           // 49
+  char notes_text2[61];           // 110
+};
 #pragma pack(pop)
 static_assert(sizeof(AuditEventRow) == 116);
 static_assert(offsetof(AuditEventRow, audit_date) == 56);
@@ -55,6 +63,10 @@ static_assert(offsetof(AuditKeyRecord, audit_reference) == 725);
 static_assert(sizeof(AuditValueRow) == 204);
 static_assert(offsetof(AuditValueRow, column_value) == 42);
 static_assert(offsetof(AuditValueRow, prev_column_value) == 123);
+static_assert(sizeof(AuditNotesRow) == 171);
+static_assert(offsetof(AuditNotesRow, notes_text2) == 110);
+
+constexpr int AUDIT_NOTES_FILE = 177;  // ceaunot.m
 
 struct DbTable;
 struct DbColumn;

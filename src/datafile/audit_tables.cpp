@@ -1,6 +1,6 @@
 // Dictionary definitions of the audit trail's tables: the control rows, the
-// special events, the event rows, the audit key tables (stored rows) and the
-// value tables (stored rows).
+// special events, the event rows, the audit key tables, the value and notes
+// tables (stored rows) and the archive sets.
 #include "platform/core/dictionary.h"
 
 namespace {
@@ -64,6 +64,23 @@ const dictionary::Registration registrations[] = {
     dictionary::Registration(value_table(174, "ce_audit_val_many", "ceauvm.m", 195)),
     dictionary::Registration(value_table(175, "ce_audit_val_common", "ceauvc.m", 100)),
     dictionary::Registration(value_table(176, "ce_audit_val_other", "ceauvo.m", 120)),
+    dictionary::Registration(table(
+        177, "ce_audit_notes", "ceaunot.m", "Audit notes", 170,
+        {text("audit_reference", 0, 12), text("column_name", 12, 21), text("notes_type", 33, 4),
+         text("notes_code", 37, 11), text("notes_text", 48, 122)},
+        {{"by_reference_column", {"audit_reference", "column_name"}, true}})),
+    // The archive sets: a key area of five keys, then the named columns.
+    dictionary::Registration(table(
+        187, "ce_archive_set", "cearc.m", "Archive sets", 124,
+        {text("archive_set", 0, 14), text("archive_number", 14, 7), text("table_date", 21, 27),
+         text("audit_reference", 48, 13), text("archive_file", 61, 9), text("archive_path", 70, 31),
+         text("archive_user", 101, 9), {"archive_time", 3, 110, 4}, text("completed", 114, 2),
+         {"rows_written", 3, 116, 4}, {"rows_missed", 3, 120, 4}},
+        {{"by_number", {"archive_number"}, true},
+         {"by_set", {"archive_set", "archive_number"}, true},
+         {"by_table_date", {"table_date"}, false},
+         {"by_reference", {"audit_reference"}, false},
+         {"by_file", {"archive_file"}, false}})),
 };
 
 }  // namespace

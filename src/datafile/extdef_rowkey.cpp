@@ -706,7 +706,7 @@ constexpr FxDefinition definitions[] = {
     {{175, -1}, 204, {100}, {true, false, KeysCEAUV}, nullptr, 0, ceauvc_tables},  // ceauvc.m
     {{176, -1}, 204, {120}, {true, false, KeysCEAUV}, nullptr, 0, ceauvo_tables},  // ceauvo.m
     {{177, -1}, 171, {170}, {true, false, KeysCEAUNOT}, nullptr, 0, ceaunot_tables},  // ceaunot.m
-    {{187, -1}, 124, {124}, {true, false, nullptr}, nullptr, 0, cearc_tables},  // cearc.m
+    {{187, -1}, 124, {124}, {true, false, KeysCEAH}, nullptr, 0, cearc_tables},  // cearc.m
     {{335, -1}, 111, {109}, {true, false, nullptr}, nullptr, 21, prer_tables},  // prer.m
     {{339, -1}, 798, {745}, {true, false, nullptr}, nullptr, 21, prpj_tables_339},  // prpj.m
     {{340, -1}, 319, {279}, {true, false, nullptr}, nullptr, 11, prpt_tables},  // prpt.m

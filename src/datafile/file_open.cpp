@@ -72,15 +72,10 @@ int open_with_extensions(int file, int instance, int message_flag) {
 }
 
 int company_open(const char* company, int file, int instance, int message_flag) {
-  const bool other = !blank(company) && std::strncmp(company, Get_wdname(), kCompanyCodeChars) != 0;
-  if (other) {
-    FileClose(file, instance < 0 ? 0 : instance);
-    std::snprintf(company_for_opening, sizeof company_for_opening, "%.8s", company);
-    ForeignCompanyOn();
-  }
+  if (IsOtherCompany(company)) FileClose(file, instance < 0 ? 0 : instance);
+  SelectCompanyForOpening(company);
   const int status = open_with_extensions(file, instance, message_flag);
-  ForeignCompanyOff();
-  company_for_opening[0] = '\0';
+  EndCompanyForOpening();
   return *Geterrcode() = status;
 }
 
@@ -155,3 +150,19 @@ void ForeignCompanyOn() { foreign_company = 1; }
 void ForeignCompanyOff() { foreign_company = 0; }
 int ForeignCompany() { return foreign_company; }
 const char* CompanySelectedForOpening() { return company_for_opening; }
+
+int IsOtherCompany(const char* company) {
+  return !blank(company) && std::strncmp(company, Get_wdname(), kCompanyCodeChars) != 0;
+}
+
+int SelectCompanyForOpening(const char* company) {
+  if (!IsOtherCompany(company)) return 0;
+  std::snprintf(company_for_opening, sizeof company_for_opening, "%.8s", company);
+  ForeignCompanyOn();
+  return 1;
+}
+
+void EndCompanyForOpening() {
+  ForeignCompanyOff();
+  company_for_opening[0] = '\0';
+}

@@ -34,6 +34,13 @@ int ForeignCompany();
 // The company whose directories FilePrefix gives while CompanyFileOpen opens
 // a table; "" otherwise.
 const char* CompanySelectedForOpening();
+// 1 when the company code is not blank and not the current company.
+int IsOtherCompany(const char* company);
+// For another company: selects its directories for what opens next and sets
+// the foreign-company flag; 1 then, 0 (nothing selected) otherwise.
+int SelectCompanyForOpening(const char* company);
+// Selects the current company again and clears the foreign-company flag.
+void EndCompanyForOpening();
 
 // Opens a table by path (with a dictionary table name, a described open);
 // the handle goes into *handle and the status code and is returned. With the

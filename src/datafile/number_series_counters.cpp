@@ -8,6 +8,7 @@
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/datafile/audit_hook.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/file_prefix.h"
@@ -111,7 +112,9 @@ int advance_on_own_handle(const char* counter_key, const char* format_key, char*
   if (!width_ok(width)) return 0;
   const int messages = SeqKeyMessagesOn(0, 0);
   if (!attended) SeqKeyMessagesOn(1, 0);
-  if (discrete) dbi_discrete_beginx();
+  // Begun before the own handle opens: the begin closes the shared sysdir.m
+  // handles (with the audit tables), never this one.
+  if (discrete) FileDiscreteBegin();
   int handle = -1;
   const std::string path = std::string(FilePrefix(SYSDIR_FILE_NUMBER)) + FileName(SYSDIR_FILE_NUMBER);
   AOpen(path.c_str(), nullptr, kUpdateMode, &handle, 0, 0);
@@ -132,7 +135,7 @@ int advance_on_own_handle(const char* counter_key, const char* format_key, char*
   if (handle >= 0) *Geterrcode() = dbi_close(handle, 0);
   if (discrete) {
     const int closed = *Geterrcode();
-    dbi_discrete_commitx();
+    FileDiscreteCommit();
     *Geterrcode() = closed;
   }
   SeqKeyMessagesOn(1, messages);

@@ -14,7 +14,10 @@
 #include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/audit/table_row_display.h"
+#include "src/common/allowed_keys.h"
 #include "src/common/general_text.h"
+#include "src/datafile/table_description.h"
 #include "src/datafile/table_directory.h"
 
 namespace {
@@ -95,11 +98,17 @@ int FileTracePopup(char operation, int file, int handle, const char* mode, int k
   lines[7] = row ? line("Status %d (%s)  Row %ld", status, status_name(status),
                         static_cast<long>(reinterpret_cast<std::uintptr_t>(row)))
                  : line("Status %d (%s)", status, status_name(status));
-  lines[9] = join_msgs("f9_continue", "f4_debug_off", "f5_stop");
+  // A row can be shown only after an operation that produced it.
+  const bool row_shown = row != nullptr && status >= 0;
+  lines[9] = row_shown ? join_msgs("f9_continue", "f4_debug_off", "f5_stop", "f8_display_row")
+                       : join_msgs("f9_continue", "f4_debug_off", "f5_stop");
 
   std::vector<const char*> texts;
   for (const std::string& text : lines) texts.push_back(text.c_str());
-  allowkey(fkey::accept, fkey::f4, fkey::f5, 0);
+  keys_allow_only(fkey::accept, fkey::f4, 0);
+  if (row_shown) keys_allow_more(fkey::f5, fkey::f8, 0);
+  else keys_allow_more(fkey::f5, 0);
+  keys_apply();
   const int pressed = poplist_list(texts);
   *Geterrcode() = status;
   *Getfnkey() = fn_key;
@@ -110,7 +119,13 @@ int FileTracePopup(char operation, int file, int handle, const char* mode, int k
 void FileTrace(char operation, int file, int handle, const char* mode, int key_no, const char* key,
                int lock, const void* row) {
   if (!FileTraceOn(1)) return;
-  const int pressed = FileTracePopup(operation, file, handle, mode, key_no, key, lock, row);
+  int pressed;
+  while ((pressed = FileTracePopup(operation, file, handle, mode, key_no, key, lock, row)) ==
+         fkey::f8) {
+    const int status = *Geterrcode();
+    ShowTableRow(FileDbt(file), row, 1, "Y", "", 0, "");
+    *Geterrcode() = status;
+  }
   if (pressed == fkey::f4) {
     FileTraceSwitch(0);
     FileTraceOn(0);

@@ -101,3 +101,17 @@ int TableFile(const char* table_name, int abort_flag) {
   last_file = file;
   return file;
 }
+
+std::vector<KeyPair> DescribedKeyPairs(const DbTable* table, const char* routine) {
+  constexpr std::size_t kMaxKeys = 8;
+  std::vector<KeyPair> keys;
+  for (const DbKey& key : table->keys) {
+    if (keys.size() == kMaxKeys) break;
+    const DbColumn* first = key.parts.empty() ? nullptr : key.parts.front();
+    bool known = false;
+    for (const DbColumn& column : table->columns) known = known || &column == first;
+    if (!known) aborterr((std::string(routine) + " can't find column").c_str());
+    keys.push_back({first->offset, key.length, keys.empty()});
+  }
+  return keys;
+}

@@ -2,6 +2,10 @@
 // name, and the handles of the data dictionary.
 #pragma once
 
+#include <vector>
+
+#include "platform/core/dbi.h"
+
 struct DbTable;
 
 // The dictionary description of the table, made on first use and kept for
@@ -18,3 +22,9 @@ int TableFile(const char* table_name, int abort_flag);
 // The first of the data dictionary's five handles, opening the dictionary on
 // first use and again after the platform closed it.
 int DbtHandle();
+
+// The keys of a description as the platform creates them: offset of each
+// key's first column and the key's length, at most eight, the first unique.
+// A key column the description lacks ends the run with routine + " can't
+// find column".
+std::vector<KeyPair> DescribedKeyPairs(const DbTable* table, const char* routine);

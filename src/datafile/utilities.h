@@ -1,6 +1,9 @@
-// Small run-wide utilities: hierarchy tests, the segment lengths of the
-// nominal code structures, two date text conversions and three run values.
+// Small run-wide utilities: hierarchy tests, the nominal coding context and
+// the segment lengths of the code structures, two date text conversions, the
+// results form, three run values and the new-record message switch.
 #pragma once
+
+struct nl_coding;
 
 // -1 when the target code is reached from code by following parent codes
 // upward in a hierarchy table (42-byte rows: parent code, code, rest; key 2
@@ -15,6 +18,22 @@ int NLAccountSegment(int index);
 int NLCostCentreSegment(int index);
 int NLCodeSegment(int index);
 
+// The run-wide nominal coding context: action 1 (re)loads it from sysdir.m
+// with its code tables open, 2 releases it (null), any other action loads it
+// when not loaded. The accessors load it on first use.
+nl_coding* NLCodingContext(int action);
+// The context's fourth check switch, read and swapped (the old value).
+int NLContextFlag();
+int SwapNLContextFlag(int value);
+// The context's message text; set with up to 99 characters.
+const char* NLContextText();
+void SetNLContextText(const char* text);
+// Sets the four switches to 0, -1, -1 (0 when "NLAUTO" is "YES") and 0.
+nl_coding* ResetNLContext();
+// The full lengths of a cost-centre and of an account code.
+int NLCostCentreCodeLength();
+int NLAccountCodeLength();
+
 // yymmdd to dd/mm/yy and back, in run-wide buffers valid until the next call.
 const char* YymmddToDate(const char* yymmdd);
 const char* DateToYymmdd(const char* ddmmyy);
@@ -28,3 +47,14 @@ int RunValue2();
 int RunValue3Access(int action, int value);
 void SetRunValue3(int value);
 int RunValue3();
+
+// Shows the form "results": fill binds its fields (counting them in *count)
+// from the value; the form stays until the operator presses F1.
+void ShowResults(void* value, void (*fill)(int* count, void* value));
+
+// Stores value in *flag; a value of -1 switches the new-record message on
+// (new_record_message), any other value switches it off (new_record_popup),
+// each only when the switch changes.
+void SetNewRecordFlag(int* flag, int value);
+// 1 while the new-record message is switched on.
+int NewRecordMessageOn();

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/audit_control.h"
 #include "src/datafile/audit_hook.h"
@@ -39,6 +41,19 @@ std::vector<char> read_order(const char* order_no) {
   std::strcpy(key, order_no);
   EXPECT_EQ(FileRead(44, 2, "D", 1, key, 1, row.data(), 0), 1);
   return row;
+}
+
+// The row images stored in the order header's row-image table, in key order.
+std::vector<std::vector<char>> row_images(const std::string& path) {
+  std::vector<std::vector<char>> images;
+  const int handle = dbi_open(path.c_str(), 0, 0, 0);
+  if (handle < 0) return images;
+  std::vector<char> image(static_cast<std::size_t>(fixture::kOpheadLength + AUDIT_IMAGE_HEAD));
+  for (int mode = 4; dbi_read(handle, mode, nullptr, 1, 0, image.data(), static_cast<int>(image.size())) >= 0;
+       mode = 2)
+    images.push_back(image);
+  dbi_close(handle, 0);
+  return images;
 }
 
 class AuditHookTest : public testing::Test {
@@ -173,6 +188,15 @@ TEST_F(AuditHookTest, UnsoundControlRowsAreShownAndSkipped) {
   EXPECT_EQ(LoadAuditControl(164), 0);
 }
 
+// The rows of a table are never taken for a table whose name sorts before it.
+TEST_F(AuditHookTest, ControlRowsBelongToTheirOwnTableOnly) {
+  build("YES", {control(fixture::ophead_name(), "customer", "ECEN")});
+  ASSERT_LT(std::string(FileDbt(1)->name), fixture::ophead_name());
+  EXPECT_EQ(LoadAuditControl(1), 0);
+  EXPECT_TRUE(Shown::popups().empty());
+  EXPECT_EQ(LoadAuditControl(44), 1);
+}
+
 TEST_F(AuditHookTest, SuppressedAndDummyWrites) {
   build("YES", {control(fixture::ophead_name(), "ALL", "EEEN")});
   std::vector<char> row(fixture::kOpheadLength, '\0');
@@ -247,19 +271,37 @@ TEST_F(AuditHookTest, RowLevelWritesRowImages) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(event_of(events[0]).audit_saved, 'R');
   const std::string reference(event_of(events[0]).audit_reference, 12);
-  const int handle = dbi_open((company_.dir() + "/op/ophead.a").c_str(), 0, 0, 0);
-  ASSERT_GE(handle, 0);
-  std::vector<char> image(static_cast<std::size_t>(fixture::kOpheadLength + AUDIT_IMAGE_HEAD));
   std::vector<std::string> letters;
-  for (int mode = 4; dbi_read(handle, mode, nullptr, 1, 0, image.data(), static_cast<int>(image.size())) >= 0;
-       mode = 2) {
+  for (const std::vector<char>& image : row_images(company_.dir() + "/op/ophead.a")) {
     EXPECT_EQ(std::string(image.data(), 12), reference);
     letters.emplace_back(1, image[12]);
     const std::vector<char>& expected = image[12] == 'C' ? row : before;
     EXPECT_EQ(std::memcmp(image.data() + AUDIT_IMAGE_HEAD, expected.data(), expected.size()), 0);
   }
-  dbi_close(handle, 0);
   EXPECT_EQ(letters, (std::vector<std::string>{"C", "P"}));
+}
+
+// With "AUALL" every table is audited with row images: the row-image table
+// is defined and created on first need, and a change writes both images.
+TEST_F(AuditHookTest, EveryTableAuditedGetsItsRowImageTable) {
+  build("YES", {});
+  ASSERT_TRUE(fixture::put_syskey(company_.sysdir(), "AUALL", "YES"));
+  const std::string images = company_.dir() + "/op/ophead.a";
+  ASSERT_FALSE(std::filesystem::exists(images));
+  std::vector<char> row = read_order("A1");
+  std::strcpy(row.data() + 11, "SECOND");
+  ASSERT_EQ(FileRewrite(44, 2, row.data()), 1);
+  EXPECT_TRUE(Shown::popups().empty());
+  const auto events = rows_of(company_, "ceaueve.m", 116);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(event_of(events[0]).audit_saved, 'R');
+  const std::string reference(event_of(events[0]).audit_reference, 12);
+  std::string letters;
+  for (const std::vector<char>& image : row_images(images)) {
+    EXPECT_EQ(std::string(image.data(), 12), reference);
+    letters += image[12];
+  }
+  EXPECT_EQ(letters, "CP");
 }
 
 TEST_F(AuditHookTest, RewriteWithoutCurrentRowIsShownAndStands) {

@@ -5,6 +5,7 @@
 // and extension information are kept for the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
 #include "platform/core/features.h"
+#include "src/datafile/extdef.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/table_directory.h"
@@ -27,10 +29,10 @@ namespace {
 using fixture::Company;
 
 constexpr int ophead = 44, opheadp = 179, opheadg = 207, opheadc = 262;
-constexpr int opdet = 45, opdetp = 180, slcust = 18, slcustg = 218, cecuop = 1023;
+constexpr int opdet = 45, opdetp = 180, cecuop = 1023;
 
-// The order line and the customer as far as these tests need them, unless
-// their owners registered them.
+// The order line and the currency operators as far as these tests need
+// them, unless their owners registered them.
 void register_bases() {
   if (!dictionary::registered_file(opdet)) {
     dictionary::register_table({opdet, "opdet", "opdet.m", "OPFILESDD", "Order lines", 'S', 899,
@@ -41,12 +43,6 @@ void register_bases() {
     dictionary::register_table({cecuop, "cecuop", "cecuop.m", "CEFILESDD", "Currency operators", 'S', 9,
                                 {{"from_curr", 1, 0, 3}, {"to_curr", 1, 3, 3}, {"currconv", 1, 7, 2}},
                                 {{"cecuop_key", {"from_curr", "to_curr"}, true}}, {}});
-  }
-  if (!dictionary::registered_file(slcust)) {
-    // The dictionary of this company has vat_register rolled into the customer row.
-    dictionary::register_table({slcust, "slcust", "slcust.m", "SLFILESDD", "Customers", 'S', 1302,
-                                {{"customer", 1, 0, 9}, {"vat_register", 1, 1200, 4}},
-                                {{"slcust_key", {"customer"}, true}}, {}});
   }
 }
 
@@ -251,32 +247,58 @@ TEST(ExtensionRows, OrderLineWithoutItsPartialReleaseRowReadsN) {
   });
 }
 
+// The supplier's extension table plsuppg.m (feature DA0370) has its VAT
+// register column rolled into the supplier row: the row holds it and the
+// extension record gets it from there.
 TEST(ExtensionRows, RolledColumnsLiveInTheBaseRow) {
-  const dictionary::TableDefinition* customers = dictionary::registered_file(slcust);
-  bool rolled = !customers;
-  for (const auto& column : customers ? customers->columns : std::vector<dictionary::ColumnDef>{})
-    rolled = rolled || column.name == "vat_register";
-  if (!rolled) GTEST_SKIP() << "the customer table's definition holds no rolled extension column";
+  constexpr int plsupp = 19, plsuppg = 214, kRow = 919, kRecord = 305, kVatRegister = 112;
+  if (!dictionary::registered_file(plsupp)) {
+    dictionary::register_table({plsupp, "plsupp", "plsupp.m", "PLFILESDD", "Suppliers", 'S', kRow,
+                                {{"supplier", 1, 0, 9}, {"vat_register", 1, 900, 4}},
+                                {{"plsupp_key", {"supplier"}, true}}, {}});
+  }
+  // Each extension table of the supplier as its definition lays it out: the
+  // base key, then its columns at their row offsets.
+  const FxDefinition* definition = FxDefinitionOf(plsupp);
+  ASSERT_NE(definition, nullptr);
+  for (const FxTableDef& table : definition->tables) {
+    if (dictionary::registered_file(table.file)) continue;
+    std::vector<dictionary::ColumnDef> columns{{"base_key", 1, 0, definition->key_width}};
+    int length = definition->key_width;
+    for (const FxColumnDef& column : table.columns) {
+      columns.push_back({column.name, 1, column.row_offset, column.width});
+      length = std::max(length, column.row_offset + column.width);
+    }
+    const std::string file_name = FileName(table.file);
+    dictionary::register_table({table.file, file_name.substr(0, file_name.size() - 2), file_name,
+                                "PLFILESDD", "Supplier extension", 'S', length, columns,
+                                {{"i_base_key", {"base_key"}, true}}, {}});
+  }
+  const auto* suppliers = dictionary::registered_file(plsupp);
+  bool rolled = false;
+  for (const auto& column : suppliers->columns) rolled = rolled || column.name == "vat_register";
+  ASSERT_TRUE(rolled) << "the supplier table's definition lost its rolled column";
   Company company("ExtRowsRolled");
   fresh_run([&] {
-    build(company, "", {{"FILEXROLL", "YES"}, {"SLFILESDD", "op"}}, {});
-    create(company, "slcust.m");
-    EXPECT_EQ(FXActiveCount(slcust), 0);
-    std::vector<char> customer(1302, '\0');
-    std::strcpy(customer.data(), "CUST01");
-    slcust_xstruct x{};
-    std::strcpy(x.vat_register, "V7");
-    FXSelect(slcust, slcustg);
-    ASSERT_EQ(FileWritex(slcust, 2, -1, customer.data(), &x, 0, 1302, sizeof x), 1);
+    build(company, "DA0370", {{"FILEXROLL", "YES"}, {"PLFILESDD", "op"}}, {});
+    create(company, "plsupp.m");
+    create(company, "plsuppg.m");
+    EXPECT_EQ(FXActiveCount(plsupp), 1);  // its other columns stay in plsuppg.m
+    std::vector<char> supplier(kRow, '\0');
+    std::strcpy(supplier.data(), "SUPP01");
+    std::vector<char> x(kRecord, '\0');
+    std::strcpy(x.data() + kVatRegister, "V7");
+    FXSelect(plsupp, plsuppg);
+    ASSERT_EQ(FileWritex(plsupp, 2, -1, supplier.data(), x.data(), 0, kRow, kRecord), 1);
 
-    char key[121] = "CUST01";
-    std::vector<char> plain(1302, '\0');
-    ASSERT_EQ(FileRead(slcust, 2, "D", 1, key, 0, plain.data(), 0), 1);
-    EXPECT_STREQ(plain.data() + 1200, "V7");
-    slcust_xstruct read{};
-    FXSelect(slcust, slcustg);
-    ASSERT_EQ(FileReadx(slcust, 2, -1, "D", 1, key, 0, plain.data(), &read, 0, 1302, sizeof read), 1);
-    EXPECT_STREQ(read.vat_register, "V7");
+    char key[121] = "SUPP01";
+    std::vector<char> plain(kRow, '\0');
+    ASSERT_EQ(FileRead(plsupp, 2, "D", 1, key, 0, plain.data(), 0), 1);
+    EXPECT_STREQ(plain.data() + 900, "V7");
+    std::vector<char> read(kRecord, '\0');
+    FXSelect(plsupp, plsuppg);
+    ASSERT_EQ(FileReadx(plsupp, 2, -1, "D", 1, key, 0, plain.data(), read.data(), 0, kRow, kRecord), 1);
+    EXPECT_STREQ(read.data() + kVatRegister, "V7");
   });
 }
 

@@ -18,6 +18,8 @@
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
+#include "src/datafile/table_description.h"
+#include "src/datafile/tests/audit_fixture.h"
 #include "src/datafile/tests/company_fixture.h"
 #include "src/stock/number_series_own.h"
 
@@ -356,7 +358,11 @@ namespace {
 
 // Two processes take kEach numbers each from counter CONC at once; every
 // number they got, the parent's first.
-std::vector<std::string> taken_by_two_processes(const char* test, int (*take)(char* out)) {
+// With audit_on, "AU_ON" is "YES" and feature DA0651 set, so that every own
+// handle counter runs in a discrete transaction whose begin and commit close
+// the audit tables and the shared sysdir.m handles.
+std::vector<std::string> taken_by_two_processes(const char* test, int (*take)(char* out),
+                                                bool audit_on = false) {
   constexpr int kEach = 40;
   Company company(test);
   Signal go;
@@ -378,7 +384,17 @@ std::vector<std::string> taken_by_two_processes(const char* test, int (*take)(ch
     const bool sent = write(numbers[1], all.data(), all.size()) == static_cast<ssize_t>(all.size());
     _exit(sent ? 0 : 1);
   }
-  company.build({{"CONC", "000000"}});
+  if (audit_on) {
+    audit_fixture::build(company, "YES", {});
+    fixture::put_syskey(company.sysdir(), "CONC", "000000");
+    fixture::put_syskey(company.sysdir(), "CONCFMT", "######");
+    DbtHandle();  // the dictionary is installed once, before both start
+    std::FILE* features = std::fopen("features", "w");
+    std::fputs("DA0651\n", features);
+    std::fclose(features);
+  } else {
+    company.build({{"CONC", "000000"}});
+  }
   go.send('g');
   std::vector<std::string> taken;
   take_all(taken);
@@ -413,4 +429,19 @@ TEST(NumberSeries, TwoProcessesNeverShareANumber) {
 TEST(NumberSeries, TwoProcessesNeverShareANumberOnOwnHandles) {
   expect_all_distinct(taken_by_two_processes(
       "SeriesTwoOwn", [](char* out) { return NextSeqKeyOwn("CONC", out, 6); }));
+}
+
+// The discrete transactions of the own-handle counters, with the audit tables
+// closed around them, keep the row lock's guarantee.
+TEST(NumberSeries, TwoProcessesNeverShareANumberInDiscreteTransactions) {
+  expect_all_distinct(taken_by_two_processes(
+      "SeriesTwoDiscrete",
+      [](char* out) {
+        // A read on the shared handle between calls: the commit closes it
+        // and the next read opens it again.
+        return NextFormatSeqKeyOwn("CONC", "CONCFMT", out, 6) == -1 && SysKeyYes("AU_ON", "00")
+                   ? -1
+                   : 0;
+      },
+      true));
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "datafile_fixture.h"
 #include "platform/globals/globals.h"
@@ -115,4 +117,25 @@ TEST(OperationTrace, F5EndsTheRun) {
         std::exit(7);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// F8 is offered only after an operation that succeeded with a row; it shows
+// the row's columns and then the window again.
+TEST(OperationTrace, F8ShowsTheRowAfterASuccessOnly) {
+  const int result = fixture::in_child([] {
+    setenv("POP_FILE", "1", 1);
+    DatafileFixture fixture("trace_row", texts);
+    fixture.script("<F8>\n<F9>\n<F8>\n<F1>\n<F9>\n");
+    std::vector<char> row(fixture::kOpheadLength, '\0');
+    std::strcpy(row.data(), "ORDER77");
+    fixture::register_ophead();
+    TraceOperation(44, 5, "R", "D", 1, "ORDER66", 0, row.data(), -2);  // F8 refused, F9
+    const std::string failed = fixture.capture();
+    TraceOperation(44, 5, "R", "D", 1, "ORDER77", 0, row.data(), 0);  // F8, F1, F9
+    const std::string screens = fixture.capture();
+    return (!shows(failed, "F8 Show row") ? 1 : 0) + (shows(screens, "F8 Show row") ? 2 : 0) +
+           (shows(screens, "ORDER77") && shows(screens, "order_no") ? 4 : 0) +
+           (*Geterrcode() == 0 ? 8 : 0);
+  });
+  EXPECT_EQ(result, 15);
 }

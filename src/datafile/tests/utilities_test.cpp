@@ -1,15 +1,23 @@
-// Utilities: the hierarchy walk, code structure segments, date texts and
-// the run values.
+// Utilities: the hierarchy walk, code structure segments, the nominal coding
+// context, date texts, the results form, the run values and the new-record
+// switch.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
+#include "platform/core/messages.h"
+#include "platform/screen/field_input.h"
+#include "platform/screen/screen_session.h"
+#include "src/common/screen_hooks.h"
 #include "src/datafile/tests/company_fixture.h"
 #include "src/datafile/utilities.h"
+#include "src/pricing/nominal_coding.h"
 
 using fixture::Company;
 
@@ -97,4 +105,76 @@ TEST(Utilities, RunValuesAreIndependent) {
   EXPECT_EQ(RunValue3Access(4, 9), 9);
   EXPECT_EQ(RunValue3Access(1, 5), 9);
   EXPECT_EQ(RunValue1(), 1);
+}
+
+// The context is loaded from the company's keys on first use, its switches
+// and text kept until it is loaded again.
+TEST(Utilities, NominalCodingContext) {
+  Company company("UtilitiesNominal");
+  company.build({{"NLFILESDD", "nl"}, {"NLCODESTR", "4-2-3"}, {"NLCCSTR", "3-2"},
+                 {"NLACSTR", "4-0-2"}, {"NLAUTO", "YES"}});
+  EXPECT_EQ(NLCostCentreCodeLength(), 6);
+  EXPECT_EQ(NLAccountCodeLength(), 7);
+  nl_coding* context = ResetNLContext();
+  EXPECT_STREQ(context->directory, "nl");
+  EXPECT_EQ(context->code_structure[2], 3);
+  EXPECT_EQ(context->posting_lookup, 0);
+  EXPECT_EQ(context->direct_posting_check, -1);
+  EXPECT_EQ(context->no_creation, 0);  // "NLAUTO" "YES"
+  EXPECT_EQ(SwapNLContextFlag(-1), 0);
+  EXPECT_EQ(NLContextFlag(), -1);
+  SetNLContextText(std::string(150, 'x').c_str());
+  EXPECT_EQ(std::string(NLContextText()), std::string(99, 'x'));
+  EXPECT_EQ(NLCodingContext(2), nullptr);
+  EXPECT_EQ(NLCodingContext(0), context);  // loaded again, cleared
+  EXPECT_EQ(NLContextFlag(), 0);
+  EXPECT_STREQ(NLContextText(), "");
+}
+
+TEST(Utilities, CodeLengthCountsSeparatorsOfTheFirstFourSegments) {
+  const struct {
+    std::int32_t lengths[5];
+    int expected;
+  } cases[] = {{{3, 2, 0, 0, 0}, 6}, {{4, 0, 2, 0, 0}, 7}, {{0, 0, 0, 0, 0}, 0},
+               {{1, 1, 1, 1, 9}, 7}};
+  for (const auto& c : cases) EXPECT_EQ(code_segments_length(c.lengths), c.expected);
+}
+
+// The switch changes only on a change of state: -1 switches it on, any other
+// value off; the flag always takes the value.
+TEST(Utilities, NewRecordFlag) {
+  int flag = 0;
+  const struct {
+    int value, on;
+  } steps[] = {{0, 0}, {-1, 1}, {-1, 1}, {1, 0}, {-1, 1}, {0, 0}};
+  for (const auto& step : steps) {
+    SetNewRecordFlag(&flag, step.value);
+    EXPECT_EQ(flag, step.value);
+    EXPECT_EQ(NewRecordMessageOn(), step.on) << step.value;
+  }
+}
+
+namespace {
+
+void fill_results(int* count, void* value) {
+  AccessScreen(bindkind::display, nullptr, nullptr, ++*count, "result", 1, static_cast<char*>(value),
+               "S40", 0, 0);
+}
+
+}  // namespace
+
+// The results stay on the screen until F1; other keys are refused.
+TEST(Utilities, ResultsFormWaitsForF1) {
+  Company company("UtilitiesResults");
+  company.build();
+  std::ofstream("script.keys") << "<F9>\n<F1>\n";
+  std::string error;
+  ASSERT_TRUE(screen_start({"script.keys", "capture.txt"}, error)) << error;
+  char text[] = "42 orders loaded";
+  ShowResults(text, fill_results);
+  std::ifstream capture("capture.txt");
+  const std::string screens((std::istreambuf_iterator<char>(capture)), std::istreambuf_iterator<char>());
+  EXPECT_NE(screens.find("42 orders loaded"), std::string::npos);
+  EXPECT_NE(screens.find(fmsg("f1_continue", 0)), std::string::npos);
+  EXPECT_NE(screens.find("GETKEY"), std::string::npos);
 }
