@@ -113,7 +113,7 @@ void oi_clear_negative_alloc(stock_rec* stock) {
   if (stock->allocated_qty >= 0) return;
   stock->allocated_qty = 0;
   const std::string key(stock->warehouse, 22);
-  fpopmsg("correct_neg_allocs", key.c_str(), 0);
+  fpopmsg("correct_neg_allocs", trimmed(key.c_str(), 22).c_str(), 0);
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   FILE* log = sysopen();
   if (!log) return;
