@@ -241,7 +241,9 @@ struct line_summary {
   double lp_india_amount;
   double bo_pick_qty[2];
   char ship_date[10];
-  char unused_234[177];
+  char ext_text[2];                  // the line extension's text at 409
+  unsigned char order_type_row[145];  // the line's opordtp.m row, zeros when none
+  char unused_381[30];
 };
 #pragma pack(pop)
 static_assert(sizeof(line_summary) == 411);
