@@ -22,24 +22,12 @@
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 #include "src/orderlines/stock_error.h"
+#include "src/salesledger/slsups_table.h"
 
 namespace {
 
-constexpr int kSupersessionFile = 828;  // slsups.m
 constexpr int kStepLimit = 10;
 
-#pragma pack(push, 1)
-struct slsups_rec {
-  char key[31];             // customer (8) and stock key (22)
-  char reserved_31;
-  char superseding_key[24];
-  std::int32_t first_day;   // 0: none
-  std::int32_t last_day;    // 0: none
-};
-#pragma pack(pop)
-static_assert(offsetof(slsups_rec, superseding_key) == 32);
-static_assert(offsetof(slsups_rec, first_day) == 56);
-static_assert(offsetof(slsups_rec, last_day) == 60);
 
 std::string trimmed(const char* text, std::size_t width) {
   std::string s(text, strnlen(text, width));
@@ -157,7 +145,7 @@ void oi_supersession(stock_rec* stock, stock_xstruct* stock_ext, const ophead_re
       std::snprintf(key, sizeof key, "%-8.8s%22.22s", header->customer, stock->warehouse);
       slsups_rec customer_row{};
       bool applied = false;
-      if (FileRead(kSupersessionFile, 1, "D", 1, key, 0, &customer_row, 0) && customer_row.first_day <= reference_day &&
+      if (FileRead(slsups_file, 1, "D", 1, key, 0, &customer_row, 0) && customer_row.first_day <= reference_day &&
           (customer_row.last_day == 0 || customer_row.last_day >= reference_day)) {
         std::memcpy(stock->superseding_key, customer_row.superseding_key, sizeof stock->superseding_key);
         day_text(stock->supersession_date, sizeof stock->supersession_date, customer_row.first_day);

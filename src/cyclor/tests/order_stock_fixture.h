@@ -16,6 +16,7 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/dbi.h"
+#include "platform/core/features.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
 #include "src/cyclor/order_context.h"
