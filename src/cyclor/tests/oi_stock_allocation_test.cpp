@@ -226,3 +226,32 @@ TEST(AllocateByRule, RulesAgainstFreeStock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AllocateLine, ReversedCreditComponentIssuesWhatStockAllows) {
+  Company company(order_stock::company_text("FIFO"), "alloc-component", "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+  company.add_queue_row("000001", 6, 2.0);
+  Order o(company.stock_handle, order_mode::direct_invoice | order_mode::credit_note, "FIFO");
+  o.order.stock_movement = -1;
+  std::memcpy(o.line.line.bundle_link, "B   1", 6);
+  o.quantities(10, 0, ' ', 10);
+  o.lock_stock();
+  EXPECT_EQ(oi_allocate_line(&o.order, &o.line, &o.stock, allocation_mode::reissue_credit), 1);
+  // Six leave; the rest is asked for again, and with nothing left the issue stops.
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 94);
+  EXPECT_NE(company.capture().find("must be issued in full"), std::string::npos) << company.capture();
+}
+
+TEST(AllocateLine, ReversedSaleIsReceivedBack) {
+  Company company(order_stock::company_text("FIFO"), "alloc-receive");
+  Order o(company.stock_handle, order_mode::load_invoices, "FIFO");
+  o.order.stock_movement = -1;
+  o.line.line.cost = 6;
+  o.quantities(5, 0, ' ', 5);
+  o.lock_stock();
+  EXPECT_EQ(oi_allocate_line(&o.order, &o.line, &o.stock, allocation_mode::receive_sale), 1);
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 105);
+}
+
+}  // namespace
