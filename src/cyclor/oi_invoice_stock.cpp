@@ -38,12 +38,6 @@ namespace {
 constexpr std::uint32_t kCredit = 0x0008;
 constexpr std::uint32_t kInvoice = 0x0004;
 
-std::string trimmed(const char* text, std::size_t width) {
-  std::string s(text, strnlen(text, width));
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 bool is_credit(const order_ctx* order) { return (order->mode & kCredit) != 0; }
 bool queue_costing(const order_ctx* order) {
   return order->cost_method && (order->cost_method[0] == 'L' || order->cost_method[0] == 'F');
@@ -67,19 +61,6 @@ void take_stock_row(order_ctx* order, stock_context* stock, const char* stock_ke
   if (ARead(order->files->stock, 1, key, 1, 0, &stock->row, sizeof stock->row) < 0) stock_error_exit(-2);
 }
 
-// The row read again with lock where no queue moved it: -2 when held.
-int relock(order_ctx* order, stock_context* stock, const char* stock_key) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-22.22s", stock_key);
-  const int status = ARead(order->files->stock, 1, key, 1, 1, &stock->row, sizeof stock->row);
-  if (status == -8) {
-    fpopmsg("stock_locked", trimmed(key, 22).c_str(), 0);
-    return -2;
-  }
-  if (status < 0) stock_error_exit(status);
-  return 1;
-}
-
 // The unit cost in local currency of a cost in the order's currency.
 double local_cost(const order_ctx* order, double cost) {
   if (!order->currency->currency_code[0] || order->currency->currency_code[0] == ' ') return cost;
@@ -100,14 +81,6 @@ void value_movement(const order_ctx* order, const stock_context* stock, double q
   } else {
     apply_stock_costs(&stock->row, quantity, &stock_settings);
   }
-}
-
-int restart(order_ctx* order, line_ctx* line, const char* message, const char* stock_key, bool abort) {
-  if (abort) dbi_abortx();
-  dbi_beginx();
-  oi_reread_order_line(order, line);
-  fpopmsg(message, trimmed(stock_key, 22).c_str(), 0);
-  return -2;
 }
 
 struct Start {
@@ -141,9 +114,9 @@ int oi_issue_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, 
   const int decimals = order->currency->qty_decimals;
   const bool credit = is_credit(order);
   const bool amend_cost = SysKeyYes("OPAMENDCST", "10") != 0;
-  const bool component = !trimmed(line->line.bundle_link, 6).empty();
+  const bool component = !oi_trimmed(line->line.bundle_link, 6).empty();
   if (credit && order->stock_movement != -1) {
-    if (MasterOrDA0651() && relock(order, stock, stock_key) == -2) return -2;
+    if (MasterOrDA0651() && oi_relock_stock(order, stock, stock_key) == -2) return -2;
     value_movement(order, stock, *quantity, *cost, queue_costing(order));
   } else {
     // With the amended-cost setting under average costing the issue is valued
@@ -168,9 +141,9 @@ int oi_issue_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, 
           decimals, 0);
       issued_total += issued;
       if (MasterOrDA0651()) {
-        if (locked) return restart(order, line, "stock_locked", stock_key, false);
+        if (locked) return oi_restart_line(order, line, "stock_locked", stock_key, false);
         if (component && amounts_differ(issued, wanted))
-          return restart(order, line, "must_fully_despatch", stock_key, true);
+          return oi_restart_line(order, line, "must_fully_despatch", stock_key, true);
         break;
       }
       // A component leaves in full: the rest is issued again while stock
@@ -236,13 +209,8 @@ int oi_return_line_stock(int* batch_selection, order_ctx* order, line_ctx* line,
     const char* letter = credit ? "R" : "V";
     for (;;) {
       const char* reference = SysKeyYes("STBATCHRET", "10") ? s.line_key : order->header->order_no;
-      char reservation[22] = "";
-      if (UsingDA0558() && !trimmed(line->project_text, sizeof line->project_text).empty()) {
-        allowkey(fkey::abandon, fkey::accept, 0);
-        if (poplist(fmsg("return_to_res", line->project_text, 0), nullptr) == fkey::accept)
-          std::snprintf(reservation, sizeof reservation, "%.21s", line->project_text);
-        allowkey(0);
-      }
+      char reservation[22];
+      oi_return_reservation(line, reservation);
       char code[11], source[12];
       std::snprintf(code, sizeof code, "%.10s", stock->row.stock_bin);
       std::snprintf(source, sizeof source, "%.10s", line->line.queue_ref);
@@ -253,8 +221,8 @@ int oi_return_line_stock(int* batch_selection, order_ctx* order, line_ctx* line,
                        &locked, reservation),
           order->currency->qty_decimals, 0);
       if (MasterOrDA0651()) {
-        if (locked) return restart(order, line, "stock_locked", stock_key, false);
-        if (received == 0) return restart(order, line, "must_ent_bin", stock_key, true);
+        if (locked) return oi_restart_line(order, line, "stock_locked", stock_key, false);
+        if (received == 0) return oi_restart_line(order, line, "must_ent_bin", stock_key, true);
       }
       if (received != 0) {
         *quantity = received;
@@ -267,7 +235,7 @@ int oi_return_line_stock(int* batch_selection, order_ctx* order, line_ctx* line,
       // Nothing can be received without a bin: the operator may give up.
       if (fpopmsg("must_ent_bin", 0) == fkey::abandon) return -2;
     }
-  } else if (MasterOrDA0651() && relock(order, stock, stock_key) == -2) {
+  } else if (MasterOrDA0651() && oi_relock_stock(order, stock, stock_key) == -2) {
     return -2;
   }
   const int kept_ask = line->demand_ask;

@@ -10,6 +10,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/oi_stock_allocation.h"
+#include "src/cyclor/oi_stock_effects.h"
 #include "src/cyclor/oi_stock_locking.h"
 #include "src/cyclor/order_context.h"
 #include "src/cyclor/stock_context.h"
@@ -25,12 +26,6 @@ namespace {
 
 constexpr int kLineProjectFile = 381;  // opdetpr.m
 constexpr int kLineHistoryFile = 626;  // opdeth.m
-
-std::string trimmed(const char* text, std::size_t width) {
-  std::string s(text, strnlen(text, width));
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
 
 // Erases the line's row of a side table when it has one.
 void erase_side_row(int file, const char* line_key) {
@@ -54,7 +49,7 @@ int read_stock_row(order_ctx* order, stock_context* stock) {
   std::snprintf(key, sizeof key, "%-22.22s", stock->key);
   const int status = ARead(handle, 1, key, 1, lock, &stock->row, sizeof stock->row);
   if (status == -8 && lock) {
-    fpopmsg("record_locked", trimmed(stock->key, 22).c_str(), 0);
+    fpopmsg("record_locked", oi_trimmed(stock->key, 22).c_str(), 0);
     return 0;
   }
   if (status < 0) stock_error_exit(-2);

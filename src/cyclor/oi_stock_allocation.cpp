@@ -37,12 +37,6 @@
 
 namespace {
 
-std::string trimmed(const char* text, std::size_t width) {
-  std::string s(text, strnlen(text, width));
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 // What every mode works with.
 struct Work {
   order_ctx* order;
@@ -59,7 +53,7 @@ struct Work {
 
   Work(order_ctx* o, line_ctx* l, stock_context* s)
       : order(o), line(l), stock(s), row(l->line), old(l->summary), decimals(o->currency->qty_decimals),
-        deferred(DeferStockUpdates() != 0), component(!trimmed(l->line.bundle_link, 6).empty()),
+        deferred(DeferStockUpdates() != 0), component(!oi_trimmed(l->line.bundle_link, 6).empty()),
         exists(l->reading != 0), handle(o->files->stock) {
     std::snprintf(line_key, sizeof line_key, "%.14s", l->line.order_no);
   }
@@ -87,26 +81,6 @@ struct Work {
     oi_clear_negative_alloc(&stock->row);
   }
   allocation_reference reference() const { return oi_allocation_reference(line_key); }
-  // Starts the transaction again with the order re-read under lock.
-  int restart(const char* message, bool abort) {
-    if (abort) dbi_abortx();
-    dbi_beginx();
-    oi_reread_order_line(order, line);
-    fpopmsg(message, trimmed(stock->key, 22).c_str(), 0);
-    return -2;
-  }
-  // The stock row read again with lock where the queues were not used.
-  int relock_row() {
-    char key[121];
-    std::snprintf(key, sizeof key, "%-2.2s%-20.20s", stock->row.warehouse, stock->row.product);
-    const int status = ARead(handle, 1, key, 1, 1, &stock->row, sizeof stock->row);
-    if (status == -8) {
-      fpopmsg("stock_locked", trimmed(key, 22).c_str(), 0);
-      return -2;
-    }
-    if (status < 0) stock_error_exit(status);
-    return 1;
-  }
 };
 
 int withdraw(Work& w) {
@@ -162,7 +136,7 @@ int allocate(Work& w) {
         (w.old.qty_ordered > w.row.qty_ordered || w.key_changed()) && demand != 0 && letter != 'U' &&
         letter != 'N') {
       allowkey(fkey::f4, fkey::f8, 0);
-      poplist(fmsg("list_48", trimmed(w.stock->key, 22).c_str(), 0), nullptr);
+      poplist(fmsg("list_48", oi_trimmed(w.stock->key, 22).c_str(), 0), nullptr);
       preset = *Getgotkey();
       allowkey(0);
     }
@@ -199,8 +173,8 @@ int reissue_credit(Work& w) {
                           w.order->header->customer, w.line_key, movement, w.order->header->address[1], "",
                           w.order->header->date_entered, "", &locked, w.line->project_text);
       if (MasterOrDA0651()) {
-        if (locked) return w.restart("stock_locked", false);
-        if (w.component && amounts_differ(issued, wanted)) return w.restart("must_fully_despatch", true);
+        if (locked) return oi_restart_line(w.order, w.line, "stock_locked", w.stock->key, false);
+        if (w.component && amounts_differ(issued, wanted)) return oi_restart_line(w.order, w.line, "must_fully_despatch", w.stock->key, true);
       }
       if (!w.component || !amounts_differ(issued, wanted)) break;
       // A component leaves in full: the rest is issued again, as long as
@@ -211,7 +185,7 @@ int reissue_credit(Work& w) {
       fpopmsg("must_fully_despatch", 0);
     }
     quantity = w.rounded(issued);
-  } else if (MasterOrDA0651() && w.relock_row() == -2) {
+  } else if (MasterOrDA0651() && oi_relock_stock(w.order, w.stock, w.stock->key) == -2) {
     return -2;
   }
   w.demand(w.line->demand_ask, w.line->demand_updated, quantity, (w.order->mode & 0x0008) ? -1 : 0, preset);
@@ -247,13 +221,8 @@ int receive_sale(Work& w) {
   if (w.order->stock_movement == -1) {
     for (;;) {
       const char* batch = SysKeyYes("STBATCHRET", "10") ? w.line_key : w.order->header->order_no;
-      char reservation[22] = "";
-      if (UsingDA0558() && !trimmed(w.line->project_text, sizeof w.line->project_text).empty()) {
-        allowkey(fkey::abandon, fkey::accept, 0);
-        if (poplist(fmsg("return_to_res", w.line->project_text, 0), nullptr) == fkey::accept)
-          std::snprintf(reservation, sizeof reservation, "%.21s", w.line->project_text);
-        allowkey(0);
-      }
+      char reservation[22];
+      oi_return_reservation(w.line, reservation);
       int locked = 0;
       char receipt_ref[12];
       std::snprintf(receipt_ref, sizeof receipt_ref, "%.10s", w.row.queue_ref);
@@ -262,8 +231,8 @@ int receive_sale(Work& w) {
                        batch, movement, w.order->header->address[1], code, nullptr, w.order->entry_time, &locked,
                        reservation);
       if (MasterOrDA0651()) {
-        if (locked) return w.restart("stock_locked", false);
-        if (w.rounded(received) == 0) return w.restart("must_ent_bin", true);
+        if (locked) return oi_restart_line(w.order, w.line, "stock_locked", w.stock->key, false);
+        if (w.rounded(received) == 0) return oi_restart_line(w.order, w.line, "must_ent_bin", w.stock->key, true);
       }
       if (w.rounded(received) != 0) {
         quantity = w.rounded(received);
@@ -276,7 +245,7 @@ int receive_sale(Work& w) {
       // Nothing can be received without a bin: the operator may give up.
       if (fpopmsg("must_ent_bin", 0) == fkey::abandon) return -2;
     }
-  } else if (MasterOrDA0651() && w.relock_row() == -2) {
+  } else if (MasterOrDA0651() && oi_relock_stock(w.order, w.stock, w.stock->key) == -2) {
     return -2;
   }
   w.new_line_key();

@@ -3,6 +3,9 @@
 // cost queues, its queue memo rows, and the period-demand decision.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "src/cyclor/order_line.h"
 #include "src/cyclor/stock_context.h"
 #include "src/stock/queue_records.h"
@@ -43,6 +46,19 @@ int oi_demand_decision(double quantity, int applies, const char* demand_mode, in
 // Reads the order header again with lock (waiting with "order_locked") and,
 // while existing lines are walked, the line with its extension columns.
 void oi_reread_order_line(order_ctx* order, line_ctx* line);
+
+// A restart of the line's stock work: the transaction aborted (when asked)
+// and begun again, the order re-read under lock, the message shown with the
+// stock key; -2.
+int oi_restart_line(order_ctx* order, line_ctx* line, const char* message, const char* stock_key, bool abort);
+// The stock row of the key read again with lock: 1, or -2 after
+// "stock_locked" when another user holds it; other failures end the run.
+int oi_relock_stock(order_ctx* order, stock_context* stock, const char* stock_key);
+// The project reservation returned goods go back into: with DA0558 and a
+// line project the operator is asked ("return_to_res", F9 yes); else empty.
+void oi_return_reservation(const line_ctx* line, char (&reservation)[22]);
+// A fixed-width text without its trailing blanks.
+std::string oi_trimmed(const char* text, std::size_t width);
 
 // The line key "%-10.10s%4d" of the header's order number and a line number.
 void oi_line_key(char (&key)[15], const char* order_no, int line_no);

@@ -17,6 +17,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "platform/screen/forms.h"
+#include "src/cyclor/oi_stock_effects.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/row_access.h"
@@ -29,13 +30,7 @@ namespace {
 constexpr int kStepLimit = 10;
 
 
-std::string trimmed(const char* text, std::size_t width) {
-  std::string s(text, strnlen(text, width));
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
-bool blank(const char* text, std::size_t width) { return trimmed(text, width).empty(); }
+bool blank(const char* text, std::size_t width) { return oi_trimmed(text, width).empty(); }
 
 void day_text(char* out, std::size_t size, long day) {
   if (day <= 0) {
@@ -64,7 +59,7 @@ void read_replacement(int stock_handle, const char* key, stock_rec* stock, stock
     std::snprintf(buffer, sizeof buffer, "%-22.22s", key);
     readx(stock_file, stock_handle, "D", 1, buffer, lock, stock, ext, 0, sizeof *stock, sizeof *ext);
     if (*Geterrcode() != -8) return;
-    fpopmsg(locked_message, trimmed(key, 22).c_str(), 0);
+    fpopmsg(locked_message, oi_trimmed(key, 22).c_str(), 0);
   }
 }
 
@@ -88,11 +83,11 @@ int oi_lock_stock(int stock_handle, stock_rec* stock, const char* key, int give_
     const int status = ARead(stock_handle, 1, buffer, 1, 1, stock, sizeof *stock);
     if (status >= 0) return 1;
     if (status == -2) {
-      fpopmsg("prod_not_on_file1", trimmed(key, 22).c_str(), 0);
+      fpopmsg("prod_not_on_file1", oi_trimmed(key, 22).c_str(), 0);
       return 0;
     }
     if (status != -8) stock_error_exit(status);
-    fpopmsg("record_in_use", trimmed(key, 22).c_str(), 0);
+    fpopmsg("record_in_use", oi_trimmed(key, 22).c_str(), 0);
     if (give_up) return 0;
   }
 }
@@ -101,7 +96,7 @@ void oi_clear_negative_alloc(stock_rec* stock) {
   if (stock->allocated_qty >= 0) return;
   stock->allocated_qty = 0;
   const std::string key(stock->warehouse, 22);
-  fpopmsg("correct_neg_allocs", trimmed(key.c_str(), 22).c_str(), 0);
+  fpopmsg("correct_neg_allocs", oi_trimmed(key.c_str(), 22).c_str(), 0);
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   FILE* log = sysopen();
   if (!log) return;
@@ -174,7 +169,7 @@ void oi_supersession(stock_rec* stock, stock_xstruct* stock_ext, const ophead_re
     }
     char next_key[23];
     std::snprintf(next_key, sizeof next_key, "%-22.22s", stock->superseding_key);
-    const std::string shown = trimmed(next_key, 22);
+    const std::string shown = oi_trimmed(next_key, 22);
     const std::string current_key(stock->warehouse, 22);
     char buffer[121];
     std::snprintf(buffer, sizeof buffer, "%s", next_key);
@@ -221,7 +216,7 @@ int oi_alternatives(stock_rec* stock, stock_xstruct* stock_ext, opdet_rec* line,
   for (int i = 0; i < 10 && key != fkey::abandon && key != fkey::accept; ++i) {
     const char* alternative = stock->alternative_keys[i];
     if (i >= 10 || blank(alternative, 24)) {
-      fpopmsg("no_alternatives", trimmed(start_key.c_str(), 22).c_str(), 0);
+      fpopmsg("no_alternatives", oi_trimmed(start_key.c_str(), 22).c_str(), 0);
       key = fkey::abandon;
       break;
     }
