@@ -201,40 +201,12 @@ int oi_return_line_stock(int* batch_selection, order_ctx* order, line_ctx* line,
   }
   const bool credit = is_credit(order);
   value_movement(order, stock, *quantity, *cost, credit && queue_costing(order));
-  const double kept[4] = {stock_settings.move_value, stock_settings.move_labour, stock_settings.move_overhead,
-                          stock_settings.move_outwork};
   if (order->stock_movement == -1) {
     char movement[6];
     oi_movement_reference(movement, credit ? "customer_return" : "sale_reverse");
     const char* letter = credit ? "R" : "V";
-    for (;;) {
-      const char* reference = SysKeyYes("STBATCHRET", "10") ? s.line_key : order->header->order_no;
-      char reservation[22];
-      oi_return_reservation(line, reservation);
-      char code[11], source[12];
-      std::snprintf(code, sizeof code, "%.10s", stock->row.stock_bin);
-      std::snprintf(source, sizeof source, "%.10s", line->line.queue_ref);
-      int locked = 0;
-      const double received = vemoround(
-          QueueReceipt(letter, "op", order->files->stock, &stock->row, *quantity, order->header->date_despatched,
-                       source, reference, movement, order->header->address[0], code, nullptr, order->entry_time,
-                       &locked, reservation),
-          order->currency->qty_decimals, 0);
-      if (MasterOrDA0651()) {
-        if (locked) return oi_restart_line(order, line, "stock_locked", stock_key, false);
-        if (received == 0) return oi_restart_line(order, line, "must_ent_bin", stock_key, true);
-      }
-      if (received != 0) {
-        *quantity = received;
-        break;
-      }
-      stock_settings.move_value = kept[0];
-      stock_settings.move_labour = kept[1];
-      stock_settings.move_overhead = kept[2];
-      stock_settings.move_outwork = kept[3];
-      // Nothing can be received without a bin: the operator may give up.
-      if (fpopmsg("must_ent_bin", 0) == fkey::abandon) return -2;
-    }
+    if (oi_receive_line_stock(order, line, stock, letter, movement, s.line_key, quantity, stock_key) == -2)
+      return -2;
   } else if (MasterOrDA0651() && oi_relock_stock(order, stock, stock_key) == -2) {
     return -2;
   }
@@ -247,6 +219,40 @@ int oi_return_line_stock(int* batch_selection, order_ctx* order, line_ctx* line,
   (void)cost;
   *Geterrcode() = dbi_unlock(order->files->stock, 0);
   return -1;
+}
+
+int oi_receive_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, const char* letter,
+                          const char* movement, const char* line_key, double* quantity, const char* stock_key) {
+  const double kept[4] = {stock_settings.move_value, stock_settings.move_labour, stock_settings.move_overhead,
+                          stock_settings.move_outwork};
+  for (;;) {
+    const char* reference = SysKeyYes("STBATCHRET", "10") ? line_key : order->header->order_no;
+    char reservation[22];
+    oi_return_reservation(line, reservation);
+    char code[11], source[12];
+    std::snprintf(code, sizeof code, "%.10s", stock->row.stock_bin);
+    std::snprintf(source, sizeof source, "%.10s", line->line.queue_ref);
+    int locked = 0;
+    const double received = vemoround(
+        QueueReceipt(letter, "op", order->files->stock, &stock->row, *quantity, order->header->date_despatched,
+                     source, reference, movement, order->header->address[0], code, nullptr, order->entry_time,
+                     &locked, reservation),
+        order->currency->qty_decimals, 0);
+    if (MasterOrDA0651()) {
+      if (locked) return oi_restart_line(order, line, "stock_locked", stock_key, false);
+      if (received == 0) return oi_restart_line(order, line, "must_ent_bin", stock_key, true);
+    }
+    if (received != 0) {
+      *quantity = received;
+      return 1;
+    }
+    stock_settings.move_value = kept[0];
+    stock_settings.move_labour = kept[1];
+    stock_settings.move_overhead = kept[2];
+    stock_settings.move_outwork = kept[3];
+    // Nothing can be received without a bin: the operator may give up.
+    if (fpopmsg("must_ent_bin", 0) == fkey::abandon) return -2;
+  }
 }
 
 int oi_reverse_line_stock(order_ctx* order, line_ctx* line, stock_context* stock) {

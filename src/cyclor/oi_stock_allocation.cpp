@@ -15,6 +15,7 @@
 #include "platform/screen/popups.h"
 #include "src/audit/stock_deferral.h"
 #include "src/common/order_line_values.h"
+#include "src/cyclor/oi_invoice_stock.h"
 #include "src/cyclor/oi_stock_effects.h"
 #include "src/cyclor/oi_stock_locking.h"
 #include "src/cyclor/order_context.h"
@@ -214,37 +215,9 @@ int receive_sale(Work& w) {
   apply_stock_costs(&w.stock->row, quantity, &stock_settings);
   char movement[6];
   oi_movement_reference(movement, "sale_reverse");
-  char code[11];
-  std::snprintf(code, sizeof code, "%.10s", w.stock->row.stock_bin);
-  const double kept[4] = {stock_settings.move_value, stock_settings.move_labour, stock_settings.move_overhead,
-                          stock_settings.move_outwork};
   if (w.order->stock_movement == -1) {
-    for (;;) {
-      const char* batch = SysKeyYes("STBATCHRET", "10") ? w.line_key : w.order->header->order_no;
-      char reservation[22];
-      oi_return_reservation(w.line, reservation);
-      int locked = 0;
-      char receipt_ref[12];
-      std::snprintf(receipt_ref, sizeof receipt_ref, "%.10s", w.row.queue_ref);
-      const double received =
-          QueueReceipt("V", "op", w.handle, &w.stock->row, quantity, w.order->header->date_despatched, receipt_ref,
-                       batch, movement, w.order->header->address[1], code, nullptr, w.order->entry_time, &locked,
-                       reservation);
-      if (MasterOrDA0651()) {
-        if (locked) return oi_restart_line(w.order, w.line, "stock_locked", w.stock->key, false);
-        if (w.rounded(received) == 0) return oi_restart_line(w.order, w.line, "must_ent_bin", w.stock->key, true);
-      }
-      if (w.rounded(received) != 0) {
-        quantity = w.rounded(received);
-        break;
-      }
-      stock_settings.move_value = kept[0];
-      stock_settings.move_labour = kept[1];
-      stock_settings.move_overhead = kept[2];
-      stock_settings.move_outwork = kept[3];
-      // Nothing can be received without a bin: the operator may give up.
-      if (fpopmsg("must_ent_bin", 0) == fkey::abandon) return -2;
-    }
+    if (oi_receive_line_stock(w.order, w.line, w.stock, "V", movement, w.line_key, &quantity, w.stock->key) == -2)
+      return -2;
   } else if (MasterOrDA0651() && oi_relock_stock(w.order, w.stock, w.stock->key) == -2) {
     return -2;
   }
