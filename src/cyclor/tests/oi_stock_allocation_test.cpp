@@ -4,6 +4,7 @@
 #include "src/cyclor/oi_stock_allocation.h"
 #include "src/cyclor/oi_stock_effects.h"
 #include "src/cyclor/tests/order_stock_fixture.h"
+#include "src/stock/pending_stock_updates.h"
 #include "src/stock/queue_allocation.h"
 
 namespace {
@@ -252,6 +253,36 @@ TEST(AllocateLine, ReversedSaleIsReceivedBack) {
   o.lock_stock();
   EXPECT_EQ(oi_allocate_line(&o.order, &o.line, &o.stock, allocation_mode::receive_sale), 1);
   EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 105);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AllocateLine, DeferredRemovalGoesToThePendingList) {
+  Company company(order_stock::company_text(""), "alloc-deferred");
+  std::ofstream(company.file("features")) << "DA0651\n";
+  features_reload();
+  StartStockUpdates();
+  Order o(company.stock_handle, kOrders);
+  o.lock_stock();
+  o.stock.row.allocated_qty = 4;
+  o.stock.row.back_order_qty = 6;
+  ASSERT_GE(dbi_rewrt(company.stock_handle, &o.stock.row, sizeof o.stock.row, 1), 0);
+  o.quantities(10, 4, 'B');
+  o.lock_stock();
+  EXPECT_EQ(oi_allocate_line(&o.order, &o.line, &o.stock, allocation_mode::remove), 1);
+  EXPECT_DOUBLE_EQ(o.stock.row.allocated_qty, 4);  // the row in memory is left alone
+  const stock_update_entry* entry = PendingStockUpdate("01WIDGET");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_DOUBLE_EQ(entry->allocated_change, -4);
+  EXPECT_DOUBLE_EQ(entry->back_order_change, -6);
+  dbi_unlock(company.stock_handle, 0);
+  EXPECT_EQ(ApplyStockUpdates(), 0);
+  EXPECT_DOUBLE_EQ(company.stored().allocated_qty, 0);
+  EXPECT_DOUBLE_EQ(company.stored().back_order_qty, 0);
+  EndStockUpdates();
+  EXPECT_EQ(StockUpdatesStarted(), 0);
 }
 
 }  // namespace

@@ -88,3 +88,27 @@ TEST(Supersession, BundleLineKeepsItsProduct) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LockStock, MissingRowIsRefusedWithItsKey) {
+  Company company(order_stock::company_text(""), "lock-missing", "<ENTER>\n");
+  stock_rec row{};
+  EXPECT_EQ(oi_lock_stock(company.stock_handle, &row, "01NOSUCH              ", 1), 0);
+  EXPECT_NE(company.capture().find("Product 01NOSUCH is not on file"), std::string::npos) << company.capture();
+  EXPECT_EQ(oi_lock_stock(company.stock_handle, &row, "01WIDGET              ", 1), 1);
+  EXPECT_DOUBLE_EQ(row.qty_in_stock, 100);
+}
+
+TEST(Alternatives, EmptyFirstAlternativeEndsAtOnce) {
+  Company company(order_stock::company_text(""), "alternatives-none", "<ENTER>\n");
+  Order o(company.stock_handle, order_mode::load_orders);
+  o.lock_stock();
+  stock_xstruct ext{};
+  char key_text[23] = "";
+  EXPECT_EQ(oi_alternatives(&o.stock.row, &ext, &o.line.line, key_text, company.stock_handle, 1), 0);
+  EXPECT_NE(company.capture().find("Product 01WIDGET has no (further) alternatives"), std::string::npos)
+      << company.capture();
+}
+
+}  // namespace
