@@ -235,8 +235,9 @@ int oi_receive_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
     int locked = 0;
     const double received = vemoround(
         QueueReceipt(letter, "op", order->files->stock, &stock->row, *quantity, order->header->date_despatched,
-                     source, reference, movement, order->header->address[0], code, nullptr, order->entry_time,
-                     &locked, reservation),
+                     source, reference, movement, order->header->address[0], code, nullptr, nullptr, nullptr,
+                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "", "", "", order->entry_time, &locked,
+                     reservation, ""),
         order->currency->qty_decimals, 0);
     if (MasterOrDA0651()) {
       if (locked) return oi_restart_line(order, line, "stock_locked", stock_key, false);

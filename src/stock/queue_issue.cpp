@@ -196,7 +196,7 @@ int UpdateStockAfterIssue(const char* letter, int stock_handle, stock_rec* stock
 
 double QueueIssue(const char* letter, const char* module, int stock_handle, stock_rec* stock, double quantity,
                   const char* date, const char* account, const char* reference, const char*, const char*,
-                  const char* memo_text, const char* batch_text, const char*, int* abort_flag, const char*) {
+                  const char* memo_text, char* batch_text, const char*, int* abort_flag, const char*) {
   const bool transaction = MasterOrDA0651() != 0;
   if (transaction && abort_flag) *abort_flag = 0;
   double issued = 0;

@@ -13,7 +13,7 @@ struct stock_rec;
 // sets *abort_flag, aborts the transaction and gives 0.
 double QueueIssue(const char* letter, const char* module, int stock_handle, stock_rec* stock, double quantity,
                   const char* date, const char* account, const char* reference, const char* history_type,
-                  const char* narrative, const char* memo_text, const char* batch_text, const char* time_text,
+                  const char* narrative, const char* memo_text, char* batch_text, const char* time_text,
                   int* abort_flag, const char* project);
 
 // Carries an issue of q (given negated) into the stock row: quantity in

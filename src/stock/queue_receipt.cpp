@@ -28,8 +28,14 @@ void put_text(char* field, std::size_t width, const char* value) {
 }
 
 // A new queue record holding the quantity at the movement's unit costs.
+struct Traceability {
+  const char* lot_no;
+  const char* expiry_date;
+  const char* serial_no;
+};
+
 bool write_queue_record(const stock_rec* stock, double quantity, const char* date, const char* source,
-                        const char* batch, const char* bin, const receipt_attributes& attributes,
+                        const char* batch, const char* bin, const Traceability& attributes,
                         const char* time_text) {
   const int queue = dbi_open(buildpath("STFILESDD", "stque.m"), 2, 0, 0);
   if (queue < 0) return false;
@@ -63,7 +69,9 @@ bool write_queue_record(const stock_rec* stock, double quantity, const char* dat
 
 double QueueReceipt(const char* letter, const char*, int stock_handle, stock_rec* stock, double quantity,
                     const char* date, const char* source, const char* batch, const char*, const char*, char* bin,
-                    const receipt_attributes* attributes, const char* time_text, int* lock_flag, const char*) {
+                    char* lot_no, char* expiry_date, char*, char*, char*, const char*, void*, void*, char*,
+                    const char*, const char*, const char* serial_no, const char* time_text, int* lock_flag,
+                    const char*, const char*) {
   const bool transaction = MasterOrDA0651() != 0;
   if (lock_flag) *lock_flag = 0;
   StockAppScope scope;
@@ -90,9 +98,9 @@ double QueueReceipt(const char* letter, const char*, int stock_handle, stock_rec
     if (status != -8 || !transaction) StockShow("stock_locked", key);
     return 0;
   }
-  const receipt_attributes none;
+  const Traceability attributes{lot_no ? lot_no : "", expiry_date ? expiry_date : "", serial_no ? serial_no : ""};
   if ((stock_settings.queue_method == 'L' || stock_settings.queue_method == 'F') &&
-      !write_queue_record(stock, quantity, date, source, batch, bin ? bin : "", attributes ? *attributes : none,
+      !write_queue_record(stock, quantity, date, source, batch, bin ? bin : "", attributes,
                           time_text)) {
     dbi_unlock(stock_handle, 0);
     return 0;

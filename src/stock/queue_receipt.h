@@ -5,18 +5,17 @@
 
 struct stock_rec;
 
-// The traceability of a receipt; blank texts when absent.
-struct receipt_attributes {
-  const char* lot_no = "";
-  const char* expiry_date = "";
-  const char* serial_no = "";
-};
-
 // Letters: R customer return, V reversal of a sale. The movement costs hold
 // the total cost of the quantity. The quantity received; 0 when nothing was
 // received (refused, or no bin where bins are controlled). In transaction
 // mode a stock row held by another user sets *lock_flag and gives 0.
+// The traceability texts (lot, expiry, serial number) go into the new
+// queue record; the inspection, purchase-order and transfer arguments of
+// other callers are not used by these letters.
 double QueueReceipt(const char* letter, const char* module, int stock_handle, stock_rec* stock, double quantity,
                     const char* date, const char* source, const char* batch, const char* history_type,
-                    const char* narrative, char* bin, const receipt_attributes* attributes, const char* time_text,
-                    int* lock_flag, const char* project);
+                    const char* narrative, char* bin, char* lot_no, char* expiry_date, char* inspected,
+                    char* inspector, char* inspection_date, const char* po_line_key, void* po_line,
+                    void* stock_extension, char* certificate, const char* best_before, const char* sell_by,
+                    const char* serial_no, const char* time_text, int* lock_flag, const char* project,
+                    const char* transfer_batch);
