@@ -17,6 +17,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "platform/screen/forms.h"
+#include "src/common/alternatives_browse.h"
 #include "src/cyclor/oi_stock_effects.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/extension.h"
@@ -209,6 +210,16 @@ void oi_supersession(stock_rec* stock, stock_xstruct* stock_ext, const ophead_re
 int oi_alternatives(stock_rec* stock, stock_xstruct* stock_ext, opdet_rec* line, char* key_text,
                     int stock_handle, int row) {
   *Getfnkey() = 0;
+  if (UsingDA0650() && !blank(stock->alternative_keys[0], 24)) {
+    const int choice = alternatives_browse(stock);
+    if (choice == 0) return 0;
+    char chosen[23];
+    std::snprintf(chosen, sizeof chosen, "%-22.22s", stock->alternative_keys[choice - 1]);
+    dbi_unlock(stock_handle, 0);
+    read_replacement(stock_handle, chosen, stock, stock_ext, -1, "stock_locked");
+    take_over(line, chosen, key_text, row, true);
+    return 1;
+  }
   const std::string start_key(stock->warehouse, 22);
   const stock_rec start = *stock;
   int key = 0;

@@ -112,3 +112,26 @@ TEST(Alternatives, EmptyFirstAlternativeEndsAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Alternatives, WindowChoiceReplacesTheProduct) {
+  std::string text = order_stock::company_text("", "table stocksu.m\n");
+  const std::string alternative = "  92 \"01ALT1                \"\nrow\n  warehouse \"01\"\n  product \"ALT1\"\n"
+                                  "  description \"Alternative\"\n  qty_in_stock 7.0\n";
+  text.insert(text.find("table stque.m"), alternative);
+  Company company(text, "alternatives-window", "<ENTER>\n");
+  std::ofstream(company.file("features")) << "DA0650\n";
+  features_reload();
+  Order o(company.stock_handle, order_mode::load_orders);
+  o.lock_stock();
+  stock_xstruct ext{};
+  char key_text[23] = "";
+  EXPECT_EQ(oi_alternatives(&o.stock.row, &ext, &o.line.line, key_text, company.stock_handle, 1), 1);
+  EXPECT_STREQ(key_text, "01ALT1                ");
+  EXPECT_EQ(std::string(o.line.line.product, 4), "ALT1");
+  EXPECT_EQ(std::string(o.stock.row.product, 4), "ALT1");
+  EXPECT_NE(company.capture().find("Alternative"), std::string::npos) << company.capture();
+}
+
+}  // namespace
