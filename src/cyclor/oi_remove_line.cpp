@@ -9,6 +9,7 @@
 #include "platform/core/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
+#include "src/common/line_texts.h"
 #include "src/cyclor/oi_stock_allocation.h"
 #include "src/cyclor/oi_stock_effects.h"
 #include "src/cyclor/oi_stock_locking.h"
@@ -16,24 +17,16 @@
 #include "src/cyclor/stock_context.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/feature_switches.h"
+#include "src/datafile/prefix_delete.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"
+#include "src/discounts/section_charges.h"
 #include "src/orderlines/stock_error.h"
+#include "src/stock/line_lots.h"
 #include "src/stock/stock_settings.h"
 
 namespace {
-
-constexpr int kLineProjectFile = 381;  // opdetpr.m
-constexpr int kLineHistoryFile = 626;  // opdeth.m
-
-// Erases the line's row of a side table when it has one.
-void erase_side_row(int file, const char* line_key) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%.14s", line_key);
-  unsigned char row[256];  // the side rows are at most 57 bytes
-  if (FileRead(file, 2, "D", 1, key, 1, row, 0)) FileDelete(file, 2);
-}
 
 // Reads the stock row of the line as it was before editing: 1, or 0 when
 // another user holds it on the transactional path.
@@ -92,7 +85,12 @@ int oi_remove_line(order_ctx* order, line_ctx* line, stock_context* stock) {
     row.unit_qty_ordered = row.unit_qty_allocated = row.unit_qty_despatched = 0;
     row.unit_list_price = row.unit_net_price = row.unit_discount = row.unit_cost = 0;
   }
-  if (SysKeyYes("PR_INSTAL", "10")) erase_side_row(kLineProjectFile, row.order_no);
-  if (UsingDA0619()) erase_side_row(kLineHistoryFile, row.order_no);
+  char line_key[15];
+  std::snprintf(line_key, sizeof line_key, "%.14s", row.order_no);
+  if (SysKeyYes("PR_INSTAL", "10")) TableDeleteByPrefix("OPFILESDD", "opdetpr.m", line_key, 14);
+  if (UsingDA0720()) opxtxt_delete_all(line_key);
+  if (UsingDA0740()) line_lots_delete(line_key);
+  if (UsingDA0514And0864()) opheadsc_delete(line_key, 0);
+  if (UsingDA0619()) TableDeleteByPrefix("OPFILESDD", "opdeth.m", line_key, 14);
   return -1;
 }

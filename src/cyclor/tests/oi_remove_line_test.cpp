@@ -2,6 +2,8 @@
 // leaves it as a deleted line with zero amounts.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "src/cyclor/oi_line_summary.h"
 #include "src/cyclor/oi_remove_line.h"
 #include "src/cyclor/oi_stock_allocation.h"
@@ -115,6 +117,44 @@ TEST(LineSummary, OrdersKeepAllocatedAndInvoicesDespatchedQuantities) {
   EXPECT_EQ(context.demand_ask, -1);
   EXPECT_EQ(row_flag, -1);
   EXPECT_EQ(counter, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A side table keyed by the line key and a counter, with one row per key.
+void side_table(const Company& company, const char* name, const std::vector<const char*>& keys) {
+  const std::string path = company.file(std::string("op/") + name);
+  ASSERT_GE(dbi_create(path.c_str(), 0, 64, 1, 0, 0, 20, 0, 0), 0);
+  const int handle = dbi_open(path.c_str(), 1, 0, 0);
+  for (const char* key : keys) {
+    char row[64] = {};
+    std::snprintf(row, sizeof row, "%-20.20s", key);
+    ASSERT_GE(dbi_write(handle, row, sizeof row, 0), 0);
+  }
+  dbi_close(handle, 0);
+}
+
+long rows_of(const Company& company, const char* name) {
+  const int handle = dbi_open(company.file(std::string("op/") + name).c_str(), 0, 0, 0);
+  const long count = dbi_nrecords(handle);
+  dbi_close(handle, 0);
+  return count;
+}
+
+TEST(RemoveLine, SideRowsOfTheLineGoWithIt) {
+  Company company(order_stock::company_text(""), "remove-side-rows");
+  const std::vector<const char*> keys = {"000101       1000001", "000101       1000002", "000101       2000001"};
+  side_table(company, "opxtxt.m", keys);
+  side_table(company, "oplott.m", keys);
+  std::ofstream(company.file("features")) << "DA0720\nDA0740\n";
+  features_reload();
+  Order o(company.stock_handle, order_mode::load_invoices);
+  o.line.line.line_type[0] = 'S';  // a service line: no stock to give back
+  EXPECT_EQ(oi_remove_line(&o.order, &o.line, &o.stock), -1);
+  EXPECT_EQ(rows_of(company, "opxtxt.m"), 1);
+  EXPECT_EQ(rows_of(company, "oplott.m"), 1);
 }
 
 }  // namespace
