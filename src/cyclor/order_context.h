@@ -12,6 +12,7 @@
 #include "src/datafile/xstruct_orders.h"
 #include "src/pricing/exchange_rate.h"
 #include "src/salesledger/slcust_table.h"
+#include "src/cyclor/stock_context.h"
 #include "src/stock/stock_table.h"
 #include "src/tax/legal_paper_rows.h"
 
@@ -151,21 +152,6 @@ struct oi_work {
   char origx_row[54];         // an original-order cross-reference row
 };
 
-// The stock row of a line's warehouse and product as the stock routines of
-// the order-input library pass it, with their working fields.
-struct stock_context {
-  stock_rec row;
-  std::int32_t no_update;     // non-zero: the line has no stock row to update
-  std::int32_t line_kind;     // stock_line_kind bits, set by the line-entry steps
-  char key[23];               // warehouse and product of the row held in memory
-  double unit_check[2];       // filled by the line's unit check
-};
-
-// Bits of stock_context::line_kind.
-namespace stock_line_kind {
-constexpr std::int32_t copy_decimals = 0x01;  // the line's decimals go into the stock row
-constexpr std::int32_t stock_line = 0x02;
-}  // namespace stock_line_kind
 // The program's one work block of the library.
 oi_work& oi_work_block();
 
@@ -259,7 +245,9 @@ struct line_summary {
   double lp_india_amount;
   double bo_pick_qty[2];
   char ship_date[10];
-  char unused_234[177];
+  char ext_text[2];                  // the line extension's text at 409
+  unsigned char order_type_row[145];  // the line's opordtp.m row, zeros when none
+  char unused_381[30];
 };
 #pragma pack(pop)
 static_assert(sizeof(line_summary) == 411);

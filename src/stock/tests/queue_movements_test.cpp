@@ -11,7 +11,9 @@
 #include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
 #include "platform/globals/status.h"
-#include "src/stock/queue_movements.h"
+#include "src/stock/queue_allocation.h"
+#include "src/stock/queue_issue.h"
+#include "src/stock/queue_receipt.h"
 #include "src/stock/stkhst_table.h"
 #include "src/stock/stock_history.h"
 #include "src/stock/tests/stock_fixture.h"
@@ -23,7 +25,7 @@ class QueueMovements : public ::testing::Test {
   QueueMovements() : company_(::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
 
   void SetUp() override {
-    company_.build();
+    company_.build({{"STBATINFO", "NO"}, {"STSTOCOST", "NO"}});
     ASSERT_GE(dictionary::create_table("stalloc", company_.stock_path("stalloc.m").c_str()), 0);
     ASSERT_GE(dictionary::create_table("stkhst", company_.stock_path("stkhst.m").c_str()), 0);
     buffers_.load();
@@ -88,9 +90,10 @@ TEST_F(QueueMovements, AnIssueTakesTheRecordsInQueueOrderAtTheirOwnCosts) {
   EXPECT_DOUBLE_EQ(stock_.qty_in_stock, 4);
 
   const auto queue = rows<stque_rec>("stque.m");
-  ASSERT_EQ(queue.size(), 1u);  // the first record is used up
-  EXPECT_DOUBLE_EQ(queue[0].qty_remaining, 4);
-  EXPECT_DOUBLE_EQ(queue[0].qty_free, 4);
+  ASSERT_EQ(queue.size(), 2u);  // a used-up record stays, empty
+  EXPECT_DOUBLE_EQ(queue[0].qty_remaining, 0);
+  EXPECT_DOUBLE_EQ(queue[1].qty_remaining, 4);
+  EXPECT_DOUBLE_EQ(queue[1].qty_free, 4);
 
   const auto history = rows<stkhst_rec>("stkhst.m");
   ASSERT_EQ(history.size(), 2u);
@@ -138,7 +141,7 @@ TEST_F(QueueMovements, AReceiptIsANewRecordAtTheCostGiven) {
   ASSERT_EQ(queue.size(), 3u);
   EXPECT_DOUBLE_EQ(queue[2].qty_remaining, 3);
   EXPECT_DOUBLE_EQ(queue[2].unit_cost, 5);
-  EXPECT_STREQ(queue[2].bin, "R1");
+  EXPECT_STREQ(queue[2].bin, "R1        ");
   const auto history = rows<stkhst_rec>("stkhst.m");
   ASSERT_EQ(history.size(), 1u);
   EXPECT_DOUBLE_EQ(history[0].quantity, 3);

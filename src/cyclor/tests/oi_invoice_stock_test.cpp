@@ -1,0 +1,114 @@
+// Stock movements of invoice and credit-note lines: only the difference from
+// the line's summary moves, through the cost queues.
+#include <gtest/gtest.h>
+
+#include "src/cyclor/oi_invoice_stock.h"
+#include "src/cyclor/tests/order_stock_fixture.h"
+#include "src/stock/stmem_table.h"
+
+namespace {
+
+using order_stock::Company;
+using order_stock::Order;
+
+constexpr std::uint32_t kInvoice = order_mode::load_invoices;                    // 0x0005
+constexpr std::uint32_t kCredit = order_mode::direct_invoice | order_mode::credit_note;
+
+// The line's memo quantities in opmem.m.
+double memo_total(const Company& company, const char* line_key) {
+  const int handle = dbi_open(company.file("op/opmem.m").c_str(), 0, 0, 0);
+  EXPECT_GE(handle, 0);
+  double total = 0;
+  stmem_rec row{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-14.14s", line_key);
+  int status = dbi_read(handle, 1, key, 2, 0, &row, sizeof row);
+  if (status == -2) status = dbi_read(handle, 2, key, 2, 0, &row, sizeof row);
+  for (; status >= 0 && std::strncmp(row.reference, line_key, 14) == 0;
+       status = dbi_read(handle, 2, key, 2, 0, &row, sizeof row))
+    total += row.quantity;
+  dbi_close(handle, 0);
+  return total;
+}
+
+// Changes the line's despatched quantity from what its summary says.
+void change_line(Order& o, double before, double now) {
+  o.line.line.qty_despatched = before;
+  o.keep_summary(false);
+  o.line.line.qty_despatched = now;
+  o.stock.line_kind = line_kind::stock_line;
+  EXPECT_EQ(oi_reverse_line_stock(&o.order, &o.line, &o.stock), -1);
+}
+
+TEST(ReverseLineStock, InvoiceLineIssuesAndReturnsTheDifference) {
+  Company company(order_stock::company_text("FIFO"), "invoice-difference");
+  company.add_queue_row("000001", 100, 6.0);
+  Order o(company.stock_handle, kInvoice, "FIFO");
+  o.order.stock_movement = -1;
+  o.line.line.cost = 0;
+  change_line(o, 0, 5);
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 95);
+  EXPECT_DOUBLE_EQ(o.line.line.cost, 6);  // the issued cost over the quantity
+
+  change_line(o, 5, 8);
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 92);
+  EXPECT_DOUBLE_EQ(o.line.line.qty_despatched, 8);
+  EXPECT_DOUBLE_EQ(memo_total(company, "000101       1"), 8);
+
+  change_line(o, 8, 5);
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 95);
+  EXPECT_DOUBLE_EQ(o.line.line.qty_despatched, 5);
+  EXPECT_DOUBLE_EQ(memo_total(company, "000101       1"), 5);  // 3 taken off the memo rows
+
+  change_line(o, 5, 5);  // no difference, no movement
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 95);
+}
+
+TEST(ReverseLineStock, CreditNoteReceivesAndIssuesTheDifference) {
+  Company company(order_stock::company_text("FIFO"), "credit-difference");
+  company.add_queue_row("000001", 100, 6.0);
+  Order o(company.stock_handle, kCredit, "FIFO");
+  o.order.stock_movement = -1;
+  o.line.line.cost = 6;
+  change_line(o, 2, 4);
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 102);
+  change_line(o, 4, 1);
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 99);
+}
+
+TEST(ReverseLineStock, ValueLinesAndNonStockLinesMoveNothing) {
+  Company company(order_stock::company_text("FIFO"), "invoice-value-line");
+  company.add_queue_row("000001", 100, 6.0);
+  Order o(company.stock_handle, kInvoice, "FIFO");
+  o.order.stock_movement = -1;
+  std::snprintf(o.line.line.unit, sizeof o.line.line.unit, "*value");
+  change_line(o, 0, 5);
+  o.stock.line_kind = 0;
+  std::snprintf(o.line.line.unit, sizeof o.line.line.unit, "EACH");
+  EXPECT_EQ(oi_reverse_line_stock(&o.order, &o.line, &o.stock), -1);
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 100);
+}
+
+TEST(IssueLineStock, QuantityRoundingToZeroMovesNothing) {
+  Company company(order_stock::company_text("FIFO"), "issue-zero");
+  company.add_queue_row("000001", 100, 6.0);
+  Order o(company.stock_handle, kInvoice, "FIFO");
+  o.order.stock_movement = -1;
+  double quantity = 0.004, cost = 7.5;
+  EXPECT_EQ(oi_issue_line_stock(&o.order, &o.line, &o.stock, &quantity, &cost, "01WIDGET"), 0);
+  EXPECT_DOUBLE_EQ(cost, 7.5);
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 100);
+}
+
+TEST(IssueLineStock, CreditNoteWithoutStockMovementOnlyValues) {
+  Company company(order_stock::company_text("FIFO"), "credit-no-movement");
+  company.add_queue_row("000001", 100, 6.0);
+  Order o(company.stock_handle, kCredit, "FIFO");
+  o.order.stock_movement = 0;
+  double quantity = 3, cost = 6;
+  oi_issue_line_stock(&o.order, &o.line, &o.stock, &quantity, &cost, "01WIDGET");
+  EXPECT_DOUBLE_EQ(stock_settings.move_value, 18);
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 100);
+}
+
+}  // namespace

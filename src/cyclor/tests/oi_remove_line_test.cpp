@@ -1,0 +1,160 @@
+// Removing an order line gives back its stock and, in sales order entry,
+// leaves it as a deleted line with zero amounts.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "src/cyclor/oi_line_summary.h"
+#include "src/cyclor/oi_remove_line.h"
+#include "src/cyclor/oi_stock_allocation.h"
+#include "src/cyclor/tests/order_stock_fixture.h"
+#include "src/stock/queue_allocation.h"
+
+namespace {
+
+using order_stock::Company;
+using order_stock::Order;
+
+constexpr std::uint32_t kOrderEntry = order_mode::sales_order | order_mode::allocates;
+constexpr std::uint32_t kInvoice = order_mode::load_invoices;
+
+TEST(RemoveLine, InvoiceLineReceivesItsStockBack) {
+  Company company(order_stock::company_text("FIFO"), "remove-invoice");
+  Order o(company.stock_handle, kInvoice, "FIFO");
+  o.order.stock_movement = -1;
+  o.quantities(4, 0, ' ', 4);
+  o.line.line.cost = 6;
+  o.keep_summary(false);
+  EXPECT_EQ(oi_remove_line(&o.order, &o.line, &o.stock), -1);
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 104);
+  EXPECT_EQ(o.line.line.line_type[0], 'P');  // the invoice program deletes the row itself
+}
+
+TEST(RemoveLine, ReturnedGoodsAndValueLinesMoveNoStock) {
+  struct Case {
+    const char* name;
+    std::uint32_t mode;
+    const char* unit;
+  };
+  const Case cases[] = {
+      {"credit note for returned goods",
+       order_mode::direct_invoice | order_mode::credit_note | order_mode::returned_goods, "EACH"},
+      {"value-only invoice line", kInvoice, "*value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Company company(order_stock::company_text("FIFO"), std::string("remove-nomove-") + c.unit[0]);
+    Order o(company.stock_handle, c.mode, "FIFO");
+    o.order.stock_movement = -1;
+    std::snprintf(o.line.line.unit, sizeof o.line.line.unit, "%s", c.unit);
+    o.quantities(4, 0, ' ', 4);
+    o.keep_summary(false);
+    EXPECT_EQ(oi_remove_line(&o.order, &o.line, &o.stock), -1);
+    EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 100);
+  }
+}
+
+TEST(RemoveLine, OrderLineLeavesItsAllocationsAndBecomesDeleted) {
+  Company company(order_stock::company_text("FIFO"), "remove-order", "<F9>\n");
+  company.add_queue_row("000001", 50, 2.0);
+  Order o(company.stock_handle, kOrderEntry, "FIFO");
+  o.quantities(10, 10);
+  o.line.line.net_price = 9;
+  o.line.line.unit_cost = 6;
+  o.lock_stock();
+  ASSERT_EQ(oi_allocate_line(&o.order, &o.line, &o.stock, allocation_mode::allocate), 1);
+  ASSERT_DOUBLE_EQ(OrderLineAllocatedQty("S000101       1"), 10);
+
+  o.keep_summary();
+  EXPECT_EQ(oi_remove_line(&o.order, &o.line, &o.stock), -1);
+  EXPECT_DOUBLE_EQ(OrderLineAllocatedQty("S000101       1"), 0);
+  EXPECT_EQ(o.line.line.line_type[0], 'D');
+  EXPECT_DOUBLE_EQ(o.line.line.qty_ordered, 0);
+  EXPECT_DOUBLE_EQ(o.line.line.qty_allocated, 0);
+  EXPECT_DOUBLE_EQ(o.line.line.net_price, 0);
+  EXPECT_DOUBLE_EQ(o.line.line.unit_cost, 0);
+  EXPECT_EQ(o.line.locked_step, -1);
+
+  // The program then takes the quantities off the row (mode 5) and rewrites it.
+  o.quantities(10, 10);
+  o.line.line.line_type[0] = 'P';
+  o.lock_stock();
+  EXPECT_EQ(oi_allocate_line(&o.order, &o.line, &o.stock, allocation_mode::remove), 1);
+  o.rewrite_stock();
+  EXPECT_DOUBLE_EQ(company.stored().allocated_qty, 0);
+}
+
+TEST(LineSummary, OrdersKeepAllocatedAndInvoicesDespatchedQuantities) {
+  opdet_rec line{};
+  line.qty_ordered = 10;
+  line.qty_allocated = 7;
+  line.qty_despatched = 3;
+  line.unit_qty_allocated = 70;
+  line.unit_qty_despatched = 30;
+  std::snprintf(line.warehouse, sizeof line.warehouse, "01");
+  std::snprintf(line.product, sizeof line.product, "%-20.20s", "WIDGET");
+  std::snprintf(line.queue_ref, sizeof line.queue_ref, "Q1");
+  line.line_type[0] = 'P';
+  line_lp_area lp{};
+  opdet_xstruct ext{};
+  line_summary order_summary{}, invoice_summary{};
+  oi_line_to_summary(&order_summary, &line, order_mode::sales_order, &lp, &ext);
+  oi_line_to_summary(&invoice_summary, &line, order_mode::load_invoices, &lp, &ext);
+  EXPECT_DOUBLE_EQ(order_summary.qty_moved, 7);
+  EXPECT_DOUBLE_EQ(order_summary.unit_qty_moved, 70);
+  EXPECT_DOUBLE_EQ(invoice_summary.qty_moved, 3);
+  EXPECT_DOUBLE_EQ(invoice_summary.unit_qty_moved, 30);
+  EXPECT_STREQ(order_summary.stock_key, "01WIDGET              ");
+  EXPECT_STREQ(order_summary.receipt_ref, "");  // kept only outside order mode
+  EXPECT_STREQ(invoice_summary.receipt_ref, "Q1");
+
+  line_ctx context{};
+  int row_flag = 0, counter = 5;
+  oi_line_flags_reset(&row_flag, &counter, &context);
+  EXPECT_EQ(context.demand_updated, -1);
+  EXPECT_EQ(context.locked_step, -1);
+  EXPECT_EQ(context.ordered_qty_kept, -1);
+  EXPECT_EQ(context.demand_ask, -1);
+  EXPECT_EQ(row_flag, -1);
+  EXPECT_EQ(counter, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A side table keyed by the line key and a counter, with one row per key.
+void side_table(const Company& company, const char* name, const std::vector<const char*>& keys) {
+  const std::string path = company.file(std::string("op/") + name);
+  ASSERT_GE(dbi_create(path.c_str(), 0, 64, 1, 0, 0, 20, 0, 0), 0);
+  const int handle = dbi_open(path.c_str(), 1, 0, 0);
+  for (const char* key : keys) {
+    char row[64] = {};
+    std::snprintf(row, sizeof row, "%-20.20s", key);
+    ASSERT_GE(dbi_write(handle, row, sizeof row, 0), 0);
+  }
+  dbi_close(handle, 0);
+}
+
+long rows_of(const Company& company, const char* name) {
+  const int handle = dbi_open(company.file(std::string("op/") + name).c_str(), 0, 0, 0);
+  const long count = dbi_nrecords(handle);
+  dbi_close(handle, 0);
+  return count;
+}
+
+TEST(RemoveLine, SideRowsOfTheLineGoWithIt) {
+  Company company(order_stock::company_text(""), "remove-side-rows");
+  const std::vector<const char*> keys = {"000101       1000001", "000101       1000002", "000101       2000001"};
+  side_table(company, "opxtxt.m", keys);
+  side_table(company, "oplott.m", keys);
+  std::ofstream(company.file("features")) << "DA0720\nDA0740\n";
+  features_reload();
+  Order o(company.stock_handle, order_mode::load_invoices);
+  o.line.line.line_type[0] = 'S';  // a service line: no stock to give back
+  EXPECT_EQ(oi_remove_line(&o.order, &o.line, &o.stock), -1);
+  EXPECT_EQ(rows_of(company, "opxtxt.m"), 1);
+  EXPECT_EQ(rows_of(company, "oplott.m"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,288 @@
+// The stock effect of an order line on its stock row, by allocation mode.
+#include <gtest/gtest.h>
+
+#include "src/cyclor/oi_stock_allocation.h"
+#include "src/cyclor/oi_stock_effects.h"
+#include "src/cyclor/tests/order_stock_fixture.h"
+#include "src/stock/pending_stock_updates.h"
+#include "src/stock/queue_allocation.h"
+
+namespace {
+
+using order_stock::Company;
+using order_stock::Order;
+
+constexpr std::uint32_t kOrders = order_mode::load_orders;  // 0x0012
+
+TEST(AllocateLine, NewLineAllocatesAndRemovalGivesItBack) {
+  Company company(order_stock::company_text(""), "alloc-new");
+  Order o(company.stock_handle, kOrders);
+  o.quantities(10, 10);
+  o.lock_stock();
+  EXPECT_EQ(oi_allocate_line(&o.order, &o.line, &o.stock, allocation_mode::allocate), 1);
+  EXPECT_DOUBLE_EQ(company.stored().allocated_qty, 10);
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 100);
+
+  o.lock_stock();
+  EXPECT_EQ(oi_allocate_line(&o.order, &o.line, &o.stock, allocation_mode::remove), 1);
+  o.rewrite_stock();
+  EXPECT_DOUBLE_EQ(company.stored().allocated_qty, 0);
+}
+
+TEST(AllocateLine, AllocateByStatusAndForwardOrder) {
+  struct Case {
+    const char* name;
+    char header_status, line_status;
+    double ordered, allocated;
+    double want_allocated, want_back, want_forward;
+  };
+  const Case cases[] = {
+      {"back-ordered line", '5', 'B', 10, 4, 4, 6, 0},
+      {"allocated line", '5', ' ', 10, 10, 10, 0, 0},
+      {"forward order", '1', 'B', 10, 4, 0, 0, 10},
+      {"back order with nothing allocated", '5', 'B', 10, 0, 0, 10, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Company company(order_stock::company_text(""), std::string("alloc-case-") + c.name[0] + c.name[1]);
+    Order o(company.stock_handle, kOrders);
+    o.header.status[0] = c.header_status;
+    o.quantities(c.ordered, c.allocated, c.line_status);
+    o.lock_stock();
+    EXPECT_EQ(oi_allocate_line(&o.order, &o.line, &o.stock, allocation_mode::allocate), 1);
+    const stock_rec row = company.stored();
+    EXPECT_DOUBLE_EQ(row.allocated_qty, c.want_allocated);
+    EXPECT_DOUBLE_EQ(row.back_order_qty, c.want_back);
+    EXPECT_DOUBLE_EQ(row.forward_order_qty, c.want_forward);
+  }
+}
+
+TEST(AllocateLine, BundleLinesAndOtherModesTouchNothing) {
+  Company company(order_stock::company_text(""), "alloc-bundle");
+  for (const char type : {'B', 'b'}) {
+    for (int mode = 0; mode <= 7; ++mode) {
+      Order o(company.stock_handle, kOrders);
+      o.line.line.line_type[0] = type;
+      o.quantities(10, 10, ' ', 10);
+      o.lock_stock();
+      const stock_rec before = o.stock.row;
+      EXPECT_EQ(oi_allocate_line(&o.order, &o.line, &o.stock, mode), 1) << type << mode;
+      EXPECT_EQ(std::memcmp(&before, &o.stock.row, sizeof before), 0) << type << mode;
+      dbi_unlock(company.stock_handle, 0);
+    }
+  }
+  for (const int mode : {0, 7}) {
+    Order o(company.stock_handle, kOrders);
+    o.quantities(10, 10);
+    o.lock_stock();
+    EXPECT_EQ(oi_allocate_line(&o.order, &o.line, &o.stock, mode), 1);
+    dbi_unlock(company.stock_handle, 0);
+  }
+  const stock_rec row = company.stored();
+  EXPECT_DOUBLE_EQ(row.allocated_qty, 0);
+  EXPECT_DOUBLE_EQ(row.back_order_qty, 0);
+}
+
+TEST(AllocateLine, RemovalAndPreviousRowTakeTheQuantitiesOff) {
+  struct Case {
+    const char* name;
+    int mode;
+    char header_status, line_status;
+    double ordered, allocated;
+    double start_allocated, start_back, start_forward;
+    double want_allocated, want_back, want_forward;
+  };
+  const Case cases[] = {
+      {"remove back-ordered", allocation_mode::remove, '5', 'B', 10, 4, 4, 6, 0, 0, 0, 0},
+      {"remove back order, none allocated", allocation_mode::remove, '5', 'B', 10, 0, 3, 10, 0, 3, 0, 0},
+      {"remove forward", allocation_mode::remove, '1', ' ', 10, 0, 0, 0, 10, 0, 0, 0},
+      {"previous back-ordered", allocation_mode::remove_previous, '5', 'B', 10, 4, 4, 6, 0, 0, 0, 0},
+      {"previous allocated", allocation_mode::remove_previous, '5', ' ', 8, 8, 8, 0, 0, 0, 0, 0},
+      {"previous forward", allocation_mode::remove_previous, '1', ' ', 10, 0, 0, 0, 10, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Company company(order_stock::company_text(""), std::string("alloc-remove-") + std::to_string(&c - cases));
+    Order o(company.stock_handle, kOrders);
+    o.header.status[0] = c.header_status;
+    o.quantities(c.ordered, c.allocated, c.line_status);
+    o.keep_summary();
+    o.lock_stock();
+    o.stock.row.allocated_qty = c.start_allocated;
+    o.stock.row.back_order_qty = c.start_back;
+    o.stock.row.forward_order_qty = c.start_forward;
+    EXPECT_EQ(oi_allocate_line(&o.order, &o.line, &o.stock, c.mode), 1);
+    o.rewrite_stock();
+    const stock_rec row = company.stored();
+    EXPECT_DOUBLE_EQ(row.allocated_qty, c.want_allocated);
+    EXPECT_DOUBLE_EQ(row.back_order_qty, c.want_back);
+    EXPECT_DOUBLE_EQ(row.forward_order_qty, c.want_forward);
+  }
+}
+
+TEST(AllocateLine, NegativeAllocationIsSetToZeroAndLogged) {
+  Company company(order_stock::company_text(""), "alloc-negative", "<ENTER>\n");
+  Order o(company.stock_handle, kOrders);
+  o.quantities(10, 10);
+  o.keep_summary();
+  o.lock_stock();
+  o.stock.row.allocated_qty = 4;  // less than the line held
+  EXPECT_EQ(oi_allocate_line(&o.order, &o.line, &o.stock, allocation_mode::remove), 1);
+  EXPECT_DOUBLE_EQ(o.stock.row.allocated_qty, 0);
+  EXPECT_NE(company.capture().find(" allocation below zero set to zero"), std::string::npos) << company.capture();
+}
+
+TEST(AllocateLine, QueueAllocationsFollowTheLineAndAreWithdrawn) {
+  Company company(order_stock::company_text("FIFO"), "alloc-queue", "<F9>\n");
+  company.add_queue_row("000001", 6, 2.0);
+  company.add_queue_row("000002", 10, 3.0);
+  Order o(company.stock_handle, kOrders, "FIFO");
+  o.quantities(10, 10);
+  o.lock_stock();
+  EXPECT_EQ(oi_allocate_line(&o.order, &o.line, &o.stock, allocation_mode::allocate), 1);
+  EXPECT_DOUBLE_EQ(company.stored().allocated_qty, 10);
+  // The new line is allocated under the next line number.
+  EXPECT_DOUBLE_EQ(OrderLineAllocatedQty("S000101       1"), 10);
+
+  o.line.reading = -1;
+  o.keep_summary();
+  o.lock_stock();
+  EXPECT_EQ(oi_allocate_line(&o.order, &o.line, &o.stock, allocation_mode::withdraw), 1);
+  dbi_unlock(company.stock_handle, 0);
+  EXPECT_DOUBLE_EQ(OrderLineAllocatedQty("S000101       1"), 0);
+}
+
+TEST(LineStockUpdate, AllocationCutToFreeStockWithBackOrders) {
+  struct Case {
+    const char* name;
+    double in_stock, allocated_before;
+    double want_line_allocated, want_row_allocated, want_back;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"free 5", 5, 0, 5, 5, 2, "reduced to 5.00"},
+      {"free -3", 100, 103, 0, 103, 7, "reduced to 0.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Company company(order_stock::company_text("FIFO"), std::string("stock-update-") + c.name[5], "<ENTER>\n");
+    {
+      Order setup(company.stock_handle, kOrders);
+      setup.lock_stock();
+      setup.stock.row.qty_in_stock = c.in_stock;
+      setup.stock.row.allocated_qty = c.allocated_before;
+      ASSERT_GE(dbi_rewrt(company.stock_handle, &setup.stock.row, sizeof setup.stock.row, 1), 0);
+    }
+    Order o(company.stock_handle, kOrders, "FIFO");
+    o.quantities(7, 7);
+    EXPECT_EQ(oi_line_stock_update(&o.order, &o.line, &o.stock), 1);
+    EXPECT_DOUBLE_EQ(o.line.line.qty_allocated, c.want_line_allocated);
+    EXPECT_EQ(o.line.line.order_line_status[0], 'B');
+    EXPECT_DOUBLE_EQ(o.stock.row.allocated_qty, c.want_row_allocated);
+    EXPECT_DOUBLE_EQ(o.stock.row.back_order_qty, c.want_back);
+    EXPECT_NE(company.capture().find(c.shown), std::string::npos) << company.capture();
+    dbi_unlock(company.stock_handle, 0);
+  }
+}
+
+TEST(LineStockUpdate, ForwardOrderChangesOnlyTheForwardQuantity) {
+  Company company(order_stock::company_text("FIFO"), "stock-update-forward");
+  Order o(company.stock_handle, kOrders, "FIFO");
+  o.header.status[0] = '1';
+  o.quantities(10, 10);
+  EXPECT_EQ(oi_line_stock_update(&o.order, &o.line, &o.stock), 1);
+  EXPECT_DOUBLE_EQ(o.stock.row.forward_order_qty, 10);
+  EXPECT_DOUBLE_EQ(o.stock.row.allocated_qty, 0);
+  EXPECT_DOUBLE_EQ(o.stock.row.back_order_qty, 0);
+  dbi_unlock(company.stock_handle, 0);
+}
+
+TEST(AllocateByRule, RulesAgainstFreeStock) {
+  struct Case {
+    const char* rule;
+    double free;
+    int result;
+    double line_allocated, row_allocated, row_back;
+    char status;
+  };
+  const Case cases[] = {
+      {"A", 10, 0, 10, 10, 0, ' '}, {"A", 4, 1, 0, 0, 10, 'B'},  {"B", 4, 1, 4, 4, 6, 'B'},
+      {"B", 0, 1, 0, 0, 10, 'B'},   {"E", 4, 0, 10, 10, 0, ' '}, {"X", 10, 1, 0, 0, 10, 'B'},
+  };
+  Company company(order_stock::company_text(""), "alloc-rule");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.rule) + " free " + std::to_string(c.free));
+    Order o(company.stock_handle, kOrders);
+    o.quantities(10, 0);
+    o.line.line.unit_qty_ordered = 10;
+    o.line.line.conv_factor = 1;
+    o.line.line.conv_operator[0] = '*';
+    EXPECT_EQ(oi_allocate_by_rule(c.rule, &o.stock.row, &o.line.line, c.free, 2), c.result);
+    EXPECT_DOUBLE_EQ(o.line.line.qty_allocated, c.line_allocated);
+    EXPECT_DOUBLE_EQ(o.line.line.unit_qty_allocated, c.line_allocated);
+    EXPECT_DOUBLE_EQ(o.stock.row.allocated_qty, c.row_allocated);
+    EXPECT_DOUBLE_EQ(o.stock.row.back_order_qty, c.row_back);
+    EXPECT_EQ(o.line.line.order_line_status[0], c.status);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AllocateLine, ReversedCreditComponentIssuesWhatStockAllows) {
+  Company company(order_stock::company_text("FIFO"), "alloc-component", "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+  company.add_queue_row("000001", 6, 2.0);
+  Order o(company.stock_handle, order_mode::direct_invoice | order_mode::credit_note, "FIFO");
+  o.order.stock_movement = -1;
+  std::memcpy(o.line.line.bundle_link, "B   1", 6);
+  o.quantities(10, 0, ' ', 10);
+  o.lock_stock();
+  EXPECT_EQ(oi_allocate_line(&o.order, &o.line, &o.stock, allocation_mode::reissue_credit), 1);
+  // Six leave; the rest is asked for again, and with nothing left the issue stops.
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 94);
+  EXPECT_NE(company.capture().find("must be issued in full"), std::string::npos) << company.capture();
+}
+
+TEST(AllocateLine, ReversedSaleIsReceivedBack) {
+  Company company(order_stock::company_text("FIFO"), "alloc-receive");
+  Order o(company.stock_handle, order_mode::load_invoices, "FIFO");
+  o.order.stock_movement = -1;
+  o.line.line.cost = 6;
+  o.quantities(5, 0, ' ', 5);
+  o.lock_stock();
+  EXPECT_EQ(oi_allocate_line(&o.order, &o.line, &o.stock, allocation_mode::receive_sale), 1);
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 105);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AllocateLine, DeferredRemovalGoesToThePendingList) {
+  Company company(order_stock::company_text(""), "alloc-deferred");
+  std::ofstream(company.file("features")) << "DA0651\n";
+  features_reload();
+  StartStockUpdates();
+  Order o(company.stock_handle, kOrders);
+  o.lock_stock();
+  o.stock.row.allocated_qty = 4;
+  o.stock.row.back_order_qty = 6;
+  ASSERT_GE(dbi_rewrt(company.stock_handle, &o.stock.row, sizeof o.stock.row, 1), 0);
+  o.quantities(10, 4, 'B');
+  o.lock_stock();
+  EXPECT_EQ(oi_allocate_line(&o.order, &o.line, &o.stock, allocation_mode::remove), 1);
+  EXPECT_DOUBLE_EQ(o.stock.row.allocated_qty, 4);  // the row in memory is left alone
+  const stock_update_entry* entry = PendingStockUpdate("01WIDGET");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_DOUBLE_EQ(entry->allocated_change, -4);
+  EXPECT_DOUBLE_EQ(entry->back_order_change, -6);
+  dbi_unlock(company.stock_handle, 0);
+  EXPECT_EQ(ApplyStockUpdates(), 0);
+  EXPECT_DOUBLE_EQ(company.stored().allocated_qty, 0);
+  EXPECT_DOUBLE_EQ(company.stored().back_order_qty, 0);
+  EndStockUpdates();
+  EXPECT_EQ(StockUpdatesStarted(), 0);
+}
+
+}  // namespace

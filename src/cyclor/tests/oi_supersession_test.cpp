@@ -1,0 +1,137 @@
+// Supersession of a line's product: chains followed step by step, bounded,
+// refused or left alone for bundle lines.
+#include <gtest/gtest.h>
+
+#include "src/cyclor/oi_stock_locking.h"
+#include "src/cyclor/tests/order_stock_fixture.h"
+
+namespace {
+
+using order_stock::Company;
+using order_stock::Order;
+
+// Products S00 to S12, each superseded by the next.
+std::string chain_text(const char* extra_keys) {
+  std::string rows = "table stock.m\n";
+  for (int i = 0; i <= 12; ++i) {
+    char row[256];
+    std::snprintf(row, sizeof row, "row\n  warehouse \"01\"\n  product \"S%02d\"\n  description \"Step %d\"\n", i, i);
+    rows += row;
+    if (i < 12) {
+      char next[64];
+      std::snprintf(next, sizeof next, "  58 \"01S%02d                 \"\n", i + 1);
+      rows += next;
+    }
+  }
+  std::string text = order_stock::company_text("", extra_keys);
+  // The chain replaces the fixture's own stock table.
+  const std::size_t from = text.find("table stock.m");
+  const std::size_t to = text.find("table stque.m");
+  return text.substr(0, from) + rows + text.substr(to);
+}
+
+struct Supersession {
+  Order order;
+  stock_xstruct ext{};
+  char key_text[23] = "";
+  explicit Supersession(const Company& company) : order(company.stock_handle, order_mode::load_orders) {
+    std::snprintf(order.line.line.product, sizeof order.line.line.product, "%-20.20s", "S00");
+    char key[121] = "01S00                 ";
+    EXPECT_GE(dbi_read(company.stock_handle, 1, key, 1, 1, &order.stock.row, sizeof order.stock.row), 0);
+  }
+  void run(const Company& company, int interactive, int check_bundle = 0) {
+    oi_supersession(&order.stock.row, &ext, &order.header, &order.line.line, key_text, company.stock_handle, 1,
+                    check_bundle, interactive, order.order.mode);
+  }
+  std::string product() const { return std::string(order.line.line.product, 3); }
+};
+
+TEST(Supersession, UnattendedChainStopsAfterTenSteps) {
+  Company company(chain_text(""), "supers-bound", "<ENTER>\n");
+  Supersession s(company);
+  s.run(company, 0);
+  EXPECT_EQ(s.product(), "S10");
+  EXPECT_EQ(std::string(s.order.stock.row.product, 3), "S10");
+  EXPECT_STREQ(s.key_text, "01S10                 ");
+  EXPECT_NE(company.capture().find("More than 10 supersessions"), std::string::npos);
+}
+
+TEST(Supersession, AutomaticDatedChainWarnsAtTheTwelfthPassThenAsks) {
+  Company company(chain_text("system OPSUPERMAN \"AUTO\"\nsystem OPSUPERDAT \"\"\nsystem SLFILESDD \"sl/\"\ntable slsups.m\ntable stocksu.m\n"), "supers-dated",
+                  "<ENTER>\n<F1>\n");
+  std::ofstream(company.file("features")) << "DA0650\n";
+  features_reload();
+  Supersession s(company);
+  s.run(company, -1);
+  EXPECT_EQ(s.product(), "S11");  // eleven steps accepted, the twelfth refused
+  const std::string shown = company.capture();
+  EXPECT_NE(shown.find("More than 10 supersessions"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Superseded by 01S12"), std::string::npos) << shown;
+}
+
+TEST(Supersession, RefusalRestoresTheRowExactly) {
+  Company company(chain_text(""), "supers-refuse", "<F1>\n");
+  Supersession s(company);
+  const stock_rec before = s.order.stock.row;
+  s.run(company, -1);
+  EXPECT_EQ(std::memcmp(&before, &s.order.stock.row, sizeof before), 0);
+  EXPECT_EQ(s.product(), "S00");
+}
+
+TEST(Supersession, BundleLineKeepsItsProduct) {
+  Company company(chain_text(""), "supers-bundle", "<ENTER>\n");
+  Supersession s(company);
+  s.order.line.line.line_type[0] = 'B';
+  s.run(company, -1, 1);
+  EXPECT_EQ(s.product(), "S00");
+  EXPECT_NE(company.capture().find("a bundle line keeps its product"), std::string::npos) << company.capture();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LockStock, MissingRowIsRefusedWithItsKey) {
+  Company company(order_stock::company_text(""), "lock-missing", "<ENTER>\n");
+  stock_rec row{};
+  EXPECT_EQ(oi_lock_stock(company.stock_handle, &row, "01NOSUCH              ", 1), 0);
+  EXPECT_NE(company.capture().find("Product 01NOSUCH is not on file"), std::string::npos) << company.capture();
+  EXPECT_EQ(oi_lock_stock(company.stock_handle, &row, "01WIDGET              ", 1), 1);
+  EXPECT_DOUBLE_EQ(row.qty_in_stock, 100);
+}
+
+TEST(Alternatives, EmptyFirstAlternativeEndsAtOnce) {
+  Company company(order_stock::company_text(""), "alternatives-none", "<ENTER>\n");
+  Order o(company.stock_handle, order_mode::load_orders);
+  o.lock_stock();
+  stock_xstruct ext{};
+  char key_text[23] = "";
+  EXPECT_EQ(oi_alternatives(&o.stock.row, &ext, &o.line.line, key_text, company.stock_handle, 1), 0);
+  EXPECT_NE(company.capture().find("Product 01WIDGET has no (further) alternatives"), std::string::npos)
+      << company.capture();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Alternatives, WindowChoiceReplacesTheProduct) {
+  std::string text = order_stock::company_text("", "table stocksu.m\n");
+  const std::string alternative = "  92 \"01ALT1                \"\nrow\n  warehouse \"01\"\n  product \"ALT1\"\n"
+                                  "  description \"Alternative\"\n  qty_in_stock 7.0\n";
+  text.insert(text.find("table stque.m"), alternative);
+  Company company(text, "alternatives-window", "<ENTER>\n");
+  std::ofstream(company.file("features")) << "DA0650\n";
+  features_reload();
+  Order o(company.stock_handle, order_mode::load_orders);
+  o.lock_stock();
+  stock_xstruct ext{};
+  char key_text[23] = "";
+  EXPECT_EQ(oi_alternatives(&o.stock.row, &ext, &o.line.line, key_text, company.stock_handle, 1), 1);
+  EXPECT_STREQ(key_text, "01ALT1                ");
+  EXPECT_EQ(std::string(o.line.line.product, 4), "ALT1");
+  EXPECT_EQ(std::string(o.stock.row.product, 4), "ALT1");
+  EXPECT_NE(company.capture().find("Alternative"), std::string::npos) << company.capture();
+}
+
+}  // namespace
