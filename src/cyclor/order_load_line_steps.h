@@ -13,9 +13,12 @@
 std::string load_error_text(const char* format, const char* a, const char* b = "", const char* c = "",
                             const char* d = "");
 
-// Opens a table of a directory in the mode (0 read, 2 update); -1 when it
-// cannot be opened.
-int load_open_table(const char* directory, const char* table, int mode);
+// The tables the line steps read and update. Each is opened at its first use
+// and kept open for the run (the run's end closes every table): opening and
+// closing them for every line would cost far more than the line's own work.
+enum class load_table { stock, customers, services, categories, system };
+// The table's handle; -1 when it cannot be opened.
+int load_line_table(const order_load_state& r, load_table which);
 
 // The order is in a currency of its own (the customer's), not the local one.
 bool foreign_currency(const order_load_state& r);

@@ -15,6 +15,7 @@
 #include "src/common/unit_conversion.h"
 #include "src/cyclor/order_line_history.h"
 #include "src/cyclor/order_service.h"
+#include "src/stock/stock_table.h"
 #include "src/cyclor/order_load_report.h"
 #include "src/cyclor/order_load_steps.h"
 #include "src/cyclor/order_load_rules.h"
@@ -64,12 +65,24 @@ std::string load_error_text(const char* format, const char* a, const char* b, co
   return text;
 }
 
-int load_open_table(const char* directory, const char* table, int mode) {
+int load_line_table(const order_load_state& r, load_table which) {
+  struct table_of_run {
+    int handle = -1;
+  };
+  static table_of_run tables[5];
+  table_of_run& table = tables[static_cast<int>(which)];
+  if (table.handle >= 0) return table.handle;
   char path[512];
-  evalpath(path, directory, table);
-  int handle = -1;
-  AOpen(path, nullptr, mode, &handle, 0, 0);
-  return handle;
+  int mode = 0;
+  switch (which) {
+    case load_table::stock: evalpath(path, r.settings.st_dir, stock_table), mode = 2; break;
+    case load_table::customers: evalpath(path, r.settings.sl_dir, slcust_table), mode = 2; break;
+    case load_table::services: evalpath(path, r.settings.op_dir, opserv_table); break;
+    case load_table::categories: evalpath(path, r.settings.op_dir, "opcos.m"); break;
+    case load_table::system: std::snprintf(path, sizeof path, "%s", sysdir_path()); break;
+  }
+  AOpen(path, nullptr, mode, &table.handle, 0, 0);
+  return table.handle;
 }
 
 bool foreign_currency(const order_load_state& r) { return r.currency.currency_code[0] != '\0'; }
@@ -132,14 +145,10 @@ void detail_fields(order_load_state& r, opdet_rec& line, const char* item_decima
   }
 
   r.line_ext = opdet_xstruct{};
-  int category = -1;
-  int sysdir = -1;
-  category = load_open_table(r.settings.op_dir, "opcos.m", 0);
-  AOpen(sysdir_path(), nullptr, 0, &sysdir, 0, 0);
+  const int category = load_line_table(r, load_table::categories);
+  const int sysdir = load_line_table(r, load_table::system);
   line_nominal_codes(&line, r.currency.cos_post, r.currency.service_cos, r.currency.nl_goods, r.currency.nl_stock,
                      r.currency.nl_cost, r.currency.nl_sales, sysdir, category, r.customer.category);
-  if (category >= 0) dbi_close(category, 0);
-  if (sysdir >= 0) dbi_close(sysdir, 0);
 
   double vat_rate = 0, svat_rate = 0, svat_amount = 0, goods = 0, vat_amount = 0, net = 0, total = 0;
   double excise = 0, excise_rate = 0, assessable = 0, core = 0;
@@ -180,8 +189,7 @@ void load_write_line(order_load_state& r, opdet_rec& line) {
 }
 
 void load_customer_balance(order_load_state& r, const opdet_rec& line) {
-  int handle = -1;
-  handle = load_open_table(r.settings.sl_dir, "slcust.m", 2);
+  const int handle = load_line_table(r, load_table::customers);
   slcust_rec customer{};
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-8.8s", r.header.customer);
@@ -193,7 +201,6 @@ void load_customer_balance(order_load_state& r, const opdet_rec& line) {
     ARewrite(handle, &customer, sizeof customer, 0);
     dbi_unlock(handle, 0);
   }
-  if (handle >= 0) dbi_close(handle, 0);
 }
 
 void comment_line(order_load_state& r) {
@@ -264,12 +271,10 @@ void ser_lines(order_load_state& r) {
   r.gosub.enter("ser_lines");
   const std::string code = padded(r.fields[wc_product], 20);
   opserv_rec service{};
-  int handle = -1;
-  handle = load_open_table(r.settings.op_dir, opserv_table, 0);
+  const int handle = load_line_table(r, load_table::services);
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", code.c_str());
   const bool found = handle >= 0 && ARead(handle, readmode::exact, key, 1, lockflag::none, &service, sizeof service) >= 0;
-  if (handle >= 0) dbi_close(handle, 0);
   if (!found) {
     load_error(r, load_error_text("Order no. %s, service Code %s not found.", r.order_no, code.c_str()).c_str());
     return;

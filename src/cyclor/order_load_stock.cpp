@@ -37,16 +37,13 @@ std::string padded(const std::string& text, int width) {
   return out;
 }
 
-// The stock table for one line: opened for update, the row of warehouse and
-// product read with a lock (the operator is told while another user holds
-// it), closed on every way out.
+// The stock row of one line: read with a lock (the operator is told while
+// another user holds it) and released on every way out.
 class line_stock {
  public:
-  explicit line_stock(const order_load_state& r) {
-    handle_ = load_open_table(r.settings.st_dir, stock_table, 2);
-  }
+  explicit line_stock(const order_load_state& r) : handle_(load_line_table(r, load_table::stock)) {}
   ~line_stock() {
-    if (handle_ >= 0) dbi_close(handle_, 0);
+    if (handle_ >= 0) dbi_unlock(handle_, 0);
   }
   line_stock(const line_stock&) = delete;
   line_stock& operator=(const line_stock&) = delete;
@@ -68,7 +65,7 @@ class line_stock {
   int handle() const { return handle_; }
 
  private:
-  int handle_ = -1;
+  int handle_;
 };
 
 double round_qty(double value, int decimals) { return vemoround(value, decimals, 0); }
