@@ -2,7 +2,11 @@
 // of a stock line's quantity, report status texts and the order balance.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "src/cyclor/order_load_line_steps.h"
 #include "src/cyclor/order_load_rules.h"
+#include "src/pricing/exchange_rate.h"
 
 TEST(OrderLoadRules, MarginIsHeldBetweenItsLimits) {
   struct Case {
@@ -71,4 +75,26 @@ TEST(OrderLoadRules, StatusTexts) {
 TEST(OrderLoadRules, CreditNotesLowerTheOrderBalance) {
   EXPECT_DOUBLE_EQ(load_order_balance(100, 40, "000101    "), 140);
   EXPECT_DOUBLE_EQ(load_order_balance(100, 40, "CN000126  "), 60);
+}
+
+// Amounts of the base currency go into the order currency for pricing, and
+// back into the base currency for a returned quantity's cost.
+TEST(OrderLoadRules, CurrencyConversionBothWays) {
+  order_load_state run;
+  run.currency.value_decimals = 2;
+  EXPECT_DOUBLE_EQ(load_in_order_currency(run, 10.0), 10.0);  // local currency: unchanged
+  EXPECT_DOUBLE_EQ(load_in_base_currency(run, 10.0), 10.0);
+  std::snprintf(run.currency.currency_code, sizeof run.currency.currency_code, "USD");
+  struct Case {
+    const char* op;
+    double rate, base, order;
+  } cases[] = {{"/", 1.25, 10.0, 12.5}, {"*", 1.25, 10.0, 8.0}, {"/", 0, 10.0, 10.0}};
+  const exchange_rate_block saved = current_rate;
+  for (const Case& c : cases) {
+    std::snprintf(current_rate.currency_operator, sizeof current_rate.currency_operator, "%s", c.op);
+    current_rate.rate = c.rate;
+    EXPECT_DOUBLE_EQ(load_in_order_currency(run, c.base), c.order) << c.op << c.rate;
+    EXPECT_DOUBLE_EQ(load_in_base_currency(run, c.order), c.base) << c.op << c.rate;
+  }
+  current_rate = saved;
 }
