@@ -41,6 +41,16 @@ struct load_line_numbers_rec {
 // 1 when all three pass; else the refusal is reported and 0 returned.
 int load_line_numbers(order_load_state& r, const std::string& code, load_line_numbers_rec& out);
 
+// Prices of a line: with keep_work_prices the work file's net price, list
+// price and discount; otherwise the item's own price, in the order's
+// currency, as list and net price without discount.
+void load_line_prices(order_load_state& r, opdet_rec& line, const load_line_numbers_rec& numbers,
+                      bool keep_work_prices, double item_price);
+
+// A text blank-padded or cut to the width; a text of blanks only.
+std::string load_padded(const std::string& text, int width);
+bool load_blank(std::string_view text);
+
 // Copies list price, net price and discount into the unit-of-sale and the
 // price-search copies.
 void set_other_prices(opdet_rec& line);
