@@ -151,6 +151,22 @@ struct oi_work {
   char origx_row[54];         // an original-order cross-reference row
 };
 
+// The stock row of a line's warehouse and product as the stock routines of
+// the order-input library pass it, with their working fields.
+struct stock_context {
+  stock_rec row;
+  std::int32_t no_update;     // non-zero: the line has no stock row to update
+  std::int32_t line_kind;     // stock_line_kind bits, set by the line-entry steps
+  char key[23];               // warehouse and product of the row held in memory
+  double unit_check[2];       // filled by the line's unit check
+};
+
+// Bits of stock_context::line_kind.
+namespace stock_line_kind {
+constexpr std::int32_t copy_decimals = 0x01;  // the line's decimals go into the stock row
+constexpr std::int32_t stock_line = 0x02;
+}  // namespace stock_line_kind
+
 // State of the order being worked on, handed first to every library routine.
 struct order_ctx {
   ophead_rec* header;

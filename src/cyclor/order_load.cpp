@@ -22,7 +22,6 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
-#include "src/cyclor/order_line_project.h"
 #include "src/cyclor/order_load_header.h"
 #include "src/cyclor/order_load_numbering.h"
 #include "src/cyclor/order_load_report.h"
@@ -50,12 +49,12 @@ int open_table(const char* directory, const char* table, int mode) {
 
 void open_tables(order_load_state& run) {
   const order_load_settings& s = run.settings;
-  run.ophead = open_table(s.op_dir, ophead_table, 2);
-  run.opdet = open_table(s.op_dir, opdet_table, 2);
+  run.files.ophead = open_table(s.op_dir, ophead_table, 2);
+  run.files.opdet = open_table(s.op_dir, opdet_table, 2);
   dbi_close(open_table(s.sl_dir, slcust_table, 2), 0);
   dbi_close(open_table(s.st_dir, stock_table, 2), 0);
   dbi_close(open_table(s.op_dir, "opserv.m", 2), 0);
-  run.slitem = open_table(s.sl_dir, slitem_table, 0);
+  run.files.slitem = open_table(s.sl_dir, slitem_table, 0);
   dbi_close(open_table(s.op_dir, "opcos.m", 0), 0);
 }
 
@@ -172,7 +171,7 @@ void order_load(const char* mode, const char* work_file_name) {
     show_progress(run);
   }
   end_order_in_progress(run);
-  dbi_unlock(run.ophead, 0);
+  dbi_unlock(run.files.ophead, 0);
   load_report_close(run);
   closform(progress_form);
   dbi_close(-1, 0);

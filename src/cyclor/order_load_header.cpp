@@ -5,12 +5,12 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/core/dates.h"
 #include "platform/core/dbi.h"
+#include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
@@ -27,6 +27,7 @@
 #include "src/pricing/exchange_rate.h"
 #include "src/pricing/postcode_address.h"
 #include "src/pricing/settlement.h"
+#include "src/tax/ec_trade.h"
 
 namespace {
 
@@ -61,11 +62,10 @@ void copy_text(char (&dest)[N], const std::string& source) {
 
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
-// The leading number of a text (0 when it begins with none).
-double leading_number(const std::string& text) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%s", text.c_str());
-  return std::strtod(buffer, nullptr);
+// A number column of the work file: a plain number, else 0.
+double column_number(const std::string& text) {
+  double value = 0;
+  return numchk(text.c_str(), &value, -1) == 0 ? value : 0;
 }
 
 const char* customer_text(const slcust_rec& customer, std::size_t offset) {
@@ -194,7 +194,7 @@ void fill_header(order_load_state& run, const std::string& order_date, const std
   copy_text(head.blank_366, " ");
   copy_text(head.blank_368, " ");
   copy_text(head.price_list, cust.price_list, 3);
-  head.order_discount = leading_number(run.fields[wc_order_discount]);
+  head.order_discount = column_number(run.fields[wc_order_discount]);
   head.customer_amount = cust.credit_limit;
   head.consol_flag[0] = upper(cust.consolidation[0]);
   copy_text(head.tran_code1, cust.text_312, 10);
@@ -220,7 +220,7 @@ bool write_header(order_load_state& run) {
     FXSelect(ophead_file, ophead_extension_postcode);
   }
   FXSelect(ophead_file, ophead_extension_partial);
-  return FileWritex(ophead_file, -1, run.ophead, &run.header, &run.header_ext, 1, sizeof run.header,
+  return FileWritex(ophead_file, -1, run.files.ophead, &run.header, &run.header_ext, 1, sizeof run.header,
                     sizeof run.header_ext) == 1;
 }
 
@@ -236,7 +236,7 @@ void head_rtn(order_load_state& run) {
   run.order_total = 0;
   run.line_no = 0;
   run.order_open = false;
-  dbi_unlock(run.ophead, 0);
+  dbi_unlock(run.files.ophead, 0);
   const std::string number = run.order_no;
   const std::string account = column_text(run, wc_customer);
 
@@ -253,7 +253,7 @@ void head_rtn(order_load_state& run) {
     run.credit_note = true;
   }
   std::string key = ophead_key(number);
-  if (ARead(run.ophead, readmode::exact, key.data(), 1, lockflag::none, &run.header, sizeof run.header) >= 0) {
+  if (ARead(run.files.ophead, readmode::exact, key.data(), 1, lockflag::none, &run.header, sizeof run.header) >= 0) {
     refuse(run, "Order " + number + " already exists.");
     return;
   }
@@ -290,7 +290,10 @@ void head_rtn(order_load_state& run) {
                           std::to_string(*Geterrcode())));
     return;
   }
-  ARead(run.ophead, readmode::exact, key.data(), 1, lockflag::lock, &run.header, sizeof run.header);
+  if (ec_trade_active())
+    ec_transaction_head_details(run.header.order_no, run.header.customer, run.header.customer_stat, 8, 1, -1, 0,
+                                nullptr, 0);
+  ARead(run.files.ophead, readmode::exact, key.data(), 1, lockflag::lock, &run.header, sizeof run.header);
   copy_text(run.current_order, number);
   ++run.orders_loaded;
   run.order_open = true;

@@ -94,7 +94,7 @@ void NextOrderNo(order_load_state& run) {
 
   const std::string number =
       next_free_order_number(series_number(row.value), begins_cn(run.order_no),
-                             [&](const std::string& candidate) { return order_exists(run.ophead, candidate); });
+                             [&](const std::string& candidate) { return order_exists(run.files.ophead, candidate); });
   if (number.empty()) {
     dbi_unlock(sysdir, 0);
     dbi_close(sysdir, 0);

@@ -59,11 +59,9 @@ struct order_load_state {
   order_load_settings settings{};
   gosub_stack gosub;
 
-  // Open tables (-1 when not open) and the report.
+  // sysdir.m while the settings are read (-1 otherwise; the file table
+  // points at it), and the report. The other tables are in files.
   int sysdir = -1;
-  int ophead = -1;
-  int opdet = -1;
-  int slitem = -1;
   FILE* spool = nullptr;
   int spool_number = 0;
 
@@ -99,6 +97,15 @@ struct order_load_state {
   currency_ctx currency{};
   module_switches modules{};
   order_files files{};
+  order_totals totals{};
+  std::int32_t back_order_lines = 0;
+  std::int32_t open_lines = 0;
   std::int32_t period_dates[load_period_count + 1]{};
   std::uint32_t mode_word = 0;   // order_mode::load_orders or load_invoices
 };
+
+// The order context of the order being built, as the order-input library's
+// bundle routines take it: the run's rows, currency context, file table,
+// module switches, a zeroed totals record, the mode word, the load's
+// switches and texts. The rate is left unset.
+order_ctx load_order_context(order_load_state& run);

@@ -60,7 +60,7 @@ class SeriesCompany {
         old_(std::filesystem::current_path()) {
     std::filesystem::current_path(company_.path());
     run_.load_mode = 'O';
-    run_.ophead = dbi_open(company_.file("op/ophead.m").c_str(), 0, 0, 0);
+    run_.files.ophead = dbi_open(company_.file("op/ophead.m").c_str(), 0, 0, 0);
   }
   ~SeriesCompany() {
     dbi_close(-1, 0);

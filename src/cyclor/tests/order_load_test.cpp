@@ -10,6 +10,7 @@
 #include "platform/core/sysrec.h"
 #include "src/cyclor/order_header.h"
 #include "src/cyclor/tests/program_runner.h"
+#include "src/tax/ec_trade.h"
 #include "tools/fixture.h"
 #include "tools/test_company.h"
 #include "tools/test_rows.h"
@@ -32,9 +33,10 @@ struct LoadRun {
   std::string spool;
 };
 
-LoadRun load(const fixture::TestCompany& company, const char* mode) {
+// "op:opogen" with multiplier 2, month FEB and F9, then any further keys.
+LoadRun load(const fixture::TestCompany& company, const char* mode, const std::string& more_keys = "") {
   LoadRun run;
-  run.program = run_cyclor(company.path(), std::string("op:opogen ") + mode, "2\nFEB<F9>\n",
+  run.program = run_cyclor(company.path(), std::string("op:opogen ") + mode, "2\nFEB<F9>\n" + more_keys,
                            "CYCLOR_NOW='2025-01-31 09:30:00'");
   for (const auto& entry : fs::directory_iterator(company.file("spool")))
     if (entry.path().filename().string().rfind("order_load", 0) == 0) run.spool += fixture::read_file(entry.path());
@@ -96,9 +98,26 @@ TEST(OrderLoad, OrdersAreNumberedFromTheSeriesWithHeadersFromTheCustomerAndTheTe
   ASSERT_TRUE(read_header(company, "000102", second));
   EXPECT_EQ(row_text(second.customer), "CUST02");
   EXPECT_EQ(row_text(second.tran_code3), "STD002    ");
+  EXPECT_EQ(row_text(second.status), "5");
+  EXPECT_EQ(row_text(second.date_required), "15/01/25");
 
   EXPECT_NE(run.spool.find("Work file: opi"), std::string::npos) << run.spool;
   EXPECT_NE(run.spool.find("Orders loaded:         2"), std::string::npos) << run.spool;
+}
+
+TEST(OrderLoad, AnOrderRequiredBeyondTheForwardDaysIsAForwardOrder) {
+  // The work file carries each template's first schedule date as order and
+  // required date: 01/01/25 and 15/01/25, the run is dated 31/01/25.
+  std::string text = replaced(demo_fixture(), "  242 \"15/01/25\"", "  242 \"05/02/25\"");
+  text = replaced(text, "system OPFWDDAYS \"0\"", "system OPFWDDAYS \"4\"");
+  fixture::TestCompany company(text, "load-forward");
+  ASSERT_EQ(load(company, "O").program.status, 0);
+  ophead_rec head{};
+  ASSERT_TRUE(read_header(company, "000101", head));
+  EXPECT_EQ(row_text(head.status), "5");
+  ASSERT_TRUE(read_header(company, "000102", head));
+  EXPECT_EQ(row_text(head.date_required), "05/02/25");
+  EXPECT_EQ(row_text(head.status), "1");
 }
 
 TEST(OrderLoad, InvoicesTakeTheInvoiceSeriesAndAreDespatchedOnTheOrderDate) {
@@ -134,10 +153,7 @@ TEST(OrderLoad, WithoutItsSeriesRecordAnOrderIsRefusedNotWrittenUnderTheTemplate
   const std::string text = replaced(demo_fixture(), "system OPLASTORD \"000100\"\n", "");
   fixture::TestCompany company(text, "load-no-series");
   // The pop-up "System key not found." waits for a key for each template.
-  LoadRun run;
-  run.program = run_cyclor(company.path(), "op:opogen O", "2\nFEB<F9>\n<ENTER>\n<ENTER>\n",
-                           "CYCLOR_NOW='2025-01-31 09:30:00'");
-  for (const auto& entry : fs::directory_iterator(company.file("spool"))) run.spool += fixture::read_file(entry.path());
+  const LoadRun run = load(company, "O", "<ENTER>\n<ENTER>\n");
   ASSERT_EQ(run.program.status, 0) << run.program.output << run.program.capture;
   EXPECT_NE(run.program.capture.find("System key not found."), std::string::npos);
   ophead_rec head{};
@@ -146,6 +162,55 @@ TEST(OrderLoad, WithoutItsSeriesRecordAnOrderIsRefusedNotWrittenUnderTheTemplate
   EXPECT_NE(run.spool.find("Order no. STD001    , no order number taken from OPLASTORD."), std::string::npos)
       << run.spool;
   EXPECT_NE(run.spool.find("Orders loaded:         0"), std::string::npos) << run.spool;
+}
+
+TEST(OrderLoad, SettlementTermsComeFromTheDefaultTheCustomersKeyAndTheCategory) {
+  std::string text = replaced(demo_fixture(), "system OPSMTDISC \"NO\"",
+                              "system OPSMTDISC \"YES\"\nsystem OPSMTPC \"01.00 07\"\n"
+                              "system OPSMTPCS2 \"03.00 14\"");
+  text = replaced(text, "sett_code \"\"            # no settlement terms", "sett_code \"S1\"");
+  text = replaced(text, "  sett_code \"\"\n", "  sett_code \"S2\"\n");
+  text += "table cesett.m\nrow\n  category \"S1\"\n  3 10\n  7 20\n  11 30\n  15 40\n"
+          "  19 2.5\n  27 2.0\n  35 1.5\n  43 1.0\n";
+  fixture::TestCompany company(text, "load-settlement");
+  const LoadRun run = load(company, "O");
+  ASSERT_EQ(run.program.status, 0) << run.program.output;
+
+  ophead_rec by_category{};
+  ASSERT_TRUE(read_header(company, "000101", by_category));
+  EXPECT_EQ(row_text(by_category.sett_terms), "S1");
+  EXPECT_DOUBLE_EQ(by_category.smt_disc, 2.5);
+  EXPECT_EQ(by_category.smt_days, 10);
+  EXPECT_EQ(by_category.sett_days[0], 20);
+  EXPECT_EQ(by_category.sett_days[2], 40);
+  EXPECT_DOUBLE_EQ(by_category.sett_pct[0], 2.0);
+  EXPECT_DOUBLE_EQ(by_category.sett_pct[2], 1.0);
+
+  ophead_rec by_key{};  // no category row: the customer's terms key
+  ASSERT_TRUE(read_header(company, "000102", by_key));
+  EXPECT_DOUBLE_EQ(by_key.smt_disc, 3.0);
+  EXPECT_EQ(by_key.smt_days, 14);
+  EXPECT_EQ(by_key.sett_days[0], 0);
+}
+
+TEST(OrderLoad, WithEcTradeTheHeaderGetsItsEcRowFromTheCustomer) {
+  std::string text = replaced(demo_fixture(), "system OP_INSTAL \"YES\"",
+                              "system OP_INSTAL \"YES\"\nsystem SL_INSTAL \"YES\"\nsystem ECSTATE \"GB\"");
+  text += "table slcuste.m\nrow\n  account \"CUST01\"\n  vat_reg \"DE123456789\"\n"
+          "  vat_reg_state \"DE\"\n  party_state \"DE\"\ntable opheade.m\n";
+  fixture::TestCompany company(text, "load-ec");
+  ASSERT_EQ(load(company, "O").program.status, 0);
+  const int handle = dbi_open(company.file("op/opheade.m").c_str(), 0, 0, 0);
+  opheade_rec row{};
+  ASSERT_GE(dbi_read(handle, 1, "000101    ", 1, 0, &row, sizeof row), 0);
+  EXPECT_STREQ(row.our_vat_state, "GB");
+  EXPECT_STREQ(row.client_vat_state, "DE");
+  EXPECT_STREQ(row.client_vat_reg, "DE123456789");
+  EXPECT_STREQ(row.client_ssd_state, "DE");
+  ASSERT_GE(dbi_read(handle, 1, "000102    ", 1, 0, &row, sizeof row), 0);  // no EC row of CUST02
+  EXPECT_STREQ(row.our_vat_state, "GB");
+  EXPECT_STREQ(row.client_vat_reg, "");
+  dbi_close(handle, 0);
 }
 
 }  // namespace
