@@ -89,14 +89,6 @@ double unit_rounded(double value, int decimals, const std::string& order_no) {
   return round_min_unit(rounded(value, decimals), 44, order_no.c_str());
 }
 
-// The unit value the header's flags choose for the gross calculation.
-double gross_unit_value(const opdet_rec* line, const opheadl_rec* lp_header) {
-  const int flags = lp_header ? lp_header->gross_flags : 0;
-  if (flags & 2) return line->unit_qty_ordered;
-  if (flags & 1) return line->unit_qty_allocated;
-  if (flags & 4) return line->unit_qty_despatched;
-  return line->unit_qty_ordered;
-}
 
 double supplementary_quantity(const opdet_rec* line) {
   if (line->qty_despatched > 0) return line->qty_despatched;
@@ -105,6 +97,14 @@ double supplementary_quantity(const opdet_rec* line) {
 }
 
 }  // namespace
+
+double gross_unit_value(const opdet_rec* line, const opheadl_rec* lp_header) {
+  const int flags = lp_header ? lp_header->gross_flags : 0;
+  if (flags & 2) return line->unit_qty_ordered;
+  if (flags & 1) return line->unit_qty_allocated;
+  if (flags & 4) return line->unit_qty_despatched;
+  return line->unit_qty_ordered;
+}
 
 double round_min_unit(double amount, int file, const char* key) {
   MinUnitState& state = min_unit_state();

@@ -25,6 +25,10 @@ void round_min_unit_forget();
 // "OPVATCODE") when the code is blank or unknown. out_code gets the code.
 double vat_rate_or_default(char* out_code, const char* code);
 
+// The selling-unit quantity that the header's price-basis flags choose
+// (ordered, allocated or despatched; ordered without flags).
+double gross_unit_value(const opdet_rec* line, const opheadl_rec* lp_header);
+
 // Sets the line's VAT and supplementary VAT rates and amounts and its net
 // value for a value. Non-zero at once when the sales-tax library taxes lines;
 // 0 without legal paper; else the result of the ICMS calculation.

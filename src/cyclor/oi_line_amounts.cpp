@@ -8,8 +8,10 @@
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "src/datafile/row_access.h"
+#include "src/pricing/factor_conversion.h"
+#include "src/pricing/price_search.h"
 #include "src/datafile/using_da.h"
-#include "src/stock/stock_settings.h"
+#include "src/discounts/cost_by_elements.h"
 
 namespace {
 
@@ -18,29 +20,29 @@ double saved_second = 0;
 
 }  // namespace
 
+// The nine amounts of a line and where the working record keeps each.
+constexpr struct {
+  double opdet_rec::*row;
+  double line_amounts::*kept;
+} kAmountFields[] = {
+    {&opdet_rec::unit_list_price, &line_amounts::unit_list_price},
+    {&opdet_rec::unit_net_price, &line_amounts::unit_net_price},
+    {&opdet_rec::unit_discount, &line_amounts::unit_discount},
+    {&opdet_rec::list_price, &line_amounts::list_price},
+    {&opdet_rec::net_price, &line_amounts::net_price},
+    {&opdet_rec::discount, &line_amounts::discount},
+    {&opdet_rec::search_list_price, &line_amounts::search_list_price},
+    {&opdet_rec::search_net_price, &line_amounts::search_net_price},
+    {&opdet_rec::search_discount, &line_amounts::search_discount},
+};
+
 void oi_put_line_amounts(opdet_rec* line, const line_amounts* amounts) {
-  line->unit_list_price = amounts->unit_list_price;
-  line->unit_net_price = amounts->unit_net_price;
-  line->unit_discount = amounts->unit_discount;
-  line->list_price = amounts->list_price;
-  line->net_price = amounts->net_price;
-  line->discount = amounts->discount;
-  line->search_list_price = amounts->search_list_price;
-  line->search_net_price = amounts->search_net_price;
-  line->search_discount = amounts->search_discount;
+  for (const auto& field : kAmountFields) line->*field.row = amounts->*field.kept;
   std::memcpy(line->vat_ind, amounts->vat_ind, sizeof line->vat_ind);
 }
 
 void oi_get_line_amounts(const opdet_rec* line, line_amounts* amounts) {
-  amounts->unit_list_price = line->unit_list_price;
-  amounts->unit_net_price = line->unit_net_price;
-  amounts->unit_discount = line->unit_discount;
-  amounts->list_price = line->list_price;
-  amounts->net_price = line->net_price;
-  amounts->discount = line->discount;
-  amounts->search_list_price = line->search_list_price;
-  amounts->search_net_price = line->search_net_price;
-  amounts->search_discount = line->search_discount;
+  for (const auto& field : kAmountFields) amounts->*field.kept = line->*field.row;
   std::memcpy(amounts->vat_ind, line->vat_ind, sizeof amounts->vat_ind);
 }
 
@@ -49,6 +51,19 @@ void oi_pricing_unit_prices(opdet_rec* line) {
   line->search_net_price = line->unit_net_price;
   line->search_discount = line->unit_discount;
   std::snprintf(line->alt_unit, sizeof line->alt_unit, "%-6.6s", line->unit);
+}
+
+void oi_line_net_price(order_ctx* order, line_ctx* line) {
+  opdet_rec& row = line->line;
+  row.unit_net_price = row.search_net_price;
+  const currency_ctx& currency = *order->currency;
+  const int decimals =
+      currency.currency_cost_decimals ? currency.value_decimals : currency.stock_value_decimals;
+  if (order->list_unit_price) {
+    line_price_convert(&row, line_item_unit(*line), decimals);
+    return;
+  }
+  row.net_price = factor_unconvert_b(row.unit_net_price, decimals, row.conv_factor, row.conv_operator);
 }
 
 double oi_special_price_pct(char* text, double list_price, double net_price, int percent_sign) {
@@ -62,24 +77,26 @@ double oi_special_price_pct(char* text, double list_price, double net_price, int
 }
 
 double oi_issue_cost(const char* letters) {
-  const stock_settings_rec& cost = stock_settings;
   bool blank = true;
   for (const char* c = letters; c && *c; ++c)
     if (*c != ' ') blank = false;
-  if (blank) return cost.move_value;
-  double result = 0;
-  for (const char* c = letters; *c; ++c) {
-    switch (*c) {
-      case 'L': result += cost.move_labour; break;
-      case 'O': result += cost.move_overhead; break;
-      case 'S': result += cost.move_outwork; break;
-      case 'M':
-        result += cost.move_value - cost.move_labour - cost.move_overhead - cost.move_outwork;
-        break;
-      default: break;
-    }
+  return cost_by_elements(blank ? "" : letters);
+}
+
+void oi_saved_fields(int slot, char* text, int action) {
+  auto& keys = oi_work_block().saved_keys;
+  switch (action) {
+    case 0:
+      for (auto& key : keys) std::memset(key, 0, sizeof key);
+      break;
+    case 1:
+      if (slot >= 1 && slot <= 8) std::snprintf(text, sizeof keys[0] + 1, "%.16s", keys[slot]);
+      break;
+    case 2:
+      if (slot >= 1 && slot <= 8) std::strncpy(keys[slot], text, sizeof keys[slot]);
+      break;
+    default: break;
   }
-  return result;
 }
 
 void oi_saved_amounts(double* first, double* second, int action) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "src/cyclor/order_context.h"
 #include "src/cyclor/order_line.h"
 #include "src/stock/stock_table.h"
 
@@ -29,6 +30,11 @@ static_assert(offsetof(line_amounts, vat_ind) == 72);
 
 void oi_put_line_amounts(opdet_rec* line, const line_amounts* amounts);
 void oi_get_line_amounts(const opdet_rec* line, line_amounts* amounts);
+// Restores the line's unit net price from the price its pricing found and
+// derives its stock-unit prices (all of them again when prices come per unit
+// from the price list), in the order currency's decimals when costs follow
+// them, else in the stock value decimals.
+void oi_line_net_price(order_ctx* order, line_ctx* line);
 // The prices the line's pricing found become its unit-of-sale prices, and its
 // pricing unit its unit of sale.
 void oi_pricing_unit_prices(opdet_rec* line);

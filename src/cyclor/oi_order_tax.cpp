@@ -5,12 +5,20 @@
 #include <cstring>
 
 #include "platform/core/numbers.h"
+#include "platform/globals/globals.h"
+#include "platform/screen/popups.h"
+#include "src/cyclor/order_context.h"
 #include "src/common/order_line_values.h"
 #include "src/datafile/module_switches.h"
 #include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"
 #include "src/discounts/line_tax_amounts.h"
+#include "src/pricing/conversion_build.h"
+#include "src/pricing/currency_codes.h"
+#include "src/pricing/exchange_rate.h"
 #include "src/pricing/narratives.h"
+#include "src/pricing/rounding_rules.h"
+#include "src/pricing/vat_rounding.h"
 #include "src/pricing/vat_codes.h"
 #include "src/tax/excise.h"
 
@@ -92,4 +100,51 @@ int oi_discount_vat(ophead_rec* header, double* gross_total, double* vat_total, 
   *vat_total += vat;
   *gross_total += vemoround(*vat_total, decimals, 0);
   return 1;
+}
+
+double oi_vat_rounding_rate(currency_ctx* currency, int* decimals) {
+  if (!UsingDA0659()) {
+    const int found = exchange_rate_read(currency->base_currency, currency->sl_year,
+                                         currency->currency_code, currency->sl_curr_type,
+                                         currency->sl_period, Getsysdate(), "");
+    if (found != 0 && found != -2) {
+      fpopmsg("rate_missing", currency->sl_year, currency->currency_code, currency->sl_curr_type,
+              0);
+      return 0;
+    }
+    *decimals = current_rate.decimals;
+    const double rate = current_rate.rate == 0 ? 1 : current_rate.rate;
+    if (std::strncmp(current_rate.currency_operator, "/", 1) == 0) return rate;
+    return SysKeyYes("EXCHROUND", "00") ? vemoround(1 / rate, 6, 0) : 1 / rate;
+  }
+  if (currency_convert_dated(currency->base_currency, currency->currency_code,
+                             currency->sl_curr_type, currency->sl_year, currency->sl_period,
+                             Getsysdate(), "", -1, 0) == 0)
+    *decimals = currency_decimals(currency->currency_code);
+  return 0;
+}
+
+double oi_line_vat_rounded(const opdet_rec* line, currency_ctx* currency) {
+  double value = line->vat_amount;
+  int decimals = currency->local_decimals;
+  const bool local = currency->currency_code[0] == '\0' || currency->currency_code[0] == ' ';
+  const char* round_key = GetSysKeyQuiet("OPVATROUND");
+  if (round_key && round_key[0] && std::strspn(round_key, " ") != std::strlen(round_key) && local)
+    return value;
+  const double rate = local ? 0 : oi_vat_rounding_rate(currency, &decimals);
+  char basis[32] = "NONE";
+  SysKeyCopy("CEVATROUND", basis);
+  const char* default_text = GetSysKeyQuiet("OPVATCODE");
+  char code[4];
+  std::snprintf(code, sizeof code, "%.3s", default_text ? default_text : "");
+  if (std::strncmp(line->vat_code, code, 3) != 0 &&
+      vat_code_read(line->vat_code, nullptr, 0, 0, "R ", nullptr))
+    std::snprintf(code, sizeof code, "%.3s", line->vat_code);
+  cerrule_rec rule{};
+  if (vat_rounding_rule(code, &rule, 0)) {
+    double second = 0;
+    apply_rounding_rule(&value, &second, rule.round_rule, rate, currency->local_decimals, decimals,
+                        basis, currency->currency_code);
+  }
+  return value;
 }

@@ -29,3 +29,11 @@ int oi_discount_vat(ophead_rec* header, double* gross_total, double* vat_total, 
 // "OPDISCVAT" through the VAT matrix for the tax class; 0 when the key is
 // missing or blank; an invalid code keeps the last rate found in the run.
 double oi_discount_vat_rate(const char* tax_class);
+// The line's VAT amount after the rounding rule of its VAT code (the
+// default code "OPVATCODE" unless the line's own code is a sales code).
+double oi_line_vat_rounded(const opdet_rec* line, currency_ctx* currency);
+// The rate between the order currency and the base currency that VAT
+// rounding needs, and the decimals to round to in *decimals; 0 when the
+// rate is missing (after the pop-up "rate_missing") or the dated conversion
+// prepared it.
+double oi_vat_rounding_rate(currency_ctx* currency, int* decimals);

@@ -43,3 +43,8 @@ void currency_ctx_start(currency_ctx& currency, int sysdir_handle) {
   oi_print_format(currency.value_format, currency.value_decimals);
   oi_field_format(currency.value_field, currency.value_decimals);
 }
+
+oi_work& oi_work_block() {
+  static oi_work work{};
+  return work;
+}

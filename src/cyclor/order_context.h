@@ -151,6 +151,9 @@ struct oi_work {
   char origx_row[54];         // an original-order cross-reference row
 };
 
+// The program's one work block of the library.
+oi_work& oi_work_block();
+
 // The stock row of a line's warehouse and product as the stock routines of
 // the order-input library pass it, with their working fields.
 struct stock_context {

@@ -35,15 +35,6 @@ bool deferred(const char* code, int keep_unrounded) {
   return vat_rounding_rule(code, &rule, 0) != 0;
 }
 
-// The selling-unit quantity that the header's price-basis flags choose.
-double basis_quantity(const opdet_rec* line, const opheadl_rec* lp_header) {
-  const int flags = lp_header ? lp_header->gross_flags : 0;
-  if (flags & 2) return line->unit_qty_ordered;
-  if (flags & 1) return line->unit_qty_allocated;
-  if (flags & 4) return line->unit_qty_despatched;
-  return line->unit_qty_ordered;
-}
-
 }  // namespace
 
 void line_tax_amounts(char* vat_code, double* vat_rate, char* svat_code, double* svat_rate,
@@ -121,7 +112,7 @@ void line_tax_amounts(char* vat_code, double* vat_rate, char* svat_code, double*
   const bool gross_calc = legal && SysKeyYes("LPGROSCALC", "00");
   double gross_kept = 0;
   if (gross_calc) {
-    goods = basis_quantity(line, lp_header) * line->unit_list_price;
+    goods = gross_unit_value(line, lp_header) * line->unit_list_price;
     gross_kept = goods;
   }
 

@@ -12,6 +12,7 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/features.h"
+#include "platform/core/times.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
 #include "src/common/order_line_values.h"
@@ -31,6 +32,27 @@ system PRFILESDD "pr/"
 system NLFILESDD "nl/"
 )";
 
+// The local currency GBP and the sales ledger's currency type 01, as the
+// recount and the currency settings read them.
+inline constexpr std::string_view ledger_currency = R"(
+system LOCALDEC "2"
+system STQTYDEC "2"
+system STVALDEC "2"
+system BASECURR "GBP"
+system SLCURRTYPE "01"
+system SLYEAR "25"
+system SLPERIOD "01"
+table cencur.m
+row
+  0 "     GBP  "
+  11 "Pound Sterling"
+  79 2
+row
+  0 "        01"
+  45 "Sales"
+  77 "Y"
+)";
+
 class LibraryCompany {
  public:
   // With a keystroke script the screen runs scripted, captured in
@@ -47,6 +69,7 @@ class LibraryCompany {
     features_reload();
     narrative_caches_reset();
     setapp("op", "order_entry", 0);
+    gettime(Getsyspdate(), Getsystime(), Getsysdate());
     if (!script.empty()) {
       std::ofstream(company_.file("script.keys")) << script;
       std::string error;

@@ -123,3 +123,38 @@ row
   EXPECT_DOUBLE_EQ(oi_product_volume(nullptr, handle, "01", "BOXE"), 0);  // a near key
   EXPECT_DOUBLE_EQ(oi_product_volume(nullptr, handle, "02", "BOX"), 0);
 }
+
+TEST(LineNetPrice, FromThePricingPriceByTheFactorInTheCostDecimals) {
+  currency_ctx currency{};
+  currency.stock_value_decimals = 2;
+  currency.value_decimals = 3;
+  order_ctx order{};
+  order.currency = &currency;
+  line_ctx line{};
+  line.line.search_net_price = 12;
+  line.line.unit_net_price = 99;
+  line.line.conv_factor = 7;
+  std::strcpy(line.line.conv_operator, "*");
+  oi_line_net_price(&order, &line);
+  EXPECT_DOUBLE_EQ(line.line.unit_net_price, 12);
+  EXPECT_DOUBLE_EQ(line.line.net_price, 1.71);
+  currency.currency_cost_decimals = 1;
+  oi_line_net_price(&order, &line);
+  EXPECT_DOUBLE_EQ(line.line.net_price, 1.714);
+}
+
+TEST(SavedFields, EightSlotsOfLineKeys) {
+  char key[17] = "000101       1";
+  oi_saved_fields(1, key, 2);
+  std::strcpy(key, "000101       8");
+  oi_saved_fields(8, key, 2);
+  char out[17] = {};
+  oi_saved_fields(1, out, 1);
+  EXPECT_STREQ(out, "000101       1");
+  oi_saved_fields(8, out, 1);
+  EXPECT_STREQ(out, "000101       8");
+  oi_saved_fields(9, key, 2);  // outside the array: nothing stored
+  oi_saved_fields(0, nullptr, 0);
+  oi_saved_fields(8, out, 1);
+  EXPECT_STREQ(out, "");
+}

@@ -1,0 +1,127 @@
+// The recount of a stored order into its header: totals from the lines,
+// base-currency values, the order discount and its VAT.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "src/cyclor/oi_recount.h"
+#include "src/cyclor/tests/library_company.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/row_access.h"
+
+namespace {
+
+#define AT(field) std::to_string(offsetof(opdet_rec, field))
+
+// A stock line of 5 at 10 (cost 6), a service line of 40 (cost 30), a
+// comment and a bundle component, all at 20 % VAT.
+std::string order_fixture(const char* customer_currency, double order_discount) {
+  std::string text = std::string(ledger_currency) + R"(
+table cevat.m
+table cevatmat.m
+table slcust.m
+row
+  customer "CUST01"
+  currency ")" + std::string(customer_currency) + R"("
+table ophead.m
+row
+  order_no "000101"
+  customer "CUST01"
+  status "5"
+  374 )" + std::to_string(order_discount) + R"(
+  993 77.0
+row
+  order_no "000102"
+  customer "NOBODY"
+  status "5"
+  993 77.0
+table opdet.m
+)";
+  auto line = [](int number, const char* type, double qty, double unit_cost, double value,
+                 const char* extra = "") {
+    char lineno[8];
+    std::snprintf(lineno, sizeof lineno, "%4d", number);
+    return std::string("row\n  order_no \"000101\"\n  lineno \"") + lineno + "\"\n  " +
+           AT(line_type) + " \"" + type + "\"\n  " + AT(order_line_status) + " \" \"\n  " +
+           AT(qty_ordered) + " " + std::to_string(qty) + "\n  " + AT(qty_allocated) + " " +
+           std::to_string(qty) + "\n  " + AT(unit_qty_allocated) + " " + std::to_string(qty) +
+           "\n  " + AT(unit_cost) + " " + std::to_string(unit_cost) + "\n  " + AT(value) + " " +
+           std::to_string(value) + "\n  " + AT(vat_rate) + " 20.0\n  " + AT(weight) + " 1.5\n" +
+           extra;
+  };
+  text += line(1, "P", 5, 6, 50);
+  text += line(2, "S", 1, 30, 40);
+  text += line(3, "C", 0, 0, 0);
+  text += line(4, "b", 2, 100, 500);
+  return text;
+}
+
+ophead_rec stored_header(const LibraryCompany& company, const char* order_no) {
+  ophead_rec header{};
+  const int handle = dbi_open(company.file("op/ophead.m").c_str(), 0, 0, 0);
+  char key[16];
+  std::snprintf(key, sizeof key, "%-10.10s", order_no);
+  EXPECT_GE(dbi_read(handle, 1, key, 1, 0, &header, sizeof header), 0) << key;
+  dbi_close(handle, 0);
+  return header;
+}
+
+void recount(const char* order_no) {
+  ophead_rec header{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", order_no);
+  ASSERT_TRUE(FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0));
+  ophead_xstruct extension{};
+  opheadl_rec tax_details{};
+  oi_recount_order(&header, &extension, &tax_details);
+}
+
+}  // namespace
+
+TEST(Recount, TotalsOfTheLinesInTheHeader) {
+  for (const char* currency : {"", "GBP"}) {
+    SCOPED_TRACE(currency);
+    LibraryCompany company(order_fixture(currency, 0), std::string("recount-") + currency);
+    recount("000101");
+    const ophead_rec header = stored_header(company, "000101");
+    EXPECT_NEAR(header.net_value, 90, 1e-9);
+    EXPECT_NEAR(header.gross_value, 108, 1e-9);
+    EXPECT_NEAR(header.order_cost, 60, 1e-9);
+    EXPECT_NEAR(header.net_value_base, 90, 1e-9);
+    EXPECT_NEAR(header.gross_value_base, 108, 1e-9);
+    EXPECT_NEAR(header.order_cost_base, 60, 1e-9);
+    EXPECT_DOUBLE_EQ(header.discount_base, 0);
+    EXPECT_STREQ(header.status, "5");
+  }
+}
+
+TEST(Recount, OrderDiscountLowersNetAndGross) {
+  LibraryCompany company(order_fixture("", -10), "recount-discount");
+  recount("000101");
+  const ophead_rec header = stored_header(company, "000101");
+  EXPECT_NEAR(header.net_value, 80, 1e-9);
+  EXPECT_NEAR(header.gross_value, 98, 1e-9);  // no discount VAT code: the VAT stays 18
+  EXPECT_DOUBLE_EQ(header.discount_base, -10);
+}
+
+TEST(Recount, MissingCustomerLeavesTheHeader) {
+  LibraryCompany company(order_fixture("", 0), "recount-no-customer");
+  recount("000102");
+  const ophead_rec header = stored_header(company, "000102");
+  EXPECT_DOUBLE_EQ(header.net_value, 77);
+  EXPECT_DOUBLE_EQ(header.gross_value, 0);
+}
+
+TEST(Recount, OrderCurrencyOfTheContext) {
+  LibraryCompany company(order_fixture("", 0), "recount-currency");
+  currency_ctx currency{};
+  currency.local_decimals = 2;
+  oi_order_currency(&currency, "", -1);
+  EXPECT_EQ(currency.value_decimals, 2);
+  EXPECT_STREQ(currency.value_format, "%20.2f");
+  EXPECT_STREQ(currency.value_field, "N20.2");
+  EXPECT_STREQ(currency.currency_code, "");
+}
