@@ -36,7 +36,7 @@ void CredCheckOrder(order_load_state& r) {
   const long oldest_day = datchk(Getsysdate()) - r.settings.credit_days;
   char limit_text[32] = {}, ledger_text[32] = {}, orders_text[32] = {};
   const std::string account(row_text(r.header.customer));
-  oi_credit_check(customers, &r.header, &customer, r.order_total, &over_limit, &ledger_balance, -1, r.slitem,
+  oi_credit_check(customers, &r.header, &customer, r.order_total, &over_limit, &ledger_balance, -1, r.files.slitem,
                   item_key, &last_day, oldest_day, limit_text, ledger_text, orders_text, r.currency.value_format,
                   r.settings.out_ord, r.order_total, &item, r.settings.credit_check, r.settings.stat_ord,
                   account.c_str());
@@ -51,8 +51,8 @@ void end_of_order(order_load_state& r) {
 
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", ophead_key(row_text(r.header.order_no)).c_str());
-  if (ARead(r.ophead, readmode::exact, key, 1, lockflag::none, nullptr, 0) >= 0)
-    ARewrite(r.ophead, &r.header, ophead_size, 0);
+  if (ARead(r.files.ophead, readmode::exact, key, 1, lockflag::none, nullptr, 0) >= 0)
+    ARewrite(r.files.ophead, &r.header, ophead_size, 0);
   opheadl_rec tax_details{};
   oi_recount_order(&r.header, &r.header_ext, &tax_details);
 
@@ -60,5 +60,5 @@ void end_of_order(order_load_state& r) {
   settings.load_mode = r.load_mode;
   settings.qty_dec = r.settings.qty_decimals;
   settings.value_dec = r.settings.value_decimals;
-  print_order(r.spool, r.opdet, r.header, r.credit_note, settings);
+  print_order(r.spool, r.files.opdet, r.header, r.credit_note, settings);
 }

@@ -201,7 +201,7 @@ void load_write_line(order_load_state& r, opdet_rec& line) {
   r.line_ext = opdet_xstruct{};
   std::memcpy(&r.line_ext, &r.header_ext, 1);
   FXSelect(opdet_file, 180);
-  FileWritex(opdet_file, -1, r.opdet, &line, &r.line_ext, 1, opdet_size, sizeof r.line_ext);
+  FileWritex(opdet_file, -1, r.files.opdet, &line, &r.line_ext, 1, opdet_size, sizeof r.line_ext);
   load_line_history(line);
 }
 
@@ -228,7 +228,7 @@ void comment_line(order_load_state& r) {
   set_row_text(line.line_type, "C");
   set_row_text(line.warehouse, r.fields[wc_warehouse]);
   set_row_text(line.description2, work_comment_text(r.fields));
-  AWrite(r.opdet, &line, opdet_size, 0);
+  AWrite(r.files.opdet, &line, opdet_size, 0);
   load_line_history(line);
   ++r.lines_loaded;
 }
