@@ -82,7 +82,8 @@ void BM_OrderLoad(benchmark::State& state) {
 BENCHMARK(BM_OrderLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same rows (a header per order, its lines) inserted one statement at a
-// time into a keyed SQLite table in WAL mode, as the table layer stores them.
+// time into a keyed SQLite table in WAL mode with the table layer's
+// synchronous setting, as the table layer stores them.
 void BM_BareSqliteInsert(benchmark::State& state) {
   const std::string directory =
       (std::filesystem::temp_directory_path() / ("order_load_bench_" + std::to_string(::getpid()))).string();
@@ -92,7 +93,7 @@ void BM_BareSqliteInsert(benchmark::State& state) {
     std::filesystem::create_directories(directory);
     sqlite3* db = nullptr;
     sqlite3_open((directory + "/rows.db").c_str(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; CREATE TABLE rows(k BLOB, r BLOB); CREATE INDEX rows_k ON rows(k);",
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE rows(k BLOB, r BLOB); CREATE INDEX rows_k ON rows(k);",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO rows(k, r) VALUES(?, ?)", -1, &insert, nullptr);
