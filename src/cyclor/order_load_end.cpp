@@ -26,8 +26,7 @@
 void CredCheckOrder(order_load_state& r) {
   if (!SysKeyYes("OLCREDCHK", "00")) return;
   if (r.load_mode != 'O' || r.header.status[0] == ophead_status::forward_order) return;
-  int customers = -1;
-  customers = load_open_table(r.settings.sl_dir, slcust_table, 0);
+  const int customers = load_line_table(r, load_table::customers);
   slcust_rec customer{};
   slitem_rec item{};
   char item_key[121] = {};
@@ -41,7 +40,6 @@ void CredCheckOrder(order_load_state& r) {
                   item_key, &last_day, oldest_day, limit_text, ledger_text, orders_text, r.currency.value_format,
                   r.settings.out_ord, r.order_total, &item, r.settings.credit_check, r.settings.stat_ord,
                   account.c_str());
-  if (customers >= 0) dbi_close(customers, 0);
   if (over_limit) set_row_text(r.header.status, r.header.status[0] == ophead_status::back_order ? "3" : "2");
 }
 

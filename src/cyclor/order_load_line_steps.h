@@ -13,9 +13,12 @@
 std::string load_error_text(const char* format, const char* a, const char* b = "", const char* c = "",
                             const char* d = "");
 
-// Opens a table of a directory in the mode (0 read, 2 update); -1 when it
-// cannot be opened.
-int load_open_table(const char* directory, const char* table, int mode);
+// The tables the line steps read and update. Each is opened at its first use
+// and kept open for the run (the run's end closes every table): opening and
+// closing them for every line would cost far more than the line's own work.
+enum class load_table { stock, customers, services, categories, system };
+// The table's handle; -1 when it cannot be opened.
+int load_line_table(const order_load_state& r, load_table which);
 
 // The order is in a currency of its own (the customer's), not the local one.
 bool foreign_currency(const order_load_state& r);
@@ -37,6 +40,16 @@ struct load_line_numbers_rec {
 };
 // 1 when all three pass; else the refusal is reported and 0 returned.
 int load_line_numbers(order_load_state& r, const std::string& code, load_line_numbers_rec& out);
+
+// Prices of a line: with keep_work_prices the work file's net price, list
+// price and discount; otherwise the item's own price, in the order's
+// currency, as list and net price without discount.
+void load_line_prices(order_load_state& r, opdet_rec& line, const load_line_numbers_rec& numbers,
+                      bool keep_work_prices, double item_price);
+
+// A text blank-padded or cut to the width; a text of blanks only.
+std::string load_padded(const std::string& text, int width);
+bool load_blank(std::string_view text);
 
 // Copies list price, net price and discount into the unit-of-sale and the
 // price-search copies.

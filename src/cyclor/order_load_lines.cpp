@@ -15,6 +15,7 @@
 #include "src/common/unit_conversion.h"
 #include "src/cyclor/order_line_history.h"
 #include "src/cyclor/order_service.h"
+#include "src/stock/stock_table.h"
 #include "src/cyclor/order_load_report.h"
 #include "src/cyclor/order_load_steps.h"
 #include "src/cyclor/order_load_rules.h"
@@ -42,13 +43,17 @@ int column_number(const std::string& text, int decimals, double* value) {
   return numchk(text.c_str(), value, decimals) == 0 ? 1 : -1;
 }
 
-std::string padded(const std::string& text, int width) {
+}  // namespace
+
+std::string load_padded(const std::string& text, int width) {
   char out[64];
   std::snprintf(out, sizeof out, "%-*.*s", width, width, text.c_str());
   return out;
 }
 
-bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+bool load_blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+namespace {
 
 // A text of a packed row at an offset, n characters at most.
 std::string row_field(const void* row, int offset, int length) {
@@ -64,12 +69,24 @@ std::string load_error_text(const char* format, const char* a, const char* b, co
   return text;
 }
 
-int load_open_table(const char* directory, const char* table, int mode) {
+int load_line_table(const order_load_state& r, load_table which) {
+  struct table_of_run {
+    int handle = -1;
+  };
+  static table_of_run tables[5];
+  table_of_run& table = tables[static_cast<int>(which)];
+  if (table.handle >= 0) return table.handle;
   char path[512];
-  evalpath(path, directory, table);
-  int handle = -1;
-  AOpen(path, nullptr, mode, &handle, 0, 0);
-  return handle;
+  int mode = 0;
+  switch (which) {
+    case load_table::stock: evalpath(path, r.settings.st_dir, stock_table), mode = 2; break;
+    case load_table::customers: evalpath(path, r.settings.sl_dir, slcust_table), mode = 2; break;
+    case load_table::services: evalpath(path, r.settings.op_dir, opserv_table); break;
+    case load_table::categories: evalpath(path, r.settings.op_dir, "opcos.m"); break;
+    case load_table::system: std::snprintf(path, sizeof path, "%s", sysdir_path()); break;
+  }
+  AOpen(path, nullptr, mode, &table.handle, 0, 0);
+  return table.handle;
 }
 
 bool foreign_currency(const order_load_state& r) { return r.currency.currency_code[0] != '\0'; }
@@ -86,6 +103,19 @@ double load_in_base_currency(const order_load_state& r, double amount) {
   if (!foreign_currency(r)) return amount;
   const double rate = current_rate.rate != 0 ? current_rate.rate : 1;
   return current_rate.currency_operator[0] == '/' ? amount / rate : amount * rate;
+}
+
+void load_line_prices(order_load_state& r, opdet_rec& line, const load_line_numbers_rec& numbers,
+                      bool keep_work_prices, double item_price) {
+  if (keep_work_prices) {
+    line.net_price = numbers.net_price;
+    work_column_number(r.fields[wc_list_price], &line.list_price);
+    work_column_number(r.fields[wc_discount], &line.discount);
+  } else {
+    line.list_price = line.net_price = load_in_order_currency(r, item_price);
+    line.discount = 0;
+  }
+  set_other_prices(line);
 }
 
 void set_other_prices(opdet_rec& line) {
@@ -125,21 +155,17 @@ void detail_fields(order_load_state& r, opdet_rec& line, const char* item_decima
   vat_matrix_lookup(vat_code, r.header.vat_type, item_tax_class, "");
   set_row_text(line.vat_code, vat_code);
   line.supp_vat_code[0] = '\0';
-  if (SysKeyYes("OPSUPPVAT", "00") && !blank(row_text(line.vat_code))) {
+  if (SysKeyYes("OPSUPPVAT", "00") && !load_blank(row_text(line.vat_code))) {
     char replaced[4] = {};
     vat_code_substitute(line.vat_code, replaced, "");
     set_row_text(line.supp_vat_code, row_text(replaced));
   }
 
   r.line_ext = opdet_xstruct{};
-  int category = -1;
-  int sysdir = -1;
-  category = load_open_table(r.settings.op_dir, "opcos.m", 0);
-  AOpen(sysdir_path(), nullptr, 0, &sysdir, 0, 0);
+  const int category = load_line_table(r, load_table::categories);
+  const int sysdir = load_line_table(r, load_table::system);
   line_nominal_codes(&line, r.currency.cos_post, r.currency.service_cos, r.currency.nl_goods, r.currency.nl_stock,
                      r.currency.nl_cost, r.currency.nl_sales, sysdir, category, r.customer.category);
-  if (category >= 0) dbi_close(category, 0);
-  if (sysdir >= 0) dbi_close(sysdir, 0);
 
   double vat_rate = 0, svat_rate = 0, svat_amount = 0, goods = 0, vat_amount = 0, net = 0, total = 0;
   double excise = 0, excise_rate = 0, assessable = 0, core = 0;
@@ -180,8 +206,7 @@ void load_write_line(order_load_state& r, opdet_rec& line) {
 }
 
 void load_customer_balance(order_load_state& r, const opdet_rec& line) {
-  int handle = -1;
-  handle = load_open_table(r.settings.sl_dir, "slcust.m", 2);
+  const int handle = load_line_table(r, load_table::customers);
   slcust_rec customer{};
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-8.8s", r.header.customer);
@@ -193,7 +218,6 @@ void load_customer_balance(order_load_state& r, const opdet_rec& line) {
     ARewrite(handle, &customer, sizeof customer, 0);
     dbi_unlock(handle, 0);
   }
-  if (handle >= 0) dbi_close(handle, 0);
 }
 
 void comment_line(order_load_state& r) {
@@ -242,7 +266,7 @@ void load_analysis_codes(order_load_state& r, opdet_rec& line, const char* a, co
   char* codes[3] = {line.analysis_a, line.analysis_b, line.analysis_c};
   for (int i = 0; i < 3; ++i) {
     const std::string code = row_field(own[i], 0, 10);
-    std::snprintf(codes[i], sizeof line.analysis_a, "%s", blank(code) ? row_field(header[i], 0, 10).c_str() : code.c_str());
+    std::snprintf(codes[i], sizeof line.analysis_a, "%s", load_blank(code) ? row_field(header[i], 0, 10).c_str() : code.c_str());
   }
   set_row_text(line.analysis_code_1, row_text(r.customer.text_312).substr(0, 10));
   set_row_text(line.analysis_code_2, row_text(r.customer.text_324).substr(0, 10));
@@ -262,14 +286,12 @@ void load_price_search(order_load_state& r, opdet_rec& line, char* stock_unit, s
 
 void ser_lines(order_load_state& r) {
   r.gosub.enter("ser_lines");
-  const std::string code = padded(r.fields[wc_product], 20);
+  const std::string code = load_padded(r.fields[wc_product], 20);
   opserv_rec service{};
-  int handle = -1;
-  handle = load_open_table(r.settings.op_dir, opserv_table, 0);
+  const int handle = load_line_table(r, load_table::services);
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", code.c_str());
   const bool found = handle >= 0 && ARead(handle, readmode::exact, key, 1, lockflag::none, &service, sizeof service) >= 0;
-  if (handle >= 0) dbi_close(handle, 0);
   if (!found) {
     load_error(r, load_error_text("Order no. %s, service Code %s not found.", r.order_no, code.c_str()).c_str());
     return;
@@ -284,12 +306,12 @@ void ser_lines(order_load_state& r) {
   set_row_text(line.warehouse, "  ");
   set_row_text(line.product, code);
   const std::string& description = r.fields[wc_description];
-  set_row_text(line.description, blank(description) ? row_text(service.description) : description.substr(0, 20));
+  set_row_text(line.description, load_blank(description) ? row_text(service.description) : description.substr(0, 20));
   const std::string& unit = r.fields[wc_unit];
-  set_row_text(line.unit, blank(unit) ? row_text(service.unit) : std::string_view(unit));
+  set_row_text(line.unit, load_blank(unit) ? row_text(service.unit) : std::string_view(unit));
   set_row_text(line.order_line_status, r.load_mode == 'I' ? "D" : " ");
   line.bin[0] = '\0';
-  const std::string text2 = blank(description) ? std::string(row_text(service.description2)) : description;
+  const std::string text2 = load_blank(description) ? std::string(row_text(service.description2)) : description;
   set_row_text(line.description2, load_service_description2(text2, r.fields[wc_month]));
   set_row_text(line.disc_code, row_text(service.disc_code));
   set_row_text(line.nl_cat, row_text(service.nl_cat));
@@ -303,15 +325,7 @@ void ser_lines(order_load_state& r) {
   set_row_text(line.alt_unit, std::string(row_text(service.unit)).substr(0, 6));
 
   line.cost = numbers.cost_given ? vemoround(numbers.cost, r.settings.value_decimals, 0) : load_in_order_currency(r, service.cost);
-  if (numbers.price_given) {
-    line.net_price = numbers.net_price;
-    work_column_number(r.fields[wc_list_price], &line.list_price);
-    work_column_number(r.fields[wc_discount], &line.discount);
-  } else {
-    line.list_price = line.net_price = load_in_order_currency(r, service.price);
-    line.discount = 0;
-  }
-  set_other_prices(line);
+  load_line_prices(r, line, numbers, numbers.price_given, service.price);
   if (!numbers.price_given) load_price_search(r, line, service.unit, nullptr, r.settings.qty_decimals);
   detail_fields(r, line, "", r.settings.qty_decimals, service.tax_class);
   load_line_value_tax(r, line);

@@ -31,24 +31,14 @@
 
 namespace {
 
-bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
-std::string padded(const std::string& text, int width) {
-  char out[64];
-  std::snprintf(out, sizeof out, "%-*.*s", width, width, text.c_str());
-  return out;
-}
-
-// The stock table for one line: opened for update, the row of warehouse and
-// product read with a lock (the operator is told while another user holds
-// it), closed on every way out.
+// The stock row of one line: read with a lock (the operator is told while
+// another user holds it) and released on every way out.
 class line_stock {
  public:
-  explicit line_stock(const order_load_state& r) {
-    handle_ = load_open_table(r.settings.st_dir, stock_table, 2);
-  }
+  explicit line_stock(const order_load_state& r) : handle_(load_line_table(r, load_table::stock)) {}
   ~line_stock() {
-    if (handle_ >= 0) dbi_close(handle_, 0);
+    if (handle_ >= 0) dbi_unlock(handle_, 0);
   }
   line_stock(const line_stock&) = delete;
   line_stock& operator=(const line_stock&) = delete;
@@ -70,7 +60,7 @@ class line_stock {
   int handle() const { return handle_; }
 
  private:
-  int handle_ = -1;
+  int handle_;
 };
 
 double round_qty(double value, int decimals) { return vemoround(value, decimals, 0); }
@@ -177,7 +167,7 @@ void record_history(order_load_state& r, const opdet_rec& line, const stock_rec&
 void stk_lines(order_load_state& r) {
   r.gosub.enter("stk_lines");
   const std::string warehouse = r.fields[wc_warehouse];
-  const std::string product = padded(r.fields[wc_product], 20);
+  const std::string product = load_padded(r.fields[wc_product], 20);
   char key[32];
   std::snprintf(key, sizeof key, "%-2.2s%-20.20s", warehouse.c_str(), product.c_str());
 
@@ -192,7 +182,7 @@ void stk_lines(order_load_state& r) {
                            product.c_str()));
     return;
   }
-  const bool own_decimals = !blank(row_text(stock.qty_decimals));
+  const bool own_decimals = !load_blank(row_text(stock.qty_decimals));
   const int item_dec = own_decimals ? std::atoi(std::string(row_text(stock.qty_decimals)).c_str()) : r.settings.qty_decimals;
   load_line_numbers_rec numbers;
   if (!load_line_numbers(r, product, numbers)) {
@@ -226,11 +216,11 @@ void stk_lines(order_load_state& r) {
   set_row_text(line.warehouse, warehouse);
   set_row_text(line.product, product);
   const std::string& description = r.fields[wc_description];
-  set_row_text(line.description, blank(description) ? row_text(stock.description) : description.substr(0, 20));
-  set_row_text(line.description2, blank(description) ? std::string(row_text(stock.long_description)).substr(0, 40)
+  set_row_text(line.description, load_blank(description) ? row_text(stock.description) : description.substr(0, 20));
+  set_row_text(line.description2, load_blank(description) ? std::string(row_text(stock.long_description)).substr(0, 40)
                                                      : description);
   const std::string& unit = r.fields[wc_unit];
-  set_row_text(line.unit, blank(unit) ? row_text(stock.unit) : std::string_view(unit));
+  set_row_text(line.unit, load_blank(unit) ? row_text(stock.unit) : std::string_view(unit));
   line.order_line_status[0] = plan.line_status;
   set_row_text(line.bin, row_text(stock.stock_bin));
   set_row_text(line.disc_code, row_text(stock.analysis_d).substr(0, 8));
@@ -256,16 +246,8 @@ void stk_lines(order_load_state& r) {
                                                            : stock.average_cost);
   const std::string customer(row_text(r.header.customer));
   const bool keeps_prices =
-      (std::string(r.settings.epos_misc) == "*ALL*" || padded(customer, 8) == padded(r.settings.epos_misc, 8)) && numbers.price_given;
-  if (keeps_prices) {
-    line.net_price = numbers.net_price;
-    work_column_number(r.fields[wc_list_price], &line.list_price);
-    work_column_number(r.fields[wc_discount], &line.discount);
-  } else {
-    line.list_price = line.net_price = load_in_order_currency(r, stock.selling_price);
-    line.discount = 0;
-  }
-  set_other_prices(line);
+      (std::string(r.settings.epos_misc) == "*ALL*" || load_padded(customer, 8) == load_padded(r.settings.epos_misc, 8)) && numbers.price_given;
+  load_line_prices(r, line, numbers, keeps_prices, stock.selling_price);
   set_row_text(line.alt_unit, std::string(row_text(stock.unit)).substr(0, 6));
   if (!keeps_prices) load_price_search(r, line, stock.unit, &stock, item_dec);
   detail_fields(r, line, stock.qty_decimals, item_dec, stock.product_tax_class);

@@ -55,7 +55,7 @@ std::string company_fixture() {
       const bool service = l == kLinesPerOrder;
       std::snprintf(buffer, sizeof buffer,
                     "row\n  0 \"S%06d   %4d\"\n  16 \"%s\"\n  18 \"%s\"\n  22 \"%s\"\n  66 \"EACH\"\n"
-                    "  202 1.0\n  226 10.0\n  234 9.0\n  242 -10.0\n  266 6.0\n  441 \"*\"\n  467 1.0\n"
+                    "  202 1.0\n  507 1.0\n  226 10.0\n  234 9.0\n  242 -10.0\n  266 6.0\n  441 \"*\"\n  467 1.0\n"
                     "  700 \"V20\"\n",
                     n, l, service ? "S" : "P", service ? "  " : "01", service ? "MAINT" : "WIDGET");
       lines += buffer;
@@ -79,10 +79,11 @@ void BM_OrderLoad(benchmark::State& state) {
   state.counters["per_line"] = benchmark::Counter(kLines, benchmark::Counter::kIsIterationInvariantRate |
                                                               benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_OrderLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_OrderLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same rows (a header per order, its lines) inserted one statement at a
-// time into a keyed SQLite table in WAL mode, as the table layer stores them.
+// time into a keyed SQLite table in WAL mode with the table layer's
+// synchronous setting, as the table layer stores them.
 void BM_BareSqliteInsert(benchmark::State& state) {
   const std::string directory =
       (std::filesystem::temp_directory_path() / ("order_load_bench_" + std::to_string(::getpid()))).string();
@@ -92,7 +93,7 @@ void BM_BareSqliteInsert(benchmark::State& state) {
     std::filesystem::create_directories(directory);
     sqlite3* db = nullptr;
     sqlite3_open((directory + "/rows.db").c_str(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; CREATE TABLE rows(k BLOB, r BLOB); CREATE INDEX rows_k ON rows(k);",
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE rows(k BLOB, r BLOB); CREATE INDEX rows_k ON rows(k);",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO rows(k, r) VALUES(?, ?)", -1, &insert, nullptr);

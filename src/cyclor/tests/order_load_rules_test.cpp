@@ -1,8 +1,15 @@
-// The order load's pure line rules: margin limits, service texts, the split
-// of a stock line's quantity, report status texts and the order balance.
+// The order load's line rules: margin limits, service texts, the split of a
+// stock line's quantity, report status texts, the order balance, currency
+// conversion and the checks of a work-file line's numbers.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
+#include "platform/core/appstate.h"
+#include "src/cyclor/order_load_line_steps.h"
 #include "src/cyclor/order_load_rules.h"
+#include "src/pricing/exchange_rate.h"
 
 TEST(OrderLoadRules, MarginIsHeldBetweenItsLimits) {
   struct Case {
@@ -71,4 +78,78 @@ TEST(OrderLoadRules, StatusTexts) {
 TEST(OrderLoadRules, CreditNotesLowerTheOrderBalance) {
   EXPECT_DOUBLE_EQ(load_order_balance(100, 40, "000101    "), 140);
   EXPECT_DOUBLE_EQ(load_order_balance(100, 40, "CN000126  "), 60);
+}
+
+// Amounts of the base currency go into the order currency for pricing, and
+// back into the base currency for a returned quantity's cost.
+TEST(OrderLoadRules, CurrencyConversionBothWays) {
+  order_load_state run;
+  run.currency.value_decimals = 2;
+  EXPECT_DOUBLE_EQ(load_in_order_currency(run, 10.0), 10.0);  // local currency: unchanged
+  EXPECT_DOUBLE_EQ(load_in_base_currency(run, 10.0), 10.0);
+  std::snprintf(run.currency.currency_code, sizeof run.currency.currency_code, "USD");
+  struct Case {
+    const char* op;
+    double rate, base, order;
+  } cases[] = {{"/", 1.25, 10.0, 12.5}, {"*", 1.25, 10.0, 8.0}, {"/", 0, 10.0, 10.0}};
+  const exchange_rate_block saved = current_rate;
+  for (const Case& c : cases) {
+    std::snprintf(current_rate.currency_operator, sizeof current_rate.currency_operator, "%s", c.op);
+    current_rate.rate = c.rate;
+    EXPECT_DOUBLE_EQ(load_in_order_currency(run, c.base), c.order) << c.op << c.rate;
+    EXPECT_DOUBLE_EQ(load_in_base_currency(run, c.order), c.base) << c.op << c.rate;
+  }
+  current_rate = saved;
+}
+
+// The numbers of a work-file line pass numchk or refuse the line with the
+// load's error text, counted on the run.
+TEST(OrderLoadRules, WorkFileNumbersAreCheckedBeforeALineIsWritten) {
+  setapp("op", "order_load", 10);
+  struct Case {
+    const char* quantity;
+    const char* price;
+    const char* cost;
+    const char* error;  // null: accepted
+  } cases[] = {
+      {"5", "9.00", "6.00", nullptr},
+      {"5", "", "", nullptr},  // priced by the system, cost from the item
+      {"0", "9.00", "", "Order No. 000101    , W/H 01, Product WIDGET               Qty          0 invalid."},
+      {"5x", "9.00", "", "Order No. 000101    , W/H 01, Product WIDGET               Qty         5x invalid."},
+      {"5", "9.00", "-1", "Order No. 000101    , W/H 01, Product WIDGET               Cost         -1 invalid."},
+      {"5", "9.0.0", "", "Order No. 000101    , W/H 01, Product WIDGET              , Price      9.0.0 invalid."},
+      {"5", "9.001", "", "Order No. 000101    , W/H 01, Product WIDGET              , Price      9.001 invalid."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quantity + std::string(" ") + c.price + " " + c.cost);
+    order_load_state run;
+    run.settings.qty_decimals = run.settings.value_decimals = 2;
+    std::snprintf(run.order_no, sizeof run.order_no, "000101    ");
+    run.spool = std::tmpfile();
+    ASSERT_NE(run.spool, nullptr);
+    char line[240];
+    std::snprintf(line, sizeof line, "%-10s%-8s%-8s%-8s%-20s%-2s%-20s%10s%10s%10s%10s%-40s%-1s%-3s%10s%-10s%10s",
+                  "STD001", "CUST01", "", "", "", "01", "WIDGET", c.quantity, c.price, "", "", "", "", "", "", "",
+                  c.cost);
+    run.fields = work_line_read(line);
+    load_line_numbers_rec numbers;
+    const int accepted = load_line_numbers(run, load_padded("WIDGET", 20), numbers);
+    std::fflush(run.spool);
+    std::rewind(run.spool);
+    char printed[512] = {};
+    const std::size_t length = std::fread(printed, 1, sizeof printed - 1, run.spool);
+    printed[length] = '\0';
+    std::fclose(run.spool);
+    if (!c.error) {
+      EXPECT_EQ(accepted, 1);
+      EXPECT_EQ(run.errors, 0);
+      EXPECT_DOUBLE_EQ(numbers.quantity, 5);
+      EXPECT_EQ(numbers.price_given, *c.price != '\0');
+      EXPECT_EQ(numbers.cost_given, *c.cost != '\0');
+      continue;
+    }
+    EXPECT_EQ(accepted, 0);
+    EXPECT_EQ(run.errors, 1);
+    EXPECT_NE(std::string(printed).find(c.error), std::string::npos) << printed;
+  }
 }
