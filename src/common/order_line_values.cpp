@@ -361,6 +361,10 @@ double line_value_for_total(const opdet_rec* line, double value) {
   return value;
 }
 
+double line_value_for_total_second(const opdet_rec* line, double value) {
+  return line_value_for_total(line, value);
+}
+
 double order_lines_total(const char* order_no, int handle) {
   static double total = 0;
   total = 0;

@@ -54,5 +54,7 @@ double line_pack_count(const opdet_rec* line, const opdetl_rec* lp_line, double 
                        const opdet_xstruct* extension);
 // The value counted in totals: 0 for bundle components.
 double line_value_for_total(const opdet_rec* line, double value);
+// The same rule, a second entry for the legal-paper amounts.
+double line_value_for_total_second(const opdet_rec* line, double value);
 // The total value of the order's lines, read through the handle; also kept.
 double order_lines_total(const char* order_no, int handle);

@@ -57,7 +57,7 @@ struct opdet_rec {
   double weight;
   char dt_make_wo[2];
   char dt_vehicle_ref[12];
-  char unused_296[36];
+  char line_ref[36];            // line key (14), flag (1), number (20)
   char analysis_code_1[11];
   char analysis_code_2[11];
   char analysis_code_3[11];
@@ -141,6 +141,7 @@ static_assert(offsetof(opdet_rec, cost) == 266);
 static_assert(offsetof(opdet_rec, weight) == 274);
 static_assert(offsetof(opdet_rec, dt_make_wo) == 282);
 static_assert(offsetof(opdet_rec, dt_vehicle_ref) == 284);
+static_assert(offsetof(opdet_rec, line_ref) == 296);
 static_assert(offsetof(opdet_rec, analysis_code_1) == 332);
 static_assert(offsetof(opdet_rec, analysis_code_2) == 343);
 static_assert(offsetof(opdet_rec, analysis_code_3) == 354);

@@ -17,7 +17,7 @@ const dictionary::Registration slitem_definition({
      {"original_amount", 5, offsetof(slitem_rec, original_amount), 8},
      {"outstanding_amount", 5, offsetof(slitem_rec, outstanding_amount), 8},
      {"settlement_discount", 5, offsetof(slitem_rec, settlement_discount), 8},
-     {"status", 1, offsetof(slitem_rec, status), 2}},
+     {"open_indicator", 1, offsetof(slitem_rec, open_indicator), 2}},
     {{"slitem_key", {"account", "reference"}, true}},
     {}});
 

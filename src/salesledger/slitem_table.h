@@ -23,7 +23,7 @@ struct slitem_rec {
   double original_amount;
   double outstanding_amount;
   double settlement_discount;
-  char status[2];               // "O" open, "C" not for automatic credit notes
+  char open_indicator[2];       // "O" open, "C" not for automatic credit notes
   char unused_98[226];
   char text_324[5];
   char unused_329[114];
@@ -37,5 +37,5 @@ static_assert(offsetof(slitem_rec, item_type) == 52);
 static_assert(offsetof(slitem_rec, amount) == 64);
 static_assert(offsetof(slitem_rec, outstanding_amount) == 80);
 static_assert(offsetof(slitem_rec, settlement_discount) == 88);
-static_assert(offsetof(slitem_rec, status) == 96);
+static_assert(offsetof(slitem_rec, open_indicator) == 96);
 static_assert(offsetof(slitem_rec, text_324) == 324);

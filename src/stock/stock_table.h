@@ -74,7 +74,7 @@ struct stock_rec {
   double selling_factor;
   char unused_1178[40];
   double shelf_life;              // not 0: expiry matters
-  char unused_1226[24];
+  double dimensions[3];           // length, width and height of one unit
   double current_material;
   double current_labour;
   double current_overhead;
@@ -87,7 +87,7 @@ struct stock_rec {
   std::int32_t receipts_since_inspection;
   char unused_1538[48];
   double wholesale_value;
-  double worder_allocations;
+  double worder_allocations;      // special allocations to works orders
   char unused_1602[48];
   char nl_ref_code[4];
   char tax_class[2];
@@ -122,11 +122,13 @@ static_assert(offsetof(stock_rec, period_slot_qty) == 914);
 static_assert(offsetof(stock_rec, average_labour) == 1122);
 static_assert(offsetof(stock_rec, purchase_factor) == 1162);
 static_assert(offsetof(stock_rec, shelf_life) == 1218);
+static_assert(offsetof(stock_rec, dimensions) == 1226);
 static_assert(offsetof(stock_rec, current_material) == 1250);
 static_assert(offsetof(stock_rec, inspection_qty) == 1282);
 static_assert(offsetof(stock_rec, y_percentage) == 1514);
 static_assert(offsetof(stock_rec, inspection_frequency) == 1530);
 static_assert(offsetof(stock_rec, wholesale_value) == 1586);
+static_assert(offsetof(stock_rec, worder_allocations) == 1594);
 static_assert(offsetof(stock_rec, nl_ref_code) == 1650);
 static_assert(offsetof(stock_rec, product_tax_class) == 1656);
 static_assert(offsetof(stock_rec, unit_kind) == 1700);

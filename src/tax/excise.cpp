@@ -7,6 +7,8 @@
 #include "platform/core/numbers.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/row_access.h"
+#include "src/datafile/syskeys.h"
+#include "src/pricing/narratives.h"
 
 namespace {
 
@@ -48,4 +50,13 @@ void excise_amount_calc(opdet_xstruct* extension, double value, int decimals) {
   if (!flag_yes(extension->excise_exempt))
     amount = flag_yes(extension->excise_included) ? rate / (100 + rate) * value : rate / 100 * value;
   extension->excise_amount = vemoround(amount, decimals, 0);
+}
+
+double discount_excise_rate(const char* excise_type) {
+  char code[32] = {};
+  if (!SysKeyCopy("OPDISCEXC", code)) return 0;
+  if (!narrative_check("065", code, 0, 0) || !narrative_check("073", excise_type, 0, 1)) return 0;
+  ceexcod_rec row{};
+  if (!excise_code_read(code, &row, 0) || flag_yes(row.excise_disc_flag)) return 0;
+  return row.excise_pct;
 }

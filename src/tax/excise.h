@@ -31,3 +31,7 @@ double excise_amount(double value, const opdet_xstruct* extension, int decimals)
 // Stores the excise of the value, at the extension's own excise_rate, in its
 // excise_amount.
 void excise_amount_calc(opdet_xstruct* extension, double value, int decimals);
+// The excise rate on an order discount: the code named by system key
+// "OPDISCEXC" (a narrative of type "065", the excise type one of type "073");
+// 0 when anything is missing or the code's excise is off.
+double discount_excise_rate(const char* excise_type);

@@ -96,3 +96,11 @@ int lp_icms_ipi_calc(const char* situation, double icms_rate, double ipi_rate, d
   }
   return -1;
 }
+
+namespace {
+constexpr int kKeptBasisBits = 0x38;
+}
+
+int lp_basis_1(int flags) { return (flags & kKeptBasisBits) | 1; }
+int lp_basis_2(int flags) { return (flags & kKeptBasisBits) | 2; }
+int lp_basis_4(int flags) { return (flags & kKeptBasisBits) | 4; }

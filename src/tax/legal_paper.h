@@ -21,3 +21,9 @@ int lp_icms_ipi_calc(const char* situation, double icms_rate, double ipi_rate, d
                      double* net_value, const char* warehouse, const char* product,
                      double list_price, double* carry_net_value, char* carry_warehouse,
                      char* carry_product, double* carry_list_price, int decimals);
+
+// The flags word with its tax price-basis bits set to 1 (allocated), 2
+// (ordered) or 4 (despatched quantities); the bits 0x38 are kept.
+int lp_basis_1(int flags);
+int lp_basis_2(int flags);
+int lp_basis_4(int flags);

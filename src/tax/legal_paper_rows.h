@@ -47,7 +47,7 @@ struct opheadl_rec {
   double ipi_rate;
   char unused_158[136];
   std::int32_t gross_flags;     // 2 first, 1 second, 4 third unit value
-  char unused_298[2];
+  char operation_flag[2];       // "n": the line carries no tax of its own
   char reduced_base[2];         // "Y": base reduced by the state's rate
   char unused_302[209];
 };

@@ -1,0 +1,84 @@
+// The customer's order balance as orders are stored.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "src/cyclor/oi_customer_balance.h"
+#include "src/cyclor/tests/library_company.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/row_access.h"
+
+namespace {
+
+constexpr std::string_view kCustomers = R"(
+table slcust.m
+row
+  customer "CUST01"
+  order_balance 10.0
+row
+  customer "STAT01"
+  order_balance 500.0
+)";
+
+double balance_of(const char* account) {
+  slcust_rec row{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", account);
+  EXPECT_GE(ARead(FileHandle(slcust_file, 1), 1, key, 1, 0, &row, sizeof row), 0);
+  return row.order_balance;
+}
+
+ophead_rec order_of(const char* customer, const char* statement) {
+  ophead_rec header{};
+  std::snprintf(header.customer, sizeof header.customer, "%-8.8s", customer);
+  std::snprintf(header.customer_stat, sizeof header.customer_stat, "%-8.8s", statement);
+  return header;
+}
+
+}  // namespace
+
+TEST(CustomerBalance, FirstStoreAddsTheValueThenOnlyTheChange) {
+  LibraryCompany company(kCustomers, "balance-order");
+  const int handle = FileHandle(slcust_file, 2);
+  ophead_rec header = order_of("CUST01", "");
+  slcust_rec customer{};
+  int first_time = -1;
+  oi_customer_balance(handle, &customer, &header, &first_time, 100, 0, 0);
+  EXPECT_EQ(first_time, 0);
+  EXPECT_DOUBLE_EQ(balance_of("CUST01"), 110);
+  oi_customer_balance(handle, &customer, &header, &first_time, 120, 100, 0);
+  EXPECT_DOUBLE_EQ(balance_of("CUST01"), 130);
+  EXPECT_DOUBLE_EQ(customer.order_balance, 130);  // the buffer holds the customer again
+}
+
+TEST(CustomerBalance, CreditNotesLowerTheBalance) {
+  LibraryCompany company(kCustomers, "balance-credit");
+  const int handle = FileHandle(slcust_file, 2);
+  ophead_rec header = order_of("CUST01", "");
+  slcust_rec customer{};
+  int first_time = -1;
+  oi_customer_balance_credit(&header, &customer, handle, 1, &first_time, 50, 0, 0);
+  EXPECT_DOUBLE_EQ(balance_of("CUST01"), -40);
+  oi_customer_balance_credit(&header, &customer, handle, 0, &first_time, 80, 50, 0);
+  EXPECT_DOUBLE_EQ(balance_of("CUST01"), -10);
+}
+
+TEST(CustomerBalance, StatementAccountWhenAsked) {
+  LibraryCompany company(kCustomers, "balance-statement");
+  const int handle = FileHandle(slcust_file, 2);
+  ophead_rec header = order_of("CUST01", "STAT01");
+  slcust_rec customer{};
+  int first_time = -1;
+  oi_customer_balance(handle, &customer, &header, &first_time, 25, 0, 1);
+  EXPECT_DOUBLE_EQ(balance_of("STAT01"), 525);
+  EXPECT_DOUBLE_EQ(balance_of("CUST01"), 10);
+  EXPECT_EQ(std::string(customer.customer, 6), "CUST01");  // the ordering customer read back
+  first_time = -1;
+  oi_customer_balance(handle, &customer, &header, &first_time, 25, 0, 0);
+  EXPECT_DOUBLE_EQ(balance_of("CUST01"), 35);
+  // A missing account changes nothing.
+  ophead_rec nobody = order_of("NOBODY", "");
+  first_time = -1;
+  oi_customer_balance(handle, &customer, &nobody, &first_time, 25, 0, 0);
+  EXPECT_EQ(first_time, -1);
+}

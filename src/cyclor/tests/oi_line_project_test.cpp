@@ -1,0 +1,100 @@
+// Line projects: the project row of a line and the line-details form.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "src/cyclor/oi_line_project.h"
+#include "src/cyclor/order_line_project.h"
+#include "src/cyclor/tests/library_company.h"
+#include "src/stock/project_reservations.h"
+
+namespace {
+
+constexpr std::string_view kProjects = R"(
+system PR_INSTAL "YES"
+table opdetpr.m
+row
+  line_key "000101       1"
+  project_code "PROJ1"
+  cost_code "COST1"
+table stresrv.m
+row
+  queue_key "01WIDGET              000001"
+  project_code "PROJ1"
+  reserved_qty 4.0
+row
+  queue_key "01WIDGET              000002"
+  project_code "PROJ1"
+  reserved_qty 2.5
+row
+  queue_key "01WIDGET              000002"
+  project_code "PROJ2"
+  reserved_qty 9.0
+row
+  queue_key "01GADGET              000001"
+  project_code "PROJ1"
+  reserved_qty 7.0
+)";
+
+opdetpr_rec stored_row(const LibraryCompany& company, const char* key) {
+  opdetpr_rec row{};
+  const int handle = dbi_open(company.file("op/opdetpr.m").c_str(), 0, 0, 0);
+  EXPECT_GE(dbi_read(handle, 1, key, 1, 0, &row, sizeof row), 0) << key;
+  dbi_close(handle, 0);
+  return row;
+}
+
+}  // namespace
+
+TEST(LineProject, ReadWriteAndRewriteKeepingTheCostCode) {
+  LibraryCompany company(kProjects, "project-rows", {"DA0558"});
+  EXPECT_STREQ(oi_line_project("000101       1"), "PROJ1");
+  EXPECT_STREQ(oi_line_project("000101       9"), "");
+  EXPECT_EQ(oi_put_line_project("000101       1", "PROJ9"), -1);
+  EXPECT_STREQ(oi_line_project("000101       1"), "PROJ9");
+  EXPECT_STREQ(stored_row(company, "000101       1").cost_code, "COST1");
+  EXPECT_EQ(oi_put_line_project("000101       2", "NEWPROJ"), -1);
+  const opdetpr_rec added = stored_row(company, "000101       2");
+  EXPECT_STREQ(added.project_code, "NEWPROJ");
+  EXPECT_STREQ(added.cost_code, "");
+}
+
+TEST(LineProject, ReservedQuantityOfTheProductForTheProject) {
+  LibraryCompany company(kProjects, "project-reserved", {"DA0558"});
+  EXPECT_DOUBLE_EQ(oi_project_reserved("01WIDGET              ", "PROJ1"), 6.5);
+  EXPECT_DOUBLE_EQ(oi_project_reserved("01WIDGET              ", "PROJ2"), 9);
+  EXPECT_DOUBLE_EQ(oi_project_reserved("01WIDGET              ", "   "), 0);
+  EXPECT_DOUBLE_EQ(oi_project_reserved("01NOTHING             ", "PROJ1"), 0);
+}
+
+TEST(LineProject, FormByModeWithProjects) {
+  LibraryCompany company(kProjects, "project-form", {"DA0558"});
+  EXPECT_STREQ(oi_line_form(), "line_details");
+  const struct {
+    unsigned mode;
+    const char* form;
+  } cases[] = {{0x0012, "line_details_pr"}, {0x0005, "line_details_pr"},
+               {0x0008, "line_details"},    {0x0040, "line_details"}};
+  for (const auto& c : cases) {
+    oi_choose_line_form(c.mode);
+    EXPECT_STREQ(oi_line_form(), c.form) << c.mode;
+  }
+}
+
+TEST(LineProject, SwitchOffTouchesNothing) {
+  // "PR_INSTAL" without the feature: no table is read or written.
+  LibraryCompany company(kProjects, "project-off");
+  EXPECT_STREQ(oi_line_project("000101       1"), "");
+  EXPECT_EQ(oi_put_line_project("000101       5", "PROJ5"), -1);
+  EXPECT_DOUBLE_EQ(oi_project_reserved("01WIDGET              ", "PROJ1"), 0);
+  oi_choose_line_form(0x0012);
+  EXPECT_STREQ(oi_line_form(), "line_details");
+  char code[21] = "PROJ1";
+  oi_project_pick(code);
+  EXPECT_STREQ(code, "");
+  const int handle = dbi_open(company.file("op/opdetpr.m").c_str(), 0, 0, 0);
+  opdetpr_rec row{};
+  EXPECT_LT(dbi_read(handle, 1, "000101       5", 1, 0, &row, sizeof row), 0);
+  dbi_close(handle, 0);
+}

@@ -1,0 +1,111 @@
+// The tax figures of one order line: stored or code rates, prices including
+// VAT, the shared order discount and the settlement discount.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "src/discounts/line_tax_amounts.h"
+#include "src/pricing/tests/pricing_fixture.h"
+
+namespace {
+
+struct Result {
+  char vat_code[4] = {}, svat_code[4] = {};
+  double vat_rate = 0, svat_rate = 0, svat = 0, goods = 0, vat = 0, net = 0, total = 0;
+  double excise = 0, excise_rate = 0, assessable = 0, core = 0;
+};
+
+opdet_rec line_of(double value, const char* code, double stored_rate) {
+  opdet_rec line{};
+  std::snprintf(line.order_no, 15, "%-10.10s%4d", "SO1", 1);
+  line.line_type[0] = 'P';
+  line.value = value;
+  line.vat_rate = stored_rate;
+  std::snprintf(line.vat_code, sizeof line.vat_code, "%-3.3s", code);
+  std::snprintf(line.supp_vat_code, sizeof line.supp_vat_code, "   ");
+  return line;
+}
+
+Result taxes(ophead_rec& header, opdet_rec& line, double order_goods, int settlement_vat,
+             int split, int kind = 0) {
+  Result r;
+  line_tax_amounts(r.vat_code, &r.vat_rate, r.svat_code, &r.svat_rate, &r.svat, &header, &line,
+                   order_goods, &r.goods, &r.vat, &r.net, 2, settlement_vat, 0, split, &r.total,
+                   nullptr, nullptr, 0, nullptr, &r.excise, &r.excise_rate, &r.assessable, &r.core,
+                   kind);
+  return r;
+}
+
+}  // namespace
+
+TEST(LineTaxAmounts, StoredRatesForConsolidatedAndInvoicedOrders) {
+  pricing_fixture::Company company("line_tax_rates");
+  company.build({{"OPVATCODE", "V20"}});
+  company.add_vat_code("V20", 20);
+  company.add_vat_code("V05", 5);
+  const struct {
+    char status;
+    double rate;
+  } cases[] = {{'5', 5}, {'C', 12}, {'8', 12}};
+  for (const auto& c : cases) {
+    ophead_rec header{};
+    header.status[0] = c.status;
+    opdet_rec line = line_of(100, "V05", 12);
+    const Result r = taxes(header, line, 0, 0, 0);
+    EXPECT_DOUBLE_EQ(r.vat_rate, c.rate) << c.status;
+    EXPECT_NEAR(r.vat, c.rate, 1e-9) << c.status;
+    EXPECT_NEAR(r.total, 100 + c.rate, 1e-9) << c.status;
+    EXPECT_STREQ(r.vat_code, "V05");
+  }
+}
+
+TEST(LineTaxAmounts, PricesIncludingVat) {
+  pricing_fixture::Company company("line_tax_inclusive");
+  company.build({{"OPVATCODE", "V20"}});
+  company.add_vat_code("V20", 20);
+  ophead_rec header{};
+  opdet_rec line = line_of(100, "V20", 20);
+  line.vat_amount = 20;
+  line.vat_ind[0] = 'Y';
+  const Result r = taxes(header, line, 0, 0, 0);
+  EXPECT_NEAR(r.vat, 20, 1e-9);  // 20 / 120 of the gross 120
+  EXPECT_NEAR(r.net, 100, 1e-9);
+  EXPECT_NEAR(r.goods, 100, 1e-9);
+  EXPECT_NEAR(r.total, 120, 1e-9);
+}
+
+TEST(LineTaxAmounts, OrderDiscountSharedOverTheLines) {
+  pricing_fixture::Company company("line_tax_share");
+  company.build({{"OPVATCODE", "V20"}, {"OPPOSTDISC", "YES"}});
+  company.add_vat_code("V20", 20);
+  company.add_customer("C1", "");
+  ophead_rec header{};
+  std::snprintf(header.customer, sizeof header.customer, "C1");
+  header.order_discount = -10;
+  opdet_rec line = line_of(20, "V20", 20);
+  Result r = taxes(header, line, 100, 0, 1);
+  EXPECT_NEAR(r.goods, 18, 1e-9);
+  EXPECT_NEAR(r.vat, 3.6, 1e-9);
+  EXPECT_NEAR(r.net, 20, 1e-9);
+  EXPECT_NEAR(r.total, 24, 1e-9);  // fixed before the share
+  // Discount after tax on invoices: the goods reported stay 20.
+  r = taxes(header, line, 100, 0, 1, 4);
+  EXPECT_NEAR(r.goods, 20, 1e-9);
+  EXPECT_NEAR(r.vat, 3.6, 1e-9);
+  // Without the split the discount is not shared.
+  r = taxes(header, line, 100, 0, 0);
+  EXPECT_NEAR(r.goods, 20, 1e-9);
+  EXPECT_NEAR(r.vat, 4, 1e-9);
+}
+
+TEST(LineTaxAmounts, SettlementDiscountBacksVatOutOfTheDiscountedGross) {
+  pricing_fixture::Company company("line_tax_settlement");
+  company.build({{"OPVATCODE", "V20"}});
+  company.add_vat_code("V20", 20);
+  ophead_rec header{};
+  header.smt_disc = 2.5;
+  opdet_rec line = line_of(100, "V20", 20);
+  const Result r = taxes(header, line, 0, 1, 0);
+  EXPECT_NEAR(r.goods, 100, 1e-9);
+  EXPECT_NEAR(r.vat, 19.5, 1e-9);  // 120 less 2.5 % is 117; 117 / 120 x 20
+}
