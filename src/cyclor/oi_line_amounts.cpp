@@ -7,6 +7,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
+#include "src/cyclor/order_context.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/using_da.h"
 #include "src/stock/stock_settings.h"
@@ -80,6 +81,29 @@ double oi_issue_cost(const char* letters) {
     }
   }
   return result;
+}
+
+namespace {
+// The library's work block: the rows' saved line keys live here.
+oi_work work_block{};
+constexpr int saved_slots = 8;
+}  // namespace
+
+void oi_saved_fields(int slot, char* text, int action) {
+  if (action == 0) {
+    std::memset(work_block.saved_keys, 0, sizeof work_block.saved_keys);
+    return;
+  }
+  if (slot < 1 || slot > saved_slots || !text) return;
+  char* saved = work_block.saved_keys[slot];
+  constexpr std::size_t width = sizeof work_block.saved_keys[0];
+  if (action == 1) {
+    std::memcpy(text, saved, width);
+    text[width] = '\0';
+  } else if (action == 2) {
+    std::memset(saved, 0, width);
+    std::memcpy(saved, text, strnlen(text, width));
+  }
 }
 
 void oi_saved_amounts(double* first, double* second, int action) {
