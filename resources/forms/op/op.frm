@@ -1,5 +1,5 @@
-# Forms of the order-input library, shared by the order and invoice entry
-# programs: the order's main form, the line array and the section pop-up.
+# Forms the order programs share: the order's main form, the line array,
+# the section pop-up and the multiple-unit screen.
 form main
   text   3 2 "Customer"
   field  customer_number 3 12 8
@@ -39,4 +39,9 @@ end
 form section
   text  10 20 "Section"
   field section 10 30 10
+end
+
+# A line's quantities in several units.
+form mult_unit_screen
+  field  qty_prompt 2 3 24
 end

@@ -153,6 +153,16 @@ class GenerateOrders : public testing::Test {
     return run_cyclor(dir_.string(), "op:opogen O", keys, "CYCLOR_NOW='2025-01-31 09:30:00'").status;
   }
 
+  // The same for a run that selects templates: this company has no stock
+  // settings, so the order load it hands over to cannot start and ends the
+  // run before it reads the work file, which stays for a later load.
+  int run_to_load(const std::string& keys) {
+    const ProgramRun result =
+        run_cyclor(dir_.string(), "op:opogen O", keys, "CYCLOR_NOW='2025-01-31 09:30:00'");
+    EXPECT_NE(result.output.find("STBINCTRL"), std::string::npos) << result.output;
+    return result.status;
+  }
+
   std::vector<fs::path> work_files() const {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(dir_)) {
@@ -177,7 +187,7 @@ class GenerateOrders : public testing::Test {
 };
 
 TEST_F(GenerateOrders, WritesTheWorkFileAdvancesTheSchedulesAndLogs) {
-  ASSERT_EQ(run("2\nFEB<F9>\n"), 0) << read_file(dir_ / "output.txt");
+  ASSERT_EQ(run_to_load("2\nFEB<F9>\n"), 1) << read_file(dir_ / "output.txt");
   const auto files = work_files();
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(fs::status(files[0]).permissions() & fs::perms::all,
@@ -215,11 +225,9 @@ TEST_F(GenerateOrders, WritesTheWorkFileAdvancesTheSchedulesAndLogs) {
   EXPECT_NE(log.find("   Region range\t   :   to \n"), std::string::npos);
   EXPECT_NE(log.find("   Prod Group C    :  \n\n\n"), std::string::npos);
 
+  // The progress box of the selection is covered by the load's refusal.
   const std::string capture = read_file(dir_ / "capture.txt");
-  const auto last = capture.rfind("Standard Orders read:   2");
-  ASSERT_NE(last, std::string::npos) << capture;
-  EXPECT_NE(capture.find("Orders Selected     :   2", last), std::string::npos);
-  EXPECT_NE(capture.find("Order Value         :   230.00", last), std::string::npos);
+  EXPECT_NE(capture.find("STBINCTRL", capture.rfind("--- fatal ---")), std::string::npos) << capture;
 }
 
 TEST_F(GenerateOrders, AbandonWritesNothing) {
@@ -249,7 +257,7 @@ TEST_F(GenerateOrders, ARangeAndANonStandardHeaderNarrowTheSelection) {
   set_row_text(live.date_received, "01/01/25");
   write_row("ophead.m", &live, sizeof live);
   // Multiplier 0 counts as 1; only orders up to STD001.
-  ASSERT_EQ(run("0\nJAN\n" + enters(22) + "STD001<F9>\n"), 0)
+  ASSERT_EQ(run_to_load("0\nJAN\n" + enters(22) + "STD001<F9>\n"), 1)
       << read_file(dir_ / "output.txt");
   const auto files = work_files();
   ASSERT_EQ(files.size(), 1u);
@@ -257,11 +265,7 @@ TEST_F(GenerateOrders, ARangeAndANonStandardHeaderNarrowTheSelection) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].substr(76, 10), "      5.00");
   EXPECT_EQ(row_text(header("STD002").date_received), "15/01/25");
-  const std::string capture = read_file(dir_ / "capture.txt");
-  const auto last = capture.rfind("Standard Orders read:   2");
-  ASSERT_NE(last, std::string::npos) << capture;
-  EXPECT_NE(capture.find("Orders Selected     :   1", last), std::string::npos);
-  EXPECT_NE(capture.find("Order Value         :    45.00", last), std::string::npos);
+  EXPECT_EQ(row_text(header("STD001").date_received), "01/02/25");
 }
 
 }  // namespace

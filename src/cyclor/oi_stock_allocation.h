@@ -1,0 +1,26 @@
+// The stock effect of an order line on the stock row of its warehouse and
+// product, by allocation mode.
+#pragma once
+
+struct order_ctx;
+struct line_ctx;
+struct stock_context;
+
+namespace allocation_mode {
+constexpr int withdraw = 1;        // the line's period demand and queue allocations
+constexpr int allocate = 2;        // add the line's quantities (the row is rewritten)
+constexpr int reissue_credit = 3;  // issue again what a credit-note line received back
+constexpr int receive_sale = 4;    // receive back what an invoice line issued
+constexpr int remove = 5;          // take the line's quantities off the row
+constexpr int remove_previous = 6; // take the summary's quantities off the previous row
+}  // namespace allocation_mode
+
+// 1 done (also for a bundle line and a mode outside 1 to 6, which do
+// nothing); 0 when the transactional allocation of mode 2 was refused; -2
+// when the transaction was started again (stock row locked, a bundle
+// component not fully issued, nothing received). Modes 5 and 6 leave the
+// rewrite of the row in the context to the caller.
+int oi_allocate_line(order_ctx* order, line_ctx* line, stock_context* stock, int mode);
+
+// The first four characters of a message's text, as movement references are.
+void oi_movement_reference(char (&reference)[6], const char* message_key);

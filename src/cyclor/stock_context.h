@@ -1,0 +1,27 @@
+// The stock context of an order line: the stock row of the line's warehouse
+// and product with the working fields the stock routines of the order-input
+// library share.
+#pragma once
+
+#include <cstdint>
+
+#include "src/stock/stock_table.h"
+
+struct stock_context {
+  stock_rec row;               // the stock row (1734 bytes)
+  std::int32_t no_update;      // non-zero: the line has no stock row to update
+  std::int32_t line_kind;      // line_kind bits below
+  char key[23];                // warehouse and product of the row held
+  double unit_check[2];        // filled by the line's unit check
+  double free_qty;             // free quantity of the row for the line
+};
+
+namespace line_kind {
+constexpr std::int32_t copy_decimals = 0x01;  // the line's decimals go into the row
+constexpr std::int32_t stock_line = 0x02;
+}  // namespace line_kind
+
+// "S" and the line key ("%-10.10s%4d"), naming the line's queue allocations.
+struct allocation_reference {
+  char text[16];
+};

@@ -1,0 +1,151 @@
+// The order load on a copy of the demonstration company: run by "op:opogen"
+// on the work file it writes. Numbering, headers and the load report.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/dbi.h"
+#include "platform/core/sysrec.h"
+#include "src/cyclor/order_header.h"
+#include "src/cyclor/tests/program_runner.h"
+#include "tools/fixture.h"
+#include "tools/test_company.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string demo_fixture() { return fixture::read_file(CYCLOR_SOURCE_DIR "/tools/demo/demo_company.fix"); }
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+struct LoadRun {
+  ProgramRun program;
+  std::string spool;
+};
+
+LoadRun load(const fixture::TestCompany& company, const char* mode) {
+  LoadRun run;
+  run.program = run_cyclor(company.path(), std::string("op:opogen ") + mode, "2\nFEB<F9>\n",
+                           "CYCLOR_NOW='2025-01-31 09:30:00'");
+  for (const auto& entry : fs::directory_iterator(company.file("spool")))
+    if (entry.path().filename().string().rfind("order_load", 0) == 0) run.spool += fixture::read_file(entry.path());
+  return run;
+}
+
+bool read_header(const fixture::TestCompany& company, const char* number, ophead_rec& head) {
+  const int handle = dbi_open(company.file("op/ophead.m").c_str(), 0, 0, 0);
+  const std::string key = ophead_key(number);
+  const bool found = dbi_read(handle, 1, key.c_str(), 1, 0, &head, sizeof head) >= 0;
+  dbi_close(handle, 0);
+  return found;
+}
+
+std::string series(const fixture::TestCompany& company, const char* key) {
+  char value[32] = "";
+  const int sysdir = dbi_open(company.file("sysdir.m").c_str(), 0, 0, 0);
+  t_rdsys(sysdir, key, value, 0, syskey_quiet);
+  dbi_close(sysdir, 0);
+  return value;
+}
+
+bool work_file_left(const fixture::TestCompany& company) {
+  for (const auto& entry : fs::directory_iterator(company.path()))
+    if (entry.path().filename().string().rfind("opi", 0) == 0) return true;
+  return false;
+}
+
+TEST(OrderLoad, OrdersAreNumberedFromTheSeriesWithHeadersFromTheCustomerAndTheTemplate) {
+  fixture::TestCompany company(demo_fixture(), "load-orders");
+  const LoadRun run = load(company, "O");
+  ASSERT_EQ(run.program.status, 0) << run.program.output;
+  EXPECT_FALSE(work_file_left(company));
+  EXPECT_EQ(series(company, "OPLASTORD"), "000102    ");
+
+  ophead_rec first{};
+  ASSERT_TRUE(read_header(company, "000101", first));
+  EXPECT_EQ(row_text(first.customer), "CUST01");
+  EXPECT_EQ(row_text(first.cust_alpha), "ALPHA1  ");  // the customer key as it stands
+  EXPECT_EQ(row_text(first.address[0]), "First Customer Ltd");
+  EXPECT_EQ(row_text(first.address[1]), "1 High Street");
+  EXPECT_EQ(row_text(first.customer_inv), "CUST01");   // blank on the customer: the account
+  EXPECT_EQ(row_text(first.customer_stat), "CUST01");
+  EXPECT_EQ(row_text(first.status), "5");
+  EXPECT_EQ(row_text(first.tran_code3), "STD001    ");  // work-file columns 1-10
+  EXPECT_EQ(row_text(first.date_received), "01/01/25");
+  EXPECT_EQ(row_text(first.date_entered), "31/01/25");
+  EXPECT_EQ(row_text(first.customer_order), "PO-STD001");
+  EXPECT_EQ(row_text(first.territory), "NORTH");
+  EXPECT_EQ(row_text(first.price_list), "A01");
+  EXPECT_EQ(row_text(first.produce_invs), "Y");
+  EXPECT_EQ(row_text(first.hold_indicator), " ");
+  EXPECT_EQ(row_text(first.invoice_no), "          ");
+  EXPECT_EQ(row_text(first.date_despatched), "");
+  EXPECT_EQ(row_text(first.vat_type), "STD");
+  EXPECT_DOUBLE_EQ(first.customer_amount, -2.0);
+
+  ophead_rec second{};
+  ASSERT_TRUE(read_header(company, "000102", second));
+  EXPECT_EQ(row_text(second.customer), "CUST02");
+  EXPECT_EQ(row_text(second.tran_code3), "STD002    ");
+
+  EXPECT_NE(run.spool.find("Work file: opi"), std::string::npos) << run.spool;
+  EXPECT_NE(run.spool.find("Orders loaded:         2"), std::string::npos) << run.spool;
+}
+
+TEST(OrderLoad, InvoicesTakeTheInvoiceSeriesAndAreDespatchedOnTheOrderDate) {
+  fixture::TestCompany company(demo_fixture(), "load-invoices");
+  const LoadRun run = load(company, "I");
+  ASSERT_EQ(run.program.status, 0) << run.program.output;
+  EXPECT_EQ(series(company, "OPLASTINO"), "000502    ");
+  EXPECT_EQ(series(company, "OPLASTORD"), "000100");
+  ophead_rec invoice{};
+  ASSERT_TRUE(read_header(company, "000501", invoice));
+  EXPECT_EQ(row_text(invoice.status), "7");
+  EXPECT_EQ(row_text(invoice.date_despatched), row_text(invoice.date_received));
+}
+
+TEST(OrderLoad, RefusedOrdersArePrintedAndCountedAndTheRunGoesOn) {
+  // CUST02 is unknown; and 000101 exists already, so the series passes it over.
+  std::string text = replaced(demo_fixture(), "customer \"CUST02\"", "customer \"CUST09\"");
+  text = replaced(text, "table ophead.m\n", "table ophead.m\nrow\n  0 \"000101\"\n  338 \"5\"\n");
+  fixture::TestCompany company(text, "load-refused");
+  const LoadRun run = load(company, "O");
+  ASSERT_EQ(run.program.status, 0) << run.program.output;
+  ophead_rec head{};
+  ASSERT_TRUE(read_header(company, "000102", head));
+  EXPECT_EQ(row_text(head.customer), "CUST01");
+  EXPECT_FALSE(read_header(company, "000103", head));
+  EXPECT_EQ(series(company, "OPLASTORD"), "000103    ");  // the refused order's number is used up
+  EXPECT_NE(run.spool.find("Order no. 000103    , customer CUST02 not found."), std::string::npos) << run.spool;
+  EXPECT_NE(run.spool.find("Orders loaded:         1"), std::string::npos) << run.spool;
+  EXPECT_FALSE(work_file_left(company));
+}
+
+TEST(OrderLoad, WithoutItsSeriesRecordAnOrderIsRefusedNotWrittenUnderTheTemplateNumber) {
+  const std::string text = replaced(demo_fixture(), "system OPLASTORD \"000100\"\n", "");
+  fixture::TestCompany company(text, "load-no-series");
+  // The pop-up "System key not found." waits for a key for each template.
+  LoadRun run;
+  run.program = run_cyclor(company.path(), "op:opogen O", "2\nFEB<F9>\n<ENTER>\n<ENTER>\n",
+                           "CYCLOR_NOW='2025-01-31 09:30:00'");
+  for (const auto& entry : fs::directory_iterator(company.file("spool"))) run.spool += fixture::read_file(entry.path());
+  ASSERT_EQ(run.program.status, 0) << run.program.output << run.program.capture;
+  EXPECT_NE(run.program.capture.find("System key not found."), std::string::npos);
+  ophead_rec head{};
+  ASSERT_TRUE(read_header(company, "STD001", head));
+  EXPECT_EQ(row_text(head.status), "S");  // the template itself is untouched
+  EXPECT_NE(run.spool.find("Order no. STD001    , no order number taken from OPLASTORD."), std::string::npos)
+      << run.spool;
+  EXPECT_NE(run.spool.find("Orders loaded:         0"), std::string::npos) << run.spool;
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+// Allocation diagnostics: one line in the run directory's "diagnost" file for
+// every change a program makes to a stock row's allocated quantity, when the
+// environment asks for it.
+#pragma once
+
+struct stock_rec;
+
+// True when "ALLOC_DIAG" is "YES"; read once per run.
+int AllocDiagOn();
+// Appends one line: sign ("E" when the resulting quantity is below 0), the
+// stock key, date, time, before, after (absolute flag set) or change,
+// "Ass"/"Mod", source, program and event number. The file is created with
+// owner-only permission. 0 when written, -1 when it could not be.
+int AllocDiagLog(const stock_rec* stock, const char* source, const char* program, int event, int absolute,
+                 double before, double second);

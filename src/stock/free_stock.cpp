@@ -1,0 +1,18 @@
+// Free quantity of a line's stock row.
+#include "src/stock/free_stock.h"
+
+#include <cstring>
+
+#include "platform/core/numbers.h"
+#include "src/cyclor/order_context.h"
+#include "src/cyclor/stock_context.h"
+#include "src/datafile/syskeys.h"
+
+void free_stock_qty(order_ctx* order, line_ctx* line, stock_context* stock) {
+  const stock_rec& row = stock->row;
+  double free = row.qty_in_stock - row.allocated_qty;
+  if (SysKeyValue("STINSPECT", "10")[0] == 'F') free -= row.inspection_qty;
+  if (line->reading && std::memcmp(line->summary.stock_key, row.warehouse, 22) == 0)
+    free += line->summary.qty_moved;
+  stock->free_qty = vemoround(free, order->currency->qty_decimals, 0);
+}
