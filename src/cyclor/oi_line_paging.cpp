@@ -18,10 +18,6 @@
 
 namespace {
 
-constexpr unsigned mode_sales_order = 0x0002;
-constexpr unsigned mode_credit_note = 0x0008;
-constexpr unsigned mode_credits_invoice = 0x0800;
-constexpr unsigned mode_names_document = 0x1000;
 constexpr std::size_t legal_paper_cleared = 172;
 
 std::string line_key_of(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
@@ -68,12 +64,12 @@ void oi_new_line_ctx(line_ctx* line_ctx, order_ctx* order) {
   line_ctx->summary.line_type[0] = ' ';
   const ophead_xstruct* header_ext = order->header_ext;
   if (!header_ext) return;
-  if ((order->mode & mode_sales_order) && SysKeyYes("OP_INSTAL", "10") && SysKeyYes("OPPARTREL", "10"))
+  if ((order->mode & order_mode::sales_order) && SysKeyYes("OP_INSTAL", "10") && SysKeyYes("OPPARTREL", "10"))
     std::memcpy(line_ctx->line_ext.partial_release, header_ext->partial_release,
                 sizeof line_ctx->line_ext.partial_release);
   if (UsingProject("DA0611") || UsingDA0263()) {
-    if (order->mode & (mode_credits_invoice | mode_names_document)) set_row_text(line_ctx->line_ext.update_stk, "n");
-    if (order->mode & mode_credit_note)
+    if (order->mode & (order_mode::credits_invoice | order_mode::names_document)) set_row_text(line_ctx->line_ext.update_stk, "n");
+    if (order->mode & order_mode::credit_note)
       std::snprintf(line_ctx->line_ext.return_reason, sizeof line_ctx->line_ext.return_reason, "%s",
                     header_ext->return_reason);
   }
@@ -119,7 +115,7 @@ void oi_show_page(order_ctx* order, line_ctx* line_ctx, const char* line_key) {
 }
 
 int oi_line_hidden(const order_ctx* order, const opdet_rec* line) {
-  if (!(order->mode & mode_sales_order)) return 0;
+  if (!(order->mode & order_mode::sales_order)) return 0;
   return opdet_despatched(*line);
 }
 

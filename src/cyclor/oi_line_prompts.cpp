@@ -15,10 +15,6 @@
 
 namespace {
 
-constexpr unsigned mode_invoice_entry = 0x0001;
-constexpr unsigned mode_order_entry = 0x0002;
-constexpr unsigned mode_invoice = 0x0004;
-constexpr unsigned mode_pick_confirm = 0x0080;
 constexpr std::size_t left_shown = 5;
 constexpr std::size_t right_shown = 6;
 
@@ -54,7 +50,7 @@ void oi_line_fkeys(unsigned mode, unsigned mode2, const module_switches* modules
     keys_allow_more(fkey::lookup, 0);
   }
   const bool stock = modules && modules->stock;
-  if ((mode & mode_order_entry) && (mode2 & mode_order_entry) && stock) {
+  if ((mode & order_mode::sales_order) && (mode2 & order_mode::sales_order) && stock) {
     if (modules->bom) {
       left.push_back("f4_trial_kit");
       keys_allow_more(fkey::f4, 0);
@@ -62,7 +58,7 @@ void oi_line_fkeys(unsigned mode, unsigned mode2, const module_switches* modules
     left.push_back("f8_future_stock");
     keys_allow_more(fkey::f8, 0);
   }
-  const bool entry_mode = mode & (mode_order_entry | mode_invoice_entry);
+  const bool entry_mode = mode & (order_mode::sales_order | order_mode::direct_invoice);
   if (((condition1 && unit_mode > 0) || (entry_mode && unit_mode < 0 && condition3) || condition2) && unit_details) {
     left.push_back("f7_unit_details");
     keys_allow_more(fkey::f7, 0);
@@ -71,7 +67,7 @@ void oi_line_fkeys(unsigned mode, unsigned mode2, const module_switches* modules
     right.push_back("tax_fnkey_msg");
     keys_allow_more(fkey::f11, fkey::f12, 0);
   }
-  if (UsingDA0746() && UsingDA0820() && (mode & mode_order_entry) && status_text && status_text[0] == '1') {
+  if (UsingDA0746() && UsingDA0820() && (mode & order_mode::sales_order) && status_text && status_text[0] == '1') {
     right.push_back("f13_transport");
     keys_allow_more(fkey::f13, 0);
   }
@@ -90,8 +86,8 @@ void oi_line_fkeys(unsigned mode, unsigned mode2, const module_switches* modules
 
 void oi_line_keys_prompt(int stock_installed, unsigned mode, int kind, int, int bundle_line, int second_detail,
                          int contract, int attached_lines, int bundle_header) {
-  if (RBInstalled() && !(mode & mode_invoice_entry)) contract = 0;
-  const bool pick = mode & mode_pick_confirm;
+  if (RBInstalled() && !(mode & order_mode::direct_invoice)) contract = 0;
+  const bool pick = mode & order_mode::pick_confirm;
   const bool with_attached_514 = UsingDA0514() && attached_lines;
   const bool with_attached_619 = UsingDA0619() && attached_lines;
   std::string left;
@@ -122,9 +118,9 @@ void oi_line_keys_prompt(int stock_installed, unsigned mode, int kind, int, int 
 
   if (pick) left = text(second_detail ? "f2_f3_f6_f7" : "f3_f6_f7");
   if (RBInstalled() && contract) left = text("f3_f6_f7");
-  if (UsingDA0723() && (mode & mode_order_entry) && !pick) right += " ," + text("f11_header");
+  if (UsingDA0723() && (mode & order_mode::sales_order) && !pick) right += " ," + text("f11_header");
   if (UsingDA0720() || UsingDA0740()) {
-    if (UsingDA0740() && (pick || (mode & mode_invoice)))
+    if (UsingDA0740() && (pick || (mode & order_mode::invoice)))
       right += ", " + text(UsingDA0720() ? "f13_men" : "f13_Lot");
     else if (UsingDA0720())
       right += ", " + text("f13_Notes");

@@ -13,6 +13,7 @@
 #include "src/cyclor/oi_line_amounts.h"
 #include "src/cyclor/oi_line_array.h"
 #include "src/cyclor/tests/order_company.h"
+#include "src/cyclor/tests/order_contexts.h"
 #include "src/datafile/file_open.h"
 
 namespace {
@@ -36,26 +37,6 @@ std::string order_lines(int count) {
   return text + "row\norder_no \"ORD2\"\nlineno \"   1\"\n16 \"P\"\nproduct \"OTHER\"\n";
 }
 
-struct Contexts {
-  ophead_rec header = ophead_new();
-  currency_ctx currency{};
-  order_files files{};
-  order_ctx order{};
-  line_ctx line{};
-  explicit Contexts(char status = '5') {
-    set_row_text(header.order_no, "ORD1");
-    header.status[0] = status;
-    currency.value_decimals = 2;
-    currency.stock_qty_decimals = 2;
-    std::strcpy(currency.value_format, "%20.2f");
-    files.opdet = FileHandle(opdet_file, 1);
-    order.header = &header;
-    order.currency = &currency;
-    order.files = &files;
-    order.first_row = 1;
-    order.last_row = 8;
-  }
-};
 
 std::string saved_key(int slot) {
   char text[17] = {};
@@ -70,7 +51,7 @@ TEST(LineArray, SeventeenLinesPageOnTheWrapFromTheLastRow) {
   company.script("<ENTER>\n<ENTER>\n");
   ASSERT_GE(openform("main"), 0);
   ASSERT_GE(openform("line_details"), 0);
-  Contexts c;
+  OrderContexts c;
   oi_line_ctx_init(&c.line, c.files.opdet, &c.header);
   EXPECT_EQ(c.line.pages, 3);
   EXPECT_EQ(c.line.reading, -1);
@@ -109,7 +90,7 @@ TEST(LineArray, LastPageLeavesTheRemainingRowsBlank) {
   company.script("<ENTER>\n");
   ASSERT_GE(openform("main"), 0);
   ASSERT_GE(openform("line_details"), 0);
-  Contexts c;
+  OrderContexts c;
   oi_line_ctx_init(&c.line, c.files.opdet, &c.header);
   c.line.page = 2;
   c.line.last_line = 16;
@@ -144,7 +125,7 @@ TEST(LineArray, RowShowsQuantityAndValueByStatusAndKind) {
     OrderCompany company("table opdet.m\n", "linearray_row");
     company.script("<ENTER>\n");
     ASSERT_GE(openform("line_details"), 0);
-    Contexts ctx(c.status);
+    OrderContexts ctx(order_mode::load_orders, 1, c.status);
     opdet_rec line = opdet_new();
     opdet_set_key(line, "ORD1", 3);
     set_row_text(line.line_type, c.type);
@@ -175,7 +156,7 @@ TEST(LineArray, CommentLineShowsItsTextAndClearingBlanksTheRow) {
   OrderCompany company("table opdet.m\n", "linearray_comment");
   company.script("<ENTER>\n<ENTER>\n");
   ASSERT_GE(openform("line_details"), 0);
-  Contexts ctx;
+  OrderContexts ctx;
   opdet_rec line = opdet_new();
   opdet_set_key(line, "ORD1", 4);
   set_row_text(line.line_type, "C");

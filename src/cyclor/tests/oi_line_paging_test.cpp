@@ -11,6 +11,7 @@
 #include "src/cyclor/oi_line_array.h"
 #include "src/cyclor/oi_line_paging.h"
 #include "src/cyclor/tests/order_company.h"
+#include "src/cyclor/tests/order_contexts.h"
 #include "src/datafile/file_open.h"
 
 namespace {
@@ -30,29 +31,6 @@ std::string order_lines(int count, std::initializer_list<int> despatched = {}) {
   return text;
 }
 
-struct Contexts {
-  ophead_rec header = ophead_new();
-  ophead_xstruct header_ext{};
-  currency_ctx currency{};
-  order_files files{};
-  order_ctx order{};
-  line_ctx line{};
-  explicit Contexts(unsigned mode = 0x0012) {
-    set_row_text(header.order_no, "ORD1");
-    set_row_text(header.warehouse, "W2");
-    header.status[0] = '5';
-    std::strcpy(currency.value_format, "%20.2f");
-    files.opdet = FileHandle(opdet_file, 1);
-    order.header = &header;
-    order.header_ext = &header_ext;
-    order.currency = &currency;
-    order.files = &files;
-    order.first_row = 1;
-    order.last_row = 8;
-    order.mode = mode;
-    line.toggle = 1;
-  }
-};
 
 std::string saved_key(int slot) {
   char text[17] = {};
@@ -61,7 +39,7 @@ std::string saved_key(int slot) {
 }
 
 // Shows page 2 (lines 9 to 16) with the cursor on its first row.
-void on_second_page(Contexts& c) {
+void on_second_page(OrderContexts& c) {
   c.line.page = 1;
   c.line.pages = 3;
   c.line.last_line = 8;
@@ -76,7 +54,7 @@ TEST(LinePaging, UpFromTheFirstRowShowsThePreviousPageAtItsLastRow) {
   OrderCompany company(order_lines(17), "paging_back");
   ASSERT_GE(openform("main"), 0);
   ASSERT_GE(openform("line_details"), 0);
-  Contexts c;
+  OrderContexts c;
   on_second_page(c);
   ASSERT_EQ(saved_key(1), "ORD1         9");
   c.line.row = 2;
@@ -112,7 +90,7 @@ TEST(LinePaging, HiddenLinesAreNotOfferedAsThePreviousRow) {
     OrderCompany company(order_lines(17, k.despatched), "paging_hidden");
     ASSERT_GE(openform("main"), 0);
     ASSERT_GE(openform("line_details"), 0);
-    Contexts c(k.mode);
+    OrderContexts c(k.mode);
     on_second_page(c);
     EXPECT_EQ(oi_prev_row(&c.order, &c.line), k.result);
     EXPECT_EQ(c.line.row, k.row);
@@ -132,7 +110,7 @@ TEST(LinePaging, PageFromAKeyFillsToTheLastRow) {
     SCOPED_TRACE(k.from);
     OrderCompany company(order_lines(17), "paging_show");
     ASSERT_GE(openform("line_details"), 0);
-    Contexts c;
+    OrderContexts c;
     oi_saved_fields(0, nullptr, 0);
     c.line.row = k.row;
     char key[16];
@@ -147,7 +125,7 @@ TEST(NewLine, StartsBlankOrWithTheHeaderWarehouse) {
   OrderCompany company("", "newline", {"DA0611"});
   for (int same_wh : {0, 2}) {
     SCOPED_TRACE(same_wh);
-    Contexts c(0x0009);
+    OrderContexts c(0x0009);
     c.order.same_wh = same_wh;
     std::strcpy(c.header_ext.return_reason, "DAMAGED");
     c.line.line.qty_ordered = 5;

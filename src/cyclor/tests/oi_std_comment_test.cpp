@@ -10,6 +10,7 @@
 #include "src/cyclor/oi_line_amounts.h"
 #include "src/cyclor/oi_std_comment.h"
 #include "src/cyclor/tests/order_company.h"
+#include "src/cyclor/tests/order_contexts.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 
@@ -25,27 +26,6 @@ comment_code "DELIV"
 208 "Use the back door"
 )";
 
-struct Contexts {
-  ophead_rec header = ophead_new();
-  currency_ctx currency{};
-  order_files files{};
-  order_ctx order{};
-  line_ctx line{};
-  Contexts() {
-    set_row_text(header.order_no, "ORD1");
-    header.status[0] = '5';
-    std::strcpy(currency.value_format, "%20.2f");
-    files.opdet = FileHandle(opdet_file, 2);
-    order.header = &header;
-    order.currency = &currency;
-    order.files = &files;
-    order.first_row = 1;
-    order.last_row = 8;
-    line.row = 1;
-    line.page = 1;
-    line.toggle = 1;
-  }
-};
 
 std::string comment_text(int lineno) {
   opdet_rec line{};
@@ -59,7 +39,9 @@ std::string comment_text(int lineno) {
 TEST(StandardComment, NonBlankTextsBecomeNewCommentLines) {
   OrderCompany company(std::string(comments) + "table opdet.m\n", "stdcomment_new");
   ASSERT_GE(openform("line_details"), 0);
-  Contexts c;
+  OrderContexts c(order_mode::load_orders, 2);
+  c.line.row = 1;
+  c.line.page = 1;
   c.line.reading = 0;
   set_row_text(c.line.line.warehouse, "d ");
   set_row_text(c.line.line.product, "DELIV");
@@ -88,7 +70,9 @@ lineno "   2"
 )",
                        "stdcomment_replace");
   ASSERT_GE(openform("line_details"), 0);
-  Contexts c;
+  OrderContexts c(order_mode::load_orders, 2);
+  c.line.row = 1;
+  c.line.page = 1;
   c.line.reading = -1;
   c.line.last_line = 2;
   char key1[17] = "ORD1         1", key2[17] = "ORD1         2";
@@ -107,7 +91,9 @@ lineno "   2"
 TEST(StandardComment, UnknownCodeChangesNothing) {
   OrderCompany company(std::string(comments) + "table opdet.m\n", "stdcomment_unknown");
   company.script("<ENTER>\n");
-  Contexts c;
+  OrderContexts c(order_mode::load_orders, 2);
+  c.line.row = 1;
+  c.line.page = 1;
   set_row_text(c.line.line.product, "NOSUCH");
   oi_insert_std_comment(&c.order, &c.line);
   EXPECT_EQ(*Geterrcode(), -2);
