@@ -1,0 +1,57 @@
+// The quantity texts of the line being entered and the blanking of text groups.
+#include "src/cyclor/oi_line_texts.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t pick_half = sizeof(line_ctx::bo_pick_qty) / 2;
+
+struct Quantities {
+  double ordered, allocated, despatched;
+};
+
+void fill_pair(char (&pair)[2][30], const char* format, unsigned mode, int back_orders, int ordered_qty_kept,
+               const Quantities& q) {
+  std::memset(pair, 0, sizeof pair);
+  if (mode & order_mode::sales_order) {
+    std::snprintf(pair[0], sizeof pair[0], format, q.ordered);
+    if (back_orders == -1 && (mode & order_mode::allocates))
+      std::snprintf(pair[1], sizeof pair[1], format, q.allocated);
+  } else {
+    std::snprintf(pair[1], sizeof pair[1], format, q.despatched);
+    if (ordered_qty_kept == -1) std::snprintf(pair[0], sizeof pair[0], format, q.ordered);
+  }
+}
+
+Quantities stock_unit(const opdet_rec& line) { return {line.qty_ordered, line.qty_allocated, line.qty_despatched}; }
+
+}  // namespace
+
+void oi_quantity_texts(int two_units, unsigned mode, int back_orders, int ordered_qty_kept, const currency_ctx* currency,
+                       const opdet_rec* line, price_text_block* texts) {
+  const Quantities q = two_units ? Quantities{line->unit_qty_ordered, line->unit_qty_allocated,
+                                              line->unit_qty_despatched}
+                                 : stock_unit(*line);
+  fill_pair(texts->qty, currency->qty2_format, mode, back_orders, ordered_qty_kept, q);
+  if (two_units) oi_stock_qty_texts(mode, back_orders, ordered_qty_kept, currency, line, texts);
+}
+
+void oi_stock_qty_texts(unsigned mode, int back_orders, int ordered_qty_kept, const currency_ctx* currency,
+                        const opdet_rec* line, price_text_block* texts) {
+  fill_pair(texts->stock_qty, currency->qty_format, mode, back_orders, ordered_qty_kept, stock_unit(*line));
+}
+
+void oi_clear_price_texts(line_ctx* line_ctx) {
+  price_text_block& texts = line_price_texts(*line_ctx);
+  std::memset(texts.qty, 0, sizeof texts.qty);
+  std::memset(texts.weight, 0, sizeof texts.weight);
+  std::memset(line_ctx->bo_pick_qty, 0, pick_half);
+}
+
+void oi_clear_unit_texts(line_ctx* line_ctx) {
+  price_text_block& texts = line_price_texts(*line_ctx);
+  std::memset(texts.stock_qty, 0, sizeof texts.stock_qty);
+  std::memset(line_ctx->bo_pick_qty + pick_half, 0, pick_half);
+}

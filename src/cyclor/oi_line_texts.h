@@ -1,0 +1,23 @@
+// The quantity texts of the line being entered, as the line form and the
+// multiple-unit screen show them, and the blanking of text groups.
+#pragma once
+
+#include "src/cyclor/order_context.h"
+
+// The two quantity texts of the line form (in the unit of sale when the
+// line has two units, else in the stock unit). Order entry: the ordered
+// quantity, and the allocated one when back orders are allowed on an order
+// that allocates. Invoice entry: the despatched quantity, and the ordered
+// one when it is kept apart. With two units the stock-unit pair follows.
+void oi_quantity_texts(int two_units, unsigned mode, int back_orders, int ordered_qty_kept, const currency_ctx* currency,
+                       const opdet_rec* line, price_text_block* texts);
+// The two stock-unit quantity texts by the same rules.
+void oi_stock_qty_texts(unsigned mode, int back_orders, int ordered_qty_kept, const currency_ctx* currency,
+                        const opdet_rec* line, price_text_block* texts);
+
+// Blanks the two quantity texts, the weight text and the first half of the
+// back-order pick text.
+void oi_clear_price_texts(line_ctx* line_ctx);
+// Blanks the two stock-unit quantity texts and the second half of the
+// back-order pick text.
+void oi_clear_unit_texts(line_ctx* line_ctx);

@@ -1,0 +1,73 @@
+// Quantity texts of the line being entered by entry mode, and the blanking
+// of text groups.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "src/cyclor/oi_line_texts.h"
+
+namespace {
+
+std::string trimmed(const char* text) {
+  std::string s(text);
+  return s.substr(s.find_first_not_of(' ') == std::string::npos ? s.size() : s.find_first_not_of(' '));
+}
+
+}  // namespace
+
+TEST(LineQuantityTexts, ByEntryModeBackOrdersAndKeptQuantities) {
+  const struct {
+    const char* name;
+    unsigned mode;
+    int back_orders, kept, two_units;
+    const char *first, *second;
+  } cases[] = {
+      {"order with back orders", 0x0012, -1, 0, 0, "10.00", "6.00"},
+      {"order without back orders", 0x0012, 0, 0, 0, "10.00", ""},
+      {"standard order", 0x0022, -1, 0, 0, "10.00", ""},
+      {"invoice, ordered quantity kept", 0x0005, 0, -1, 0, "10.00", "4.00"},
+      {"invoice of its own", 0x0005, 0, 0, 0, "", "4.00"},
+      {"order in the unit of sale", 0x0012, -1, 0, 1, "5.0", "3.0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    currency_ctx currency{};
+    std::strcpy(currency.qty_format, "%20.2f");
+    std::strcpy(currency.qty2_format, c.two_units ? "%20.1f" : "%20.2f");
+    opdet_rec line = opdet_new();
+    line.qty_ordered = 10;
+    line.qty_allocated = 6;
+    line.qty_despatched = 4;
+    line.unit_qty_ordered = 5;
+    line.unit_qty_allocated = 3;
+    line.unit_qty_despatched = 2;
+    price_text_block texts{};
+    std::strcpy(texts.qty[1], "stale");
+    oi_quantity_texts(c.two_units, c.mode, c.back_orders, c.kept, &currency, &line, &texts);
+    EXPECT_EQ(trimmed(texts.qty[0]), c.first);
+    EXPECT_EQ(trimmed(texts.qty[1]), c.second);
+    EXPECT_EQ(trimmed(texts.stock_qty[0]), c.two_units ? "10.00" : "");
+  }
+}
+
+TEST(LineQuantityTexts, ClearingBlanksOnlyItsGroup) {
+  line_ctx line{};
+  price_text_block& texts = line_price_texts(line);
+  std::strcpy(texts.qty[0], "1");
+  std::strcpy(texts.weight, "2");
+  std::strcpy(texts.stock_qty[1], "3");
+  std::strcpy(texts.value, "4");
+  std::memset(line.bo_pick_qty, 'x', sizeof line.bo_pick_qty);
+  oi_clear_price_texts(&line);
+  EXPECT_STREQ(texts.qty[0], "");
+  EXPECT_STREQ(texts.weight, "");
+  EXPECT_STREQ(texts.stock_qty[1], "3");
+  EXPECT_STREQ(texts.value, "4");
+  EXPECT_EQ(line.bo_pick_qty[0], '\0');
+  EXPECT_EQ(line.bo_pick_qty[30], 'x');
+  oi_clear_unit_texts(&line);
+  EXPECT_STREQ(texts.stock_qty[1], "");
+  EXPECT_EQ(line.bo_pick_qty[30], '\0');
+  EXPECT_STREQ(texts.value, "4");
+}
