@@ -18,6 +18,7 @@
 #include "src/datafile/row_access.h"
 #include "src/datafile/using_da.h"
 #include "src/orderlines/line_pages.h"
+#include "src/pricing/narratives.h"
 #include "src/orderlines/order_line_pages.h"
 #include "src/tax/legal_paper.h"
 
@@ -35,6 +36,19 @@ constexpr const char* row_fields[] = {"warehouse", "product",  "quantity", "desc
 
 void put(int row, const char* field, const std::string& text) {
   putarray(oi_line_form(), field, row, text.c_str(), 0);
+}
+
+// The form of the alternative row set of a toggle above 1 ("toggle_%1d"
+// with the toggle less 1); empty when the line form's own set applies.
+std::string alternative_form(int toggle) {
+  if (!UsingDA0431() || toggle <= 1) return "";
+  char name[24];
+  std::snprintf(name, sizeof name, "toggle_%1d", toggle - 1);
+  return name;
+}
+
+void put_on(const std::string& form, int row, const char* field, const std::string& text) {
+  putarray(form.c_str(), field, row, text.c_str(), 0);
 }
 
 std::string number(const char* format, double value) {
@@ -62,11 +76,14 @@ void set_line_decimals(int unit_mode, const opdet_rec& line, currency_ctx* curre
   oi_field_format(currency->qty2_field, currency->qty2_decimals);
 }
 
-void show_comment_row(const opdet_rec& line, int row, const opdet_xstruct* line_ext) {
-  put(row, "warehouse", field_text(line.warehouse, sizeof line.warehouse));
-  put(row, "description2", field_text(line.description2, sizeof line.description2));
+void show_comment_row(const opdet_rec& line, int row, const opdet_xstruct* line_ext, int toggle) {
+  const std::string alternative = alternative_form(toggle);
+  const std::string form = alternative.empty() ? oi_line_form() : alternative;
   const bool attached = UsingDA0431() && line_ext;
-  put(row, "attach_comment_to", attached ? field_text(line_ext->attach_comment_to, 2) : "");
+  put_on(form, row, "warehouse", field_text(line.warehouse, sizeof line.warehouse));
+  put_on(form, row, "description2", field_text(line.description2, sizeof line.description2));
+  put_on(form, row, "attach_comment_to", attached ? field_text(line_ext->attach_comment_to, 2) : "");
+  if (!alternative.empty()) return;
   put(row, "lineno", std::string(line.lineno, sizeof line.lineno));
   put(row, "section", "");
 }
@@ -97,13 +114,14 @@ void oi_line_ctx_init(line_ctx* line_ctx, int line_handle, const ophead_rec* hea
 }
 
 void oi_show_row(int unit_mode, opdet_rec* line, currency_ctx* currency, int row, int show_margin,
-                 char header_status, const line_lp_area* line_lp, int, const opdet_xstruct* line_ext, int) {
+                 char header_status, const line_lp_area* line_lp, int toggle, const opdet_xstruct* line_ext, int) {
   if (line->line_type[0] == ' ' || line->line_type[0] == '\0') {
-    put(row, "description2", "");
+    const std::string alternative = alternative_form(toggle);
+    put_on(alternative.empty() ? oi_line_form() : alternative, row, "description2", "");
     return;
   }
   if (line->line_type[0] == 'C') {
-    show_comment_row(*line, row, line_ext);
+    show_comment_row(*line, row, line_ext, toggle);
     return;
   }
   set_line_decimals(unit_mode, *line, currency);
@@ -138,6 +156,23 @@ void oi_show_row(int unit_mode, opdet_rec* line, currency_ctx* currency, int row
     present = FileFindKey(opxtxt_file, 1, "D", 1, key) ? "T" : "";
   }
 
+  if ((UsingDA0431() || UsingDA0730()) && toggle > 1) {
+    // The alternative set: the line's analysis code of the toggle and its
+    // narrative description.
+    char form[24];
+    std::snprintf(form, sizeof form, "toggle_%1d", toggle - 1);
+    const char* codes[] = {line->analysis_code_1, line->analysis_code_2, line->analysis_code_3};
+    const int index = toggle - 2;
+    const std::string code = index < 3 ? field_text(codes[index], sizeof line->analysis_code_1) : "";
+    char narrative_type[24];
+    std::snprintf(narrative_type, sizeof narrative_type, "01%d", toggle - 1);
+    put_on(form, row, "warehouse", warehouse);
+    put_on(form, row, "product", product);
+    put_on(form, row, "analysis_code", code);
+    put_on(form, row, "analysis_description", index < 3 ? narrative_description(narrative_type, code.c_str()) : "");
+    put_on(form, row, "tpresent", present);
+    return;
+  }
   put(row, "warehouse", warehouse);
   put(row, "product", product);
   put(row, "proj_code", oi_line_project(line_key_of(*line).c_str()));
@@ -156,7 +191,13 @@ void oi_show_row(int unit_mode, opdet_rec* line, currency_ctx* currency, int row
   put(row, "long_description", field_text(line->description2, sizeof line->description2));
 }
 
-void oi_clear_row(int row, int) {
+void oi_clear_row(int row, int toggle) {
+  const std::string alternative = alternative_form(toggle);
+  if (!alternative.empty()) {
+    for (const char* field : {"warehouse", "product", "analysis_code", "analysis_description", "description2"})
+      put_on(alternative, row, field, "");
+    return;
+  }
   for (const char* field : row_fields) put(row, field, "");
 }
 
@@ -180,7 +221,7 @@ void oi_show_rows(int first, int last, int show_margin, int line_handle, char he
     line_lp_area line_lp{};
     if (!next_order_line(line_handle, order, &line, &line_ext, &line_lp)) break;
     if (line.line_type[0] == 'C')
-      show_comment_row(line, row, &line_ext);
+      show_comment_row(line, row, &line_ext, toggle);
     else
       oi_show_row(unit_mode, &line, currency, row, show_margin, header_status, &line_lp, toggle, &line_ext,
                   orig_orders);

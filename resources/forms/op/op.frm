@@ -45,3 +45,17 @@ end
 form mult_unit_screen
   field  qty_prompt 2 3 24
 end
+
+# The line array's analysis set (first analysis code).
+form toggle_1
+  text   5 1 "Wh"
+  text   5 4 "Product"
+  text   5 25 "Analysis"
+  array  warehouse 6 1 2 8
+  array  product 6 4 20 8
+  array  description2 6 25 40 8
+  array  analysis_code 6 25 10 8
+  array  analysis_description 6 36 30 8
+  array  attach_comment_to 6 67 1 8
+  array  tpresent 6 69 1 8
+end

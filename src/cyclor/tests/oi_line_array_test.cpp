@@ -173,3 +173,26 @@ TEST(LineArray, CommentLineShowsItsTextAndClearingBlanksTheRow) {
   capture_screen();
   EXPECT_EQ(company.capture().substr(before).find("Deliver"), std::string::npos);
 }
+
+TEST(LineArray, AnalysisToggleShowsTheAnalysisCodeOnItsOwnForm) {
+  OrderCompany company("system LEGALPAPER \"NONE\"\ntable opdet.m\n", "linearray_toggle", {"DA0431"});
+  company.script("<ENTER>\n<ENTER>\n");
+  ASSERT_GE(openform("toggle_1"), 0);
+  OrderContexts ctx;
+  opdet_rec line = opdet_new();
+  opdet_set_key(line, "ORD1", 1);
+  set_row_text(line.line_type, "P");
+  set_row_text(line.warehouse, "W1");
+  set_row_text(line.product, "WIDGET");
+  set_row_text(line.analysis_code_1, "AN-ONE");
+  set_row_text(line.analysis_code_2, "AN-TWO");
+  line_lp_area lp{};
+  opdet_xstruct ext{};
+  oi_show_row(0, &line, &ctx.currency, 1, 0, '5', &lp, 2, &ext, 0);
+  capture_screen();
+  EXPECT_NE(company.capture().find("W1 WIDGET               AN-ONE"), std::string::npos) << company.capture();
+  const std::size_t before = company.capture().size();
+  oi_clear_row(1, 2);
+  capture_screen();
+  EXPECT_EQ(company.capture().substr(before).find("WIDGET"), std::string::npos);
+}
