@@ -12,7 +12,7 @@
 #include "src/cyclor/oi_line_array.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/feature_switches.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/module_switches.h"
 #include "src/datafile/using_da.h"
 #include "src/tax/legal_paper.h"
 
@@ -64,7 +64,7 @@ void oi_new_line_ctx(line_ctx* line_ctx, order_ctx* order) {
   line_ctx->summary.line_type[0] = ' ';
   const ophead_xstruct* header_ext = order->header_ext;
   if (!header_ext) return;
-  if ((order->mode & order_mode::sales_order) && SysKeyYes("OP_INSTAL", "10") && SysKeyYes("OPPARTREL", "10"))
+  if ((order->mode & order_mode::sales_order) && OPPartRelease())
     std::memcpy(line_ctx->line_ext.partial_release, header_ext->partial_release,
                 sizeof line_ctx->line_ext.partial_release);
   if (UsingProject("DA0611") || UsingDA0263()) {

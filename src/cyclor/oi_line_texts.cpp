@@ -1,8 +1,11 @@
-// The quantity texts of the line being entered and the blanking of text groups.
+// The defaults of a new line, its quantity texts and the blanking of text groups.
 #include "src/cyclor/oi_line_texts.h"
 
 #include <cstdio>
 #include <cstring>
+
+#include "src/datafile/module_switches.h"
+#include "src/datafile/using_da.h"
 
 namespace {
 
@@ -54,4 +57,27 @@ void oi_clear_unit_texts(line_ctx* line_ctx) {
   price_text_block& texts = line_price_texts(*line_ctx);
   std::memset(texts.stock_qty, 0, sizeof texts.stock_qty);
   std::memset(line_ctx->bo_pick_qty + pick_half, 0, pick_half);
+}
+
+void oi_clear_entry_texts(line_ctx* line_ctx) { oi_clear_unit_texts(line_ctx); }
+
+void oi_new_line_defaults(order_ctx* order, line_ctx* line_ctx) {
+  const bool order_types = UsingDA0476();
+  opdet_rec& line = line_ctx->line;
+  const ophead_xstruct* header_ext = order->header_ext;
+  if (header_ext && OPPartRelease() && (order->mode & order_mode::sales_order))
+    std::memcpy(line_ctx->line_ext.partial_release, header_ext->partial_release,
+                sizeof line_ctx->line_ext.partial_release);
+  if (order->mode & order_mode::direct_invoice)
+    set_row_text(line.dt_make_wo, "N");
+  else
+    std::memcpy(line.dt_make_wo, order->header->hwo_make, sizeof line.dt_make_wo);
+  oi_clear_price_texts(line_ctx);
+  price_text_block& texts = line_price_texts(*line_ctx);
+  std::memset(texts.value, 0, sizeof texts.value);
+  std::memset(texts.weight, 0, sizeof texts.weight);
+  std::memset(texts.cost, 0, sizeof texts.cost);
+  if (header_ext && order_types)
+    std::memcpy(line_ctx->line_ext.order_type, header_ext->order_type, sizeof line_ctx->line_ext.order_type);
+  oi_clear_entry_texts(line_ctx);
 }

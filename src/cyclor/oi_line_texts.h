@@ -1,5 +1,5 @@
-// The quantity texts of the line being entered, as the line form and the
-// multiple-unit screen show them, and the blanking of text groups.
+// The defaults of a new line and its texts: the quantity texts, as the line
+// form and the multiple-unit screen show them, and the blanking of text groups.
 #pragma once
 
 #include "src/cyclor/order_context.h"
@@ -21,3 +21,12 @@ void oi_clear_price_texts(line_ctx* line_ctx);
 // Blanks the two stock-unit quantity texts and the second half of the
 // back-order pick text.
 void oi_clear_unit_texts(line_ctx* line_ctx);
+
+// Blanks the remaining line-entry texts (the stock-unit quantity texts and
+// the second half of the back-order pick text).
+void oi_clear_entry_texts(line_ctx* line_ctx);
+
+// The defaults of a new line: the header's make flag (never in direct
+// invoice entry: "N"), the header extension columns new lines take (partial
+// release, order type) and every text of the line blanked.
+void oi_new_line_defaults(order_ctx* order, line_ctx* line_ctx);

@@ -71,3 +71,37 @@ TEST(LineQuantityTexts, ClearingBlanksOnlyItsGroup) {
   EXPECT_EQ(line.bo_pick_qty[30], '\0');
   EXPECT_STREQ(texts.value, "4");
 }
+
+TEST(NewLineDefaults, MakeFlagByEntryModeAndTextsBlanked) {
+  const struct {
+    const char* name;
+    unsigned mode;
+    const char* make;
+  } cases[] = {{"order entry takes the header's flag", 0x0012, "y"}, {"invoice entry never makes", 0x0005, "N"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ophead_rec header = ophead_new();
+    set_row_text(header.hwo_make, "y");
+    ophead_xstruct header_ext{};
+    std::strcpy(header_ext.order_type, "EXPORT");
+    order_ctx order{};
+    order.header = &header;
+    order.header_ext = &header_ext;
+    order.mode = c.mode;
+    line_ctx line{};
+    price_text_block& texts = line_price_texts(line);
+    std::strcpy(texts.value, "12.00");
+    std::strcpy(texts.cost, "3.00");
+    std::strcpy(texts.qty[0], "1");
+    std::strcpy(texts.stock_qty[0], "1");
+    std::strcpy(texts.list_group[1], "9.99");
+    oi_new_line_defaults(&order, &line);
+    EXPECT_STREQ(line.line.dt_make_wo, c.make);
+    EXPECT_STREQ(texts.value, "");
+    EXPECT_STREQ(texts.cost, "");
+    EXPECT_STREQ(texts.qty[0], "");
+    EXPECT_STREQ(texts.stock_qty[0], "");
+    EXPECT_STREQ(texts.list_group[1], "9.99");
+    EXPECT_STREQ(line.line_ext.order_type, "");  // order types are not in use
+  }
+}
