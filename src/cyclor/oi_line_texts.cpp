@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "src/datafile/module_switches.h"
+#include "src/pricing/price_texts.h"
 #include "src/datafile/using_da.h"
 
 namespace {
@@ -44,6 +45,24 @@ void oi_quantity_texts(int two_units, unsigned mode, int back_orders, int ordere
 void oi_stock_qty_texts(unsigned mode, int back_orders, int ordered_qty_kept, const currency_ctx* currency,
                         const opdet_rec* line, price_text_block* texts) {
   fill_pair(texts->stock_qty, currency->qty_format, mode, back_orders, ordered_qty_kept, stock_unit(*line));
+}
+
+void oi_price_texts(int list_unit_price, int two_units, const currency_ctx* currency, const opdet_rec* line,
+                    price_text_block* texts) {
+  const char* format = currency->currency_cost_decimals ? currency->value_format : currency->stock_value_format;
+  price_texts_format(&texts->list_group, texts->special_pct, line->search_net_price, line->search_list_price,
+                     line->unit_net_price, line->unit_list_price, line->net_price, line->list_price,
+                     line->abs_discount, format, list_unit_price, two_units);
+  if (two_units) {
+    std::snprintf(texts->mult_unit[1], sizeof texts->mult_unit[1], format, line->unit_net_price);
+    std::snprintf(texts->mult_unit[2], sizeof texts->mult_unit[2], format, line->unit_list_price);
+  }
+  const bool component = line->line_type[0] == 'b' || line->bundle_link[0] == 'B';
+  if (component)
+    std::memset(texts->value, 0, sizeof texts->value);
+  else
+    std::snprintf(texts->value, sizeof texts->value, currency->value_format, line->value);
+  std::snprintf(texts->weight, sizeof texts->weight, "%-20.5f", line->weight);
 }
 
 void oi_clear_price_texts(line_ctx* line_ctx) {

@@ -15,6 +15,13 @@ void oi_quantity_texts(int two_units, unsigned mode, int back_orders, int ordere
 void oi_stock_qty_texts(unsigned mode, int back_orders, int ordered_qty_kept, const currency_ctx* currency,
                         const opdet_rec* line, price_text_block* texts);
 
+// The price, discount, value and weight texts of the line (costs shown in
+// the currency's value format when converted amounts use its decimals).
+// With two units the multiple-unit screen's price texts follow the
+// selling-unit prices. A bundle component shows no value.
+void oi_price_texts(int list_unit_price, int two_units, const currency_ctx* currency, const opdet_rec* line,
+                    price_text_block* texts);
+
 // Blanks the two quantity texts, the weight text and the first half of the
 // back-order pick text.
 void oi_clear_price_texts(line_ctx* line_ctx);

@@ -314,6 +314,9 @@ struct price_text_block {
 };
 #pragma pack(pop)
 static_assert(sizeof(price_text_block) == sizeof(line_ctx::price_texts));
+// The three price groups follow each other: routines fill them as one array.
+static_assert(offsetof(price_text_block, unit_group) == offsetof(price_text_block, list_group) + 90);
+static_assert(offsetof(price_text_block, stock_group) == offsetof(price_text_block, unit_group) + 90);
 
 // The price texts of a line context.
 inline price_text_block& line_price_texts(line_ctx& line) {

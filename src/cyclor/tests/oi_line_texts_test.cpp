@@ -2,10 +2,12 @@
 // of text groups.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "src/cyclor/oi_line_texts.h"
+#include "src/cyclor/tests/order_company.h"
 
 namespace {
 
@@ -104,4 +106,63 @@ TEST(NewLineDefaults, MakeFlagByEntryModeAndTextsBlanked) {
     EXPECT_STREQ(texts.list_group[1], "9.99");
     EXPECT_STREQ(line.line_ext.order_type, "");  // order types are not in use
   }
+}
+
+TEST(LinePriceTexts, DiscountTextByPrices) {
+  const struct {
+    const char* name;
+    double special, list, net;
+    const char* abs_flag;
+    const char* discount;
+  } cases[] = {
+      {"special percentage", 10, 12, 10.8, "", "10.00"},
+      {"free of charge", 0, 12, 0, "", "Free"},
+      {"no discount", 0, 12, 12, "", ""},
+      {"special price", 0, 12, 10, "", "Spec"},
+      {"absolute discount", 0, 12, 10, "Y", "2.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OrderCompany company("", "price_texts");
+    currency_ctx currency{};
+    std::strcpy(currency.stock_value_format, "%20.2f");
+    std::strcpy(currency.value_format, "%20.2f");
+    opdet_rec line = opdet_new();
+    line.list_price = c.list;
+    line.net_price = c.net;
+    line.value = 30;
+    set_row_text(line.abs_discount, c.abs_flag);
+    price_text_block texts{};
+    texts.special_pct = c.special;
+    oi_price_texts(0, 0, &currency, &line, &texts);
+    EXPECT_EQ(trimmed(texts.list_group[0]), c.discount);
+    EXPECT_DOUBLE_EQ(std::atof(texts.list_group[1]), c.net);
+    EXPECT_DOUBLE_EQ(std::atof(texts.list_group[2]), c.list);
+    EXPECT_EQ(trimmed(texts.value), "30.00");
+  }
+}
+
+TEST(LinePriceTexts, SearchPricesFirstWithListUnitPricesAndComponentsShowNoValue) {
+  OrderCompany company("", "price_texts_groups");
+  currency_ctx currency{};
+  std::strcpy(currency.stock_value_format, "%20.3f");
+  std::strcpy(currency.value_format, "%20.2f");
+  opdet_rec line = opdet_new();
+  line.search_list_price = 20;
+  line.search_net_price = 18;
+  line.unit_list_price = 10;
+  line.unit_net_price = 9;
+  line.list_price = 5;
+  line.net_price = 4.5;
+  line.value = 45;
+  set_row_text(line.bundle_link, "B   1");
+  price_text_block texts{};
+  oi_price_texts(1, 1, &currency, &line, &texts);
+  EXPECT_EQ(trimmed(texts.list_group[1]), "18.000");
+  EXPECT_EQ(trimmed(texts.unit_group[1]), "9.000");
+  EXPECT_EQ(trimmed(texts.mult_unit[2]), "10.000");
+  EXPECT_STREQ(texts.value, "");
+  currency.currency_cost_decimals = 1;
+  oi_price_texts(0, 0, &currency, &line, &texts);
+  EXPECT_EQ(trimmed(texts.list_group[1]), "4.50");
 }
