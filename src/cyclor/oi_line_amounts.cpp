@@ -7,6 +7,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
+#include "src/cyclor/order_context.h"
 #include "src/datafile/row_access.h"
 #include "src/pricing/factor_conversion.h"
 #include "src/pricing/price_search.h"

@@ -302,6 +302,33 @@ struct line_ctx {
   char section[12];
 };
 
+// The texts of line_ctx::price_texts: the special-price percentage
+// (negated) and the texts the line form and the multiple-unit screen show.
+#pragma pack(push, 1)
+struct price_text_block {
+  double special_pct;
+  char qty[2][30];               // first and second quantity of the line form
+  char list_group[3][30];        // price-list discount, price, list price
+  char unit_group[3][30];        // unit-of-sale discount, price, list price
+  char stock_group[3][30];       // stock-unit discount, price, list price
+  char cost[30];
+  char value[30];
+  char weight[30];
+  char stock_qty[2][30];         // the two stock-unit quantities
+  char mult_unit[3][30];         // multiple-unit screen: quantity, price, list price
+  char mult_discount[72];        // compared with the text of "special_price"
+};
+#pragma pack(pop)
+static_assert(sizeof(price_text_block) == sizeof(line_ctx::price_texts));
+// The three price groups follow each other: routines fill them as one array.
+static_assert(offsetof(price_text_block, unit_group) == offsetof(price_text_block, list_group) + 90);
+static_assert(offsetof(price_text_block, stock_group) == offsetof(price_text_block, unit_group) + 90);
+
+// The price texts of a line context.
+inline price_text_block& line_price_texts(line_ctx& line) {
+  return *reinterpret_cast<price_text_block*>(line.price_texts);
+}
+
 // Where the item's own unit starts in line_ctx::item_text.
 inline constexpr std::size_t item_unit_offset = 40;
 

@@ -1,4 +1,4 @@
-// Legal-paper record reads and the Brazilian ICMS and IPI calculation.
+// Legal-paper record reads and writes, and the Brazilian ICMS and IPI calculation.
 #include "src/tax/legal_paper.h"
 
 #include <cmath>
@@ -44,6 +44,25 @@ int lp_read(int kind, int slot, char* key, int lock, void* record, int record_ty
   }
   const char* mode = kind == 1 ? "D" : kind == 2 ? "N" : kind == 3 ? "P" : "?";
   return FileRead(file, instance_of_slot(slot), mode, 1, key, lock, record, 0) ? -1 : 0;
+}
+
+int lp_write(int operation, int slot, const void* record, int record_type) {
+  if (LegalPaperMode() == 0) return 0;
+  const int file = file_of_type(record_type);
+  if (file < 0) {
+    fpopmsg("unknown_rec_type", 0);
+    return 0;
+  }
+  const int instance = instance_of_slot(slot);
+  const int done = operation == lp_write_rewrite ? FileRewrite(file, instance, record)
+                                                 : FileWrite(file, instance, record, 0);
+  return done ? -1 : 0;
+}
+
+void lp_unlock(int slot, int record_type) {
+  if (LegalPaperMode() == 0) return;
+  const int file = file_of_type(record_type);
+  if (file >= 0) FileUnlock(file, instance_of_slot(slot));
 }
 
 int lp_icms_ipi_calc(const char* situation, double icms_rate, double ipi_rate, double* icms_amount,

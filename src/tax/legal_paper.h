@@ -7,6 +7,14 @@
 // code is kept and the answer is 0.
 int lp_read(int kind, int slot, char* key, int lock, void* record, int record_type);
 
+// Writes (operation 4) or rewrites (5) a legal-paper record on the instance
+// of the slot: -1 when done, else 0. With legal paper off nothing is written.
+inline constexpr int lp_write_new = 4;
+inline constexpr int lp_write_rewrite = 5;
+int lp_write(int operation, int slot, const void* record, int record_type);
+// Releases the locks of the record type's table on the slot's instance.
+void lp_unlock(int slot, int record_type);
+
 // The ICMS and IPI of a line (see the tax notes); -1.
 int lp_icms_ipi_calc(const char* situation, double icms_rate, double ipi_rate, double* icms_amount,
                      double* ipi_amount, double base, double vat_amount, const char* ipi_in_base,

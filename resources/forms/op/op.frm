@@ -1,5 +1,61 @@
-# Forms the order programs share.
+# Forms the order programs share: the order's main form, the line array,
+# the section pop-up and the multiple-unit screen.
+form main
+  text   3 2 "Customer"
+  field  customer_number 3 12 8
+  field  cust_alpha 3 22 8
+  field  page_count 3 60 20
+  field  progress_message 4 2 40
+  text  15 2 "Address"
+  array  address 15 12 33 5
+  text  15 48 "Discount"
+  field  order_discount 15 62 14
+  text  16 48 "Order value"
+  field  order_value 16 62 14
+  text  17 48 "Gross value"
+  field  order_value_g 17 62 14
+  text  18 48 "Cost"
+  field  order_cost 18 62 14
+end
+
+form line_details
+  text   5 1 "Line"
+  text   5 6 "Wh"
+  text   5 9 "Product"
+  text   5 36 "Quantity"
+  text   5 59 "Value"
+  text   5 65 "B"
+  text   5 67 "Description"
+  array  lineno 6 1 4 8
+  array  warehouse 6 6 2 8
+  array  product 6 9 14 8
+  array  quantity 6 24 20 8
+  array  description2 6 24 40 8
+  array  value 6 44 20 8
+  array  back_ind 6 65 1 8
+  array  description 6 67 14 8
+end
+
+form section
+  text  10 20 "Section"
+  field section 10 30 10
+end
+
 # A line's quantities in several units.
 form mult_unit_screen
   field  qty_prompt 2 3 24
+end
+
+# The line array's analysis set (first analysis code).
+form toggle_1
+  text   5 1 "Wh"
+  text   5 4 "Product"
+  text   5 25 "Analysis"
+  array  warehouse 6 1 2 8
+  array  product 6 4 20 8
+  array  description2 6 25 40 8
+  array  analysis_code 6 25 10 8
+  array  analysis_description 6 36 30 8
+  array  attach_comment_to 6 67 1 8
+  array  tpresent 6 69 1 8
 end

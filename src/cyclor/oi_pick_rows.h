@@ -1,0 +1,16 @@
+// Rows of the picking list (oppick.m) of an order: reading them under lock
+// and marking them cancelled; and the report of an unexpected status.
+#pragma once
+
+inline constexpr int oppick_size = 256;
+
+// Reads the next row (256 bytes) by key 2 with lock; while another user
+// holds it, shows "list_locked" and reads again. The read's status.
+int oi_read_next_locked(int handle, void* row);
+
+// Marks every picking-list row of the order "X" (cancelled), in the table
+// oppick.m of the given directory.
+void oi_mark_pick_rows(const char* order_no, const char* directory);
+
+// Shows "system_error" with the status code.
+void oi_system_error(int status);

@@ -1,0 +1,291 @@
+// Discount rules over an order: the band look-up, the order discount
+// proposed and entered, and repricing the lines of a discount group.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/numbers.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/screen.h"
+#include "src/cyclor/oi_discount_rules.h"
+#include "src/cyclor/tests/order_company.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/row_access.h"
+
+namespace {
+
+discount_matrix_rec rule_of(std::initializer_list<std::pair<double, double>> breaks) {
+  discount_matrix_rec rule{};
+  int i = 0;
+  for (const auto& [point, rate] : breaks) {
+    rule.threshold[i] = point;
+    rule.value[i++] = rate;
+  }
+  return rule;
+}
+
+// Waits once more so the screen as the routine left it is captured.
+void capture_screen() {
+  allowkey(0);
+  WRecordSourceLocation("GETKEY", "test", 1);
+  getkey(1);
+}
+
+const char* const tax_fixture = R"(
+system OPVATCODE "V20"
+system CEMINUNIT "0"
+system OPDISCVAT ""
+system LEGALPAPER "NONE"
+table cevat.m
+row
+  0 "V20"
+  36 20.0
+table cevatmat.m
+table oplist.m
+)";
+
+}  // namespace
+
+TEST(DiscountBand, RateOfTheLastBreakNotAboveTheFigure) {
+  const discount_matrix_rec rule = rule_of({{1, -2}, {10, -5}, {50, -7}});
+  const struct {
+    double figure, rate;
+  } cases[] = {{0.5, 0}, {1, -2}, {6, -2}, {11, -5}, {10, -5}, {49.99, -5}, {50, -7}, {1e9, -7}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(discount_band_rate(rule, c.figure), c.rate) << c.figure;
+  // A first break point and rate both zero end the scan at once.
+  EXPECT_DOUBLE_EQ(discount_band_rate(rule_of({{0, 0}, {1, -3}}), 100), 0);
+  // A zero first break point with a rate applies from nothing.
+  EXPECT_DOUBLE_EQ(discount_band_rate(rule_of({{0, -1}, {10, -3}}), 5), -1);
+  // All seven break points used.
+  EXPECT_DOUBLE_EQ(discount_band_rate(rule_of({{1, -1}, {2, -2}, {3, -3}, {4, -4}, {5, -5}, {6, -6}, {7, -7}}), 99),
+                   -7);
+}
+
+TEST(OrderDiscount, ProposedFromTheNetValueAndStoredNegated) {
+  const struct {
+    const char* name;
+    const char* type;
+    double net;
+    const char* shown;
+    double stored;
+  } cases[] = {
+      {"amount, second break", "1", 150, "25.00", -25},
+      {"amount, first break", "1", 80, "10.00", -10},
+      {"below the first break", "1", 40, "0.00", 0},
+      {"percentage of the net value", "6", 150, "37.50", -37.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OrderCompany company(std::string(tax_fixture) + "table opdscnt.m\nrow\nmatrix_key \"DC01\"\ntype \"" + c.type +
+                             "\"\nthreshold_1 50.0\nthreshold_2 100.0\nvalue_1 -10.0\nvalue_2 -25.0\n",
+                         "orderdiscount");
+    company.script("<F9>\n");
+    ASSERT_GE(openform("main"), 0);
+    ophead_rec header = ophead_new();
+    set_row_text(header.order_no, "ORD1");
+    set_row_text(header.discount_code, "DC01");
+    order_totals totals{};
+    totals.net_value = c.net;
+    totals.gross_value = c.net * 1.2;
+    oi_order_discount(&totals, &header, FileHandle(14, 1), 0, 2, "N14.2", "%14.2f");
+    EXPECT_NE(company.capture().find(std::string(14 - std::strlen(c.shown), ' ') + c.shown), std::string::npos)
+        << company.capture();
+    EXPECT_DOUBLE_EQ(header.order_discount, c.stored);
+    EXPECT_DOUBLE_EQ(totals.net_value, c.net + c.stored);
+    EXPECT_DOUBLE_EQ(totals.gross_value, c.net * 1.2 + c.stored);
+  }
+}
+
+TEST(OrderDiscount, EnteredDiscountReplacesTheOldOneAndOtherKeysAreRefused) {
+  OrderCompany company(std::string(tax_fixture) +
+                           "table opdscnt.m\nrow\nmatrix_key \"DC01\"\ntype \"1\"\nthreshold_1 50.0\nvalue_1 -10.0\n",
+                       "orderdiscount_entry");
+  company.script("<F1>\n<ENTER>\n<CLEAR>12.5<F9>\n");
+  ASSERT_GE(openform("main"), 0);
+  ophead_rec header = ophead_new();
+  set_row_text(header.discount_code, "DC01");
+  header.order_discount = -5;  // already counted in the totals
+  order_totals totals{};
+  totals.net_value = 95;
+  oi_order_discount(&totals, &header, FileHandle(14, 1), 0, 2, "N14.2", "%14.2f");
+  EXPECT_NE(company.capture().find("That key cannot be used here"), std::string::npos) << company.capture();
+  EXPECT_DOUBLE_EQ(header.order_discount, -12.5);
+  EXPECT_DOUBLE_EQ(totals.net_value, 87.5);
+}
+
+TEST(OrderDiscount, WithoutARuleTheOldDiscountIsProposed) {
+  OrderCompany company(std::string(tax_fixture) + "table opdscnt.m\n", "orderdiscount_none");
+  company.script("<F9>\n");
+  ASSERT_GE(openform("main"), 0);
+  ophead_rec header = ophead_new();
+  set_row_text(header.discount_code, "DC09");
+  header.order_discount = -7;
+  order_totals totals{};
+  totals.net_value = 93;
+  oi_order_discount(&totals, &header, FileHandle(14, 1), 1, 2, "N14.2", "%14.2f");
+  EXPECT_DOUBLE_EQ(header.order_discount, -7);
+  EXPECT_DOUBLE_EQ(totals.net_value, 93);
+}
+
+namespace {
+
+// Lines of order ORD1 (discount code DC01, band A1): quantity, list and net
+// price, group and mark.
+struct LineSpec {
+  int lineno;
+  double qty, list, net;
+  const char* group;
+  const char* mark;
+  const char* product;
+};
+
+std::string line_rows(std::initializer_list<LineSpec> lines) {
+  std::string text = "table opdet.m\n";
+  for (const LineSpec& l : lines) {
+    char row[600];
+    std::snprintf(row, sizeof row,
+                  "row\norder_no \"ORD1\"\nlineno \"%4d\"\n16 \"P\"\nproduct \"%s\"\n136 \"%s\"\n188 \"%s\"\n"
+                  "202 %.1f\n507 %.1f\n226 %.2f\n531 %.2f\n234 %.2f\n539 %.2f\n250 %.2f\n700 \"V20\"\n",
+                  l.lineno, l.product, l.group, l.mark, l.qty, l.qty, l.list, l.list, l.net, l.net, l.qty * l.net);
+    text += row;
+  }
+  return text;
+}
+
+const char* const group_rules = R"(
+table opdscnt.m
+row
+matrix_key "DC01/G1      /A1 "
+type "4"
+threshold_1 1.0
+threshold_2 10.0
+value_1 -2.0
+value_2 -5.0
+)";
+
+opdet_rec read_line(int lineno) {
+  opdet_rec line{};
+  std::string key = opdet_key("ORD1", lineno);
+  EXPECT_TRUE(FileRead(opdet_file, 1, "D", 1, key.data(), 0, &line, 0)) << key;
+  return line;
+}
+
+ophead_rec order_header() {
+  ophead_rec header = ophead_new();
+  set_row_text(header.order_no, "ORD1");
+  set_row_text(header.customer, "CUST01");
+  set_row_text(header.discount_code, "DC01");
+  set_row_text(header.price_list, "A1");
+  return header;
+}
+
+}  // namespace
+
+TEST(RepriceOrder, GroupQuantitiesTogetherReachTheHigherBreak) {
+  OrderCompany company(std::string(tax_fixture) + group_rules +
+                           line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}, {2, 5, 10, 10, "G1", "", "NUT"},
+                                      {3, 4, 20, 18, "G1", "", "OWN"}}),
+                       "reprice_group");
+  company.script("<F9>\n<ENTER>\n");
+  ASSERT_GE(openform("main"), 0);
+  ophead_rec header = order_header();
+  order_totals totals{};
+  totals.net_value = 6 * 10 + 5 * 10 + 4 * 18;
+  totals.gross_value = totals.net_value;
+  totals.cost = 12;
+  oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f", nullptr);
+  capture_screen();
+
+  const double net = vemoround(10 + vemoround(10 * -5.0 / 100, 2, 0), 2, 0);
+  for (int lineno : {1, 2}) {
+    const opdet_rec line = read_line(lineno);
+    EXPECT_DOUBLE_EQ(line.discount, -5) << lineno;
+    EXPECT_DOUBLE_EQ(line.unit_discount, -5) << lineno;
+    EXPECT_DOUBLE_EQ(line.net_price, net) << lineno;
+    EXPECT_DOUBLE_EQ(line.unit_net_price, net) << lineno;
+    EXPECT_EQ(line.abs_discount[0], 'M') << lineno;
+    EXPECT_NEAR(line.value, line.qty_ordered * net, 1e-9) << lineno;
+    EXPECT_NEAR(line.vat_amount, line.value * 0.2, 1e-9) << lineno;
+  }
+  // A line with a discount of its own is left alone.
+  const opdet_rec own = read_line(3);
+  EXPECT_DOUBLE_EQ(own.net_price, 18);
+  EXPECT_EQ(own.abs_discount[0], '\0');
+
+  EXPECT_NEAR(totals.net_value, 11 * net + 72, 1e-9);
+  EXPECT_NE(company.capture().find("        176.50"), std::string::npos) << company.capture();
+}
+
+TEST(RepriceOrder, SingleLineOfAGroupGetsTheLowerRate) {
+  OrderCompany company(std::string(tax_fixture) + group_rules + line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}}),
+                       "reprice_single");
+  company.script("<F9>\n");
+  ophead_rec header = order_header();
+  order_totals totals{};
+  oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f", nullptr);
+  EXPECT_DOUBLE_EQ(read_line(1).discount, -2);
+  EXPECT_DOUBLE_EQ(read_line(1).net_price, 9.8);
+}
+
+TEST(RepriceOrder, MarkedLinesWithoutARuleOrWithTheirOwnPriceGoBack) {
+  OrderCompany company(std::string(tax_fixture) +
+                           "row\nlist_code \"A1\"\nproduct \"OWN\"\naccount \"CUST01\"\nprice 9.0\n"
+                           "table opdscnt.m\n" +
+                           line_rows({{1, 6, 10, 9.5, "G2", "M", "BOLT"}, {2, 5, 10, 9.0, "G1", "M", "OWN"}}),
+                       "reprice_reset");
+  company.script("<F9>\n");
+  ophead_rec header = order_header();
+  order_totals totals{};
+  totals.net_value = 6 * 9.5 + 5 * 9.0;
+  oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f", nullptr);
+  const opdet_rec reset = read_line(1);
+  EXPECT_EQ(reset.abs_discount[0], ' ');
+  EXPECT_DOUBLE_EQ(reset.net_price, 10);
+  EXPECT_DOUBLE_EQ(reset.discount, 0);
+  EXPECT_NEAR(reset.value, 60, 1e-9);
+  const opdet_rec own = read_line(2);
+  EXPECT_EQ(own.abs_discount[0], '\0');
+  EXPECT_DOUBLE_EQ(own.net_price, 9.0);
+  EXPECT_NEAR(totals.net_value, 60 + 45, 1e-9);
+}
+
+TEST(RepriceOrder, RefusedConfirmationChangesNothing) {
+  OrderCompany company(std::string(tax_fixture) + group_rules + line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}}),
+                       "reprice_refused");
+  company.script("<F1>\n");
+  ophead_rec header = order_header();
+  order_totals totals{};
+  oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f", nullptr);
+  EXPECT_DOUBLE_EQ(read_line(1).net_price, 10);
+  EXPECT_EQ(read_line(1).abs_discount[0], '\0');
+}
+
+TEST(RepriceOrder, GroupsBeyondTheTableKeepTheirPrices) {
+  std::string rules = "table opdscnt.m\n";
+  std::string lines = "table opdet.m\n";
+  for (int g = 1; g <= 41; ++g) {
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "row\nmatrix_key \"DC01/G%-7d/A1 \"\ntype \"4\"\nthreshold_1 1.0\nvalue_1 -10.0\n", g);
+    rules += text;
+    std::snprintf(text, sizeof text,
+                  "row\norder_no \"ORD1\"\nlineno \"%4d\"\n16 \"P\"\nproduct \"P%d\"\n136 \"G%d\"\n202 1.0\n507 1.0\n"
+                  "226 10.0\n531 10.0\n234 10.0\n539 10.0\n250 10.0\n700 \"V20\"\n",
+                  g, g, g);
+    lines += text;
+  }
+  OrderCompany company(std::string(tax_fixture) + rules + lines, "reprice_full");
+  company.script("<F9>\n<ENTER>\n");
+  ophead_rec header = order_header();
+  order_totals totals{};
+  oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f", nullptr);
+  EXPECT_DOUBLE_EQ(read_line(40).net_price, 9);
+  EXPECT_DOUBLE_EQ(read_line(41).net_price, 10);
+  EXPECT_EQ(read_line(41).abs_discount[0], '\0');
+  EXPECT_NE(company.capture().find("More than 40 discount groups"), std::string::npos);
+}

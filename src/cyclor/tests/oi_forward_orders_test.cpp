@@ -1,0 +1,269 @@
+// Forward orders: a new line on forward order or allocated from free stock,
+// the release of a forward order and the conversion of an order into one.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/screen/forms.h"
+#include "src/cyclor/oi_forward_orders.h"
+#include "src/cyclor/tests/order_company.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/row_access.h"
+
+namespace {
+
+const char* const stock_settings = R"(
+system BMFILESDD "bm/"
+system ST_INSTAL "YES"
+system BM_INSTAL "NO"
+system OP_INSTAL "YES"
+system NL_INSTAL "NO"
+system LEGALPAPER "NONE"
+system STBATMAN ""
+system STQTYDEC "2"
+system STVALDEC "2"
+system STSNCHAR ""
+system STBINCTRL "NONE"
+system STBINFMT ""
+system STBINCHAR ""
+system STCOSTTYPE "STANDARD"
+system STWTAVCOST "NO"
+system STPERIOD "1"
+system STLIFOFIFO ""
+system STBATINFO "NO"
+system STINSPECT "NONE"
+system RB_INSTAL "NO"
+system PR_INSTAL "NO"
+system WP_INSTAL "NO"
+system MR_INSTAL "NO"
+system BMWOBOMODE ""
+system BMREJCOST "NO"
+system STWTCOST "NO"
+system STSTOCOST "NO"
+system POBATCHSEL "NO"
+system OPBACKORD "YES"
+system OPPARTREL "NO"
+table stmem.m
+table stkhst.m
+table opmem.m
+)";
+
+// A stock row: on hand, allocated, back order, forward order, inspection.
+std::string stock_row(const char* product, double on_hand, double allocated, double back, double forward,
+                      double inspection = 0) {
+  char text[400];
+  std::snprintf(text, sizeof text,
+                "row\nwarehouse \"W1\"\nproduct \"%s\"\n496 \"2\"\n618 %.3f\n626 %.3f\n634 %.3f\n642 %.3f\n1282 %.3f\n",
+                product, on_hand, allocated, back, forward, inspection);
+  return text;
+}
+
+// A line of ORD1: type, product, ordered and allocated quantity, status.
+std::string line_row(int lineno, const char* type, const char* product, double ordered, double allocated,
+                     const char* status) {
+  char text[400];
+  std::snprintf(text, sizeof text,
+                "row\norder_no \"ORD1\"\nlineno \"%4d\"\n16 \"%s\"\n18 \"W1\"\nproduct \"%s\"\n78 \"%s\"\n495 \"2\"\n"
+                "202 %.3f\n507 %.3f\n210 %.3f\n515 %.3f\n",
+                lineno, type, product, status, ordered, ordered, allocated, allocated);
+  return text;
+}
+
+stock_rec read_stock(const char* product) {
+  stock_rec row{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", "W1", product);
+  EXPECT_TRUE(FileRead(stock_file, 1, "D", 1, key, 0, &row, 0)) << product;
+  return row;
+}
+
+opdet_rec read_line(int lineno) {
+  opdet_rec line{};
+  std::string key = opdet_key("ORD1", lineno);
+  EXPECT_TRUE(FileRead(opdet_file, 1, "D", 1, key.data(), 0, &line, 0)) << key;
+  return line;
+}
+
+opdet_rec new_line(const char* type, const char* product, double ordered) {
+  opdet_rec line = opdet_new();
+  opdet_set_key(line, "ORD1", 1);
+  set_row_text(line.line_type, type);
+  set_row_text(line.warehouse, "W1");
+  set_row_text(line.product, product);
+  set_row_text(line.qty_dec, "2");
+  line.qty_ordered = line.unit_qty_ordered = ordered;
+  return line;
+}
+
+}  // namespace
+
+TEST(AllocateFromFree, ForwardOrderOnlyRaisesTheForwardQuantity) {
+  OrderCompany company(std::string(stock_settings) + "table stock.m\n" + stock_row("BOLT", 10, 4, 0, 1),
+                       "alloc_forward");
+  opdet_rec line = new_line("P", "BOLT", 5.125);
+  stock_rec stock{};
+  int decimals = 0, result = -7;
+  double free = -7;
+  oi_allocate_from_free(&line, &stock, "A", "NONE", FileHandle(stock_file, 2), -1, 2, &decimals, 200, 100, &result,
+                        &free, 0);
+  EXPECT_DOUBLE_EQ(read_stock("BOLT").forward_order_qty, 6.125);
+  EXPECT_DOUBLE_EQ(read_stock("BOLT").allocated_qty, 4);
+  EXPECT_EQ(decimals, 2);
+  EXPECT_EQ(result, -7);
+  EXPECT_DOUBLE_EQ(line.qty_allocated, 0);
+}
+
+TEST(AllocateFromFree, FreeStockLessInspectionWhenItIsCompulsory) {
+  const struct {
+    const char* inspection;
+    double free;
+  } cases[] = {{"NONE", 6}, {"FULL", 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.inspection);
+    OrderCompany company(std::string(stock_settings) + "table stock.m\n" + stock_row("BOLT", 10, 4, 0, 0, 2),
+                         "alloc_free");
+    opdet_rec line = new_line("P", "BOLT", 3);
+    stock_rec stock{};
+    int decimals = 0, result = -7;
+    double free = 0;
+    oi_allocate_from_free(&line, &stock, "A", c.inspection, FileHandle(stock_file, 2), -1, 2, &decimals, 100, 100,
+                          &result, &free, 0);
+    EXPECT_DOUBLE_EQ(free, c.free);
+    EXPECT_NE(result, -7);
+    EXPECT_DOUBLE_EQ(read_stock("BOLT").forward_order_qty, 0);
+  }
+}
+
+TEST(AllocateFromFree, ServiceAndStocklessLinesAreAllocatedInFull) {
+  OrderCompany company(std::string(stock_settings) + "table stock.m\n" + stock_row("BOLT", 10, 4, 0, 0),
+                       "alloc_service");
+  for (const auto& [type, stock_installed] : {std::pair{"S", -1}, std::pair{"P", 0}}) {
+    SCOPED_TRACE(type);
+    opdet_rec line = new_line(type, "BOLT", 3);
+    stock_rec stock{};
+    int decimals = 0, result = 0;
+    double free = 0;
+    oi_allocate_from_free(&line, &stock, "A", "NONE", FileHandle(stock_file, 2), stock_installed, 2, &decimals, 200,
+                          100, &result, &free, 0);
+    EXPECT_DOUBLE_EQ(line.qty_allocated, 3);
+    EXPECT_DOUBLE_EQ(line.unit_qty_allocated, 3);
+  }
+  EXPECT_DOUBLE_EQ(read_stock("BOLT").forward_order_qty, 0);
+}
+
+namespace {
+
+std::string forward_order() {
+  return std::string(stock_settings) + "table stock.m\n" + stock_row("BOLT", 10, 0, 0, 5) +
+         stock_row("NUT", 3, 0, 0, 8) + "table opdet.m\n" + line_row(1, "S", "FITTING", 2, 0, "") +
+         line_row(2, "P", "BOLT", 5, 0, " ") + line_row(3, "P", "NUT", 8, 0, " ") + line_row(4, "C", "", 0, 0, "") +
+         "table ophead.m\nrow\norder_no \"ORD1\"\nstatus \"1\"\n";
+}
+
+struct Release {
+  ophead_rec header = ophead_new();
+  order_files files{};
+  currency_ctx currency{};
+  stock_rec stock{};
+  opdet_rec line{};
+  line_lp_area lp{};
+  int back_orders_made = -1;
+  double free = 0;
+  explicit Release(int back_orders) {
+    set_row_text(header.order_no, "ORD1");
+    files.opdet = FileHandle(opdet_file, 2);
+    files.stock = FileHandle(stock_file, 2);
+    currency.stock_qty_decimals = 2;
+    oi_release_forward_order(&stock, &line, &header, nullptr, "NONE", &files, &back_orders_made, &currency, -1,
+                             back_orders, &free, 0, &lp, 0, 0);
+  }
+};
+
+}  // namespace
+
+TEST(ReleaseForwardOrder, ShortStockIsBackOrderedWhenBackOrdersAreAllowed) {
+  OrderCompany company(forward_order(), "release_bo");
+  ASSERT_GE(openform("main"), 0);
+  Release release(-1);
+  EXPECT_EQ(release.back_orders_made, 1);
+  EXPECT_DOUBLE_EQ(read_line(1).qty_allocated, 2);
+  EXPECT_DOUBLE_EQ(read_line(2).qty_allocated, 5);
+  EXPECT_EQ(read_line(2).order_line_status[0], ' ');
+  EXPECT_DOUBLE_EQ(read_line(3).qty_allocated, 0);
+  EXPECT_EQ(read_line(3).order_line_status[0], 'B');
+  EXPECT_DOUBLE_EQ(read_stock("BOLT").allocated_qty, 5);
+  EXPECT_DOUBLE_EQ(read_stock("BOLT").forward_order_qty, 0);
+  EXPECT_DOUBLE_EQ(read_stock("NUT").back_order_qty, 8);
+  EXPECT_DOUBLE_EQ(read_stock("NUT").allocated_qty, 0);
+  EXPECT_DOUBLE_EQ(read_stock("NUT").forward_order_qty, 0);
+}
+
+TEST(ReleaseForwardOrder, WithoutBackOrdersTheFullQuantityIsAllocated) {
+  OrderCompany company(forward_order(), "release_nobo");
+  ASSERT_GE(openform("main"), 0);
+  Release release(0);
+  EXPECT_EQ(release.back_orders_made, 0);
+  EXPECT_DOUBLE_EQ(read_line(3).qty_allocated, 8);
+  EXPECT_EQ(read_line(3).order_line_status[0], ' ');
+  const stock_rec nut = read_stock("NUT");
+  EXPECT_DOUBLE_EQ(nut.allocated_qty, 8);
+  EXPECT_LT(nut.qty_in_stock - nut.allocated_qty, 0);
+}
+
+namespace {
+
+std::string current_order() {
+  return std::string(stock_settings) + "table stock.m\n" + stock_row("BOLT", 3, 3, 2, 0) + "table opdet.m\n" +
+         line_row(1, "P", "BOLT", 5, 3, " ") + line_row(2, "C", "", 0, 0, "") +
+         "table ophead.m\nrow\norder_no \"ORD1\"\nstatus \"5\"\ntable oppick.m\nrow\nkey1 \"P1\"\n"
+         "key2 \"ORD1         1\"\n178 \"P\"\n";
+}
+
+// Converts ORD1 as the order entry holds it (its header as read).
+void convert() {
+  ophead_rec header{};
+  char key[121] = "ORD1      ";
+  ASSERT_TRUE(FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0));
+  stock_rec stock{};
+  opdet_rec line{};
+  line_lp_area lp{};
+  opheadl_rec header_lp{};
+  oi_convert_to_forward(&stock, &header, &line, "ORD1", FileHandle(stock_file, 2), FileHandle(opdet_file, 2),
+                        FileHandle(ophead_file, 2), -1, 2, 0, &lp, &header_lp);
+}
+
+}  // namespace
+
+TEST(ConvertToForward, PartlyAllocatedLineIsConvertedWithAWarning) {
+  OrderCompany company(current_order(), "convert");
+  company.script("<F9>\n<ENTER>\n");
+  convert();
+  const stock_rec bolt = read_stock("BOLT");
+  EXPECT_DOUBLE_EQ(bolt.allocated_qty, 0);
+  EXPECT_DOUBLE_EQ(bolt.forward_order_qty, 5);
+  EXPECT_DOUBLE_EQ(bolt.back_order_qty, 2);
+  EXPECT_DOUBLE_EQ(read_line(1).qty_allocated, 0);
+  ophead_rec header{};
+  char key[121] = "ORD1      ";
+  ASSERT_TRUE(FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0));
+  EXPECT_EQ(header.status[0], '1');
+  EXPECT_NE(company.capture().find("partly allocated"), std::string::npos) << company.capture();
+  unsigned char pick[256] = {};
+  char pick_key[121];
+  std::snprintf(pick_key, sizeof pick_key, "%-42s", "P1");
+  ASSERT_GE(dbi_read(dbi_open((company.path() + "/op/oppick.m").c_str(), 0, 0, 0), 1, pick_key, 1, 0, pick,
+                     sizeof pick),
+            0);
+  EXPECT_EQ(pick[178], 'X');
+}
+
+TEST(ConvertToForward, RefusedWithF1ChangesNothing) {
+  OrderCompany company(current_order(), "convert_refused");
+  company.script("<F1>\n");
+  convert();
+  EXPECT_DOUBLE_EQ(read_stock("BOLT").allocated_qty, 3);
+  EXPECT_DOUBLE_EQ(read_line(1).qty_allocated, 3);
+}

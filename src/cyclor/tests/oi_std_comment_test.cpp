@@ -1,0 +1,102 @@
+// Standard comments expanded into comment lines: blank texts skipped,
+// existing comment lines replaced in place, new lines after the last.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/screen/forms.h"
+#include "src/cyclor/oi_line_amounts.h"
+#include "src/cyclor/oi_std_comment.h"
+#include "src/cyclor/tests/order_company.h"
+#include "src/cyclor/tests/order_contexts.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/row_access.h"
+
+namespace {
+
+const char* const comments = R"(
+system LEGALPAPER "NONE"
+table opcomm.m
+row
+comment_code "DELIV"
+40 "Deliver before noon"
+124 "Ring the bell"
+208 "Use the back door"
+)";
+
+
+std::string comment_text(int lineno) {
+  opdet_rec line{};
+  std::string key = opdet_key("ORD1", lineno);
+  if (!FileRead(opdet_file, 1, "D", 1, key.data(), 0, &line, 0)) return "<none>";
+  return std::string(line.line_type, 1) + ":" + line.description2;
+}
+
+}  // namespace
+
+TEST(StandardComment, NonBlankTextsBecomeNewCommentLines) {
+  OrderCompany company(std::string(comments) + "table opdet.m\n", "stdcomment_new");
+  ASSERT_GE(openform("line_details"), 0);
+  OrderContexts c(order_mode::load_orders, 2);
+  c.line.row = 1;
+  c.line.page = 1;
+  c.line.reading = 0;
+  set_row_text(c.line.line.warehouse, "d ");
+  set_row_text(c.line.line.product, "DELIV");
+  oi_insert_std_comment(&c.order, &c.line);
+  EXPECT_EQ(comment_text(1), "C:Deliver before noon");
+  EXPECT_EQ(comment_text(2), "C:Ring the bell");
+  EXPECT_EQ(comment_text(3), "C:Use the back door");
+  EXPECT_EQ(comment_text(4), "<none>");
+  EXPECT_EQ(c.line.last_line, 3);
+  EXPECT_EQ(c.line.row, 3);
+}
+
+TEST(StandardComment, ExistingCommentLinesAreReplacedInPlace) {
+  OrderCompany company(std::string(comments) + R"(
+table opdet.m
+row
+order_no "ORD1"
+lineno "   1"
+16 "C"
+92 "old one"
+row
+order_no "ORD1"
+lineno "   2"
+16 "C"
+92 "old two"
+)",
+                       "stdcomment_replace");
+  ASSERT_GE(openform("line_details"), 0);
+  OrderContexts c(order_mode::load_orders, 2);
+  c.line.row = 1;
+  c.line.page = 1;
+  c.line.reading = -1;
+  c.line.last_line = 2;
+  char key1[17] = "ORD1         1", key2[17] = "ORD1         2";
+  oi_saved_fields(0, nullptr, 0);
+  oi_saved_fields(1, key1, 2);
+  oi_saved_fields(2, key2, 2);
+  set_row_text(c.line.line.warehouse, "d ");
+  set_row_text(c.line.line.product, "DELIV");
+  oi_insert_std_comment(&c.order, &c.line);
+  EXPECT_EQ(comment_text(1), "C:Deliver before noon");
+  EXPECT_EQ(comment_text(2), "C:Ring the bell");
+  EXPECT_EQ(comment_text(3), "C:Use the back door");
+  EXPECT_EQ(c.line.reading, 0);
+}
+
+TEST(StandardComment, UnknownCodeChangesNothing) {
+  OrderCompany company(std::string(comments) + "table opdet.m\n", "stdcomment_unknown");
+  company.script("<ENTER>\n");
+  OrderContexts c(order_mode::load_orders, 2);
+  c.line.row = 1;
+  c.line.page = 1;
+  set_row_text(c.line.line.product, "NOSUCH");
+  oi_insert_std_comment(&c.order, &c.line);
+  EXPECT_EQ(*Geterrcode(), -2);
+  EXPECT_EQ(comment_text(1), "<none>");
+  EXPECT_EQ(std::string(c.line.line.product).substr(0, 6), "NOSUCH");
+}

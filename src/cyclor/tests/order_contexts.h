@@ -1,0 +1,36 @@
+// For tests of the order-input library: the order and line contexts of
+// order ORD1 (status "5" unless given) as an order program holds them, with
+// the line array on rows 1 to 8 and the order lines on one instance.
+#pragma once
+
+#include <cstring>
+
+#include "src/cyclor/order_context.h"
+#include "src/datafile/file_open.h"
+
+struct OrderContexts {
+  ophead_rec header = ophead_new();
+  ophead_xstruct header_ext{};
+  currency_ctx currency{};
+  order_files files{};
+  order_ctx order{};
+  line_ctx line{};
+
+  explicit OrderContexts(unsigned mode = order_mode::load_orders, int line_instance = 1, char status = '5') {
+    set_row_text(header.order_no, "ORD1");
+    set_row_text(header.warehouse, "W2");
+    header.status[0] = status;
+    currency.value_decimals = 2;
+    currency.stock_qty_decimals = 2;
+    std::strcpy(currency.value_format, "%20.2f");
+    files.opdet = FileHandle(opdet_file, line_instance);
+    order.header = &header;
+    order.header_ext = &header_ext;
+    order.currency = &currency;
+    order.files = &files;
+    order.first_row = 1;
+    order.last_row = 8;
+    order.mode = mode;
+    line.toggle = 1;
+  }
+};

@@ -1,0 +1,19 @@
+// A confirmation on the key line: the operator accepts with F9 or leaves with F1.
+#include "src/orderlines/confirm_f9.h"
+
+#include "platform/core/messages.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/screen.h"
+
+int confirm_f9(const char* message_key) {
+  fkeys(fmsg(message_key, 0), 0);
+  int key = fkey::none;
+  while (key != fkey::accept && key != fkey::abandon) {
+    allowkey(fkey::abandon, fkey::accept, 0);
+    WRecordSourceLocation("GETKEY", "confirm_f9", __LINE__);
+    key = getkey(1);
+  }
+  fkeys(0);
+  return key == fkey::accept ? 1 : 0;
+}

@@ -1,0 +1,48 @@
+// The sales-description table of legal paper and its look-up window.
+#include "src/tax/sales_description.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/browse.h"
+#include "src/datafile/file_open.h"
+
+const dictionary::TableDefinition stsdescl_definition{
+    stsdescl_file,
+    "st_sales_description",
+    "stsdescl.m",
+    "STFILESDD",
+    "Sales Descriptions",
+    'S',
+    static_cast<int>(stsdescl_size),
+    {{"sales_type", 1, 0, 20}, {"warehouse", 1, 21, 3}, {"product", 1, 24, 21}},
+    {{"by_sales_type", {"sales_type"}, true}},
+    {}};
+
+namespace {
+const dictionary::Registration registration(stsdescl_definition);
+constexpr int browse_instance = 1;
+}  // namespace
+
+int sales_desc_browse(char* sales_type) {
+  const int handle = FileHandle(stsdescl_file, browse_instance);
+  if (handle < 0) return 0;
+  stsdescl_rec chosen{};
+  const std::string type_heading = fmsg("sales_type", 0);
+  const std::string warehouse_heading = fmsg("warehouse", 0);
+  const std::string product_heading = fmsg("product", 0);
+  BrTitle(fmsg("lp_sales_desc_browse", 0));
+  BrFormat(1, type_heading.c_str(), 'S', 20, 0, chosen.sales_type, 0);
+  BrFormat(2, warehouse_heading.c_str(), 'S', 2, 0, chosen.warehouse, 0);
+  BrFormat(3, product_heading.c_str(), 'S', 20, 0, chosen.product, 0);
+  char key[sales_type_width + 1];
+  std::snprintf(key, sizeof key, "%-20.20s", sales_type ? sales_type : "");
+  browse(3, handle, key, static_cast<int>(sales_type_width), 1, reinterpret_cast<char*>(&chosen),
+         static_cast<int>(sizeof chosen));
+  if (*Getgotkey() != fkey::accept) return 0;
+  if (sales_type) std::snprintf(sales_type, sales_type_width + 1, "%-20.20s", chosen.sales_type);
+  return 1;
+}

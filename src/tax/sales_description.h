@@ -1,0 +1,30 @@
+// The sales-description table of legal paper (stsdescl.m): a sales type and
+// the warehouse and product it stands for; its look-up window.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/core/dictionary.h"
+
+inline constexpr int stsdescl_file = 281;
+inline constexpr std::size_t stsdescl_size = 86;
+inline constexpr std::size_t sales_type_width = 20;
+
+#pragma pack(push, 1)
+struct stsdescl_rec {
+  char sales_type[21];  // key 1 "%-20.20s"
+  char warehouse[3];
+  char product[21];
+  char unused_45[41];
+};
+#pragma pack(pop)
+static_assert(sizeof(stsdescl_rec) == stsdescl_size);
+static_assert(offsetof(stsdescl_rec, warehouse) == 21);
+static_assert(offsetof(stsdescl_rec, product) == 24);
+
+extern const dictionary::TableDefinition stsdescl_definition;
+
+// Look-up window over stsdescl.m from the sales type in the text (20
+// characters and a zero); 1 when the operator chose a row with F9 (the text
+// then holds its sales type), 0 otherwise.
+int sales_desc_browse(char* sales_type);
