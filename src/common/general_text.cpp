@@ -136,3 +136,11 @@ void apply_factor_round(double* out, double amount, const char* op, double facto
   const double value = op && op[0] == '*' ? amount * factor : amount / factor;
   *out = vemoround(value, decimals, 0);
 }
+
+std::string fit_text(const char* text, int width) {
+  std::string fitted(text ? text : "", 0, text ? strnlen(text, static_cast<std::size_t>(width)) : 0);
+  fitted.resize(static_cast<std::size_t>(width), ' ');
+  return fitted;
+}
+
+bool blank_text(const char* text, int width) { return fit_text(text, width) == std::string(width, ' '); }

@@ -5,6 +5,7 @@
 // cut to it.
 #pragma once
 
+#include <string>
 #include <vector>
 
 // The texts of the message keys joined by the "separator" message and a
@@ -20,6 +21,11 @@ const char* join_msgs(Keys... keys) {
   return join_msgs_list(list);
 }
 
+// The text left-justified and cut to the width, blanks filling it (a null
+// text is blank).
+std::string fit_text(const char* text, int width);
+// True when the text, so fitted, is all blanks.
+bool blank_text(const char* text, int width);
 const char* fmt_double(double value, int width, int decimals);
 const char* fmt_int(long value, int width);
 const char* char_text(char character);

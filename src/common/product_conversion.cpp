@@ -1,6 +1,7 @@
 // Product conversions: the entered row of stunitp.m, else one derived by
 // joining a product row with general rows of stunitc.m.
 #include "src/common/product_conversion.h"
+#include "src/common/general_text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -16,12 +17,6 @@
 #include "src/datafile/row_access.h"
 
 namespace {
-
-std::string fit(const char* text, int width) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%-*.*s", width, width, text ? text : "");
-  return buffer;
-}
 
 // One conversion step between two units.
 struct Step {
@@ -103,7 +98,7 @@ bool join(const std::string& product, const Step& a, const Step& b, const char* 
   joined.from_break = unit_break(back, b.from_break, joined.from);
   const double forward = b.method == '*' ? a.to_break * b.factor : a.to_break / b.factor;
   joined.to_break = unit_break(forward, a.to_break, joined.to);
-  show_derived(fit(product.c_str(), 22) + joined.from + joined.to, code, joined);
+  show_derived(fit_text(product.c_str(), 22) + joined.from + joined.to, code, joined);
   *out = joined;
   return true;
 }
@@ -134,8 +129,8 @@ bool derive(const std::string& product, const std::string& from, const std::stri
 
 int product_conversion(const char* product_code, const char* from_unit, const char* to_unit,
                        const char* kind_code, unit_conv_rec* conversion) {
-  const std::string product = fit(product_code, 22), from = fit(from_unit, 6),
-                    to = fit(to_unit, 6), kind = fit(kind_code, 1);
+  const std::string product = fit_text(product_code, 22), from = fit_text(from_unit, 6),
+                    to = fit_text(to_unit, 6), kind = fit_text(kind_code, 1);
   std::string key = product + from + to + kind;
   product_conv_row row{};
   const int status = *Geterrcode();

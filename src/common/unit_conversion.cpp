@@ -1,5 +1,6 @@
 // Unit look-up, decimals and quantity conversion between units.
 #include "src/common/unit_conversion.h"
+#include "src/common/general_text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -19,14 +20,6 @@
 #include "src/datafile/syskeys.h"
 
 namespace {
-
-std::string fit(const char* text, int width) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%-*.*s", width, width, text ? text : "");
-  return buffer;
-}
-
-bool blank(const char* text, int width) { return fit(text, width) == std::string(width, ' '); }
 
 std::string setting(const char* name) {
   const int status = *Geterrcode();
@@ -57,8 +50,8 @@ UnitSettings& settings() {
 }
 
 int decimals_of(const char* text, const unit_rec& unit) {
-  if (text && !blank(text, 1)) return std::atoi(std::string(text, 1).c_str());
-  return std::atoi(fit(unit.no_of_decs, 1).c_str());
+  if (text && !blank_text(text, 1)) return std::atoi(std::string(text, 1).c_str());
+  return std::atoi(fit_text(unit.no_of_decs, 1).c_str());
 }
 
 }  // namespace
@@ -103,10 +96,10 @@ int unit_lookup(const char* code, unit_rec* row, const char* decimals_text, char
   UnitSettings& s = settings();
   int found = 1;
   *row = unit_rec{};
-  if (blank(code, 6)) {
+  if (blank_text(code, 6)) {
     std::snprintf(row->no_of_decs, sizeof row->no_of_decs, "%1d", s.default_decimals);
   } else {
-    std::string key = fit(code, 6);
+    std::string key = fit_text(code, 6);
     const int status = *Geterrcode();
     if (!FileRead(stunitd_file, 1, "D", 1, key.data(), 0, row, 0)) {
       found = 0;
@@ -115,7 +108,7 @@ int unit_lookup(const char* code, unit_rec* row, const char* decimals_text, char
       const char* missing = fmsg("unit_not_found", 0);
       std::snprintf(row->long_description, sizeof row->long_description, "%.30s", missing);
       std::snprintf(row->description, sizeof row->description, "%.10s", missing);
-      if (decimals_text && !blank(decimals_text, 1))
+      if (decimals_text && !blank_text(decimals_text, 1))
         row->no_of_decs[0] = decimals_text[0];
       else
         std::snprintf(row->no_of_decs, sizeof row->no_of_decs, "%1d", s.default_decimals);
@@ -132,14 +125,14 @@ int unit_lookup(const char* code, unit_rec* row, const char* decimals_text, char
 int unit_decimals(int by_unit, const char* unit, char* decimals_text, const char* override_text,
                   int default_decimals) {
   int d = default_decimals;
-  const bool value_unit = fit(unit, 6) == "*value";
-  if (override_text && !blank(override_text, 1)) {
+  const bool value_unit = fit_text(unit, 6) == "*value";
+  if (override_text && !blank_text(override_text, 1)) {
     d = std::atoi(std::string(override_text, 1).c_str());
   } else if (by_unit && !value_unit) {
-    std::string code = fit(unit, 6);
-    if (code[0] == '*') code = fit(code.c_str() + 1, 6);
+    std::string code = fit_text(unit, 6);
+    if (code[0] == '*') code = fit_text(code.c_str() + 1, 6);
     unit_rec row{};
-    if (unit_lookup(code.c_str(), &row, nullptr, nullptr, nullptr, nullptr) && !blank(code.c_str(), 6))
+    if (unit_lookup(code.c_str(), &row, nullptr, nullptr, nullptr, nullptr) && !blank_text(code.c_str(), 6))
       d = decimals_of(nullptr, row);
   }
   if (decimals_text) std::snprintf(decimals_text, 2, "%1d", d);
@@ -159,16 +152,16 @@ int convert_qty_units(unit_rec* from, unit_rec* to, const char* from_decimals,
   } restore{saved};
   settings();
 
-  if (blank(from->unit_code, 6)) {
+  if (blank_text(from->unit_code, 6)) {
     fpopmsg("from_unit_blank", 0);
     return 0;
   }
-  if (blank(to->unit_code, 6)) {
+  if (blank_text(to->unit_code, 6)) {
     fpopmsg("to_unit_blank", 0);
     return 0;
   }
-  const std::string from_code = fit(from->unit_code, 6), to_code = fit(to->unit_code, 6),
-                    kind_code = fit(kind, 1);
+  const std::string from_code = fit_text(from->unit_code, 6), to_code = fit_text(to->unit_code, 6),
+                    kind_code = fit_text(kind, 1);
   if (from_code == to_code) {
     *conversion = unit_conv_rec{};
     std::snprintf(conversion->key, sizeof conversion->key, "%s%s%s", from_code.c_str(),

@@ -1,6 +1,7 @@
 // The check of a line unit against the product's stock unit and the check
 // of a despatch quantity in the product's despatch unit.
 #include "src/pricing/line_units.h"
+#include "src/common/general_text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,14 +22,6 @@ namespace {
 
 const std::string kBlankUnit(6, ' ');
 
-std::string fit(const char* text, int width) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%-*.*s", width, width, text ? text : "");
-  return buffer;
-}
-
-bool blank(const char* text, int width) { return fit(text, width) == std::string(width, ' '); }
-
 // A quiet read of a system key; the status code is left as it was.
 std::string setting(const char* name) {
   const int status = *Geterrcode();
@@ -43,7 +36,7 @@ void missing_unit(int show, const std::string& unit) {
 
 // The stock row's decimals digit, or blank.
 std::string stock_decimals_text(const stock_rec* stock_row) {
-  return stock_row ? fit(stock_row->qty_decimals, 1) : " ";
+  return stock_row ? fit_text(stock_row->qty_decimals, 1) : " ";
 }
 
 }  // namespace
@@ -61,8 +54,8 @@ int line_unit_check(const char* stock_key, const stock_rec* stock_row, char* uni
   }
   std::snprintf(decimals_text, 2, "%1d", default_decimals);
   double first_break = 0, second_break = 0;
-  const bool with_key = stock_key && !blank(stock_key, 22);
-  const std::string stock_unit = stock_row ? fit(stock_row->unit, 6) : kBlankUnit;
+  const bool with_key = stock_key && !blank_text(stock_key, 22);
+  const std::string stock_unit = stock_row ? fit_text(stock_row->unit, 6) : kBlankUnit;
   const std::string stock_decimals = stock_decimals_text(stock_row);
   auto valid = [&](int answer) {
     *factor = pair_factor;
@@ -74,11 +67,11 @@ int line_unit_check(const char* stock_key, const stock_rec* stock_row, char* uni
   };
 
   if (!check) {
-    if ((flags & 2) && with_key && stock_row && fit(unit, 6) == stock_unit && stock_decimals != " ")
+    if ((flags & 2) && with_key && stock_row && fit_text(unit, 6) == stock_unit && stock_decimals != " ")
       std::snprintf(decimals_text, 2, "%s", stock_decimals.c_str());
     return valid(1);
   }
-  if (blank(unit, 6) && with_key) {
+  if (blank_text(unit, 6) && with_key) {
     if (stock_row && (flags & 2))
       product_unit(unit, stock_row, kind);
     else if (stock_row && stock_unit != kBlankUnit)
@@ -86,9 +79,9 @@ int line_unit_check(const char* stock_key, const stock_rec* stock_row, char* uni
     else
       default_unit(unit);
   }
-  if (blank(unit, 6) || (stock_row && stock_unit == kBlankUnit)) return valid(1);
+  if (blank_text(unit, 6) || (stock_row && stock_unit == kBlankUnit)) return valid(1);
 
-  const std::string code = fit(unit, 6);
+  const std::string code = fit_text(unit, 6);
   unit_rec unit_row{};
   int unit_decimals_found = 0;
   if (!with_key || !stock_row) {
@@ -150,9 +143,9 @@ int despatch_conversion_check(double quantity, double* despatch_qty, int* decima
   };
   if (!stock_row) return refuse();
 
-  const std::string stock_key = fit(stock_row->warehouse, 2) + fit(stock_row->product, 20);
+  const std::string stock_key = fit_text(stock_row->warehouse, 2) + fit_text(stock_row->product, 20);
   char unit[7];
-  std::snprintf(unit, sizeof unit, "%s", fit(stock_row->despatch_unit, 6).c_str());
+  std::snprintf(unit, sizeof unit, "%s", fit_text(stock_row->despatch_unit, 6).c_str());
   char decimals_text[2], op[2] = "*";
   double factor = 1, extra = 0, pack_size = 0;
   if (!line_unit_check(stock_key.c_str(), stock_row, unit, decimals_text, 0, op, &factor, 1,

@@ -1,6 +1,7 @@
 // The price search over the price lists and the discount matrix, the
 // cascade of prices through the units, and the price-list checks.
 #include "src/pricing/price_search.h"
+#include "src/common/general_text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -35,19 +36,13 @@ constexpr int kByValue = 2;
 constexpr int kStockAlternative = 4;
 constexpr int kLineQuantity = 8;
 
-std::string fit(const char* text, int width) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%-*.*s", width, width, text ? text : "");
-  return buffer;
-}
-
 bool blank(const char* text, int width) {
   for (int i = 0; i < width && text && text[i]; ++i)
     if (text[i] != ' ') return false;
   return true;
 }
 
-bool same(const char* a, const char* b, int width) { return fit(a, width) == fit(b, width); }
+bool same(const char* a, const char* b, int width) { return fit_text(a, width) == fit_text(b, width); }
 
 void set_text(char* out, const char* text, int width) {
   std::size_t n = strnlen(text, width);
@@ -82,9 +77,9 @@ class ListSearch {
  private:
   std::string key_of(const char* list, const char* marker, const char* account) const {
     std::string key;
-    if (r_.purchase) key = fit(account, 8);
-    key += fit(list, 3) + fit(r_.product, 20) + fit(marker, 2);
-    if (!r_.purchase) key += fit(account, 8);
+    if (r_.purchase) key = fit_text(account, 8);
+    key += fit_text(list, 3) + fit_text(r_.product, 20) + fit_text(marker, 2);
+    if (!r_.purchase) key += fit_text(account, 8);
     return key;
   }
 
@@ -101,8 +96,8 @@ class ListSearch {
       if (std::memcmp(raw, start.data(), prefix) != 0) return false;
       if (blank(raw + layout_.marker, 2)) continue;
       if (!r_.purchase && !same(raw + layout_.customer, account, 8)) continue;
-      const long from = datchk(fit(row.start_date, 8).c_str());
-      const long to = datchk(fit(row.end_date, 8).c_str());
+      const long from = datchk(fit_text(row.start_date, 8).c_str());
+      const long to = datchk(fit_text(row.end_date, 8).c_str());
       if (from <= r_.price_day && r_.price_day <= to) {
         entry = row;
         return true;
@@ -117,16 +112,16 @@ class ListSearch {
 // The undated general entry of the product on a list (the "OPCHECKPRC" test).
 bool general_entry_exists(const price_request& r, const char* list) {
   const int handle = FileHandle(oplist_file, 1);
-  std::string key = fit(list, 3) + fit(r.product, 20) + "  " + fit("", 8);
+  std::string key = fit_text(list, 3) + fit_text(r.product, 20) + "  " + fit_text("", 8);
   price_list_rec row{};
   return ARead(handle, 1, key.data(), 1, 0, &row, sizeof row) >= 0;
 }
 
 bool matrix_row(const price_request& r, discount_matrix_rec* row) {
   const bool check_list = SysKeyYes("OPCHECKPRC", "10") != 0;
-  const std::string group = fit(r.cust_disc_group, 4), product = fit(r.prod_disc_group, 8),
-                    list = fit(r.list_code, 3);
-  const std::string g4 = fit("", 4), p8 = fit("", 8), l3 = fit("", 3);
+  const std::string group = fit_text(r.cust_disc_group, 4), product = fit_text(r.prod_disc_group, 8),
+                    list = fit_text(r.list_code, 3);
+  const std::string g4 = fit_text("", 4), p8 = fit_text("", 8), l3 = fit_text("", 3);
   const std::string tries[7][3] = {{group, product, list}, {group, product, l3}, {group, p8, list},
                                    {group, p8, l3},        {g4, product, list},  {g4, product, l3},
                                    {g4, p8, list}};
@@ -197,14 +192,14 @@ int price_search(price_request* r) {
   const double stock_disc_at_entry = *r->disc_su;
   double working = net_at_entry;
   double discount = 0;
-  const std::string kept_abs = fit(r->abs_disc_flag, 1);
+  const std::string kept_abs = fit_text(r->abs_disc_flag, 1);
   set_text(r->abs_disc_flag, " ", 1);
-  const std::string kept_vat = fit(r->vat_incl, 1);
+  const std::string kept_vat = fit_text(r->vat_incl, 1);
   const std::string stock_key = r->line_type[0] == 'P' && r->stock_row
-                                    ? fit(r->stock_row->warehouse, 2) + fit(r->stock_row->product, 20)
-                                    : "  " + fit(r->product, 20);
+                                    ? fit_text(r->stock_row->warehouse, 2) + fit_text(r->stock_row->product, 20)
+                                    : "  " + fit_text(r->product, 20);
   if (blank(r->price_unit, 6)) set_text(r->price_unit, r->stock_unit, 6);
-  std::string previous_unit = fit(r->price_unit, 6);
+  std::string previous_unit = fit_text(r->price_unit, 6);
   int result = 0;
 
   ListSearch lists(*r);
@@ -220,7 +215,7 @@ int price_search(price_request* r) {
       set_text(r->price_unit, blank(lists.entry.unit, 6) ? r->stock_unit : lists.entry.unit, 6);
     }
     if (blank(r->price_unit, 6)) set_text(r->price_unit, r->stock_unit, 6);
-    previous_unit = fit(r->price_unit, 6);
+    previous_unit = fit_text(r->price_unit, 6);
     if (r->multi_unit) {
       if (!price_factor_of(r, stock_key)) return -1;
       *r->list_lu = factor_unconvert_c(*r->list_pu, dp, *r->price_factor, r->price_op);
@@ -270,18 +265,18 @@ int price_search(price_request* r) {
         flags |= kOriginalChosen;
       }
       double compared;
-      const std::string row_unit = fit(row.unit, 6);
+      const std::string row_unit = fit_text(row.unit, 6);
       if (type == '5') {
         compared = *r->list_lu * quantity;
         flags |= kByValue;
-      } else if (!r->multi_unit || blank(row.unit, 6) || row_unit == fit(r->stock_unit, 6)) {
+      } else if (!r->multi_unit || blank(row.unit, 6) || row_unit == fit_text(r->stock_unit, 6)) {
         compared = stock_quantity;
         flags |= kStockAlternative;
-      } else if (row_unit == fit(r->line_unit, 6)) {
+      } else if (row_unit == fit_text(r->line_unit, 6)) {
         compared = quantity;
         flags |= kLineQuantity;
       } else {
-        std::string product_key = "  " + fit(r->product, 20);
+        std::string product_key = "  " + fit_text(r->product, 20);
         if (!unit_conversion_factor(product_key.c_str(), row.unit, r->stock_unit, r->line_unit,
                                     &row_factor, row_op, *r->price_factor, r->price_op,
                                     r->stock_row, r->purchase ? 2 : 1, 0))
@@ -355,19 +350,19 @@ int price_search(price_request* r) {
     set_text(r->abs_disc_flag, kept_abs.c_str(), 1);
   if ((row_counts || result == 2 || result == 4) && !r->orig_chosen) *r->net_pu = working;
 
-  if (r->vat_change_popup && quantity_choice_installed() && kept_vat != " " && kept_vat != fit(r->vat_incl, 1))
-    fpopmsg("vat_code_change", kept_vat.c_str(), fit(r->vat_incl, 1).c_str(), 0);
+  if (r->vat_change_popup && quantity_choice_installed() && kept_vat != " " && kept_vat != fit_text(r->vat_incl, 1))
+    fpopmsg("vat_code_change", kept_vat.c_str(), fit_text(r->vat_incl, 1).c_str(), 0);
 
   if (r->multi_unit) {
     if (blank(r->price_unit, 6)) set_text(r->price_unit, r->stock_unit, 6);
     if (!price_factor_of(r, stock_key)) return -1;
-    const std::string unit = fit(r->price_unit, 6);
+    const std::string unit = fit_text(r->price_unit, 6);
     if (previous_unit != unit) {
       const int dq = r->qty_decimals;
-      if (previous_unit == fit(r->stock_unit, 6)) {
+      if (previous_unit == fit_text(r->stock_unit, 6)) {
         *r->list_pu = factor_convert_twice(*r->list_pu, dq, r->line_factor, r->line_op,
                                            *r->price_factor, r->price_op);
-      } else if (previous_unit == fit(r->line_unit, 6)) {
+      } else if (previous_unit == fit_text(r->line_unit, 6)) {
         *r->list_pu = factor_convert_c(*r->list_pu, dq, *r->price_factor, r->price_op);
       } else {
         double factor = 1;
