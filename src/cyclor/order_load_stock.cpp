@@ -22,6 +22,7 @@
 #include "src/common/order_line_values.h"
 #include "src/datafile/using_da.h"
 #include "src/discounts/cost_by_elements.h"
+#include "src/orderlines/period_demand.h"
 #include "src/stock/queue_allocation.h"
 #include "src/stock/queue_issue.h"
 #include "src/stock/queue_receipt.h"
@@ -83,6 +84,8 @@ void out_stock(order_load_state& r, opdet_rec& line, stock_rec& stock, int handl
                            batch, "", &lock_flag, ""),
                 r.settings.qty_decimals);
   line.qty_despatched = issued;
+  update_period_demand(line.order_no, handle, &stock, stock_settings.period, -1, -1, quantity,
+                       r.settings.qty_decimals, r.settings.demand_mode, r.header.date_required, 0, r.period_dates, 0);
   r.currency.value_decimals = r.currency.local_decimals;
   double unit_cost = issued != 0 ? cost_by_elements(r.settings.cost_types) / issued : 0;
   if (foreign_currency(r) && issued != 0) {
@@ -115,6 +118,13 @@ void in_stock(order_load_state& r, opdet_rec& line, stock_rec& stock, int handle
                    nullptr, nullptr),
       r.settings.qty_decimals);
   line.qty_despatched = received;
+  // The return counts against the period's demand only for the order kinds
+  // "OPCNDEMAND" names (its first letter, the order number's tenth).
+  const char* cn_demand = r.settings.cn_demand;
+  const bool demand = std::strcmp(cn_demand, "OFF") != 0 && cn_demand[0] == r.header.order_no[9];
+  update_period_demand(line.order_no, handle, &stock, stock_settings.period, 0, demand ? -1 : 0, -quantity,
+                       r.settings.qty_decimals, r.settings.demand_mode, r.header.date_required, -1, r.period_dates,
+                       0);
 }
 
 // Orders allocate, back-order or forward-order; invoices and credit notes

@@ -1,7 +1,8 @@
 // Stock lines of the order load run as the real program on variants of the
 // demonstration company: back orders from short free stock, allocation
 // switched off, an invoice with a refused line put on hold, and a credit
-// note that brings stock back and lowers the customer's order balance.
+// note that brings stock back and lowers the customer's order balance, and
+// the period demand that issues and returns through the cost queues book.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -72,6 +73,7 @@ class LoadedCompany {
     std::snprintf(key, sizeof key, "%-8.8s", customer);
     return row<slcust_rec>("sl/slcust.m", key).order_balance;
   }
+  std::string system_log() const { return fixture::read_file(company_.file("system.log")); }
   std::string report() const {
     const std::string directory = company_.path() + "/spool";
     std::stringstream text;
@@ -151,4 +153,37 @@ TEST(OrderLoadStock, ACreditNoteTakesStockBackAndLowersTheOrderBalance) {
   EXPECT_DOUBLE_EQ(company.balance("CUST02"), -140.00);
   EXPECT_DOUBLE_EQ(company.balance("CUST01"), 90.00);
   EXPECT_NE(company.report().find("Credit Note"), std::string::npos) << company.report();
+}
+
+// Issues and returns through the cost queues: the demand of the stock period
+// follows the issues ("OPINDEMAND" "UPDATE"); a return takes it back only
+// for the order kinds "OPCNDEMAND" names, but its change is logged either way.
+TEST(OrderLoadStock, IssuesThroughTheQueuesBookThePeriodDemand) {
+  const Edits queues = {{"system STLIFOFIFO \"\"", "system STLIFOFIFO \"FIFO\""},
+                        {"system OPINDEMAND \"NOUPDATE\"", "system OPINDEMAND \"UPDATE\""},
+                        {"system OPCNSTOCK \"NO\"", "system OPCNSTOCK \"YES\""},
+                        {"table stmem.m", "table stque.m\nrow\n  queue_key \"01WIDGET              000001\"\n"
+                                          "  qty_remaining 100.0\n  qty_free 100.0\n  unit_cost 6.0\n"
+                                          "  inspected \"Y\"\ntable stalloc.m\ntable stmem.m"}};
+  struct Case {
+    const char* what;
+    Edits extra;
+    double demand;
+    int log_entries;
+  } cases[] = {
+      {"two invoices", {}, 14, 2},
+      {"an invoice and a credit note", {{"\"STD002", "\"CN0002"}}, 10, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Edits edits = queues;
+    edits.insert(edits.end(), c.extra.begin(), c.extra.end());
+    const LoadedCompany company(edits, "load-period-demand", "I");
+    ASSERT_EQ(company.run().status, 0) << company.run().output;
+    EXPECT_DOUBLE_EQ(company.widget().period_demand[0], c.demand);
+    const std::string log = company.system_log();
+    int entries = 0;
+    for (std::size_t at = 0; (at = log.find("Period demand change", at)) != std::string::npos; ++at) ++entries;
+    EXPECT_EQ(entries, c.log_entries) << log;
+  }
 }
