@@ -64,12 +64,12 @@ bool is_special_price_text(const char* text) {
 
 // A special price is shown as its percentage, which becomes the line's
 // discount; otherwise a line with price history shows the free-quantity text.
-void settle_discount_text(char (&discount)[30], opdet_rec& row, bool history_check) {
+void settle_discount_text(char (&discount)[30], opdet_rec& row) {
   if (is_special_price_text(discount)) {
     char text[32];
     row.discount = oi_special_price_pct(text, row.list_price, row.net_price, 1);
     std::snprintf(discount, sizeof discount, "%.29s", text);
-  } else if (history_check && UsingDA0514() && line_history_exists(line_key(row).c_str())) {
+  } else if (UsingDA0514() && line_history_exists(line_key(row).c_str())) {
     std::snprintf(discount, sizeof discount, "%s", fmsg("free_quantity", 0));
   }
 }
@@ -110,7 +110,7 @@ void oi_line_value_show(order_ctx* order, line_ctx* line, stock_context* stock) 
   const currency_ctx& currency = *order->currency;
   price_text_block& texts = line_price_texts(*line);
   const std::string cost_text = formatted(currency.value_format, line_cost(*order, *line, *stock));
-  settle_discount_text(texts.list_group[0], row, true);
+  settle_discount_text(texts.list_group[0], row);
 
   const bool quantity_blank = (order->mode & order_mode::direct_invoice) && line->ordered_qty_kept == 0;
   const std::string pricing_unit = order->unit_mode < 1 ? "" : text_of(row.alt_unit, sizeof row.alt_unit);
@@ -193,7 +193,7 @@ void oi_unit_screen_show(order_ctx* order, line_ctx* line) {
   price_text_block& texts = line_price_texts(*line);
   char discount[30];
   std::snprintf(discount, sizeof discount, "%.29s", texts.mult_discount);
-  settle_discount_text(discount, row, true);
+  settle_discount_text(discount, row);
   std::snprintf(texts.mult_discount, sizeof texts.mult_discount, "%s", discount);
   const std::string factor = encnum(row.conv_factor);
   const std::string stock_unit = text_of(line_item_unit(*line), sizeof line->item_text - item_unit_offset);

@@ -29,8 +29,8 @@ struct LineFixture {
     std::strcpy(c.currency.qty2_format, "%20.2f");
     c.currency.qty_decimals = 3;
     opdet_rec& row = c.line.line;
-    set_row_text(row.order_no, "ORD1");
-    set_row_text(row.lineno, "   1");
+    std::memcpy(row.order_no, "ORD1      ", sizeof row.order_no);
+    std::memcpy(row.lineno, "   1", sizeof row.lineno);
     set_row_text(row.line_type, "P");
     set_row_text(row.warehouse, "W1");
     set_row_text(row.product, "ITEM1");
@@ -101,6 +101,27 @@ TEST(LineShow, WithoutThePercentageFeatureASpecialPriceKeepsItsAbbreviation) {
   f.show();
   EXPECT_EQ(screen.details("discount"), "Spe");
   EXPECT_DOUBLE_EQ(f.c.line.line.discount, 0);
+}
+
+TEST(LineShow, HistoryCostAndCurrentCostFieldsByTheirSwitches) {
+  LibraryCompany company(
+      "system OPAMENDCST \"YES\"\ntable opdeth.m\nrow\nline_key \"ORD1         1\"\ndisplay_key \"ORD1         5\"\n",
+      "line-show-switches", {"DA0514", "DA0432"}, "<F1>\n");
+  LineDetailsScreen screen(company.file("resources"));
+  LineFixture f;
+  f.c.line.line.net_price = 100;  // no discount: the line with history shows its free quantity
+  f.show();
+  EXPECT_EQ(screen.details("discount"), "Free qty");
+  EXPECT_EQ(screen.details("cost_msg"), "Cost");
+  EXPECT_EQ(screen.details("cost"), "7.000");
+  EXPECT_EQ(screen.details("current_cost"), "");
+  // With the current-cost flag the cost replaces the prices.
+  putfield("details", "price", "old", 0);
+  std::strcpy(f.c.line.current_cost, "Y");
+  f.show();
+  EXPECT_EQ(screen.details("current_cost_prompt"), "Current cost");
+  EXPECT_EQ(screen.details("current_cost"), "7.000");
+  EXPECT_EQ(screen.details("price"), "old");
 }
 
 TEST(LineShow, DirectInvoiceEntryShowsTheDespatchedQuantityAndItsCost) {
