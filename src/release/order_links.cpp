@@ -5,10 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
 #include "platform/globals/status.h"
-#include "src/datafile/file_open.h"
 #include "src/datafile/file_prefix.h"
+#include "src/datafile/path_table.h"
 #include "src/datafile/row_access.h"
 
 namespace {
@@ -22,23 +21,9 @@ bool blank(const char* text, std::size_t size) {
   return true;
 }
 
-// opxref.m opened by path for reading; closed when the holder goes.
-class CrossReferences {
- public:
-  explicit CrossReferences(const char* directory) {
-    const std::string path = std::string(directory ? directory : FilePrefix(opxref_file)) + opxref_table;
-    if (AOpen(path.c_str(), nullptr, 0, &handle_, 0, 0) < 0) handle_ = -1;
-  }
-  ~CrossReferences() {
-    if (handle_ >= 0) dbi_close(handle_, 0);
-  }
-  CrossReferences(const CrossReferences&) = delete;
-  CrossReferences& operator=(const CrossReferences&) = delete;
-  int handle() const { return handle_; }
-
- private:
-  int handle_ = -1;
-};
+std::string cross_reference_path(const char* directory) {
+  return std::string(directory ? directory : FilePrefix(opxref_file)) + opxref_table;
+}
 
 }  // namespace
 
@@ -72,7 +57,7 @@ static const dictionary::Registration opxref_registration(opxref_definition);
 static const dictionary::Registration optopo_registration(optopo_definition);
 
 int has_order_xref(const char* directory, int key_number, const char* prefix) {
-  CrossReferences table(directory);
+  PathTable table(cross_reference_path(directory), 0);
   if (table.handle() < 0) return 0;
   char wanted[kLineKey + 1];
   std::snprintf(wanted, sizeof wanted, "%.14s", prefix);

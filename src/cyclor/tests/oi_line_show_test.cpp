@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "src/cyclor/oi_line_show.h"
 #include "src/cyclor/oi_line_texts.h"
@@ -85,22 +86,25 @@ TEST(LineShow, TheLineAndItsFreeStockOnTheDetailsForm) {
   EXPECT_EQ(screen.details("cost_msg"), "");  // amending costs is not allowed
 }
 
-TEST(LineShow, ASpecialPriceShowsItsPercentageAndBecomesTheDiscount) {
-  LibraryCompany company("", "line-show-special", {"DA0450"}, "<F1>\n");
+namespace {
+
+// A special price (list 100, net 90) on the form and in the line's discount.
+// Feature answers are kept for the run, so each feature set is a test of its own.
+void expect_special_price(const std::vector<const char*>& features, const char* shown, double discount) {
+  LibraryCompany company("", "line-show-special", features, "<F1>\n");
   LineDetailsScreen screen(company.file("resources"));
   LineFixture f;
   f.show();
-  EXPECT_EQ(screen.details("discount"), "10%");
-  EXPECT_DOUBLE_EQ(f.c.line.line.discount, 10);
+  EXPECT_EQ(screen.details("discount"), shown);
+  EXPECT_DOUBLE_EQ(f.c.line.line.discount, discount);
 }
 
+}  // namespace
+
+TEST(LineShow, ASpecialPriceShowsItsPercentageAndBecomesTheDiscount) { expect_special_price({"DA0450"}, "10%", 10); }
+
 TEST(LineShow, WithoutThePercentageFeatureASpecialPriceKeepsItsAbbreviation) {
-  LibraryCompany company("", "line-show-special-off", {}, "<F1>\n");
-  LineDetailsScreen screen(company.file("resources"));
-  LineFixture f;
-  f.show();
-  EXPECT_EQ(screen.details("discount"), "Spe");
-  EXPECT_DOUBLE_EQ(f.c.line.line.discount, 0);
+  expect_special_price({}, "Spe", 0);
 }
 
 TEST(LineShow, HistoryCostAndCurrentCostFieldsByTheirSwitches) {
