@@ -2,6 +2,7 @@
 // preparing a new line.
 #include "src/cyclor/oi_line_paging.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "src/datafile/feature_switches.h"
 #include "src/datafile/module_switches.h"
 #include "src/datafile/using_da.h"
+#include "src/release/order_links.h"
 #include "src/tax/legal_paper.h"
 
 namespace {
@@ -114,9 +116,19 @@ void oi_show_page(order_ctx* order, line_ctx* line_ctx, const char* line_key) {
   line_ctx->last_line = pair.lineno - 1;
 }
 
+int oi_line_bought_in(const order_ctx* order, const opdet_rec* line) {
+  if (!(order->mode & order_mode::sales_order)) return 0;
+  const char mode = static_cast<char>(std::tolower(static_cast<unsigned char>(order->header->back_to_back[0])));
+  if (mode != 'y' && mode != 'c') return 0;
+  const char type = line->line_type[0];
+  if (type != 'P' && type != 'B' && type != 'b') return 0;
+  const std::string key = line_key_of(*line);
+  return has_order_xref(order->data_dir, 1, key.c_str()) || has_b2b_link(key.c_str(), 1) ? 1 : 0;
+}
+
 int oi_line_hidden(const order_ctx* order, const opdet_rec* line) {
   if (!(order->mode & order_mode::sales_order)) return 0;
-  return opdet_despatched(*line);
+  return opdet_despatched(*line) || oi_line_bought_in(order, line);
 }
 
 int oi_page_back(order_ctx* order, line_ctx* line_ctx, int* row) {

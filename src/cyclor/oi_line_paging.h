@@ -26,8 +26,13 @@ int oi_show_line_row(int row, int show_margin, int line_handle, char header_stat
                      currency_ctx* currency, char* key_text, oi_line_row_pair* pair, int unit_mode, int toggle,
                      int orig_orders);
 
+// 1 when, in sales order entry of a back-to-back order ("y" or "c", either
+// case), the product line or bundle line is bought in through a purchase
+// order (a cross reference, else a back-to-back link).
+int oi_line_bought_in(const order_ctx* order, const opdet_rec* line);
+
 // 1 when the line may not be worked on in this entry mode (sales order
-// entry hides despatched lines).
+// entry hides despatched lines and lines bought in).
 int oi_line_hidden(const order_ctx* order, const opdet_rec* line);
 
 // Moves the current row up; at the first row, to the last visible row of

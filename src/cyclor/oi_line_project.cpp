@@ -14,6 +14,7 @@
 #include "src/datafile/file_open.h"
 #include "src/datafile/file_prefix.h"
 #include "src/datafile/module_switches.h"
+#include "src/datafile/path_table.h"
 #include "src/datafile/row_access.h"
 #include "src/stock/project_reservations.h"
 
@@ -27,22 +28,10 @@ char project_text[21];
 
 bool projects_on() { return UsingDA0558() != 0; }
 
-// opdetpr.m opened by path; closed when the holder goes.
-class ProjectTable {
+// opdetpr.m opened by path.
+class ProjectTable : public PathTable {
  public:
-  explicit ProjectTable(int mode) {
-    const std::string path = std::string(FilePrefix(opdetpr_file)) + opdetpr_table;
-    if (AOpen(path.c_str(), nullptr, mode, &handle_, 0, 0) < 0) handle_ = -1;
-  }
-  ~ProjectTable() {
-    if (handle_ >= 0) dbi_close(handle_, 0);
-  }
-  ProjectTable(const ProjectTable&) = delete;
-  ProjectTable& operator=(const ProjectTable&) = delete;
-  int handle() const { return handle_; }
-
- private:
-  int handle_ = -1;
+  explicit ProjectTable(int mode) : PathTable(std::string(FilePrefix(opdetpr_file)) + opdetpr_table, mode) {}
 };
 
 void key_of(const char* line_key, char* key) { std::snprintf(key, 121, "%-14.14s", line_key); }

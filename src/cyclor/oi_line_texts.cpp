@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/numbers.h"
+#include "src/datafile/feature_switches.h"
 #include "src/datafile/module_switches.h"
+#include "src/datafile/syskeys.h"
 #include "src/pricing/price_texts.h"
 #include "src/datafile/using_da.h"
 
@@ -30,6 +33,10 @@ void fill_pair(char (&pair)[2][30], const char* format, unsigned mode, int back_
 }
 
 Quantities stock_unit(const opdet_rec& line) { return {line.qty_ordered, line.qty_allocated, line.qty_despatched}; }
+
+bool back_order_pick() { return UsingProject("DA0609") != 0; }
+
+bool back_order_pick_lines() { return back_order_pick() && std::strcmp(SysKeyValue("OPBACKPICK", "10"), "LINES") == 0; }
 
 }  // namespace
 
@@ -99,4 +106,39 @@ void oi_new_line_defaults(order_ctx* order, line_ctx* line_ctx) {
   if (header_ext && order_types)
     std::memcpy(line_ctx->line_ext.order_type, header_ext->order_type, sizeof line_ctx->line_ext.order_type);
   oi_clear_entry_texts(line_ctx);
+}
+
+void oi_line_price_show(order_ctx* order, line_ctx* line_ctx) {
+  opdet_rec& line = line_ctx->line;
+  price_text_block& texts = line_price_texts(*line_ctx);
+  texts.special_pct = line.discount == 0 ? 0 : -line.discount;
+  oi_quantity_texts(line_ctx->two_units, order->mode, order->back_orders, line_ctx->ordered_qty_kept, order->currency,
+                    &line, &texts);
+  oi_price_texts(order->list_unit_price, line_ctx->two_units, order->currency, &line, &texts);
+  if (line.dt_make_wo[0] == ' ' || line.dt_make_wo[0] == '\0') {
+    line.dt_make_wo[0] = order->header->status[0];
+    line.dt_make_wo[1] = '\0';
+  }
+  std::memset(line_ctx->bo_pick_qty, 0, pick_half);
+  if (back_order_pick_lines())
+    std::snprintf(line_ctx->bo_pick_qty, pick_half, order->currency->qty_format, line_ctx->line_ext.dttrpick);
+}
+
+void oi_line_qty_texts(unsigned mode, line_ctx* line_ctx) {
+  line_ctx->two_units = 0;
+  line_ctx->reading = -1;
+  line_ctx->line_dirty = 0;
+  const opdet_rec& line = line_ctx->line;
+  price_text_block& texts = line_price_texts(*line_ctx);
+  std::memset(texts.qty, 0, sizeof texts.qty);
+  if (back_order_pick()) std::memset(line_ctx->bo_pick_qty, 0, pick_half);
+  if (line_ctx->summary.line_type[0] != 'C') {
+    std::snprintf(texts.qty[0], sizeof texts.qty[0], "%s", encnum(line.unit_qty_ordered));
+    const bool order_entry = (mode & order_mode::sales_order) != 0;
+    std::snprintf(texts.qty[1], sizeof texts.qty[1], "%s",
+                  encnum(order_entry ? line.unit_qty_allocated : line.unit_qty_despatched));
+    if (order_entry && back_order_pick())
+      std::snprintf(line_ctx->bo_pick_qty, pick_half, "%s", encnum(line_ctx->line_ext.dttrpick));
+  }
+  if (mode & order_mode::direct_invoice) line_ctx->ordered_qty_kept = line.qty_allocated != 0 ? -1 : 0;
 }

@@ -37,3 +37,15 @@ void oi_clear_entry_texts(line_ctx* line_ctx);
 // invoice entry: "N"), the header extension columns new lines take (partial
 // release, order type) and every text of the line blanked.
 void oi_new_line_defaults(order_ctx* order, line_ctx* line_ctx);
+
+// The quantity and price texts of the line again (its discount as the
+// special-price figure), the header's status as its make flag when it has
+// none, and the back-order pick text.
+void oi_line_price_show(order_ctx* order, line_ctx* line_ctx);
+
+// The quantity texts of an existing line from its row (none for a comment
+// line): ordered and, in sales order entry, allocated, else despatched
+// quantity in the unit of sale. Marks the line as read and unchanged with
+// one unit; in direct invoice entry an allocated quantity keeps the
+// ordered quantity apart.
+void oi_line_qty_texts(unsigned mode, line_ctx* line_ctx);

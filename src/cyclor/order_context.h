@@ -300,6 +300,8 @@ struct line_ctx {
   unsigned char step_area5[111];
   char project_text[76];
   char section[12];
+  const char* details_form;       // the line-details form shown; null: "details"
+  char current_cost[2];           // "Y": the line entry shows the current cost
 };
 
 // The texts of line_ctx::price_texts: the special-price percentage

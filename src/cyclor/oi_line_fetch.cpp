@@ -1,0 +1,90 @@
+// Fetching the current row's line for amendment.
+#include "src/cyclor/oi_line_fetch.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "src/cyclor/oi_line_amounts.h"
+#include "src/cyclor/oi_line_array.h"
+#include "src/cyclor/oi_line_paging.h"
+#include "src/cyclor/oi_line_summary.h"
+#include "src/cyclor/oi_line_texts.h"
+#include "src/datafile/extension.h"
+#include "src/tax/legal_paper.h"
+
+namespace {
+
+int key_lineno(const char* key) {
+  char digits[5] = {};
+  std::memcpy(digits, key + 10, 4);
+  return std::atoi(digits);
+}
+
+// Reads the line of the key with its extension and legal-paper records into
+// the context; true when it is a line of the order.
+bool read_order_line(const order_ctx& order, line_ctx& line, const char* line_key) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%.14s", line_key);
+  if (key[0] == '\0') return false;
+  FXSelect(opdet_file, -1);
+  if (!readx(opdet_file, order.files->opdet, "D", 1, key, 0, &line.line, &line.line_ext, 0, 0, sizeof line.line_ext))
+    return false;
+  lp_read(1, 0, key, 0, &line.line_lp.row, lp_record::order_line);
+  char order_no[11];
+  std::snprintf(order_no, sizeof order_no, "%-10.10s", order.header->order_no);
+  return std::strncmp(key, order_no, 10) == 0;
+}
+
+// The summary and quantity texts of an accepted line.
+void accept_line(const order_ctx& order, line_ctx& line) {
+  oi_line_to_summary(&line.summary, &line.line, order.mode, &line.line_lp, &line.line_ext);
+  oi_line_qty_texts(order.mode, &line);
+}
+
+// Lines that order entry may not amend: counted as despatched, despatched
+// while no original-order links are kept, or bought in back to back.
+bool closed_for_amendment(const order_ctx& order, const opdet_rec& row) {
+  if (!(order.mode & order_mode::sales_order)) return false;
+  const char status = row.order_line_status[0];
+  return status == 'P' || (status == 'D' && !order.orig_orders) || oi_line_bought_in(&order, &row);
+}
+
+}  // namespace
+
+void oi_fetch_line(order_ctx* order, line_ctx* line_ctx) {
+  for (;;) {
+    if (line_ctx->reading != -1) break;
+    char key[17] = {};
+    oi_saved_fields(line_ctx->row, key, 1);
+    std::snprintf(line_ctx->item_text, item_unit_offset, "%s", key);
+    if (!read_order_line(*order, *line_ctx, key)) break;
+    line_ctx->last_line = key_lineno(key);
+    std::snprintf(line_ctx->section, sizeof line_ctx->section, "%.1s", line_ctx->line_ext.contracted);
+    if (line_ctx->page_change || closed_for_amendment(*order, line_ctx->line)) {
+      oi_next_row(order, line_ctx);
+      continue;
+    }
+    accept_line(*order, *line_ctx);
+    return;
+  }
+  oi_new_line_ctx(line_ctx, order);
+}
+
+int oi_fetch_row_line(order_ctx* order, line_ctx* line_ctx) {
+  for (;;) {
+    char key[17] = {};
+    oi_saved_fields(line_ctx->row, key, 1);
+    if (!read_order_line(*order, *line_ctx, key)) break;
+    line_ctx->last_line = key_lineno(key);
+    std::snprintf(line_ctx->ext_copy, sizeof line_ctx->ext_copy, "%.1s", line_ctx->line_ext.contracted);
+    if (!line_ctx->page_change && !oi_line_hidden(order, &line_ctx->line)) {
+      accept_line(*order, *line_ctx);
+      return 1;
+    }
+    if (!oi_prev_row(order, line_ctx)) break;
+  }
+  // Nothing to work on: the hidden line read last is not left in the context.
+  oi_new_line_ctx(line_ctx, order);
+  return 0;
+}

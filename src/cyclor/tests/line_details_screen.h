@@ -1,0 +1,80 @@
+// For tests of the line display routines: resources holding the project's
+// messages and one form file with the line-details form "details" and the
+// multiple-unit screen, one field a screen line, and the reading of a
+// field's text back from the virtual screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/messages.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/vscreen.h"
+
+class LineDetailsScreen {
+ public:
+  // The fields of "details", on screen lines 1 onwards.
+  static inline const std::vector<std::string> details_fields = {
+      "warehouse",     "product",         "quantity",        "all_quantity",     "despatch_quantity",
+      "unit",          "line_cost",       "list_price",      "price",            "discount",
+      "value",         "stock_message",   "stock_message_x", "tran_list_price",  "tran_discount",
+      "tran_price",    "cost_msg",        "cost",            "current_cost_prompt", "current_cost",
+      "pricing_unit",  "vat_code"};
+  // The fields of "mult_unit_screen", on the same lines from column 41.
+  static inline const std::vector<std::string> unit_fields = {
+      "unit", "factor", "operator", "quantity", "all_quantity", "despatch_quantity", "list_price", "discount", "price"};
+
+  explicit LineDetailsScreen(const std::string& dir) : dir_(dir) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir_);
+    fs::copy(fs::path(CYCLOR_SOURCE_DIR) / "resources" / "messages", fs::path(dir_) / "messages",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::create_directories(fs::path(dir_) / "forms" / "op");
+    std::ofstream forms(dir_ + "/forms/op/order_entry.frm");
+    forms << "form details\n";
+    for (std::size_t i = 0; i < details_fields.size(); ++i)
+      forms << "  field " << details_fields[i] << " " << i + 1 << " 1 39\n";
+    forms << "end\nform mult_unit_screen\n";
+    for (std::size_t i = 0; i < unit_fields.size(); ++i)
+      forms << "  field " << unit_fields[i] << " " << i + 1 << " 41 39\n";
+    forms << "end\n";
+    forms.close();
+    old_ = std::getenv("CYCLOR_RESOURCES") ? std::getenv("CYCLOR_RESOURCES") : "";
+    setenv("CYCLOR_RESOURCES", dir_.c_str(), 1);
+    messages_reload();
+    EXPECT_GE(openform("details"), 0);
+    EXPECT_GE(openform("mult_unit_screen"), 0);
+  }
+  ~LineDetailsScreen() {
+    setenv("CYCLOR_RESOURCES", old_.c_str(), 1);
+    messages_reload();
+  }
+  LineDetailsScreen(const LineDetailsScreen&) = delete;
+  LineDetailsScreen& operator=(const LineDetailsScreen&) = delete;
+
+  // The text of a field of "details" (or of the multiple-unit screen), blanks trimmed.
+  std::string details(const std::string& field) const { return text_at(details_fields, field, 0); }
+  std::string units(const std::string& field) const { return text_at(unit_fields, field, 40); }
+
+ private:
+  static std::string text_at(const std::vector<std::string>& fields, const std::string& field, std::size_t column) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (fields[i] != field) continue;
+      std::string text = vscreen().compose().at(i).substr(column, 39);
+      const std::size_t first = text.find_first_not_of(' ');
+      if (first == std::string::npos) return "";
+      text = text.substr(first);
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+      return text;
+    }
+    ADD_FAILURE() << "no field " << field;
+    return "";
+  }
+  std::string dir_;
+  std::string old_;
+};

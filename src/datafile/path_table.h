@@ -1,0 +1,25 @@
+// A table opened by its path for the length of a scope: closed when the
+// holder goes. A table that cannot be opened holds handle -1.
+#pragma once
+
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "src/datafile/file_open.h"
+
+class PathTable {
+ public:
+  // mode 0 read, 2 update (as AOpen takes it).
+  PathTable(const std::string& path, int mode) {
+    if (AOpen(path.c_str(), nullptr, mode, &handle_, 0, 0) < 0) handle_ = -1;
+  }
+  ~PathTable() {
+    if (handle_ >= 0) dbi_close(handle_, 0);
+  }
+  PathTable(const PathTable&) = delete;
+  PathTable& operator=(const PathTable&) = delete;
+  int handle() const { return handle_; }
+
+ private:
+  int handle_ = -1;
+};

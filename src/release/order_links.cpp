@@ -1,0 +1,97 @@
+// Links of sales-order lines to purchase orders and the tests for them.
+#include "src/release/order_links.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/globals/status.h"
+#include "src/datafile/file_prefix.h"
+#include "src/datafile/path_table.h"
+#include "src/datafile/row_access.h"
+
+namespace {
+
+constexpr std::size_t kLineKey = 14;
+constexpr std::size_t kOrderNumber = 10;
+
+bool blank(const char* text, std::size_t size) {
+  for (std::size_t i = 0; i < size && text[i] != '\0'; ++i)
+    if (text[i] != ' ') return false;
+  return true;
+}
+
+std::string cross_reference_path(const char* directory) {
+  return std::string(directory ? directory : FilePrefix(opxref_file)) + opxref_table;
+}
+
+}  // namespace
+
+const dictionary::TableDefinition opxref_definition{
+    opxref_file,
+    "sop_po_xref",
+    opxref_table,
+    "OPFILESDD",
+    "Sales Order to Purchase Order Cross References",
+    'S',
+    static_cast<int>(sizeof(opxref_rec)),
+    {{"sales_line", 1, static_cast<int>(offsetof(opxref_rec, sales_line)), static_cast<int>(kLineKey)},
+     {"pop_number", 1, static_cast<int>(offsetof(opxref_rec, pop_number)), static_cast<int>(kOrderNumber)}},
+    {{"by_sales_line", {"sales_line"}, true}, {"by_pop_number", {"pop_number"}, false}},
+    {}};
+
+const dictionary::TableDefinition optopo_definition{
+    optopo_file,
+    "sop_b2b_link",
+    optopo_table,
+    "OPFILESDD",
+    "Back-to-Back Links of Sales and Purchase Order Lines",
+    'S',
+    static_cast<int>(sizeof(optopo_rec)),
+    {{"sales_line", 1, static_cast<int>(offsetof(optopo_rec, sales_line)), static_cast<int>(kLineKey)},
+     {"purchase_line", 1, static_cast<int>(offsetof(optopo_rec, purchase_line)), static_cast<int>(kLineKey)}},
+    {{"by_sales_line", {"sales_line"}, true}, {"by_purchase_line", {"purchase_line"}, false}},
+    {}};
+
+static const dictionary::Registration opxref_registration(opxref_definition);
+static const dictionary::Registration optopo_registration(optopo_definition);
+
+int has_order_xref(const char* directory, int key_number, const char* prefix) {
+  PathTable table(cross_reference_path(directory), 0);
+  if (table.handle() < 0) return 0;
+  char wanted[kLineKey + 1];
+  std::snprintf(wanted, sizeof wanted, "%.14s", prefix);
+  const std::size_t length = std::strlen(wanted);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", wanted);
+  opxref_rec row{};
+  int status = ARead(table.handle(), readmode::exact, key, key_number, lockflag::none, &row, sizeof row);
+  if (status < 0) status = ARead(table.handle(), readmode::next, key, key_number, lockflag::none, &row, sizeof row);
+  while (status >= 0) {
+    const char* row_key = key_number == 1 ? row.sales_line : row.pop_number;
+    if (std::strncmp(row_key, wanted, length) != 0) break;
+    if (key_number == 1 ? !blank(row.pop_number, kOrderNumber) : !blank(row.sales_line, kLineKey)) return 1;
+    status = ARead(table.handle(), readmode::next, key, key_number, lockflag::none, &row, sizeof row);
+  }
+  return 0;
+}
+
+int has_b2b_link(const char* key_text, int side) {
+  char wanted[kLineKey + 1];
+  std::snprintf(wanted, sizeof wanted, "%.14s", key_text);
+  const std::size_t length = std::strlen(wanted);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", wanted);
+  optopo_rec row{};
+  int status;
+  if (length > kOrderNumber) {
+    status = FileRead(optopo_file, 1, "D", side, key, 0, &row, 0);
+  } else {
+    FileRead(optopo_file, 1, "D", side, key, 0, &row, 0);
+    status = FileRead(optopo_file, 1, "N", side, key, 0, &row, 0);
+  }
+  if (status <= 0) return 0;
+  const char* own = side == 1 ? row.sales_line : row.purchase_line;
+  const char* other = side == 1 ? row.purchase_line : row.sales_line;
+  return std::strncmp(own, wanted, length) == 0 && !blank(other, kLineKey) ? -1 : 0;
+}

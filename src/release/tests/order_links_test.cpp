@@ -1,0 +1,53 @@
+// The tests whether a sales line or order is linked to a purchase order.
+#include <gtest/gtest.h>
+
+#include "src/cyclor/tests/order_company.h"
+#include "src/release/order_links.h"
+
+namespace {
+
+// ORD1 line 1 raised as PO1, line 2 with its raising failed; ORD2 line 1
+// linked to purchase line PO2/1, ORD3 line 1 linked to no purchase line.
+constexpr const char* kLinks = R"(table opxref.m
+row
+sales_line "ORD1         1"
+pop_number "PO1"
+row
+sales_line "ORD1         2"
+table optopo.m
+row
+sales_line "ORD2         1"
+purchase_line "PO2          1"
+row
+sales_line "ORD3         1"
+)";
+
+}  // namespace
+
+TEST(OrderLinks, CrossReferencesByLineOrderAndSide) {
+  OrderCompany company(kLinks, "links_xref");
+  const struct {
+    int key_number;
+    const char* prefix;
+    int linked;
+  } cases[] = {
+      {1, "ORD1         1", 1}, {1, "ORD1         2", 0}, {1, "ORD1", 1}, {1, "ORD9", 0},
+      {2, "PO1", 1},          {2, "PO9", 0},
+  };
+  for (const auto& k : cases)
+    EXPECT_EQ(has_order_xref(nullptr, k.key_number, k.prefix), k.linked) << k.key_number << " " << k.prefix;
+  EXPECT_EQ(has_order_xref("missing/", 1, "ORD1"), 0);  // no table there
+}
+
+TEST(OrderLinks, BackToBackLinksByLineOrderAndSide) {
+  OrderCompany company(kLinks, "links_b2b");
+  const struct {
+    int side;
+    const char* key;
+    int linked;
+  } cases[] = {
+      {1, "ORD2         1", -1}, {1, "ORD2", -1}, {1, "ORD3         1", 0}, {1, "ORD3", 0},
+      {1, "ORD9         1", 0},  {2, "PO2          1", -1}, {2, "PO2", -1},
+  };
+  for (const auto& k : cases) EXPECT_EQ(has_b2b_link(k.key, k.side), k.linked) << k.side << " " << k.key;
+}
