@@ -1,6 +1,8 @@
 // Line units and quantity formats of the order-input library.
 #include "src/cyclor/oi_line_units.h"
 
+#include "src/cyclor/oi_line_texts.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -59,9 +61,11 @@ int oi_line_units(order_ctx* order, line_ctx* line, stock_context* stock) {
   char stock_unit[7];
   std::snprintf(stock_unit, sizeof stock_unit, "%s", line_item_unit(*line));
   if (unit_text(row.alt_unit, false).empty()) std::memcpy(row.alt_unit, stock_unit, sizeof row.alt_unit);
-  return unit_conversion_factor(stock->key, row.alt_unit, stock_unit, row.unit, &row.alt_conv_factor,
-                                row.alt_conv_operator, row.conv_factor, row.conv_operator, &stock->row, 1,
-                                stock->line_kind);
+  result = unit_conversion_factor(stock->key, row.alt_unit, stock_unit, row.unit, &row.alt_conv_factor,
+                                  row.alt_conv_operator, row.conv_factor, row.conv_operator, &stock->row, 1,
+                                  stock->line_kind);
+  if (result != 0) oi_line_price_show(order, line);
+  return result;
 }
 
 void oi_value_formats(currency_ctx* currency) {
