@@ -17,7 +17,7 @@ namespace {
 
 const dictionary::Registration stocke_table({stocke_file, "stocke", "stocke.m", "STFILESDD", "Product EC details",
                                              'S', 70,
-                                             {{"item", 1, 0, 23},
+                                             {{"item", 1, 0, 22},
                                               {"commodity_code", 1, 23, 13},
                                               {"country_of_origin", 1, 36, 4},
                                               {"our_ssd_state", 1, 40, 4},
@@ -30,7 +30,7 @@ const dictionary::Registration stocke_table({stocke_file, "stocke", "stocke.m", 
 
 const dictionary::Registration opserve_table({opserve_file, "opserve", "opserve.m", "OPFILESDD",
                                               "Service EC details", 'S', 70,
-                                              {{"item", 1, 0, 23},
+                                              {{"item", 1, 0, 22},
                                                {"commodity_code", 1, 23, 13},
                                                {"country_of_origin", 1, 36, 4},
                                                {"our_ssd_state", 1, 40, 4},
@@ -43,7 +43,7 @@ const dictionary::Registration opserve_table({opserve_file, "opserve", "opserve.
 
 const dictionary::Registration stkwhe_table({stkwhe_file, "stkwhe", "stkwhe.m", "STFILESDD", "Warehouse EC details",
                                              'S', 13,
-                                             {{"warehouse", 1, 0, 3},
+                                             {{"warehouse", 1, 0, 2},
                                               {"our_ssd_state", 1, 3, 4},
                                               {"our_vat_state", 1, 7, 4},
                                               {"vat_state_set", 1, 11, 2}},
@@ -84,7 +84,7 @@ bool read_row(int file, const std::string& key, void* row, int length) {
 bool item_row(const char* item_key, int item_kind, stocke_rec& item, char (&our_state)[4]) {
   const bool product = item_kind == ec_item_kind::stock_product;
   char key[32];
-  std::snprintf(key, sizeof key, product ? "%-22.22s" : "%-20.20s", item_key ? item_key : "");
+  std::snprintf(key, sizeof key, "%-22.22s", item_key ? item_key : "");
   const bool found = read_row(product ? stocke_file : opserve_file, key, &item, sizeof item);
   our_state[0] = '\0';
   if (product) {
