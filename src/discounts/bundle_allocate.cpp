@@ -56,14 +56,9 @@ void quantity_add(const opdet_rec& line, double& unit_qty, double& stock_qty, do
 // Takes a component's allocation change off or onto its stock row.
 void move_allocation(const opdet_rec& component, double stock_change) {
   if (component.line_type[0] != 'P' || stock_change == 0) return;
-  const int handle = FileHandle(8, 2);
-  char key[121] = {};
+  char key[32];
   std::snprintf(key, sizeof key, "%-2.2s%-20.20s", component.warehouse, component.product);
-  stock_rec stock{};
-  if (ARead(handle, readmode::exact, key, 1, lockflag::lock, &stock, sizeof stock) < 0) return;
-  stock.allocated_qty = vemoround(stock.allocated_qty + stock_change, SysKeyInt("STQTYDEC", "10"), 0);
-  ARewrite(handle, &stock, sizeof stock, 0);
-  dbi_unlock(handle, 0);
+  bundle_stock_add(key, stock_change, 0, stock_change < 0 ? 4 : 5);
 }
 
 class component_pass {

@@ -100,16 +100,8 @@ void component_quantities(opdet_rec& line, const bundle_node& node, const order_
 // A product component ordered beyond its allocation adds what it lacks to
 // the stock row's back-ordered quantity; its allocation takes it off again.
 void record_back_order(const opdet_rec& line, const bundle_node& node) {
-  if (node.type != 'P' || !(line.qty_allocated < line.qty_ordered)) return;
-  const int handle = FileHandle(8, 2);
-  char key[121] = {};
-  std::snprintf(key, sizeof key, "%s", node.component.c_str());
-  stock_rec stock{};
-  if (ARead(handle, readmode::exact, key, 1, lockflag::lock, &stock, sizeof stock) < 0) return;
-  stock.back_order_qty = vemoround(stock.back_order_qty + line.qty_ordered - line.qty_allocated,
-                                   SysKeyInt("STQTYDEC", "10"), 0);
-  ARewrite(handle, &stock, sizeof stock, 0);
-  dbi_unlock(handle, 0);
+  if (node.type == 'P' && line.qty_allocated < line.qty_ordered)
+    bundle_stock_add(node.component, 0, line.qty_ordered - line.qty_allocated, 1);
 }
 
 // A component of an invoice leaves stock (a credit note's comes back).

@@ -28,8 +28,8 @@ int qty_decimals() { return SysKeyInt("STQTYDEC", "10"); }
 // One component's stock row, read with lock and written back.
 class component_stock {
  public:
-  explicit component_stock(const bundle_node& node) : handle_(FileHandle(8, 2)) {
-    oi_lock_stock(handle_, &row_, node.component.c_str(), 0);
+  explicit component_stock(const std::string& key) : handle_(FileHandle(8, 2)) {
+    oi_lock_stock(handle_, &row_, key.c_str(), 0);
   }
   stock_rec& row() { return row_; }
   double free() const {
@@ -60,6 +60,11 @@ constexpr std::uint32_t short_back_ordered = 0x0400;
 
 }  // namespace
 
+void bundle_stock_add(const std::string& stock_key, double allocated, double back_ordered, int kind) {
+  component_stock stock(stock_key);
+  stock.change(allocated, back_ordered, kind);
+}
+
 double bundle_stock_qty(const bundle_node& node, double quantity) {
   const char op[2] = {node.conv_operator, '\0'};
   return factor_convert(quantity, qty_decimals(), node.factor, op);
@@ -81,7 +86,7 @@ void bundle_short_count(double& short_count, double wanted, double ordered, bund
       node.allocated = vemoround(wanted_here - short_count * node.qty_per_bundle, decimals, 0);
       continue;
     }
-    component_stock stock(node);
+    component_stock stock(node.component);
     const double need = bundle_stock_qty(node, wanted_here);
     if (back_orders)
       while (short_count < wanted &&
@@ -107,7 +112,7 @@ void bundle_short_count(double& short_count, double wanted, double ordered, bund
     const double taken = vemoround(excess, decimals, 0);
     node.allocated -= taken;
     if (node.type != 'P') continue;
-    component_stock stock(node);
+    component_stock stock(node.component);
     const double in_stock_units = bundle_stock_qty(node, taken);
     stock.change(-in_stock_units, stored ? in_stock_units : 0, 2);
   }
@@ -161,7 +166,7 @@ int bundle_short_fall(std::uint32_t mode, int back_orders, bundle_list& list, op
 void bundle_allocation_release(bundle_list& list) {
   for (bundle_node& node : list) {
     if (node.type == 'P' && node.allocated != 0) {
-      component_stock stock(node);
+      component_stock stock(node.component);
       stock.change(-bundle_stock_qty(node, node.allocated), 0, 3);
     }
     node.allocated = 0;

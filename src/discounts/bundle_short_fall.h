@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "src/discounts/bundle_list.h"
 
@@ -31,3 +32,8 @@ void bundle_allocation_release(bundle_list& list);
 
 // The stock quantity of a component quantity given in its row's unit.
 double bundle_stock_qty(const bundle_node& node, double quantity);
+
+// Adds to the allocated and back-ordered quantities of a component's stock
+// row (22-character key), read with lock and rewritten; the allocation
+// diagnostics log the change under the kind.
+void bundle_stock_add(const std::string& stock_key, double allocated, double back_ordered, int kind);

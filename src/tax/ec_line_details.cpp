@@ -15,31 +15,32 @@
 
 namespace {
 
-const dictionary::Registration stocke_table({stocke_file, "stocke", "stocke.m", "STFILESDD", "Product EC details",
-                                             'S', 70,
-                                             {{"item", 1, 0, 22},
-                                              {"commodity_code", 1, 23, 13},
-                                              {"country_of_origin", 1, 36, 4},
-                                              {"our_ssd_state", 1, 40, 4},
-                                              {"stat_ind", 1, 44, 2},
-                                              {"process_ind", 1, 46, 2},
-                                              {"weight", 5, 54, 8, 5},
-                                              {"su_scalar", 5, 62, 8, 5}},
-                                             {{"stocke_key", {"item"}, true}},
-                                             {}});
+// Products and sales services share one EC row layout.
+dictionary::TableDefinition item_ec_table(int file, const char* name, const char* table, const char* directory,
+                                          const char* description) {
+  return {file,
+          name,
+          table,
+          directory,
+          description,
+          'S',
+          70,
+          {{"item", 1, 0, 22},
+           {"commodity_code", 1, 23, 13},
+           {"country_of_origin", 1, 36, 4},
+           {"our_ssd_state", 1, 40, 4},
+           {"stat_ind", 1, 44, 2},
+           {"process_ind", 1, 46, 2},
+           {"weight", 5, 54, 8, 5},
+           {"su_scalar", 5, 62, 8, 5}},
+          {{std::string(name) + "_key", {"item"}, true}},
+          {}};
+}
 
-const dictionary::Registration opserve_table({opserve_file, "opserve", "opserve.m", "OPFILESDD",
-                                              "Service EC details", 'S', 70,
-                                              {{"item", 1, 0, 22},
-                                               {"commodity_code", 1, 23, 13},
-                                               {"country_of_origin", 1, 36, 4},
-                                               {"our_ssd_state", 1, 40, 4},
-                                               {"stat_ind", 1, 44, 2},
-                                               {"process_ind", 1, 46, 2},
-                                               {"weight", 5, 54, 8, 5},
-                                               {"su_scalar", 5, 62, 8, 5}},
-                                              {{"opserve_key", {"item"}, true}},
-                                              {}});
+const dictionary::Registration stocke_table(
+    item_ec_table(stocke_file, "stocke", "stocke.m", "STFILESDD", "Product EC details"));
+const dictionary::Registration opserve_table(
+    item_ec_table(opserve_file, "opserve", "opserve.m", "OPFILESDD", "Service EC details"));
 
 const dictionary::Registration stkwhe_table({stkwhe_file, "stkwhe", "stkwhe.m", "STFILESDD", "Warehouse EC details",
                                              'S', 13,
