@@ -297,3 +297,17 @@ table stmem.m)"}};
   EXPECT_EQ(service.item_filled[0], '1');
   EXPECT_EQ(std::string(service.deliv_terms), "");
 }
+
+TEST(OrderLoadStock, ABundleOnAnInvoiceIssuesItsComponents) {
+  const LoadedCompany company(with_kit("50.0"), "load-bundle-invoice", "I");
+  ASSERT_EQ(company.run().status, 0) << company.run().output;
+  const opdet_rec bolt = company.line("000501", 4), nut = company.line("000501", 5);
+  EXPECT_EQ(std::string(bolt.bundle_link, 5), "B   3");
+  EXPECT_DOUBLE_EQ(bolt.qty_despatched, 12);
+  EXPECT_DOUBLE_EQ(nut.qty_despatched, 6);
+  const stock_rec bolts = stock_of(company, "BOLT"), nuts = stock_of(company, "NUT");
+  EXPECT_DOUBLE_EQ(bolts.qty_in_stock, 38);
+  EXPECT_DOUBLE_EQ(nuts.qty_in_stock, 94);
+  EXPECT_DOUBLE_EQ(bolts.allocated_qty, 0);  // the provisional allocation is given back
+  EXPECT_DOUBLE_EQ(stock_of(company, "KIT").qty_in_stock, 0);
+}
