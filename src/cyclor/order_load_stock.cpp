@@ -173,11 +173,15 @@ void explode_bundle(order_load_state& r, opdet_rec& line) {
   bundle.last_line = r.line_no;
   stock_context stock{};
   std::snprintf(stock.key, sizeof stock.key, "%-2.2s%-20.20s", line.warehouse, line.product);
-  bundle_explode(&order, &bundle, &stock);
+  // A bundle that could not be exploded keeps nothing allocated; an
+  // invoice without its components is held like one with a refused line.
+  const bool exploded = bundle_explode(&order, &bundle, &stock) == -1;
+  if (!exploded) r.order_had_error = true;
   if (r.load_mode == 'O') {
     order.mode = order_mode::load_bundle;
-    bundle_allocate(order.mode, r.files.opdet, &bundle.line, bundle.line.unit_qty_allocated,
-                    bundle.line.unit_qty_ordered, &order, &bundle, &stock, 0);
+    if (exploded)
+      bundle_allocate(order.mode, r.files.opdet, &bundle.line, bundle.line.unit_qty_allocated,
+                      bundle.line.unit_qty_ordered, &order, &bundle, &stock, 0);
     if (bundle.line.unit_qty_ordered > bundle.line.unit_qty_allocated) {
       if (r.header.status[0] != ophead_status::forward_order) {
         bundle.line.order_line_status[0] = opdet_line_status::back_order;

@@ -46,10 +46,9 @@ std::string demo_with(const Edits& edits) {
 
 class LoadedCompany {
  public:
-  LoadedCompany(const Edits& edits, const char* tag, const char* mode)
+  LoadedCompany(const Edits& edits, const char* tag, const char* mode, const char* keys = "2\nFEB<F9>\n")
       : company_(demo_with(edits), tag) {
-    run_ = run_cyclor(company_.path(), std::string("op:opogen ") + mode, "2\nFEB<F9>\n",
-                      "CYCLOR_NOW='2025-01-31 09:30:00'");
+    run_ = run_cyclor(company_.path(), std::string("op:opogen ") + mode, keys, "CYCLOR_NOW='2025-01-31 09:30:00'");
   }
   const ProgramRun& run() const { return run_; }
 
@@ -310,4 +309,20 @@ TEST(OrderLoadStock, ABundleOnAnInvoiceIssuesItsComponents) {
   EXPECT_DOUBLE_EQ(nuts.qty_in_stock, 94);
   EXPECT_DOUBLE_EQ(bolts.allocated_qty, 0);  // the provisional allocation is given back
   EXPECT_DOUBLE_EQ(stock_of(company, "KIT").qty_in_stock, 0);
+}
+
+TEST(OrderLoadStock, ABundleWithoutComponentsStaysUnallocated) {
+  // The assembly rows name a component that is not on file: no component
+  // line is written and the bundle line stays on back order.
+  Edits edits = with_kit("50.0");
+  edits.push_back({"component \"01NUT\"", "component \"01NOWHERE\""});
+  const LoadedCompany company(edits, "load-bundle-refused", "O", "2\nFEB<F9>\n<ENTER>\n");
+  ASSERT_EQ(company.run().status, 0) << company.run().output;
+  const opdet_rec kit = company.line("000101", 3);
+  EXPECT_DOUBLE_EQ(kit.qty_allocated, 0);
+  EXPECT_EQ(kit.order_line_status[0], 'B');
+  EXPECT_EQ(company.line("000101", 4).line_type[0], 'C');  // the closing comment follows the bundle line
+  EXPECT_DOUBLE_EQ(stock_of(company, "BOLT").allocated_qty, 0);
+  EXPECT_DOUBLE_EQ(stock_of(company, "BOLT").back_order_qty, 0);
+  EXPECT_NE(company.run().capture.find("NOWHERE"), std::string::npos);
 }
