@@ -20,6 +20,8 @@
 #include "src/cyclor/order_load_steps.h"
 #include "src/cyclor/order_load_rules.h"
 #include "src/cyclor/order_load_line_steps.h"
+#include "src/tax/ec_line_details.h"
+#include "src/tax/ec_trade.h"
 #include "src/cyclor/order_load_state.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/extension.h"
@@ -202,6 +204,16 @@ void load_write_line(order_load_state& r, opdet_rec& line) {
   std::memcpy(&r.line_ext, &r.header_ext, 1);
   FXSelect(opdet_file, 180);
   FileWritex(opdet_file, -1, r.files.opdet, &line, &r.line_ext, 1, opdet_size, sizeof r.line_ext);
+  if (ec_trade_active() == -1) {
+    const bool service = opdet_service(line) != 0;
+    char item[32];
+    std::snprintf(item, sizeof item, service ? "%-20.20s" : "%-2.2s%-20.20s", service ? line.product : line.warehouse,
+                  line.product);
+    ec_detail_update(opdet_key(r.order_no, opdet_lineno(line)).c_str(), r.header.customer, item,
+                     service ? ec_item_kind::sales_service : ec_item_kind::stock_product, nullptr,
+                     ec_line_kind::sales_order, 1, r.currency.value_decimals, 0, 0, line.weight, 0, 0, nullptr, 0,
+                     nullptr);
+  }
   load_line_history(line);
 }
 

@@ -21,6 +21,7 @@
 #include "src/datafile/syskeys.h"
 #include "src/common/order_line_values.h"
 #include "src/datafile/using_da.h"
+#include "src/discounts/bundle_explode.h"
 #include "src/discounts/cost_by_elements.h"
 #include "src/orderlines/period_demand.h"
 #include "src/stock/queue_allocation.h"
@@ -172,6 +173,38 @@ void record_history(order_load_state& r, const opdet_rec& line, const stock_rec&
                       -line.qty_despatched, nullptr, "S", &stock, nullptr, nullptr, nullptr);
 }
 
+// A bundle line moves no stock of its own: it is exploded into component
+// lines written after it, and on an order the components are allocated in
+// whole bundles; what cannot be supplied stays on back order.
+void explode_bundle(order_load_state& r, opdet_rec& line) {
+  order_ctx order = load_order_context(r);
+  line_ctx bundle{};
+  bundle.line = line;
+  bundle.last_line = r.line_no;
+  stock_context stock{};
+  std::snprintf(stock.key, sizeof stock.key, "%-2.2s%-20.20s", line.warehouse, line.product);
+  // A bundle that could not be exploded keeps nothing allocated; an
+  // invoice without its components is held like one with a refused line.
+  const bool exploded = bundle_explode(&order, &bundle, &stock) == -1;
+  if (!exploded) r.order_had_error = true;
+  if (r.load_mode == 'O') {
+    order.mode = order_mode::load_bundle;
+    if (exploded)
+      bundle_allocate(order.mode, r.files.opdet, &bundle.line, bundle.line.unit_qty_allocated,
+                      bundle.line.unit_qty_ordered, &order, &bundle, &stock, 0);
+    if (bundle.line.unit_qty_ordered > bundle.line.unit_qty_allocated) {
+      if (r.header.status[0] != ophead_status::forward_order) {
+        bundle.line.order_line_status[0] = opdet_line_status::back_order;
+        set_row_text(r.header.status, "4");
+      }
+    } else {
+      bundle.line.order_line_status[0] = opdet_line_status::allocated;
+    }
+  }
+  line = bundle.line;
+  r.line_no = bundle.last_line;
+}
+
 }  // namespace
 
 void stk_lines(order_load_state& r) {
@@ -263,7 +296,10 @@ void stk_lines(order_load_state& r) {
   detail_fields(r, line, stock.qty_decimals, item_dec, stock.product_tax_class);
   load_line_value_tax(r, line);
 
-  if (!bundle) move_stock(r, line, stock, table.handle(), item_dec);
+  if (bundle)
+    explode_bundle(r, line);
+  else
+    move_stock(r, line, stock, table.handle(), item_dec);
   load_write_line(r, line);
   const bool queues_moved = r.settings.cost_queues && r.load_mode == 'I';
   if (!queues_moved) table.rewrite(stock);

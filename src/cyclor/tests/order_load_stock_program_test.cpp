@@ -20,6 +20,7 @@
 #include "src/cyclor/tests/program_runner.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/stock/stock_table.h"
+#include "src/tax/ec_line_details.h"
 #include "tools/fixture.h"
 #include "tools/test_company.h"
 
@@ -46,10 +47,9 @@ std::string demo_with(const Edits& edits) {
 
 class LoadedCompany {
  public:
-  LoadedCompany(const Edits& edits, const char* tag, const char* mode)
+  LoadedCompany(const Edits& edits, const char* tag, const char* mode, const char* keys = "2\nFEB<F9>\n")
       : company_(demo_with(edits), tag) {
-    run_ = run_cyclor(company_.path(), std::string("op:opogen ") + mode, "2\nFEB<F9>\n",
-                      "CYCLOR_NOW='2025-01-31 09:30:00'");
+    run_ = run_cyclor(company_.path(), std::string("op:opogen ") + mode, keys, "CYCLOR_NOW='2025-01-31 09:30:00'");
   }
   const ProgramRun& run() const { return run_; }
 
@@ -186,4 +186,177 @@ TEST(OrderLoadStock, IssuesThroughTheQueuesBookThePeriodDemand) {
     for (std::size_t at = 0; (at = log.find("Period demand change", at)) != std::string::npos; ++at) ++entries;
     EXPECT_EQ(entries, c.log_entries) << log;
   }
+}
+namespace {
+
+// The demonstration company with a bundle KIT on the monthly template: 3
+// kits (6 with the multiplier 2) of 2 BOLT and 1 NUT (100 free) each.
+Edits with_kit(const char* bolt_free) {
+  const std::string kit_line = R"(row
+  0 "STD001       3"
+  16 "P"
+  18 "01"
+  22 "KIT"
+  44 "Kit"
+  66 "EACH"
+  78 " "
+  92 "Kit"
+  188 " "
+  202 3.0
+  226 20.0
+  234 20.0
+  250 60.0
+  441 "*"
+  467 1.0
+  507 3.0
+  531 20.0
+  539 20.0
+  676 20.0
+  684 20.0
+  700 "V20"
+
+table opdetpr.m)";
+  auto stock = [](const char* product, const char* in_stock, const char* type) {
+    return std::string("row\n  warehouse \"01\"\n  product \"") + product + "\"\n  description \"" + product +
+           "\"\n  unit \"EACH\"\n  qty_decimals \"\"\n  qty_in_stock " + in_stock +
+           "\n  allocated_qty 0.0\n  back_order_qty 0.0\n  selling_price 3.0\n  average_cost 1.5\n"
+           "  product_tax_class \"STD\"\n  stock_type \"" + type + "\"\n";
+  };
+  auto assembly = [](const char* slot, const char* component, const char* quantity) {
+    return std::string("row\n  assembly_key \"01KIT                 ") + slot + "0000001\"\n  component \"01" +
+           component + "\"\n  unit \"EACH\"\n  component_type \"P\"\n  description \"" + component +
+           " part\"\n  qty_per_bundle " + quantity + "\n";
+  };
+  const std::string rows = stock("KIT", "0.0", "B") + stock("BOLT", bolt_free, "") + stock("NUT", "100.0", "") +
+                           "\ntable stmem.m";
+  const std::string kit = "table bmassd.m\n" + assembly("001", "BOLT", "2.0") + assembly("002", "NUT", "1.0") +
+                          "\ntable stkhst.m";
+  return {{"table opdetpr.m", kit_line}, {"table stmem.m", rows}, {"table stkhst.m", kit}};
+}
+
+stock_rec stock_of(const LoadedCompany& company, const char* product) {
+  char key[32];
+  std::snprintf(key, sizeof key, "01%-20.20s", product);
+  return company.row<stock_rec>("st/stock.m", key);
+}
+
+}  // namespace
+
+TEST(OrderLoadStock, ABundleLineExplodesIntoItsComponentsAllocatedInWholeBundles) {
+  struct Case {
+    const char* what;
+    const char* bolt_free;
+    double kits_allocated, bolts_allocated, nuts_allocated;
+    char status;
+  } cases[] = {
+      {"enough for all", "50.0", 6, 12, 6, ' '},
+      // 5 bolts make 2 whole kits: the other 4 stay on back order, for every component.
+      {"short of bolts", "5.0", 2, 4, 2, 'B'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LoadedCompany company(with_kit(c.bolt_free), "load-bundle", "O");
+    ASSERT_EQ(company.run().status, 0) << company.run().output;
+    const opdet_rec kit = company.line("000101", 3);
+    EXPECT_EQ(kit.line_type[0], 'B');
+    EXPECT_DOUBLE_EQ(kit.qty_ordered, 6);
+    EXPECT_DOUBLE_EQ(kit.qty_allocated, c.kits_allocated);
+    EXPECT_EQ(kit.order_line_status[0], c.status);
+    EXPECT_DOUBLE_EQ(kit.cost, 2 * 1.5 + 1.5);
+
+    const opdet_rec bolt = company.line("000101", 4), nut = company.line("000101", 5);
+    EXPECT_EQ(std::string(bolt.product, 4), "BOLT");
+    EXPECT_EQ(std::string(nut.product, 3), "NUT");
+    EXPECT_EQ(std::string(bolt.bundle_link, 5), "B   3");
+    EXPECT_EQ(std::string(nut.bundle_link, 5), "B   3");
+    EXPECT_DOUBLE_EQ(bolt.qty_ordered, 12);
+    EXPECT_DOUBLE_EQ(nut.qty_ordered, 6);
+    EXPECT_DOUBLE_EQ(bolt.qty_allocated, c.bolts_allocated);
+    EXPECT_DOUBLE_EQ(nut.qty_allocated, c.nuts_allocated);
+    EXPECT_EQ(bolt.order_line_status[0], c.status);
+    EXPECT_EQ(company.line("000101", 6).line_type[0], 'C');  // the order's closing comment follows
+
+    const stock_rec bolts = stock_of(company, "BOLT"), nuts = stock_of(company, "NUT"), kits = stock_of(company, "KIT");
+    EXPECT_DOUBLE_EQ(bolts.allocated_qty, c.bolts_allocated);
+    EXPECT_DOUBLE_EQ(bolts.back_order_qty, 12 - c.bolts_allocated);
+    EXPECT_DOUBLE_EQ(nuts.allocated_qty, c.nuts_allocated);
+    EXPECT_DOUBLE_EQ(nuts.back_order_qty, 6 - c.nuts_allocated);
+    EXPECT_DOUBLE_EQ(kits.allocated_qty, 0);  // the bundle holds no stock of its own
+    EXPECT_EQ(company.header("000101").status[0], c.status == 'B' ? '4' : '5');
+  }
+}
+
+TEST(OrderLoadStock, EcTradeGivesEachLoadedLineItsEcDetails) {
+  const Edits ec_tables = {{"table stmem.m", R"(table stocke.m
+row
+  item "01WIDGET"
+  commodity_code "84719000"
+  country_of_origin "DE"
+  stat_ind "Y"
+  process_ind "A"
+  weight 1.25
+  su_scalar 2.0
+table stkwhe.m
+row
+  warehouse "01"
+  our_ssd_state "GB"
+table opdete.m
+table opheade.m
+table opserve.m
+table slcuste.m
+row
+  account "CUST01"
+  deliv_terms "EXW"
+  nat_of_tranac "11"
+  mode_of_transp "3"
+table stmem.m)"}};
+  const LoadedCompany company(ec_tables, "load-ec-lines", "O");
+  ASSERT_EQ(company.run().status, 0) << company.run().output;
+  const opdete_rec widget = company.row<opdete_rec>("op/opdete.m", opdet_key("000101", 1) + std::string(16, ' '));
+  EXPECT_EQ(std::string(widget.stat_ind), "Y");
+  EXPECT_EQ(std::string(widget.process_ind), "A");
+  EXPECT_EQ(std::string(widget.commodity_code), "84719000");
+  EXPECT_EQ(std::string(widget.country_of_origin), "DE");
+  EXPECT_EQ(std::string(widget.our_ssd_state), "GB");
+  EXPECT_EQ(std::string(widget.deliv_terms), "EXW");
+  EXPECT_EQ(std::string(widget.nat_of_tranac), "11");
+  EXPECT_EQ(std::string(widget.mode_of_transp), "3");
+  EXPECT_EQ(widget.item_filled[0], '1');
+  EXPECT_DOUBLE_EQ(widget.weight, 1.25);
+  EXPECT_DOUBLE_EQ(widget.supp_units, 2.0);
+  // A service without an EC row of its own: the customer's terms and the
+  // line's weight; CUST02 has no EC row.
+  const opdete_rec service = company.row<opdete_rec>("op/opdete.m", opdet_key("000102", 1) + std::string(16, ' '));
+  EXPECT_EQ(service.item_filled[0], '1');
+  EXPECT_EQ(std::string(service.deliv_terms), "");
+}
+
+TEST(OrderLoadStock, ABundleOnAnInvoiceIssuesItsComponents) {
+  const LoadedCompany company(with_kit("50.0"), "load-bundle-invoice", "I");
+  ASSERT_EQ(company.run().status, 0) << company.run().output;
+  const opdet_rec bolt = company.line("000501", 4), nut = company.line("000501", 5);
+  EXPECT_EQ(std::string(bolt.bundle_link, 5), "B   3");
+  EXPECT_DOUBLE_EQ(bolt.qty_despatched, 12);
+  EXPECT_DOUBLE_EQ(nut.qty_despatched, 6);
+  const stock_rec bolts = stock_of(company, "BOLT"), nuts = stock_of(company, "NUT");
+  EXPECT_DOUBLE_EQ(bolts.qty_in_stock, 38);
+  EXPECT_DOUBLE_EQ(nuts.qty_in_stock, 94);
+  EXPECT_DOUBLE_EQ(bolts.allocated_qty, 0);  // the provisional allocation is given back
+  EXPECT_DOUBLE_EQ(stock_of(company, "KIT").qty_in_stock, 0);
+}
+
+TEST(OrderLoadStock, ABundleWithoutComponentsStaysUnallocated) {
+  // The assembly rows name a component that is not on file: no component
+  // line is written and the bundle line stays on back order.
+  Edits edits = with_kit("50.0");
+  edits.push_back({"component \"01NUT\"", "component \"01NOWHERE\""});
+  const LoadedCompany company(edits, "load-bundle-refused", "O", "2\nFEB<F9>\n<ENTER>\n");
+  ASSERT_EQ(company.run().status, 0) << company.run().output;
+  const opdet_rec kit = company.line("000101", 3);
+  EXPECT_DOUBLE_EQ(kit.qty_allocated, 0);
+  EXPECT_EQ(kit.order_line_status[0], 'B');
+  EXPECT_EQ(company.line("000101", 4).line_type[0], 'C');  // the closing comment follows the bundle line
+  EXPECT_DOUBLE_EQ(stock_of(company, "BOLT").allocated_qty, 0);
+  EXPECT_DOUBLE_EQ(stock_of(company, "BOLT").back_order_qty, 0);
+  EXPECT_NE(company.run().capture.find("NOWHERE"), std::string::npos);
 }

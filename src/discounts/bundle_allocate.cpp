@@ -1,0 +1,181 @@
+// Allocation of a bundle's component lines in whole bundles when the bundle
+// line's quantities change.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/numbers.h"
+#include "platform/globals/status.h"
+#include "src/cyclor/order_context.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/syskeys.h"
+#include "src/discounts/bundle_explode.h"
+#include "src/discounts/bundle_lines.h"
+#include "src/discounts/bundle_short_fall.h"
+#include "src/pricing/factor_conversion.h"
+#include "src/stock/stock_table.h"
+
+namespace {
+
+constexpr std::uint32_t stored_order = 0x0100;
+constexpr std::uint32_t costs_from_list = 0x0008;
+
+bool differs(double a, double b) { return std::fabs(a - b) >= 0.000001; }
+
+struct allocation_need {
+  double allocation = 0;  // change of the bundles the components follow
+  double ordered = 0;     // change of the bundles ordered (mode 0x0010)
+  bool short_fall = false;
+};
+
+allocation_need need_of(const opdet_rec& bundle, std::uint32_t mode, double previous, double previous_ordered) {
+  allocation_need need;
+  if (mode & order_mode::allocates)
+    need.allocation = bundle.unit_qty_allocated - previous;
+  else if (mode & stored_order)
+    need.allocation = bundle.unit_qty_ordered - previous;
+  else
+    need.allocation = bundle.unit_qty_despatched - previous;
+  if (mode & order_mode::allocates) need.ordered = bundle.unit_qty_ordered - previous_ordered;
+  need.short_fall = need.allocation > 0 && !(mode & costs_from_list);
+  return need;
+}
+
+// Adds a change to a line-unit quantity and sets its stock-unit form.
+void quantity_add(const opdet_rec& line, double& unit_qty, double& stock_qty, double change) {
+  const int fallback = SysKeyInt("STQTYDEC", "10");
+  auto digit = [fallback](const char* text) { return text[0] >= '0' && text[0] <= '9' ? text[0] - '0' : fallback; };
+  const char op[2] = {line.conv_operator[0] ? line.conv_operator[0] : '*', '\0'};
+  unit_qty = vemoround(unit_qty + change, digit(line.unit_qty_dec), 0);
+  stock_qty = factor_convert(unit_qty, digit(line.qty_dec), line.conv_factor == 0 ? 1 : line.conv_factor, op);
+}
+
+// Takes a component's allocation change off or onto its stock row.
+void move_allocation(const opdet_rec& component, double stock_change) {
+  if (component.line_type[0] != 'P' || stock_change == 0) return;
+  char key[32];
+  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", component.warehouse, component.product);
+  bundle_stock_add(key, stock_change, 0, stock_change < 0 ? 4 : 5);
+}
+
+class component_pass {
+ public:
+  component_pass(std::uint32_t mode, int handle, opdet_rec& bundle, order_ctx* order)
+      : mode_(mode), handle_(handle), bundle_(bundle), order_(order) {
+    bundle_marker(marker_, bundle.line_type[0], opdet_lineno(bundle));
+  }
+
+  // Reads component i (1 the first after the bundle line) with lock; false
+  // past the last one.
+  bool read(int i, opdet_rec& component) {
+    const std::string order_no(bundle_.order_no, sizeof bundle_.order_no);
+    char key[121] = {};
+    std::snprintf(key, sizeof key, "%s", opdet_key(order_no, opdet_lineno(bundle_) + i).c_str());
+    if (ARead(handle_, readmode::exact, key, 1, lockflag::lock, &component, sizeof component) < 0) return false;
+    if (std::memcmp(component.bundle_link, marker_, 5) == 0) return true;
+    dbi_unlock(handle_, 0);
+    return false;
+  }
+
+  double per_bundle(const opdet_rec& component, double previous, double previous_ordered) const {
+    if (component.line_type[0] == 'C') return 0;
+    if (!(mode_ & (order_mode::allocates | stored_order)) && previous != 0)
+      return component.unit_qty_despatched / previous;
+    return previous_ordered != 0 ? component.unit_qty_ordered / previous_ordered : 0;
+  }
+
+  // The component follows the bundle: its quantities change by the
+  // bundles' change times its quantity per bundle.
+  void update(opdet_rec& component, const allocation_need& need, double per_bundle) {
+    if (component.line_type[0] == 'C') {
+      dbi_unlock(handle_, 0);
+      return;
+    }
+    if ((mode_ & order_mode::allocates) && need.ordered != 0)
+      quantity_add(component, component.unit_qty_ordered, component.qty_ordered, need.ordered * per_bundle);
+    const double before = component.qty_allocated;
+    if (mode_ & (order_mode::allocates | stored_order)) {
+      quantity_add(component, component.unit_qty_allocated, component.qty_allocated, need.allocation * per_bundle);
+      if (!need.short_fall) move_allocation(component, component.qty_allocated - before);
+      if (!differs(component.unit_qty_allocated, component.unit_qty_ordered)) {
+        component.order_line_status[0] = ' ';
+      } else if (order_->back_orders) {
+        component.order_line_status[0] = 'B';
+        if (order_->back_order_lines) ++*order_->back_order_lines;
+      }
+    } else {
+      quantity_add(component, component.unit_qty_despatched, component.qty_despatched, need.allocation * per_bundle);
+    }
+    ARewrite(handle_, &component, sizeof component, 0);
+    dbi_unlock(handle_, 0);
+  }
+
+ private:
+  std::uint32_t mode_;
+  int handle_;
+  opdet_rec& bundle_;
+  order_ctx* order_;
+  char marker_[6];
+};
+
+}  // namespace
+
+int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double previous, double previous_ordered,
+                    order_ctx* order, line_ctx*, stock_context*, int show) {
+  if (!order || !bundle) return 0;
+  allocation_need need = need_of(*bundle, mode, previous, previous_ordered);
+  if (!differs(need.allocation, 0) && !differs(need.ordered, 0)) return -1;
+  component_pass pass(mode, handle, *bundle, order);
+  const bool orders = (mode & (order_mode::allocates | stored_order)) != 0;
+  const double bundle_qty = orders ? bundle->qty_ordered : bundle->qty_despatched;
+  double cost = 0;
+  auto walk = [&](bundle_list* list) {
+    cost = 0;
+    opdet_rec component{};
+    for (int i = 1; pass.read(i, component); ++i) {
+      const double per_bundle = pass.per_bundle(component, previous, previous_ordered);
+      if (list) {
+        dbi_unlock(handle, 0);
+        if (component.line_type[0] == 'C') continue;
+        bundle_node node;
+        node.component = std::string(component.warehouse, 2) + std::string(component.product, 20);
+        for (char& c : node.component)
+          if (c == '\0') c = ' ';
+        node.type = component.line_type[0];
+        node.unit = std::string(row_text(component.unit));
+        node.conv_operator = component.conv_operator[0] ? component.conv_operator[0] : '*';
+        node.factor = component.conv_factor == 0 ? 1 : component.conv_factor;
+        node.qty_per_bundle = per_bundle;
+        node.required = need.allocation * per_bundle;
+        list->push_back(std::move(node));
+        continue;
+      }
+      pass.update(component, need, per_bundle);
+      if (component.line_type[0] != 'C' && bundle_qty != 0)
+        cost += component.cost * ((orders ? component.qty_ordered : component.qty_despatched) / bundle_qty);
+    }
+  };
+  int result = -1;
+  if (need.short_fall) {
+    bundle_list list;
+    walk(&list);
+    const double before_allocated = bundle->unit_qty_allocated;
+    if (!bundle_short_fall(mode, order->back_orders, list, *bundle, previous, false, show)) {
+      bundle_allocation_release(list);
+      bundle->unit_qty_allocated = before_allocated;
+      return 0;
+    }
+    need.allocation = (orders ? bundle->unit_qty_allocated : bundle->unit_qty_despatched) - previous;
+    if (orders)
+      bundle->order_line_status[0] = differs(bundle->unit_qty_allocated, bundle->unit_qty_ordered) ? 'B' : ' ';
+  }
+  walk(nullptr);
+  const char op[2] = {bundle->conv_operator[0] ? bundle->conv_operator[0] : '*', '\0'};
+  bundle->cost = cost;
+  bundle->unit_cost = factor_convert_b(cost, SysKeyInt("STVALDEC", "10"),
+                                       bundle->conv_factor == 0 ? 1 : bundle->conv_factor, op);
+  return result;
+}

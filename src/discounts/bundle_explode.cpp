@@ -1,0 +1,28 @@
+// Exploding a bundle line: the component list, the operator's review
+// unless the explosion runs unattended, and the component lines.
+#include "src/discounts/bundle_explode.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/core/messages.h"
+#include "platform/screen/popups.h"
+#include "src/cyclor/order_context.h"
+#include "src/discounts/bundle_lines.h"
+#include "src/discounts/bundle_list.h"
+
+int bundle_explode(order_ctx* order, line_ctx* line, stock_context* stock) {
+  bundle_date(order->header->due_date);
+  popup(fmsg("bundle_explosion", 0));
+  const opdet_rec& bundle = line->line;
+  char key[32];
+  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", bundle.warehouse, bundle.product);
+  const double quantity = (order->mode & order_mode::sales_order) ? bundle.qty_ordered : bundle.qty_despatched;
+  bundle_list list;
+  const int built = bundle_build_list(key, list, quantity, order);
+  int result = 0;
+  if (built == 0) fpopmsg("no_bundle_details", 0);
+  if (built > 0) result = bundle_lines_create(list, order, line, stock);
+  popdown();
+  return result;
+}

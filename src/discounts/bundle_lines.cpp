@@ -1,0 +1,206 @@
+// Writing the component lines of an exploded bundle.
+#include "src/discounts/bundle_lines.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/messages.h"
+#include "platform/core/dbi.h"
+#include "platform/core/numbers.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/cyclor/order_context.h"
+#include "src/cyclor/order_service.h"
+#include "src/datafile/extension.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/syskeys.h"
+#include "src/discounts/bundle_short_fall.h"
+#include "src/pricing/factor_conversion.h"
+#include "src/stock/stock_table.h"
+#include "src/tax/ec_line_details.h"
+#include "src/tax/ec_trade.h"
+
+namespace {
+
+bool read_exact(int handle, const std::string& key, void* row, int length) {
+  char buffer[121] = {};
+  std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
+  return handle >= 0 && ARead(handle, readmode::exact, buffer, 1, lockflag::none, row, length) >= 0;
+}
+
+// The line's fields from the component's stock or service row; false when
+// the row is gone.
+bool describe_component(opdet_rec& line, const bundle_node& node) {
+  if (node.type == 'C') {
+    set_row_text(line.warehouse, node.component.substr(0, 2));
+    set_row_text(line.description2, node.description);
+    return true;
+  }
+  if (node.type == 'S') {
+    opserv_rec service{};
+    if (!read_exact(FileHandle(opserv_file, 1), node.component.substr(2), &service, sizeof service)) return false;
+    set_row_text(line.warehouse, "  ");
+    set_row_text(line.product, node.component.substr(2, 20));
+    set_row_text(line.description, row_text(service.description).substr(0, 21));
+    set_row_text(line.description2, node.description);
+    line.list_price = line.net_price = service.price;
+    line.weight = service.weight;
+    set_row_text(line.disc_code, row_text(service.disc_code));
+    set_row_text(line.nl_cat, row_text(service.nl_cat));
+    return true;
+  }
+  stock_rec stock{};
+  if (!read_exact(FileHandle(8, 1), node.component, &stock, sizeof stock)) return false;
+  set_row_text(line.warehouse, node.component.substr(0, 2));
+  set_row_text(line.product, node.component.substr(2, 20));
+  set_row_text(line.description, row_text(stock.description).substr(0, 21));
+  set_row_text(line.description2, node.description);
+  set_row_text(line.bin, row_text(stock.stock_bin));
+  set_row_text(line.vat_ind, row_text(stock.tax_class));
+  line.list_price = line.net_price = stock.selling_price;
+  line.weight = stock.weight;
+  return true;
+}
+
+// Quantities, prices and value of a component line from its entry.
+void component_quantities(opdet_rec& line, const bundle_node& node, const order_ctx* order, int qty_decimals) {
+  const char op[2] = {node.conv_operator, '\0'};
+  line.conv_operator[0] = node.conv_operator;
+  line.conv_factor = node.factor;
+  line.second_factor = 1;
+  std::snprintf(line.qty_dec, sizeof line.qty_dec, "%1d", node.qty_decimals);
+  std::snprintf(line.unit_qty_dec, sizeof line.unit_qty_dec, "%1d", node.qty_decimals);
+  set_row_text(line.unit, node.unit);
+  const bool orders = (order->mode & order_mode::sales_order) != 0;
+  if (orders) {
+    line.unit_qty_ordered = node.required;
+    line.unit_qty_allocated = node.allocated;
+  } else {
+    const double moved = (order->mode & order_mode::invoice) ? node.allocated : node.required;
+    line.unit_qty_ordered = line.unit_qty_despatched = moved;
+  }
+  line.qty_ordered = factor_convert(line.unit_qty_ordered, qty_decimals, node.factor, op);
+  line.qty_allocated = factor_convert(line.unit_qty_allocated, qty_decimals, node.factor, op);
+  line.qty_despatched = factor_convert(line.unit_qty_despatched, qty_decimals, node.factor, op);
+  if (node.type == 'C') return;
+  const int value_decimals = order->currency ? order->currency->value_decimals : 2;
+  line.cost = node.unit_cost;
+  line.unit_cost = factor_convert_b(node.unit_cost, value_decimals, node.factor, op);
+  line.unit_list_price = line.unit_net_price = factor_convert_b(line.net_price, value_decimals, node.factor, op);
+  const double quantity = orders ? line.qty_ordered : line.qty_despatched;
+  line.value = vemoround(quantity * line.net_price, value_decimals, 0);
+  if (orders)
+    line.order_line_status[0] = line.unit_qty_allocated < line.unit_qty_ordered && order->back_orders ? 'B' : ' ';
+  else
+    line.order_line_status[0] = 'D';
+}
+
+// A product component ordered beyond its allocation adds what it lacks to
+// the stock row's back-ordered quantity; its allocation takes it off again.
+void record_back_order(const opdet_rec& line, const bundle_node& node) {
+  if (node.type == 'P' && line.qty_allocated < line.qty_ordered)
+    bundle_stock_add(node.component, 0, line.qty_ordered - line.qty_allocated, 1);
+}
+
+// A component of an invoice leaves stock (a credit note's comes back).
+void issue_component(const opdet_rec& line, const order_ctx* order) {
+  if (line.line_type[0] != 'P' || line.qty_despatched == 0) return;
+  const bool credit = std::strncmp(order->header->order_no, "CN", 2) == 0;
+  const int handle = FileHandle(8, 2);
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line.warehouse, line.product);
+  stock_rec stock{};
+  if (ARead(handle, readmode::exact, key, 1, lockflag::lock, &stock, sizeof stock) < 0) return;
+  const double moved = credit ? line.qty_despatched : -line.qty_despatched;
+  stock.qty_in_stock = vemoround(stock.qty_in_stock + moved, 6, 0);
+  stock.movement_qty_a[0] = vemoround(stock.movement_qty_a[0] - moved, 6, 0);
+  stock.movement_qty_b[0] = vemoround(stock.movement_qty_b[0] - moved, 6, 0);
+  set_row_text(stock.last_movement_date, row_text(order->header->date_despatched));
+  ARewrite(handle, &stock, sizeof stock, 0);
+  dbi_unlock(handle, 0);
+}
+
+}  // namespace
+
+void bundle_marker(char (&marker)[6], char bundle_type, int bundle_number) {
+  std::snprintf(marker, sizeof marker, "%c%4d", bundle_type, bundle_number);
+}
+
+void bundle_lines_delete(bundle_list& list, const opdet_rec& bundle_line, int first, int last, int handle) {
+  const std::string order_no(bundle_line.order_no, sizeof bundle_line.order_no);
+  for (int number = first; number <= last; ++number) {
+    char key[121] = {};
+    std::snprintf(key, sizeof key, "%s", opdet_key(order_no, number).c_str());
+    FileDeletex(opdet_file, -1, handle, key, 1);
+  }
+  bundle_allocation_release(list);
+}
+
+int bundle_lines_create(bundle_list& list, order_ctx* order, line_ctx* line, stock_context*) {
+  opdet_rec& bundle = line->line;
+  const int qty_decimals = SysKeyInt("STQTYDEC", "10");
+  const int bundle_number = opdet_lineno(bundle);
+  const bool orders = (order->mode & order_mode::sales_order) != 0;
+  if (order->mode & (order_mode::allocates | order_mode::invoice)) {
+    if (!bundle_short_fall(order->mode, order->back_orders, list, bundle, 0, true, 0)) {
+      bundle_allocation_release(list);
+      return 0;
+    }
+  }
+  const std::string order_no(bundle.order_no, sizeof bundle.order_no);
+  int last = line->last_line;
+  double bundle_cost = 0;
+  const double bundle_qty = orders ? bundle.qty_ordered : bundle.qty_despatched;
+  std::vector<opdet_rec> written;
+  for (const bundle_node& node : list) {
+    opdet_rec component = opdet_new();
+    bundle_marker(component.bundle_link, bundle.line_type[0], bundle_number);
+    component.line_type[0] = node.type;
+    if (!describe_component(component, node)) {
+      fpopmsg("cant_make_details", node.component.c_str(), 0);
+      bundle_lines_delete(list, bundle, line->last_line + 1, last, order->files->opdet);
+      return 0;
+    }
+    component_quantities(component, node, order, qty_decimals);
+    opdet_follow_bundle(component, bundle);
+    std::memcpy(component.analysis_a, bundle.analysis_a, sizeof component.analysis_a);
+    std::memcpy(component.analysis_b, bundle.analysis_b, sizeof component.analysis_b);
+    std::memcpy(component.analysis_c, bundle.analysis_c, sizeof component.analysis_c);
+    std::memcpy(component.vat_code, bundle.vat_code, sizeof component.vat_code);
+    component.vat_rate = bundle.vat_rate;
+    component.vat_amount = vemoround(component.value * component.vat_rate / 100,
+                                     order->currency ? order->currency->value_decimals : 2, 0);
+    opdet_set_key(component, order_no, ++last);
+    opdet_xstruct extension{};
+    FXSelect(opdet_file, 180);
+    if (!FileWritex(opdet_file, -1, order->files->opdet, &component, &extension, 1, opdet_size, sizeof extension)) {
+      fpopmsg("cant_make_details", node.component.c_str(), 0);
+      bundle_lines_delete(list, bundle, line->last_line + 1, last - 1, order->files->opdet);
+      return 0;
+    }
+    if (node.type != 'C' && ec_trade_active() == -1) {
+      const bool service = node.type == 'S';
+      ec_detail_update(opdet_key(order_no, last).c_str(), order->header->customer,
+                       service ? node.component.substr(2).c_str() : node.component.c_str(),
+                       service ? ec_item_kind::sales_service : ec_item_kind::stock_product, nullptr,
+                       ec_line_kind::sales_order, 1, order->currency ? order->currency->value_decimals : 2, 0, 0,
+                       component.weight, 0, 0, nullptr, 0, nullptr);
+    }
+    if (orders)
+      record_back_order(component, node);
+    else
+      issue_component(component, order);
+    if (node.type != 'C' && bundle_qty != 0)
+      bundle_cost += component.cost * ((orders ? component.qty_ordered : component.qty_despatched) / bundle_qty);
+  }
+  const char op[2] = {bundle.conv_operator[0] ? bundle.conv_operator[0] : '*', '\0'};
+  bundle.cost = bundle_cost;
+  bundle.unit_cost = factor_convert_b(bundle_cost, order->currency ? order->currency->value_decimals : 2,
+                                      bundle.conv_factor == 0 ? 1 : bundle.conv_factor, op);
+  if (order->mode & order_mode::invoice) bundle_allocation_release(list);
+  line->row = -1;
+  line->last_line = last;
+  return -1;
+}

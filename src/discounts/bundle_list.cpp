@@ -1,0 +1,224 @@
+// Building the explosion list of a bundle from its assembly rows.
+#include "src/discounts/bundle_list.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "platform/core/dates.h"
+#include "platform/core/messages.h"
+#include "platform/core/numbers.h"
+#include "platform/core/strings.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/common/order_line_values.h"
+#include "src/cyclor/order_context.h"
+#include "src/cyclor/order_service.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/syskeys.h"
+#include "src/discounts/bundle_tables.h"
+#include "src/pricing/product_units.h"
+#include "src/stock/stock_table.h"
+
+namespace {
+
+long kept_bundle_date = 0;
+
+std::string fixed(const char* text, std::size_t width) {
+  std::string value(text, strnlen(text, width));
+  value.resize(width, ' ');
+  return value;
+}
+
+std::string trimmed(std::string_view text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
+  return std::string(text);
+}
+
+// The assembly row of a key read exactly, or positioned there; 1 read.
+int read_row(int handle, int mode, std::string key, bmassd_rec& row) {
+  char buffer[121] = {};
+  std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
+  return ARead(handle, mode, buffer, 1, lockflag::none, &row, sizeof row) >= 0;
+}
+
+bool same_prefix(const bmassd_rec& row, const std::string& prefix) {
+  return std::memcmp(row.bundle_key, prefix.data(), prefix.size()) == 0;
+}
+
+// The version of the row's slot and alternative valid at the bundle date:
+// the latest dated on or before it, else the row read (the earliest).
+void dated_version(int handle, bmassd_rec& row) {
+  if (row.component_type[0] == 'C') return;
+  const std::string prefix(row.bundle_key, 26);
+  char key[40];
+  std::snprintf(key, sizeof key, "%-26.26s%-6.6ld", prefix.c_str(), kept_bundle_date);
+  bmassd_rec found{};
+  if (read_row(handle, readmode::exact, key, found) ||
+      (read_row(handle, readmode::previous, key, found) && same_prefix(found, prefix)))
+    row = found;
+}
+
+// The slot has rows other than its main one (indicators "1" to "9").
+bool slot_has_alternatives(int handle, const bmassd_rec& row) {
+  const std::string slot(row.bundle_key, 25);
+  bmassd_rec other{};
+  if (!read_row(handle, readmode::exact, slot + "1", other) && !read_row(handle, readmode::next, slot + "1", other))
+    return false;
+  return same_prefix(other, slot) && other.alternative[0] >= '1' && other.alternative[0] <= '9';
+}
+
+int item_decimals(const char digit, int fallback) {
+  return digit >= '0' && digit <= '9' ? digit - '0' : fallback;
+}
+
+// Free stock of a component: physical less allocated, less what awaits
+// inspection when inspection holds stock back.
+double free_stock_of(const stock_rec& stock) {
+  double free = stock.qty_in_stock - stock.allocated_qty;
+  char inspect[32] = {};
+  if (SysKeyCopy("STINSPECT", inspect) >= 0 && inspect[0] == 'F') free -= stock.inspection_qty;
+  return free;
+}
+
+// The component's unit cost in the order's currency.
+double component_cost(const stock_rec& stock, const order_ctx* order) {
+  double cost = stock_unit_cost(&stock, order && order->cost_types ? order->cost_types : "", nullptr);
+  if (!order || !order->currency || !order->currency->currency_code[0] || !order->rate) return cost;
+  const double rate = order->rate->rate == 0 ? 1 : order->rate->rate;
+  cost = order->rate->currency_operator[0] == '/' ? cost * rate : cost / rate;
+  return vemoround(cost, order->currency->value_decimals, 0);
+}
+
+struct component_rows {
+  stock_rec stock{};
+  opserv_rec service{};
+};
+
+// Fills an entry from its assembly row; false when no conversion joins the
+// row's unit to the stock unit.
+bool fill_node(bundle_node& node, const component_rows& rows, const bmassd_rec& row, bool alternatives,
+               double multiplier, const order_ctx* order, int qty_decimals) {
+  node.type = row.component_type[0];
+  node.component = node.type == 'C' ? fixed(row.component, 2) : fixed(row.component, 22);
+  node.unit = trimmed(std::string_view(row.unit, strnlen(row.unit, sizeof row.unit)));
+  node.description = std::string(row.description, strnlen(row.description, 41));
+  node.assembly_key.assign(row.bundle_key, bmassd_key_length);
+  if (node.type == 'C') return true;
+  node.multiplier = multiplier;
+  if (node.type == 'P') {
+    node.qty_decimals = item_decimals(rows.stock.qty_decimals[0], qty_decimals);
+    node.required = vemoround(row.qty_per_bundle * multiplier, node.qty_decimals, 0);
+    node.unit_cost = component_cost(rows.stock, order);
+    node.free_stock = free_stock_of(rows.stock);
+    node.stock_unit = trimmed(row_text(rows.stock.unit));
+  } else {
+    node.qty_decimals = qty_decimals;
+    node.required = vemoround(row.qty_per_bundle * multiplier, qty_decimals, 0);
+    node.stock_unit = trimmed(row_text(rows.service.unit));
+    node.unit_cost = rows.service.cost;
+  }
+  if (node.unit != node.stock_unit) {
+    char op[2] = "*";
+    double factor = 1.0;
+    const std::string key = fixed(row.component, 22);
+    if (!unit_conversion_factor(key.c_str(), node.unit.c_str(), node.stock_unit.c_str(), node.stock_unit.c_str(),
+                                &factor, op, 1.0, "*", node.type == 'P' ? &rows.stock : nullptr, 1,
+                                node.type == 'P' ? 2 : 1))
+      return false;
+    node.factor = factor;
+    node.conv_operator = op[0] ? op[0] : '*';
+  }
+  node.has_alternatives = alternatives;
+  return true;
+}
+
+class list_builder {
+ public:
+  list_builder(bundle_list& list, order_ctx* order) : list_(list), order_(order) {
+    handle_ = FileHandle(bmassd_file, 1);
+    stock_ = FileHandle(8, 1);
+    service_ = FileHandle(opserv_file, 1);
+    qty_decimals_ = SysKeyInt("STQTYDEC", "10");
+  }
+
+  int build(const std::string& bundle, double multiplier) {
+    if (handle_ < 0) return 0;
+    for (const std::string& outer : path_)
+      if (outer == bundle) return refuse(bundle_build::recursive, "recursive_inclusion", bundle);
+    path_.push_back(bundle);
+    bmassd_rec row{};
+    bool more = read_row(handle_, readmode::exact, bundle, row) || read_row(handle_, readmode::next, bundle, row);
+    while (more && same_prefix(row, bundle)) {
+      dated_version(handle_, row);
+      const std::string component = fixed(row.component, 22);
+      for (const std::string& outer : path_)
+        if (outer == component) return refuse(bundle_build::recursive, "recursive_inclusion", component);
+      component_rows rows;
+      const char type = row.component_type[0];
+      if (type == 'P' && !read_key(stock_, component, &rows.stock, sizeof rows.stock))
+        return refuse(bundle_build::item_missing, "item_not_on_file", component);
+      if (type == 'S') {
+        const std::string service = fixed(row.component + 2, 20);
+        if (!read_key(service_, service, &rows.service, sizeof rows.service))
+          return refuse(bundle_build::service_missing, "service_not_on_file", service);
+      }
+      const bool alternatives = slot_has_alternatives(handle_, row);
+      if (type == 'P' && (rows.stock.stock_type[0] == 'B' || rows.stock.stock_type[0] == 'b')) {
+        const int nested = build(component, multiplier * row.qty_per_bundle);
+        if (nested < 0) return nested;
+      } else {
+        bundle_node node;
+        if (!fill_node(node, rows, row, alternatives, multiplier, order_, qty_decimals_)) {
+          fail();
+          return bundle_build::unit_failed;
+        }
+        list_.push_back(std::move(node));
+      }
+      // Past the slot's alternatives and older versions.
+      const std::string slot = std::string(row.bundle_key, 25) + HighChar(1);
+      more = read_row(handle_, readmode::exact, slot, row) || read_row(handle_, readmode::next, slot, row);
+    }
+    path_.pop_back();
+    return static_cast<int>(list_.size());
+  }
+
+ private:
+  bool read_key(int handle, const std::string& key, void* row, int length) {
+    char buffer[121] = {};
+    std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
+    return handle >= 0 && ARead(handle, readmode::exact, buffer, 1, lockflag::none, row, length) >= 0;
+  }
+  void fail() {
+    list_.clear();
+    path_.clear();
+  }
+  int refuse(int code, const char* message, const std::string& what) {
+    fail();
+    fpopmsg(message, trimmed(what).c_str(), 0);
+    return code;
+  }
+
+  bundle_list& list_;
+  order_ctx* order_;
+  std::vector<std::string> path_;
+  int handle_ = -1, stock_ = -1, service_ = -1;
+  int qty_decimals_ = 2;
+};
+
+}  // namespace
+
+long bundle_date(const char* date_text) {
+  if (date_text) {
+    const long day = datchk(date_text);
+    kept_bundle_date = day > 0 ? day : 0;
+  }
+  return kept_bundle_date;
+}
+
+int bundle_build_list(const char* bundle_key, bundle_list& list, double multiplier, order_ctx* order) {
+  list_builder builder(list, order);
+  return builder.build(fixed(bundle_key, 22), multiplier);
+}

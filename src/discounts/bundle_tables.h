@@ -1,0 +1,36 @@
+// The bill-of-materials assembly rows (bmassd.m) that bundles explode from:
+// one row per component slot, alternative and dated version of a bundle.
+#pragma once
+
+#include <cstddef>
+
+inline constexpr int bmassd_file = 52;
+inline constexpr std::size_t bmassd_key_length = 32;  // bundle, slot, alternative, date
+
+#pragma pack(push, 1)
+struct bmassd_rec {
+  char bundle_key[22];      // bundle warehouse (2) and product (20)
+  char sequence[3];         // component slot within the bundle
+  char alternative[1];      // "0" the main component, "1" to "9" its alternatives
+  char effective_date[6];   // day number "%-6.6d"
+  char key_end[1];
+  char unused_33[1];
+  char component[23];       // warehouse (2) and product or service (20)
+  char unused_57[1];
+  char unit[12];            // unit of the component quantity
+  char component_type[2];   // "P" product, "S" service, "C" comment
+  char description[42];
+  char unused_114[16];
+  char qty_decimals[1];     // "0" to "9"; anything else: "STQTYDEC"
+  char unused_131[45];
+  double qty_per_bundle;
+  char unused_184[84];
+};
+#pragma pack(pop)
+static_assert(sizeof(bmassd_rec) == 268);
+static_assert(offsetof(bmassd_rec, component) == 34);
+static_assert(offsetof(bmassd_rec, unit) == 58);
+static_assert(offsetof(bmassd_rec, component_type) == 70);
+static_assert(offsetof(bmassd_rec, description) == 72);
+static_assert(offsetof(bmassd_rec, qty_decimals) == 130);
+static_assert(offsetof(bmassd_rec, qty_per_bundle) == 176);

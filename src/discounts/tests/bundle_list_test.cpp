@@ -1,0 +1,146 @@
+// The explosion list of a bundle on a small company: dated versions,
+// alternatives, nested bundles, self-inclusion and missing components.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/core/appstate.h"
+#include "platform/core/dates.h"
+#include "platform/screen/screen_session.h"
+#include "src/datafile/file_open.h"
+#include "src/discounts/bundle_list.h"
+#include "tools/test_company.h"
+
+namespace {
+
+std::string stock_row(const char* product, const char* type = "") {
+  return std::string("row\n warehouse \"01\"\n product \"") + product + "\"\n unit \"EACH\"\n qty_in_stock 10.0\n" +
+         " allocated_qty 4.0\n average_cost 2.0\n stock_type \"" + type + "\"\n";
+}
+
+// An assembly row: bundle, slot, alternative, date, component, quantity.
+std::string assembly(const char* bundle, const char* slot, char alternative, long date, const char* component,
+                     double quantity, const char* type = "P") {
+  char key[40];
+  std::snprintf(key, sizeof key, "01%-20.20s%-3.3s%c%-6.6ld", bundle, slot, alternative, date);
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "row\n assembly_key \"%s\"\n component \"01%s\"\n unit \"EACH\"\n component_type \"%s\"\n"
+                " description \"%s\"\n qty_per_bundle %.3f\n",
+                key, component, type, component, quantity);
+  return text;
+}
+
+class BundleCompany {
+ public:
+  explicit BundleCompany(const std::string& rows, const char* tag)
+      : company_(std::string("system STFILESDD \"st/\"\nsystem OPFILESDD \"op/\"\nsystem BMFILESDD \"bm/\"\n"
+                             "system STQTYDEC \"2\"\ntable opserv.m\n") + rows,
+                 tag),
+        old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(company_.path());
+  }
+  std::string path(const char* name) const { return company_.path() + "/" + name; }
+  ~BundleCompany() {
+    FileCloseAll();
+    std::filesystem::current_path(old_);
+  }
+
+ private:
+  fixture::TestCompany company_;
+  std::filesystem::path old_;
+};
+
+std::string components(const bundle_list& list) {
+  std::string names;
+  for (const bundle_node& node : list) names += node.component.substr(2, node.component.find_last_not_of(' ') - 1) + ";";
+  return names;
+}
+
+}  // namespace
+
+TEST(BundleList, TheVersionValidAtTheBundleDateIsUsed) {
+  const long d1 = datchk("01/01/24"), d2 = datchk("01/06/24"), d3 = datchk("01/01/25");
+  const BundleCompany company("table stock.m\n" + stock_row("KIT", "B") + stock_row("OLD") + stock_row("MID") +
+                                  stock_row("NEW") + "table bmassd.m\n" + assembly("KIT", "001", '0', d1, "OLD", 1) +
+                                  assembly("KIT", "001", '0', d2, "MID", 1) + assembly("KIT", "001", '0', d3, "NEW", 1),
+                              "bundle-dated");
+  struct Case {
+    const char* date;
+    const char* expected;
+  } cases[] = {
+      {"15/08/24", "MID;"}, {"01/06/24", "MID;"}, {"02/01/25", "NEW;"}, {"31/12/23", "OLD;"}, {"", "OLD;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    bundle_date(c.date);
+    bundle_list list;
+    ASSERT_EQ(bundle_build_list("01KIT", list, 1, nullptr), 1);
+    EXPECT_EQ(components(list), c.expected);
+  }
+}
+
+TEST(BundleList, NestedBundlesAreFlattenedWithTheirQuantities) {
+  const BundleCompany company("table stock.m\n" + stock_row("KIT", "B") + stock_row("SUB", "b") + stock_row("BOLT") +
+                                  stock_row("NUT") + "table bmassd.m\n" + assembly("KIT", "001", '0', 1, "SUB", 2) +
+                                  assembly("KIT", "002", '0', 1, "NUT", 4) + assembly("SUB", "001", '0', 1, "BOLT", 1.5),
+                              "bundle-nested");
+  bundle_date("01/01/25");
+  bundle_list list;
+  ASSERT_EQ(bundle_build_list("01KIT", list, 3, nullptr), 2);
+  EXPECT_EQ(components(list), "BOLT;NUT;");
+  EXPECT_DOUBLE_EQ(list[0].multiplier, 6);
+  EXPECT_DOUBLE_EQ(list[0].required, 9);
+  EXPECT_DOUBLE_EQ(list[1].required, 12);
+  EXPECT_DOUBLE_EQ(list[1].free_stock, 6);
+  EXPECT_DOUBLE_EQ(list[1].unit_cost, 2);
+}
+
+TEST(BundleList, OnlyTheMainRowOfASlotEntersTheList) {
+  const BundleCompany company("table stock.m\n" + stock_row("KIT", "B") + stock_row("MAIN") + stock_row("ALT") +
+                                  stock_row("ONLYALT") + "table bmassd.m\n" + assembly("KIT", "001", '0', 1, "MAIN", 1) +
+                                  assembly("KIT", "001", '1', 1, "ALT", 1) + assembly("KIT", "002", '1', 1, "ONLYALT", 1),
+                              "bundle-alternatives");
+  bundle_date("01/01/25");
+  bundle_list list;
+  ASSERT_EQ(bundle_build_list("01KIT", list, 1, nullptr), 2);
+  EXPECT_EQ(components(list), "MAIN;ONLYALT;");
+  EXPECT_TRUE(list[0].has_alternatives);
+}
+
+TEST(BundleList, RefusedBundlesLeaveAnEmptyList) {
+  const BundleCompany company(
+      "table stock.m\n" + stock_row("LOOP", "B") + stock_row("INNER", "B") + stock_row("GAP", "B") +
+          stock_row("SERV", "B") + "table bmassd.m\n" + assembly("LOOP", "001", '0', 1, "INNER", 1) +
+          assembly("INNER", "001", '0', 1, "LOOP", 1) + assembly("GAP", "001", '0', 1, "NOWHERE", 1) +
+          assembly("SERV", "001", '0', 1, "NOSUCH", 1, "S"),
+      "bundle-refused");
+  const std::string script = company.path("keys"), capture = company.path("capture");
+  std::ofstream(script) << "<ENTER>\n<ENTER>\n<ENTER>\n";
+  std::string error;
+  ASSERT_TRUE(screen_start({script, capture}, error)) << error;
+  setapp("op", "bundle_test", 0);
+  bundle_date("01/01/25");
+  struct Case {
+    const char* bundle;
+    int code;
+    const char* shown;
+  } cases[] = {{"01LOOP", bundle_build::recursive, "Component 01LOOP contains its own bundle"},
+               {"01GAP", bundle_build::item_missing, "Product 01NOWHERE is not on file"},
+               {"01SERV", bundle_build::service_missing, "Service NOSUCH is not on file"},
+               {"01NONE", 0, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bundle);
+    bundle_list list;
+    EXPECT_EQ(bundle_build_list(c.bundle, list, 1, nullptr), c.code);
+    EXPECT_TRUE(list.empty());
+    if (!c.shown) continue;
+    std::stringstream shown;
+    shown << std::ifstream(capture).rdbuf();
+    EXPECT_NE(shown.str().find(c.shown), std::string::npos) << shown.str();
+  }
+}

@@ -1,0 +1,109 @@
+// Whole bundles from free stock: the short count, the excess taken back
+// from earlier components, and allocations given back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/globals/status.h"
+#include "src/cyclor/order_line.h"
+#include "src/datafile/file_open.h"
+#include "src/discounts/bundle_short_fall.h"
+#include "src/stock/stock_table.h"
+#include "tools/test_company.h"
+
+namespace {
+
+// Components A (2 per bundle) and B (1 per bundle) with the free stock given.
+class ShortFallCompany {
+ public:
+  ShortFallCompany(const char* a_free, const char* b_free, const char* tag)
+      : company_(std::string("system STFILESDD \"st/\"\nsystem STQTYDEC \"2\"\ntable stock.m\n") + row("A", a_free) +
+                     row("B", b_free),
+                 tag),
+        old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(company_.path());
+  }
+  ~ShortFallCompany() {
+    FileCloseAll();
+    std::filesystem::current_path(old_);
+  }
+  stock_rec stock(const char* product) const {
+    char key[32];
+    std::snprintf(key, sizeof key, "01%-20.20s", product);
+    stock_rec found{};
+    const int handle = dbi_open(company_.file("st/stock.m").c_str(), 0, 0, 0);
+    dbi_read(handle, readmode::exact, key, 1, lockflag::none, &found, sizeof found);
+    dbi_close(handle, 0);
+    return found;
+  }
+
+ private:
+  static std::string row(const char* product, const char* in_stock) {
+    return std::string("row\n warehouse \"01\"\n product \"") + product + "\"\n unit \"EACH\"\n qty_in_stock " +
+           in_stock + "\n allocated_qty 0.0\n";
+  }
+  fixture::TestCompany company_;
+  std::filesystem::path old_;
+};
+
+bundle_list components(double bundles) {
+  bundle_list list(2);
+  list[0].component = "01A                   ";
+  list[0].qty_per_bundle = 2;
+  list[1].component = "01B                   ";
+  list[1].qty_per_bundle = 1;
+  for (bundle_node& node : list) node.required = bundles * node.qty_per_bundle;
+  return list;
+}
+
+}  // namespace
+
+TEST(BundleShortFall, WholeBundlesAreCountedAndExcessTakenBack) {
+  struct Case {
+    const char* what;
+    const char* a_free;
+    const char* b_free;
+    int back_orders;
+    double short_count, a_allocated, b_allocated;
+  } cases[] = {
+      {"A covers 7 of 10", "15.0", "100.0", -1, 3, 14, 7},
+      // B, later in the list, covers only 4: A gives back what it took for 7.
+      {"a later component lowers the count", "15.0", "4.0", -1, 6, 8, 4},
+      {"without back orders everything is allocated", "15.0", "4.0", 0, 0, 20, 10},
+      {"enough for all", "50.0", "50.0", -1, 0, 20, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ShortFallCompany company(c.a_free, c.b_free, "bundle-short");
+    bundle_list list = components(10);
+    double short_count = -1;
+    bundle_short_count(short_count, 10, 0, list, c.back_orders, false, 0);
+    EXPECT_DOUBLE_EQ(short_count, c.short_count);
+    EXPECT_DOUBLE_EQ(list[0].allocated, c.a_allocated);
+    EXPECT_DOUBLE_EQ(list[1].allocated, c.b_allocated);
+    EXPECT_DOUBLE_EQ(company.stock("A").allocated_qty, c.a_allocated);
+    EXPECT_DOUBLE_EQ(company.stock("B").allocated_qty, c.b_allocated);
+
+    bundle_allocation_release(list);
+    EXPECT_DOUBLE_EQ(list[0].allocated, 0);
+    EXPECT_DOUBLE_EQ(company.stock("A").allocated_qty, 0);
+    EXPECT_DOUBLE_EQ(company.stock("B").allocated_qty, 0);
+  }
+}
+
+TEST(BundleShortFall, TheBundleLineGetsTheBundlesThatCanBeSupplied) {
+  const ShortFallCompany company("15.0", "100.0", "bundle-short-line");
+  bundle_list list = components(10);
+  opdet_rec line{};
+  line.unit_qty_ordered = line.qty_ordered = 10;
+  line.conv_operator[0] = '*';
+  line.conv_factor = 1;
+  EXPECT_EQ(bundle_short_fall(0x0100, -1, list, line, 0, false, 0), -1);
+  EXPECT_DOUBLE_EQ(line.unit_qty_allocated, 7);
+  EXPECT_DOUBLE_EQ(line.qty_allocated, 7);
+  EXPECT_DOUBLE_EQ(company.stock("A").allocated_qty, 14);
+  EXPECT_DOUBLE_EQ(company.stock("B").allocated_qty, 7);
+}
