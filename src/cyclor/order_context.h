@@ -300,6 +300,7 @@ struct line_ctx {
   unsigned char step_area5[111];
   char project_text[76];
   char section[12];
+  std::int32_t delete_mark;       // -1: the line is to be deleted when stored (invoice entry)
 };
 
 // The texts of line_ctx::price_texts: the special-price percentage
