@@ -302,6 +302,7 @@ struct line_ctx {
   char section[12];
   const char* details_form;       // the line-details form shown; null: "details"
   char current_cost[2];           // "Y": the line entry shows the current cost
+  std::int32_t delete_mark;       // -1: the line is to be deleted when stored (invoice entry)
 };
 
 // The texts of line_ctx::price_texts: the special-price percentage

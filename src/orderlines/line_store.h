@@ -1,0 +1,31 @@
+// Storing an order line at the end of line entry: the line row written,
+// rewritten or deleted with its extension, legal-paper and EC rows.
+#pragma once
+
+struct order_ctx;
+struct line_ctx;
+struct stock_context;
+
+// Results of the store steps of the line-step machine.
+namespace line_step {
+inline constexpr int stored = -99;
+inline constexpr int back_four = -4;  // the store failed: the row goes back four steps
+}  // namespace line_step
+
+// Writes a new line under the next line number (the counter moves on),
+// rewrites an existing one, or deletes an existing line that is to go (type
+// "D" in sales order entry, the delete mark elsewhere) with its memo rows.
+// The line key becomes the row's saved key. -1 stored, 0 failed.
+int line_store(order_ctx* order, line_ctx* line, stock_context* stock);
+
+// Last step of invoice and credit-note entry: unless the ordered quantity is
+// kept apart, it becomes the despatched one; then the line is stored.
+int linestep_store(order_ctx* order, line_ctx* line, stock_context* stock);
+
+// Last step of order entry: a service line's negative cost is a percentage
+// below its price; the line is stored and the stock table unlocked.
+int linestep_store_line(order_ctx* order, line_ctx* line, stock_context* stock);
+
+// The last line-entry step of the program running: linestep_store_line in
+// sales order entry, linestep_store in the others.
+int linestep_store_last(order_ctx* order, line_ctx* line, stock_context* stock);
