@@ -11,3 +11,11 @@ struct stock_context;
 // or DA0651). In sales order entry the line becomes type "D" with zero
 // quantities and amounts; the caller rewrites it.
 int oi_remove_line(order_ctx* order, line_ctx* line, stock_context* stock);
+
+// The free-of-charge lines generated for the line (with their history rows,
+// their allocations given back) and the line's stored "DISC" charges. The
+// caller's contexts are required; document flags and the back-order counter
+// as for free_qty_lines_delete. -1 done, 0 when a generated line's stock row
+// could not be read under lock (the charges are then kept).
+int oi_remove_line_extras(order_ctx* order, line_ctx* line, stock_context* stock, int document_flags,
+                          int* back_orders);

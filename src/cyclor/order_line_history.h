@@ -11,8 +11,9 @@ inline constexpr std::size_t opdeth_size = 56;
 #pragma pack(push, 1)
 struct opdeth_rec {
   char line_key[15];    // the line's 14-character key and a zero
-  char display_key[15];  // key 2: the place of the line in display order
-  char unused_30[4];
+  // key 2: the place of the line in display order, or for a generated
+  // free-of-charge line its earning line's key and a four-digit sequence
+  char display_key[19];
   char text[22];        // empty on a new line
 };
 #pragma pack(pop)

@@ -71,7 +71,7 @@ const dictionary::TableDefinition opdeth_definition{
     'S',
     static_cast<int>(opdeth_size),
     {{"line_key", 1, static_cast<int>(offsetof(opdeth_rec, line_key)), 14},
-     {"display_key", 1, static_cast<int>(offsetof(opdeth_rec, display_key)), 14}},
+     {"display_key", 1, static_cast<int>(offsetof(opdeth_rec, display_key)), 18}},
     {{"by_line", {"line_key"}, false}, {"by_display", {"display_key"}, false}},
     {}};
 
