@@ -346,35 +346,6 @@ constexpr FxColumnDef cmilette_columns[] = {
     {"exop2", 121, 57, 2},
     {"currency_code", 123, 59, 4},
 };
-// prpj.m (596) of prpj.m (596)
-constexpr FxColumnDef prpj_596_columns[] = {
-    {"prpjkey_string", 0, 0, 21},
-    {"prpjkey2_string", 21, 21, 41},
-    {"prpjkey3_string", 62, 62, 21},
-    {"prpjkey4_string", 83, 83, 11},
-    {"description", 94, 94, 41},
-    {"project_status", 135, 135, 11},
-    {"contract", 146, 146, 9},
-    {"customer", 155, 155, 9},
-    {"cost_centre", 164, 164, 17},
-    {"pl_balance", 181, 181, 2},
-    {"chargeable", 183, 183, 2},
-    {"post_status", 185, 185, 2},
-    {"start_date", 187, 187, 9},
-    {"end_date", 196, 196, 9},
-    {"integration_anal", 205, 205, 22},
-    {"integration_code", 227, 227, 25},
-    {"warn_on_code", 252, 252, 2},
-    {"key_resources", 254, 254, 66},
-    {"analysis", 320, 320, 410},
-    {"project_unit", 730, 730, 11},
-    {"level_ind", 741, 741, 4},
-};
-// prpjx1.m (597) of prpj.m (596)
-constexpr FxColumnDef prpjx1_596_columns[] = {
-    {"owning_company", 745, 21, 4},
-    {"authoriser", 749, 25, 9},
-};
 // cecurtab.m (924) of cecurtab.m (924)
 constexpr FxColumnDef cecurtab_columns[] = {
     {"active", 21, 21, 2},
@@ -627,8 +598,8 @@ constexpr FxTableDef cmilett_tables[] = {
 };
 // prpj.m (596): file, activation, initialiser, hook, columns
 constexpr FxTableDef prpj_tables_596[] = {
-    {596, fx_on(FxSwitch::always), nullptr, nullptr, prpj_596_columns},
-    {597, fx_any(FxSwitch::UsingDA0582, FxSwitch::UsingDA0594), nullptr, nullptr, prpjx1_596_columns},
+    {596, fx_on(FxSwitch::always), nullptr, nullptr, prpj_339_columns},  // the same project layout
+    {597, fx_any(FxSwitch::UsingDA0582, FxSwitch::UsingDA0594), nullptr, nullptr, prpjx1_339_columns},
 };
 // cecurtab.m (924): file, activation, initialiser, hook, columns
 constexpr FxTableDef cecurtab_tables[] = {
