@@ -12,14 +12,6 @@ namespace {
 constexpr int write_instance = 2;
 constexpr std::size_t prefix_length = 50;
 
-#pragma pack(push, 1)
-struct cgrepos_key_row {
-  char repos_key1[55];  // prefix (50) and sequence number (4)
-  char rest[333];
-};
-#pragma pack(pop)
-static_assert(sizeof(cgrepos_key_row) == 388);
-
 // The table's three keys: key 1 (active flag, class, qualifier, entity key,
 // sequence), key 2 (year, period, scheme, rule, charge code), key 3
 // (qualifier, entity key, scheme).
@@ -30,8 +22,15 @@ const dictionary::TableDefinition cgrepos_definition{
     "CEFILESDD",
     "Charge Repository",
     'S',
-    static_cast<int>(sizeof(cgrepos_key_row)),
-    {{"repos_key1", 1, 0, 54}, {"repos_key2", 1, 55, 22}, {"repos_key3", 1, 78, 49}},
+    static_cast<int>(sizeof(cgrepos_rec)),
+    {{"repos_key1", 1, 0, 54},
+     {"repos_key2", 1, 55, 22},
+     {"repos_key3", 1, 78, 49},
+     {"level", 1, 171, 2},
+     {"charge_type", 1, 173, 4},
+     {"rate_qualifier", 1, 177, 21},
+     {"free_product", 1, 198, 23},
+     {"free_qty", 5, 221, 8}},
     {{"by_entity", {"repos_key1"}, true}, {"by_period", {"repos_key2"}, false}, {"by_scheme", {"repos_key3"}, false}},
     {}};
 const dictionary::Registration cgrepos_registration(cgrepos_definition);
@@ -64,7 +63,7 @@ int CGRepDeleteMaster(int active, const CGClassList* list, const char* qualifier
       // Each row is found afresh from below the first sequence number.
       char key[121];
       std::snprintf(key, sizeof key, "%s0000", prefix.c_str());
-      cgrepos_key_row row{};
+      cgrepos_rec row{};
       FileRead(cgrepos_file, write_instance, "D", 1, key, 0, &row, 0);
       if (!FileRead(cgrepos_file, write_instance, "N", 1, key, 1, &row, 0)) break;
       if (std::strncmp(row.repos_key1, prefix.c_str(), prefix_length) != 0) {

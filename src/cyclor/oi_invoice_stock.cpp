@@ -13,6 +13,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/order_line_values.h"
+#include "src/cyclor/oi_remove_line.h"
 #include "src/cyclor/oi_stock_allocation.h"
 #include "src/cyclor/oi_stock_effects.h"
 #include "src/cyclor/oi_stock_locking.h"
@@ -153,6 +154,9 @@ int oi_issue_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, 
       fpopmsg("must_fully_despatch", 0);
     }
     *quantity = issued_total;
+    // Nothing left stock: the free goods the line earned go too.
+    if (issued_total == 0 && UsingDA0514())
+      oi_remove_line_extras(order, line, static_cast<int>(order->mode), order->back_order_lines);
     if (line_cost) {
       stock->row.average_cost = kept.average_cost;
       stock->row.average_labour = kept.average_labour;

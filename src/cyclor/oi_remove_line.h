@@ -12,10 +12,9 @@ struct stock_context;
 // quantities and amounts; the caller rewrites it.
 int oi_remove_line(order_ctx* order, line_ctx* line, stock_context* stock);
 
-// The free-of-charge lines generated for the line (with their history rows,
-// their allocations given back) and the line's stored "DISC" charges. The
-// caller's contexts are required; document flags and the back-order counter
-// as for free_qty_lines_delete. -1 done, 0 when a generated line's stock row
-// could not be read under lock (the charges are then kept).
-int oi_remove_line_extras(order_ctx* order, line_ctx* line, stock_context* stock, int document_flags,
-                          int* back_orders);
+// The free-of-charge lines generated for the line (their stock effect
+// given back, their history rows erased) and the line's stored "DISC"
+// charges; document flags and the back-order counter as for
+// free_qty_lines_delete. -1 done, 0 when a generated line's stock row could
+// not be read under lock (the charges are then kept).
+int oi_remove_line_extras(order_ctx* order, const line_ctx* line, int document_flags, int* back_orders);

@@ -208,6 +208,7 @@ struct order_ctx {
   char section_format[32];          // "OPSECFMT"
   char section_chars[32];           // "OPSECCHAR"
   std::int32_t charges_on_entry;
+  std::int32_t foc_back_order;      // 1: free-of-charge lines are created back-ordered
 };
 
 // The summary of an existing line kept before it is changed. In order mode

@@ -1,4 +1,5 @@
-// Deleting generated free-of-charge lines and their history rows.
+// Deleting generated free-of-charge lines with their stock effect and
+// line-history rows.
 #include "src/discounts/free_qty_lines.h"
 
 #include <cstdio>
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "src/audit/stock_deferral.h"
 #include "src/cyclor/oi_line_summary.h"
 #include "src/cyclor/oi_stock_allocation.h"
 #include "src/cyclor/oi_stock_locking.h"
@@ -13,108 +15,97 @@
 #include "src/cyclor/order_line.h"
 #include "src/cyclor/order_line_history.h"
 #include "src/cyclor/stock_context.h"
+#include "src/datafile/extension.h"
 #include "src/datafile/row_access.h"
+#include "src/discounts/line_history.h"
+#include "src/stock/pending_stock_updates.h"
+#include "src/stock/queue_allocation.h"
 
 namespace {
 
-constexpr int history_instance = 2;
-constexpr int line_instance = 1;
-
-// The next history row at or after the key (by key 2) whose key 2 starts
-// with the first `length` characters of the prefix; 1 found.
-int next_history_row(const std::string& prefix, std::size_t length, opdeth_rec* row) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", prefix.c_str());
-  if (FileRead(opdeth_file, history_instance, "D", 2, key, 1, row, 0) != 1) {
-    std::snprintf(key, sizeof key, "%s", prefix.c_str());
-    if (FileRead(opdeth_file, history_instance, "N", 2, key, 1, row, 0) != 1) return 0;
-  }
-  return std::strncmp(row->display_key, prefix.c_str(), length) == 0 ? 1 : 0;
-}
+constexpr int line_instance = 2;
 
 int reversal_mode(int document_flags) {
-  if (document_flags & 2) return allocation_mode::remove;
-  if (document_flags & 8) return allocation_mode::reissue_credit;
+  if (document_flags & 0x0002) return allocation_mode::remove;
+  if (document_flags & 0x0008) return allocation_mode::reissue_credit;
   return allocation_mode::receive_sale;
 }
 
-// Gives back the generated line's stock effect; 0 when the stock row could
+bool queue_costing(const order_ctx* order) {
+  return order->cost_method && (order->cost_method[0] == 'L' || order->cost_method[0] == 'F');
+}
+
+// Takes the generated line's quantities off its stock row (held under
+// lock): straight onto the row, or through the pending stock updates when
+// stock changes are deferred. Its batch allocations go with them.
+void remove_from_row(order_ctx* order, line_ctx* generated, stock_context* stock) {
+  const opdet_rec& row = generated->line;
+  if (queue_costing(order) && row.qty_allocated > 0) {
+    char reference[16];
+    std::snprintf(reference, sizeof reference, "S%.14s", row.order_no);
+    DeallocateBatches(reference, "op", &stock->row, "", row.qty_allocated, "", "", -1, -1);
+  }
+  if (!DeferStockUpdates()) {
+    oi_allocate_line(order, generated, stock, allocation_mode::remove);
+    ARewrite(order->files->stock, &stock->row, sizeof stock->row, 0);
+    return;
+  }
+  const bool started_here = !StockUpdatesStarted();
+  if (started_here) StartStockUpdates();
+  oi_allocate_line(order, generated, stock, allocation_mode::remove);
+  ApplyStockUpdates();
+  if (started_here) EndStockUpdates();
+}
+
+// Gives back the generated line's stock effect; 0 when its stock row could
 // not be read under lock.
-int reverse_allocation(order_ctx* order, const line_ctx* line, stock_context* stock, const opdet_rec& generated,
-                       int mode) {
-  line_ctx copy = *line;
-  copy.line = generated;
-  copy.reading = -1;  // an existing line: its summary is what it holds
+int reverse_stock(order_ctx* order, const opdet_rec& line, int mode) {
+  line_ctx generated{};
+  generated.line = line;
+  generated.reading = -1;  // an existing line: its summary is what it holds
+  generated.demand_updated = generated.demand_ask = -1;
   const line_lp_area no_lp{};
-  oi_line_to_summary(&copy.summary, &copy.line, order->mode, &no_lp, &copy.line_ext);
-  std::snprintf(stock->key, sizeof stock->key, "%-2.2s%-20.20s", generated.warehouse, generated.product);
-  if (!oi_lock_stock(order->files->stock, &stock->row, stock->key, 0)) return 0;
-  oi_allocate_line(order, &copy, stock, mode);
-  if (mode == allocation_mode::remove) ARewrite(order->files->stock, &stock->row, sizeof stock->row, 0);
+  oi_line_to_summary(&generated.summary, &generated.line, order->mode, &no_lp, &generated.line_ext);
+  stock_context stock{};
+  std::snprintf(stock.key, sizeof stock.key, "%-2.2s%-20.20s", line.warehouse, line.product);
+  if (!oi_lock_stock(order->files->stock, &stock.row, stock.key, 0)) return 0;
+  if (mode == allocation_mode::remove)
+    remove_from_row(order, &generated, &stock);
+  else
+    oi_allocate_line(order, &generated, &stock, mode);
   dbi_unlock(order->files->stock, 0);
   return 1;
 }
 
 }  // namespace
 
-int line_history_delete(const char* key) {
-  const std::size_t length = std::strlen(key) <= 10 ? 10 : 14;
-  char prefix[20];
-  std::snprintf(prefix, sizeof prefix, "%-*.*s", static_cast<int>(length), static_cast<int>(length), key);
-  int erased = 0;
-  opdeth_rec row{};
-  while (next_history_row(prefix, length, &row)) {
-    if (FileDelete(opdeth_file, history_instance) != 1) break;
-    ++erased;
-  }
-  FileUnlock(opdeth_file, history_instance);
-  return erased;
-}
-
 int free_qty_lines_delete(const char* entity_key, int order_level, int document_flags, int* back_orders,
-                          order_ctx* order, const line_ctx* line, stock_context* stock) {
-  char prefix[20];
-  if (order_level == 1)
-    std::snprintf(prefix, sizeof prefix, "%-10.10s~~~~", entity_key);
-  else
-    std::snprintf(prefix, sizeof prefix, "%-14.14s", entity_key);
-  const bool forward_order = order->header && order->header->status[0] == '1';
+                          order_ctx* order) {
+  const std::string earning = order_level == 1 ? order_earning_key(entity_key) : std::string(entity_key);
+  const bool forward_order = order->header->status[0] == '1';
   const int mode = reversal_mode(document_flags);
   int erased = 0;
+  generated_line_rows rows(earning.c_str());
   opdeth_rec history{};
-  // Each pass finds the first remaining row: an erased row is never met
-  // again, a skipped one (generated line missing) is stepped over.
-  std::string from = prefix;
-  std::string skipped;
-  while (next_history_row(from, 14, &history)) {
-    const std::string found(history.display_key, strnlen(history.display_key, sizeof history.display_key));
-    if (found == skipped) break;  // the read did not move past a skipped row
+  while (rows.next(&history)) {
     char line_key[121];
     std::snprintf(line_key, sizeof line_key, "%-14.14s", history.line_key);
     opdet_rec generated{};
-    if (FileRead(opdet_file, line_instance, "D", 1, line_key, 1, &generated, 0) != 1) {
-      FileUnlock(opdeth_file, history_instance);
-      skipped = found;
-      from = found + '\x01';  // just past this row's key
-      continue;
-    }
-    const bool back_order = generated.order_line_status[0] == 'B';
+    if (!FileRead(opdet_file, line_instance, "D", 1, line_key, 1, &generated, 0)) continue;
+    const bool back_order = opdet_back_order(generated);
     if (back_order || generated.qty_allocated != 0 || generated.qty_despatched != 0 || forward_order) {
-      if (!reverse_allocation(order, line, stock, generated, mode)) {
+      if (!reverse_stock(order, generated, mode)) {
         FileUnlock(opdet_file, line_instance);
-        FileUnlock(opdeth_file, history_instance);
         return -1;
       }
+      // The stock work may have read other lines through the same instance.
+      if (!FileRead(opdet_file, line_instance, "D", 1, line_key, 1, &generated, 0)) continue;
     }
     if (back_order && back_orders) --*back_orders;
-    FileDelete(opdet_file, line_instance);
-    // The history row is read again: the stock work may have moved its handle.
-    char again[121];
-    std::snprintf(again, sizeof again, "%.19s", history.display_key);
-    if (FileRead(opdeth_file, history_instance, "D", 2, again, 1, &history, 0) == 1)
-      FileDelete(opdeth_file, history_instance);
+    FXSelect(opdet_file, -1);
+    FileDeletex(opdet_file, line_instance, -1, line_key, 1);
+    rows.erase();
     ++erased;
   }
-  FileUnlock(opdeth_file, history_instance);
   return erased;
 }

@@ -1,25 +1,57 @@
-// Deleting the free-of-charge lines generated for an order line (or for the
-// whole order) and the line-history rows that tie them to the line earning them.
+// The free-of-charge lines that "FOC" discounts generate in an order: made
+// from the stored discount rows of a line (or of the order) and deleted
+// again, with their stock effect and their line-history rows.
 #pragma once
 
 struct order_ctx;
 struct line_ctx;
 struct stock_context;
+struct cgrepos_rec;
 
-// History rows whose key 2 starts with the key: the first 10 characters
-// (a key of up to 10 characters: the whole order) or 14 (one line). The
-// number of rows erased.
-int line_history_delete(const char* key);
+// Creates a line for each active "FOC" discount stored for the entity
+// ("DISC"/"OPORD" repository rows, key order), recorded in the line history
+// against the entity key, or with order_level 1 against the order. The free
+// product's warehouse is the row's, else the default warehouse; a product
+// without a stock row there is logged "free_qty_not_created" (and shown
+// unless batch). *created becomes -1 when a line was created for a line
+// entity. With a line counter the new lines take the numbers after it and
+// it moves on; with a line context its array row moves on too (back to the
+// first row after the last) and the row's saved key is the new line's. The
+// number of lines created.
+int free_qty_lines_create(order_ctx* order, const char* entity_key, const char* default_warehouse, int* created,
+                          int batch, int* line_counter, line_ctx* line, int order_level);
+
+// Builds, allocates (or on an invoice issues) and writes one generated line
+// from the repository row; the new line's key goes to new_key (15 bytes).
+// 1 written; 0 when the stock row could not be read or the write failed.
+int free_qty_line_make(order_ctx* order, int* line_counter, const char* stock_key, char* new_key,
+                       const cgrepos_rec& discount);
+
+// Fills the line context of a generated line: key, product, unit and
+// quantities from the discount, nothing to pay, and the allocation the
+// order and the free stock allow (status "B" for what cannot be allocated).
+void free_qty_line_fill(order_ctx* order, line_ctx* line, stock_context* stock, const cgrepos_rec& discount);
+
+// "%-10.10s%4d" of the order and the number after its last stored line.
+void next_free_line_key(char (&key)[15], const char* order_no);
+
+// -1 when the stock row of the 22-character key exists; otherwise
+// "stock_missing" with the key (a pop-up, or in batch a system-log line)
+// and 0.
+int stock_exists(const char* stock_key, int batch);
+
+// Reads the stock row of the key under lock, showing "stock_locked" and
+// retrying while another user holds it: 1 read, 0 missing.
+int stock_read_locked(order_ctx* order, stock_context* stock, const char* stock_key);
 
 // Erases every generated line recorded against the entity key (with
-// order_level 1 against the order, "%-10.10s~~~~") and its history row;
-// a generated line that is missing is skipped. A back-order line, a line
-// with allocated or despatched quantities, or any line of a forward order
-// first has its allocation reversed: mode 5 with document flag 2 (the stock
-// row rewritten), else 3 with flag 8, else 4. Each back-order line erased
-// decrements *back_orders when given. The caller's order, line and stock
-// contexts are required; the caller's line context is left as it was.
-// The number of generated lines erased, or -1 when a stock row could not
-// be read under lock (nothing more is erased then).
+// order_level 1 against the order) and its history row; a generated line
+// that is missing is skipped. A back-order line, a line with allocated or
+// despatched quantities, or any line of a forward order first has its stock
+// effect reversed: taken off the stock row with document flag 0x0002 (sales
+// order), else issued again (0x0008, credit note) or received back. Each
+// back-order line erased decrements *back_orders when given. The number of
+// generated lines erased, or -1 when a stock row could not be read under
+// lock (nothing more is erased then).
 int free_qty_lines_delete(const char* entity_key, int order_level, int document_flags, int* back_orders,
-                          order_ctx* order, const line_ctx* line, stock_context* stock);
+                          order_ctx* order);

@@ -12,6 +12,7 @@
 #include "src/cyclor/stock_context.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/row_access.h"
+#include "src/orderlines/line_store_discounts.h"
 #include "src/tax/ec_extension.h"
 #include "src/tax/ec_trade.h"
 #include "src/tax/legal_paper.h"
@@ -45,6 +46,7 @@ int delete_line(order_ctx* order, const char* key) {
 int line_store(order_ctx* order, line_ctx* line, stock_context*) {
   opdet_rec& row = line->line;
   const bool existing = line->reading == -1;
+  line_store_foc_back_order(order);
   char key[32];
   if (existing)
     std::snprintf(key, sizeof key, "%.14s", row.order_no);
@@ -54,7 +56,9 @@ int line_store(order_ctx* order, line_ctx* line, stock_context*) {
 
   if (to_be_deleted(order, line)) {
     line->delete_mark = 0;
-    return delete_line(order, key);
+    const int deleted = delete_line(order, key);
+    line_store_discounts_removed(order, line);
+    return deleted;
   }
 
   const int handle = order->files->opdet;
@@ -62,11 +66,13 @@ int line_store(order_ctx* order, line_ctx* line, stock_context*) {
   if (existing) {
     if (FileRewritex(opdet_file, line_instance, handle, &row, &line->line_ext, nullptr, 0, sizeof line->line_ext) < 0)
       return 0;
+    line_store_free_lines(order, line, false);
     lp_write(lp_write_rewrite, 1, &line->line_lp.row, lp_record::order_line);
   } else {
     opdet_set_key(row, order->header->order_no, line->last_line + 1);
     if (!FileWritex(opdet_file, line_instance, handle, &row, &line->line_ext, 0, 0, sizeof line->line_ext)) return 0;
     ++line->last_line;
+    line_store_free_lines(order, line, true);
     std::memcpy(line->line_lp.row.key, row.order_no, sizeof line->line_lp.row.key);
     lp_write(lp_write_new, 1, &line->line_lp.row, lp_record::order_line);
   }

@@ -21,6 +21,8 @@
 #include "platform/screen/screen_session.h"
 #include "src/cyclor/order_context.h"
 #include "src/cyclor/stock_context.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/syskeys.h"
 #include "src/stock/queue_records.h"
 #include "src/stock/stock_settings.h"
 #include "tools/test_company.h"
@@ -102,6 +104,10 @@ class Company {
     EXPECT_GE(stock_handle, 0);
   }
   ~Company() {
+    // The tables opened by file number go first, so that no handle of this
+    // company outlives it.
+    FileCloseAll();
+    SysDirHandle(2, 0);
     dbi_close(-1, 0);
     std::filesystem::current_path(old_cwd_);
   }

@@ -1,0 +1,25 @@
+// Removing an order line's discounts.
+#include "src/discounts/line_discounts.h"
+
+#include <cstdio>
+
+#include "src/charges/charge_repository.h"
+#include "src/cyclor/order_context.h"
+#include "src/discounts/free_qty_lines.h"
+#include "src/discounts/line_history.h"
+
+void line_discount_charges_delete(const char* line_key) {
+  CGClassList* classes = CGCreateClassList();
+  CGAddClass(classes, "DISC");
+  CGRepDeleteMaster('Y', classes, "OPORD", line_key);
+  CGFreeClassList(classes);
+}
+
+int line_discounts_remove(order_ctx* order, const line_ctx* line, int document_flags, int* back_orders) {
+  char line_key[15];
+  std::snprintf(line_key, sizeof line_key, "%.14s", line->line.order_no);
+  if (free_qty_lines_delete(line_key, 0, document_flags, back_orders, order) < 0) return 0;
+  line_history_delete(line_key);
+  line_discount_charges_delete(line_key);
+  return -1;
+}

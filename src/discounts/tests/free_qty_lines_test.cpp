@@ -1,0 +1,169 @@
+// Generated free-of-charge lines: their history rows, their deletion with
+// the stock they hold, and their creation from stored "FOC" discounts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/sysopen.h"
+#include "src/discounts/free_qty_lines.h"
+#include "src/discounts/line_discounts.h"
+#include "src/discounts/line_history.h"
+#include "src/discounts/tests/free_line_fixture.h"
+
+namespace {
+
+using order_stock::Company;
+using order_stock::Order;
+using strings = std::vector<std::string>;
+
+constexpr std::uint32_t kOrderEntry = order_mode::sales_order | order_mode::allocates;
+
+// Puts the allocated and back-ordered quantities on the stock row.
+void hold_stock(Company& company, double allocated, double back_ordered) {
+  const int handle = dbi_open(company.file("st/stock.m").c_str(), 1, 0, 0);
+  char key[121];
+  std::snprintf(key, sizeof key, "%-22.22s", "01WIDGET");
+  stock_rec row{};
+  ASSERT_GE(dbi_read(handle, 1, key, 1, 1, &row, sizeof row), 0);
+  row.allocated_qty = allocated;
+  row.back_order_qty = back_ordered;
+  ASSERT_GE(dbi_rewrt(handle, &row, sizeof row, 0), 0);
+  dbi_close(handle, 0);
+}
+
+TEST(LineHistory, RowsAreNumberedPerEarningKeyAndDeletedByLineOrOrder) {
+  Company company(free_lines::company_text("", free_lines::own_history_row(1)), "history-add-delete");
+  EXPECT_EQ(line_history_add("000101       1", "000101       2"), 1);
+  EXPECT_EQ(line_history_add("000101       1", "000101       3"), 1);
+  EXPECT_EQ(line_history_add(order_earning_key("000101").c_str(), "000101       4"), 1);
+  EXPECT_EQ(free_lines::history_rows(), (strings{"000101       1>000101       1    ", "000101       2>000101       10001",
+                                                 "000101       3>000101       10002",
+                                                 "000101       4>000101    ~~~~0001"}));
+  // The line's own row goes with the line's generated rows.
+  EXPECT_EQ(line_history_delete("000101       1"), 3);
+  EXPECT_EQ(free_lines::history_rows(), (strings{"000101       4>000101    ~~~~0001"}));
+  EXPECT_EQ(line_history_delete("000101"), 1);
+  EXPECT_EQ(line_history_delete("000101"), 0);
+}
+
+TEST(FreeQtyLinesDelete, GeneratedLinesGoWithTheirStockAndHistory) {
+  // Line 1 earned line 2 (3 ordered, 2 allocated, back-ordered) and line 3,
+  // which no longer exists; line 4 is another line's generated line.
+  const std::string lines = free_lines::line_row(1, 5, 5) + free_lines::line_row(2, 3, 2, 'B') +
+                            free_lines::line_row(4, 1, 1);
+  const std::string history = free_lines::own_history_row(1) + free_lines::history_row(2, "000101       1", 1) +
+                              free_lines::history_row(3, "000101       1", 2) +
+                              free_lines::history_row(4, "000101       9", 1);
+  Company company(free_lines::company_text(lines, history), "free-delete");
+  hold_stock(company, 8, 1);
+  Order o(company.stock_handle, kOrderEntry);
+  std::int32_t back_orders = 3;
+  o.order.back_order_lines = &back_orders;
+
+  EXPECT_EQ(free_qty_lines_delete("000101       1", 0, kOrderEntry, &back_orders, &o.order), 1);
+  EXPECT_EQ(free_lines::stored_line(1).line_type[0], 'P');  // the earning line itself stays
+  EXPECT_EQ(free_lines::stored_line(2).line_type[0], '-');
+  EXPECT_EQ(free_lines::stored_line(4).line_type[0], 'P');
+  EXPECT_DOUBLE_EQ(company.stored().allocated_qty, 6);
+  EXPECT_DOUBLE_EQ(company.stored().back_order_qty, 0);
+  EXPECT_EQ(back_orders, 2);
+  // The row of the missing line is skipped, not erased.
+  EXPECT_EQ(free_lines::history_rows(), (strings{"000101       1>000101       1    ", "000101       3>000101       10002",
+                                                 "000101       4>000101       90001"}));
+}
+
+TEST(FreeQtyLinesDelete, ForwardOrderLinesTakeTheirForwardQuantityBack) {
+  const std::string lines = free_lines::line_row(1, 5, 0) + free_lines::line_row(2, 2, 0);
+  Company company(free_lines::company_text(lines, free_lines::history_row(2, "000101    ~~~~", 1)),
+                  "free-delete-forward");
+  Order o(company.stock_handle, kOrderEntry);
+  o.header.status[0] = '1';
+  o.lock_stock();
+  o.stock.row.forward_order_qty = 7;
+  o.rewrite_stock();
+  EXPECT_EQ(free_qty_lines_delete("000101", 1, kOrderEntry, nullptr, &o.order), 1);
+  EXPECT_EQ(free_lines::stored_line(2).line_type[0], '-');
+  EXPECT_DOUBLE_EQ(company.stored().forward_order_qty, 5);
+  EXPECT_TRUE(free_lines::history_rows().empty());
+}
+
+TEST(LineDiscountsRemove, TheLinesGeneratedLinesHistoryAndChargesGo) {
+  const std::string lines = free_lines::line_row(1, 5, 5) + free_lines::line_row(2, 2, 2);
+  const std::string history = free_lines::own_history_row(1) + free_lines::history_row(2, "000101       1", 1);
+  const std::string discounts = free_lines::discount_row("000101       1", 1) +
+                                free_lines::discount_row("000101       1", 2, "PCT") +
+                                free_lines::discount_row("000101       2", 1, "PCT");
+  Company company(free_lines::company_text(lines, history, discounts), "line-discounts-remove");
+  hold_stock(company, 7, 0);
+  Order o(company.stock_handle, kOrderEntry);
+  EXPECT_EQ(line_discounts_remove(&o.order, &o.line, kOrderEntry, nullptr), -1);
+  EXPECT_EQ(free_lines::stored_line(2).line_type[0], '-');
+  EXPECT_DOUBLE_EQ(company.stored().allocated_qty, 5);
+  EXPECT_TRUE(free_lines::history_rows().empty());
+  EXPECT_EQ(free_lines::stored_charges(), (strings{"000101       2:0001"}));
+}
+
+TEST(FreeQtyLinesCreate, FreeGoodsOfTheEntityBecomeLines) {
+  // Order-level discounts: a percentage (no line), free widgets, and free
+  // goods with no stock row.
+  const std::string discounts = free_lines::discount_row("000101", 1, "PCT") +
+                                free_lines::discount_row("000101", 2, "FOC", "  WIDGET", 3) +
+                                free_lines::discount_row("000101", 3, "FOC", "01NOSUCH", 1);
+  Company company(free_lines::company_text(free_lines::line_row(1, 5, 5), "", discounts), "free-create",
+                  "<ENTER>\n<ENTER>\n");
+  hold_stock(company, 5, 0);
+  Order o(company.stock_handle, kOrderEntry);
+  std::int32_t lines = 1, back_orders = 0;
+  o.order.open_lines = &lines;
+  o.order.back_order_lines = &back_orders;
+  int created = 0, counter = 1;
+  EXPECT_EQ(free_qty_lines_create(&o.order, "000101", "01", &created, 0, &counter, nullptr, 1), 1);
+  EXPECT_EQ(created, 0);  // set for a line's discounts only
+  EXPECT_EQ(counter, 2);
+  EXPECT_EQ(lines, 2);
+  const opdet_rec line = free_lines::stored_line(2);
+  EXPECT_EQ(std::string(line.product, 6), "WIDGET");
+  EXPECT_EQ(std::string(line.warehouse), "01");  // the default warehouse
+  EXPECT_STREQ(line.unit, "EACH");
+  EXPECT_DOUBLE_EQ(line.qty_ordered, 3);
+  EXPECT_DOUBLE_EQ(line.qty_allocated, 3);
+  EXPECT_DOUBLE_EQ(line.net_price, 0);
+  EXPECT_EQ(line.order_line_status[0], ' ');
+  EXPECT_DOUBLE_EQ(company.stored().allocated_qty, 8);
+  EXPECT_EQ(free_lines::history_rows(), (strings{"000101       2>000101    ~~~~0001"}));
+  EXPECT_NE(company.capture().find("Free-of-charge line not created for 000101"), std::string::npos);
+  EXPECT_NE(order_stock::read_text(system_log_path()).find("not created"), std::string::npos);
+}
+
+TEST(FreeQtyLinesCreate, ShortStockIsBackOrdered) {
+  struct Case {
+    const char* name;
+    double in_stock, allocated;  // the stock row before
+    double line_allocated;
+    char status;
+  };
+  const Case cases[] = {
+      {"enough free stock", 100, 0, 4, ' '},
+      {"part of it free", 100, 97, 3, 'B'},
+      {"none free", 100, 100, 0, 'B'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Company company(free_lines::company_text("", "", free_lines::discount_row("000101       1", 1, "FOC",
+                                                                             "01WIDGET", 4)),
+                    std::string("free-create-short-") + std::to_string(&c - cases));
+    hold_stock(company, c.allocated, 0);
+    Order o(company.stock_handle, kOrderEntry);
+    int created = 0;
+    EXPECT_EQ(free_qty_lines_create(&o.order, "000101       1", "01", &created, 1, nullptr, nullptr, 0), 1);
+    EXPECT_EQ(created, -1);
+    const opdet_rec line = free_lines::stored_line(1);
+    EXPECT_DOUBLE_EQ(line.qty_allocated, c.line_allocated);
+    EXPECT_EQ(line.order_line_status[0], c.status);
+    EXPECT_DOUBLE_EQ(company.stored().allocated_qty, c.allocated + c.line_allocated);
+    EXPECT_DOUBLE_EQ(company.stored().back_order_qty, 4 - c.line_allocated);
+  }
+}
+
+}  // namespace
