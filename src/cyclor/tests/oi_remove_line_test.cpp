@@ -8,6 +8,7 @@
 #include "src/cyclor/oi_remove_line.h"
 #include "src/cyclor/oi_stock_allocation.h"
 #include "src/cyclor/tests/order_stock_fixture.h"
+#include "src/discounts/tests/free_line_fixture.h"
 #include "src/stock/queue_allocation.h"
 
 namespace {
@@ -155,6 +156,31 @@ TEST(RemoveLine, SideRowsOfTheLineGoWithIt) {
   EXPECT_EQ(oi_remove_line(&o.order, &o.line, &o.stock), -1);
   EXPECT_EQ(rows_of(company, "opxtxt.m"), 1);
   EXPECT_EQ(rows_of(company, "oplott.m"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RemoveLineExtras, GeneratedLinesAndTheLinesDiscountChargesGo) {
+  // Line 1 earned line 2 (2 allocated) and line 3, which no longer exists.
+  const std::string lines = free_lines::line_row(1, 5, 5) + free_lines::line_row(2, 2, 2);
+  const std::string history = free_lines::history_row(2, "000101       1", 1) +
+                              free_lines::history_row(3, "000101       1", 2);
+  const std::string discounts = free_lines::discount_row("000101       1", 1) +
+                                free_lines::discount_row("000101       1", 2, "PCT") +
+                                free_lines::discount_row("000101", 1, "PCT");
+  Company company(free_lines::company_text(lines, history, discounts), "remove-extras");
+  Order o(company.stock_handle, kOrderEntry);
+  o.lock_stock();
+  o.stock.row.allocated_qty = 7;
+  o.rewrite_stock();
+  EXPECT_EQ(oi_remove_line_extras(&o.order, &o.line, kOrderEntry, nullptr), -1);
+  EXPECT_EQ(free_lines::stored_line(2).line_type[0], '-');
+  EXPECT_EQ(free_lines::stored_line(1).line_type[0], 'P');
+  EXPECT_DOUBLE_EQ(company.stored().allocated_qty, 5);
+  EXPECT_EQ(free_lines::history_rows(), std::vector<std::string>{"000101       3>000101       10002"});
+  EXPECT_EQ(free_lines::stored_charges(), std::vector<std::string>{"000101        :0001"});
 }
 
 }  // namespace
