@@ -21,6 +21,7 @@
 #include "src/datafile/row_access.h"
 #include "src/discounts/free_qty_lines.h"
 #include "src/discounts/line_history.h"
+#include "src/discounts/manual_wh_entry.h"
 #include "src/stock/free_stock.h"
 
 namespace {
@@ -81,6 +82,17 @@ void settle_allocation(const order_ctx* order, line_ctx* line, stock_context* st
   } else if (free <= 0 && row.qty_allocated > 0) {
     row.qty_allocated = 0;
     row.order_line_status[0] = opdet_line_status::back_order;
+  }
+}
+
+// Whether the free product has a stock row: an operator may name its
+// warehouse (unless the order keeps the line's own, "OPSAMEWH" "SAME") until
+// one exists or the window is left.
+bool stock_found(const order_ctx* order, char* stock_key, int batch) {
+  if (batch || order->same_wh == 2) return stock_exists(stock_key, batch) != 0;
+  for (;;) {
+    if (!manual_wh_entry(stock_key)) return false;
+    if (stock_exists(stock_key, batch)) return true;
   }
 }
 
@@ -181,7 +193,7 @@ int free_qty_lines_create(order_ctx* order, const char* entity_key, const char* 
     const char* warehouse = blank(discount.free_product, 2) ? default_warehouse : discount.free_product;
     std::snprintf(stock_key, sizeof stock_key, "%-2.2s%-20.20s", warehouse, discount.free_product + 2);
     char new_key[15] = "";
-    if (!stock_exists(stock_key, batch) || !free_qty_line_make(order, line_counter, stock_key, new_key, discount)) {
+    if (!stock_found(order, stock_key, batch) || !free_qty_line_make(order, line_counter, stock_key, new_key, discount)) {
       const std::string shown = trimmed(entity_key, 40);
       if (!batch) fpopmsg("free_qty_not_created", shown.c_str(), 0);
       log_line("free_qty_not_created", "entity", shown.c_str());

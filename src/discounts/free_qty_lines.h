@@ -11,13 +11,15 @@ struct cgrepos_rec;
 // Creates a line for each active "FOC" discount stored for the entity
 // ("DISC"/"OPORD" repository rows, key order), recorded in the line history
 // against the entity key, or with order_level 1 against the order. The free
-// product's warehouse is the row's, else the default warehouse; a product
-// without a stock row there is logged "free_qty_not_created" (and shown
-// unless batch). *created becomes -1 when a line was created for a line
-// entity. With a line counter the new lines take the numbers after it and
-// it moves on; with a line context its array row moves on too (back to the
-// first row after the last) and the row's saved key is the new line's. The
-// number of lines created.
+// product's warehouse is the row's, else the default warehouse; unless batch
+// or "OPSAMEWH" "SAME", the operator names it (manual_wh_entry), again while
+// it has no stock row. A product left without a stock row is logged
+// "free_qty_not_created" (and shown unless batch). *created becomes -1 when
+// a line was created for a line entity. Each new line takes the number after
+// the order's last line; a line counter given becomes that number. With a
+// line context its array row moves on (back to the first row after the
+// last) and the row's saved key is the new line's. The number of lines
+// created.
 int free_qty_lines_create(order_ctx* order, const char* entity_key, const char* default_warehouse, int* created,
                           int batch, int* line_counter, line_ctx* line, int order_level);
 

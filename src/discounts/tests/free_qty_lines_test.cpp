@@ -114,6 +114,7 @@ TEST(FreeQtyLinesCreate, FreeGoodsOfTheEntityBecomeLines) {
                   "<ENTER>\n<ENTER>\n");
   hold_stock(company, 5, 0);
   Order o(company.stock_handle, kOrderEntry);
+  o.order.same_wh = 2;  // no warehouse window
   std::int32_t lines = 1, back_orders = 0;
   o.order.open_lines = &lines;
   o.order.back_order_lines = &back_orders;
@@ -163,6 +164,33 @@ TEST(FreeQtyLinesCreate, ShortStockIsBackOrdered) {
     EXPECT_EQ(line.order_line_status[0], c.status);
     EXPECT_DOUBLE_EQ(company.stored().allocated_qty, c.allocated + c.line_allocated);
     EXPECT_DOUBLE_EQ(company.stored().back_order_qty, 4 - c.line_allocated);
+  }
+}
+
+TEST(FreeQtyLinesCreate, TheOperatorNamesTheWarehouseUntilItHasTheProduct) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    char created_in;  // the warehouse of the line made, '-' for none
+  };
+  const Case cases[] = {
+      {"a warehouse without the product, then 01", "02<F9>\n<ENTER>\n01<F9>\n", '0'},
+      {"left with F1", "<F1>\n<ENTER>\n", '-'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Company company(free_lines::company_text("", "", free_lines::discount_row("000101", 1, "FOC", "  WIDGET", 1)),
+                    std::string("free-create-window-") + std::to_string(&c - cases), c.keys);
+    Order o(company.stock_handle, kOrderEntry);
+    int created = 0;
+    const int made = free_qty_lines_create(&o.order, "000101", "03", &created, 0, nullptr, nullptr, 1);
+    EXPECT_EQ(made, c.created_in == '-' ? 0 : 1);
+    const opdet_rec line = free_lines::stored_line(1);
+    EXPECT_EQ(line.line_type[0] == 'P' ? line.warehouse[0] : '-', c.created_in);
+    if (c.created_in == '0') {
+      EXPECT_EQ(std::string(line.warehouse), "01");
+    }
+    EXPECT_NE(company.capture().find("Free product"), std::string::npos);
   }
 }
 

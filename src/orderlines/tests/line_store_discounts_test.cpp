@@ -39,6 +39,7 @@ TEST(LineStoreDiscounts, NewLineGetsItsFreeLinesBackOrderedWhenTheOrderAsks) {
     free_lines::install_features(company, c.features);
     Order o(company.stock_handle, kOrderEntry);
     o.header.status[0] = c.order_status;
+    o.order.same_wh = 2;  // the free goods come from the line's warehouse
     o.files.opdet = FileHandle(opdet_file, 2);
     o.line.reading = 0;
     o.line.last_line = 1;
@@ -66,6 +67,7 @@ TEST(LineStoreDiscounts, RewrittenLineRemakesItsFreeLinesOnlyAfterRecalculation)
                   "store-free-rewrite");
   free_lines::install_features(company, "DA0514\n");
   Order o(company.stock_handle, kOrderEntry);
+  o.order.same_wh = 2;
   o.lock_stock();
   o.stock.row.allocated_qty = 6;
   o.rewrite_stock();
