@@ -60,7 +60,7 @@ bool blank(const char* text, std::size_t width) { return trimmed(text, width).em
 
 // What the order allows a generated line to take from stock: nothing on a
 // back-order run, else the free stock decides ("B" for what is short).
-void settle_allocation(const order_ctx* order, line_ctx* line, stock_context* stock) {
+void settle_allocation(order_ctx* order, line_ctx* line, stock_context* stock) {
   opdet_rec& row = line->line;
   const std::uint32_t mode = order->mode;
   const bool invoice = mode & order_mode::direct_invoice;
@@ -74,7 +74,7 @@ void settle_allocation(const order_ctx* order, line_ctx* line, stock_context* st
     if (invoice) row.order_line_status[0] = opdet_line_status::despatched;
     return;
   }
-  free_stock_qty(const_cast<order_ctx*>(order), line, stock);
+  free_stock_qty(order, line, stock);
   const double free = stock->free_qty;
   if (free > 0 && free < row.qty_allocated) {
     row.qty_allocated = free;
@@ -163,16 +163,16 @@ void free_qty_line_fill(order_ctx* order, line_ctx* line, stock_context* stock, 
 
 int free_qty_line_make(order_ctx* order, int* line_counter, const char* stock_key, char* new_key,
                        const cgrepos_rec& discount) {
-  order_ctx copy = *order;
   line_ctx line{};
   line.demand_updated = line.demand_ask = -1;
   stock_context stock{};
   if (!stock_read_locked(order, &stock, stock_key)) return 0;
-  free_qty_line_fill(&copy, &line, &stock, discount);
+  stock.line_kind = line_kind::stock_line;
+  free_qty_line_fill(order, &line, &stock, discount);
   if (order->mode & order_mode::direct_invoice)
-    oi_reverse_line_stock(&copy, &line, &stock);
+    oi_reverse_line_stock(order, &line, &stock);
   else
-    oi_allocate_line(&copy, &line, &stock, allocation_mode::allocate);
+    oi_allocate_line(order, &line, &stock, allocation_mode::allocate);
   dbi_unlock(order->files->stock, 0);
   FXSelect(opdet_file, -1);
   if (!FileWritex(opdet_file, line_instance, -1, &line.line, &line.line_ext, 0, 0, sizeof line.line_ext))

@@ -167,6 +167,20 @@ TEST(FreeQtyLinesCreate, ShortStockIsBackOrdered) {
   }
 }
 
+TEST(FreeQtyLinesCreate, OnAnInvoiceTheFreeGoodsLeaveStock) {
+  Company company(free_lines::company_text("", "", free_lines::discount_row("000101       1", 1, "FOC", "01WIDGET", 3)),
+                  "free-create-invoice");
+  Order o(company.stock_handle, order_mode::load_invoices);
+  o.order.stock_movement = -1;
+  int created = 0;
+  EXPECT_EQ(free_qty_lines_create(&o.order, "000101       1", "01", &created, 1, nullptr, nullptr, 0), 1);
+  const opdet_rec line = free_lines::stored_line(1);
+  EXPECT_DOUBLE_EQ(line.qty_despatched, 3);
+  EXPECT_DOUBLE_EQ(line.qty_allocated, 0);
+  EXPECT_EQ(line.order_line_status[0], 'D');
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 97);
+}
+
 TEST(FreeQtyLinesCreate, TheOperatorNamesTheWarehouseUntilItHasTheProduct) {
   struct Case {
     const char* name;
