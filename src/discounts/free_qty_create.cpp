@@ -51,12 +51,7 @@ void log_line(const char* block, const char* field, const char* value) {
   sysclose(log);
 }
 
-std::string trimmed(const char* text, std::size_t width) {
-  std::string value(text, strnlen(text, width));
-  return value.erase(value.find_last_not_of(' ') + 1);
-}
-
-bool blank(const char* text, std::size_t width) { return trimmed(text, width).empty(); }
+bool blank(const char* text, std::size_t width) { return oi_trimmed(text, width).empty(); }
 
 // What the order allows a generated line to take from stock: nothing on a
 // back-order run, else the free stock decides ("B" for what is short).
@@ -114,7 +109,7 @@ int stock_exists(const char* stock_key, int batch) {
   std::snprintf(key, sizeof key, "%-22.22s", stock_key);
   stock_rec row{};
   if (FileRead(stock_file, 1, "D", 1, key, 0, &row, 0)) return -1;
-  const std::string shown = trimmed(stock_key, 22);
+  const std::string shown = oi_trimmed(stock_key, 22);
   if (batch)
     log_line("stock_missing", "stock_code", shown.c_str());
   else
@@ -130,7 +125,7 @@ int stock_read_locked(order_ctx* order, stock_context* stock, const char* stock_
     const int status = ARead(order->files->stock, 1, key, 1, 1, &stock->row, sizeof stock->row);
     if (status >= 0) return 1;
     if (status != -8) return 0;
-    fpopmsg("stock_locked", trimmed(stock_key, 22).c_str(), 0);
+    fpopmsg("stock_locked", oi_trimmed(stock_key, 22).c_str(), 0);
   }
 }
 
@@ -194,7 +189,7 @@ int free_qty_lines_create(order_ctx* order, const char* entity_key, const char* 
     std::snprintf(stock_key, sizeof stock_key, "%-2.2s%-20.20s", warehouse, discount.free_product + 2);
     char new_key[15] = "";
     if (!stock_found(order, stock_key, batch) || !free_qty_line_make(order, line_counter, stock_key, new_key, discount)) {
-      const std::string shown = trimmed(entity_key, 40);
+      const std::string shown = oi_trimmed(entity_key, 40);
       if (!batch) fpopmsg("free_qty_not_created", shown.c_str(), 0);
       log_line("free_qty_not_created", "entity", shown.c_str());
       continue;
