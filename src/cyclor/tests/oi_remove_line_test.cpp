@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "src/cyclor/oi_invoice_stock.h"
 #include "src/cyclor/oi_line_summary.h"
 #include "src/cyclor/oi_remove_line.h"
 #include "src/cyclor/oi_stock_allocation.h"
@@ -181,6 +182,23 @@ TEST(RemoveLineExtras, GeneratedLinesAndTheLinesDiscountChargesGo) {
   EXPECT_DOUBLE_EQ(company.stored().allocated_qty, 5);
   EXPECT_EQ(free_lines::history_rows(), std::vector<std::string>{"000101       3>000101       10002"});
   EXPECT_EQ(free_lines::stored_charges(), std::vector<std::string>{"000101        :0001"});
+}
+
+TEST(RemoveLineExtras, AnInvoiceLineThatIssuesNothingLosesItsFreeGoods) {
+  // No cost-queue rows: nothing can be issued for line 1.
+  const std::string lines = free_lines::line_row(1, 2, 0) + free_lines::line_row(2, 1, 0);
+  Company company(free_lines::company_text(lines, free_lines::history_row(2, "000101       1", 1),
+                                           free_lines::discount_row("000101       1", 1), "FIFO"),
+                  "issue-nothing-extras", "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+  free_lines::install_features(company, "DA0514\n");
+  Order o(company.stock_handle, kInvoice, "FIFO");
+  o.order.stock_movement = -1;
+  double quantity = 2, cost = 6;
+  oi_issue_line_stock(&o.order, &o.line, &o.stock, &quantity, &cost, "01WIDGET");
+  EXPECT_DOUBLE_EQ(quantity, 0);
+  EXPECT_EQ(free_lines::stored_line(2).line_type[0], '-');
+  EXPECT_TRUE(free_lines::history_rows().empty());
+  EXPECT_TRUE(free_lines::stored_charges().empty());
 }
 
 }  // namespace

@@ -52,10 +52,10 @@ inline std::string discount_row(const char* entity_key, int sequence, const char
   return text;
 }
 
-// The stock fixture's company with these tables' rows.
+// The stock fixture's company (costing method as given) with these tables' rows.
 inline std::string company_text(const std::string& lines, const std::string& history = "",
-                                const std::string& discounts = "") {
-  return order_stock::company_text("", "system CEFILESDD \"ce/\"\nsystem OPPARTREL \"NO\"\n") + "table opdet.m\n" +
+                                const std::string& discounts = "", const std::string& method = "") {
+  return order_stock::company_text(method, "system CEFILESDD \"ce/\"\nsystem OPPARTREL \"NO\"\n") + "table opdet.m\n" +
          lines + "table opdeth.m\n" + history + "table cgrepos.m\n" + discounts;
 }
 
