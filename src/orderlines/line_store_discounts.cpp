@@ -27,7 +27,11 @@ void line_store_free_lines(order_ctx* order, line_ctx* line, bool new_line) {
   if (!new_line && !disc_recalc_switch(-1)) return;
   char line_key[15];
   std::snprintf(line_key, sizeof line_key, "%.14s", line->line.order_no);
-  if (!new_line) free_qty_lines_delete(line_key, 0, static_cast<int>(order->mode), order->back_order_lines, order);
+  // Old free lines that could not be taken away are kept, and no second set
+  // is made beside them; recalculation stays on for the next store.
+  if (!new_line &&
+      free_qty_lines_delete(line_key, 0, static_cast<int>(order->mode), order->back_order_lines, order) < 0)
+    return;
   int created = 0;
   free_qty_lines_create(order, line_key, line->line.warehouse, &created, 0, &line->last_line, nullptr, 0);
   disc_recalc_switch(0);

@@ -89,6 +89,28 @@ TEST(LineStoreDiscounts, RewrittenLineRemakesItsFreeLinesOnlyAfterRecalculation)
   EXPECT_EQ(disc_recalc_switch(-1), 0);
 }
 
+TEST(LineStoreDiscounts, FreeLinesThatCannotBeTakenAwayAreNotMadeTwice) {
+  // Line 2, earned by line 1, holds stock of a product without a stock row.
+  const std::string lines = free_lines::line_row(1, 4, 4) + free_lines::line_row(2, 1, 1, ' ', "NOSUCH");
+  Company company(free_lines::company_text(lines, free_lines::history_row(2, "000101       1", 1),
+                                           free_lines::discount_row("000101       1", 1)),
+                  "store-free-kept", "<ENTER>\n");
+  free_lines::install_features(company, "DA0514\n");
+  Order o(company.stock_handle, kOrderEntry);
+  o.order.same_wh = 2;
+  o.files.opdet = FileHandle(opdet_file, 2);
+  std::string key = opdet_key("000101", 1);
+  ASSERT_TRUE(FileRead(opdet_file, 2, "D", 1, key.data(), 1, &o.line.line, 0));
+  o.line.reading = -1;
+  o.line.last_line = 2;
+  disc_recalc_switch(1);
+  EXPECT_EQ(line_store(&o.order, &o.line, &o.stock), -1);
+  EXPECT_EQ(free_lines::stored_line(2).line_type[0], 'P');
+  EXPECT_EQ(free_lines::stored_line(3).line_type[0], '-');
+  EXPECT_EQ(disc_recalc_switch(-1), -1);
+  disc_recalc_switch(0);
+}
+
 TEST(LineStoreDiscounts, DeletedLineTakesItsFreeLinesAndDiscountsAlong) {
   const std::string lines = free_lines::line_row(1, 4, 0) + free_lines::line_row(2, 2, 2);
   const std::string history = free_lines::own_history_row(1) + free_lines::history_row(2, "000101       1", 1);
