@@ -190,6 +190,7 @@ TEST(FreeQtyLinesCreate, TheOperatorNamesTheWarehouseUntilItHasTheProduct) {
   const Case cases[] = {
       {"a warehouse without the product, then 01", "02<F9>\n<ENTER>\n01<F9>\n", '0'},
       {"left with F1", "<F1>\n<ENTER>\n", '-'},
+      {"taken from the look-up", "<F2>\n<F9>\n<F9>\n", '0'},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,6 +206,9 @@ TEST(FreeQtyLinesCreate, TheOperatorNamesTheWarehouseUntilItHasTheProduct) {
       EXPECT_EQ(std::string(line.warehouse), "01");
     }
     EXPECT_NE(company.capture().find("Free product"), std::string::npos);
+    if (c.keys[1] == 'F' && c.keys[2] == '2') {
+      EXPECT_NE(company.capture().find("Warehouses of WIDGET"), std::string::npos);
+    }
   }
 }
 
