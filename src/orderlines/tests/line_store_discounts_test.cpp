@@ -18,6 +18,15 @@ using strings = std::vector<std::string>;
 
 constexpr std::uint32_t kOrderEntry = order_mode::sales_order | order_mode::allocates;
 
+// Line 1 of two, read under lock as line entry holds an existing line.
+void hold_line_one(Order& o) {
+  o.files.opdet = FileHandle(opdet_file, 2);
+  std::string key = opdet_key("000101", 1);
+  ASSERT_TRUE(FileRead(opdet_file, 2, "D", 1, key.data(), 1, &o.line.line, 0));
+  o.line.reading = -1;
+  o.line.last_line = 2;
+}
+
 TEST(LineStoreDiscounts, NewLineGetsItsFreeLinesBackOrderedWhenTheOrderAsks) {
   struct Case {
     const char* name;
@@ -71,11 +80,7 @@ TEST(LineStoreDiscounts, RewrittenLineRemakesItsFreeLinesOnlyAfterRecalculation)
   o.lock_stock();
   o.stock.row.allocated_qty = 6;
   o.rewrite_stock();
-  o.files.opdet = FileHandle(opdet_file, 2);
-  std::string key = opdet_key("000101", 1);
-  ASSERT_TRUE(FileRead(opdet_file, 2, "D", 1, key.data(), 1, &o.line.line, 0));
-  o.line.reading = -1;
-  o.line.last_line = 2;
+  hold_line_one(o);
 
   disc_recalc_switch(0);
   EXPECT_EQ(line_store(&o.order, &o.line, &o.stock), -1);
@@ -98,11 +103,7 @@ TEST(LineStoreDiscounts, FreeLinesThatCannotBeTakenAwayAreNotMadeTwice) {
   free_lines::install_features(company, "DA0514\n");
   Order o(company.stock_handle, kOrderEntry);
   o.order.same_wh = 2;
-  o.files.opdet = FileHandle(opdet_file, 2);
-  std::string key = opdet_key("000101", 1);
-  ASSERT_TRUE(FileRead(opdet_file, 2, "D", 1, key.data(), 1, &o.line.line, 0));
-  o.line.reading = -1;
-  o.line.last_line = 2;
+  hold_line_one(o);
   disc_recalc_switch(1);
   EXPECT_EQ(line_store(&o.order, &o.line, &o.stock), -1);
   EXPECT_EQ(free_lines::stored_line(2).line_type[0], 'P');
