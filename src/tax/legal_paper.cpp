@@ -2,6 +2,7 @@
 #include "src/tax/legal_paper.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/numbers.h"
@@ -57,6 +58,20 @@ int lp_write(int operation, int slot, const void* record, int record_type) {
   const int done = operation == lp_write_rewrite ? FileRewrite(file, instance, record)
                                                  : FileWrite(file, instance, record, 0);
   return done ? -1 : 0;
+}
+
+int lp_delete(int slot, const char* key, int record_type) {
+  if (LegalPaperMode() == 0) return 0;
+  const int file = file_of_type(record_type);
+  if (file < 0) {
+    fpopmsg("unknown_rec_type", 0);
+    return 0;
+  }
+  const int instance = instance_of_slot(slot);
+  char key_text[121];
+  std::snprintf(key_text, sizeof key_text, "%s", key);
+  if (!FileRead(file, instance, "D", 1, key_text, 1, nullptr, 0)) return 0;
+  return FileDelete(file, instance) ? -1 : 0;
 }
 
 void lp_unlock(int slot, int record_type) {
