@@ -116,7 +116,10 @@ int store_new(order_ctx* order, line_ctx* line, stock_context* stock) {
   opdet_set_key(row, order->header->order_no, line->last_line + 1);
   if (opdet_bundle(row)) {
     ++line->last_line;
-    if (bundle_explode(order, line, stock) != -1) {
+    const int array_row = line->row;
+    const int exploded = bundle_explode(order, line, stock);
+    line->row = array_row;  // the line stays on its row of the array
+    if (exploded != -1) {
       --line->last_line;
       return 0;
     }

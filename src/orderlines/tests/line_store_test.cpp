@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ system OP_INSTAL "YES"
 system RB_INSTAL "NO"
 system OPPARTREL "NO"
 table opmem.m
+table oppaud.m
 table opdet.m
 row
 order_no "ORD1"
@@ -106,20 +108,7 @@ TEST(LineStore, ExistingLineIsRewrittenOrDeleted) {
 
 namespace {
 
-const char* const priced_order = R"(
-system LEGALPAPER "NONE"
-system OP_INSTAL "YES"
-system RB_INSTAL "NO"
-system OPPARTREL "NO"
-table opmem.m
-table oppaud.m
-table opdet.m
-row
-order_no "ORD1"
-lineno "   1"
-16 "P"
-22 "WIDGET"
-)";
+
 
 // The price audit rows written, in key order.
 std::vector<oppaud_rec> audit_rows(const std::string& company) {
@@ -150,7 +139,7 @@ TEST(LineStore, OrderCurrencyRateGoesOnServiceAndNewNonCommentLines) {
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
-    OrderCompany company(priced_order, std::string("line_store_rate_") + std::to_string(&t - cases));
+    OrderCompany company(one_line, std::string("line_store_rate_") + std::to_string(&t - cases));
     OrderContexts c(order_mode::load_orders, 2);
     stock_context stock{};
     std::snprintf(c.currency.currency_code, sizeof c.currency.currency_code, "%s", t.currency);
@@ -162,12 +151,14 @@ TEST(LineStore, OrderCurrencyRateGoesOnServiceAndNewNonCommentLines) {
     ASSERT_EQ(linestep_store_last(&c.order, &c.line, &stock), line_step::stored);
     char flag = 0;
     EXPECT_DOUBLE_EQ(oi_line_extra_value(9, &flag, stored(2)), t.stored_rate);
-    if (t.stored_rate != 0) EXPECT_EQ(flag, '/');
+    if (t.stored_rate != 0) {
+      EXPECT_EQ(flag, '/');
+    }
   }
 }
 
 TEST(LineStore, PriceChangeLeavesOneAuditRow) {
-  OrderCompany company(priced_order, "line_store_audit");
+  OrderCompany company(one_line, "line_store_audit");
   OrderContexts c(order_mode::load_orders, 2);
   stock_context stock{};
   std::string key = opdet_key("ORD1", 1);
@@ -196,7 +187,7 @@ TEST(LineStore, PriceChangeLeavesOneAuditRow) {
 }
 
 TEST(LineStore, InvoiceTotalsMoveByTheLineLessItsBeforeImage) {
-  OrderCompany company(priced_order, "line_store_totals");
+  OrderCompany company(one_line, "line_store_totals");
   OrderContexts c(order_mode::load_invoices, 2);
   stock_context stock{};
   c.totals.net_value = 100;
@@ -269,5 +260,61 @@ lineno "   1"
     char key[121] = "01WIDGET              ";
     EXPECT_GE(dbi_read(other, 1, key, 1, 1, &row, sizeof row), 0);
     dbi_close(other, 0);
+  }
+}
+
+TEST(LineStore, NewBundleLineIsExplodedAfterItsOwnNumber) {
+  const std::string stock_rows = R"(system BMFILESDD "bm/"
+system STQTYDEC "2"
+table opserv.m
+table stock.m
+row
+ warehouse "01"
+ product "KIT"
+ unit "EACH"
+ stock_type "B"
+row
+ warehouse "01"
+ product "BOLT"
+ unit "EACH"
+ qty_in_stock 10.0
+ average_cost 2.0
+)";
+  char assembly[256];
+  std::snprintf(assembly, sizeof assembly,
+                "table bmassd.m\nrow\n assembly_key \"01%-20.20s001%c%-6.6d\"\n component \"01BOLT\"\n"
+                " unit \"EACH\"\n component_type \"P\"\n description \"BOLT\"\n qty_per_bundle 2.000\n",
+                "KIT", '0', 0);
+  const struct {
+    const char* name;
+    bool defined;
+    int result, last_line;
+  } cases[] = {{"bundle with components", true, line_step::stored, 3},
+               {"bundle without components", false, line_step::back_four, 1}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    OrderCompany company(std::string(one_line) + stock_rows + (t.defined ? assembly : "table bmassd.m\n"),
+                         std::string("line_store_bundle_") + std::to_string(&t - cases));
+    company.script("<ENTER>\n");
+    OrderContexts c(order_mode::sales_order, 2);
+    stock_context stock{};
+    c.line.row = 2;
+    c.line.last_line = 1;
+    c.line.line = opdet_new();
+    c.line.line.line_type[0] = 'B';
+    std::memcpy(c.line.line.warehouse, "01", 2);
+    std::snprintf(c.line.line.product, sizeof c.line.line.product, "%-20.20s", "KIT");
+    c.line.line.qty_ordered = c.line.line.unit_qty_ordered = 3;
+    EXPECT_EQ(linestep_store_last(&c.order, &c.line, &stock), t.result);
+    EXPECT_EQ(c.line.last_line, t.last_line);
+    if (!t.defined) {
+      EXPECT_EQ(stored(2).line_type[0], '-');
+      continue;
+    }
+    EXPECT_EQ(stored(2).line_type[0], 'B');
+    const opdet_rec component = stored(3);
+    EXPECT_EQ(std::string(component.product, 4), "BOLT");
+    EXPECT_EQ(opdet_bundle_component(component), 1);
+    EXPECT_DOUBLE_EQ(component.qty_ordered, 6);
   }
 }
