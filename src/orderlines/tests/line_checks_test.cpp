@@ -230,3 +230,15 @@ TEST(OrderLineTotalsStatus, BackOrderCountDrivesTheOrderStatus) {
     EXPECT_EQ(back_orders, c.expected_count);
   }
 }
+
+TEST(AllocQuantityCheck, MissingStockRowStopsTheStep) {
+  order_stock::Company company(order_stock::company_text("", "system OPSTALLOC \"END\"\n"), "alloc_check_missing",
+                               "<ENTER>\n");
+  order_stock::Order o(company.stock_handle, order_mode::load_orders);
+  std::snprintf(o.line.qty_text, sizeof o.line.qty_text, "%s", "5");
+  stock_rec buffer{};
+  std::memcpy(buffer.warehouse, "01", 2);
+  std::snprintf(buffer.product, sizeof buffer.product, "%-20.20s", "NOSUCH");
+  EXPECT_EQ(alloc_quantity_check(&o.order, &o.line, &buffer), 0);
+  EXPECT_NE(company.capture().find("prod_not_on_file"), std::string::npos);
+}
