@@ -263,7 +263,7 @@ lineno "   1"
   }
 }
 
-TEST(LineStore, NewBundleLineIsExplodedAfterItsOwnNumber) {
+TEST(LineStore, BundleLineIsExplodedAfterItsOwnNumberAndLedByItsBundle) {
   const std::string stock_rows = R"(system BMFILESDD "bm/"
 system STQTYDEC "2"
 table opserv.m
@@ -316,5 +316,16 @@ row
     EXPECT_EQ(std::string(component.product, 4), "BOLT");
     EXPECT_EQ(opdet_bundle_component(component), 1);
     EXPECT_DOUBLE_EQ(component.qty_ordered, 6);
+
+    // Stored again with a new ship date and supplier: the component follows.
+    c.line.line = stored(2);
+    oi_line_to_summary(&c.line.summary, &c.line.line, c.order.mode, &c.line.line_lp, &c.line.line_ext);
+    c.line.reading = -1;
+    std::snprintf(c.line.line.crsd, sizeof c.line.line.crsd, "%s", "20/12/26");
+    std::snprintf(c.line.line.bundle_text, sizeof c.line.line.bundle_text, "%s", "SUPP01");
+    EXPECT_EQ(linestep_store_last(&c.order, &c.line, &stock), line_step::stored);
+    EXPECT_STREQ(stored(3).crsd, "20/12/26");
+    EXPECT_STREQ(stored(3).bundle_text, "SUPP01");
+    EXPECT_EQ(c.line.last_line, 3);
   }
 }
