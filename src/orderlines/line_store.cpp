@@ -51,9 +51,16 @@ int delete_line(order_ctx* order, const char* key) {
   return -1;
 }
 
+// Rewrites the line in place. The handle is put back on the line first:
+// bundle and component walks move it to other lines.
 int rewrite_line(order_ctx* order, line_ctx* line) {
+  const int handle = order->files->opdet;
+  char key[121];
+  std::snprintf(key, sizeof key, "%.14s", line->line.order_no);
+  opdet_rec stored{};
+  if (!FileReadx(opdet_file, line_instance, handle, "D", 1, key, 1, &stored, nullptr, 0, 0, 0)) return 0;
   FXSelect(opdet_file, -1);
-  return FileRewritex(opdet_file, line_instance, order->files->opdet, &line->line, &line->line_ext, nullptr, 0,
+  return FileRewritex(opdet_file, line_instance, handle, &line->line, &line->line_ext, nullptr, 0,
                       sizeof line->line_ext) < 0
              ? 0
              : 1;

@@ -19,6 +19,7 @@
 #include "src/cyclor/tests/order_company.h"
 #include "src/cyclor/tests/order_contexts.h"
 #include "src/cyclor/tests/order_stock_fixture.h"
+#include "src/datafile/extension.h"
 #include "src/datafile/row_access.h"
 #include "src/orderlines/line_store.h"
 #include "src/orderlines/price_audit.h"
@@ -329,3 +330,57 @@ row
     EXPECT_EQ(c.line.last_line, 3);
   }
 }
+
+TEST(LineStore, BundleLineHandsItsPartialReleaseToItsComponents) {
+  const char* const bundle_order = R"(
+system LEGALPAPER "NONE"
+system OP_INSTAL "YES"
+system RB_INSTAL "NO"
+system OPPARTREL "YES"
+table opmem.m
+table oppaud.m
+table opdetp.m
+table opdet.m
+row
+order_no "ORD1"
+lineno "   1"
+16 "B"
+22 "KIT"
+row
+order_no "ORD1"
+lineno "   2"
+16 "P"
+22 "BOLT"
+732 "B   1"
+row
+order_no "ORD1"
+lineno "   3"
+16 "P"
+22 "OTHER"
+)";
+  OrderCompany company(bundle_order, "line_store_part_release");
+  OrderContexts c(order_mode::sales_order, 2);
+  stock_context stock{};
+  std::string key = opdet_key("ORD1", 1);
+  FXSelect(opdet_file, -1);
+  ASSERT_TRUE(FileReadx(opdet_file, 2, -1, "D", 1, key.data(), 1, &c.line.line, &c.line.line_ext, 0, 0,
+                        sizeof c.line.line_ext));
+  oi_line_to_summary(&c.line.summary, &c.line.line, c.order.mode, &c.line.line_lp, &c.line.line_ext);
+  c.line.reading = -1;
+  c.line.row = 1;
+  c.line.last_line = 3;
+  std::memcpy(c.line.line_ext.partial_release, "Y", 2);
+  ASSERT_EQ(linestep_store_last(&c.order, &c.line, &stock), line_step::stored);
+  auto partial_release = [](int lineno) {
+    opdet_rec line{};
+    opdet_xstruct ext{};
+    std::string line_key = opdet_key("ORD1", lineno);
+    FXSelect(opdet_file, -1);
+    FileReadx(opdet_file, 1, -1, "D", 1, line_key.data(), 0, &line, &ext, 0, 0, sizeof ext);
+    return std::string(ext.partial_release);
+  };
+  EXPECT_EQ(partial_release(1), "Y");
+  EXPECT_EQ(partial_release(2), "Y");
+  EXPECT_NE(partial_release(3), "Y");  // not a component
+}
+
