@@ -1,12 +1,14 @@
 // Storing an order line.
 #include "src/orderlines/line_store.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
 #include "src/cyclor/oi_line_amounts.h"
+#include "src/cyclor/oi_line_paging.h"
 #include "src/cyclor/oi_stock_effects.h"
 #include "src/cyclor/order_context.h"
 #include "src/cyclor/order_line_history.h"
@@ -86,7 +88,18 @@ void add_display_row(const opdet_rec& row) {
   if (UsingDA0514() || UsingDA0619()) opdeth_add_line(row.order_no);
 }
 
-// Steps 7 and 9: an existing line that is no bundle header.
+// The array is drawn again from the line's row, so that a bundle line shows
+// its components; the line counter never goes back below the last line.
+void redraw_from_row(order_ctx* order, line_ctx* line) {
+  if (line->row < order->first_row || line->row > order->last_row) return;
+  const int last = line->last_line;
+  char key[16];
+  std::snprintf(key, sizeof key, "%.14s", line->line.order_no);
+  oi_show_page(order, line, key);
+  line->last_line = std::max(last, line->last_line);
+}
+
+// An existing line that is no bundle header.
 int store_existing(order_ctx* order, line_ctx* line) {
   if (!rewrite_line(order, line)) return 0;
   lp_write(lp_write_rewrite, 1, &line->line_lp.row, lp_record::order_line);
@@ -113,6 +126,7 @@ int store_existing_bundle(order_ctx* order, line_ctx* line, stock_context* stock
   lp_write(lp_write_rewrite, 1, &line->line_lp.row, lp_record::order_line);
   if (OPPartRelease() && (order->mode & order_mode::sales_order)) bundle_components_part_release(order, line);
   audit_price(order, line);
+  redraw_from_row(order, line);
   return -1;
 }
 
@@ -139,6 +153,7 @@ int store_new(order_ctx* order, line_ctx* line, stock_context* stock) {
   std::memcpy(line->line_lp.row.key, row.order_no, sizeof line->line_lp.row.key);
   lp_write(lp_write_new, 1, &line->line_lp.row, lp_record::order_line);
   audit_price(order, line);
+  if (opdet_bundle(row)) redraw_from_row(order, line);
   line_ec_trade_update(order, line);
   return -1;
 }
