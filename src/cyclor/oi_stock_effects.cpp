@@ -21,6 +21,7 @@
 #include "src/cyclor/order_context.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/extension.h"
+#include "src/stock/stmem_table.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 #include "src/datafile/feature_switches.h"
@@ -252,8 +253,12 @@ void oi_queue_memo_delete(const char* line_key) {
   for (;;) {
     char key[121];
     std::snprintf(key, sizeof key, "%-14.14s", line_key);
-    if (!FileRead(kMemoFile, 2, "D", 2, key, 1, nullptr, 0)) return;
-    if (!FileDelete(kMemoFile, 2)) return;
+    stmem_rec row{};
+    if (!FileRead(kMemoFile, 2, "D", 2, key, 1, &row, 0)) return;
+    // The extension rows are keyed by the row's own key.
+    char row_key[121] = {};
+    std::memcpy(row_key, &row, offsetof(stmem_rec, key_end));
+    if (!FileDeletex(kMemoFile, 2, -1, row_key, 1)) return;
   }
 }
 

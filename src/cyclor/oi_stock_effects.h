@@ -31,7 +31,8 @@ void oi_batch_allocate(opdet_rec* line, stock_context* stock, const char* order_
 // DA0546 always as "N"): 1 when (partly) back-ordered, 0 when fully allocated.
 int oi_allocate_by_rule(const char* rule, stock_rec* stock, opdet_rec* line, double free, int default_decimals);
 
-// Deletes every queue memo row of the line (opmem.m, by line key).
+// Deletes every queue memo row of the line (opmem.m, by line key) with its
+// extension rows.
 void oi_queue_memo_delete(const char* line_key);
 // Takes the quantity off the line's memo rows, oldest key first.
 void oi_queue_memo_consume(const char* line_key, double quantity);

@@ -304,6 +304,18 @@ struct line_ctx {
   const char* details_form;       // the line-details form shown; null: "details"
   char current_cost[2];           // "Y": the line entry shows the current cost
   std::int32_t delete_mark;       // -1: the line is to be deleted when stored (invoice entry)
+  // Set by the price steps: the list price or the price was changed, with
+  // what it was before; the store writes a price-audit row.
+  std::int32_t list_price_changed;
+  std::int32_t price_changed;
+  double list_price_before;
+  double price_before;
+  std::int32_t back_order;        // -1: the line was marked back-ordered
+  std::int32_t alt_form;          // the alternative line form is in use
+  std::int32_t not_totalled;      // -1: the store leaves the order totals alone
+  char qty_text[21];              // the quantity typed on the details form
+  double surcharge_unit;          // surcharge and assessable value per unit
+  double assessable_unit;
 };
 
 // The texts of line_ctx::price_texts: the special-price percentage

@@ -24,3 +24,10 @@ static_assert(offsetof(opdeth_rec, text) == 34);
 
 // The history row of a new line: both keys the line's key, zeros elsewhere.
 opdeth_rec opdeth_new_line(const char* line_key);
+
+// 1 when the line has a history row (instance 2), else 0.
+int opdeth_exists(const char* line_key);
+
+// Adds the history row of a new line (instance 2) unless the line has one:
+// 1 when it is there afterwards, 0 when the write failed.
+int opdeth_add_line(const char* line_key);

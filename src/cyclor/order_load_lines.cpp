@@ -186,9 +186,7 @@ void detail_fields(order_load_state& r, opdet_rec& line, const char* item_decima
 
 void load_line_history(const opdet_rec& line) {
   if (!UsingProject("DA0514") && !UsingDA0619()) return;
-  const opdeth_rec history = opdeth_new_line(line.order_no);
-  const int handle = FileHandle(opdeth_file, 2);
-  if (handle >= 0) AWrite(handle, &history, sizeof history, 0);
+  opdeth_add_line(line.order_no);
 }
 
 void load_line_value_tax(order_load_state& r, opdet_rec& line) {

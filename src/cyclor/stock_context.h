@@ -14,11 +14,16 @@ struct stock_context {
   char key[23];                // warehouse and product of the row held
   double unit_check[2];        // filled by the line's unit check
   double free_qty;             // free quantity of the row for the line
+  // The line is valued and taxed on its allocated quantity and never
+  // back-ordered by the free-stock test.
+  std::int32_t on_allocated;
+  double reservations[2];      // project reservation and reservation of the row
 };
 
 namespace line_kind {
 constexpr std::int32_t copy_decimals = 0x01;  // the line's decimals go into the row
 constexpr std::int32_t stock_line = 0x02;
+constexpr std::int32_t not_totalled = 0x04;   // the line adds nothing to the totals
 }  // namespace line_kind
 
 // "S" and the line key ("%-10.10s%4d"), naming the line's queue allocations.

@@ -65,6 +65,10 @@ const TableDefinition opdscnt{
 const TableDefinition oplttrm{268, "sop_letter_terms", "oplttrm.m", op_directory, "Sales Order Letter Terms", 'S',
                               26, {text("key1", 0, 13)}, {{"by_key1", {"key1"}, true}}, {}};
 
+// Written new for every price change, so the line key repeats.
+const TableDefinition oppaud{-1, "sop_price_audit", "oppaud.m", op_directory, "Sales Order Price Audit", 'S', 80,
+                             {text("line_key", 0, 14)}, {{"by_line_key", {"line_key"}, false}}, {}};
+
 const TableDefinition opspec{-1, "opspec", "opspec.m", op_directory, "Special Price Lists", 'S', 38,
                              {text("key1", 0, 28)}, {{"by_key1", {"key1"}, true}}, {}};
 
@@ -73,7 +77,7 @@ const dictionary::Registration registrations[] = {
     dictionary::Registration(opcomm), dictionary::Registration(opcos),    dictionary::Registration(opsahist),
     dictionary::Registration(opsasumm), dictionary::Registration(oplist), dictionary::Registration(opmem),
     dictionary::Registration(opserv), dictionary::Registration(oppick),   dictionary::Registration(opdscnt),
-    dictionary::Registration(oplttrm)};
+    dictionary::Registration(oplttrm), dictionary::Registration(oppaud)};
 }  // namespace
 
 }  // namespace op_tables

@@ -17,6 +17,7 @@ extern const dictionary::TableDefinition opserv;    // services
 extern const dictionary::TableDefinition oppick;    // picking lists
 extern const dictionary::TableDefinition opdscnt;   // discounts
 extern const dictionary::TableDefinition oplttrm;   // letter terms
+extern const dictionary::TableDefinition oppaud;    // price audit of order lines
 
 // Special price lists: created without a dictionary name, so not registered.
 extern const dictionary::TableDefinition opspec;

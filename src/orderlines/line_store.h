@@ -12,6 +12,10 @@ inline constexpr int stored = -99;
 inline constexpr int back_four = -4;  // the store failed: the row goes back four steps
 }  // namespace line_step
 
+// The line is to go: type "D" in sales order entry, the delete mark (-1)
+// elsewhere; only an existing line can be deleted.
+bool line_to_be_deleted(const order_ctx* order, const line_ctx* line);
+
 // Writes a new line under the next line number (the counter moves on),
 // rewrites an existing one, or deletes an existing line that is to go (type
 // "D" in sales order entry, the delete mark elsewhere) with its memo rows.

@@ -11,3 +11,15 @@ void stock_error_exit(int status) {
   fpopmsg("stock_error", text.c_str(), 0);
   finish(0);
 }
+
+void stock_read_error(int status) {
+  if (status == -2) {
+    fpopmsg("prod_not_on_file", 0);
+    return;
+  }
+  if (status == -8) {
+    fpopmsg("record_in_use", 0);
+    return;
+  }
+  stock_error_exit(status);
+}

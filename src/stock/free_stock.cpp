@@ -6,7 +6,9 @@
 #include "platform/core/numbers.h"
 #include "src/cyclor/order_context.h"
 #include "src/cyclor/stock_context.h"
+#include "src/datafile/module_switches.h"
 #include "src/datafile/syskeys.h"
+#include "src/datafile/using_da.h"
 
 void free_stock_qty(order_ctx* order, line_ctx* line, stock_context* stock) {
   const stock_rec& row = stock->row;
@@ -15,4 +17,10 @@ void free_stock_qty(order_ctx* order, line_ctx* line, stock_context* stock) {
   if (line->reading && std::memcmp(line->summary.stock_key, row.warehouse, 22) == 0)
     free += line->summary.qty_moved;
   stock->free_qty = vemoround(free, order->currency->qty_decimals, 0);
+}
+
+double free_stock_deduction(double project_reservation, double reservation) {
+  if (UsingDA0558()) return project_reservation;
+  if (UsingDA0481()) return reservation;
+  return 0;
 }

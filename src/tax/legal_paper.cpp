@@ -2,6 +2,7 @@
 #include "src/tax/legal_paper.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/numbers.h"
@@ -33,30 +34,41 @@ void copy_text(char* out, const char* text, std::size_t width) {
   out[n] = '\0';
 }
 
+// The table of the record type while legal paper is on; -1 with legal paper
+// off, or after "unknown_rec_type" for a type it has no table for.
+int table_of_type(int record_type) {
+  if (LegalPaperMode() == 0) return -1;
+  const int file = file_of_type(record_type);
+  if (file < 0) fpopmsg("unknown_rec_type", 0);
+  return file;
+}
+
 }  // namespace
 
 int lp_read(int kind, int slot, char* key, int lock, void* record, int record_type) {
-  if (LegalPaperMode() == 0) return 0;
-  const int file = file_of_type(record_type);
-  if (file < 0) {
-    fpopmsg("unknown_rec_type", 0);
-    return 0;
-  }
+  const int file = table_of_type(record_type);
+  if (file < 0) return 0;
   const char* mode = kind == 1 ? "D" : kind == 2 ? "N" : kind == 3 ? "P" : "?";
   return FileRead(file, instance_of_slot(slot), mode, 1, key, lock, record, 0) ? -1 : 0;
 }
 
 int lp_write(int operation, int slot, const void* record, int record_type) {
-  if (LegalPaperMode() == 0) return 0;
-  const int file = file_of_type(record_type);
-  if (file < 0) {
-    fpopmsg("unknown_rec_type", 0);
-    return 0;
-  }
+  const int file = table_of_type(record_type);
+  if (file < 0) return 0;
   const int instance = instance_of_slot(slot);
   const int done = operation == lp_write_rewrite ? FileRewrite(file, instance, record)
                                                  : FileWrite(file, instance, record, 0);
   return done ? -1 : 0;
+}
+
+int lp_delete(int slot, const char* key, int record_type) {
+  const int file = table_of_type(record_type);
+  if (file < 0) return 0;
+  const int instance = instance_of_slot(slot);
+  char key_text[121];
+  std::snprintf(key_text, sizeof key_text, "%s", key);
+  if (!FileRead(file, instance, "D", 1, key_text, 1, nullptr, 0)) return 0;
+  return FileDelete(file, instance) ? -1 : 0;
 }
 
 void lp_unlock(int slot, int record_type) {

@@ -12,6 +12,9 @@ int lp_read(int kind, int slot, char* key, int lock, void* record, int record_ty
 inline constexpr int lp_write_new = 4;
 inline constexpr int lp_write_rewrite = 5;
 int lp_write(int operation, int slot, const void* record, int record_type);
+// Deletes the legal-paper record of the key on the instance of the slot: -1
+// when deleted, else 0 (also with legal paper off).
+int lp_delete(int slot, const char* key, int record_type);
 // Releases the locks of the record type's table on the slot's instance.
 void lp_unlock(int slot, int record_type);
 

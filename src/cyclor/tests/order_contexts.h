@@ -13,6 +13,8 @@ struct OrderContexts {
   ophead_xstruct header_ext{};
   currency_ctx currency{};
   order_files files{};
+  order_totals totals{};
+  rate_rec rate{};
   order_ctx order{};
   line_ctx line{};
 
@@ -28,6 +30,8 @@ struct OrderContexts {
     order.header_ext = &header_ext;
     order.currency = &currency;
     order.files = &files;
+    order.totals = &totals;
+    order.rate = &rate;
     order.first_row = 1;
     order.last_row = 8;
     order.mode = mode;

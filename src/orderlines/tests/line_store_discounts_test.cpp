@@ -64,7 +64,9 @@ TEST(LineStoreDiscounts, NewLineGetsItsFreeLinesBackOrderedWhenTheOrderAsks) {
     EXPECT_DOUBLE_EQ(company.stored().allocated_qty, c.allocated);
     EXPECT_DOUBLE_EQ(company.stored().back_order_qty, c.back_ordered);
     EXPECT_DOUBLE_EQ(company.stored().forward_order_qty, c.forward);
-    EXPECT_EQ(free_lines::history_rows(), strings{"000101       3>000101       20001"});
+    // The earning line's own display row, then its free line's.
+    EXPECT_EQ(free_lines::history_rows(),
+              (strings{"000101       2>000101       2", "000101       3>000101       20001"}));
   }
 }
 

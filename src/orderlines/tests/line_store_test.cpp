@@ -1,16 +1,28 @@
 // Storing a line at the end of line entry: a new line under the next
 // number, an existing one rewritten, the ordered quantity of an invoice
-// line and the percentage cost of a service line.
+// line, the percentage cost of a service line, the currency rate of a line,
+// the price audit and the order totals.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "platform/core/dbi.h"
+#include "platform/globals/status.h"
 #include "src/cyclor/oi_line_amounts.h"
+#include "src/cyclor/oi_line_reference.h"
+#include "src/cyclor/oi_line_summary.h"
+#include "src/cyclor/oi_stock_allocation.h"
 #include "src/cyclor/stock_context.h"
 #include "src/cyclor/tests/order_company.h"
 #include "src/cyclor/tests/order_contexts.h"
+#include "src/cyclor/tests/order_stock_fixture.h"
+#include "src/datafile/extension.h"
 #include "src/datafile/row_access.h"
 #include "src/orderlines/line_store.h"
+#include "src/orderlines/price_audit.h"
 
 namespace {
 
@@ -20,6 +32,7 @@ system OP_INSTAL "YES"
 system RB_INSTAL "NO"
 system OPPARTREL "NO"
 table opmem.m
+table oppaud.m
 table opdet.m
 row
 order_no "ORD1"
@@ -93,3 +106,281 @@ TEST(LineStore, ExistingLineIsRewrittenOrDeleted) {
   EXPECT_EQ(line_store(&c.order, &c.line, &stock), -1);
   EXPECT_EQ(stored(1).line_type[0], '-');
 }
+
+namespace {
+
+
+
+// The price audit rows written, in key order.
+std::vector<oppaud_rec> audit_rows(const std::string& company) {
+  std::vector<oppaud_rec> rows;
+  const int handle = dbi_open((company + "/op/oppaud.m").c_str(), 0, 0, 0);
+  oppaud_rec row{};
+  for (int mode = readmode::first; dbi_read(handle, mode, nullptr, 1, 0, &row, sizeof row) >= 0;
+       mode = readmode::next)
+    rows.push_back(row);
+  dbi_close(handle, 0);
+  return rows;
+}
+
+}  // namespace
+
+TEST(LineStore, OrderCurrencyRateGoesOnServiceAndNewNonCommentLines) {
+  struct Case {
+    const char* name;
+    char type;
+    const char* currency;
+    double stored_rate;
+  };
+  const Case cases[] = {
+      {"comment line", 'C', "EUR", 0},
+      {"service line", 'S', "EUR", 1.5},
+      {"product line", 'P', "EUR", 1.5},
+      {"local currency", 'S', "", 0},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    OrderCompany company(one_line, std::string("line_store_rate_") + std::to_string(&t - cases));
+    OrderContexts c(order_mode::load_orders, 2);
+    stock_context stock{};
+    std::snprintf(c.currency.currency_code, sizeof c.currency.currency_code, "%s", t.currency);
+    c.rate.rate = 1.5;
+    c.line.row = 2;
+    c.line.last_line = 1;
+    c.line.line = opdet_new();
+    c.line.line.line_type[0] = t.type;
+    ASSERT_EQ(linestep_store_last(&c.order, &c.line, &stock), line_step::stored);
+    char flag = 0;
+    EXPECT_DOUBLE_EQ(oi_line_extra_value(9, &flag, stored(2)), t.stored_rate);
+    if (t.stored_rate != 0) {
+      EXPECT_EQ(flag, '/');
+    }
+  }
+}
+
+TEST(LineStore, PriceChangeLeavesOneAuditRow) {
+  OrderCompany company(one_line, "line_store_audit");
+  OrderContexts c(order_mode::load_orders, 2);
+  stock_context stock{};
+  std::string key = opdet_key("ORD1", 1);
+  ASSERT_TRUE(FileRead(opdet_file, 2, "D", 1, key.data(), 1, &c.line.line, 0));
+  c.line.reading = -1;
+  c.line.row = 1;
+  c.line.summary.line_type[0] = 'P';
+  c.line.line.list_price = 12;
+  c.line.line.net_price = 10;
+  c.line.price_changed = -1;
+  c.line.list_price_before = 12;
+  c.line.price_before = 11;
+  ASSERT_EQ(linestep_store_last(&c.order, &c.line, &stock), line_step::stored);
+  std::vector<oppaud_rec> rows = audit_rows(company.path());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(std::string(rows[0].line_key), "ORD1         1");
+  EXPECT_DOUBLE_EQ(rows[0].list_price_before, 12);
+  EXPECT_DOUBLE_EQ(rows[0].list_price, 12);
+  EXPECT_DOUBLE_EQ(rows[0].price_before, 11);
+  EXPECT_DOUBLE_EQ(rows[0].price, 10);
+
+  // Stored again without a price change: no further row.
+  c.line.price_changed = 0;
+  ASSERT_EQ(linestep_store_last(&c.order, &c.line, &stock), line_step::stored);
+  EXPECT_EQ(audit_rows(company.path()).size(), 1u);
+}
+
+TEST(LineStore, InvoiceTotalsMoveByTheLineLessItsBeforeImage) {
+  OrderCompany company(one_line, "line_store_totals");
+  OrderContexts c(order_mode::load_invoices, 2);
+  stock_context stock{};
+  c.totals.net_value = 100;
+  c.totals.gross_value = 120;
+  c.totals.cost = 40;
+  std::string key = opdet_key("ORD1", 1);
+  ASSERT_TRUE(FileRead(opdet_file, 2, "D", 1, key.data(), 1, &c.line.line, 0));
+  opdet_rec& row = c.line.line;
+  // As read: 2 despatched at 10 (value 20, VAT 4), cost 3.
+  row.qty_despatched = row.unit_qty_despatched = 2;
+  row.unit_net_price = row.net_price = 10;
+  row.value = 20;
+  row.vat_amount = 4;
+  row.cost = 3;
+  oi_line_to_summary(&c.line.summary, &row, c.order.mode, &c.line.line_lp, &c.line.line_ext);
+  c.line.reading = -1;
+  c.line.row = 1;
+  // Amended to 5 despatched.
+  row.qty_despatched = row.unit_qty_despatched = 5;
+  ASSERT_EQ(linestep_store_last(&c.order, &c.line, &stock), line_step::stored);
+  EXPECT_DOUBLE_EQ(row.value, 50);
+  EXPECT_DOUBLE_EQ(c.totals.net_value, 100 + 50 - 20);
+  EXPECT_DOUBLE_EQ(c.totals.gross_value, 120 + 50 + row.vat_amount - 24);
+  EXPECT_DOUBLE_EQ(c.totals.cost, 40 + 15 - 6);
+  EXPECT_DOUBLE_EQ(stored(1).qty_ordered, 5);
+}
+
+TEST(LineStore, OnlyOrdersThatMoveStockRewriteTheStockRow) {
+  struct Case {
+    const char* name;
+    std::uint32_t mode;
+    char order_status;
+    double allocated_after;
+  };
+  const Case cases[] = {
+      {"sales order: the old allocation comes off", order_mode::load_orders, '5', 0},
+      {"standard order", order_mode::sales_order | order_mode::standard_order, 'S', 10},
+      {"quotation", order_mode::sales_order | order_mode::quotation, 'Q', 10},
+  };
+  const std::string line_table = R"(table opdet.m
+row
+order_no "000101"
+lineno "   1"
+16 "P"
+18 "01"
+22 "WIDGET"
+)";
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    order_stock::Company company(order_stock::company_text("", line_table),
+                                 std::string("line_store_stock_") + std::to_string(&t - cases));
+    order_stock::Order o(company.stock_handle, order_mode::load_orders);
+    o.quantities(10, 10);
+    o.lock_stock();
+    ASSERT_EQ(oi_allocate_line(&o.order, &o.line, &o.stock, allocation_mode::allocate), 1);
+    ASSERT_DOUBLE_EQ(company.stored().allocated_qty, 10);
+    dbi_unlock(company.stock_handle, 0);
+
+    o.files.opdet = FileHandle(opdet_file, 2);
+    o.order.mode = t.mode;
+    o.header.status[0] = t.order_status;
+    o.keep_summary();
+    o.line.row = 1;
+    o.quantities(4, 4);
+    EXPECT_EQ(linestep_store_line(&o.order, &o.line, &o.stock), line_step::stored);
+    EXPECT_DOUBLE_EQ(company.stored().allocated_qty, t.allocated_after);
+    // Nothing is left locked: another handle takes the row with lock.
+    const int other = dbi_open(company.file("st/stock.m").c_str(), 2, 0, 0);
+    stock_rec row{};
+    char key[121] = "01WIDGET              ";
+    EXPECT_GE(dbi_read(other, 1, key, 1, 1, &row, sizeof row), 0);
+    dbi_close(other, 0);
+  }
+}
+
+TEST(LineStore, BundleLineIsExplodedAfterItsOwnNumberAndLedByItsBundle) {
+  const std::string stock_rows = R"(system BMFILESDD "bm/"
+system STQTYDEC "2"
+table opserv.m
+table stock.m
+row
+ warehouse "01"
+ product "KIT"
+ unit "EACH"
+ stock_type "B"
+row
+ warehouse "01"
+ product "BOLT"
+ unit "EACH"
+ qty_in_stock 10.0
+ average_cost 2.0
+)";
+  char assembly[256];
+  std::snprintf(assembly, sizeof assembly,
+                "table bmassd.m\nrow\n assembly_key \"01%-20.20s001%c%-6.6d\"\n component \"01BOLT\"\n"
+                " unit \"EACH\"\n component_type \"P\"\n description \"BOLT\"\n qty_per_bundle 2.000\n",
+                "KIT", '0', 0);
+  const struct {
+    const char* name;
+    bool defined;
+    int result, last_line;
+  } cases[] = {{"bundle with components", true, line_step::stored, 3},
+               {"bundle without components", false, line_step::back_four, 1}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    OrderCompany company(std::string(one_line) + stock_rows + (t.defined ? assembly : "table bmassd.m\n"),
+                         std::string("line_store_bundle_") + std::to_string(&t - cases));
+    company.script("<ENTER>\n");
+    OrderContexts c(order_mode::sales_order, 2);
+    stock_context stock{};
+    c.line.row = 2;
+    c.line.last_line = 1;
+    c.line.line = opdet_new();
+    c.line.line.line_type[0] = 'B';
+    std::memcpy(c.line.line.warehouse, "01", 2);
+    std::snprintf(c.line.line.product, sizeof c.line.line.product, "%-20.20s", "KIT");
+    c.line.line.qty_ordered = c.line.line.unit_qty_ordered = 3;
+    EXPECT_EQ(linestep_store_last(&c.order, &c.line, &stock), t.result);
+    EXPECT_EQ(c.line.last_line, t.last_line);
+    if (!t.defined) {
+      EXPECT_EQ(stored(2).line_type[0], '-');
+      continue;
+    }
+    EXPECT_EQ(stored(2).line_type[0], 'B');
+    const opdet_rec component = stored(3);
+    EXPECT_EQ(std::string(component.product, 4), "BOLT");
+    EXPECT_EQ(opdet_bundle_component(component), 1);
+    EXPECT_DOUBLE_EQ(component.qty_ordered, 6);
+
+    // Stored again with a new ship date and supplier: the component follows.
+    c.line.line = stored(2);
+    oi_line_to_summary(&c.line.summary, &c.line.line, c.order.mode, &c.line.line_lp, &c.line.line_ext);
+    c.line.reading = -1;
+    std::snprintf(c.line.line.crsd, sizeof c.line.line.crsd, "%s", "20/12/26");
+    std::snprintf(c.line.line.bundle_text, sizeof c.line.line.bundle_text, "%s", "SUPP01");
+    EXPECT_EQ(linestep_store_last(&c.order, &c.line, &stock), line_step::stored);
+    EXPECT_STREQ(stored(3).crsd, "20/12/26");
+    EXPECT_STREQ(stored(3).bundle_text, "SUPP01");
+    EXPECT_EQ(c.line.last_line, 3);
+  }
+}
+
+TEST(LineStore, BundleLineHandsItsPartialReleaseToItsComponents) {
+  const char* const bundle_order = R"(
+system LEGALPAPER "NONE"
+system OP_INSTAL "YES"
+system RB_INSTAL "NO"
+system OPPARTREL "YES"
+table opmem.m
+table oppaud.m
+table opdetp.m
+table opdet.m
+row
+order_no "ORD1"
+lineno "   1"
+16 "B"
+22 "KIT"
+row
+order_no "ORD1"
+lineno "   2"
+16 "P"
+22 "BOLT"
+732 "B   1"
+row
+order_no "ORD1"
+lineno "   3"
+16 "P"
+22 "OTHER"
+)";
+  OrderCompany company(bundle_order, "line_store_part_release");
+  OrderContexts c(order_mode::sales_order, 2);
+  stock_context stock{};
+  std::string key = opdet_key("ORD1", 1);
+  FXSelect(opdet_file, -1);
+  ASSERT_TRUE(FileReadx(opdet_file, 2, -1, "D", 1, key.data(), 1, &c.line.line, &c.line.line_ext, 0, 0,
+                        sizeof c.line.line_ext));
+  oi_line_to_summary(&c.line.summary, &c.line.line, c.order.mode, &c.line.line_lp, &c.line.line_ext);
+  c.line.reading = -1;
+  c.line.row = 1;
+  c.line.last_line = 3;
+  std::memcpy(c.line.line_ext.partial_release, "Y", 2);
+  ASSERT_EQ(linestep_store_last(&c.order, &c.line, &stock), line_step::stored);
+  auto partial_release = [](int lineno) {
+    opdet_rec line{};
+    opdet_xstruct ext{};
+    std::string line_key = opdet_key("ORD1", lineno);
+    FXSelect(opdet_file, -1);
+    FileReadx(opdet_file, 1, -1, "D", 1, line_key.data(), 0, &line, &ext, 0, 0, sizeof ext);
+    return std::string(ext.partial_release);
+  };
+  EXPECT_EQ(partial_release(1), "Y");
+  EXPECT_EQ(partial_release(2), "Y");
+  EXPECT_NE(partial_release(3), "Y");  // not a component
+}
+
