@@ -1,12 +1,21 @@
-// The free quantity of an order line's stock row.
+// The free quantity of a stock row: for an order line, and as the text the
+// stock look-ups show.
 #pragma once
 
 struct order_ctx;
 struct line_ctx;
 struct stock_context;
+struct stock_rec;
 
-// Sets the stock context's free quantity: in stock less allocated (and less
-// stock awaiting inspection where inspection is compulsory), plus the line's
+// In stock less allocated, and less stock awaiting inspection where
+// inspection is compulsory ("STINSPECT" starting "F"); not rounded.
+double stock_row_free(const stock_rec& row);
+
+// Sets the stock context's free quantity: stock_row_free, plus the line's
 // own allocation when an existing line is edited on the same row; rounded
 // to the quantity decimals.
 void free_stock_qty(order_ctx* order, line_ctx* line, stock_context* stock);
+
+// The row's free quantity as a look-up column text ("%-20.<d>f" with the
+// decimals of the row's unit, "STQTYDEC" by default).
+void free_stock_figures(char* text, const stock_rec* row);
