@@ -37,12 +37,13 @@ bool outside_restriction(const char* warehouse) {
 }  // namespace
 
 int user_has_branches() {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-8.8s", ch_getuser());
+  char user_key[9], key[121];
+  std::snprintf(user_key, sizeof user_key, "%-8.8s", ch_getuser());
+  std::snprintf(key, sizeof key, "%s", user_key);
   stkubr_rec row{};
   const int status = *Geterrcode();
   const bool found = FileRead(stkubr_file, 1, "N", 1, key, 0, &row, 0) != 0 &&
-                     std::strncmp(row.user, key, sizeof row.user) == 0;
+                     std::strncmp(row.user, user_key, sizeof row.user) == 0;
   *Geterrcode() = status;
   if (found) return 1;
   std::string user = ch_getuser();

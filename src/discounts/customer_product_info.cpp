@@ -28,8 +28,8 @@ const dictionary::Registration opcustin_table(
       {"prices_held", 5, 120, 8}},
      {{"opcustin_key", {"product", "customer", "blank", "customer_product"}, true},
       {"opcustin_product", {"product"}, false},
-      {"opcustin_customer", {"customer", "customer_product"}, false},
-      {"opcustin_cu_code", {"customer_product", "customer"}, false}},
+      {"opcustin_customer", {"customer", "blank", "customer_product"}, false},
+      {"opcustin_cu_code", {"customer_product"}, false}},
      {}});
 
 constexpr int browse_instance = 2;

@@ -10,8 +10,8 @@ inline constexpr std::size_t opcustin_size = 128;
 
 #pragma pack(push, 1)
 // Key 1 product, customer, blank and customer product code
-// ("%-20.20s%-8.8s %-20.20s"); key 2 the product; key 3 customer and
-// customer product code; key 4 customer product code and customer.
+// ("%-20.20s%-8.8s %-20.20s"); key 2 the product; key 3 customer, blank
+// and customer product code; key 4 the customer product code.
 struct opcustin_rec {
   char product[20];
   char customer[8];

@@ -19,7 +19,7 @@ const dictionary::Registration stkubr_table({stkubr_file, "stkubr", "stkubr.m", 
 
 const dictionary::Registration stkwbr_table({stkwbr_file, "stkwbr", "stkwbr.m", "STFILESDD", "Warehouse branches",
                                              'S', int(stkwbr_size),
-                                             {{"branch", 1, 0, 2}, {"warehouse", 1, 3, 2}},
+                                             {{"branch", 1, 0, 3}, {"warehouse", 1, 3, 2}},
                                              {{"stkwbr_key", {"branch", "warehouse"}, true},
                                               {"stkwbr_warehouse", {"warehouse"}, false}},
                                              {}});
