@@ -74,6 +74,8 @@ void warehouse_description(char* text, char* row) {
   std::snprintf(text, 21, "%-20.20s", found ? warehouse.description : "");
 }
 
+void warehouse_code(char* text, char* row) { std::snprintf(text, 3, "%.2s", row); }
+
 void free_stock_text(char* text, char* row) { free_stock_figures(text, reinterpret_cast<stock_rec*>(row)); }
 
 // The row's price as the order line would get it.
@@ -132,7 +134,7 @@ int product_warehouse_browse(stock_rec* row, const order_ctx* order, const opdet
 
   stock_rec shown = *row;
   int at = 1;
-  text_column(at++, "warehouse", 23, shown.warehouse, nullptr);
+  text_column(at++, "warehouse", 23, shown.warehouse, warehouse_code);
   if (branch_column_shown()) text_column(at++, "branch_mc", 2, shown.warehouse, branch_column_text);
   text_column(at++, "description", 21, nullptr, warehouse_description);
   text_column(at++, "stock_free", 11, nullptr, free_stock_text);
