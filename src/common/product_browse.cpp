@@ -36,6 +36,9 @@ int branch_column(int at, stock_rec& shown) {
   return at + 1;
 }
 
+// The key and branch columns from column 1; the next column.
+int key_columns(stock_rec& shown) { return branch_column(column(1, "wh_product", 23, shown.warehouse), shown); }
+
 void free_stock_text(char* text, char* row) { free_stock_figures(text, reinterpret_cast<stock_rec*>(row)); }
 
 // Runs the browse set up so far on stock.m; -1 with the chosen row copied
@@ -72,9 +75,7 @@ int product_browse(const char* start_key, stock_rec* row) {
   if (!stock_browse_guard()) return 0;
   ScopedApp app("st", "stock_browse");
   stock_rec shown = *row;
-  int at = column(1, "wh_product", 23, shown.warehouse);
-  at = branch_column(at, shown);
-  at = column(at, "alpha", 11, shown.alpha_code);
+  int at = column(key_columns(shown), "alpha", 11, shown.alpha_code);
   at = column(at, "description", 21, shown.description);
   column(at, "free_stock_br", 21, nullptr);
   brfmtfld(at++, free_stock_text);
@@ -95,9 +96,7 @@ int product_long_browse(const char* start_key, stock_rec* row) {
   if (!stock_browse_guard()) return 0;
   ScopedApp app("st", "stock_browse");
   stock_rec shown = *row;
-  int at = column(1, "wh_product", 23, shown.warehouse);
-  at = branch_column(at, shown);
-  at = column(at, "long_description", 41, shown.long_description);
+  const int at = column(key_columns(shown), "long_description", 41, shown.long_description);
   return run(at, "product_browse", stock_browse_filter, start_key, by_key, shown, row);
 }
 
