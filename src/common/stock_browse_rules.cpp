@@ -10,6 +10,7 @@
 #include "platform/screen/popups.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/using_da.h"
+#include "src/pricing/purchase_user_groups.h"
 #include "src/stock/stock_table.h"
 #include "src/stock/warehouse_branches.h"
 #include "src/tax/branch_filter.h"
@@ -42,7 +43,8 @@ int user_has_branches() {
   std::snprintf(key, sizeof key, "%s", user_key);
   stkubr_rec row{};
   const int status = *Geterrcode();
-  const bool found = FileRead(stkubr_file, 1, "N", 1, key, 0, &row, 0) != 0 &&
+  const bool found = (FileRead(stkubr_file, 1, "D", 1, key, 0, &row, 0) ||
+                      FileRead(stkubr_file, 1, "N", 1, key, 0, &row, 0)) &&
                      std::strncmp(row.user, user_key, sizeof row.user) == 0;
   *Geterrcode() = status;
   if (found) return 1;
@@ -66,7 +68,9 @@ void set_branch_restriction(const char* branch) {
 
 int stock_browse_filter(char* row) {
   if (branch_filtering() && !WarehouseAllowed(row)) return 0;
-  return 1;
+  if (!UsingDA0432()) return 1;
+  const auto& stock = *reinterpret_cast<const stock_rec*>(row);
+  return po_user_group_ok(stock.analysis_a, stock.analysis_b, stock.analysis_c);
 }
 
 int alpha_browse_filter(char* row) {

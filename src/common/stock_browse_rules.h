@@ -20,7 +20,8 @@ void set_branch_restriction(const char* branch);
 
 // Record filters of the look-ups (non-zero shows the row):
 // a stock row whose warehouse the user may use (with branch control and the
-// filter on);
+// filter on), otherwise with "DA0432" a row of product groups the user may
+// use;
 int stock_browse_filter(char* row);
 // the stock filter, kept to the branch restriction;
 int alpha_browse_filter(char* row);

@@ -12,7 +12,9 @@
 #include "src/common/product_browse.h"
 #include "src/common/warehouse_browse.h"
 #include "src/cyclor/tests/library_company.h"
+#include "src/datafile/extension.h"
 #include "src/datafile/file_open.h"
+#include "src/pricing/purchase_user_groups.h"
 #include "src/stock/stock_table.h"
 #include "src/stock/warehouse_table.h"
 #include "src/tax/branch_filter.h"
@@ -68,6 +70,51 @@ TEST(StockLookups, ChoiceCopiesTheRowAndLeavingKeepsIt) {
     const std::string shown = company.capture();
     for (const char* text : c.shown) EXPECT_NE(shown.find(text), std::string::npos) << c.name << ": " << text;
   }
+}
+
+// With product groups checked, user TESTER may use groups FIX and SEAL:
+// rows of other groups are hidden, rows without groups shown.
+TEST(StockLookups, ProductGroupsOfTheUserOnly) {
+  setenv("CYCLOR_USER", "TESTER", 1);
+  LibraryCompany company(std::string(stock_rows) + R"(
+system POFILESDD "po/"
+row
+warehouse "W1"
+product "GASKET"
+description "Rubber gasket"
+analysis_b "SEAL"
+row
+warehouse "W1"
+product "PIPE"
+description "Copper pipe"
+analysis_a "PLUMB"
+row
+warehouse "W1"
+product "SCREW"
+description "Wood screw"
+analysis_a "FIX"
+table pouser.m
+table pouserchk.m
+table pouserpg.m
+row
+user_group "TESTER  FIX"
+row
+user_group "TESTER  SEAL"
+)",
+                         "stock_groups", {"DA0432"}, "<F1>\n");
+  pouser_rec user{};
+  std::snprintf(user.user_id, sizeof user.user_id, "%-8.8s", "TESTER");
+  pouser_xstruct checks{};
+  checks.prod_grp_check[0] = 'y';
+  FXSelect(pouser_file, pouserchk_file);
+  ASSERT_EQ(FileWritex(pouser_file, 2, -1, &user, &checks, 0, unsigned(pouser_size), unsigned(pouser_xstruct_size)),
+            1);
+  stock_rec row{};
+  EXPECT_EQ(product_browse("", &row), 0);
+  const std::string shown = company.capture();
+  for (const char* text : {"Steel bolt", "Rubber gasket", "Wood screw"})
+    EXPECT_NE(shown.find(text), std::string::npos) << text;
+  EXPECT_EQ(shown.find("Copper pipe"), std::string::npos);
 }
 
 // User TESTER works in branches B1 and B2; W1 and W3 are in B1, W2 in B2,
