@@ -20,6 +20,7 @@ namespace {
 constexpr int browse_instance = 1;
 constexpr int key_length = 24;
 constexpr int by_key = 1;
+constexpr int by_product = 2;
 constexpr int by_alpha = 3;
 
 // Adds a column from the message key's caption; the next column number.
@@ -109,4 +110,41 @@ int product_alpha_long_browse(const char* start_alpha, stock_rec* row, int group
   at = column(at, "long_description", 41, shown.long_description);
   const BrowseFilter filter = UsingDA0432() && group_filter ? stock_browse_filter : nullptr;
   return run(at, "alpha_browse", filter, start_alpha, by_alpha, shown, row);
+}
+
+namespace {
+
+int products_only(char* product, int maximum_tags) {
+  ScopedApp app("st", "stock_browse");
+  const int handle = FileHandle(stock_file, browse_instance);
+  if (handle < 0) return 0;
+  stock_rec shown{};
+  int at = column(1, "product", 20, shown.product);
+  at = column(at, "alpha", 11, shown.alpha_code);
+  at = column(at, "description", 21, shown.description);
+  at = column(at, "units", 11, shown.unit);
+  const std::string title = fmsg("products_only_browse", 0);
+  BrTitle(title.c_str());
+  if (maximum_tags > 0) BrSelect(0, maximum_tags, 0, 0);
+  if (branch_column_shown()) BrSelrec(warehouse_browse_filter, 0);
+  BrNodupl(20);
+  char key[121];
+  std::snprintf(key, sizeof key, "%-20.20s", product);
+  browse(at - 1, handle, key, 26, by_product, reinterpret_cast<char*>(&shown), int(sizeof shown));
+  if (*Getfnkey() != fkey::accept) return 0;
+  if (maximum_tags <= 0) std::snprintf(product, 21, "%20.20s", shown.product);
+  return -1;
+}
+
+}  // namespace
+
+int products_only_browse(char* product, int maximum_tags) {
+  set_branch_restriction("");
+  return products_only(product, maximum_tags);
+}
+
+int products_only_branch_browse(char* product, int maximum_tags, const char* branch) {
+  if (!stock_browse_guard()) return 0;
+  set_branch_restriction(branch);
+  return products_only(product, maximum_tags);
 }

@@ -72,6 +72,23 @@ TEST(StockLookups, ChoiceCopiesTheRowAndLeavingKeepsIt) {
   }
 }
 
+TEST(StockLookups, ProductsOnlyListsEachProductOnce) {
+  LibraryCompany company(std::string(stock_rows) + R"(
+row
+warehouse "W3"
+product "BOLT"
+description "Steel bolt"
+)",
+                         "products_only", {}, "<DOWN>\n<F9>\n");
+  char product[21] = "";
+  EXPECT_EQ(products_only_browse(product, 0), -1);
+  EXPECT_STREQ(product, "NUT                 ");
+  const std::string shown = company.capture();
+  const std::string first_page = shown.substr(0, shown.find("wait 2"));
+  EXPECT_EQ(first_page.find("Steel bolt"), first_page.rfind("Steel bolt"));
+  EXPECT_NE(first_page.find("Brass nut"), std::string::npos);
+}
+
 // With product groups checked, user TESTER may use groups FIX and SEAL:
 // rows of other groups are hidden, rows without groups shown.
 TEST(StockLookups, ProductGroupsOfTheUserOnly) {
