@@ -31,7 +31,7 @@ int column(int at, const char* caption, int width, void* value) {
 }
 
 int branch_column(int at, stock_rec& shown) {
-  if (!branch_column_shown()) return at;
+  if (!branch_filter_on()) return at;
   column(at, "branch_mc", 2, shown.warehouse);
   brfmtfld(at, branch_column_text);
   return at + 1;
@@ -126,7 +126,7 @@ int products_only(char* product, int maximum_tags) {
   const std::string title = fmsg("products_only_browse", 0);
   BrTitle(title.c_str());
   if (maximum_tags > 0) BrSelect(0, maximum_tags, 0, 0);
-  if (branch_column_shown()) BrSelrec(warehouse_browse_filter, 0);
+  if (branch_filter_on()) BrSelrec(warehouse_browse_filter, 0);
   BrNodupl(20);
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s", product);

@@ -15,7 +15,6 @@
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
-#include "src/datafile/using_da.h"
 #include "src/pricing/line_unit_prices.h"
 #include "src/pricing/price_search.h"
 #include "src/pricing/product_units.h"
@@ -23,7 +22,6 @@
 #include "src/stock/stock_table.h"
 #include "src/stock/warehouse_branches.h"
 #include "src/stock/warehouse_table.h"
-#include "src/tax/branch_filter.h"
 
 namespace {
 
@@ -49,7 +47,7 @@ double free_of(const stock_rec& row) {
 
 // The free stock of the product in every warehouse the user may use.
 double total_free(const char* product) {
-  const bool branch_filter = UsingDA0744() && branch_filter_flag(2) == 1;
+  const bool branch_filter = branch_filter_on();
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s", product);
   stock_rec row{};
@@ -135,7 +133,7 @@ int product_warehouse_browse(stock_rec* row, const order_ctx* order, const opdet
   stock_rec shown = *row;
   int at = 1;
   text_column(at++, "warehouse", 23, shown.warehouse, warehouse_code);
-  if (branch_column_shown()) text_column(at++, "branch_mc", 2, shown.warehouse, branch_column_text);
+  if (branch_filter_on()) text_column(at++, "branch_mc", 2, shown.warehouse, branch_column_text);
   text_column(at++, "description", 21, nullptr, warehouse_description);
   text_column(at++, "stock_free", 11, nullptr, free_stock_text);
   text_column(at++, "units", 11, shown.unit, nullptr);

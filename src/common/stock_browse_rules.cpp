@@ -27,8 +27,6 @@ BrowseStatics& statics() {
   return s;
 }
 
-bool branch_filtering() { return UsingDA0744() && branch_filter_flag(2) == 1; }
-
 bool restricted() { return std::strcmp(statics().branch, "  ") != 0; }
 
 bool outside_restriction(const char* warehouse) {
@@ -58,7 +56,7 @@ int user_has_branches() {
 
 bool stock_browse_guard() { return !UsingDA0744() || user_has_branches(); }
 
-bool branch_column_shown() { return branch_filtering(); }
+bool branch_filter_on() { return UsingDA0744() && branch_filter_flag(2) == 1; }
 
 void branch_column_text(char* text, char* row) { std::snprintf(text, 3, "%s", WarehouseBranch(row)); }
 
@@ -67,7 +65,7 @@ void set_branch_restriction(const char* branch) {
 }
 
 int stock_browse_filter(char* row) {
-  if (branch_filtering() && !WarehouseAllowed(row)) return 0;
+  if (branch_filter_on() && !WarehouseAllowed(row)) return 0;
   if (!UsingDA0432()) return 1;
   const auto& stock = *reinterpret_cast<const stock_rec*>(row);
   return po_user_group_ok(stock.analysis_a, stock.analysis_b, stock.analysis_c);
@@ -75,7 +73,7 @@ int stock_browse_filter(char* row) {
 
 int alpha_browse_filter(char* row) {
   if (!stock_browse_filter(row)) return 0;
-  return branch_filtering() && outside_restriction(row) ? 0 : 1;
+  return branch_filter_on() && outside_restriction(row) ? 0 : 1;
 }
 
 int warehouse_browse_filter(char* row) {
@@ -88,6 +86,6 @@ void set_compared_product(const char* product) {
 }
 
 int product_across_filter(char* row) {
-  if (branch_filtering() && !WarehouseAllowed(row)) return 0;
+  if (branch_filter_on() && !WarehouseAllowed(row)) return 0;
   return std::strncmp(reinterpret_cast<const stock_rec*>(row)->product, statics().product, 20) == 0;
 }

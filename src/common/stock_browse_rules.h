@@ -10,8 +10,9 @@ int user_has_branches();
 // must have branches; without it always.
 bool stock_browse_guard();
 
-// Whether the branch column is shown: branch control and the branch filter on.
-bool branch_column_shown();
+// Branch control and the branch filter on: the look-ups hide warehouses
+// the user may not use and show a branch column.
+bool branch_filter_on();
 // The branch column text of a row that starts with its warehouse code.
 void branch_column_text(char* text, char* row);
 

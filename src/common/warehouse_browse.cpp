@@ -20,7 +20,7 @@ int run(int handle, const char* start_code, stkwh_rec* row) {
   const std::string code = fmsg("warehouse", 0), branch = fmsg("branch_mc", 0), description = fmsg("description", 0);
   int at = 1;
   BrFormat(at++, code.c_str(), 'S', 3, 0, shown.warehouse, 0);
-  if (branch_column_shown()) {
+  if (branch_filter_on()) {
     BrFormat(at, branch.c_str(), 'S', 2, 0, shown.warehouse, 0);
     brfmtfld(at++, branch_column_text);
     BrSelrec(warehouse_browse_filter, 0);
