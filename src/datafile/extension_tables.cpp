@@ -337,6 +337,10 @@ const dictionary::Registration registrations[] = {
         text("central_local", 17, 2),
         number("value_dp", 19),
     })),
+    dictionary::Registration(extension_table(645, "pouser.m", 13, 9, {
+        text("location_check", 9, 2),
+        text("prod_grp_check", 11, 2),
+    })),
 };
 
 }  // namespace

@@ -11,7 +11,10 @@ inline constexpr std::size_t stkwh_size = 669;
 #pragma pack(push, 1)
 struct stkwh_rec {
   char warehouse[3];  // key 1 "%-2.2s"
-  char rest[666];
+  char unused_3[1];
+  char description[31];
+  char rest[634];
 };
 #pragma pack(pop)
 static_assert(sizeof(stkwh_rec) == stkwh_size);
+static_assert(offsetof(stkwh_rec, description) == 4);

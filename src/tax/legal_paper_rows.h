@@ -33,7 +33,8 @@ struct opdetl_rec {
   char carry_warehouse[3];
   char carry_product[21];
   double carry_list_price;
-  char unused_147[25];
+  char unused_147[4];
+  char legal_product[21];       // the product's legal code, shown in its place
 };
 
 struct opheadl_rec {
@@ -95,6 +96,7 @@ static_assert(offsetof(opdetl_rec, carry_net_value) == 107);
 static_assert(offsetof(opdetl_rec, carry_warehouse) == 115);
 static_assert(offsetof(opdetl_rec, carry_product) == 118);
 static_assert(offsetof(opdetl_rec, carry_list_price) == 139);
+static_assert(offsetof(opdetl_rec, legal_product) == 151);
 static_assert(sizeof(opheadl_rec) == 511);
 static_assert(offsetof(opheadl_rec, state_code) == 69);
 static_assert(offsetof(opheadl_rec, ipi_in_base) == 92);

@@ -1,0 +1,44 @@
+// The sales service look-up: the chosen code comes back unless services are
+// being tagged.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/screen/browse.h"
+#include "src/common/service_browse.h"
+#include "src/cyclor/tests/library_company.h"
+
+namespace {
+
+const char* const services = R"(
+table opserv.m
+row
+service "FIT"
+22 "Fitting"
+row
+service "INSTALL"
+22 "Installation"
+)";
+
+TEST(SalesServiceLookup, ChosenCodeComesBackUnlessTagging) {
+  const struct {
+    const char* name;
+    int tags;
+    const char* keys;
+    const char* code;
+  } cases[] = {{"single", 0, "<DOWN>\n<F9>\n", "INSTALL             "},
+               {"tagged", 2, "<F5>\n<DOWN>\n<F5>\n<F9>\n", "FIT"}};
+  for (const auto& c : cases) {
+    LibraryCompany company(services, std::string("sales_services_") + c.name, {}, c.keys);
+    char code[21] = "FIT";
+    EXPECT_EQ(sales_service_browse(code, c.tags), -1) << c.name;
+    EXPECT_STREQ(code, c.code) << c.name;
+    EXPECT_NE(company.capture().find("Installation"), std::string::npos) << c.name;
+    if (c.tags) {
+      ASSERT_NE(brselkey(1), nullptr);
+      EXPECT_EQ(std::string(brselkey(1)).substr(0, 7), "INSTALL");
+    }
+  }
+}
+
+}  // namespace
