@@ -6,10 +6,12 @@
 
 #include "platform/globals/globals.h"
 #include "platform/core/messages.h"
+#include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/oi_line_amounts.h"
 #include "src/cyclor/oi_line_array.h"
+#include "src/cyclor/oi_line_project.h"
 #include "src/cyclor/oi_line_summary.h"
 #include "src/cyclor/oi_remove_line.h"
 #include "src/cyclor/order_context.h"
@@ -81,12 +83,15 @@ void after_original_part_deleted(order_ctx* order, line_ctx* line, const oporigx
     oi_clear_row(line->row, line->toggle);
     orig_deleted_comment_line(link.original_line, order->files->oporigx, order->files->opdet, order->files->opsect,
                               &rest);
+    std::snprintf(rest_key, sizeof rest_key, "%.14s", link.original_line);
   }
   char saved[17];
   std::snprintf(saved, sizeof saved, "%s", link.original_line);
   oi_saved_fields(line->row, saved, 2);
   oi_show_row(order->unit_mode, &rest, order->currency, line->row, order->show_margin, order->header->status[0],
               nullptr, line->toggle, &rest_ext, order->orig_orders);
+  if (marker != ' ') putarray(oi_line_form(), "back_ind", line->row, std::string(1, marker).c_str(), 0);
+  oi_load_stored_line(order, line, rest_key);
   char number[11];
   std::snprintf(number, sizeof number, "%.10s", link.original_line);
   orig_order_resolve(order->files->oporigx, number, 1);

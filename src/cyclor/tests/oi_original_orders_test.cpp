@@ -96,6 +96,8 @@ TEST(OriginalOrderDelete, TheLastLinkOfAPartOrderClosesIt) {
   char saved[17] = {};
   oi_saved_fields(1, saved, 1);
   EXPECT_STREQ(saved, "ORD1         1");
+  EXPECT_EQ(std::string(c.line.line.order_no, 14), "ORD1         1");
+  EXPECT_DOUBLE_EQ(c.line.line.qty_ordered, 6);
 }
 
 TEST(OriginalOrderDelete, AnOriginalLineWithNoPartLeftBecomesAComment) {
