@@ -9,30 +9,13 @@
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
 #include "platform/globals/status.h"
+#include "src/datafile/path_table.h"
 #include "src/stock/queue_records.h"
 
-namespace {
-
-// The stock-allocation table, closed on every way out.
-class Allocations {
- public:
-  Allocations() : handle_(dbi_open(buildpath("STFILESDD", "stalloc.m"), 2, 0, 0)) {}
-  ~Allocations() {
-    if (handle_ >= 0) dbi_close(handle_, 0);
-  }
-  Allocations(const Allocations&) = delete;
-  Allocations& operator=(const Allocations&) = delete;
-  int handle() const { return handle_; }
-
- private:
-  int handle_;
-};
-
-}  // namespace
 
 void move_line_allocations(const char* old_line_key, const char* new_line_key) {
   if (std::strncmp(old_line_key, new_line_key, 14) == 0) return;
-  Allocations allocations;
+  PathTable allocations(buildpath("STFILESDD", "stalloc.m"), 2);
   if (allocations.handle() < 0) return;
   const int handle = allocations.handle();
   char reference[16];

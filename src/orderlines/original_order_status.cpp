@@ -32,19 +32,6 @@ void for_each_line(const char* order_number, Visit visit) {
     if (!visit(line)) return;
 }
 
-// True when a row's line (key 1) lies in the order.
-bool has_linked_line(int oporigx_handle, const char* order_number) {
-  char order[kOrderNumber + 1];
-  std::snprintf(order, sizeof order, "%-10.10s", order_number);
-  char key[21];
-  std::snprintf(key, sizeof key, "%s", order);
-  oporigx_rec row{};
-  if (!HandleFileRead(oporigx_file, oporigx_handle, "D", 1, key, lockflag::none, &row, 0) &&
-      !HandleFileRead(oporigx_file, oporigx_handle, "N", 1, key, lockflag::none, &row, 0))
-    return false;
-  return std::strncmp(row.line_key, order, kOrderNumber) == 0;
-}
-
 void resolved(int oporigx_handle, const char* order_number, char* number) {
   std::snprintf(number, kOrderNumber + 1, "%.10s", order_number);
   orig_order_resolve(oporigx_handle, number, 1);
@@ -92,7 +79,7 @@ void count_back_ordered_lines(order_ctx* order) {
 int orig_order_has_links(const char* order_number, int oporigx_handle) {
   char number[kOrderNumber + 1];
   resolved(oporigx_handle, order_number, number);
-  return has_linked_line(oporigx_handle, number) ? -1 : 0;
+  return origx_order_has_lines(oporigx_handle, number) ? -1 : 0;
 }
 
 int orig_order_has_allocation(const char* order_number, int oporigx_handle) {
@@ -114,7 +101,7 @@ int orig_number_usable(int oporigx_handle, const char* order_number) {
   } else if (is_orig_order(oporigx_handle, order_number)) {
     status = dbstatus::ok;
     answer = -1;
-  } else if (has_linked_line(oporigx_handle, order_number)) {
+  } else if (origx_order_has_lines(oporigx_handle, order_number)) {
     status = dbstatus::error;
     answer = 0;
   }
