@@ -77,6 +77,7 @@ TEST(OriginalOrderDelete, APartOrderPastDespatchKeepsItsLines) {
   EXPECT_NE(company.capture().find("its lines cannot be deleted"), std::string::npos);
   EXPECT_EQ(stored_line("ORD1/1       1").line_type[0], 'P');
   EXPECT_TRUE(linked("ORD1/1       1"));
+  EXPECT_STREQ(c.header.order_no, "ORD1");  // still on the original order
 }
 
 TEST(OriginalOrderDelete, TheLastLinkOfAPartOrderClosesIt) {
