@@ -26,6 +26,8 @@
 #include "src/orderlines/line_store_stock.h"
 #include "src/orderlines/line_store_totals.h"
 #include "src/orderlines/line_totals_status.h"
+#include "src/orderlines/original_order_links.h"
+#include "src/orderlines/original_order_stored_line.h"
 #include "src/orderlines/price_audit.h"
 #include "src/tax/ec_extension.h"
 #include "src/tax/ec_trade.h"
@@ -105,6 +107,7 @@ int store_existing(order_ctx* order, line_ctx* line) {
   if (!rewrite_line(order, line)) return 0;
   line_store_free_lines(order, line, false);
   lp_write(lp_write_rewrite, 1, &line->line_lp.row, lp_record::order_line);
+  orig_link_store(order, line->line, line->section, orig_link::amended_line);
   audit_price(order, line);
   line_ec_trade_update(order, line);
   // A comment carries no trade statistics.
@@ -127,6 +130,7 @@ int store_existing_bundle(order_ctx* order, line_ctx* line, stock_context* stock
   if (!rewrite_line(order, line)) return 0;
   line_store_free_lines(order, line, false);
   lp_write(lp_write_rewrite, 1, &line->line_lp.row, lp_record::order_line);
+  orig_link_store(order, line->line, line->section, orig_link::amended_line);
   if (OPPartRelease() && (order->mode & order_mode::sales_order)) bundle_components_part_release(order, line);
   audit_price(order, line);
   redraw_from_row(order, line);
@@ -156,6 +160,7 @@ int store_new(order_ctx* order, line_ctx* line, stock_context* stock) {
   line_store_free_lines(order, line, true);
   std::memcpy(line->line_lp.row.key, row.order_no, sizeof line->line_lp.row.key);
   lp_write(lp_write_new, 1, &line->line_lp.row, lp_record::order_line);
+  orig_link_store(order, row, line->section, orig_link::new_line);
   audit_price(order, line);
   if (opdet_bundle(row)) redraw_from_row(order, line);
   line_ec_trade_update(order, line);
@@ -186,6 +191,7 @@ int line_store(order_ctx* order, line_ctx* line, stock_context* stock) {
   if (line_to_be_deleted(order, line)) {
     line->delete_mark = 0;
     const int deleted = delete_line(order, key);
+    if (deleted) origx_delete(order->files->oporigx, key);
     line_store_discounts_removed(order, line);
     return deleted;
   }
