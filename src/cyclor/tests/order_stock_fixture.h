@@ -87,10 +87,16 @@ inline std::string read_text(const std::string& path) {
 // A company entered for the test: working directory, settings, screen.
 class Company {
  public:
-  Company(const std::string& text, const std::string& tag, const std::string& keys = "")
+  // The features (one item a line) are installed before anything asks for them.
+  Company(const std::string& text, const std::string& tag, const std::string& keys = "",
+          const std::string& features = "")
       : company_(text, tag), old_cwd_(std::filesystem::current_path().string()) {
     std::filesystem::current_path(company_.path());
     std::snprintf(Get_mdpath(), PATH_TEXT_SIZE, "%s", company_.path().c_str());
+    if (!features.empty()) {
+      std::ofstream(company_.file("features")) << features;
+      features_reload();
+    }
     std::ofstream(company_.file("keys.txt")) << keys << std::string(20, '\n');
     std::string error;
     EXPECT_TRUE(screen_start({company_.file("keys.txt"), company_.file("capture.txt")}, error)) << error;
