@@ -50,13 +50,13 @@ form line_bank2
   field  h_unit_code 4 33 6
   text   6 2 "Line"
   field  head2 6 7 10
-  text   6 20 "Unit   Certificate          Unit cost    Pallet"
+  text   6 20 "Unit   Certificate                     Unit cost Pallet"
   array  lno 7 2 4 10
   array  allocated 7 7 12 10
   array  unit_code 7 20 6 10
   array  c_o_c 7 27 20 10
-  array  unit_cost 7 48 12 10
-  array  pallet_number 7 61 20 10
+  array  unit_cost 7 48 20 10
+  array  pallet_number 7 69 12 10
   field  pallet_msg 18 2 20
 end
 form order_bank1
@@ -79,13 +79,13 @@ form order_bank2
   field  order_number 3 9 10
   text   5 2 "Line Wh Product"
   field  head2 5 30 10
-  text   5 43 "Unit   Unit cost    Pallet"
+  text   5 43 "Unit              Unit cost Pallet"
   array  lno 6 2 4 10
   array  warehouse 6 7 2 10
   array  product 6 10 20 10
   array  allocated 6 31 12 10
   array  unit_code 6 44 6 10
-  array  unit_cost 6 51 12 10
-  array  pallet_number 6 64 17 10
+  array  unit_cost 6 51 20 10
+  array  pallet_number 6 72 9 10
   field  pallet_msg 18 2 20
 end

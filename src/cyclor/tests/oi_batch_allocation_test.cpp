@@ -6,6 +6,9 @@
 
 #include "src/cyclor/oi_stock_effects.h"
 #include "src/cyclor/tests/order_stock_fixture.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "src/stock/allocation_enquiry.h"
 #include "src/stock/queue_allocation.h"
 
 namespace {
@@ -69,6 +72,76 @@ TEST(BatchAllocation, LeavingTheKeyPromptAllocatesNothing) {
   Company company(order_stock::company_text("FIFO"), "batch-later", "<F1>\n");
   allocate_by_hand(company);
   EXPECT_DOUBLE_EQ(OrderLineAllocatedQty(kReference), 0);
+}
+
+}  // namespace
+
+namespace {
+
+void write_row(const std::string& path, const void* row, int length) {
+  const int handle = dbi_open(path.c_str(), 1, 0, 0);
+  ASSERT_GE(handle, 0) << path;
+  ASSERT_GE(dbi_write(handle, row, length, 0), 0) << path;
+  dbi_close(handle, 0);
+}
+
+// Allocation rows of two lines of the order, each of another product.
+void two_product_order(Company& company) {
+  stock_rec gadget{};
+  std::snprintf(gadget.warehouse, 23, "%-2.2s%-20.20s", "01", "GADGET");
+  gadget.qty_decimals[0] = '0';
+  std::snprintf(gadget.unit, sizeof gadget.unit, "BOX");
+  write_row(company.file("st/stock.m"), &gadget, sizeof gadget);
+  const struct {
+    const char* stock_key;
+    const char* line_key;
+    double quantity, unit_cost;
+  } rows[] = {{"01WIDGET", "000101       1", 3.5, 5.25}, {"01GADGET", "000101       2", 2, 7.5}};
+  for (const auto& r : rows) {
+    stque_rec queue{};
+    std::snprintf(queue.queue_key, sizeof queue.queue_key, "%-22.22s%-6.6s", r.stock_key, "000001");
+    std::snprintf(queue.batch, sizeof queue.batch, "B-%.6s", r.stock_key + 2);
+    queue.qty_remaining = 10;
+    queue.qty_free = 10 - r.quantity;
+    queue.unit_cost = r.unit_cost;
+    write_row(company.file("st/stque.m"), &queue, sizeof queue);
+    stalloc_rec allocation{};
+    std::snprintf(allocation.queue_key, 44, "%-28.28sS%-14.14s", queue.queue_key, r.line_key);
+    allocation.qty_allocated = r.quantity;
+    write_row(company.file("st/stalloc.m"), &allocation, sizeof allocation);
+  }
+}
+
+TEST(AllocationEnquiryScreen, WholeOrderPagesAndBanks) {
+  // F7 on the first page, then the cost details, then leave.
+  Company company(order_stock::company_text("FIFO"), "enquiry-order", "<F7>\n<ENTER>\n<RIGHT>\n<F1>\n");
+  two_product_order(company);
+  AllocationEnquiry("000101", allocation_enquiry_mode::allocated, nullptr, nullptr);
+  EXPECT_EQ(*Getgotkey(), fkey::abandon);
+  const std::string capture = company.capture();
+  const std::string first = capture.substr(0, capture.find("--- wait 2"));
+  // Each row with its own product and quantity decimals, and its batch.
+  EXPECT_NE(first.find("WIDGET"), std::string::npos) << first;
+  EXPECT_NE(first.find("3.50"), std::string::npos) << first;
+  EXPECT_NE(first.find("B-WIDGET"), std::string::npos) << first;
+  EXPECT_NE(first.find("GADGET               2 "), std::string::npos) << first;
+  EXPECT_NE(capture.find("This is the first page"), std::string::npos);
+  // The other bank shows the same rows with their unit costs.
+  const std::string costs = capture.substr(capture.rfind("--- wait"));
+  EXPECT_NE(costs.find("5.25"), std::string::npos) << costs;
+  EXPECT_NE(costs.find("7.50"), std::string::npos) << costs;
+  EXPECT_NE(costs.find("BOX"), std::string::npos) << costs;
+}
+
+TEST(AllocationEnquiryScreen, LineScopeShowsOnlyTheLineAndEndsWithItsKeys) {
+  Company company(order_stock::company_text("FIFO"), "enquiry-line", "<F8>\n");
+  two_product_order(company);
+  const stock_rec widget = company.stored();
+  AllocationEnquiry("000101", allocation_enquiry_mode::allocated, "   1", &widget);
+  EXPECT_EQ(*Getgotkey(), fkey::f8);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("3.50"), std::string::npos) << capture;
+  EXPECT_EQ(capture.find("B-GADGET"), std::string::npos) << capture;
 }
 
 }  // namespace
