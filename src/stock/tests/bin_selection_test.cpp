@@ -12,6 +12,7 @@
 #include "src/stock/bin_selection.h"
 #include "src/stock/bin_tables.h"
 #include "src/stock/queue_allocation.h"
+#include "src/stock/queue_issue.h"
 #include "src/stock/stock_settings.h"
 
 namespace {
@@ -121,6 +122,24 @@ TEST(BinSelection, AllocationTakesTheBinsInListOrder) {
     EXPECT_DOUBLE_EQ(company.free_of("000002"), c.free_a1) << c.zones;
     EXPECT_DOUBLE_EQ(company.free_of("000003"), c.free_b1_second) << c.zones;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BinSelection, IssueTakesTheBinsInListOrder) {
+  BinCompany company("YES", "bins-issue");
+  stock_rec stock = company.stored();
+  const int handle = dbi_open(company.file("st/stock.m").c_str(), 2, 0, 0);
+  int abort_flag = 0;
+  EXPECT_DOUBLE_EQ(QueueIssue("V", "op", handle, &stock, 8, "16/12/26", "CUST01", "000101       1", "SALE", "",
+                              "", nullptr, "", &abort_flag, ""),
+                   8);
+  dbi_close(handle, 0);
+  EXPECT_DOUBLE_EQ(company.free_of("000001"), 0);  // bin B1 of zone A first
+  EXPECT_DOUBLE_EQ(company.free_of("000003"), 0);
+  EXPECT_DOUBLE_EQ(company.free_of("000002"), 4);  // then 1 from bin A1
 }
 
 }  // namespace
