@@ -51,11 +51,6 @@ bool same_text(const char* a, const std::string& b) {
   return true;
 }
 
-int quantity_decimals(const stock_rec& stock) {
-  const char digit = stock.qty_decimals[0];
-  return digit >= '0' && digit <= '9' ? digit - '0' : stock_settings.qty_dec;
-}
-
 // The rows of the scope in key-2 order, from the allocation or memo table.
 std::vector<EnquiryRow> scope_rows(char mode, const std::string& order, const std::string& line) {
   std::vector<EnquiryRow> rows;
@@ -189,7 +184,7 @@ void Enquiry::show_row(int element, const EnquiryRow& row) {
   if (queue_ < 0 || dbi_read(queue_, 1, key, 1, 0, &queue, sizeof queue) < 0) queue = stque_rec{};
   const stock_rec stock = stock_of(row.queue_key.substr(0, 22));
   char format[16], quantity[32], cost[32];
-  std::snprintf(format, sizeof format, "%%-20.%df", quantity_decimals(stock));
+  std::snprintf(format, sizeof format, "%%-20.%df", StockQtyDecimals(&stock));
   std::snprintf(quantity, sizeof quantity, format, row.quantity);
   std::snprintf(format, sizeof format, "%%20.%df", stock_settings.value_dec);
   std::snprintf(cost, sizeof cost, format, queue.unit_cost);

@@ -19,8 +19,7 @@ int BatchAllocationEntry(stock_rec* stock, double ordered, const char* order_no,
   setapp("op", "batch_allocations", 0);
   char reference[16];
   std::snprintf(reference, sizeof reference, "%c%-10.10s%-4.4s", 'S', order_no, line_no);
-  const char digit = stock->qty_decimals[0];
-  const int decimals = digit >= '0' && digit <= '9' ? digit - '0' : stock_settings.qty_dec;
+  const int decimals = StockQtyDecimals(stock);
   for (;;) {
     const double allocated = vemoround(OrderLineAllocatedQty(reference), decimals, 0);
     AllocationEnquiry(order_no, 'A', line_no, stock);

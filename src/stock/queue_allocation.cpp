@@ -41,11 +41,6 @@ class QueueTable {
   bool own_;
 };
 
-int decimals_of(const stock_rec* stock) {
-  const char digit = stock->qty_decimals[0];
-  return digit >= '0' && digit <= '9' ? digit - '0' : stock_settings.qty_dec;
-}
-
 std::string stock_key_of(const stock_rec* stock) { return std::string(stock->warehouse, kStockKeyLength); }
 
 // Reads a row by exact key with lock, asking the operator while another user
@@ -96,7 +91,7 @@ double AllocateBatches(const char* reference, const char*, stock_rec* stock, con
   QueueTable queue(queue_handle, "stque.m");
   QueueTable allocations(alloc_handle, "stalloc.m");
   if (queue.get() < 0 || allocations.get() < 0) return 0;
-  const int decimals = decimals_of(stock);
+  const int decimals = StockQtyDecimals(stock);
   const double wanted = vemoround(quantity, decimals, 0);
   const std::string stock_key = stock_key_of(stock);
   double allocated = 0, costs[4] = {0, 0, 0, 0};
@@ -183,7 +178,7 @@ double DeallocateBatches(const char* reference, const char*, stock_rec* stock, c
   QueueTable queue(queue_handle, "stque.m");
   QueueTable allocations(alloc_handle, "stalloc.m");
   if (queue.get() < 0 || allocations.get() < 0) return 0;
-  const int decimals = decimals_of(stock);
+  const int decimals = StockQtyDecimals(stock);
   char ref[16];
   std::snprintf(ref, sizeof ref, "%-15.15s", reference);
   // The reference's rows in key order; given back newest first.

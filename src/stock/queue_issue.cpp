@@ -29,11 +29,6 @@ namespace {
 
 constexpr const char* kLetters = "VRS";
 
-int decimals_of(const stock_rec* stock) {
-  const char digit = stock->qty_decimals[0];
-  return digit >= '0' && digit <= '9' ? digit - '0' : stock_settings.qty_dec;
-}
-
 std::string stock_key_of(const stock_rec* stock) { return std::string(stock->warehouse, kStockKeyLength); }
 
 struct Issue {
@@ -214,7 +209,7 @@ bool operator_agrees(const char* letter, const stock_rec* stock) {
 
 int UpdateStockAfterIssue(const char* letter, int stock_handle, stock_rec* stock, const char* date,
                           double negated_quantity, const char*, int* abort_flag) {
-  const int decimals = decimals_of(stock);
+  const int decimals = StockQtyDecimals(stock);
   const double q = -negated_quantity;
   char key[121];
   std::snprintf(key, sizeof key, "%-22.22s", stock->warehouse);
@@ -261,7 +256,7 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
       return 0;
     }
     Issue issue{letter,       module,    stock,     date,    account,           reference, memo_text,
-                batch_text,   history_type, narrative, time_text, project, decimals_of(stock), quantity};
+                batch_text,   history_type, narrative, time_text, project, StockQtyDecimals(stock), quantity};
     if (stock_settings.queue_method != 'L' && stock_settings.queue_method != 'F') {
       // No queue: the whole quantity leaves at the item's average costs.
       const double unit[4] = {stock->average_cost, stock->average_labour, stock->average_overhead,
