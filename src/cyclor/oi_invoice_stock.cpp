@@ -257,8 +257,11 @@ int oi_receive_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
     stock_settings.move_labour = kept[1];
     stock_settings.move_overhead = kept[2];
     stock_settings.move_outwork = kept[3];
-    // Nothing can be received without a bin: the operator may give up.
-    if (fpopmsg("must_ent_bin", 0) == fkey::abandon) return -2;
+    // Nothing can be received without a bin: the operator tries again or
+    // gives up, which abandons the line.
+    const std::string text = fmsg("must_ent_bin", 0), keys = fmsg("list_ent_bin", 0);
+    allowkey(fkey::confirm, fkey::abandon, 0);
+    if (poplist(text.c_str(), "", keys.c_str(), nullptr) == fkey::abandon) return -2;
   }
 }
 
