@@ -113,6 +113,19 @@ TEST(LineCostOfSales, IssueWritesTheHistoryCostOfSalesAtTheIssuedCost) {
   EXPECT_DOUBLE_EQ(cos.transfer_price, 6);
 }
 
+TEST(LineCostOfSales, CreditNoteReversalRecordsTheLineCostAsCostOfSales) {
+  CostingCompany company(kNoTransferCost, "cos-credit-reverse");
+  Order o(company.stock_handle, kCredit, "FIFO");
+  o.order.stock_movement = -1;
+  o.line.line.cost = 7.5;  // the credit note's own cost, not the queue's 6
+  double quantity = 3, cost = 7.5;
+  oi_issue_line_stock(&o.order, &o.line, &o.stock, &quantity, &cost, o.stock.key);
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 97);
+  const stkhstc_rec cos = company.first_cost_of_sales();
+  EXPECT_DOUBLE_EQ(cos.transfer_price, 7.5);
+  EXPECT_DOUBLE_EQ(cos.transfer_price_loc, 7.5);
+}
+
 TEST(LineCostOfSales, TransferCostOfZeroRaisesTheIssuedCostByThePercentage) {
   CostingCompany company("system OPTRCOST \"YES\"\nsystem STMULTCOMP \"YES\"\n", "cos-transfer");
   company.transfer_warehouse(10);
