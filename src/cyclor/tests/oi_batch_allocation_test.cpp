@@ -30,23 +30,13 @@ void allocate_by_hand(Company& company) {
                     o.stock.key, "20/12/26");
 }
 
-double free_of(Company& company, const char* seq) {
-  stque_rec row{};
-  const int handle = dbi_open(company.file("st/stque.m").c_str(), 0, 0, 0);
-  char key[121];
-  std::snprintf(key, sizeof key, "%-22.22s%-6.6s", "01WIDGET", seq);
-  EXPECT_GE(dbi_read(handle, 1, key, 1, 0, &row, sizeof row), 0);
-  dbi_close(handle, 0);
-  return row.qty_free;
-}
-
 TEST(BatchAllocation, F9AllocatesTheRestAndTheScreenShowsTheBatches) {
   // F9 to choose now, F9 allocates the rest, F1 leaves.
   Company company(order_stock::company_text("FIFO"), "batch-allocate", "<F9>\n<F9>\n<F1>\n");
   allocate_by_hand(company);
   EXPECT_DOUBLE_EQ(OrderLineAllocatedQty(kReference), 10);
-  EXPECT_DOUBLE_EQ(free_of(company, "000001"), 0);
-  EXPECT_DOUBLE_EQ(free_of(company, "000002"), 6);
+  EXPECT_DOUBLE_EQ(company.free_of("000001"), 0);
+  EXPECT_DOUBLE_EQ(company.free_of("000002"), 6);
   // The enquiry shown again after the allocation lists both queue records.
   const std::string capture = company.capture();
   const std::string last = capture.substr(capture.rfind("--- wait"));
@@ -61,8 +51,8 @@ TEST(BatchAllocation, FullyAllocatedAndNothingToGiveBackChangeNothing) {
                   "<F9>\n<F9>\n<F9>\n<ENTER>\n<F8>\n<F8>\n<ENTER>\n<F1>\n");
   allocate_by_hand(company);
   EXPECT_DOUBLE_EQ(OrderLineAllocatedQty(kReference), 0);
-  EXPECT_DOUBLE_EQ(free_of(company, "000001"), 6);
-  EXPECT_DOUBLE_EQ(free_of(company, "000002"), 10);
+  EXPECT_DOUBLE_EQ(company.free_of("000001"), 6);
+  EXPECT_DOUBLE_EQ(company.free_of("000002"), 10);
   const std::string capture = company.capture();
   EXPECT_NE(capture.find("allocated in full"), std::string::npos);
   EXPECT_NE(capture.find("holds no allocation"), std::string::npos);
@@ -78,20 +68,13 @@ TEST(BatchAllocation, LeavingTheKeyPromptAllocatesNothing) {
 
 namespace {
 
-void write_row(const std::string& path, const void* row, int length) {
-  const int handle = dbi_open(path.c_str(), 1, 0, 0);
-  ASSERT_GE(handle, 0) << path;
-  ASSERT_GE(dbi_write(handle, row, length, 0), 0) << path;
-  dbi_close(handle, 0);
-}
-
 // Allocation rows of two lines of the order, each of another product.
 void two_product_order(Company& company) {
   stock_rec gadget{};
   std::snprintf(gadget.warehouse, 23, "%-2.2s%-20.20s", "01", "GADGET");
   gadget.qty_decimals[0] = '0';
   std::snprintf(gadget.unit, sizeof gadget.unit, "BOX");
-  write_row(company.file("st/stock.m"), &gadget, sizeof gadget);
+  company.write_row("st/stock.m", &gadget, sizeof gadget);
   const struct {
     const char* stock_key;
     const char* line_key;
@@ -104,11 +87,11 @@ void two_product_order(Company& company) {
     queue.qty_remaining = 10;
     queue.qty_free = 10 - r.quantity;
     queue.unit_cost = r.unit_cost;
-    write_row(company.file("st/stque.m"), &queue, sizeof queue);
+    company.write_row("st/stque.m", &queue, sizeof queue);
     stalloc_rec allocation{};
     std::snprintf(allocation.queue_key, 44, "%-28.28sS%-14.14s", queue.queue_key, r.line_key);
     allocation.qty_allocated = r.quantity;
-    write_row(company.file("st/stalloc.m"), &allocation, sizeof allocation);
+    company.write_row("st/stalloc.m", &allocation, sizeof allocation);
   }
 }
 

@@ -19,13 +19,6 @@ namespace {
 
 using order_stock::Company;
 
-void write_row(const std::string& path, const void* row, int length) {
-  const int handle = dbi_open(path.c_str(), 1, 0, 0);
-  ASSERT_GE(handle, 0) << path;
-  ASSERT_GE(dbi_write(handle, row, length, 0), 0) << path;
-  dbi_close(handle, 0);
-}
-
 // A company whose stock is held in bins, allocated bin by bin: bin B1 of
 // zone A with priority 9 holds records of 3 and 4, bin A1 of zone B with
 // priority 1 one of 5.
@@ -49,16 +42,6 @@ class BinCompany : public Company {
   }
   ~BinCompany() { FileCloseAll(); }
 
-  double free_of(const char* seq) const {
-    stque_rec row{};
-    const int handle = dbi_open(file("st/stque.m").c_str(), 0, 0, 0);
-    char key[121];
-    std::snprintf(key, sizeof key, "%-22.22s%-6.6s", "01WIDGET", seq);
-    EXPECT_GE(dbi_read(handle, 1, key, 1, 0, &row, sizeof row), 0);
-    dbi_close(handle, 0);
-    return row.qty_free;
-  }
-
  private:
   void bin(const char* code, const char* priority, const char* zone) {
     stkbin_rec master{};
@@ -66,11 +49,11 @@ class BinCompany : public Company {
     master.status[0] = 'A';
     std::memcpy(master.priority, priority, 4);
     std::snprintf(master.description, sizeof master.description, "Bin %s", code);
-    write_row(file("st/stkbin.m"), &master, sizeof master);
+    write_row("st/stkbin.m", &master, sizeof master);
     stkbinx1_rec index{};
     std::snprintf(index.bin_key, sizeof index.bin_key, "01%-10.10s", code);
     std::snprintf(index.zone, sizeof index.zone, "%-6.6s", zone);
-    write_row(file("st/stkbinx1.m"), &index, sizeof index);
+    write_row("st/stkbinx1.m", &index, sizeof index);
   }
   void queue_row(const char* seq, const char* bin, double quantity) {
     stque_rec row{};
@@ -78,7 +61,7 @@ class BinCompany : public Company {
     std::snprintf(row.bin, sizeof row.bin, "%-10.10s", bin);
     row.qty_remaining = row.qty_free = quantity;
     std::memcpy(row.inspected, "Y", 2);
-    write_row(file("st/stque.m"), &row, sizeof row);
+    write_row("st/stque.m", &row, sizeof row);
   }
 };
 
