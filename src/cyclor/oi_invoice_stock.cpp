@@ -13,6 +13,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/order_line_values.h"
+#include "src/cyclor/oi_line_cost_of_sales.h"
 #include "src/cyclor/oi_remove_line.h"
 #include "src/cyclor/oi_stock_allocation.h"
 #include "src/cyclor/oi_stock_effects.h"
@@ -91,7 +92,7 @@ struct Start {
 
 // What both movements do first; false when the quantity rounds to 0.
 bool start(order_ctx* order, line_ctx* line, stock_context* stock, double* quantity, const char* stock_key,
-           bool decide, Start& s) {
+           bool decide, bool find_cos_rate, Start& s) {
   take_stock_row(order, stock, stock_key);
   *quantity = vemoround(*quantity, row_decimals(stock->row), 0);
   if (*quantity == 0) return false;
@@ -100,6 +101,7 @@ bool start(order_ctx* order, line_ctx* line, stock_context* stock, double* quant
                                     is_credit(order) ? -1 : 0, stock);
   std::snprintf(s.line_key, sizeof s.line_key, "%.14s", line->line.order_no);
   if (!line->reading) oi_line_key(s.line_key, order->header->order_no, line->last_line + 1);
+  if (UsingDA0398() && find_cos_rate) oi_line_cos_rate(order, line, stock_key);
   return true;
 }
 
@@ -108,7 +110,7 @@ bool start(order_ctx* order, line_ctx* line, stock_context* stock, double* quant
 int oi_issue_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, double* quantity, double* cost,
                         const char* stock_key) {
   Start s;
-  if (!start(order, line, stock, quantity, stock_key, true, s)) {
+  if (!start(order, line, stock, quantity, stock_key, true, true, s)) {
     dbi_unlock(order->files->stock, 0);
     return 0;
   }
@@ -129,6 +131,7 @@ int oi_issue_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, 
       stock->row.average_labour = stock->row.average_overhead = stock->row.average_material =
           stock->row.average_subcontract = 0;
     }
+    if (UsingDA0398()) oi_line_history_cos(order, line, stock, stock_key, credit);
     char movement[6];
     oi_movement_reference(movement, credit ? "credit_note_reverse" : "sale");
     const char* letter = credit ? "R" : "V";
@@ -180,7 +183,9 @@ int oi_issue_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, 
     const double issued_cost = stock_settings.move_value;
     double unit = order->weighted_cost ? stock->row.average_cost : (*quantity ? issued_cost / *quantity : 0);
     const int value_dec = order->currency->stock_value_decimals;
-    if (!order->currency->currency_code[0] || order->currency->currency_code[0] == ' ') {
+    if (UsingDA0398()) {
+      *cost = oi_line_cos_cost(order, line, unit);
+    } else if (!order->currency->currency_code[0] || order->currency->currency_code[0] == ' ') {
       *cost = vemoround(unit, value_dec, 0);
     } else if (UsingDA0659()) {
       *cost = currency_unconvert(unit, &current_conversion, -3);
@@ -199,7 +204,7 @@ int oi_return_line_stock(int* batch_selection, order_ctx* order, line_ctx* line,
   (void)batch_selection;  // handed through unchanged: no batch choice on a receipt here
   Start s;
   const bool same_key = std::strncmp(stock_key, line->summary.stock_key, 22) == 0;
-  if (!start(order, line, stock, quantity, stock_key, same_key, s)) {
+  if (!start(order, line, stock, quantity, stock_key, same_key, false, s)) {
     dbi_unlock(order->files->stock, 0);
     return -1;
   }
@@ -209,6 +214,7 @@ int oi_return_line_stock(int* batch_selection, order_ctx* order, line_ctx* line,
     char movement[6];
     oi_movement_reference(movement, credit ? "customer_return" : "sale_reverse");
     const char* letter = credit ? "R" : "V";
+    if (UsingDA0398()) oi_line_history_cos(order, line, stock, stock_key, credit);
     if (oi_receive_line_stock(order, line, stock, letter, movement, s.line_key, quantity, stock_key) == -2)
       return -2;
   } else if (MasterOrDA0651() && oi_relock_stock(order, stock, stock_key) == -2) {
@@ -255,8 +261,11 @@ int oi_receive_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
     stock_settings.move_labour = kept[1];
     stock_settings.move_overhead = kept[2];
     stock_settings.move_outwork = kept[3];
-    // Nothing can be received without a bin: the operator may give up.
-    if (fpopmsg("must_ent_bin", 0) == fkey::abandon) return -2;
+    // Nothing can be received without a bin: the operator tries again or
+    // gives up, which abandons the line.
+    const std::string text = fmsg("must_ent_bin", 0), keys = fmsg("list_ent_bin", 0);
+    allowkey(fkey::confirm, fkey::abandon, 0);
+    if (poplist(text.c_str(), "", keys.c_str(), nullptr) == fkey::abandon) return -2;
   }
 }
 

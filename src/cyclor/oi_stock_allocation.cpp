@@ -16,6 +16,7 @@
 #include "src/audit/stock_deferral.h"
 #include "src/common/order_line_values.h"
 #include "src/cyclor/oi_invoice_stock.h"
+#include "src/cyclor/oi_line_cost_of_sales.h"
 #include "src/cyclor/oi_stock_effects.h"
 #include "src/cyclor/oi_stock_locking.h"
 #include "src/cyclor/order_context.h"
@@ -167,6 +168,7 @@ int reissue_credit(Work& w) {
   char movement[6];
   oi_movement_reference(movement, "credit_note_reverse");
   if (w.order->stock_movement == -1) {
+    if (UsingDA0398()) oi_line_history_cos(w.order, w.line, w.stock, w.stock->key, true);
     double wanted = quantity, issued = 0;
     for (;;) {
       int locked = 0;
@@ -216,6 +218,7 @@ int receive_sale(Work& w) {
   char movement[6];
   oi_movement_reference(movement, "sale_reverse");
   if (w.order->stock_movement == -1) {
+    if (UsingDA0398()) oi_line_history_cos(w.order, w.line, w.stock, w.stock->key, true);
     if (oi_receive_line_stock(w.order, w.line, w.stock, "V", movement, w.line_key, &quantity, w.stock->key) == -2)
       return -2;
   } else if (MasterOrDA0651() && oi_relock_stock(w.order, w.stock, w.stock->key) == -2) {

@@ -18,6 +18,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/cyclor/oi_stock_locking.h"
+#include "src/cyclor/oi_line_project.h"
 #include "src/cyclor/order_context.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/extension.h"
@@ -30,6 +31,7 @@
 #include "src/pricing/factor_conversion.h"
 #include "src/stock/alloc_diagnostics.h"
 #include "src/stock/free_stock.h"
+#include "src/stock/batch_allocation_entry.h"
 #include "src/stock/queue_allocation.h"
 #include "src/orderlines/stock_error.h"
 #include "src/tax/legal_paper.h"
@@ -187,7 +189,7 @@ void oi_batch_allocate(opdet_rec* line, stock_context* stock, const char* order_
   (void)stock_handle;
   if (stock->row.batch_flag[0] == 'N') {
     if (line_changed && previous != 0) return;
-    if (quantity > 0) QueueAllocate("S", "op", &stock->row, "", quantity, reference, key, "", "");
+    if (quantity > 0) QueueAllocate("S", "op", &stock->row, "", quantity, reference, key, "", oi_line_project(key));
     return;
   }
   if (!bundle_component) {
@@ -196,9 +198,19 @@ void oi_batch_allocate(opdet_rec* line, stock_context* stock, const char* order_
     WRecordSourceLocation("GETKEY", __FILE__, __LINE__);
     if (getkey(1) != fkey::accept) return;
   }
-  // Batches are chosen automatically: the allocation screen belongs to the
-  // stock routines' selection screens.
-  if (quantity > 0) QueueAllocate("S", "op", &stock->row, "", quantity, reference, key, "", "");
+  // The operator chooses on the line's batch allocation screen.
+  char order_text[11], line_text[12];
+  if (line_changed) {
+    std::snprintf(order_text, sizeof order_text, "%.10s", line->order_no);
+    std::snprintf(line_text, sizeof line_text, "%.4s", line->order_no + 10);
+  } else {
+    std::snprintf(order_text, sizeof order_text, "%-10.10s", order_no);
+    std::snprintf(line_text, sizeof line_text, "%4d", line_no + 1);
+  }
+  char manual_key[15];
+  std::snprintf(manual_key, sizeof manual_key, "%-10.10s%4.4s", order_text, line_text);
+  BatchAllocationEntry(&stock->row, quantity, order_text, line_text, reference,
+                       oi_line_project(manual_key));
 }
 
 int oi_allocate_by_rule(const char* rule, stock_rec* stock, opdet_rec* line, double free, int default_decimals) {

@@ -10,7 +10,9 @@
 #include "src/cyclor/order_line.h"
 #include "src/datafile/xstruct_customer_stock.h"
 #include "src/datafile/xstruct_orders.h"
+#include "src/pricing/currency_conversion.h"
 #include "src/pricing/exchange_rate.h"
+#include "src/pricing/warehouse_costing.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/cyclor/stock_context.h"
 #include "src/stock/stock_table.h"
@@ -260,6 +262,14 @@ struct line_lp_area {
 };
 static_assert(sizeof(line_lp_area) == 294);
 
+// The cost of sales of the line: the rate from the warehouse's cost currency
+// to the order's currency (rate-block route) and the warehouse's transfer
+// look-up row, as the warehouse costing left them.
+struct line_cos_data {
+  exchange_rate_block rate;
+  opwhlup_rec lookup;
+};
+
 // State of the line being entered or shown, handed second to every library
 // routine that works on a line.
 struct line_ctx {
@@ -294,10 +304,10 @@ struct line_ctx {
   unsigned char step_area4[222];
   char ext_copy[2];
   std::int32_t toggle;
-  unsigned char cos_data[88];
+  line_cos_data cos_data;
   std::int32_t cost_decimals;
   unsigned char step_flags[48];
-  unsigned char cos_rate[36];
+  currency_conversion cos_rate;   // the rate of the cost of sales (conversion-record route)
   unsigned char step_area5[111];
   char project_text[76];
   char section[12];

@@ -14,6 +14,7 @@
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/stock/bin_selection.h"
 #include "src/stock/queue_consistency.h"
 #include "src/stock/queue_records.h"
 #include "src/stock/stock_app.h"
@@ -39,11 +40,6 @@ class QueueTable {
   int handle_;
   bool own_;
 };
-
-int decimals_of(const stock_rec* stock) {
-  const char digit = stock->qty_decimals[0];
-  return digit >= '0' && digit <= '9' ? digit - '0' : stock_settings.qty_dec;
-}
 
 std::string stock_key_of(const stock_rec* stock) { return std::string(stock->warehouse, kStockKeyLength); }
 
@@ -95,48 +91,73 @@ double AllocateBatches(const char* reference, const char*, stock_rec* stock, con
   QueueTable queue(queue_handle, "stque.m");
   QueueTable allocations(alloc_handle, "stalloc.m");
   if (queue.get() < 0 || allocations.get() < 0) return 0;
-  const int decimals = decimals_of(stock);
+  const int decimals = StockQtyDecimals(stock);
   const double wanted = vemoround(quantity, decimals, 0);
   const std::string stock_key = stock_key_of(stock);
   double allocated = 0, costs[4] = {0, 0, 0, 0};
+  // Taken bin by bin where bins say where the quantity comes from.
+  BinList bins;
+  std::string bin;
+  double bin_quantity = 0;
+  bool by_bins = false;
+  if (BinIssueActive()) {
+    BinSelect(0, "", reference, queue.get(), allocations.get(), stock, wanted, decimals, &bins, &bin,
+              &bin_quantity);
+    by_bins = bin_quantity > 0;
+  }
+  const auto missing = [&] { return vemoround(wanted - allocated, decimals, 0); };
   // Uninspected records wait for the second pass under a warning setting and
   // are never taken when inspection is compulsory.
-  for (int pass = 0; pass < 2 && vemoround(allocated, decimals, 0) < wanted; ++pass) {
-    char key[121];
-    std::snprintf(key, sizeof key, "%s", stock_key.c_str());
-    dbi_read(queue.get(), 1, key, 1, 0, nullptr, 0);
-    stque_rec candidate{};
-    while (vemoround(allocated, decimals, 0) < wanted &&
-           dbi_read(queue.get(), 2, key, 1, 0, &candidate, sizeof candidate) >= 0 &&
-           std::memcmp(candidate.queue_key, stock_key.data(), kStockKeyLength) == 0) {
-      if (vemoround(candidate.qty_free, decimals, 0) <= 0) continue;
-      const bool uninspected = candidate.inspected[0] == 'N';
-      if (uninspected && (stock_settings.inspection == 'F' || (stock_settings.inspection == 'W' && pass == 0)))
-        continue;
-      if (!uninspected && pass == 1) continue;
-      char queue_key[29];
-      std::snprintf(queue_key, sizeof queue_key, "%.28s", candidate.queue_key);
-      stque_rec record{};
-      if (!read_locked(queue.get(), queue_key, 1, &record, sizeof record, "queue_locked")) {
-        StockShow("queue_gone", queue_key);
-        continue;
+  for (int pass = 0; pass < 2 && missing() > 0; ++pass) {
+    for (bool scan = true; scan;) {
+      scan = false;
+      char key[121];
+      std::snprintf(key, sizeof key, "%s", stock_key.c_str());
+      dbi_read(queue.get(), 1, key, 1, 0, nullptr, 0);
+      stque_rec candidate{};
+      while (missing() > 0 && !(by_bins && vemoround(bin_quantity, decimals, 0) <= 0) &&
+             dbi_read(queue.get(), 2, key, 1, 0, &candidate, sizeof candidate) >= 0 &&
+             std::memcmp(candidate.queue_key, stock_key.data(), kStockKeyLength) == 0) {
+        if (vemoround(candidate.qty_free, decimals, 0) <= 0) continue;
+        if (by_bins && !BinIs(candidate.bin, bin)) continue;
+        const bool uninspected = candidate.inspected[0] == 'N';
+        if (uninspected && (stock_settings.inspection == 'F' || (stock_settings.inspection == 'W' && pass == 0)))
+          continue;
+        if (!uninspected && pass == 1) continue;
+        char queue_key[29];
+        std::snprintf(queue_key, sizeof queue_key, "%.28s", candidate.queue_key);
+        stque_rec record{};
+        if (!read_locked(queue.get(), queue_key, 1, &record, sizeof record, "queue_locked")) {
+          StockShow("queue_gone", queue_key);
+          continue;
+        }
+        double take = record.qty_free;
+        if (by_bins && vemoround(take, decimals, 0) > vemoround(bin_quantity, decimals, 0)) take = bin_quantity;
+        if (vemoround(take, decimals, 0) > missing()) take = missing();
+        take = vemoround(take, decimals, 0);
+        if (take <= 0 || !add_allocation_row(allocations.get(), queue_key, reference, take)) {
+          dbi_unlock(queue.get(), 0);
+          continue;
+        }
+        costs[0] += vemoround(take * record.unit_cost, stock_settings.value_dec, 0);
+        costs[1] += vemoround(take * record.unit_labour, stock_settings.value_dec, 0);
+        costs[2] += vemoround(take * record.unit_overhead, stock_settings.value_dec, 0);
+        costs[3] += vemoround(take * record.unit_outwork, stock_settings.value_dec, 0);
+        allocated += take;
+        if (by_bins) bin_quantity = vemoround(bin_quantity - take, decimals, 0);
+        record.qty_free = vemoround(record.qty_free - take, 10, 0);
+        record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
+        dbi_rewrt(queue.get(), &record, sizeof record, 1);
+        std::snprintf(key, sizeof key, "%s", queue_key);
       }
-      double take = record.qty_free;
-      if (vemoround(take, decimals, 0) > vemoround(wanted - allocated, decimals, 0)) take = wanted - allocated;
-      take = vemoround(take, decimals, 0);
-      if (take <= 0 || !add_allocation_row(allocations.get(), queue_key, reference, take)) {
-        dbi_unlock(queue.get(), 0);
-        continue;
+      // The next bin of the list starts the scan again; after the last one
+      // the pass ends and later passes take from any bin.
+      if (by_bins && missing() > 0) {
+        if (BinNext(&bins, &bin, &bin_quantity))
+          scan = true;
+        else
+          by_bins = false;
       }
-      costs[0] += vemoround(take * record.unit_cost, stock_settings.value_dec, 0);
-      costs[1] += vemoround(take * record.unit_labour, stock_settings.value_dec, 0);
-      costs[2] += vemoround(take * record.unit_overhead, stock_settings.value_dec, 0);
-      costs[3] += vemoround(take * record.unit_outwork, stock_settings.value_dec, 0);
-      allocated += take;
-      record.qty_free = vemoround(record.qty_free - take, 10, 0);
-      record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
-      dbi_rewrt(queue.get(), &record, sizeof record, 1);
-      std::snprintf(key, sizeof key, "%s", queue_key);
     }
   }
   dbi_unlock(queue.get(), 0);
@@ -157,7 +178,7 @@ double DeallocateBatches(const char* reference, const char*, stock_rec* stock, c
   QueueTable queue(queue_handle, "stque.m");
   QueueTable allocations(alloc_handle, "stalloc.m");
   if (queue.get() < 0 || allocations.get() < 0) return 0;
-  const int decimals = decimals_of(stock);
+  const int decimals = StockQtyDecimals(stock);
   char ref[16];
   std::snprintf(ref, sizeof ref, "%-15.15s", reference);
   // The reference's rows in key order; given back newest first.

@@ -16,6 +16,7 @@
 #include "platform/screen/popups.h"
 #include "src/datafile/combined_switches.h"
 #include "src/stock/alloc_diagnostics.h"
+#include "src/stock/bin_selection.h"
 #include "src/stock/memo_allocations.h"
 #include "src/stock/queue_consistency.h"
 #include "src/stock/queue_records.h"
@@ -27,11 +28,6 @@
 namespace {
 
 constexpr const char* kLetters = "VRS";
-
-int decimals_of(const stock_rec* stock) {
-  const char digit = stock->qty_decimals[0];
-  return digit >= '0' && digit <= '9' ? digit - '0' : stock_settings.qty_dec;
-}
 
 std::string stock_key_of(const stock_rec* stock) { return std::string(stock->warehouse, kStockKeyLength); }
 
@@ -136,22 +132,55 @@ void issue_own_allocations(Issue& issue, int queue, const char* alloc_reference)
   dbi_close(allocations, 0);
 }
 
-// Free quantity of the product's queue records, in issue order.
+// Free quantity of the product's queue records, in issue order; bin by bin
+// where bins say where the quantity comes from.
 void issue_free_stock(Issue& issue, int queue) {
+  BinList bins;
+  std::string bin;
+  double bin_quantity = 0;
+  bool by_bins = false;
+  if (BinIssueActive()) {
+    BinSelect(issue.letter[0], "", "", queue, -1, issue.stock, still_wanted(issue), issue.decimals, &bins, &bin,
+              &bin_quantity);
+    by_bins = bin_quantity > 0;
+  }
   const std::string stock_key = stock_key_of(issue.stock);
   char key[121];
-  std::snprintf(key, sizeof key, "%s", stock_key.c_str());
-  dbi_read(queue, 1, key, 1, 0, nullptr, 0);
+  const auto from_start = [&] {
+    std::snprintf(key, sizeof key, "%s", stock_key.c_str());
+    dbi_read(queue, 1, key, 1, 0, nullptr, 0);
+  };
+  from_start();
   stque_rec candidate{};
-  while (still_wanted(issue) > 0 && dbi_read(queue, 2, key, 1, 0, &candidate, sizeof candidate) >= 0 &&
-         std::memcmp(candidate.queue_key, stock_key.data(), kStockKeyLength) == 0) {
+  while (still_wanted(issue) > 0) {
+    // A bin used up gives way to the next; after the last one the scan goes
+    // on from where it stands, from any bin.
+    if (by_bins && vemoround(bin_quantity, issue.decimals, 0) <= 0) {
+      if (BinNext(&bins, &bin, &bin_quantity))
+        from_start();
+      else
+        by_bins = false;
+      continue;
+    }
+    if (dbi_read(queue, 2, key, 1, 0, &candidate, sizeof candidate) < 0 ||
+        std::memcmp(candidate.queue_key, stock_key.data(), kStockKeyLength) != 0) {
+      if (by_bins && BinNext(&bins, &bin, &bin_quantity)) {
+        from_start();
+        continue;
+      }
+      break;
+    }
+    if (by_bins && !BinIs(candidate.bin, bin)) continue;
     if (candidate.qty_free <= 0) continue;
     if (candidate.inspected[0] == 'N' && stock_settings.inspection == 'F') continue;
     stque_rec record{};
     if (!lock_queue_record(queue, candidate.queue_key, &record)) continue;
-    const double quantity = vemoround(std::min(still_wanted(issue), record.qty_free), issue.decimals, 0);
+    double quantity = std::min(still_wanted(issue), record.qty_free);
+    if (by_bins) quantity = std::min(quantity, bin_quantity);
+    quantity = vemoround(quantity, issue.decimals, 0);
     if (quantity > 0) {
       take(issue, record, quantity);
+      if (by_bins) bin_quantity = vemoround(bin_quantity - quantity, issue.decimals, 0);
       record.qty_free = vemoround(record.qty_free - quantity, 10, 0);
       record.qty_remaining = vemoround(record.qty_remaining - quantity, 10, 0);
       dbi_rewrt(queue, &record, sizeof record, 1);
@@ -180,7 +209,7 @@ bool operator_agrees(const char* letter, const stock_rec* stock) {
 
 int UpdateStockAfterIssue(const char* letter, int stock_handle, stock_rec* stock, const char* date,
                           double negated_quantity, const char*, int* abort_flag) {
-  const int decimals = decimals_of(stock);
+  const int decimals = StockQtyDecimals(stock);
   const double q = -negated_quantity;
   char key[121];
   std::snprintf(key, sizeof key, "%-22.22s", stock->warehouse);
@@ -227,7 +256,7 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
       return 0;
     }
     Issue issue{letter,       module,    stock,     date,    account,           reference, memo_text,
-                batch_text,   history_type, narrative, time_text, project, decimals_of(stock), quantity};
+                batch_text,   history_type, narrative, time_text, project, StockQtyDecimals(stock), quantity};
     if (stock_settings.queue_method != 'L' && stock_settings.queue_method != 'F') {
       // No queue: the whole quantity leaves at the item's average costs.
       const double unit[4] = {stock->average_cost, stock->average_labour, stock->average_overhead,

@@ -19,11 +19,6 @@
 
 namespace {
 
-int decimals_of(const stock_rec* stock) {
-  const char digit = stock->qty_decimals[0];
-  return digit >= '0' && digit <= '9' ? digit - '0' : stock_settings.qty_dec;
-}
-
 void put_text(char* field, std::size_t width, const char* value) {
   std::snprintf(field, width + 1, "%-*.*s", static_cast<int>(width), static_cast<int>(width), value ? value : "");
 }
@@ -80,7 +75,7 @@ double QueueReceipt(const char* letter, const char*, int stock_handle, stock_rec
     StockShow("bad_movement_type");
     return 0;
   }
-  const int decimals = decimals_of(stock);
+  const int decimals = StockQtyDecimals(stock);
   quantity = vemoround(quantity, decimals, 0);
   if (quantity <= 0) {
     StockShow("bad_que_qty");

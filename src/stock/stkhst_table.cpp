@@ -40,4 +40,16 @@ const dictionary::Registration stkhstt_definition({
     {{"stkhstt_key", {"history_key"}, true}},
     {}});
 
+const dictionary::Registration stkhstc_definition({
+    stkhstc_file, "stkhstc", "stkhstc.m", stkhst_directory_key, "Cost of sales of stock history rows", 'S',
+    sizeof(stkhstc_rec),
+    {{"history_key", 1, offsetof(stkhstc_rec, history_key), 35},
+     {"company", 1, offsetof(stkhstc_rec, company), 9},
+     {"transfer_price", 5, offsetof(stkhstc_rec, transfer_price), 8},
+     {"transfer_price_loc", 5, offsetof(stkhstc_rec, transfer_price_loc), 8},
+     {"currency", 1, offsetof(stkhstc_rec, currency), 4},
+     {"invoice_status", 1, offsetof(stkhstc_rec, invoice_status), 2}},
+    {{"stkhstc_key", {"history_key"}, true}},
+    {}});
+
 }  // namespace

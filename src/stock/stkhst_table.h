@@ -9,6 +9,7 @@ inline constexpr const char* stkhst_table = "stkhst.m";
 inline constexpr const char* stkhst_directory_key = "STFILESDD";
 inline constexpr std::size_t stkhst_size = 330;
 inline constexpr int stkhstt_file = 520;  // extension: the time of a history row
+inline constexpr int stkhstc_file = 320;  // extension: the cost of sales of a sale
 
 #pragma pack(push, 1)
 struct stkhst_rec {
@@ -70,6 +71,28 @@ static_assert(offsetof(stkhst_rec, zero_272) == 272);
 static_assert(offsetof(stkhst_rec, spaces_282) == 282);
 
 #pragma pack(push, 1)
+// The extension record of a history row (x-struct of stkhst.m): the cost of
+// sales of a sale, the time and pallet, the order-line figures, the project.
+struct stkhst_xstruct {
+  char cos_company[9];        // stkhstc.m
+  double cos_supplier_value;  // stkhstc.m: per unit, in the supplier's currency
+  double cos_base_value;      // stkhstc.m: per unit, in the base currency
+  char cos_currency[4];       // stkhstc.m: the base currency
+  char invoice_status[2];     // stkhstc.m: "N"
+  char txntime[12];           // stkhstt.m
+  char pallet_number[21];     // stkhstt.m
+  double line_figures[7];     // sthsts.m
+  char project[22];           // stkhstsr.m
+};
+#pragma pack(pop)
+static_assert(sizeof(stkhst_xstruct) == 142);
+static_assert(offsetof(stkhst_xstruct, cos_supplier_value) == 9);
+static_assert(offsetof(stkhst_xstruct, cos_currency) == 25);
+static_assert(offsetof(stkhst_xstruct, txntime) == 31);
+static_assert(offsetof(stkhst_xstruct, line_figures) == 64);
+static_assert(offsetof(stkhst_xstruct, project) == 120);
+
+#pragma pack(push, 1)
 // The extension row of stkhst.m in stkhstt.m, keyed by the history row's key.
 struct stkhstt_rec {
   char history_key[35];
@@ -80,3 +103,19 @@ struct stkhstt_rec {
 #pragma pack(pop)
 static_assert(sizeof(stkhstt_rec) == 69);
 static_assert(offsetof(stkhstt_rec, txntime) == 36);
+
+#pragma pack(push, 1)
+// The extension row of stkhst.m in stkhstc.m: the cost of sales of a sale.
+struct stkhstc_rec {
+  char history_key[35];
+  char reserved_35[1];
+  char company[9];
+  double transfer_price;      // per unit, in the supplier's currency
+  double transfer_price_loc;  // per unit, in the base currency
+  char currency[4];
+  char invoice_status[2];
+};
+#pragma pack(pop)
+static_assert(sizeof(stkhstc_rec) == 67);
+static_assert(offsetof(stkhstc_rec, transfer_price) == 45);
+static_assert(offsetof(stkhstc_rec, currency) == 61);

@@ -2,6 +2,7 @@
 // counter of the day, a retry when another user took it.
 #include "src/stock/stock_history.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,8 +17,10 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
+#include "src/datafile/extension.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
+#include "src/stock/history_cost_of_sales.h"
 #include "src/stock/stkhst_table.h"
 #include "src/stock/stock_app.h"
 
@@ -99,7 +102,7 @@ void history_key(char* key, const char* stock_key, const stkhst_rec& row, int co
 }  // namespace
 
 int WriteStockHistory(const char* stock_key, const char* date, const char* reference, const char* history_type,
-                      const char* narrative, double quantity, const stque_rec* queue, const char*,
+                      const char* narrative, double quantity, const stque_rec* queue, const char* letter,
                       const stock_rec* stock, const char*, const char*, const char*) {
   StockAppScope scope;  // the stock messages
   int handle = -1;
@@ -109,6 +112,9 @@ int WriteStockHistory(const char* stock_key, const char* date, const char* refer
     return -1;
   }
   stkhst_rec row = history_row(date, reference, history_type, narrative, quantity, queue, stock);
+  stkhst_xstruct extension{};
+  const bool cost_of_sales = HistoryHasCostOfSales(letter);
+  if (cost_of_sales) HistoryCostOfSales(row, stock, &extension);
   for (;;) {
     char key[121] = {};
     history_key(key, stock_key, row, last_counter);
@@ -126,7 +132,14 @@ int WriteStockHistory(const char* stock_key, const char* date, const char* refer
     history_key(day_key, stock_key, row, counter);
     std::memcpy(row.stock_key, day_key, key_length);
     row.key_end[0] = '\0';
-    const int status = AWrite(handle, &row, sizeof row, 0);
+    int status;
+    if (cost_of_sales) {
+      FXSelect(stkhst_file, stkhstc_file);
+      const bool written = writex(stkhst_file, handle, &row, &extension, 0, sizeof row, sizeof extension) != 0;
+      status = written ? 0 : std::min(*Geterrcode(), -1);
+    } else {
+      status = AWrite(handle, &row, sizeof row, 0);
+    }
     if (status == dbstatus::duplicate) continue;
     if (status < 0) history_failure("hist_write_error", stock_key);
     break;

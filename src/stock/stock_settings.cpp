@@ -20,6 +20,7 @@
 #include "src/stock/posting_accounts.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/stock_lock.h"
+#include "src/stock/stock_table.h"
 
 stock_settings_rec stock_settings{};
 
@@ -179,4 +180,9 @@ void LoadStockSettings(int, char* qty_dec, char* value_dec, char* stock_dir, cha
   }
   if (op_installed == "YES") require_table("OPFILESDD", "opmem.m", "no_memo_file");
   if (bm_installed == "YES") require_table("BMFILESDD", "bmmem.m", "no_memo_file");
+}
+
+int StockQtyDecimals(const stock_rec* stock) {
+  const char digit = stock->qty_decimals[0];
+  return digit >= '0' && digit <= '9' ? digit - '0' : stock_settings.qty_dec;
 }

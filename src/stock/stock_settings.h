@@ -61,6 +61,10 @@ struct stock_settings_rec {
 
 extern stock_settings_rec stock_settings;
 
+struct stock_rec;
+// The quantity decimals of a stock item: its own digit, else "STQTYDEC".
+int StockQtyDecimals(const stock_rec* stock);
+
 // Reads and checks the stock system keys and fills stock_settings and the
 // fifteen 32-byte buffers ("STQTYDEC", "STVALDEC", "STFILESDD", "BMFILESDD",
 // "OPFILESDD", "STLIFOFIFO", "STBATINFO", "STINSPECT", "STCOSTTYPE",

@@ -112,3 +112,27 @@ TEST(IssueLineStock, CreditNoteWithoutStockMovementOnlyValues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReturnLineStock, ReceiptWithoutABinIsRepeatedUntilTheOperatorGivesUp) {
+  // Each try is refused for want of a bin ("bin_required"); Enter at
+  // "must_ent_bin" tries again, F1 gives up.
+  std::string text = order_stock::company_text("FIFO");
+  const std::string none = "STBINCTRL \"NONE\"";
+  text.replace(text.find(none), none.size(), "STBINCTRL \"FULL\"");
+  Company company(text, "return-no-bin", "<ENTER>\n<ENTER>\n<ENTER>\n<F1>\n");
+  Order o(company.stock_handle, kCredit, "FIFO");
+  o.order.stock_movement = -1;
+  o.line.line.cost = 6;
+  double quantity = 2, cost = 6;
+  int batch = 0;
+  EXPECT_EQ(oi_return_line_stock(&batch, &o.order, &o.line, &o.stock, &quantity, &cost, 0, o.stock.key), -2);
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 100);
+  const std::string capture = company.capture();
+  const std::size_t first = capture.find("a bin must be entered");
+  ASSERT_NE(first, std::string::npos) << capture;
+  EXPECT_NE(capture.find("a bin must be entered", first + 1), std::string::npos);  // asked again
+}
+
+}  // namespace

@@ -57,7 +57,8 @@ TEST(RemoveLine, ReturnedGoodsAndValueLinesMoveNoStock) {
 }
 
 TEST(RemoveLine, OrderLineLeavesItsAllocationsAndBecomesDeleted) {
-  Company company(order_stock::company_text("FIFO"), "remove-order", "<F9>\n");
+  // F9 takes the batch allocation screen, whose F9 allocates the line and F1 leaves.
+  Company company(order_stock::company_text("FIFO"), "remove-order", "<F9>\n<F9>\n<F1>\n");
   company.add_queue_row("000001", 50, 2.0);
   Order o(company.stock_handle, kOrderEntry, "FIFO");
   o.quantities(10, 10);

@@ -133,7 +133,8 @@ TEST(AllocateLine, NegativeAllocationIsSetToZeroAndLogged) {
 }
 
 TEST(AllocateLine, QueueAllocationsFollowTheLineAndAreWithdrawn) {
-  Company company(order_stock::company_text("FIFO"), "alloc-queue", "<F9>\n");
+  // F9 takes the batch allocation screen, whose F9 allocates the line and F1 leaves.
+  Company company(order_stock::company_text("FIFO"), "alloc-queue", "<F9>\n<F9>\n<F1>\n");
   company.add_queue_row("000001", 6, 2.0);
   company.add_queue_row("000002", 10, 3.0);
   Order o(company.stock_handle, kOrders, "FIFO");

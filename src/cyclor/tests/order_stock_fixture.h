@@ -89,10 +89,16 @@ inline std::string read_text(const std::string& path) {
 // A company entered for the test: working directory, settings, screen.
 class Company {
  public:
-  Company(const std::string& text, const std::string& tag, const std::string& keys = "")
+  // The features (one item a line) are installed before anything asks for them.
+  Company(const std::string& text, const std::string& tag, const std::string& keys = "",
+          const std::string& features = "")
       : company_(text, tag), old_cwd_(std::filesystem::current_path().string()) {
     std::filesystem::current_path(company_.path());
     std::snprintf(Get_mdpath(), PATH_TEXT_SIZE, "%s", company_.path().c_str());
+    if (!features.empty()) {
+      std::ofstream(company_.file("features")) << features;
+      features_reload();
+    }
     std::ofstream(company_.file("keys.txt")) << keys << std::string(20, '\n');
     std::string error;
     EXPECT_TRUE(screen_start({company_.file("keys.txt"), company_.file("capture.txt")}, error)) << error;
@@ -124,15 +130,30 @@ class Company {
     dbi_close(handle, 0);
     return row;
   }
+  // Writes a row into a table of the company ("st/stque.m").
+  void write_row(const std::string& table, const void* row, int length) const {
+    const int handle = dbi_open(company_.file(table).c_str(), 1, 0, 0);
+    ASSERT_GE(handle, 0) << table;
+    ASSERT_GE(dbi_write(handle, row, length, 0), 0) << table;
+    dbi_close(handle, 0);
+  }
+  // The free quantity of the stock row's queue record of the sequence.
+  double free_of(const char* seq) const {
+    stque_rec row{};
+    const int handle = dbi_open(company_.file("st/stque.m").c_str(), 0, 0, 0);
+    char key[121];
+    std::snprintf(key, sizeof key, "%-22.22s%-6.6s", "01WIDGET", seq);
+    EXPECT_GE(dbi_read(handle, 1, key, 1, 0, &row, sizeof row), 0) << seq;
+    dbi_close(handle, 0);
+    return row.qty_free;
+  }
   void add_queue_row(const char* seq, double quantity, double unit_cost) {
     stque_rec row{};
     std::snprintf(row.queue_key, sizeof row.queue_key, "%-22.22s%-6.6s", "01WIDGET", seq);
     row.qty_remaining = row.qty_free = quantity;
     row.unit_cost = unit_cost;
     std::memcpy(row.inspected, "Y", 2);
-    const int handle = dbi_open(company_.file("st/stque.m").c_str(), 1, 0, 0);
-    EXPECT_GE(dbi_write(handle, &row, sizeof row, 0), 0);
-    dbi_close(handle, 0);
+    write_row("st/stque.m", &row, sizeof row);
   }
 
   int stock_handle = -1;

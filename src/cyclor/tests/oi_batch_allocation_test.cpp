@@ -1,0 +1,130 @@
+// The operator's batch allocation of an order line: the line's allocation
+// enquiry, where F9 allocates the rest and F8 gives everything back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "src/cyclor/oi_stock_effects.h"
+#include "src/cyclor/tests/order_stock_fixture.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "src/stock/allocation_enquiry.h"
+#include "src/stock/queue_allocation.h"
+
+namespace {
+
+using order_stock::Company;
+using order_stock::Order;
+
+constexpr const char* kReference = "S000101       1";
+
+// A new line of 10 whose batches are chosen by hand, from two queue records.
+void allocate_by_hand(Company& company) {
+  company.add_queue_row("000001", 6, 5.0);
+  company.add_queue_row("000002", 10, 6.0);
+  Order o(company.stock_handle, order_mode::load_orders, "FIFO");
+  o.quantities(10, 10);
+  o.lock_stock();
+  o.stock.row.batch_flag[0] = 'B';
+  oi_batch_allocate(&o.line.line, &o.stock, "000101", company.stock_handle, 0, 0, 10, 0, o.stock.key,
+                    o.stock.key, "20/12/26");
+}
+
+TEST(BatchAllocation, F9AllocatesTheRestAndTheScreenShowsTheBatches) {
+  // F9 to choose now, F9 allocates the rest, F1 leaves.
+  Company company(order_stock::company_text("FIFO"), "batch-allocate", "<F9>\n<F9>\n<F1>\n");
+  allocate_by_hand(company);
+  EXPECT_DOUBLE_EQ(OrderLineAllocatedQty(kReference), 10);
+  EXPECT_DOUBLE_EQ(company.free_of("000001"), 0);
+  EXPECT_DOUBLE_EQ(company.free_of("000002"), 6);
+  // The enquiry shown again after the allocation lists both queue records.
+  const std::string capture = company.capture();
+  const std::string last = capture.substr(capture.rfind("--- wait"));
+  EXPECT_NE(last.find("6.00"), std::string::npos) << last;
+  EXPECT_NE(last.find("4.00"), std::string::npos) << last;
+}
+
+TEST(BatchAllocation, FullyAllocatedAndNothingToGiveBackChangeNothing) {
+  // Allocate, F9 again ("fully_allocated"), F8 gives back, F8 again
+  // ("non_allocated"), F1 leaves.
+  Company company(order_stock::company_text("FIFO"), "batch-release",
+                  "<F9>\n<F9>\n<F9>\n<ENTER>\n<F8>\n<F8>\n<ENTER>\n<F1>\n");
+  allocate_by_hand(company);
+  EXPECT_DOUBLE_EQ(OrderLineAllocatedQty(kReference), 0);
+  EXPECT_DOUBLE_EQ(company.free_of("000001"), 6);
+  EXPECT_DOUBLE_EQ(company.free_of("000002"), 10);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("allocated in full"), std::string::npos);
+  EXPECT_NE(capture.find("holds no allocation"), std::string::npos);
+}
+
+TEST(BatchAllocation, LeavingTheKeyPromptAllocatesNothing) {
+  Company company(order_stock::company_text("FIFO"), "batch-later", "<F1>\n");
+  allocate_by_hand(company);
+  EXPECT_DOUBLE_EQ(OrderLineAllocatedQty(kReference), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Allocation rows of two lines of the order, each of another product.
+void two_product_order(Company& company) {
+  stock_rec gadget{};
+  std::snprintf(gadget.warehouse, 23, "%-2.2s%-20.20s", "01", "GADGET");
+  gadget.qty_decimals[0] = '0';
+  std::snprintf(gadget.unit, sizeof gadget.unit, "BOX");
+  company.write_row("st/stock.m", &gadget, sizeof gadget);
+  const struct {
+    const char* stock_key;
+    const char* line_key;
+    double quantity, unit_cost;
+  } rows[] = {{"01WIDGET", "000101       1", 3.5, 5.25}, {"01GADGET", "000101       2", 2, 7.5}};
+  for (const auto& r : rows) {
+    stque_rec queue{};
+    std::snprintf(queue.queue_key, sizeof queue.queue_key, "%-22.22s%-6.6s", r.stock_key, "000001");
+    std::snprintf(queue.batch, sizeof queue.batch, "B-%.6s", r.stock_key + 2);
+    queue.qty_remaining = 10;
+    queue.qty_free = 10 - r.quantity;
+    queue.unit_cost = r.unit_cost;
+    company.write_row("st/stque.m", &queue, sizeof queue);
+    stalloc_rec allocation{};
+    std::snprintf(allocation.queue_key, 44, "%-28.28sS%-14.14s", queue.queue_key, r.line_key);
+    allocation.qty_allocated = r.quantity;
+    company.write_row("st/stalloc.m", &allocation, sizeof allocation);
+  }
+}
+
+TEST(AllocationEnquiryScreen, WholeOrderPagesAndBanks) {
+  // F7 on the first page, then the cost details, then leave.
+  Company company(order_stock::company_text("FIFO"), "enquiry-order", "<F7>\n<ENTER>\n<RIGHT>\n<F1>\n");
+  two_product_order(company);
+  AllocationEnquiry("000101", allocation_enquiry_mode::allocated, nullptr, nullptr);
+  EXPECT_EQ(*Getgotkey(), fkey::abandon);
+  const std::string capture = company.capture();
+  const std::string first = capture.substr(0, capture.find("--- wait 2"));
+  // Each row with its own product and quantity decimals, and its batch.
+  EXPECT_NE(first.find("WIDGET"), std::string::npos) << first;
+  EXPECT_NE(first.find("3.50"), std::string::npos) << first;
+  EXPECT_NE(first.find("B-WIDGET"), std::string::npos) << first;
+  EXPECT_NE(first.find("GADGET               2 "), std::string::npos) << first;
+  EXPECT_NE(capture.find("This is the first page"), std::string::npos);
+  // The other bank shows the same rows with their unit costs.
+  const std::string costs = capture.substr(capture.rfind("--- wait"));
+  EXPECT_NE(costs.find("5.25"), std::string::npos) << costs;
+  EXPECT_NE(costs.find("7.50"), std::string::npos) << costs;
+  EXPECT_NE(costs.find("BOX"), std::string::npos) << costs;
+}
+
+TEST(AllocationEnquiryScreen, LineScopeShowsOnlyTheLineAndEndsWithItsKeys) {
+  Company company(order_stock::company_text("FIFO"), "enquiry-line", "<F8>\n");
+  two_product_order(company);
+  const stock_rec widget = company.stored();
+  AllocationEnquiry("000101", allocation_enquiry_mode::allocated, "   1", &widget);
+  EXPECT_EQ(*Getgotkey(), fkey::f8);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("3.50"), std::string::npos) << capture;
+  EXPECT_EQ(capture.find("B-GADGET"), std::string::npos) << capture;
+}
+
+}  // namespace
