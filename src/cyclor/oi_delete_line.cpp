@@ -6,9 +6,12 @@
 
 #include "platform/globals/globals.h"
 #include "platform/core/messages.h"
+#include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
 #include "src/cyclor/oi_line_amounts.h"
 #include "src/cyclor/oi_line_array.h"
+#include "src/cyclor/oi_line_project.h"
 #include "src/cyclor/oi_line_summary.h"
 #include "src/cyclor/oi_remove_line.h"
 #include "src/cyclor/order_context.h"
@@ -17,6 +20,11 @@
 #include "src/datafile/extension.h"
 #include "src/datafile/row_access.h"
 #include "src/discounts/bundle_delete.h"
+#include "src/orderlines/original_order_close.h"
+#include "src/orderlines/original_order_lines.h"
+#include "src/orderlines/original_order_links.h"
+#include "src/orderlines/original_order_numbers.h"
+#include "src/orderlines/original_order_pick.h"
 #include "src/orderlines/line_store.h"
 #include "src/tax/ec_extension.h"
 #include "src/tax/ec_trade.h"
@@ -45,6 +53,51 @@ std::string following_line_key(order_ctx* order, const char* line_key) {
   return std::string(next.order_no, 14);
 }
 
+// Lets the operator pick the part of the row's original line to delete and
+// reads its order's header; false when nothing was picked or that order is
+// past despatch ("oo_del_status").
+bool pick_original_part(order_ctx* order, line_ctx* line) {
+  char key[17];
+  std::snprintf(key, sizeof key, "%.14s", line->line.order_no);
+  orig_part_row_rec part{};
+  if (!orig_line_pick(&part, order->files->opdet, order->files->oporigx, key, &line->line, -1)) return false;
+  orig_order_header_read(order->files->ophead, key, order->header, 0);
+  if (order->header->status[0] > ophead_status::despatch_note_sent) {
+    fpopmsg("oo_del_status", 0);
+    return false;
+  }
+  return oi_load_stored_line(order, line, key) != 0;
+}
+
+// After a part line is gone: its order closed when it has no link left, the
+// row showing what is left of the original line (or the comment that keeps
+// its place), and the context back on the original order.
+void after_original_part_deleted(order_ctx* order, line_ctx* line, const oporigx_rec& link) {
+  orig_order_close(order->files->ophead, order->files->oporigx, link.line_key);
+  opdet_rec rest{};
+  opdet_xstruct rest_ext{};
+  char rest_key[15], next_key[15];
+  char marker = ' ';
+  if (!orig_line_sum(link.original_line, order->files->oporigx, order->files->opdet, &rest, rest_key, next_key,
+                     &marker, &rest_ext)) {
+    oi_clear_row(line->row, line->toggle);
+    orig_deleted_comment_line(link.original_line, order->files->oporigx, order->files->opdet, order->files->opsect,
+                              &rest);
+    std::snprintf(rest_key, sizeof rest_key, "%.14s", link.original_line);
+  }
+  char saved[17];
+  std::snprintf(saved, sizeof saved, "%s", link.original_line);
+  oi_saved_fields(line->row, saved, 2);
+  oi_show_row(order->unit_mode, &rest, order->currency, line->row, order->show_margin, order->header->status[0],
+              nullptr, line->toggle, &rest_ext, order->orig_orders);
+  if (marker != ' ') putarray(oi_line_form(), "back_ind", line->row, std::string(1, marker).c_str(), 0);
+  oi_load_stored_line(order, line, rest_key);
+  char number[11];
+  std::snprintf(number, sizeof number, "%.10s", link.original_line);
+  orig_order_resolve(order->files->oporigx, number, 1);
+  orig_order_header_read(order->files->ophead, number, order->header, 0);
+}
+
 }  // namespace
 
 int oi_load_stored_line(order_ctx* order, line_ctx* line, const std::string& line_key) {
@@ -71,6 +124,8 @@ int oi_erase_line(order_ctx* order, line_ctx* line, stock_context* stock) {
 
 int oi_delete_line(order_ctx* order, line_ctx* line, stock_context* stock) {
   fkeys(0);
+  const bool original_orders = order->orig_orders && line->line.order_no[0] != '\0';
+  if (original_orders && !pick_original_part(order, line)) return 0;
   const opdet_rec& row = line->line;
   if (opdet_bundle(row) || opdet_bundle_component(row)) {
     const std::string question = fmsg("erase_bundle", 0);
@@ -80,8 +135,17 @@ int oi_delete_line(order_ctx* order, line_ctx* line, stock_context* stock) {
   if (!AConfDel(order->files->opdet, 0, nullptr)) return 0;
 
   const std::string next_key = takes_next_line(order, row) ? following_line_key(order, row.order_no) : "";
+  oporigx_rec link{};
+  if (original_orders) {
+    char key[21];
+    std::snprintf(key, sizeof key, "%.14s", row.order_no);
+    origx_read(origx_type::exact, 1, order->files->oporigx, key, &link);
+  }
   if (!oi_erase_line(order, line, stock)) return 0;
-  oi_clear_row(line->row, line->toggle);
+  if (original_orders && link.line_key[0])
+    after_original_part_deleted(order, line, link);
+  else
+    oi_clear_row(line->row, line->toggle);
   if (!next_key.empty() && oi_load_stored_line(order, line, next_key)) {
     oi_next_row(order, line);
     if (oi_erase_line(order, line, stock)) oi_clear_row(line->row, line->toggle);

@@ -14,10 +14,14 @@
 #include "src/cyclor/oi_line_project.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/extension.h"
+#include "src/datafile/file_open.h"
 #include "src/datafile/module_switches.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/using_da.h"
 #include "src/orderlines/line_pages.h"
+#include "src/orderlines/original_order_lines.h"
+#include "src/orderlines/original_order_links.h"
+#include "src/orderlines/original_order_pages.h"
 #include "src/pricing/narratives.h"
 #include "src/orderlines/order_line_pages.h"
 #include "src/tax/legal_paper.h"
@@ -76,6 +80,19 @@ void set_line_decimals(int unit_mode, const opdet_rec& line, currency_ctx* curre
   oi_field_format(currency->qty2_field, currency->qty2_decimals);
 }
 
+// The section of the line with order sections in use: the part of its
+// original-order link after the original order number.
+std::string line_section(const opdet_rec& line) {
+  if (!UsingDA0277()) return "";
+  char link[21];
+  char key[opdet_key_length + 1];
+  std::snprintf(key, sizeof key, "%s", line_key_of(line).c_str());
+  orig_link_of_line(FileHandle(oporigx_file, 1), key, link);
+  std::string section(link + 10, strnlen(link + 10, 10));
+  section.erase(section.find_last_not_of(' ') + 1);
+  return section;
+}
+
 void show_comment_row(const opdet_rec& line, int row, const opdet_xstruct* line_ext, int toggle) {
   const std::string alternative = alternative_form(toggle);
   const std::string form = alternative.empty() ? oi_line_form() : alternative;
@@ -85,7 +102,7 @@ void show_comment_row(const opdet_rec& line, int row, const opdet_xstruct* line_
   put_on(form, row, "attach_comment_to", attached ? field_text(line_ext->attach_comment_to, 2) : "");
   if (!alternative.empty()) return;
   put(row, "lineno", std::string(line.lineno, sizeof line.lineno));
-  put(row, "section", "");
+  put(row, "section", line_section(line));
 }
 
 // Reads the next line of the order after the handle's position with its
@@ -99,6 +116,26 @@ bool next_order_line(int line_handle, const char* order, opdet_rec* line, opdet_
   char line_key[16];
   std::snprintf(line_key, sizeof line_key, "%s", line_key_of(*line).c_str());
   lp_read(1, 0, line_key, 0, &line_lp->row, lp_record::order_line);
+  return true;
+}
+
+bool readx_line(int line_handle, char* key, opdet_rec* line, opdet_xstruct* line_ext) {
+  FXSelect(opdet_file, -1);
+  return readx(opdet_file, line_handle, "D", 1, key, 0, line, line_ext, 0, 0, sizeof *line_ext) != 0;
+}
+
+// The line's original line summed over its parts (the first part's key
+// into key); false when the line has no link or the original line no part.
+bool sum_original_line(order_ctx* order, int line_handle, char* key, opdet_rec* line, opdet_xstruct* line_ext, char* marker) {
+  char link_key[21];
+  std::snprintf(link_key, sizeof link_key, "%.14s", key);
+  oporigx_rec link{};
+  if (origx_read(origx_type::exact, 1, order->files->oporigx, link_key, &link) != -1) return false;
+  char part_key[opdet_key_length + 1], next_key[opdet_key_length + 1];
+  if (!orig_line_sum(link.original_line, order->files->oporigx, line_handle, line, part_key,
+                     next_key, marker, line_ext))
+    return false;
+  std::snprintf(key, opdet_key_length + 1, "%s", part_key);
   return true;
 }
 
@@ -187,7 +224,7 @@ void oi_show_row(int unit_mode, opdet_rec* line, currency_ctx* currency, int row
   put(row, "line_cost", line_cost);
   put(row, "tpresent", present);
   put(row, "lineno", std::string(line->lineno, sizeof line->lineno));
-  put(row, "section", "");
+  put(row, "section", line_section(*line));
   put(row, "long_description", field_text(line->description2, sizeof line->description2));
 }
 
@@ -239,9 +276,14 @@ void oi_next_page(order_ctx* order, line_ctx* line_ctx) {
   if (!line_ctx->hold_page) {
     oi_clear_rows(order->first_row, order->last_row, line_ctx->toggle);
     show_page_count("main", line_ctx->page, line_ctx->pages);
-    oi_show_rows(order->first_row, order->last_row, order->show_margin, order->files->opdet,
-                 order->header->status[0], order->header, order->currency, line_ctx->item_text,
-                 line_ctx->last_line, order->unit_mode, line_ctx->toggle, order->orig_orders);
+    if (order->orig_orders)
+      orig_lines_page(order->first_row, order->last_row, order->show_margin, order->files->opdet,
+                      order->header->status[0], order->header, order->currency, line_ctx->item_text,
+                      line_ctx->last_line, order->unit_mode, line_ctx->toggle, order->files->oporigx);
+    else
+      oi_show_rows(order->first_row, order->last_row, order->show_margin, order->files->opdet,
+                   order->header->status[0], order->header, order->currency, line_ctx->item_text,
+                   line_ctx->last_line, order->unit_mode, line_ctx->toggle, order->orig_orders);
   }
   line_ctx->hold_page = 0;
 }
@@ -258,8 +300,9 @@ void oi_reload_row(int unit_mode, int line_handle, opdet_rec* line, opdet_xstruc
                    order_ctx* order, int toggle) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", line_key_of(*line).c_str());
-  FXSelect(opdet_file, -1);
-  if (!readx(opdet_file, line_handle, "D", 1, key, 0, line, line_ext, 0, 0, sizeof *line_ext)) {
+  char marker = ' ';
+  if (!(order->orig_orders ? sum_original_line(order, line_handle, key, line, line_ext, &marker)
+                           : readx_line(line_handle, key, line, line_ext))) {
     std::memset(line, 0, sizeof *line);
     std::memset(line_ext, 0, sizeof *line_ext);
   }
@@ -273,4 +316,5 @@ void oi_reload_row(int unit_mode, int line_handle, opdet_rec* line, opdet_xstruc
   std::snprintf(line->product, sizeof line->product, "%.20s", stock_key + 2);
   oi_show_row(unit_mode, line, currency, row, show_margin, header_status, &line_lp, toggle, line_ext,
               order->orig_orders);
+  if (marker != ' ') put(row, "back_ind", std::string(1, marker));
 }

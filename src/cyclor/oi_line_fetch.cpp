@@ -11,6 +11,9 @@
 #include "src/cyclor/oi_line_summary.h"
 #include "src/cyclor/oi_line_texts.h"
 #include "src/datafile/extension.h"
+#include "src/orderlines/original_order_close.h"
+#include "src/orderlines/original_order_links.h"
+#include "src/orderlines/original_order_numbers.h"
 #include "src/tax/legal_paper.h"
 
 namespace {
@@ -31,6 +34,8 @@ bool read_order_line(const order_ctx& order, line_ctx& line, const char* line_ke
   if (!readx(opdet_file, order.files->opdet, "D", 1, key, 0, &line.line, &line.line_ext, 0, 0, sizeof line.line_ext))
     return false;
   lp_read(1, 0, key, 0, &line.line_lp.row, lp_record::order_line);
+  // A part line is worked on under its own order's header.
+  if (order.orig_orders) orig_order_header_read(order.files->ophead, key, order.header, 0);
   char order_no[11];
   std::snprintf(order_no, sizeof order_no, "%-10.10s", order.header->order_no);
   return std::strncmp(key, order_no, 10) == 0;
@@ -50,6 +55,25 @@ bool closed_for_amendment(const order_ctx& order, const opdet_rec& row) {
   return status == 'P' || (status == 'D' && !order.orig_orders) || oi_line_bought_in(&order, &row);
 }
 
+// With original orders a row's saved key names an original line: the key
+// of its first part's line instead.
+void first_part_key(const order_ctx& order, char* key) {
+  if (!order.orig_orders) return;
+  char original[21];
+  std::snprintf(original, sizeof original, "%s", key);
+  oporigx_rec row{};
+  if (origx_read(origx_type::exact_by, 2, order.files->oporigx, original, &row) == -1)
+    std::snprintf(key, 17, "%.14s", row.line_key);
+}
+
+// The order the header names, as the original order it now belongs to.
+void resolve_original_header(order_ctx& order) {
+  char number[sizeof order.header->order_no + 1];
+  std::snprintf(number, sizeof number, "%.10s", order.header->order_no);
+  orig_order_resolve(order.files->oporigx, number, 1);
+  orig_order_header_read(order.files->ophead, number, order.header, 0);
+}
+
 }  // namespace
 
 void oi_fetch_line(order_ctx* order, line_ctx* line_ctx) {
@@ -58,6 +82,7 @@ void oi_fetch_line(order_ctx* order, line_ctx* line_ctx) {
     char key[17] = {};
     oi_saved_fields(line_ctx->row, key, 1);
     std::snprintf(line_ctx->item_text, item_unit_offset, "%s", key);
+    first_part_key(*order, key);
     if (!read_order_line(*order, *line_ctx, key)) break;
     line_ctx->last_line = key_lineno(key);
     std::snprintf(line_ctx->section, sizeof line_ctx->section, "%.1s", line_ctx->line_ext.contracted);
@@ -68,6 +93,7 @@ void oi_fetch_line(order_ctx* order, line_ctx* line_ctx) {
     accept_line(*order, *line_ctx);
     return;
   }
+  if (order->orig_orders) resolve_original_header(*order);
   oi_new_line_ctx(line_ctx, order);
 }
 

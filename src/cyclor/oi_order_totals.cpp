@@ -61,6 +61,37 @@ void store_surcharge_totals(const ophead_rec* header, ophead_xstruct* header_ext
 
 }  // namespace
 
+oi_counted_qty oi_counted_quantity(const ophead_rec* header, unsigned mode, const opdet_rec& line) {
+  const char status = line.order_line_status[0];
+  if (header->status[0] == '1' || status == 'B' || (mode & order_mode::standard_order) ||
+      (mode & order_mode::quotation))
+    return {line.unit_qty_ordered, line.qty_ordered, 2};
+  if (allocated_status(status)) return {line.unit_qty_allocated, line.qty_allocated, 1};
+  return {line.unit_qty_despatched, line.qty_despatched, 4};
+}
+
+void oi_add_line_totals(ophead_rec* header, unsigned mode, order_totals* totals, opdet_rec* line,
+                        opdet_xstruct* line_ext, opdetl_rec* lp_line, double goods_total, currency_ctx* currency,
+                        opheadl_rec* tax_details, oi_line_tax_sums* sums, int* open_lines, int* back_lines) {
+  const oi_counted_qty counted = oi_counted_quantity(header, mode, *line);
+  if (tax_details) {
+    const int flags = tax_details->gross_flags;
+    tax_details->gross_flags = counted.basis == 2 ? lp_basis_2(flags) : counted.basis == 1 ? lp_basis_1(flags)
+                                                                                          : lp_basis_4(flags);
+  }
+  totals->cost += line_value_for_total(
+      line, vemoround(counted.unit * line->unit_cost, currency->stock_value_decimals, 0));
+  oi_add_line_tax(header, line, goods_total, &totals->net_value, &totals->gross_value, &sums->vat, &sums->vat2,
+                  currency->value_decimals, tax_details, lp_line, &totals->legal_paper, line_ext, &sums->excise,
+                  static_cast<int>(mode));
+  totals->weight += line_value_for_total(line, counted.stock * line->weight);
+  totals->allocated_qty = vemoround(totals->allocated_qty + line_value_for_total(line, line->qty_allocated),
+                                    currency->stock_qty_decimals, 0);
+  const char status = line->order_line_status[0];
+  if (status == 'B') ++*back_lines;
+  if (status != 'D' && status != 'P') ++*open_lines;
+}
+
 void oi_count_totals(ophead_rec* header, unsigned mode, order_totals* totals, const char* order_no,
                      int line_handle, int* lines_read, int* open_lines, int* back_lines,
                      currency_ctx* currency, opheadl_rec* tax_details, ophead_xstruct* header_ext) {
@@ -71,7 +102,7 @@ void oi_count_totals(ophead_rec* header, unsigned mode, order_totals* totals, co
   if (UsingDA0515()) totals->customs_duty = 0;
   if (UsingDA0690()) totals->adjusted_net = totals->surcharge = 0;
 
-  double vat_total = 0, vat2_total = 0, excise_total = 0;
+  oi_line_tax_sums sums{};
   char key[121];
   std::snprintf(key, sizeof key, "%s", order);
   ARead(line_handle, 1, key, 1, 0, nullptr, 0);
@@ -88,36 +119,12 @@ void oi_count_totals(ophead_rec* header, unsigned mode, order_totals* totals, co
 
     ++*lines_read;
     if (line.line_type[0] != opdet_line_type::comment) {
-      const char status = line.order_line_status[0];
-      double unit_qty = 0, qty = 0;
-      if (header->status[0] == '1' || status == 'B' || (mode & order_mode::standard_order) ||
-          (mode & order_mode::quotation)) {
-        unit_qty = line.unit_qty_ordered;
-        qty = line.qty_ordered;
-        if (tax_details) tax_details->gross_flags = lp_basis_2(tax_details->gross_flags);
-      } else if (allocated_status(status)) {
-        unit_qty = line.unit_qty_allocated;
-        qty = line.qty_allocated;
-        if (tax_details) tax_details->gross_flags = lp_basis_1(tax_details->gross_flags);
-      } else {
-        unit_qty = line.unit_qty_despatched;
-        qty = line.qty_despatched;
-        if (tax_details) tax_details->gross_flags = lp_basis_4(tax_details->gross_flags);
-      }
-      totals->cost += line_value_for_total(
-          &line, vemoround(unit_qty * line.unit_cost, currency->stock_value_decimals, 0));
-      oi_add_line_tax(header, &line, goods_total, &totals->net_value, &totals->gross_value,
-                      &vat_total, &vat2_total, currency->value_decimals, tax_details, &lp_line,
-                      &totals->legal_paper, &line_ext, &excise_total, static_cast<int>(mode));
-      totals->weight += line_value_for_total(&line, qty * line.weight);
+      oi_add_line_totals(header, mode, totals, &line, &line_ext, &lp_line, goods_total, currency, tax_details,
+                         &sums, open_lines, back_lines);
       if (UsingDA0450())
-        totals->volume += line_value_for_total(
-            &line, oi_product_volume(nullptr, stock_handle, line.warehouse, line.product) * qty);
-      totals->allocated_qty =
-          vemoround(totals->allocated_qty + line_value_for_total(&line, line.qty_allocated),
-                    currency->stock_qty_decimals, 0);
-      if (status == 'B') ++*back_lines;
-      if (status != 'D' && status != 'P') ++*open_lines;
+        totals->volume += line_value_for_total(&line, oi_counted_quantity(header, mode, line).stock *
+                                                          oi_product_volume(nullptr, stock_handle, line.warehouse,
+                                                                            line.product));
     }
     if (UsingDA0515()) {
       const double value = line_ext.cost_for_customs > 0 ? line_ext.cost_for_customs : line.cost;
@@ -135,7 +142,7 @@ void oi_count_totals(ophead_rec* header, unsigned mode, order_totals* totals, co
 
   totals->net_value += header->order_discount;
   totals->gross_value += header->order_discount;
-  oi_discount_vat(header, &totals->gross_value, &vat_total, currency->value_decimals, header_ext);
+  oi_discount_vat(header, &totals->gross_value, &sums.vat, currency->value_decimals, header_ext);
   oi_header_totals(header, totals);
 }
 

@@ -14,6 +14,8 @@
 #include "src/datafile/extension.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/using_da.h"
+#include "src/orderlines/original_order_links.h"
+#include "src/orderlines/original_order_stored_line.h"
 #include "src/tax/legal_paper.h"
 
 namespace {
@@ -108,6 +110,8 @@ void oi_insert_std_comment(order_ctx* order, line_ctx* line_ctx) {
       std::memcpy(line_ctx->line_lp.row.key, line.order_no, sizeof line_ctx->line_lp.row.key);
       lp_write(lp_write_new, 1, &line_ctx->line_lp.row, lp_record::order_line);
     }
+    if (order->orig_orders)
+      orig_link_store(order, line, line_ctx->section, existing ? orig_link::amended_line : orig_link::new_line);
     show_comment(line_ctx->row, line, line_ctx->line_ext);
   }
 }

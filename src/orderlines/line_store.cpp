@@ -12,6 +12,8 @@
 #include "src/cyclor/stock_context.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/row_access.h"
+#include "src/orderlines/original_order_links.h"
+#include "src/orderlines/original_order_stored_line.h"
 #include "src/tax/ec_extension.h"
 #include "src/tax/ec_trade.h"
 #include "src/tax/legal_paper.h"
@@ -54,7 +56,9 @@ int line_store(order_ctx* order, line_ctx* line, stock_context*) {
 
   if (to_be_deleted(order, line)) {
     line->delete_mark = 0;
-    return delete_line(order, key);
+    const int deleted = delete_line(order, key);
+    if (deleted) origx_delete(order->files->oporigx, key);
+    return deleted;
   }
 
   const int handle = order->files->opdet;
@@ -63,12 +67,14 @@ int line_store(order_ctx* order, line_ctx* line, stock_context*) {
     if (FileRewritex(opdet_file, line_instance, handle, &row, &line->line_ext, nullptr, 0, sizeof line->line_ext) < 0)
       return 0;
     lp_write(lp_write_rewrite, 1, &line->line_lp.row, lp_record::order_line);
+    orig_link_store(order, row, line->section, orig_link::amended_line);
   } else {
     opdet_set_key(row, order->header->order_no, line->last_line + 1);
     if (!FileWritex(opdet_file, line_instance, handle, &row, &line->line_ext, 0, 0, sizeof line->line_ext)) return 0;
     ++line->last_line;
     std::memcpy(line->line_lp.row.key, row.order_no, sizeof line->line_lp.row.key);
     lp_write(lp_write_new, 1, &line->line_lp.row, lp_record::order_line);
+    orig_link_store(order, row, line->section, orig_link::new_line);
   }
   // A comment carries no trade statistics.
   if (opdet_comment(row) && ec_trade_active() == -1) ec_extension_delete(key, ec_kind::order_line, 0, 0, "");

@@ -12,6 +12,8 @@
 #include "src/cyclor/oi_line_fetch.h"
 #include "src/cyclor/tests/order_company.h"
 #include "src/cyclor/tests/order_contexts.h"
+#include "src/datafile/file_open.h"
+#include "src/orderlines/original_order_links.h"
 
 namespace {
 
@@ -69,9 +71,27 @@ TEST(FetchLine, OrderEntryPassesOverDespatchedLinesAndEndsWithANewLine) {
 }
 
 TEST(FetchLine, WithOriginalOrderLinksADespatchedLineIsOffered) {
-  OrderCompany company(order_lines("PD"), "fetch_orig");
+  // Each line of ORD1 is its own original line.
+  const std::string links = R"(
+table ophead.m
+row
+  0 "ORD1"
+  338 "5"
+table oporigx.m
+row
+  0 "ORD1         1"
+  16 "ORD1         1"
+  32 "ORD1                "
+row
+  0 "ORD1         2"
+  16 "ORD1         2"
+  32 "ORD1                "
+)";
+  OrderCompany company(order_lines("PD") + links, "fetch_orig", {"DA0282"});
   OrderContexts c;
   c.order.orig_orders = -1;
+  c.files.ophead = FileHandle(ophead_file, 2);
+  c.files.oporigx = FileHandle(oporigx_file, 2);
   first_page(c, 1);
   oi_fetch_line(&c.order, &c.line);
   EXPECT_EQ(c.line.row, 2);

@@ -13,6 +13,7 @@
 #include "src/cyclor/tests/order_contexts.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
+#include "src/orderlines/original_order_links.h"
 
 namespace {
 
@@ -99,4 +100,25 @@ TEST(StandardComment, UnknownCodeChangesNothing) {
   EXPECT_EQ(*Geterrcode(), -2);
   EXPECT_EQ(comment_text(1), "<none>");
   EXPECT_EQ(std::string(c.line.line.product).substr(0, 6), "NOSUCH");
+}
+
+TEST(StandardComment, WithOriginalOrdersEveryCommentLineIsLinked) {
+  OrderCompany company(std::string(comments) + "table opdet.m\ntable oporigx.m\n", "stdcomment_links", {"DA0282"});
+  ASSERT_GE(openform("line_details"), 0);
+  OrderContexts c(order_mode::load_orders, 2);
+  c.order.orig_orders = -1;
+  c.files.oporigx = FileHandle(oporigx_file, 2);
+  c.line.row = 1;
+  c.line.page = 1;
+  c.line.reading = 0;
+  set_row_text(c.line.section, "S1");
+  set_row_text(c.line.line.warehouse, "d ");
+  set_row_text(c.line.line.product, "DELIV");
+  oi_insert_std_comment(&c.order, &c.line);
+  for (const char* key : {"ORD1         1", "ORD1         2", "ORD1         3"}) {
+    SCOPED_TRACE(key);
+    char link[21];
+    EXPECT_EQ(orig_link_of_line(c.files.oporigx, key, link), -1);
+    EXPECT_STREQ(link, "ORD1      S1        ");
+  }
 }

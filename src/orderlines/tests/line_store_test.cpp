@@ -10,7 +10,9 @@
 #include "src/cyclor/tests/order_company.h"
 #include "src/cyclor/tests/order_contexts.h"
 #include "src/datafile/row_access.h"
+#include "src/datafile/file_open.h"
 #include "src/orderlines/line_store.h"
+#include "src/orderlines/original_order_links.h"
 
 namespace {
 
@@ -92,4 +94,44 @@ TEST(LineStore, ExistingLineIsRewrittenOrDeleted) {
   c.line.line.line_type[0] = opdet_line_type::deleted;
   EXPECT_EQ(line_store(&c.order, &c.line, &stock), -1);
   EXPECT_EQ(stored(1).line_type[0], '-');
+}
+
+TEST(LineStore, TheCrossReferenceRowFollowsTheLine) {
+  OrderCompany company(std::string(one_line) + R"(
+table oporigx.m
+row
+  0 "ORD1         1"
+  16 "ORD1         1"
+  32 "ORD1                "
+)", "line_store_links", {"DA0282"});
+  OrderContexts c(order_mode::load_orders, 2);
+  c.files.oporigx = FileHandle(oporigx_file, 2);
+  stock_context stock{};
+  char link[21];
+
+  // A new line gets its row, in its section.
+  c.line.row = 2;
+  c.line.last_line = 1;
+  c.line.reading = 0;
+  c.line.line = opdet_new();
+  c.line.line.line_type[0] = 'P';
+  std::snprintf(c.line.section, sizeof c.line.section, "%s", "S2");
+  ASSERT_EQ(line_store(&c.order, &c.line, &stock), -1);
+  EXPECT_EQ(orig_link_of_line(c.files.oporigx, "ORD1         2", link), -1);
+  EXPECT_STREQ(link, "ORD1      S2        ");
+  EXPECT_EQ(orig_link_by_original_line(c.files.oporigx, "ORD1         2", link), -1);
+
+  // An amended line takes its new section; a deleted one loses its row.
+  std::string key = opdet_key("ORD1", 1);
+  ASSERT_TRUE(FileRead(opdet_file, 2, "D", 1, key.data(), 1, &c.line.line, 0));
+  c.line.reading = -1;
+  c.line.row = 1;
+  std::snprintf(c.line.section, sizeof c.line.section, "%s", "S1");
+  ASSERT_EQ(line_store(&c.order, &c.line, &stock), -1);
+  EXPECT_EQ(orig_link_of_line(c.files.oporigx, "ORD1         1", link), -1);
+  EXPECT_STREQ(link, "ORD1      S1        ");
+  c.line.line.line_type[0] = opdet_line_type::deleted;
+  ASSERT_EQ(line_store(&c.order, &c.line, &stock), -1);
+  EXPECT_EQ(orig_link_of_line(c.files.oporigx, "ORD1         1", link), 0);
+  EXPECT_STREQ(link, "                    ");
 }

@@ -117,3 +117,36 @@ TEST(OriginalOrderLinks, WriteThenEraseByLineKey) {
   std::snprintf(key, sizeof key, "%s", "ORD2         1");
   EXPECT_EQ(origx_read(origx_type::exact, 1, handle(), key, &row), -1);
 }
+
+TEST(OriginalOrderLinks, LinkWriteOfNewAndAmendedLines) {
+  OrderCompany company(links, "origx_link_write", {"DA0282"});
+  const int h = handle();
+  char text[21];
+  // A new line: key 2 takes the new line's number under the original order.
+  ASSERT_EQ(orig_link_write(orig_link::new_line, h, "ORD1/2       7", "ORD1", nullptr, -1, "S2", -1), -1);
+  EXPECT_EQ(orig_link_of_line(h, "ORD1/2       7", text), -1);
+  EXPECT_STREQ(text, "ORD1      S2        ");
+  EXPECT_EQ(orig_link_by_original_line(h, "ORD1         7", text), -1);
+
+  // The same key: only the section changes.
+  ASSERT_EQ(orig_link_write(orig_link::amended_line, h, "ORD1         2", "OTHER", "ORD1         2", -1, "", -1),
+            -1);
+  EXPECT_EQ(orig_link_of_line(h, "ORD1         2", text), 0);
+  EXPECT_STREQ(text, "ORD1                ");
+
+  // Re-keyed: one row under the new key, keys 2 and 3 as they were.
+  ASSERT_EQ(orig_link_write(orig_link::amended_line, h, "ORD1/3       1", "ORD1/3", "ORD1/1       1", -1, "X", -1),
+            -1);
+  char key[21] = "ORD1/1       1";
+  oporigx_rec row{};
+  EXPECT_EQ(origx_read(origx_type::exact, 1, h, key, &row), 0);
+  std::snprintf(key, sizeof key, "%s", "ORD1/3       1");
+  ASSERT_EQ(origx_read(origx_type::exact, 1, h, key, &row), -1);
+  EXPECT_STREQ(row.original_line, "ORD1         1");
+  EXPECT_STREQ(row.original_section, "ORD1                ");
+
+  // No row of the old key: 0, the status as it was.
+  *Geterrcode() = dbstatus::end_of_file;
+  EXPECT_EQ(orig_link_write(orig_link::amended_line, h, "ORD9         1", "ORD9", "ORD9         1", -1, "", -1), 0);
+  EXPECT_EQ(*Geterrcode(), dbstatus::end_of_file);
+}

@@ -1,0 +1,153 @@
+// Views of an original order: the paging state over its original lines,
+// the page of summed lines, the choice among the parts of a line, and the
+// totals over all parts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/globals/globals.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/screen.h"
+#include "src/cyclor/oi_line_amounts.h"
+#include "src/cyclor/tests/order_company.h"
+#include "src/cyclor/tests/order_contexts.h"
+#include "src/datafile/file_open.h"
+#include "src/orderlines/original_order_links.h"
+#include "src/orderlines/original_order_pages.h"
+#include "src/orderlines/original_order_pick.h"
+#include "src/orderlines/original_order_totals.h"
+#include "src/orderlines/tests/original_orders.h"
+
+namespace {
+
+void capture_screen() {
+  allowkey(0);
+  WRecordSourceLocation("GETKEY", "test", 1);
+  getkey(1);
+}
+
+std::string saved_key(int slot) {
+  char text[17] = {};
+  oi_saved_fields(slot, text, 1);
+  return text;
+}
+
+// The row of the captured screen that shows the text.
+std::string screen_line_with(const std::string& screens, const std::string& text) {
+  const std::size_t at = screens.rfind(text);
+  if (at == std::string::npos) return "";
+  const std::size_t start = screens.rfind('\n', at) + 1;
+  return screens.substr(start, screens.find('\n', at) - start);
+}
+
+}  // namespace
+
+TEST(OriginalOrderViews, PagingStateAtAnOriginalLine) {
+  OrderCompany company(original_orders(), "orig_paging", {"DA0282"});
+  ASSERT_GE(openform("main"), 0);
+  const int links = FileHandle(oporigx_file, 2);
+  struct Case {
+    int n, row, page, counter;
+  };
+  const Case cases[] = {{1, 0, 0, 0}, {8, 7, 0, 0}, {16, 7, 1, 8}, {17, 0, 2, 16}};
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.n);
+    line_ctx line{};
+    orig_pages_at_line(&line, links, "ORD1", t.n);
+    EXPECT_EQ(line.row, t.row);
+    EXPECT_EQ(line.page, t.page);
+    EXPECT_EQ(line.last_line, t.counter);
+    EXPECT_EQ(line.reading, -1);
+    EXPECT_EQ(line.pages, 1);  // three original lines
+  }
+}
+
+TEST(OriginalOrderViews, APageShowsEachOriginalLineOnceWithItsPartsAdded) {
+  OrderCompany company(original_orders(), "orig_page", {"DA0282"});
+  company.script("<ENTER>\n<ENTER>\n");
+  ASSERT_GE(openform("line_details"), 0);
+  OrderContexts c(order_mode::load_orders, 2);
+  const int links = FileHandle(oporigx_file, 2);
+  char cursor[58] = {};
+  orig_lines_page(1, 8, 0, c.files.opdet, '5', &c.header, &c.currency, cursor, 0, 0, 1, links);
+  capture_screen();
+  EXPECT_EQ(saved_key(1), "ORD1         1");
+  EXPECT_EQ(saved_key(2), "ORD1         2");
+  EXPECT_EQ(saved_key(3), "ORD1         3");
+  EXPECT_EQ(saved_key(4), "");
+  EXPECT_STREQ(cursor, "              ");
+  const std::string widget = screen_line_with(company.capture(), "WIDGET");
+  EXPECT_NE(widget.find("10.00"), std::string::npos) << widget;  // 6 + 4
+  EXPECT_EQ(widget.substr(widget.find_last_not_of(' ')), "*") << widget;  // several parts
+  const std::string gadget = screen_line_with(company.capture(), "GADGET");
+  EXPECT_EQ(gadget.find('*'), std::string::npos) << gadget;
+  EXPECT_NE(company.capture().find("Handle with care"), std::string::npos);
+
+  // After original line 1 the page starts at the comment.
+  orig_lines_page(1, 8, 0, c.files.opdet, '5', &c.header, &c.currency, cursor, 1, 0, 1, links);
+  EXPECT_EQ(saved_key(1), "ORD1         2");
+  EXPECT_EQ(saved_key(2), "ORD1         3");
+}
+
+TEST(OriginalOrderViews, OnePartIsTakenWithoutAskingSeveralAreChosen) {
+  OrderCompany company(original_orders(), "orig_pick", {"DA0282"});
+  company.script("<DOWN>\n<F9>\n<F1>\n");
+  OrderContexts c(order_mode::load_orders, 2);
+  const int links = FileHandle(oporigx_file, 2);
+
+  orig_part_row_rec part{};
+  char key[15] = "ORD1         3";
+  opdet_rec line{};
+  EXPECT_EQ(orig_line_pick(&part, c.files.opdet, links, key, &line, 0), -1);
+  EXPECT_STREQ(part.section, "S1        ");
+  EXPECT_STREQ(line.product, "GADGET              ");
+  EXPECT_EQ(company.capture().find("Parts of line"), std::string::npos);
+
+  std::snprintf(key, sizeof key, "%s", "ORD1         1");
+  EXPECT_EQ(orig_line_pick(&part, c.files.opdet, links, key, &line, 0), -1);
+  EXPECT_STREQ(key, "ORD1/1       1");
+  EXPECT_DOUBLE_EQ(line.qty_despatched, 4);
+  EXPECT_STREQ(part.status, "7 ");
+  EXPECT_STREQ(part.date, "05/12/26");  // despatched: the date at 262
+  EXPECT_STREQ(part.ordered, "      4.00");
+  const std::string screens = company.capture();
+  EXPECT_NE(screens.find(">  1 05/12/26  7         4.00        4.00        4.00"), std::string::npos) << screens;
+
+  // Leaving the window picks nothing.
+  std::snprintf(key, sizeof key, "%s", "ORD1         1");
+  EXPECT_EQ(orig_line_pick(&part, c.files.opdet, links, key, &line, 0), 0);
+  EXPECT_STREQ(key, "ORD1         1");
+}
+
+TEST(OriginalOrderViews, PartDatesFollowTheOrderStatus) {
+  struct Case {
+    char status;
+    const char* date;
+  };
+  const Case cases[] = {{'5', "04/12/26"}, {'7', "05/12/26"}, {'8', "06/12/26"}};
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.status);
+    OrderCompany company(original_orders('5', t.status), std::string("orig_part_date_") + t.status, {"DA0282"});
+    orig_part_row_rec part{};
+    ASSERT_EQ(orig_part_row("ORD1/1       1", &part), -1);
+    EXPECT_STREQ(part.date, t.date);
+    EXPECT_STREQ(part.part, "  1");
+  }
+}
+
+TEST(OriginalOrderViews, TotalsCountEachOriginalLineOnceOverItsParts) {
+  OrderCompany company(original_orders(), "orig_totals", {"DA0282"});
+  OrderContexts c(order_mode::load_orders, 2);
+  const int links = FileHandle(oporigx_file, 2);
+  EXPECT_DOUBLE_EQ(orig_order_goods_value("ORD1         1", c.files.opdet, links), 110);
+  order_totals totals{};
+  int lines = 0, open = 0, back = 0;
+  orig_order_totals_add(&c.header, c.order.mode, &totals, "ORD1/1", c.files.opdet, &lines, &open, &back,
+                        &c.currency, nullptr, &c.header_ext, links);
+  EXPECT_EQ(lines, 3);
+  EXPECT_EQ(open, 2);
+  EXPECT_EQ(back, 0);
+  EXPECT_DOUBLE_EQ(totals.allocated_qty, 12);  // 6 + 4 + 2
+  EXPECT_DOUBLE_EQ(totals.net_value, 110);
+}
