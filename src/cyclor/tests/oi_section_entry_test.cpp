@@ -11,12 +11,11 @@
 #include "src/datafile/file_open.h"
 #include "src/orderlines/order_sections.h"
 #include "src/orderlines/original_order_links.h"
+#include "src/orderlines/tests/section_fixture.h"
 
 namespace {
 
-const std::vector<std::string> sections_on = {"DA0277", "DA0282"};
-
-const char* const first_code = R"(
+const std::string first_code = line_settings + R"(
 system OPSECFIRST "S001"
 table opdet.m
 table oporigx.m

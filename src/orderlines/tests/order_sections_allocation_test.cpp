@@ -18,7 +18,7 @@ namespace {
 
 // S2 (promised 01/02/26): BOLT 5 and a service. S1 (promised 01/03/26): BOLT
 // 3, NUT 4 (only 1 free) and a comment. Line 6 is on back order in no section.
-const std::string order = R"(
+const std::string order = line_settings + R"(
 table stock.m
 row
 warehouse "W1"

@@ -19,7 +19,7 @@ namespace {
 
 // Lines 1 and 2 of ORD1 and line 1 of its part order ORD1/1, all in section
 // A1 of ORD1; line 3 of ORD1 in no section.
-const std::string section_lines = R"(
+const std::string section_lines = line_settings + R"(
 table opdet.m
 row
 order_no "ORD1"

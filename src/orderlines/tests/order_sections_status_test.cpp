@@ -20,7 +20,7 @@ namespace {
 // Section A1: line 1 despatched, line 2 a service on back order. A2: line 3
 // part allocated. A3: no lines, row "A". A4 (no row): line 4 allocated and
 // comment line 5. A5: line 6 allocated. A6: a line that has gone.
-const std::string sections = R"(
+const std::string sections = line_settings + R"(
 table opdet.m
 row
 order_no "ORD1"

@@ -12,6 +12,11 @@
 
 inline const std::vector<std::string> sections_on = {"DA0277", "DA0282"};
 
+// The settings order lines are read with.
+inline const std::string line_settings =
+    "system RB_INSTAL \"NO\"\nsystem OP_INSTAL \"YES\"\nsystem LEGALPAPER \"NONE\"\n"
+    "system PR_INSTAL \"NO\"\nsystem WP_INSTAL \"NO\"\nsystem OPPARTREL \"NO\"\n";
+
 // A cross-reference row: the line, its original line, and its section in
 // the original order (the first ten characters of the original line).
 struct LinkRow {
