@@ -14,17 +14,6 @@ namespace {
 
 constexpr int kOrderNumber = 10;
 
-// True when a row's line (key 1) lies in the order.
-bool order_has_links(int oporigx_handle, const char* order) {
-  char key[21];
-  std::snprintf(key, sizeof key, "%s", order);
-  oporigx_rec row{};
-  if (!HandleFileRead(oporigx_file, oporigx_handle, "D", 1, key, lockflag::none, &row, 0) &&
-      !HandleFileRead(oporigx_file, oporigx_handle, "N", 1, key, lockflag::none, &row, 0))
-    return false;
-  return std::strncmp(row.line_key, order, kOrderNumber) == 0;
-}
-
 }  // namespace
 
 int orig_order_header_read(int ophead_handle, const char* number, ophead_rec* header, int lock) {
@@ -39,7 +28,7 @@ int orig_order_header_read(int ophead_handle, const char* number, ophead_rec* he
 int orig_order_close(int ophead_handle, int oporigx_handle, const char* number) {
   char order[kOrderNumber + 1];
   std::snprintf(order, sizeof order, "%-10.10s", number);
-  if (order_has_links(oporigx_handle, order)) return 0;
+  if (origx_order_has_lines(oporigx_handle, order)) return 0;
   char key[121];
   std::snprintf(key, sizeof key, "%s", order);
   ophead_rec header{};

@@ -141,6 +141,18 @@ int orig_link_write(int type, int handle, const char* new_line_key, const char* 
   return link_written(handle, opsect_handle, row, status_flag);
 }
 
+bool origx_order_has_lines(int handle, const char* order_number) {
+  char order[11];
+  std::snprintf(order, sizeof order, "%-10.10s", order_number);
+  char key[kLineKey + 7];
+  std::snprintf(key, sizeof key, "%s", order);
+  oporigx_rec row{};
+  if (!HandleFileRead(oporigx_file, handle, "D", 1, key, lockflag::none, &row, 0) &&
+      !HandleFileRead(oporigx_file, handle, "N", 1, key, lockflag::none, &row, 0))
+    return false;
+  return std::strncmp(row.line_key, order, 10) == 0;
+}
+
 int orig_link_of_line(int handle, const char* line_key, char* out) { return link_text(handle, 1, line_key, out); }
 
 int orig_link_by_original_line(int handle, const char* original_line_key, char* out) {

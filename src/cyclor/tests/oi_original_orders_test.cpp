@@ -77,6 +77,7 @@ TEST(OriginalOrderDelete, APartOrderPastDespatchKeepsItsLines) {
   EXPECT_NE(company.capture().find("its lines cannot be deleted"), std::string::npos);
   EXPECT_EQ(stored_line("ORD1/1       1").line_type[0], 'P');
   EXPECT_TRUE(linked("ORD1/1       1"));
+  EXPECT_STREQ(c.header.order_no, "ORD1");  // still on the original order
 }
 
 TEST(OriginalOrderDelete, TheLastLinkOfAPartOrderClosesIt) {
@@ -135,4 +136,24 @@ TEST(OriginalOrderRows, TheNextPageShowsOriginalLinesWithTheirPartsAdded) {
   char saved[17] = {};
   oi_saved_fields(1, saved, 1);
   EXPECT_STREQ(saved, "ORD1         1");
+}
+
+TEST(OriginalOrderRows, AReloadedRowShowsItsOriginalLineSummed) {
+  OrderCompany company(original_orders(), "oo_reload", {"DA0282"});
+  company.script("<ENTER>\n");
+  ASSERT_GE(openform("line_details"), 0);
+  OriginalContexts c;
+  hold_line(c, "ORD1         1");
+  oi_reload_row(0, c.files.opdet, &c.line.line, &c.line.line_ext, &c.currency, "W1WIDGET              ", 1, 0, '5',
+                &c.order, 1);
+  EXPECT_DOUBLE_EQ(c.line.line.qty_ordered, 10);
+  allowkey(0);
+  WRecordSourceLocation("GETKEY", "test", 1);
+  getkey(1);
+  const std::string screens = company.capture();
+  const std::size_t widget = screens.rfind("WIDGET");
+  ASSERT_NE(widget, std::string::npos) << screens;
+  const std::string row = screens.substr(widget, screens.find('\n', widget) - widget);
+  EXPECT_NE(row.find("10.00"), std::string::npos) << row;
+  EXPECT_EQ(row.substr(row.find_last_not_of(' ')), "*") << row;
 }

@@ -1,0 +1,31 @@
+// Order states around original orders: the status an order takes after a
+// despatch, whether an order or a line still waits for goods, and whether
+// a number may serve as an original order.
+#pragma once
+
+#include "src/cyclor/order_context.h"
+
+// The order's status (in/out, one character) after a despatch: "9" when no
+// line but comments is left; when every line is fully despatched "7", or
+// for an order type beginning with "T" "6" to "D" to "R"; otherwise as it
+// was.
+void status_after_despatch(const char* order_number, const char* order_type, char* status);
+
+// Whether a line needs a back order: with the flag set, kind 1 and b above
+// zero and not equal to a; without it, (kind 1 ? b : c above zero) not zero.
+// -1 yes, 0 no.
+int line_needs_back_order(int flag, int kind, double a, double b, double c);
+
+// Counts the order's lines ordered beyond their allocation into the order
+// context's back-order counter.
+void count_back_ordered_lines(order_ctx* order);
+
+// For the number resolved quietly as an original order: -1 when a row's
+// line lies in that order / when a line of it has an allocated quantity.
+int orig_order_has_links(const char* order_number, int oporigx_handle);
+int orig_order_has_allocation(const char* order_number, int oporigx_handle);
+
+// Whether the number may be used, as a pair (status code, answer): blank
+// (-1, 0); an original order (0, -1); an order with linked lines (-1, 0);
+// otherwise (0, -1).
+int orig_number_usable(int oporigx_handle, const char* order_number);

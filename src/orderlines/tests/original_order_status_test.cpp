@@ -1,0 +1,151 @@
+// Order states around original orders: the status after a despatch, lines
+// waiting for goods, usable original numbers, and allocations moved to the
+// line that takes an old line's place.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/paths.h"
+#include "platform/globals/globals.h"
+#include "src/cyclor/tests/order_company.h"
+#include "src/cyclor/tests/order_contexts.h"
+#include "src/datafile/file_open.h"
+#include "src/orderlines/original_order_allocations.h"
+#include "src/orderlines/original_order_links.h"
+#include "src/orderlines/original_order_status.h"
+#include "src/orderlines/tests/original_orders.h"
+#include "src/stock/queue_records.h"
+
+namespace {
+
+// FULL: every line despatched; PART: one line short; NOTES: comments only.
+const char* const despatches = R"(
+table opdet.m
+row
+order_no "FULL"
+lineno "   1"
+16 "P"
+210 5.0
+218 5.0
+row
+order_no "FULL"
+lineno "   2"
+16 "C"
+row
+order_no "NOTES"
+lineno "   1"
+16 "C"
+row
+order_no "PART"
+lineno "   1"
+16 "P"
+202 5.0
+210 5.0
+218 2.0
+row
+order_no "PART"
+lineno "   2"
+16 "P"
+202 3.0
+210 1.0
+)";
+
+}  // namespace
+
+TEST(OriginalOrderStatus, StatusAfterADespatch) {
+  OrderCompany company(despatches, "oo_after_despatch");
+  struct Case {
+    const char* order;
+    const char* type;
+    char before, after;
+  };
+  const Case cases[] = {
+      {"FULL", "", '6', '7'},  {"FULL", "T", '6', 'R'}, {"FULL", "T", 'D', 'R'}, {"FULL", "T", '5', '5'},
+      {"PART", "", '6', '6'},  {"PART", "T", '6', '6'}, {"NOTES", "", '6', '9'}, {"NONE", "T", '6', '9'},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(std::string(t.order) + " " + t.type + " " + t.before);
+    char status = t.before;
+    status_after_despatch(t.order, t.type, &status);
+    EXPECT_EQ(status, t.after);
+  }
+  OrderContexts c;
+  std::int32_t back = 0;
+  c.order.back_order_lines = &back;
+  set_row_text(c.header.order_no, "PART");
+  count_back_ordered_lines(&c.order);
+  EXPECT_EQ(back, 1);
+}
+
+TEST(OriginalOrderStatus, LinesThatNeedABackOrder) {
+  struct Case {
+    int flag, kind;
+    double a, b, c;
+    int answer;
+  };
+  const Case cases[] = {
+      {1, 1, 5, 3, 0, -1}, {1, 1, 3, 3, 0, 0}, {1, 1, 5, 0, 0, 0}, {1, 2, 5, 3, 9, 0},
+      {0, 1, 0, 2, 0, -1}, {0, 1, 9, 0, 9, 0}, {0, 2, 0, 0, 4, -1}, {0, 2, 9, 9, 0, 0},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(testing::Message() << t.flag << " " << t.kind << " " << t.a << " " << t.b << " " << t.c);
+    EXPECT_EQ(line_needs_back_order(t.flag, t.kind, t.a, t.b, t.c), t.answer);
+  }
+}
+
+TEST(OriginalOrderStatus, OrdersWithLinksAllocationsAndUsableNumbers) {
+  OrderCompany company(original_orders(), "oo_usable", {"DA0282"});
+  const int links = FileHandle(oporigx_file, 2);
+  EXPECT_EQ(orig_order_has_links("ORD1/1", links), -1);  // resolved to ORD1
+  EXPECT_EQ(orig_order_has_links("NEW1", links), 0);
+  EXPECT_EQ(orig_order_has_allocation("ORD1", links), -1);
+  EXPECT_EQ(orig_order_has_allocation("NEW1", links), 0);
+  struct Case {
+    const char* number;
+    int status, answer;
+  };
+  const Case cases[] = {{"", -1, 0}, {"ORD1", 0, -1}, {"ORD1/1", -1, 0}, {"NEW1", 0, -1}};
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.number);
+    EXPECT_EQ(orig_number_usable(links, t.number), t.answer);
+    EXPECT_EQ(*Geterrcode(), t.status);
+  }
+}
+
+TEST(OriginalOrderStatus, AllocationsMoveToTheNewLine) {
+  OrderCompany company(R"(
+table stalloc.m
+row
+  0 "01WIDGET             Q00001"
+  28 "SORD1/1       1"
+  44 3.0
+row
+  0 "01WIDGET             Q00002"
+  28 "SORD1/1       1"
+  44 2.0
+row
+  0 "01WIDGET             Q00003"
+  28 "SORD1         1"
+  44 1.0
+)", "oo_move_alloc");
+  move_line_allocations("ORD1/1       1", "ORD1/2       1");
+  const int handle = dbi_open(buildpath("STFILESDD", "stalloc.m"), 0, 0, 0);
+  ASSERT_GE(handle, 0);
+  auto quantities = [handle](const char* reference) {
+    double total = 0;
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", reference);
+    stalloc_rec row{};
+    int status = dbi_read(handle, 1, key, 2, 0, &row, sizeof row);
+    while (status >= 0 && std::strncmp(row.alloc_ref, reference, 15) == 0) {
+      total += row.qty_allocated;
+      status = dbi_read(handle, 2, key, 2, 0, &row, sizeof row);
+    }
+    return total;
+  };
+  EXPECT_DOUBLE_EQ(quantities("SORD1/1       1"), 0);
+  EXPECT_DOUBLE_EQ(quantities("SORD1/2       1"), 5);
+  EXPECT_DOUBLE_EQ(quantities("SORD1         1"), 1);
+  dbi_close(handle, 0);
+}
