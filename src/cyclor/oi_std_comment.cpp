@@ -11,6 +11,7 @@
 #include "src/cyclor/oi_line_amounts.h"
 #include "src/cyclor/oi_line_array.h"
 #include "src/cyclor/oi_line_project.h"
+#include "src/cyclor/oi_section_entry.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/using_da.h"
@@ -53,6 +54,7 @@ void oi_insert_std_comment(order_ctx* order, line_ctx* line_ctx) {
     *Geterrcode() = -2;
     return;
   }
+  if (order->sections) oi_section_entry(order, line_ctx);
   set_row_text(line.product, "");
   const std::string kind = text_of(line.warehouse, sizeof line.warehouse);
   const int handle = order->files->opdet;

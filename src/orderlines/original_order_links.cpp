@@ -10,6 +10,7 @@
 #include "src/common/general_text.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/row_access.h"
+#include "src/orderlines/order_sections_status.h"
 
 namespace {
 
@@ -95,10 +96,17 @@ int link_text(int handle, int key_no, const char* key_text, char* out) {
   return blank_text(out + 10, 10) ? 0 : -1;
 }
 
+// The result of a row write; a row that names a section brings the section along.
+int link_written(int handle, int opsect_handle, const oporigx_rec& row, int status_flag) {
+  if (*Geterrcode() != dbstatus::ok) return 0;
+  section_follow_link(handle, opsect_handle, row.original_section, status_flag);
+  return -1;
+}
+
 }  // namespace
 
 int orig_link_write(int type, int handle, const char* new_line_key, const char* original_order,
-                    const char* old_line_key, int, const char* section, int) {
+                    const char* old_line_key, int opsect_handle, const char* section, int status_flag) {
   if (!origx_in_use()) return 0;
   const char* no_section = "";
   if (!section) section = no_section;
@@ -109,7 +117,7 @@ int orig_link_write(int type, int handle, const char* new_line_key, const char* 
     set_text(row.original_line, sizeof row.original_line, "%-10.10s%-4.4s", original_order, number);
     set_text(row.original_section, sizeof row.original_section, "%-10.10s%-10.10s", original_order, section);
     HandleFileWrite(oporigx_file, handle, &row, 0);
-    return *Geterrcode() == dbstatus::ok ? -1 : 0;
+    return link_written(handle, opsect_handle, row, status_flag);
   }
   const int entry_status = *Geterrcode();
   char key[kLineKey + 1] = {};
@@ -130,7 +138,7 @@ int orig_link_write(int type, int handle, const char* new_line_key, const char* 
     if (HandleFileRead(oporigx_file, handle, "D", 1, key, lockflag::lock, &old_row, 0))
       HandleFileDelete(oporigx_file, handle);
   }
-  return *Geterrcode() == dbstatus::ok ? -1 : 0;
+  return link_written(handle, opsect_handle, row, status_flag);
 }
 
 bool origx_order_has_lines(int handle, const char* order_number) {

@@ -122,3 +122,20 @@ TEST(StandardComment, WithOriginalOrdersEveryCommentLineIsLinked) {
     EXPECT_STREQ(link, "ORD1      S1        ");
   }
 }
+
+TEST(StandardComment, WithSectionsTheOperatorIsAskedForTheSection) {
+  OrderCompany company(std::string(comments) + "table opdet.m\ntable opsect.m\ntable oporigx.m\n",
+                       "stdcomment_section", {"DA0277", "DA0282"});
+  company.script("<F1>\n");
+  ASSERT_GE(openform("line_details"), 0);
+  OrderContexts c(order_mode::load_orders, 2);
+  c.order.sections = -1;
+  c.line.row = 1;
+  c.line.page = 1;
+  c.line.reading = 0;
+  set_row_text(c.line.line.warehouse, "d ");
+  set_row_text(c.line.line.product, "DELIV");
+  oi_insert_std_comment(&c.order, &c.line);
+  EXPECT_NE(company.capture().find("GETFIELD comment_section"), std::string::npos);
+  EXPECT_EQ(comment_text(1), "C:Deliver before noon");
+}

@@ -1,0 +1,102 @@
+// The section screen: a new section takes its line's promise date, a changed
+// promise date reaches the section's other lines in every part order, and a
+// section is never stored without a promise date.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "src/cyclor/order_line.h"
+#include "src/cyclor/tests/order_company.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/row_access.h"
+#include "src/orderlines/order_sections.h"
+#include "src/orderlines/order_sections_screen.h"
+#include "src/orderlines/original_order_links.h"
+#include "src/orderlines/tests/section_fixture.h"
+
+namespace {
+
+// Lines 1 and 2 of ORD1 and line 1 of its part order ORD1/1, all in section
+// A1 of ORD1; line 3 of ORD1 in no section.
+const std::string section_lines = line_settings + R"(
+table opdet.m
+row
+order_no "ORD1"
+lineno "   1"
+16 "P"
+18 "W1"
+22 "BOLT"
+738 "05/03/26"
+row
+order_no "ORD1"
+lineno "   2"
+16 "P"
+738 "05/03/26"
+row
+order_no "ORD1/1"
+lineno "   1"
+16 "P"
+738 "06/03/26"
+row
+order_no "ORD1"
+lineno "   3"
+16 "P"
+738 "07/03/26"
+)" + link_rows({{"ORD1         1", "ORD1         1", "A1"},
+                {"ORD1         2", "ORD1         2", "A1"},
+                {"ORD1/1       1", "ORD1         4", "A1"},
+                {"ORD1         3", "ORD1         3", ""}});
+
+opsect_rec section_of(const char* key) {
+  char read_key[121];
+  std::snprintf(read_key, sizeof read_key, "%s", key);
+  opsect_rec row{};
+  opsect_read(1, 1, FileHandle(opsect_file, 2), read_key, &row);
+  return row;
+}
+
+}  // namespace
+
+TEST(SectionScreen, NewSectionTakesTheLinesPromiseDate) {
+  OrderCompany company(section_lines + "table opsect.m\n", "section_new", sections_on);
+  company.script("<F9>\n");
+  opdet_rec line = stored_line("ORD1         1");
+  section_entry(FileHandle(opsect_file, 2), FileHandle(oporigx_file, 2), "A1", "ORD1         1", &line);
+  const opsect_rec row = section_of("ORD1      A1        ");
+  EXPECT_STREQ(row.key, "ORD1      A1        ");
+  EXPECT_STREQ(row.promise_date, "05/03/26");
+  EXPECT_NE(company.capture().find("BOLT"), std::string::npos);
+}
+
+TEST(SectionScreen, ChangedPromiseDateReachesTheOtherLinesOfTheSection) {
+  OrderCompany company(section_lines + R"(
+table opsect.m
+row
+order_no "ORD1"
+section "A1"
+promise_date "05/03/26"
+)",
+                       "section_promise", sections_on);
+  company.script("Upstairs\n<ENTER>\n<ENTER>\n<ENTER>\n20/03/26<F9>\n");
+  opdet_rec line = stored_line("ORD1         1");
+  section_entry(FileHandle(opsect_file, 2), FileHandle(oporigx_file, 2), "A1", "ORD1         1", &line);
+  const opsect_rec row = section_of("ORD1      A1        ");
+  EXPECT_STREQ(row.description[0], "Upstairs");
+  EXPECT_STREQ(row.promise_date, "20/03/26");
+  EXPECT_EQ(std::string(line.crsd), "20/03/26");
+  EXPECT_EQ(std::string(stored_line("ORD1         2").crsd), "20/03/26");
+  EXPECT_EQ(std::string(stored_line("ORD1/1       1").crsd), "20/03/26");  // the part order's line too
+  EXPECT_EQ(std::string(stored_line("ORD1         3").crsd), "07/03/26");  // not in the section
+  EXPECT_EQ(std::string(stored_line("ORD1         1").crsd), "05/03/26");  // the caller stores its own line
+}
+
+TEST(SectionScreen, NoSectionWithoutAPromiseDate) {
+  OrderCompany company(section_lines + "table opsect.m\n", "section_no_promise", sections_on);
+  company.script("<F9>\n<ENTER>\n<F1>\n");
+  opdet_rec line = stored_line("ORD1         1");
+  line.crsd[0] = '\0';
+  section_entry(FileHandle(opsect_file, 2), FileHandle(oporigx_file, 2), "B7", "ORD1         1", &line);
+  EXPECT_NE(company.capture().find("A section needs a promise date"), std::string::npos);
+  EXPECT_EQ(section_exists(FileHandle(opsect_file, 2), "B7", "ORD1"), 0);
+}

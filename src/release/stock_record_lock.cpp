@@ -1,0 +1,51 @@
+// Reading a stock row under lock with the release's retry rules.
+#include "src/release/stock_record_lock.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/core/printlog.h"
+#include "platform/core/run.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/datafile/outside_calls.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/syskeys.h"
+#include "src/stock/stock_table.h"
+
+namespace {
+
+int read_locked(int handle, const char* key, void* row) {
+  char read_key[121];
+  std::snprintf(read_key, sizeof read_key, "%s", key);
+  return ARead(handle, readmode::exact, read_key, 1, lockflag::lock, row, static_cast<int>(stock_size));
+}
+
+}  // namespace
+
+int lock_stock_record(int handle, const char* key, void* row, const char* interact) {
+  const int tries = SysKeyInt("OPRELLOCK", "10");
+  int count = 0;
+  int status = read_locked(handle, key, row);
+  while (status == dbstatus::locked) {
+    if (tries != 0) {
+      if (++count >= tries) return 0;
+      datafile_outside_calls().sleep_seconds(5);
+    } else if (interact && interact[0] == 'n') {
+      printlog("release_stopped_ords :", fmsg("stock_locked", key, 0), 0);
+      return 0;
+    } else {
+      fpopmsg("stock_locked", key, 0);
+    }
+    status = read_locked(handle, key, row);
+  }
+  if (status < 0) {
+    const std::string text = std::to_string(status);
+    fpopmsg("stock_error", text.c_str(), 0);
+    dbi_abortx();
+    finish(0);
+  }
+  return -1;
+}
