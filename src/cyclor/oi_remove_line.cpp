@@ -23,6 +23,7 @@
 #include "src/datafile/using_da.h"
 #include "src/discounts/section_charges.h"
 #include "src/orderlines/stock_error.h"
+#include "src/release/demand_supply.h"
 #include "src/stock/line_lots.h"
 #include "src/stock/stock_settings.h"
 
@@ -90,6 +91,9 @@ int oi_remove_line(order_ctx* order, line_ctx* line, stock_context* stock) {
   if (SysKeyYes("PR_INSTAL", "10")) TableDeleteByPrefix("OPFILESDD", "opdetpr.m", line_key, 14);
   if (UsingDA0720()) opxtxt_delete_all(line_key);
   if (UsingDA0740()) line_lots_delete(line_key);
+  if (UsingDA0746And0820() && line_back_to_back(*order->header, row))
+    write_opdmsup_row(*order->header, *order->header_ext, row, line->line_ext, line->summary.qty_ordered,
+                      demand_change::quantity_down);
   if (UsingDA0514And0864()) opheadsc_delete(line_key, 0);
   if (UsingDA0619()) TableDeleteByPrefix("OPFILESDD", "opdeth.m", line_key, 14);
   return -1;

@@ -1,6 +1,7 @@
 // A standard comment typed on a comment line, expanded into comment lines.
 #include "src/cyclor/oi_std_comment.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,9 +13,12 @@
 #include "src/cyclor/oi_line_array.h"
 #include "src/cyclor/oi_line_project.h"
 #include "src/cyclor/oi_section_entry.h"
+#include "src/cyclor/order_line_history.h"
+#include "src/datafile/combined_switches.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/using_da.h"
+#include "src/orderlines/line_keys.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/original_order_stored_line.h"
 #include "src/tax/legal_paper.h"
@@ -40,6 +44,26 @@ void show_comment(int row, const opdet_rec& line, const opdet_xstruct& ext) {
            row, attached.c_str(), 0);
 }
 
+// Writes a new comment line after the order's lines; with inserted lines it
+// goes in under the order's next key (or fills the pending insert). 1 done.
+int write_comment_line(order_ctx* order, line_ctx* line_ctx) {
+  opdet_rec& line = line_ctx->line;
+  if (UsingDA0619()) {
+    if (!line_insert_write(order, line_ctx)) return 0;
+    line_ctx->last_line = std::max(line_ctx->last_line, opdet_lineno(line));
+    return 1;
+  }
+  const int number =
+      UsingDA0514() ? last_line_number(order->header->order_no) + 1 : line_ctx->last_line + 1;
+  opdet_set_key(line, text_of(order->header->order_no, 10), number);
+  FXSelect(opdet_file, -1);
+  if (!FileWritex(opdet_file, line_instance, order->files->opdet, &line, &line_ctx->line_ext, 0, 0,
+                  sizeof line_ctx->line_ext))
+    return 0;
+  line_ctx->last_line = number;
+  return 1;
+}
+
 }  // namespace
 
 void oi_insert_std_comment(order_ctx* order, line_ctx* line_ctx) {
@@ -61,6 +85,8 @@ void oi_insert_std_comment(order_ctx* order, line_ctx* line_ctx) {
   bool first = true;
   for (const auto& text : comment.comment) {
     if (blank(text, sizeof text)) continue;
+    // A comment attached to a pending insert fills that one line only.
+    if (!first && UsingDA0619() && line_ctx->insert_pending == -1) break;
     if (!first) oi_next_row(order, line_ctx);
     first = false;
 
@@ -100,14 +126,10 @@ void oi_insert_std_comment(order_ctx* order, line_ctx* line_ctx) {
       set_row_text(line.line_type, "C");
       set_row_text(line.warehouse, kind);
       std::memcpy(line.description2, kept.description2, sizeof line.description2);
-      opdet_set_key(line, text_of(order->header->order_no, 10), line_ctx->last_line + 1);
-      FXSelect(opdet_file, -1);
-      if (!FileWritex(opdet_file, line_instance, handle, &line, &line_ctx->line_ext, 0, 0,
-                      sizeof line_ctx->line_ext))
-        return;
-      ++line_ctx->last_line;
+      if (!write_comment_line(order, line_ctx)) return;
       char key[17];
       std::snprintf(key, sizeof key, "%.14s", line.order_no);
+      if (UsingDA0514() || UsingDA0619()) opdeth_add_line(key);
       oi_saved_fields(line_ctx->row, key, 2);
       std::memcpy(line_ctx->line_lp.row.key, line.order_no, sizeof line_ctx->line_lp.row.key);
       lp_write(lp_write_new, 1, &line_ctx->line_lp.row, lp_record::order_line);

@@ -326,6 +326,7 @@ struct line_ctx {
   char qty_text[21];              // the quantity typed on the details form
   double surcharge_unit;          // surcharge and assessable value per unit
   double assessable_unit;
+  std::int32_t insert_pending;    // -1: an inserted empty line waits as the order's last line
 };
 
 // The texts of line_ctx::price_texts: the special-price percentage

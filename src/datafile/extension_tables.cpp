@@ -1,6 +1,6 @@
 // Dictionary definitions of the extension tables of the order header, order
-// line, customer, stock item, VAT code and warehouse rows: the base row's
-// key, then the columns.
+// line, customer, stock item, VAT code, warehouse and works-order header
+// rows: the base row's key, then the columns.
 #include "src/datafile/extension_tables.h"
 
 #include "platform/core/dictionary.h"
@@ -164,6 +164,9 @@ const dictionary::Registration registrations[] = {
         amount("surcharge_perc", 16, 8),
         amount("surcharge", 24, 8),
         amount("assessable_value", 32, 8),
+    })),
+    dictionary::Registration(extension_table(1038, "bmwoh.m", 28, 12, {
+        text("sales_order_line", 12, 16),
     })),
     dictionary::Registration(extension_table(1033, "opdet.m", 20, 16, {
         text("planning_required", 16, 2),

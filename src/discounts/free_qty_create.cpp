@@ -22,6 +22,7 @@
 #include "src/discounts/free_qty_lines.h"
 #include "src/discounts/line_history.h"
 #include "src/discounts/manual_wh_entry.h"
+#include "src/orderlines/line_keys.h"
 #include "src/stock/free_stock.h"
 
 namespace {
@@ -93,17 +94,6 @@ bool stock_found(const order_ctx* order, char* stock_key, int batch) {
 
 }  // namespace
 
-void next_free_line_key(char (&key)[15], const char* order_no) {
-  char last[121];
-  std::snprintf(last, sizeof last, "%-10.10s~~~~", order_no);
-  opdet_rec row{};
-  int number = 1;
-  FileRead(opdet_file, 1, "D", 1, last, 0, &row, 0);
-  if (FileRead(opdet_file, 1, "P", 1, last, 0, &row, 0) && opdet_of_order(row, order_no))
-    number = opdet_lineno(row) + 1;
-  oi_line_key(key, order_no, number);
-}
-
 int stock_exists(const char* stock_key, int batch) {
   char key[121];
   std::snprintf(key, sizeof key, "%-22.22s", stock_key);
@@ -130,8 +120,7 @@ int stock_read_locked(order_ctx* order, stock_context* stock, const char* stock_
 }
 
 void free_qty_line_fill(order_ctx* order, line_ctx* line, stock_context* stock, const cgrepos_rec& discount) {
-  char key[15];
-  next_free_line_key(key, order->header->order_no);
+  const char* key = next_line_key(order->header->order_no);
   opdet_rec& row = line->line;
   row = opdet_new();
   opdet_set_key(row, order->header->order_no, std::atoi(key + 10));

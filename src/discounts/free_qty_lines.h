@@ -34,9 +34,6 @@ int free_qty_line_make(order_ctx* order, int* line_counter, const char* stock_ke
 // order and the free stock allow (status "B" for what cannot be allocated).
 void free_qty_line_fill(order_ctx* order, line_ctx* line, stock_context* stock, const cgrepos_rec& discount);
 
-// "%-10.10s%4d" of the order and the number after its last stored line.
-void next_free_line_key(char (&key)[15], const char* order_no);
-
 // -1 when the stock row of the 22-character key exists; otherwise
 // "stock_missing" with the key (a pop-up, or in batch a system-log line)
 // and 0.

@@ -20,6 +20,8 @@
 #include "src/datafile/using_da.h"
 #include "src/discounts/bundle_components.h"
 #include "src/discounts/bundle_explode.h"
+#include "src/orderlines/line_demand_change.h"
+#include "src/orderlines/line_keys.h"
 #include "src/orderlines/line_store_discounts.h"
 #include "src/orderlines/line_store_fields.h"
 #include "src/orderlines/line_store_related.h"
@@ -79,6 +81,15 @@ int write_line(order_ctx* order, line_ctx* line) {
              : 0;
 }
 
+// A line written under the order's next key: the row keeps that key and the
+// counter never stays below its number.
+void take_inserted_key(line_ctx* line) {
+  char key[16];
+  std::snprintf(key, sizeof key, "%.14s", line->line.order_no);
+  oi_saved_fields(line->row, key, 2);
+  line->last_line = std::max(line->last_line, opdet_lineno(line->line));
+}
+
 // A changed list price or price leaves a row in the price audit.
 void audit_price(order_ctx* order, line_ctx* line) {
   if (!line->list_price_changed && !line->price_changed) return;
@@ -104,6 +115,7 @@ void redraw_from_row(order_ctx* order, line_ctx* line) {
 
 // An existing line that is no bundle header.
 int store_existing(order_ctx* order, line_ctx* line) {
+  line_demand_change_write(order, line);
   if (!rewrite_line(order, line)) return 0;
   line_store_free_lines(order, line, false);
   lp_write(lp_write_rewrite, 1, &line->line_lp.row, lp_record::order_line);
@@ -152,6 +164,9 @@ int store_new(order_ctx* order, line_ctx* line, stock_context* stock) {
       return 0;
     }
     if (!write_line(order, line)) return 0;
+  } else if (UsingDA0619()) {
+    if (!line_insert_write(order, line)) return 0;
+    take_inserted_key(line);
   } else {
     if (!write_line(order, line)) return 0;
     ++line->last_line;
@@ -180,6 +195,9 @@ int line_store(order_ctx* order, line_ctx* line, stock_context* stock) {
   const bool existing = line->reading == -1;
   if (line_takes_currency_rate(order, line)) line_currency_rate(order, line);
   line_store_foc_back_order(order);
+  // Lines other than product lines follow the order's last stored line.
+  if (!existing && UsingDA0514() && row.line_type[0] != opdet_line_type::stock)
+    line->last_line = last_line_number(order->header->order_no);
   char key[32];
   if (existing)
     std::snprintf(key, sizeof key, "%.14s", row.order_no);

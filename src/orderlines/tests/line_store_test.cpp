@@ -1,7 +1,8 @@
 // Storing a line at the end of line entry: a new line under the next
 // number, an existing one rewritten, the ordered quantity of an invoice
 // line, the percentage cost of a service line, the currency rate of a line,
-// the price audit and the order totals.
+// the price audit, the order totals and the demand change row of a line
+// made to order.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include "src/orderlines/line_store.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/price_audit.h"
+#include "src/release/demand_supply.h"
 
 namespace {
 
@@ -424,4 +426,47 @@ row
   ASSERT_EQ(line_store(&c.order, &c.line, &stock), -1);
   EXPECT_EQ(orig_link_of_line(c.files.oporigx, "ORD1         1", link), 0);
   EXPECT_STREQ(link, "                    ");
+}
+
+TEST(LineStore, MadeToOrderLineLeavesOneDemandChangeRow) {
+  struct Case {
+    const char* name;
+    char demand_type;
+    double ordered;
+    const char* product;
+    std::vector<int> codes;
+  };
+  const Case cases[] = {
+      {"quantity down", 'C', 8, "WIDGET", {2}},
+      {"stock key wins over quantity", 'C', 12, "GADGET", {5}},
+      {"unchanged", 'C', 10, "WIDGET", {}},
+      {"not made to order", 'N', 8, "WIDGET", {}},
+  };
+  const std::string fixture = std::string(one_line) + "system BMFILESDD \"bm/\"\ntable opdmsup.m\ntable opdttp.m\n";
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    OrderCompany company(fixture, std::string("line_store_demand_") + std::to_string(&t - cases),
+                         {"DA0746", "DA0820"});
+    OrderContexts c(order_mode::load_orders, 2);
+    stock_context stock{};
+    std::string key = opdet_key("ORD1", 1);
+    ASSERT_TRUE(FileRead(opdet_file, 2, "D", 1, key.data(), 1, &c.line.line, 0));
+    c.line.reading = -1;
+    c.line.row = 1;
+    c.line.summary.qty_ordered = 10;
+    std::snprintf(c.line.summary.stock_key, sizeof c.line.summary.stock_key, "%-2.2s%-20.20s",
+                  c.line.line.warehouse, c.line.line.product);
+    c.line.line.dt_make_wo[0] = t.demand_type;
+    c.line.line.qty_ordered = t.ordered;
+    set_row_text(c.line.line.product, t.product);
+    ASSERT_EQ(line_store(&c.order, &c.line, &stock), -1);
+    std::vector<int> codes;
+    const int handle = dbi_open((company.path() + "/op/opdmsup.m").c_str(), 0, 0, 0);
+    opdmsup_rec row{};
+    for (int mode = readmode::first; dbi_read(handle, mode, nullptr, 1, 0, &row, sizeof row) >= 0;
+         mode = readmode::next)
+      codes.push_back(row.change_code);
+    dbi_close(handle, 0);
+    EXPECT_EQ(codes, t.codes);
+  }
 }

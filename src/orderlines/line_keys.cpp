@@ -1,0 +1,67 @@
+// Keys of new order lines and lines written under them.
+#include "src/orderlines/line_keys.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "src/cyclor/order_context.h"
+#include "src/cyclor/order_line.h"
+#include "src/datafile/extension.h"
+#include "src/datafile/row_access.h"
+
+namespace {
+
+constexpr int line_instance = 2;
+
+// Positions the line table after the order's last possible key ("~" sorts
+// after digits and blanks) and reads the line before it.
+bool read_last_line(const char* order_no, int instance, opdet_rec* row) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s~~~~", order_no);
+  FileRead(opdet_file, instance, "D", 1, key, 0, row, 0);
+  return FileRead(opdet_file, instance, "P", 1, key, 0, row, 0) && opdet_of_order(*row, order_no);
+}
+
+}  // namespace
+
+int last_line_number(const char* order_no) {
+  opdet_rec last{};
+  return read_last_line(order_no, 1, &last) ? opdet_lineno(last) : 0;
+}
+
+const char* next_line_key(const char* order_no) {
+  static char key[32];
+  std::snprintf(key, sizeof key, "%-10.10s%4d", order_no, last_line_number(order_no) + 1);
+  return key;
+}
+
+int line_insert_write(order_ctx* order, line_ctx* line) {
+  const char* order_no = order->header->order_no;
+  std::memcpy(line->line.order_no, next_line_key(order_no), opdet_key_length);
+  line->line.key_end[0] = '\0';
+  FXSelect(opdet_file, -1);
+  if (line->insert_pending != -1)
+    return FileWritex(opdet_file, line_instance, order->files->opdet, &line->line, &line->line_ext, 0, 0,
+                      sizeof line->line_ext)
+               ? 1
+               : 0;
+  opdet_rec pending{};
+  opdet_xstruct pending_ext{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%.14s", line->line.order_no);
+  FileReadx(opdet_file, line_instance, order->files->opdet, "D", 1, key, 0, &pending, &pending_ext, 0, 0,
+            sizeof pending_ext);
+  if (!FileReadx(opdet_file, line_instance, order->files->opdet, "P", 1, key, 1, &pending, &pending_ext, 0, 0,
+                 sizeof pending_ext))
+    return 0;
+  if (!opdet_of_order(pending, order_no)) {
+    FileUnlock(opdet_file, line_instance);
+    return 0;
+  }
+  std::memcpy(line->line.order_no, pending.order_no, opdet_key_length);
+  FXSelect(opdet_file, -1);
+  return FileRewritex(opdet_file, line_instance, order->files->opdet, &line->line, &line->line_ext, nullptr, 0,
+                      sizeof line->line_ext)
+             ? 1
+             : 0;
+}

@@ -1,0 +1,75 @@
+// Keys of new lines: the next number after an order's last line, and a line
+// written under it or into the line a pending insert left there.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "src/cyclor/tests/order_company.h"
+#include "src/cyclor/tests/order_contexts.h"
+#include "src/datafile/row_access.h"
+#include "src/orderlines/line_keys.h"
+
+namespace {
+
+// ORD1 has lines 1, 2 and 7; ORD2 none, between orders that have some.
+const char* const orders = R"(
+table opdet.m
+row
+order_no "ORD0"
+lineno "   3"
+row
+order_no "ORD1"
+lineno "   1"
+row
+order_no "ORD1"
+lineno "   2"
+row
+order_no "ORD1"
+lineno "   7"
+92 "pending"
+row
+order_no "ORD3"
+lineno "   1"
+)";
+
+bool stored(const char* order_no, int lineno, opdet_rec* line) {
+  std::string key = opdet_key(order_no, lineno);
+  return FileRead(opdet_file, 1, "D", 1, key.data(), 0, line, 0) != 0;
+}
+
+}  // namespace
+
+TEST(LineKeys, NextKeyFollowsTheOrdersLastLine) {
+  OrderCompany company(orders, "line_keys_next");
+  EXPECT_STREQ(next_line_key("ORD1"), "ORD1         8");  // gaps are not reused
+  EXPECT_STREQ(next_line_key("ORD2"), "ORD2         1");  // neighbours' lines don't count
+  EXPECT_STREQ(next_line_key("ORD9"), "ORD9         1");  // after the last order of the table
+}
+
+TEST(LineKeys, InsertWriteTakesTheNextKeyOrFillsThePendingLine) {
+  OrderCompany company(orders, "line_keys_write");
+  OrderContexts c(order_mode::load_orders, 2);
+  c.line.line = opdet_new();
+  set_row_text(c.line.line.description2, "first");
+  ASSERT_EQ(line_insert_write(&c.order, &c.line), 1);
+  EXPECT_STREQ(c.line.line.order_no, "ORD1         8");
+  opdet_rec line{};
+  ASSERT_TRUE(stored("ORD1", 8, &line));
+  EXPECT_STREQ(line.description2, "first");
+
+  // The insert left its empty line last: the next line rewrites it.
+  c.line.insert_pending = -1;
+  c.line.line = opdet_new();
+  set_row_text(c.line.line.description2, "second");
+  ASSERT_EQ(line_insert_write(&c.order, &c.line), 1);
+  EXPECT_STREQ(c.line.line.order_no, "ORD1         8");
+  ASSERT_TRUE(stored("ORD1", 8, &line));
+  EXPECT_STREQ(line.description2, "second");
+  EXPECT_FALSE(stored("ORD1", 9, &line));
+
+  // An order without lines has no pending line to fill.
+  set_row_text(c.header.order_no, "ORD2");
+  EXPECT_EQ(line_insert_write(&c.order, &c.line), 0);
+  EXPECT_FALSE(stored("ORD2", 1, &line));
+}

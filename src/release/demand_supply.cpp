@@ -1,0 +1,146 @@
+// Demand-supply rows of back-to-back lines.
+#include "src/release/demand_supply.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dates.h"
+#include "platform/core/user.h"
+#include "platform/globals/globals.h"
+#include "src/cyclor/order_header.h"
+#include "src/cyclor/order_line.h"
+#include "src/datafile/extension.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/syskeys.h"
+#include "src/datafile/xstruct_orders.h"
+#include "src/release/works_order_header.h"
+
+namespace {
+
+constexpr int update_instance = 2;
+
+// The field's text without trailing blanks.
+std::string trimmed(const char* field, std::size_t size) {
+  std::string text(field, strnlen(field, size));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+template <std::size_t N>
+void put_text(char (&field)[N], const std::string& text) {
+  std::snprintf(field, N, "%s", text.c_str());
+}
+
+std::int32_t whole(double quantity) { return static_cast<std::int32_t>(std::trunc(quantity)); }
+
+long day_of(const char* text, std::size_t size) {
+  const std::string date(text, strnlen(text, size));
+  const long day = datchk(date.c_str());
+  return day > 0 ? day : 0;
+}
+
+// The line's ship date for an order planned by line when "OPSHIPDATE" says
+// so, else the order date.
+long required_day(const ophead_rec& header, const ophead_xstruct& header_ext, const opdet_rec& line) {
+  if (header_ext.planning_level[0] == '1' && SysKeyYes("OPSHIPDATE", "10"))
+    return day_of(line.crsd, sizeof line.crsd);
+  return day_of(header.date_received, sizeof header.date_received);
+}
+
+}  // namespace
+
+int line_back_to_back(const ophead_rec& header, const opdet_rec& line) {
+  const char mode = static_cast<char>(std::toupper(static_cast<unsigned char>(header.back_to_back[0])));
+  return line.dt_make_wo[0] == 'C' || mode == 'Y' || mode == 'C' ? 1 : 0;
+}
+
+const dictionary::TableDefinition opdmsup_definition{
+    opdmsup_file,
+    "opdmsup",
+    "opdmsup.m",
+    "OPFILESDD",
+    "Demand-Supply Rows of Back-to-Back Lines",
+    'S',
+    static_cast<int>(sizeof(opdmsup_rec)),
+    // Type and line key run together as one text, ended by the zero bytes.
+    {{"demand", 1, static_cast<int>(offsetof(opdmsup_rec, demand_type)), 36},
+     {"customer", 1, static_cast<int>(offsetof(opdmsup_rec, customer)), 12},
+     {"quantity", 3, static_cast<int>(offsetof(opdmsup_rec, quantity)), 4},
+     {"unit", 1, static_cast<int>(offsetof(opdmsup_rec, unit)), 14},
+     {"required_day", 3, static_cast<int>(offsetof(opdmsup_rec, required_day)), 4},
+     {"one", 1, static_cast<int>(offsetof(opdmsup_rec, one)), 6},
+     {"wo_number", 1, static_cast<int>(offsetof(opdmsup_rec, wo_number)), 32},
+     {"supplier", 1, static_cast<int>(offsetof(opdmsup_rec, supplier)), 12},
+     {"stock_key", 1, static_cast<int>(offsetof(opdmsup_rec, stock_key)), 24},
+     {"description", 1, static_cast<int>(offsetof(opdmsup_rec, description)), 22},
+     {"wo_quantity", 3, static_cast<int>(offsetof(opdmsup_rec, wo_quantity)), 4},
+     {"wo_reference", 1, static_cast<int>(offsetof(opdmsup_rec, wo_reference)), 14},
+     {"wo_day", 3, static_cast<int>(offsetof(opdmsup_rec, wo_day)), 4},
+     {"change_code", 3, static_cast<int>(offsetof(opdmsup_rec, change_code)), 4},
+     {"written_day", 3, static_cast<int>(offsetof(opdmsup_rec, written_day)), 4},
+     {"written_time", 1, static_cast<int>(offsetof(opdmsup_rec, written_time)), 6},
+     {"user", 1, static_cast<int>(offsetof(opdmsup_rec, user)), 10},
+     {"no_works_order", 1, static_cast<int>(offsetof(opdmsup_rec, no_works_order)), 2}},
+    {{"by_demand", {"demand"}, false}},
+    {}};
+
+static const dictionary::Registration opdmsup_registration(opdmsup_definition);
+
+int match_works_order(const opdet_rec& line, opdmsup_rec* row) {
+  const std::string stock_key = trimmed(row->stock_key, sizeof row->stock_key);
+  const std::string line_key = trimmed(line.order_no, opdet_key_length);
+  const std::string customer = trimmed(row->customer, sizeof row->customer);
+  char key[121];
+  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line.warehouse, line.product);
+  bmwoh_rec order{};
+  bmwoh_xstruct order_ext{};
+  // Each read clears the selection of the extension table.
+  auto read = [&](const char* mode) {
+    FXSelect(bmwoh_file, bmwohso_file);
+    return FileReadx(bmwoh_file, 1, -1, mode, 2, key, 0, &order, &order_ext, 0, 0, sizeof order_ext);
+  };
+  int found = read("D");
+  if (!found) found = read("N");
+  for (; found; found = read("N")) {
+    const std::string order_stock =
+        std::string(order.warehouse, sizeof order.warehouse) + trimmed(order.product, sizeof order.product);
+    if (order_stock != stock_key) {
+      if (order_stock > stock_key) break;  // past the works orders of this stock key
+      continue;
+    }
+    if (trimmed(order_ext.sales_order_line, sizeof order_ext.sales_order_line) != line_key) continue;
+    if (trimmed(order.customer, sizeof order.customer) != customer) continue;
+    put_text(row->wo_number, trimmed(order.order_number, sizeof order.order_number));
+    put_text(row->wo_reference, trimmed(order.alpha_code, sizeof order.alpha_code));
+    row->wo_quantity = whole(order.quantity_required);
+    row->wo_day = static_cast<std::int32_t>(day_of(order.date_required, sizeof order.date_required));
+    return 1;
+  }
+  return 0;
+}
+
+void write_opdmsup_row(const ophead_rec& header, const ophead_xstruct& header_ext, const opdet_rec& line,
+                       const opdet_xstruct& /*line_ext*/, double /*previous_quantity*/, int change_code) {
+  opdmsup_rec row{};
+  char start[40];
+  std::snprintf(start, sizeof start, "%-4.4s%-30.30s", "1", trimmed(line.order_no, opdet_key_length).c_str());
+  std::memcpy(row.demand_type, start, sizeof row.demand_type + sizeof row.demand_ref);
+  put_text(row.customer, trimmed(header.customer, sizeof header.customer));
+  row.quantity = whole(line.qty_ordered);
+  put_text(row.unit, trimmed(line.unit, sizeof line.unit));
+  row.required_day = static_cast<std::int32_t>(required_day(header, header_ext, line));
+  put_text(row.one, "1");
+  put_text(row.supplier, "supp a/c");
+  put_text(row.stock_key, std::string(line.warehouse, strnlen(line.warehouse, sizeof line.warehouse)) +
+                              std::string(line.product, strnlen(line.product, sizeof line.product)));
+  put_text(row.description, std::string(line.description, strnlen(line.description, sizeof line.description)));
+  row.written_day = static_cast<std::int32_t>(day_of(Getsysdate(), 9));
+  std::snprintf(row.written_time, sizeof row.written_time, "%.5s", Getsystime());
+  put_text(row.user, ch_getuser());
+  row.no_works_order[0] = match_works_order(line, &row) ? 'N' : 'Y';
+  row.change_code = change_code;
+  FileWrite(opdmsup_file, update_instance, &row, 0);
+}

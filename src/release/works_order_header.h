@@ -1,0 +1,45 @@
+// The works-order header row of bmwoh.m as far as the order programs read it,
+// with the extension record that names the sales-order line it serves.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/core/dictionary.h"
+
+inline constexpr int bmwoh_file = 837;
+inline constexpr int bmwohso_file = 1038;  // extension: the sales-order line served
+
+#pragma pack(push, 1)
+struct bmwoh_rec {
+  char order_number[12];     // key 1
+  char warehouse[2];         // key 2 is warehouse and product
+  char product[22];
+  char alpha_code[12];       // the works order's reference
+  char customer[12];         // 8 characters
+  char description[180];
+  char date_required[10];    // dd/mm/yy
+  char status[2];
+  char trial_kit[2];         // "N": no trial kit
+  char unused_254[322];
+  double quantity_required;
+  char unused_584[236];
+};
+struct bmwoh_xstruct {
+  char unused_0[112];
+  char sales_order_line[16];  // bmwohso.m: the line key of the sales line
+};
+#pragma pack(pop)
+static_assert(sizeof(bmwoh_rec) == 820);
+static_assert(offsetof(bmwoh_rec, warehouse) == 12);
+static_assert(offsetof(bmwoh_rec, product) == 14);
+static_assert(offsetof(bmwoh_rec, alpha_code) == 36);
+static_assert(offsetof(bmwoh_rec, customer) == 48);
+static_assert(offsetof(bmwoh_rec, description) == 60);
+static_assert(offsetof(bmwoh_rec, date_required) == 240);
+static_assert(offsetof(bmwoh_rec, status) == 250);
+static_assert(offsetof(bmwoh_rec, quantity_required) == 576);
+static_assert(sizeof(bmwoh_xstruct) == 128);
+static_assert(offsetof(bmwoh_xstruct, sales_order_line) == 112);
+
+extern const dictionary::TableDefinition bmwoh_definition;
