@@ -92,7 +92,7 @@ int oi_remove_line(order_ctx* order, line_ctx* line, stock_context* stock) {
   if (UsingDA0720()) opxtxt_delete_all(line_key);
   if (UsingDA0740()) line_lots_delete(line_key);
   if (UsingDA0746And0820() && line_back_to_back(*order->header, row))
-    write_opdmsup_row(*order->header, *order->header_ext, row, line->line_ext, line->summary.qty_ordered,
+    write_opdmsup_row(*order->header, order->header_ext, row, line->line_ext, line->summary.qty_ordered,
                       demand_change::quantity_down);
   if (UsingDA0514And0864()) opheadsc_delete(line_key, 0);
   if (UsingDA0619()) TableDeleteByPrefix("OPFILESDD", "opdeth.m", line_key, 14);

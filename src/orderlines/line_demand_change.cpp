@@ -39,6 +39,6 @@ void line_demand_change_write(const order_ctx* order, const line_ctx* line) {
   if (line->line.dt_make_wo[0] != 'C') return;
   const int code = line_demand_change_code(line);
   if (code)
-    write_opdmsup_row(*order->header, *order->header_ext, line->line, line->line_ext, line->summary.qty_ordered,
+    write_opdmsup_row(*order->header, order->header_ext, line->line, line->line_ext, line->summary.qty_ordered,
                       code);
 }

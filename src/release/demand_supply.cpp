@@ -44,8 +44,8 @@ long day_of(const char* text, std::size_t size) {
 
 // The line's ship date for an order planned by line when "OPSHIPDATE" says
 // so, else the order date.
-long required_day(const ophead_rec& header, const ophead_xstruct& header_ext, const opdet_rec& line) {
-  if (header_ext.planning_level[0] == '1' && SysKeyYes("OPSHIPDATE", "10"))
+long required_day(const ophead_rec& header, const ophead_xstruct* header_ext, const opdet_rec& line) {
+  if (header_ext && header_ext->planning_level[0] == '1' && SysKeyYes("OPSHIPDATE", "10"))
     return day_of(line.crsd, sizeof line.crsd);
   return day_of(header.date_received, sizeof header.date_received);
 }
@@ -122,7 +122,7 @@ int match_works_order(const opdet_rec& line, opdmsup_rec* row) {
   return 0;
 }
 
-void write_opdmsup_row(const ophead_rec& header, const ophead_xstruct& header_ext, const opdet_rec& line,
+void write_opdmsup_row(const ophead_rec& header, const ophead_xstruct* header_ext, const opdet_rec& line,
                        const opdet_xstruct& /*line_ext*/, double /*previous_quantity*/, int change_code) {
   opdmsup_rec row{};
   char start[40];

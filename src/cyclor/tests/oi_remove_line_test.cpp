@@ -10,6 +10,7 @@
 #include "src/cyclor/oi_stock_allocation.h"
 #include "src/cyclor/tests/order_stock_fixture.h"
 #include "src/discounts/tests/free_line_fixture.h"
+#include "src/release/demand_supply.h"
 #include "src/stock/queue_allocation.h"
 
 namespace {
@@ -200,6 +201,26 @@ TEST(RemoveLineExtras, AnInvoiceLineThatIssuesNothingLosesItsFreeGoods) {
   EXPECT_EQ(free_lines::stored_line(2).line_type[0], '-');
   EXPECT_TRUE(free_lines::history_rows().empty());
   EXPECT_TRUE(free_lines::stored_charges().empty());
+}
+
+// A removed back-to-back line tells the supply side: one demand row with the
+// quantity-down code and the line's quantity as it now stands (none).
+TEST(RemoveLine, BackToBackLineLeavesADemandRow) {
+  Company company(order_stock::company_text("", "table opdmsup.m\n"), "remove-back-to-back");
+  std::ofstream(company.file("features")) << "DA0746\nDA0820\n";
+  features_reload();
+  Order o(company.stock_handle, kOrderEntry);
+  o.header.back_to_back[0] = 'y';
+  o.line.line.line_type[0] = 'S';  // a service line: no stock to give back
+  o.line.line.qty_ordered = 4;
+  EXPECT_EQ(oi_remove_line(&o.order, &o.line, &o.stock), -1);
+  const int handle = dbi_open(company.file("op/opdmsup.m").c_str(), 0, 0, 0);
+  opdmsup_rec row{};
+  ASSERT_GE(dbi_read(handle, readmode::first, nullptr, 1, 0, &row, sizeof row), 0);
+  EXPECT_EQ(row.change_code, demand_change::quantity_down);
+  EXPECT_EQ(row.quantity, 0);
+  EXPECT_LT(dbi_read(handle, readmode::next, nullptr, 1, 0, &row, sizeof row), 0);
+  dbi_close(handle, 0);
 }
 
 }  // namespace

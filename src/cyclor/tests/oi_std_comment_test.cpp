@@ -1,5 +1,6 @@
 // Standard comments expanded into comment lines: blank texts skipped,
-// existing comment lines replaced in place, new lines after the last.
+// existing comment lines replaced in place, new lines after the last, under
+// the next line key with inserted lines.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "platform/screen/forms.h"
 #include "src/cyclor/oi_line_amounts.h"
 #include "src/cyclor/oi_std_comment.h"
+#include "src/cyclor/order_line_history.h"
 #include "src/cyclor/tests/order_company.h"
 #include "src/cyclor/tests/order_contexts.h"
 #include "src/datafile/file_open.h"
@@ -138,4 +140,54 @@ TEST(StandardComment, WithSectionsTheOperatorIsAskedForTheSection) {
   oi_insert_std_comment(&c.order, &c.line);
   EXPECT_NE(company.capture().find("GETFIELD comment_section"), std::string::npos);
   EXPECT_EQ(comment_text(1), "C:Deliver before noon");
+}
+
+// With inserted lines every comment line goes in under the order's next key
+// (past gaps and a stale counter) and gets its display row; a pending insert
+// takes the first text only, into the empty line it left last.
+TEST(StandardComment, InsertedLinesTakeTheNextKeyOrFillThePendingLine) {
+  struct Case {
+    const char* name;
+    int pending;
+    const char* lines[3];  // lines 6 to 8 afterwards
+  };
+  const Case cases[] = {
+      {"no insert pending", 0, {"C:Deliver before noon", "C:Ring the bell", "C:Use the back door"}},
+      {"insert pending", -1, {"C:Deliver before noon", "<none>", "<none>"}},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    std::string lines = R"(
+table opdeth.m
+table opdet.m
+row
+order_no "ORD1"
+lineno "   1"
+16 "P"
+row
+order_no "ORD1"
+lineno "   5"
+16 "P"
+)";
+    if (t.pending) lines += "row\norder_no \"ORD1\"\nlineno \"   6\"\n";
+    OrderCompany company(std::string(comments) + lines, std::string("stdcomment_insert_") + std::to_string(t.pending),
+                         {"DA0619"});
+    ASSERT_GE(openform("line_details"), 0);
+    OrderContexts c(order_mode::load_orders, 2);
+    c.line.row = 1;
+    c.line.page = 1;
+    c.line.reading = 0;
+    c.line.last_line = 1;
+    c.line.insert_pending = t.pending;
+    set_row_text(c.line.line.warehouse, "d ");
+    set_row_text(c.line.line.product, "DELIV");
+    oi_insert_std_comment(&c.order, &c.line);
+    for (int lineno = 6; lineno <= 8; ++lineno) {
+      EXPECT_EQ(comment_text(lineno), t.lines[lineno - 6]) << lineno;
+      if (comment_text(lineno) != "<none>") {
+        EXPECT_EQ(opdeth_exists(opdet_key("ORD1", lineno).c_str()), 1) << lineno;
+      }
+    }
+    EXPECT_EQ(c.line.last_line, t.pending ? 6 : 8);
+  }
 }

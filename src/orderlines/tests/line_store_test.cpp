@@ -115,16 +115,21 @@ namespace {
 
 
 
-// The price audit rows written, in key order.
-std::vector<oppaud_rec> audit_rows(const std::string& company) {
-  std::vector<oppaud_rec> rows;
-  const int handle = dbi_open((company + "/op/oppaud.m").c_str(), 0, 0, 0);
-  oppaud_rec row{};
+// The rows of an order table, in key order.
+template <class Row>
+std::vector<Row> table_rows(const std::string& company, const char* table) {
+  std::vector<Row> rows;
+  const int handle = dbi_open((company + "/op/" + table).c_str(), 0, 0, 0);
+  Row row{};
   for (int mode = readmode::first; dbi_read(handle, mode, nullptr, 1, 0, &row, sizeof row) >= 0;
        mode = readmode::next)
     rows.push_back(row);
   dbi_close(handle, 0);
   return rows;
+}
+
+std::vector<oppaud_rec> audit_rows(const std::string& company) {
+  return table_rows<oppaud_rec>(company, "oppaud.m");
 }
 
 }  // namespace
@@ -461,12 +466,8 @@ TEST(LineStore, MadeToOrderLineLeavesOneDemandChangeRow) {
     set_row_text(c.line.line.product, t.product);
     ASSERT_EQ(line_store(&c.order, &c.line, &stock), -1);
     std::vector<int> codes;
-    const int handle = dbi_open((company.path() + "/op/opdmsup.m").c_str(), 0, 0, 0);
-    opdmsup_rec row{};
-    for (int mode = readmode::first; dbi_read(handle, mode, nullptr, 1, 0, &row, sizeof row) >= 0;
-         mode = readmode::next)
+    for (const opdmsup_rec& row : table_rows<opdmsup_rec>(company.path(), "opdmsup.m"))
       codes.push_back(row.change_code);
-    dbi_close(handle, 0);
     EXPECT_EQ(codes, t.codes);
   }
 }

@@ -83,10 +83,10 @@ TEST(DemandSupply, RowTakesLineOrderAndCoveringWorksOrder) {
   set_row_text(c.header.date_received, "01/03/27");
   c.header_ext.planning_level[0] = '1';
   const opdet_rec line = widget_line(1);
-  write_opdmsup_row(c.header, c.header_ext, line, c.line.line_ext, 3, demand_change::quantity_up);
+  write_opdmsup_row(c.header, &c.header_ext, line, c.line.line_ext, 3, demand_change::quantity_up);
   // Planned by order: the order date; no works order serves line 2.
   c.header_ext.planning_level[0] = '0';
-  write_opdmsup_row(c.header, c.header_ext, widget_line(2), c.line.line_ext, 3, demand_change::stock_key);
+  write_opdmsup_row(c.header, &c.header_ext, widget_line(2), c.line.line_ext, 3, demand_change::stock_key);
 
   const std::vector<opdmsup_rec> rows = demand_rows(company.path());
   ASSERT_EQ(rows.size(), 2u);
