@@ -41,6 +41,20 @@ int ask_hard_copy(char* answer) {
 
 }  // namespace
 
+void aus_header_fields(const char* form, ophead_rec* header, int* field_counter, int* tax_type_field,
+                       int* sale_type_field, int* registration_field) {
+  for (const char* prompt : {"tax_type_prompt", "tax_reg_prompt", "sale_type_prompt"})
+    putfield(form, prompt, fmsg(prompt, 0), 0);
+  *tax_type_field = ++*field_counter;
+  AccessScreen(bindkind::input, nullptr, nullptr, *tax_type_field, "tax_type", 0, header->vat_type,
+               narrative_format(kTaxTypeNarrative), 0, 0);
+  *sale_type_field = ++*field_counter;
+  AccessScreen(bindkind::input, nullptr, nullptr, *sale_type_field, "sale_type", 0, header->vat_exemption, "S1",
+               0, 0);
+  *registration_field = ++*field_counter;
+  aus_header_reg(header, aus_row::bind, nullptr, *registration_field, "tax_registration");
+}
+
 int aus_sale_type_i(const ophead_rec* header) { return header->vat_exemption[0] == 'I' ? -1 : 0; }
 
 int aus_type_q(const ophead_rec* header) { return header->vat_type[0] == 'Q' ? -1 : 0; }
