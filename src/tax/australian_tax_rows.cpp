@@ -17,38 +17,39 @@
 
 namespace {
 
-// Key columns hold the key's characters; the terminator after them stays out
-// of the key.
-dictionary::ColumnDef column(const char* name, int type, std::size_t offset, int length) {
-  return {name, type, static_cast<int>(offset), length};
-}
-
 constexpr int kText = 1;
 constexpr int kDouble = 5;
 
-const dictionary::Registration ophdaus_registration({
-    ophdaus_file, "sop_aus_header_tax", ophdaus_table, "OPFILESDD",
-    "Tax Registrations of Sales Orders", 'S', static_cast<int>(sizeof(ophdaus_rec)),
-    {column("order_no", kText, offsetof(ophdaus_rec, order_no), 10),
-     column("registration", kText, offsetof(ophdaus_rec, registration), 17)},
-    {{"by_order", {"order_no"}, true}},
-    {}});
+// A cached-row table: a key at the start of the row and one value column.
+// The key column holds the key's characters; its terminator stays out of
+// the key.
+dictionary::TableDefinition keyed_value_table(int file, const char* name, const char* table,
+                                              const char* directory, const char* description, std::size_t size,
+                                              const char* key, int key_length, const char* value, int type,
+                                              std::size_t value_offset, int value_length) {
+  return {file,
+          name,
+          table,
+          directory,
+          description,
+          'S',
+          static_cast<int>(size),
+          {{key, kText, 0, key_length}, {value, type, static_cast<int>(value_offset), value_length}},
+          {{std::string("by_") + key, {key}, true}},
+          {}};
+}
 
-const dictionary::Registration opdtaus_registration({
-    opdtaus_file, "sop_aus_line_tax", opdtaus_table, "OPFILESDD",
-    "Taxable Values of Sales Order Lines", 'S', static_cast<int>(sizeof(opdtaus_rec)),
-    {column("line_key", kText, offsetof(opdtaus_rec, line_key), 14),
-     column("taxable_value", kDouble, offsetof(opdtaus_rec, taxable_value), 8)},
-    {{"by_line", {"line_key"}, true}},
-    {}});
+const dictionary::Registration ophdaus_registration(keyed_value_table(
+    ophdaus_file, "sop_aus_header_tax", ophdaus_table, "OPFILESDD", "Tax Registrations of Sales Orders",
+    sizeof(ophdaus_rec), "order_no", 10, "registration", kText, offsetof(ophdaus_rec, registration), 17));
 
-const dictionary::Registration stockaus_registration({
-    stockaus_file, "st_aus_tax_basis", stockaus_table, "STFILESDD",
-    "Sales Tax Bases of Stock Items", 'S', static_cast<int>(sizeof(stockaus_rec)),
-    {column("stock_key", kText, offsetof(stockaus_rec, stock_key), 22),
-     column("tax_basis", kText, offsetof(stockaus_rec, tax_basis), 6)},
-    {{"by_item", {"stock_key"}, true}},
-    {}});
+const dictionary::Registration opdtaus_registration(keyed_value_table(
+    opdtaus_file, "sop_aus_line_tax", opdtaus_table, "OPFILESDD", "Taxable Values of Sales Order Lines",
+    sizeof(opdtaus_rec), "line_key", 14, "taxable_value", kDouble, offsetof(opdtaus_rec, taxable_value), 8));
+
+const dictionary::Registration stockaus_registration(keyed_value_table(
+    stockaus_file, "st_aus_tax_basis", stockaus_table, "STFILESDD", "Sales Tax Bases of Stock Items",
+    sizeof(stockaus_rec), "stock_key", 22, "tax_basis", kText, offsetof(stockaus_rec, tax_basis), 6));
 
 // One cached row: the row, the key it belongs to, whether it exists in the
 // table, and whether the next call must read it again.
