@@ -24,6 +24,7 @@
 #include "src/datafile/row_access.h"
 #include "src/orderlines/confirm_f9.h"
 #include "src/pricing/line_value_tax.h"
+#include "src/tax/australian_tax_rows.h"
 #include "src/tax/legal_paper.h"
 
 namespace {
@@ -116,7 +117,7 @@ void rewrite_line(int line_handle, OrderLine& current) {
 double gross_of(const opdet_rec& line) { return line.value + line.vat_amount + line.svat_amount; }
 
 // Values the line again at its net price, moving its value and gross value
-// in the totals, sets its margin and rewrites it.
+// in the totals, sets its margin and rewrites it with its taxable value.
 void revalue_line(order_totals* totals, const ophead_rec& header, int line_handle, OrderLine& current,
                   int value_decimals, int tax_decimals, opheadl_rec* tax_details) {
   opdet_rec& line = current.line;
@@ -128,6 +129,7 @@ void revalue_line(order_totals* totals, const ophead_rec& header, int line_handl
   totals->gross_value += line_value_for_total(&line, gross_of(line));
   line_margin_pct(&line, &header, value_decimals, &current.lp, &current.ext);
   rewrite_line(line_handle, current);
+  aus_line_tax_row(&line, aus_row::rewrite);
 }
 
 double discounted(double list_price, double rate, int decimals) {

@@ -130,3 +130,13 @@ int SysKeySet(const char* name, const char* value) {
   *Geterrcode() = rewritten < 0 ? rewritten : unlocked;
   return rewritten < 0 ? 0 : -1;
 }
+
+int SysKeyPut(const char* name, const char* value) {
+  sysdir_rec row{};
+  int missing = 0;
+  SysKeyRowLock(name, reinterpret_cast<char*>(&row), &missing);
+  if (!missing) return *Geterrcode() < 0 ? 0 : SysKeySet(name, value);
+  std::memcpy(row.value, value, strnlen(value, kValueChars));
+  const int handle = FileHandle(SYSDIR_FILE_NUMBER, 2);
+  return AWrite(handle, &row, static_cast<int>(sizeof row), 0) < 0 ? 0 : -1;
+}

@@ -44,3 +44,5 @@ const char* SysKeyRowLock(const char* name, char* row, int* missing);
 // Rewrites the key's value (cut to 31 characters) under its lock: -1 when
 // done, 0 when the key is missing or the row could not be read or rewritten.
 int SysKeySet(const char* name, const char* value);
+// SysKeySet, creating the key when it is missing: -1 when done, else 0.
+int SysKeyPut(const char* name, const char* value);

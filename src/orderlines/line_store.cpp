@@ -32,6 +32,7 @@
 #include "src/orderlines/original_order_stored_line.h"
 #include "src/orderlines/price_audit.h"
 #include "src/tax/ec_extension.h"
+#include "src/tax/australian_tax_rows.h"
 #include "src/tax/ec_trade.h"
 #include "src/tax/legal_paper.h"
 #include "src/tax/legal_paper_rows.h"
@@ -42,8 +43,8 @@ constexpr int line_instance = 2;
 
 bool bundle_header(const opdet_rec& row) { return row.line_type[0] == opdet_line_type::bundle; }
 
-// Deletes the stored line of the key with its extension, memo and
-// legal-paper rows.
+// Deletes the stored line of the key with its extension, memo, taxable
+// value and legal-paper rows.
 int delete_line(order_ctx* order, const char* key) {
   oi_queue_memo_delete(key);
   const int handle = order->files->opdet;
@@ -54,6 +55,7 @@ int delete_line(order_ctx* order, const char* key) {
   FXSelect(opdet_file, -1);
   if (!readx(opdet_file, handle, "D", 1, key_text, 1, &stored, &stored_ext, 0, 0, sizeof stored_ext)) return 0;
   if (!FileDeletex(opdet_file, line_instance, handle, key_text, 1)) return 0;
+  aus_line_tax_row(&stored, aus_row::erase);
   lp_delete(1, key, lp_record::order_line);
   return -1;
 }
@@ -118,6 +120,7 @@ int store_existing(order_ctx* order, line_ctx* line) {
   line_demand_change_write(order, line);
   if (!rewrite_line(order, line)) return 0;
   line_store_free_lines(order, line, false);
+  aus_line_tax_row(&line->line, aus_row::rewrite);
   lp_write(lp_write_rewrite, 1, &line->line_lp.row, lp_record::order_line);
   orig_link_store(order, line->line, line->section, orig_link::amended_line);
   audit_price(order, line);
@@ -141,6 +144,7 @@ int store_existing_bundle(order_ctx* order, line_ctx* line, stock_context* stock
   bundle_components_copy_dates(order, row);
   if (!rewrite_line(order, line)) return 0;
   line_store_free_lines(order, line, false);
+  aus_line_tax_row(&line->line, aus_row::rewrite);
   lp_write(lp_write_rewrite, 1, &line->line_lp.row, lp_record::order_line);
   orig_link_store(order, line->line, line->section, orig_link::amended_line);
   if (OPPartRelease() && (order->mode & order_mode::sales_order)) bundle_components_part_release(order, line);
@@ -173,6 +177,7 @@ int store_new(order_ctx* order, line_ctx* line, stock_context* stock) {
   }
   add_display_row(row);
   line_store_free_lines(order, line, true);
+  aus_line_tax_row(&row, aus_row::write);
   std::memcpy(line->line_lp.row.key, row.order_no, sizeof line->line_lp.row.key);
   lp_write(lp_write_new, 1, &line->line_lp.row, lp_record::order_line);
   orig_link_store(order, row, line->section, orig_link::new_line);

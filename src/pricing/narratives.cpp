@@ -43,6 +43,7 @@ struct TypeCache {
   cenacode_rec row{};
   int found = 0;
   std::string description;
+  std::string format;  // the type's code format once read
 };
 std::array<TypeCache, kTypes + 1> caches;
 std::string last_key;
@@ -73,6 +74,23 @@ bool blank(const char* text) {
 void narrative_caches_reset() {
   last_key.clear();
   caches = {};
+}
+
+const char* narrative_format(const char* type) {
+  static const char* const default_format = "S10";
+  const std::string kind = type_text(type);
+  const int number = type_number(kind);
+  if (kind == "000" || number == 0) return default_format;
+  TypeCache& cache = caches[number];
+  if (cache.format.empty()) {
+    cenatype_rec type_row{};
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", kind.c_str());
+    const bool found = FileRead(cenatype_file, 1, "D", 1, key, 0, &type_row, 0) &&
+                       !blank(std::string(type_row.code_format, strnlen(type_row.code_format, 7)).c_str());
+    cache.format = found ? std::string(type_row.code_format, strnlen(type_row.code_format, 7)) : default_format;
+  }
+  return cache.format.c_str();
 }
 
 int narrative_code_read(const char* type, const char* code, cenacode_rec* row) {

@@ -33,6 +33,9 @@ int narrative_code_read(const char* type, const char* code, cenacode_rec* row);
 // The code's description, empty when missing; valid until the next call for
 // the same type.
 const char* narrative_description(const char* type, const char* code);
+// The entry format of the type's codes, kept per type; "S10" when the type
+// is "000" or missing.
+const char* narrative_format(const char* type);
 // Forgets the last code read and every kept description (a new company).
 void narrative_caches_reset();
 // Lets the operator pick a code of the type in a window over its codes; on a

@@ -59,3 +59,9 @@ form toggle_1
   array  attach_comment_to 6 67 1 8
   array  tpresent 6 69 1 8
 end
+
+# Whether a paper copy of a tax exemption or registration is held.
+form hard_copy
+  text  12 10 "Is a paper copy of the exemption held (Y/N)?"
+  field y_or_n 12 56 1
+end

@@ -16,6 +16,7 @@
 #include "src/cyclor/tests/order_company.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
+#include "src/tax/australian_tax_rows.h"
 
 namespace {
 
@@ -230,6 +231,26 @@ TEST(RepriceOrder, SingleLineOfAGroupGetsTheLowerRate) {
   oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f", nullptr);
   EXPECT_DOUBLE_EQ(read_line(1).discount, -2);
   EXPECT_DOUBLE_EQ(read_line(1).net_price, 9.8);
+}
+
+TEST(RepriceOrder, RepricedLineRewritesItsAustralianTaxableValue) {
+  OrderCompany company(std::string(tax_fixture) + group_rules + "table opdtaus.m\n" +
+                           line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}}),
+                       "reprice_aus", {"DA0418"});
+  company.script("<F9>\n");
+  ophead_rec header = order_header();
+  order_totals totals{};
+  oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f", nullptr);
+  const opdet_rec line = read_line(1);
+  EXPECT_NEAR(line.value, 58.8, 1e-9);
+  EXPECT_NEAR(line.vat_amount, 11.76, 1e-9);
+  const int handle = dbi_open((company.path() + "/op/opdtaus.m").c_str(), 0, 0, 0);
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%s", opdet_key("ORD1", 1).c_str());
+  opdtaus_rec row{};
+  ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, 0, &row, sizeof row), 0);
+  dbi_close(handle, 0);
+  EXPECT_NEAR(row.taxable_value, 58.8, 1e-9);  // no basis: the selling value
 }
 
 TEST(RepriceOrder, MarkedLinesWithoutARuleOrWithTheirOwnPriceGoBack) {

@@ -1,0 +1,87 @@
+// The Australian sales-tax checks of an order header: sale type, tax type,
+// registration and the paper copy of an exemption.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "src/cyclor/tests/order_company.h"
+#include "src/tax/australian_tax_header.h"
+#include "src/tax/australian_tax_rows.h"
+
+namespace {
+
+const char* const header_tables = R"(
+table cenatype.m
+table ophdaus.m
+)";
+
+enum Field { kTaxType = 1, kSaleType = 2, kRegistration = 3 };
+
+ophead_rec header_of(const char* order, char sale_type, const char* tax_type) {
+  ophead_rec header{};
+  std::snprintf(header.order_no, sizeof header.order_no, "%-10.10s", order);
+  header.vat_exemption[0] = sale_type;
+  std::snprintf(header.vat_type, sizeof header.vat_type, "%-10.10s", tax_type);
+  return header;
+}
+
+TEST(AusHeaderCheck, SaleTypeTaxTypeRegistrationAndPaperCopy) {
+  OrderCompany company(header_tables, "aus_header_check");
+  struct Case {
+    const char* name;
+    char sale_type;
+    const char* tax_type;
+    const char* registration;
+    int result;
+    int field;
+    char stored_sale_type;
+    const char* stored_tax_type;
+    const char* stored_registration;
+  } const cases[] = {
+      {"lower-case i", 'i', "", "", -1, 0, 'I', "", ""},
+      {"other sale type", 'X', "", "", 0, kSaleType, 'X', "", ""},
+      {"I with an exemption", 'I', "E1", "", 0, kSaleType, 'I', "E1", ""},
+      {"registered type, no registration", ' ', "Q1", "", 0, kRegistration, ' ', "Q1", ""},
+      {"no paper copy", ' ', "Q1", "REG9", -1, 0, ' ', "", ""},
+      {"paper copy held", ' ', "E1", "", -1, 0, ' ', "E1", ""},
+      {"return from the question", ' ', "E1", "", 0, kTaxType, ' ', "E1", ""},
+      {"plain tax type", ' ', "T1", "", -1, 0, ' ', "T1", ""},
+  };
+  company.script(
+      "<ENTER>\n"  // other sale type
+      "<ENTER>\n"  // I with an exemption
+      "<ENTER>\n"  // no registration
+      "n<F9>\n"    // no paper copy
+      "y<F9>\n"    // paper copy held
+      "<F1>\n");   // return
+  int number = 0;
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    ophead_rec header = header_of(("AUS" + std::to_string(++number)).c_str(), t.sale_type, t.tax_type);
+    aus_header_reg(&header, aus_row::set, t.registration, 0, "");
+    int field = 0;
+    EXPECT_EQ(aus_header_check(&header, &field, kTaxType, kSaleType, kRegistration), t.result);
+    EXPECT_EQ(field, t.field);
+    EXPECT_EQ(header.vat_exemption[0], t.stored_sale_type);
+    EXPECT_EQ(std::string(header.vat_type).find_first_not_of(' ') == std::string::npos
+                  ? std::string()
+                  : std::string(header.vat_type, 2),
+              t.stored_tax_type);
+    EXPECT_STREQ(aus_header_reg(&header, aus_row::get, nullptr, 0, ""), t.stored_registration);
+  }
+  EXPECT_NE(company.capture().find("needs a tax registration"), std::string::npos);
+}
+
+TEST(AusHeaderTypes, SaleTypeIAndTaxTypeLetters) {
+  const ophead_rec i_sale = header_of("A", 'I', "Q5");
+  const ophead_rec exempt = header_of("A", ' ', "E5");
+  EXPECT_EQ(aus_sale_type_i(&i_sale), -1);
+  EXPECT_EQ(aus_sale_type_i(&exempt), 0);
+  EXPECT_EQ(aus_type_q(&i_sale), -1);
+  EXPECT_EQ(aus_type_q(&exempt), 0);
+  EXPECT_EQ(aus_type_e(&exempt), -1);
+  EXPECT_EQ(aus_type_e(&i_sale), 0);
+}
+
+}  // namespace

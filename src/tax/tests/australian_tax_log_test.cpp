@@ -1,0 +1,70 @@
+// The log row of a taxed invoice line: fields from the sales-history row,
+// the order and the line, the tax negated on a credit note; bundle
+// components are not logged; the print flag is created.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/dbi.h"
+#include "src/cyclor/tests/order_company.h"
+#include "src/datafile/syskeys.h"
+#include "src/tax/australian_tax_log.h"
+
+namespace {
+
+std::vector<opsatax_rec> log_rows(const std::string& company) {
+  std::vector<opsatax_rec> rows;
+  const int handle = dbi_open((company + "/op/opsatax.m").c_str(), 0, 0, 0);
+  opsatax_rec row{};
+  for (int mode = readmode::first; dbi_read(handle, mode, nullptr, 1, 0, &row, sizeof row) >= 0;
+       mode = readmode::next)
+    rows.push_back(row);
+  dbi_close(handle, 0);
+  return rows;
+}
+
+TEST(AusTaxLog, CreditNoteLineIsLoggedNegatedAndComponentsAreNot) {
+  OrderCompany company("table opsatax.m\ntable opdtaus.m\n", "aus_tax_log");
+  char history[opsahist_row_size] = {};
+  std::memcpy(history, "INV000001", 9);
+  std::memcpy(history + 10, "AB", 2);
+  std::memcpy(history + 14, "CDEF", 4);
+  std::memcpy(history + 36, "CUSTOMER001", 11);
+  std::memcpy(history + 48, "PRODUCT01", 9);
+  const double goods = 200, gross = 220;
+  std::memcpy(history + 58, &goods, sizeof goods);
+  std::memcpy(history + 66, &gross, sizeof gross);
+
+  ophead_rec header{};
+  std::snprintf(header.order_no, sizeof header.order_no, "%-10.10s", "CN0001");
+  std::snprintf(header.vat_type, sizeof header.vat_type, "%-10.10s", "Q1");
+  header.vat_exemption[0] = 'I';
+  opdet_rec line{};
+  opdet_set_key(line, "CN0001", 1);
+  std::snprintf(line.vat_code, sizeof line.vat_code, "T  ");
+  line.vat_rate = 10;
+  line.vat_amount = 20;
+  aus_tax_log(history, &header, &line);
+  opdet_rec component = line;
+  component.bundle_link[0] = 'b';
+  aus_tax_log(history, &header, &component);
+
+  const std::vector<opsatax_rec> rows = log_rows(company.path());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_STREQ(rows[0].history_36, "CUSTOMER001");
+  EXPECT_STREQ(rows[0].history_0, "INV000001");
+  EXPECT_STREQ(rows[0].history_48, "PRODUCT01");
+  EXPECT_STREQ(rows[0].history_text, "ABCDEF");
+  EXPECT_STREQ(rows[0].order_no, "CN0001    ");
+  EXPECT_STREQ(rows[0].sale_type, "I");
+  EXPECT_DOUBLE_EQ(rows[0].history_58, 200);
+  EXPECT_DOUBLE_EQ(rows[0].tax_rate, 10);
+  EXPECT_DOUBLE_EQ(rows[0].tax_amount, -20);
+  EXPECT_DOUBLE_EQ(rows[0].total, 200);
+  EXPECT_STREQ(SysKeyValue("OPSTAXPRT", "10"), "NO");
+}
+
+}  // namespace
