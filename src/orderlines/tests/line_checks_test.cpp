@@ -15,7 +15,9 @@
 #include "src/orderlines/line_free_stock.h"
 #include "src/orderlines/line_totals_status.h"
 #include "src/orderlines/negative_zero.h"
+#include "src/orderlines/original_order_links.h"
 #include "src/orderlines/price_unconvert.h"
+#include "src/orderlines/tests/original_orders.h"
 
 namespace {
 
@@ -224,6 +226,41 @@ TEST(OrderLineTotalsStatus, BackOrderCountDrivesTheOrderStatus) {
     row.order_line_status[0] = c.old_status;
     oi_line_to_summary(&ctx.line.summary, &row, ctx.order.mode, &ctx.line.line_lp, &ctx.line.line_ext);
     ctx.line.reading = -1;
+    row.order_line_status[0] = c.new_status;
+    order_line_totals_status(&ctx.order, &ctx.line, line_kind::stock_line);
+    EXPECT_EQ(ctx.header.status[0], c.expected_status);
+    EXPECT_EQ(back_orders, c.expected_count);
+  }
+}
+
+TEST(OrderLineTotalsStatus, PartOrdersKeepNoBackOrdersAndOriginalOrdersStopAtBackOrdered) {
+  const struct {
+    const char* name;
+    const char* order_no;
+    char order_status, new_status;
+    int count_before;
+    char expected_status;
+    int expected_count;
+  } cases[] = {
+      {"part order: a back-ordered line counts nothing", "ORD1/1", '5', 'B', 0, '5', 0},
+      {"part order: its count is cleared", "ORD1/1", '4', ' ', 3, '5', 0},
+      {"original order ready to go is back-ordered", "ORD1", '5', ' ', 0, '4', 0},
+      {"original order already despatched is back-ordered", "ORD1", '7', ' ', 0, '4', 0},
+      {"original order deleted stays deleted", "ORD1", '9', ' ', 0, '9', 0},
+      {"original order on credit stop stays", "ORD1", '2', ' ', 0, '2', 0},
+      {"plain order keeps its status", "ORD2", '5', ' ', 0, '5', 0},
+  };
+  OrderCompany company(original_orders(), "totals_original", {"DA0282"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OrderContexts ctx(order_mode::load_orders, 1, c.order_status);
+    std::snprintf(ctx.header.order_no, sizeof ctx.header.order_no, "%-10.10s", c.order_no);
+    ctx.files.oporigx = FileHandle(oporigx_file, 2);
+    int back_orders = c.count_before;
+    ctx.order.back_order_lines = &back_orders;
+    opdet_rec& row = ctx.line.line;
+    row = opdet_new();
+    row.line_type[0] = 'P';
     row.order_line_status[0] = c.new_status;
     order_line_totals_status(&ctx.order, &ctx.line, line_kind::stock_line);
     EXPECT_EQ(ctx.header.status[0], c.expected_status);
