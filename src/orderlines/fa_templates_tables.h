@@ -1,0 +1,50 @@
+// The tables of fixed-asset templates made from order lines: the link rows
+// opdettp.m (an order line and one of its templates) and the template rows
+// of fatemp.m, as far as the order lines use them.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/core/dictionary.h"
+
+inline constexpr int opdettp_file = 632;
+inline constexpr int fatemp_file = 623;
+// The line extension that holds a line's template flag and count.
+inline constexpr int opdetfa_file = 633;
+
+inline constexpr std::size_t fa_line_key_length = 14;     // "%-10.10s%4d"
+inline constexpr std::size_t fa_template_no_length = 8;   // "T%05d", blank-padded
+
+#pragma pack(push, 1)
+// Key 1 is the line key followed by the template number, so the rows of one
+// line are read in order from its line key.
+struct opdettp_rec {
+  char line_key[fa_line_key_length];
+  char template_no[fa_template_no_length];
+  char end[2];  // NUL and filler
+};
+
+// The template row; the fixed-asset subsystem owns the fields between those
+// named here.
+struct fatemp_rec {
+  char template_no[10];  // key 1: "T%05d", blank-padded as keys are
+  char lineno[8];
+  char order_no[12];
+  char customer[10];
+  char status[2];
+  char entry_fields[28];
+  char asset_no[16];  // key 3 of the fixed-asset subsystem
+  char asset_fields[414];
+};
+#pragma pack(pop)
+static_assert(sizeof(opdettp_rec) == 24);
+static_assert(offsetof(opdettp_rec, template_no) == 14);
+static_assert(sizeof(fatemp_rec) == 500);
+static_assert(offsetof(fatemp_rec, lineno) == 10);
+static_assert(offsetof(fatemp_rec, order_no) == 18);
+static_assert(offsetof(fatemp_rec, customer) == 30);
+static_assert(offsetof(fatemp_rec, status) == 40);
+static_assert(offsetof(fatemp_rec, asset_no) == 70);
+
+extern const dictionary::TableDefinition opdettp_definition;
+extern const dictionary::TableDefinition fatemp_definition;
