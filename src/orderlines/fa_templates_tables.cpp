@@ -1,5 +1,5 @@
 // Dictionary definitions of the link rows between order lines and their
-// fixed-asset templates, and of the template rows.
+// fixed-asset templates, of the template rows and of the default templates.
 #include "src/orderlines/fa_templates_tables.h"
 
 namespace {
@@ -41,5 +41,18 @@ const dictionary::TableDefinition fatemp_definition{
     {{"by_template_no", {"template_no"}, true}},
     {}};
 
+const dictionary::TableDefinition fadeftp_definition{
+    fadeftp_file,
+    "fa_default_template",
+    "fadeftp.m",
+    "FAFILESDD",
+    "Fixed-Asset Default Templates",
+    'S',
+    static_cast<int>(sizeof(fadeftp_rec)),
+    {text_column("codes", offsetof(fadeftp_rec, codes), sizeof(fadeftp_rec::codes))},
+    {{"by_codes", {"codes"}, true}},
+    {}};
+
 static const dictionary::Registration opdettp_registration(opdettp_definition);
 static const dictionary::Registration fatemp_registration(fatemp_definition);
+static const dictionary::Registration fadeftp_registration(fadeftp_definition);

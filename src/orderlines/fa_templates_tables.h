@@ -1,6 +1,7 @@
 // The tables of fixed-asset templates made from order lines: the link rows
-// opdettp.m (an order line and one of its templates) and the template rows
-// of fatemp.m, as far as the order lines use them.
+// opdettp.m (an order line and one of its templates), the template rows of
+// fatemp.m and the default templates of fadeftp.m, as far as the order lines
+// use them.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,7 @@
 
 inline constexpr int opdettp_file = 632;
 inline constexpr int fatemp_file = 623;
+inline constexpr int fadeftp_file = 595;
 // The line extension that holds a line's template flag and count.
 inline constexpr int opdetfa_file = 633;
 
@@ -36,7 +38,14 @@ struct fatemp_rec {
   char asset_no[16];  // key 3 of the fixed-asset subsystem
   char asset_fields[414];
 };
+// A default template; key 1 is its three codes, each right-aligned in 10
+// characters. The fixed-asset subsystem owns the fields after them.
+struct fadeftp_rec {
+  char codes[30];
+  char template_fields[388];
+};
 #pragma pack(pop)
+static_assert(sizeof(fadeftp_rec) == 418);
 static_assert(sizeof(opdettp_rec) == 24);
 static_assert(offsetof(opdettp_rec, template_no) == 14);
 static_assert(sizeof(fatemp_rec) == 500);
@@ -48,3 +57,4 @@ static_assert(offsetof(fatemp_rec, asset_no) == 70);
 
 extern const dictionary::TableDefinition opdettp_definition;
 extern const dictionary::TableDefinition fatemp_definition;
+extern const dictionary::TableDefinition fadeftp_definition;
