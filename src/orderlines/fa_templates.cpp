@@ -20,8 +20,7 @@ namespace {
 // walked read-only on one and rewritten on the other.
 constexpr int kLineWalkInstance = 3;
 constexpr int kLineUpdateInstance = 4;
-// Update instance of the link and template rows.
-constexpr int kUpdateInstance = 2;
+constexpr int kUpdateInstance = fa_update_instance;
 constexpr int kOrderNumber = 10;
 
 // Reads the row of the exact key under lock, showing "order_temp_locked"
@@ -34,17 +33,6 @@ bool read_locked(int file, char* key, void* row) {
     if (*Geterrcode() != dbstatus::locked) return false;
     fpopmsg("order_temp_locked", key, 0);
   }
-}
-
-// The first link row of the line, without lock; false when it has none.
-bool first_link(const char* line_key, opdettp_rec* link) {
-  const int handle = FileHandle(opdettp_file, kUpdateInstance);
-  char key[121];
-  std::snprintf(key, sizeof key, "%-14.14s", line_key);
-  if (!HandleFileRead(opdettp_file, handle, "D", 1, key, lockflag::none, link, 0) &&
-      !HandleFileRead(opdettp_file, handle, "N", 1, key, lockflag::none, link, 0))
-    return false;
-  return std::strncmp(link->line_key, line_key, fa_line_key_length) == 0;
 }
 
 // Erases the link row and the template it names (a template already gone
@@ -94,7 +82,7 @@ bool line_marked_without_templates(const char* line_key) {
 
 int line_fa_templates_drop(const char* line_key) {
   opdettp_rec link{};
-  while (first_link(line_key, &link))
+  while (fa_link_read(line_key, true, &link))
     if (!erase_link_and_template(link)) return 0;
   return -1;
 }
@@ -132,7 +120,7 @@ int order_fa_links_reset(const char* order_number) {
     char line_key[fa_line_key_length + 1];
     std::snprintf(line_key, sizeof line_key, "%.14s", key);
     opdettp_rec link{};
-    if (first_link(line_key, &link) &&
+    if (fa_link_read(line_key, true, &link) &&
         (!line_marked_without_templates(line_key) || !line_fa_templates_drop(line_key)))
       done = 0;
     // Back to the line, then on to the next.

@@ -2,6 +2,13 @@
 // fixed-asset templates, of the template rows and of the default templates.
 #include "src/orderlines/fa_templates_tables.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "platform/globals/status.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/row_access.h"
+
 namespace {
 
 dictionary::ColumnDef text_column(const char* name, std::size_t offset, std::size_t width) {
@@ -56,3 +63,12 @@ const dictionary::TableDefinition fadeftp_definition{
 static const dictionary::Registration opdettp_registration(opdettp_definition);
 static const dictionary::Registration fatemp_registration(fatemp_definition);
 static const dictionary::Registration fadeftp_registration(fadeftp_definition);
+
+bool fa_link_read(const char* line_key, bool first, opdettp_rec* link) {
+  const int handle = FileHandle(opdettp_file, fa_update_instance);
+  char key[121];
+  std::snprintf(key, sizeof key, "%-14.14s", line_key);
+  if (first && HandleFileRead(opdettp_file, handle, "D", 1, key, lockflag::none, link, 0)) return true;
+  if (!HandleFileRead(opdettp_file, handle, "N", 1, key, lockflag::none, link, 0)) return false;
+  return std::strncmp(link->line_key, line_key, fa_line_key_length) == 0;
+}

@@ -96,8 +96,6 @@ opdet_xstruct line_extension(const char* line_key) {
   return ext;
 }
 
-constexpr int fatempa_file = 624;
-
 void set_line_templates(const char* line_key, const char* flag, int count) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", line_key);
