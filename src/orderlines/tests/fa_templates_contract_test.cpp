@@ -10,41 +10,14 @@
 #include "src/datafile/extension.h"
 #include "src/orderlines/fa_templates_contract.h"
 #include "src/orderlines/fa_templates_tables.h"
+#include "src/orderlines/tests/fa_template_fixture.h"
 
 namespace {
 
 std::string contract_company(const char* contracts) {
-  return std::string("system FAFILESDD \"fa/\"\nsystem RB_INSTAL \"") + contracts + R"("
-table stockr.m
-table stock.m
-table opdettp.m
-row
-line_key "ORD1         1"
-template_no "T00001  "
-row
-line_key "ORD1         1"
-template_no "T00002  "
-row
-line_key "ORD2         1"
-template_no "T00003  "
-table fatemp.m
-row
-template_no "T00001  "
-row
-template_no "T00002  "
-row
-template_no "T00003  "
-table fatempa.m
-row
-base_key "T00001  "
-fat_model_no "OLD"
-row
-base_key "T00002  "
-fat_model_no "OLD"
-row
-base_key "T00003  "
-fat_model_no "OLD"
-)";
+  return std::string("system RB_INSTAL \"") + contracts + "\"\ntable stockr.m\ntable stock.m\n" +
+         fa_template_rows({{"ORD1         1", "T00001"}, {"ORD1         1", "T00002"}, {"ORD2         1", "T00003"}},
+                          "fat_model_no \"OLD\"\n");
 }
 
 fatempa_xstruct template_extension(const char* template_no) {

@@ -14,14 +14,14 @@
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/orderlines/fa_templates.h"
+#include "src/orderlines/tests/fa_template_fixture.h"
 
 namespace {
 
 // ORD1 line 1 holds templates T00001 and T00002 (T00002 has lost its
 // template row), line 2 none, and ORD2 line 1 holds T00003; the lines'
 // template flags and counts are set by set_line_templates.
-const char* const templates = R"(
-system FAFILESDD "fa/"
+const std::string templates = R"(
 system LEGALPAPER "NONE"
 system OP_INSTAL "YES"
 system RB_INSTAL "NO"
@@ -42,31 +42,8 @@ order_no "ORD2"
 lineno "   1"
 16 "P"
 table opdetfa.m
-table opdettp.m
-row
-line_key "ORD1         1"
-template_no "T00001  "
-row
-line_key "ORD1         1"
-template_no "T00002  "
-row
-line_key "ORD2         1"
-template_no "T00003  "
-table fatemp.m
-row
-template_no "T00001  "
-order_no "ORD1"
-row
-template_no "T00003  "
-order_no "ORD2"
-table fatempa.m
-row
-base_key "T00001  "
-fat_module "op"
-row
-base_key "T00003  "
-fat_module "op"
-)";
+)" + fa_template_rows({{"ORD1         1", "T00001"}, {"ORD1         1", "T00002", false}, {"ORD2         1", "T00003"}},
+                     "fat_module \"op\"\n");
 
 bool has_row(int file, const std::string& key_text) {
   char key[121];
