@@ -22,6 +22,7 @@
 #include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"
 #include "src/discounts/section_charges.h"
+#include "src/orderlines/fa_templates.h"
 #include "src/orderlines/stock_error.h"
 #include "src/release/demand_supply.h"
 #include "src/stock/line_lots.h"
@@ -89,6 +90,7 @@ int oi_remove_line(order_ctx* order, line_ctx* line, stock_context* stock) {
   char line_key[15];
   std::snprintf(line_key, sizeof line_key, "%.14s", row.order_no);
   if (SysKeyYes("PR_INSTAL", "10")) TableDeleteByPrefix("OPFILESDD", "opdetpr.m", line_key, 14);
+  if (UsingDA0476()) line_fa_templates_drop(line_key);
   if (UsingDA0720()) opxtxt_delete_all(line_key);
   if (UsingDA0740()) line_lots_delete(line_key);
   if (UsingDA0746And0820() && line_back_to_back(*order->header, row))

@@ -1,5 +1,6 @@
 // Dictionary definitions of the extension tables of the order header, order
-// line, customer, stock item, VAT code, warehouse and works-order header
+// line, customer, stock item, VAT code, warehouse, works-order header and
+// fixed-asset template
 // rows: the base row's key, then the columns.
 #include "src/datafile/extension_tables.h"
 
@@ -343,6 +344,19 @@ const dictionary::Registration registrations[] = {
     dictionary::Registration(extension_table(645, "pouser.m", 13, 9, {
         text("location_check", 9, 2),
         text("prod_grp_check", 11, 2),
+    })),
+    dictionary::Registration(extension_table(624, "fatemp.m", 126, 10, {
+        text("fat_module", 10, 4),
+        text("fat_orderkey", 14, 16),
+        text("fat_approved", 30, 2),
+        text("fat_disp_date", 32, 10),
+        amount("fat_proceeds", 42, 8),
+        text("fat_contract", 50, 16),
+        text("fat_system", 66, 12),
+        text("fat_component", 78, 12),
+        text("fat_model_no", 90, 12),
+        text("fat_serial_no", 102, 22),
+        text("fat_template_type", 124, 2),
     })),
 };
 

@@ -10,6 +10,7 @@
 #include "src/datafile/using_da.h"
 #include "src/orderlines/line_totals_count.h"
 #include "src/orderlines/order_status_text.h"
+#include "src/orderlines/original_order_numbers.h"
 
 namespace {
 
@@ -69,6 +70,8 @@ void status_from_back_orders(ophead_rec& header, int back_orders) {
   }
 }
 
+int cross_reference_handle(const order_ctx* order) { return order->files ? order->files->oporigx : 0; }
+
 }  // namespace
 
 void order_line_totals_status(order_ctx* order, line_ctx* line, std::int32_t stock_flags) {
@@ -86,7 +89,13 @@ void order_line_totals_status(order_ctx* order, line_ctx* line, std::int32_t sto
     int& back_orders = *order->back_order_lines;
     if (existing && line->summary.line_status[0] == opdet_line_status::back_order) --back_orders;
     if (!removed && line->line.order_line_status[0] == opdet_line_status::back_order) ++back_orders;
+    // A part order keeps no back orders of its own: its original order does.
+    if (is_split_order_part(cross_reference_handle(order), header.order_no)) back_orders = 0;
     status_from_back_orders(header, back_orders);
   }
+  // An original order shows no further than back-ordered; a deleted one
+  // stays deleted.
+  if (header.status[0] > '4' && header.status[0] != '9' && is_orig_order(cross_reference_handle(order), header.order_no))
+    header.status[0] = '4';
   show_order_status("main", header.status, order->mode, header.hold_indicator);
 }

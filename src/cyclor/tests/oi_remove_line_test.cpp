@@ -9,7 +9,9 @@
 #include "src/cyclor/oi_remove_line.h"
 #include "src/cyclor/oi_stock_allocation.h"
 #include "src/cyclor/tests/order_stock_fixture.h"
+#include "src/datafile/row_access.h"
 #include "src/discounts/tests/free_line_fixture.h"
+#include "src/orderlines/fa_templates_tables.h"
 #include "src/release/demand_supply.h"
 #include "src/stock/queue_allocation.h"
 
@@ -145,6 +147,37 @@ long rows_of(const Company& company, const char* name) {
   const long count = dbi_nrecords(handle);
   dbi_close(handle, 0);
   return count;
+}
+
+TEST(RemoveLine, FixedAssetTemplatesOfTheLineGoWithIt) {
+  const std::string templates = R"(system FAFILESDD "fa/"
+table opdettp.m
+row
+line_key "000101       1"
+template_no "T00001  "
+row
+line_key "000101       2"
+template_no "T00002  "
+table fatemp.m
+row
+template_no "T00001  "
+row
+template_no "T00002  "
+)";
+  Company company(order_stock::company_text("", templates), "remove-fa-templates");
+  std::ofstream(company.file("features")) << "DA0476\n";
+  features_reload();
+  Order o(company.stock_handle, order_mode::load_invoices);
+  o.line.line.line_type[0] = 'S';
+  EXPECT_EQ(oi_remove_line(&o.order, &o.line, &o.stock), -1);
+  char gone[121] = "T00001    ";
+  char kept[121] = "T00002    ";
+  EXPECT_FALSE(FileFindKey(fatemp_file, 1, "D", 1, gone));
+  EXPECT_TRUE(FileFindKey(fatemp_file, 1, "D", 1, kept));
+  char own_link[121] = "000101       1T00001  ";
+  char other_link[121] = "000101       2T00002  ";
+  EXPECT_FALSE(FileFindKey(opdettp_file, 1, "D", 1, own_link));
+  EXPECT_TRUE(FileFindKey(opdettp_file, 1, "D", 1, other_link));
 }
 
 TEST(RemoveLine, SideRowsOfTheLineGoWithIt) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "src/cyclor/oi_line_summary.h"
@@ -15,7 +16,9 @@
 #include "src/orderlines/line_free_stock.h"
 #include "src/orderlines/line_totals_status.h"
 #include "src/orderlines/negative_zero.h"
+#include "src/orderlines/original_order_links.h"
 #include "src/orderlines/price_unconvert.h"
+#include "src/orderlines/tests/original_orders.h"
 
 namespace {
 
@@ -197,25 +200,24 @@ TEST(OrderLineTotalsStatus, UnchangedLineLeavesTheTotals) {
   EXPECT_DOUBLE_EQ(c.totals.cost, 7 + 6);
 }
 
-TEST(OrderLineTotalsStatus, BackOrderCountDrivesTheOrderStatus) {
-  const struct {
-    const char* name;
-    char order_status, old_status, new_status;
-    int count_before;
-    char expected_status;
-    int expected_count;
-  } cases[] = {
-      {"credit stop gets a back order", '2', ' ', 'B', 0, '3', 1},
-      {"awaiting despatch gets a back order", '5', ' ', 'B', 0, '4', 1},
-      {"last back order allocated", '4', 'B', ' ', 1, '5', 0},
-      {"credit stop, last back order gone", '3', 'B', ' ', 1, '2', 0},
-      {"one back order of two gone", '4', 'B', ' ', 2, '4', 1},
-      {"standard order keeps its count", 'S', ' ', 'B', 0, 'S', 0},
-  };
-  OrderCompany company(plain_company, "totals_status");
-  for (const auto& c : cases) {
+namespace {
+
+// An existing line of the order stored again with a new line status.
+struct StatusCase {
+  const char* name;
+  const char* order_no;  // null: the contexts' own order
+  char order_status, old_status, new_status;
+  int count_before;
+  char expected_status;
+  int expected_count;
+};
+
+void check_status_cases(std::initializer_list<StatusCase> cases, int oporigx_handle) {
+  for (const StatusCase& c : cases) {
     SCOPED_TRACE(c.name);
     OrderContexts ctx(order_mode::load_orders, 1, c.order_status);
+    if (c.order_no) std::snprintf(ctx.header.order_no, sizeof ctx.header.order_no, "%-10.10s", c.order_no);
+    ctx.files.oporigx = oporigx_handle;
     int back_orders = c.count_before;
     ctx.order.back_order_lines = &back_orders;
     opdet_rec& row = ctx.line.line;
@@ -229,6 +231,37 @@ TEST(OrderLineTotalsStatus, BackOrderCountDrivesTheOrderStatus) {
     EXPECT_EQ(ctx.header.status[0], c.expected_status);
     EXPECT_EQ(back_orders, c.expected_count);
   }
+}
+
+}  // namespace
+
+TEST(OrderLineTotalsStatus, BackOrderCountDrivesTheOrderStatus) {
+  OrderCompany company(plain_company, "totals_status");
+  check_status_cases(
+      {
+          {"credit stop gets a back order", nullptr, '2', ' ', 'B', 0, '3', 1},
+          {"awaiting despatch gets a back order", nullptr, '5', ' ', 'B', 0, '4', 1},
+          {"last back order allocated", nullptr, '4', 'B', ' ', 1, '5', 0},
+          {"credit stop, last back order gone", nullptr, '3', 'B', ' ', 1, '2', 0},
+          {"one back order of two gone", nullptr, '4', 'B', ' ', 2, '4', 1},
+          {"standard order keeps its count", nullptr, 'S', ' ', 'B', 0, 'S', 0},
+      },
+      0);
+}
+
+TEST(OrderLineTotalsStatus, PartOrdersKeepNoBackOrdersAndOriginalOrdersStopAtBackOrdered) {
+  OrderCompany company(original_orders(), "totals_original", {"DA0282"});
+  check_status_cases(
+      {
+          {"part order: a back-ordered line counts nothing", "ORD1/1", '5', ' ', 'B', 0, '5', 0},
+          {"part order: its count is cleared", "ORD1/1", '4', 'B', ' ', 3, '5', 0},
+          {"original order ready to go is back-ordered", "ORD1", '5', ' ', ' ', 0, '4', 0},
+          {"original order already despatched is back-ordered", "ORD1", '7', ' ', ' ', 0, '4', 0},
+          {"original order deleted stays deleted", "ORD1", '9', ' ', ' ', 0, '9', 0},
+          {"original order on credit stop stays", "ORD1", '2', ' ', ' ', 0, '2', 0},
+          {"plain order keeps its status", "ORD2", '5', ' ', ' ', 0, '5', 0},
+      },
+      FileHandle(oporigx_file, 2));
 }
 
 TEST(AllocQuantityCheck, MissingStockRowStopsTheStep) {

@@ -1,0 +1,57 @@
+// Numbering fixed-asset templates: numbers in use are skipped, the counter
+// wraps after 99999 and is stored back, a missing counter gives no number.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "src/cyclor/tests/order_company.h"
+#include "src/datafile/syskeys.h"
+#include "src/orderlines/fa_template_numbers.h"
+
+namespace {
+
+std::string numbered_company(const char* counter) {
+  return std::string("system FAFILESDD \"fa/\"\nsystem FATEMPLATE \"") + counter + R"("
+table fatemp.m
+row
+template_no "T00004  "
+row
+template_no "T00005  "
+row
+template_no "T99999  "
+row
+template_no "T00001  "
+)";
+}
+
+}  // namespace
+
+TEST(FaTemplateNumbers, NextFreeNumberIsTakenAndStored) {
+  const struct {
+    const char* counter;
+    const char* number;
+    const char* stored;
+  } cases[] = {
+      {"00003", "T00006", "00006"},  // 4 and 5 are in use
+      {"00006", "T00007", "00007"},
+      {"99998", "T00002", "00002"},  // 99999 and then 1 are in use
+      {"99999", "T00002", "00002"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.counter);
+    OrderCompany company(numbered_company(c.counter), std::string("fa_numbers_") + c.counter);
+    char number[9] = {};
+    ASSERT_EQ(next_fa_template_number(number, sizeof number), 1);
+    EXPECT_STREQ(number, c.number);
+    EXPECT_STREQ(SysKeyValue("FATEMPLATE", "10"), c.stored);
+  }
+}
+
+TEST(FaTemplateNumbers, MissingCounterGivesNoNumber) {
+  OrderCompany company("system FAFILESDD \"fa/\"\ntable fatemp.m\n", "fa_numbers_missing");
+  company.script("<ENTER>\n");
+  char number[9] = "unset";
+  EXPECT_EQ(next_fa_template_number(number, sizeof number), 0);
+  EXPECT_STREQ(number, "unset");
+  EXPECT_NE(company.capture().find("FATEMPLATE"), std::string::npos);
+}

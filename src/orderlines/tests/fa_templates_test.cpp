@@ -1,0 +1,167 @@
+// Erasing the fixed-asset templates of order lines: a line's link rows with
+// their templates and extension rows, one template, a whole order, and the
+// check of more templates than the quantity.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "src/cyclor/order_context.h"
+#include "src/cyclor/order_line.h"
+#include "src/cyclor/tests/order_company.h"
+#include "src/datafile/extension.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/row_access.h"
+#include "src/orderlines/fa_templates.h"
+#include "src/orderlines/tests/fa_template_fixture.h"
+
+namespace {
+
+// ORD1 line 1 holds templates T00001 and T00002 (T00002 has lost its
+// template row), line 2 none, and ORD2 line 1 holds T00003; the lines'
+// template flags and counts are set by set_line_templates.
+const std::string templates = R"(
+system LEGALPAPER "NONE"
+system OP_INSTAL "YES"
+system RB_INSTAL "NO"
+system PR_INSTAL "NO"
+system WP_INSTAL "NO"
+system OPPARTREL "NO"
+table opdet.m
+row
+order_no "ORD1"
+lineno "   1"
+16 "P"
+row
+order_no "ORD1"
+lineno "   2"
+16 "P"
+row
+order_no "ORD2"
+lineno "   1"
+16 "P"
+table opdetfa.m
+)" + fa_template_rows({{"ORD1         1", "T00001"}, {"ORD1         1", "T00002", false}, {"ORD2         1", "T00003"}},
+                     "fat_module \"op\"\n");
+
+bool has_row(int file, const std::string& key_text) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", key_text.c_str());
+  return FileFindKey(file, 1, "D", 1, key) != 0;
+}
+
+bool has_template(const char* template_no) {
+  char key[16];
+  std::snprintf(key, sizeof key, "%-10.10s", template_no);
+  return has_row(fatemp_file, key);
+}
+
+bool has_link(const char* line_key, const char* template_no) {
+  char key[32];
+  std::snprintf(key, sizeof key, "%-14.14s%-8.8s", line_key, template_no);
+  return has_row(opdettp_file, key);
+}
+
+opdet_xstruct line_extension(const char* line_key) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", line_key);
+  opdet_rec row{};
+  opdet_xstruct ext{};
+  FXSelect(opdet_file, opdetfa_file);
+  FileReadx(opdet_file, 1, -1, "D", 1, key, 0, &row, &ext, 0, 0, sizeof ext);
+  return ext;
+}
+
+void set_line_templates(const char* line_key, const char* flag, int count) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", line_key);
+  opdet_rec row{};
+  opdet_xstruct ext{};
+  FXSelect(opdet_file, opdetfa_file);
+  ASSERT_TRUE(FileReadx(opdet_file, 2, -1, "D", 1, key, 1, &row, &ext, 0, 0, sizeof ext));
+  std::snprintf(ext.templates_attached, sizeof ext.templates_attached, "%s", flag);
+  ext.no_templates = count;
+  FXSelect(opdet_file, opdetfa_file);
+  ASSERT_TRUE(FileRewritex(opdet_file, 2, -1, &row, &ext, key, 0, sizeof ext));
+  FileUnlock(opdet_file, 2);
+}
+
+// The company with the lines' template flags and counts.
+struct TemplateCompany {
+  explicit TemplateCompany(const std::string& tag) : company(templates, tag, {"DA0476"}) {
+    set_line_templates("ORD1         1", "Y", 2);
+    set_line_templates("ORD1         2", "N", 0);
+    set_line_templates("ORD2         1", "Y", 1);
+  }
+  OrderCompany company;
+};
+
+}  // namespace
+
+TEST(LineFaTemplates, DroppingALineErasesItsLinksTemplatesAndExtensionsOnly) {
+  TemplateCompany company("fa_drop");
+  EXPECT_EQ(line_fa_templates_drop("ORD1         1"), -1);
+  EXPECT_FALSE(has_link("ORD1         1", "T00001"));
+  EXPECT_FALSE(has_link("ORD1         1", "T00002"));  // its template was already gone
+  EXPECT_FALSE(has_template("T00001"));
+  EXPECT_FALSE(has_row(fatempa_file, "T00001    "));
+  EXPECT_TRUE(has_link("ORD2         1", "T00003"));
+  EXPECT_TRUE(has_template("T00003"));
+  EXPECT_TRUE(has_row(fatempa_file, "T00003    "));
+  // A line without templates: nothing to do.
+  EXPECT_EQ(line_fa_templates_drop("ORD1         2"), -1);
+
+  opdet_xstruct ext = line_extension("ORD2         1");
+  EXPECT_EQ(line_fa_templates_delete_all("ORD2         1", &ext), -1);
+  EXPECT_FALSE(has_template("T00003"));
+  EXPECT_STREQ(ext.templates_attached, "N");
+  EXPECT_EQ(ext.no_templates, 0);
+}
+
+TEST(LineFaTemplates, DeletingOneTemplateCountsDownToNone) {
+  TemplateCompany company("fa_delete_one");
+  line_ctx line{};
+  line.line_ext = line_extension("ORD1         1");
+  opdettp_rec link{};
+  std::memcpy(link.line_key, "ORD1         1", sizeof link.line_key);
+  std::memcpy(link.template_no, "T00002  ", sizeof link.template_no);
+  EXPECT_EQ(fa_template_delete(link, &line), -1);
+  EXPECT_FALSE(has_link("ORD1         1", "T00002"));
+  EXPECT_STREQ(line.line_ext.templates_attached, "Y");
+  EXPECT_EQ(line.line_ext.no_templates, 1);
+  std::memcpy(link.template_no, "T00001  ", sizeof link.template_no);
+  EXPECT_EQ(fa_template_delete(link, &line), -1);
+  EXPECT_FALSE(has_template("T00001"));
+  EXPECT_STREQ(line.line_ext.templates_attached, "N");
+  EXPECT_EQ(line.line_ext.no_templates, 0);
+}
+
+TEST(LineFaTemplates, ResettingAnOrderClearsItsLinesAndLeavesOtherOrders) {
+  TemplateCompany company("fa_reset");
+  EXPECT_EQ(order_fa_links_reset("ORD1"), -1);
+  const opdet_xstruct first = line_extension("ORD1         1");
+  EXPECT_STREQ(first.templates_attached, "N");
+  EXPECT_EQ(first.no_templates, 0);
+  EXPECT_FALSE(has_link("ORD1         1", "T00001"));
+  EXPECT_FALSE(has_template("T00001"));
+  const opdet_xstruct other = line_extension("ORD2         1");
+  EXPECT_STREQ(other.templates_attached, "Y");
+  EXPECT_EQ(other.no_templates, 1);
+  EXPECT_TRUE(has_link("ORD2         1", "T00003"));
+}
+
+TEST(LineFaTemplates, MoreTemplatesThanTheQuantity) {
+  const struct {
+    const char* flag;
+    int count;
+    double quantity;
+    int excess;
+  } cases[] = {{"Y", 3, 2, -1}, {"Y", 2, 2, 0}, {"Y", 2, 2.5, 0}, {"N", 3, 2, 0}};
+  for (const auto& c : cases) {
+    line_ctx line{};
+    std::snprintf(line.line_ext.templates_attached, sizeof line.line_ext.templates_attached, "%s", c.flag);
+    line.line_ext.no_templates = c.count;
+    EXPECT_EQ(fa_templates_excess(c.quantity, &line), c.excess) << c.flag << c.count << " " << c.quantity;
+  }
+}
