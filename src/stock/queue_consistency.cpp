@@ -128,7 +128,7 @@ void CheckQueueConsistency(const char* stock_key, const char* movement_letter) {
     std::snprintf(d.date, sizeof d.date, "%s", Getsysdate());
     std::snprintf(d.time, sizeof d.time, "%s", Getsystime());
     std::snprintf(d.user, sizeof d.user, "%s", ch_getuser());
-    std::snprintf(d.stock_key, sizeof d.stock_key, "%s", key);
+    std::snprintf(d.stock_key, sizeof d.stock_key, "%.*s", int(sizeof d.stock_key) - 1, key);
     d.queue_records_exist = found ? 1 : 0;
     d.queue_qty = queue_qty;
     d.stock_qty = stock_qty;

@@ -41,7 +41,7 @@ void build(Company& company, const char* forced, const char* script,
   ASSERT_TRUE(fixture::put_syskey(company.sysdir(), "CEFILESDD", "ce"));
   ASSERT_TRUE(fixture::put_syskey(company.sysdir(), "AUFORCENOT", forced));
   std::filesystem::create_directories(company.dir() + "/ce");
-  for (const std::string name : {dictionary::registered_file(cenatype_file)->name,
+  for (const std::string& name : {dictionary::registered_file(cenatype_file)->name,
                                  dictionary::registered_file(cenacode_file)->name, std::string("ce_audit_notes")}) {
     const auto* definition = dictionary::registered(name);
     ASSERT_NE(definition, nullptr) << name;
