@@ -56,6 +56,14 @@ opdet_rec stored(int lineno) {
   return line;
 }
 
+// Reads line 1 of ORD1 into the line context as the existing line of row 1.
+void read_existing_line(OrderContexts& c) {
+  std::string key = opdet_key("ORD1", 1);
+  ASSERT_TRUE(FileRead(opdet_file, 2, "D", 1, key.data(), 1, &c.line.line, 0));
+  c.line.reading = -1;
+  c.line.row = 1;
+}
+
 }  // namespace
 
 TEST(LineStore, NewLinesTakeTheNextNumberAndTheRowKey) {
@@ -101,10 +109,7 @@ TEST(LineStore, ExistingLineIsRewrittenOrDeleted) {
   OrderCompany company(one_line, "line_store_existing");
   OrderContexts c(order_mode::load_orders, 2);
   stock_context stock{};
-  std::string key = opdet_key("ORD1", 1);
-  ASSERT_TRUE(FileRead(opdet_file, 2, "D", 1, key.data(), 1, &c.line.line, 0));
-  c.line.reading = -1;
-  c.line.row = 1;
+  ASSERT_NO_FATAL_FAILURE(read_existing_line(c));
   c.line.line.qty_ordered = 7;
   EXPECT_EQ(line_store(&c.order, &c.line, &stock), -1);
   EXPECT_DOUBLE_EQ(stored(1).qty_ordered, 7);
@@ -175,10 +180,7 @@ TEST(LineStore, PriceChangeLeavesOneAuditRow) {
   OrderCompany company(one_line, "line_store_audit");
   OrderContexts c(order_mode::load_orders, 2);
   stock_context stock{};
-  std::string key = opdet_key("ORD1", 1);
-  ASSERT_TRUE(FileRead(opdet_file, 2, "D", 1, key.data(), 1, &c.line.line, 0));
-  c.line.reading = -1;
-  c.line.row = 1;
+  ASSERT_NO_FATAL_FAILURE(read_existing_line(c));
   c.line.summary.line_type[0] = 'P';
   c.line.line.list_price = 12;
   c.line.line.net_price = 10;
@@ -423,10 +425,7 @@ row
   EXPECT_EQ(orig_link_by_original_line(c.files.oporigx, "ORD1         2", link), -1);
 
   // An amended line takes its new section; a deleted one loses its row.
-  std::string key = opdet_key("ORD1", 1);
-  ASSERT_TRUE(FileRead(opdet_file, 2, "D", 1, key.data(), 1, &c.line.line, 0));
-  c.line.reading = -1;
-  c.line.row = 1;
+  ASSERT_NO_FATAL_FAILURE(read_existing_line(c));
   std::snprintf(c.line.section, sizeof c.line.section, "%s", "S1");
   ASSERT_EQ(line_store(&c.order, &c.line, &stock), -1);
   EXPECT_EQ(orig_link_of_line(c.files.oporigx, "ORD1         1", link), -1);
@@ -523,10 +522,7 @@ TEST(LineStoreTax, StoredLineKeepsItsRowAndADeletedLineLosesIt) {
   OrderCompany company(one_line, "line_store_tax_existing", {"DA0418"});
   OrderContexts c(order_mode::load_orders, 2);
   stock_context stock{};
-  std::string key = opdet_key("ORD1", 1);
-  ASSERT_TRUE(FileRead(opdet_file, 2, "D", 1, key.data(), 1, &c.line.line, 0));
-  c.line.reading = -1;
-  c.line.row = 1;
+  ASSERT_NO_FATAL_FAILURE(read_existing_line(c));
   aus_line_tax_amount(&c.line.line, aus_row::set, 15);
   ASSERT_EQ(line_store(&c.order, &c.line, &stock), -1);
   EXPECT_DOUBLE_EQ(stored_taxable(1), 15);  // no row yet: written
