@@ -24,6 +24,7 @@
 #include "src/orderlines/stock_error.h"
 #include "src/stock/alloc_diagnostics.h"
 #include "src/stock/queue_allocation.h"
+#include "src/stock/stock_row_wait.h"
 #include "src/stock/stock_settings.h"
 #include "src/tax/legal_paper.h"
 
@@ -45,12 +46,8 @@ void log_allocation(const stock_rec& stock, int event, int sign, double first, d
 void read_stock_locked(int stock_handle, const opdet_rec& line, stock_rec* stock) {
   char key[121];
   std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line.warehouse, line.product);
-  for (;;) {
-    const int status = dbi_read(stock_handle, 1, key, 1, 1, stock, sizeof *stock);
-    if (status >= 0) return;
-    if (status != dbstatus::locked) stock_error_exit(status);
-    fpopmsg("stock_locked", key, 0);
-  }
+  const int status = stock_row_read_waiting(stock_handle, key, stock, "stock_locked");
+  if (status < 0) stock_error_exit(status);
 }
 
 int line_decimals(const opdet_rec& line, const stock_rec& stock, int unit_mode, int default_decimals) {

@@ -25,6 +25,7 @@
 #include "src/datafile/syskeys.h"
 #include "src/orderlines/stock_error.h"
 #include "src/salesledger/slsups_table.h"
+#include "src/stock/stock_row_wait.h"
 
 namespace {
 
@@ -78,19 +79,15 @@ void take_over(opdet_rec* line, const char* key, char* key_text, int row, bool s
 
 int oi_lock_stock(int stock_handle, stock_rec* stock, const char* key, int give_up) {
   *Geterrcode() = dbi_unlock(stock_handle, 0);
-  for (;;) {
-    char buffer[121];
-    std::snprintf(buffer, sizeof buffer, "%-22.22s", key);
-    const int status = ARead(stock_handle, 1, buffer, 1, 1, stock, sizeof *stock);
-    if (status >= 0) return 1;
-    if (status == -2) {
-      fpopmsg("prod_not_on_file1", oi_trimmed(key, 22).c_str(), 0);
-      return 0;
-    }
-    if (status != -8) stock_error_exit(status);
-    fpopmsg("record_in_use", oi_trimmed(key, 22).c_str(), 0);
-    if (give_up) return 0;
+  const int status = stock_row_read_waiting(stock_handle, key, stock, "record_in_use", give_up != 0);
+  if (status >= 0) return 1;
+  if (status == dbstatus::locked) return 0;
+  if (status == dbstatus::missing) {
+    fpopmsg("prod_not_on_file1", oi_trimmed(key, 22).c_str(), 0);
+    return 0;
   }
+  stock_error_exit(status);
+  return 0;
 }
 
 void oi_clear_negative_alloc(stock_rec* stock) {

@@ -24,6 +24,7 @@
 #include "src/discounts/manual_wh_entry.h"
 #include "src/orderlines/line_keys.h"
 #include "src/stock/free_stock.h"
+#include "src/stock/stock_row_wait.h"
 
 namespace {
 
@@ -109,14 +110,7 @@ int stock_exists(const char* stock_key, int batch) {
 
 int stock_read_locked(order_ctx* order, stock_context* stock, const char* stock_key) {
   std::snprintf(stock->key, sizeof stock->key, "%-22.22s", stock_key);
-  for (;;) {
-    char key[121];
-    std::snprintf(key, sizeof key, "%-22.22s", stock_key);
-    const int status = ARead(order->files->stock, 1, key, 1, 1, &stock->row, sizeof stock->row);
-    if (status >= 0) return 1;
-    if (status != -8) return 0;
-    fpopmsg("stock_locked", oi_trimmed(stock_key, 22).c_str(), 0);
-  }
+  return stock_row_read_waiting(order->files->stock, stock_key, &stock->row, "stock_locked") >= 0 ? 1 : 0;
 }
 
 void free_qty_line_fill(order_ctx* order, line_ctx* line, stock_context* stock, const cgrepos_rec& discount) {
