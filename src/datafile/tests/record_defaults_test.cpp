@@ -105,6 +105,8 @@ TEST(RecordDefaults, UnknownTableIsShownAndNothingWritten) {
 }
 
 TEST(RecordDefaults, WorkBufferFitsTheLongestColumnFromTheFirst) {
+  Company company("DdInitWidth");
+  company.build();
   register_sample();
   DbTable* table = db_describe("dd_sample", nullptr);
   ASSERT_NE(table, nullptr);
