@@ -1,10 +1,12 @@
 # Helpers shared by every folder: sources are gathered by folder, tests by the
 # folder's tests/ directory, so adding a file never means editing a list.
 
-# cyclor_sources(<out-var> <dir>): the .cpp files directly in <dir>, without main.cpp.
+# cyclor_sources(<out-var> <dir>): the .cpp files of <dir> and its sub-folders by
+# subject, without main.cpp and without the tests/ and bench/ folders.
 function(cyclor_sources out dir)
-  file(GLOB found CONFIGURE_DEPENDS "${dir}/*.cpp")
-  list(FILTER found EXCLUDE REGEX "/main\\.cpp$")
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp")
+  list(FILTER found EXCLUDE REGEX "^${dir}/(.*/)?(tests|bench)/")
+  list(FILTER found EXCLUDE REGEX "^${dir}/main\\.cpp$")
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 

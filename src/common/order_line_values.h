@@ -4,8 +4,8 @@
 // They write only into the records passed and a few statics.
 #pragma once
 
-#include "src/cyclor/order_header.h"
-#include "src/cyclor/order_line.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/xstruct_customer_stock.h"
 #include "src/datafile/xstruct_orders.h"
 #include "src/salesledger/slcust_table.h"

@@ -11,7 +11,7 @@
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
 #include "src/common/stock_browse_rules.h"
-#include "src/cyclor/order_context.h"
+#include "src/cyclor/oi/order_context.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"

@@ -9,7 +9,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
-#include "src/cyclor/order_service.h"
+#include "src/cyclor/rows/order_service.h"
 #include "src/datafile/file_open.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "platform/core/messages.h"
 #include "platform/globals/status.h"
-#include "src/cyclor/order_line.h"
-#include "src/cyclor/order_line_project.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/cyclor/rows/order_line_project.h"
 #include "src/cyclor/work_file.h"
 #include "src/datafile/row_access.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "src/cyclor/order_header.h"
+#include "src/cyclor/rows/order_header.h"
 
 struct template_copy_settings {
   double multiplier = 1;

@@ -7,7 +7,7 @@
 #include "platform/core/dates.h"
 #include "platform/core/strings.h"
 #include "platform/globals/status.h"
-#include "src/cyclor/order_line.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/row_access.h"
 
 namespace {

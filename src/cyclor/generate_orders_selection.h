@@ -4,7 +4,7 @@
 #pragma once
 
 #include "src/cyclor/generate_orders_form.h"
-#include "src/cyclor/order_header.h"
+#include "src/cyclor/rows/order_header.h"
 
 // -1 when the value lies below start, or above end when end is not empty
 // (compared as the tables' keys compare); otherwise 0.

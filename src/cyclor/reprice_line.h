@@ -2,7 +2,7 @@
 // discount, and the price triples that follow the list and net prices.
 #pragma once
 
-#include "src/cyclor/order_line.h"
+#include "src/cyclor/rows/order_line.h"
 
 // The net price for the new list price. A line whose list and net prices
 // differ keeps its discount: a percentage other than 0 gives

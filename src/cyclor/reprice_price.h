@@ -2,8 +2,8 @@
 // customer, else the service or stock price.
 #pragma once
 
-#include "src/cyclor/order_header.h"
-#include "src/cyclor/order_line.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/pricing/price_tables.h"
 
 inline constexpr int oplist_key_size = 33;

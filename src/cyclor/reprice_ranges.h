@@ -2,7 +2,7 @@
 // codes, territory, class and region of the standard orders to reprice.
 #pragma once
 
-#include "src/cyclor/order_header.h"
+#include "src/cyclor/rows/order_header.h"
 
 struct reprice_ranges {
   char order_start[11], order_end[11];

@@ -7,7 +7,7 @@
 #include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
 #include "src/common/table_exists.h"
-#include "src/cyclor/order_tables.h"
+#include "src/cyclor/rows/order_tables.h"
 #include "src/datafile/op_tables.h"
 
 namespace {

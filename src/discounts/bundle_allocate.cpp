@@ -8,7 +8,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/numbers.h"
 #include "platform/globals/status.h"
-#include "src/cyclor/order_context.h"
+#include "src/cyclor/oi/order_context.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/core/dbi.h"
-#include "src/cyclor/order_context.h"
+#include "src/cyclor/oi/order_context.h"
 #include "src/datafile/extension.h"
 
 int bundle_components_each(order_ctx* order, const opdet_rec& bundle,

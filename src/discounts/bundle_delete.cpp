@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "src/cyclor/oi_delete_line.h"
-#include "src/cyclor/order_context.h"
+#include "src/cyclor/oi/oi_delete_line.h"
+#include "src/cyclor/oi/order_context.h"
 #include "src/datafile/extension.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/screen/popups.h"
-#include "src/cyclor/order_context.h"
+#include "src/cyclor/oi/order_context.h"
 #include "src/discounts/bundle_lines.h"
 #include "src/discounts/bundle_list.h"
 

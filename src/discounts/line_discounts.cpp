@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "src/charges/charge_repository.h"
-#include "src/cyclor/order_context.h"
+#include "src/cyclor/oi/order_context.h"
 #include "src/discounts/free_qty_lines.h"
 #include "src/discounts/line_history.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "src/cyclor/order_line_history.h"
+#include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/row_access.h"
 
 namespace {

@@ -4,8 +4,8 @@
 // adjustment and the core value that carries supplementary VAT.
 #pragma once
 
-#include "src/cyclor/order_header.h"
-#include "src/cyclor/order_line.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/xstruct_orders.h"
 #include "src/tax/legal_paper_rows.h"
 

@@ -11,7 +11,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
-#include "src/cyclor/order_context.h"
+#include "src/cyclor/oi/order_context.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 #include "src/orderlines/stock_error.h"

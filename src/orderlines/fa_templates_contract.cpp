@@ -7,7 +7,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
-#include "src/cyclor/order_context.h"
+#include "src/cyclor/oi/order_context.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/module_switches.h"
 #include "src/datafile/row_access.h"

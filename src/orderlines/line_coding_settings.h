@@ -3,7 +3,7 @@
 // program into the currency context, with the coding tables opened.
 #pragma once
 
-#include "src/cyclor/order_context.h"
+#include "src/cyclor/oi/order_context.h"
 
 // Reads "NL_INSTAL", "SLJCPOST", "JC_INSTAL", "OPCOS" (then "OPNLSALES",
 // "OPNLSTOCK", "OPNLCOST", "OPSERVCOS"), "OPNLGDS", "OPNLDISC" and

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/core/dates.h"
-#include "src/cyclor/order_context.h"
+#include "src/cyclor/oi/order_context.h"
 #include "src/datafile/combined_switches.h"
 #include "src/release/demand_supply.h"
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "src/cyclor/order_context.h"
-#include "src/cyclor/order_line.h"
+#include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/row_access.h"
 

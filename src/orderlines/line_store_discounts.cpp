@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "src/cyclor/order_context.h"
+#include "src/cyclor/oi/order_context.h"
 #include "src/datafile/feature_switches.h"
 #include "src/datafile/using_da.h"
 #include "src/discounts/disc_recalc.h"

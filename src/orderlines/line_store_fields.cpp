@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "src/cyclor/oi_line_reference.h"
-#include "src/cyclor/order_context.h"
+#include "src/cyclor/oi/oi_line_reference.h"
+#include "src/cyclor/oi/order_context.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "src/cyclor/order_context.h"
+#include "src/cyclor/oi/order_context.h"
 #include "src/discounts/bundle_components.h"
 #include "src/tax/ec_line_details.h"
 #include "src/tax/ec_trade.h"

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "platform/screen/forms.h"
-#include "src/cyclor/oi_currency.h"
-#include "src/cyclor/oi_line_project.h"
-#include "src/cyclor/oi_totals_show.h"
-#include "src/cyclor/order_context.h"
+#include "src/cyclor/oi/oi_currency.h"
+#include "src/cyclor/oi/oi_line_project.h"
+#include "src/cyclor/oi/oi_totals_show.h"
+#include "src/cyclor/oi/order_context.h"
 #include "src/orderlines/line_store.h"
 #include "src/orderlines/line_totals_count.h"
 #include "src/pricing/factor_conversion.h"

@@ -3,8 +3,8 @@
 
 #include "platform/core/numbers.h"
 #include "src/common/order_line_values.h"
-#include "src/cyclor/oi_line_amounts.h"
-#include "src/cyclor/order_context.h"
+#include "src/cyclor/oi/oi_line_amounts.h"
+#include "src/cyclor/oi/order_context.h"
 #include "src/datafile/module_switches.h"
 #include "src/datafile/using_da.h"
 

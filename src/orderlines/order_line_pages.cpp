@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/core/dbi.h"
-#include "src/cyclor/order_line.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/orderlines/line_pages.h"
 
 int order_line_pages(const char* form, int line_handle, const ophead_rec* header) {

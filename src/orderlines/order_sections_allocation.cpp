@@ -11,7 +11,7 @@
 #include "platform/core/run.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
-#include "src/cyclor/order_line.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/row_access.h"
 #include "src/orderlines/order_sections.h"
 #include "src/orderlines/original_order_links.h"

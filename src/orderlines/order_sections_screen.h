@@ -2,7 +2,7 @@
 // its lines.
 #pragma once
 
-#include "src/cyclor/order_line.h"
+#include "src/cyclor/rows/order_line.h"
 
 // Shows the section of the code in the order of the line key (form
 // "sections", program "sections" of module "op"); a new section takes the

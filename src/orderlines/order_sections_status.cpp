@@ -15,7 +15,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
-#include "src/cyclor/oi_line_amounts.h"
+#include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/row_access.h"
 #include "src/orderlines/order_sections.h"

@@ -5,7 +5,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/screen/forms.h"
-#include "src/cyclor/order_header.h"
+#include "src/cyclor/rows/order_header.h"
 
 void show_order_status(const char* form, const char* status, std::uint32_t flags, const char* hold) {
   ophead_rec head{};

@@ -2,7 +2,7 @@
 // whose last cross-referenced line is gone.
 #pragma once
 
-#include "src/cyclor/order_header.h"
+#include "src/cyclor/rows/order_header.h"
 
 // Reads the header of the number ("%-10.10s"), with lock when the flag is
 // set; a missing header shows "oo_gone" with the number and ends the run.

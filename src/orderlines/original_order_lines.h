@@ -3,7 +3,7 @@
 // comment line that keeps the place of a deleted original line.
 #pragma once
 
-#include "src/cyclor/order_line.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/xstruct_orders.h"
 
 // The number of rows of the original line (key 2), at least 1.

@@ -3,7 +3,7 @@
 // context over those rows.
 #pragma once
 
-#include "src/cyclor/order_context.h"
+#include "src/cyclor/oi/order_context.h"
 
 // The original lines of the order, as pages of 8 rows (at least one),
 // shown as page 1 on the form.

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "src/cyclor/order_line.h"
+#include "src/cyclor/rows/order_line.h"
 
 #pragma pack(push, 1)
 // One part of an original line, as the parts window shows it.

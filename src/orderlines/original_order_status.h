@@ -3,7 +3,7 @@
 // a number may serve as an original order.
 #pragma once
 
-#include "src/cyclor/order_context.h"
+#include "src/cyclor/oi/order_context.h"
 
 // The order's status (in/out, one character) after a despatch: "9" when no
 // line but comments is left; when every line is fully despatched "7", or

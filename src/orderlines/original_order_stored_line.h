@@ -2,7 +2,7 @@
 // for a new line, updated for an amended one, with the line's section.
 #pragma once
 
-#include "src/cyclor/order_context.h"
+#include "src/cyclor/oi/order_context.h"
 
 // Writes (kind orig_link::new_line) or updates (orig_link::amended_line)
 // the row of the stored line, the order's own number as original order;

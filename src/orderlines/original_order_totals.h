@@ -2,7 +2,7 @@
 // orders and counted as one line.
 #pragma once
 
-#include "src/cyclor/order_context.h"
+#include "src/cyclor/oi/order_context.h"
 
 // The value of the original lines that are not comments, from the original
 // line key on while the lines belong to its order.

@@ -6,7 +6,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/user.h"
 #include "platform/globals/globals.h"
-#include "src/cyclor/order_context.h"
+#include "src/cyclor/oi/order_context.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"

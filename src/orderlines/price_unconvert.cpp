@@ -2,7 +2,7 @@
 #include "src/orderlines/price_unconvert.h"
 
 #include "platform/core/numbers.h"
-#include "src/cyclor/order_context.h"
+#include "src/cyclor/oi/order_context.h"
 #include "src/datafile/using_da.h"
 #include "src/pricing/currency_conversion.h"
 

@@ -2,7 +2,7 @@
 // stock unit by the line's factor and operator.
 #pragma once
 
-#include "src/cyclor/order_line.h"
+#include "src/cyclor/rows/order_line.h"
 
 // Sets the unit-of-sale list price, net price and cost from the stock-unit
 // ones, rounded to the decimals. The discount is converted the same way only

@@ -2,7 +2,7 @@
 // the sales-tax library, the Australian sales tax or VAT.
 #pragma once
 
-#include "src/cyclor/order_line.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/xstruct_orders.h"
 #include "src/tax/legal_paper_rows.h"
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "src/cyclor/order_header.h"
-#include "src/cyclor/order_line.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/xstruct_orders.h"
 #include "src/pricing/price_tables.h"
 #include "src/stock/stock_table.h"

@@ -9,7 +9,7 @@
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
-#include "src/cyclor/order_line_history.h"
+#include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"

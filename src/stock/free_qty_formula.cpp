@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "src/cyclor/stock_context.h"
+#include "src/cyclor/oi/stock_context.h"
 #include "src/datafile/syskeys.h"
 
 namespace {

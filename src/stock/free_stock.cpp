@@ -6,8 +6,8 @@
 
 #include "platform/core/numbers.h"
 #include "src/common/unit_conversion.h"
-#include "src/cyclor/order_context.h"
-#include "src/cyclor/stock_context.h"
+#include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/oi/stock_context.h"
 #include "src/datafile/module_switches.h"
 #include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"

@@ -3,8 +3,8 @@
 // the line's tax figures on the screen.
 #pragma once
 
-#include "src/cyclor/order_header.h"
-#include "src/cyclor/order_line.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
 
 // A parsed tax basis: its letter ("S" selling value, "C" cost, "W"
 // wholesale value, blank the selling value) and its signed percentage.

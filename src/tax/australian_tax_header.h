@@ -2,7 +2,7 @@
 // type and tax registration, and their checks.
 #pragma once
 
-#include "src/cyclor/order_header.h"
+#include "src/cyclor/rows/order_header.h"
 
 // -1 when the sale type is "I", else 0.
 int aus_sale_type_i(const ophead_rec* header);

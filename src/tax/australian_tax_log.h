@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-#include "src/cyclor/order_header.h"
-#include "src/cyclor/order_line.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
 
 inline constexpr const char* opsatax_table = "opsatax.m";
 inline constexpr std::size_t opsahist_row_size = 283;

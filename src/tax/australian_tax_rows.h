@@ -5,8 +5,8 @@
 
 #include <cstddef>
 
-#include "src/cyclor/order_header.h"
-#include "src/cyclor/order_line.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/stock/stock_table.h"
 
 inline constexpr int ophdaus_file = 570;

@@ -15,8 +15,8 @@
 #include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
 #include "platform/core/sysrec.h"
-#include "src/cyclor/order_header.h"
-#include "src/cyclor/order_line.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/tests/program_runner.h"
 #include "tools/test_rows.h"
 

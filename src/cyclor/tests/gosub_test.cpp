@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "platform/core/messages.h"
-#include "src/cyclor/gosub.h"
+#include "src/cyclor/load/gosub.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "src/cyclor/oi_stock_effects.h"
+#include "src/cyclor/oi/oi_stock_effects.h"
 #include "src/cyclor/tests/order_stock_fixture.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/core/dates.h"
-#include "src/cyclor/oi_credit_check.h"
-#include "src/cyclor/oi_line_amounts.h"
+#include "src/cyclor/oi/oi_credit_check.h"
+#include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/tests/library_company.h"
 #include "src/datafile/file_open.h"
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "src/cyclor/oi_currency.h"
-#include "src/cyclor/oi_line_units.h"
+#include "src/cyclor/oi/oi_currency.h"
+#include "src/cyclor/oi/oi_line_units.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "src/cyclor/oi_customer_balance.h"
+#include "src/cyclor/oi/oi_customer_balance.h"
 #include "src/cyclor/tests/library_company.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/screen/forms.h"
-#include "src/cyclor/oi_delete_line.h"
-#include "src/cyclor/oi_line_amounts.h"
-#include "src/cyclor/stock_context.h"
+#include "src/cyclor/oi/oi_delete_line.h"
+#include "src/cyclor/oi/oi_line_amounts.h"
+#include "src/cyclor/oi/stock_context.h"
 #include "src/cyclor/tests/order_company.h"
 #include "src/cyclor/tests/order_contexts.h"
 #include "src/datafile/extension.h"

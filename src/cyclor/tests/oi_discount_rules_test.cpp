@@ -12,7 +12,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
-#include "src/cyclor/oi_discount_rules.h"
+#include "src/cyclor/oi/oi_discount_rules.h"
 #include "src/cyclor/tests/order_company.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"

@@ -8,7 +8,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/screen/forms.h"
-#include "src/cyclor/oi_forward_orders.h"
+#include "src/cyclor/oi/oi_forward_orders.h"
 #include "src/cyclor/tests/order_company.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"

@@ -7,12 +7,12 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/sysrec.h"
-#include "src/cyclor/oi_entry_checks.h"
-#include "src/cyclor/oi_header_routines.h"
-#include "src/cyclor/oi_pick_rows.h"
-#include "src/cyclor/oi_status_filter.h"
-#include "src/cyclor/order_header.h"
-#include "src/cyclor/order_line.h"
+#include "src/cyclor/oi/oi_entry_checks.h"
+#include "src/cyclor/oi/oi_header_routines.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
+#include "src/cyclor/oi/oi_status_filter.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/tests/order_company.h"
 #include "src/datafile/row_access.h"
 

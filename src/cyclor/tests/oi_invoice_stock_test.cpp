@@ -2,7 +2,7 @@
 // the line's summary moves, through the cost queues.
 #include <gtest/gtest.h>
 
-#include "src/cyclor/oi_invoice_stock.h"
+#include "src/cyclor/oi/oi_invoice_stock.h"
 #include "src/cyclor/tests/order_stock_fixture.h"
 #include "src/stock/stmem_table.h"
 

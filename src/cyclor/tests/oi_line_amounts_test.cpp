@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "src/cyclor/oi_line_amounts.h"
+#include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/tests/library_company.h"
 #include "src/datafile/file_open.h"
 #include "src/stock/stock_settings.h"

@@ -11,7 +11,7 @@
 #include "platform/core/features.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/cyclor/oi_invoice_stock.h"
+#include "src/cyclor/oi/oi_invoice_stock.h"
 #include "src/cyclor/tests/order_stock_fixture.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/file_open.h"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "platform/screen/forms.h"
-#include "src/cyclor/oi_line_amounts.h"
-#include "src/cyclor/oi_line_array.h"
-#include "src/cyclor/oi_line_fetch.h"
+#include "src/cyclor/oi/oi_line_amounts.h"
+#include "src/cyclor/oi/oi_line_array.h"
+#include "src/cyclor/oi/oi_line_fetch.h"
 #include "src/cyclor/tests/order_company.h"
 #include "src/cyclor/tests/order_contexts.h"
 #include "src/datafile/file_open.h"

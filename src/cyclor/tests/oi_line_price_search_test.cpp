@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "src/cyclor/oi_line_price_search.h"
+#include "src/cyclor/oi/oi_line_price_search.h"
 #include "src/cyclor/tests/order_company.h"
 #include "src/cyclor/tests/order_contexts.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/core/dbi.h"
-#include "src/cyclor/oi_line_project.h"
-#include "src/cyclor/order_line_project.h"
+#include "src/cyclor/oi/oi_line_project.h"
+#include "src/cyclor/rows/order_line_project.h"
 #include "src/cyclor/tests/library_company.h"
 #include "src/stock/project_reservations.h"
 

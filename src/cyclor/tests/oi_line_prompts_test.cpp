@@ -6,7 +6,7 @@
 
 #include "platform/screen/keyboard.h"
 #include "src/common/allowed_keys.h"
-#include "src/cyclor/oi_line_prompts.h"
+#include "src/cyclor/oi/oi_line_prompts.h"
 #include "src/cyclor/tests/order_company.h"
 
 TEST(LineKeysPrompt, TextsByStockBundleAndPickConfirmation) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "src/cyclor/oi_line_show.h"
-#include "src/cyclor/oi_line_texts.h"
+#include "src/cyclor/oi/oi_line_show.h"
+#include "src/cyclor/oi/oi_line_texts.h"
 #include "src/cyclor/tests/library_company.h"
 #include "src/cyclor/tests/line_details_screen.h"
 #include "src/cyclor/tests/order_contexts.h"

@@ -10,7 +10,7 @@
 #include "platform/core/appstate.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen_session.h"
-#include "src/cyclor/oi_line_units.h"
+#include "src/cyclor/oi/oi_line_units.h"
 #include "tools/fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "src/cyclor/oi_order_tax.h"
+#include "src/cyclor/oi/oi_order_tax.h"
 #include "src/cyclor/tests/library_company.h"
 #include "src/datafile/syskeys.h"
 

@@ -10,8 +10,8 @@
 
 #include "platform/screen/forms.h"
 #include "platform/screen/vscreen.h"
-#include "src/cyclor/oi_line_project.h"
-#include "src/cyclor/oi_product_browse.h"
+#include "src/cyclor/oi/oi_line_project.h"
+#include "src/cyclor/oi/oi_product_browse.h"
 #include "src/cyclor/tests/library_company.h"
 #include "src/cyclor/tests/order_contexts.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
-#include "src/cyclor/oi_recount.h"
+#include "src/cyclor/oi/oi_recount.h"
 #include "src/cyclor/tests/library_company.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"

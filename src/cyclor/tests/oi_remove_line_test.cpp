@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "src/cyclor/oi_invoice_stock.h"
-#include "src/cyclor/oi_line_summary.h"
-#include "src/cyclor/oi_remove_line.h"
-#include "src/cyclor/oi_stock_allocation.h"
+#include "src/cyclor/oi/oi_invoice_stock.h"
+#include "src/cyclor/oi/oi_line_summary.h"
+#include "src/cyclor/oi/oi_remove_line.h"
+#include "src/cyclor/oi/oi_stock_allocation.h"
 #include "src/cyclor/tests/order_stock_fixture.h"
 #include "src/datafile/row_access.h"
 #include "src/discounts/tests/free_line_fixture.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "src/cyclor/oi_section_entry.h"
+#include "src/cyclor/oi/oi_section_entry.h"
 #include "src/cyclor/tests/order_company.h"
 #include "src/cyclor/tests/order_contexts.h"
 #include "src/datafile/file_open.h"

@@ -8,9 +8,9 @@
 
 #include "platform/core/dbi.h"
 #include "platform/screen/forms.h"
-#include "src/cyclor/oi_line_amounts.h"
-#include "src/cyclor/oi_std_comment.h"
-#include "src/cyclor/order_line_history.h"
+#include "src/cyclor/oi/oi_line_amounts.h"
+#include "src/cyclor/oi/oi_std_comment.h"
+#include "src/cyclor/rows/order_line_history.h"
 #include "src/cyclor/tests/order_company.h"
 #include "src/cyclor/tests/order_contexts.h"
 #include "src/datafile/file_open.h"

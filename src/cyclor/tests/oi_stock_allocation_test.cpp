@@ -1,8 +1,8 @@
 // The stock effect of an order line on its stock row, by allocation mode.
 #include <gtest/gtest.h>
 
-#include "src/cyclor/oi_stock_allocation.h"
-#include "src/cyclor/oi_stock_effects.h"
+#include "src/cyclor/oi/oi_stock_allocation.h"
+#include "src/cyclor/oi/oi_stock_effects.h"
 #include "src/cyclor/tests/order_stock_fixture.h"
 #include "src/stock/pending_stock_updates.h"
 #include "src/stock/queue_allocation.h"

@@ -11,9 +11,9 @@
 #include "platform/core/messages.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/vscreen.h"
-#include "src/cyclor/oi_credit_check.h"
-#include "src/cyclor/oi_order_totals.h"
-#include "src/cyclor/oi_totals_show.h"
+#include "src/cyclor/oi/oi_credit_check.h"
+#include "src/cyclor/oi/oi_order_totals.h"
+#include "src/cyclor/oi/oi_totals_show.h"
 #include "src/cyclor/tests/library_company.h"
 #include "src/datafile/file_open.h"
 

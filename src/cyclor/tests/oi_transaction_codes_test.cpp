@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "src/cyclor/oi_transaction_codes.h"
+#include "src/cyclor/oi/oi_transaction_codes.h"
 #include "src/cyclor/tests/library_company.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/dbi.h"
-#include "src/cyclor/order_context.h"
+#include "src/cyclor/oi/order_context.h"
 #include "tools/test_company.h"
 
 TEST(OrderContext, CurrencyStartsInLocalCurrencyWithTheDecimalsOfTheKeys) {

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "src/cyclor/order_context.h"
+#include "src/cyclor/oi/order_context.h"
 #include "src/datafile/file_open.h"
 
 struct OrderContexts {

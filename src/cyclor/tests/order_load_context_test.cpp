@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "src/cyclor/order_load_state.h"
+#include "src/cyclor/load/order_load_state.h"
 
 TEST(OrderLoadContext, PointsAtTheRunsRecordsWithAZeroedTotal) {
   auto run = std::make_unique<order_load_state>();

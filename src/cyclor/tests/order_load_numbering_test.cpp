@@ -9,7 +9,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/sysrec.h"
-#include "src/cyclor/order_load_numbering.h"
+#include "src/cyclor/load/order_load_numbering.h"
 #include "tools/test_company.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/core/appstate.h"
-#include "src/cyclor/order_load_line_steps.h"
-#include "src/cyclor/order_load_rules.h"
+#include "src/cyclor/load/order_load_line_steps.h"
+#include "src/cyclor/load/order_load_rules.h"
 #include "src/pricing/exchange_rate.h"
 
 TEST(OrderLoadRules, MarginIsHeldBetweenItsLimits) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/screen/screen_session.h"
-#include "src/cyclor/order_load.h"
+#include "src/cyclor/load/order_load.h"
 #include "tools/fixture.h"
 #include "tools/test_company.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/dates.h"
-#include "src/cyclor/order_load.h"
-#include "src/cyclor/order_load_header.h"
-#include "src/cyclor/order_load_settings.h"
+#include "src/cyclor/load/order_load.h"
+#include "src/cyclor/load/order_load_header.h"
+#include "src/cyclor/load/order_load_settings.h"
 
 TEST(OrderLoadSettings, OnlyModesOAndIRun) {
   EXPECT_TRUE(order_load_mode_valid("O"));

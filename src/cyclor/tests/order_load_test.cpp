@@ -8,7 +8,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/sysrec.h"
-#include "src/cyclor/order_header.h"
+#include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/tests/program_runner.h"
 #include "src/tax/ec_trade.h"
 #include "tools/fixture.h"

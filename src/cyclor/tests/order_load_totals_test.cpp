@@ -10,7 +10,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/globals/status.h"
-#include "src/cyclor/order_header.h"
+#include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/tests/program_runner.h"
 #include "tools/fixture.h"
 #include "tools/test_company.h"

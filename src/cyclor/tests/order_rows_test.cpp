@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "src/cyclor/order_header.h"
-#include "src/cyclor/order_line.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/globals/status.h"
-#include "src/cyclor/order_line.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/file_open.h"
 #include "src/discounts/bundle_short_fall.h"
 #include "src/stock/stock_table.h"

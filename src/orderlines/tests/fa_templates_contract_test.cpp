@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "src/cyclor/order_context.h"
+#include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/tests/order_company.h"
 #include "src/datafile/extension.h"
 #include "src/orderlines/fa_templates_contract.h"

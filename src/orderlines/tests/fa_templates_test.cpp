@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "src/cyclor/order_context.h"
-#include "src/cyclor/order_line.h"
+#include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/tests/order_company.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/file_open.h"

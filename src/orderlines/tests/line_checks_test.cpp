@@ -7,8 +7,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "src/cyclor/oi_line_summary.h"
-#include "src/cyclor/oi_stock_allocation.h"
+#include "src/cyclor/oi/oi_line_summary.h"
+#include "src/cyclor/oi/oi_stock_allocation.h"
 #include "src/cyclor/tests/order_company.h"
 #include "src/cyclor/tests/order_contexts.h"
 #include "src/cyclor/tests/order_stock_fixture.h"

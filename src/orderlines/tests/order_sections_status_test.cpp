@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/globals/globals.h"
-#include "src/cyclor/order_line.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/tests/order_company.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"

@@ -9,7 +9,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
-#include "src/cyclor/oi_line_amounts.h"
+#include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/tests/order_company.h"
 #include "src/cyclor/tests/order_contexts.h"
 #include "src/datafile/file_open.h"

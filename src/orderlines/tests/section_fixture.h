@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "src/cyclor/order_line.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/row_access.h"
 
 inline const std::vector<std::string> sections_on = {"DA0277", "DA0282"};

@@ -14,7 +14,7 @@
 #include "platform/core/features.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
-#include "src/cyclor/order_line_history.h"
+#include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/file_open.h"
 #include "src/pricing/price_tables.h"

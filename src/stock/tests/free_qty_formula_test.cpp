@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "src/cyclor/stock_context.h"
+#include "src/cyclor/oi/stock_context.h"
 #include "src/stock/free_qty_formula.h"
 #include "src/cyclor/tests/library_company.h"
 

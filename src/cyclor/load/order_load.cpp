@@ -1,0 +1,181 @@
+// The order load: reads the work file line by line, groups the lines of one
+// standard order and customer into one new order, and hands each line to its
+// step. Refused orders and lines go to the load report; the run goes on.
+#include "src/cyclor/load/order_load.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/core/appstate.h"
+#include "platform/core/dbi.h"
+#include "platform/core/files.h"
+#include "platform/core/messages.h"
+#include "platform/core/paths.h"
+#include "platform/core/print.h"
+#include "platform/core/run.h"
+#include "platform/core/sysopen.h"
+#include "platform/core/sysrec.h"
+#include "platform/core/times.h"
+#include "platform/globals/globals.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
+#include "src/cyclor/load/order_load_header.h"
+#include "src/cyclor/load/order_load_numbering.h"
+#include "src/cyclor/load/order_load_report.h"
+#include "src/cyclor/load/order_load_settings.h"
+#include "src/cyclor/load/order_load_steps.h"
+#include "src/datafile/file_open.h"
+#include "src/orderlines/line_coding_settings.h"
+#include "src/orderlines/period_dates.h"
+#include "src/salesledger/slitem_table.h"
+
+namespace {
+
+constexpr const char* progress_form = "progress";
+
+// Opens a table of a directory; a table the load cannot open ends the run
+// before anything is written.
+int open_table(const char* directory, const char* table, int mode) {
+  char path[512];
+  evalpath(path, directory, table);
+  int handle = -1;
+  AOpen(path, nullptr, mode, &handle, 0, 0);
+  if (handle < 0) aborterr(fmsg("table_not_opened", path, 0));
+  return handle;
+}
+
+void open_tables(order_load_state& run) {
+  const order_load_settings& s = run.settings;
+  run.files.ophead = open_table(s.op_dir, ophead_table, 2);
+  run.files.opdet = open_table(s.op_dir, opdet_table, 2);
+  dbi_close(open_table(s.sl_dir, slcust_table, 2), 0);
+  dbi_close(open_table(s.st_dir, stock_table, 2), 0);
+  dbi_close(open_table(s.op_dir, "opserv.m", 2), 0);
+  run.files.slitem = open_table(s.sl_dir, slitem_table, 0);
+  dbi_close(open_table(s.op_dir, "opcos.m", 0), 0);
+}
+
+// The work file that cannot be opened: told on the system log and the run ends.
+[[noreturn]] void work_file_missing(const order_load_state& run) {
+  if (FILE* log = sysopen()) {
+    useprint("sys_form", log);
+    printfld("file_error", "file_name", run.work_file, 0);
+    endprint("sys_form");
+    sysclose(log);
+  }
+  std::fprintf(stderr, "%s\n", fmsg("work_file_not_opened", run.work_file, 0));
+  finish(0);
+}
+
+void show_progress(const order_load_state& run) {
+  putfield(progress_form, "num_orders", load_count_text(run.orders_loaded), "num_lines",
+           load_count_text(run.lines_loaded), "num_errors", load_count_text(run.errors), 0);
+  scrflush(1);
+}
+
+// Reads one line of at most work_line_max characters, its line end removed;
+// the rest of a longer line is passed over. False at the end of the file.
+bool read_work_line(FILE* work, std::string& line) {
+  char buffer[work_line_max + 1];
+  if (!std::fgets(buffer, sizeof buffer, work)) return false;
+  std::size_t length = std::strlen(buffer);
+  const bool whole = length > 0 && buffer[length - 1] == '\n';
+  if (whole) buffer[--length] = '\0';
+  line.assign(buffer, length);
+  if (!whole)
+    for (int c = std::fgetc(work); c != EOF && c != '\n'; c = std::fgetc(work)) {
+    }
+  return true;
+}
+
+std::string trimmed(const std::string& text) {
+  std::string value = text;
+  while (!value.empty() && value.back() == ' ') value.pop_back();
+  return value;
+}
+
+void end_order_in_progress(order_load_state& run) {
+  if (run.order_open) run.gosub.call("end_of_order", [&] { end_of_order(run); });
+}
+
+// One work-file line: a new standard order or customer starts a new order;
+// a line of an order whose header was refused is passed over.
+void load_line(order_load_state& run, const std::string& text) {
+  run.fields = work_line_read(text);
+  const std::string template_no = trimmed(run.fields[wc_order_no]);
+  const std::string customer = trimmed(run.fields[wc_customer]);
+  if (template_no != run.prev_template || customer != run.prev_customer) {
+    std::snprintf(run.prev_template, sizeof run.prev_template, "%s", template_no.c_str());
+    std::snprintf(run.order_no, sizeof run.order_no, "%-10.10s", run.fields[wc_order_no].c_str());
+    run.gosub.call("NextOrderNo", [&] { NextOrderNo(run); });
+    std::snprintf(run.prev_customer, sizeof run.prev_customer, "%s", customer.c_str());
+    end_order_in_progress(run);
+    run.gosub.call("head_rtn", [&] { head_rtn(run); });
+  }
+  if (!run.order_open) return;
+  run.line = opdet_rec{};
+  run.line_ext = opdet_xstruct{};
+  switch (work_kind(run.fields)) {
+    case work_line_kind::service: run.gosub.call("ser_lines", [&] { ser_lines(run); }); break;
+    case work_line_kind::comment: run.gosub.call("comment_line", [&] { comment_line(run); }); break;
+    case work_line_kind::stock: run.gosub.call("stk_lines", [&] { stk_lines(run); }); break;
+  }
+}
+
+}  // namespace
+
+bool order_load_mode_valid(const char* mode) { return mode && (mode[0] == 'O' || mode[0] == 'I'); }
+
+void order_load(const char* mode, const char* work_file_name) {
+  setapp("op", "order_load", 10);
+  if (!order_load_mode_valid(mode)) {
+    poplist("Invalid parameter (must be I or O).", fmsg("press_return", 0), nullptr);
+    finish(0);
+  }
+  auto state = std::make_unique<order_load_state>();
+  order_load_state& run = *state;
+  run.load_mode = mode[0];
+  run.mode_word = run.load_mode == 'I' ? order_mode::load_invoices : order_mode::load_orders;
+  std::snprintf(run.work_file, sizeof run.work_file, "%s", work_file_name ? work_file_name : "");
+  for (std::size_t n = std::strlen(run.work_file); n > 0 && run.work_file[n - 1] == ' '; --n)
+    run.work_file[n - 1] = '\0';
+
+  AOpen(sysdir_path(), nullptr, 2, &run.sysdir, 0, 0);
+  if (run.sysdir < 0) aborterr(fmsg("table_not_opened", sysdir_path(), 0));
+  if (!order_load_read_settings(run)) {
+    fpopmsg("STPRODCONV_incomp", 0);
+    finish(0);
+  }
+  run.files.sysdir = &run.sysdir;
+  nljc_settings_load(&run.currency, run.sysdir, &run.files, run.settings.op_dir);
+  dbi_close(run.sysdir, 0);
+  run.sysdir = -1;
+  load_period_dates(run.period_dates, load_period_count + 1);
+  open_tables(run);
+
+  FILE* work = topen(rmc(run.work_file), "r", 0);
+  if (!work) work_file_missing(run);
+
+  gettime(Getsyspdate(), Getsystime(), Getsysdate());
+  if (!load_report_open(run)) aborterr(fmsg("report_not_opened", 0));
+  openform(progress_form);
+  putfield(progress_form, "num_orders", "", "num_lines", "", "num_errors", "", 0);
+  scrflush(1);
+
+  std::string line;
+  while (read_work_line(work, line)) {
+    load_line(run, line);
+    show_progress(run);
+  }
+  end_order_in_progress(run);
+  dbi_unlock(run.files.ophead, 0);
+  load_report_close(run);
+  closform(progress_form);
+  dbi_close(-1, 0);
+  tclose(work);
+  _unlink(rmc(run.work_file));
+  finish(0);
+}

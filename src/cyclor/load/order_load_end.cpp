@@ -1,0 +1,64 @@
+// The end of a loaded order: the credit check, the hold of an invoice with a
+// refused stock line, the header rewritten with its final status, the totals
+// recounted from the lines and the order printed on the load report.
+#include <cstdio>
+#include <string>
+
+#include "platform/core/dbi.h"
+
+#include "platform/core/dates.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
+#include "src/cyclor/oi/oi_credit_check.h"
+#include "src/cyclor/oi/oi_recount.h"
+#include "src/cyclor/load/order_load_line_steps.h"
+#include "src/cyclor/load/order_load_print.h"
+#include "src/cyclor/load/order_load_report.h"
+#include "src/cyclor/load/order_load_steps.h"
+#include "src/cyclor/load/order_load_state.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/syskeys.h"
+#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/slitem_table.h"
+
+void CredCheckOrder(order_load_state& r) {
+  if (!SysKeyYes("OLCREDCHK", "00")) return;
+  if (r.load_mode != 'O' || r.header.status[0] == ophead_status::forward_order) return;
+  const int customers = load_line_table(r, load_table::customers);
+  slcust_rec customer{};
+  slitem_rec item{};
+  char item_key[121] = {};
+  int over_limit = 0;
+  double ledger_balance = 0;
+  long last_day = 0;
+  const long oldest_day = datchk(Getsysdate()) - r.settings.credit_days;
+  char limit_text[32] = {}, ledger_text[32] = {}, orders_text[32] = {};
+  const std::string account(row_text(r.header.customer));
+  oi_credit_check(customers, &r.header, &customer, r.order_total, &over_limit, &ledger_balance, -1, r.files.slitem,
+                  item_key, &last_day, oldest_day, limit_text, ledger_text, orders_text, r.currency.value_format,
+                  r.settings.out_ord, r.order_total, &item, r.settings.credit_check, r.settings.stat_ord,
+                  account.c_str());
+  if (over_limit) set_row_text(r.header.status, r.header.status[0] == ophead_status::back_order ? "3" : "2");
+}
+
+void end_of_order(order_load_state& r) {
+  r.gosub.enter("end_of_order");
+  CredCheckOrder(r);
+  if (r.load_mode == 'I' && r.order_had_error) set_row_text(r.header.hold_indicator, "H");
+  r.order_had_error = false;
+
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%s", ophead_key(row_text(r.header.order_no)).c_str());
+  if (ARead(r.files.ophead, readmode::exact, key, 1, lockflag::none, nullptr, 0) >= 0)
+    ARewrite(r.files.ophead, &r.header, ophead_size, 0);
+  opheadl_rec tax_details{};
+  oi_recount_order(&r.header, &r.header_ext, &tax_details);
+
+  load_print_settings settings;
+  settings.load_mode = r.load_mode;
+  settings.qty_dec = r.settings.qty_decimals;
+  settings.value_dec = r.settings.value_decimals;
+  print_order(r.spool, r.files.opdet, r.header, r.credit_note, settings);
+}

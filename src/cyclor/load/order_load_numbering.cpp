@@ -1,0 +1,112 @@
+// The load's order numbers: the series record is held from its read until
+// the new number is written back, and the free-number search runs under that
+// lock, so two loads never hand out one number.
+#include "src/cyclor/load/order_load_numbering.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/dbi.h"
+#include "platform/core/sysrec.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/row_access.h"
+
+const char* order_series_key(char load_mode) { return load_mode == 'I' ? "OPLASTINO" : "OPLASTORD"; }
+
+std::string order_number_text(long n, bool credit_note) {
+  char text[16];
+  if (credit_note) {
+    std::snprintf(text, sizeof text, "CN%6ld  ", n);
+    for (int i = 0; i < 8; ++i)
+      if (text[i] == ' ') text[i] = '0';
+  } else {
+    std::snprintf(text, sizeof text, "%6ld    ", n);
+    for (int i = 0; i < 6; ++i)
+      if (text[i] == ' ') text[i] = '0';
+  }
+  return text;
+}
+
+long series_number(const char* value) {
+  long n = 0;
+  for (const char* c = value; *c && std::isdigit(static_cast<unsigned char>(*c)); ++c) {
+    n = n * 10 + (*c - '0');
+    if (n >= order_series_max) return order_series_max;  // followed by 1
+  }
+  return n;
+}
+
+std::string series_value_of(const std::string& number_text) {
+  return number_text.compare(0, 2, "CN") == 0 ? number_text.substr(2, 6) : number_text;
+}
+
+std::string next_free_order_number(long last, bool credit_note,
+                                   const std::function<bool(const std::string&)>& in_use, long series_max) {
+  long n = last;
+  for (long tried = 0; tried < series_max; ++tried) {
+    n = n < series_max ? n + 1 : 1;
+    std::string candidate = order_number_text(n, credit_note);
+    if (!in_use(candidate)) return candidate;
+  }
+  return "";
+}
+
+namespace {
+
+bool begins_cn(const char* text) { return std::strncmp(text, "CN", 2) == 0; }
+
+bool order_exists(int ophead, const std::string& number) {
+  ophead_rec found{};
+  std::string key = ophead_key(number);
+  return ARead(ophead, readmode::exact, key.data(), 1, lockflag::none, &found, sizeof found) >= 0;
+}
+
+// Reads the series record with its lock, waiting on the operator while
+// another user holds it. The read's status.
+int read_series_locked(int sysdir, const char* key_name, sysdir_rec& row) {
+  for (;;) {
+    char key[sizeof row.key_name];
+    std::snprintf(key, sizeof key, "%s", key_name);
+    const int status = ARead(sysdir, readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
+    if (status != dbstatus::locked) return status;
+    poplist("System key in use.", key_name, nullptr);
+  }
+}
+
+}  // namespace
+
+void NextOrderNo(order_load_state& run) {
+  run.gosub.enter("NextOrderNo");
+  run.number_taken = false;
+  const char* key_name = order_series_key(run.load_mode);
+  int sysdir = -1;
+  AOpen(sysdir_path(), nullptr, 2, &sysdir, 0, 0);
+  sysdir_rec row{};
+  if (sysdir < 0 || read_series_locked(sysdir, key_name, row) < 0) {
+    poplist("System key not found.", key_name, nullptr);
+    if (sysdir >= 0) dbi_close(sysdir, 0);
+    return;
+  }
+
+  const std::string number =
+      next_free_order_number(series_number(row.value), begins_cn(run.order_no),
+                             [&](const std::string& candidate) { return order_exists(run.files.ophead, candidate); });
+  if (number.empty()) {
+    dbi_unlock(sysdir, 0);
+    dbi_close(sysdir, 0);
+    return;
+  }
+
+  std::memset(row.value, 0, sizeof row.value);
+  std::snprintf(row.value, sizeof row.value, "%s", series_value_of(number).c_str());
+  const bool stored = ARewrite(sysdir, &row, sizeof row, 1) >= 0;
+  dbi_unlock(sysdir, 0);
+  dbi_close(sysdir, 0);
+  if (!stored) return;
+  std::snprintf(run.order_no, sizeof run.order_no, "%s", number.c_str());
+  run.number_taken = true;
+}

@@ -1,0 +1,22 @@
+// The order load's line steps and the end of an order: the local
+// subroutines the reading loop calls for each line of an order and once when
+// the order is complete. Each is called through run.gosub and begins with
+// run.gosub.enter(its name).
+#pragma once
+
+#include "src/cyclor/load/order_load_state.h"
+
+// A service line (warehouse "  "): run.fields holds the work-file line, run.line
+// has been cleared, run.header is the order's header (held).
+void ser_lines(order_load_state& run);
+
+// A comment line (warehouse "d ", "di" or "dx").
+void comment_line(order_load_state& run);
+
+// A stock line (any other warehouse).
+void stk_lines(order_load_state& run);
+
+// The end of the order in progress (run.order_open is on): credit check, hold
+// of an invoice with a refused stock line, header rewrite, recount and the
+// order's block on the load report.
+void end_of_order(order_load_state& run);

@@ -1,0 +1,238 @@
+// Forward orders: whole lines moved between forward order and allocation.
+#include "src/cyclor/oi/oi_forward_orders.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/core/numbers.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
+#include "src/common/unit_conversion.h"
+#include "src/cyclor/oi/oi_line_project.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
+#include "src/cyclor/oi/oi_stock_effects.h"
+#include "src/datafile/feature_switches.h"
+#include "src/datafile/syskeys.h"
+#include "src/orderlines/stock_error.h"
+#include "src/stock/alloc_diagnostics.h"
+#include "src/stock/queue_allocation.h"
+#include "src/stock/stock_row_wait.h"
+#include "src/stock/stock_settings.h"
+#include "src/tax/legal_paper.h"
+
+namespace {
+
+constexpr const char* diagnostics_source = "opoifns";
+
+bool diagnostics_on() {
+  static const bool on = AllocDiagOn();
+  return on;
+}
+
+void log_allocation(const stock_rec& stock, int event, int sign, double first, double second) {
+  if (diagnostics_on()) AllocDiagLog(&stock, diagnostics_source, Getc_appid(), event, sign, first, second);
+}
+
+// Reads the line's stock row with lock, waiting while another user holds
+// it; any other failure ends the run.
+void read_stock_locked(int stock_handle, const opdet_rec& line, stock_rec* stock) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line.warehouse, line.product);
+  const int status = stock_row_read_waiting(stock_handle, key, stock, "stock_locked");
+  if (status < 0) stock_error_exit(status);
+}
+
+int line_decimals(const opdet_rec& line, const stock_rec& stock, int unit_mode, int default_decimals) {
+  if (line.qty_dec[0] >= '0' && line.qty_dec[0] <= '9') return line.qty_dec[0] - '0';
+  char text[2] = "";
+  return unit_decimals(unit_mode >= 1, stock.unit, text, stock.qty_decimals, default_decimals);
+}
+
+void unit_factor_of_one(opdet_rec& line, bool below_zero_too) {
+  if (line.conv_factor == 0 || (below_zero_too && line.conv_factor < 0)) {
+    line.conv_factor = 1;
+    set_row_text(line.conv_operator, "*");
+  }
+}
+
+// On hand less allocated, plus the stock reserved for the line's project,
+// less stock awaiting inspection where inspection is compulsory.
+double free_stock(const stock_rec& stock, const opdet_rec& line, const char* inspection, int decimals) {
+  double free = vemoround(stock.qty_in_stock - stock.allocated_qty, decimals, 0);
+  if (UsingProject("DA0558")) {
+    const std::string line_key(line.order_no, opdet_key_length);
+    char stock_key[23];
+    std::snprintf(stock_key, sizeof stock_key, "%-2.2s%-20.20s", stock.warehouse, stock.product);
+    free += oi_project_reserved(stock_key, oi_line_project(line_key.c_str()));
+  }
+  if (inspection && inspection[0] == 'F') free = vemoround(free - stock.inspection_qty, decimals, 0);
+  return free;
+}
+
+// Walks the order's lines with lock on the handle, each with its
+// legal-paper record; the visitor answers whether it rewrote the line.
+template <class Visit>
+void each_line(int line_handle, const char* order_no, opdet_rec* line, line_lp_area* line_lp, Visit visit) {
+  char order[11];
+  std::snprintf(order, sizeof order, "%-10.10s", order_no);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", order);
+  dbi_read(line_handle, 1, key, 1, 0, nullptr, 0);
+  while (dbi_read(line_handle, 2, key, 1, 1, line, sizeof *line) >= 0) {
+    if (std::strncmp(line->order_no, order, 10) != 0) break;
+    char line_key[16];
+    std::snprintf(line_key, sizeof line_key, "%.14s", line->order_no);
+    lp_read(1, 1, line_key, 1, &line_lp->row, lp_record::order_line);
+    if (visit()) {
+      dbi_rewrt(line_handle, line, sizeof *line, 1);
+      lp_write(lp_write_rewrite, 1, &line_lp->row, lp_record::order_line);
+    } else {
+      dbi_unlock(line_handle, 0);
+      lp_unlock(1, lp_record::order_line);
+    }
+  }
+  dbi_unlock(line_handle, 0);
+}
+
+}  // namespace
+
+void oi_allocate_from_free(opdet_rec* line, stock_rec* stock, const char* alloc_letter, const char* inspection,
+                           int stock_handle, int stock_installed, int default_qty_decimals, int* qty_decimals,
+                           int required_day, int horizon_day, int* alloc_result, double* free, int unit_mode) {
+  const char type = line->line_type[0];
+  if (type == 'C') return;
+  if (type == 'S' || (type == 'P' && !stock_installed)) {
+    line->qty_allocated = line->qty_ordered;
+    line->unit_qty_allocated = line->unit_qty_ordered;
+    return;
+  }
+  dbi_unlock(stock_handle, 0);
+  read_stock_locked(stock_handle, *line, stock);
+  *qty_decimals = line_decimals(*line, *stock, unit_mode, default_qty_decimals);
+  unit_factor_of_one(*line, false);
+  if (horizon_day < required_day) {
+    stock->forward_order_qty += line->qty_ordered;
+  } else {
+    *free = free_stock(*stock, *line, inspection, *qty_decimals);
+    const char rule[2] = {alloc_letter ? alloc_letter[0] : ' ', '\0'};
+    *alloc_result = oi_allocate_by_rule(rule, stock, line, *free, *qty_decimals);
+  }
+  dbi_rewrt(stock_handle, stock, sizeof *stock, 1);
+}
+
+void oi_release_forward_order(stock_rec* stock, opdet_rec* line, ophead_rec* header, char*, const char* inspection,
+                              order_files* files, int* back_order_count, currency_ctx* currency,
+                              int stock_installed, int back_orders, double* free, int unit_mode,
+                              line_lp_area* line_lp, int, int) {
+  *back_order_count = 0;
+  fkeys(0);
+  putfield("main", "progress_message", fmsg("updating_order", 0), 0);
+  scrflush(1);
+  each_line(files->opdet, header->order_no, line, line_lp, [&] {
+    const char type = line->line_type[0];
+    if (type == 'C' || type == 'B' || type == 'b') return false;
+    if (type == 'S') {
+      line->qty_allocated = line->qty_ordered;
+      line->unit_qty_allocated = line->unit_qty_ordered;
+      set_row_text(line->order_line_status, " ");
+      return true;
+    }
+    if (type == 'P' && !stock_installed) return false;
+    read_stock_locked(files->stock, *line, stock);
+    if (opdet_bundle_component(*line)) {
+      stock->forward_order_qty -= line->qty_ordered;
+      dbi_rewrt(files->stock, stock, sizeof *stock, 1);
+      return false;
+    }
+    const int decimals = line_decimals(*line, *stock, unit_mode, currency->stock_qty_decimals);
+    currency->qty_decimals = decimals;
+    unit_factor_of_one(*line, true);
+    stock->forward_order_qty -= line->qty_ordered;
+    *free = free_stock(*stock, *line, inspection, decimals);
+    if (!back_orders || *free >= line->qty_ordered) {
+      log_allocation(*stock, 11, 0, stock->allocated_qty, line->qty_ordered);
+      stock->allocated_qty += line->qty_ordered;
+      line->qty_allocated += line->qty_ordered;
+      line->unit_qty_allocated += line->unit_qty_ordered;
+      set_row_text(line->order_line_status, " ");
+    } else {
+      stock->back_order_qty += line->qty_ordered;
+      set_row_text(line->order_line_status, "B");
+      ++*back_order_count;
+    }
+    log_allocation(*stock, 12, 1, stock->allocated_qty, line->qty_ordered);
+    stock->allocated_qty = vemoround(stock->allocated_qty, decimals, 0);
+    stock->forward_order_qty = vemoround(stock->forward_order_qty, decimals, 0);
+    stock->back_order_qty = vemoround(stock->back_order_qty, decimals, 0);
+    dbi_rewrt(files->stock, stock, sizeof *stock, 1);
+    return true;
+  });
+  putfield("main", "progress_message", "", 0);
+  scrflush(1);
+}
+
+void oi_convert_to_forward(stock_rec* stock, ophead_rec* header, opdet_rec* line, const char* order_no,
+                           int stock_handle, int line_handle, int header_handle, int stock_installed,
+                           int default_qty_decimals, int unit_mode, line_lp_area* line_lp, opheadl_rec* header_lp) {
+  char settings[15][32] = {};
+  LoadStockSettings(-1, settings[0], settings[1], settings[2], settings[3], settings[4], settings[5], settings[6],
+                    settings[7], settings[8], settings[9], settings[10], settings[11], settings[12], settings[13],
+                    settings[14]);
+  const char* op_directory = settings[4];
+  const char queue_method = settings[5][0];
+  const bool back_order_check = SysKeyYes("OPBACKORD", "10");
+
+  allowkey(fkey::accept, fkey::abandon, 0);
+  if (poplist(fmsg("conv_to_forward", 0), fmsg("conv_to_fwd_keys", 0), nullptr) == fkey::abandon) return;
+
+  bool warning = false;
+  each_line(line_handle, order_no, line, line_lp, [&] {
+    if (back_order_check && header->status[0] != '1' && line->order_line_status[0] == ' ' &&
+        line->qty_allocated > 0 && line->qty_allocated < line->qty_ordered)
+      warning = true;
+    const char type = line->line_type[0];
+    if (type == 'P' && stock_installed) {
+      read_stock_locked(stock_handle, *line, stock);
+      const int decimals = line_decimals(*line, *stock, unit_mode, default_qty_decimals);
+      unit_factor_of_one(*line, false);
+      log_allocation(*stock, 10, 1, stock->allocated_qty, line->qty_allocated);
+      stock->allocated_qty = vemoround(stock->allocated_qty - line->qty_allocated, decimals, 0);
+      if (opdet_back_order(*line))
+        stock->back_order_qty =
+            vemoround(stock->back_order_qty - (line->qty_ordered - line->qty_allocated), decimals, 0);
+      stock->forward_order_qty = vemoround(stock->forward_order_qty + line->qty_ordered, decimals, 0);
+      dbi_rewrt(stock_handle, stock, sizeof *stock, 1);
+      if ((queue_method == 'L' || queue_method == 'F') && line->qty_allocated > 0) {
+        char line_key[15];
+        oi_line_key(line_key, order_no, opdet_lineno(*line));
+        DeallocateBatches(oi_allocation_reference(line_key).text, "op", stock, "", line->qty_allocated, "", "", -1,
+                          -1);
+      }
+    }
+    if (type != 'P' && type != 'B') return false;
+    set_row_text(line->order_line_status, " ");
+    line->qty_allocated = 0;
+    line->unit_qty_allocated = 0;
+    return true;
+  });
+
+  oi_mark_pick_rows(order_no, op_directory);
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", order_no);
+  ophead_rec current{};
+  if (dbi_read(header_handle, 1, key, 1, 1, &current, sizeof current) >= 0) {
+    header->status[0] = '1';
+    dbi_rewrt(header_handle, header, sizeof *header, 1);
+    lp_write(lp_write_rewrite, 1, header_lp, lp_record::order_header);
+  }
+  if (stock_installed) dbi_unlock(stock_handle, 0);
+  if (warning) fpopmsg("backorder_warning", 0);
+}

@@ -1,0 +1,167 @@
+// Order totals recounted from the order's lines.
+#include "src/cyclor/oi/oi_order_totals.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/numbers.h"
+#include "src/common/order_line_values.h"
+#include "src/cyclor/oi/oi_line_amounts.h"
+#include "src/cyclor/oi/oi_order_tax.h"
+#include "src/cyclor/oi/oi_currency.h"
+#include "src/cyclor/oi/oi_recount.h"
+#include "src/cyclor/oi/oi_totals_show.h"
+#include "src/datafile/combined_switches.h"
+#include "src/datafile/extension.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/module_switches.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/using_da.h"
+#include "src/orderlines/line_pages.h"
+#include "src/tax/legal_paper.h"
+
+namespace {
+
+// Extension tables of the order lines and the header read by the recount.
+constexpr int kLineExcise = 253, kLineCoreValue = 506, kLineCustoms = 548, kLineSurcharge = 875;
+constexpr int kLinePlanning = 1033, kLineSalesTax = 1016, kLineAssets = 633;
+constexpr int kHeaderSurcharge = 869, kHeaderPlanning = 1034, kHeaderPricing = 1026;
+constexpr int kLineLegalPaper = 9;
+
+void select_line_extensions() {
+  if (LegalPaperIndia()) FXSelect(opdet_file, kLineExcise);
+  if (UsingDA0483()) FXSelect(opdet_file, kLineCoreValue);
+  if (UsingDA0515()) FXSelect(opdet_file, kLineCustoms);
+  if (UsingDA0690()) FXSelect(opdet_file, kLineSurcharge);
+  if (UsingDA0746And0820()) FXSelect(opdet_file, kLinePlanning);
+  FXSelect(opdet_file, kLineSalesTax);
+  FXSelect(opdet_file, kLineAssets);
+}
+
+bool allocated_status(char status) { return status == ' ' || status == '\0'; }
+
+// Writes the running surcharge totals into the header's extension.
+void store_surcharge_totals(const ophead_rec* header, ophead_xstruct* header_ext,
+                            double adjusted_net, double surcharge) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", header->order_no);
+  ophead_rec stored{};
+  FXSelect(ophead_file, kHeaderSurcharge);
+  if (UsingDA0746And0820()) FXSelect(ophead_file, kHeaderPlanning);
+  if (UsingDA0820()) FXSelect(ophead_file, kHeaderPricing);
+  if (FileReadx(ophead_file, 2, -1, "D", 1, key, 1, &stored, header_ext, 0, 0, 0)) {
+    header_ext->tot_assess_value = adjusted_net;
+    header_ext->tot_surcharge = surcharge;
+    FXSelect(ophead_file, kHeaderSurcharge);
+    FileRewritex(ophead_file, 2, -1, &stored, header_ext, key, 0, 0);
+  }
+  FileUnlock(ophead_file, 2);
+}
+
+}  // namespace
+
+oi_counted_qty oi_counted_quantity(const ophead_rec* header, unsigned mode, const opdet_rec& line) {
+  const char status = line.order_line_status[0];
+  if (header->status[0] == '1' || status == 'B' || (mode & order_mode::standard_order) ||
+      (mode & order_mode::quotation))
+    return {line.unit_qty_ordered, line.qty_ordered, 2};
+  if (allocated_status(status)) return {line.unit_qty_allocated, line.qty_allocated, 1};
+  return {line.unit_qty_despatched, line.qty_despatched, 4};
+}
+
+void oi_add_line_totals(ophead_rec* header, unsigned mode, order_totals* totals, opdet_rec* line,
+                        opdet_xstruct* line_ext, opdetl_rec* lp_line, double goods_total, currency_ctx* currency,
+                        opheadl_rec* tax_details, oi_line_tax_sums* sums, int* open_lines, int* back_lines) {
+  const oi_counted_qty counted = oi_counted_quantity(header, mode, *line);
+  if (tax_details) {
+    const int flags = tax_details->gross_flags;
+    tax_details->gross_flags = counted.basis == 2 ? lp_basis_2(flags) : counted.basis == 1 ? lp_basis_1(flags)
+                                                                                          : lp_basis_4(flags);
+  }
+  totals->cost += line_value_for_total(
+      line, vemoround(counted.unit * line->unit_cost, currency->stock_value_decimals, 0));
+  oi_add_line_tax(header, line, goods_total, &totals->net_value, &totals->gross_value, &sums->vat, &sums->vat2,
+                  currency->value_decimals, tax_details, lp_line, &totals->legal_paper, line_ext, &sums->excise,
+                  static_cast<int>(mode));
+  totals->weight += line_value_for_total(line, counted.stock * line->weight);
+  totals->allocated_qty = vemoround(totals->allocated_qty + line_value_for_total(line, line->qty_allocated),
+                                    currency->stock_qty_decimals, 0);
+  const char status = line->order_line_status[0];
+  if (status == 'B') ++*back_lines;
+  if (status != 'D' && status != 'P') ++*open_lines;
+}
+
+void oi_count_totals(ophead_rec* header, unsigned mode, order_totals* totals, const char* order_no,
+                     int line_handle, int* lines_read, int* open_lines, int* back_lines,
+                     currency_ctx* currency, opheadl_rec* tax_details, ophead_xstruct* header_ext) {
+  char order[11];
+  std::snprintf(order, sizeof order, "%-10.10s", order_no);
+  const double goods_total = order_lines_total(order, line_handle);
+  const int stock_handle = UsingDA0450() ? FileHandle(stock_file, 1) : -1;
+  if (UsingDA0515()) totals->customs_duty = 0;
+  if (UsingDA0690()) totals->adjusted_net = totals->surcharge = 0;
+
+  oi_line_tax_sums sums{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", order);
+  ARead(line_handle, 1, key, 1, 0, nullptr, 0);
+  for (;;) {
+    opdet_rec line{};
+    opdet_xstruct line_ext{};
+    select_line_extensions();
+    if (!readx(opdet_file, line_handle, "N", 1, key, 0, &line, &line_ext, 0, 0, 0)) break;
+    if (std::strncmp(line.order_no, order, 10) != 0) break;
+    opdetl_rec lp_line{};
+    char line_key[16];
+    std::snprintf(line_key, sizeof line_key, "%.14s", line.order_no);
+    lp_read(1, 1, line_key, 0, &lp_line, kLineLegalPaper);
+
+    ++*lines_read;
+    if (line.line_type[0] != opdet_line_type::comment) {
+      oi_add_line_totals(header, mode, totals, &line, &line_ext, &lp_line, goods_total, currency, tax_details,
+                         &sums, open_lines, back_lines);
+      if (UsingDA0450())
+        totals->volume += line_value_for_total(&line, oi_counted_quantity(header, mode, line).stock *
+                                                          oi_product_volume(nullptr, stock_handle, line.warehouse,
+                                                                            line.product));
+    }
+    if (UsingDA0515()) {
+      const double value = line_ext.cost_for_customs > 0 ? line_ext.cost_for_customs : line.cost;
+      const double quantity = line.qty_despatched > 0 ? line.qty_despatched : line.qty_ordered;
+      totals->customs_duty += value * quantity * line_ext.customs_rate / 100;
+    }
+    if (UsingDA0690()) {
+      totals->surcharge += line_ext.surcharge * line.qty_ordered;
+      totals->adjusted_net += line_ext.assessable_value * line.qty_ordered;
+      totals->gross_value += line_ext.surcharge * line.qty_ordered;
+      if (header_ext)
+        store_surcharge_totals(header, header_ext, totals->adjusted_net, totals->surcharge);
+    }
+  }
+
+  totals->net_value += header->order_discount;
+  totals->gross_value += header->order_discount;
+  oi_discount_vat(header, &totals->gross_value, &sums.vat, currency->value_decimals, header_ext);
+  oi_header_totals(header, totals);
+}
+
+void oi_reset_totals(unsigned mode, ophead_rec* header, order_totals* totals,
+                     currency_ctx* currency, const char* order_no, int line_handle,
+                     int* lines_read, int* open_lines, int* back_lines, int* page, int* pages,
+                     int margin_flag, int discount_flag, double* value_out,
+                     opheadl_rec* tax_details, ophead_xstruct* header_ext) {
+  totals->cost = totals->weight = totals->margin_percent = 0;
+  totals->net_value = totals->gross_value = totals->allocated_qty = 0;
+  totals->legal_paper = totals->volume = 0;
+  if (UsingDA0690()) totals->adjusted_net = totals->surcharge = 0;
+  *lines_read = *open_lines = *back_lines = 0;
+  *page = *pages = 1;
+  oi_count_totals(header, mode, totals, order_no, line_handle, lines_read, open_lines, back_lines,
+                  currency, tax_details, header_ext);
+  oi_margin_percent(totals);
+  line_page_count("main", *lines_read, *page, pages);
+  *value_out = totals->net_value;
+  oi_show_totals(totals, header, margin_flag, discount_flag, currency->value_format,
+                 currency->value_decimals);
+}

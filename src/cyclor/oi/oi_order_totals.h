@@ -1,0 +1,44 @@
+// Order totals of the order-input library: cost, weight, volume, net and
+// gross value, allocated quantity, customs duty and surcharge recounted from
+// the order's lines and stored in its header.
+#pragma once
+
+#include "src/cyclor/oi/order_context.h"
+
+// The quantities a line counts by in the totals: ordered (price basis 2)
+// for a forward order, a back-ordered line, a standard order or quotation;
+// allocated (basis 1) for an allocated line; else despatched (basis 4).
+struct oi_counted_qty {
+  double unit;   // in the unit of sale
+  double stock;  // in the stock unit
+  int basis;
+};
+oi_counted_qty oi_counted_quantity(const ophead_rec* header, unsigned mode, const opdet_rec& line);
+
+// The tax amounts of the lines, summed while the totals are counted.
+struct oi_line_tax_sums {
+  double vat, vat2, excise;
+};
+
+// Adds one line that is not a comment to the totals by its counted
+// quantities (its price basis set in the tax details): cost, net and gross
+// value through the line tax, weight, allocated quantity, and the open and
+// back-ordered line counters.
+void oi_add_line_totals(ophead_rec* header, unsigned mode, order_totals* totals, opdet_rec* line,
+                        opdet_xstruct* line_ext, opdetl_rec* lp_line, double goods_total, currency_ctx* currency,
+                        opheadl_rec* tax_details, oi_line_tax_sums* sums, int* open_lines, int* back_lines);
+
+// Adds the order's lines (read through line_handle) into the totals and
+// raises the three counters (lines read, open lines, back-ordered lines);
+// ends by storing the totals in the header (oi_header_totals).
+void oi_count_totals(ophead_rec* header, unsigned mode, order_totals* totals, const char* order_no,
+                     int line_handle, int* lines_read, int* open_lines, int* back_lines,
+                     currency_ctx* currency, opheadl_rec* tax_details, ophead_xstruct* header_ext);
+// Zeroes the totals and counters, recounts, works out the margin and the
+// pages of the line array, gives the net value in *value_out and shows the
+// totals on form "main" (margin_flag and discount_flag as oi_show_totals).
+void oi_reset_totals(unsigned mode, ophead_rec* header, order_totals* totals,
+                     currency_ctx* currency, const char* order_no, int line_handle,
+                     int* lines_read, int* open_lines, int* back_lines, int* page, int* pages,
+                     int margin_flag, int discount_flag, double* value_out,
+                     opheadl_rec* tax_details, ophead_xstruct* header_ext);

@@ -1,0 +1,63 @@
+// Rows of the picking list of an order, and the report of an unexpected status.
+#include "src/cyclor/oi/oi_pick_rows.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+
+namespace {
+
+constexpr int order_key = 2;
+constexpr std::size_t order_offset = 44;
+constexpr std::size_t status_offset = 178;
+constexpr char cancelled = 'X';
+
+std::string table_path(const char* directory) {
+  std::string path = directory ? directory : "";
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path + "oppick.m";
+}
+
+}  // namespace
+
+int oi_read_next_locked(int handle, void* row) {
+  for (;;) {
+    char key[121] = "";
+    const int status = dbi_read(handle, 2, key, order_key, 1, row, oppick_size);
+    if (status != dbstatus::locked) return status;
+    fpopmsg("list_locked", 0);
+  }
+}
+
+void oi_mark_pick_rows(const char* order_no, const char* directory) {
+  const int handle = dbi_open(table_path(directory).c_str(), 2, 0, 0);
+  if (handle < 0) return;
+  char order[11];
+  std::snprintf(order, sizeof order, "%-10.10s", order_no);
+  dbi_read(handle, 1, order, order_key, 0, nullptr, 0);
+  unsigned char row[oppick_size];
+  while (oi_read_next_locked(handle, row) >= 0) {
+    if (std::memcmp(row + order_offset, order, 10) != 0) {
+      dbi_unlock(handle, 0);
+      break;
+    }
+    if (row[status_offset] == cancelled) {
+      dbi_unlock(handle, 0);
+      continue;
+    }
+    row[status_offset] = cancelled;
+    dbi_rewrt(handle, row, oppick_size, 0);
+  }
+  dbi_close(handle, 0);
+}
+
+void oi_system_error(int status) {
+  char code[16];
+  std::snprintf(code, sizeof code, "%d", status);
+  fpopmsg("system_error", code, 0);
+}

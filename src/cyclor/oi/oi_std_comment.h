@@ -1,0 +1,13 @@
+// A standard comment typed on a comment line, expanded into comment lines.
+#pragma once
+
+#include "src/cyclor/oi/order_context.h"
+
+inline constexpr int opcomm_file = 23;
+
+// Reads the standard comment of the first 6 characters of the line's
+// product and puts each of its non-blank texts on a comment line of its own,
+// row after row: over existing comment lines while the lines are walked
+// (their texts replaced), then as new lines after the order's last line. An
+// unknown code shows "no_such_comment" and leaves the status -2.
+void oi_insert_std_comment(order_ctx* order, line_ctx* line_ctx);
