@@ -1,7 +1,11 @@
 // Table calls: handles, keyed reads, writes, row locks, creation and drop,
 // transactions, clear-down, filters and close watchers. Every call leaves its
 // status in *Geterrcode(): 0 or more success, -2 missing, -3 duplicate,
-// -4 end of file, -6 table held, -8 row locked by another user, -1 error.
+// -4 end of file, -6 table held, -8 row locked by another user, -1 a bad
+// call, -9 the table's file failed (damaged pages, an I/O error, a file that
+// is not a table, a missing or unsafe lock file). -9 is never "no row": the
+// run's first such failure is kept (dbi_storage_failure) and the open
+// transaction can no longer commit.
 #pragma once
 
 #include <cstddef>
@@ -81,13 +85,23 @@ int wk_remove(int handle);  // closes and drops a work table
 int dbi_drop(const char* path, int flag1, int flag2);  // 0, -2 missing, -6 in use
 
 // Transactions: rows changed inside stay locked until commit or abort; an
-// abort (or the next run after a crash) restores them from the undo journal.
+// abort (or, after a crash, the next process that locks, begins or opens)
+// restores them from the undo journal. A run that exits with its transaction
+// open rolls it back.
 int dbi_beginx();
-int dbi_commitx();
+int dbi_commitx();  // -1 and rolled back when the transaction has failed
 int dbi_abortx();
 int dbi_discrete_beginx();  // changes commit at once, outside the journal
 int dbi_discrete_commitx();
 int dbi_recover();  // rolls back the journals of ended runs; the count rolled back
+// Marks the open transaction as failed (a row that could not be had in
+// time, a refused step): its commit then rolls it back. The reason, or null
+// while the transaction may commit.
+void dbi_failx(const char* why);
+const char* dbi_failedx();
+// The first failure of a table's file in this run (text naming the table),
+// or null when there was none.
+const char* dbi_storage_failure();
 
 // Clear-down: a new copy at new_path receives the rows kept; its end swaps
 // it in under the table's name. The handle stays open on the new table.

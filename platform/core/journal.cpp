@@ -1,10 +1,18 @@
 // Transactions and their undo journal.
 //
-// A journal file "<pid>-<nanoseconds>.jnl" lives in <master data>/journal
-// while a transaction is open; its owner holds an OFD lock on it, so a file
-// nobody holds belongs to a run that died. Each entry is written inside the
-// SQLite transaction of the change it undoes, before that commits: a journal
-// never lacks the entry of a committed change.
+// A process keeps one journal file "<pid>-<nanoseconds>.jnl" in
+// <master data>/journal from its first transaction to its exit, and holds an
+// OFD lock on its byte 0 all that time: a journal whose byte 0 nobody holds
+// belongs to a process that died. A transaction appends one entry per row
+// change, with the row's image before and after, and the entry is on disk
+// before the change commits; the transaction commits when the file is cut
+// back to nothing, and only then are its row locks released.
+//
+// So a dead process's journal that still holds entries is a transaction cut
+// short. Whoever next takes a row lock, begins a transaction or opens a table
+// rolls it back first (byte 1 marks the process doing it; the others wait for
+// the file to go), undoing only the changes still in place: the last entry
+// may stand for a change that never committed.
 #include "platform/core/journal.h"
 
 #include <dirent.h>
@@ -12,6 +20,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <set>
@@ -24,6 +34,10 @@
 namespace storage::journal {
 namespace {
 
+constexpr long kQuietNanoseconds = 100'000'000;  // a directory changed longer ago is listed in full
+constexpr int kSettleWaitMs = 10;
+constexpr int kSettleBoundMs = 60'000;
+
 enum class Op : std::uint8_t { inserted = 1, updated = 2, erased = 3 };
 
 struct Entry {
@@ -31,13 +45,19 @@ struct Entry {
   std::string path;
   std::int64_t seq;
   std::string before;  // the row as it was (updated, erased)
+  std::string after;   // the row as the change left it (inserted, updated)
+};
+
+// The process's own journal file.
+struct OwnJournal {
+  int fd = -1;
+  std::string path;
 };
 
 struct Transaction {
   bool open = false;
   int discrete_depth = 0;
-  int fd = -1;
-  std::string file;
+  std::string failure;  // why it cannot commit; empty while it can
   std::vector<Entry> entries;
   std::set<TableFile*> tables;  // kept open until commit or abort
   struct HeldRow {
@@ -48,9 +68,36 @@ struct Transaction {
   std::vector<HeldRow> read_locks;
 };
 
+// Other processes' journals, as last listed.
+struct Peer {
+  std::string path;
+  int fd;
+};
+struct Watch {
+  std::string dir;
+  bool complete = false;  // the listing stands until the directory changes
+  timespec changed{};
+  std::vector<Peer> peers;
+};
+
+OwnJournal& own() {
+  static OwnJournal j;
+  return j;
+}
+
 Transaction& tx() {
   static Transaction t;
   return t;
+}
+
+Watch& watch() {
+  static Watch w;
+  return w;
+}
+
+bool& settling() {
+  static bool flag = false;
+  return flag;
 }
 
 std::uint32_t checksum(const std::string& bytes) {
@@ -72,22 +119,34 @@ bool get(const std::string& in, std::size_t& at, T& value) {
   return true;
 }
 
-// Entry on disk: length, checksum, op, path length, path, seq, image length, image.
+void put_text(std::string& out, const std::string& text) {
+  put(out, static_cast<std::uint32_t>(text.size()));
+  out += text;
+}
+
+bool get_text(const std::string& in, std::size_t& at, std::string& text) {
+  std::uint32_t n = 0;
+  if (!get(in, at, n) || at + n > in.size()) return false;
+  text = in.substr(at, n);
+  at += n;
+  return true;
+}
+
+// Entry on disk: length, checksum, op, path, seq, before image, after image.
 std::string encode(const Entry& e) {
   std::string body;
   put(body, static_cast<std::uint8_t>(e.op));
-  put(body, static_cast<std::uint32_t>(e.path.size()));
-  body += e.path;
+  put_text(body, e.path);
   put(body, e.seq);
-  put(body, static_cast<std::uint32_t>(e.before.size()));
-  body += e.before;
+  put_text(body, e.before);
+  put_text(body, e.after);
   std::string out;
   put(out, static_cast<std::uint32_t>(body.size()));
   put(out, checksum(body));
   return out + body;
 }
 
-// Entries of a journal file; a torn last entry is ignored (its change never committed).
+// Entries of a journal; a torn last entry is passed over (its change never committed).
 std::vector<Entry> decode(const std::string& data) {
   std::vector<Entry> entries;
   std::size_t at = 0;
@@ -100,22 +159,61 @@ std::vector<Entry> decode(const std::string& data) {
     std::size_t p = 0;
     Entry e;
     std::uint8_t op = 0;
-    std::uint32_t n = 0;
-    if (!get(body, p, op) || !get(body, p, n) || p + n > body.size()) break;
+    if (!get(body, p, op) || !get_text(body, p, e.path) || !get(body, p, e.seq) ||
+        !get_text(body, p, e.before) || !get_text(body, p, e.after))
+      break;
     e.op = static_cast<Op>(op);
-    e.path = body.substr(p, n);
-    p += n;
-    if (!get(body, p, e.seq) || !get(body, p, n) || p + n > body.size()) break;
-    e.before = body.substr(p, n);
     entries.push_back(std::move(e));
   }
   return entries;
 }
 
+// At exit: a transaction still open is rolled back (a run that ends on a
+// fatal message commits nothing half), then the empty journal goes.
+void remove_own_journal() {
+  if (tx().open) dbi_abortx();
+  OwnJournal& j = own();
+  if (j.fd < 0) return;
+  ::unlink(j.path.c_str());
+  ::close(j.fd);
+  j = OwnJournal{};
+}
+
+// The process's journal, made at its first transaction: built under a
+// passing name, locked, then moved into place, so that nobody ever finds it
+// unheld.
+int open_own_journal() {
+  OwnJournal& j = own();
+  if (j.fd >= 0) return dbstatus::ok;
+  const std::string dir = directory();
+  ::mkdir(dir.c_str(), 0777);
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  const std::string base =
+      dir + "/" + std::to_string(::getpid()) + "-" + std::to_string(now.tv_sec * 1000000000LL + now.tv_nsec);
+  const std::string passing = base + ".new";
+  int fd = ::open(passing.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_APPEND | O_NOFOLLOW, 0666);
+  if (fd >= 0 && (!locks::hold_exclusive(fd) || ::rename(passing.c_str(), (base + ".jnl").c_str()) != 0)) {
+    ::unlink(passing.c_str());
+    ::close(fd);
+    fd = -1;
+  }
+  if (fd < 0) {
+    TableFile::set_last_error("cannot create the transaction journal in " + dir);
+    return dbstatus::error;
+  }
+  j.fd = fd;
+  j.path = base + ".jnl";
+  static bool registered = false;
+  if (!registered) std::atexit(remove_own_journal);
+  registered = true;
+  return dbstatus::ok;
+}
+
 int append(const Entry& e) {
   std::string bytes = encode(e);
-  if (::write(tx().fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-    TableFile::set_last_error("cannot write the transaction journal");
+  if (::write(own().fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+    TableFile::set_last_error("cannot write the transaction journal " + own().path);
     return dbstatus::error;
   }
   tx().entries.push_back(e);
@@ -126,25 +224,59 @@ void touch(TableFile& table) {
   if (tx().tables.insert(&table).second) table.retain();
 }
 
-// Undoes one entry on a table view. 0, or a negative status.
+// Undoes one entry where its change still stands. 0, or a negative status.
 int undo(TableFile& table, const Entry& e) {
-  std::int64_t seq = e.seq;
+  FoundRow now;
+  const int found = table.find_seq(e.seq, now);
+  if (found != dbstatus::ok && found != dbstatus::missing) return found;
+  const bool there = found == dbstatus::ok;
+  int status = dbstatus::ok;
   switch (e.op) {
-    case Op::inserted: {
-      int st = table.erase(e.seq);
-      return st == dbstatus::missing ? dbstatus::ok : st;
+    case Op::inserted:
+      if (there && now.row == e.after) status = table.erase(e.seq);
+      break;
+    case Op::updated:
+      if (there && now.row == e.after) status = table.update(e.seq, e.before);
+      break;
+    case Op::erased:
+      if (!there) {
+        std::int64_t seq = e.seq;
+        status = table.insert(e.before, seq);
+      }
+      break;
+  }
+  // A row gone meanwhile, or a key taken again since: the change no longer stands.
+  return status == dbstatus::missing || status == dbstatus::duplicate ? dbstatus::ok : status;
+}
+
+// Undoes entries, the last first. A transaction of this process finds its
+// tables open; a dead run's are opened for the roll-back and let go again.
+int undo_all(const std::vector<Entry>& entries, bool own_tables) {
+  for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
+    int status = dbstatus::ok;
+    TableFile* table = own_tables ? TableFile::find_open(e->path) : TableFile::acquire(e->path, status);
+    if (own_tables && !table) status = dbstatus::error;
+    if (!table) {
+      if (status == dbstatus::missing) continue;  // the table was dropped since
+      return status;
     }
-    case Op::updated: {
-      int st = table.update(e.seq, e.before);
-      return st == dbstatus::missing ? table.insert(e.before, seq) : st;
-    }
-    case Op::erased: {
-      FoundRow there;
-      if (table.find_seq(e.seq, there)) return table.update(e.seq, e.before);
-      return table.insert(e.before, seq);
+    status = undo(*table, *e);
+    if (!own_tables) table->release();
+    if (status != dbstatus::ok) {
+      TableFile::set_last_error("cannot roll back " + e->path + ": " + TableFile::last_error());
+      return status;
     }
   }
-  return dbstatus::error;
+  return dbstatus::ok;
+}
+
+// Cuts the process's journal back to nothing: the commit point.
+int cut_journal() {
+  if (::ftruncate(own().fd, 0) != 0) {
+    TableFile::set_last_error("cannot end the transaction journal " + own().path);
+    return dbstatus::error;
+  }
+  return dbstatus::ok;
 }
 
 void end_transaction() {
@@ -155,82 +287,152 @@ void end_transaction() {
     table->unlock_holder(kTransactionHolder);
     table->release();
   }
-  t.tables.clear();
-  t.entries.clear();
-  if (t.fd >= 0) {
-    ::unlink(t.file.c_str());
-    ::close(t.fd);
-  }
-  t.fd = -1;
-  t.open = false;
-  t.discrete_depth = 0;
+  t = Transaction{};
 }
 
-// Replays a dead run's journal. true when done (the file may go).
-bool replay_file(const std::string& file) {
-  int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return false;
-  if (!locks::hold_exclusive(fd)) {  // its run is alive
-    ::close(fd);
-    return false;
-  }
-  std::string data;
-  char buffer[65536];
-  ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) data.append(buffer, static_cast<std::size_t>(n));
-  std::vector<Entry> entries = decode(data);
-  bool done = true;
-  for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
-    int status = dbstatus::ok;
-    TableFile* table = TableFile::acquire(e->path, status);
-    if (!table) {
-      if (status == dbstatus::missing) continue;  // the table was dropped since
-      done = false;
-      break;
+bool owner_alive(int fd) { return locks::row_locked_elsewhere(fd, 0); }
+bool claim(int fd) { return locks::lock_row(fd, 1); }
+
+bool gone(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) != 0 || st.st_nlink == 0;
+}
+
+int& rolled_back_count() {
+  static int n = 0;
+  return n;
+}
+
+// Rolls back a dead process's journal, or waits while another does.
+int roll_back_dead(const Peer& peer) {
+  for (int waited = 0; !gone(peer.fd); waited += kSettleWaitMs) {
+    if (claim(peer.fd)) {
+      int status = dbstatus::ok;
+      if (!gone(peer.fd)) {
+        std::string data;
+        char buffer[65536];
+        ssize_t n;
+        while ((n = ::pread(peer.fd, buffer, sizeof buffer, static_cast<off_t>(data.size()))) > 0)
+          data.append(buffer, static_cast<std::size_t>(n));
+        const std::vector<Entry> entries = decode(data);
+        status = undo_all(entries, false);
+        if (status == dbstatus::ok) {
+          ::unlink(peer.path.c_str());
+          if (!entries.empty()) ++rolled_back_count();
+        }
+      }
+      locks::unlock_row(peer.fd, 1);
+      return status;
     }
-    status = undo(*table, *e);
-    table->release();
-    if (status != dbstatus::ok) {
-      TableFile::set_last_error("cannot roll back " + e->path + " from journal " + file);
-      done = false;
-      break;
+    if (waited >= kSettleBoundMs) {
+      TableFile::set_last_error("the transaction of an ended run in " + peer.path + " is still being rolled back");
+      return dbstatus::table_held;
+    }
+    ::usleep(kSettleWaitMs * 1000);
+  }
+  return dbstatus::ok;
+}
+
+void close_peers(Watch& w) {
+  for (const Peer& p : w.peers) ::close(p.fd);
+  w.peers.clear();
+}
+
+// Lists the journals of other processes again.
+void list_peers(Watch& w, const struct stat& dir_state) {
+  std::set<std::string> names;
+  if (DIR* d = ::opendir(w.dir.c_str())) {
+    while (dirent* e = ::readdir(d)) {
+      const std::string name = e->d_name;
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".jnl") == 0) names.insert(w.dir + "/" + name);
+    }
+    ::closedir(d);
+  }
+  names.erase(own().path);
+  std::vector<Peer> kept;
+  for (const Peer& p : w.peers) {
+    if (names.erase(p.path)) kept.push_back(p);
+    else ::close(p.fd);
+  }
+  for (const std::string& path : names) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd >= 0) kept.push_back({path, fd});
+  }
+  w.peers = std::move(kept);
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  const long long age = (now.tv_sec - dir_state.st_mtim.tv_sec) * 1000000000LL + (now.tv_nsec - dir_state.st_mtim.tv_nsec);
+  // A change within the clock's granularity of the listing may not be in it.
+  w.complete = age > kQuietNanoseconds;
+  w.changed = dir_state.st_mtim;
+}
+
+int settle(bool relist) {
+  if (settling()) return dbstatus::ok;
+  Watch& w = watch();
+  const std::string dir = directory();
+  if (w.dir != dir) {
+    close_peers(w);
+    w = Watch{};
+    w.dir = dir;
+  }
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0) {  // no transaction was ever begun here
+    close_peers(w);
+    w.complete = false;
+    return dbstatus::ok;
+  }
+  if (relist || !w.complete || st.st_mtim.tv_sec != w.changed.tv_sec || st.st_mtim.tv_nsec != w.changed.tv_nsec)
+    list_peers(w, st);
+  settling() = true;
+  int status = dbstatus::ok;
+  for (auto p = w.peers.begin(); p != w.peers.end() && status == dbstatus::ok;) {
+    if (owner_alive(p->fd)) {
+      ++p;
+      continue;
+    }
+    status = roll_back_dead(*p);
+    if (status == dbstatus::ok) {
+      ::close(p->fd);
+      p = w.peers.erase(p);
     }
   }
-  if (done) ::unlink(file.c_str());
-  ::close(fd);
-  return done;
-}
-
-std::set<std::string>& swept() {
-  static std::set<std::string> dirs;
-  return dirs;
-}
-
-bool& recovering() {
-  static bool flag = false;
-  return flag;
+  settling() = false;
+  return status;
 }
 
 }  // namespace
 
 void forget_inherited() {
+  OwnJournal& j = own();
+  if (j.fd >= 0) ::close(j.fd);  // the parent's descriptor keeps its lock
+  j = OwnJournal{};
   Transaction& t = tx();
-  if (t.fd >= 0) ::close(t.fd);
+  t.tables.clear();  // views the child has let go already
   t = Transaction{};
-  swept().clear();  // a child is a run of its own
+  Watch& w = watch();
+  close_peers(w);
+  w = Watch{};
 }
 
 std::string directory() { return std::string(Get_mdpath()) + "/journal"; }
 
 bool journaling() { return tx().open && tx().discrete_depth == 0; }
 
+void fail(const std::string& why) {
+  if (tx().open && tx().failure.empty()) tx().failure = why;
+}
+
+int settle_dead() { return settle(false); }
+
 int insert(TableFile& table, const std::string& record, std::int64_t& seq) {
-  int status = table.begin_immediate();
+  int status = settle_dead();
+  if (status == dbstatus::ok) status = table.begin_immediate();
   if (status != dbstatus::ok) return status;
   seq = 0;
   status = table.insert(record, seq);
-  if (status == dbstatus::ok) status = table.lock_row(seq, kTransactionHolder);
-  if (status == dbstatus::ok) status = append({Op::inserted, table.path(), seq, {}});
+  if (status == dbstatus::ok) status = table.lock_new_row(seq, kTransactionHolder);
+  if (status == dbstatus::ok) status = append({Op::inserted, table.path(), seq, {}, record});
   if (status == dbstatus::ok) status = table.commit();
   if (status != dbstatus::ok) table.rollback();
   if (status == dbstatus::ok) touch(table);
@@ -249,9 +451,9 @@ static int change(TableFile& table, std::int64_t seq, const std::string* record)
   status = table.begin_immediate();
   if (status != dbstatus::ok) return status;
   FoundRow before;
-  if (!table.find_seq(seq, before)) status = dbstatus::missing;
+  status = table.find_seq(seq, before);
   if (status == dbstatus::ok)
-    status = append({record ? Op::updated : Op::erased, table.path(), seq, before.row});
+    status = append({record ? Op::updated : Op::erased, table.path(), seq, before.row, record ? *record : ""});
   if (status == dbstatus::ok) status = record ? table.update(seq, *record) : table.erase(seq);
   if (status == dbstatus::ok) status = table.commit();
   if (status != dbstatus::ok) table.rollback();
@@ -264,31 +466,6 @@ int update(TableFile& table, std::int64_t seq, const std::string& record) {
 
 int erase(TableFile& table, std::int64_t seq) { return change(table, seq, nullptr); }
 
-int recover_now() {
-  if (recovering()) return 0;
-  recovering() = true;
-  int count = 0;
-  const std::string dir = directory();
-  if (DIR* d = ::opendir(dir.c_str())) {
-    std::vector<std::string> files;
-    while (dirent* e = ::readdir(d)) {
-      std::string name = e->d_name;
-      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".jnl") == 0) files.push_back(dir + "/" + name);
-    }
-    ::closedir(d);
-    for (const auto& f : files) {
-      if (f != tx().file && replay_file(f)) ++count;
-    }
-  }
-  recovering() = false;
-  return count;
-}
-
-int recover_once() {
-  if (recovering() || !swept().insert(directory()).second) return 0;
-  return recover_now();
-}
-
 }  // namespace storage::journal
 
 using namespace storage;
@@ -299,47 +476,51 @@ int dbi_beginx() {
     TableFile::set_last_error("a transaction is already open");
     return *Geterrcode() = dbstatus::error;
   }
-  journal::recover_once();
-  const std::string dir = journal::directory();
-  ::mkdir(dir.c_str(), 0777);
-  timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
-  t.file = dir + "/" + std::to_string(::getpid()) + "-" +
-           std::to_string(now.tv_sec * 1000000000LL + now.tv_nsec) + ".jnl";
-  t.fd = ::open(t.file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_APPEND, 0666);
-  if (t.fd < 0 || !locks::hold_exclusive(t.fd)) {
-    if (t.fd >= 0) ::close(t.fd);
-    t.fd = -1;
-    TableFile::set_last_error("cannot create the transaction journal in " + dir);
-    return *Geterrcode() = dbstatus::error;
-  }
-  t.open = true;
-  return *Geterrcode() = dbstatus::ok;
-}
-
-int dbi_commitx() {
-  if (!journal::tx().open) return *Geterrcode() = dbstatus::error;
-  journal::end_transaction();
-  return *Geterrcode() = dbstatus::ok;
+  int status = journal::settle_dead();
+  if (status == dbstatus::ok) status = journal::open_own_journal();
+  if (status == dbstatus::ok) t.open = true;
+  return *Geterrcode() = status;
 }
 
 int dbi_abortx() {
   journal::Transaction& t = journal::tx();
   if (!t.open) return *Geterrcode() = dbstatus::error;
-  int status = dbstatus::ok;
-  for (auto e = t.entries.rbegin(); e != t.entries.rend(); ++e) {
-    TableFile* table = TableFile::find_open(e->path);
-    int st = table ? journal::undo(*table, *e) : dbstatus::error;
-    if (st != dbstatus::ok) status = st;
-  }
+  int status = journal::undo_all(t.entries, true);
+  if (status == dbstatus::ok) status = journal::cut_journal();
   if (status != dbstatus::ok) {
-    // Keep the journal on disk: the next run rolls back what is left.
-    ::close(t.fd);
-    t.fd = -1;
-    TableFile::set_last_error("abort incomplete; the journal " + t.file + " is kept");
+    // Left to be rolled back by whoever comes next: the journal becomes a
+    // dead run's, and a later transaction of this process starts a new one.
+    ::close(journal::own().fd);
+    journal::own() = journal::OwnJournal{};
+    TableFile::set_last_error("abort incomplete (" + TableFile::last_error() + "); the journal is kept");
   }
   journal::end_transaction();
   return *Geterrcode() = status;
+}
+
+int dbi_commitx() {
+  journal::Transaction& t = journal::tx();
+  if (!t.open) return *Geterrcode() = dbstatus::error;
+  if (!t.failure.empty()) {
+    const std::string why = t.failure;
+    dbi_abortx();
+    TableFile::set_last_error("transaction rolled back: " + why);
+    return *Geterrcode() = dbstatus::error;
+  }
+  const int status = journal::cut_journal();
+  if (status != dbstatus::ok) {
+    dbi_abortx();
+    return *Geterrcode() = status;
+  }
+  journal::end_transaction();
+  return *Geterrcode() = dbstatus::ok;
+}
+
+void dbi_failx(const char* why) { journal::fail(why && *why ? why : "failed"); }
+
+const char* dbi_failedx() {
+  const journal::Transaction& t = journal::tx();
+  return t.open && !t.failure.empty() ? t.failure.c_str() : nullptr;
 }
 
 int dbi_discrete_beginx() {
@@ -355,7 +536,8 @@ int dbi_discrete_commitx() {
 }
 
 int dbi_recover() {
-  int n = journal::recover_now();
-  *Geterrcode() = dbstatus::ok;
-  return n;
+  const int before = journal::rolled_back_count();
+  const int status = journal::settle(true);
+  *Geterrcode() = status;
+  return status == dbstatus::ok ? journal::rolled_back_count() - before : status;
 }

@@ -1,5 +1,5 @@
 // The run's transaction: an undo journal of before-images on disk, replayed
-// in reverse by an abort, or by the next run when the process died inside.
+// in reverse by an abort, or by any later process when the run died inside.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,9 @@ namespace storage::journal {
 // discrete transaction is).
 bool journaling();
 
-// Journaled row changes: each is one SQLite transaction holding the change
-// and its journal entry; the row stays locked until commit or abort.
+// Journaled row changes: each is one SQLite transaction holding the change,
+// after its journal entry is on disk; the row stays locked until commit or
+// abort.
 int insert(TableFile& table, const std::string& record, std::int64_t& seq);
 int update(TableFile& table, std::int64_t seq, const std::string& record);
 int erase(TableFile& table, std::int64_t seq);
@@ -23,12 +24,17 @@ int erase(TableFile& table, std::int64_t seq);
 // (if the handle has not let go before).
 void note_lock(TableFile& table, std::int64_t seq, int holder);
 
-// Rolls back journals of ended runs found under the master data directory
-// (once per directory and process; every call when forced). The count.
-int recover_once();
-int recover_now();
+// Marks the open transaction (if any) as unable to commit.
+void fail(const std::string& why);
 
-// In a forked child: the parent's transaction is not the child's.
+// Rolls back the transactions of runs that died, before this process reads
+// under a lock what they changed; waits (bounded) while another process is
+// rolling one back. 0, or a negative status when one cannot be rolled back.
+int settle_dead();
+// The same once per master data directory and process, before its first read.
+int settle_dead_once();
+
+// In a forked child: the parent's transaction and journal are not the child's.
 void forget_inherited();
 
 // The journal directory of the master data directory.

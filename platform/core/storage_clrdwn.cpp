@@ -49,7 +49,8 @@ int dbi_keepclrdwn(int handle, int) {
   Handle* h = handle_of(handle);
   if (!h || !h->clear_down) return leave(dbstatus::error);
   FoundRow row;
-  if (h->current == 0 || !h->table->find_seq(h->current, row)) return leave(dbstatus::missing);
+  if (h->current == 0) return leave(dbstatus::missing);
+  if (int found = h->table->find_seq(h->current, row); found != dbstatus::ok) return leave(found);
   std::int64_t seq = row.seq;
   return leave(h->clear_down->copy->insert(row.row, seq));
 }

@@ -74,8 +74,9 @@ int open_handle(const std::string& path, int mode) {
     TableFile::set_last_error("bad open mode");
     return dbstatus::error;
   }
-  journal::recover_once();
-  int status = dbstatus::ok;
+  // A run that died inside its transaction is rolled back before anything is read.
+  int status = journal::settle_dead();
+  if (status != dbstatus::ok) return status;
   TableFile* table = TableFile::acquire(path, status);
   if (!table) return status;
   static bool registered = false;
@@ -170,8 +171,9 @@ int dbi_scroll(int handle, int) {
 long dbi_nrecords(int handle) {
   Handle* h = handle_of(handle);
   if (!h) return leave(dbstatus::error);
-  *Geterrcode() = dbstatus::ok;
-  return static_cast<long>(h->table->count_rows());
+  const std::int64_t n = h->table->count_rows();
+  *Geterrcode() = n < 0 ? static_cast<int>(n) : dbstatus::ok;
+  return static_cast<long>(n);
 }
 
 const char* dbi_error_text() { return TableFile::last_error().c_str(); }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace storage::locks {
 namespace {
@@ -26,8 +27,18 @@ bool set_lock(int fd, short type, off_t start) {
 
 std::string lock_file_of(const std::string& table_path) { return table_path + "-lock"; }
 
-int open_lock_file(const std::string& table_path) {
-  return ::open(lock_file_of(table_path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+int open_lock_file(const std::string& table_path, bool create) {
+  const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0);
+  return ::open(lock_file_of(table_path).c_str(), flags, 0666);
+}
+
+std::string open_failure(const std::string& table_path) {
+  const int error = errno;
+  const std::string lock_file = lock_file_of(table_path);
+  if (error == ENOENT)
+    return "file " + table_path + " is not a table of this system, or its lock file " + lock_file + " was removed";
+  if (error == ELOOP) return "the lock file " + lock_file + " is a symbolic link: refused";
+  return "cannot open the lock file " + lock_file + ": " + std::strerror(error);
 }
 
 bool hold_shared(int fd) { return set_lock(fd, F_RDLCK, 0); }

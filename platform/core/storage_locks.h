@@ -10,7 +10,12 @@
 namespace storage::locks {
 
 std::string lock_file_of(const std::string& table_path);
-int open_lock_file(const std::string& table_path);  // fd or -1
+// Opens a table's lock file, never through a symbolic link; only the
+// creation of a table makes it (a missing one is never made again behind
+// the holders of the old one). The descriptor, or -1 with errno set.
+int open_lock_file(const std::string& table_path, bool create);
+// Why the lock file of a table could not be opened, for messages.
+std::string open_failure(const std::string& table_path);
 
 // Each answers true when the lock was taken (or released).
 bool hold_shared(int fd);

@@ -29,23 +29,23 @@ void give_key(char* key, const std::string& found) {
 }
 
 // Moves from a position in a direction to the next row that passes the
-// filters; false at the end.
-bool step(Handle& h, int key, const Position& from, bool forward, FoundRow& out) {
+// filters: 0, -2 at the end, or the failure of the file.
+int step(Handle& h, int key, const Position& from, bool forward, FoundRow& out) {
   TableFile& t = *h.table;
-  bool found;
+  int status;
   if (from.kind == Position::at) {
-    found = t.find_next(key, forward ? Direction::after : Direction::before, from.key, from.seq, out);
+    status = t.find_next(key, forward ? Direction::after : Direction::before, from.key, from.seq, out);
   } else if ((forward && from.kind == Position::after_last) ||
              (!forward && from.kind == Position::before_first)) {
-    found = false;
+    status = dbstatus::missing;
   } else {
-    found = t.find_end(key, !forward, out);
+    status = t.find_end(key, !forward, out);
   }
-  while (found && !passes_filters(h, out.row)) {
+  while (status == dbstatus::ok && !passes_filters(h, out.row)) {
     std::string k = t.key_of(key, out.row.data());
-    found = t.find_next(key, forward ? Direction::after : Direction::before, k, out.seq, out);
+    status = t.find_next(key, forward ? Direction::after : Direction::before, k, out.seq, out);
   }
-  return found;
+  return status;
 }
 
 int read(int handle, int mode, const char* key_in, char* key_out, int keyno, int lock, void* row,
@@ -63,45 +63,54 @@ int read(int handle, int mode, const char* key_in, char* key_out, int keyno, int
   const int key = keyno - 1;
   Position& pos = h->positions[key];
   FoundRow& found = h->scratch;
-  bool ok;
+  int status;
   int miss_status = dbstatus::end_of_file;
   Position next = pos;
   if (mode == readmode::exact) {
     std::string wanted = search_key(key_in, t.key_length(key));
-    ok = t.find_exact(key, wanted, found);
-    if (ok && !passes_filters(*h, found.row)) {
+    status = t.find_exact(key, wanted, found);
+    if (status == dbstatus::ok && !passes_filters(*h, found.row)) {
       // Positioned on the row all the same.
       next = {Position::at, wanted, found.seq};
-      ok = false;
-    } else if (!ok) {
+      status = dbstatus::missing;
+    } else if (status == dbstatus::missing) {
       next = {Position::at, wanted, 0};
     }
     miss_status = dbstatus::missing;
   } else if (mode == readmode::first || mode == readmode::last) {
     Position end;
     end.kind = mode == readmode::first ? Position::before_first : Position::after_last;
-    ok = step(*h, key, end, mode == readmode::first, found);
-    if (!ok) next.kind = mode == readmode::first ? Position::after_last : Position::before_first;
+    status = step(*h, key, end, mode == readmode::first, found);
+    if (status == dbstatus::missing)
+      next.kind = mode == readmode::first ? Position::after_last : Position::before_first;
   } else {
     bool forward = mode == readmode::next;
-    ok = step(*h, key, pos, forward, found);
-    if (!ok) next.kind = forward ? Position::after_last : Position::before_first;
+    status = step(*h, key, pos, forward, found);
+    if (status == dbstatus::missing) next.kind = forward ? Position::after_last : Position::before_first;
   }
-  if (!ok) {
+  if (status != dbstatus::ok && status != dbstatus::missing) {
+    h->current = 0;  // the position stays: the file failed, not the search
+    return leave(status);
+  }
+  if (status == dbstatus::missing) {
     pos = next;
     h->current = 0;
     return leave(miss_status);
   }
   if (lock == lockflag::lock) {
-    if (t.lock_row(found.seq, h->id) != dbstatus::ok) {
-      TableFile::set_last_error("row locked by another user");
-      return leave(dbstatus::locked);  // position unchanged: the caller may retry the same read
+    status = t.lock_row(found.seq, h->id);
+    if (status != dbstatus::ok) {
+      if (status == dbstatus::locked) TableFile::set_last_error("row locked by another user");
+      return leave(status);  // position unchanged: the caller may retry the same read
     }
     // Another process may have changed or erased the row between the find
-    // and the lock: the caller gets the row as it is now that it is held.
+    // and the lock (or a dead run's change was rolled back): the caller gets
+    // the row as it is now that it is held.
     const std::int64_t seq = found.seq;
-    if (!t.find_seq(seq, found)) {
+    status = t.find_seq(seq, found);
+    if (status != dbstatus::ok) {
       t.unlock_row(seq, h->id);
+      if (status != dbstatus::missing) return leave(status);
       pos = next;
       h->current = 0;
       return leave(miss_status);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/core/journal.h"
+#include "platform/core/storage_failure.h"
 #include "platform/core/storage_locks.h"
 #include "platform/globals/status.h"
 
@@ -86,7 +88,7 @@ int status_of(int rc) {
     case SQLITE_OK: case SQLITE_DONE: case SQLITE_ROW: return dbstatus::ok;
     case SQLITE_CONSTRAINT: return dbstatus::duplicate;
     case SQLITE_BUSY: case SQLITE_LOCKED: return dbstatus::table_held;
-    default: return dbstatus::error;
+    default: return dbstatus::damaged;
   }
 }
 
@@ -118,10 +120,11 @@ TableFile* TableFile::acquire(const std::string& path, int& status) {
     return nullptr;
   }
   auto* table = new TableFile(name);
-  table->lock_fd_ = locks::open_lock_file(name);
+  table->lock_fd_ = locks::open_lock_file(name, false);
   if (table->lock_fd_ < 0) {
-    set_last_error("cannot open the lock file of " + path);
-    status = dbstatus::error;
+    set_last_error(locks::open_failure(name));
+    note_failure(last_error());
+    status = dbstatus::damaged;
   } else if (!locks::hold_shared(table->lock_fd_)) {
     set_last_error("table " + path + " is held by another user");
     status = dbstatus::table_held;
@@ -164,7 +167,9 @@ int TableFile::open_connection() {
   if (rc != SQLITE_OK) {
     set_last_error("cannot open table " + path_ + ": " + sqlite3_errstr(rc));
     close_connection();
-    return rc == SQLITE_CANTOPEN && !file_exists(path_) ? dbstatus::missing : dbstatus::error;
+    if (rc == SQLITE_CANTOPEN && !file_exists(path_)) return dbstatus::missing;
+    note_failure(last_error());
+    return dbstatus::damaged;
   }
   tune(db_);
   int status = load_layout();
@@ -220,7 +225,8 @@ int TableFile::load_layout() {
   sqlite3_finalize(st);
   if (!ok) {
     set_last_error("file " + path_ + " is not a table of this system or is damaged");
-    return dbstatus::error;
+    note_failure(last_error());
+    return dbstatus::damaged;
   }
   return dbstatus::ok;
 }
@@ -229,6 +235,7 @@ sqlite3_stmt* TableFile::prepare(const std::string& sql) {
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
     set_last_error("table " + path_ + " is damaged: " + sqlite3_errmsg(db_));
+    note_failure(last_error());
     return nullptr;
   }
   all_statements_.push_back(st);
@@ -263,7 +270,7 @@ int TableFile::prepare_statements() {
     ok = s.exact && s.after && s.before && s.first && s.last;
     key_statements_.push_back(s);
   }
-  return ok ? dbstatus::ok : dbstatus::error;
+  return ok ? dbstatus::ok : dbstatus::damaged;
 }
 
 int TableFile::create(const std::string& path, const TableLayout& layout, bool replace) {
@@ -287,9 +294,9 @@ int TableFile::create(const std::string& path, const TableLayout& layout, bool r
     set_last_error("table " + path + " is open");
     return dbstatus::table_held;
   }
-  int fd = locks::open_lock_file(name);
+  int fd = locks::open_lock_file(name, true);
   if (fd < 0) {
-    set_last_error("cannot create the lock file of " + path);
+    set_last_error(locks::open_failure(name));
     return dbstatus::error;
   }
   if (!locks::hold_exclusive(fd)) {
@@ -348,8 +355,11 @@ int TableFile::drop(const std::string& path) {
   const std::string name = canonical(path);
   if (!file_exists(name)) return dbstatus::missing;
   if (find_open(name)) return dbstatus::table_held;
-  int fd = locks::open_lock_file(name);
-  if (fd < 0) return dbstatus::error;
+  int fd = locks::open_lock_file(name, false);
+  if (fd < 0) {
+    set_last_error(locks::open_failure(name));
+    return dbstatus::error;
+  }
   if (!locks::hold_exclusive(fd)) {
     ::close(fd);
     return dbstatus::table_held;
@@ -366,52 +376,70 @@ std::string TableFile::key_of(int key, const char* record) const {
   return std::string(record + k.offset, k.length);
 }
 
-bool TableFile::step_row(sqlite3_stmt* st, FoundRow& out) {
-  bool found = sqlite3_step(st) == SQLITE_ROW;
-  if (found) {
+int TableFile::failure_status(int rc) {
+  const int status = status_of(rc);
+  set_last_error("table " + path_ + ": " + sqlite3_errstr(rc));
+  if (status == dbstatus::damaged) note_failure(last_error());
+  return status;
+}
+
+int TableFile::step_row(sqlite3_stmt* st, FoundRow& out) {
+  const int rc = sqlite3_step(st);
+  int status = dbstatus::missing;
+  if (rc == SQLITE_ROW) {
     out.seq = sqlite3_column_int64(st, 0);
     const void* data = sqlite3_column_blob(st, 1);
     out.row.assign(static_cast<const char*>(data), sqlite3_column_bytes(st, 1));
+    status = out.row.size() == static_cast<std::size_t>(layout_.record_length) ? dbstatus::ok
+                                                                                  : failure_status(SQLITE_CORRUPT);
+  } else if (rc != SQLITE_DONE) {
+    status = failure_status(sqlite3_extended_errcode(db_));
   }
   sqlite3_reset(st);
   sqlite3_clear_bindings(st);
-  return found;
+  return status;
 }
 
-bool TableFile::find_exact(int key, const std::string& key_bytes, FoundRow& out) {
+int TableFile::find_exact(int key, const std::string& key_bytes, FoundRow& out) {
   sqlite3_stmt* st = key_statements_[key].exact;
   sqlite3_bind_blob(st, 1, key_bytes.data(), static_cast<int>(key_bytes.size()), SQLITE_STATIC);
   return step_row(st, out);
 }
 
-bool TableFile::find_next(int key, Direction dir, const std::string& key_bytes, std::int64_t seq,
-                          FoundRow& out) {
+int TableFile::find_next(int key, Direction dir, const std::string& key_bytes, std::int64_t seq,
+                         FoundRow& out) {
   sqlite3_stmt* st = dir == Direction::after ? key_statements_[key].after : key_statements_[key].before;
   sqlite3_bind_blob(st, 1, key_bytes.data(), static_cast<int>(key_bytes.size()), SQLITE_STATIC);
   sqlite3_bind_int64(st, 2, seq);
   return step_row(st, out);
 }
 
-bool TableFile::find_end(int key, bool last, FoundRow& out) {
+int TableFile::find_end(int key, bool last, FoundRow& out) {
   return step_row(last ? key_statements_[key].last : key_statements_[key].first, out);
 }
 
-bool TableFile::find_seq(std::int64_t seq, FoundRow& out) {
+int TableFile::find_seq(std::int64_t seq, FoundRow& out) {
   sqlite3_bind_int64(by_seq_, 1, seq);
   return step_row(by_seq_, out);
 }
 
 std::int64_t TableFile::count_rows() {
-  std::int64_t n = 0;
-  if (sqlite3_step(count_) == SQLITE_ROW) n = sqlite3_column_int64(count_, 0);
+  const int rc = sqlite3_step(count_);
+  std::int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(count_, 0)
+                                    : failure_status(sqlite3_extended_errcode(db_));
   sqlite3_reset(count_);
   return n;
 }
 
 int TableFile::change_status(sqlite3_stmt* st) {
-  int rc = sqlite3_step(st);
-  int status = status_of(rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db_));
-  if (status != dbstatus::ok) set_last_error(sqlite3_errmsg(db_));
+  const int rc = sqlite3_step(st);
+  int status = dbstatus::ok;
+  if (rc != SQLITE_DONE) {
+    const int code = sqlite3_extended_errcode(db_);
+    status = status_of(code);
+    set_last_error("table " + path_ + ": " + sqlite3_errmsg(db_));
+    if (status == dbstatus::damaged) note_failure(last_error());
+  }
   sqlite3_reset(st);
   sqlite3_clear_bindings(st);
   return status;
@@ -450,11 +478,19 @@ int TableFile::erase(std::int64_t seq) {
   return status;
 }
 
-int TableFile::begin_immediate() { return status_of(exec(db_, "BEGIN IMMEDIATE")); }
-int TableFile::commit() { return status_of(exec(db_, "COMMIT")); }
-void TableFile::rollback() { exec(db_, "ROLLBACK"); }
+int TableFile::begin_immediate() { return outcome(exec(db_, "BEGIN IMMEDIATE")); }
+int TableFile::commit() { return outcome(exec(db_, "COMMIT")); }
+void TableFile::rollback() {
+  if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+}
 
-int TableFile::lock_row(std::int64_t seq, int holder) {
+int TableFile::outcome(int rc) {
+  const int status = status_of(rc);
+  if (status == dbstatus::damaged) note_failure("table " + path_ + ": " + last_error());
+  return status;
+}
+
+int TableFile::lock_new_row(std::int64_t seq, int holder) {
   auto found = row_holders_.find(seq);
   if (found != row_holders_.end()) {
     found->second.insert(holder);
@@ -463,6 +499,16 @@ int TableFile::lock_row(std::int64_t seq, int holder) {
   if (!locks::lock_row(lock_fd_, seq)) return dbstatus::locked;
   row_holders_[seq].insert(holder);
   return dbstatus::ok;
+}
+
+int TableFile::lock_row(std::int64_t seq, int holder) {
+  if (row_holders_.count(seq)) return lock_new_row(seq, holder);
+  int status = lock_new_row(seq, holder);
+  // A run that died inside its transaction left this row free: its changes
+  // are rolled back before anyone reads the row under the lock.
+  if (status == dbstatus::ok) status = journal::settle_dead();
+  if (status != dbstatus::ok && status != dbstatus::locked) unlock_row(seq, holder);
+  return status;
 }
 
 void TableFile::unlock_row(std::int64_t seq, int holder) {

@@ -62,12 +62,15 @@ class TableFile {
   // The key bytes of a record for a key (0-based).
   std::string key_of(int key, const char* record) const;
 
-  // Keyed searches (key 0-based). Each answers true with the row found.
-  bool find_exact(int key, const std::string& key_bytes, FoundRow& out);
-  bool find_next(int key, Direction dir, const std::string& key_bytes, std::int64_t seq,
-                 FoundRow& out);
-  bool find_end(int key, bool last, FoundRow& out);
-  bool find_seq(std::int64_t seq, FoundRow& out);
+  // Keyed searches (key 0-based). Each answers 0 with the row found, -2 when
+  // there is none, or the failure of the file (-6 busy, -9 damaged), which is
+  // never taken for "no row".
+  int find_exact(int key, const std::string& key_bytes, FoundRow& out);
+  int find_next(int key, Direction dir, const std::string& key_bytes, std::int64_t seq,
+                FoundRow& out);
+  int find_end(int key, bool last, FoundRow& out);
+  int find_seq(std::int64_t seq, FoundRow& out);
+  // The number of rows, or a negative status.
   std::int64_t count_rows();
 
   // Row changes, each one committed statement. Status 0, -3 duplicate, -1.
@@ -81,8 +84,12 @@ class TableFile {
   int commit();
   void rollback();
 
-  // Row locks of the process. lock_row answers 0 or -8 (another process).
+  // Row locks of the process. lock_row answers 0, -8 (another process) or
+  // the failure of settling a dead run's transaction over the row.
   int lock_row(std::int64_t seq, int holder);
+  // The same without the dead-transaction check, for a row this process
+  // has just inserted inside its own SQLite transaction.
+  int lock_new_row(std::int64_t seq, int holder);
   void unlock_row(std::int64_t seq, int holder);
   void unlock_holder(int holder);
   bool holds_row(std::int64_t seq) const { return row_holders_.count(seq) != 0; }
@@ -111,8 +118,10 @@ class TableFile {
   int load_layout();
   int prepare_statements();
   sqlite3_stmt* prepare(const std::string& sql);
-  bool step_row(sqlite3_stmt* st, FoundRow& out);
+  int step_row(sqlite3_stmt* st, FoundRow& out);
   int change_status(sqlite3_stmt* st);
+  int failure_status(int rc);
+  int outcome(int rc);  // the status of an exec result, a damaged file noted
 
   struct KeyStatements {
     sqlite3_stmt* exact = nullptr;

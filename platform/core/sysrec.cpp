@@ -97,7 +97,9 @@ int seqno(char* buffer, int) {
   if (status == dbstatus::ok) {
     storage::FoundRow found;
     sysdir_rec row = {};
-    bool exists = table->find_exact(0, name_key(kCounterKey), found);
+    const int search = table->find_exact(0, name_key(kCounterKey), found);
+    const bool exists = search == dbstatus::ok;
+    if (search != dbstatus::ok && search != dbstatus::missing) status = search;
     if (exists) std::memcpy(&row, found.row.data(), sizeof row);
     else std::memcpy(row.key_name, kCounterKey, std::strlen(kCounterKey));
     next = (std::atoll(row.value) + 1) % kCounterLimit;
@@ -105,7 +107,7 @@ int seqno(char* buffer, int) {
     std::memcpy(row.value, row_value, sizeof row.value);
     std::string record(reinterpret_cast<const char*>(&row), sizeof row);
     std::int64_t seq = exists ? found.seq : 0;
-    status = exists ? table->update(seq, record) : table->insert(record, seq);
+    if (status == dbstatus::ok) status = exists ? table->update(seq, record) : table->insert(record, seq);
     if (status == dbstatus::ok) status = table->commit();
     if (status != dbstatus::ok) table->rollback();
   }

@@ -15,6 +15,7 @@ struct SharedState {
   int fieldnum = 0;
   int printerr = 0;
   int bkgflag = 0;
+  bool attended = false;
   int setapp_n = 0;
   char str[SCRATCH_TEXT_SIZE] = {};
   char st2[SCRATCH_TEXT_SIZE] = {};
@@ -79,6 +80,8 @@ int* Getgotkey() { return &state().gotkey; }
 int* Getfieldnum() { return &state().fieldnum; }
 int* Getprinterr() { return &state().printerr; }
 int* Get_bkgflag() { return &state().bkgflag; }
+bool run_attended() { return state().attended; }
+void set_run_attended(bool attended) { state().attended = attended; }
 char* Getbrsptr() { return state().brskey; }
 int* Get_setapp_n() { return &state().setapp_n; }
 char* Get_str() { return state().str; }
@@ -145,6 +148,7 @@ const char* status_name(int status) {
     case dbstatus::end_of_file: return "ENDFILE";
     case dbstatus::table_held: return "FLOCKED";
     case dbstatus::locked: return "LOCKED";
+    case dbstatus::damaged: return "DAMAGED";
     default: return status >= 0 ? "NOERROR" : "ERROR";
   }
 }

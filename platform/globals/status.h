@@ -10,6 +10,9 @@ constexpr int duplicate = -3;    // a unique key is already in use
 constexpr int end_of_file = -4;  // no further row in that direction
 constexpr int table_held = -6;   // another user holds the whole table
 constexpr int locked = -8;       // the row is locked by another user
+// The table's file failed: damaged pages, an I/O error, a file that is not a
+// table. Never "no row": the caller stops its main road and names the table.
+constexpr int damaged = -9;
 }  // namespace dbstatus
 
 namespace readmode {

@@ -50,6 +50,12 @@ class JournalTest : public StorageTest {
     ASSERT_EQ(dbi_erase(c, 1), 0);
   }
   int open(const char* t) { return dbi_open(path(t).c_str(), 1, 0, 0); }
+  // Bytes in every journal of the company.
+  std::uintmax_t journal_bytes() {
+    std::uintmax_t n = 0;
+    for (const auto& f : std::filesystem::directory_iterator(dir_ / "journal")) n += f.file_size();
+    return n;
+  }
   std::string before_;
 };
 
@@ -93,7 +99,7 @@ TEST_F(JournalTest, ChangedRowsStayLockedUntilCommit) {
   std::string after = snapshot();
   EXPECT_NE(after.find("0001 twice"), std::string::npos);
   EXPECT_TRUE(after.ends_with("c.m:0001 one   |0002 two   |")) << after;
-  EXPECT_TRUE(std::filesystem::is_empty(dir_ / "journal"));
+  EXPECT_EQ(journal_bytes(), 0u);  // committed: the process's journal holds nothing
 }
 
 TEST_F(JournalTest, DiscreteChangesSurviveAnAbort) {
@@ -110,7 +116,7 @@ TEST_F(JournalTest, DiscreteChangesSurviveAnAbort) {
   EXPECT_EQ(dbi_discrete_commitx(), -1);
 }
 
-TEST_F(JournalTest, ARunKilledInsideATransactionIsRolledBackByTheNextRun) {
+TEST_F(JournalTest, ARunKilledInsideATransactionIsRolledBackByTheNextOpen) {
   Pipe to_parent;
   pid_t pid = fork();
   if (pid == 0) {
@@ -120,26 +126,89 @@ TEST_F(JournalTest, ARunKilledInsideATransactionIsRolledBackByTheNextRun) {
     for (;;) pause();
   }
   ASSERT_EQ(to_parent.receive(), 'W');
-  // Our own journal sweep ran at the first open of this test: a live run's
-  // journal is never touched.
-  EXPECT_EQ(dbi_recover(), 0);
+  EXPECT_EQ(dbi_recover(), 0);  // a live run's journal is never touched
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
-  EXPECT_NE(snapshot(), before_);  // each change was committed as it went
+  EXPECT_GT(journal_bytes(), 0u);
   // A torn last entry (the process died inside a write) is passed over.
   for (const auto& f : std::filesystem::directory_iterator(dir_ / "journal"))
     std::ofstream(f.path(), std::ios::app | std::ios::binary) << std::string("\x40\0\0\0torn", 8);
-  // The next run rolls back on its first open.
-  pid_t next = fork();
-  if (next == 0) {
-    std::string seen = snapshot();
-    _exit(seen == before_ ? 0 : 1);
+  EXPECT_EQ(snapshot(), before_);  // rolled back on the first open
+  EXPECT_TRUE(std::filesystem::is_empty(dir_ / "journal"));
+}
+
+// A process that has the table open already rolls a dead run back when it
+// takes a row lock, before it reads the row; a plain read may see the change.
+TEST_F(JournalTest, ARowLockRollsBackARunThatDiedMeanwhile) {
+  int a = open("a.m");
+  Pipe to_parent;
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (dbi_beginx() != 0) _exit(1);
+    int mine = open("a.m");
+    char row[kLen];
+    if (dbi_read(mine, 1, "0002", 1, 1, row, kLen) != 0 || dbi_rewrt(mine, "0002 dead  ", kLen, 1) != 0) _exit(1);
+    to_parent.send('W');
+    for (;;) pause();
+  }
+  ASSERT_EQ(to_parent.receive(), 'W');
+  char row[kLen + 1] = {};
+  EXPECT_EQ(dbi_read(a, 1, "0002", 1, 1, row, kLen), -8);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  ASSERT_EQ(dbi_read(a, 1, "0002", 1, 0, row, kLen), 0);
+  EXPECT_STREQ(row, "0002 dead  ");
+  ASSERT_EQ(dbi_read(a, 1, "0002", 1, 1, row, kLen), 0);
+  EXPECT_STREQ(row, "0002 two   ");
+  EXPECT_EQ(snapshot(), before_);
+}
+
+// Only changes still in place are undone: a row changed again outside the
+// journal keeps what it was given last.
+TEST_F(JournalTest, TheRollBackLeavesRowsThatMovedOnSince) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    int a = open("a.m");
+    char row[kLen];
+    if (dbi_beginx() != 0 || dbi_read(a, 1, "0001", 1, 1, row, kLen) != 0 ||
+        dbi_rewrt(a, "0001 inside ", kLen, 1) != 0)
+      _exit(1);
+    dbi_discrete_beginx();
+    if (dbi_read(a, 1, "0001", 1, 1, row, kLen) != 0 || dbi_rewrt(a, "0001 beside ", kLen, 1) != 0) _exit(1);
+    dbi_discrete_commitx();
+    if (dbi_write(a, "0005 inside ", kLen, 1) != 0) _exit(1);
+    kill(getpid(), SIGKILL);
+  }
+  waitpid(pid, nullptr, 0);
+  std::string after = snapshot();
+  EXPECT_NE(after.find("0001 beside"), std::string::npos) << after;
+  EXPECT_EQ(after.find("0005"), std::string::npos) << after;
+}
+
+// A failed transaction cannot commit; a run that exits inside one commits nothing.
+TEST_F(JournalTest, FailedTransactionsAndExitsRollBack) {
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(dbi_failedx(), nullptr);
+  ASSERT_EQ(dbi_write(open("a.m"), "0009 new   ", kLen, 1), 0);
+  dbi_failx("stock row held too long");
+  EXPECT_STREQ(dbi_failedx(), "stock row held too long");
+  EXPECT_EQ(dbi_commitx(), -1);
+  EXPECT_NE(std::string(dbi_error_text()).find("stock row held too long"), std::string::npos);
+  EXPECT_EQ(snapshot(), before_);
+
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (dbi_beginx() != 0 || dbi_write(open("b.m"), "0009 new   ", kLen, 1) != 0) _exit(9);
+    std::exit(0);
   }
   int status = 0;
-  waitpid(next, &status, 0);
+  waitpid(pid, &status, 0);
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(snapshot(), before_);
-  EXPECT_TRUE(std::filesystem::is_empty(dir_ / "journal"));
+  // The child's journal went with it; only this process's, empty, is left.
+  auto journals = std::distance(std::filesystem::directory_iterator(dir_ / "journal"), {});
+  EXPECT_EQ(journals, 1);
+  EXPECT_EQ(journal_bytes(), 0u);
 }
 
 }  // namespace

@@ -124,4 +124,29 @@ TEST_F(LockTest, ClearDownHoldsTheTableAgainstOtherProcesses) {
   EXPECT_EQ(in_child([&] { return dbi_drop(table_.c_str(), 0, 1); }), -6);
 }
 
+// The lock file is made with its table and never again: removed while a row
+// is held, a new open refuses the table (the held row is safe); a symbolic
+// link in its place is refused and nothing is made where it points.
+TEST_F(LockTest, AMissingOrLinkedLockFileRefusesTheTable) {
+  int h = open();
+  char row[kLen];
+  ASSERT_EQ(dbi_read(h, 1, "0001", 1, 1, row, kLen), 0);
+  std::filesystem::remove(table_ + "-lock");
+  EXPECT_EQ(in_child([&] { return read_with_lock(table_, "0001"); }), -9);
+  EXPECT_FALSE(std::filesystem::exists(table_ + "-lock"));
+  ASSERT_EQ(dbi_rewrt(h, "0001mine........", kLen, 1), 0);
+  dbi_close(h, 0);
+
+  const std::string outside = path("elsewhere");
+  std::filesystem::create_symlink(outside, table_ + "-lock");
+  EXPECT_EQ(dbi_open(table_.c_str(), 1, 0, 0), -9);
+  EXPECT_NE(std::string(dbi_error_text()).find("symbolic link"), std::string::npos);
+  EXPECT_EQ(dbi_create(path("new.m").c_str(), 0, kLen, -1, 1, 0, 4, 0, 0), 0);
+  std::filesystem::create_symlink(path("elsewhere2"), path("other.m-lock"));
+  EXPECT_EQ(dbi_create(path("other.m").c_str(), 0, kLen, -1, 1, 0, 4, 0, 0), -1);
+  EXPECT_FALSE(std::filesystem::exists(outside));
+  EXPECT_FALSE(std::filesystem::exists(path("elsewhere2")));
+  EXPECT_FALSE(std::filesystem::exists(path("other.m")));
+}
+
 }  // namespace

@@ -92,14 +92,18 @@ TEST_F(StorageTest, OpeningNeverCreatesAndRefusesForeignFiles) {
   EXPECT_EQ(dbi_open(path("none.m").c_str(), 0, 0, 1), -2);
   EXPECT_FALSE(std::filesystem::exists(path("none.m")));
   std::ofstream(path("text.m")) << "not a database at all, just text\n";
-  EXPECT_EQ(dbi_open(path("text.m").c_str(), 0, 0, 1), -1);
+  EXPECT_EQ(dbi_open(path("text.m").c_str(), 0, 0, 1), -9);
+  EXPECT_NE(std::string(dbi_error_text()).find("not a table"), std::string::npos);
+  std::ofstream(path("text.m-lock"));
+  EXPECT_EQ(dbi_open(path("text.m").c_str(), 0, 0, 1), -9);
   EXPECT_NE(std::string(dbi_error_text()).find("not a table"), std::string::npos);
   // An SQLite file of somebody else's.
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path("other.m").c_str(), &db), SQLITE_OK);
   sqlite3_exec(db, "CREATE TABLE t(x); INSERT INTO t VALUES (1);", nullptr, nullptr, nullptr);
   sqlite3_close(db);
-  EXPECT_EQ(dbi_open(path("other.m").c_str(), 1, 0, 1), -1);
+  std::ofstream(path("other.m-lock"));
+  EXPECT_EQ(dbi_open(path("other.m").c_str(), 1, 0, 1), -9);
 }
 
 TEST_F(StorageTest, DamagedTableAnswersErrorAndKeepsCommittedRows) {
@@ -108,6 +112,7 @@ TEST_F(StorageTest, DamagedTableAnswersErrorAndKeepsCommittedRows) {
   ASSERT_EQ(dbi_write(h, "AAAArow1", 8, 1), 0);
   dbi_close(h, 0);
   std::filesystem::copy_file(path("d.m"), path("copy.m"));
+  std::filesystem::copy_file(path("d.m-lock"), path("copy.m-lock"));
   {  // Overwrite the middle of the file with garbage.
     std::fstream f(path("d.m"), std::ios::in | std::ios::out | std::ios::binary);
     f.seekp(0);
@@ -117,6 +122,43 @@ TEST_F(StorageTest, DamagedTableAnswersErrorAndKeepsCommittedRows) {
   int c = dbi_open(path("copy.m").c_str(), 0, 0, 1);
   char buffer[8];
   EXPECT_EQ(dbi_read(c, 1, "AAAA", 1, 0, buffer, 8), 0);
+}
+
+// Damaged pages in the middle of a table: a scan stops on -9 naming the
+// table, never on "end of file" with rows left unread.
+TEST_F(StorageTest, DamagedPagesAreAFailureNotTheEnd) {
+  constexpr int kRow = 200;
+  ASSERT_EQ(dbi_create(path("big.m").c_str(), 0, kRow, -1, 1, 0, 8, 0, 0), 0);
+  int h = dbi_open(path("big.m").c_str(), 1, 0, 0);
+  std::string row(kRow, 'x');
+  for (int n = 0; n < 2000; ++n) {
+    std::snprintf(row.data(), 9, "%08d", n);
+    ASSERT_EQ(dbi_write(h, row.data(), kRow, 1), 0);
+  }
+  dbi_close(h, 0);
+  EXPECT_EQ(dbi_storage_failure(), nullptr);
+  {
+    std::fstream f(path("big.m"), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(0, std::ios::end);
+    const auto size = static_cast<long>(f.tellp());
+    f.seekp(size / 2);
+    std::string noise(8192, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+    f << noise;
+  }
+  h = dbi_open(path("big.m").c_str(), 0, 0, 1);
+  ASSERT_GE(h, 0);
+  char buffer[kRow];
+  int status = dbi_read(h, 4, nullptr, 1, 0, buffer, kRow);
+  int rows = 0;
+  while (status >= 0) {
+    ++rows;
+    status = dbi_read(h, 2, nullptr, 1, 0, buffer, kRow);
+  }
+  EXPECT_EQ(status, -9) << rows << " rows read";
+  EXPECT_LT(rows, 2000);
+  ASSERT_NE(dbi_storage_failure(), nullptr);
+  EXPECT_NE(std::string(dbi_storage_failure()).find("big.m"), std::string::npos);
 }
 
 TEST_F(StorageTest, CreateReplaceAndDrop) {

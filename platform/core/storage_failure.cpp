@@ -1,0 +1,26 @@
+// The run's record of failed table files.
+#include "platform/core/storage_failure.h"
+
+#include "platform/core/dbi.h"
+#include "platform/core/journal.h"
+
+namespace storage {
+namespace {
+
+std::string& first_failure() {
+  static std::string text;
+  return text;
+}
+
+}  // namespace
+
+void note_failure(const std::string& text) {
+  if (first_failure().empty()) first_failure() = text;
+  journal::fail(text);
+}
+
+}  // namespace storage
+
+const char* dbi_storage_failure() {
+  return storage::first_failure().empty() ? nullptr : storage::first_failure().c_str();
+}

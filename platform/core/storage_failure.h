@@ -1,0 +1,12 @@
+// Failures of table files (damaged pages, I/O errors, files that are not
+// tables): the first of the run is kept for the commands' main roads, and a
+// failure inside the run's transaction forbids its commit.
+#pragma once
+
+#include <string>
+
+namespace storage {
+
+void note_failure(const std::string& text);
+
+}  // namespace storage
