@@ -1,10 +1,15 @@
 // The dictionary's four tables: where they lie, their creation, and the rows
 // written for every registered table definition.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <set>
 
 #include "platform/core/dictionary.h"
 #include "platform/core/dictionary_rows.h"
+#include "platform/core/storage_handle.h"
+#include "platform/core/storage_locks.h"
 #include "platform/core/storage_table.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
@@ -164,6 +169,57 @@ int write_definition(const int* h, const TableDefinition& d) {
   return dbstatus::ok;
 }
 
+constexpr int kInstallWaitMs = 10;
+constexpr int kInstallBoundMs = 60'000;
+
+// Holds the company's dictionary for one process's install: several
+// processes that meet a new company at once fill it one after the other.
+class InstallLock {
+ public:
+  explicit InstallLock(const std::string& dir) {
+    fd_ = ::open((dir + "/dictionary.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    for (int waited = 0; fd_ >= 0 && !storage::locks::hold_exclusive(fd_); waited += kInstallWaitMs) {
+      if (waited >= kInstallBoundMs) {
+        ::close(fd_);
+        fd_ = -1;
+        break;
+      }
+      ::usleep(kInstallWaitMs * 1000);
+    }
+    if (fd_ < 0) storage::TableFile::set_last_error("the data dictionary of " + dir + " cannot be held");
+  }
+  ~InstallLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Writes every registered definition, each dictionary table in one SQLite
+// transaction of its own.
+int write_all(const int* handles) {
+  std::vector<storage::TableFile*> tables;
+  int status = dbstatus::ok;
+  for (int i = 0; i < 4 && status == dbstatus::ok; ++i) {
+    storage::TableFile* t = storage::handle_of(handles[i])->table;
+    status = t->begin_immediate();
+    if (status == dbstatus::ok) tables.push_back(t);
+  }
+  dbi_discrete_beginx();  // dictionary rows never belong to the run's transaction
+  for (const auto& d : registered_tables()) {
+    if (status != dbstatus::ok) break;
+    status = write_definition(handles, d);
+  }
+  dbi_discrete_commitx();
+  for (storage::TableFile* t : tables) {
+    if (status == dbstatus::ok) status = t->commit();
+    else t->rollback();
+  }
+  return status;
+}
+
 }  // namespace
 
 std::string directory() {
@@ -182,6 +238,8 @@ int install() {
   const std::string dir = directory();
   if (installed.count(dir)) return dbstatus::ok;
   int saved = *Geterrcode();
+  InstallLock lock(dir);
+  if (!lock.held()) return *Geterrcode() = dbstatus::table_held;
   int handles[4] = {-1, -1, -1, -1};
   int status = dbstatus::ok;
   for (int which = kTables; which <= kJoins && status >= 0; ++which) {
@@ -194,14 +252,7 @@ int install() {
     }
     if (handles[which - 1] < 0 && status >= 0) status = handles[which - 1];
   }
-  if (status >= 0) {
-    dbi_discrete_beginx();  // dictionary rows never belong to the run's transaction
-    for (const auto& d : registered_tables()) {
-      status = write_definition(handles, d);
-      if (status < 0) break;
-    }
-    dbi_discrete_commitx();
-  }
+  if (status >= 0) status = write_all(handles);
   for (int h : handles) {
     if (h >= 0) dbi_close(h, 0);
   }

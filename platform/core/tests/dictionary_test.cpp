@@ -1,5 +1,7 @@
 // Registered definitions, the dictionary tables they fill, descriptors and
 // filters over described columns.
+#include <sys/wait.h>
+
 #include "platform/core/dictionary.h"
 #include "platform/core/dictionary_rows.h"
 #include "platform/core/sysrec.h"
@@ -93,6 +95,28 @@ TEST_F(StorageTest, DictionaryTablesAreReadableTables) {
   EXPECT_EQ(dictionary::get_text(j.to_table, 20), "sysdir");
   CloseDictionary(h);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(h[i], -1);
+}
+
+// Several processes meeting a new company at once: each finds the
+// dictionary whole, none fails to open it.
+TEST_F(StorageTest, ProcessesFillANewDictionaryTogether) {
+  Pipe go;
+  std::vector<pid_t> children;
+  for (int n = 0; n < 4; ++n) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      go.receive();
+      DbTable* d = db_describe("zz_order", nullptr);
+      _exit(d && d->columns.size() == 5 && d->keys.size() == 2 ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (std::size_t n = 0; n < children.size(); ++n) go.send('g');
+  for (pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
 }
 
 TEST_F(StorageTest, DictionaryFollowsItsSystemKey) {
