@@ -2,6 +2,7 @@
 #include "platform/core/messages.h"
 
 #include <array>
+#include <set>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -98,6 +99,11 @@ FatalReporter& fatal_reporter() {
   return reporter;
 }
 
+NoticeReporter& notice_reporter() {
+  static NoticeReporter reporter = nullptr;
+  return reporter;
+}
+
 }  // namespace
 
 const char* fmsg_list(const char* key, const char* const* texts) {
@@ -120,5 +126,14 @@ void aborterr(const char* text) {
 void set_fatal_reporter(FatalReporter reporter) {
   fatal_reporter() = reporter ? reporter : report_to_stderr;
 }
+
+void run_notice(const char* text) {
+  static std::set<std::string> said;
+  if (!text || !said.insert(text).second) return;
+  std::fprintf(stderr, "%s\n", text);
+  if (notice_reporter()) notice_reporter()(text);
+}
+
+void set_notice_reporter(NoticeReporter reporter) { notice_reporter() = reporter; }
 
 void messages_reload() { cache().clear(); }

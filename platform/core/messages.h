@@ -39,5 +39,12 @@ bool message_exists(const char* key);
 using FatalReporter = void (*)(const char* text);
 void set_fatal_reporter(FatalReporter reporter);
 
+// A notice the run goes on after (a system log that cannot be opened): each
+// text is said once, on standard error and, while a screen is open, on its
+// message line.
+void run_notice(const char* text);
+using NoticeReporter = void (*)(const char* text);
+void set_notice_reporter(NoticeReporter reporter);
+
 // Drops cached message files (tests that write message files use it).
 void messages_reload();

@@ -1,7 +1,11 @@
 // The system log file.
 #include "platform/core/sysopen.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/core/files.h"
+#include "platform/core/messages.h"
 #include "platform/core/print.h"
 #include "platform/globals/globals.h"
 
@@ -13,7 +17,11 @@ std::string system_log_path() {
 FILE* sysopen() {
   std::string path = system_log_path();
   FILE* stream = path.empty() ? nullptr : topen(path.c_str(), "a", 0);
-  if (!stream) *Geterrcode() = -1;  // success leaves the caller's status alone
+  if (!stream) {
+    const std::string why = path.empty() ? "no work directory" : std::strerror(errno);
+    run_notice(("The system log " + path + " cannot be opened (" + why + "): this run's log entries are lost.").c_str());
+    *Geterrcode() = -1;  // success leaves the caller's status alone
+  }
   return stream;
 }
 
