@@ -44,6 +44,11 @@ char* Get_wdpath();  // work data directory
 char* Get_ugroup();  // current user group
 
 int Get_testing();
+// Whether an operator answers the screen at a terminal. A run driven by a
+// keystroke script, or with no screen, has nobody to answer a pop-up: its
+// waits for rows another user holds are bounded instead.
+bool run_attended();
+void set_run_attended(bool attended);
 int Get_multico();
 
 extern double D0;

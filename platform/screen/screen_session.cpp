@@ -7,6 +7,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/run.h"
+#include "platform/globals/globals.h"
 #include "platform/screen/vscreen.h"
 
 namespace {
@@ -42,6 +43,8 @@ void write_capture(const std::string& heading) {
 void release_screen() {
   Session& s = session();
   set_fatal_reporter(nullptr);
+  set_notice_reporter(nullptr);
+  set_run_attended(false);
   if (s.end && s.capture.is_open() && !s.last_captured) write_capture("end of run");
   if (s.end) s.end->close();
   s.end.reset();
@@ -76,6 +79,9 @@ void report_fatal(const char* text) {
   std::fprintf(stderr, "%s\n", text ? text : "");
 }
 
+// A notice stands on the message line; the next screen shown carries it.
+void show_notice(const char* text) { vscreen().set_message(text ? text : ""); }
+
 void ensure_open() {
   if (session().end) return;
   std::string error;
@@ -103,6 +109,8 @@ bool screen_start(const ScreenOptions& options, std::string& error) {
   s.location = "START";
   onfinish_release(release_screen);
   set_fatal_reporter(report_fatal);
+  set_notice_reporter(show_notice);
+  set_run_attended(s.end->is_terminal());
   return true;
 }
 

@@ -1,0 +1,25 @@
+// Waiting for a row another user holds when nobody can answer a pop-up: short
+// sleeps up to a bound (CYCLOR_LOCKWAIT seconds, 30 when unset). Once the
+// bound has passed the wait gives up and marks the run's open transaction
+// failed, so that what was done around it is rolled back, never committed half.
+#pragma once
+
+#include <string>
+
+class LockWait {
+ public:
+  // what names the row for the failure ("stock row 01WIDGET").
+  explicit LockWait(std::string what);
+  // Sleeps a short while and answers true, or answers false once the bound
+  // has passed.
+  bool again();
+
+ private:
+  std::string what_;
+  long long started_ms_;
+  long long bound_ms_;
+  unsigned tries_ = 0;
+};
+
+// The bound of such waits, in milliseconds.
+long long lock_wait_bound_ms();
