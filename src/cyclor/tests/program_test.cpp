@@ -41,3 +41,14 @@ TEST(Program, UnknownCommandListsTheKnownOnesAndFails) {
 TEST(Program, NoCommandIsRefused) {
   EXPECT_NE(run_program("").status, 0);
 }
+
+TEST(Program, HelpListsTheCommandsOptionsAndSettings) {
+  for (const char* option : {"--help", "-h"}) {
+    const RunResult result = run_program(option);
+    EXPECT_EQ(result.status, 0) << option;
+    for (const char* part : {"Run it from the company directory (the one that holds sysdir.m).",
+                             "  op:opogen      ARGUMENT O makes sales orders of the standard orders due, I invoices\n",
+                             "  op:recreprice  reprice the lines", "  -d DIR ", "  -c CAPTURE ", "CYCLOR_NOW"})
+      EXPECT_NE(result.output.find(part), std::string::npos) << part << "\n" << result.output;
+  }
+}
