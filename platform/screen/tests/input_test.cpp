@@ -154,6 +154,31 @@ TEST(Screen, HeaderLegendAndBlanking) {
   EXPECT_EQ(capture.substr(capture.find("--- wait 2")).find("Demo Co"), std::string::npos);
 }
 
+TEST(Screen, HeaderShowsTitleCompanyAndTagInFull) {
+  struct Case {
+    const char* title;
+    const char* company;
+    const char* line;
+  } cases[] = {
+      // The company cannot stand in the middle: it takes the middle of the room left.
+      {"cyclor Vemo Arcton Version 3.0 Service Pack 8", "Demo Company Ltd",
+       "cyclor Vemo Arcton Version 3.0 Service Pack 8      Demo Company Ltd      K7/1.14"},
+      // No room for all three: the title gives way, the company and the tag stay whole.
+      {"cyclor Vemo Arcton Version 3.0 Service Pack 8", "International Trading Group Ltd",
+       "cyclor Vemo Arcton Version 3.0 Service P International Trading Group Ltd K7/1.14"},
+      {"", "Demo Company Ltd", "                                Demo Company Ltd                         K7/1.14"},
+  };
+  ScriptedScreen screen("header_full", "<ENTER>\n<ENTER>\n<ENTER>\n", form_text);
+  for (const Case& c : cases) {
+    screen_set_title(c.title);
+    header("K7/1.14", c.company, "", "");
+    getkey(1);
+  }
+  const std::string capture = screen.capture();
+  for (const Case& c : cases)
+    EXPECT_NE(capture.find(std::string(c.line) + "\n"), std::string::npos) << c.line << "\n" << capture;
+}
+
 TEST(FormInput, FormKeysEndInputAndShowTheirCaptions) {
   ScriptedScreen screen("usekey", "A<F5>\n<F9>\n", form_text);
   openform("entry");
