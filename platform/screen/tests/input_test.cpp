@@ -179,6 +179,50 @@ TEST(Screen, HeaderShowsTitleCompanyAndTagInFull) {
     EXPECT_NE(capture.find(std::string(c.line) + "\n"), std::string::npos) << c.line << "\n" << capture;
 }
 
+TEST(Screen, ClosingAFormShowsAgainTheFormsBeneath) {
+  const char* forms =
+      "form main\n"
+      "  text 4 3 \"Recurring Invoicing - Generate Orders\"\n"
+      "  text 6 3 \"Multiplier\"\n"
+      "  field multiplier 6 24 6\n"
+      "end\n"
+      "form progress\n"
+      "  text 4 3 \"Recurring Invoicing - Order Load\"\n"
+      "  text 6 3 \"Orders loaded\"\n"
+      "  field num_orders 6 24 8\n"
+      "end\n"
+      "form other\n"
+      "  text 10 3 \"Another screen\"\n"
+      "end\n";
+  ScriptedScreen screen("close_form", "<ENTER>\n<ENTER>\n<ENTER>\n", forms);
+  openform("main");
+  putfield("main", "multiplier", "2", 0);
+  openform("progress");
+  putfield("progress", "num_orders", "       5", 0);
+  closform("progress");
+  getkey(1);
+  // A form closed after the screen was blanked leaves the new screen alone.
+  openform("progress");
+  blkscn();
+  openform("other");
+  closform("progress");
+  getkey(1);
+  closform("main");  // no longer on the screen either
+  getkey(1);
+  const std::string capture = screen.capture();
+  const std::string first = capture.substr(0, capture.find("--- wait 2"));
+  EXPECT_NE(first.find("\n  Recurring Invoicing - Generate Orders\n\n  Multiplier           2\n"), std::string::npos)
+      << first;
+  EXPECT_EQ(first.find("Orders loaded"), std::string::npos) << first;
+  const std::string later = capture.substr(capture.find("--- wait 2"));
+  EXPECT_EQ(later.find("Recurring Invoicing"), std::string::npos) << later;
+  int shown = 0;
+  for (std::size_t at = later.find("\n  Another screen\n"); at != std::string::npos;
+       at = later.find("\n  Another screen\n", at + 1))
+    ++shown;
+  EXPECT_EQ(shown, 2) << later;
+}
+
 TEST(FormInput, FormKeysEndInputAndShowTheirCaptions) {
   ScriptedScreen screen("usekey", "A<F5>\n<F9>\n", form_text);
   openform("entry");
