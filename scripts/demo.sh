@@ -2,8 +2,9 @@
 # Builds everything, creates the demonstration company in build/demo-company
 # when it is not there yet, runs "op:opogen O" there from a keystroke script
 # and shows the load report with the orders it created. Run again on the same
-# company, nothing new falls due: the templates have advanced to their next
-# dates. Remove build/demo-company to start afresh.
+# company, it makes the orders of the templates' next periods (each run
+# advances the templates it copies). Remove build/demo-company to start
+# afresh.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/build.sh"

@@ -3,7 +3,11 @@
 #include "platform/screen/forms.h"
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
@@ -24,24 +28,58 @@ void set_current(const char* name) {
   current[31] = 0;
 }
 
-void draw(const OpenForm& form) {
-  VirtualScreen& screen = vscreen();
-  for (const auto& t : form.model.texts) screen.put(t.line, t.column, t.text);
-  for (const auto& o : form.model.options) screen.put(o.line, o.column, o.text);
-  for (const auto& f : form.model.fields)
+// Calls show(line, column, text) for every text, option and field element of
+// the form as it stands on the screen (a field's value padded to its width).
+template <class Show>
+void each_item(const OpenForm& form, Show show) {
+  for (const auto& t : form.model.texts) show(t.line, t.column, t.text);
+  for (const auto& o : form.model.options) show(o.line, o.column, o.text);
+  for (const auto& f : form.model.fields) {
+    auto it = form.values.find(f.name);
     for (int e = 0; e < std::max(f.rows, 1); ++e) {
-      auto it = form.values.find(f.name);
       bool has = it != form.values.end() && static_cast<int>(it->second.size()) > e;
-      screen.put(f.line + e, f.column, has ? it->second[e] : "", f.width);
+      std::string value = has ? it->second[e] : "";
+      value.resize(static_cast<std::size_t>(std::max(f.width, 0)), ' ');
+      show(f.line + e, f.column, value);
     }
+  }
 }
 
-void blank(const OpenForm& form) {
+bool on_screen(const OpenForm& form) { return form.drawn && form.shown_on == vscreen().clears(); }
+
+void draw(OpenForm& form) {
+  static unsigned long drawings = 0;
   VirtualScreen& screen = vscreen();
-  for (const auto& t : form.model.texts) screen.put(t.line, t.column, "", static_cast<int>(t.text.size()));
-  for (const auto& o : form.model.options) screen.put(o.line, o.column, "", static_cast<int>(o.text.size()));
-  for (const auto& f : form.model.fields)
-    for (int e = 0; e < std::max(f.rows, 1); ++e) screen.put(f.line + e, f.column, "", f.width);
+  each_item(form, [&](int line, int column, const std::string& text) { screen.put(line, column, text); });
+  form.shown_on = screen.clears();
+  form.drawn = ++drawings;
+}
+
+// Takes a closed form off the screen: its cells are blanked, then the forms
+// still on the screen show again what they hold in those cells, the one drawn
+// last on top.
+void take_off(const OpenForm& closed) {
+  using Cells = std::array<std::bitset<SCREEN_COLUMNS + 1>, SCREEN_LINES + 1>;
+  Cells covered;
+  VirtualScreen& screen = vscreen();
+  auto inside = [](int line, int column) {
+    return line >= 1 && line <= SCREEN_LINES && column >= 1 && column <= SCREEN_COLUMNS;
+  };
+  each_item(closed, [&](int line, int column, const std::string& text) {
+    for (int i = 0; i < static_cast<int>(text.size()); ++i)
+      if (inside(line, column + i)) covered[line].set(column + i);
+    screen.put(line, column, "", static_cast<int>(text.size()));
+  });
+  std::vector<const OpenForm*> beneath;
+  for (const auto& [name, form] : open_forms())
+    if (on_screen(form)) beneath.push_back(&form);
+  std::sort(beneath.begin(), beneath.end(), [](const OpenForm* a, const OpenForm* b) { return a->drawn < b->drawn; });
+  for (const OpenForm* form : beneath)
+    each_item(*form, [&](int line, int column, const std::string& text) {
+      for (int i = 0; i < static_cast<int>(text.size()); ++i)
+        if (inside(line, column + i) && covered[line].test(column + i))
+          screen.put(line, column + i, std::string_view(&text[i], 1));
+    });
 }
 
 }  // namespace
@@ -88,9 +126,10 @@ int openform(const char* name) {
 void closform(const char* name) {
   auto it = open_forms().find(name ? name : "");
   if (it == open_forms().end()) return;
-  blank(it->second);
-  if (std::strcmp(Get_useform(), name) == 0) set_current("");
+  const OpenForm closed = std::move(it->second);
   open_forms().erase(it);
+  if (on_screen(closed)) take_off(closed);
+  if (std::strcmp(Get_useform(), name) == 0) set_current("");
 }
 
 void useform(const char* name) {

@@ -11,14 +11,17 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/screen.h"
 #include "platform/screen/screen_session.h"
+#include "platform/screen/usage.h"
 
 namespace {
 
 constexpr int usage_status = 2;
 
-void print_usage(const char* program, const command_entry* commands) {
-  std::fprintf(stderr, "usage: %s [-d DIR] [-k SCRIPT] [-c CAPTURE] COMMAND [ARGUMENT]\ncommands:\n", program);
-  for (const command_entry* c = commands; c && c->name; ++c) std::fprintf(stderr, "  %s\n", c->name);
+// A faulty command line: the fault, the short usage, the usage status.
+[[noreturn]] void refuse(const char* program, const std::string& fault, const command_entry* commands) {
+  std::fprintf(stderr, "%s: %s\n", program, fault.c_str());
+  print_usage(stderr, program, commands, false);
+  finish(usage_status);
 }
 
 }  // namespace
@@ -30,30 +33,22 @@ int tmain(int argc, char** argv, const char* title, [[maybe_unused]] const modul
   std::string data_dir;
   int i = 1;
   for (; i < argc && argv[i][0] == '-'; ++i) {
-    std::string option = argv[i];
-    if ((option != "-d" && option != "-k" && option != "-c") || i + 1 >= argc) {
-      std::fprintf(stderr, "%s: %s\n", program,
-                   i + 1 >= argc && option.size() == 2 ? ("option " + option + " wants a value").c_str()
-                                                       : ("unknown option " + option).c_str());
-      print_usage(program, commands);
-      finish(usage_status);
+    const std::string option = argv[i];
+    if (option == "-h" || option == "--help") {
+      print_usage(stdout, program, commands, true);
+      finish(0);
     }
+    if (option != "-d" && option != "-k" && option != "-c") refuse(program, "unknown option " + option, commands);
+    if (i + 1 >= argc) refuse(program, "option " + option + " wants a value", commands);
     const char* value = argv[++i];
     if (option == "-d") data_dir = value;
     if (option == "-k") options.script_path = value;
     if (option == "-c") options.capture_path = value;
   }
-  if (i >= argc || argc - i > 2) {
-    std::fprintf(stderr, "%s: %s\n", program, i >= argc ? "no command given" : "too many arguments");
-    print_usage(program, commands);
-    finish(usage_status);
-  }
+  if (i >= argc) refuse(program, "no command given", commands);
+  if (argc - i > 2) refuse(program, "too many arguments", commands);
   const CommandHandler handler = find_command(commands, argv[i]);
-  if (!handler) {
-    std::fprintf(stderr, "%s: unknown command \"%s\"\n", program, argv[i]);
-    print_usage(program, commands);
-    finish(usage_status);
-  }
+  if (!handler) refuse(program, std::string("unknown command \"") + argv[i] + "\"", commands);
   if (!data_dir.empty()) {
     if (data_dir.size() >= PATH_TEXT_SIZE) {
       std::fprintf(stderr, "%s: the data directory name is too long\n", program);

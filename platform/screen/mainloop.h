@@ -4,12 +4,14 @@
 //   program [-d DIR] [-k SCRIPT] [-c CAPTURE] COMMAND [ARGUMENT]
 //
 // -d names the master data directory, -k runs the keystroke script instead of
-// the terminal, -c writes every screen waited on to the capture file.
+// the terminal, -c writes every screen waited on to the capture file; -h or
+// --help shows the usage and ends the run.
 #pragma once
 
 #include "platform/globals/program_records.h"
 
-// Runs the command; the run ends through finish (0 when the handler returns,
-// non-zero on a faulty command line or an unknown command).
+// Runs the command; the run ends through finish (0 when the handler returns
+// or after the usage was asked for, non-zero on a faulty command line or an
+// unknown command, which name the fault).
 int tmain(int argc, char** argv, const char* title, const module_descriptor* module,
           const command_entry* commands);

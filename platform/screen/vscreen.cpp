@@ -50,6 +50,7 @@ void VirtualScreen::clear() {
   page_.assign(SCREEN_LINES, blank_line());
   message_.clear();
   boxes_.clear();
+  ++clears_;
 }
 
 void VirtualScreen::put(int line, int column, std::string_view text, int width) {

@@ -25,6 +25,9 @@ class VirtualScreen {
  public:
   VirtualScreen();
   void clear();  // base page, message and boxes; the legends stay
+  // How many times the page was cleared: what was drawn before the last
+  // clear is no longer on the screen.
+  unsigned clears() const { return clears_; }
   // Writes text at a 1-based position, cut or blank-padded to width (-1: as is).
   void put(int line, int column, std::string_view text, int width = -1);
   void set_message(std::string text) { message_ = std::move(text); }
@@ -52,6 +55,7 @@ class VirtualScreen {
   std::vector<Stacked> boxes_;
   int next_id_ = 1;
   int cursor_line_ = 1, cursor_column_ = 1;
+  unsigned clears_ = 0;
 };
 
 VirtualScreen& vscreen();

@@ -61,7 +61,8 @@ int open_table(const char* directory, const char* table, int mode) {
 
 reprice_handles open_tables() {
   int sysdir = -1;
-  AOpen(SYSDIR_TABLE, nullptr, 1, &sysdir, 0, 0);
+  AOpen(sysdir_path(), nullptr, 1, &sysdir, 0, 0);
+  if (sysdir < 0) aborterr(fmsg("sysdir_not_opened", sysdir_path(), 0));
   char op_directory[32] = {}, st_directory[32] = {};
   t_rdsys(sysdir, "OPFILESDD", op_directory, lockflag::none, syskey_read);
   t_rdsys(sysdir, "STFILESDD", st_directory, lockflag::none, syskey_read);

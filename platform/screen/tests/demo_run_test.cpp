@@ -74,6 +74,43 @@ TEST(DemoRun, UnknownCommandListsTheKnownOnes) {
   EXPECT_NE(run.err.find("  demo:form\n"), std::string::npos) << run.err;
 }
 
+TEST(DemoRun, HelpShowsTheUsageAndEndsTheRun) {
+  for (const char* option : {"--help", "-h", "-d /data/demo --help demo:form"}) {
+    DemoRun run = run_demo("help", "", option);
+    EXPECT_EQ(run.status, 0) << option;
+    EXPECT_EQ(run.err, "") << option;
+    EXPECT_NE(run.out.find(" [-d DIR] [-k SCRIPT] [-c CAPTURE] COMMAND [ARGUMENT]\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Run it from the company directory (the one that holds sysdir.m)."), std::string::npos);
+    EXPECT_NE(run.out.find("  demo:form\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  -k SCRIPT "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  -h, --help "), std::string::npos) << run.out;
+    for (const char* setting : {"CYCLOR_MDPATH", "CYCLOR_WDPATH", "CYCLOR_COMPANY", "CYCLOR_SPOOLDIR", "CYCLOR_USER",
+                                "CYCLOR_DEVICE", "CYCLOR_NOW", "CYCLOR_RESOURCES", "/features"})
+      EXPECT_NE(run.out.find(setting), std::string::npos) << setting;
+    EXPECT_EQ(run.capture, "") << "no screen is opened";
+  }
+}
+
+TEST(DemoRun, AFaultyOptionIsNamed) {
+  struct Case {
+    const char* command;
+    const char* fault;
+  } cases[] = {
+      {"-x", "unknown option -x"},  // an unknown option given last is not taken for one wanting a value
+      {"-x demo:form", "unknown option -x"},
+      {"--verbose demo:form", "unknown option --verbose"},
+      {"-k", "option -k wants a value"},
+      {"-c /tmp/capture -d", "option -d wants a value"},
+  };
+  for (const Case& c : cases) {
+    DemoRun run = run_demo("bad_option", "", c.command);
+    EXPECT_EQ(run.status, 2) << c.command;
+    EXPECT_EQ(run.err.rfind(std::string(SCREEN_DEMO) + ": " + c.fault + "\nusage: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("--help\" shows the options and settings."), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "") << c.command;
+  }
+}
+
 TEST(DemoRun, FatalTextIsShownOnTheCaptureBeforeTheRunEnds) {
   DemoRun run = run_demo("fatal", "<ENTER>\n", "demo:form", false);
   EXPECT_EQ(run.status, 1);

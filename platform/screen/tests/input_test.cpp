@@ -154,6 +154,75 @@ TEST(Screen, HeaderLegendAndBlanking) {
   EXPECT_EQ(capture.substr(capture.find("--- wait 2")).find("Demo Co"), std::string::npos);
 }
 
+TEST(Screen, HeaderShowsTitleCompanyAndTagInFull) {
+  struct Case {
+    const char* title;
+    const char* company;
+    const char* line;
+  } cases[] = {
+      // The company cannot stand in the middle: it takes the middle of the room left.
+      {"cyclor Vemo Arcton Version 3.0 Service Pack 8", "Demo Company Ltd",
+       "cyclor Vemo Arcton Version 3.0 Service Pack 8      Demo Company Ltd      K7/1.14"},
+      // No room for all three: the title gives way, the company and the tag stay whole.
+      {"cyclor Vemo Arcton Version 3.0 Service Pack 8", "International Trading Group Ltd",
+       "cyclor Vemo Arcton Version 3.0 Service P International Trading Group Ltd K7/1.14"},
+      {"", "Demo Company Ltd", "                                Demo Company Ltd                         K7/1.14"},
+  };
+  ScriptedScreen screen("header_full", "<ENTER>\n<ENTER>\n<ENTER>\n", form_text);
+  for (const Case& c : cases) {
+    screen_set_title(c.title);
+    header("K7/1.14", c.company, "", "");
+    getkey(1);
+  }
+  const std::string capture = screen.capture();
+  for (const Case& c : cases)
+    EXPECT_NE(capture.find(std::string(c.line) + "\n"), std::string::npos) << c.line << "\n" << capture;
+}
+
+TEST(Screen, ClosingAFormShowsAgainTheFormsBeneath) {
+  const char* forms =
+      "form main\n"
+      "  text 4 3 \"Recurring Invoicing - Generate Orders\"\n"
+      "  text 6 3 \"Multiplier\"\n"
+      "  field multiplier 6 24 6\n"
+      "end\n"
+      "form progress\n"
+      "  text 4 3 \"Recurring Invoicing - Order Load\"\n"
+      "  text 6 3 \"Orders loaded\"\n"
+      "  field num_orders 6 24 8\n"
+      "end\n"
+      "form other\n"
+      "  text 10 3 \"Another screen\"\n"
+      "end\n";
+  ScriptedScreen screen("close_form", "<ENTER>\n<ENTER>\n<ENTER>\n", forms);
+  openform("main");
+  putfield("main", "multiplier", "2", 0);
+  openform("progress");
+  putfield("progress", "num_orders", "       5", 0);
+  closform("progress");
+  getkey(1);
+  // A form closed after the screen was blanked leaves the new screen alone.
+  openform("progress");
+  blkscn();
+  openform("other");
+  closform("progress");
+  getkey(1);
+  closform("main");  // no longer on the screen either
+  getkey(1);
+  const std::string capture = screen.capture();
+  const std::string first = capture.substr(0, capture.find("--- wait 2"));
+  EXPECT_NE(first.find("\n  Recurring Invoicing - Generate Orders\n\n  Multiplier           2\n"), std::string::npos)
+      << first;
+  EXPECT_EQ(first.find("Orders loaded"), std::string::npos) << first;
+  const std::string later = capture.substr(capture.find("--- wait 2"));
+  EXPECT_EQ(later.find("Recurring Invoicing"), std::string::npos) << later;
+  int shown = 0;
+  for (std::size_t at = later.find("\n  Another screen\n"); at != std::string::npos;
+       at = later.find("\n  Another screen\n", at + 1))
+    ++shown;
+  EXPECT_EQ(shown, 2) << later;
+}
+
 TEST(FormInput, FormKeysEndInputAndShowTheirCaptions) {
   ScriptedScreen screen("usekey", "A<F5>\n<F9>\n", form_text);
   openform("entry");

@@ -76,3 +76,25 @@ TEST(DemoCompany, RepriceTakesTheCurrentPricesAndASecondRunChangesNothing) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&before_again), sizeof before_again),
             std::string(reinterpret_cast<const char*>(&after_again), sizeof after_again));
 }
+
+// What an operator sees of generate orders: the title, the company and the
+// version tag on line 1, the captions of both keys, and after the run the
+// parameter form whole again under the count of the orders made.
+TEST(DemoCompany, GenerateOrdersScreensShowEachTextInFull) {
+  fixture::TestCompany company(demo_fixture(), "demo-screens");
+  const ProgramRun run = run_cyclor(company.path(), "op:opogen O", "2\nFEB<F9>\n", "CYCLOR_NOW='2025-01-31 09:30:00'");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string first = run.capture.substr(0, run.capture.find("--- wait 2"));
+  EXPECT_NE(first.find("cyclor Vemo Arcton Version 3.0 Service Pack 8      Demo Company Ltd      K7/1.14\n"),
+            std::string::npos)
+      << first;
+  EXPECT_NE(first.find("\nF9 Accept, F1 Abandon\n"), std::string::npos) << first;
+  const std::size_t end = run.capture.find("--- end of run ---");
+  ASSERT_NE(end, std::string::npos) << run.capture;
+  const std::string last = run.capture.substr(end);
+  EXPECT_NE(last.find("\n  Recurring Invoicing - Generate Orders\n\n"
+                      "  Multiplier           2\n  Month                FEB\n"),
+            std::string::npos)
+      << last;
+  EXPECT_NE(last.find("| Orders Selected     :   2      |"), std::string::npos) << last;
+}

@@ -15,24 +15,31 @@ struct ProgramRun {
   std::string output;   // standard output and standard error
 };
 
-// Runs "cyclor COMMAND" in the directory with the keys as its script
-// (keys.txt, capture.txt and output.txt are left there). The environment
-// text, such as "CYCLOR_NOW='2025-01-31 09:30:00'", stands before the program.
-inline ProgramRun run_cyclor(const std::string& directory, const std::string& command,
-                             const std::string& keys, const std::string& environment = "") {
-  std::ofstream(directory + "/keys.txt") << keys;
-  const std::string line = "cd '" + directory + "' && " + environment + " '" + CYCLOR_PROGRAM +
-                           "' -d '" + directory + "' -k keys.txt -c capture.txt " + command +
-                           " >output.txt 2>&1 </dev/null";
+// Runs "cyclor -d DATA COMMAND" with the working directory as its current
+// directory and the keys as its script (keys.txt, capture.txt and output.txt
+// are left in the working directory). The environment text, such as
+// "CYCLOR_NOW='2025-01-31 09:30:00'", stands before the program.
+inline ProgramRun run_cyclor_from(const std::string& working, const std::string& data, const std::string& command,
+                                  const std::string& keys, const std::string& environment = "") {
+  std::ofstream(working + "/keys.txt") << keys;
+  const std::string line = "cd '" + working + "' && " + environment + " '" + CYCLOR_PROGRAM + "' -d '" + data +
+                           "' -k keys.txt -c capture.txt " + command + " >output.txt 2>&1 </dev/null";
   ProgramRun run;
   const int raw = std::system(line.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   auto read = [&](const char* name) {
     std::stringstream text;
-    text << std::ifstream(directory + "/" + name).rdbuf();
+    text << std::ifstream(working + "/" + name).rdbuf();
     return text.str();
   };
   run.capture = read("capture.txt");
   run.output = read("output.txt");
   return run;
+}
+
+// Runs "cyclor COMMAND" in the company directory, which is also its master
+// data directory.
+inline ProgramRun run_cyclor(const std::string& directory, const std::string& command, const std::string& keys,
+                             const std::string& environment = "") {
+  return run_cyclor_from(directory, directory, command, keys, environment);
 }

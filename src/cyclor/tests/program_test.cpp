@@ -2,10 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+
+#include "src/cyclor/tests/program_runner.h"
+#include "tools/fixture.h"
+#include "tools/test_company.h"
 
 namespace {
 
@@ -40,4 +46,33 @@ TEST(Program, UnknownCommandListsTheKnownOnesAndFails) {
 
 TEST(Program, NoCommandIsRefused) {
   EXPECT_NE(run_program("").status, 0);
+}
+
+TEST(Program, HelpListsTheCommandsOptionsAndSettings) {
+  for (const char* option : {"--help", "-h"}) {
+    const RunResult result = run_program(option);
+    EXPECT_EQ(result.status, 0) << option;
+    for (const char* part : {"Run it from the company directory (the one that holds sysdir.m).",
+                             "  op:opogen      ARGUMENT O makes sales orders of the standard orders due, I invoices\n",
+                             "  op:recreprice  reprice the lines", "  -d DIR ", "  -c CAPTURE ", "CYCLOR_NOW"})
+      EXPECT_NE(result.output.find(part), std::string::npos) << part << "\n" << result.output;
+  }
+}
+
+// A new user's first try: the company named with -d, the program run from
+// elsewhere. The company's sysdir.m is read from the working directory, and
+// the message says so.
+TEST(Program, RunFromAnotherDirectorySaysWhereToRunIt) {
+  fixture::TestCompany company(fixture::read_file(CYCLOR_SOURCE_DIR "/tools/demo/demo_company.fix"), "elsewhere");
+  const std::filesystem::path elsewhere =
+      std::filesystem::temp_directory_path() / ("cyclor-elsewhere-" + std::to_string(getpid()));
+  std::filesystem::create_directories(elsewhere);
+  for (const char* command : {"op:opogen O", "op:recreprice"}) {
+    const ProgramRun run = run_cyclor_from(elsewhere.string(), company.path(), command, "<F9>\n");
+    EXPECT_NE(run.status, 0) << command;
+    EXPECT_NE(run.output.find("sysdir.m"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(": run from the company directory (the one that holds sysdir.m)"), std::string::npos)
+        << command << "\n" << run.output;
+  }
+  std::filesystem::remove_all(elsewhere);
 }
