@@ -16,8 +16,6 @@
 namespace {
 
 constexpr int oplist_price_offset = 62;
-constexpr int oplist_extension_file = 251;
-constexpr int oplist_extension_size = 2;
 constexpr int opserv_row_size = 204;
 constexpr int opserv_price_offset = 146;
 constexpr int stock_row_size = 1734;
@@ -51,7 +49,7 @@ int price_file_read(int customer_first, const char* band, const char* product, c
     std::snprintf(row, price_list_size, "%-*.*s%-*.*s%-*.*s%-*.*s", 3, 3, band, 20, 20, product, 2, 2, "", 8, 8,
                   customer);
   *handle = FileHandle(oplist_file, 1);
-  if (LegalPaperIndia()) FXSelect(oplist_file, oplist_extension_file);
+  if (LegalPaperIndia()) FXSelect(oplist_file, oplistt_file);
   FileReadx(oplist_file, 1, *handle, "D", 1, row, lockflag::none, row, extension, 0, price_list_size,
             oplist_extension_size);
   return *Geterrcode() >= 0 ? -1 : 0;

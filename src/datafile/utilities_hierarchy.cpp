@@ -1,6 +1,8 @@
 // Whether a code lies below another in a hierarchy table, walking parent
-// codes upward through an in-memory list of the code's rows.
+// codes upward through an in-memory list of the code's rows; each code is
+// walked from once, so rows that loop cannot make the walk endless.
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "platform/globals/status.h"
@@ -47,12 +49,11 @@ bool hierarchy_top_only(int handle, const char* row) {
   return read_code(handle, code, other) && !next_of_code(handle, code, other);
 }
 
-}  // namespace
-
-int IsInHierarchy(const char* start, const char* code, const char* target, int handle) {
-  const std::string wanted = padded_code(code);
-  const std::string start_code = padded_code(start);
-  const std::string target_code = padded_code(target);
+// The walk from one code; visited holds every code already walked from, so
+// a loop in the rows ends at its first repeat.
+int walk_up(const std::string& start_code, const std::string& wanted, const std::string& target_code, int handle,
+            std::set<std::string>& visited) {
+  if (!visited.insert(wanted).second) return 0;
   char row[kRowLength];
   if (!read_code(handle, wanted, row)) return 0;
 
@@ -75,9 +76,16 @@ int IsInHierarchy(const char* start, const char* code, const char* target, int h
       result = -1;
     } else if (!hierarchy_top_only(handle, row) && parent != field(row, kCodeOffset) &&
                parent != start_code) {
-      result = IsInHierarchy(start, parent.c_str(), target, handle);
+      result = walk_up(start_code, parent, target_code, handle, visited);
     }
   }
   list_free(&rows);
   return result;
+}
+
+}  // namespace
+
+int IsInHierarchy(const char* start, const char* code, const char* target, int handle) {
+  std::set<std::string> visited;
+  return walk_up(padded_code(start), padded_code(code), padded_code(target), handle, visited);
 }

@@ -344,7 +344,7 @@ int conversion_build(const char* target, const char* source, const char* type, c
     std::snprintf(rec.cross_currency, sizeof rec.cross_currency, "%-3.3s", cross.c_str());
   }
   current_conversion = rec;
-  return 0;
+  return conversion_error(0, popup_flag, log_flag, tgt, src, cross, given ? nullptr : type, year_arg);
 }
 
 int currency_convert_dated(const char* target, const char* source, const char* type, const char* year_text,

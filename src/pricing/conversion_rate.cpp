@@ -27,7 +27,8 @@ int displayed_leg(const currency_conversion* c) {
 double conversion_rate(const currency_conversion* c) {
   if (!second_leg(c)) return c->exchange_rate1;
   const char q = currency_pair_operator(c->target_currency, c->source_currency)[0];
-  const double r1 = c->exchange_rate1, r2 = c->exchange_rate2;
+  // A first rate of 0 counts as 1, as it does when an amount is converted.
+  const double r1 = c->exchange_rate1 == 0 ? 1 : c->exchange_rate1, r2 = c->exchange_rate2;
   double rate;
   if (c->operator1[0] == c->operator2[0])
     rate = q == c->operator1[0] ? r1 * r2 : 1 / (r1 * r2);

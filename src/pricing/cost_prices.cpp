@@ -12,6 +12,7 @@
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/common/general_text.h"
 #include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"
 #include "src/pricing/conversion_build.h"
@@ -33,8 +34,7 @@ int retry_prompt(const char* message, int mode, char* message_out) {
   }
   char line[64];
   if (mode == 1) {
-    const std::string both = std::string(fmsg("f1_abandon", 0)) + " " + fmsg("f9_retry", 0);
-    std::snprintf(line, sizeof line, "%-30.30s", both.c_str());
+    std::snprintf(line, sizeof line, "%-30.30s", join_msgs("f1_abandon", "f9_retry", nullptr));
     allowkey(fkey::abandon, fkey::accept, 0);
   } else {
     std::snprintf(line, sizeof line, "%-30.30s", fmsg("f9_retry", 0));

@@ -69,16 +69,29 @@ bool row_before(int handle, const char* key, cerate_rec& row) {
 
 }  // namespace
 
+// Steps back through the rows before the key. Each new start lies before the
+// last one in key order, and the search passes the turn of year 99 at most
+// once, so the walk ends: the year of a row of another pair is compared with
+// the year the search last started at, not the year first sought.
 int rate_history_find(const char* key, const char* frequency, int handle, double* rate, char* year_out) {
   const std::string from = padded(key, 3);
   const std::string pair = padded(key + 5, 5);
   const int wanted = year_of(key);
+  int started_at = wanted;
+  bool turned = false;
   std::string position = padded(key, 20);
-  for (int guard = 0; guard < 200; ++guard) {
+  auto start_again = [&](int two_digit_year) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", two_digit_year);
+    position = from + text + pair + "~";
+    started_at = fixyear(two_digit_year);
+  };
+  for (;;) {
     cerate_rec row{};
     if (!row_before(handle, position.c_str(), row)) {
-      if (fixyear(99) >= wanted) return -1;
-      position = from + "99" + pair + "~";
+      if (fixyear(99) >= wanted || turned) return -1;
+      turned = true;
+      start_again(99);
       continue;
     }
     const int row_year = year_of(row.key);
@@ -88,16 +101,19 @@ int rate_history_find(const char* key, const char* frequency, int handle, double
       std::snprintf(year_out, 3, "%-2.2s", row.key + 3);
       return frequency[0] == 'P' ? -2 : 0;
     }
-    int next_year = std::atoi(std::string(row.key + 3, 2).c_str());
-    if (row_year == wanted) {
-      next_year = next_year == 0 ? 99 : next_year - 1;
-      if (fixyear(next_year) > wanted) return -1;
+    const int two_digit_year = std::atoi(std::string(row.key + 3, 2).c_str());
+    if (row_year < started_at) {
+      start_again(two_digit_year);
+      continue;
     }
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", next_year);
-    position = from + text + pair + "~";
+    const int previous = two_digit_year == 0 ? 99 : two_digit_year - 1;
+    if (fixyear(previous) > wanted) return -1;
+    if (previous == 99) {
+      if (turned) return -1;
+      turned = true;
+    }
+    start_again(previous);
   }
-  return -1;
 }
 
 namespace {

@@ -15,7 +15,9 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
+#include "src/common/unit_conversion.h"
 #include "src/datafile/extension.h"
+#include "src/datafile/module_switches.h"
 #include "src/datafile/feature_switches.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
@@ -53,18 +55,22 @@ void set_text(char* out, const char* text, int width) {
 // The operator's choice between the current and the original quantity.
 bool quantity_choice_installed() { return UsingProject("DA0194") != 0; }
 
-// One stage's lookups of entries of the price list.
+// One stage's lookups of entries of the price list. Under Indian legal
+// paper a sales list is read with its extension oplistt.m, whose value comes
+// back with the entry.
 class ListSearch {
  public:
-  ListSearch(const price_request& r) : r_(r), layout_(r.purchase ? purchase_list_layout : sales_list_layout) {}
+  ListSearch(const price_request& r)
+      : r_(r), layout_(r.purchase ? purchase_list_layout : sales_list_layout),
+        with_extension_(!r.purchase && LegalPaperIndia()) {}
 
   // The undated, then the dated entry of the account (blank: general) on
   // the list; each entry found replaces the one before.
   bool entries(const char* list, const char* account) {
     bool found = false;
     std::string key = key_of(list, "  ", account);
-    price_list_rec row{};
-    if (ARead(r_.list_handle, 1, key.data(), 1, 0, &row, sizeof row) >= 0) {
+    Entry row{};
+    if (read(readmode_exact, key.data(), row)) {
       entry = row;
       found = true;
     }
@@ -72,9 +78,25 @@ class ListSearch {
     return found;
   }
 
-  price_list_rec entry{};
+  // The entry found last and its extension value.
+  struct Entry {
+    price_list_rec row{};
+    char extension[oplist_extension_size]{};
+  };
+  Entry entry{};
 
  private:
+  static constexpr const char* readmode_exact = "D";
+  static constexpr const char* readmode_next = "N";
+
+  bool read(const char* mode, char* key, Entry& out) const {
+    if (!with_extension_)
+      return ARead(r_.list_handle, mode[0] == 'D' ? 1 : 2, key, 1, 0, &out.row, sizeof out.row) >= 0;
+    FXSelect(oplist_file, oplistt_file);
+    return readx(oplist_file, r_.list_handle, mode, 1, key, 0, &out.row, out.extension, 0, sizeof out.row,
+                 sizeof out.extension) != 0;
+  }
+
   std::string key_of(const char* list, const char* marker, const char* account) const {
     std::string key;
     if (r_.purchase) key = fit_text(account, 8);
@@ -90,14 +112,14 @@ class ListSearch {
     ARead(r_.list_handle, 1, key, 1, 0, nullptr, 0);
     const int prefix = r_.purchase ? 31 : 23;  // supplier, list and product
     for (;;) {
-      price_list_rec row{};
-      if (ARead(r_.list_handle, 2, key, 1, 0, &row, sizeof row) < 0) return false;
-      const char* raw = row.key;
+      Entry row{};
+      if (!read(readmode_next, key, row)) return false;
+      const char* raw = row.row.key;
       if (std::memcmp(raw, start.data(), prefix) != 0) return false;
       if (blank(raw + layout_.marker, 2)) continue;
       if (!r_.purchase && !same(raw + layout_.customer, account, 8)) continue;
-      const long from = datchk(fit_text(row.start_date, 8).c_str());
-      const long to = datchk(fit_text(row.end_date, 8).c_str());
+      const long from = datchk(fit_text(row.row.start_date, 8).c_str());
+      const long to = datchk(fit_text(row.row.end_date, 8).c_str());
       if (from <= r_.price_day && r_.price_day <= to) {
         entry = row;
         return true;
@@ -107,7 +129,13 @@ class ListSearch {
 
   const price_request& r_;
   price_list_layout layout_;
+  bool with_extension_;
 };
+
+// The entry's extension value into the line's extension, when it has one.
+void copy_india_value(price_request* r, const ListSearch::Entry& entry) {
+  if (r->india_ext && !blank(entry.extension, 1)) set_text(r->india_ext, entry.extension, 1);
+}
 
 // The undated general entry of the product on a list (the "OPCHECKPRC" test).
 bool general_entry_exists(const price_request& r, const char* list) {
@@ -209,10 +237,12 @@ int price_search(price_request* r) {
     if (r->account_first || r->purchase) found = lists.entries(r->list_code, r->account) || found;
     if (found) {
       result = 2;
-      *r->list_pu = lists.entry.price;
-      working = lists.entry.price;
-      set_text(r->vat_incl, lists.entry.vat_incl[0] ? lists.entry.vat_incl : " ", 1);
-      set_text(r->price_unit, blank(lists.entry.unit, 6) ? r->stock_unit : lists.entry.unit, 6);
+      const price_list_rec& entry = lists.entry.row;
+      *r->list_pu = entry.price;
+      working = entry.price;
+      set_text(r->vat_incl, entry.vat_incl[0] ? entry.vat_incl : " ", 1);
+      set_text(r->price_unit, blank(entry.unit, 6) ? r->stock_unit : entry.unit, 6);
+      copy_india_value(r, lists.entry);
     }
     if (blank(r->price_unit, 6)) set_text(r->price_unit, r->stock_unit, 6);
     previous_unit = fit_text(r->price_unit, 6);
@@ -281,7 +311,9 @@ int price_search(price_request* r) {
                                     &row_factor, row_op, *r->price_factor, r->price_op,
                                     r->stock_row, r->purchase ? 2 : 1, 0))
           return -1;
-        compared = factor_unconvert_c(quantity, r->qty_decimals, row_factor, row_op);
+        char decimals_text[8] = "";
+        const int row_unit_decimals = unit_decimals(1, row_unit.c_str(), decimals_text, "", r->qty_decimals);
+        compared = factor_unconvert_c(quantity, row_unit_decimals, row_factor, row_op);
         flags |= kLineQuantity;
       }
       double value = 0;
@@ -336,10 +368,12 @@ int price_search(price_request* r) {
       if (r->orig_chosen && r->back_order && (flags == 0 || (flags & kOriginalChosen))) {
         working = net_at_entry;
       } else {
-        working = lists.entry.price;
+        const price_list_rec& entry = lists.entry.row;
+        working = entry.price;
         set_text(r->abs_disc_flag, " ", 1);
-        set_text(r->price_unit, lists.entry.unit, 6);
-        set_text(r->vat_incl, lists.entry.vat_incl[0] ? lists.entry.vat_incl : " ", 1);
+        set_text(r->price_unit, entry.unit, 6);
+        set_text(r->vat_incl, entry.vat_incl[0] ? entry.vat_incl : " ", 1);
+        copy_india_value(r, lists.entry);
       }
     }
   }

@@ -186,6 +186,7 @@ int sett_disc_check(const char* ledger, sett_disc_work* w, sett_disc_field* fiel
   const long d = datchk(w->document_date);
   const long limit = datchk(w->limit_date);
   const long span = limit - d;
+  const bool limited = limit > 0;  // a limit date that is blank or no date sets no limit
   const bool with_category = !currency_text::blank(w->category);
   for (int i = 0; i < 4; ++i) {
     const int n = i + 1;
@@ -199,8 +200,8 @@ int sett_disc_check(const char* ledger, sett_disc_work* w, sett_disc_field* fiel
     const double rate = w->rates[i];
     const int days = w->days[i];
     if (days == 0 && !is_zero(rate)) return refuse(field, with_category ? "days" : "date", n, "enter_details");
-    if (!with_category && (days < 0 || days > span)) return refuse(field, "date", n, "invalid_date");
-    if (i == 0 && padded(ledger, 2) == "OP" && !is_zero(rate) && days != 0 && days > span && limit != 0) {
+    if (!with_category && (days < 0 || (limited && days > span))) return refuse(field, "date", n, "invalid_date");
+    if (i == 0 && padded(ledger, 2) == "OP" && !is_zero(rate) && days != 0 && days > span && limited) {
       const std::string question = fmsg("blank_days", 0);
       const std::string choices = fmsg("list_19c", 0);
       allowkey(fkey::abandon, fkey::accept, 0);
@@ -210,7 +211,7 @@ int sett_disc_check(const char* ledger, sett_disc_work* w, sett_disc_field* fiel
         return 0;
       }
     }
-    if (i > 0 && !is_zero(rate) && days != 0 && (days <= w->days[i - 1] || (days > span && limit != 0)))
+    if (i > 0 && !is_zero(rate) && days != 0 && (days <= w->days[i - 1] || (days > span && limited)))
       return refuse(field, with_category ? "days" : "date", n, with_category ? "invalid_days" : "invalid_date");
     if (i > 0 && (std::fabs(rate) > std::fabs(w->rates[i - 1]) || (rate > 0 && w->rates[i - 1] < 0)))
       return refuse(field, with_category ? "rate" : "amount", i, with_category ? "invalid_rate" : "invalid_amount");

@@ -66,7 +66,7 @@ void CheckPostingAccountKeys() {
 }
 
 int FormatSegmentedCode(char* code, const int lengths[kCodeSegments]) {
-  return segmented_code_format(code, lengths, "!*?", 16);
+  return segmented_code_format(code, lengths, "!*?", 16, 20);
 }
 
 void InsertCodeSeparators(const int lengths[kCodeSegments], char* out, const char* bare) {

@@ -66,7 +66,10 @@ bool queue_row_exists(int handle, const char* stock_key, const char* seq) {
   return ARead(handle, readmode::exact, key.text, 1, 0, &row, sizeof row) >= 0;
 }
 
+// Numeric sequences count up under FIFO and a blank method; date-time
+// sequences run ascending under FIFO only.
 bool fifo() { return stock_settings.queue_method != 'L'; }
+bool date_time_ascending() { return stock_settings.queue_method == 'F'; }
 
 // The numeric form: one above the highest (FIFO) or one below the lowest
 // (LIFO); none once the end of the range is taken.
@@ -92,7 +95,7 @@ const char* next_date_time(int handle, const char* stock_key, const char* date_t
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   const long day = datchk(UsingDA0526() && date_text ? date_text : Getsysdate());
   for (int i = 0; i < kDateTimeTries; ++i) {
-    if (DateTimeQueueSequence(seq, stock_key, day, fifo(), time_text) != 0) {
+    if (DateTimeQueueSequence(seq, stock_key, day, date_time_ascending(), time_text) != 0) {
       StockShow("fifoseqdate_error_1");
       return nullptr;
     }
@@ -204,6 +207,6 @@ char* NextFreeQueueSequence(int handle, const char* stock_key, char* seq) {
   handle = queue_handle(handle);
   if (handle < 0) return nullptr;
   while (queue_row_exists(handle, stock_key, seq))
-    if (StepQueueSequence(seq, fifo()) != 0) return nullptr;
+    if (StepQueueSequence(seq, date_time_ascending()) != 0) return nullptr;
   return seq;
 }

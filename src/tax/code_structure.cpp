@@ -42,8 +42,22 @@ void code_hyphens_insert(const int lengths[kCodeSegments], char* out, const char
   std::memcpy(out, result.c_str(), result.size() + 1);
 }
 
+namespace {
+
+// The bare code with its hyphens into the caller's text, when it fits.
+bool rewrite_fitting(char* code, const int lengths[kCodeSegments], const std::string& bare, int width) {
+  char formatted[64] = {};
+  if (bare.size() + kCodeSegments >= sizeof formatted) return false;  // hyphens: one per boundary at most
+  code_hyphens_insert(lengths, formatted, bare.c_str());
+  if (std::strlen(formatted) > static_cast<std::size_t>(width)) return false;
+  std::strcpy(code, formatted);
+  return true;
+}
+
+}  // namespace
+
 int segmented_code_format(char* code, const int lengths[kCodeSegments], const char* extra_chars,
-                          int max_length) {
+                          int max_length, int width) {
   std::size_t n = std::strlen(code);
   while (n > 0 && code[n - 1] == ' ') --n;
   if (n > static_cast<std::size_t>(max_length)) return -1;
@@ -59,16 +73,13 @@ int segmented_code_format(char* code, const int lengths[kCodeSegments], const ch
   int taken = 0;
   while (taken < kCodeSegments && lengths[taken] > 0) {
     sum += lengths[taken++];
-    if (static_cast<int>(bare.size()) == sum && taken < kCodeSegments && lengths[taken] > 0) {
-      code_hyphens_insert(lengths, code, bare.c_str());
-      return taken;
-    }
+    if (static_cast<int>(bare.size()) == sum && taken < kCodeSegments && lengths[taken] > 0)
+      return rewrite_fitting(code, lengths, bare, width) ? taken : -1;
   }
   if (static_cast<int>(bare.size()) != sum) return -1;
-  code_hyphens_insert(lengths, code, bare.c_str());
-  return 0;
+  return rewrite_fitting(code, lengths, bare, width) ? 0 : -1;
 }
 
-int code_structure_check(char* code, const int lengths[kCodeSegments]) {
-  return segmented_code_format(code, lengths, "", 16);
+int code_structure_check(char* code, const int lengths[kCodeSegments], int width) {
+  return segmented_code_format(code, lengths, "", 16, width);
 }

@@ -21,6 +21,7 @@
 #include "src/cyclor/oi/oi_header_routines.h"
 #include "src/cyclor/oi/oi_order_tax.h"
 #include "src/datafile/extension.h"
+#include "src/datafile/module_switches.h"
 #include "src/datafile/row_access.h"
 #include "src/orderlines/confirm_f9.h"
 #include "src/pricing/line_value_tax.h"
@@ -114,19 +115,34 @@ void rewrite_line(int line_handle, OrderLine& current) {
   lp_write(lp_write_rewrite, 1, &current.lp, lp_record::order_line);
 }
 
-double gross_of(const opdet_rec& line) { return line.value + line.vat_amount + line.svat_amount; }
+// The line's gross value: value, VAT and second VAT, and under Indian legal
+// paper the excise of its extension.
+double gross_of(const OrderLine& current) {
+  const opdet_rec& line = current.line;
+  const double excise = LegalPaperIndia() ? current.ext.excise_amount : 0;
+  return line.value + line.vat_amount + line.svat_amount + excise;
+}
 
-// Values the line again at its net price, moving its value and gross value
-// in the totals, sets its margin and rewrites it with its taxable value.
+// Takes the line's value, gross value and legal-paper amount into the
+// totals (sign -1 off, +1 on).
+void count_line(order_totals* totals, const OrderLine& current, int sign) {
+  const opdet_rec& line = current.line;
+  totals->net_value += sign * line_value_for_total(&line, line.value);
+  totals->gross_value += sign * line_value_for_total(&line, gross_of(current));
+  if (LegalPaperMode()) totals->legal_paper += sign * oi_line_legal_paper_amount(&line, &current.lp);
+}
+
+// Values the line again at its net price on ordered quantities, moving its
+// amounts in the totals, sets its margin and rewrites it with its taxable
+// value.
 void revalue_line(order_totals* totals, const ophead_rec& header, int line_handle, OrderLine& current,
                   int value_decimals, int tax_decimals, opheadl_rec* tax_details) {
   opdet_rec& line = current.line;
-  totals->net_value -= line_value_for_total(&line, line.value);
-  totals->gross_value -= line_value_for_total(&line, gross_of(line));
+  count_line(totals, current, -1);
+  if (tax_details) tax_details->gross_flags = lp_basis_2(tax_details->gross_flags);
   line_value_tax(&line.value, line.unit_qty_ordered, line.unit_net_price, &line, tax_decimals, &current.lp,
                  tax_details, &current.ext);
-  totals->net_value += line_value_for_total(&line, line.value);
-  totals->gross_value += line_value_for_total(&line, gross_of(line));
+  count_line(totals, current, +1);
   line_margin_pct(&line, &header, value_decimals, &current.lp, &current.ext);
   rewrite_line(line_handle, current);
   aus_line_tax_row(&line, aus_row::rewrite);

@@ -60,8 +60,12 @@ void oi_add_line_tax(ophead_rec* header, opdet_rec* line, double goods_total, do
   *vat_total += line_value_for_total(line, round(vat1));
   *vat2_total += line_value_for_total(line, round(vat2));
   if (lp_line && lp_total && legal_paper_documents())
-    *lp_total += line_value_for_total_second(line, lp_line->icms_amount - lp_line->ipi_amount);
+    *lp_total += oi_line_legal_paper_amount(line, lp_line);
   if (india && excise_total) *excise_total += line_value_for_total(line, round(excise));
+}
+
+double oi_line_legal_paper_amount(const opdet_rec* line, const opdetl_rec* lp_line) {
+  return line_value_for_total_second(line, lp_line->icms_amount - lp_line->ipi_amount);
 }
 
 double oi_discount_vat_rate(const char* tax_class) {

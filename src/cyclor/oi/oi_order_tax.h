@@ -20,6 +20,9 @@ void oi_add_line_tax(ophead_rec* header, opdet_rec* line, double goods_total, do
                      double* gross_total, double* vat_total, double* vat2_total, int decimals,
                      opheadl_rec* tax_details, opdetl_rec* lp_line, double* lp_total,
                      opdet_xstruct* line_ext, double* excise_total, int mode);
+// The line's amount in the order's legal-paper total (ICMS less IPI of its
+// legal-paper record); bundle components count nothing.
+double oi_line_legal_paper_amount(const opdet_rec* line, const opdetl_rec* lp_line);
 // Adds the VAT of the order discount to the VAT total and re-bases the gross
 // total on the rounded VAT; 1. With "OPSPLITVAT" "YES" the lines already
 // carry it: 0 and nothing changes.

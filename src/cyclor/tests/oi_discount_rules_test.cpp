@@ -14,9 +14,13 @@
 #include "platform/screen/screen.h"
 #include "src/cyclor/oi/oi_discount_rules.h"
 #include "src/cyclor/tests/order_company.h"
+#include "platform/core/dictionary.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/tax/australian_tax_rows.h"
+#include "src/pricing/tests/oplistt_definition.h"
+#include "src/tax/legal_paper_rows.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -273,6 +277,66 @@ TEST(RepriceOrder, MarkedLinesWithoutARuleOrWithTheirOwnPriceGoBack) {
   EXPECT_EQ(own.abs_discount[0], '\0');
   EXPECT_DOUBLE_EQ(own.net_price, 9.0);
   EXPECT_NEAR(totals.net_value, 60 + 45, 1e-9);
+}
+
+// Under Indian legal paper the gross value moved in the totals carries the
+// line's excise: 60 + excise 6 goes off (the stored line has no VAT yet),
+// 58.80 + VAT 11.76 comes on (no excise code: no excise after repricing).
+TEST(RepriceOrder, IndianExciseMovesWithTheGrossValue) {
+  pricing_fixture::register_oplistt_definition();
+  std::string fixture = std::string(tax_fixture) + group_rules + "table opdett.m\ntable oplistt.m\n" +
+                        line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}});
+  fixture.replace(fixture.find("\"NONE\""), 6, "\"INDIA\"");
+  OrderCompany company(fixture, "reprice_india");
+  company.script("<F9>\n");
+  {
+    // The line's excise row: the base row's key, the excise amount at 39.
+    const opdet_rec line = read_line(1);
+    char row[63] = {};
+    std::memcpy(row, &line, 16);
+    const double excise = 6;
+    std::memcpy(row + 39, &excise, sizeof excise);
+    ASSERT_TRUE(fixture::write_row(company.path() + "/op/opdett.m", row, sizeof row));
+  }
+  ophead_rec header = order_header();
+  order_totals totals{};
+  totals.net_value = 60;
+  totals.gross_value = 60 + 6;
+  oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f", nullptr);
+  EXPECT_NEAR(totals.net_value, 58.8, 1e-9);
+  EXPECT_NEAR(totals.gross_value, 58.8 + 11.76, 1e-9);
+}
+
+// Under legal paper in invoice mode the line's ICMS less IPI moves in the
+// legal-paper total, and the tax details are priced on ordered quantities.
+TEST(RepriceOrder, LegalPaperAmountMovesAndPricesOnOrderedQuantities) {
+  if (!dictionary::registered_file(opdetl_file))
+    dictionary::register_table({opdetl_file, "opdetl", "opdetl.m", "OPFILESDD", "Order line legal paper", 'S',
+                                172, {{"order_line", 1, 0, 15}}, {{"opdetl_key", {"order_line"}, true}}, {}});
+  std::string fixture = std::string(tax_fixture) + group_rules + line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}});
+  fixture.replace(fixture.find("\"NONE\""), 6, "\"INVOICE\"");
+  OrderCompany company(fixture, "reprice_legal_paper");
+  const std::string lp_path = company.path() + "/op/opdetl.m";
+  ASSERT_GE(dictionary::create_table("opdetl", lp_path.c_str()), 0);
+  opdetl_rec lp{};
+  std::snprintf(lp.key, sizeof lp.key, "%s", opdet_key("ORD1", 1).c_str());
+  std::strcpy(lp.tax_class, "1");
+  std::strcpy(lp.icms_situation, "1");
+  lp.icms_amount = 6;
+  ASSERT_TRUE(fixture::write_row(lp_path, &lp, sizeof lp));
+  company.script("<F9>\n");
+  ophead_rec header = order_header();
+  opheadl_rec tax_details{};
+  tax_details.icms_rate = 10;
+  tax_details.gross_flags = 0x08 | 4;
+  order_totals totals{};
+  totals.net_value = 60;
+  totals.legal_paper = 6;
+  oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f",
+                   &tax_details);
+  EXPECT_NEAR(read_line(1).value, 58.8, 1e-9);
+  EXPECT_NEAR(totals.legal_paper, 5.88, 1e-9);
+  EXPECT_EQ(tax_details.gross_flags, 0x08 | 2);
 }
 
 TEST(RepriceOrder, RefusedConfirmationChangesNothing) {

@@ -58,10 +58,11 @@ TEST(Utilities, HierarchyWalksParentsUpward) {
   Company company("UtilitiesHierarchy");
   company.build();
   // P2 under P1, P3 under P2; Q has two parents (P3 and R); S is its own
-  // parent; T and U are each other's parent; P1 and R are top rows.
+  // parent; T and U are each other's parent; P1 and R are top rows; V lies
+  // under W, and W and X are each other's parent.
   const int handle = hierarchy(company, {{"", "P1"}, {"P1", "P2"}, {"P2", "P3"}, {"", "R"},
                                          {"P3", "Q"}, {"R", "Q"}, {"S", "S"}, {"T", "U"},
-                                         {"U", "T"}});
+                                         {"U", "T"}, {"W", "V"}, {"X", "W"}, {"W", "X"}});
   ASSERT_GE(handle, 0);
   struct Case {
     const char* code;
@@ -69,7 +70,8 @@ TEST(Utilities, HierarchyWalksParentsUpward) {
     int result;
   } cases[] = {{"P3", "P1", -1}, {"P3", "P2", -1}, {"P3", "P4", 0}, {"P1", "P3", 0},
                {"Q", "P1", -1},  {"Q", "R", -1},   {"S", "P1", 0},  {"S", "S", -1},
-               {"T", "P1", 0},   {"NONE", "P1", 0}, {"P1", "", -1}};
+               {"T", "P1", 0},   {"NONE", "P1", 0}, {"P1", "", -1}, {"V", "X", -1},
+               {"V", "P1", 0}};
   for (const Case& c : cases)
     EXPECT_EQ(IsInHierarchy(c.code, c.code, c.target, handle), c.result) << c.code << " " << c.target;
   dbi_close(handle, 0);

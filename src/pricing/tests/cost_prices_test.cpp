@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 
+#include "platform/screen/screen_session.h"
 #include "src/pricing/cost_prices.h"
 #include "src/pricing/tests/currency_fixture.h"
 
@@ -42,6 +46,23 @@ TEST(CostPrices, ConvertAndMarkUpByRateBlock) {
   EXPECT_DOUBLE_EQ(apply_percentage(&block, 10, 15, 1, 0, 1, 2), 11.5);
   EXPECT_DOUBLE_EQ(apply_percentage(&block, 10, 15, 0, 0, 1, 2), 8.5);
   EXPECT_DOUBLE_EQ(apply_percentage(&block, 10.123, 0, 1, 0, 1, 2), 10.123);
+}
+
+// The retry dialogue: F9 retries, F1 abandons; its key line joins the two
+// captions with the separator.
+TEST(CostPrices, RetryPromptOffersAbandonAndRetry) {
+  currency_fixture::Company co("retry");
+  const std::string keys = co.dir() + "/keys.txt", capture = co.dir() + "/capture.txt";
+  std::ofstream(keys) << "<F9>\n<F1>\n";
+  std::string error;
+  ASSERT_TRUE(screen_start({keys, capture}, error)) << error;
+  char message[64] = {};
+  EXPECT_EQ(retry_prompt("Rate missing", 1, message), -1);
+  EXPECT_EQ(retry_prompt("Rate missing", 1, message), 0);
+  EXPECT_STREQ(message, "Rate missing");
+  std::stringstream screen;
+  screen << std::ifstream(capture).rdbuf();
+  EXPECT_NE(screen.str().find("F1 Abandon, F9 Retry"), std::string::npos) << screen.str();
 }
 
 }  // namespace

@@ -54,6 +54,16 @@ TEST(CurrencyConversion, SameCurrencyNeedsNoRate) {
   EXPECT_STREQ(current_conversion.fixed_indicator1, "Y");
 }
 
+TEST(CurrencyConversion, ZeroRateBecomesOne) {
+  currency_fixture::Company co("zero_rate");
+  dated_rates(co);
+  co.rate("EUR", 20, "GBP", "01", "20/03/20", "", 0.0);
+  ASSERT_EQ(currency_convert_dated("EUR", "GBP", "01", "20", "03", "21/03/20", "", 0, 0), 0);
+  EXPECT_DOUBLE_EQ(current_conversion.exchange_rate1, 1);
+  EXPECT_STREQ(current_conversion.operator1, "*");
+  EXPECT_DOUBLE_EQ(conversion_display_rate(&current_conversion), 1);
+}
+
 TEST(CurrencyConversion, FailuresLeaveTheFallbackAndTheirText) {
   currency_fixture::Company co("failures");
   dated_rates(co);
@@ -115,6 +125,29 @@ TEST(ExchangeRate, HistoryStopsAtAnotherFromCurrency) {
   co.rate_row("EUR", 20, "GBP", "01", "*", "S");
   co.rate("AAA", 20, "GBP", "01", "01/01/20", "", 3.0);
   EXPECT_EQ(exchange_rate_read("EUR", "20", "GBP", "01", "03", "10/03/20", ""), -1);
+}
+
+// A row of another pair in a year between the rate and the year sought sends
+// the search on to the earlier year instead of back to the same row.
+TEST(ExchangeRate, HistoryPassesRowsOfAnotherPairInTheYearsBetween) {
+  currency_fixture::Company co("history_pairs");
+  co.currency("GBP", "Pound", 2);
+  co.currency("EUR", "Euro", 2);
+  co.type("02", "P");
+  co.rate_row("EUR", 20, "GBP", "02", "*", "P");
+  co.rate_row("EUR", 22, "GBP", "02", "*", "P");
+  co.rate("EUR", 20, "GBP", "02", "", "03", 0.7);
+  co.rate("EUR", 21, "AUD", "02", "", "01", 1.6);
+  co.rate("EUR", 22, "AUD", "02", "", "01", 1.5);
+  EXPECT_EQ(exchange_rate_read("EUR", "22", "GBP", "02", "05", "10/05/22", ""), -2);
+  EXPECT_DOUBLE_EQ(current_rate.rate, 0.7);
+  ASSERT_EQ(currency_convert_dated("EUR", "GBP", "02", "22", "05", "10/05/22", "", 0, 0), 0);
+  EXPECT_DOUBLE_EQ(current_conversion.exchange_rate1, 0.7);
+  // Only rows of other pairs before the key: none found, and the search ends.
+  co.rate_row("EUR", 22, "USD", "02", "*", "P");
+  EXPECT_EQ(exchange_rate_read("EUR", "22", "USD", "02", "05", "10/05/22", ""), -1);
+  co.rate_row("AAA", 22, "GBP", "02", "*", "P");
+  EXPECT_EQ(exchange_rate_read("AAA", "22", "GBP", "02", "05", "10/05/22", ""), -1);
 }
 
 currency_conversion record(double rate1, const char* op1, double rate2, const char* op2) {
@@ -213,6 +246,11 @@ TEST(ConversionRate, DisplayedRateOfOneAndTwoLegs) {
   std::strcpy(two.fixed_indicator2, "Y");
   EXPECT_DOUBLE_EQ(conversion_display_rate(&two), 2);
   EXPECT_EQ(conversion_display_digits(&two), 5);
+  // A combined rate whose first rate is 0 takes it as 1.
+  currency_conversion unset = record(0, "*", 4, "/");
+  EXPECT_DOUBLE_EQ(conversion_rate(&unset), 4);
+  unset = record(0, "*", 4, "*");
+  EXPECT_DOUBLE_EQ(conversion_rate(&unset), 0.25);
 }
 
 TEST(CurrencyCodes, DecimalsNamesAndCaches) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/dictionary.h"
 #include "platform/screen/screen_session.h"
 #include "platform/screen/vscreen.h"
 #include "src/datafile/extension.h"
@@ -19,6 +20,7 @@
 #include "src/datafile/file_open.h"
 #include "src/pricing/price_search.h"
 #include "src/pricing/price_tables.h"
+#include "src/pricing/tests/oplistt_definition.h"
 #include "src/pricing/tests/pricing_fixture.h"
 
 namespace {
@@ -54,8 +56,9 @@ struct PricedLine {
   price_request request{};
   char stock_unit[7] = "EACH  ";
   char own_list[4] = "   ";
+  opdet_xstruct extension{};
 
-  PricedLine(double quantity, const char* date = "15/03/25") {
+  PricedLine(double quantity, const char* date = "15/03/25", int multi_unit = 0) {
     std::snprintf(line.order_no, 15, "%-10.10s%4d", "SO1", 1);
     line.line_type[0] = 'S';
     std::snprintf(line.product, sizeof line.product, "%-20.20s", "P1");
@@ -65,8 +68,8 @@ struct PricedLine {
     std::snprintf(header.price_list, sizeof header.price_list, "A  ");
     std::snprintf(header.discount_code, sizeof header.discount_code, "G1  ");
     std::memcpy(header.customer, "C1        ", 10);
-    price_request_from_order(&line, &header, &request, quantity, quantity, 2, 0, 0, date, 0, 0,
-                             stock_unit, own_list, " ", 0, nullptr, 0, 0, nullptr);
+    price_request_from_order(&line, &header, &request, quantity, quantity, 2, 0, 0, date, multi_unit, 0,
+                             stock_unit, own_list, " ", 0, nullptr, 0, 0, &extension);
   }
 };
 
@@ -127,6 +130,59 @@ TEST(PriceSearch, DatedEntryAndSecondStage) {
   EXPECT_DOUBLE_EQ(*p.request.disc_pu, 0);
   EXPECT_DOUBLE_EQ(*p.request.net_pu, 70);
   EXPECT_DOUBLE_EQ(*p.request.list_pu, 100);
+}
+
+// A break quantity counted in the discount row's own unit keeps that unit's
+// decimals: 3 EACH are 0.25 BOX, which reaches a break of 0.25.
+TEST(PriceSearch, BreakQuantityInTheRowsUnitKeepsItsDecimals) {
+  pricing_fixture::Company company("row_unit");
+  company.build();
+  company.add_unit("EACH", 0);
+  company.add_unit("BOX", 2);
+  company.add_conversion("BOX", "EACH", '*', 12);
+  add_entry(company, "A", "P1", "  ", "", 100);
+  discount_matrix_rec row{};
+  std::snprintf(row.key, sizeof row.key, "%s", "G1  /        /A  ");
+  row.type[0] = '1';
+  row.threshold[0] = 0.25;
+  row.value[0] = -10;
+  std::snprintf(row.unit, sizeof row.unit, "%-6.6s", "BOX");
+  pricing_fixture::write_row(company.path_of("opdscnt"), &row, sizeof row);
+  PricedLine p(3, "15/03/25", 1);
+  EXPECT_EQ(price_search(&p.request), 2);
+  EXPECT_DOUBLE_EQ(*p.request.disc_pu, -10);
+  EXPECT_DOUBLE_EQ(*p.request.net_pu, 90);
+}
+
+// Under Indian legal paper the entry's extension value (oplistt.m) goes to
+// the line's extension; a blank value leaves it.
+TEST(PriceSearch, IndianListValueGoesToTheLineExtension) {
+  pricing_fixture::register_oplistt_definition();
+  pricing_fixture::Company company("india");
+  company.build({{"LEGALPAPER", "INDIA"}});
+  ASSERT_GE(dictionary::create_table("oplistt", company.path_of("oplistt").c_str()), 0);
+  auto entry = [](const char* customer, double price, const char* value) {
+    price_list_rec row{};
+    std::snprintf(row.key, 34, "%-3.3s%-20.20s%-2.2s%-8.8s", "A", "P1", "  ", customer);
+    row.price = price;
+    char extension[oplist_extension_size] = {};
+    std::snprintf(extension, sizeof extension, "%s", value);
+    FXSelect(oplist_file, oplistt_file);
+    ASSERT_EQ(FileWritex(oplist_file, 2, -1, &row, extension, 0, sizeof row, sizeof extension), 1);
+  };
+  entry("", 100, "Y");
+  {
+    PricedLine p(1);
+    EXPECT_EQ(price_search(&p.request), 2);
+    EXPECT_STREQ(p.extension.excise_included, "Y");
+  }
+  entry("C1", 80, "N");
+  {
+    PricedLine p(1);
+    EXPECT_EQ(price_search(&p.request), 4);
+    EXPECT_DOUBLE_EQ(*p.request.net_pu, 80);
+    EXPECT_STREQ(p.extension.excise_included, "N");
+  }
 }
 
 TEST(PriceSearch, NothingFound) {

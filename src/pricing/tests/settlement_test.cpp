@@ -106,4 +106,24 @@ TEST_F(SettlementCheck, RatesMustFallAndDaysRise) {
   EXPECT_STREQ(field.name, "days");
 }
 
+// Typed amounts and dates without a category: a blank limit date sets no
+// limit, a set one refuses a later date.
+TEST_F(SettlementCheck, TypedAmountsAgainstTheLimitDate) {
+  sett_disc_field field;
+  for (const char* limit : {"", "31/03/20"}) {
+    SCOPED_TRACE(limit);
+    sett_disc_work w = work("01/03/20", limit);
+    EXPECT_EQ(sett_disc_check("PL", &w, &field), -1);  // terms with no steps
+    std::strcpy(w.dates[0], "11/03/20");
+    w.days[0] = 10;
+    w.amounts[0] = w.rates[0] = 20;
+    EXPECT_EQ(sett_disc_check("PL", &w, &field), -1);
+    w.days[0] = 45;
+    std::strcpy(w.dates[0], "15/04/20");
+    EXPECT_EQ(sett_disc_check("PL", &w, &field), *limit ? 0 : -1);
+  }
+  EXPECT_STREQ(field.name, "date");
+  EXPECT_EQ(field.occurrence, 1);
+}
+
 }  // namespace

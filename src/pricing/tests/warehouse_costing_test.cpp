@@ -317,7 +317,7 @@ TEST(WarehouseCosting, RefusalsAreShownWithTheRetryChoiceAndUnitWarnings) {
   EXPECT_EQ(*Getfnkey(), 4);  // the key state outlives the warning
   std::stringstream shown;
   shown << std::ifstream(capture).rdbuf();
-  for (const char* text : {"Warehouse W7 is not on file", "F1 Abandon F9 Retry", "Product P1 is held in EACH",
+  for (const char* text : {"Warehouse W7 is not on file", "F1 Abandon, F9 Retry", "Product P1 is held in EACH",
                            "Price list LA prices it in BOX"})
     EXPECT_NE(shown.str().find(text), std::string::npos) << text << "\n" << shown.str();
 }

@@ -138,6 +138,32 @@ TEST(QueueSequence, DateTimeSequencesOfOneMomentSkipExistingKeys) {
   unsetenv("CYCLOR_NOW");
 }
 
+// Date-time sequences run ascending under FIFO only: a blank method, like
+// LIFO, gives the descending alphabet (numeric ones count up under both).
+TEST(QueueSequence, DateTimeDirectionOfABlankMethod) {
+  StockCompany company("seq_blank_method");
+  company.build();
+  company.add_queue_row("01PROD0               !!!!!!", 1);
+  setenv("CYCLOR_NOW", "2026-03-02 08:00:00", 1);
+  std::string made[3];
+  int n = 0;
+  for (const char method : {'F', 'L', '\0'}) {
+    stock_settings.queue_method = method;
+    const char* seq = NextQueueSequence(-1, kProduct1, nullptr, nullptr);
+    ASSERT_NE(seq, nullptr);
+    made[n++] = std::string(seq, 6);
+    char free_seq[7];
+    std::memcpy(free_seq, seq, 7);
+    company.add_queue_row((std::string(kProduct1) + free_seq).c_str(), 1);
+    const std::string next = NextFreeQueueSequence(-1, kProduct1, free_seq);
+    EXPECT_EQ(next > made[n - 1], method == 'F') << codes(next.c_str());
+  }
+  // The moment's five digits: the descending alphabet mirrors the ascending.
+  EXPECT_EQ(made[2].substr(0, 5), made[1].substr(0, 5));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(made[0][i] + made[1][i], '!' + '~') << i;
+  unsetenv("CYCLOR_NOW");
+}
+
 TEST(QueueSequence, Steps) {
   char up[7] = {33, 33, 33, 33, 33, 126, 0};
   EXPECT_EQ(StepQueueSequence(up, 1), 0);

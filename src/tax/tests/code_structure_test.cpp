@@ -62,7 +62,7 @@ TEST(CodeStructure, ChecksTypedCodes) {
   for (const CheckCase& c : cases) {
     char code[40] = {};
     std::strcpy(code, c.code);
-    EXPECT_EQ(code_structure_check(code, lengths), c.answer) << c.code;
+    EXPECT_EQ(code_structure_check(code, lengths, sizeof code - 1), c.answer) << c.code;
     EXPECT_STREQ(code, c.rewritten) << c.code;
   }
 }
@@ -70,8 +70,20 @@ TEST(CodeStructure, ChecksTypedCodes) {
 TEST(CodeStructure, FiveSegmentsFilled) {
   const int lengths[kCodeSegments] = {1, 2, 3, 4, 5};
   char code[40] = "123456789012345";
-  EXPECT_EQ(code_structure_check(code, lengths), 0);
+  EXPECT_EQ(code_structure_check(code, lengths, sizeof code - 1), 0);
   EXPECT_STREQ(code, "1-23-456-7890-12345");
+}
+
+// The hyphens must fit the caller's field: a code of 16 characters in a
+// 16-character field cannot take them and is refused, left as it was.
+TEST(CodeStructure, HyphensMustFitTheField) {
+  const int lengths[kCodeSegments] = {4, 4, 4, 4, 0};
+  char field[17] = "1234567890123456";
+  EXPECT_EQ(code_structure_check(field, lengths, sizeof field - 1), -1);
+  EXPECT_STREQ(field, "1234567890123456");
+  char wider[20] = "1234567890123456";
+  EXPECT_EQ(code_structure_check(wider, lengths, sizeof wider - 1), 0);
+  EXPECT_STREQ(wider, "1234-5678-9012-3456");
 }
 
 TEST(CodeStructure, HyphensOnlyInsideTheCode) {
