@@ -120,7 +120,7 @@ bool message_exists(const char* key) { return lookup(key) != nullptr; }
 
 void aborterr(const char* text) {
   fatal_reporter()(text ? text : "");
-  finish(1);
+  finish(exit_status::failed);
 }
 
 void set_fatal_reporter(FatalReporter reporter) {

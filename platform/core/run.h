@@ -5,6 +5,15 @@
 
 using FinishRoutine = void (*)();
 
+// The exit statuses of a run.
+namespace exit_status {
+constexpr int done = 0;
+constexpr int failed = 1;        // ended on a fatal failure (aborterr)
+constexpr int refused = 2;       // the command line or the command's argument was refused
+constexpr int script_ended = 3;  // the keystroke script ran out
+constexpr int with_errors = 4;   // the run's report holds errors (refused orders or lines)
+}  // namespace exit_status
+
 // onfinish(1, routine) adds a routine, onfinish(0, routine) removes it.
 void onfinish(int add, FinishRoutine routine);
 

@@ -15,13 +15,11 @@
 
 namespace {
 
-constexpr int usage_status = 2;
-
 // A faulty command line: the fault, the short usage, the usage status.
 [[noreturn]] void refuse(const char* program, const std::string& fault, const command_entry* commands) {
   std::fprintf(stderr, "%s: %s\n", program, fault.c_str());
   print_usage(stderr, program, commands, false);
-  finish(usage_status);
+  finish(exit_status::refused);
 }
 
 }  // namespace
@@ -52,14 +50,14 @@ int tmain(int argc, char** argv, const char* title, [[maybe_unused]] const modul
   if (!data_dir.empty()) {
     if (data_dir.size() >= PATH_TEXT_SIZE) {
       std::fprintf(stderr, "%s: the data directory name is too long\n", program);
-      finish(usage_status);
+      finish(exit_status::refused);
     }
     std::strcpy(Get_mdpath(), data_dir.c_str());
   }
   std::string error;
   if (!screen_start(options, error)) {
     std::fprintf(stderr, "%s: %s\n", program, error.c_str());
-    finish(usage_status);
+    finish(exit_status::refused);
   }
   screen_set_title(title);
   setprogname(argv[i]);

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int script_ended_status = 3;
-
 struct Session {
   std::unique_ptr<ScreenEnd> end;
   std::ofstream capture;
@@ -147,7 +145,7 @@ ScreenInput screen_input() {
     s.last_captured = true;
     release_screen();
     std::fprintf(stderr, "%s\n", text.c_str());
-    finish(script_ended_status);
+    finish(exit_status::script_ended);
   }
   return input;
 }

@@ -1,5 +1,6 @@
 // Generate orders: copies the standard orders that fall due into the order
-// work file, advances their schedules and hands the file to the order load.
+// work file and hands the file to the order load, which advances each
+// standard order's schedule in the transaction of the order it makes.
 #include "src/cyclor/generate_orders.h"
 
 #include <cstdio>
@@ -27,7 +28,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_line_project.h"
 #include "src/cyclor/load/order_load.h"
-#include "src/cyclor/schedule.h"
+#include "src/cyclor/system_log_note.h"
 #include "src/cyclor/work_file.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
@@ -52,20 +53,10 @@ struct generate_run {
 
 std::string text_of(std::string_view view) { return std::string(view); }
 
-// A report that is not worth stopping the run for: the system log and the
-// standard error.
-void report(const char* text) {
-  if (FILE* log = sysopen()) {
-    std::fprintf(log, "%s\n", text);
-    sysclose(log);
-  }
-  std::fprintf(stderr, "%s\n", text);
-}
-
 void read_settings(generate_run& run) {
   int handle = -1;
   AOpen(sysdir_path(), nullptr, 1, &handle, 0, 0);
-  if (handle < 0) aborterr(fmsg("table_not_opened", sysdir_path(), 0));
+  if (handle < 0) aborterr(fmsg("sysdir_not_opened", sysdir_path(), 0));
   char value[40] = {};
   t_rdsys(handle, "OPFILESDD", value, lockflag::none, syskey_read);
   run.data_directory = value;
@@ -94,7 +85,7 @@ void show_progress(const generate_run& run) {
 }
 
 // Creates the work file, exclusively and owner-only; a run that cannot create
-// it ends here, before any template is advanced.
+// it ends here.
 void create_work_file(generate_run& run) {
   run.work_name = work_file_name(uniqueno());
   run.work = topen(rmc(run.work_name.c_str()), "wx", 1);
@@ -102,7 +93,17 @@ void create_work_file(generate_run& run) {
   if (!run.work) aborterr(fmsg("work_file_not_created", run.work_name.c_str(), 0));
 }
 
-// Reads the header again with its lock, waiting while another user holds it.
+// A table failed under the run: nothing is loaded, the run stops naming it.
+[[noreturn]] void stop_on_storage_failure(generate_run& run) {
+  tclose(run.work);
+  _unlink(rmc(run.work_name.c_str()));
+  dbi_close(-1, 0);
+  aborterr(fmsg("storage_failed", dbi_storage_failure(), 0));
+}
+
+// Reads the header again with its lock. While another user holds it the
+// operator at a terminal is told and the read repeated; a run without
+// operator passes the template over: the run holding it makes its order.
 int read_locked(generate_run& run, ophead_rec& header) {
   char key[128] = {};
   std::memcpy(key, header.order_no, 10);
@@ -110,40 +111,35 @@ int read_locked(generate_run& run, ophead_rec& header) {
   int status;
   while ((status = ARead(run.ophead, readmode::exact, key, 1, lockflag::lock, &header,
                          sizeof header)) == dbstatus::locked) {
+    if (!run_attended()) {
+      system_log_note(fmsg("template_held", order.c_str(), 0));
+      break;
+    }
     poplist("Standard Order Locked :", order.c_str(), 0);
   }
   return status;
 }
 
-// Copies a selected template into the work file and advances its schedule.
-// The template is passed over, unlocked, when its locked row no longer falls
-// due (another run took it meanwhile), when a number does not fit the work
-// file, or when the rewrite fails: its lines are written only once the
-// advanced template is stored, so no order is generated twice or lost.
+// Copies a selected template into the work file. The template is passed
+// over when its locked row no longer falls due (another run made its order
+// meanwhile) or a number does not fit the work file. Its schedule is left as
+// it is: the order load advances it with the order it makes.
 void generate_from(generate_run& run, ophead_rec& header, selection_days days,
                    const template_copy_settings& settings) {
-  if (read_locked(run, header) < 0) return;
-  if (!is_standard_order(header) ||
-      !standard_order_selected(header, run.parameters, days, run.opdet)) {
-    dbi_unlock(run.ophead, 0);
+  const int status = read_locked(run, header);
+  if (status < 0) {
+    if (dbi_storage_failure()) stop_on_storage_failure(run);
     return;
   }
   template_copy copy;
-  const std::string order = text_of(row_text(header.order_no));
-  if (!copy_template_lines(header, settings, copy)) {
-    dbi_unlock(run.ophead, 0);
-    report(fmsg("work_line_too_wide", order.c_str(), 0));
-    return;
-  }
-  std::string first = text_of(row_text(header.date_received));
-  std::string second = text_of(row_text(header.date_required));
-  schedule_advance(row_text(header.tran_code2), row_text(header.tran_code1), first, second);
-  set_row_text(header.date_received, first);
-  set_row_text(header.date_required, second);
-  const int rewritten = ARewrite(run.ophead, &header, sizeof header, 1);
+  const bool due = is_standard_order(header) && standard_order_selected(header, run.parameters, days, run.opdet);
+  const bool copied = due && copy_template_lines(header, settings, copy);
   *Geterrcode() = dbi_unlock(run.ophead, 0);
-  if (rewritten < 0) {
-    report(fmsg("template_not_rewritten", order.c_str(), 0));
+  if (dbi_storage_failure()) stop_on_storage_failure(run);
+  if (!due) return;
+  const std::string order = text_of(row_text(header.order_no));
+  if (!copied) {
+    system_log_note(fmsg("work_line_too_wide", order.c_str(), 0));
     return;
   }
   std::fputs(copy.lines.c_str(), run.work);
@@ -167,8 +163,10 @@ void select_and_generate(generate_run& run) {
   ophead_rec header{};
   while (true) {
     show_progress(run);
-    if (ARead(run.ophead, readmode::next, key, 1, lockflag::none, &header, sizeof header) < 0)
+    if (ARead(run.ophead, readmode::next, key, 1, lockflag::none, &header, sizeof header) < 0) {
+      if (dbi_storage_failure()) stop_on_storage_failure(run);
       break;
+    }
     if (!is_standard_order(header)) continue;
     ++run.read;
     if (!standard_order_selected(header, run.parameters, days, run.opdet)) continue;
@@ -180,7 +178,14 @@ void select_and_generate(generate_run& run) {
 }  // namespace
 
 void generate_orders(const char* argument) {
-  const char* mode = argument && argument[0] == 'O' ? "O" : "I";
+  // Anything but "O" or "I" is refused before anything is opened: a typing
+  // slip must never make invoices and move stock.
+  if (!order_load_mode_valid(argument)) {
+    setapp("op", "order_load", 10);
+    poplist("Invalid parameter (must be I or O).", fmsg("press_return", 0), nullptr);
+    finish(exit_status::refused);
+  }
+  const char* mode = argument[0] == 'O' ? "O" : "I";
   generate_run run;
   setapp("op", "generate_orders", 10);
   read_settings(run);

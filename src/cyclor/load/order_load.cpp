@@ -1,6 +1,8 @@
 // The order load: reads the work file line by line, groups the lines of one
 // standard order and customer into one new order, and hands each line to its
-// step. Refused orders and lines go to the load report; the run goes on.
+// step. Each order is one transaction (order_load_order.h). Refused orders
+// and lines go to the load report and the run goes on; a table that fails
+// stops it.
 #include "src/cyclor/load/order_load.h"
 
 #include <cstdio>
@@ -24,6 +26,7 @@
 #include "platform/screen/screen.h"
 #include "src/cyclor/load/order_load_header.h"
 #include "src/cyclor/load/order_load_numbering.h"
+#include "src/cyclor/load/order_load_order.h"
 #include "src/cyclor/load/order_load_report.h"
 #include "src/cyclor/load/order_load_settings.h"
 #include "src/cyclor/load/order_load_steps.h"
@@ -50,6 +53,7 @@ int open_table(const char* directory, const char* table, int mode) {
 void open_tables(order_load_state& run) {
   const order_load_settings& s = run.settings;
   run.files.ophead = open_table(s.op_dir, ophead_table, 2);
+  run.templates = open_table(s.op_dir, ophead_table, 2);
   run.files.opdet = open_table(s.op_dir, opdet_table, 2);
   dbi_close(open_table(s.sl_dir, slcust_table, 2), 0);
   dbi_close(open_table(s.st_dir, stock_table, 2), 0);
@@ -67,7 +71,7 @@ void open_tables(order_load_state& run) {
     sysclose(log);
   }
   std::fprintf(stderr, "%s\n", fmsg("work_file_not_opened", run.work_file, 0));
-  finish(0);
+  finish(exit_status::failed);
 }
 
 void show_progress(const order_load_state& run) {
@@ -97,25 +101,44 @@ std::string trimmed(const std::string& text) {
   return value;
 }
 
-void end_order_in_progress(order_load_state& run) {
-  if (run.order_open) run.gosub.call("end_of_order", [&] { end_of_order(run); });
+// The series record of the run's numbers must be there before any order is
+// begun: without it every order would be refused.
+bool series_present(int sysdir, char load_mode) {
+  char value[64] = {};
+  return t_rdsys(sysdir, order_series_key(load_mode), value, lockflag::none, syskey_read) >= 0;
 }
 
-// One work-file line: a new standard order or customer starts a new order;
-// a line of an order whose header was refused is passed over.
+// A table failed under the run: the report is ended, the orders not
+// committed are rolled back (their standard orders stay due) and the run
+// stops, naming the table.
+[[noreturn]] void stop_load(order_load_state& run, FILE* work, const char* failure) {
+  const std::string text = fmsg("load_stopped", failure, 0);
+  load_error(run, text.c_str());
+  load_report_close(run);
+  closform(progress_form);
+  dbi_close(-1, 0);
+  tclose(work);
+  _unlink(rmc(run.work_file));
+  aborterr(text.c_str());
+}
+
+// One work-file line: a new standard order or customer ends the order in
+// progress and begins the next; a line of an order that was refused, passed
+// over or has failed is passed over.
 void load_line(order_load_state& run, const std::string& text) {
   run.fields = work_line_read(text);
   const std::string template_no = trimmed(run.fields[wc_order_no]);
   const std::string customer = trimmed(run.fields[wc_customer]);
   if (template_no != run.prev_template || customer != run.prev_customer) {
+    end_standard_order(run);
     std::snprintf(run.prev_template, sizeof run.prev_template, "%s", template_no.c_str());
-    std::snprintf(run.order_no, sizeof run.order_no, "%-10.10s", run.fields[wc_order_no].c_str());
-    run.gosub.call("NextOrderNo", [&] { NextOrderNo(run); });
     std::snprintf(run.prev_customer, sizeof run.prev_customer, "%s", customer.c_str());
-    end_order_in_progress(run);
+    std::snprintf(run.order_no, sizeof run.order_no, "%-10.10s", run.fields[wc_order_no].c_str());
+    if (dbi_storage_failure() || !begin_standard_order(run)) return;
+    run.gosub.call("NextOrderNo", [&] { NextOrderNo(run); });
     run.gosub.call("head_rtn", [&] { head_rtn(run); });
   }
-  if (!run.order_open) return;
+  if (!run.order_open || dbi_failedx()) return;
   run.line = opdet_rec{};
   run.line_ext = opdet_xstruct{};
   switch (work_kind(run.fields)) {
@@ -133,7 +156,7 @@ void order_load(const char* mode, const char* work_file_name) {
   setapp("op", "order_load", 10);
   if (!order_load_mode_valid(mode)) {
     poplist("Invalid parameter (must be I or O).", fmsg("press_return", 0), nullptr);
-    finish(0);
+    finish(exit_status::refused);
   }
   auto state = std::make_unique<order_load_state>();
   order_load_state& run = *state;
@@ -147,8 +170,10 @@ void order_load(const char* mode, const char* work_file_name) {
   if (run.sysdir < 0) aborterr(fmsg("table_not_opened", sysdir_path(), 0));
   if (!order_load_read_settings(run)) {
     fpopmsg("STPRODCONV_incomp", 0);
-    finish(0);
+    finish(exit_status::failed);
   }
+  if (!series_present(run.sysdir, run.load_mode))
+    aborterr(fmsg("series_missing", order_series_key(run.load_mode), 0));
   run.files.sysdir = &run.sysdir;
   nljc_settings_load(&run.currency, run.sysdir, &run.files, run.settings.op_dir);
   dbi_close(run.sysdir, 0);
@@ -168,14 +193,19 @@ void order_load(const char* mode, const char* work_file_name) {
   std::string line;
   while (read_work_line(work, line)) {
     load_line(run, line);
+    if (const char* failure = dbi_storage_failure()) {
+      end_standard_order(run);
+      stop_load(run, work, failure);
+    }
     show_progress(run);
   }
-  end_order_in_progress(run);
+  end_standard_order(run);
+  if (const char* failure = dbi_storage_failure()) stop_load(run, work, failure);
   dbi_unlock(run.files.ophead, 0);
   load_report_close(run);
   closform(progress_form);
   dbi_close(-1, 0);
   tclose(work);
   _unlink(rmc(run.work_file));
-  finish(0);
+  finish(run.errors > 0 ? exit_status::with_errors : exit_status::done);
 }

@@ -1,6 +1,6 @@
 // The end of a loaded order: the credit check, the hold of an invoice with a
-// refused stock line, the header rewritten with its final status, the totals
-// recounted from the lines and the order printed on the load report.
+// refused stock line, the header rewritten with its final status and the
+// totals recounted from the lines. The order is printed once it is committed.
 #include <cstdio>
 #include <string>
 
@@ -13,7 +13,6 @@
 #include "src/cyclor/oi/oi_credit_check.h"
 #include "src/cyclor/oi/oi_recount.h"
 #include "src/cyclor/load/order_load_line_steps.h"
-#include "src/cyclor/load/order_load_print.h"
 #include "src/cyclor/load/order_load_report.h"
 #include "src/cyclor/load/order_load_steps.h"
 #include "src/cyclor/load/order_load_state.h"
@@ -55,10 +54,4 @@ void end_of_order(order_load_state& r) {
     ARewrite(r.files.ophead, &r.header, ophead_size, 0);
   opheadl_rec tax_details{};
   oi_recount_order(&r.header, &r.header_ext, &tax_details);
-
-  load_print_settings settings;
-  settings.load_mode = r.load_mode;
-  settings.qty_dec = r.settings.qty_decimals;
-  settings.value_dec = r.settings.value_decimals;
-  print_order(r.spool, r.files.opdet, r.header, r.credit_note, settings);
 }

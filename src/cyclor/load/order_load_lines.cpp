@@ -23,6 +23,7 @@
 #include "src/tax/ec_line_details.h"
 #include "src/tax/ec_trade.h"
 #include "src/cyclor/load/order_load_state.h"
+#include "src/cyclor/load/order_load_waits.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/feature_switches.h"
@@ -215,14 +216,21 @@ void load_write_line(order_load_state& r, opdet_rec& line) {
   load_line_history(line);
 }
 
+// The customer's order balance. At a terminal a customer row another user
+// holds is passed with the report's note; a run without operator waits for
+// it (bounded), since an order without its balance would stand wrong.
 void load_customer_balance(order_load_state& r, const opdet_rec& line) {
   const int handle = load_line_table(r, load_table::customers);
   slcust_rec customer{};
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-8.8s", r.header.customer);
-  if (handle < 0 || ARead(handle, readmode::exact, key, 1, lockflag::lock, &customer, sizeof customer) < 0) {
-    load_error(r, load_error_text("Order no. %s, customer %s locked - %-s", r.order_no,
-                                               key, "cust order bal not updated").c_str(), false);
+  const int status = handle < 0 ? handle
+                                : load_read_locked(handle, key, &customer, sizeof customer,
+                                                   std::string("customer row ") + key, [] { return false; });
+  if (status < 0) {
+    if (!dbi_failedx())
+      load_error(r, load_error_text("Order no. %s, customer %s locked - %-s", r.order_no,
+                                                 key, "cust order bal not updated").c_str(), false);
   } else {
     customer.order_balance = load_order_balance(customer.order_balance, line.value, r.order_no);
     ARewrite(handle, &customer, sizeof customer, 0);

@@ -9,8 +9,10 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/sysrec.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/cyclor/load/order_load_waits.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
@@ -65,16 +67,13 @@ bool order_exists(int ophead, const std::string& number) {
   return ARead(ophead, readmode::exact, key.data(), 1, lockflag::none, &found, sizeof found) >= 0;
 }
 
-// Reads the series record with its lock, waiting on the operator while
-// another user holds it. The read's status.
+// Reads the series record with its lock, waiting while another user holds
+// it (on the operator at a terminal). The read's status.
 int read_series_locked(int sysdir, const char* key_name, sysdir_rec& row) {
-  for (;;) {
-    char key[sizeof row.key_name];
-    std::snprintf(key, sizeof key, "%s", key_name);
-    const int status = ARead(sysdir, readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
-    if (status != dbstatus::locked) return status;
+  return load_read_locked(sysdir, key_name, &row, sizeof row, std::string("system key ") + key_name, [&] {
     poplist("System key in use.", key_name, nullptr);
-  }
+    return true;
+  });
 }
 
 }  // namespace
@@ -86,8 +85,10 @@ void NextOrderNo(order_load_state& run) {
   int sysdir = -1;
   AOpen(sysdir_path(), nullptr, 2, &sysdir, 0, 0);
   sysdir_rec row{};
-  if (sysdir < 0 || read_series_locked(sysdir, key_name, row) < 0) {
-    poplist("System key not found.", key_name, nullptr);
+  const int status = sysdir < 0 ? sysdir : read_series_locked(sysdir, key_name, row);
+  if (status < 0) {
+    // Held too long, or the file failed: the order is refused and rolled back.
+    if (status == dbstatus::missing && run_attended()) poplist("System key not found.", key_name, nullptr);
     if (sysdir >= 0) dbi_close(sysdir, 0);
     return;
   }

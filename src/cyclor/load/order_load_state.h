@@ -70,6 +70,15 @@ struct order_load_state {
   char order_no[11] = "";        // its order; after numbering the new order's number
   bool number_taken = false;     // the series gave order_no for this standard order
 
+  // The standard order of the order being built, claimed in the order's
+  // transaction: its row as read with its lock through its own handle, so
+  // that no other step lets the lock go before the commit advances it.
+  int templates = -1;
+  ophead_rec standard_order{};
+  bool in_transaction = false;
+  std::int32_t orders_before = 0;  // the counters as the order began, for a roll-back
+  std::int32_t lines_before = 0;
+
   // Grouping and the order being built.
   char prev_template[11] = "";
   char prev_customer[11] = "";

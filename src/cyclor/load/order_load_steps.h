@@ -16,7 +16,6 @@ void comment_line(order_load_state& run);
 // A stock line (any other warehouse).
 void stk_lines(order_load_state& run);
 
-// The end of the order in progress (run.order_open is on): credit check, hold
-// of an invoice with a refused stock line, header rewrite, recount and the
-// order's block on the load report.
+// The end of the order in progress: credit check, hold of an invoice with a
+// refused stock line, header rewrite and recount.
 void end_of_order(order_load_state& run);

@@ -16,6 +16,7 @@
 #include "src/cyclor/load/order_load_steps.h"
 #include "src/cyclor/load/order_load_rules.h"
 #include "src/cyclor/load/order_load_state.h"
+#include "src/cyclor/load/order_load_waits.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-
 // The stock row of one line: read with a lock (the operator is told while
 // another user holds it) and released on every way out.
 class line_stock {
@@ -45,18 +45,16 @@ class line_stock {
   line_stock(const line_stock&) = delete;
   line_stock& operator=(const line_stock&) = delete;
 
-  // 1 read and locked, 0 missing.
+  // The read's status: 0 or more read and locked, -2 missing; anything else
+  // (held too long, a failed file) has failed the order's transaction.
   int read(const std::string& key, stock_rec& row) {
-    if (handle_ < 0) return 0;
-    for (;;) {
-      char buffer[121] = {};
-      std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
-      const int status = ARead(handle_, readmode::exact, buffer, 1, lockflag::lock, &row, sizeof row);
-      if (status != dbstatus::locked) return status >= 0;
+    if (handle_ < 0) return dbstatus::missing;
+    return load_read_locked(handle_, key, &row, sizeof row, "stock row " + key, [&] {
       char text[80];
       std::snprintf(text, sizeof text, "Stock Code %s in use.", key.c_str());
       poplist(text, fmsg("press_return", 0), nullptr);
-    }
+      return true;
+    });
   }
   int rewrite(const stock_rec& row) { return ARewrite(handle_, &row, sizeof row, 0); }
   int handle() const { return handle_; }
@@ -220,11 +218,13 @@ void stk_lines(order_load_state& r) {
     load_error(r, text.c_str());
     r.order_had_error = true;
   };
-  if (!table.read(key, stock)) {
+  const int found = table.read(key, stock);
+  if (found == dbstatus::missing) {
     refuse(load_error_text("Order No. %s, w/h %s, product %s not found.", r.order_no, warehouse.c_str(),
                            product.c_str()));
     return;
   }
+  if (found < 0) return;  // the order is rolled back with the reason
   const bool own_decimals = !load_blank(row_text(stock.qty_decimals));
   const int item_dec = own_decimals ? std::atoi(std::string(row_text(stock.qty_decimals)).c_str()) : r.settings.qty_decimals;
   load_line_numbers_rec numbers;

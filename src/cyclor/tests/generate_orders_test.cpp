@@ -155,7 +155,8 @@ class GenerateOrders : public testing::Test {
 
   // The same for a run that selects templates: this company has no stock
   // settings, so the order load it hands over to cannot start and ends the
-  // run before it reads the work file, which stays for a later load.
+  // run before it reads the work file. No schedule has moved: the load
+  // advances a standard order only with the order it makes.
   int run_to_load(const std::string& keys) {
     const ProgramRun result =
         run_cyclor(dir_.string(), "op:opogen O", keys, "CYCLOR_NOW='2025-01-31 09:30:00'");
@@ -186,7 +187,7 @@ class GenerateOrders : public testing::Test {
   fs::path dir_;
 };
 
-TEST_F(GenerateOrders, WritesTheWorkFileAdvancesTheSchedulesAndLogs) {
+TEST_F(GenerateOrders, WritesTheWorkFileAndLogsAndAdvancesNothingBeforeTheLoad) {
   ASSERT_EQ(run_to_load("2\nFEB<F9>\n"), 1) << read_file(dir_ / "output.txt");
   const auto files = work_files();
   ASSERT_EQ(files.size(), 1u);
@@ -211,11 +212,11 @@ TEST_F(GenerateOrders, WritesTheWorkFileAdvancesTheSchedulesAndLogs) {
   EXPECT_EQ(lines[5].size(), 190u);
 
   const ophead_rec first = header("STD001");
-  EXPECT_EQ(row_text(first.date_received), "01/02/25");
-  EXPECT_EQ(row_text(first.date_required), "28/02/25");
+  EXPECT_EQ(row_text(first.date_received), "01/01/25");
+  EXPECT_EQ(row_text(first.date_required), "31/01/25");
   const ophead_rec second = header("STD002");
-  EXPECT_EQ(row_text(second.date_received), "29/01/25");
-  EXPECT_EQ(row_text(second.date_required), "28/02/25");
+  EXPECT_EQ(row_text(second.date_received), "15/01/25");
+  EXPECT_EQ(row_text(second.date_required), "14/02/25");
 
   const std::string log = read_file(dir_ / "system.log");
   EXPECT_NE(log.find("\n\n Recurring Invoicing - Generate Orders  31/01/25 09:30:00\n"),
@@ -265,7 +266,7 @@ TEST_F(GenerateOrders, ARangeAndANonStandardHeaderNarrowTheSelection) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].substr(76, 10), "      5.00");
   EXPECT_EQ(row_text(header("STD002").date_received), "15/01/25");
-  EXPECT_EQ(row_text(header("STD001").date_received), "01/02/25");
+  EXPECT_EQ(row_text(header("STD001").date_received), "01/01/25");
 }
 
 }  // namespace

@@ -207,7 +207,7 @@ TEST(OrderLoadProgram, DemonstrationOrdersAreLoadedAllocatedAndReported) {
 TEST(OrderLoadProgram, LinesOfAMissingStockItemAreRefusedAndReported) {
   fixture::TestCompany company(fixture_without_stock(), "load-no-stock");
   const ProgramRun run = run_cyclor(company.path(), "op:opogen O", generate_keys, run_date);
-  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  ASSERT_EQ(run.status, 4) << run.output << run.capture;  // the report holds errors
 
   EXPECT_EQ(header(company, "000101").status[0], '5');
   EXPECT_EQ(header(company, "000102").status[0], '5');

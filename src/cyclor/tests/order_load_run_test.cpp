@@ -38,7 +38,7 @@ std::string spool_text(const fixture::TestCompany& company) {
 TEST(OrderLoadRun, AnInvalidModeEndsBeforeAnythingIsOpened) {
   fixture::TestCompany company(demo_fixture(), "load-mode");
   std::ofstream(company.file("opi1.s")) << "not a work-file line\n";
-  EXPECT_EXIT(run_load(company, "X", "opi1.s"), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(run_load(company, "X", "opi1.s"), testing::ExitedWithCode(2), "");
   EXPECT_NE(fixture::read_file(company.file("capture.txt")).find("Invalid parameter (must be I or O)."),
             std::string::npos);
   EXPECT_TRUE(fs::exists(company.file("opi1.s")));
@@ -59,7 +59,7 @@ TEST(OrderLoadRun, AnEmptyWorkFileGivesAReportOfZerosAndIsRemoved) {
 
 TEST(OrderLoadRun, AWorkFileThatCannotBeOpenedIsReportedOnTheSystemLog) {
   fixture::TestCompany company(demo_fixture(), "load-no-file");
-  EXPECT_EXIT(run_load(company, "I", "opi3.s"), testing::ExitedWithCode(0), "opi3.s");
+  EXPECT_EXIT(run_load(company, "I", "opi3.s"), testing::ExitedWithCode(1), "opi3.s");
   EXPECT_NE(fixture::read_file(company.file("system.log")).find("opi3.s"), std::string::npos);
   EXPECT_EQ(spool_text(company), "");
 }

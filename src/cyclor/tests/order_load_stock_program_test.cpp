@@ -121,7 +121,7 @@ TEST(OrderLoadStock, ShortFreeStockIsAllocatedAndTheRestBackOrdered) {
 
 TEST(OrderLoadStock, AnInvoiceWithARefusedStockLineIsHeld) {
   const LoadedCompany company({{"qty_in_stock 100.0", "qty_in_stock 5.0"}}, "load-invoice-hold", "I");
-  ASSERT_EQ(company.run().status, 0) << company.run().output;
+  ASSERT_EQ(company.run().status, 4) << company.run().output;
   const ophead_rec held = company.header("000501");
   EXPECT_EQ(held.status[0], '7');
   EXPECT_EQ(held.hold_indicator[0], 'H');

@@ -38,6 +38,7 @@ LoadRun load(const fixture::TestCompany& company, const char* mode, const std::s
   LoadRun run;
   run.program = run_cyclor(company.path(), std::string("op:opogen ") + mode, "2\nFEB<F9>\n" + more_keys,
                            "CYCLOR_NOW='2025-01-31 09:30:00'");
+  if (!fs::exists(company.file("spool"))) return run;
   for (const auto& entry : fs::directory_iterator(company.file("spool")))
     if (entry.path().filename().string().rfind("order_load", 0) == 0) run.spool += fixture::read_file(entry.path());
   return run;
@@ -138,30 +139,39 @@ TEST(OrderLoad, RefusedOrdersArePrintedAndCountedAndTheRunGoesOn) {
   text = replaced(text, "table ophead.m\n", "table ophead.m\nrow\n  0 \"000101\"\n  338 \"5\"\n");
   fixture::TestCompany company(text, "load-refused");
   const LoadRun run = load(company, "O");
-  ASSERT_EQ(run.program.status, 0) << run.program.output;
+  ASSERT_EQ(run.program.status, 4) << run.program.output;  // the report holds errors
   ophead_rec head{};
   ASSERT_TRUE(read_header(company, "000102", head));
   EXPECT_EQ(row_text(head.customer), "CUST01");
   EXPECT_FALSE(read_header(company, "000103", head));
-  EXPECT_EQ(series(company, "OPLASTORD"), "000103    ");  // the refused order's number is used up
+  // The refused order is rolled back with its number; its standard order stays due.
+  EXPECT_EQ(series(company, "OPLASTORD"), "000102    ");
   EXPECT_NE(run.spool.find("Order no. 000103    , customer CUST02 not found."), std::string::npos) << run.spool;
+  EXPECT_NE(run.spool.find("Standard order STD002 left due: no order made."), std::string::npos) << run.spool;
+  ASSERT_TRUE(read_header(company, "STD002", head));
+  EXPECT_EQ(row_text(head.date_received), "15/01/25");
+  ASSERT_TRUE(read_header(company, "STD001", head));
+  EXPECT_EQ(row_text(head.date_received), "01/02/25");
   EXPECT_NE(run.spool.find("Orders loaded:         1"), std::string::npos) << run.spool;
   EXPECT_FALSE(work_file_left(company));
 }
 
-TEST(OrderLoad, WithoutItsSeriesRecordAnOrderIsRefusedNotWrittenUnderTheTemplateNumber) {
+// Without its series record no order could be numbered: the load stops
+// before the first, and every standard order stays as it was.
+TEST(OrderLoad, WithoutItsSeriesRecordTheLoadStopsBeforeAnyOrder) {
   const std::string text = replaced(demo_fixture(), "system OPLASTORD \"000100\"\n", "");
   fixture::TestCompany company(text, "load-no-series");
-  // The pop-up "System key not found." waits for a key for each template.
-  const LoadRun run = load(company, "O", "<ENTER>\n<ENTER>\n");
-  ASSERT_EQ(run.program.status, 0) << run.program.output << run.program.capture;
-  EXPECT_NE(run.program.capture.find("System key not found."), std::string::npos);
+  const LoadRun run = load(company, "O");
+  ASSERT_EQ(run.program.status, 1) << run.program.output << run.program.capture;
+  EXPECT_NE(run.program.output.find("the number series record OPLASTORD is missing"), std::string::npos)
+      << run.program.output;
   ophead_rec head{};
   ASSERT_TRUE(read_header(company, "STD001", head));
-  EXPECT_EQ(row_text(head.status), "S");  // the template itself is untouched
-  EXPECT_NE(run.spool.find("Order no. STD001    , no order number taken from OPLASTORD."), std::string::npos)
-      << run.spool;
-  EXPECT_NE(run.spool.find("Orders loaded:         0"), std::string::npos) << run.spool;
+  EXPECT_EQ(row_text(head.date_received), "01/01/25");
+  ASSERT_TRUE(read_header(company, "STD002", head));
+  EXPECT_EQ(row_text(head.date_received), "15/01/25");
+  EXPECT_FALSE(read_header(company, "000101", head));
+  EXPECT_EQ(run.spool, "");
 }
 
 TEST(OrderLoad, SettlementTermsComeFromTheDefaultTheCustomersKeyAndTheCategory) {

@@ -1,0 +1,20 @@
+// Locked reads of the load, with the operator's or a bounded wait.
+#include "src/cyclor/load/order_load_waits.h"
+
+#include <cstdio>
+
+#include "platform/core/lock_wait.h"
+#include "platform/globals/globals.h"
+#include "src/datafile/row_access.h"
+
+int load_read_locked(int handle, const std::string& key, void* row, int length, const std::string& what,
+                     const std::function<bool()>& ask) {
+  LockWait wait(what);
+  for (;;) {
+    char buffer[121] = {};
+    std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
+    const int status = ARead(handle, readmode::exact, buffer, 1, lockflag::lock, row, length);
+    if (status != dbstatus::locked) return status;
+    if (run_attended() ? !ask() : !wait.again()) return status;
+  }
+}
