@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/appstate.h"
+#include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/run.h"
 #include "platform/core/sysrec.h"
@@ -25,6 +26,7 @@
 #include "src/datafile/row_access.h"
 #include "src/datafile/xstruct_orders.h"
 #include "src/pricing/line_value_tax.h"
+#include "src/pricing/price_tables.h"
 #include "src/tax/legal_paper_rows.h"
 
 namespace {
@@ -45,6 +47,14 @@ struct reprice_handles {
   int line = -1;
   reprice_tables prices;
 };
+
+// A table that fails stops the run: no line is priced from a failed read.
+// Lines rewritten before stay repriced (each one is whole).
+[[noreturn]] void stop_reprice(const std::string& why) { aborterr(fmsg("reprice_stopped", why.c_str(), 0)); }
+
+void stop_on_storage_failure() {
+  if (const char* failure = dbi_storage_failure()) stop_reprice(failure);
+}
 
 std::string table_path(const char* directory, const char* table) {
   std::string path(directory);
@@ -73,6 +83,10 @@ reprice_handles open_tables() {
   if (handles.line < 0) aborterr(fmsg("reprice_open_failed", opdet_table, 0));
   handles.prices.service = open_table(op_directory, "opserv.m", 0);
   handles.prices.stock = open_table(st_directory, "stock.m", 0);
+  // Without its price table every line would be priced from its stock or
+  // service row.
+  if (FileHandle(oplist_file, 1) < 0) stop_reprice(fmsg("price_table_not_opened", dbi_error_text(), 0));
+  stop_on_storage_failure();
   return handles;
 }
 
@@ -95,6 +109,7 @@ void position_headers(int handle, const char* order_start) {
 int reprice_line(int line_handle, const ophead_rec& header, opdet_rec& line, const reprice_tables& prices,
                  reprice_work& work) {
   const double new_price = reprice_new_price(header, line, prices);
+  stop_on_storage_failure();
   if (new_price == line.list_price) return 0;
   reprice_line_prices(line, new_price);
   line_margin_pct(&line, &header, price_decimals, &work.tax_context, &work.line_extension);
@@ -121,6 +136,7 @@ int reprice_order(const reprice_handles& handles, const ophead_rec& header, int 
     if (opdet_comment(line)) continue;
     if (reprice_line(handles.line, header, line, handles.prices, work)) show_count(counted + ++rewritten);
   }
+  stop_on_storage_failure();
   return rewritten;
 }
 
@@ -145,6 +161,7 @@ void cyclor_price_update(const char*) {
          !reprice_past_end(header, ranges)) {
     if (reprice_selected(header, ranges)) count += reprice_order(handles, header, count, work);
   }
+  stop_on_storage_failure();
   show_count(count);
   finish(0);
 }
