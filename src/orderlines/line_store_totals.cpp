@@ -13,6 +13,7 @@
 #include "src/orderlines/line_totals_count.h"
 #include "src/pricing/factor_conversion.h"
 #include "src/pricing/line_value_tax.h"
+#include "src/salesledger/customer_internal.h"
 #include "src/tax/legal_paper.h"
 
 namespace {
@@ -63,5 +64,6 @@ void line_totals_update(order_ctx* order, line_ctx* line, stock_context*) {
     line_totals_count(order, row, line_amounts_before(order, line, line->summary.qty_moved), -1, false);
   oi_margin_percent(order->totals);
   oi_show_totals(order->totals, order->header, order->show_margin, order->order_discount,
-                 order->currency->value_format, order->currency->value_decimals);
+                 order->currency->value_format, order->currency->value_decimals,
+                 customer_internal(order->customer_ext));
 }

@@ -150,7 +150,7 @@ void oi_reset_totals(unsigned mode, ophead_rec* header, order_totals* totals,
                      currency_ctx* currency, const char* order_no, int line_handle,
                      int* lines_read, int* open_lines, int* back_lines, int* page, int* pages,
                      int margin_flag, int discount_flag, double* value_out,
-                     opheadl_rec* tax_details, ophead_xstruct* header_ext) {
+                     opheadl_rec* tax_details, ophead_xstruct* header_ext, int current_cost) {
   totals->cost = totals->weight = totals->margin_percent = 0;
   totals->net_value = totals->gross_value = totals->allocated_qty = 0;
   totals->legal_paper = totals->volume = 0;
@@ -163,5 +163,5 @@ void oi_reset_totals(unsigned mode, ophead_rec* header, order_totals* totals,
   line_page_count("main", *lines_read, *page, pages);
   *value_out = totals->net_value;
   oi_show_totals(totals, header, margin_flag, discount_flag, currency->value_format,
-                 currency->value_decimals);
+                 currency->value_decimals, current_cost);
 }

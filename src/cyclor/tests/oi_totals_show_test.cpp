@@ -99,7 +99,7 @@ TEST(TotalsShow, FiguresMarginAndARoundedDiscount) {
   ophead_rec header{};
   std::snprintf(header.date_entered, sizeof header.date_entered, "01/02/25");
   header.order_discount = -0.004;
-  oi_show_totals(&totals, &header, -1, -1, "%20.2f", 2);
+  oi_show_totals(&totals, &header, -1, -1, "%20.2f", 2, 0);
   EXPECT_EQ(screen.line(1), " 01/02/25");
   EXPECT_EQ(screen.line(3), " Order value                      90.00                   108.00");
   EXPECT_EQ(screen.line(4), " Order weight                   7.50000");
@@ -107,9 +107,23 @@ TEST(TotalsShow, FiguresMarginAndARoundedDiscount) {
   EXPECT_EQ(screen.line(6), "                                  60.00");
   EXPECT_EQ(screen.line(7), " Order discount                    0.00");  // not -0.00
   header.order_discount = -12.5;
-  oi_show_totals(&totals, &header, 0, -1, "%20.2f", 2);
+  oi_show_totals(&totals, &header, 0, -1, "%20.2f", 2, 0);
   EXPECT_EQ(screen.line(5), " Margin");
   EXPECT_EQ(screen.line(7), " Order discount                   12.50");
+}
+
+TEST(TotalsShow, AnOrderValuedAtCostShowsItsCostAsTheValue) {
+  LibraryCompany company("", "totals-show-cost", {"DA0432"}, "<F1>\n");
+  HeaderFormScreen screen(company);
+  order_totals totals{};
+  totals.net_value = 90;
+  totals.gross_value = 108;
+  totals.cost = 60;
+  ophead_rec header{};
+  oi_show_totals(&totals, &header, 0, 0, "%20.2f", 2, 1);
+  EXPECT_EQ(screen.line(3), " Order cost                       60.00                   108.00");
+  oi_show_totals(&totals, &header, 0, 0, "%20.2f", 2, 0);
+  EXPECT_EQ(screen.line(3), " Order cost                       90.00                   108.00");
 }
 
 TEST(TotalsShow, ResetCountsSeventeenLinesOnThreePages) {
@@ -127,7 +141,7 @@ TEST(TotalsShow, ResetCountsSeventeenLinesOnThreePages) {
   opheadl_rec tax_details{};
   ophead_xstruct extension{};
   oi_reset_totals(0x12, &header, &totals, &currency, "000101", FileHandle(opdet_file, 1), &read,
-                  &open, &back, &page, &pages, 0, 0, &value, &tax_details, &extension);
+                  &open, &back, &page, &pages, 0, 0, &value, &tax_details, &extension, 0);
   EXPECT_EQ(read, 17);
   EXPECT_EQ(open, 0);  // comment lines are no open lines
   EXPECT_EQ(pages, 3);
