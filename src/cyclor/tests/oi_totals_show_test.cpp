@@ -3,18 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "platform/core/messages.h"
 #include "platform/screen/forms.h"
-#include "platform/screen/vscreen.h"
 #include "src/cyclor/oi/oi_credit_check.h"
 #include "src/cyclor/oi/oi_order_totals.h"
 #include "src/cyclor/oi/oi_totals_show.h"
 #include "src/cyclor/tests/library_company.h"
+#include "src/cyclor/tests/test_resources.h"
 #include "src/datafile/file_open.h"
 
 namespace {
@@ -45,32 +41,13 @@ end
 // Resources of the test: the project's messages and the header form.
 class HeaderFormScreen {
  public:
-  explicit HeaderFormScreen(const LibraryCompany& company) : dir_(company.file("resources")) {
-    namespace fs = std::filesystem;
-    fs::create_directories(dir_);
-    fs::copy(fs::path(CYCLOR_SOURCE_DIR) / "resources" / "messages", fs::path(dir_) / "messages",
-             fs::copy_options::recursive);
-    fs::create_directories(fs::path(dir_) / "forms" / "op");
-    std::ofstream(dir_ + "/forms/op/order_entry.frm") << kHeaderForm;
-    old_ = std::getenv("CYCLOR_RESOURCES") ? std::getenv("CYCLOR_RESOURCES") : "";
-    setenv("CYCLOR_RESOURCES", dir_.c_str(), 1);
-    messages_reload();
+  explicit HeaderFormScreen(const LibraryCompany& company) : resources_(company.file("resources"), kHeaderForm) {
     EXPECT_GE(openform("main"), 0);
   }
-  ~HeaderFormScreen() {
-    setenv("CYCLOR_RESOURCES", old_.c_str(), 1);
-    messages_reload();
-  }
-  // The screen line (from 1), trailing blanks removed.
-  std::string line(int number) const {
-    std::string text = vscreen().compose().at(number - 1);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-  }
+  std::string line(int number) const { return screen_line(number); }
 
  private:
-  std::string dir_;
-  std::string old_;
+  TestResources resources_;
 };
 
 std::string order_lines(int count) {
