@@ -28,7 +28,9 @@ void show_row(const order_ctx* order, const line_ctx* line) {
   const opdet_rec& row = line->line;
   const currency_ctx& currency = *order->currency;
   const char* form = oi_line_form();
-  const std::string value = opdet_bundle(row) ? "" : number("%20.*f", currency.value_decimals, row.value);
+  // An order valued at cost shows the ordered quantity at cost.
+  const double shown_value = customer_internal(order->customer_ext) ? row.unit_qty_ordered * row.cost : row.value;
+  const std::string value = opdet_bundle(row) ? "" : number("%20.*f", currency.value_decimals, shown_value);
   putarray(form, "value", line->row, value.c_str(), 0);
   putarray(form, "quantity", line->row, number("%20.*f", currency.qty2_decimals, row.unit_qty_despatched).c_str(), 0);
   putarray(form, "price", line->row, number("%20.*f", currency.value_decimals, row.unit_net_price).c_str(), 0);
