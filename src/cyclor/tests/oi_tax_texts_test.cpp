@@ -105,28 +105,32 @@ TEST(LineTaxTexts, AssessableValueCountsTheQuantityOfTheEntryMode) {
 }
 
 TEST(LineTaxTexts, IndianExciseGoesIntoTheGrossValue) {
-  Window window("system LEGALPAPER \"INDIA\"\n", "tax_texts_excise", {});
+  Window window("", "tax_texts_excise", {});
   opdet_xstruct ext{};
   ext.excise_amount = 12.34;
   ext.excise_rate = 12.5;
   set_row_text(ext.excise_included, "Y");
-  window.show(order_mode::load_orders, ext);
-  EXPECT_EQ(shown("gross"), "129.85");
-  EXPECT_EQ(shown("vat"), "17.51");
-  EXPECT_EQ(shown("vatpc"), "17.500");
-  EXPECT_EQ(shown("excise_rate"), "12.500000");
-  EXPECT_EQ(shown("excise_amount"), "12.34");
-  EXPECT_EQ(shown("excise_included"), "Y");
-}
-
-TEST(LineTaxTexts, WithoutIndianLegalPaperNoExcise) {
-  Window window("system LEGALPAPER \"NONE\"\n", "tax_texts_no_excise", {});
-  opdet_xstruct ext{};
-  ext.excise_amount = 12.34;
-  ext.excise_rate = 12.5;
-  window.show(order_mode::load_orders, ext);
-  EXPECT_EQ(shown("gross"), "117.51");
-  EXPECT_EQ(shown("excise_amount"), "");
+  const struct {
+    const char* legal_paper;
+    const char* gross;
+    const char* excise_rate;
+    const char* excise_amount;
+    const char* excise_included;
+  } cases[] = {
+      {"INDIA", "129.85", "12.500000", "12.34", "Y"},
+      {"NONE", "117.51", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.legal_paper);
+    ASSERT_EQ(SysKeyPut("LEGALPAPER", c.legal_paper), -1);
+    window.show(order_mode::load_orders, ext);
+    EXPECT_EQ(shown("gross"), c.gross);
+    EXPECT_EQ(shown("vat"), "17.51");
+    EXPECT_EQ(shown("vatpc"), "17.500");
+    EXPECT_EQ(shown("excise_rate"), c.excise_rate);
+    EXPECT_EQ(shown("excise_amount"), c.excise_amount);
+    EXPECT_EQ(shown("excise_included"), c.excise_included);
+  }
 }
 
 TEST(LineTaxTexts, NothingShownWithoutTheShowFlag) {
