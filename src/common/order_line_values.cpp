@@ -20,6 +20,7 @@
 #include "src/datafile/using_da.h"
 #include "src/nominal/nominal_mask.h"
 #include "src/pricing/vat_codes.h"
+#include "src/salesledger/customer_internal.h"
 #include "src/tax/australian_tax.h"
 #include "src/tax/excise.h"
 #include "src/tax/legal_paper.h"
@@ -262,7 +263,7 @@ double stock_unit_cost(const stock_rec* stock, const char* elements,
   const char* type_text = GetSysKeyQuiet("STCOSTTYPE");
   const char type = type_text ? type_text[0] : ' ';
   *Geterrcode() = status;
-  const bool internal = UsingDA0432() && customer_extension && customer_extension->internal[0] == 'Y';
+  const bool internal = customer_internal(customer_extension) != 0;
   const bool current = type == 'C' || internal;
   if (type == 'E') {
     kept = internal ? stock->current_cost : stock->expected_cost;

@@ -2,9 +2,7 @@
 #include "src/datafile/extension_route.h"
 
 #include <string>
-#include <vector>
 
-#include "platform/core/messages.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/key_buffer.h"
 #include "src/datafile/tracked_handles.h"
@@ -37,9 +35,7 @@ int ExtensionRead(int file, int handle, const char* mode, int key_no, char* key,
   if (!fxi->row_key) return readx(file, handle, mode, key_no, key, lock, record, nullptr, clrdwn, 0, 0);
   if (key || mode[0] != 'D') return readx(file, handle, mode, key_no, key, lock, nullptr, record, clrdwn, 0, 0);
   // An exact read without a key: the key function builds it from the record.
-  if (!fxi->key_function) aborterr("Read with ROWKEY but no keysfunc");
-  std::vector<char> scratch(fxi->entries.front().row.size(), '\0');
-  KeyBuffer built(fxi->key_function(scratch.data(), static_cast<char*>(record), 'O', key_no));
+  KeyBuffer built(FXRecordKey(fxi, static_cast<char*>(record), key_no).c_str());
   return readx(file, handle, mode, key_no, built.text, lock, nullptr, record, clrdwn, 0, 0);
 }
 

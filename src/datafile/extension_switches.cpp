@@ -19,9 +19,7 @@ int switch_on(FxSwitch term) {
     case FxSwitch::LegalPaperMode: return LegalPaperMode();
     case FxSwitch::LocalBankFormat: return LocalBankFormat();
     case FxSwitch::MasterOrDA0651: return MasterOrDA0651();
-    // Narrative types are not built yet: the customers' direct-debit table
-    // (slddebi.m) stays off until NarrativeType079InUse can ask them.
-    case FxSwitch::NarrativeType079InUse: return 0;
+    case FxSwitch::NarrativeType079InUse: return NarrativeType079InUse();
     case FxSwitch::OPPartRelease: return OPPartRelease();
     case FxSwitch::PLABCAnalysis: return PLABCAnalysis();
     case FxSwitch::ProjectDA0567: return UsingProject("DA0567");

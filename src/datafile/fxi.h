@@ -91,3 +91,6 @@ void FXTransfer(FxInfo* fxi, FxEntry* entry, char* xstruct, const char* base_row
 void FXRollCopy(FxEntry* entry, char* base_row, char direction);
 // The text that keys the extension rows of a base row.
 std::string FXBaseKey(const FxInfo* fxi, const char* base_row);
+// Row-key mode: key key_index of a row, built from the xstruct by the
+// table's key function; ends the run when the table has none.
+std::string FXRecordKey(FxInfo* fxi, char* xstruct, int key_index);

@@ -1,11 +1,21 @@
 // Moving columns between extension rows, the extension record and the base row.
 #include <cstring>
+#include <vector>
 
+#include "platform/core/messages.h"
 #include "src/datafile/fxi.h"
 
 std::string FXBaseKey(const FxInfo* fxi, const char* base_row) {
   if (fxi->base_key_function) return fxi->base_key_function(base_row);
   return std::string(base_row + fxi->base_key_offset, fxi->base_key_length);
+}
+
+std::string FXRecordKey(FxInfo* fxi, char* xstruct, int key_index) {
+  if (!fxi->key_function) aborterr("Read with ROWKEY but no keysfunc");
+  std::vector<char> scratch(fxi->entries.front().row.size(), '\0');
+  const char* key = fxi->key_function(scratch.data(), xstruct, 'O', key_index);
+  const char* end = scratch.data() + scratch.size();
+  return std::string(key, strnlen(key, static_cast<std::size_t>(end - key)));
 }
 
 void FXTransfer(FxInfo* fxi, FxEntry* entry, char* xstruct, const char* base_row, char direction) {

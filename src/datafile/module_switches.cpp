@@ -10,8 +10,11 @@
 #include "platform/globals/globals.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/file_open.h"
+#include "src/datafile/file_prefix.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
+#include "src/datafile/table_directory.h"
+#include "src/pricing/narratives.h"
 
 using feature_switches::HeldAnswer;
 using feature_switches::item;
@@ -95,6 +98,22 @@ int ChequeLayoutYes() { return ChequeLayoutMode() == 2 ? 1 : 0; }
 int OPPartRelease() {
   StatusKept kept;
   return key_yes("OP_INSTAL") && key_yes("OPPARTREL") ? 1 : 0;
+}
+
+int NarrativeType079InUse() {
+  constexpr const char* kType = "079";
+  if (!narrative_type_exists(kType, 0)) return 0;
+  const std::string path = std::string(FilePrefix(cenacode_file)) + FileName(cenacode_file);
+  int handle = -1;
+  if (AOpen(path.c_str(), nullptr, 0, &handle, 0, 0) < 0) return 0;
+  char key[121] = {};
+  std::strcpy(key, kType);
+  ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  cenacode_rec row{};
+  const bool found = ARead(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row) >= 0 &&
+                     std::strncmp(row.key, kType, 3) == 0;
+  *Geterrcode() = dbi_close(handle, 0);
+  return found ? -1 : 0;
 }
 
 int POBudgetCommitments() {

@@ -12,7 +12,11 @@ int LegalPaperMode();
 // when the key is missing.
 int ChequeLayoutMode();
 int ChequeLayoutYes();              // ChequeLayoutMode is 2
-int OPPartRelease();                // "OP_INSTAL" and "OPPARTREL" are "YES"
+int OPPartRelease();
+// -1 when narrative type "079" exists and "cenacode.m" holds a code of that
+// type (customers' direct-debit details in use); the status code is the
+// close's.
+int NarrativeType079InUse();                // "OP_INSTAL" and "OPPARTREL" are "YES"
 // Kept: DA0246 and either the nominal ledger with both commitment keys set,
 // or "POUSERBUDG".
 int POBudgetCommitments();

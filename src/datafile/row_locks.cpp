@@ -2,6 +2,8 @@
 #include "src/common/general_text.h"
 #include "src/datafile/row_locks.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,12 +13,14 @@
 #include "platform/core/messages.h"
 #include "platform/core/run.h"
 #include "platform/globals/globals.h"
+#include "src/datafile/extension.h"
 #include "src/datafile/key_buffer.h"
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/primary_key.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/table_description.h"
 #include "src/datafile/table_directory.h"
+#include "src/datafile/xalloc.h"
 
 namespace {
 
@@ -27,10 +31,20 @@ constexpr int kRowMessageType = 3;
 
 // The primary-key part of a key: its first n characters, n the length of
 // the table's primary key.
-std::string key_text_of(int file, const char* key) {
-  if (key == nullptr) return "";
+std::string primary_key_part(int file, const std::string& key) {
   const auto n = static_cast<std::size_t>(PrimaryKeyProperties(FileDbt(file), nullptr, nullptr, nullptr));
-  return std::string(key, strnlen(key, n));
+  return key.substr(0, std::min(n, key.size()));
+}
+
+bool row_key_mode(int file) { return FileExtensionsDefined(file) && Fxi(file)->row_key; }
+
+// The key a row is read by: the caller's, or for a table in row-key mode
+// read without one, key 1 built from the extension record.
+std::string read_key_of(int file, const char* key, void* extension_record) {
+  if (key) return std::string(key, strnlen(key, ROW_KEY_CHARS));
+  if (extension_record && row_key_mode(file))
+    return FXRecordKey(Fxi(file), static_cast<char*>(extension_record), 1);
+  return "";
 }
 
 std::string without_trailing_blanks(std::string text) {
@@ -40,11 +54,11 @@ std::string without_trailing_blanks(std::string text) {
 
 bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
-// Reads the row by exact key on key number key_no. The extension record is
-// filled by the extension routines; no table has extension information yet,
-// so the base row alone is read.
-int read_row(int file, int instance, int key_no, char* key, int lock, void* record, void*) {
-  return FileRead(file, instance, "D", key_no, key, lock, record, 0);
+// Reads the row by exact key on key number key_no; with an extension record
+// the selected extension tables fill it.
+int read_row(int file, int instance, int key_no, char* key, int lock, void* record, void* extension_record) {
+  if (!extension_record) return FileRead(file, instance, "D", key_no, key, lock, record, 0);
+  return FileReadx(file, instance, -1, "D", key_no, key, lock, record, extension_record, 0, 0, 0);
 }
 
 void log_lock(const char* message_key, int file, const std::string& key_text) {
@@ -67,8 +81,10 @@ void missing_row(int file, const std::string& key_text, int missing_mode) {
 
 int FileLockRow(int file, int instance, const char* key, void* record, void* extension_record,
                 int wait_mode, int missing_mode) {
-  KeyBuffer local(key);
-  const std::string key_text = key_text_of(file, key ? local.text : nullptr);
+  const std::string read_key = read_key_of(file, key, extension_record);
+  KeyBuffer local(read_key.c_str());
+  const std::string key_text = primary_key_part(file, read_key);
+  // Every read clears the selection: each try reads the tables selected before the call.
   void* selection = nullptr;
   SaveSelected(file, &selection);
   bool logged = false;
@@ -100,7 +116,8 @@ int FileLockRow(int file, int instance, const char* key, void* record, void* ext
 
 int FileGetRow(int file, int key_no, const char* key, void* record, void* extension_record,
                int missing_mode, int blank_mode) {
-  const std::string key_text = key_text_of(file, key);
+  const std::string read_key = read_key_of(file, key, extension_record);
+  const std::string key_text = primary_key_part(file, read_key);
   if (blank(key_text)) {
     if (blank_mode == -1) {
       *Geterrcode() = dbstatus::ok;
@@ -110,7 +127,7 @@ int FileGetRow(int file, int key_no, const char* key, void* record, void* extens
     *Geterrcode() = dbstatus::error;
     return 0;
   }
-  KeyBuffer local(key);
+  KeyBuffer local(read_key.c_str());
   if (read_row(file, kFirstInstanceForLookups, key_no, local.text, 0, record, extension_record))
     return 1;
   const int status = *Geterrcode();
@@ -152,8 +169,20 @@ int FileNotDefined(const char* routine, int number, char* output) {
   return pressed;
 }
 
-// The selection belongs to the extension routines; no table has extension
-// tables yet, so there is none to keep.
-void SaveSelected(int, void** saved) { *saved = nullptr; }
+void SaveSelected(int file, void** saved) {
+  *saved = nullptr;
+  if (!FileExtensionsDefined(file)) return;
+  const FxInfo* fxi = Fxi(file);
+  if (fxi->entries.empty()) return;
+  auto* flags = static_cast<std::int32_t*>(
+      xalloc(static_cast<int>(fxi->entries.size()), sizeof(std::int32_t), "SaveSelected"));
+  for (std::size_t i = 0; i < fxi->entries.size(); ++i) flags[i] = fxi->entries[i].selected;
+  *saved = flags;
+}
 
-void RestoreSelected(int, void*) {}
+void RestoreSelected(int file, void* saved) {
+  if (!saved) return;
+  const auto* flags = static_cast<const std::int32_t*>(saved);
+  FxInfo* fxi = Fxi(file);
+  for (std::size_t i = 0; i < fxi->entries.size(); ++i) fxi->entries[i].selected = flags[i];
+}

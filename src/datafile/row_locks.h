@@ -14,14 +14,17 @@ constexpr int unattended = 4; // log, retry at once, then every 10 seconds
 // "file_row_missing", anything else nothing.
 
 // Reads the row by exact primary key with lock, reacting to a lock held by
-// another user per the wait mode; the extension-table selection made before
-// the call is read on every try. 1 when the row was read and locked, else 0
-// with the status code (-8 when the caller gave up, -2 when missing).
+// another user per the wait mode. With an extension record the row is read
+// with its extension tables (FileReadx): those selected before the call, on
+// every try. A table in row-key mode read without a key takes key 1 from the
+// extension record. 1 when the row was read and locked, else 0 with the
+// status code (-8 when the caller gave up, -2 when missing).
 int FileLockRow(int file, int instance, const char* key, void* record, void* extension_record,
                 int wait_mode, int missing_mode);
-// Looks the row up on instance 1 without lock. A blank key succeeds without a
-// read with blank mode -1, else fails with status -1 (and the pop-up
-// "file_row_key_blank" under missing-row mode -1).
+// Looks the row up on instance 1 without lock, with its selected extension
+// tables when an extension record is given (the key as for FileLockRow). A
+// blank key succeeds without a read with blank mode -1, else fails with
+// status -1 (and the pop-up "file_row_key_blank" under missing-row mode -1).
 int FileGetRow(int file, int key_no, const char* key, void* record, void* extension_record,
                int missing_mode, int blank_mode);
 // Pops up the message naming the table and key text; type 1 offers F1 and

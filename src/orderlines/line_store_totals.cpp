@@ -13,6 +13,7 @@
 #include "src/orderlines/line_totals_count.h"
 #include "src/pricing/factor_conversion.h"
 #include "src/pricing/line_value_tax.h"
+#include "src/salesledger/customer_internal.h"
 #include "src/tax/legal_paper.h"
 
 namespace {
@@ -27,7 +28,9 @@ void show_row(const order_ctx* order, const line_ctx* line) {
   const opdet_rec& row = line->line;
   const currency_ctx& currency = *order->currency;
   const char* form = oi_line_form();
-  const std::string value = opdet_bundle(row) ? "" : number("%20.*f", currency.value_decimals, row.value);
+  // An order valued at cost shows the ordered quantity at cost.
+  const double shown_value = customer_internal(order->customer_ext) ? row.unit_qty_ordered * row.cost : row.value;
+  const std::string value = opdet_bundle(row) ? "" : number("%20.*f", currency.value_decimals, shown_value);
   putarray(form, "value", line->row, value.c_str(), 0);
   putarray(form, "quantity", line->row, number("%20.*f", currency.qty2_decimals, row.unit_qty_despatched).c_str(), 0);
   putarray(form, "price", line->row, number("%20.*f", currency.value_decimals, row.unit_net_price).c_str(), 0);
@@ -63,5 +66,6 @@ void line_totals_update(order_ctx* order, line_ctx* line, stock_context*) {
     line_totals_count(order, row, line_amounts_before(order, line, line->summary.qty_moved), -1, false);
   oi_margin_percent(order->totals);
   oi_show_totals(order->totals, order->header, order->show_margin, order->order_discount,
-                 order->currency->value_format, order->currency->value_decimals);
+                 order->currency->value_format, order->currency->value_decimals,
+                 customer_internal(order->customer_ext));
 }

@@ -11,6 +11,7 @@
 #include "src/orderlines/line_totals_count.h"
 #include "src/orderlines/order_status_text.h"
 #include "src/orderlines/original_order_numbers.h"
+#include "src/salesledger/customer_internal.h"
 
 namespace {
 
@@ -81,7 +82,8 @@ void order_line_totals_status(order_ctx* order, line_ctx* line, std::int32_t sto
   if (!(stock_flags & line_kind::not_totalled) && !removed) put_in(order, line);
   oi_margin_percent(order->totals);
   oi_show_totals(order->totals, order->header, order->show_margin, order->order_discount,
-                 order->currency->value_format, order->currency->value_decimals);
+                 order->currency->value_format, order->currency->value_decimals,
+                 customer_internal(order->customer_ext));
 
   ophead_rec& header = *order->header;
   if (header.status[0] == 'S' || header.status[0] == 'Q') return;

@@ -68,7 +68,7 @@ void orig_pages_at_line(line_ctx* line, int oporigx_handle, const char* order_nu
 
 void orig_lines_page(int first, int last, int show_margin, int line_handle, char header_status,
                      const ophead_rec* header, currency_ctx* currency, char* cursor, int after_line, int unit_mode,
-                     int toggle, int oporigx_handle) {
+                     int toggle, int oporigx_handle, int current_cost) {
   const std::string base = padded_base(header->order_no);
   char start[kLineKey + 7];
   std::snprintf(start, sizeof start, "%-10s%4d", base.c_str(), after_line);
@@ -94,7 +94,8 @@ void orig_lines_page(int first, int last, int show_margin, int line_handle, char
     if (!orig_line_sum(cursor, oporigx_handle, line_handle, &line, line_key, next, &marker, &line_ext)) break;
     line_lp_area line_lp{};
     lp_read(1, 0, line_key, 0, &line_lp.row, lp_record::order_line);
-    oi_show_row(unit_mode, &line, currency, screen_row, show_margin, header_status, &line_lp, toggle, &line_ext, 1);
+    oi_show_row(unit_mode, &line, currency, screen_row, show_margin, header_status, &line_lp, toggle, &line_ext, 1,
+                current_cost);
     if (line.line_type[0] != opdet_line_type::comment && marker != ' ') {
       const char mark[2] = {marker, '\0'};
       putarray(oi_line_form(), "back_ind", screen_row, mark, 0);

@@ -21,7 +21,8 @@ void orig_pages_at_line(line_ctx* line, int oporigx_handle, const char* order_nu
 // line of several parts shows the "oo_multiple" mark as "back_ind". Each
 // row's saved slot gets its original line key; cursor (15 bytes) ends on
 // the key of the next original line to show, blank when the order's lines
-// end. Rows past the last original line stay as they were.
+// end. Rows past the last original line stay as they were. current_cost:
+// the order is valued at cost (customer_internal).
 void orig_lines_page(int first, int last, int show_margin, int line_handle, char header_status,
                      const ophead_rec* header, currency_ctx* currency, char* cursor, int after_line, int unit_mode,
-                     int toggle, int oporigx_handle);
+                     int toggle, int oporigx_handle, int current_cost);

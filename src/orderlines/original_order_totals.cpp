@@ -98,7 +98,7 @@ void orig_order_totals(unsigned mode, ophead_rec* header, order_totals* totals, 
                        const char* order_number, int opdet_handle, int* lines_read, int* open_lines,
                        int* back_lines, int* page, int* pages, int margin_flag, int discount_flag,
                        double* value_out, opheadl_rec* tax_details, ophead_xstruct* header_ext,
-                       int oporigx_handle) {
+                       int oporigx_handle, int current_cost) {
   totals->cost = totals->weight = totals->margin_percent = 0;
   totals->net_value = totals->gross_value = totals->allocated_qty = totals->legal_paper = 0;
   *lines_read = *open_lines = *back_lines = 0;
@@ -111,5 +111,6 @@ void orig_order_totals(unsigned mode, ophead_rec* header, order_totals* totals, 
   oi_margin_percent(totals);
   line_page_count("main", *lines_read, *page, pages);
   *value_out = totals->net_value;
-  oi_show_totals(totals, header, margin_flag, discount_flag, currency->value_format, currency->value_decimals);
+  oi_show_totals(totals, header, margin_flag, discount_flag, currency->value_format, currency->value_decimals,
+                 current_cost);
 }

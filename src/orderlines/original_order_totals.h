@@ -18,9 +18,10 @@ void orig_order_totals_add(ophead_rec* header, unsigned mode, order_totals* tota
 
 // Clears the totals and counters, adds the original order of the number
 // (resolved quietly), works out the margin, shows page 1 of the line pages
-// and the totals on form "main", and gives the net value in *value_out.
+// and the totals on form "main" (current_cost as oi_show_totals), and gives
+// the net value in *value_out.
 void orig_order_totals(unsigned mode, ophead_rec* header, order_totals* totals, currency_ctx* currency,
                        const char* order_number, int opdet_handle, int* lines_read, int* open_lines,
                        int* back_lines, int* page, int* pages, int margin_flag, int discount_flag,
                        double* value_out, opheadl_rec* tax_details, ophead_xstruct* header_ext,
-                       int oporigx_handle);
+                       int oporigx_handle, int current_cost);

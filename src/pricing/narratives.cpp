@@ -93,6 +93,16 @@ const char* narrative_format(const char* type) {
   return cache.format.c_str();
 }
 
+int narrative_type_exists(const char* type, int popup) {
+  const std::string kind = type_text(type);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", kind.c_str());
+  cenatype_rec row{};
+  if (FileRead(cenatype_file, 1, "D", 1, key, 0, &row, 0)) return -1;
+  if (popup) fpopmsg("invalid_narr_type", kind.c_str(), 0);
+  return 0;
+}
+
 int narrative_code_read(const char* type, const char* code, cenacode_rec* row) {
   const std::string kind = type_text(type);
   if (kind == "000") {

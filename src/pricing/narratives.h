@@ -28,6 +28,9 @@ static_assert(offsetof(cenacode_rec, description) == 14);
 // not mandatory. Otherwise 0, with the pop-up "blank_nacode_<type>" or
 // "miss_nacode_<type>" when popup is set.
 int narrative_check(const char* type, const char* code, int popup, int blank_allowed);
+// -1 when the narrative type has a row; otherwise 0, with the pop-up
+// "invalid_narr_type" naming the type when popup is set.
+int narrative_type_exists(const char* type, int popup);
 // The code's row into row: -1 found, 0 missing; type "000" always -1.
 int narrative_code_read(const char* type, const char* code, cenacode_rec* row);
 // The code's description, empty when missing; valid until the next call for

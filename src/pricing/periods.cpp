@@ -181,6 +181,18 @@ int calendar_period_of_date(const char* period, const char* year, char* date) {
   return calendar_period_lookup(period, year, date, "");
 }
 
+int ledger_period_start_in_calendar(const char* period, char* date, const char* calendar, const char* ledger) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%-2.2sYEAR", ledger);
+  char year[32] = {};
+  if (!SysKeyCopy(name, year)) return 0;
+  return calendar_period_lookup(period, currency_text::trimmed(year).c_str(), date, calendar);
+}
+
+int ledger_period_of_date(const char* period, char* date, const char* ledger) {
+  return ledger_period_start_in_calendar(period, date, "", ledger);
+}
+
 int finpercal_period_date(const char* yypp, char* date) {
   const std::string text = padded(yypp, 4);
   const std::string calendar = currency_text::trimmed(SysKeyValue("FINPERCAL", "01"));

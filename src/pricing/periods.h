@@ -43,6 +43,11 @@ class CalendarTable {
 int calendar_period_lookup(const char* period, const char* year, char* date, const char* calendar);
 int calendar_period_of_date(const char* period, const char* year, char* date);
 int finpercal_period_date(const char* yypp, char* date);
+// The start date of a period of the ledger's current year (system key of
+// the ledger code and "YEAR", such as "SLYEAR"), in the default calendar or
+// in the one given; 0 when that key, the period or the calendar is missing.
+int ledger_period_of_date(const char* period, char* date, const char* ledger);
+int ledger_period_start_in_calendar(const char* period, char* date, const char* calendar, const char* ledger);
 int periods_in_year(const char* year, char* count);
 int periods_in_year_of_calendar(const char* year, char* count, const char* calendar);
 int last_period_of_year(const char* year, char* count, const char* calendar, int handle);

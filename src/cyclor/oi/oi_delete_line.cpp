@@ -26,6 +26,7 @@
 #include "src/orderlines/original_order_numbers.h"
 #include "src/orderlines/original_order_pick.h"
 #include "src/orderlines/line_store.h"
+#include "src/salesledger/customer_internal.h"
 #include "src/tax/ec_extension.h"
 #include "src/tax/ec_trade.h"
 #include "src/tax/legal_paper.h"
@@ -91,7 +92,7 @@ void after_original_part_deleted(order_ctx* order, line_ctx* line, const oporigx
   std::snprintf(saved, sizeof saved, "%s", link.original_line);
   oi_saved_fields(line->row, saved, 2);
   oi_show_row(order->unit_mode, &rest, order->currency, line->row, order->show_margin, order->header->status[0],
-              nullptr, line->toggle, &rest_ext, order->orig_orders);
+              nullptr, line->toggle, &rest_ext, order->orig_orders, customer_internal(order->customer_ext));
   if (marker != ' ') putarray(oi_line_form(), "back_ind", line->row, std::string(1, marker).c_str(), 0);
   oi_load_stored_line(order, line, rest_key);
   char number[11];

@@ -6,14 +6,17 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
 #include "src/common/unit_conversion.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_project.h"
+#include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/extension.h"
+#include "src/datafile/feature_switches.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/module_switches.h"
 #include "src/datafile/row_access.h"
@@ -23,12 +26,15 @@
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/original_order_pages.h"
 #include "src/pricing/narratives.h"
+#include "src/salesledger/customer_internal.h"
 #include "src/orderlines/order_line_pages.h"
 #include "src/tax/legal_paper.h"
 
 namespace {
 
 constexpr int opxtxt_file = 975;
+constexpr int opdetc_file = 307;   // the line a comment is attached to
+constexpr int opdttp_file = 1033;  // transport planning of the line
 constexpr std::size_t legal_product_offset = 151;
 constexpr std::size_t legal_product_width = 20;
 
@@ -105,17 +111,26 @@ void show_comment_row(const opdet_rec& line, int row, const opdet_xstruct* line_
   put(row, "section", line_section(line));
 }
 
-// Reads the next line of the order after the handle's position with its
-// extension and legal-paper record; false at the end of the order.
-bool next_order_line(int line_handle, const char* order, opdet_rec* line, opdet_xstruct* line_ext,
-                     line_lp_area* line_lp) {
-  char key[121] = "";
-  FXSelect(opdet_file, -1);
-  if (!readx(opdet_file, line_handle, "N", 1, key, 0, line, line_ext, 0, 0, sizeof *line_ext)) return false;
+// The extension tables a row of the array shows: the line a comment is
+// attached to (DA0431) and the transport-planning columns (DA0746, DA0820).
+void select_row_extensions() {
+  if (UsingDA0431()) FXSelect(opdet_file, opdetc_file);
+  if (UsingDA0746And0820()) FXSelect(opdet_file, opdttp_file);
+}
+
+// Reads a line of the array with its extension and legal-paper record: the
+// next line after the handle's position (mode "N"), or the line of the key
+// (mode "D"); false when there is none or it belongs to another order.
+bool read_row_line(int line_handle, const char* mode, const char* order, const char* line_key, opdet_rec* line,
+                   opdet_xstruct* line_ext, line_lp_area* line_lp) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", line_key);
+  select_row_extensions();
+  if (!readx(opdet_file, line_handle, mode, 1, key, 0, line, line_ext, 0, 0, sizeof *line_ext)) return false;
   if (std::strncmp(line->order_no, order, 10) != 0) return false;
-  char line_key[16];
-  std::snprintf(line_key, sizeof line_key, "%s", line_key_of(*line).c_str());
-  lp_read(1, 0, line_key, 0, &line_lp->row, lp_record::order_line);
+  char read_key[16];
+  std::snprintf(read_key, sizeof read_key, "%s", line_key_of(*line).c_str());
+  lp_read(1, 0, read_key, 0, &line_lp->row, lp_record::order_line);
   return true;
 }
 
@@ -151,7 +166,8 @@ void oi_line_ctx_init(line_ctx* line_ctx, int line_handle, const ophead_rec* hea
 }
 
 void oi_show_row(int unit_mode, opdet_rec* line, currency_ctx* currency, int row, int show_margin,
-                 char header_status, const line_lp_area* line_lp, int toggle, const opdet_xstruct* line_ext, int) {
+                 char header_status, const line_lp_area* line_lp, int toggle, const opdet_xstruct* line_ext, int,
+                 int current_cost) {
   if (line->line_type[0] == ' ' || line->line_type[0] == '\0') {
     const std::string alternative = alternative_form(toggle);
     put_on(alternative.empty() ? oi_line_form() : alternative, row, "description2", "");
@@ -172,7 +188,7 @@ void oi_show_row(int unit_mode, opdet_rec* line, currency_ctx* currency, int row
     weight = number("%-20.5f", line->weight * stock_qty);
   }
   const std::string line_cost = number(currency->value_format, line->cost * stock_qty);
-  const std::string value = bundle_component(*line) ? "" : number(currency->value_format, line->value);
+  std::string value = bundle_component(*line) ? "" : number(currency->value_format, line->value);
   const std::string margin = show_margin ? number("%20.5f", line->margin) : " ";
 
   std::string warehouse = field_text(line->warehouse, sizeof line->warehouse);
@@ -184,6 +200,15 @@ void oi_show_row(int unit_mode, opdet_rec* line, currency_ctx* currency, int row
       product = legal;
       warehouse = "";
     }
+  }
+
+  // An order valued at cost shows the ordered quantity at cost.
+  if (current_cost) {
+    const char type = line->line_type[0];
+    value = type == 'b' || type == 'B'
+                ? ""
+                : number(currency->value_format,
+                         vemoround(line->unit_qty_ordered * line->cost, currency->value_decimals, 0));
   }
 
   std::string present;
@@ -244,7 +269,7 @@ void oi_clear_rows(int first, int last, int toggle) {
 
 void oi_show_rows(int first, int last, int show_margin, int line_handle, char header_status,
                   const ophead_rec* header, currency_ctx* currency, char* key_text, int after_line,
-                  int unit_mode, int toggle, int orig_orders) {
+                  int unit_mode, int toggle, int orig_orders, int current_cost) {
   char order[11];
   std::snprintf(order, sizeof order, "%-10.10s", header->order_no);
   char start[121];
@@ -252,19 +277,29 @@ void oi_show_rows(int first, int last, int show_margin, int line_handle, char he
   if (key_text) std::memcpy(key_text, start, opdet_key_length + 1);
   dbi_read(line_handle, 1, start, 1, 0, nullptr, 0);
   oi_saved_fields(0, nullptr, 0);
-  for (int row = first; row <= last; ++row) {
+  const bool display_order = UsingProject("DA0514") || UsingDA0619();
+  if (display_order) opdeth_display_position(start);
+  for (int row = first; row <= last;) {
     opdet_rec line{};
     opdet_xstruct line_ext{};
     line_lp_area line_lp{};
-    if (!next_order_line(line_handle, order, &line, &line_ext, &line_lp)) break;
+    if (display_order) {
+      char line_key[opdet_key_length + 1];
+      if (!opdeth_display_step(order, "N", line_key)) break;
+      // A history row whose line is gone leaves the row to the next line.
+      if (!read_row_line(line_handle, "D", order, line_key, &line, &line_ext, &line_lp)) continue;
+    } else if (!read_row_line(line_handle, "N", order, "", &line, &line_ext, &line_lp)) {
+      break;
+    }
     if (line.line_type[0] == 'C')
       show_comment_row(line, row, &line_ext, toggle);
     else
       oi_show_row(unit_mode, &line, currency, row, show_margin, header_status, &line_lp, toggle, &line_ext,
-                  orig_orders);
+                  orig_orders, current_cost);
     char saved[17];
     std::snprintf(saved, sizeof saved, "%s", line_key_of(line).c_str());
     oi_saved_fields(row, saved, 2);
+    ++row;
   }
   dbi_read(line_handle, 1, start, 1, 0, nullptr, 0);
 }
@@ -279,11 +314,13 @@ void oi_next_page(order_ctx* order, line_ctx* line_ctx) {
     if (order->orig_orders)
       orig_lines_page(order->first_row, order->last_row, order->show_margin, order->files->opdet,
                       order->header->status[0], order->header, order->currency, line_ctx->item_text,
-                      line_ctx->last_line, order->unit_mode, line_ctx->toggle, order->files->oporigx);
+                      line_ctx->last_line, order->unit_mode, line_ctx->toggle, order->files->oporigx,
+                      customer_internal(order->customer_ext));
     else
       oi_show_rows(order->first_row, order->last_row, order->show_margin, order->files->opdet,
                    order->header->status[0], order->header, order->currency, line_ctx->item_text,
-                   line_ctx->last_line, order->unit_mode, line_ctx->toggle, order->orig_orders);
+                   line_ctx->last_line, order->unit_mode, line_ctx->toggle, order->orig_orders,
+                   customer_internal(order->customer_ext));
   }
   line_ctx->hold_page = 0;
 }
@@ -315,6 +352,6 @@ void oi_reload_row(int unit_mode, int line_handle, opdet_rec* line, opdet_xstruc
   std::snprintf(line->warehouse, sizeof line->warehouse, "%.2s", stock_key);
   std::snprintf(line->product, sizeof line->product, "%.20s", stock_key + 2);
   oi_show_row(unit_mode, line, currency, row, show_margin, header_status, &line_lp, toggle, line_ext,
-              order->orig_orders);
+              order->orig_orders, customer_internal(order->customer_ext));
   if (marker != ' ') put(row, "back_ind", std::string(1, marker));
 }

@@ -14,10 +14,12 @@ void oi_line_ctx_init(line_ctx* line_ctx, int line_handle, const ophead_rec* hea
 
 // Puts one line into a row of the line form. Quantities are the ordered
 // ones until the order is despatched (status "7" to "9"), then the
-// despatched ones; a bundle component shows no value.
+// despatched ones; a bundle component shows no value. With current_cost
+// (an order valued at cost: customer_internal) the value is the ordered
+// quantity at cost, blank for a bundle line or component.
 void oi_show_row(int unit_mode, opdet_rec* line, currency_ctx* currency, int row, int show_margin,
                  char header_status, const line_lp_area* line_lp, int toggle, const opdet_xstruct* line_ext,
-                 int orig_orders);
+                 int orig_orders, int current_cost);
 
 // Blanks one row, or the rows first to last.
 void oi_clear_row(int row, int toggle);
@@ -25,10 +27,12 @@ void oi_clear_rows(int first, int last, int toggle);
 
 // Fills rows first to last with the order's lines after line number
 // after_line, storing each row's line key in its saved slot; rows beyond
-// the last line stay as they were. key_text receives the start key.
+// the last line stay as they were. key_text receives the start key. With
+// DA0514 or DA0619 the lines follow their display order (opdeth.m key 2),
+// so a line inserted between two others shows between them.
 void oi_show_rows(int first, int last, int show_margin, int line_handle, char header_status,
                   const ophead_rec* header, currency_ctx* currency, char* key_text, int after_line,
-                  int unit_mode, int toggle, int orig_orders);
+                  int unit_mode, int toggle, int orig_orders, int current_cost);
 
 // The next page: counted, and unless held, blanked and filled after the
 // context's last line.

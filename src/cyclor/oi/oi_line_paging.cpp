@@ -11,11 +11,14 @@
 #include "platform/core/dbi.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_array.h"
+#include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/extension.h"
+#include "src/datafile/combined_switches.h"
 #include "src/datafile/feature_switches.h"
 #include "src/datafile/module_switches.h"
 #include "src/datafile/using_da.h"
 #include "src/release/order_links.h"
+#include "src/salesledger/customer_internal.h"
 #include "src/tax/legal_paper.h"
 
 namespace {
@@ -79,11 +82,15 @@ void oi_new_line_ctx(line_ctx* line_ctx, order_ctx* order) {
 
 int oi_show_line_row(int row, int show_margin, int line_handle, char header_status, const ophead_rec* header,
                      currency_ctx* currency, char*, oi_line_row_pair* pair, int unit_mode, int toggle,
-                     int orig_orders) {
+                     int orig_orders, int current_cost) {
   char order[11];
   std::snprintf(order, sizeof order, "%-10.10s", header->order_no);
   char key[121];
   std::snprintf(key, sizeof key, "%-10s%4d", order, pair->lineno);
+  if (UsingDA0514()) {
+    char line_key[opdet_key_length + 1];
+    if (opdeth_display_line(key, line_key)) std::snprintf(key, sizeof key, "%s", line_key);
+  }
   opdet_rec line{};
   opdet_xstruct line_ext{};
   FXSelect(opdet_file, -1);
@@ -98,7 +105,7 @@ int oi_show_line_row(int row, int show_margin, int line_handle, char header_stat
   lp_read(1, 0, line_key, 0, &line_lp.row, lp_record::order_line);
   pair->lineno = opdet_lineno(line) + 1;
   oi_show_row(unit_mode, &line, currency, row, show_margin, header_status, &line_lp, toggle, &line_ext,
-              orig_orders);
+              orig_orders, current_cost);
   oi_saved_fields(row, line_key, 2);
   return 1;
 }
@@ -110,7 +117,7 @@ void oi_show_page(order_ctx* order, line_ctx* line_ctx, const char* line_key) {
     pair.row = row;
     if (!oi_show_line_row(row, order->show_margin, order->files->opdet, order->header->status[0], order->header,
                           order->currency, line_ctx->item_text, &pair, order->unit_mode, line_ctx->toggle,
-                          order->orig_orders))
+                          order->orig_orders, customer_internal(order->customer_ext)))
       break;
   }
   line_ctx->last_line = pair.lineno - 1;
@@ -138,13 +145,24 @@ int oi_page_back(order_ctx* order, line_ctx* line_ctx, int* row) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", saved_key(line_ctx->row).c_str());
   opdet_rec line{};
-  if (key[0] == '\0' || dbi_read(handle, 1, key, 1, 0, &line, sizeof line) < 0) {
-    std::snprintf(key, sizeof key, "%-10.10s~~~~", order_no);
-    dbi_read(handle, 1, key, 1, 0, nullptr, 0);
-  }
+  const bool current = key[0] != '\0' && dbi_read(handle, 1, key, 1, 0, &line, sizeof line) >= 0;
+  if (!current) std::snprintf(key, sizeof key, "%-10.10s~~~~", order_no);
+  const bool display_order = UsingDA0619() != 0;
+  if (display_order) opdeth_display_position(key);
+  else if (!current) dbi_read(handle, 1, key, 1, 0, nullptr, 0);
+  // The line before the handle's position, in display order or key order.
+  const auto previous_line = [&]() {
+    if (!display_order)
+      return dbi_read(handle, 3, key, 1, 0, &line, sizeof line) >= 0 && std::strncmp(line.order_no, order_no, 10) == 0;
+    char line_key[opdet_key_length + 1];
+    while (opdeth_display_step(order_no, "P", line_key)) {
+      std::snprintf(key, sizeof key, "%s", line_key);
+      if (dbi_read(handle, 1, key, 1, 0, &line, sizeof line) >= 0) return true;
+    }
+    return false;
+  };
   int walked = 0, hidden = 0, lowest_line = 0, proposed = 0;
-  while (walked < order->last_row && dbi_read(handle, 3, key, 1, 0, &line, sizeof line) >= 0 &&
-         std::strncmp(line.order_no, order_no, 10) == 0) {
+  while (walked < order->last_row && previous_line()) {
     const int position = order->last_row - walked;
     ++walked;
     lowest_line = opdet_lineno(line);
@@ -154,7 +172,13 @@ int oi_page_back(order_ctx* order, line_ctx* line_ctx, int* row) {
     }
     if (!proposed || line_ctx->page_change) proposed = position;
   }
-  if (walked > 0) line_ctx->last_line = lowest_line - 1;
+  if (display_order) {
+    char before[opdet_key_length + 1];
+    line_ctx->last_line =
+        line_ctx->page < 3 || !opdeth_display_step(order_no, "P", before) ? 0 : key_lineno(before);
+  } else if (walked > 0) {
+    line_ctx->last_line = lowest_line - 1;
+  }
   if (walked < order->last_row || hidden == walked) return 0;
   *row = proposed;
   return 1;

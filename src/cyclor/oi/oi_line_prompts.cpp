@@ -12,6 +12,7 @@
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/module_switches.h"
 #include "src/datafile/using_da.h"
+#include "src/tax/ec_trade.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ KeysPrompt kept_prompt;
 }  // namespace
 
 void oi_line_fkeys(unsigned mode, unsigned mode2, const module_switches* modules, int unit_mode, int condition1,
-                   int condition2, int condition3, int condition4, int, int contract, int unit_details,
+                   int condition2, int condition3, int condition4, int suppress_ec, int contract, int unit_details,
                    const char* status_text) {
   std::vector<const char*> left, right;
   keys_allow_only(fkey::abandon, 0);
@@ -62,6 +63,10 @@ void oi_line_fkeys(unsigned mode, unsigned mode2, const module_switches* modules
   if (((condition1 && unit_mode > 0) || (entry_mode && unit_mode < 0 && condition3) || condition2) && unit_details) {
     left.push_back("f7_unit_details");
     keys_allow_more(fkey::f7, 0);
+  }
+  if (!suppress_ec && !(mode & order_mode::pick_confirm) && ec_trade_active()) {
+    right.push_back("f14_ec_dets");
+    keys_allow_more(fkey::f14, 0);
   }
   if (UsingDA0263()) {
     right.push_back("tax_fnkey_msg");

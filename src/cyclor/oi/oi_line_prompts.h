@@ -7,7 +7,9 @@
 // Builds the left and right prompt lines of the line detail fields from the
 // modes, installed modules and switches, allows exactly the keys they name
 // and shows them. Conditions 1 to 4 are the callers' unit and detail tests;
-// the first character of the status text tells a forward order ("1").
+// the first character of the status text tells a forward order ("1"). F14
+// (EC details) is offered with EC trade statistics in use, unless
+// suppress_ec is set or the order is a pick confirmation.
 void oi_line_fkeys(unsigned mode, unsigned mode2, const module_switches* modules, int unit_mode, int condition1,
                    int condition2, int condition3, int condition4, int suppress_ec, int contract,
                    int unit_details, const char* status_text);

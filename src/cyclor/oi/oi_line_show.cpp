@@ -18,6 +18,7 @@
 #include "src/datafile/using_da.h"
 #include "src/pricing/narratives.h"
 #include "src/pricing/warehouse_costing.h"
+#include "src/salesledger/customer_internal.h"
 #include "src/stock/free_qty_formula.h"
 #include "src/stock/free_stock.h"
 
@@ -138,7 +139,7 @@ void oi_line_value_show(order_ctx* order, line_ctx* line, stock_context* stock) 
             : formatted("%20.5f", oi_product_volume(&stock->row, order->files->stock, row.warehouse, row.product));
     putfield(form, "volume", volume.c_str(), 0);
   }
-  if (UsingDA0432() && line->current_cost[0] == 'Y') {
+  if (customer_internal(order->customer_ext)) {
     const char* format = currency.currency_cost_decimals ? currency.value_format : currency.stock_value_format;
     const std::string cost = trimmed_left(formatted(format, row.cost));
     putfield(form, "current_cost_prompt", fmsg("current_cost_prompt", 0), "current_cost", cost.c_str(), 0);

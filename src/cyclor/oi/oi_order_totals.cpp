@@ -41,20 +41,30 @@ void select_line_extensions() {
 
 bool allocated_status(char status) { return status == ' ' || status == '\0'; }
 
-// Writes the running surcharge totals into the header's extension.
+// Writes the running surcharge totals into the header's extension. The
+// stored extension is read into a record of its own: a read clears every
+// column of the record it fills, and the caller's copy of the order's
+// extension must keep the columns of the tables not read here. The caller's
+// copy takes what was read: the totals and the planning and pricing columns.
 void store_surcharge_totals(const ophead_rec* header, ophead_xstruct* header_ext,
                             double adjusted_net, double surcharge) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", header->order_no);
   ophead_rec stored{};
+  ophead_xstruct stored_ext{};
   FXSelect(ophead_file, kHeaderSurcharge);
   if (UsingDA0746And0820()) FXSelect(ophead_file, kHeaderPlanning);
   if (UsingDA0820()) FXSelect(ophead_file, kHeaderPricing);
-  if (FileReadx(ophead_file, 2, -1, "D", 1, key, 1, &stored, header_ext, 0, 0, 0)) {
-    header_ext->tot_assess_value = adjusted_net;
-    header_ext->tot_surcharge = surcharge;
+  if (FileReadx(ophead_file, 2, -1, "D", 1, key, 1, &stored, &stored_ext, 0, 0, 0)) {
+    stored_ext.tot_assess_value = header_ext->tot_assess_value = adjusted_net;
+    stored_ext.tot_surcharge = header_ext->tot_surcharge = surcharge;
+    if (UsingDA0746And0820()) {
+      std::memcpy(header_ext->planning_level, stored_ext.planning_level, sizeof stored_ext.planning_level);
+      std::memcpy(header_ext->planning_status, stored_ext.planning_status, sizeof stored_ext.planning_status);
+    }
+    if (UsingDA0820()) std::memcpy(header_ext->postcode, stored_ext.postcode, sizeof stored_ext.postcode);
     FXSelect(ophead_file, kHeaderSurcharge);
-    FileRewritex(ophead_file, 2, -1, &stored, header_ext, key, 0, 0);
+    FileRewritex(ophead_file, 2, -1, &stored, &stored_ext, key, 0, 0);
   }
   FileUnlock(ophead_file, 2);
 }
@@ -150,7 +160,7 @@ void oi_reset_totals(unsigned mode, ophead_rec* header, order_totals* totals,
                      currency_ctx* currency, const char* order_no, int line_handle,
                      int* lines_read, int* open_lines, int* back_lines, int* page, int* pages,
                      int margin_flag, int discount_flag, double* value_out,
-                     opheadl_rec* tax_details, ophead_xstruct* header_ext) {
+                     opheadl_rec* tax_details, ophead_xstruct* header_ext, int current_cost) {
   totals->cost = totals->weight = totals->margin_percent = 0;
   totals->net_value = totals->gross_value = totals->allocated_qty = 0;
   totals->legal_paper = totals->volume = 0;
@@ -163,5 +173,5 @@ void oi_reset_totals(unsigned mode, ophead_rec* header, order_totals* totals,
   line_page_count("main", *lines_read, *page, pages);
   *value_out = totals->net_value;
   oi_show_totals(totals, header, margin_flag, discount_flag, currency->value_format,
-                 currency->value_decimals);
+                 currency->value_decimals, current_cost);
 }

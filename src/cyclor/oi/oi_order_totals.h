@@ -36,9 +36,10 @@ void oi_count_totals(ophead_rec* header, unsigned mode, order_totals* totals, co
                      currency_ctx* currency, opheadl_rec* tax_details, ophead_xstruct* header_ext);
 // Zeroes the totals and counters, recounts, works out the margin and the
 // pages of the line array, gives the net value in *value_out and shows the
-// totals on form "main" (margin_flag and discount_flag as oi_show_totals).
+// totals on form "main" (margin_flag, discount_flag and current_cost as
+// oi_show_totals).
 void oi_reset_totals(unsigned mode, ophead_rec* header, order_totals* totals,
                      currency_ctx* currency, const char* order_no, int line_handle,
                      int* lines_read, int* open_lines, int* back_lines, int* page, int* pages,
                      int margin_flag, int discount_flag, double* value_out,
-                     opheadl_rec* tax_details, ophead_xstruct* header_ext);
+                     opheadl_rec* tax_details, ophead_xstruct* header_ext, int current_cost);

@@ -29,6 +29,7 @@
 #include "src/discounts/customer_product_info.h"
 #include "src/pricing/price_list_browse.h"
 #include "src/pricing/price_tables.h"
+#include "src/salesledger/customer_internal.h"
 #include "src/stock/warehouse_table.h"
 #include "src/tax/branch_filter.h"
 
@@ -204,7 +205,7 @@ void show_line(const line_ctx& line_ctx) {
 
 int browse_line(order_ctx& order, line_ctx& line_ctx, stock_rec* stock_row, opserv_rec* service,
                 opcomm_rec* comment, char* key_text) {
-  const bool price_filter = UsingDA0432() && order.customer_ext && order.customer_ext->internal[0] == 'Y';
+  const bool price_filter = customer_internal(order.customer_ext) != 0;
   const bool pick = order.mode & order_mode::pick_confirm;
   if (!pick && *Getfieldnum() == 1 && order.modules->stock) {
     if (!pick_warehouse(order, line_ctx, key_text)) return 0;

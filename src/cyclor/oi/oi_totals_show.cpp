@@ -23,8 +23,8 @@ std::string formatted(const char* format, double value) {
 }  // namespace
 
 void oi_show_totals(const order_totals* totals, const ophead_rec* header, int margin_flag,
-                    int discount_flag, const char* value_format, int decimals) {
-  const std::string value = formatted(value_format, totals->net_value);
+                    int discount_flag, const char* value_format, int decimals, int current_cost) {
+  const std::string value = formatted(value_format, current_cost ? totals->cost : totals->net_value);
   const std::string gross = formatted(value_format, totals->gross_value);
   const std::string weight = formatted("%20.5f", totals->weight);
   const std::string cost = formatted(value_format, totals->cost);

@@ -312,7 +312,6 @@ struct line_ctx {
   char project_text[76];
   char section[12];
   const char* details_form;       // the line-details form shown; null: "details"
-  char current_cost[2];           // "Y": the line entry shows the current cost
   std::int32_t delete_mark;       // -1: the line is to be deleted when stored (invoice entry)
   // Set by the price steps: the list price or the price was changed, with
   // what it was before; the store writes a price-audit row.

@@ -1,9 +1,10 @@
-// The history row of a new order line.
+// The history row of a new order line, and the display order of the lines.
 #include "src/cyclor/rows/order_line_history.h"
 
 #include <cstdio>
 #include <cstring>
 
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 
@@ -25,4 +26,45 @@ int opdeth_add_line(const char* line_key) {
   const opdeth_rec history = opdeth_new_line(line_key);
   const int handle = FileHandle(opdeth_file, 2);
   return handle >= 0 && AWrite(handle, &history, sizeof history, 0) >= 0 ? 1 : 0;
+}
+
+namespace {
+
+constexpr int display_instance = 1;
+constexpr int by_line = 1;
+constexpr int by_display = 2;
+
+void copy_line_key(const opdeth_rec& row, char* line_key) {
+  std::snprintf(line_key, opdet_key_length + 1, "%.14s", row.line_key);
+}
+
+}  // namespace
+
+void opdeth_display_position(const char* line_key) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-14.14s", line_key);
+  opdeth_rec row{};
+  if (FileRead(opdeth_file, display_instance, "D", by_line, key, 0, &row, 0))
+    std::snprintf(key, sizeof key, "%.18s", row.display_key);
+  FileFindKey(opdeth_file, display_instance, "D", by_display, key);
+}
+
+int opdeth_display_step(const char* order_no, const char* mode, char* line_key) {
+  char key[121] = {};
+  opdeth_rec row{};
+  if (!FileRead(opdeth_file, display_instance, mode, by_display, key, 0, &row, 0)) return 0;
+  char order[11];
+  std::snprintf(order, sizeof order, "%-10.10s", order_no);
+  if (std::strncmp(row.display_key, order, 10) != 0) return 0;
+  copy_line_key(row, line_key);
+  return 1;
+}
+
+int opdeth_display_line(const char* display_key, char* line_key) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-14.14s", display_key);
+  opdeth_rec row{};
+  if (!FileRead(opdeth_file, display_instance, "D", by_display, key, 0, &row, 0)) return 0;
+  copy_line_key(row, line_key);
+  return 1;
 }

@@ -1,5 +1,6 @@
 // The history row of an order line (opdeth.m): the line's key, kept when
-// project costing follows order lines, so that later runs know the line.
+// project costing follows order lines, so that later runs know the line,
+// and the line's place in the display order of the order's lines.
 #pragma once
 
 #include <cstddef>
@@ -31,3 +32,14 @@ int opdeth_exists(const char* line_key);
 // Adds the history row of a new line (instance 2) unless the line has one:
 // 1 when it is there afterwards, 0 when the write failed.
 int opdeth_add_line(const char* line_key);
+
+// The display order of an order's lines: opdeth.m by key 2, walked on
+// instance 1. Places the walk at the line of the key: on its display place,
+// or on the key itself when the line has no history row (so a walk forward
+// starts at the order's first line after it, backward at its last before).
+void opdeth_display_position(const char* line_key);
+// The line key (14 characters and a zero) of the next (mode "N") or previous
+// ("P") row in display order: 1 when it belongs to the order, else 0.
+int opdeth_display_step(const char* order_no, const char* mode, char* line_key);
+// The line whose display place is the key: 1 with its line key, else 0.
+int opdeth_display_line(const char* display_key, char* line_key);

@@ -6,15 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "platform/core/messages.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/vscreen.h"
+#include "src/cyclor/tests/test_resources.h"
 
 class LineDetailsScreen {
  public:
@@ -29,33 +26,10 @@ class LineDetailsScreen {
   static inline const std::vector<std::string> unit_fields = {
       "unit", "factor", "operator", "quantity", "all_quantity", "despatch_quantity", "list_price", "discount", "price"};
 
-  explicit LineDetailsScreen(const std::string& dir) : dir_(dir) {
-    namespace fs = std::filesystem;
-    fs::create_directories(dir_);
-    fs::copy(fs::path(CYCLOR_SOURCE_DIR) / "resources" / "messages", fs::path(dir_) / "messages",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::create_directories(fs::path(dir_) / "forms" / "op");
-    std::ofstream forms(dir_ + "/forms/op/order_entry.frm");
-    forms << "form details\n";
-    for (std::size_t i = 0; i < details_fields.size(); ++i)
-      forms << "  field " << details_fields[i] << " " << i + 1 << " 1 39\n";
-    forms << "end\nform mult_unit_screen\n";
-    for (std::size_t i = 0; i < unit_fields.size(); ++i)
-      forms << "  field " << unit_fields[i] << " " << i + 1 << " 41 39\n";
-    forms << "end\n";
-    forms.close();
-    old_ = std::getenv("CYCLOR_RESOURCES") ? std::getenv("CYCLOR_RESOURCES") : "";
-    setenv("CYCLOR_RESOURCES", dir_.c_str(), 1);
-    messages_reload();
+  explicit LineDetailsScreen(const std::string& dir) : resources_(dir, forms()) {
     EXPECT_GE(openform("details"), 0);
     EXPECT_GE(openform("mult_unit_screen"), 0);
   }
-  ~LineDetailsScreen() {
-    setenv("CYCLOR_RESOURCES", old_.c_str(), 1);
-    messages_reload();
-  }
-  LineDetailsScreen(const LineDetailsScreen&) = delete;
-  LineDetailsScreen& operator=(const LineDetailsScreen&) = delete;
 
   // The text of a field of "details" (or of the multiple-unit screen), blanks trimmed.
   std::string details(const std::string& field) const { return text_at(details_fields, field, 0); }
@@ -75,6 +49,14 @@ class LineDetailsScreen {
     ADD_FAILURE() << "no field " << field;
     return "";
   }
-  std::string dir_;
-  std::string old_;
+  static std::string forms() {
+    std::string text = "form details\n";
+    for (std::size_t i = 0; i < details_fields.size(); ++i)
+      text += "  field " + details_fields[i] + " " + std::to_string(i + 1) + " 1 39\n";
+    text += "end\nform mult_unit_screen\n";
+    for (std::size_t i = 0; i < unit_fields.size(); ++i)
+      text += "  field " + unit_fields[i] + " " + std::to_string(i + 1) + " 41 39\n";
+    return text + "end\n";
+  }
+  TestResources resources_;
 };

@@ -30,7 +30,7 @@ std::string order_lines(int count) {
     char row[400];
     std::snprintf(row, sizeof row,
                   "row\norder_no \"ORD1\"\nlineno \"%4d\"\n16 \"P\"\n18 \"W1\"\nproduct \"ITEM%02d\"\n"
-                  "44 \"Item number %d\"\n202 %d.0\n507 %d.0\n250 %d.5\n497 \"0\"\n",
+                  "44 \"Item number %d\"\n202 %d.0\n507 %d.0\n250 %d.5\n266 0.5\n497 \"0\"\n",
                   n, n, n, n, n, n);
     text += row;
   }
@@ -58,7 +58,7 @@ TEST(LineArray, SeventeenLinesPageOnTheWrapFromTheLastRow) {
   EXPECT_EQ(c.line.row, 0);
 
   c.line.page = 1;
-  oi_show_rows(1, 8, 0, c.files.opdet, '5', &c.header, &c.currency, c.line.item_text, 0, 0, 1, 0);
+  oi_show_rows(1, 8, 0, c.files.opdet, '5', &c.header, &c.currency, c.line.item_text, 0, 0, 1, 0, 0);
   EXPECT_EQ(saved_key(1), "ORD1         1");
   EXPECT_EQ(saved_key(8), "ORD1         8");
   capture_screen();
@@ -85,6 +85,25 @@ TEST(LineArray, SeventeenLinesPageOnTheWrapFromTheLastRow) {
   EXPECT_EQ(saved_key(8), "ORD1        16");
 }
 
+TEST(LineArray, AnInternalCustomersLinesShowTheirValueAtCost) {
+  OrderCompany company(order_lines(2), "linearray_cost", {"DA0432"});
+  company.script("<ENTER>\n");
+  ASSERT_GE(openform("main"), 0);
+  ASSERT_GE(openform("line_details"), 0);
+  OrderContexts c;
+  std::strcpy(c.customer_ext.internal, "Y");
+  c.line.last_line = 0;
+  oi_next_page(&c.order, &c.line);
+  capture_screen();
+  const std::string shown = company.capture();
+  // Line 2: 2 at a cost of 0.5 is 1.00, where its value is 2.50.
+  const std::size_t at = shown.find("ITEM02");
+  ASSERT_NE(at, std::string::npos) << shown;
+  const std::string row = shown.substr(at, shown.find('\n', at) - at);
+  EXPECT_NE(row.find(" 1.00"), std::string::npos) << row;
+  EXPECT_EQ(row.find("2.50"), std::string::npos) << row;
+}
+
 TEST(LineArray, LastPageLeavesTheRemainingRowsBlank) {
   OrderCompany company(order_lines(17), "linearray_last");
   company.script("<ENTER>\n");
@@ -95,7 +114,7 @@ TEST(LineArray, LastPageLeavesTheRemainingRowsBlank) {
   c.line.page = 2;
   c.line.last_line = 16;
   c.line.row = 8;
-  oi_show_rows(1, 8, 0, c.files.opdet, '5', &c.header, &c.currency, c.line.item_text, 8, 0, 1, 0);
+  oi_show_rows(1, 8, 0, c.files.opdet, '5', &c.header, &c.currency, c.line.item_text, 8, 0, 1, 0, 0);
   oi_next_row(&c.order, &c.line);
   capture_screen();
   const std::string shown = company.capture();
@@ -112,13 +131,16 @@ TEST(LineArray, RowShowsQuantityAndValueByStatusAndKind) {
     char status;
     const char* type;
     const char* bundle_link;
+    int current_cost;
     const char* quantity;
     const char* value;
   } cases[] = {
-      {"open order: ordered quantity", '5', "P", "", "7.00", "12.50"},
-      {"invoiced: despatched quantity", '8', "P", "", "3.00", "12.50"},
-      {"bundle component by type", '5', "b", "", "7.00", ""},
-      {"bundle component by link", '5', "P", "B   1", "7.00", ""},
+      {"open order: ordered quantity", '5', "P", "", 0, "7.00", "12.50"},
+      {"invoiced: despatched quantity", '8', "P", "", 0, "3.00", "12.50"},
+      {"bundle component by type", '5', "b", "", 0, "7.00", ""},
+      {"bundle component by link", '5', "P", "B   1", 0, "7.00", ""},
+      {"valued at cost: ordered quantity at cost", '8', "P", "", 1, "3.00", "8.64"},
+      {"valued at cost: bundle line", '5', "B", "", 1, "7.00", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -135,9 +157,10 @@ TEST(LineArray, RowShowsQuantityAndValueByStatusAndKind) {
     line.unit_qty_ordered = line.qty_ordered = 7;
     line.unit_qty_despatched = line.qty_despatched = 3;
     line.value = 12.5;
+    line.cost = 1.234;  // 7 at cost: 8.638
     line_lp_area lp{};
     opdet_xstruct ext{};
-    oi_show_row(0, &line, &ctx.currency, 2, 0, c.status, &lp, 1, &ext, 0);
+    oi_show_row(0, &line, &ctx.currency, 2, 0, c.status, &lp, 1, &ext, 0, c.current_cost);
     capture_screen();
     const std::string screen = company.capture();
     const std::size_t at = screen.find("WIDGET");
@@ -148,6 +171,7 @@ TEST(LineArray, RowShowsQuantityAndValueByStatusAndKind) {
       EXPECT_NE(row.find(c.value), std::string::npos) << row;
     } else {
       EXPECT_EQ(row.find("12.50"), std::string::npos) << row;
+      EXPECT_EQ(row.find("8.64"), std::string::npos) << row;
     }
   }
 }
@@ -164,7 +188,7 @@ TEST(LineArray, CommentLineShowsItsTextAndClearingBlanksTheRow) {
   set_row_text(line.description2, "Deliver to the back door");
   line_lp_area lp{};
   opdet_xstruct ext{};
-  oi_show_row(0, &line, &ctx.currency, 1, 0, '5', &lp, 1, &ext, 0);
+  oi_show_row(0, &line, &ctx.currency, 1, 0, '5', &lp, 1, &ext, 0, 0);
   capture_screen();
   EXPECT_NE(company.capture().find("   4 d                 Deliver to the back door"), std::string::npos)
       << company.capture();
@@ -188,7 +212,7 @@ TEST(LineArray, AnalysisToggleShowsTheAnalysisCodeOnItsOwnForm) {
   set_row_text(line.analysis_code_2, "AN-TWO");
   line_lp_area lp{};
   opdet_xstruct ext{};
-  oi_show_row(0, &line, &ctx.currency, 1, 0, '5', &lp, 2, &ext, 0);
+  oi_show_row(0, &line, &ctx.currency, 1, 0, '5', &lp, 2, &ext, 0, 0);
   capture_screen();
   EXPECT_NE(company.capture().find("W1 WIDGET               AN-ONE"), std::string::npos) << company.capture();
   const std::size_t before = company.capture().size();

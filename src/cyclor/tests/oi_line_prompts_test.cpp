@@ -91,3 +91,19 @@ TEST(LineFkeys, SixthLeftEntryIsAllowedButNotShown) {
   EXPECT_EQ(screen.find("F3 Next section"), std::string::npos) << screen;
   EXPECT_NE(screen.find("F1 Abandon, F10 Amend section, F9 Accept"), std::string::npos) << screen;
 }
+
+TEST(LineFkeys, EcDetailsWithEcTradeStatisticsUnlessSuppressedOrPicking) {
+  OrderCompany company("system SL_INSTAL \"YES\"\ntable slcuste.m\n", "line_fkeys_ec");
+  company.script("<ENTER>\n");
+  const module_switches modules{0, 0, 0};
+  oi_line_fkeys(0x0012, 0x0012, &modules, 0, 0, 0, 0, 0, 0, 0, 0, "5");
+  EXPECT_EQ(allowed(), "1 9 14 ");
+  allowkey(0);
+  getkey(1);
+  EXPECT_NE(company.capture().find("F1 Abandon, F14 EC details, F9 Accept"), std::string::npos) << company.capture();
+
+  oi_line_fkeys(0x0012, 0x0012, &modules, 0, 0, 0, 0, 0, -1, 0, 0, "5");
+  EXPECT_EQ(allowed(), "1 9 ");
+  oi_line_fkeys(0x0092, 0x0092, &modules, 0, 0, 0, 0, 0, 0, 0, 0, "5");
+  EXPECT_EQ(allowed(), "1 9 ");
+}

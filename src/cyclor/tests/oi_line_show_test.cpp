@@ -119,9 +119,9 @@ TEST(LineShow, HistoryCostAndCurrentCostFieldsByTheirSwitches) {
   EXPECT_EQ(screen.details("cost_msg"), "Cost");
   EXPECT_EQ(screen.details("cost"), "7.000");
   EXPECT_EQ(screen.details("current_cost"), "");
-  // With the current-cost flag the cost replaces the prices.
+  // For an internal customer the cost replaces the prices.
   putfield("details", "price", "old", 0);
-  std::strcpy(f.c.line.current_cost, "Y");
+  std::strcpy(f.c.customer_ext.internal, "Y");
   f.show();
   EXPECT_EQ(screen.details("current_cost_prompt"), "Current cost");
   EXPECT_EQ(screen.details("current_cost"), "7.000");

@@ -9,6 +9,7 @@
 #include "platform/core/dbi.h"
 #include "src/cyclor/oi/oi_recount.h"
 #include "src/cyclor/tests/library_company.h"
+#include "src/datafile/extension.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 
@@ -124,4 +125,41 @@ TEST(Recount, OrderCurrencyOfTheContext) {
   EXPECT_STREQ(currency.value_format, "%20.2f");
   EXPECT_STREQ(currency.value_field, "N20.2");
   EXPECT_STREQ(currency.currency_code, "");
+}
+
+// With surcharges (DA0690) the recount writes the surcharge totals into the
+// header's extension row; the caller's copy of the extension takes them and
+// keeps its other columns.
+TEST(Recount, SurchargeTotalsKeepTheOtherExtensionColumns) {
+  LibraryCompany company(order_fixture("", 0) + "table opheads.m\ntable opdets.m\n", "recount-surcharge",
+                         {"DA0690"});
+  char key[121] = "000101       1";
+  opdet_rec line{};
+  opdet_xstruct line_ext{};
+  FXSelect(opdet_file, 875);
+  ASSERT_TRUE(FileReadx(opdet_file, 2, -1, "D", 1, key, 1, &line, &line_ext, 0, 0, sizeof line_ext));
+  line_ext.surcharge = 2;          // per unit, 5 ordered
+  line_ext.assessable_value = 9;
+  FXSelect(opdet_file, 875);
+  ASSERT_TRUE(FileRewritex(opdet_file, 2, -1, &line, &line_ext, key, 0, sizeof line_ext));
+  FileUnlock(opdet_file, 2);
+
+  ophead_rec header{};
+  char header_key[121] = "000101    ";
+  ASSERT_TRUE(FileRead(ophead_file, 1, "D", 1, header_key, 0, &header, 0));
+  ophead_xstruct extension{};
+  std::snprintf(extension.vat_register, sizeof extension.vat_register, "V1");
+  std::snprintf(extension.partial_release, sizeof extension.partial_release, "Y");
+  opheadl_rec tax_details{};
+  oi_recount_order(&header, &extension, &tax_details);
+  EXPECT_DOUBLE_EQ(extension.tot_surcharge, 10);
+  EXPECT_DOUBLE_EQ(extension.tot_assess_value, 45);
+  EXPECT_STREQ(extension.vat_register, "V1");
+  EXPECT_STREQ(extension.partial_release, "Y");
+
+  ophead_xstruct stored{};
+  FXSelect(ophead_file, 869);
+  ASSERT_TRUE(FileReadx(ophead_file, 1, -1, "D", 1, header_key, 0, &header, &stored, 0, 0, sizeof stored));
+  EXPECT_DOUBLE_EQ(stored.tot_surcharge, 10);
+  EXPECT_DOUBLE_EQ(stored.tot_assess_value, 45);
 }

@@ -3,18 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "platform/core/messages.h"
 #include "platform/screen/forms.h"
-#include "platform/screen/vscreen.h"
 #include "src/cyclor/oi/oi_credit_check.h"
 #include "src/cyclor/oi/oi_order_totals.h"
 #include "src/cyclor/oi/oi_totals_show.h"
 #include "src/cyclor/tests/library_company.h"
+#include "src/cyclor/tests/test_resources.h"
 #include "src/datafile/file_open.h"
 
 namespace {
@@ -45,32 +41,13 @@ end
 // Resources of the test: the project's messages and the header form.
 class HeaderFormScreen {
  public:
-  explicit HeaderFormScreen(const LibraryCompany& company) : dir_(company.file("resources")) {
-    namespace fs = std::filesystem;
-    fs::create_directories(dir_);
-    fs::copy(fs::path(CYCLOR_SOURCE_DIR) / "resources" / "messages", fs::path(dir_) / "messages",
-             fs::copy_options::recursive);
-    fs::create_directories(fs::path(dir_) / "forms" / "op");
-    std::ofstream(dir_ + "/forms/op/order_entry.frm") << kHeaderForm;
-    old_ = std::getenv("CYCLOR_RESOURCES") ? std::getenv("CYCLOR_RESOURCES") : "";
-    setenv("CYCLOR_RESOURCES", dir_.c_str(), 1);
-    messages_reload();
+  explicit HeaderFormScreen(const LibraryCompany& company) : resources_(company.file("resources"), kHeaderForm) {
     EXPECT_GE(openform("main"), 0);
   }
-  ~HeaderFormScreen() {
-    setenv("CYCLOR_RESOURCES", old_.c_str(), 1);
-    messages_reload();
-  }
-  // The screen line (from 1), trailing blanks removed.
-  std::string line(int number) const {
-    std::string text = vscreen().compose().at(number - 1);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-  }
+  std::string line(int number) const { return screen_line(number); }
 
  private:
-  std::string dir_;
-  std::string old_;
+  TestResources resources_;
 };
 
 std::string order_lines(int count) {
@@ -99,7 +76,7 @@ TEST(TotalsShow, FiguresMarginAndARoundedDiscount) {
   ophead_rec header{};
   std::snprintf(header.date_entered, sizeof header.date_entered, "01/02/25");
   header.order_discount = -0.004;
-  oi_show_totals(&totals, &header, -1, -1, "%20.2f", 2);
+  oi_show_totals(&totals, &header, -1, -1, "%20.2f", 2, 0);
   EXPECT_EQ(screen.line(1), " 01/02/25");
   EXPECT_EQ(screen.line(3), " Order value                      90.00                   108.00");
   EXPECT_EQ(screen.line(4), " Order weight                   7.50000");
@@ -107,9 +84,23 @@ TEST(TotalsShow, FiguresMarginAndARoundedDiscount) {
   EXPECT_EQ(screen.line(6), "                                  60.00");
   EXPECT_EQ(screen.line(7), " Order discount                    0.00");  // not -0.00
   header.order_discount = -12.5;
-  oi_show_totals(&totals, &header, 0, -1, "%20.2f", 2);
+  oi_show_totals(&totals, &header, 0, -1, "%20.2f", 2, 0);
   EXPECT_EQ(screen.line(5), " Margin");
   EXPECT_EQ(screen.line(7), " Order discount                   12.50");
+}
+
+TEST(TotalsShow, AnOrderValuedAtCostShowsItsCostAsTheValue) {
+  LibraryCompany company("", "totals-show-cost", {"DA0432"}, "<F1>\n");
+  HeaderFormScreen screen(company);
+  order_totals totals{};
+  totals.net_value = 90;
+  totals.gross_value = 108;
+  totals.cost = 60;
+  ophead_rec header{};
+  oi_show_totals(&totals, &header, 0, 0, "%20.2f", 2, 1);
+  EXPECT_EQ(screen.line(3), " Order cost                       60.00                   108.00");
+  oi_show_totals(&totals, &header, 0, 0, "%20.2f", 2, 0);
+  EXPECT_EQ(screen.line(3), " Order cost                       90.00                   108.00");
 }
 
 TEST(TotalsShow, ResetCountsSeventeenLinesOnThreePages) {
@@ -127,7 +118,7 @@ TEST(TotalsShow, ResetCountsSeventeenLinesOnThreePages) {
   opheadl_rec tax_details{};
   ophead_xstruct extension{};
   oi_reset_totals(0x12, &header, &totals, &currency, "000101", FileHandle(opdet_file, 1), &read,
-                  &open, &back, &page, &pages, 0, 0, &value, &tax_details, &extension);
+                  &open, &back, &page, &pages, 0, 0, &value, &tax_details, &extension, 0);
   EXPECT_EQ(read, 17);
   EXPECT_EQ(open, 0);  // comment lines are no open lines
   EXPECT_EQ(pages, 3);

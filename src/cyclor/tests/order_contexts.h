@@ -11,6 +11,7 @@
 struct OrderContexts {
   ophead_rec header = ophead_new();
   ophead_xstruct header_ext{};
+  slcust_xstruct customer_ext{};
   currency_ctx currency{};
   order_files files{};
   order_totals totals{};
@@ -28,6 +29,7 @@ struct OrderContexts {
     files.opdet = FileHandle(opdet_file, line_instance);
     order.header = &header;
     order.header_ext = &header_ext;
+    order.customer_ext = &customer_ext;
     order.currency = &currency;
     order.files = &files;
     order.totals = &totals;

@@ -10,14 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/dictionary.h"
+#include "platform/core/features.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
 #include "src/common/general_text.h"
+#include "src/datafile/extension.h"
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/row_locks.h"
 #include "src/datafile/tests/company_fixture.h"
+#include "src/datafile/xstruct_orders.h"
 
 using fixture::Company;
 using fixture::Shown;
@@ -25,6 +29,7 @@ using fixture::Signal;
 
 namespace {
 
+constexpr int kOpheadg = 207;
 constexpr char kRelease = 'r';  // child to parent: unlock the row now
 constexpr char kDone = 'x';     // child to parent: finished
 
@@ -52,8 +57,10 @@ int releasing_popup(const std::vector<std::string>& lines, bool f1_f9_only) {
 
 // The parent holds ophead.m row "STD001" locked (read on instance 2 with
 // lock) while the child runs; on the child's word the parent unlocks it.
-// The child's result (0 to 255) is returned.
-int with_row_locked_elsewhere(Company& company, const std::function<int()>& child) {
+// The child's result (0 to 255) is returned. setup runs once the company
+// holds the order.
+int with_row_locked_elsewhere(Company& company, const std::function<int()>& child,
+                              const std::function<void()>& setup = [] {}) {
   Signal up, down;
   to_parent = &up;
   to_child = &down;
@@ -67,6 +74,7 @@ int with_row_locked_elsewhere(Company& company, const std::function<int()>& chil
   }
   company.build();
   company.add_order("STD001");
+  setup();
   std::vector<char> row(fixture::kOpheadLength);
   char key[121] = "STD001";
   EXPECT_EQ(FileRead(44, 2, "D", 1, key, 1, row.data(), 0), 1);
@@ -78,6 +86,24 @@ int with_row_locked_elsewhere(Company& company, const std::function<int()>& chil
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The order's VAT register lives in the header's extension table opheadg.m
+// (feature DA0370).
+void install_vat_register(Company& company) {
+  std::ofstream(company.dir() + "/features") << "DA0370\n";
+  features_reload();
+  ASSERT_GE(dictionary::create_table(dictionary::registered_file(kOpheadg)->name.c_str(),
+                                     (company.dir() + "/op/opheadg.m").c_str()),
+            0);
+  std::vector<char> row(fixture::kOpheadLength);
+  char key[121] = "STD001";
+  ASSERT_EQ(FileRead(44, 2, "D", 1, key, 1, row.data(), 0), 1);
+  ophead_xstruct ext{};
+  std::strcpy(ext.vat_register, "V1");
+  FXSelect(44, kOpheadg);
+  ASSERT_EQ(FileRewritex(44, 2, -1, row.data(), &ext, key, 0, sizeof ext), 1);
+  FileUnlock(44, 2);
 }
 
 int lock_row(int wait_mode) {
@@ -115,6 +141,24 @@ TEST(RowLocks, UnattendedWaitLogsOnceRetriesAtOnceThenSleeps) {
            (Shown::popups().empty() ? 8 : 0);
   });
   EXPECT_EQ(result, 15);
+}
+
+TEST(RowLocks, LockedReadFillsTheSelectedExtensionTablesOnEveryTry) {
+  Company company("RowLocksExtension");
+  const int result = with_row_locked_elsewhere(
+      company,
+      [] {
+        features_reload();
+        datafile_outside_calls().sleep_seconds = counting_sleep;
+        release_on_sleep = 2;
+        std::vector<char> row(fixture::kOpheadLength);
+        ophead_xstruct ext{};
+        FXSelect(44, kOpheadg);
+        const int locked = FileLockRow(44, 2, "STD001", row.data(), &ext, lockwait::unattended, 0);
+        return (locked == 1 ? 1 : 0) + (sleeps == 2 ? 2 : 0) + (std::strcmp(ext.vat_register, "V1") == 0 ? 4 : 0);
+      },
+      [&company] { install_vat_register(company); });
+  EXPECT_EQ(result, 7);
 }
 
 TEST(RowLocks, AskingTheOperator) {
@@ -191,6 +235,55 @@ TEST(RowLocks, LookUpsByPrimaryKey) {
   EXPECT_EQ(FileGetRow(44, 1, "B2", row.data(), nullptr, -1, 0), 0);
   EXPECT_EQ(*Geterrcode(), -2);
   EXPECT_EQ(Shown::popups().size(), 2u);
+}
+
+TEST(RowLocks, LookUpFillsTheSelectedExtensionTables) {
+  Company company("RowLocksGetRowExtension");
+  company.build();
+  company.add_order("STD001");
+  install_vat_register(company);
+  std::vector<char> row(fixture::kOpheadLength);
+  ophead_xstruct ext{};
+  FXSelect(44, kOpheadg);
+  EXPECT_EQ(FileGetRow(44, 1, "STD001", row.data(), &ext, 0, 0), 1);
+  EXPECT_STREQ(ext.vat_register, "V1");
+}
+
+// A row-key table read without a key: the key comes from the extension
+// record, and names the row in the messages.
+TEST(RowLocks, RowKeyTableIsFoundByItsExtensionRecord) {
+  constexpr int kCecuop = 1023;
+  Company company("RowLocksRowKey");
+  company.build({{"CEFILESDD", "op"}});
+  if (!dictionary::registered_file(kCecuop))
+    dictionary::register_table({kCecuop, "cecuop", "cecuop.m", "CEFILESDD", "Currency operators", 'S', 9,
+                                {{"from_curr", 1, 0, 3}, {"to_curr", 1, 3, 3}, {"currconv", 1, 7, 2}},
+                                {{"cecuop_key", {"from_curr", "to_curr"}, true}}, {}});
+  ASSERT_GE(dictionary::create_table(dictionary::registered_file(kCecuop)->name.c_str(),
+                                     (company.dir() + "/op/cecuop.m").c_str()),
+            0);
+  char stored[10] = "GBP";
+  std::strcpy(stored + 4, "EUR");
+  std::strcpy(stored + 8, "Y");
+  ASSERT_EQ(FileWritex(kCecuop, 2, -1, nullptr, stored, 0, 0, sizeof stored), 1);
+  Shown::capture();
+
+  char wanted[10] = "GBP";
+  std::strcpy(wanted + 4, "EUR");
+  EXPECT_EQ(FileLockRow(kCecuop, 2, nullptr, nullptr, wanted, lockwait::give_up, 0), 1);
+  EXPECT_STREQ(wanted + 8, "Y");
+  FileUnlock(kCecuop, 2);
+  char looked_up[10] = "GBP";
+  std::strcpy(looked_up + 4, "EUR");
+  EXPECT_EQ(FileGetRow(kCecuop, 1, nullptr, nullptr, looked_up, -1, 0), 1);
+  EXPECT_STREQ(looked_up + 8, "Y");
+
+  char missing[10] = "USD";
+  std::strcpy(missing + 4, "JPY");
+  EXPECT_EQ(FileGetRow(kCecuop, 1, nullptr, nullptr, missing, -1, 0), 0);
+  EXPECT_EQ(*Geterrcode(), -2);
+  ASSERT_EQ(Shown::popups().size(), 1u);
+  EXPECT_NE(Shown::popups()[0][0].find("USDJPY"), std::string::npos) << Shown::popups()[0][0];
 }
 
 TEST(RowLocksDeathTest, MissingRowModeOneEndsTheRun) {

@@ -139,10 +139,29 @@ TEST(LineFaTemplates, DeletingOneTemplateCountsDownToNone) {
 
 TEST(LineFaTemplates, ResettingAnOrderClearsItsLinesAndLeavesOtherOrders) {
   TemplateCompany company("fa_reset");
+  // The line's other columns of opdetfa.m stay as they were.
+  {
+    char key[121] = "ORD1         1";
+    opdet_rec row{};
+    opdet_xstruct ext{};
+    FXSelect(opdet_file, opdetfa_file);
+    ASSERT_TRUE(FileReadx(opdet_file, 2, -1, "D", 1, key, 1, &row, &ext, 0, 0, sizeof ext));
+    std::strcpy(ext.fa_integration, "Y");
+    std::strcpy(ext.template_type, "C");
+    std::strcpy(ext.cn_contract_number, "CN0001");
+    std::strcpy(ext.order_type, "LEASE");
+    FXSelect(opdet_file, opdetfa_file);
+    ASSERT_TRUE(FileRewritex(opdet_file, 2, -1, &row, &ext, key, 0, sizeof ext));
+    FileUnlock(opdet_file, 2);
+  }
   EXPECT_EQ(order_fa_links_reset("ORD1"), -1);
   const opdet_xstruct first = line_extension("ORD1         1");
   EXPECT_STREQ(first.templates_attached, "N");
   EXPECT_EQ(first.no_templates, 0);
+  EXPECT_STREQ(first.fa_integration, "Y");
+  EXPECT_STREQ(first.template_type, "C");
+  EXPECT_STREQ(first.cn_contract_number, "CN0001");
+  EXPECT_STREQ(first.order_type, "LEASE");
   EXPECT_FALSE(has_link("ORD1         1", "T00001"));
   EXPECT_FALSE(has_template("T00001"));
   const opdet_xstruct other = line_extension("ORD2         1");

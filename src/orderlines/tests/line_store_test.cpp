@@ -12,6 +12,8 @@
 
 #include "platform/core/dbi.h"
 #include "platform/globals/status.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_reference.h"
 #include "src/cyclor/oi/oi_line_summary.h"
@@ -26,6 +28,7 @@
 #include "src/datafile/path_table.h"
 #include "src/datafile/row_access.h"
 #include "src/orderlines/line_store.h"
+#include "src/orderlines/line_store_totals.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/price_audit.h"
 #include "src/release/demand_supply.h"
@@ -229,6 +232,32 @@ TEST(LineStore, InvoiceTotalsMoveByTheLineLessItsBeforeImage) {
   EXPECT_DOUBLE_EQ(c.totals.gross_value, 120 + 50 + row.vat_amount - 24);
   EXPECT_DOUBLE_EQ(c.totals.cost, 40 + 15 - 6);
   EXPECT_DOUBLE_EQ(stored(1).qty_ordered, 5);
+}
+
+TEST(LineStore, AnInternalCustomersLineShowsItsValueAtCost) {
+  for (int internal : {0, 1}) {
+    SCOPED_TRACE(internal);
+    OrderCompany company(one_line, "line_store_at_cost", {"DA0432"});
+    company.script("<ENTER>\n");
+    ASSERT_GE(openform("line_details"), 0);
+    OrderContexts c(order_mode::load_invoices, 2);
+    if (internal) std::strcpy(c.customer_ext.internal, "Y");
+    stock_context stock{};
+    std::string key = opdet_key("ORD1", 1);
+    ASSERT_TRUE(FileRead(opdet_file, 2, "D", 1, key.data(), 0, &c.line.line, 0));
+    opdet_rec& row = c.line.line;
+    row.qty_despatched = row.unit_qty_despatched = 5;
+    row.unit_net_price = row.net_price = 10;
+    row.unit_qty_ordered = 4;
+    row.cost = 3.25;
+    c.line.row = 1;
+    line_totals_update(&c.order, &c.line, &stock);
+    allowkey(0);
+    getkey(1);
+    const std::string screen = company.capture();
+    EXPECT_NE(screen.find(internal ? "13.00" : "50.00"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find(internal ? "50.00" : "13.00"), std::string::npos) << screen;
+  }
 }
 
 TEST(LineStore, OnlyOrdersThatMoveStockRewriteTheStockRow) {

@@ -70,7 +70,7 @@ TEST(OriginalOrderViews, APageShowsEachOriginalLineOnceWithItsPartsAdded) {
   OrderContexts c(order_mode::load_orders, 2);
   const int links = FileHandle(oporigx_file, 2);
   char cursor[58] = {};
-  orig_lines_page(1, 8, 0, c.files.opdet, '5', &c.header, &c.currency, cursor, 0, 0, 1, links);
+  orig_lines_page(1, 8, 0, c.files.opdet, '5', &c.header, &c.currency, cursor, 0, 0, 1, links, 0);
   capture_screen();
   EXPECT_EQ(saved_key(1), "ORD1         1");
   EXPECT_EQ(saved_key(2), "ORD1         2");
@@ -85,7 +85,7 @@ TEST(OriginalOrderViews, APageShowsEachOriginalLineOnceWithItsPartsAdded) {
   EXPECT_NE(company.capture().find("Handle with care"), std::string::npos);
 
   // After original line 1 the page starts at the comment.
-  orig_lines_page(1, 8, 0, c.files.opdet, '5', &c.header, &c.currency, cursor, 1, 0, 1, links);
+  orig_lines_page(1, 8, 0, c.files.opdet, '5', &c.header, &c.currency, cursor, 1, 0, 1, links, 0);
   EXPECT_EQ(saved_key(1), "ORD1         2");
   EXPECT_EQ(saved_key(2), "ORD1         3");
 }

@@ -82,6 +82,55 @@ TEST(Periods, YearAndPeriodArithmetic) {
   EXPECT_STREQ(date, "05/03/20");
 }
 
+TEST(Periods, LedgerPeriodsLieInTheLedgersYear) {
+  currency_fixture::Company co("ledger");
+  co.monthly_calendar("FIN", 2020, 2021);
+  for (int year = 2020; year <= 2022; ++year) {  // one period a year, from 15 January
+    char start[16];
+    std::snprintf(start, sizeof start, "%04d0115", year);
+    co.period("ALT", year, 1, start);
+  }
+  co.put_syskey("SLYEAR", "20");
+  co.put_syskey("NLYEAR", "21  ");
+  const struct {
+    const char* name;
+    const char* period;
+    const char* calendar;  // null: the default calendar
+    const char* ledger;
+    int found;
+    const char* date;
+  } cases[] = {
+      {"sales ledger year", "03", nullptr, "SL", -1, "01/03/20"},
+      {"nominal year without its blanks", "02", nullptr, "NL", -1, "01/02/21"},
+      {"rolled into the next year", "13", nullptr, "SL", -1, "01/01/21"},
+      {"ledger without a year", "03", nullptr, "CB", 0, ""},
+      {"period beyond the calendar", "01", nullptr, "XX", 0, ""},
+      {"another calendar", "01", "ALT", "NL", -1, "15/01/21"},
+      {"another calendar rolls by its own count", "02", "ALT", "SL", -1, "15/01/21"},
+  };
+  co.put_syskey("XXYEAR", "25");
+  for (const auto& c : cases) {
+    char date[9] = {};
+    const int found = c.calendar ? ledger_period_start_in_calendar(c.period, date, c.calendar, c.ledger)
+                                 : ledger_period_of_date(c.period, date, c.ledger);
+    EXPECT_EQ(found, c.found) << c.name;
+    if (found) {
+      EXPECT_STREQ(date, c.date) << c.name;
+    }
+  }
+}
+
+TEST(Periods, TheLaterOfTwoPeriodsByTheirDates) {
+  currency_fixture::Company co("later");
+  co.monthly_calendar("FIN", 2020, 2021);
+  EXPECT_STREQ(later_period("2103", "2012"), "2103");
+  EXPECT_STREQ(later_period("2012", "2103"), "2103");
+  EXPECT_STREQ(later_period("2014", "2102"), "2102");  // period 14 of 20 is period 2 of 21: equal, the second
+  EXPECT_STREQ(later_period("2102", "2014"), "2014");
+  EXPECT_STREQ(later_period("3001", "2003"), "2003");  // a period not in the calendar has no date
+  EXPECT_STREQ(later_period("2003", ""), "2003");
+}
+
 // Runs the check with a keystroke script that answers every pop-up with
 // ENTER; the captured screens show what was popped up.
 class PostingRange : public ::testing::Test {
