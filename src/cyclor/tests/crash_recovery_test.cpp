@@ -1,0 +1,149 @@
+// Whatever stops "op:opogen O" - a kill at any moment of generation or load,
+// or a failure before the load's first order - the next run makes every due
+// period's order exactly once, complete, with no number given twice, no
+// journal and no row lock left behind.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "src/cyclor/tests/program_runner.h"
+#include "src/cyclor/tests/recurring_runs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace recurring;
+
+constexpr int kTemplates = 200;
+constexpr int kLinesPerOrder = 5;
+
+std::string describe(const Findings& found) {
+  std::string text = std::to_string(found.orders) + " orders";
+  for (std::size_t i = 0; i < found.faults.size() && i < 5; ++i) text += "; " + found.faults[i];
+  return text;
+}
+
+// Every template's periods so far have one complete order each; the orders
+// made, for the next check.
+int expect_whole(const fixture::TestCompany& company, const std::string& when) {
+  SCOPED_TRACE(when);
+  const Findings found = examine(company, kLinesPerOrder);
+  EXPECT_EQ(found.templates, kTemplates);
+  EXPECT_TRUE(found.faults.empty()) << describe(found);
+  EXPECT_GE(series_value(company), found.last_number);
+  EXPECT_EQ(journals_left(company), 0);
+  EXPECT_EQ(rows_still_locked(company), 0);
+  return found.orders;
+}
+
+// Kills a run when the moment comes: when its work file has grown to the
+// given size (generation) or a while after its load report appeared (load).
+struct Moment {
+  std::uintmax_t work_bytes = 0;  // 0: a moment of the load
+  double into_load = 0;           // fraction of the load's duration
+};
+
+void kill_at(const fixture::TestCompany& company, pid_t pid, const Moment& moment, std::chrono::milliseconds load) {
+  const std::string work = company.file("opi" + std::to_string(pid) + ".s");
+  const std::string report = company.file("spool/order_load-" + std::to_string(pid) + "-1.spl");
+  using clock = std::chrono::steady_clock;
+  const auto give_up = clock::now() + std::chrono::seconds(60);
+  std::error_code ec;
+  while (clock::now() < give_up) {
+    if (moment.work_bytes > 0 && fs::exists(work, ec) && fs::file_size(work, ec) >= moment.work_bytes) break;
+    if (moment.work_bytes == 0 && fs::exists(report, ec)) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(load) * moment.into_load);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  kill(pid, SIGKILL);
+  wait_for(pid);
+}
+
+TEST(CrashRecovery, EveryPeriodExactlyOnceWhereverARunIsKilled) {
+  fixture::RecurringCompanyShape shape;
+  shape.templates = kTemplates;
+  fixture::TestCompany company(fixture::recurring_company(shape), "crash");
+
+  // An undisturbed run first: the time its load takes, from its report's
+  // start to its end, is what the moments of the load are spread over.
+  const pid_t first = start_generate(company.path(), "first");
+  const std::string first_report = company.file("spool/order_load-" + std::to_string(first) + "-1.spl");
+  using clock = std::chrono::steady_clock;
+  clock::time_point load_start{};
+  int status = 0;
+  while (waitpid(first, &status, WNOHANG) == 0) {
+    if (load_start == clock::time_point{} && fs::exists(first_report)) load_start = clock::now();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output_of(company.path(), "first");
+  const auto load = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - load_start);
+  int orders = expect_whole(company, "undisturbed");
+  EXPECT_EQ(orders, kTemplates);
+  const std::uintmax_t work_size = static_cast<std::uintmax_t>(kTemplates) * kLinesPerOrder * 211;
+
+  const std::vector<Moment> moments = {
+      {1, 0},   {work_size / 3, 0}, {work_size * 9 / 10, 0}, {0, 0.0}, {0, 0.05}, {0, 0.15},
+      {0, 0.3}, {0, 0.45},          {0, 0.6},                {0, 0.75}, {0, 0.9}, {0, 0.97},
+  };
+  for (std::size_t m = 0; m < moments.size(); ++m) {
+    const std::string tag = "kill" + std::to_string(m);
+    kill_at(company, start_generate(company.path(), tag), moments[m], load);
+    ASSERT_EQ(generate(company.path(), tag + "-again"), 0) << output_of(company.path(), tag + "-again");
+    // The rerun makes every template's next period, after what the killed
+    // run had committed of its own.
+    const int now = expect_whole(company, "after " + tag);
+    EXPECT_GE(now - orders, kTemplates);
+    orders = now;
+  }
+}
+
+// A failure the load meets before its first order advances nothing: the run
+// says what failed and ends with a non-zero status.
+TEST(CrashRecovery, AFailureAtTheLoadsStartAdvancesNothing) {
+  struct Case {
+    const char* name;
+    void (*spoil)(const fixture::TestCompany&, std::string& environment);
+    const char* said;
+  };
+  const std::vector<Case> cases = {
+      {"a table that cannot be opened",
+       [](const fixture::TestCompany& c, std::string&) { std::ofstream(c.file("st/stock.m")) << "not a table\n"; },
+       "stock.m"},
+      {"a spool folder that cannot be written",
+       [](const fixture::TestCompany& c, std::string& env) {
+         std::ofstream(c.file("not-a-folder")) << "a file\n";
+         env = "CYCLOR_SPOOLDIR='" + c.file("not-a-folder") + "'";
+       },
+       "report"},
+      {"no order-number series record",
+       [](const fixture::TestCompany& c, std::string&) {
+         const int sysdir = dbi_open(c.file("sysdir.m").c_str(), 1, 0, 0);
+         char key[32] = "OPLASTORD";
+         ASSERT_EQ(dbi_read(sysdir, 1, key, 1, 1, nullptr, 0), 0);
+         ASSERT_EQ(dbi_erase(sysdir, 1), 0);
+         dbi_close(sysdir, 0);
+       },
+       "OPLASTORD"},
+  };
+  fixture::RecurringCompanyShape shape;
+  shape.templates = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::TestCompany company(fixture::recurring_company(shape), "load-start");
+    std::string environment;
+    c.spoil(company, environment);
+    const ProgramRun run =
+        run_cyclor(company.path(), "op:opogen O", generate_keys, environment + " CYCLOR_NOW='" + run_date + "'");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+    const Findings found = examine(company, kLinesPerOrder);
+    EXPECT_EQ(found.orders, 0);
+    EXPECT_TRUE(found.faults.empty()) << describe(found);  // every template still at its first period
+    EXPECT_EQ(journals_left(company), 0);
+  }
+}
+
+}  // namespace

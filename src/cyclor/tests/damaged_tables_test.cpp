@@ -1,0 +1,86 @@
+// Damaged pages in the middle of a table the commands read: the run stops
+// with a non-zero status and a message naming the table, advances no
+// template, and reprices no line from a failed read.
+#include <gtest/gtest.h>
+
+#include "src/cyclor/tests/program_runner.h"
+#include "src/cyclor/tests/recurring_runs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace recurring;
+
+std::string bytes_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Overwrites 8 KB in the middle of the file with noise.
+void damage(const std::string& path) {
+  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(0, std::ios::end);
+  const auto size = static_cast<long>(f.tellp());
+  ASSERT_GT(size, 64 * 1024) << path << " is too small to damage in its middle";
+  f.seekp(size / 2);
+  std::string noise(8192, '\0');
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+  f << noise;
+}
+
+TEST(DamagedTables, GenerationStopsOnADamagedHeaderOrLineTable) {
+  fixture::RecurringCompanyShape shape;
+  shape.templates = 300;
+  for (const char* table : {"op/ophead.m", "op/opdet.m"}) {
+    SCOPED_TRACE(table);
+    fixture::TestCompany company(fixture::recurring_company(shape), "damaged");
+    damage(company.file(table));
+    const std::string templates_before = bytes_of(company.file("op/ophead.m"));
+    const ProgramRun run =
+        run_cyclor(company.path(), "op:opogen O", generate_keys, std::string("CYCLOR_NOW='") + run_date + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find(fs::path(table).filename().string()), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("stopped"), std::string::npos) << run.output;
+    // Nothing was written to the templates, and no order was made.
+    EXPECT_EQ(bytes_of(company.file("op/ophead.m")), templates_before);
+    EXPECT_FALSE(fs::exists(company.file("op/ophead.m-wal")) && fs::file_size(company.file("op/ophead.m-wal")) > 0);
+    EXPECT_EQ(series_value(company), 100);
+  }
+}
+
+// A template line is priced from the price list (12) or left as it was (11):
+// never from the stock row (10), which is what a failed price read once gave.
+TEST(DamagedTables, RepriceStopsOnADamagedPriceTable) {
+  fixture::RecurringCompanyShape shape;
+  shape.templates = 200;
+  shape.products = 1500;
+  fixture::TestCompany company(fixture::recurring_company(shape), "damaged-prices");
+  damage(company.file("op/oplist.m"));
+  const ProgramRun run = run_cyclor(company.path(), "op:recreprice", "<F9>\n");
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.output.find("oplist.m"), std::string::npos) << run.output;
+  int repriced = 0, kept = 0;
+  for (const opdet_rec& line : rows_of<opdet_rec>(company.file("op/opdet.m"))) {
+    if (line.line_type[0] != 'P') continue;
+    EXPECT_TRUE(line.list_price == 12 || line.list_price == 11) << line.list_price;
+    (line.list_price == 12 ? repriced : kept) += 1;
+  }
+  EXPECT_GT(kept, 0);  // the run stopped before the end
+}
+
+// Without its price table every line would be priced from its stock row.
+TEST(DamagedTables, RepriceStopsWithoutItsPriceTable) {
+  fixture::RecurringCompanyShape shape;
+  shape.templates = 5;
+  fixture::TestCompany company(fixture::recurring_company(shape), "no-prices");
+  for (const char* suffix : {"", "-lock"}) fs::remove(company.file(std::string("op/oplist.m") + suffix));
+  const ProgramRun run = run_cyclor(company.path(), "op:recreprice", "<F9>\n");
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.output.find("oplist.m"), std::string::npos) << run.output;
+  for (const opdet_rec& line : rows_of<opdet_rec>(company.file("op/opdet.m")))
+    if (line.line_type[0] == 'P') {
+      EXPECT_EQ(line.list_price, 11);
+    }
+}
+
+}  // namespace
