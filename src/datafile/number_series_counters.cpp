@@ -6,6 +6,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/sysrec.h"
+#include "platform/core/lock_wait.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/audit_hook.h"
@@ -123,9 +124,14 @@ int advance_on_own_handle(const char* counter_key, const char* format_key, char*
     char key[sizeof(sysdir_rec::key_name)] = {};
     std::strncpy(key, counter_key, sizeof key - 1);
     int status;
+    LockWait wait(std::string("system key ") + counter_key);
     while ((status = ARead(handle, readmode::exact, key, 1, lockflag::lock, &counter.row,
                            kRowLength)) == dbstatus::locked) {
-      if (attended) datafile_outside_calls().pop_lines({fmsg("record_locked", counter_key, 0)}, false);
+      if (attended && run_attended()) {
+        datafile_outside_calls().pop_lines({fmsg("record_locked", counter_key, 0)}, false);
+      } else if (!wait.again()) {
+        break;
+      }
     }
     counter.read = status >= 0;
     if (!counter.read) counter.row = sysdir_rec{};

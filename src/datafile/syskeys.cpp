@@ -9,6 +9,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
+#include "platform/core/lock_wait.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/file_prefix.h"
@@ -100,9 +101,17 @@ const char* SysKeyRowLock(const char* name, char* row, int* missing) {
   char key[sizeof(sysdir_rec::key_name)] = {};
   std::strncpy(key, name, sizeof key - 1);
   int status;
+  // At a terminal the row is tried each second until it is free; a run
+  // without operator waits within the bound.
+  LockWait wait(std::string("system key ") + key);
   while ((status = ARead(handle, readmode::exact, key, 1, lockflag::lock, row,
-                         static_cast<int>(sizeof(sysdir_rec)))) == dbstatus::locked)
+                         static_cast<int>(sizeof(sysdir_rec)))) == dbstatus::locked) {
+    if (!run_attended()) {
+      if (!wait.again()) break;
+      continue;
+    }
     datafile_outside_calls().sleep_seconds(1);
+  }
   if (missing) *missing = status == dbstatus::missing ? 1 : 0;
   if (status < 0) {
     // A missing key (or a failed read) leaves a row holding only the name.

@@ -17,6 +17,7 @@
 #include "src/stock/bin_selection.h"
 #include "src/stock/queue_consistency.h"
 #include "src/stock/queue_records.h"
+#include "platform/core/lock_wait.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"
 #include "src/stock/stock_table.h"
@@ -46,14 +47,13 @@ std::string stock_key_of(const stock_rec* stock) { return std::string(stock->war
 // Reads a row by exact key with lock, asking the operator while another user
 // holds it; false when it is missing, or locked in a run without operator.
 bool read_locked(int handle, const char* key, int key_no, void* row, int length, const char* locked_message) {
+  LockWait wait(std::string("queue row ") + key);
   for (;;) {
     char buffer[121];
     std::snprintf(buffer, sizeof buffer, "%s", key);
     const int status = dbi_read(handle, 1, buffer, key_no, 1, row, length);
     if (status >= 0) return true;
-    if (status != -8) return false;
-    StockShow(locked_message, key);
-    if (!StockOperatorPresent()) return false;
+    if (status != -8 || !StockRowHeld(wait, locked_message, key)) return false;
   }
 }
 
@@ -62,6 +62,7 @@ bool add_allocation_row(int alloc_handle, const char* queue_key, const char* ref
   stalloc_rec row{};
   char key[44];
   std::snprintf(key, sizeof key, "%-28.28s%-15.15s", queue_key, reference);
+  LockWait wait(std::string("allocation row ") + key);
   for (;;) {
     const int status = dbi_read(alloc_handle, 1, key, 1, 1, &row, sizeof row);
     if (status >= 0) {
@@ -69,9 +70,7 @@ bool add_allocation_row(int alloc_handle, const char* queue_key, const char* ref
       return dbi_rewrt(alloc_handle, &row, sizeof row, 1) >= 0;
     }
     if (status == -2) break;
-    if (status != -8) return false;
-    StockShow("allocation_locked", key);
-    if (!StockOperatorPresent()) return false;
+    if (status != -8 || !StockRowHeld(wait, "allocation_locked", key)) return false;
   }
   stalloc_rec fresh{};
   std::memcpy(fresh.queue_key, key, 43);

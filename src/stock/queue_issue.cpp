@@ -21,6 +21,7 @@
 #include "src/stock/queue_consistency.h"
 #include "src/stock/queue_records.h"
 #include "src/stock/stock_history.h"
+#include "platform/core/lock_wait.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"
 #include "src/stock/stock_table.h"
@@ -78,6 +79,7 @@ double still_wanted(const Issue& issue) {
 
 // Reads the queue record with lock, asking while another user holds it.
 bool lock_queue_record(int queue, const char* queue_key, stque_rec* record) {
+  LockWait wait(std::string("queue record ") + queue_key);
   for (;;) {
     char key[121];
     std::snprintf(key, sizeof key, "%.28s", queue_key);
@@ -87,8 +89,7 @@ bool lock_queue_record(int queue, const char* queue_key, stque_rec* record) {
       StockShow("queue_gone", key);
       return false;
     }
-    StockShow("queue_locked", key);
-    if (!StockOperatorPresent()) return false;
+    if (!StockRowHeld(wait, "queue_locked", key)) return false;
   }
 }
 

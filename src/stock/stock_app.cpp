@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/appstate.h"
+#include "platform/core/lock_wait.h"
 #include "platform/core/messages.h"
 #include "platform/core/printlog.h"
 #include "platform/screen/popups.h"
@@ -17,6 +18,16 @@ StockAppScope::StockAppScope() {
 StockAppScope::~StockAppScope() { restapp(saved_); }
 
 bool StockOperatorPresent() { return stock_settings.stock_run_mode < 2; }
+
+bool StockRowHeld(LockWait& wait, const char* message_key, const char* key) {
+  if (StockOperatorPresent() && !run_attended()) {
+    if (wait.again()) return true;
+    printlog(fmsg(message_key, key, 0), 0);
+    return false;
+  }
+  StockShow(message_key, key);
+  return StockOperatorPresent();
+}
 
 void StockShowList(const char* key, const std::vector<const char*>& texts) {
   if (StockOperatorPresent()) {

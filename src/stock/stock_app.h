@@ -30,3 +30,11 @@ void StockShow(const char* key, Texts... texts) {
 }
 // Whether an operator watches the run (stock_run_mode below 2).
 bool StockOperatorPresent();
+
+class LockWait;
+// A stock row or queue record another user holds: with an operator at a
+// terminal the message is shown and the row read again; in a run without
+// one the wait is bounded (once it passes, the message goes to the run's
+// log); with no operator at all (stock_run_mode 2 or more) the message goes
+// to the log and the work is given up. Whether to read again.
+bool StockRowHeld(LockWait& wait, const char* message_key, const char* key);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/lock_wait.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/row_access.h"
@@ -21,11 +23,16 @@ std::string shown_key(const char* key) {
 }  // namespace
 
 int stock_row_read_waiting(int handle, const char* key, stock_rec* row, const char* held_message, bool give_up) {
+  LockWait wait("stock row " + shown_key(key));
   for (;;) {
     char buffer[121];
     std::snprintf(buffer, sizeof buffer, "%-22.22s", key);
     const int status = ARead(handle, 1, buffer, 1, 1, row, sizeof *row);
     if (status != dbstatus::locked) return status;
+    if (!run_attended()) {  // nobody to tell: a bounded wait
+      if (give_up || !wait.again()) return status;
+      continue;
+    }
     fpopmsg(held_message, shown_key(key).c_str(), 0);
     if (give_up) return status;
   }

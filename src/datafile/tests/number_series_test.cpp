@@ -331,13 +331,14 @@ int releasing_popup(const std::vector<std::string>& lines, bool f1_f9_only) {
 
 }  // namespace
 
-// The number is read under the row's lock: a caller waits for the holder and
-// advances what the holder stored.
+// The number is read under the row's lock: a caller at a terminal waits for
+// the holder and advances what the holder stored.
 TEST(NumberSeries, CounterAdvancedUnderTheRowLock) {
   Company company("SeriesLocked");
   const int result = with_counter_held_elsewhere(company, {"AB0050", "AB0060"}, [] {
     char out[32];
     int passed = 0;
+    set_run_attended(true);
     datafile_outside_calls().sleep_seconds = releasing_sleep;
     ask_parent(kLock);
     if (NextFormatSeqKey("TESTCNT", "TESTFMT", out, 6) == -1 && std::strcmp(out, "AB0051") == 0 &&

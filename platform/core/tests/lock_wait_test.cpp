@@ -1,0 +1,31 @@
+// Bounded waits: sleeps until the bound, then the open transaction is failed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/core/dbi.h"
+#include "platform/core/lock_wait.h"
+#include "platform/core/tests/storage_fixture.h"
+
+namespace {
+
+TEST_F(StorageTest, ALockWaitGivesUpAtItsBoundAndFailsTheTransaction) {
+  setenv("CYCLOR_LOCKWAIT", "0.1", 1);
+  ASSERT_EQ(dbi_beginx(), 0);
+  const auto start = std::chrono::steady_clock::now();
+  LockWait wait("stock row 01WIDGET");
+  int tries = 0;
+  while (wait.again()) ++tries;
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(100));
+  EXPECT_LT(waited, std::chrono::milliseconds(1000));
+  EXPECT_GT(tries, 2);  // short sleeps between tries, not one long one
+  ASSERT_NE(dbi_failedx(), nullptr);
+  EXPECT_STREQ(dbi_failedx(), "stock row 01WIDGET held by another user for too long");
+  EXPECT_EQ(dbi_commitx(), -1);
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(lock_wait_bound_ms(), 30'000);
+}
+
+}  // namespace
