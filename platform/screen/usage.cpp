@@ -30,6 +30,8 @@ constexpr const char* settings_text =
     "  CYCLOR_NOW        \"YYYY-MM-DD hh:mm:ss\": fixes the run's date and time\n"
     "  CYCLOR_RESOURCES  the message, form and print-form folder (default the\n"
     "                    source tree's resources/)\n"
+    "  CYCLOR_LOCKWAIT   seconds a run without operator waits for a row another\n"
+    "                    user holds (default 30)\n"
     "Feature items: <master data dir>/features, one item (\"DA0263\") a line.\n";
 
 // The text of message "command_<program>" of the command's module, "" when
