@@ -18,6 +18,7 @@
 #include "platform/core/features.h"
 #include "src/datafile/extdef.h"
 #include "src/datafile/extension.h"
+#include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/table_directory.h"
 #include "src/datafile/tests/company_fixture.h"
@@ -320,6 +321,33 @@ TEST(ExtensionRows, RowKeyTableIsWrittenAndReadThroughItsExtensionRecord) {
     EXPECT_STREQ(read, "GBP");
     EXPECT_STREQ(read + 4, "EUR");
     EXPECT_STREQ(read + 8, "Y");
+  });
+}
+
+// A raw-handle read of a row-key table fills the caller's whole extension
+// record, which is larger than the table's row; writes take it as it is.
+TEST(ExtensionRows, RawHandleCallsOnARowKeyTableUseTheWholeExtensionRecord) {
+  Company company("ExtRowsRawRowKey");
+  fresh_run([&] {
+    build(company, "", {{"CEFILESDD", "op"}}, {"cecuop.m"});
+    int handle = -1;
+    ASSERT_GE(AOpen((company.dir() + "/op/cecuop.m").c_str(), nullptr, 2, &handle, 1, 0), 0);
+    char x[10] = {};
+    std::strcpy(x, "GBP");
+    std::strcpy(x + 4, "EUR");
+    std::strcpy(x + 8, "Y");
+    ASSERT_GE(AWrite(handle, x, sizeof x, 1), 0);
+    EXPECT_EQ(stored(company, "cecuop", "GBPEUR", 7, 2), "Y");
+
+    char key[121] = "GBPEUR";
+    char read[10];
+    std::memset(read, 'x', sizeof read);
+    ASSERT_GE(ARead(handle, 1, key, 1, 1, read, sizeof read), 0);
+    EXPECT_EQ(std::string(read, sizeof read), std::string("GBP\0EUR\0Y\0", 10));
+
+    std::strcpy(read + 8, "N");
+    ASSERT_GE(ARewrite(handle, read, sizeof read, 1), 0);
+    EXPECT_EQ(stored(company, "cecuop", "GBPEUR", 7, 2), "N");
   });
 }
 
