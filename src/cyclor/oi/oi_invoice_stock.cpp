@@ -262,10 +262,13 @@ int oi_receive_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
     stock_settings.move_overhead = kept[2];
     stock_settings.move_outwork = kept[3];
     // Nothing can be received without a bin: the operator tries again or
-    // gives up, which abandons the line.
+    // gives up, which abandons the line and lets the stock row go.
     const std::string text = fmsg("must_ent_bin", 0), keys = fmsg("list_ent_bin", 0);
     allowkey(fkey::confirm, fkey::abandon, 0);
-    if (poplist(text.c_str(), "", keys.c_str(), nullptr) == fkey::abandon) return -2;
+    if (poplist(text.c_str(), "", keys.c_str(), nullptr) == fkey::abandon) {
+      dbi_unlock(order->files->stock, 0);
+      return -2;
+    }
   }
 }
 
@@ -273,7 +276,6 @@ int oi_reverse_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
   opdet_rec& row = line->line;
   const line_summary& old = line->summary;
   const bool credit = is_credit(order);
-  const bool master = MasterOrDA0651() != 0;
   const bool batch_return = SysKeyYes("STBATCHRET", "10") != 0;
   const int qty2_dec = order->currency->qty2_decimals;
   const int value_dec = order->currency->stock_value_decimals;
@@ -302,7 +304,7 @@ int oi_reverse_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
         line->demand_ask = 0;
         answer = issued = oi_issue_line_stock(order, line, stock, &quantity, &cost, stock->key);
       }
-      if (master && answer == -2) return 0;
+      if (answer == -2) return 0;
       update_line(quantity, cost);
     }
     if (old.line_type[0] == 'P' && !value_line(old.unit)) {
@@ -314,7 +316,7 @@ int oi_reverse_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
         line->demand_ask = -1;
         answer = oi_return_line_stock(&issued, order, line, stock, &quantity, &cost, line->demand_ask, old.stock_key);
       }
-      if (master && answer == -2) return 0;
+      if (answer == -2) return 0;
     }
     return -1;
   }
@@ -337,7 +339,7 @@ int oi_reverse_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
       line->demand_ask = 0;
       answer = oi_issue_line_stock(order, line, stock, &quantity, &cost, stock->key);
     }
-    if (master && answer == -2) return 0;
+    if (answer == -2) return 0;
     update_line(amounts_differ(row.qty_despatched, before + quantity) ? before + quantity : row.qty_despatched, cost);
   } else if (difference < 0) {
     double quantity = -difference, cost = row.cost;
@@ -350,7 +352,7 @@ int oi_reverse_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
       if (!batch_return) oi_queue_memo_consume(line_key, quantity);
       answer = oi_return_line_stock(&batch, order, line, stock, &quantity, &cost, line->demand_ask, stock->key);
     }
-    if (master && answer == -2) return 0;
+    if (answer == -2) return 0;
     const double target = before - quantity;
     if (amounts_differ(row.qty_despatched, target) && !value_line(row.unit) &&
         !(linked && line->line_ext.update_stk[0] == 'n')) {

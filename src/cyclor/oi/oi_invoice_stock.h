@@ -23,10 +23,12 @@ int oi_return_line_stock(int* batch_selection, order_ctx* order, line_ctx* line,
 // Receives the quantity back through the queues under the line's batch
 // reference (the line key with "STBATCHRET" "YES", else the order number),
 // repeating while nothing is received: 1 with the quantity received, -2 when
-// the transaction must be started again or the operator gave up.
+// the transaction must be started again or the operator gave up (the stock
+// row is then unlocked).
 int oi_receive_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, const char* letter,
                           const char* movement, const char* line_key, double* quantity, const char* stock_key);
 
-// Moves the difference between the line and its summary: -1 done; 0 when a
-// movement asked for the transaction to be started again.
+// Moves the difference between the line and its summary: -1 done; 0 when the
+// line is abandoned (neither stored nor removed): a movement asked for the
+// transaction to be started again, or the operator gave up a receipt.
 int oi_reverse_line_stock(order_ctx* order, line_ctx* line, stock_context* stock);

@@ -57,7 +57,7 @@ int give_back_stock(order_ctx* order, line_ctx* line, stock_context* stock) {
   if (!read_stock_row(order, stock)) return 0;
   if (order->mode & 0x0002) {
     line->demand_updated = line->demand_ask = -1;
-    return oi_allocate_line(order, line, stock, allocation_mode::withdraw) == -2 && MasterOrDA0651() ? 0 : 1;
+    return oi_allocate_line(order, line, stock, allocation_mode::withdraw) == -2 ? 0 : 1;
   }
   const int mode = (order->mode & 0x0008) ? allocation_mode::reissue_credit : allocation_mode::receive_sale;
   const char digit = stock->row.qty_decimals[0];
@@ -66,7 +66,9 @@ int give_back_stock(order_ctx* order, line_ctx* line, stock_context* stock) {
   if ((order->mode & 0x0200) || row.qty_despatched == 0) return 1;
   const bool names_document = (UsingProject("DA0611") || UsingDA0263()) && (order->mode & (0x0800 | 0x1000));
   if (names_document && line->line_ext.update_stk[0] != 'y') return 1;
-  return oi_allocate_line(order, line, stock, mode) == -2 && MasterOrDA0651() ? 0 : 1;
+  // -2: the transaction was started again, or the operator gave up a
+  // receipt; either way the line stays as it was.
+  return oi_allocate_line(order, line, stock, mode) == -2 ? 0 : 1;
 }
 
 }  // namespace

@@ -118,10 +118,7 @@ namespace {
 TEST(ReturnLineStock, ReceiptWithoutABinIsRepeatedUntilTheOperatorGivesUp) {
   // Each try is refused for want of a bin ("bin_required"); Enter at
   // "must_ent_bin" tries again, F1 gives up.
-  std::string text = order_stock::company_text("FIFO");
-  const std::string none = "STBINCTRL \"NONE\"";
-  text.replace(text.find(none), none.size(), "STBINCTRL \"FULL\"");
-  Company company(text, "return-no-bin", "<ENTER>\n<ENTER>\n<ENTER>\n<F1>\n");
+  Company company(order_stock::bins_required_text(), "return-no-bin", "<ENTER>\n<ENTER>\n<ENTER>\n<F1>\n");
   Order o(company.stock_handle, kCredit, "FIFO");
   o.order.stock_movement = -1;
   o.line.line.cost = 6;
@@ -133,6 +130,24 @@ TEST(ReturnLineStock, ReceiptWithoutABinIsRepeatedUntilTheOperatorGivesUp) {
   const std::size_t first = capture.find("a bin must be entered");
   ASSERT_NE(first, std::string::npos) << capture;
   EXPECT_NE(capture.find("a bin must be entered", first + 1), std::string::npos);  // asked again
+}
+
+// A credit-note line raised from 0 to 2 whose receipt is given up is
+// abandoned in every mode: nothing came back, the line keeps its quantity
+// and the stock row is free for others.
+TEST(ReverseLineStock, AGivenUpReceiptAbandonsTheLine) {
+  Company company(order_stock::bins_required_text(), "credit-given-up", "<ENTER>\n<F1>\n");
+  Order o(company.stock_handle, kCredit, "FIFO");
+  o.order.stock_movement = -1;
+  o.line.line.cost = 6;
+  o.line.line.qty_despatched = 0;
+  o.keep_summary(false);
+  o.line.line.qty_despatched = 2;
+  o.stock.line_kind = line_kind::stock_line;
+  EXPECT_EQ(oi_reverse_line_stock(&o.order, &o.line, &o.stock), 0);
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 100);
+  EXPECT_FALSE(company.locked_elsewhere());
+  EXPECT_NE(company.capture().find("a bin must be entered"), std::string::npos);
 }
 
 }  // namespace

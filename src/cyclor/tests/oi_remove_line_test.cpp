@@ -35,6 +35,21 @@ TEST(RemoveLine, InvoiceLineReceivesItsStockBack) {
   EXPECT_EQ(o.line.line.line_type[0], 'P');  // the invoice program deletes the row itself
 }
 
+// Removing an invoice line whose stock cannot come back without a bin: F1 at
+// "must_ent_bin" keeps the line, nothing is received and the stock row is
+// free for others.
+TEST(RemoveLine, AGivenUpReceiptKeepsTheLine) {
+  Company company(order_stock::bins_required_text(), "remove-given-up", "<ENTER>\n<F1>\n");
+  Order o(company.stock_handle, kInvoice, "FIFO");
+  o.order.stock_movement = -1;
+  o.quantities(4, 0, ' ', 4);
+  o.line.line.cost = 6;
+  o.keep_summary(false);
+  EXPECT_EQ(oi_remove_line(&o.order, &o.line, &o.stock), 0);
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 100);
+  EXPECT_FALSE(company.locked_elsewhere());
+}
+
 TEST(RemoveLine, ReturnedGoodsAndValueLinesMoveNoStock) {
   struct Case {
     const char* name;
