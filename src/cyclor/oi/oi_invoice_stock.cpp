@@ -13,6 +13,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/order_line_values.h"
+#include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_cost_of_sales.h"
 #include "src/cyclor/oi/oi_remove_line.h"
 #include "src/cyclor/oi/oi_stock_allocation.h"
@@ -180,7 +181,7 @@ int oi_issue_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, 
   if (*quantity == 0 && !amend_cost) {
     *cost = 0;
   } else if (!amend_cost) {
-    const double issued_cost = stock_settings.move_value;
+    const double issued_cost = oi_issue_cost(order->cost_types);
     double unit = order->weighted_cost ? stock->row.average_cost : (*quantity ? issued_cost / *quantity : 0);
     const int value_dec = order->currency->stock_value_decimals;
     if (UsingDA0398()) {

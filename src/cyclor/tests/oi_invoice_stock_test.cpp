@@ -100,6 +100,27 @@ TEST(IssueLineStock, QuantityRoundingToZeroMovesNothing) {
   EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 100);
 }
 
+// The line's unit cost is made of the cost elements "OPCOSBRK" names: the
+// queue holds material only, so labour alone costs nothing.
+TEST(IssueLineStock, LineCostTakesTheCostTypesElements) {
+  const struct {
+    const char* cost_types;
+    double cost;
+  } cases[] = {{"", 6}, {"L", 0}, {"M", 6}, {"LOS", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cost_types);
+    Company company(order_stock::company_text("FIFO"), std::string("issue-cost-types-") + c.cost_types);
+    company.add_queue_row("000001", 100, 6.0);
+    Order o(company.stock_handle, kInvoice, "FIFO");
+    o.order.stock_movement = -1;
+    std::snprintf(o.cost_types, sizeof o.cost_types, "%s", c.cost_types);
+    double quantity = 5, cost = 0;
+    oi_issue_line_stock(&o.order, &o.line, &o.stock, &quantity, &cost, "01WIDGET");
+    EXPECT_DOUBLE_EQ(quantity, 5);
+    EXPECT_DOUBLE_EQ(cost, c.cost);
+  }
+}
+
 TEST(IssueLineStock, CreditNoteWithoutStockMovementOnlyValues) {
   Company company(order_stock::company_text("FIFO"), "credit-no-movement");
   company.add_queue_row("000001", 100, 6.0);
