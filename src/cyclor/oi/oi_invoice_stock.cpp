@@ -34,6 +34,7 @@
 #include "src/pricing/factor_conversion.h"
 #include "src/stock/queue_issue.h"
 #include "src/stock/queue_receipt.h"
+#include "src/stock/stock_history.h"
 #include "src/stock/stock_settings.h"
 
 namespace {
@@ -84,6 +85,18 @@ void value_movement(const order_ctx* order, const stock_context* stock, double q
   } else {
     apply_stock_costs(&stock->row, quantity, &stock_settings);
   }
+}
+
+// A credit note against an invoice (DA0611) whose line keeps its unit takes
+// its stock back into the batch, serial number and bin its invoice line's
+// stock left from, when that line (the invoice the header extension names,
+// the same line number) left stock from one queue record.
+bool credited_issue(const order_ctx* order, const line_ctx* line, const char* line_key, stque_rec* issue) {
+  if (!UsingProject("DA0611") || !(order->mode & order_mode::credits_invoice) || !order->header_ext) return false;
+  if (std::strncmp(line->line.unit, line->summary.unit, sizeof line->summary.unit - 1) != 0) return false;
+  char invoice[11];
+  std::snprintf(invoice, sizeof invoice, "%.10s", order->header_ext->acn_from_order);
+  return oi_line_queue_record(invoice, line_key, issue) == -1;
 }
 
 struct Start {
@@ -236,18 +249,36 @@ int oi_receive_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
                           const char* movement, const char* line_key, double* quantity, const char* stock_key) {
   const double kept[4] = {stock_settings.move_value, stock_settings.move_labour, stock_settings.move_overhead,
                           stock_settings.move_outwork};
+  stque_rec issue{};
+  const bool from_issue = credited_issue(order, line, line_key, &issue);
+  const bool by_line = SysKeyYes("STBATCHRET", "10") != 0;
+  // The history of a receipt under the order number finds its line through
+  // the key kept for it.
+  if (!by_line && UsingDA0702()) {
+    char kept_key[15];
+    std::snprintf(kept_key, sizeof kept_key, "%.14s", line_key);
+    HistoryLineKey(2, kept_key);
+  }
   for (;;) {
-    const char* reference = SysKeyYes("STBATCHRET", "10") ? line_key : order->header->order_no;
+    char reference[15];
+    std::snprintf(reference, sizeof reference, "%s", by_line ? line_key : order->header->order_no);
     char reservation[22];
     oi_return_reservation(line, reservation);
-    char code[11], source[12];
+    char code[11], source[12], lot[11] = "", expiry[9] = "", serial[21] = "";
     std::snprintf(code, sizeof code, "%.10s", stock->row.stock_bin);
     std::snprintf(source, sizeof source, "%.10s", line->line.queue_ref);
+    if (from_issue) {
+      std::snprintf(reference, sizeof reference, "%.10s", issue.batch);
+      std::snprintf(code, sizeof code, "%.10s", issue.bin);
+      std::snprintf(lot, sizeof lot, "%.10s", issue.lot_no);
+      std::snprintf(expiry, sizeof expiry, "%.8s", issue.expiry_date);
+      std::snprintf(serial, sizeof serial, "%.20s", issue.serial_no);
+    }
     int locked = 0;
     const double received = vemoround(
         QueueReceipt(letter, "op", order->files->stock, &stock->row, *quantity, order->header->date_despatched,
-                     source, reference, movement, order->header->address[0], code, nullptr, nullptr, nullptr,
-                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "", "", "", order->entry_time, &locked,
+                     source, reference, movement, order->header->address[0], code, lot, expiry, nullptr, nullptr,
+                     nullptr, nullptr, nullptr, nullptr, nullptr, "", "", serial, order->entry_time, &locked,
                      reservation, ""),
         order->currency->qty_decimals, 0);
     if (MasterOrDA0651()) {

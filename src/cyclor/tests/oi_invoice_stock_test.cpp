@@ -5,6 +5,7 @@
 #include "src/cyclor/oi/oi_invoice_stock.h"
 #include "src/cyclor/tests/order_stock_fixture.h"
 #include "src/stock/stmem_table.h"
+#include "src/stock/stock_history.h"
 
 namespace {
 
@@ -169,6 +170,69 @@ TEST(ReverseLineStock, AGivenUpReceiptAbandonsTheLine) {
   EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 100);
   EXPECT_FALSE(company.locked_elsewhere());
   EXPECT_NE(company.capture().find("a bin must be entered"), std::string::npos);
+}
+
+// With DA0702 a return received under the order number hands its line key
+// to the stock history first.
+TEST(ReturnLineStock, TheLineKeyGoesToTheStockHistoryWithDA0702) {
+  Company company(order_stock::company_text("FIFO"), "return-history-key", "", "DA0702\n");
+  Order o(company.stock_handle, kCredit, "FIFO");
+  o.order.stock_movement = -1;
+  o.line.reading = -1;
+  double quantity = 2, cost = 6;
+  int batch = 0;
+  EXPECT_EQ(oi_return_line_stock(&batch, &o.order, &o.line, &o.stock, &quantity, &cost, 0, o.stock.key), -1);
+  char kept[15] = "";
+  HistoryLineKey(1, kept);
+  EXPECT_STREQ(kept, "000101       1");
+}
+
+// With DA0611 a credit note against an invoice takes its stock back into the
+// batch, lot, serial number and bin its invoice line's stock came from.
+TEST(ReturnLineStock, CreditAgainstAnInvoiceReturnsIntoTheIssuedBatch) {
+  Company company(order_stock::company_text("FIFO"), "credit-issued-batch", "", "DA0611\n");
+  stmem_rec memo{};  // the invoice line's issue from queue record 000001
+  std::snprintf(memo.queue_key, sizeof memo.queue_key + sizeof memo.counter + 1, "%-22.22s%-6.6s%06d", "01WIDGET",
+                "000001", 1);
+  std::snprintf(memo.reference, sizeof memo.reference, "%-10.10s%4d", "000050", 1);
+  memo.quantity = 4;
+  company.write_row("op/opmem.m", &memo, sizeof memo);
+  stque_rec issued{};
+  std::snprintf(issued.queue_key, sizeof issued.queue_key, "%-22.22s%-6.6s", "01WIDGET", "000001");
+  std::snprintf(issued.product, sizeof issued.product + sizeof issued.serial_no, "%-20.20s%-20.20s", "WIDGET",
+                "SN0042");
+  std::snprintf(issued.batch, sizeof issued.batch, "%-10.10s", "B77");
+  std::snprintf(issued.bin, sizeof issued.bin, "%-10.10s", "BIN7");
+  std::snprintf(issued.lot_no, sizeof issued.lot_no, "%-10.10s", "LOT5");
+  issued.unit_cost = 6;
+  std::memcpy(issued.inspected, "Y", 2);
+  company.write_row("st/stque.m", &issued, sizeof issued);
+
+  Order o(company.stock_handle, kCredit | order_mode::credits_invoice, "FIFO");
+  ophead_xstruct header_ext{};
+  std::snprintf(header_ext.acn_from_order, sizeof header_ext.acn_from_order, "%-10.10s", "000050");
+  o.order.header_ext = &header_ext;
+  o.order.stock_movement = -1;
+  std::snprintf(o.line.line.unit, sizeof o.line.line.unit, "EACH");
+  o.keep_summary(false);
+  double quantity = 2, cost = 6;
+  int batch = 0;
+  EXPECT_EQ(oi_return_line_stock(&batch, &o.order, &o.line, &o.stock, &quantity, &cost, 0, o.stock.key), -1);
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 102);
+
+  // The new queue record follows the issued one.
+  const int handle = dbi_open(company.file("st/stque.m").c_str(), 0, 0, 0);
+  stque_rec received{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-22.22s%-6.6s", "01WIDGET", "000001");
+  ASSERT_GE(dbi_read(handle, 1, key, 1, 0, &received, sizeof received), 0);
+  ASSERT_GE(dbi_read(handle, 2, key, 1, 0, &received, sizeof received), 0);
+  dbi_close(handle, 0);
+  EXPECT_DOUBLE_EQ(received.qty_remaining, 2);
+  EXPECT_EQ(std::string(received.batch, 3), "B77");
+  EXPECT_EQ(std::string(received.bin, 4), "BIN7");
+  EXPECT_EQ(std::string(received.lot_no, 4), "LOT5");
+  EXPECT_EQ(std::string(received.serial_no, 6), "SN0042");
 }
 
 }  // namespace
