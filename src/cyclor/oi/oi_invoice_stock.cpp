@@ -164,11 +164,12 @@ int oi_issue_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, 
           return oi_restart_line(order, line, "must_fully_despatch", stock_key, true);
         break;
       }
-      // A component leaves in full: the rest is issued again while stock
-      // can still be found for it.
-      if (!component || !amounts_differ(issued, wanted) || issued <= 0) break;
-      wanted -= issued;
+      // A component leaves in full: the operator is told, and the rest is
+      // issued again while stock can still be found for it.
+      if (!component || !amounts_differ(issued, wanted)) break;
       fpopmsg("must_fully_despatch", 0);
+      if (issued <= 0) break;
+      wanted -= issued;
     }
     *quantity = issued_total;
     // Nothing left stock: the free goods the line earned go too.

@@ -122,6 +122,24 @@ TEST(IssueLineStock, LineCostTakesTheCostTypesElements) {
   }
 }
 
+// A bundle component leaves in full: what the queues hold leaves, the rest is
+// asked for again, and when nothing more is found the issue stops, saying so.
+TEST(IssueLineStock, AComponentIssuedShortIsToldEachTime) {
+  Company company(order_stock::company_text("FIFO"), "issue-component", "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+  company.add_queue_row("000001", 6, 2.0);
+  Order o(company.stock_handle, kInvoice, "FIFO");
+  o.order.stock_movement = -1;
+  std::memcpy(o.line.line.bundle_link, "B   1", 6);
+  double quantity = 10, cost = 0;
+  oi_issue_line_stock(&o.order, &o.line, &o.stock, &quantity, &cost, "01WIDGET");
+  EXPECT_DOUBLE_EQ(quantity, 6);
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 94);
+  const std::string shown = company.capture();
+  const std::size_t first = shown.find("must be issued in full");
+  ASSERT_NE(first, std::string::npos) << shown;
+  EXPECT_NE(shown.find("must be issued in full", first + 1), std::string::npos) << shown;
+}
+
 TEST(IssueLineStock, CreditNoteWithoutStockMovementOnlyValues) {
   Company company(order_stock::company_text("FIFO"), "credit-no-movement");
   company.add_queue_row("000001", 100, 6.0);

@@ -279,9 +279,13 @@ TEST(AllocateLine, ReversedCreditComponentIssuesWhatStockAllows) {
   o.quantities(10, 0, ' ', 10);
   o.lock_stock();
   EXPECT_EQ(oi_allocate_line(&o.order, &o.line, &o.stock, allocation_mode::reissue_credit), 1);
-  // Six leave; the rest is asked for again, and with nothing left the issue stops.
+  // Six leave; the rest is asked for again, and with nothing left the issue
+  // stops, saying so again.
   EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 94);
-  EXPECT_NE(company.capture().find("must be issued in full"), std::string::npos) << company.capture();
+  const std::string shown = company.capture();
+  const std::size_t first = shown.find("must be issued in full");
+  ASSERT_NE(first, std::string::npos) << shown;
+  EXPECT_NE(shown.find("must be issued in full", first + 1), std::string::npos) << shown;
 }
 
 TEST(AllocateLine, ReversedSaleIsReceivedBack) {
