@@ -112,7 +112,6 @@ void FileAudit(const char* notes, char operation, int enclosing, int file, int h
   AuditControlRow event{};
   if (recorded(notes, operation, file, handle, &event))
     record(notes ? notes : "", operation, enclosing, file, handle, row, event);
-  if (operation == 'A' || operation == 'C' || operation == 'D') AuditDummyOff();
   if ((operation == 'R' || operation == 'C') && row != nullptr && handle >= 0 &&
       HandleFileNo(handle) == file) {
     if (char* current = HandleCurrentRow(handle, nullptr))

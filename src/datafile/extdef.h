@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "src/datafile/extdef_switch.h"
 #include "src/datafile/fxi.h"
@@ -23,14 +24,21 @@ constexpr FxActivation fx_any(FxSwitch first, More... more) { return {FxJoin::an
 template <class... More>
 constexpr FxActivation fx_all(FxSwitch first, More... more) { return {FxJoin::all, {first, more...}}; }
 
+// What a column holds, for the extension table's dictionary definition: a
+// text (the default), an amount (a double, or an array of them) or a 32-bit
+// number. The columns of a row-key table's own entry keep the text default:
+// that table's owner defines its dictionary columns.
+enum FxColumnType : std::uint8_t { fx_text, fx_amount, fx_number };
+
 // One column: name (cut to 20 characters when stored), offset in the
-// extension record, offset in the extension row, width in bytes; declared
-// only while the `unless` switch is off (none: always declared).
+// extension record, offset in the extension row, width in bytes, type;
+// declared only while the `unless` switch is off (none: always declared).
 struct FxColumnDef {
   const char* name;
   std::int32_t x_offset;
   std::int32_t row_offset;
   std::int32_t width;
+  FxColumnType type = fx_text;
   FxSwitch unless = FxSwitch::none;
 };
 
@@ -76,6 +84,10 @@ std::span<const FxDefinition> FxDefinitionsCustomerStock();
 std::span<const FxDefinition> FxDefinitionsRowKey();
 std::span<const FxDefinition> FxDefinitionsSalesStock();
 std::span<const FxDefinition> FxDefinitionsPurchasing();
+
+// Every definition in the order of the subjects above; needs no catalogue, so
+// it serves while the program loads.
+std::vector<const FxDefinition*> FxDefinitionsDeclared();
 
 // The definition of a base table, or null when it has none.
 const FxDefinition* FxDefinitionOf(int file);

@@ -18,14 +18,10 @@ const Catalogue& catalogue() {
   static const Catalogue built = [] {
     ExtensionTablesRegistered();
     Catalogue result;
-    for (auto group : {FxDefinitionsOrders(), FxDefinitionsCustomerStock(), FxDefinitionsRowKey(),
-                       FxDefinitionsSalesStock(), FxDefinitionsPurchasing()}) {
-      for (const FxDefinition& definition : group) {
-        result.in_order.push_back(&definition);
-        for (int file : definition.files)
-          if (file >= 0) result.by_file[file] = &definition;
-      }
-    }
+    result.in_order = FxDefinitionsDeclared();
+    for (const FxDefinition* definition : result.in_order)
+      for (int file : definition->files)
+        if (file >= 0) result.by_file[file] = definition;
     std::sort(result.in_order.begin(), result.in_order.end(),
               [](const FxDefinition* a, const FxDefinition* b) { return a->files[0] < b->files[0]; });
     return result;
@@ -34,6 +30,14 @@ const Catalogue& catalogue() {
 }
 
 }  // namespace
+
+std::vector<const FxDefinition*> FxDefinitionsDeclared() {
+  std::vector<const FxDefinition*> all;
+  for (auto group : {FxDefinitionsOrders(), FxDefinitionsCustomerStock(), FxDefinitionsRowKey(),
+                     FxDefinitionsSalesStock(), FxDefinitionsPurchasing()})
+    for (const FxDefinition& definition : group) all.push_back(&definition);
+  return all;
+}
 
 const FxDefinition* FxDefinitionOf(int file) {
   if (file < 0 || file >= FILEDEF_COUNT) return nullptr;

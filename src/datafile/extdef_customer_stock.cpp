@@ -1,5 +1,5 @@
 // Extension definitions of the customer and stock item tables: the columns of each extension table
-// (name, extension record offset, row offset, width), then one line per base table.
+// (name, extension record offset, row offset, width, type when not text), then one line per base table.
 #include "src/datafile/extdef.h"
 #include "src/datafile/extension_initialisers.h"
 
@@ -26,11 +26,11 @@ constexpr FxColumnDef stockxpg_columns[] = {
 };
 // stockvc.m (507) of stock.m (8)
 constexpr FxColumnDef stockvc_columns[] = {
-    {"assess_value", 99, 24, 8},
+    {"assess_value", 99, 24, 8, fx_amount},
 };
 // stockrs.m (551) of stock.m (8)
 constexpr FxColumnDef stockrs_columns[] = {
-    {"reserved_qty", 107, 24, 8},
+    {"reserved_qty", 107, 24, 8, fx_amount},
 };
 // stockf.m (601) of stock.m (8)
 constexpr FxColumnDef stockf_columns[] = {
@@ -41,9 +41,9 @@ constexpr FxColumnDef stkvax_columns[] = {
     {"plan", 159, 24, 22},
     {"approved", 181, 46, 2},
     {"revision", 183, 48, 12},
-    {"percent", 195, 60, 8},
-    {"batpass", 203, 68, 8},
-    {"qtypass", 211, 76, 8},
+    {"percent", 195, 60, 8, fx_amount},
+    {"batpass", 203, 68, 8, fx_amount},
+    {"qtypass", 211, 76, 8, fx_amount},
 };
 // stocksu.m (829) of stock.m (8)
 constexpr FxColumnDef stocksu_columns[] = {
@@ -58,7 +58,7 @@ constexpr FxColumnDef stockpr_columns[] = {
 };
 // stockex.m (1000) of stock.m (8)
 constexpr FxColumnDef stockex_columns[] = {
-    {"exp_days", 321, 24, 8},
+    {"exp_days", 321, 24, 8, fx_amount},
 };
 // stockar.m (889) of stock.m (8)
 constexpr FxColumnDef stockar_columns[] = {
@@ -71,7 +71,7 @@ constexpr FxColumnDef stockwp_columns[] = {
 };
 // stockrv.m (1153) of stock.m (8)
 constexpr FxColumnDef stockrv_columns[] = {
-    {"proj_res_qty", 329, 24, 8},
+    {"proj_res_qty", 329, 24, 8, fx_amount},
     {"po_review", 337, 32, 2},
     {"so_review", 339, 34, 2},
     {"wo_review", 341, 36, 2},
@@ -94,7 +94,7 @@ constexpr FxColumnDef slcustg_columns[] = {
 constexpr FxColumnDef slcustc_columns[] = {
     {"forbid_dates", 49, 10, 3},
     {"charge_exempt", 52, 13, 2},
-    {"maximum_value", 54, 15, 8},
+    {"maximum_value", 54, 15, 8, fx_amount},
     {"payment_category", 62, 23, 5},
     {"bank_country", 67, 28, 4},
     {"bank_sorting_code", 71, 32, 11},
@@ -150,7 +150,7 @@ constexpr FxColumnDef slctax_columns[] = {
 };
 // slcadv.m (874) of slcust.m (18)
 constexpr FxColumnDef slcadv_columns[] = {
-    {"min_adv_req", 285, 10, 8},
+    {"min_adv_req", 285, 10, 8, fx_amount},
 };
 // slcusteu.m (891) of slcust.m (18)
 constexpr FxColumnDef slcusteu_columns[] = {
@@ -182,7 +182,7 @@ constexpr FxColumnDef slcustck_columns[] = {
     {"ck_tel", 639, 158, 22},
     {"ck_fax", 661, 180, 22},
     {"chq_promised", 683, 202, 30},
-    {"chq_value", 713, 232, 24},
+    {"chq_value", 713, 232, 24, fx_amount},
     {"chq_currency", 737, 256, 12},
 };
 

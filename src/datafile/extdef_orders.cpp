@@ -1,5 +1,5 @@
 // Extension definitions of the order header and order line tables: the columns of each extension table
-// (name, extension record offset, row offset, width), then one line per base table.
+// (name, extension record offset, row offset, width, type when not text), then one line per base table.
 #include "src/datafile/extdef.h"
 #include "src/datafile/extension_initialisers.h"
 
@@ -25,7 +25,7 @@ constexpr FxColumnDef opheadc_columns[] = {
 // opheada.m (533) of ophead.m (44)
 constexpr FxColumnDef opheada_columns[] = {
     {"stax_code", 33, 12, 12},
-    {"stax_amount", 45, 24, 24},
+    {"stax_amount", 45, 24, 24, fx_amount},
 };
 // opheadf.m (634) of ophead.m (44)
 constexpr FxColumnDef opheadf_columns[] = {
@@ -43,12 +43,12 @@ constexpr FxColumnDef opheadn_columns[] = {
 };
 // opheads.m (869) of ophead.m (44)
 constexpr FxColumnDef opheads_columns[] = {
-    {"tot_surcharge", 154, 12, 8},
-    {"tot_assess_value", 162, 20, 8},
+    {"tot_surcharge", 154, 12, 8, fx_amount},
+    {"tot_assess_value", 162, 20, 8, fx_amount},
 };
 // ophadv.m (872) of ophead.m (44)
 constexpr FxColumnDef ophadv_columns[] = {
-    {"advance_amnt", 170, 12, 8},
+    {"advance_amnt", 170, 12, 8, fx_amount},
 };
 // opheadu.m (947) of ophead.m (44)
 constexpr FxColumnDef opheadu_columns[] = {
@@ -57,14 +57,14 @@ constexpr FxColumnDef opheadu_columns[] = {
 // opheadeu.m (895) of ophead.m (44)
 constexpr FxColumnDef opheadeu_columns[] = {
     {"alt_currcode", 178, 12, 4},
-    {"alt_rate1", 182, 16, 8},
-    {"alt_rate2", 190, 24, 8},
+    {"alt_rate1", 182, 16, 8, fx_amount},
+    {"alt_rate2", 190, 24, 8, fx_amount},
     {"alt_op1", 198, 32, 2},
     {"alt_op2", 200, 34, 2},
 };
 // opheadas.m (939) of ophead.m (44)
 constexpr FxColumnDef opheadas_columns[] = {
-    {"stax_amountf", 202, 12, 24},
+    {"stax_amountf", 202, 12, 24, fx_amount},
 };
 // opheadus.m (1015) of ophead.m (44)
 constexpr FxColumnDef opheadus_columns[] = {
@@ -117,10 +117,10 @@ constexpr FxColumnDef opdett_columns[] = {
     {"excise_code", 142, 27, 4},
     {"excise_included", 146, 31, 2},
     {"excise_exempt", 148, 33, 2},
-    {"number_in_pack", 150, 35, 4},
-    {"excise_amount", 154, 39, 8},
-    {"excise_rate", 162, 47, 8},
-    {"assessed_value", 170, 55, 8},
+    {"number_in_pack", 150, 35, 4, fx_number},
+    {"excise_amount", 154, 39, 8, fx_amount},
+    {"excise_rate", 162, 47, 8, fx_amount},
+    {"assessed_value", 170, 55, 8, fx_amount},
 };
 // opdetc.m (307) of opdet.m (45)
 constexpr FxColumnDef opdetc_columns[] = {
@@ -131,25 +131,25 @@ constexpr FxColumnDef opdetpg_columns[] = {
     {"dtanald", 180, 16, 12},
     {"dtanale", 192, 28, 12},
     {"dtanalf", 204, 40, 12},
-    {"dtpick", 216, 52, 8},
-    {"dttrpick", 224, 60, 8},
+    {"dtpick", 216, 52, 8, fx_amount},
+    {"dttrpick", 224, 60, 8, fx_amount},
 };
 // opdetcv.m (506) of opdet.m (45)
 constexpr FxColumnDef opdetcv_columns[] = {
-    {"assess_value", 232, 16, 8},
+    {"assess_value", 232, 16, 8, fx_amount},
 };
 // opdmmi.m (548) of opdet.m (45)
 constexpr FxColumnDef opdmmi_columns[] = {
-    {"customs_rate", 240, 16, 8},
+    {"customs_rate", 240, 16, 8, fx_amount},
     {"gl_customs_acc", 248, 24, 17},
-    {"cost_for_customs", 265, 41, 8},
+    {"cost_for_customs", 265, 41, 8, fx_amount},
 };
 // opdetfa.m (633) of opdet.m (45)
 constexpr FxColumnDef opdetfa_columns[] = {
     {"fa_integration", 273, 16, 2},
     {"templates_attached", 275, 18, 2},
     {"template_type", 277, 20, 2},
-    {"no_templates", 279, 22, 4},
+    {"no_templates", 279, 22, 4, fx_number},
     {"cn_contract_number", 283, 26, 16},
     {"cn_system_number", 299, 42, 12},
     {"cn_component_number", 311, 54, 12},
@@ -163,9 +163,9 @@ constexpr FxColumnDef opdetn_columns[] = {
 };
 // opdets.m (875) of opdet.m (45)
 constexpr FxColumnDef opdets_columns[] = {
-    {"surcharge_perc", 360, 16, 8},
-    {"surcharge", 368, 24, 8},
-    {"assessable_value", 376, 32, 8},
+    {"surcharge_perc", 360, 16, 8, fx_amount},
+    {"surcharge", 368, 24, 8, fx_amount},
+    {"assessable_value", 376, 32, 8, fx_amount},
 };
 // opdttp.m (1033) of opdet.m (45)
 constexpr FxColumnDef opdttp_columns[] = {

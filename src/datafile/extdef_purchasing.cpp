@@ -1,5 +1,5 @@
 // Extension definitions of the purchasing and ledger tables: the columns of each extension table
-// (name, extension record offset, row offset, width), then one line per base table.
+// (name, extension record offset, row offset, width, type when not text), then one line per base table.
 #include "src/datafile/extdef.h"
 #include "src/datafile/extension_initialisers.h"
 
@@ -36,8 +36,8 @@ constexpr FxColumnDef plsuppc_columns[] = {
 };
 // plsusf.m (282) of plsupp.m (19)
 constexpr FxColumnDef plsusf_columns[] = {
-    {"turnover", 180, 10, 8},
-    {"number_of_employees", 188, 18, 8},
+    {"turnover", 180, 10, 8, fx_amount},
+    {"number_of_employees", 188, 18, 8, fx_amount},
 };
 // plsuppa.m (527) of plsupp.m (19)
 constexpr FxColumnDef plsuppa_columns[] = {
@@ -88,7 +88,7 @@ constexpr FxColumnDef pouserx1_columns[] = {
 // pouserx2.m (556) of pouser.m (26)
 constexpr FxColumnDef pouserx2_columns[] = {
     {"allow_contract", 15, 9, 1},
-    {"contract_limit", 16, 10, 8},
+    {"contract_limit", 16, 10, 8, fx_amount},
 };
 // pousert.m (625) of pouser.m (26)
 constexpr FxColumnDef pousert_columns[] = {
@@ -108,17 +108,17 @@ constexpr FxColumnDef pouserchk_columns[] = {
 constexpr FxColumnDef ponlcodg_columns[] = {
     {"retention_code", 0, 30, 4},
     {"retention_type", 4, 34, 11},
-    {"non_recov_vat", 15, 45, 8},
+    {"non_recov_vat", 15, 45, 8, fx_amount},
 };
 // ponlcodrx.m (470) of ponlcode.m (27)
 constexpr FxColumnDef ponlcodrx_columns[] = {
-    {"recovvat", 23, 30, 8},
+    {"recovvat", 23, 30, 8, fx_amount},
 };
 // ponliv.m (1212) of ponlcode.m (27)
 constexpr FxColumnDef ponliv_columns[] = {
-    {"entered", 31, 30, 8},
-    {"goodsvalue", 39, 38, 8},
-    {"vatvalue", 47, 46, 8},
+    {"entered", 31, 30, 8, fx_amount},
+    {"goodsvalue", 39, 38, 8, fx_amount},
+    {"vatvalue", 47, 46, 8, fx_amount},
 };
 // posivax.m (630) of posinf.m (28)
 constexpr FxColumnDef posivax_columns[] = {
@@ -126,21 +126,21 @@ constexpr FxColumnDef posivax_columns[] = {
     {"siapproved", 22, 56, 2},
     {"sirating", 24, 58, 36},
     {"sirevision", 60, 94, 12},
-    {"sicycle", 72, 106, 8},
-    {"sibatch", 80, 114, 8},
-    {"sipercent", 88, 122, 8},
-    {"sibatpass", 96, 130, 8},
-    {"siqtypass", 104, 138, 8},
+    {"sicycle", 72, 106, 8, fx_amount},
+    {"sibatch", 80, 114, 8, fx_amount},
+    {"sipercent", 88, 122, 8, fx_amount},
+    {"sibatpass", 96, 130, 8, fx_amount},
+    {"siqtypass", 104, 138, 8, fx_amount},
 };
 // podetx1.m (471) of podet.m (47)
 constexpr FxColumnDef podetx1_columns[] = {
     {"vat_account", 0, 16, 17},
     {"debit_account", 17, 33, 17},
     {"credit_account", 34, 50, 17},
-    {"vat_percent", 51, 67, 8},
-    {"non_rec_percent", 59, 75, 8},
-    {"vat_value", 67, 83, 8},
-    {"non_recov_value", 75, 91, 8},
+    {"vat_percent", 51, 67, 8, fx_amount},
+    {"non_rec_percent", 59, 75, 8, fx_amount},
+    {"vat_value", 67, 83, 8, fx_amount},
+    {"non_recov_value", 75, 91, 8, fx_amount},
 };
 // podetpg.m (500) of podet.m (47)
 constexpr FxColumnDef podetpg_columns[] = {
@@ -177,8 +177,8 @@ constexpr FxColumnDef pohdrt_columns[] = {
 };
 // poheadeu.m (893) of pohead.m (48)
 constexpr FxColumnDef poheadeu_columns[] = {
-    {"exrate1", 118, 12, 8},
-    {"exrate2", 126, 20, 8},
+    {"exrate1", 118, 12, 8, fx_amount},
+    {"exrate2", 126, 20, 8, fx_amount},
     {"exop1", 134, 28, 2},
     {"exop2", 136, 30, 2},
 };
@@ -197,7 +197,7 @@ constexpr FxColumnDef poinvdt_columns[] = {
     {"excise_code", 15, 24, 4},
     {"excise_line", 19, 28, 2},
     {"excise_exempt", 21, 30, 2},
-    {"excise_amount", 23, 32, 8},
+    {"excise_amount", 23, 32, 8, fx_amount},
 };
 // poinvdx1.m (399) of poinvd.m (49)
 constexpr FxColumnDef poinvdx1_columns[] = {
@@ -234,18 +234,18 @@ constexpr FxColumnDef poinvhx1_columns[] = {
 // poinvhat.m (542) of poinvh.m (50)
 constexpr FxColumnDef poinvhat_columns[] = {
     {"stax_code", 56, 20, 12},
-    {"stax_amount", 68, 32, 24},
+    {"stax_amount", 68, 32, 24, fx_amount},
 };
 // poinvhe.m (918) of poinvh.m (50)
 constexpr FxColumnDef poinvhe_columns[] = {
-    {"exrate1", 92, 20, 8},
-    {"exrate2", 100, 28, 8},
+    {"exrate1", 92, 20, 8, fx_amount},
+    {"exrate2", 100, 28, 8, fx_amount},
     {"exop1", 108, 36, 2},
     {"exop2", 110, 38, 2},
 };
 // poinvhas.m (938) of poinvh.m (50)
 constexpr FxColumnDef poinvhas_columns[] = {
-    {"stax_amountf", 112, 20, 24},
+    {"stax_amountf", 112, 20, 24, fx_amount},
 };
 // poreqlp.m (255) of poreq.m (70)
 constexpr FxColumnDef poreqlp_columns[] = {
@@ -274,8 +274,8 @@ constexpr FxColumnDef poreqx_columns[] = {
 };
 // poreqe.m (906) of poreq.m (70)
 constexpr FxColumnDef poreqe_columns[] = {
-    {"exrate1", 139, 11, 8},
-    {"exrate2", 147, 19, 8},
+    {"exrate1", 139, 11, 8, fx_amount},
+    {"exrate2", 147, 19, 8, fx_amount},
     {"exop1", 155, 27, 2},
     {"exop2", 157, 29, 2},
 };
@@ -297,8 +297,8 @@ constexpr FxColumnDef poreqc_columns[] = {
 // cbbatchg.m (201) of cbbatch.m (200)
 constexpr FxColumnDef cbbatchg_columns[] = {
     {"vat_register", 0, 34, 4},
-    {"non_recov_vat", 4, 38, 80},
-    {"base_vat_amount", 84, 118, 80},
+    {"non_recov_vat", 4, 38, 80, fx_amount},
+    {"base_vat_amount", 84, 118, 80, fx_amount},
 };
 // cbbatchp.m (487) of cbbatch.m (200)
 constexpr FxColumnDef cbbatchp_columns[] = {
@@ -306,16 +306,16 @@ constexpr FxColumnDef cbbatchp_columns[] = {
 };
 // cbbatche.m (912) of cbbatch.m (200)
 constexpr FxColumnDef cbbatche_columns[] = {
-    {"exrate1", 175, 34, 8},
-    {"exrate2", 183, 42, 8},
+    {"exrate1", 175, 34, 8, fx_amount},
+    {"exrate2", 183, 42, 8, fx_amount},
     {"exop1", 191, 50, 2},
     {"exop2", 193, 52, 2},
 };
 // cbbatchiv.m (1187) of cbbatch.m (200)
 constexpr FxColumnDef cbbatchiv_columns[] = {
-    {"entered", 195, 34, 80},
-    {"goodsvalue", 275, 114, 80},
-    {"vatvalue", 355, 194, 80},
+    {"entered", 195, 34, 80, fx_amount},
+    {"goodsvalue", 275, 114, 80, fx_amount},
+    {"vatvalue", 355, 194, 80, fx_amount},
 };
 // nljrng.m (206) of nljrn.m (205)
 constexpr FxColumnDef nljrng_columns[] = {
@@ -342,7 +342,7 @@ constexpr FxColumnDef nljrnie_columns[] = {
     {"src_create_per", 159, 171, 3},
     {"src_post_per", 162, 174, 3},
     {"approval_ind", 165, 177, 2},
-    {"approval_days", 167, 179, 4},
+    {"approval_days", 167, 179, 4, fx_number},
     {"approver", 171, 183, 11},
 };
 // nljrnauth.m (575) of nljrn.m (205)
@@ -368,16 +368,16 @@ constexpr FxColumnDef nljrnauth_columns[] = {
     {"def_target_project", 539, 373, 21},
     {"target_project", 560, 394, 651},
     {"expense_map", 1211, 1045, 5},
-    {"target_tsn", 1216, 1050, 4},
+    {"target_tsn", 1216, 1050, 4, fx_number},
 };
 // nljrne.m (896) of nljrn.m (205)
 constexpr FxColumnDef nljrne_columns[] = {
-    {"txn_rate1", 1220, 16, 248},
-    {"txn_rate2", 1468, 264, 248},
+    {"txn_rate1", 1220, 16, 248, fx_amount},
+    {"txn_rate2", 1468, 264, 248, fx_amount},
     {"txn_op1", 1716, 512, 62},
     {"txn_op2", 1778, 574, 62},
-    {"rep_rate1", 1840, 636, 248},
-    {"rep_rate2", 2088, 884, 248},
+    {"rep_rate1", 1840, 636, 248, fx_amount},
+    {"rep_rate2", 2088, 884, 248, fx_amount},
     {"rep_op1", 2336, 1132, 62},
     {"rep_op2", 2398, 1194, 62},
 };
@@ -393,9 +393,9 @@ constexpr FxColumnDef plinvg_columns[] = {
     {"vat_register", 154, 184, 4},
     {"normal_register", 158, 188, 4},
     {"vat_type", 162, 192, 2},
-    {"non_rec_vat_trans", 164, 194, 80},
-    {"non_rec_vat_loc", 244, 274, 80},
-    {"ret_amt_calculated", 324, 354, 8},
+    {"non_rec_vat_trans", 164, 194, 80, fx_amount},
+    {"non_rec_vat_loc", 244, 274, 80, fx_amount},
+    {"ret_amt_calculated", 324, 354, 8, fx_amount},
 };
 // plpifax.m (469) of plinv.m (208)
 constexpr FxColumnDef plpifax_columns[] = {
@@ -412,16 +412,16 @@ constexpr FxColumnDef plinva_columns[] = {
 };
 // plinve.m (899) of plinv.m (208)
 constexpr FxColumnDef plinve_columns[] = {
-    {"exrate1", 497, 30, 8},
-    {"exrate2", 505, 38, 8},
+    {"exrate1", 497, 30, 8, fx_amount},
+    {"exrate2", 505, 38, 8, fx_amount},
     {"exop1", 513, 46, 2},
     {"exop2", 515, 48, 2},
 };
 // plinviv.m (1188) of plinv.m (208)
 constexpr FxColumnDef plinviv_columns[] = {
-    {"entered", 517, 30, 80},
-    {"goodsvalue", 597, 110, 80},
-    {"vatvalue", 677, 190, 80},
+    {"entered", 517, 30, 80, fx_amount},
+    {"goodsvalue", 597, 110, 80, fx_amount},
+    {"vatvalue", 677, 190, 80, fx_amount},
 };
 // plitemg.m (211) of plitem.m (210)
 constexpr FxColumnDef plitemg_columns[] = {
@@ -440,8 +440,8 @@ constexpr FxColumnDef plitemp_columns[] = {
 };
 // pliteme.m (901) of plitem.m (210)
 constexpr FxColumnDef pliteme_columns[] = {
-    {"exrate1", 30, 20, 8},
-    {"exrate2", 38, 28, 8},
+    {"exrate1", 30, 20, 8, fx_amount},
+    {"exrate2", 38, 28, 8, fx_amount},
     {"exop1", 46, 36, 2},
     {"exop2", 48, 38, 2},
 };
@@ -452,12 +452,12 @@ constexpr FxColumnDef plitemmc_columns[] = {
     {"bank_code", 56, 26, 4},
     {"bank_account", 60, 30, 17},
     {"bank_currency", 77, 47, 4},
-    {"bank_amount", 81, 51, 8},
-    {"trn_uamount", 97, 67, 8},
-    {"trn_amount", 89, 59, 8},
-    {"trn_discount", 105, 75, 8},
-    {"trn_discval", 113, 83, 24},
-    {"trn_retention", 137, 107, 8},
+    {"bank_amount", 81, 51, 8, fx_amount},
+    {"trn_uamount", 97, 67, 8, fx_amount},
+    {"trn_amount", 89, 59, 8, fx_amount},
+    {"trn_discount", 105, 75, 8, fx_amount},
+    {"trn_discval", 113, 83, 24, fx_amount},
+    {"trn_retention", 137, 107, 8, fx_amount},
     {"trn_acc_fixedrate", 145, 115, 2},
     {"trn_base_fixedrate", 147, 117, 2},
 };
@@ -469,14 +469,14 @@ constexpr FxColumnDef plreghsg_columns[] = {
     {"vat_register", 154, 184, 4},
     {"normal_register", 158, 188, 4},
     {"vat_type", 162, 192, 2},
-    {"non_rec_vat_trans", 164, 194, 80},
-    {"non_rec_vat_loc", 244, 274, 80},
-    {"ret_amt_calculated", 324, 354, 8},
+    {"non_rec_vat_trans", 164, 194, 80, fx_amount},
+    {"non_rec_vat_loc", 244, 274, 80, fx_amount},
+    {"ret_amt_calculated", 324, 354, 8, fx_amount},
 };
 // plreghse.m (900) of plreghst.m (212)
 constexpr FxColumnDef plreghse_columns[] = {
-    {"exrate1", 497, 30, 8},
-    {"exrate2", 505, 38, 8},
+    {"exrate1", 497, 30, 8, fx_amount},
+    {"exrate2", 505, 38, 8, fx_amount},
     {"exop1", 513, 46, 2},
     {"exop2", 515, 48, 2},
 };
@@ -492,10 +492,10 @@ constexpr FxColumnDef cbtrpt_columns[] = {
 constexpr FxColumnDef cbtranmc_columns[] = {
     {"trn_mc_extension", 44, 24, 2},
     {"trn_currency", 46, 26, 4},
-    {"trn_amount", 50, 30, 8},
+    {"trn_amount", 50, 30, 8, fx_amount},
     {"stat_mc_extension", 58, 38, 2},
     {"stat_trn_currency", 60, 40, 4},
-    {"stat_trn_amount", 64, 44, 8},
+    {"stat_trn_amount", 64, 44, 8, fx_amount},
 };
 // cbbanke.m (234) of cbbank.m (233)
 constexpr FxColumnDef cbbanke_columns[] = {
@@ -509,26 +509,26 @@ constexpr FxColumnDef cbbankc_columns[] = {
     {"honoured_code", 48, 48, 17},
     {"loan_code", 65, 65, 17},
     {"discount_code", 82, 82, 17},
-    {"loan_limit", 99, 99, 8},
+    {"loan_limit", 99, 99, 8, fx_amount},
     {"agreement_ref", 107, 107, 16},
     {"agreement_date", 123, 123, 9},
-    {"amount_avail", 132, 132, 8},
+    {"amount_avail", 132, 132, 8, fx_amount},
     {"interest", 140, 140, 3},
-    {"interest_amount", 143, 143, 8},
+    {"interest_amount", 143, 143, 8, fx_amount},
     {"charge", 151, 151, 3},
-    {"charge_amount", 154, 154, 8},
+    {"charge_amount", 154, 154, 8, fx_amount},
     {"interest_code", 162, 162, 17},
     {"charge_code", 179, 179, 17},
     {"control_digit", 196, 196, 3},
 };
 // nltrane.m (897) of nltran.m (242)
 constexpr FxColumnDef nltrane_columns[] = {
-    {"txn_rate1", 0, 41, 8},
-    {"txn_rate2", 8, 49, 8},
+    {"txn_rate1", 0, 41, 8, fx_amount},
+    {"txn_rate2", 8, 49, 8, fx_amount},
     {"txn_op1", 16, 57, 2},
     {"txn_op2", 18, 59, 2},
-    {"rep_rate1", 20, 61, 8},
-    {"rep_rate2", 28, 69, 8},
+    {"rep_rate1", 20, 61, 8, fx_amount},
+    {"rep_rate2", 28, 69, 8, fx_amount},
     {"rep_op1", 36, 77, 2},
     {"rep_op2", 38, 79, 2},
 };
@@ -547,17 +547,17 @@ constexpr FxColumnDef poreqdlp_columns[] = {
     {"icms_tax_type", 2, 17, 2},
     {"ipi_tax_type", 4, 19, 2},
     {"nom_of_merchandise", 6, 21, 36},
-    {"ipi_amount", 42, 57, 8},
-    {"icms_amount", 50, 65, 8},
-    {"icms_discount", 58, 73, 8},
-    {"ipi_tax_rate", 66, 81, 8},
-    {"icms_tax_rate", 74, 89, 8},
-    {"icms_disc_rate", 82, 97, 8},
-    {"old_line_value", 90, 105, 8},
-    {"old_price", 98, 113, 8},
+    {"ipi_amount", 42, 57, 8, fx_amount},
+    {"icms_amount", 50, 65, 8, fx_amount},
+    {"icms_discount", 58, 73, 8, fx_amount},
+    {"ipi_tax_rate", 66, 81, 8, fx_amount},
+    {"icms_tax_rate", 74, 89, 8, fx_amount},
+    {"icms_disc_rate", 82, 97, 8, fx_amount},
+    {"old_line_value", 90, 105, 8, fx_amount},
+    {"old_price", 98, 113, 8, fx_amount},
     {"old_warehouse", 106, 121, 3},
     {"old_product", 109, 124, 21},
-    {"line_discount", 130, 145, 8},
+    {"line_discount", 130, 145, 8, fx_amount},
     {"use_code", 138, 153, 3},
 };
 // poreqdx1.m (472) of poreqd.m (256)
@@ -565,10 +565,10 @@ constexpr FxColumnDef poreqdx1_columns[] = {
     {"vat_account", 141, 15, 17},
     {"debit_account", 158, 32, 17},
     {"credit_account", 175, 49, 17},
-    {"vat_percent", 192, 66, 8},
-    {"non_rec_percent", 200, 74, 8},
-    {"vat_value", 208, 82, 8},
-    {"non_recov_value", 216, 90, 8},
+    {"vat_percent", 192, 66, 8, fx_amount},
+    {"non_rec_percent", 200, 74, 8, fx_amount},
+    {"vat_value", 208, 82, 8, fx_amount},
+    {"non_recov_value", 216, 90, 8, fx_amount},
 };
 // poreqdpg.m (501) of poreqd.m (256)
 constexpr FxColumnDef poreqdpg_columns[] = {
@@ -590,19 +590,19 @@ constexpr FxColumnDef cmlettc_columns[] = {
     {"pay_type", 11, 23, 5},
     {"charge_code", 16, 28, 3},
     {"payment_category", 19, 31, 6},
-    {"net_amount", 25, 37, 8},
+    {"net_amount", 25, 37, 8, fx_amount},
 };
 // cmlette.m (952) of cmletts.m (271)
 constexpr FxColumnDef cmlette_columns[] = {
-    {"exrate1", 33, 12, 8},
-    {"exrate2", 41, 20, 8},
+    {"exrate1", 33, 12, 8, fx_amount},
+    {"exrate2", 41, 20, 8, fx_amount},
     {"exop1", 49, 28, 2},
     {"exop2", 51, 30, 2},
 };
 // cmptypex.m (1018) of cmpaytyp.m (275)
 constexpr FxColumnDef cmptypex_columns[] = {
     {"ledger", 0, 5, 2},
-    {"risk_days", 2, 7, 4},
+    {"risk_days", 2, 7, 4, fx_number},
     {"cmclose", 6, 11, 2},
     {"one_to_one", 8, 13, 2},
     {"allow_override", 10, 15, 2},
@@ -635,54 +635,54 @@ constexpr FxColumnDef rltax_columns[] = {
 constexpr FxColumnDef cbtrnhmc_columns[] = {
     {"trn_mc_extension", 0, 26, 2},
     {"trn_currency", 2, 28, 4},
-    {"trn_amount", 6, 32, 8},
+    {"trn_amount", 6, 32, 8, fx_amount},
     {"stat_mc_extension", 14, 40, 2},
     {"stat_trn_currency", 16, 42, 4},
-    {"stat_trn_amount", 20, 46, 8},
+    {"stat_trn_amount", 20, 46, 8, fx_amount},
 };
 // plcasha.m (543) of plcash.m (409)
 constexpr FxColumnDef plcasha_columns[] = {
     {"wtax_doc_ref", 0, 30, 36},
     {"wtax_code", 36, 66, 12},
-    {"wtax_amount", 48, 78, 24},
+    {"wtax_amount", 48, 78, 24, fx_amount},
 };
 // plcashe.m (898) of plcash.m (409)
 constexpr FxColumnDef plcashe_columns[] = {
-    {"exrate1", 120, 30, 8},
-    {"exrate2", 128, 38, 8},
+    {"exrate1", 120, 30, 8, fx_amount},
+    {"exrate2", 128, 38, 8, fx_amount},
     {"exop1", 136, 46, 2},
     {"exop2", 138, 48, 2},
 };
 // plcashw.m (937) of plcash.m (409)
 constexpr FxColumnDef plcashw_columns[] = {
-    {"wtax_amountf", 72, 30, 24},
-    {"wtax_exch", 96, 54, 24},
+    {"wtax_amountf", 72, 30, 24, fx_amount},
+    {"wtax_exch", 96, 54, 24, fx_amount},
 };
 // plcashmc.m (994) of plcash.m (409)
 constexpr FxColumnDef plcashmc_columns[] = {
     {"trn_currency", 140, 30, 4},
-    {"trn_amount", 144, 34, 8},
-    {"trn_alloc", 152, 42, 8},
-    {"trn_unalloc", 160, 50, 8},
-    {"trn_discount", 168, 58, 8},
-    {"trn_write_off", 176, 66, 8},
-    {"trn_withhold_tax", 184, 74, 24},
-    {"acc_alloc", 208, 98, 8},
-    {"acc_write_off", 216, 106, 8},
+    {"trn_amount", 144, 34, 8, fx_amount},
+    {"trn_alloc", 152, 42, 8, fx_amount},
+    {"trn_unalloc", 160, 50, 8, fx_amount},
+    {"trn_discount", 168, 58, 8, fx_amount},
+    {"trn_write_off", 176, 66, 8, fx_amount},
+    {"trn_withhold_tax", 184, 74, 24, fx_amount},
+    {"acc_alloc", 208, 98, 8, fx_amount},
+    {"acc_write_off", 216, 106, 8, fx_amount},
     {"alloc_currency", 224, 114, 4},
-    {"alloc_trn", 228, 118, 248},
-    {"alloc_orig", 476, 366, 248},
+    {"alloc_trn", 228, 118, 248, fx_amount},
+    {"alloc_orig", 476, 366, 248, fx_amount},
     {"item_currency", 724, 614, 124},
-    {"trn_acc_rate1", 848, 738, 8},
-    {"trn_acc_rate2", 856, 746, 8},
+    {"trn_acc_rate1", 848, 738, 8, fx_amount},
+    {"trn_acc_rate2", 856, 746, 8, fx_amount},
     {"trn_acc_op1", 864, 754, 2},
     {"trn_acc_op2", 866, 756, 2},
     {"bank_account", 868, 758, 17},
     {"bank_currency", 885, 775, 4},
-    {"bank_amount", 889, 779, 8},
+    {"bank_amount", 889, 779, 8, fx_amount},
     {"calc_bank_amount", 897, 787, 2},
-    {"trn_bank_rate1", 899, 789, 8},
-    {"trn_bank_rate2", 907, 797, 8},
+    {"trn_bank_rate1", 899, 789, 8, fx_amount},
+    {"trn_bank_rate2", 907, 797, 8, fx_amount},
     {"trn_bank_op1", 915, 805, 2},
     {"trn_bank_op2", 917, 807, 2},
 };
@@ -703,13 +703,13 @@ constexpr FxColumnDef poschdc_columns[] = {
     {"complete", 95, 82, 1},
     {"suspended_reason", 96, 83, 11},
     {"print_status", 107, 94, 1},
-    {"last_activity_date", 108, 95, 4},
-    {"contract_rate", 112, 99, 8},
+    {"last_activity_date", 108, 95, 4, fx_number},
+    {"contract_rate", 112, 99, 8, fx_amount},
 };
 // poschede.m (907) of posched.m (414)
 constexpr FxColumnDef poschede_columns[] = {
-    {"exrate1", 120, 11, 8},
-    {"exrate2", 128, 19, 8},
+    {"exrate1", 120, 11, 8, fx_amount},
+    {"exrate2", 128, 19, 8, fx_amount},
     {"exop1", 136, 27, 2},
     {"exop2", 138, 29, 2},
 };
@@ -729,26 +729,26 @@ constexpr FxColumnDef iecodetx1_columns[] = {
 };
 // povhste.m (919) of povhst.m (459)
 constexpr FxColumnDef povhste_columns[] = {
-    {"plan_rate1", 0, 19, 8},
-    {"plan_rate2", 8, 27, 8},
+    {"plan_rate1", 0, 19, 8, fx_amount},
+    {"plan_rate2", 8, 27, 8, fx_amount},
     {"plan_op1", 16, 35, 2},
     {"plan_op2", 18, 37, 2},
-    {"order_rate1", 20, 39, 8},
-    {"order_rate2", 28, 47, 8},
+    {"order_rate1", 20, 39, 8, fx_amount},
+    {"order_rate2", 28, 47, 8, fx_amount},
     {"order_op1", 36, 55, 2},
     {"order_op2", 38, 57, 2},
-    {"receipt_rate1", 40, 59, 8},
-    {"receipt_rate2", 48, 67, 8},
+    {"receipt_rate1", 40, 59, 8, fx_amount},
+    {"receipt_rate2", 48, 67, 8, fx_amount},
     {"receipt_op1", 56, 75, 2},
     {"receipt_op2", 58, 77, 2},
-    {"invoice_rate1", 60, 79, 8},
-    {"invoice_rate2", 68, 87, 8},
+    {"invoice_rate1", 60, 79, 8, fx_amount},
+    {"invoice_rate2", 68, 87, 8, fx_amount},
     {"invoice_op1", 76, 95, 2},
     {"invoice_op2", 78, 97, 2},
 };
 // porcdnq.m (515) of porecp2.m (514)
 constexpr FxColumnDef porcdnq_columns[] = {
-    {"delivery_note_qty", 0, 13, 8},
+    {"delivery_note_qty", 0, 13, 8, fx_amount},
     {"rctime", 8, 21, 11},
 };
 // porecaux.m (602) of porecp2.m (514)
@@ -775,15 +775,15 @@ constexpr FxColumnDef pordetsx_columns[] = {
 };
 // porcdete.m (942) of porcdet.m (550)
 constexpr FxColumnDef porcdete_columns[] = {
-    {"exrate1", 53, 20, 80},
-    {"exrate2", 133, 100, 80},
+    {"exrate1", 53, 20, 80, fx_amount},
+    {"exrate2", 133, 100, 80, fx_amount},
     {"exop1", 213, 180, 20},
     {"exop2", 233, 200, 20},
 };
 // poschddc.m (554) of poschedd.m (553)
 constexpr FxColumnDef poschddc_columns[] = {
-    {"line_start_date", 0, 21, 4},
-    {"line_end_date", 4, 25, 4},
+    {"line_start_date", 0, 21, 4, fx_number},
+    {"line_end_date", 4, 25, 4, fx_number},
     {"contract_call_off_tol", 8, 29, 31},
     {"delivery_qty_tol", 39, 60, 31},
     {"invoice_price_tol", 70, 91, 31},
@@ -805,8 +805,8 @@ constexpr FxColumnDef cmplltr_columns[] = {
 };
 // cmpllete.m (950) of cmpllet.m (579)
 constexpr FxColumnDef cmpllete_columns[] = {
-    {"exrate1", 21, 7, 8},
-    {"exrate2", 29, 15, 8},
+    {"exrate1", 21, 7, 8, fx_amount},
+    {"exrate2", 29, 15, 8, fx_amount},
     {"exop1", 37, 23, 2},
     {"exop2", 39, 25, 2},
 };
@@ -821,8 +821,8 @@ constexpr FxColumnDef pobhrefp_columns[] = {
 };
 // nlcohise.m (908) of nlcohis.m (725)
 constexpr FxColumnDef nlcohise_columns[] = {
-    {"exrate1", 0, 44, 8},
-    {"exrate2", 8, 52, 8},
+    {"exrate1", 0, 44, 8, fx_amount},
+    {"exrate2", 8, 52, 8, fx_amount},
     {"exop1", 16, 60, 2},
     {"exop2", 18, 62, 2},
 };
@@ -836,22 +836,22 @@ constexpr FxColumnDef nlrdefc_729_columns[] = {
 };
 // podbdete.m (920) of podbdet.m (735)
 constexpr FxColumnDef podbdete_columns[] = {
-    {"exrate1", 0, 26, 8},
-    {"exrate2", 8, 34, 8},
+    {"exrate1", 0, 26, 8, fx_amount},
+    {"exrate2", 8, 34, 8, fx_amount},
     {"exop1", 16, 42, 2},
     {"exop2", 18, 44, 2},
 };
 // porche.m (940) of porchd.m (741)
 constexpr FxColumnDef porche_columns[] = {
-    {"exrate1", 0, 6, 80},
-    {"exrate2", 80, 86, 80},
+    {"exrate1", 0, 6, 80, fx_amount},
+    {"exrate2", 80, 86, 80, fx_amount},
     {"exop1", 160, 166, 20},
     {"exop2", 180, 186, 20},
 };
 // porchste.m (941) of porchst.m (742)
 constexpr FxColumnDef porchste_columns[] = {
-    {"exrate1", 0, 6, 80},
-    {"exrate2", 80, 86, 80},
+    {"exrate1", 0, 6, 80, fx_amount},
+    {"exrate2", 80, 86, 80, fx_amount},
     {"exop1", 160, 166, 20},
     {"exop2", 180, 186, 20},
 };
@@ -873,8 +873,8 @@ constexpr FxColumnDef nlrdefc_916_columns[] = {
 };
 // nlcohsgx.m (985) of nlcohisg.m (981)
 constexpr FxColumnDef nlcohsgx_columns[] = {
-    {"exrate1", 0, 44, 8},
-    {"exrate2", 8, 52, 8},
+    {"exrate1", 0, 44, 8, fx_amount},
+    {"exrate2", 8, 52, 8, fx_amount},
     {"exop1", 16, 60, 2},
     {"exop2", 18, 62, 2},
 };

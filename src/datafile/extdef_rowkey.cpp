@@ -1,5 +1,5 @@
 // Extension definitions of the row-key tables: the columns of each extension table
-// (name, extension record offset, row offset, width), then one line per base table.
+// (name, extension record offset, row offset, width, type when not text), then one line per base table.
 #include "src/datafile/audit_key_functions.h"
 #include "src/datafile/extdef.h"
 #include "src/datafile/extension_initialisers.h"
@@ -56,8 +56,8 @@ constexpr FxColumnDef opsadetpg_columns[] = {
 };
 // opsadts.m (870) of opsadet.m (157)
 constexpr FxColumnDef opsadts_columns[] = {
-    {"surcharge", 401, 43, 8},
-    {"assessable_value", 409, 51, 8},
+    {"surcharge", 401, 43, 8, fx_amount},
+    {"assessable_value", 409, 51, 8, fx_amount},
 };
 // ceaunot.m (177) of ceaunot.m (177)
 constexpr FxColumnDef ceaunot_columns[] = {
@@ -182,11 +182,11 @@ constexpr FxColumnDef prtra_columns[] = {
 constexpr FxColumnDef prtrr_columns[] = {
     {"recomkey", 431, 67, 104},
     {"recogkey", 535, 171, 104},
-    {"workspace_amount", 639, 275, 8},
-    {"workspace_convert", 647, 283, 4},
+    {"workspace_amount", 639, 275, 8, fx_amount},
+    {"workspace_convert", 647, 283, 4, fx_number},
     {"workspace_units", 651, 287, 11},
-    {"workspace_amt_units", 662, 298, 8},
-    {"workspace_calc", 670, 306, 4},
+    {"workspace_amt_units", 662, 298, 8, fx_amount},
+    {"workspace_calc", 670, 306, 4, fx_number},
     {"conkey", 674, 310, 34},
     {"ratecode", 722, 344, 11},
 };
@@ -223,8 +223,8 @@ constexpr FxColumnDef prco_columns[] = {
 };
 // prcoe.m (923) of prco.m (385)
 constexpr FxColumnDef prcoe_columns[] = {
-    {"exrate1", 308, 68, 8},
-    {"exrate2", 316, 76, 8},
+    {"exrate1", 308, 68, 8, fx_amount},
+    {"exrate2", 316, 76, 8, fx_amount},
     {"exop1", 324, 84, 2},
     {"exop2", 326, 86, 2},
 };
@@ -338,10 +338,10 @@ constexpr FxColumnDef cmilett_columns[] = {
 };
 // cmilette.m (951) of cmilett.m (573)
 constexpr FxColumnDef cmilette_columns[] = {
-    {"base_amount", 87, 23, 8},
-    {"base_open_amt", 95, 31, 8},
-    {"exrate1", 103, 39, 8},
-    {"exrate2", 111, 47, 8},
+    {"base_amount", 87, 23, 8, fx_amount},
+    {"base_open_amt", 95, 31, 8, fx_amount},
+    {"exrate1", 103, 39, 8, fx_amount},
+    {"exrate2", 111, 47, 8, fx_amount},
     {"exop1", 119, 55, 2},
     {"exop2", 121, 57, 2},
     {"currency_code", 123, 59, 4},
@@ -456,8 +456,8 @@ constexpr FxColumnDef prcog_columns[] = {
 };
 // prcoge.m (986) of prcog.m (982)
 constexpr FxColumnDef prcoge_columns[] = {
-    {"exrate1", 308, 68, 8},
-    {"exrate2", 316, 76, 8},
+    {"exrate1", 308, 68, 8, fx_amount},
+    {"exrate2", 316, 76, 8, fx_amount},
     {"exop1", 324, 84, 2},
     {"exop2", 326, 86, 2},
 };

@@ -1,5 +1,5 @@
 // Extension definitions of the sales, stock, common and production tables: the columns of each extension table
-// (name, extension record offset, row offset, width), then one line per base table.
+// (name, extension record offset, row offset, width, type when not text), then one line per base table.
 #include "src/datafile/extdef.h"
 #include "src/datafile/extension_initialisers.h"
 
@@ -12,7 +12,7 @@ constexpr FxColumnDef cevatg_columns[] = {
     {"ledger", 8, 12, 1},
     {"pending_account", 9, 13, 17},
     {"contra_account", 26, 30, 17},
-    {"non_recov_rate", 43, 47, 8},
+    {"non_recov_rate", 43, 47, 8, fx_amount},
 };
 // cevatrx.m (473) of cevat.m (3)
 constexpr FxColumnDef cevatrx_columns[] = {
@@ -25,7 +25,7 @@ constexpr FxColumnDef cevatcv_columns[] = {
 };
 // cevatmmi.m (544) of cevat.m (3)
 constexpr FxColumnDef cevatmmi_columns[] = {
-    {"custom_perc", 86, 4, 8},
+    {"custom_perc", 86, 4, 8, fx_amount},
     {"gl_customs_acc", 94, 12, 17},
 };
 // cevati.m (1186) of cevat.m (3)
@@ -58,7 +58,7 @@ constexpr FxColumnDef opservp_columns[] = {
 };
 // opservvc.m (510) of opserv.m (7)
 constexpr FxColumnDef opservvc_columns[] = {
-    {"assess_value", 71, 22, 8},
+    {"assess_value", 71, 22, 8, fx_amount},
 };
 // oplistt.m (251) of oplist.m (12)
 constexpr FxColumnDef oplistt_columns[] = {
@@ -69,7 +69,7 @@ constexpr FxColumnDef stkwhmt_columns[] = {
     {"currency", 0, 4, 4},
     {"company", 4, 8, 9},
     {"central_local", 13, 17, 2},
-    {"value_dp", 15, 19, 4},
+    {"value_dp", 15, 19, 4, fx_number},
 };
 // stkwhus.m (1014) of stkwh.m (15)
 constexpr FxColumnDef stkwhus_columns[] = {
@@ -103,7 +103,7 @@ constexpr FxColumnDef stkaudt_64_columns[] = {
 // stauds.m (922) of stkaud.m (64)
 constexpr FxColumnDef stauds_columns[] = {
     {"line_status", 11, 12, 10},
-    {"posted_quantity", 21, 22, 80},
+    {"posted_quantity", 21, 22, 80, fx_amount},
     {"jobcode", 101, 102, 140},
     {"expense_head", 241, 242, 80},
     {"expense_det", 321, 322, 80},
@@ -122,19 +122,19 @@ constexpr FxColumnDef stquet_columns[] = {
 };
 // stqmmi.m (547) of stque.m (65)
 constexpr FxColumnDef stqmmi_columns[] = {
-    {"cost_for_customs", 42, 30, 8},
+    {"cost_for_customs", 42, 30, 8, fx_amount},
 };
 // cencure.m (892) of cencur.m (66)
 constexpr FxColumnDef cencure_columns[] = {
     {"currency_pair_key", 0, 11, 7},
-    {"significant_digits", 7, 18, 4},
+    {"significant_digits", 7, 18, 4, fx_number},
     {"cross_currency", 11, 22, 4},
-    {"cross_date", 15, 26, 4},
+    {"cross_date", 15, 26, 4, fx_number},
     {"fixed_indicator", 19, 30, 2},
-    {"fixed_date", 21, 32, 4},
+    {"fixed_date", 21, 32, 4, fx_number},
     {"sub_denomination", 25, 36, 2},
     {"obsolete_indicator", 27, 38, 2},
-    {"price_decplaces", 29, 40, 4},
+    {"price_decplaces", 29, 40, 4, fx_number},
 };
 // soheadt.m (314) of sohead.m (73)
 constexpr FxColumnDef soheadt_columns[] = {
@@ -147,14 +147,14 @@ constexpr FxColumnDef sodett_columns[] = {
     {"excise_code", 11, 31, 4},
     {"excise_inclusive", 15, 35, 2},
     {"excise_exempt", 17, 37, 2},
-    {"number_in_pack", 19, 39, 4},
-    {"excise_amount", 23, 43, 8},
-    {"excise_rate", 31, 51, 8},
-    {"assessed_value", 39, 59, 8},
+    {"number_in_pack", 19, 39, 4, fx_number},
+    {"excise_amount", 23, 43, 8, fx_amount},
+    {"excise_rate", 31, 51, 8, fx_amount},
+    {"assessed_value", 39, 59, 8, fx_amount},
 };
 // sodetcv.m (508) of sodet.m (74)
 constexpr FxColumnDef sodetcv_columns[] = {
-    {"assess_value", 47, 20, 8},
+    {"assess_value", 47, 20, 8, fx_amount},
 };
 // sodetpr.m (1157) of sodet.m (74)
 constexpr FxColumnDef sodetpr_columns[] = {
@@ -173,8 +173,8 @@ constexpr FxColumnDef slitemc_columns[] = {
 // slitemi.m (306) of slitem.m (76)
 constexpr FxColumnDef slitemi_columns[] = {
     {"date_closed", 22, 20, 9},
-    {"interest_item", 31, 29, 4},
-    {"closed_item_int", 35, 33, 4},
+    {"interest_item", 31, 29, 4, fx_number},
+    {"closed_item_int", 35, 33, 4, fx_number},
     {"last_calc_date", 39, 37, 9},
 };
 // slitema.m (871) of slitem.m (76)
@@ -183,8 +183,8 @@ constexpr FxColumnDef slitema_columns[] = {
 };
 // sliteme.m (905) of slitem.m (76)
 constexpr FxColumnDef sliteme_columns[] = {
-    {"exrate1", 50, 20, 8},
-    {"exrate2", 58, 28, 8},
+    {"exrate1", 50, 20, 8, fx_amount},
+    {"exrate2", 58, 28, 8, fx_amount},
     {"exop1", 66, 36, 2},
     {"exop2", 68, 38, 2},
 };
@@ -197,23 +197,23 @@ constexpr FxColumnDef slitemmc_columns[] = {
     {"bank_code", 94, 44, 4},
     {"bank_account", 98, 48, 17},
     {"bank_currency", 115, 65, 4},
-    {"bank_amount", 119, 69, 8},
-    {"trn_uamount", 135, 85, 8},
-    {"trn_amount", 127, 77, 8},
-    {"trn_discount", 143, 93, 8},
-    {"trn_discval", 151, 101, 24},
-    {"trn_charge", 175, 125, 8},
+    {"bank_amount", 119, 69, 8, fx_amount},
+    {"trn_uamount", 135, 85, 8, fx_amount},
+    {"trn_amount", 127, 77, 8, fx_amount},
+    {"trn_discount", 143, 93, 8, fx_amount},
+    {"trn_discval", 151, 101, 24, fx_amount},
+    {"trn_charge", 175, 125, 8, fx_amount},
     {"trn_acc_fixedrate", 183, 133, 2},
     {"trn_base_fixedrate", 185, 135, 2},
 };
 // rbihise.m (909) of rbihist.m (127)
 constexpr FxColumnDef rbihise_columns[] = {
-    {"eff_date", 0, 11, 4},
-    {"exrate1", 4, 15, 8},
-    {"exrate2", 12, 23, 8},
+    {"eff_date", 0, 11, 4, fx_number},
+    {"exrate1", 4, 15, 8, fx_amount},
+    {"exrate2", 12, 23, 8, fx_amount},
     {"exop1", 20, 31, 2},
     {"exop2", 22, 33, 2},
-    {"total_value_alt", 24, 35, 8},
+    {"total_value_alt", 24, 35, 8, fx_amount},
     {"alt_currcode", 32, 43, 4},
 };
 // famastc.m (600) of famast.m (149)
@@ -247,12 +247,12 @@ constexpr FxColumnDef slinvc_columns[] = {
 };
 // slinvi.m (305) of slinv.m (156)
 constexpr FxColumnDef slinvi_columns[] = {
-    {"interest_inv", 15, 30, 4},
-    {"closed_item_int", 19, 34, 4},
+    {"interest_inv", 15, 30, 4, fx_number},
+    {"closed_item_int", 19, 34, 4, fx_number},
 };
 // slinvvc.m (509) of slinv.m (156)
 constexpr FxColumnDef slinvvc_columns[] = {
-    {"assess_value", 102, 30, 80},
+    {"assess_value", 102, 30, 80, fx_amount},
 };
 // slinva.m (534) of slinv.m (156)
 constexpr FxColumnDef slinva_columns[] = {
@@ -269,14 +269,14 @@ constexpr FxColumnDef slinvfa_columns[] = {
 };
 // slinve.m (894) of slinv.m (156)
 constexpr FxColumnDef slinve_columns[] = {
-    {"exrate1", 342, 30, 8},
-    {"exrate2", 350, 38, 8},
+    {"exrate1", 342, 30, 8, fx_amount},
+    {"exrate2", 350, 38, 8, fx_amount},
     {"exop1", 358, 46, 2},
     {"exop2", 360, 48, 2},
 };
 // cesurch.m (868) of ceexcod.m (191)
 constexpr FxColumnDef cesurch_columns[] = {
-    {"surcharge", 0, 4, 8},
+    {"surcharge", 0, 4, 8, fx_amount},
     {"sur_description", 8, 12, 31},
     {"sur_gl_code", 39, 43, 17},
     {"sur_perc_ind", 56, 60, 2},
@@ -288,14 +288,14 @@ constexpr FxColumnDef cevatrgi_columns[] = {
 };
 // cevatrge.m (910) of cevatrg.m (224)
 constexpr FxColumnDef cevatrge_columns[] = {
-    {"exrate1", 22, 55, 8},
-    {"exrate2", 30, 63, 8},
+    {"exrate1", 22, 55, 8, fx_amount},
+    {"exrate2", 30, 63, 8, fx_amount},
     {"exop1", 38, 71, 2},
     {"exop2", 40, 73, 2},
 };
 // oplttrc.m (269) of oplttrm.m (268)
 constexpr FxColumnDef oplttrc_columns[] = {
-    {"amount", 0, 14, 8},
+    {"amount", 0, 14, 8, fx_amount},
     {"balance_ind", 8, 22, 2},
     {"payment_type", 10, 24, 5},
     {"status", 15, 29, 2},
@@ -315,16 +315,16 @@ constexpr FxColumnDef cecontx_columns[] = {
 };
 // slinthe.m (904) of slinth.m (317)
 constexpr FxColumnDef slinthe_columns[] = {
-    {"exrate1", 0, 12, 8},
-    {"exrate2", 8, 20, 8},
+    {"exrate1", 0, 12, 8, fx_amount},
+    {"exrate2", 8, 20, 8, fx_amount},
     {"exop1", 16, 28, 2},
     {"exop2", 18, 30, 2},
 };
 // stkhstc.m (320) of stkhst.m (319)
 constexpr FxColumnDef stkhstc_columns[] = {
     {"company", 0, 36, 9},
-    {"transfer_price", 9, 45, 8},
-    {"transfer_price_loc", 17, 53, 8},
+    {"transfer_price", 9, 45, 8, fx_amount},
+    {"transfer_price_loc", 17, 53, 8, fx_amount},
     {"currency", 25, 61, 4},
     {"invoice_status", 29, 65, 2},
 };
@@ -335,13 +335,13 @@ constexpr FxColumnDef stkhstt_columns[] = {
 };
 // sthsts.m (949) of stkhst.m (319)
 constexpr FxColumnDef sthsts_columns[] = {
-    {"nett_price", 64, 36, 8},
-    {"gross_price", 72, 44, 8},
-    {"nvat_amount", 80, 52, 8},
-    {"nvat_rate", 88, 60, 8},
-    {"svat_amount", 96, 68, 8},
-    {"svat_rate", 104, 76, 8},
-    {"tot_vat", 112, 84, 8},
+    {"nett_price", 64, 36, 8, fx_amount},
+    {"gross_price", 72, 44, 8, fx_amount},
+    {"nvat_amount", 80, 52, 8, fx_amount},
+    {"nvat_rate", 88, 60, 8, fx_amount},
+    {"svat_amount", 96, 68, 8, fx_amount},
+    {"svat_rate", 104, 76, 8, fx_amount},
+    {"tot_vat", 112, 84, 8, fx_amount},
 };
 // stkhstsr.m (1156) of stkhst.m (319)
 constexpr FxColumnDef stkhstsr_columns[] = {
@@ -486,7 +486,7 @@ constexpr FxColumnDef slcashpt_columns[] = {
 constexpr FxColumnDef slcasha_columns[] = {
     {"wtax_doc_ref", 11, 30, 36},
     {"wtax_code", 47, 66, 12},
-    {"wtax_amount", 59, 78, 24},
+    {"wtax_amount", 59, 78, 24, fx_amount},
 };
 // slcashb.m (882) of slcash.m (488)
 constexpr FxColumnDef slcashb_columns[] = {
@@ -494,49 +494,49 @@ constexpr FxColumnDef slcashb_columns[] = {
 };
 // slcashe.m (902) of slcash.m (488)
 constexpr FxColumnDef slcashe_columns[] = {
-    {"exrate1", 193, 30, 8},
-    {"exrate2", 201, 38, 8},
+    {"exrate1", 193, 30, 8, fx_amount},
+    {"exrate2", 201, 38, 8, fx_amount},
     {"exop1", 209, 46, 2},
     {"exop2", 211, 48, 2},
 };
 // slcashw.m (936) of slcash.m (488)
 constexpr FxColumnDef slcashw_columns[] = {
-    {"wtax_amountf", 145, 30, 24},
-    {"wtax_exch", 169, 54, 24},
+    {"wtax_amountf", 145, 30, 24, fx_amount},
+    {"wtax_exch", 169, 54, 24, fx_amount},
 };
 // slcashmc.m (990) of slcash.m (488)
 constexpr FxColumnDef slcashmc_columns[] = {
     {"trn_currency", 213, 30, 4},
-    {"trn_amount", 217, 34, 8},
-    {"trn_alloc", 225, 42, 8},
-    {"trn_unalloc", 233, 50, 8},
-    {"trn_discount", 241, 58, 8},
-    {"trn_charge", 249, 66, 8},
-    {"trn_write_off", 257, 74, 8},
-    {"trn_withhold_tax", 265, 82, 24},
-    {"acc_alloc", 289, 106, 8},
-    {"acc_write_off", 297, 114, 8},
+    {"trn_amount", 217, 34, 8, fx_amount},
+    {"trn_alloc", 225, 42, 8, fx_amount},
+    {"trn_unalloc", 233, 50, 8, fx_amount},
+    {"trn_discount", 241, 58, 8, fx_amount},
+    {"trn_charge", 249, 66, 8, fx_amount},
+    {"trn_write_off", 257, 74, 8, fx_amount},
+    {"trn_withhold_tax", 265, 82, 24, fx_amount},
+    {"acc_alloc", 289, 106, 8, fx_amount},
+    {"acc_write_off", 297, 114, 8, fx_amount},
     {"alloc_currency", 305, 122, 4},
-    {"alloc_trn", 309, 126, 248, FxSwitch::UsingDA0848},
-    {"alloc_orig", 557, 374, 248, FxSwitch::UsingDA0848},
-    {"item_currency", 805, 622, 124, FxSwitch::UsingDA0848},
-    {"trn_acc_rate1", 929, 746, 8},
-    {"trn_acc_rate2", 937, 754, 8},
+    {"alloc_trn", 309, 126, 248, fx_amount, FxSwitch::UsingDA0848},
+    {"alloc_orig", 557, 374, 248, fx_amount, FxSwitch::UsingDA0848},
+    {"item_currency", 805, 622, 124, fx_text, FxSwitch::UsingDA0848},
+    {"trn_acc_rate1", 929, 746, 8, fx_amount},
+    {"trn_acc_rate2", 937, 754, 8, fx_amount},
     {"trn_acc_op1", 945, 762, 2},
     {"trn_acc_op2", 947, 764, 2},
     {"bank_account", 949, 766, 17},
     {"bank_currency", 966, 783, 4},
-    {"bank_amount", 970, 787, 8},
+    {"bank_amount", 970, 787, 8, fx_amount},
     {"calc_bank_amount", 978, 795, 2},
-    {"trn_bank_rate1", 980, 797, 8},
-    {"trn_bank_rate2", 988, 805, 8},
+    {"trn_bank_rate1", 980, 797, 8, fx_amount},
+    {"trn_bank_rate2", 988, 805, 8, fx_amount},
     {"trn_bank_op1", 996, 813, 2},
     {"trn_bank_op2", 998, 815, 2},
 };
 // slcashdmc.m (1158) of slcash.m (488)
 constexpr FxColumnDef slcashdmc_columns[] = {
-    {"alloc_trn", 309, 30, 248},
-    {"alloc_orig", 557, 278, 248},
+    {"alloc_trn", 309, 30, 248, fx_amount},
+    {"alloc_orig", 557, 278, 248, fx_amount},
     {"item_currency", 805, 526, 124},
 };
 // bmmemt.m (513) of bmmem.m (512)
@@ -545,16 +545,16 @@ constexpr FxColumnDef bmmemt_columns[] = {
 };
 // cestaxaa.m (934) of cestaxa.m (525)
 constexpr FxColumnDef cestaxaa_columns[] = {
-    {"inv_amountf", 0, 11, 8},
-    {"tax_amountf", 8, 19, 8},
-    {"ex_rate", 16, 27, 8},
+    {"inv_amountf", 0, 11, 8, fx_amount},
+    {"tax_amountf", 8, 19, 8, fx_amount},
+    {"ex_rate", 16, 27, 8, fx_amount},
     {"curr_code", 24, 35, 4},
 };
 // cewtaxaa.m (935) of cewtaxa.m (537)
 constexpr FxColumnDef cewtaxaa_columns[] = {
-    {"inv_amountf", 0, 11, 8},
-    {"tax_amountf", 8, 19, 8},
-    {"ex_rate", 16, 27, 8},
+    {"inv_amountf", 0, 11, 8, fx_amount},
+    {"tax_amountf", 8, 19, 8, fx_amount},
+    {"ex_rate", 16, 27, 8, fx_amount},
     {"curr_code", 24, 35, 4},
 };
 // sttkdsta.m (565) of sttaked.m (564)
@@ -570,7 +570,7 @@ constexpr FxColumnDef fatempa_columns[] = {
     {"fat_orderkey", 4, 14, 16},
     {"fat_approved", 20, 30, 2},
     {"fat_disp_date", 22, 32, 10},
-    {"fat_proceeds", 32, 42, 8},
+    {"fat_proceeds", 32, 42, 8, fx_amount},
     {"fat_contract", 40, 50, 16},
     {"fat_system", 56, 66, 12},
     {"fat_component", 68, 78, 12},
@@ -582,8 +582,8 @@ constexpr FxColumnDef fatempa_columns[] = {
 constexpr FxColumnDef tlheadh_columns[] = {
     {"footer_flag", 0, 11, 2},
     {"footer_marker", 2, 13, 21},
-    {"marker_start", 23, 34, 4},
-    {"marker_length", 27, 38, 4},
+    {"marker_start", 23, 34, 4, fx_number},
+    {"marker_length", 27, 38, 4, fx_number},
     {"total_line", 31, 42, 24},
     {"total_start", 55, 66, 24},
     {"total_length", 79, 90, 24},
@@ -609,11 +609,11 @@ constexpr FxColumnDef astxpg_columns[] = {
 };
 // astvc.m (884) of astock.m (652)
 constexpr FxColumnDef astvc_columns[] = {
-    {"assess_value", 99, 24, 8},
+    {"assess_value", 99, 24, 8, fx_amount},
 };
 // astrs.m (885) of astock.m (652)
 constexpr FxColumnDef astrs_columns[] = {
-    {"reserved_qty", 107, 24, 8},
+    {"reserved_qty", 107, 24, 8, fx_amount},
 };
 // astf.m (886) of astock.m (652)
 constexpr FxColumnDef astf_columns[] = {
@@ -624,9 +624,9 @@ constexpr FxColumnDef astvax_columns[] = {
     {"plan", 159, 24, 22},
     {"approved", 181, 46, 2},
     {"revision", 183, 48, 12},
-    {"percent", 195, 60, 8},
-    {"batpass", 203, 68, 8},
-    {"qtypass", 211, 76, 8},
+    {"percent", 195, 60, 8, fx_amount},
+    {"batpass", 203, 68, 8, fx_amount},
+    {"qtypass", 211, 76, 8, fx_amount},
 };
 // astsu.m (888) of astock.m (652)
 constexpr FxColumnDef astsu_columns[] = {
@@ -650,7 +650,7 @@ constexpr FxColumnDef astkwp_columns[] = {
 };
 // stockrv.m (1153) of astock.m (652)
 constexpr FxColumnDef stockrv_columns[] = {
-    {"proj_res_qty", 329, 24, 8},
+    {"proj_res_qty", 329, 24, 8, fx_amount},
     {"po_review", 337, 32, 2},
     {"so_review", 339, 34, 2},
     {"wo_review", 341, 36, 2},
@@ -658,20 +658,20 @@ constexpr FxColumnDef stockrv_columns[] = {
 // pycarx.m (1195) of pycar.m (753)
 constexpr FxColumnDef pycarx_columns[] = {
     {"fueltype", 0, 9, 2},
-    {"emissions", 2, 11, 8},
-    {"accessories_pr", 10, 19, 8},
+    {"emissions", 2, 11, 8, fx_amount},
+    {"accessories_pr", 10, 19, 8, fx_amount},
 };
 // pystaxni.m (1160) of pytaxni.m (759)
 constexpr FxColumnDef pystaxni_columns[] = {
     {"epstx_ind", 0, 14, 2},
-    {"epstx_hist", 2, 16, 24},
-    {"eptc_hist2", 26, 40, 72},
+    {"epstx_hist", 2, 16, 24, fx_amount},
+    {"eptc_hist2", 26, 40, 72, fx_amount},
     {"eptc_period2", 98, 112, 48},
 };
 // pyglobx.m (1161) of pyglobal.m (764)
 constexpr FxColumnDef pyglobx_columns[] = {
-    {"pgcslthresh", 0, 8, 8},
-    {"pgcslrate", 8, 16, 8},
+    {"pgcslthresh", 0, 8, 8, fx_amount},
+    {"pgcslrate", 8, 16, 8, fx_amount},
 };
 // pyglobx2.m (1204) of pyglobal.m (764)
 constexpr FxColumnDef pyglobx2_columns[] = {
@@ -679,14 +679,14 @@ constexpr FxColumnDef pyglobx2_columns[] = {
     {"pgstat4", 136, 128, 120},
     {"pgstat5", 256, 248, 120},
     {"pgstat6", 376, 368, 120},
-    {"nom_car_charge", 496, 488, 8},
+    {"nom_car_charge", 496, 488, 8, fx_amount},
     {"rebate", 504, 496, 2},
 };
 // pypensx.m (1202) of pypensn.m (769)
 constexpr FxColumnDef pypensx_columns[] = {
-    {"pecontdayee", 0, 12, 4},
-    {"pecontdayer", 4, 16, 4},
-    {"pemincontrib", 8, 20, 8},
+    {"pecontdayee", 0, 12, 4, fx_number},
+    {"pecontdayer", 4, 16, 4, fx_number},
+    {"pemincontrib", 8, 20, 8, fx_amount},
 };
 // slcxtxt.m (971) of slctxt.m (789)
 constexpr FxColumnDef slcxtxt_columns[] = {
@@ -694,37 +694,37 @@ constexpr FxColumnDef slcxtxt_columns[] = {
 };
 // slrefde.m (903) of slrefd.m (793)
 constexpr FxColumnDef slrefde_columns[] = {
-    {"exrate1", 193, 30, 8},
-    {"exrate2", 201, 38, 8},
+    {"exrate1", 193, 30, 8, fx_amount},
+    {"exrate2", 201, 38, 8, fx_amount},
     {"exop1", 209, 46, 2},
     {"exop2", 211, 48, 2},
 };
 // slrefdmc.m (991) of slrefd.m (793)
 constexpr FxColumnDef slrefdmc_columns[] = {
     {"trn_currency", 213, 30, 4},
-    {"trn_amount", 217, 34, 8},
-    {"trn_alloc", 225, 42, 8},
-    {"trn_unalloc", 233, 50, 8},
-    {"trn_discount", 241, 58, 8},
-    {"trn_charge", 249, 66, 8},
-    {"trn_write_off", 257, 74, 8},
-    {"trn_withhold_tax", 265, 82, 24},
-    {"acc_alloc", 289, 106, 8},
-    {"acc_write_off", 297, 114, 8},
+    {"trn_amount", 217, 34, 8, fx_amount},
+    {"trn_alloc", 225, 42, 8, fx_amount},
+    {"trn_unalloc", 233, 50, 8, fx_amount},
+    {"trn_discount", 241, 58, 8, fx_amount},
+    {"trn_charge", 249, 66, 8, fx_amount},
+    {"trn_write_off", 257, 74, 8, fx_amount},
+    {"trn_withhold_tax", 265, 82, 24, fx_amount},
+    {"acc_alloc", 289, 106, 8, fx_amount},
+    {"acc_write_off", 297, 114, 8, fx_amount},
     {"alloc_currency", 305, 122, 4},
-    {"alloc_trn", 309, 126, 248},
-    {"alloc_orig", 557, 374, 248},
+    {"alloc_trn", 309, 126, 248, fx_amount},
+    {"alloc_orig", 557, 374, 248, fx_amount},
     {"item_currency", 805, 622, 124},
-    {"trn_acc_rate1", 929, 746, 8},
-    {"trn_acc_rate2", 937, 754, 8},
+    {"trn_acc_rate1", 929, 746, 8, fx_amount},
+    {"trn_acc_rate2", 937, 754, 8, fx_amount},
     {"trn_acc_op1", 945, 762, 2},
     {"trn_acc_op2", 947, 764, 2},
     {"bank_account", 949, 766, 17},
     {"bank_currency", 966, 783, 4},
-    {"bank_amount", 970, 787, 8},
+    {"bank_amount", 970, 787, 8, fx_amount},
     {"calc_bank_amount", 978, 795, 2},
-    {"trn_bank_rate1", 980, 797, 8},
-    {"trn_bank_rate2", 988, 805, 8},
+    {"trn_bank_rate1", 980, 797, 8, fx_amount},
+    {"trn_bank_rate2", 988, 805, 8, fx_amount},
     {"trn_bank_op1", 996, 813, 2},
     {"trn_bank_op2", 998, 815, 2},
 };
@@ -736,12 +736,12 @@ constexpr FxColumnDef stpridpg_columns[] = {
 };
 // stpridps.m (1175) of stprid.m (811)
 constexpr FxColumnDef stpridps_columns[] = {
-    {"qty_to_post", 36, 15, 8},
+    {"qty_to_post", 36, 15, 8, fx_amount},
     {"trans_status", 44, 23, 2},
 };
 // stprihps.m (1173) of stprih.m (812)
 constexpr FxColumnDef stprihps_columns[] = {
-    {"postings", 0, 7, 4},
+    {"postings", 0, 7, 4, fx_number},
 };
 // stpripps.m (1174) of stprip.m (813)
 constexpr FxColumnDef stpripps_columns[] = {
@@ -782,34 +782,34 @@ constexpr FxColumnDef stkaudt_859_columns[] = {
 // pdrecc.m (1004) of pdrec.m (1003)
 constexpr FxColumnDef pdrecc_columns[] = {
     {"cshcur", 0, 20, 4},
-    {"loc_chq_amt", 4, 24, 8},
-    {"loc_unaloc_amt", 12, 32, 8},
-    {"exch_rate", 20, 40, 8},
-    {"exch_diff", 28, 48, 8},
+    {"loc_chq_amt", 4, 24, 8, fx_amount},
+    {"loc_unaloc_amt", 12, 32, 8, fx_amount},
+    {"exch_rate", 20, 40, 8, fx_amount},
+    {"exch_diff", 28, 48, 8, fx_amount},
 };
 // pdpayc.m (1006) of pdpay.m (1005)
 constexpr FxColumnDef pdpayc_columns[] = {
     {"cshcur", 0, 20, 4},
-    {"loc_chq_amt", 4, 24, 8},
-    {"loc_unaloc_amt", 12, 32, 8},
-    {"exch_rate", 20, 40, 8},
-    {"exch_diff", 28, 48, 8},
+    {"loc_chq_amt", 4, 24, 8, fx_amount},
+    {"loc_unaloc_amt", 12, 32, 8, fx_amount},
+    {"exch_rate", 20, 40, 8, fx_amount},
+    {"exch_diff", 28, 48, 8, fx_amount},
 };
 // pdarcrc.m (1008) of pdarcre.m (1007)
 constexpr FxColumnDef pdarcrc_columns[] = {
     {"cshcur", 0, 20, 4},
-    {"loc_chq_amt", 4, 24, 8},
-    {"loc_unaloc_amt", 12, 32, 8},
-    {"exch_rate", 20, 40, 8},
-    {"exch_diff", 28, 48, 8},
+    {"loc_chq_amt", 4, 24, 8, fx_amount},
+    {"loc_unaloc_amt", 12, 32, 8, fx_amount},
+    {"exch_rate", 20, 40, 8, fx_amount},
+    {"exch_diff", 28, 48, 8, fx_amount},
 };
 // pdarcpc.m (1010) of pdarcpa.m (1009)
 constexpr FxColumnDef pdarcpc_columns[] = {
     {"cshcur", 0, 20, 4},
-    {"loc_chq_amt", 4, 24, 8},
-    {"loc_unaloc_amt", 12, 32, 8},
-    {"exch_rate", 20, 40, 8},
-    {"exch_diff", 28, 48, 8},
+    {"loc_chq_amt", 4, 24, 8, fx_amount},
+    {"loc_unaloc_amt", 12, 32, 8, fx_amount},
+    {"exch_rate", 20, 40, 8, fx_amount},
+    {"exch_diff", 28, 48, 8, fx_amount},
 };
 
 // cevat.m (3): file, activation, initialiser, hook, columns

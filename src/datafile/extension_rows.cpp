@@ -6,6 +6,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
+#include "src/datafile/audit_switches.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/key_buffer.h"
@@ -41,6 +42,12 @@ int finish_operation(FxInfo* fxi, int result, int status) {
   FXClearSelection(fxi);
   *Geterrcode() = status;
   return result;
+}
+
+// Ends a write, rewrite or delete, which also ends a dummy write whatever its status.
+int finish_change(FxInfo* fxi, int result, int status) {
+  AuditDummyOff();
+  return finish_operation(fxi, result, status);
 }
 
 // Fills the rolled base buffer for a write or rewrite: the caller's base row,
@@ -107,7 +114,6 @@ int readx(int file, int handle, const char* mode, int key_no, char* key, int loc
   CheckFileNo(file, "readx");
   FxInfo* fxi = Fxi(file);
   char* xstruct = static_cast<char*>(xstruct_ptr);
-  if (xstruct) check_x_size(fxi, x_size, "readx");
   KeyBuffer local(key);
   char* row = fxi->row_key ? fxi->entries.front().row.data() : static_cast<char*>(base_row);
   char* target = fxi->rolled_base.empty() ? row : fxi->rolled_base.data();
@@ -117,7 +123,9 @@ int readx(int file, int handle, const char* mode, int key_no, char* key, int loc
   if (!found) return finish_operation(fxi, 0, status);
   if (std::strcmp(mode, "D") != 0) local.copy_back(key);
   if (!fxi->rolled_base.empty() && row) std::memcpy(row, fxi->rolled_base.data(), fxi->base_size);
+  // The extension record's size is checked once there is a row to fill it from.
   if (xstruct) {
+    check_x_size(fxi, x_size, "readx");
     std::memset(xstruct, 0, x_size ? x_size : fxi->x_size);
     for (FxEntry& entry : fxi->entries) {
       if (!entry.selected && !(clrdwn && entry.active)) continue;
@@ -164,7 +172,7 @@ int writex(int file, int handle, void* base_row, void* xstruct_ptr, int write_fl
         show(fmsg("write_ext_failed", FileName(entry.file), key_for_message(fxi, platform_row).c_str(), 0));
     }
   }
-  return finish_operation(fxi, written, status);
+  return finish_change(fxi, written, status);
 }
 
 int rewritex(int file, int handle, void* base_row, void* xstruct_ptr, const char* key, unsigned base_size,
@@ -191,7 +199,7 @@ int rewritex(int file, int handle, void* base_row, void* xstruct_ptr, const char
         FileWrite(entry.file, extension_instance, entry.row.data(), 1);
     }
   }
-  return finish_operation(fxi, rewritten, status);
+  return finish_change(fxi, rewritten, status);
 }
 
 int deletex(int file, int handle, const char* key, int delete_base) {
@@ -205,12 +213,10 @@ int deletex(int file, int handle, const char* key, int delete_base) {
   }
   // A base row that stays keeps its extension rows.
   if (deleted) {
-    bool warned = false;
     for (FxEntry& entry : fxi->entries) {
       if (!is_live(entry)) continue;
       if (!key) {
-        if (!warned) show(fmsg("fx_no_key_erase", FileName(file), 0));
-        warned = true;
+        show(fmsg("fx_no_key_erase", FileName(file), 0));
         continue;
       }
       KeyBuffer find(local.text);
@@ -218,7 +224,7 @@ int deletex(int file, int handle, const char* key, int delete_base) {
         FileDeleteDisk(entry.file, FileHandle(entry.file, extension_instance));
     }
   }
-  return finish_operation(fxi, deleted, status);
+  return finish_change(fxi, deleted, status);
 }
 
 int FileReadx(int file, int instance, int handle, const char* mode, int key_no, char* key, int lock, void* base_row,

@@ -3,6 +3,7 @@
 #include "platform/core/run.h"
 #include "src/datafile/audit_control.h"
 #include "src/datafile/audit_hook.h"
+#include "src/datafile/audit_switches.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/filedef.h"
 
@@ -23,6 +24,7 @@ void FileFinish() {
     state.archive_record = nullptr;
     state.audit_key_file = 0;
   }
+  AuditDummyOff();
   AuditControlFinish();
   SpecialEventsFinish();
   AuditableTablesFinish();

@@ -9,6 +9,7 @@
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/combined_switches.h"
+#include "src/datafile/extension_route.h"
 #include "src/datafile/file_prefix.h"
 #include "src/datafile/operation_hooks.h"
 #include "src/datafile/outside_calls.h"
@@ -135,6 +136,7 @@ int FileClose(int file, int instance) {
   int status = FileCloseInstance(file, instance);
   for (int extension : LiveExtensionFiles(file))
     for (int each = 0; each < FILE_INSTANCES; ++each) status |= FileCloseInstance(extension, each);
+  ExtensionOperationEnd(file);
   return *Geterrcode() = status;
 }
 

@@ -123,8 +123,12 @@ void FileTrace(char operation, int file, int handle, const char* mode, int key_n
   while ((pressed = FileTracePopup(operation, file, handle, mode, key_no, key, lock, row)) ==
          fkey::f8) {
     const int status = *Geterrcode();
+    const int fn_key = *Getfnkey();
+    const int got_key = *Getgotkey();
     ShowTableRow(FileDbt(file), row, 1, "Y", "", 0, "");
     *Geterrcode() = status;
+    *Getfnkey() = fn_key;
+    *Getgotkey() = got_key;
   }
   if (pressed == fkey::f4) {
     FileTraceSwitch(0);

@@ -1,30 +1,46 @@
-// Deleting rows by key prefix.
+// Deleting rows by key prefix through the data file layer.
 #include "src/datafile/prefix_delete.h"
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/paths.h"
+#include "platform/globals/globals.h"
+#include "src/datafile/row_access.h"
 #include "src/datafile/sleeping.h"
+#include "src/datafile/table_description.h"
 
-int TableDeleteByPrefix(const char* directory_key, const char* table, const char* prefix, int length) {
-  const int handle = dbi_open(buildpath(directory_key, table), 2, 0, 0);
-  if (handle < 0) return 0;
+namespace {
+
+constexpr int kUpdateInstance = 2;
+constexpr int kLockWaitMs = 200;
+
+bool no_more_rows(int status) { return status == -2 || status == -4; }
+
+}  // namespace
+
+int FileDeleteByPrefix(int file, int key_no, const char* prefix, int length) {
+  std::vector<char> row(static_cast<std::size_t>(FileRecLen(file)));
   int deleted = 0;
   for (;;) {
     char key[121];
     std::snprintf(key, sizeof key, "%.*s", length, prefix);
-    // Rows are only positioned on: the key is all that is looked at.
-    if (dbi_read(handle, 1, key, 1, 0, nullptr, 0) < 0 && dbi_read(handle, 2, key, 1, 0, nullptr, 0) < 0)
-      break;
-    if (std::strncmp(key, prefix, static_cast<std::size_t>(length)) != 0) break;
-    // Read again under the lock; a row held by another user is waited for.
-    int status;
-    while ((status = dbi_read(handle, 1, key, 1, 1, nullptr, 0)) == -8) sleep_ms(200);
-    if (status < 0 || dbi_erase(handle, 1) < 0) break;
+    // The first row at or after the prefix; only its key is looked at.
+    if (!FileFindKey(file, kUpdateInstance, "D", key_no, key) &&
+        !FileFindKey(file, kUpdateInstance, "N", key_no, key))
+      return no_more_rows(*Geterrcode()) ? deleted : *Geterrcode();
+    if (std::strncmp(key, prefix, static_cast<std::size_t>(length)) != 0) return deleted;
+    // Read again under the lock; a row held by another user is waited for,
+    // and one deleted meanwhile sends the search back to the prefix.
+    bool read = false;
+    while (!(read = FileRead(file, kUpdateInstance, "D", key_no, key, 1, row.data(), 0)) &&
+           *Geterrcode() == -8)
+      sleep_ms(kLockWaitMs);
+    if (!read) {
+      if (*Geterrcode() == -2) continue;
+      return *Geterrcode();
+    }
+    if (!FileDelete(file, kUpdateInstance)) return *Geterrcode();
     ++deleted;
   }
-  dbi_close(handle, 0);
-  return deleted;
 }

@@ -1,9 +1,11 @@
-// Deleting every row of a table whose key 1 starts with a given text, as the
+// Deleting every row of a table whose key starts with a given text, as the
 // side tables of a document line are cleared with it.
 #pragma once
 
-// Deletes the rows of the table (its directory key and file name) whose key 1
-// begins with the first length characters of prefix, each read under its
-// lock (waiting while another user holds it). The number of rows deleted; 0
-// also when the table does not open.
-int TableDeleteByPrefix(const char* directory_key, const char* table, const char* prefix, int length);
+// Deletes through the data file layer (instance 2, so each delete is traced
+// and audited) the rows of the table whose key number key_no begins with the
+// first length characters of prefix, each read again under its lock (waiting
+// while another user holds it). The number of rows deleted, or the negative
+// status of a read or delete that failed otherwise than by finding no more
+// rows (the rows not reached stay).
+int FileDeleteByPrefix(int file, int key_no, const char* prefix, int length);

@@ -7,6 +7,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
+#include "src/datafile/extension.h"
 #include "src/datafile/key_buffer.h"
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/row_access.h"
@@ -15,8 +16,13 @@
 
 namespace {
 
+// 1 when the table is seen only through its extension record: the caller's
+// buffer is that record, larger than the table's row.
+bool row_key_table(int file) { return FileExtensionsDefined(file) && Fxi(file)->row_key; }
+
 // The caller's record at the table's record length: a shorter record is
-// padded with zeros so that nothing is read past its end.
+// padded with zeros so that nothing is read past its end. A row-key table's
+// extension record is passed as it is.
 std::vector<char> whole_record(int file, const void* record, int length) {
   std::vector<char> row(static_cast<std::size_t>(FileRecLen(file)), '\0');
   std::memcpy(row.data(), record, static_cast<std::size_t>(std::min<int>(length, row.size())));
@@ -29,7 +35,9 @@ int ARead(int handle, int mode, char* key, int key_no, int lock, void* buffer, i
   const int file = HandleFileNo(handle);
   if (file < 0) return dbi_read(handle, mode, key, key_no, lock, buffer, length);
   KeyBuffer local(key);
-  if (buffer) {
+  if (buffer && row_key_table(file)) {
+    HandleFileRead(file, handle, DbiToMode(mode), key_no, local.text, lock, buffer, 0);
+  } else if (buffer) {
     std::vector<char> row(static_cast<std::size_t>(FileRecLen(file)));
     if (HandleFileRead(file, handle, DbiToMode(mode), key_no, local.text, lock, row.data(), 0))
       std::memcpy(buffer, row.data(), static_cast<std::size_t>(std::min<int>(length, row.size())));
@@ -43,14 +51,22 @@ int ARead(int handle, int mode, char* key, int key_no, int lock, void* buffer, i
 int AWrite(int handle, const void* record, int length, int write_flag) {
   const int file = HandleFileNo(handle);
   if (file < 0) return dbi_write(handle, record, length, write_flag);
-  HandleFileWrite(file, handle, whole_record(file, record, length).data(), write_flag);
+  if (row_key_table(file)) {
+    HandleFileWrite(file, handle, record, write_flag);
+  } else {
+    HandleFileWrite(file, handle, whole_record(file, record, length).data(), write_flag);
+  }
   return *Geterrcode();
 }
 
 int ARewrite(int handle, const void* record, int length, int flag) {
   const int file = HandleFileNo(handle);
   if (file < 0) return dbi_rewrt(handle, record, length, flag);
-  HandleFileRewrite(file, handle, whole_record(file, record, length).data());
+  if (row_key_table(file)) {
+    HandleFileRewrite(file, handle, record);
+  } else {
+    HandleFileRewrite(file, handle, whole_record(file, record, length).data());
+  }
   return *Geterrcode();
 }
 

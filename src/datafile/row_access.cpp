@@ -8,6 +8,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
+#include "src/datafile/audit_switches.h"
 #include "src/datafile/extension_route.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/operation_hooks.h"
@@ -95,24 +96,31 @@ int HandleFileFindKey(int file, int handle, const char* mode, int key_no, char* 
 }
 
 // Row-key tables and tables with rolled columns are written through their
-// extension forms, which end by clearing the table's selection.
+// extension forms, which end by clearing the table's selection. Every write,
+// rewrite and delete ends a dummy write, whether it succeeded or not.
 int HandleFileRewrite(int file, int handle, const void* record) {
   if (ExtensionRouted(file)) return ExtensionRewrite(file, handle, const_cast<void*>(record));
   ExtensionOperationEnd(file);
-  return FileRewriteDisk(file, handle, record, FileRecLen(file));
+  const int result = FileRewriteDisk(file, handle, record, FileRecLen(file));
+  AuditDummyOff();
+  return result;
 }
 
 int HandleFileWrite(int file, int handle, const void* record, int write_flag) {
   if (ExtensionRouted(file)) return ExtensionWrite(file, handle, const_cast<void*>(record), write_flag);
   ExtensionOperationEnd(file);
-  return FileWriteDisk(file, handle, record, FileRecLen(file), write_flag);
+  const int result = FileWriteDisk(file, handle, record, FileRecLen(file), write_flag);
+  AuditDummyOff();
+  return result;
 }
 
 // A delete takes the rows of the live extension tables with the row.
 int HandleFileDelete(int file, int handle) {
   if (ExtensionDeleteRouted(file)) return ExtensionDelete(file, handle);
   ExtensionOperationEnd(file);
-  return FileDeleteDisk(file, handle);
+  const int result = FileDeleteDisk(file, handle);
+  AuditDummyOff();
+  return result;
 }
 
 int FileRead(int file, int instance, const char* mode, int key_no, char* key, int lock,

@@ -1,6 +1,27 @@
-// The section-charge rows of orders and order lines (opheadsc.m).
+// The order-scheme rows of order lines (opheadsc.m): which lines an order's
+// hierarchy-limited charge scheme covers, with each line's value.
 #pragma once
 
-// Erases the rows of the key: with flag 0 a 14-character line key, else a
+#include <cstddef>
+
+inline constexpr int opheadsc_file = 1108;
+
+#pragma pack(push, 1)
+struct opheadsc_rec {
+  char scheme_code[4];
+  char order_no[10];
+  char line_no[4];
+  char sequence[5];  // "00001"
+  char key_end;      // zero
+  double line_value;  // when the row was written
+  char reserved[8];
+};
+#pragma pack(pop)
+static_assert(sizeof(opheadsc_rec) == 40);
+static_assert(offsetof(opheadsc_rec, order_no) == 4);
+static_assert(offsetof(opheadsc_rec, line_value) == 24);
+
+// Erases the rows of the key through the data file layer, found by key 3
+// (order, line and sequence): with flag 0 a 14-character line key, else a
 // 10-character order number.
 void opheadsc_delete(const char* key, int flag);

@@ -31,6 +31,7 @@ constexpr int day_key_length = 28;  // the part shared by the rows of a day
 constexpr int last_counter = 999999;
 
 bool failure_shown = false;
+char history_line_key[15];
 
 void show_end_of_run_note() { StockShow("onfinish_mesg"); }
 
@@ -146,4 +147,9 @@ int WriteStockHistory(const char* stock_key, const char* date, const char* refer
   }
   dbi_close(handle, 0);
   return 0;
+}
+
+void HistoryLineKey(int mode, char* text) {
+  if (mode == 2) std::snprintf(history_line_key, sizeof history_line_key, "%.14s", text);
+  if (mode == 1) std::snprintf(text, sizeof history_line_key, "%s", history_line_key);
 }

@@ -18,3 +18,9 @@ int WriteStockHistory(const char* stock_key, const char* date, const char* refer
                       const char* narrative, double quantity, const stque_rec* queue, const char* letter,
                       const stock_rec* stock, const char* transaction_time, const char* pallet,
                       const char* project);
+
+// The order line a return is received for, when the receipt's reference is
+// not the line's key: mode 2 keeps the text (an order-line key of 14
+// characters) for the history rows that follow; mode 1 copies the kept key
+// into the text (15 bytes).
+void HistoryLineKey(int mode, char* text);

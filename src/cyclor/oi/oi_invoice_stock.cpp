@@ -13,6 +13,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/order_line_values.h"
+#include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_cost_of_sales.h"
 #include "src/cyclor/oi/oi_remove_line.h"
 #include "src/cyclor/oi/oi_stock_allocation.h"
@@ -33,6 +34,7 @@
 #include "src/pricing/factor_conversion.h"
 #include "src/stock/queue_issue.h"
 #include "src/stock/queue_receipt.h"
+#include "src/stock/stock_history.h"
 #include "src/stock/stock_settings.h"
 
 namespace {
@@ -83,6 +85,18 @@ void value_movement(const order_ctx* order, const stock_context* stock, double q
   } else {
     apply_stock_costs(&stock->row, quantity, &stock_settings);
   }
+}
+
+// A credit note against an invoice (DA0611) whose line keeps its unit takes
+// its stock back into the batch, serial number and bin its invoice line's
+// stock left from, when that line (the invoice the header extension names,
+// the same line number) left stock from one queue record.
+bool credited_issue(const order_ctx* order, const line_ctx* line, const char* line_key, stque_rec* issue) {
+  if (!UsingProject("DA0611") || !(order->mode & order_mode::credits_invoice) || !order->header_ext) return false;
+  if (std::strncmp(line->line.unit, line->summary.unit, sizeof line->summary.unit - 1) != 0) return false;
+  char invoice[11];
+  std::snprintf(invoice, sizeof invoice, "%.10s", order->header_ext->acn_from_order);
+  return oi_line_queue_record(invoice, line_key, issue) == -1;
 }
 
 struct Start {
@@ -150,11 +164,12 @@ int oi_issue_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, 
           return oi_restart_line(order, line, "must_fully_despatch", stock_key, true);
         break;
       }
-      // A component leaves in full: the rest is issued again while stock
-      // can still be found for it.
-      if (!component || !amounts_differ(issued, wanted) || issued <= 0) break;
-      wanted -= issued;
+      // A component leaves in full: the operator is told, and the rest is
+      // issued again while stock can still be found for it.
+      if (!component || !amounts_differ(issued, wanted)) break;
       fpopmsg("must_fully_despatch", 0);
+      if (issued <= 0) break;
+      wanted -= issued;
     }
     *quantity = issued_total;
     // Nothing left stock: the free goods the line earned go too.
@@ -180,7 +195,7 @@ int oi_issue_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, 
   if (*quantity == 0 && !amend_cost) {
     *cost = 0;
   } else if (!amend_cost) {
-    const double issued_cost = stock_settings.move_value;
+    const double issued_cost = oi_issue_cost(order->cost_types);
     double unit = order->weighted_cost ? stock->row.average_cost : (*quantity ? issued_cost / *quantity : 0);
     const int value_dec = order->currency->stock_value_decimals;
     if (UsingDA0398()) {
@@ -235,18 +250,36 @@ int oi_receive_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
                           const char* movement, const char* line_key, double* quantity, const char* stock_key) {
   const double kept[4] = {stock_settings.move_value, stock_settings.move_labour, stock_settings.move_overhead,
                           stock_settings.move_outwork};
+  stque_rec issue{};
+  const bool from_issue = credited_issue(order, line, line_key, &issue);
+  const bool by_line = SysKeyYes("STBATCHRET", "10") != 0;
+  // The history of a receipt under the order number finds its line through
+  // the key kept for it.
+  if (!by_line && UsingDA0702()) {
+    char kept_key[15];
+    std::snprintf(kept_key, sizeof kept_key, "%.14s", line_key);
+    HistoryLineKey(2, kept_key);
+  }
   for (;;) {
-    const char* reference = SysKeyYes("STBATCHRET", "10") ? line_key : order->header->order_no;
+    char reference[15];
+    std::snprintf(reference, sizeof reference, "%s", by_line ? line_key : order->header->order_no);
     char reservation[22];
     oi_return_reservation(line, reservation);
-    char code[11], source[12];
+    char code[11], source[12], lot[11] = "", expiry[9] = "", serial[21] = "";
     std::snprintf(code, sizeof code, "%.10s", stock->row.stock_bin);
     std::snprintf(source, sizeof source, "%.10s", line->line.queue_ref);
+    if (from_issue) {
+      std::snprintf(reference, sizeof reference, "%.10s", issue.batch);
+      std::snprintf(code, sizeof code, "%.10s", issue.bin);
+      std::snprintf(lot, sizeof lot, "%.10s", issue.lot_no);
+      std::snprintf(expiry, sizeof expiry, "%.8s", issue.expiry_date);
+      std::snprintf(serial, sizeof serial, "%.20s", issue.serial_no);
+    }
     int locked = 0;
     const double received = vemoround(
         QueueReceipt(letter, "op", order->files->stock, &stock->row, *quantity, order->header->date_despatched,
-                     source, reference, movement, order->header->address[0], code, nullptr, nullptr, nullptr,
-                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "", "", "", order->entry_time, &locked,
+                     source, reference, movement, order->header->address[0], code, lot, expiry, nullptr, nullptr,
+                     nullptr, nullptr, nullptr, nullptr, nullptr, "", "", serial, order->entry_time, &locked,
                      reservation, ""),
         order->currency->qty_decimals, 0);
     if (MasterOrDA0651()) {
@@ -262,10 +295,13 @@ int oi_receive_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
     stock_settings.move_overhead = kept[2];
     stock_settings.move_outwork = kept[3];
     // Nothing can be received without a bin: the operator tries again or
-    // gives up, which abandons the line.
+    // gives up, which abandons the line and lets the stock row go.
     const std::string text = fmsg("must_ent_bin", 0), keys = fmsg("list_ent_bin", 0);
     allowkey(fkey::confirm, fkey::abandon, 0);
-    if (poplist(text.c_str(), "", keys.c_str(), nullptr) == fkey::abandon) return -2;
+    if (poplist(text.c_str(), "", keys.c_str(), nullptr) == fkey::abandon) {
+      dbi_unlock(order->files->stock, 0);
+      return -2;
+    }
   }
 }
 
@@ -273,7 +309,6 @@ int oi_reverse_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
   opdet_rec& row = line->line;
   const line_summary& old = line->summary;
   const bool credit = is_credit(order);
-  const bool master = MasterOrDA0651() != 0;
   const bool batch_return = SysKeyYes("STBATCHRET", "10") != 0;
   const int qty2_dec = order->currency->qty2_decimals;
   const int value_dec = order->currency->stock_value_decimals;
@@ -302,7 +337,7 @@ int oi_reverse_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
         line->demand_ask = 0;
         answer = issued = oi_issue_line_stock(order, line, stock, &quantity, &cost, stock->key);
       }
-      if (master && answer == -2) return 0;
+      if (answer == -2) return 0;
       update_line(quantity, cost);
     }
     if (old.line_type[0] == 'P' && !value_line(old.unit)) {
@@ -314,7 +349,7 @@ int oi_reverse_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
         line->demand_ask = -1;
         answer = oi_return_line_stock(&issued, order, line, stock, &quantity, &cost, line->demand_ask, old.stock_key);
       }
-      if (master && answer == -2) return 0;
+      if (answer == -2) return 0;
     }
     return -1;
   }
@@ -337,7 +372,7 @@ int oi_reverse_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
       line->demand_ask = 0;
       answer = oi_issue_line_stock(order, line, stock, &quantity, &cost, stock->key);
     }
-    if (master && answer == -2) return 0;
+    if (answer == -2) return 0;
     update_line(amounts_differ(row.qty_despatched, before + quantity) ? before + quantity : row.qty_despatched, cost);
   } else if (difference < 0) {
     double quantity = -difference, cost = row.cost;
@@ -350,7 +385,7 @@ int oi_reverse_line_stock(order_ctx* order, line_ctx* line, stock_context* stock
       if (!batch_return) oi_queue_memo_consume(line_key, quantity);
       answer = oi_return_line_stock(&batch, order, line, stock, &quantity, &cost, line->demand_ask, stock->key);
     }
-    if (master && answer == -2) return 0;
+    if (answer == -2) return 0;
     const double target = before - quantity;
     if (amounts_differ(row.qty_despatched, target) && !value_line(row.unit) &&
         !(linked && line->line_ext.update_stk[0] == 'n')) {

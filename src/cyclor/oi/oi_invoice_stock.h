@@ -21,12 +21,17 @@ int oi_return_line_stock(int* batch_selection, order_ctx* order, line_ctx* line,
                          double* quantity, double* cost, int demand_ask, const char* stock_key);
 
 // Receives the quantity back through the queues under the line's batch
-// reference (the line key with "STBATCHRET" "YES", else the order number),
-// repeating while nothing is received: 1 with the quantity received, -2 when
-// the transaction must be started again or the operator gave up.
+// reference (the line key with "STBATCHRET" "YES", else the order number,
+// with DA0702 the line key then kept for the stock history), repeating while
+// nothing is received: 1 with the quantity received, -2 when the transaction
+// must be started again or the operator gave up (the stock row is then
+// unlocked). With DA0611 a credit note against an invoice takes its stock
+// back into the batch, lot, serial number and bin that the credited invoice
+// line's stock left from, when that came from one queue record.
 int oi_receive_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, const char* letter,
                           const char* movement, const char* line_key, double* quantity, const char* stock_key);
 
-// Moves the difference between the line and its summary: -1 done; 0 when a
-// movement asked for the transaction to be started again.
+// Moves the difference between the line and its summary: -1 done; 0 when the
+// line is abandoned (neither stored nor removed): a movement asked for the
+// transaction to be started again, or the operator gave up a receipt.
 int oi_reverse_line_stock(order_ctx* order, line_ctx* line, stock_context* stock);

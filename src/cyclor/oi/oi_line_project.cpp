@@ -58,19 +58,24 @@ int oi_put_line_project(const char* line_key, const char* project_code) {
   char key[121];
   key_of(line_key, key);
   opdetpr_rec row{};
-  if (ARead(table.handle(), readmode::exact, key, 1, lockflag::none, nullptr, 0) < 0) {
+  // A failed write is a failure, and only a missing row is "no row": any
+  // other read error answers 0 and writes nothing.
+  const int found = ARead(table.handle(), readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  if (found == dbstatus::missing) {
     std::snprintf(row.line_key, sizeof row.line_key, "%.14s", key);
     set_row_text(row.project_code, project_code);
-    AWrite(table.handle(), &row, sizeof row, 0);
-    return -1;
+    return AWrite(table.handle(), &row, sizeof row, 0) >= 0 ? -1 : 0;
   }
-  while (ARead(table.handle(), readmode::exact, key, 1, lockflag::lock, &row, sizeof row) ==
+  if (found < 0) return 0;
+  int status;
+  while ((status = ARead(table.handle(), readmode::exact, key, 1, lockflag::lock, &row, sizeof row)) ==
          dbstatus::locked)
     fpopmsg("record_in_use", 0);
+  if (status < 0) return 0;
   set_row_text(row.project_code, project_code);
-  ARewrite(table.handle(), &row, sizeof row, 0);
+  const int rewritten = ARewrite(table.handle(), &row, sizeof row, 0);
   dbi_unlock(table.handle(), 0);
-  return -1;
+  return rewritten >= 0 ? -1 : 0;
 }
 
 void oi_project_pick(char* code) {

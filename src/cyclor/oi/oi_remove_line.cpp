@@ -15,6 +15,8 @@
 #include "src/cyclor/oi/oi_stock_locking.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/oi/stock_context.h"
+#include "src/cyclor/rows/order_line_history.h"
+#include "src/cyclor/rows/order_line_project.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/feature_switches.h"
 #include "src/datafile/prefix_delete.h"
@@ -57,7 +59,7 @@ int give_back_stock(order_ctx* order, line_ctx* line, stock_context* stock) {
   if (!read_stock_row(order, stock)) return 0;
   if (order->mode & 0x0002) {
     line->demand_updated = line->demand_ask = -1;
-    return oi_allocate_line(order, line, stock, allocation_mode::withdraw) == -2 && MasterOrDA0651() ? 0 : 1;
+    return oi_allocate_line(order, line, stock, allocation_mode::withdraw) == -2 ? 0 : 1;
   }
   const int mode = (order->mode & 0x0008) ? allocation_mode::reissue_credit : allocation_mode::receive_sale;
   const char digit = stock->row.qty_decimals[0];
@@ -66,7 +68,9 @@ int give_back_stock(order_ctx* order, line_ctx* line, stock_context* stock) {
   if ((order->mode & 0x0200) || row.qty_despatched == 0) return 1;
   const bool names_document = (UsingProject("DA0611") || UsingDA0263()) && (order->mode & (0x0800 | 0x1000));
   if (names_document && line->line_ext.update_stk[0] != 'y') return 1;
-  return oi_allocate_line(order, line, stock, mode) == -2 && MasterOrDA0651() ? 0 : 1;
+  // -2: the transaction was started again, or the operator gave up a
+  // receipt; either way the line stays as it was.
+  return oi_allocate_line(order, line, stock, mode) == -2 ? 0 : 1;
 }
 
 }  // namespace
@@ -89,7 +93,8 @@ int oi_remove_line(order_ctx* order, line_ctx* line, stock_context* stock) {
   }
   char line_key[15];
   std::snprintf(line_key, sizeof line_key, "%.14s", row.order_no);
-  if (SysKeyYes("PR_INSTAL", "10")) TableDeleteByPrefix("OPFILESDD", "opdetpr.m", line_key, 14);
+  // Side rows go through the data file layer, so their deletes are audited.
+  if (SysKeyYes("PR_INSTAL", "10")) FileDeleteByPrefix(opdetpr_file, 1, line_key, 14);
   if (UsingDA0476()) line_fa_templates_drop(line_key);
   if (UsingDA0720()) opxtxt_delete_all(line_key);
   if (UsingDA0740()) line_lots_delete(line_key);
@@ -97,6 +102,6 @@ int oi_remove_line(order_ctx* order, line_ctx* line, stock_context* stock) {
     write_opdmsup_row(*order->header, order->header_ext, row, line->line_ext, line->summary.qty_ordered,
                       demand_change::quantity_down);
   if (UsingDA0514And0864()) opheadsc_delete(line_key, 0);
-  if (UsingDA0619()) TableDeleteByPrefix("OPFILESDD", "opdeth.m", line_key, 14);
+  if (UsingDA0619()) FileDeleteByPrefix(opdeth_file, 1, line_key, 14);
   return -1;
 }

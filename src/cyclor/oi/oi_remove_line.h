@@ -6,9 +6,10 @@ struct order_ctx;
 struct line_ctx;
 struct stock_context;
 
-// -1 done; 0 when the stock row is locked by another user or the stock
-// movement asked for the transaction to be started again (master database
-// or DA0651). In sales order entry the line becomes type "D" with zero
+// -1 done; 0 when the line is abandoned and stays: the stock row is locked by
+// another user or the stock movement asked for the transaction to be started
+// again (master database or DA0651), or the operator gave up a receipt that
+// needed a bin. In sales order entry the line becomes type "D" with zero
 // quantities and amounts; the caller rewrites it.
 int oi_remove_line(order_ctx* order, line_ctx* line, stock_context* stock);
 

@@ -180,12 +180,12 @@ int reissue_credit(Work& w) {
         if (w.component && amounts_differ(issued, wanted)) return oi_restart_line(w.order, w.line, "must_fully_despatch", w.stock->key, true);
       }
       if (!w.component || !amounts_differ(issued, wanted)) break;
-      // A component leaves in full: the rest is issued again, as long as
-      // something can still be issued.
+      // A component leaves in full: the operator is told, and the rest is
+      // issued again as long as something can still be issued.
+      fpopmsg("must_fully_despatch", 0);
       if (w.rounded(issued) <= 0) break;
       wanted -= issued;
       quantity = wanted;
-      fpopmsg("must_fully_despatch", 0);
     }
     quantity = w.rounded(issued);
   } else if (MasterOrDA0651() && oi_relock_stock(w.order, w.stock, w.stock->key) == -2) {

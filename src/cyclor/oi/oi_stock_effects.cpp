@@ -19,6 +19,7 @@
 #include "platform/screen/screen.h"
 #include "src/cyclor/oi/oi_stock_locking.h"
 #include "src/cyclor/oi/oi_line_project.h"
+#include "src/cyclor/oi/oi_line_show.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/extension.h"
@@ -146,7 +147,9 @@ int oi_line_stock_update(order_ctx* order, line_ctx* line, stock_context* stock)
     DeallocateBatches(oi_allocation_reference(key).text, "op", &earlier, "", line->summary.qty_moved, "", "",
                       -1, -1);
   }
-  if (!order->lines_changed) free_stock_qty(order, line, stock);
+  // The stock message is refreshed, and with it the free quantity, which
+  // counts the stock reserved for the line's project.
+  if (!order->lines_changed) oi_stock_message(order, line, stock);
   if (allocated > stock->free_qty && queue_costing(order) && SysKeyYes("OPBACKORD", "10")) {
     const double reduced = stock->free_qty < 0 ? 0 : stock->free_qty;
     const std::string text = quantity_text(order, row, reduced);

@@ -117,6 +117,14 @@ void oi_supersession(stock_rec* stock, stock_xstruct* stock_ext, const ophead_re
     automatic = std::strcmp(SysKeyValue("OPSUPERMAN", "10"), "AUTO") == 0;
     if (std::strcmp(SysKeyValue("OPSUPERDAT", "10"), "REQUIRED") == 0) reference_day = datchk(header->date_required);
   }
+  // Every stop leaves the row as the last accepted step read it: a
+  // customer's own successor copied into the shared row never stays there.
+  const auto stop = [&](bool reposition) {
+    const std::string current_key(kept.warehouse, 22);
+    *stock = kept;
+    *stock_ext = kept_ext;
+    if (reposition) position(stock_handle, current_key.c_str());
+  };
   int steps = 0, other_steps = 0;
   for (;;) {
     if (dated && automatic) {
@@ -126,12 +134,6 @@ void oi_supersession(stock_rec* stock, stock_xstruct* stock_ext, const ophead_re
       } else {
         ++steps;
       }
-    }
-    // Outside automatic dated acceptance a chain that leads back on itself
-    // would otherwise be followed for as long as it is accepted.
-    if (!(dated && automatic) && ++other_steps > kStepLimit) {
-      fpopmsg("over_10_supers", 0);
-      return;
     }
     if (dated) {
       char key[31];
@@ -156,32 +158,36 @@ void oi_supersession(stock_rec* stock, stock_xstruct* stock_ext, const ophead_re
         }
       }
     }
-    if (blank(stock->superseding_key, sizeof stock->superseding_key)) return;
+    if (blank(stock->superseding_key, sizeof stock->superseding_key)) return stop(false);
     if (!blank(stock->supersession_date, sizeof stock->supersession_date)) {
       const long from = datchk(stock->supersession_date);
-      if (from < 1 || from > reference_day) return;
+      if (from < 1 || from > reference_day) return stop(false);
     }
     if (dated && !blank(stock_ext->stesupdt, sizeof stock_ext->stesupdt)) {
       const long until = datchk(stock_ext->stesupdt);
-      if (until < 1 || until < reference_day) return;
+      if (until < 1 || until < reference_day) return stop(false);
+    }
+    // Outside automatic dated acceptance a chain that leads back on itself
+    // would otherwise be followed for as long as it is accepted: the
+    // eleventh step is not taken. A chain that ends by itself is no warning.
+    if (!(dated && automatic) && ++other_steps > kStepLimit) {
+      fpopmsg("over_10_supers", 0);
+      return stop(false);
     }
     char next_key[23];
     std::snprintf(next_key, sizeof next_key, "%-22.22s", stock->superseding_key);
     const std::string shown = oi_trimmed(next_key, 22);
-    const std::string current_key(stock->warehouse, 22);
     char buffer[121];
     std::snprintf(buffer, sizeof buffer, "%s", next_key);
     if (ARead(stock_handle, 1, buffer, 1, 0, nullptr, 0) < 0) {
       fpopmsg("missing_super", shown.c_str(), 0);
-      position(stock_handle, current_key.c_str());
-      return;
+      return stop(true);
     }
     fkeys(0);
     if (check_bundle && ((line->line_type[0] == 'b' || line->line_type[0] == 'B') ||
                          !blank(line->bundle_link, sizeof line->bundle_link))) {
       if (interactive) fpopmsg("warn_super", shown.c_str(), 0);
-      position(stock_handle, current_key.c_str());
-      return;
+      return stop(true);
     }
     bool accepted = (dated && automatic) || !interactive;
     if (!accepted) {
@@ -189,12 +195,7 @@ void oi_supersession(stock_rec* stock, stock_xstruct* stock_ext, const ophead_re
       accepted = poplist(fmsg("superseded", shown.c_str(), 0), nullptr) == fkey::accept;
       allowkey(0);
     }
-    if (!accepted) {
-      *stock = kept;
-      *stock_ext = kept_ext;
-      position(stock_handle, current_key.c_str());
-      return;
-    }
+    if (!accepted) return stop(true);
     dbi_unlock(stock_handle, 0);
     read_replacement(stock_handle, next_key, stock, stock_ext, -1, "record_in_use");
     if ((stock->stock_type[0] | 0x20) == 'b') line->line_type[0] = stock->stock_type[0];

@@ -20,9 +20,11 @@ int oi_lock_stock(int stock_handle, stock_rec* stock, const char* key, int give_
 // row of slsups.m, then the dated successor of the stock extension (feature
 // DA0650, not for credit notes), then the row's successor. Each accepted
 // step replaces the stock row, its extension and the line's warehouse and
-// product (key_text receives them joined). A refusal restores the row as it
-// was. At most ten steps are taken on any call; an automatic dated chain
-// warns "over_10_supers" and then asks an interactive caller at each step.
+// product (key_text receives them joined). Every stop (a refusal, a missing
+// successor, a bundle line, dates not in force, the end of the chain)
+// leaves the row and extension as the last accepted step read them. At most
+// ten steps are taken on any call; an automatic dated chain warns
+// "over_10_supers" and then asks an interactive caller at each step.
 void oi_supersession(stock_rec* stock, stock_xstruct* stock_ext, const ophead_rec* header, opdet_rec* line,
                      char* key_text, int stock_handle, int row, int check_bundle, int interactive,
                      std::uint32_t mode);

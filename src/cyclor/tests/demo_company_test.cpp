@@ -1,6 +1,9 @@
 // The two commands on a fresh copy of the demonstration company.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/core/dbi.h"
@@ -97,4 +100,28 @@ TEST(DemoCompany, GenerateOrdersScreensShowEachTextInFull) {
             std::string::npos)
       << last;
   EXPECT_NE(last.find("| Orders Selected     :   2      |"), std::string::npos) << last;
+}
+
+// With projects installed and feature DA0558 the stock history has its
+// project extension table: generating orders builds its extension
+// information and must find the table in the dictionary.
+TEST(DemoCompany, GenerateRunsWithTheProjectExtensionOfStockHistory) {
+  std::string text = demo_fixture();
+  const std::string projects_off = "system PR_INSTAL \"NO\"";
+  ASSERT_NE(text.find(projects_off), std::string::npos);
+  text.replace(text.find(projects_off), projects_off.size(), "system PR_INSTAL \"YES\"");
+  fixture::TestCompany company(text, "demo-projects");
+  std::ofstream(company.file("features")) << "DA0558\n";
+
+  const ProgramRun run = run_cyclor(company.path(), "op:opogen O", "2\nFEB<F9>\n",
+                                    "CYCLOR_NOW='2025-01-31 09:30:00'");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_EQ(run.capture.find("FileDbt"), std::string::npos);
+  std::string report;
+  for (const auto& entry : std::filesystem::directory_iterator(company.path() + "/spool")) {
+    std::stringstream spool;
+    spool << std::ifstream(entry.path()).rdbuf();
+    report += spool.str();
+  }
+  EXPECT_NE(report.find("Orders loaded:         2"), std::string::npos) << report;
 }

@@ -18,7 +18,6 @@
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/tax/australian_tax_rows.h"
-#include "src/pricing/tests/oplistt_definition.h"
 #include "src/tax/legal_paper_rows.h"
 #include "tools/test_rows.h"
 
@@ -283,7 +282,6 @@ TEST(RepriceOrder, MarkedLinesWithoutARuleOrWithTheirOwnPriceGoBack) {
 // line's excise: 60 + excise 6 goes off (the stored line has no VAT yet),
 // 58.80 + VAT 11.76 comes on (no excise code: no excise after repricing).
 TEST(RepriceOrder, IndianExciseMovesWithTheGrossValue) {
-  pricing_fixture::register_oplistt_definition();
   std::string fixture = std::string(tax_fixture) + group_rules + "table opdett.m\ntable oplistt.m\n" +
                         line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}});
   fixture.replace(fixture.find("\"NONE\""), 6, "\"INDIA\"");

@@ -5,6 +5,7 @@
 #include "src/cyclor/oi/oi_invoice_stock.h"
 #include "src/cyclor/tests/order_stock_fixture.h"
 #include "src/stock/stmem_table.h"
+#include "src/stock/stock_history.h"
 
 namespace {
 
@@ -100,6 +101,45 @@ TEST(IssueLineStock, QuantityRoundingToZeroMovesNothing) {
   EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 100);
 }
 
+// The line's unit cost is made of the cost elements "OPCOSBRK" names: the
+// queue holds material only, so labour alone costs nothing.
+TEST(IssueLineStock, LineCostTakesTheCostTypesElements) {
+  const struct {
+    const char* cost_types;
+    double cost;
+  } cases[] = {{"", 6}, {"L", 0}, {"M", 6}, {"LOS", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cost_types);
+    Company company(order_stock::company_text("FIFO"), std::string("issue-cost-types-") + c.cost_types);
+    company.add_queue_row("000001", 100, 6.0);
+    Order o(company.stock_handle, kInvoice, "FIFO");
+    o.order.stock_movement = -1;
+    std::snprintf(o.cost_types, sizeof o.cost_types, "%s", c.cost_types);
+    double quantity = 5, cost = 0;
+    oi_issue_line_stock(&o.order, &o.line, &o.stock, &quantity, &cost, "01WIDGET");
+    EXPECT_DOUBLE_EQ(quantity, 5);
+    EXPECT_DOUBLE_EQ(cost, c.cost);
+  }
+}
+
+// A bundle component leaves in full: what the queues hold leaves, the rest is
+// asked for again, and when nothing more is found the issue stops, saying so.
+TEST(IssueLineStock, AComponentIssuedShortIsToldEachTime) {
+  Company company(order_stock::company_text("FIFO"), "issue-component", "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+  company.add_queue_row("000001", 6, 2.0);
+  Order o(company.stock_handle, kInvoice, "FIFO");
+  o.order.stock_movement = -1;
+  std::memcpy(o.line.line.bundle_link, "B   1", 6);
+  double quantity = 10, cost = 0;
+  oi_issue_line_stock(&o.order, &o.line, &o.stock, &quantity, &cost, "01WIDGET");
+  EXPECT_DOUBLE_EQ(quantity, 6);
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 94);
+  const std::string shown = company.capture();
+  const std::size_t first = shown.find("must be issued in full");
+  ASSERT_NE(first, std::string::npos) << shown;
+  EXPECT_NE(shown.find("must be issued in full", first + 1), std::string::npos) << shown;
+}
+
 TEST(IssueLineStock, CreditNoteWithoutStockMovementOnlyValues) {
   Company company(order_stock::company_text("FIFO"), "credit-no-movement");
   company.add_queue_row("000001", 100, 6.0);
@@ -118,10 +158,7 @@ namespace {
 TEST(ReturnLineStock, ReceiptWithoutABinIsRepeatedUntilTheOperatorGivesUp) {
   // Each try is refused for want of a bin ("bin_required"); Enter at
   // "must_ent_bin" tries again, F1 gives up.
-  std::string text = order_stock::company_text("FIFO");
-  const std::string none = "STBINCTRL \"NONE\"";
-  text.replace(text.find(none), none.size(), "STBINCTRL \"FULL\"");
-  Company company(text, "return-no-bin", "<ENTER>\n<ENTER>\n<ENTER>\n<F1>\n");
+  Company company(order_stock::bins_required_text(), "return-no-bin", "<ENTER>\n<ENTER>\n<ENTER>\n<F1>\n");
   Order o(company.stock_handle, kCredit, "FIFO");
   o.order.stock_movement = -1;
   o.line.line.cost = 6;
@@ -133,6 +170,87 @@ TEST(ReturnLineStock, ReceiptWithoutABinIsRepeatedUntilTheOperatorGivesUp) {
   const std::size_t first = capture.find("a bin must be entered");
   ASSERT_NE(first, std::string::npos) << capture;
   EXPECT_NE(capture.find("a bin must be entered", first + 1), std::string::npos);  // asked again
+}
+
+// A credit-note line raised from 0 to 2 whose receipt is given up is
+// abandoned in every mode: nothing came back, the line keeps its quantity
+// and the stock row is free for others.
+TEST(ReverseLineStock, AGivenUpReceiptAbandonsTheLine) {
+  Company company(order_stock::bins_required_text(), "credit-given-up", "<ENTER>\n<F1>\n");
+  Order o(company.stock_handle, kCredit, "FIFO");
+  o.order.stock_movement = -1;
+  o.line.line.cost = 6;
+  o.line.line.qty_despatched = 0;
+  o.keep_summary(false);
+  o.line.line.qty_despatched = 2;
+  o.stock.line_kind = line_kind::stock_line;
+  EXPECT_EQ(oi_reverse_line_stock(&o.order, &o.line, &o.stock), 0);
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 100);
+  EXPECT_FALSE(company.locked_elsewhere());
+  EXPECT_NE(company.capture().find("a bin must be entered"), std::string::npos);
+}
+
+// With DA0702 a return received under the order number hands its line key
+// to the stock history first.
+TEST(ReturnLineStock, TheLineKeyGoesToTheStockHistoryWithDA0702) {
+  Company company(order_stock::company_text("FIFO"), "return-history-key", "", "DA0702\n");
+  Order o(company.stock_handle, kCredit, "FIFO");
+  o.order.stock_movement = -1;
+  o.line.reading = -1;
+  double quantity = 2, cost = 6;
+  int batch = 0;
+  EXPECT_EQ(oi_return_line_stock(&batch, &o.order, &o.line, &o.stock, &quantity, &cost, 0, o.stock.key), -1);
+  char kept[15] = "";
+  HistoryLineKey(1, kept);
+  EXPECT_STREQ(kept, "000101       1");
+}
+
+// With DA0611 a credit note against an invoice takes its stock back into the
+// batch, lot, serial number and bin its invoice line's stock came from.
+TEST(ReturnLineStock, CreditAgainstAnInvoiceReturnsIntoTheIssuedBatch) {
+  Company company(order_stock::company_text("FIFO"), "credit-issued-batch", "", "DA0611\n");
+  stmem_rec memo{};  // the invoice line's issue from queue record 000001
+  std::snprintf(memo.queue_key, sizeof memo.queue_key + sizeof memo.counter + 1, "%-22.22s%-6.6s%06d", "01WIDGET",
+                "000001", 1);
+  std::snprintf(memo.reference, sizeof memo.reference, "%-10.10s%4d", "000050", 1);
+  memo.quantity = 4;
+  company.write_row("op/opmem.m", &memo, sizeof memo);
+  stque_rec issued{};
+  std::snprintf(issued.queue_key, sizeof issued.queue_key, "%-22.22s%-6.6s", "01WIDGET", "000001");
+  std::snprintf(issued.product, sizeof issued.product + sizeof issued.serial_no, "%-20.20s%-20.20s", "WIDGET",
+                "SN0042");
+  std::snprintf(issued.batch, sizeof issued.batch, "%-10.10s", "B77");
+  std::snprintf(issued.bin, sizeof issued.bin, "%-10.10s", "BIN7");
+  std::snprintf(issued.lot_no, sizeof issued.lot_no, "%-10.10s", "LOT5");
+  issued.unit_cost = 6;
+  std::memcpy(issued.inspected, "Y", 2);
+  company.write_row("st/stque.m", &issued, sizeof issued);
+
+  Order o(company.stock_handle, kCredit | order_mode::credits_invoice, "FIFO");
+  ophead_xstruct header_ext{};
+  std::snprintf(header_ext.acn_from_order, sizeof header_ext.acn_from_order, "%-10.10s", "000050");
+  o.order.header_ext = &header_ext;
+  o.order.stock_movement = -1;
+  std::snprintf(o.line.line.unit, sizeof o.line.line.unit, "EACH");
+  o.keep_summary(false);
+  double quantity = 2, cost = 6;
+  int batch = 0;
+  EXPECT_EQ(oi_return_line_stock(&batch, &o.order, &o.line, &o.stock, &quantity, &cost, 0, o.stock.key), -1);
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 102);
+
+  // The new queue record follows the issued one.
+  const int handle = dbi_open(company.file("st/stque.m").c_str(), 0, 0, 0);
+  stque_rec received{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-22.22s%-6.6s", "01WIDGET", "000001");
+  ASSERT_GE(dbi_read(handle, 1, key, 1, 0, &received, sizeof received), 0);
+  ASSERT_GE(dbi_read(handle, 2, key, 1, 0, &received, sizeof received), 0);
+  dbi_close(handle, 0);
+  EXPECT_DOUBLE_EQ(received.qty_remaining, 2);
+  EXPECT_EQ(std::string(received.batch, 3), "B77");
+  EXPECT_EQ(std::string(received.bin, 4), "BIN7");
+  EXPECT_EQ(std::string(received.lot_no, 4), "LOT5");
+  EXPECT_EQ(std::string(received.serial_no, 6), "SN0042");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Line projects: the project row of a line and the line-details form.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/core/dbi.h"
@@ -58,6 +60,30 @@ TEST(LineProject, ReadWriteAndRewriteKeepingTheCostCode) {
   const opdetpr_rec added = stored_row(company, "000101       2");
   EXPECT_STREQ(added.project_code, "NEWPROJ");
   EXPECT_STREQ(added.cost_code, "");
+}
+
+// A project that cannot be stored is a failure: here the table's rows are
+// shorter than a project row, so neither a new row nor the existing row's
+// locked read gets through, and nothing changes.
+TEST(LineProject, AWriteOrReadThatFailsAnswersFailure) {
+  LibraryCompany company("system PR_INSTAL \"YES\"\n", "project-failure", {"DA0558"});
+  const std::string path = company.file("op/opdetpr.m");
+  std::filesystem::create_directories(company.file("op"));
+  ASSERT_GE(dbi_create(path.c_str(), 0, 20, 1, 0, 0, 14), 0);
+  const int handle = dbi_open(path.c_str(), 1, 0, 0);
+  char existing[20] = "000101       1";
+  std::strcpy(existing + 15, "P1");
+  ASSERT_GE(dbi_write(handle, existing, sizeof existing, 0), 0);
+  dbi_close(handle, 0);
+
+  EXPECT_EQ(oi_put_line_project("000101       2", "PROJ9"), 0);
+  EXPECT_EQ(oi_put_line_project("000101       1", "PROJ9"), 0);
+  const int check = dbi_open(path.c_str(), 0, 0, 0);
+  EXPECT_EQ(dbi_nrecords(check), 1);
+  char row[20] = {};
+  EXPECT_GE(dbi_read(check, 1, "000101       1", 1, 0, row, sizeof row), 0);
+  EXPECT_STREQ(row + 15, "P1");
+  dbi_close(check, 0);
 }
 
 TEST(LineProject, ReservedQuantityOfTheProductForTheProject) {

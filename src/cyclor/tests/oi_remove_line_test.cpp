@@ -10,6 +10,7 @@
 #include "src/cyclor/oi/oi_stock_allocation.h"
 #include "src/cyclor/tests/order_stock_fixture.h"
 #include "src/datafile/row_access.h"
+#include "src/datafile/tests/audit_fixture.h"
 #include "src/discounts/tests/free_line_fixture.h"
 #include "src/orderlines/fa_templates_tables.h"
 #include "src/release/demand_supply.h"
@@ -33,6 +34,21 @@ TEST(RemoveLine, InvoiceLineReceivesItsStockBack) {
   EXPECT_EQ(oi_remove_line(&o.order, &o.line, &o.stock), -1);
   EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 104);
   EXPECT_EQ(o.line.line.line_type[0], 'P');  // the invoice program deletes the row itself
+}
+
+// Removing an invoice line whose stock cannot come back without a bin: F1 at
+// "must_ent_bin" keeps the line, nothing is received and the stock row is
+// free for others.
+TEST(RemoveLine, AGivenUpReceiptKeepsTheLine) {
+  Company company(order_stock::bins_required_text(), "remove-given-up", "<ENTER>\n<F1>\n");
+  Order o(company.stock_handle, kInvoice, "FIFO");
+  o.order.stock_movement = -1;
+  o.quantities(4, 0, ' ', 4);
+  o.line.line.cost = 6;
+  o.keep_summary(false);
+  EXPECT_EQ(oi_remove_line(&o.order, &o.line, &o.stock), 0);
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 100);
+  EXPECT_FALSE(company.locked_elsewhere());
 }
 
 TEST(RemoveLine, ReturnedGoodsAndValueLinesMoveNoStock) {
@@ -129,19 +145,6 @@ TEST(LineSummary, OrdersKeepAllocatedAndInvoicesDespatchedQuantities) {
 
 namespace {
 
-// A side table keyed by the line key and a counter, with one row per key.
-void side_table(const Company& company, const char* name, const std::vector<const char*>& keys) {
-  const std::string path = company.file(std::string("op/") + name);
-  ASSERT_GE(dbi_create(path.c_str(), 0, 64, 1, 0, 0, 20, 0, 0), 0);
-  const int handle = dbi_open(path.c_str(), 1, 0, 0);
-  for (const char* key : keys) {
-    char row[64] = {};
-    std::snprintf(row, sizeof row, "%-20.20s", key);
-    ASSERT_GE(dbi_write(handle, row, sizeof row, 0), 0);
-  }
-  dbi_close(handle, 0);
-}
-
 long rows_of(const Company& company, const char* name) {
   const int handle = dbi_open(company.file(std::string("op/") + name).c_str(), 0, 0, 0);
   const long count = dbi_nrecords(handle);
@@ -180,18 +183,110 @@ template_no "T00002  "
   EXPECT_TRUE(FileFindKey(opdettp_file, 1, "D", 1, other_link));
 }
 
+// The side rows of the line go, those of other lines stay: texts and lots by
+// the line key at the start of their key, the order-scheme rows by the line
+// key behind the scheme code.
 TEST(RemoveLine, SideRowsOfTheLineGoWithIt) {
-  Company company(order_stock::company_text(""), "remove-side-rows");
-  const std::vector<const char*> keys = {"000101       1000001", "000101       1000002", "000101       2000001"};
-  side_table(company, "opxtxt.m", keys);
-  side_table(company, "oplott.m", keys);
-  std::ofstream(company.file("features")) << "DA0720\nDA0740\n";
-  features_reload();
+  const struct {
+    const char* features;
+    const char* rows;
+    const char* table;
+  } cases[] = {
+      {"DA0720\nDA0740\n", R"(table opxtxt.m
+row
+  owner_key "000101       1"
+  line_number "  1"
+row
+  owner_key "000101       1"
+  line_number "  2"
+row
+  owner_key "000101       2"
+  line_number "  1"
+table oplott.m
+row
+  lot_key "000101       1001"
+row
+  lot_key "000101       1002"
+row
+  lot_key "000101       2001"
+)", "opxtxt.m"},
+      {"DA0514\nDA0864\n", R"(table opheadsc.m
+row
+  scheme_code "SCH1"
+  order_no "000101"
+  line_no "   1"
+  sequence "00001"
+row
+  scheme_code "SCH2"
+  order_no "000101"
+  line_no "   1"
+  sequence "00001"
+row
+  scheme_code "SCH1"
+  order_no "000101"
+  line_no "   2"
+  sequence "00001"
+)", "opheadsc.m"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    Company company(order_stock::company_text("", c.rows), std::string("remove-side-rows-") + c.table[3],
+                    "", c.features);
+    Order o(company.stock_handle, order_mode::load_invoices);
+    o.line.line.line_type[0] = 'S';  // a service line: no stock to give back
+    EXPECT_EQ(oi_remove_line(&o.order, &o.line, &o.stock), -1);
+    EXPECT_EQ(rows_of(company, c.table), 1);
+    if (std::string(c.table) == "opxtxt.m") {
+      EXPECT_EQ(rows_of(company, "oplott.m"), 1);
+    }
+  }
+}
+
+// The line's project and history rows are deleted through the data file
+// layer, so the audit trail records each delete.
+TEST(RemoveLine, ProjectAndHistoryRowsAreDeletedWithAnAuditEvent) {
+  const std::string rows = R"(system PR_INSTAL "YES"
+system AU_ON "YES"
+system AUFILESDD "au/"
+table opdetpr.m
+row
+  line_key "000101       1"
+  project_code "PROJ1"
+row
+  line_key "000101       2"
+  project_code "PROJ1"
+table opdeth.m
+row
+  line_key "000101       1"
+  display_key "000101       1"
+row
+  line_key "000101       2"
+  display_key "000101       2"
+table ceauctl.m
+table ceaucts.m
+table ceaueve.m
+table ceaukon.m
+table ceauvf.m
+table ceauvm.m
+table ceauvc.m
+table ceauvo.m
+)";
+  std::string text = order_stock::company_text("", rows);
+  const std::string projects_off = "system PR_INSTAL \"NO\"\n";
+  text.erase(text.find(projects_off), projects_off.size());
+  Company company(text, "remove-audited", "", "DA0619\n");
+  for (const char* table : {"sop_line_project", "sop_line_history"}) {
+    const AuditControlRow control = audit_fixture::control(table, "ALL", "EEEN");
+    company.write_row("au/ceauctl.m", &control, 65);
+  }
   Order o(company.stock_handle, order_mode::load_invoices);
-  o.line.line.line_type[0] = 'S';  // a service line: no stock to give back
+  o.line.line.line_type[0] = 'S';
   EXPECT_EQ(oi_remove_line(&o.order, &o.line, &o.stock), -1);
-  EXPECT_EQ(rows_of(company, "opxtxt.m"), 1);
-  EXPECT_EQ(rows_of(company, "oplott.m"), 1);
+  EXPECT_EQ(rows_of(company, "opdetpr.m"), 1);
+  EXPECT_EQ(rows_of(company, "opdeth.m"), 1);
+  const int events = dbi_open(company.file("au/ceaueve.m").c_str(), 0, 0, 0);
+  EXPECT_EQ(dbi_nrecords(events), 2);
+  dbi_close(events, 0);
 }
 
 }  // namespace

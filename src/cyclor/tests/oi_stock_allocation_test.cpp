@@ -3,6 +3,7 @@
 
 #include "src/cyclor/oi/oi_stock_allocation.h"
 #include "src/cyclor/oi/oi_stock_effects.h"
+#include "src/cyclor/tests/line_details_screen.h"
 #include "src/cyclor/tests/order_stock_fixture.h"
 #include "src/stock/pending_stock_updates.h"
 #include "src/stock/queue_allocation.h"
@@ -186,6 +187,44 @@ TEST(LineStockUpdate, AllocationCutToFreeStockWithBackOrders) {
   }
 }
 
+// Stock reserved for the line's project is free for the line: 5 free on the
+// row and 2 reserved for its project let an allocation of 7 stand, and the
+// stock message shows the 7.
+TEST(LineStockUpdate, StockReservedForTheLinesProjectIsFreeForIt) {
+  const std::string projects = R"(system PR_INSTAL "YES"
+table opdetpr.m
+row
+  line_key "000101       1"
+  project_code "PROJ1"
+table stresrv.m
+row
+  queue_key "01WIDGET              000001"
+  project_code "PROJ1"
+  reserved_qty 2.0
+)";
+  std::string text = order_stock::company_text("FIFO", projects);
+  const std::string projects_off = "system PR_INSTAL \"NO\"\n";
+  text.erase(text.find(projects_off), projects_off.size());
+  Company company(text, "stock-update-project", "<ENTER>\n", "DA0558\n");
+  LineDetailsScreen screen(company.file("resources"));
+  {
+    Order setup(company.stock_handle, kOrders);
+    setup.lock_stock();
+    setup.stock.row.qty_in_stock = 5;
+    ASSERT_GE(dbi_rewrt(company.stock_handle, &setup.stock.row, sizeof setup.stock.row, 1), 0);
+  }
+  Order o(company.stock_handle, kOrders, "FIFO");
+  o.quantities(7, 7);
+  EXPECT_EQ(oi_line_stock_update(&o.order, &o.line, &o.stock), 1);
+  EXPECT_DOUBLE_EQ(o.stock.free_qty, 7);
+  EXPECT_NE(screen.details("stock_message").find("7.00 EACH"), std::string::npos) << screen.details("stock_message");
+  EXPECT_DOUBLE_EQ(o.line.line.qty_allocated, 7);
+  EXPECT_NE(o.line.line.order_line_status[0], 'B');
+  EXPECT_DOUBLE_EQ(o.stock.row.allocated_qty, 7);
+  EXPECT_DOUBLE_EQ(o.stock.row.back_order_qty, 0);
+  dbi_unlock(company.stock_handle, 0);
+}
+
 TEST(LineStockUpdate, ForwardOrderChangesOnlyTheForwardQuantity) {
   Company company(order_stock::company_text("FIFO"), "stock-update-forward");
   Order o(company.stock_handle, kOrders, "FIFO");
@@ -240,9 +279,13 @@ TEST(AllocateLine, ReversedCreditComponentIssuesWhatStockAllows) {
   o.quantities(10, 0, ' ', 10);
   o.lock_stock();
   EXPECT_EQ(oi_allocate_line(&o.order, &o.line, &o.stock, allocation_mode::reissue_credit), 1);
-  // Six leave; the rest is asked for again, and with nothing left the issue stops.
+  // Six leave; the rest is asked for again, and with nothing left the issue
+  // stops, saying so again.
   EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 94);
-  EXPECT_NE(company.capture().find("must be issued in full"), std::string::npos) << company.capture();
+  const std::string shown = company.capture();
+  const std::size_t first = shown.find("must be issued in full");
+  ASSERT_NE(first, std::string::npos) << shown;
+  EXPECT_NE(shown.find("must be issued in full", first + 1), std::string::npos) << shown;
 }
 
 TEST(AllocateLine, ReversedSaleIsReceivedBack) {

@@ -10,14 +10,14 @@ namespace {
 using order_stock::Company;
 using order_stock::Order;
 
-// Products S00 to S12, each superseded by the next.
-std::string chain_text(const char* extra_keys) {
+// Products S00 to the last (S12 unless given), each superseded by the next.
+std::string chain_text(const char* extra_keys, int last = 12) {
   std::string rows = "table stock.m\n";
-  for (int i = 0; i <= 12; ++i) {
+  for (int i = 0; i <= last; ++i) {
     char row[256];
     std::snprintf(row, sizeof row, "row\n  warehouse \"01\"\n  product \"S%02d\"\n  description \"Step %d\"\n", i, i);
     rows += row;
-    if (i < 12) {
+    if (i < last) {
       char next[64];
       std::snprintf(next, sizeof next, "  58 \"01S%02d                 \"\n", i + 1);
       rows += next;
@@ -54,6 +54,45 @@ TEST(Supersession, UnattendedChainStopsAfterTenSteps) {
   EXPECT_EQ(std::string(s.order.stock.row.product, 3), "S10");
   EXPECT_STREQ(s.key_text, "01S10                 ");
   EXPECT_NE(company.capture().find("More than 10 supersessions"), std::string::npos);
+}
+
+// A chain that ends by itself after exactly ten steps is followed to its end
+// without the warning.
+TEST(Supersession, AChainOfExactlyTenEndsWithoutAWarning) {
+  Company company(chain_text("", 10), "supers-ten", "<ENTER>\n");
+  Supersession s(company);
+  s.run(company, 0);
+  EXPECT_EQ(s.product(), "S10");
+  EXPECT_EQ(company.capture().find("More than 10 supersessions"), std::string::npos) << company.capture();
+}
+
+// A customer's own successor that cannot be taken (not on file, or the line
+// is a bundle line) does not stay in the shared stock row.
+TEST(Supersession, ACustomersSuccessorNotTakenLeavesTheRowAsItWas) {
+  const struct {
+    char line_type;
+    const char* successor;
+  } cases[] = {{'P', "01GONE"}, {'B', "01S00"}};
+  for (const auto& c : cases) {
+    const char line_type = c.line_type;
+    SCOPED_TRACE(line_type);
+    const std::string customer_row = std::string(R"(system SLFILESDD "sl/"
+table stocksu.m
+table slsups.m
+row
+  customer_stock_key "CUST01  01S00                 "
+  superseding_key ")") + c.successor + R"("
+)";
+    Company company(chain_text(customer_row.c_str(), 0), std::string("supers-customer-") + line_type,
+                    "<ENTER>\n", "DA0650\n");
+    Supersession s(company);
+    std::snprintf(s.order.header.customer, sizeof s.order.header.customer, "%-8.8s", "CUST01");
+    s.order.line.line.line_type[0] = line_type;
+    const stock_rec before = s.order.stock.row;
+    s.run(company, -1, 1);
+    EXPECT_EQ(std::memcmp(&before, &s.order.stock.row, sizeof before), 0);
+    EXPECT_EQ(s.product(), "S00");
+  }
 }
 
 TEST(Supersession, AutomaticDatedChainWarnsAtTheTwelfthPassThenAsks) {

@@ -23,6 +23,7 @@
 #include "src/cyclor/oi/stock_context.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/syskeys.h"
+#include "src/datafile/tests/company_fixture.h"
 #include "src/stock/queue_records.h"
 #include "src/stock/stock_settings.h"
 #include "tools/test_company.h"
@@ -78,6 +79,14 @@ table stmem.m
 table stkhst.m
 table opmem.m
 )";
+}
+
+// The fixture with bins in full control: a receipt without a bin is refused.
+inline std::string bins_required_text() {
+  std::string text = company_text("FIFO");
+  const std::string none = "STBINCTRL \"NONE\"";
+  text.replace(text.find(none), none.size(), "STBINCTRL \"FULL\"");
+  return text;
 }
 
 inline std::string read_text(const std::string& path) {
@@ -136,6 +145,18 @@ class Company {
     ASSERT_GE(handle, 0) << table;
     ASSERT_GE(dbi_write(handle, row, length, 0), 0) << table;
     dbi_close(handle, 0);
+  }
+  // Whether another process finds the stock row locked: a forked child opens
+  // the table afresh and tries to take the row's lock.
+  bool locked_elsewhere(const char* key = "01WIDGET") const {
+    const std::string path = company_.file("st/stock.m");
+    return fixture::in_child([&] {
+             const int handle = dbi_open(path.c_str(), 2, 0, 0);
+             char buffer[121];
+             std::snprintf(buffer, sizeof buffer, "%-22.22s", key);
+             stock_rec row{};
+             return dbi_read(handle, 1, buffer, 1, 1, &row, sizeof row) == -8 ? 1 : 0;
+           }) == 1;
   }
   // The free quantity of the stock row's queue record of the sequence.
   double free_of(const char* seq) const {

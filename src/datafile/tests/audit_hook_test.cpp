@@ -219,6 +219,13 @@ TEST_F(AuditHookTest, SuppressedAndDummyWrites) {
   const auto events = rows_of(company_, "ceaueve.m", 116);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(event_of(events[0]).audit_event, 'A');
+  // A failed write ends the dummy write too, and so does the end of the run.
+  AuditDummyOn();
+  EXPECT_EQ(FileWrite(44, 2, row.data(), 0), 0);
+  EXPECT_EQ(AuditDummy(), 0);
+  AuditDummyOn();
+  FileFinish();
+  EXPECT_EQ(AuditDummy(), 0);
 }
 
 TEST_F(AuditHookTest, NestedEnclosingEventIsRefused) {

@@ -2,13 +2,17 @@
 // the consistency of every column with its extension record and row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "platform/core/dictionary.h"
 #include "src/datafile/extdef.h"
+#include "src/datafile/extension_tables.h"
+#include "src/datafile/fxi.h"
 #include "src/datafile/table_directory.h"
 #include "src/datafile/xstruct_customer_stock.h"
 #include "src/datafile/xstruct_orders.h"
@@ -141,4 +145,71 @@ TEST(ExtensionCatalogue, ActivationsJoinTheirSwitches) {
   for (const FxTableDef& table : FxDefinitionOf(488)->tables)
     for (const FxColumnDef& column : table.columns) conditional += column.unless == FxSwitch::UsingDA0848;
   EXPECT_EQ(conditional, 3);
+}
+
+namespace {
+
+// The registered definition that describes a table file, as FileDbt finds it.
+const dictionary::TableDefinition* definition_of_file(const std::string& file) {
+  for (const dictionary::TableDefinition& table : dictionary::registered_tables())
+    if (table.file == file) return &table;
+  return nullptr;
+}
+
+}  // namespace
+
+// Building a table's extension information describes every active extension
+// table, so each extension table of the catalogue needs a dictionary
+// definition, and its columns must lie where the extension definition puts
+// them (an owner's text column may leave its terminator out).
+TEST(ExtensionCatalogue, EveryExtensionTableHasAnAgreeingDictionaryDefinition) {
+  for (const FxDefinition* definition : FxDefinitionsAll()) {
+    for (const FxTableDef& table : definition->tables) {
+      if (definition->row_key.row_key && table.file == definition->files[0]) continue;
+      const std::string where = std::string(FileName(table.file)) + " of " + FileName(definition->files[0]);
+      const dictionary::TableDefinition* described = definition_of_file(FileName(table.file));
+      if (!described) {
+        ADD_FAILURE() << "no dictionary definition for " << where;
+        continue;
+      }
+      for (const FxColumnDef& column : table.columns) {
+        const std::string name = std::string(column.name).substr(0, FX_NAME_LENGTH);
+        auto found = std::find_if(described->columns.begin(), described->columns.end(),
+                                  [&](const dictionary::ColumnDef& c) { return c.name == name; });
+        if (found == described->columns.end()) {
+          ADD_FAILURE() << where << ": no column " << name;
+          continue;
+        }
+        EXPECT_EQ(found->offset, column.row_offset) << where << " " << name;
+        EXPECT_TRUE(found->length == column.width || (found->type == 1 && found->length == column.width - 1))
+            << where << " " << name << " length " << found->length << " width " << column.width;
+      }
+    }
+  }
+}
+
+TEST(ExtensionCatalogue, GeneratedDefinitionsKeyTheirRowsByTheBaseKey) {
+  const dictionary::TableDefinition* history_project = definition_of_file("stkhstsr.m");
+  ASSERT_NE(history_project, nullptr);
+  EXPECT_EQ(history_project->file_number, 1156);
+  EXPECT_EQ(history_project->directory_key, FileKeyDir(1156));
+  EXPECT_EQ(history_project->record_length, 36 + 22);
+  ASSERT_EQ(history_project->keys.size(), 1u);
+  EXPECT_EQ(dictionary::key_pairs_of(*history_project)[0].length, 36);
+  // Types: the history's prices are amounts, a pension row's days numbers.
+  const dictionary::TableDefinition* prices = definition_of_file("sthsts.m");
+  ASSERT_NE(prices, nullptr);
+  EXPECT_EQ(prices->columns[1].name, "nett_price");
+  EXPECT_EQ(prices->columns[1].type, 5);
+  const dictionary::TableDefinition* pension = definition_of_file("pypensx.m");
+  ASSERT_NE(pension, nullptr);
+  EXPECT_EQ(pension->columns[1].type, 3);
+  // A column name longer than 20 characters is cut, as the column map cuts it.
+  const dictionary::TableDefinition* transport = definition_of_file("slcsttp.m");
+  ASSERT_NE(transport, nullptr);
+  EXPECT_EQ(transport->columns[4].name, "def_transport_priori");
+  // Owners' definitions stand; a file two base tables share is defined once.
+  for (int file : ExtensionTablesOwnerDefined())
+    EXPECT_EQ(dictionary::registered_file(file)->description.rfind("Extension columns of", 0), std::string::npos);
+  EXPECT_EQ(definition_of_file("stkaudt.m")->description, "Extension columns of stkaud.m");
 }

@@ -17,7 +17,10 @@
 #include "platform/core/dictionary.h"
 #include "platform/core/features.h"
 #include "src/datafile/extdef.h"
+#include "src/datafile/audit_switches.h"
 #include "src/datafile/extension.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/outside_calls.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/table_directory.h"
 #include "src/datafile/tests/company_fixture.h"
@@ -190,6 +193,65 @@ TEST(ExtensionRows, AFailedBaseWriteWritesNoExtensionRow) {
   });
 }
 
+// A write, rewrite or delete ends a dummy write even when it fails, so the
+// next change of any table is audited again.
+TEST(ExtensionRows, FailedChangesEndTheDummyWrite) {
+  Company company("ExtRowsDummy");
+  fresh_run([&] {
+    build(company, "DA0370", {}, {"opheadg.m"});
+    std::vector<char> row = header("ORD006");
+    ophead_xstruct x{};
+    ASSERT_EQ(FileWritex(ophead, 2, -1, row.data(), &x, 0, 1059, sizeof x), 1);
+    const struct {
+      const char* change;
+      std::function<int()> run;
+    } changes[] = {
+        {"writex", [&] { return FileWritex(ophead, 2, -1, row.data(), &x, 0, 1059, sizeof x); }},
+        {"write", [&] { return FileWrite(ophead, 2, row.data(), 0); }},
+        // A fresh handle has no current row to rewrite or delete.
+        {"rewritex", [&] { return FileRewritex(ophead, 4, -1, row.data(), &x, "ORD006", 1059, sizeof x); }},
+        {"deletex", [&] { return FileDeletex(ophead, 4, -1, "ORD006", 1); }},
+    };
+    for (const auto& change : changes) {
+      AuditDummyOn();
+      EXPECT_EQ(change.run(), 0) << change.change;
+      EXPECT_EQ(AuditDummy(), 0) << change.change;
+    }
+  });
+}
+
+// Closing a table drops its selection of extension tables.
+TEST(ExtensionRows, ClosingATableDropsItsSelection) {
+  Company company("ExtRowsClose");
+  fresh_run([&] {
+    build(company, "DA0370", {}, {"opheadg.m"});
+    ASSERT_GE(FileOpen(ophead, 2, 0), 0);
+    FXSelect(ophead, -1);
+    FileClose(ophead, 2);
+    for (const FxEntry& entry : Fxi(ophead)->entries) EXPECT_FALSE(entry.selected) << entry.file;
+  });
+}
+
+// Without a key a delete cannot reach the extension rows: each live
+// extension table says so.
+TEST(ExtensionRows, DeleteWithoutAKeyNamesEachLiveExtensionTable) {
+  Company company("ExtRowsNoKey");
+  fresh_run([&] {
+    build(company, "DA0370\nDA0417", {}, {"opheadg.m", "opheadc.m"});
+    static std::vector<std::string> shown;
+    datafile_outside_calls().pop_lines = [](const std::vector<std::string>& lines, bool) {
+      shown.insert(shown.end(), lines.begin(), lines.end());
+      return 0;
+    };
+    std::vector<char> row = header("ORD007");
+    ASSERT_EQ(FileWritex(ophead, 2, -1, row.data(), nullptr, 0, 1059, 0), 1);
+    char key[121] = "ORD007";
+    ASSERT_EQ(FileRead(ophead, 2, "D", 1, key, 1, row.data(), 0), 1);
+    EXPECT_EQ(FileDeletex(ophead, 2, -1, nullptr, 1), 1);
+    EXPECT_EQ(shown.size(), 2u);
+  });
+}
+
 TEST(ExtensionRows, MissingRowReadsAsDefaultsAndARewriteWritesItNew) {
   Company company("ExtRowsDefaults");
   fresh_run([&] {
@@ -222,6 +284,12 @@ TEST(ExtensionRows, WithEverySwitchOffOnlyTheBaseRowIsWrittenAndTheSizeIsChecked
     ASSERT_EQ(FileReadx(ophead, 2, -1, "D", 1, key, 1, row.data(), nullptr, 0, 1059, 0), 1);
     EXPECT_EXIT(FileRewritex(ophead, 2, -1, row.data(), &x, nullptr, 1059, 500), testing::ExitedWithCode(1),
                 "rewritex : size of x struct differs from definition for ophead.m");
+    // A read checks the size only when it found a row to fill the record from.
+    char missing[121] = "ORD999";
+    EXPECT_EQ(FileReadx(ophead, 2, -1, "D", 1, missing, 0, row.data(), &x, 0, 1059, 500), 0);
+    EXPECT_EQ(*Geterrcode(), -2);
+    EXPECT_EXIT(FileReadx(ophead, 2, -1, "D", 1, key, 0, row.data(), &x, 0, 1059, 500), testing::ExitedWithCode(1),
+                "readx : size of x struct differs from definition for ophead.m");
   });
 }
 
@@ -256,23 +324,6 @@ TEST(ExtensionRows, RolledColumnsLiveInTheBaseRow) {
     dictionary::register_table({plsupp, "plsupp", "plsupp.m", "PLFILESDD", "Suppliers", 'S', kRow,
                                 {{"supplier", 1, 0, 9}, {"vat_register", 1, 900, 4}},
                                 {{"plsupp_key", {"supplier"}, true}}, {}});
-  }
-  // Each extension table of the supplier as its definition lays it out: the
-  // base key, then its columns at their row offsets.
-  const FxDefinition* definition = FxDefinitionOf(plsupp);
-  ASSERT_NE(definition, nullptr);
-  for (const FxTableDef& table : definition->tables) {
-    if (dictionary::registered_file(table.file)) continue;
-    std::vector<dictionary::ColumnDef> columns{{"base_key", 1, 0, definition->key_width}};
-    int length = definition->key_width;
-    for (const FxColumnDef& column : table.columns) {
-      columns.push_back({column.name, 1, column.row_offset, column.width});
-      length = std::max(length, column.row_offset + column.width);
-    }
-    const std::string file_name = FileName(table.file);
-    dictionary::register_table({table.file, file_name.substr(0, file_name.size() - 2), file_name,
-                                "PLFILESDD", "Supplier extension", 'S', length, columns,
-                                {{"i_base_key", {"base_key"}, true}}, {}});
   }
   const auto* suppliers = dictionary::registered_file(plsupp);
   bool rolled = false;
@@ -320,6 +371,33 @@ TEST(ExtensionRows, RowKeyTableIsWrittenAndReadThroughItsExtensionRecord) {
     EXPECT_STREQ(read, "GBP");
     EXPECT_STREQ(read + 4, "EUR");
     EXPECT_STREQ(read + 8, "Y");
+  });
+}
+
+// A raw-handle read of a row-key table fills the caller's whole extension
+// record, which is larger than the table's row; writes take it as it is.
+TEST(ExtensionRows, RawHandleCallsOnARowKeyTableUseTheWholeExtensionRecord) {
+  Company company("ExtRowsRawRowKey");
+  fresh_run([&] {
+    build(company, "", {{"CEFILESDD", "op"}}, {"cecuop.m"});
+    int handle = -1;
+    ASSERT_GE(AOpen((company.dir() + "/op/cecuop.m").c_str(), nullptr, 2, &handle, 1, 0), 0);
+    char x[10] = {};
+    std::strcpy(x, "GBP");
+    std::strcpy(x + 4, "EUR");
+    std::strcpy(x + 8, "Y");
+    ASSERT_GE(AWrite(handle, x, sizeof x, 1), 0);
+    EXPECT_EQ(stored(company, "cecuop", "GBPEUR", 7, 2), "Y");
+
+    char key[121] = "GBPEUR";
+    char read[10];
+    std::memset(read, 'x', sizeof read);
+    ASSERT_GE(ARead(handle, 1, key, 1, 1, read, sizeof read), 0);
+    EXPECT_EQ(std::string(read, sizeof read), std::string("GBP\0EUR\0Y\0", 10));
+
+    std::strcpy(read + 8, "N");
+    ASSERT_GE(ARewrite(handle, read, sizeof read, 1), 0);
+    EXPECT_EQ(stored(company, "cecuop", "GBPEUR", 7, 2), "N");
   });
 }
 

@@ -120,7 +120,8 @@ TEST(OperationTrace, F5EndsTheRun) {
 }
 
 // F8 is offered only after an operation that succeeded with a row; it shows
-// the row's columns and then the window again.
+// the row's columns and then the window again, and the caller's status,
+// function key and got-key survive it.
 TEST(OperationTrace, F8ShowsTheRowAfterASuccessOnly) {
   const int result = fixture::in_child([] {
     setenv("POP_FILE", "1", 1);
@@ -131,11 +132,13 @@ TEST(OperationTrace, F8ShowsTheRowAfterASuccessOnly) {
     fixture::register_ophead();
     TraceOperation(44, 5, "R", "D", 1, "ORDER66", 0, row.data(), -2);  // F8 refused, F9
     const std::string failed = fixture.capture();
+    *Getfnkey() = 7;
+    *Getgotkey() = 31;
     TraceOperation(44, 5, "R", "D", 1, "ORDER77", 0, row.data(), 0);  // F8, F1, F9
     const std::string screens = fixture.capture();
     return (!shows(failed, "F8 Show row") ? 1 : 0) + (shows(screens, "F8 Show row") ? 2 : 0) +
            (shows(screens, "ORDER77") && shows(screens, "order_no") ? 4 : 0) +
-           (*Geterrcode() == 0 ? 8 : 0);
+           (*Geterrcode() == 0 ? 8 : 0) + (*Getfnkey() == 7 && *Getgotkey() == 31 ? 16 : 0);
   });
-  EXPECT_EQ(result, 15);
+  EXPECT_EQ(result, 31);
 }

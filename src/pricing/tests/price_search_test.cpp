@@ -20,7 +20,6 @@
 #include "src/datafile/file_open.h"
 #include "src/pricing/price_search.h"
 #include "src/pricing/price_tables.h"
-#include "src/pricing/tests/oplistt_definition.h"
 #include "src/pricing/tests/pricing_fixture.h"
 
 namespace {
@@ -157,7 +156,6 @@ TEST(PriceSearch, BreakQuantityInTheRowsUnitKeepsItsDecimals) {
 // Under Indian legal paper the entry's extension value (oplistt.m) goes to
 // the line's extension; a blank value leaves it.
 TEST(PriceSearch, IndianListValueGoesToTheLineExtension) {
-  pricing_fixture::register_oplistt_definition();
   pricing_fixture::Company company("india");
   company.build({{"LEGALPAPER", "INDIA"}});
   ASSERT_GE(dictionary::create_table("oplistt", company.path_of("oplistt").c_str()), 0);
