@@ -3,12 +3,15 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "platform/core/lock_wait.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/sleeping.h"
 #include "src/datafile/table_description.h"
+#include "src/datafile/table_directory.h"
 
 namespace {
 
@@ -30,12 +33,19 @@ int FileDeleteByPrefix(int file, int key_no, const char* prefix, int length) {
         !FileFindKey(file, kUpdateInstance, "N", key_no, key))
       return no_more_rows(*Geterrcode()) ? deleted : *Geterrcode();
     if (std::strncmp(key, prefix, static_cast<std::size_t>(length)) != 0) return deleted;
-    // Read again under the lock; a row held by another user is waited for,
-    // and one deleted meanwhile sends the search back to the prefix.
+    // Read again under the lock; a row held by another user is waited for
+    // (within the bound when nobody can be asked), and one deleted meanwhile
+    // sends the search back to the prefix.
     bool read = false;
+    LockWait wait(std::string("row of ") + FileName(file));
     while (!(read = FileRead(file, kUpdateInstance, "D", key_no, key, 1, row.data(), 0)) &&
-           *Geterrcode() == -8)
+           *Geterrcode() == -8) {
+      if (!run_attended()) {
+        if (!wait.again()) return -8;
+        continue;
+      }
       sleep_ms(kLockWaitMs);
+    }
     if (!read) {
       if (*Geterrcode() == -2) continue;
       return *Geterrcode();
