@@ -186,10 +186,17 @@ void explode_bundle(order_load_state& r, opdet_rec& line) {
   const bool exploded = bundle_explode(&order, &bundle, &stock) == -1;
   if (!exploded) r.order_had_error = true;
   if (r.load_mode == 'O') {
+    // The allocation runs with the mode word of a stored order's allocation
+    // alone (it allocates what is ordered beyond what is allocated), on the
+    // line as an existing one, in two units when its conversion factor makes
+    // them differ; the order's own mode word comes back after.
     order.mode = order_mode::load_bundle;
+    bundle.reading = -1;
+    bundle.two_units = bundle.line.conv_factor != 0 && bundle.line.conv_factor != 1 ? 1 : 0;
     if (exploded)
       bundle_allocate(order.mode, r.files.opdet, &bundle.line, bundle.line.unit_qty_allocated,
                       bundle.line.unit_qty_ordered, &order, &bundle, &stock, 0);
+    order.mode = r.mode_word;
     if (bundle.line.unit_qty_ordered > bundle.line.unit_qty_allocated) {
       if (r.header.status[0] != ophead_status::forward_order) {
         bundle.line.order_line_status[0] = opdet_line_status::back_order;
