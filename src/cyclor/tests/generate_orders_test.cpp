@@ -240,6 +240,22 @@ TEST_F(GenerateOrders, AbandonWritesNothing) {
   EXPECT_EQ(row_text(header("STD002").date_required), "14/02/25");
 }
 
+// A typing slip in the argument makes no invoices: anything but "O" or "I"
+// is refused before a table is opened or a form shown.
+TEST_F(GenerateOrders, AnArgumentOtherThanOOrIIsRefusedBeforeAnythingIsOpened) {
+  for (const char* argument : {"X", "o", "i", ""}) {
+    SCOPED_TRACE(argument);
+    const ProgramRun run = run_cyclor(dir_.string(), std::string("op:opogen ") + argument, "<ENTER>\n",
+                                      "CYCLOR_NOW='2025-01-31 09:30:00'");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.capture.find("Invalid parameter (must be I or O)."), std::string::npos) << run.capture;
+    EXPECT_EQ(run.capture.find("Multiplier"), std::string::npos);  // the form never came
+    EXPECT_TRUE(work_files().empty());
+    EXPECT_FALSE(fs::exists(dir_ / "system.log"));
+  }
+  EXPECT_EQ(row_text(header("STD001").date_received), "01/01/25");
+}
+
 TEST_F(GenerateOrders, NothingDueLeavesTheEmptyWorkFileAndTheTemplates) {
   // Product group C that no line carries: nothing selected, nothing advanced.
   ASSERT_EQ(run("0\nFEB\n" + enters(20) + "NONE<F9>\n"), 0)
