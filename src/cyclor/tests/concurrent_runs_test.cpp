@@ -14,18 +14,23 @@ using namespace recurring;
 constexpr int kLinesPerOrder = 5;
 
 // Starts the runs at once and waits for them all; their statuses.
-std::vector<int> run_together(const fixture::TestCompany& company, int runs, const std::string& round) {
+std::vector<int> run_together(const fixture::TestCompany& company, int runs, const std::string& round,
+                              const std::string& end_date) {
   std::vector<pid_t> pids;
-  for (int r = 0; r < runs; ++r) pids.push_back(start_generate(company.path(), round + "-" + std::to_string(r)));
+  for (int r = 0; r < runs; ++r)
+    pids.push_back(start_generate(company.path(), round + "-" + std::to_string(r), end_date));
   std::vector<int> statuses;
   for (pid_t pid : pids) statuses.push_back(wait_for(pid));
   return statuses;
 }
 
+// Round n: the standard orders fall due up to 01/n/25, one period each.
 void expect_round(const fixture::TestCompany& company, int runs, int templates, int round) {
   const std::string tag = std::to_string(runs) + "x" + std::to_string(round);
   SCOPED_TRACE(tag);
-  const std::vector<int> statuses = run_together(company, runs, tag);
+  char end_date[16];
+  std::snprintf(end_date, sizeof end_date, "01/%02d/25", round);
+  const std::vector<int> statuses = run_together(company, runs, tag, end_date);
   for (int r = 0; r < runs; ++r)
     EXPECT_EQ(statuses[r], 0) << output_of(company.path(), tag + "-" + std::to_string(r));
   const Findings found = examine(company, kLinesPerOrder);

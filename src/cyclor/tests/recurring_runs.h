@@ -32,10 +32,12 @@ inline constexpr const char* run_date = "2025-01-31 09:30:00";
 inline constexpr const char* generate_keys = "1\nFEB<F9>\n";
 
 // Starts "cyclor -d COMPANY -k KEYS op:opogen O" in the company directory,
-// its output into a file of its own; the child's process id.
-inline pid_t start_generate(const std::string& company, const std::string& tag) {
+// its output into a file of its own; the child's process id. With an end
+// date only the standard orders dated up to it are due (else every one is,
+// whatever its date).
+inline pid_t start_generate(const std::string& company, const std::string& tag, const std::string& end_date = "") {
   const std::string keys = company + "/keys-" + tag + ".txt";
-  std::ofstream(keys) << generate_keys;
+  std::ofstream(keys) << (end_date.empty() ? std::string(generate_keys) : "1\nFEB\n\n" + end_date + "<F9>\n");
   const std::string output = company + "/output-" + tag + ".txt";
   const pid_t pid = fork();
   if (pid == 0) {
