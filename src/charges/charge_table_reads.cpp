@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/appstate.h"
 #include "platform/core/messages.h"
@@ -12,6 +13,7 @@
 #include "src/charges/engine_support.h"
 #include "src/charges/scheme_rows.h"
 #include "src/datafile/row_access.h"
+#include "src/datafile/table_description.h"
 #include "src/datafile/table_directory.h"
 
 int cg_table_read(int file, const char* mode, char* key, void* row) {
@@ -32,11 +34,13 @@ bool cg_read_failed() {
   return status < 0 && status != dbstatus::missing && status != dbstatus::end_of_file;
 }
 
-int cg_scheme_exists(const char* code) {
+int cg_code_exists(int file, const char* code, int width) {
   const std::size_t length = std::strlen(code);
-  if (length == 0 || length > 4) return 0;
+  if (length == 0 || length > static_cast<std::size_t>(width)) return 0;
   char key[121];
-  std::snprintf(key, sizeof key, "%-4.4s", code);
-  cgchgsch_rec scheme;
-  return cg_table_read(cgchgsch_file, "D", key, &scheme);
+  std::snprintf(key, sizeof key, "%-*.*s", width, width, code);
+  std::vector<char> row(static_cast<std::size_t>(FileRecLen(file)));
+  return cg_table_read(file, "D", key, row.data());
 }
+
+int cg_scheme_exists(const char* code) { return cg_code_exists(cgchgsch_file, code, 4); }

@@ -10,6 +10,10 @@ int cg_table_read(int file, const char* mode, char* key, void* row);
 // failed rather than that there was no row.
 bool cg_read_failed();
 
+// 1 when the table holds a row whose key 1 is the code, padded to the width;
+// 0 when none does (a longer code never), -1 when the table failed.
+int cg_code_exists(int file, const char* code, int width);
+
 // 1 when a charge scheme has this code, 0 when none has, -1 when the scheme
 // table failed. A code holds at most 4 characters.
 int cg_scheme_exists(const char* code);

@@ -16,8 +16,6 @@
 
 namespace {
 
-bool created(const LinkedList* list) { return list && list->created == LIST_CREATED; }
-
 void set_layout(LinkedList* list, int data_size, int key_count) {
   list->data_size = data_size;
   list->mode = 'U';
@@ -72,14 +70,14 @@ void create_token_list(LinkedList* list) { set_layout(list, sizeof(token_list_re
 void create_condition_list(LinkedList* list) { set_layout(list, sizeof(condition_group_rec), 2); }
 
 void empty_element_list(LinkedList* list) {
-  if (!created(list)) return;
+  if (!list_created(list)) return;
   element_rec record;
   for (const char* mode = "F"; list_read(list, mode, 0, nullptr, &record); mode = "N") CGFree(record.text);
   list_free(list);
 }
 
 void empty_condition_list(LinkedList* list) {
-  if (!created(list)) return;
+  if (!list_created(list)) return;
   condition_group_rec record;
   for (const char* mode = "F"; list_read(list, mode, 0, nullptr, &record); mode = "N")
     CGFree(record.condition);

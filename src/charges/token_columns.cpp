@@ -73,7 +73,7 @@ int look_up_columns(const char* name, const char* option_name, token_list_rec& r
 }  // namespace
 
 int GetTokenColumnInfo(LinkedList* tokens, const char* option_name) {
-  if (!tokens || tokens->created != LIST_CREATED) return 0;
+  if (!list_created(tokens)) return 0;
   token_list_rec record;
   for (const char* mode = "F"; list_read(tokens, mode, 0, nullptr, &record); mode = "N") {
     std::memset(record.table, 0, sizeof record.table);

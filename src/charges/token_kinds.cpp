@@ -62,14 +62,7 @@ int currency_code_exists(const char* name) {
   return cg_read_failed() ? -1 : 0;
 }
 
-int unit_exists(const char* name) {
-  const std::size_t length = std::strlen(name);
-  if (length == 0 || length > 6) return 0;
-  char key[121];
-  std::snprintf(key, sizeof key, "%-6.6s", name);
-  unit_rec row;
-  return cg_table_read(stunitd_file, "D", key, &row);
-}
+int unit_exists(const char* name) { return cg_code_exists(stunitd_file, name, 6); }
 
 }  // namespace
 
@@ -82,7 +75,7 @@ int CGTokenKindFromWord(const char* word) {
 
 std::string CGBuildTemplate(LinkedList* sub_tokens) {
   std::string letters;
-  if (!sub_tokens || sub_tokens->created != LIST_CREATED) return letters;
+  if (!list_created(sub_tokens)) return letters;
   token_list_rec record;
   for (const char* mode = "F"; list_read(sub_tokens, mode, 0, nullptr, &record); mode = "N") {
     if (record.kind == token_kind::condition_group) continue;

@@ -15,8 +15,6 @@
 
 namespace {
 
-bool created(const LinkedList* list) { return list && list->created == LIST_CREATED; }
-
 void dump_value(const TokenValue& value, const char* indent) {
   std::fprintf(stderr, "%s%s", indent, "Token's value: ");
   switch (value.type) {
@@ -46,7 +44,7 @@ void dump_value(const TokenValue& value, const char* indent) {
 LinkedList* CGNewTokenList() { return static_cast<LinkedList*>(CGAlloc(1, sizeof(LinkedList))); }
 
 void cg_empty_token_list(LinkedList* tokens) {
-  if (!created(tokens)) return;
+  if (!list_created(tokens)) return;
   token_list_rec record;
   for (const char* mode = "F"; list_read(tokens, mode, 0, nullptr, &record); mode = "N") {
     CGFree(record.text);
@@ -63,7 +61,7 @@ void CGFreeTokenList(LinkedList* tokens) {
 }
 
 int CGFindToken(const char* name, LinkedList* tokens, token_list_rec* record) {
-  if (!created(tokens)) return 0;
+  if (!list_created(tokens)) return 0;
   const char* wanted = token_name_without_prefix(name);
   for (const char* mode = "F"; list_read(tokens, mode, 0, nullptr, record); mode = "N") {
     if (std::strcmp(token_name_without_prefix(record->text), wanted) == 0) return -1;
@@ -72,7 +70,7 @@ int CGFindToken(const char* name, LinkedList* tokens, token_list_rec* record) {
 }
 
 int CGFindSubToken(LinkedList* tokens, const char* key, int kind, token_list_rec* record) {
-  if (!created(tokens)) return 0;
+  if (!list_created(tokens)) return 0;
   // The key may lie in the record the reads fill.
   const std::string after = key ? key : "";
   for (const char* mode = "F"; list_read(tokens, mode, 0, nullptr, record); mode = "N") {
@@ -83,7 +81,7 @@ int CGFindSubToken(LinkedList* tokens, const char* key, int kind, token_list_rec
 }
 
 void CGDumpTokenList(LinkedList* tokens, int level) {
-  if (!CGDebugOn() || !created(tokens)) return;
+  if (!CGDebugOn() || !list_created(tokens)) return;
   const std::string indent(static_cast<std::size_t>(std::clamp(level, 0, 10)), '\t');
   const char* in = indent.c_str();
   token_list_rec record;
