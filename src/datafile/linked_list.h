@@ -43,6 +43,8 @@ struct LinkedList {
 };
 
 int list_create(LinkedList* list);
+// True while the list exists (created and not yet freed); null is false.
+inline bool list_created(const LinkedList* list) { return list && list->created == LIST_CREATED; }
 int list_clear(LinkedList* list);
 int list_free(LinkedList* list);
 

@@ -1,0 +1,4 @@
+// The one record of the charge calculation in progress.
+#include "src/charges/calculation_state.h"
+
+CGGlobal cgglob{};

@@ -1,0 +1,35 @@
+// The state of the charge calculation in progress: its parameters, the
+// scheme being processed and the work lists it was given. One calculation at
+// a time; rule texts read the text fields as internal variables.
+#pragma once
+
+struct LinkedList;
+struct CGClassList;
+
+struct CGGlobal {
+  char OptionName[21];
+  char CalculationEntity[21];    // dictionary table name, "sop_order_detail"
+  char EntityQualifier[6];       // "OPORD"
+  char EntityKey[41];
+  LinkedList* EntityList;
+  CGClassList* ClassList;
+  LinkedList* SchemeList;
+  LinkedList* RepositoryList;
+  LinkedList* OwnSchemeList;     // built by the calculation when none was given
+  char EffectiveDate[9];         // dd/mm/yy
+  char Year[5];
+  char Period[3];
+  char CurrencyType[3];
+  int CalculationMode;
+  char Account[9];               // customer or supplier
+  char Item[21];                 // order or invoice number
+  char LineOrOrder[2];           // "L" or "O"
+  char BaseCurrency[4];
+  char TransactionCurrency[4];
+  char SystemDate[11];
+  char ChargeClass[5];           // of the scheme being processed
+  char ChargeScheme[5];
+  char PrintingGroup[5];
+};
+
+extern CGGlobal cgglob;

@@ -1,0 +1,46 @@
+// Keyed reads of the charge tables and the scheme-code look-up.
+#include "src/charges/charge_table_reads.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/appstate.h"
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "src/charges/engine_support.h"
+#include "src/charges/scheme_rows.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/table_description.h"
+#include "src/datafile/table_directory.h"
+
+int cg_table_read(int file, const char* mode, char* key, void* row) {
+  if (FileRead(file, 1, mode, 1, key, 0, row, 0)) return 1;
+  if (!cg_read_failed()) return 0;
+  const int status = *Geterrcode();
+  {
+    ScopedApp app("ce", "ce_charge_calc");
+    const std::string code = std::to_string(status);
+    CGReportError(fmsg("cg_table_failed", FileName(file), code.c_str(), 0));
+  }
+  *Geterrcode() = status;
+  return -1;
+}
+
+bool cg_read_failed() {
+  const int status = *Geterrcode();
+  return status < 0 && status != dbstatus::missing && status != dbstatus::end_of_file;
+}
+
+int cg_code_exists(int file, const char* code, int width) {
+  const std::size_t length = std::strlen(code);
+  if (length == 0 || length > static_cast<std::size_t>(width)) return 0;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-*.*s", width, width, code);
+  std::vector<char> row(static_cast<std::size_t>(FileRecLen(file)));
+  return cg_table_read(file, "D", key, row.data());
+}
+
+int cg_scheme_exists(const char* code) { return cg_code_exists(cgchgsch_file, code, 4); }

@@ -1,0 +1,56 @@
+// The charge engine's trace switch, error level and message report.
+#include "src/charges/engine_support.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/core/messages.h"
+#include "platform/core/printlog.h"
+#include "platform/globals/globals.h"
+#include "platform/screen/popups.h"
+#include "src/datafile/syskeys.h"
+
+int CGDebugOn() {
+  static int trace_switch = 1;  // 1: not read yet
+  if (trace_switch == 1) {
+    const char* setting = std::getenv("VORDACGDEBUG");
+    trace_switch = setting && std::strcmp(setting, "Y") == 0 ? -1 : 0;
+  }
+  return trace_switch;
+}
+
+void cg_trace(const char* format, ...) {
+  if (!CGDebugOn()) return;
+  va_list arguments;
+  va_start(arguments, format);
+  std::vfprintf(stderr, format, arguments);
+  va_end(arguments);
+  std::fflush(stderr);
+}
+
+int CGErrorLevel() {
+  static int level = -1;  // not read yet
+  if (level < 0) {
+    const int status = *Geterrcode();
+    const char* setting = SysKeyValue("CGERROR", "00");
+    level = std::strcmp(setting, "ABANDON") == 0 ? 2 : std::strcmp(setting, "WARNING") == 0 ? 1 : 0;
+    *Geterrcode() = status;
+  }
+  return level;
+}
+
+void CGReportError(const char* text) {
+  const int level = CGErrorLevel();
+  printlog(text, 0);
+  if (level == 2) aborterr(text);
+  if (level == 1 && run_attended()) poplist(text, nullptr);
+}
+
+char* CGStripQuotes(char* text) {
+  if (!text) return text;
+  if (text[0] == '"') std::memmove(text, text + 1, std::strlen(text));
+  if (char* quote = std::strchr(text, '"')) *quote = '\0';
+  return text;
+}

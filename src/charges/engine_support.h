@@ -1,0 +1,18 @@
+// Services every part of the charge engine shares: the trace switch
+// ("VORDACGDEBUG"), the error level ("CGERROR") with the report of engine
+// messages, and quote stripping.
+#pragma once
+
+// -1 when traces are on ("VORDACGDEBUG" exactly "Y", read once a run), else 0.
+int CGDebugOn();
+// Writes a trace line to the standard error stream while traces are on.
+void cg_trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// 2 "ABANDON", 1 "WARNING", 0 anything else: system key "CGERROR", read once.
+int CGErrorLevel();
+// Reports an engine message by the error level: logged; at level 1 also
+// shown to an operator present; at level 2 the run ends with it.
+void CGReportError(const char* text);
+
+// In place: drops a leading double quote and cuts the text at the next one.
+char* CGStripQuotes(char* text);

@@ -1,0 +1,55 @@
+// Reading, setting and copying typed values.
+#include "src/charges/token_value.h"
+
+#include <cstring>
+
+#include "src/charges/engine_memory.h"
+
+double tv_number(const TokenValue& value) {
+  double number;
+  std::memcpy(&number, value.payload, sizeof number);
+  return number;
+}
+
+std::int32_t tv_integer(const TokenValue& value) {
+  std::int32_t integer;
+  std::memcpy(&integer, value.payload, sizeof integer);
+  return integer;
+}
+
+char* tv_text(const TokenValue& value) {
+  char* text;
+  std::memcpy(&text, value.payload, sizeof text);
+  return text;
+}
+
+void tv_set_number(TokenValue& value, double number) {
+  value.type = tvtype::number;
+  std::memcpy(value.payload, &number, sizeof number);
+}
+
+void tv_set_integer(TokenValue& value, char type, std::int32_t integer) {
+  value.type = type;
+  std::memset(value.payload, 0, sizeof value.payload);
+  std::memcpy(value.payload, &integer, sizeof integer);
+}
+
+void tv_set_text(TokenValue& value, char* text) {
+  value.type = tvtype::text;
+  std::memcpy(value.payload, &text, sizeof text);
+}
+
+int CGCopyTokenValue(TokenValue* destination, const TokenValue* source) {
+  if (!destination || !source) return 0;
+  if (destination == source) return -1;
+  // The new text is made before the old one goes, in case both are one text.
+  char* old_text = destination->type == tvtype::text ? tv_text(*destination) : nullptr;
+  if (source->type == tvtype::text) {
+    const char* text = tv_text(*source);
+    tv_set_text(*destination, text ? CGStrDup(text) : nullptr);
+  } else {
+    *destination = *source;
+  }
+  CGFree(old_text);
+  return -1;
+}
