@@ -22,12 +22,14 @@ int unlock(int file, int instance);
 int write(int file, TableExtensions extensions, const void* record, int instance, int write_flag);
 }  // namespace table_family
 
-// The handle, delete, findkey and unlock members of a table.
-#define DECLARE_TABLE_KEEPING(name)                                         \
-  int name##_handle(int kind, int instance);                                \
-  int name##_delete(int instance);                                          \
-  int name##_findkey(char* key, int instance, char mode, int key_no);       \
+// The handle, delete and unlock members of a table, then with findkey.
+#define DECLARE_TABLE_HANDLES(name)              \
+  int name##_handle(int kind, int instance);     \
+  int name##_delete(int instance);               \
   int name##_unlock(int instance);
+#define DECLARE_TABLE_KEEPING(name) \
+  DECLARE_TABLE_HANDLES(name)       \
+  int name##_findkey(char* key, int instance, char mode, int key_no);
 // The read, rewrite and write members of a table.
 #define DECLARE_TABLE_ROWS(name)                                                                \
   int name##_read(void* record, int lock, int instance, char mode, int key_no, char* key);     \
@@ -35,13 +37,15 @@ int write(int file, TableExtensions extensions, const void* record, int instance
   int name##_write(const void* record, int instance, int write_flag);
 #define DECLARE_TABLE_FAMILY(name) DECLARE_TABLE_KEEPING(name) DECLARE_TABLE_ROWS(name)
 
-#define DEFINE_TABLE_KEEPING(name, file)                                                                        \
-  int name##_handle(int kind, int instance) { return table_family::handle(file, kind, instance); }              \
-  int name##_delete(int instance) { return table_family::remove(file, instance); }                              \
-  int name##_findkey(char* key, int instance, char mode, int key_no) {                                          \
-    return table_family::findkey(file, key, instance, mode, key_no);                                            \
-  }                                                                                                             \
+#define DEFINE_TABLE_HANDLES(name, file)                                                           \
+  int name##_handle(int kind, int instance) { return table_family::handle(file, kind, instance); } \
+  int name##_delete(int instance) { return table_family::remove(file, instance); }                 \
   int name##_unlock(int instance) { return table_family::unlock(file, instance); }
+#define DEFINE_TABLE_KEEPING(name, file)                                     \
+  DEFINE_TABLE_HANDLES(name, file)                                           \
+  int name##_findkey(char* key, int instance, char mode, int key_no) {       \
+    return table_family::findkey(file, key, instance, mode, key_no);         \
+  }
 #define DEFINE_TABLE_ROWS(name, file, extensions)                                                               \
   int name##_read(void* record, int lock, int instance, char mode, int key_no, char* key) {                    \
     return table_family::read(file, TableExtensions::extensions, record, lock, instance, mode, key_no, key);    \

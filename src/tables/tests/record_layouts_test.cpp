@@ -36,7 +36,7 @@ class SqlTables : public ::testing::Test {
 TEST_F(SqlTables, JournalRowsKeepTheirFirstTenEntries) {
   OrderCompany company(ledgers, "journal_layout");
   nljrn_rec row{};
-  std::strcpy(row.key, "0000000007 /001");
+  std::strcpy(row.key, "000000007 /001");
   std::strcpy(row.description, "Accruals");
   for (int line = 0; line < 31; ++line) {
     std::snprintf(row.line_account[line], sizeof row.line_account[line], "ACC-%02d", line);
@@ -51,7 +51,7 @@ TEST_F(SqlTables, JournalRowsKeepTheirFirstTenEntries) {
 
   nljrn_rec back;
   std::memset(&back, 'z', sizeof back);
-  char key[121] = "0000000007 /001";
+  char key[121] = "000000007 /001";
   ASSERT_EQ(nljrn_AReadD(handle, key, 0, &back), 0);
   EXPECT_STREQ(back.description, "Accruals");
   for (int line = 0; line < 10; ++line) {
@@ -72,7 +72,7 @@ TEST_F(SqlTables, JournalRowsKeepTheirFirstTenEntries) {
   EXPECT_EQ(nljrn_first_line(), 0);
 
   // A failed read leaves the record untouched.
-  char missing[121] = "0000000099 /001";
+  char missing[121] = "000000099 /001";
   EXPECT_EQ(nljrn_AReadD(handle, missing, 0, &back), -2);
   EXPECT_STREQ(back.description, "Accruals");
 }
