@@ -13,6 +13,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/common/general_text.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/using_da.h"
@@ -32,6 +33,7 @@ constexpr const char* failure_messages[] = {
 constexpr int failure_count = sizeof failure_messages / sizeof failure_messages[0];
 
 constexpr int code_width = 16;
+constexpr int project_width = 20;
 
 std::string cost_centre_of(const char* code, const nl_coding& context) {
   return std::string(code).substr(0, static_cast<std::size_t>(context.cost_centre_length));
@@ -49,8 +51,6 @@ int read_by_code(int handle, const std::string& code, void* row, int length) {
   nominal_code_key(key, code.c_str());
   return ARead(handle, readmode::exact, key, 1, 0, row, length);
 }
-
-bool blank(const char* text) { return text == nullptr || text[std::strspn(text, " ")] == '\0'; }
 
 // Step 2: a posting code of nlcode.m stands for its group. -1 when the code is
 // no posting code, else 0 or failure 12.
@@ -102,8 +102,8 @@ int project_rule(const char* code, const nl_coding& context, const char* project
   FXSelect(nlmast_file, nlprx_file);
   FileReadx(nlmast_file, -1, context.master_handle, "D", 1, key, 0, &again, indicator, 0, sizeof again,
             sizeof indicator);
-  if (indicator[0] == 'P' && blank(project)) return 13;
-  if (indicator[0] == 'D' && !blank(project)) return 14;
+  if (indicator[0] == 'P' && blank_text(project, project_width)) return 13;
+  if (indicator[0] == 'D' && !blank_text(project, project_width)) return 14;
   return 0;
 }
 
