@@ -37,18 +37,6 @@ static_assert(offsetof(pick_row, description) == 15);
 constexpr int scan_instance = 3;
 constexpr int browse_instance = 3;
 
-// The saved application, put back whichever way a window ends.
-class SavedApplication {
- public:
-  SavedApplication() { saveapp(state_); }
-  ~SavedApplication() { restapp(state_); }
-  SavedApplication(const SavedApplication&) = delete;
-  SavedApplication& operator=(const SavedApplication&) = delete;
-
- private:
-  char state_[APPSTATE_SIZE];
-};
-
 // Copies the codes of the type (of every type when it is blank) into the work table.
 void copy_codes(int work, const std::string& kind, bool every_type) {
   cenacode_rec row{};
@@ -87,7 +75,7 @@ int narrative_app_select(const char* type) {
 }
 
 int narrative_code_browse(char* key_text, const char* type) {
-  SavedApplication saved;
+  ScopedApp saved("ce", "narr_codes");
   narrative_app_select(type);
   const bool every_type = blank_text(type, 3);
   char kind[4];
@@ -132,8 +120,7 @@ void narrative_type_title(char* text, char* row) {
 int narrative_type_browse(char* buffer) {
   const int handle = FileHandle(cenatype_file, browse_instance);
   if (handle < 0) return 0;
-  SavedApplication saved;
-  setapp("ce", "narrative_types", 0);
+  ScopedApp saved("ce", "narrative_types");
   cenatype_rec row{};
   char title[BROWSE_TEXT_SIZE] = "";
   BrFormat(1, fmsg("type", 0), 'S', 3, 0, row.type, 0);

@@ -158,9 +158,7 @@ void nl_master_from_account(const void* account_row, void* master_row) {
 
 void nl_code_message(const char* code, nl_coding* context, int number) {
   if (number <= 0 || number >= failure_count || failure_messages[number] == nullptr) return;
-  char state[APPSTATE_SIZE];
-  saveapp(state);
-  setapp("nl", "system", 0);
+  ScopedApp nominal_ledger("nl", "system");
   std::string subject = code;
   if (number == 5 || number == 7) subject = cost_centre_of(code, *context);
   if (number == 6 || number == 8) subject = account_of(code, *context);
@@ -169,5 +167,4 @@ void nl_code_message(const char* code, nl_coding* context, int number) {
   std::snprintf(context->message, sizeof context->message, "%s", text);
   if (context->popup) fpopmsg(failure_messages[number], number == 12 ? ch_getuser() : subject.c_str(),
                               number == 12 ? code : nullptr, 0);
-  restapp(state);
 }

@@ -85,34 +85,10 @@ int writex(int handle, void* record, void* xstruct, int write_flag) {
 }  // namespace
 
 void nljrn_map(int direction, void* sql_row, void* native_row) {
-  if (direction)
-    std::memset(sql_row, 0, sizeof(nljrn_sql_rec));
-  else
-    std::memset(native_row, 0, sizeof(nljrn_rec));
-  layout_copy(journal_fields, direction, static_cast<char*>(sql_row), static_cast<char*>(native_row));
+  layout_map(journal_fields, direction, sql_row, sizeof(nljrn_sql_rec), native_row, sizeof(nljrn_rec));
 }
 
-int nljrn_AReadD(int handle, char* key, int lock, void* record) { return read(handle, readmode::exact, key, 1, lock, record); }
-int nljrn_AReadN(int handle, char* key, int lock, void* record) { return read(handle, readmode::next, key, 1, lock, record); }
-int nljrn_AReadP(int handle, char* key, int lock, void* record) { return read(handle, readmode::previous, key, 1, lock, record); }
-int nljrn_AReadF(int handle, char* key, int lock, void* record) { return read(handle, readmode::first, key, 1, lock, record); }
-int nljrn_AReadL(int handle, char* key, int lock, void* record) { return read(handle, readmode::last, key, 1, lock, record); }
-
-int nljrn_AReadKeyD(int handle, char* key, int key_no, int lock, void* record) {
-  return read(handle, readmode::exact, key, key_no, lock, record);
-}
-int nljrn_AReadKeyN(int handle, char* key, int key_no, int lock, void* record) {
-  return read(handle, readmode::next, key, key_no, lock, record);
-}
-int nljrn_AReadKeyP(int handle, char* key, int key_no, int lock, void* record) {
-  return read(handle, readmode::previous, key, key_no, lock, record);
-}
-int nljrn_AReadKeyF(int handle, char* key, int key_no, int lock, void* record) {
-  return read(handle, readmode::first, key, key_no, lock, record);
-}
-int nljrn_AReadKeyL(int handle, char* key, int key_no, int lock, void* record) {
-  return read(handle, readmode::last, key, key_no, lock, record);
-}
+DEFINE_LAYOUT_READS(nljrn, read)
 
 int nljrn_AReadxD(int handle, char* key, int lock, void* record, void* xstruct) {
   return readx(handle, readmode::exact, key, 1, lock, record, xstruct);

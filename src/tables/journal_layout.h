@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "src/tables/layout_access.h"
+
 inline constexpr int nljrn_file = 205;
 inline constexpr int nljaud_file = 203;
 inline constexpr unsigned nljrn_x_size = 2522;  // the extension record of nljrn.m
@@ -77,16 +79,7 @@ void nljrn_map(int direction, void* sql_row, void* native_row);
 
 // Reads by key 1 or by the caller's key number; on SQL tables a read that
 // fails leaves the record untouched.
-int nljrn_AReadD(int handle, char* key, int lock, void* record);
-int nljrn_AReadN(int handle, char* key, int lock, void* record);
-int nljrn_AReadP(int handle, char* key, int lock, void* record);
-int nljrn_AReadF(int handle, char* key, int lock, void* record);
-int nljrn_AReadL(int handle, char* key, int lock, void* record);
-int nljrn_AReadKeyD(int handle, char* key, int key_no, int lock, void* record);
-int nljrn_AReadKeyN(int handle, char* key, int key_no, int lock, void* record);
-int nljrn_AReadKeyP(int handle, char* key, int key_no, int lock, void* record);
-int nljrn_AReadKeyF(int handle, char* key, int key_no, int lock, void* record);
-int nljrn_AReadKeyL(int handle, char* key, int key_no, int lock, void* record);
+DECLARE_LAYOUT_READS(nljrn)
 // The forms with an extension record work on nljrn.m and select every active
 // extension table first.
 int nljrn_AReadxD(int handle, char* key, int lock, void* record, void* xstruct);

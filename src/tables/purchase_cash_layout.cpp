@@ -15,7 +15,7 @@ namespace {
 const dictionary::Registration plcash_definition({
     plcash_file, "plcash", "plcash.m", "PLFILESDD", "Purchase-ledger cash", 'S', sizeof(plcash_rec),
     {{"cash_key", 1, offsetof(plcash_rec, common.key), 28},
-     {"closing_text", 1, offsetof(plcash_rec, closing_text), 17}},
+     {"closing_text", 1, offsetof(plcash_rec, tail.closing_text), 17}},
     {{"plcash_key", {"cash_key"}, true}},
     {}});
 
@@ -26,13 +26,13 @@ const dictionary::Registration plcash_definition({
   }
 constexpr LayoutField cash_fields[] = {
     {LayoutField::bytes, sizeof(plcash_common), 0, 0, 1},
-    CASH_FIELD(text, code, 4, 1),
-    CASH_FIELD(text, text_8, 9, 1),
-    CASH_FIELD(text, text_2, 3, 1),
-    CASH_FIELD(text, text_4, 5, 1),
-    CASH_FIELD(bytes, entry_codes, 2, 31),
-    CASH_FIELD(bytes, entry_amounts, 8, 31),
-    CASH_FIELD(text, closing_text, 17, 1),
+    CASH_FIELD(text, tail.code, 4, 1),
+    CASH_FIELD(text, tail.text_8, 9, 1),
+    CASH_FIELD(text, tail.text_2, 3, 1),
+    CASH_FIELD(text, tail.text_4, 5, 1),
+    CASH_FIELD(bytes, tail.entry_codes, 2, 31),
+    CASH_FIELD(bytes, tail.entry_amounts, 8, 31),
+    CASH_FIELD(text, tail.closing_text, 17, 1),
 };
 #undef CASH_FIELD
 
@@ -49,33 +49,10 @@ int readx(int handle, int mode, char* key, int key_no, int lock, void* record, v
 }  // namespace
 
 void plcash_map(int direction, void* sql_row, void* native_row) {
-  if (direction)
-    std::memset(sql_row, 0, sizeof(plcash_sql_rec));
-  else
-    std::memset(native_row, 0, sizeof(plcash_rec));
-  layout_copy(cash_fields, direction, static_cast<char*>(sql_row), static_cast<char*>(native_row));
+  layout_map(cash_fields, direction, sql_row, sizeof(plcash_sql_rec), native_row, sizeof(plcash_rec));
 }
 
-int plcash_AReadD(int handle, char* key, int lock, void* record) { return read(handle, readmode::exact, key, 1, lock, record); }
-int plcash_AReadN(int handle, char* key, int lock, void* record) { return read(handle, readmode::next, key, 1, lock, record); }
-int plcash_AReadP(int handle, char* key, int lock, void* record) { return read(handle, readmode::previous, key, 1, lock, record); }
-int plcash_AReadF(int handle, char* key, int lock, void* record) { return read(handle, readmode::first, key, 1, lock, record); }
-int plcash_AReadL(int handle, char* key, int lock, void* record) { return read(handle, readmode::last, key, 1, lock, record); }
-int plcash_AReadKeyD(int handle, char* key, int key_no, int lock, void* record) {
-  return read(handle, readmode::exact, key, key_no, lock, record);
-}
-int plcash_AReadKeyN(int handle, char* key, int key_no, int lock, void* record) {
-  return read(handle, readmode::next, key, key_no, lock, record);
-}
-int plcash_AReadKeyP(int handle, char* key, int key_no, int lock, void* record) {
-  return read(handle, readmode::previous, key, key_no, lock, record);
-}
-int plcash_AReadKeyF(int handle, char* key, int key_no, int lock, void* record) {
-  return read(handle, readmode::first, key, key_no, lock, record);
-}
-int plcash_AReadKeyL(int handle, char* key, int key_no, int lock, void* record) {
-  return read(handle, readmode::last, key, key_no, lock, record);
-}
+DEFINE_LAYOUT_READS(plcash, read)
 int plcash_AReadxD(int handle, char* key, int lock, void* record, void* xstruct) {
   return readx(handle, readmode::exact, key, 1, lock, record, xstruct);
 }

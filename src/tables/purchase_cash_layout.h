@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "src/tables/layout_access.h"
+
 inline constexpr int plcash_file = 409;
 inline constexpr unsigned plcash_x_size = 919;
 
@@ -14,9 +16,8 @@ struct plcash_common {
   char key[30];          // prefix (6), supplier (8), reference (10), "/" and the row number; key 1
   char common_30[878];
 };
-struct plcash_rec {
-  plcash_common common;
-  char entry_texts[31][18];  // native only
+// The fields after the common part, the same in both layouts.
+struct plcash_tail {
   char code[4];
   char text_8[9];
   char text_2[3];
@@ -25,41 +26,30 @@ struct plcash_rec {
   double entry_amounts[31];
   char closing_text[17];
 };
+struct plcash_rec {
+  plcash_common common;
+  char entry_texts[31][18];  // native only
+  plcash_tail tail;
+};
 struct plcash_sql_rec {
   plcash_common common;
-  char code[4];
-  char text_8[9];
-  char text_2[3];
-  char text_4[5];
-  char entry_codes[31][2];
-  double entry_amounts[31];
-  char closing_text[17];
+  plcash_tail tail;
 };
 #pragma pack(pop)
 static_assert(sizeof(plcash_common) == 908);
 static_assert(sizeof(plcash_rec) == 1814);
-static_assert(offsetof(plcash_rec, code) == 1466);
-static_assert(offsetof(plcash_rec, entry_codes) == 1487);
-static_assert(offsetof(plcash_rec, entry_amounts) == 1549);
-static_assert(offsetof(plcash_rec, closing_text) == 1797);
+static_assert(offsetof(plcash_rec, tail) == 1466);
+static_assert(offsetof(plcash_rec, tail.entry_codes) == 1487);
+static_assert(offsetof(plcash_rec, tail.entry_amounts) == 1549);
+static_assert(offsetof(plcash_rec, tail.closing_text) == 1797);
 static_assert(sizeof(plcash_sql_rec) == 1256);
-static_assert(offsetof(plcash_sql_rec, entry_codes) == 929);
-static_assert(offsetof(plcash_sql_rec, closing_text) == 1239);
+static_assert(offsetof(plcash_sql_rec, tail.entry_codes) == 929);
 
 // Fills the SQL row from the native row (non-zero direction) or back, the
 // destination cleared first.
 void plcash_map(int direction, void* sql_row, void* native_row);
 
-int plcash_AReadD(int handle, char* key, int lock, void* record);
-int plcash_AReadN(int handle, char* key, int lock, void* record);
-int plcash_AReadP(int handle, char* key, int lock, void* record);
-int plcash_AReadF(int handle, char* key, int lock, void* record);
-int plcash_AReadL(int handle, char* key, int lock, void* record);
-int plcash_AReadKeyD(int handle, char* key, int key_no, int lock, void* record);
-int plcash_AReadKeyN(int handle, char* key, int key_no, int lock, void* record);
-int plcash_AReadKeyP(int handle, char* key, int key_no, int lock, void* record);
-int plcash_AReadKeyF(int handle, char* key, int key_no, int lock, void* record);
-int plcash_AReadKeyL(int handle, char* key, int key_no, int lock, void* record);
+DECLARE_LAYOUT_READS(plcash)
 // The forms with an extension record select every active extension table of
 // plcash.m first.
 int plcash_AReadxD(int handle, char* key, int lock, void* record, void* xstruct);

@@ -20,3 +20,12 @@ void layout_copy(std::span<const LayoutField> fields, int direction, char* sql_r
     }
   }
 }
+
+void layout_map(std::span<const LayoutField> fields, int direction, void* sql_row, std::size_t sql_size,
+                void* native_row, std::size_t native_size) {
+  if (direction)
+    std::memset(sql_row, 0, sql_size);
+  else
+    std::memset(native_row, 0, native_size);
+  layout_copy(fields, direction, static_cast<char*>(sql_row), static_cast<char*>(native_row));
+}

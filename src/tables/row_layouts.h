@@ -3,6 +3,7 @@
 // entries the SQL row carries.
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 struct LayoutField {
@@ -18,3 +19,9 @@ struct LayoutField {
 // copied as a zero-terminated string that never runs past its width; other
 // fields as raw bytes. Nothing else of the destination is touched.
 void layout_copy(std::span<const LayoutField> fields, int direction, char* sql_row, char* native_row);
+
+// The conversion of a record kind: clears the whole destination row (the SQL
+// row of sql_size bytes when direction is non-zero, else the native row of
+// native_size bytes), then copies the fields.
+void layout_map(std::span<const LayoutField> fields, int direction, void* sql_row, std::size_t sql_size,
+                void* native_row, std::size_t native_size);

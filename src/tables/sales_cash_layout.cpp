@@ -28,7 +28,7 @@ dictionary::TableDefinition cash_table(int file, const char* name, const char* f
           sizeof(slcash_rec),
           {{"cash_key", 1, offsetof(slcash_rec, common.key), 28},
            {"currency", 1, offsetof(slcash_rec, common.currency), 4},
-           {"closing_text", 1, offsetof(slcash_rec, closing_text), 17}},
+           {"closing_text", 1, offsetof(slcash_rec, tail.closing_text), 17}},
           {{std::string(name) + "_key", {"cash_key"}, true}},
           {}};
 }
@@ -43,15 +43,15 @@ const dictionary::Registration slrefd_definition(
   }
 constexpr LayoutField cash_fields[] = {
     {LayoutField::bytes, sizeof(slcash_common), 0, 0, 1},
-    CASH_FIELD(text, code, 4, 1),
-    CASH_FIELD(text, text_8, 9, 1),
-    CASH_FIELD(text, text_2, 3, 1),
-    CASH_FIELD(text, text_4, 5, 1),
-    CASH_FIELD(bytes, flag, 1, 1),
-    CASH_FIELD(bytes, value, 8, 1),
-    CASH_FIELD(bytes, entry_codes, 2, 31),
-    CASH_FIELD(bytes, entry_amounts, 8, 31),
-    CASH_FIELD(text, closing_text, 17, 1),
+    CASH_FIELD(text, tail.code, 4, 1),
+    CASH_FIELD(text, tail.text_8, 9, 1),
+    CASH_FIELD(text, tail.text_2, 3, 1),
+    CASH_FIELD(text, tail.text_4, 5, 1),
+    CASH_FIELD(bytes, tail.flag, 1, 1),
+    CASH_FIELD(bytes, tail.value, 8, 1),
+    CASH_FIELD(bytes, tail.entry_codes, 2, 31),
+    CASH_FIELD(bytes, tail.entry_amounts, 8, 31),
+    CASH_FIELD(text, tail.closing_text, 17, 1),
 };
 #undef CASH_FIELD
 
@@ -94,11 +94,7 @@ int with_history(int status, const void* record, int slrefd) {
 }  // namespace
 
 void slcash_map(int direction, void* sql_row, void* native_row) {
-  if (direction)
-    std::memset(sql_row, 0, sizeof(slcash_sql_rec));
-  else
-    std::memset(native_row, 0, sizeof(slcash_rec));
-  layout_copy(cash_fields, direction, static_cast<char*>(sql_row), static_cast<char*>(native_row));
+  layout_map(cash_fields, direction, sql_row, sizeof(slcash_sql_rec), native_row, sizeof(slcash_rec));
 }
 
 int slcash_AReadD(int handle, char* key, int lock, void* record, void* xstruct, int slrefd) {

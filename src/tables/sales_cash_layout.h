@@ -21,9 +21,8 @@ struct slcash_common {
   char currency[4];     // 88
   char common_92[817];
 };
-struct slcash_rec {
-  slcash_common common;
-  char entry_texts[31][18];  // native only
+// The fields after the common part, the same in both layouts.
+struct slcash_tail {
   char code[4];
   char text_8[9];
   char text_2[3];
@@ -33,33 +32,29 @@ struct slcash_rec {
   char entry_codes[31][2];
   double entry_amounts[31];
   char closing_text[17];
+};
+struct slcash_rec {
+  slcash_common common;
+  char entry_texts[31][18];  // native only
+  slcash_tail tail;
   char reserved[128];        // not carried between the layouts
 };
 struct slcash_sql_rec {
   slcash_common common;
-  char code[4];
-  char text_8[9];
-  char text_2[3];
-  char text_4[5];
-  char flag[1];
-  double value;
-  char entry_codes[31][2];
-  double entry_amounts[31];
-  char closing_text[17];
+  slcash_tail tail;
 };
 #pragma pack(pop)
 static_assert(sizeof(slcash_common) == 909);
 static_assert(offsetof(slcash_common, currency) == 88);
 static_assert(sizeof(slcash_rec) == 1952);
-static_assert(offsetof(slcash_rec, code) == 1467);
-static_assert(offsetof(slcash_rec, flag) == 1488);
-static_assert(offsetof(slcash_rec, entry_codes) == 1497);
-static_assert(offsetof(slcash_rec, entry_amounts) == 1559);
-static_assert(offsetof(slcash_rec, closing_text) == 1807);
+static_assert(offsetof(slcash_rec, tail) == 1467);
+static_assert(offsetof(slcash_rec, tail.flag) == 1488);
+static_assert(offsetof(slcash_rec, tail.entry_codes) == 1497);
+static_assert(offsetof(slcash_rec, tail.entry_amounts) == 1559);
+static_assert(offsetof(slcash_rec, tail.closing_text) == 1807);
 static_assert(sizeof(slcash_sql_rec) == 1266);
-static_assert(offsetof(slcash_sql_rec, value) == 931);
-static_assert(offsetof(slcash_sql_rec, entry_codes) == 939);
-static_assert(offsetof(slcash_sql_rec, closing_text) == 1249);
+static_assert(offsetof(slcash_sql_rec, tail.value) == 931);
+static_assert(offsetof(slcash_sql_rec, tail.entry_codes) == 939);
 
 // Fills the SQL row from the native row (non-zero direction) or back, the
 // destination cleared first.

@@ -90,10 +90,10 @@ TEST_F(SqlTables, CashRowsLoseTheirNativeOnlyParts) {
   std::strcpy(row.common.currency, "EUR");
   for (int entry = 0; entry < 31; ++entry) {
     std::strcpy(row.entry_texts[entry], "native text");
-    row.entry_codes[entry][0] = static_cast<char>('A' + entry % 26);
-    row.entry_amounts[entry] = entry * 10.0;
+    row.tail.entry_codes[entry][0] = static_cast<char>('A' + entry % 26);
+    row.tail.entry_amounts[entry] = entry * 10.0;
   }
-  std::strcpy(row.closing_text, "closing");
+  std::strcpy(row.tail.closing_text, "closing");
   std::memset(row.reserved, 'r', sizeof row.reserved);
   const int handle = FileHandle(slcash_file, 2);
   ASSERT_EQ(slcash_AWrite0(handle, &row, nullptr), 0);
@@ -105,22 +105,22 @@ TEST_F(SqlTables, CashRowsLoseTheirNativeOnlyParts) {
   EXPECT_STREQ(back.common.currency, "EUR");
   for (int entry = 0; entry < 31; ++entry) {
     EXPECT_STREQ(back.entry_texts[entry], "");
-    EXPECT_EQ(back.entry_codes[entry][0], row.entry_codes[entry][0]);
-    EXPECT_EQ(back.entry_amounts[entry], entry * 10.0);
+    EXPECT_EQ(back.tail.entry_codes[entry][0], row.tail.entry_codes[entry][0]);
+    EXPECT_EQ(back.tail.entry_amounts[entry], entry * 10.0);
   }
-  EXPECT_STREQ(back.closing_text, "closing");
+  EXPECT_STREQ(back.tail.closing_text, "closing");
   EXPECT_EQ(std::string(back.reserved, sizeof back.reserved), std::string(sizeof back.reserved, '\0'));
 
   // Another file read by the purchase reader is converted from its layout all the same.
   plcash_sql_rec purchase{};
   std::strcpy(purchase.common.key, "PC    SUPP0001REF0000001/001");
-  std::strcpy(purchase.closing_text, "purchase");
+  std::strcpy(purchase.tail.closing_text, "purchase");
   ASSERT_EQ(AWrite(FileHandle(slrefd_file, 2), &purchase, sizeof purchase, 1), 0);
   plcash_rec converted;
   std::memset(&converted, 'z', sizeof converted);
   char next[121] = "";
   ASSERT_EQ(plcash_ReadNext(slrefd_file, next, &converted, nullptr), 0);
-  EXPECT_STREQ(converted.closing_text, "purchase");
+  EXPECT_STREQ(converted.tail.closing_text, "purchase");
   EXPECT_STREQ(converted.entry_texts[0], "");
   EXPECT_EQ(std::string(next), "PC    SUPP0001REF0000001/001");
 }
@@ -143,8 +143,8 @@ currency "OLD"
     slcash_rec row{};
     std::strcpy(row.common.key, key);
     std::strcpy(row.common.currency, currency);
-    row.value = 12.5;
-    std::strcpy(row.closing_text, "closing");
+    row.tail.value = 12.5;
+    std::strcpy(row.tail.closing_text, "closing");
     return row;
   }
   // The history row of the key's transaction, or an empty one.
