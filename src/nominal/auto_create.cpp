@@ -24,7 +24,8 @@ bool read_part(int file, const std::string& part, void* row) {
 
 int nl_auto_create_check(const char* code, int cost_centre_length, int account_length, nlcost_rec* cost_centre,
                          nlacc_rec* account, const char*) {
-  if (!SysKeyYes("NLAUTO", "00") || cost_centre_length == 0) return -1;
+  static const bool automatic = SysKeyYes("NLAUTO", "00") != 0;  // held for the run
+  if (!automatic || cost_centre_length == 0) return -1;
   const std::string text(code);
   const std::string centre = text.substr(0, static_cast<std::size_t>(cost_centre_length));
   const std::size_t account_start = static_cast<std::size_t>(cost_centre_length) + 1;

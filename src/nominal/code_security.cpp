@@ -22,7 +22,8 @@ const dictionary::Registration cesec_definition({
 }  // namespace
 
 int nl_code_security(const char* short_code) {
-  if (!SysKeyYes("SECURITY", "10")) return 1;
+  static const bool security = SysKeyYes("SECURITY", "10") != 0;  // held for the run
+  if (!security) return 1;
   char key[121];
   std::snprintf(key, sizeof key, "%-4.4s%-4.4s", Get_ugroup(), short_code ? short_code : "");
   cesec_rec row{};

@@ -36,7 +36,7 @@ int nl_journal_registered(const char* journal, int register_handle) {
 }
 
 void nl_register_journal(const char* journal, int register_handle, const char* status) {
-  const bool unposted_kept = SysKeyYes("NLSEQJRN", "10") != 0;
+  static const bool unposted_kept = SysKeyYes("NLSEQJRN", "10") != 0;  // held for the run
   nljreg_rec row{};
   std::snprintf(row.journal, sizeof row.journal, "%-10.10s", journal);
   for (const Status& known : statuses) {
