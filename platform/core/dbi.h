@@ -116,7 +116,10 @@ int dbi_clrfltr(int handle);
 
 // Every table here is a native table: these answer 0 ...
 int DBIsTablefd(int handle);
+// ... except Ansisql, whose answer a run may set (default 0): the record
+// kinds with a narrower SQL layout then store that layout in their rows.
 int Ansisql();
+void set_ansisql(int answer);
 int DB_PRINTING();
 int ismasterdb();
 // ... and the SQL statement calls fail (-1; DBAllocStmt nonzero, no name).

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/core/journal.h"
+#include "platform/core/row_security.h"
 #include "platform/core/storage_handle.h"
 #include "platform/globals/globals.h"
 
@@ -128,15 +129,21 @@ int read(int handle, int mode, const char* key_in, char* key_out, int keyno, int
 }  // namespace
 
 int dbi_read(int handle, int mode, char* key, int keyno, int lock, void* row, int length) {
-  return read(handle, mode, key, key, keyno, lock, row, length);
+  const int status = read(handle, mode, key, key, keyno, lock, row, length);
+  row_security_note(handle, status);
+  return status;
 }
 
 int dbi_read(int handle, int mode, const char* key, int keyno, int lock, void* row, int length) {
-  return read(handle, mode, key, nullptr, keyno, lock, row, length);
+  const int status = read(handle, mode, key, nullptr, keyno, lock, row, length);
+  row_security_note(handle, status);
+  return status;
 }
 
 int dbi_read(int handle, int mode, std::nullptr_t, int keyno, int lock, void* row, int length) {
-  return read(handle, mode, nullptr, nullptr, keyno, lock, row, length);
+  const int status = read(handle, mode, nullptr, nullptr, keyno, lock, row, length);
+  row_security_note(handle, status);
+  return status;
 }
 
 int dbi_unlock(int handle, int) {

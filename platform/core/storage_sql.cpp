@@ -1,15 +1,19 @@
-// Every table of this layer is a native table: callers test DBIsTablefd or
-// Ansisql and take their native path. The SQL statement calls answer
-// failure, with -1 in the status code, and change nothing.
+// Every table of this layer is a native table: callers test DBIsTablefd and
+// take their native path. Ansisql answers what the run set (0 unless set),
+// so the routines that keep a narrower SQL row layout can run either way.
+// The SQL statement calls answer failure, with -1 in the status code, and
+// change nothing.
 #include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
 
 namespace {
 int refuse() { return *Geterrcode() = dbstatus::error; }
+int sql_layout = 0;
 }  // namespace
 
 int DBIsTablefd(int) { return 0; }
-int Ansisql() { return 0; }
+int Ansisql() { return sql_layout; }
+void set_ansisql(int answer) { sql_layout = answer; }
 int DB_PRINTING() { return 0; }
 int ismasterdb() { return 0; }
 

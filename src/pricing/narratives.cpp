@@ -1,5 +1,5 @@
-// Narrative types and codes: checks, code reads and descriptions, with the
-// last code row read and the last description kept per type.
+// Narrative types and codes: checks, code reads, descriptions, formats and
+// titles, with what was last read kept per type.
 #include "src/pricing/narratives.h"
 
 #include <array>
@@ -7,14 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
 #include "platform/core/dictionary.h"
 #include "platform/core/messages.h"
-#include "platform/globals/globals.h"
-#include "platform/globals/keys.h"
-#include "platform/screen/browse.h"
-#include "src/datafile/file_open.h"
 #include "platform/screen/popups.h"
+#include "src/common/general_text.h"
 #include "src/datafile/row_access.h"
 
 namespace {
@@ -39,11 +35,15 @@ const dictionary::Registration cenacode_definition({
     {{"cenacode_key", {"narr_key"}, true}},
     {}});
 
+// What is kept of one type; a text stays where it is, so a description
+// handed out is overwritten by the next one asked for the same type.
 struct TypeCache {
   cenacode_rec row{};
   int found = 0;
-  std::string description;
-  std::string format;  // the type's code format once read
+  char description[61] = "";
+  char code_format[7] = "";
+  char description_format[7] = "";
+  char title[31] = "";
 };
 std::array<TypeCache, kTypes + 1> caches;
 std::string last_key;
@@ -63,10 +63,30 @@ int type_number(const std::string& type) {
   return number >= 1 && number <= kTypes ? number : 0;
 }
 
-bool blank(const char* text) {
-  for (; text && *text; ++text)
-    if (*text != ' ') return false;
-  return true;
+bool read_type(const std::string& kind, cenatype_rec* row) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", kind.c_str());
+  return FileRead(cenatype_file, 1, "D", 1, key, 0, row, 0) != 0;
+}
+
+// A format of the type's row, kept in the cache member; the default when the
+// type is missing or gives none.
+const char* kept_format(const char* type, char* (*kept)(TypeCache&), const char* (*of_row)(const cenatype_rec&),
+                        const char* default_format) {
+  const std::string kind = type_text(type);
+  if (kind == "000") {
+    for (TypeCache& cache : caches) kept(cache)[0] = '\0';
+    return default_format;
+  }
+  const int number = type_number(kind);
+  if (number == 0) return default_format;
+  char* format = kept(caches[number]);
+  if (format[0] == '\0') {
+    cenatype_rec row{};
+    const char* found = read_type(kind, &row) ? of_row(row) : "";
+    std::snprintf(format, 7, "%s", blank_text(found, 6) ? default_format : found);
+  }
+  return format;
 }
 
 }  // namespace
@@ -77,28 +97,48 @@ void narrative_caches_reset() {
 }
 
 const char* narrative_format(const char* type) {
-  static const char* const default_format = "S10";
+  return kept_format(
+      type, [](TypeCache& cache) -> char* { return cache.code_format; },
+      [](const cenatype_rec& row) -> const char* { return row.code_format; }, "S10");
+}
+
+const char* narrative_description_format(const char* type) {
+  return kept_format(
+      type, [](TypeCache& cache) -> char* { return cache.description_format; },
+      [](const cenatype_rec& row) -> const char* { return row.description_format; }, "S60");
+}
+
+const char* narrative_type_text(const char* type) {
   const std::string kind = type_text(type);
-  const int number = type_number(kind);
-  if (kind == "000" || number == 0) return default_format;
-  TypeCache& cache = caches[number];
-  if (cache.format.empty()) {
-    cenatype_rec type_row{};
-    char key[121];
-    std::snprintf(key, sizeof key, "%s", kind.c_str());
-    const bool found = FileRead(cenatype_file, 1, "D", 1, key, 0, &type_row, 0) &&
-                       !blank(std::string(type_row.code_format, strnlen(type_row.code_format, 7)).c_str());
-    cache.format = found ? std::string(type_row.code_format, strnlen(type_row.code_format, 7)) : default_format;
+  if (kind == "000") {
+    for (TypeCache& cache : caches) cache.title[0] = '\0';
+    return "";
   }
-  return cache.format.c_str();
+  char* title = caches[type_number(kind)].title;
+  if (title[0] == '\0') std::snprintf(title, 31, "%.30s", fmsg(("na_type_" + kind).c_str(), 0));
+  return title;
+}
+
+int narrative_type_code_check(const char* text) {
+  const std::string code = text ? text : "";
+  const bool digits = code.size() == 3 && code.find_first_not_of("0123456789") == std::string::npos;
+  if (!digits) {
+    fpopmsg("three_char_code", 0);
+    return 0;
+  }
+  if (type_number(code) == 0) {
+    char highest[4];
+    std::snprintf(highest, sizeof highest, "%.*d", 3, kTypes);
+    fpopmsg("out_of_range", highest, 0);
+    return 0;
+  }
+  return -1;
 }
 
 int narrative_type_exists(const char* type, int popup) {
   const std::string kind = type_text(type);
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", kind.c_str());
   cenatype_rec row{};
-  if (FileRead(cenatype_file, 1, "D", 1, key, 0, &row, 0)) return -1;
+  if (read_type(kind, &row)) return -1;
   if (popup) fpopmsg("invalid_narr_type", kind.c_str(), 0);
   return 0;
 }
@@ -127,12 +167,10 @@ int narrative_check(const char* type, const char* code, int popup, int blank_all
   const std::string kind = type_text(type);
   if (kind == "000") return -1;
   cenatype_rec type_row{};
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", kind.c_str());
-  if (!FileRead(cenatype_file, 1, "D", 1, key, 0, &type_row, 0)) return -1;
+  if (!read_type(kind, &type_row)) return -1;
   const char validation = type_row.validation[0];
   if (validation == 'n') return -1;
-  if (blank(code)) {
+  if (blank_text(code, 10)) {
     if (blank_allowed && validation != 'm') return -1;
     if (popup) {
       fpopmsg(("blank_nacode_" + kind).c_str(), 0);
@@ -147,34 +185,9 @@ int narrative_check(const char* type, const char* code, int popup, int blank_all
 const char* narrative_description(const char* type, const char* code) {
   const std::string kind = type_text(type);
   TypeCache& cache = caches[type_number(kind)];
-  cache.description.clear();
+  cache.description[0] = '\0';
   cenacode_rec row{};
   if (kind != "000" && narrative_code_read(kind.c_str(), code, &row))
-    cache.description.assign(row.description, strnlen(row.description, sizeof row.description));
-  return cache.description.c_str();
-}
-
-int narrative_pick(const char* type, char* code, char* description) {
-  const std::string kind = type_text(type);
-  const int handle = FileHandle(cenacode_file, 1);
-  if (handle < 0) return 0;
-  char state[APPSTATE_SIZE];
-  saveapp(state);
-  setapp("ce", "narr_codes", 0);
-  cenacode_rec row{};
-  char code_text[11] = {};
-  BrFormat(1, fmsg("code", 0), 'S', 10, 0, row.key + 3, 0);
-  BrFormat(2, fmsg("description", 0), 'S', 60, 0, row.description, 0);
-  const std::string title_key = "na_type_" + kind;
-  BrTitle(fmsg(title_key.c_str(), 0));
-  brrange(kind.c_str(), kind.c_str());
-  char key[15];
-  std::snprintf(key, sizeof key, "%-3.3s%-10.10s", kind.c_str(), code ? code : "");
-  browse(2, handle, key, 13, 1, reinterpret_cast<char*>(&row), static_cast<int>(sizeof row));
-  restapp(state);
-  if (*Getgotkey() != fkey::accept) return 0;
-  std::snprintf(code_text, sizeof code_text, "%.10s", row.key + 3);
-  std::snprintf(code, 11, "%s", code_text);
-  if (description) std::snprintf(description, 61, "%.60s", row.description);
-  return -1;
+    std::snprintf(cache.description, sizeof cache.description, "%.60s", row.description);
+  return cache.description;
 }

@@ -37,11 +37,40 @@ int narrative_code_read(const char* type, const char* code, cenacode_rec* row);
 // the same type.
 const char* narrative_description(const char* type, const char* code);
 // The entry format of the type's codes, kept per type; "S10" when the type
-// is "000" or missing.
+// is missing. Type "000" answers "S10" and clears the kept formats.
 const char* narrative_format(const char* type);
-// Forgets the last code read and every kept description (a new company).
+// The same for the descriptions: "S60" by default.
+const char* narrative_description_format(const char* type);
+// The type's title: the first 30 characters of the message "na_type_" and
+// the type, kept per type. Type "000" answers "" and clears the kept titles.
+const char* narrative_type_text(const char* type);
+// -1 when the text is a type code: three digits, "001" to "080". Otherwise 0
+// after the pop-up "three_char_code" (not three digits) or "out_of_range"
+// naming "080".
+int narrative_type_code_check(const char* text);
+// Forgets the last code read and every kept format, title, row and
+// description (a new company).
 void narrative_caches_reset();
-// Lets the operator pick a code of the type in a window over its codes; on a
-// choice writes the code (10 characters, 11 bytes) and, when description is
-// given, its description (61 bytes). True (-1) when one was chosen.
+
+// The window context of a type's codes: module "ce" and the program
+// "narr_codes_" and the type when its form file holds the form "main_narr"
+// (-1), else the program "narr_codes" (0).
+int narrative_app_select(const char* type);
+// The window behind narrative_pick: the codes of the type (of every type when
+// the type is blank, with a type column) copied into a work table and
+// browsed from the code of the key text. On F9 (-1) the key text (type and
+// code, 13 characters) is the chosen row's, with its description (61 bytes)
+// at byte 14. A work table that cannot be made pops up "no_workfile" (0).
+int narrative_code_browse(char* key_text, const char* type);
+// Lets the operator pick a code of the type; on a choice writes the code (10
+// characters, 11 bytes) and, when description is given, its description (61
+// bytes). True (-1) when one was chosen.
 int narrative_pick(const char* type, char* code, char* description);
+// The window over the narrative types from the type in the row buffer (a
+// cenatype_rec); -1 with the chosen row in it when accepted with F9.
+int narrative_type_browse(char* row);
+// The browse column of a type row's title.
+void narrative_type_title(char* text, char* row);
+// Turns end bytes in the first 10 positions into blanks and ends the text
+// after 10 characters (it holds 11 bytes). -1.
+int blank_pad_10(char* text);

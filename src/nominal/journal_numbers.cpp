@@ -1,0 +1,111 @@
+// The next journal number: the counter row read under its lock, the
+// candidates checked against the journal table and the register.
+#include "src/nominal/journal_numbers.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/lock_wait.h"
+#include "platform/core/paths.h"
+#include "platform/core/sysrec.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/datafile/company_access.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/file_prefix.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/table_directory.h"
+#include "src/nominal/journal_register.h"
+#include "src/nominal/target_company.h"
+
+namespace {
+
+constexpr const char* counter = "NLLASTJRN";
+constexpr long last_number = 999999999;
+
+// The system table and the register, of the target company when one is held.
+struct NumberingTables {
+  NumberingTables() {
+    char company[9] = "";
+    if (nl_target_company(company, 0)) {
+      CompanyAOpen(company, nullptr, FileName(SYSDIR_FILE_NUMBER), 1, &sysdir, 0, 0);
+      CompanyAOpen(company, nullptr, FileName(nljreg_file), 1, &journal_register, 0, 0);
+      return;
+    }
+    const std::string path = std::string(FilePrefix(SYSDIR_FILE_NUMBER)) + FileName(SYSDIR_FILE_NUMBER);
+    AOpen(path.c_str(), nullptr, 1, &sysdir, 0, 0);
+    char directory[32] = "";
+    if (sysdir >= 0) t_rdsys(sysdir, "NLFILESDD", directory, 0, syskey_quiet);
+    char register_path[512];
+    evalpath(register_path, directory, FileName(nljreg_file));
+    AOpen(register_path, nullptr, 1, &journal_register, 0, 0);
+  }
+  ~NumberingTables() {
+    const int status = *Geterrcode();
+    if (sysdir >= 0) dbi_close(sysdir, 0);
+    if (journal_register >= 0) dbi_close(journal_register, 0);
+    *Geterrcode() = status;
+  }
+  int sysdir = -1;
+  int journal_register = -1;
+};
+
+// The counter row under its lock in the shared system row; waits while
+// another user holds it (at a terminal after the pop-up "key_locked", else
+// within the bound of an unattended wait).
+int read_counter_locked(int sysdir) {
+  char key[sizeof(sysdir_rec::key_name)] = {};
+  std::strncpy(key, counter, sizeof key - 1);
+  LockWait wait(std::string("system key ") + counter);
+  int status;
+  while ((status = ARead(sysdir, readmode::exact, key, 1, lockflag::lock, Getsyrec(), SYSREC_SIZE)) ==
+         dbstatus::locked) {
+    if (run_attended())
+      fpopmsg("key_locked", counter, 0);
+    else if (!wait.again())
+      break;
+  }
+  return status;
+}
+
+// "%9.0f " with the leading blanks turned into "0".
+void format_number(long value, char* number) {
+  std::snprintf(number, 11, "%9.0f ", static_cast<double>(value));
+  for (int i = 0; i < 9 && number[i] == ' '; ++i) number[i] = '0';
+}
+
+bool in_journal_table(int journal_handle, const char* number) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", number);
+  return ARead(journal_handle, readmode::exact, key, 1, 0, nullptr, 0) >= 0;
+}
+
+}  // namespace
+
+int nl_next_journal_number(char* number, int journal_handle, int generated) {
+  NumberingTables tables;
+  const int status = read_counter_locked(tables.sysdir);
+  if (status < 0) {
+    if (status != dbstatus::locked) fpopmsg("key_not_found", counter, 0);
+    return 0;
+  }
+  auto* row = reinterpret_cast<sysdir_rec*>(Getsyrec());
+  long value = std::atol(row->value);
+  char candidate[11];
+  do {
+    value = value < last_number ? value + 1 : 1;
+    format_number(value, candidate);
+  } while (in_journal_table(journal_handle, candidate) ||
+           nl_journal_registered(candidate, tables.journal_register));
+  std::memset(row->value, 0, sizeof row->value);
+  std::memcpy(row->value, candidate, 10);
+  ARewrite(tables.sysdir, row, SYSREC_SIZE, 1);
+  dbi_unlock(tables.sysdir, 0);
+  std::memcpy(number, candidate, 11);
+  nl_register_journal(number, tables.journal_register, generated ? "G" : "U");
+  return -1;
+}

@@ -1,0 +1,11 @@
+// Numbering nominal journals from the company-wide counter "NLLASTJRN".
+#pragma once
+
+// Takes the next free journal number into number (11 bytes): nine digits
+// with leading zeros and a blank, after 999999999 starting again at 1,
+// skipping numbers that have a row in the journal table on the handle or in
+// the register. Stores it in "NLLASTJRN" and registers it with status "G"
+// (generated flag set) or "U". Works on the target company's files when one
+// is held. -1 when a number was taken; 0 when the counter is missing (pop-up
+// "key_not_found") or stays held by another user.
+int nl_next_journal_number(char* number, int journal_handle, int generated);

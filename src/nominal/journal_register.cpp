@@ -1,0 +1,55 @@
+// The journal register's table definition, look-up and recording.
+#include "src/nominal/journal_register.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/dictionary.h"
+#include "platform/core/messages.h"
+#include "platform/globals/status.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/syskeys.h"
+
+namespace {
+
+const dictionary::Registration nljreg_definition({
+    nljreg_file, "nljreg", "nljreg.m", "NLFILESDD", "Journal register", 'S', sizeof(nljreg_rec),
+    {{"journal", 1, offsetof(nljreg_rec, journal), 10},
+     {"status", 1, offsetof(nljreg_rec, status), 2},
+     {"status_text", 1, offsetof(nljreg_rec, status_text), 32}},
+    {{"nljreg_key", {"journal"}, true}},
+    {}});
+
+struct Status {
+  char letter;
+  const char* message;
+};
+constexpr Status statuses[] = {
+    {'A', "abandoned"}, {'D', "deleted"}, {'G', "generated"}, {'P', "posted"}, {'U', "unposted"}};
+
+}  // namespace
+
+int nl_journal_registered(const char* journal, int register_handle) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", journal);
+  return ARead(register_handle, readmode::exact, key, 1, 0, nullptr, 0) >= 0 ? -1 : 0;
+}
+
+void nl_register_journal(const char* journal, int register_handle, const char* status) {
+  static const bool unposted_kept = SysKeyYes("NLSEQJRN", "10") != 0;  // held for the run
+  nljreg_rec row{};
+  std::snprintf(row.journal, sizeof row.journal, "%-10.10s", journal);
+  for (const Status& known : statuses) {
+    if (status[0] != known.letter) continue;
+    row.status[0] = known.letter;
+    std::snprintf(row.status_text, sizeof row.status_text, "%s", fmsg(known.message, 0));
+  }
+  if (row.status[0] == 'U' && !unposted_kept) return;
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", row.journal);
+  nljreg_rec stored;
+  if (ARead(register_handle, readmode::exact, key, 1, 0, &stored, sizeof stored) >= 0)
+    ARewrite(register_handle, &row, sizeof row, 1);
+  else
+    AWrite(register_handle, &row, sizeof row, 1);
+}
