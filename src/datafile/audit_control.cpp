@@ -18,6 +18,7 @@
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/row_access.h"
+#include "src/datafile/row_locks.h"
 #include "src/datafile/syskeys.h"
 #include "src/datafile/table_description.h"
 #include "src/datafile/table_directory.h"
@@ -79,7 +80,8 @@ void keep_if_sound(const DbTable* table, const char* stored, std::vector<AuditCo
   if (row.level[0][0] == 'N' && row.level[1][0] == 'N' && row.level[2][0] == 'N' &&
       row.level[3][0] == 'N')
     return;
-  const std::string column = trimmed(row.key + AUDIT_NAME_WIDTH, AUDIT_NAME_WIDTH);
+  const std::string column =
+      trimmed(ExtractAuditColumnName(stored, AUDIT_CONTROL_FILE), AUDIT_NAME_WIDTH);
   if (column == "ALL") {
     if (row.level[0][0] == 'C' || row.level[2][0] == 'C' || row.level[3][0] == 'C') {
       show("audit_all_bad_save", table->name.c_str(), nullptr);
@@ -164,6 +166,32 @@ const char* AuditNotesType(const AuditControlRow& row, char operation, char* buf
 void AuditControlKey(char* key41, const char* table, const char* column) {
   std::snprintf(key41, 41, "%-*.*s%-*.*s", AUDIT_NAME_WIDTH, AUDIT_NAME_WIDTH, table,
                 AUDIT_NAME_WIDTH, AUDIT_NAME_WIDTH, column);
+}
+
+namespace {
+
+// A name of a control row, or an empty text for a file that holds none.
+const char* extract_name(char (&buffer)[AUDIT_NAME_WIDTH + 1], const char* routine,
+                         const char* control_row, int file, int offset) {
+  if (file != AUDIT_CONTROL_FILE) {
+    FileNotDefined(routine, file, buffer);
+    return buffer;
+  }
+  std::memcpy(buffer, control_row + offset, AUDIT_NAME_WIDTH);
+  buffer[AUDIT_NAME_WIDTH] = '\0';
+  return buffer;
+}
+
+}  // namespace
+
+const char* ExtractAuditTableName(const char* control_row, int file) {
+  static char name[AUDIT_NAME_WIDTH + 1];
+  return extract_name(name, "ExtractAuditTableName", control_row, file, 0);
+}
+
+const char* ExtractAuditColumnName(const char* control_row, int file) {
+  static char name[AUDIT_NAME_WIDTH + 1];
+  return extract_name(name, "ExtractAuditColumnName", control_row, file, AUDIT_NAME_WIDTH);
 }
 
 int AuditOn() {
