@@ -93,6 +93,16 @@ const char* narrative_format(const char* type) {
   return cache.format.c_str();
 }
 
+const char* narrative_type_text(const char* type) {
+  static char text[61];
+  char state[APPSTATE_SIZE];
+  saveapp(state);
+  setapp("ce", "narr_codes", 0);
+  std::snprintf(text, sizeof text, "%s", fmsg(("na_type_" + type_text(type)).c_str(), 0));
+  restapp(state);
+  return text;
+}
+
 int narrative_type_exists(const char* type, int popup) {
   const std::string kind = type_text(type);
   char key[121];

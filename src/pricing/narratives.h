@@ -39,6 +39,9 @@ const char* narrative_description(const char* type, const char* code);
 // The entry format of the type's codes, kept per type; "S10" when the type
 // is "000" or missing.
 const char* narrative_format(const char* type);
+// The text of a narrative type (the message "na_type_" and the type, of
+// application "ce", program "narr_codes"); valid until the next call.
+const char* narrative_type_text(const char* type);
 // Forgets the last code read and every kept description (a new company).
 void narrative_caches_reset();
 // Lets the operator pick a code of the type in a window over its codes; on a
