@@ -215,8 +215,8 @@ int LoadAuditControl(int file) {
     every_table_row(table, rows);
     char name20[21];
     std::snprintf(name20, sizeof name20, "%-20.20s", table->name.c_str());
-    AuditDefsEnsure(name20);
-    AuditRowTableEnsure(name20);
+    AudCreateRowDef(name20);
+    AudCreateRowFile(name20);
   }
   else
     stored_rows(file, table, rows);
