@@ -24,7 +24,7 @@ const dictionary::Registration slcuste_table({slcuste_file, "slcuste", "slcuste.
                                               {{"slcuste_key", {"account"}, true}},
                                               {}});
 
-const dictionary::Registration opheade_table({opheade_file, "opheade", "opheade.m", "OPFILESDD",
+const dictionary::Registration opheade_table({opheade_file, "sop_header_ec", "opheade.m", "OPFILESDD",
                                               "Order header EC details", 'S', 74,
                                               {{"doc_key", 1, 0, 10},
                                                {"our_vat_state", 1, 25, 4},
