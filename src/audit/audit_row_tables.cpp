@@ -12,6 +12,7 @@
 #include "platform/core/paths.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "platform/globals/status_kept.h"
 #include "src/datafile/audit_rows.h"
 #include "src/datafile/dict_tables.h"
 #include "src/datafile/file_open.h"
@@ -243,7 +244,7 @@ int AudAddJoinDefs(const char* table_name) {
 }
 
 int AudCreateRowDef(const char* table_name20) {
-  const int saved = *Geterrcode();
+  StatusKept status;
   int made = AudRowDefExists(table_name20);
   if (!made) {
     DiscreteScope discrete;
@@ -252,14 +253,13 @@ int AudCreateRowDef(const char* table_name20) {
     else
       made = AudRowDefExists(table_name20);  // another run may have added it meanwhile
   }
-  *Geterrcode() = saved;
   if (made) return 1;
   show("audit_create_failed", trimmed(table_name20));
   return 0;
 }
 
 int AudCreateRowFile(const char* table_name20) {
-  const int saved = *Geterrcode();
+  StatusKept kept;
   const std::string name = audit_name(table_name20);
   dbtable_rec row{};
   bool defined = false;
@@ -270,7 +270,6 @@ int AudCreateRowFile(const char* table_name20) {
   const std::string file = defined ? get_text(row.file, sizeof row.file) : std::string();
   if (!defined || !plain_file_name(file)) {
     show("audit_row_bad_def", name);
-    *Geterrcode() = saved;
     return 0;
   }
   // The file name as the table directory writes it: "opheada" is "ophead.a".
@@ -284,7 +283,6 @@ int AudCreateRowFile(const char* table_name20) {
     status = AOpen(path.c_str(), name.c_str(), kUpdating, &handle, 0, 0);
   }
   if (status >= 0) dbi_close(handle, 0);
-  *Geterrcode() = saved;
   if (status >= 0 || status == dbstatus::table_held) return 1;
   show("audit_row_failed", name);
   return 0;

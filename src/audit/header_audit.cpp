@@ -13,6 +13,7 @@
 #include "platform/core/times.h"
 #include "platform/core/user.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status_kept.h"
 #include "src/audit/audit_reason.h"
 #include "src/audit/audit_sequence.h"
 #include "src/audit/header_audit_columns.h"
@@ -48,18 +49,6 @@ const char* table_of(int kind) {
   if (kind == audit_kind_ec_header) return "sop_header_ec";
   return nullptr;
 }
-
-// Keeps the caller's status code whatever the audit does.
-class StatusKept {
- public:
-  StatusKept() : saved_(*Geterrcode()) {}
-  ~StatusKept() { *Geterrcode() = saved_; }
-  StatusKept(const StatusKept&) = delete;
-  StatusKept& operator=(const StatusKept&) = delete;
-
- private:
-  int saved_;
-};
 
 void show(const char* key, const std::string& text) {
   datafile_outside_calls().pop_lines({fmsg(key, text.c_str(), 0)}, false);

@@ -6,7 +6,7 @@
 
 #include "platform/core/dictionary.h"
 #include "platform/core/messages.h"
-#include "platform/globals/globals.h"
+#include "platform/globals/status_kept.h"
 #include "src/datafile/dict_checks.h"
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/row_access.h"
@@ -67,9 +67,8 @@ LinkedList* AuditColumnList() {
   AuditedColumns& columns = audited();
   if (!columns.loaded) {
     columns.loaded = true;  // tried once per run
-    const int saved = *Geterrcode();
+    StatusKept status;
     load(columns);
-    *Geterrcode() = saved;
   }
   return columns.usable ? &columns.list : nullptr;
 }

@@ -11,6 +11,7 @@
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status_kept.h"
 #include "src/audit/outbound_source.h"
 #include "src/audit/outbound_tables.h"
 #include "src/datafile/row_access.h"
@@ -120,19 +121,17 @@ int OutboundSource::LengthOf(int file) {
 int OutboundInstalled() {
   static int installed = 1;  // 1: not asked yet
   if (installed == 1) {
-    const int saved = *Geterrcode();
+    StatusKept status;
     installed = SysKeyYes("OU_INSTAL", "10");
-    *Geterrcode() = saved;
   }
   return installed;
 }
 
 void PublishIfChanged(int file, const void* row, const void* previous, int update) {
   if (suspended || file < ouppl_file || file > ouprma_file) return;
-  const int saved = *Geterrcode();
+  StatusKept status;
   if (concerns_receiver(file, static_cast<const char*>(row), static_cast<const char*>(previous)))
     WriteChangeRecord(file, row, update);
-  *Geterrcode() = saved;
 }
 
 int PublishedLocation(const void* source, const char* bin) {

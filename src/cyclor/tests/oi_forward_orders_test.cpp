@@ -225,17 +225,22 @@ std::string current_order() {
          "key2 \"ORD1         1\"\n178 \"P\"\n";
 }
 
-// Converts ORD1 as the order entry holds it (its header as read).
-void convert() {
-  ophead_rec header{};
-  char key[121] = "ORD1      ";
-  ASSERT_TRUE(FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0));
+// Converts ORD1 with the header the order entry holds.
+void convert(ophead_rec& header) {
   stock_rec stock{};
   opdet_rec line{};
   line_lp_area lp{};
   opheadl_rec header_lp{};
   oi_convert_to_forward(&stock, &header, &line, "ORD1", FileHandle(stock_file, 2), FileHandle(opdet_file, 2),
                         FileHandle(ophead_file, 2), -1, 2, 0, &lp, &header_lp);
+}
+
+// Converts ORD1 as the order entry holds it (its header as read).
+void convert() {
+  ophead_rec header{};
+  char key[121] = "ORD1      ";
+  ASSERT_TRUE(FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0));
+  convert(header);
 }
 
 }  // namespace
@@ -315,12 +320,7 @@ TEST(ConvertToForward, AFailedHeaderRewriteIsReported) {
   char key[121] = "ORD1      ";
   ASSERT_TRUE(FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0));
   std::snprintf(header.order_no, sizeof header.order_no, "%-10.10s", "ORD2");  // ORD1 would take ORD2's key
-  stock_rec stock{};
-  opdet_rec line{};
-  line_lp_area lp{};
-  opheadl_rec header_lp{};
-  oi_convert_to_forward(&stock, &header, &line, "ORD1", FileHandle(stock_file, 2), FileHandle(opdet_file, 2),
-                        FileHandle(ophead_file, 2), -1, 2, 0, &lp, &header_lp);
+  convert(header);
   EXPECT_NE(company.capture().find(fmsg("system_error", "-3", 0)), std::string::npos) << company.capture();
   EXPECT_TRUE(audit_rows(company).empty());
   std::snprintf(key, sizeof key, "ORD1      ");
