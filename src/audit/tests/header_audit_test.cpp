@@ -16,19 +16,22 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/tests/order_company.h"
 #include "src/datafile/syskeys.h"
+#include "src/tax/ec_extension.h"
+#include "src/tax/ec_trade.h"
 #include "src/datafile/tests/audit_fixture.h"
 
 namespace {
 
 using audit_fixture::rows_at;
 
-// An audited column: table, column, create, amend and delete flags, reason type.
-std::string column_row(const char* column, const char* flags, const char* reason = "") {
+// An audited column: column, create, amend and delete flags, reason type, table.
+std::string column_row(const char* column, const char* flags, const char* reason = "",
+                       const char* table = "sop_order_header") {
   char text[300];
   std::snprintf(text, sizeof text,
-                "row\ntable_name \"sop_order_header\"\ncolumn_name \"%s\"\ncreate_flag \"%c\"\namend_flag \"%c\"\n"
+                "row\ntable_name \"%s\"\ncolumn_name \"%s\"\ncreate_flag \"%c\"\namend_flag \"%c\"\n"
                 "delete_flag \"%c\"\nreason_type \"%s\"\n",
-                column, flags[0], flags[1], flags[2], reason);
+                table, column, flags[0], flags[1], flags[2], reason);
   return text;
 }
 
@@ -203,4 +206,21 @@ TEST(HeaderAudit, ReasonIsAskedUntilAKnownCodeIsGiven) {
   EXPECT_NE(screens.find("PO-OLD"), std::string::npos) << screens;
   EXPECT_NE(screens.find("PO-NEW"), std::string::npos);
   EXPECT_NE(screens.find("ORD4"), std::string::npos);
+}
+
+// The EC extension of an order header: its creation by the order's EC
+// details and its deletion are recorded under "sop_header_ec".
+TEST(HeaderAudit, EcHeaderRowsAreRecorded) {
+  OrderCompany company(company_text("", column_row("our_vat_state", "YNY", "", "sop_header_ec")) +
+                           "system SL_INSTAL \"YES\"\nsystem ECSTATE \"DE\"\ntable slcuste.m\ntable opheade.m\n",
+                       "header_audit_ec");
+  ASSERT_EQ(ec_transaction_head_details("ORD9", "CUST01", "", 8, 1, -1, 0, "", 0), -1);
+  ASSERT_EQ(ec_extension_delete("ORD9      ", ec_kind::order_header, 0, 0, ""), -1);
+  const auto rows = audit_rows(company);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(std::string(rows[0].table_name, 30), "sop_header_ec       ORD9      ");
+  EXPECT_STREQ(rows[0].event, "C");
+  EXPECT_STREQ(rows[0].text_value, "DE");
+  EXPECT_STREQ(rows[1].event, "D");
+  EXPECT_STREQ(rows[1].column_name, "our_vat_state");
 }
