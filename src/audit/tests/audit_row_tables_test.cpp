@@ -144,3 +144,21 @@ TEST(AuditRowTables, TableWithoutKeyOneIsNotCompleted) {
   EXPECT_EQ(rows_named(3, "keyless_tablea"), 1);
   EXPECT_EQ(rows_named(4, "keyless_tablea"), 1);
 }
+
+// A table whose file name would lead out of its directory gets no audit row
+// table: no definition is written and no path is built from the name.
+TEST(AuditRowTables, FileNamesWithADirectoryPartAreRefused) {
+  OrderCompany company("table ophead.m\n", "audit_row_unsafe");
+  Shown::capture();
+  dbtable_rec row = table_row("sop_order_header");
+  dictionary::put_text(row.name, 20, "outside_table");
+  dictionary::put_text(row.file, 20, "../../outsidem");
+  const int handle = OpenDictTable(1, 1);
+  ASSERT_GE(dbi_write(handle, &row, sizeof row, 0), 0);
+  dbi_close(handle, 0);
+  EXPECT_EQ(AudCreateRowDef("outside_table"), 0);
+  EXPECT_EQ(rows_named(1, "outside_tablea"), 0);
+  EXPECT_EQ(AudCreateRowFile("outside_table"), 0);
+  ASSERT_EQ(Shown::popups().size(), 2u);
+  EXPECT_EQ(Shown::popups()[0][0], fmsg("audit_create_failed", "outside_table", 0));
+}
