@@ -18,6 +18,7 @@
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/row_access.h"
+#include "src/datafile/row_locks.h"
 #include "src/datafile/syskeys.h"
 #include "src/datafile/table_description.h"
 #include "src/datafile/table_directory.h"
@@ -79,7 +80,8 @@ void keep_if_sound(const DbTable* table, const char* stored, std::vector<AuditCo
   if (row.level[0][0] == 'N' && row.level[1][0] == 'N' && row.level[2][0] == 'N' &&
       row.level[3][0] == 'N')
     return;
-  const std::string column = trimmed(row.key + AUDIT_NAME_WIDTH, AUDIT_NAME_WIDTH);
+  const std::string column =
+      trimmed(ExtractAuditColumnName(stored, AUDIT_CONTROL_FILE), AUDIT_NAME_WIDTH);
   if (column == "ALL") {
     if (row.level[0][0] == 'C' || row.level[2][0] == 'C' || row.level[3][0] == 'C') {
       show("audit_all_bad_save", table->name.c_str(), nullptr);
@@ -166,6 +168,32 @@ void AuditControlKey(char* key41, const char* table, const char* column) {
                 AUDIT_NAME_WIDTH, AUDIT_NAME_WIDTH, column);
 }
 
+namespace {
+
+// A name of a control row, or an empty text for a file that holds none.
+const char* extract_name(char (&buffer)[AUDIT_NAME_WIDTH + 1], const char* routine,
+                         const char* control_row, int file, int offset) {
+  if (file != AUDIT_CONTROL_FILE) {
+    FileNotDefined(routine, file, buffer);
+    return buffer;
+  }
+  std::memcpy(buffer, control_row + offset, AUDIT_NAME_WIDTH);
+  buffer[AUDIT_NAME_WIDTH] = '\0';
+  return buffer;
+}
+
+}  // namespace
+
+const char* ExtractAuditTableName(const char* control_row, int file) {
+  static char name[AUDIT_NAME_WIDTH + 1];
+  return extract_name(name, "ExtractAuditTableName", control_row, file, 0);
+}
+
+const char* ExtractAuditColumnName(const char* control_row, int file) {
+  static char name[AUDIT_NAME_WIDTH + 1];
+  return extract_name(name, "ExtractAuditColumnName", control_row, file, AUDIT_NAME_WIDTH);
+}
+
 int AuditOn() {
   if (audit_on < 0) {
     const int saved = *Geterrcode();
@@ -187,8 +215,8 @@ int LoadAuditControl(int file) {
     every_table_row(table, rows);
     char name20[21];
     std::snprintf(name20, sizeof name20, "%-20.20s", table->name.c_str());
-    AuditDefsEnsure(name20);
-    AuditRowTableEnsure(name20);
+    AudCreateRowDef(name20);
+    AudCreateRowFile(name20);
   }
   else
     stored_rows(file, table, rows);

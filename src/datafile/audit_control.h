@@ -36,6 +36,12 @@ char AuditLevel(const AuditControlRow& row, char operation);
 const char* AuditNotesType(const AuditControlRow& row, char operation, char* buffer4);
 // Builds the 40-character key of a table and column name.
 void AuditControlKey(char* key41, const char* table, const char* column);
+// The audited table's name (characters 1-20) and column name (21-40) of a
+// control row of file 160, blank-padded, each in a buffer of its own that
+// the next call overwrites. Another file number shows "File not defined"
+// and gives an empty text.
+const char* ExtractAuditTableName(const char* control_row, int file);
+const char* ExtractAuditColumnName(const char* control_row, int file);
 
 // 1 when the system key "AU_ON" is exactly "YES" (asked once per run).
 // Keeps the status code.

@@ -20,6 +20,18 @@ void FileAudit(const char* notes, char operation, int enclosing, int file, int h
 // 1 and the event's control row when the special event is switched on in
 // "ceaucts.m"; the answer is kept for the run.
 int SpecialEventOn(const char* event_code, AuditControlRow* control);
+#pragma pack(push, 1)
+// What a special event is: its text, the table it is recorded on and whether
+// it concerns one row of that table.
+struct SpecialEventDescription {
+  char description[51];   // the text of "auddesc_" and the event's name
+  char table_name[21];    // "sop_order_header"
+  char flag[2];           // "N"
+  char concerns_row[2];   // "Y" when the event concerns a row
+};
+#pragma pack(pop)
+// Describes a special event; "OPCREDOVER" is described by nothing (all empty).
+void SpecialEventDesc(const char* event_name, SpecialEventDescription* description);
 // Records a special event on the order header row.
 void AuditOrderHeaderEvent(const char* event_code, const void* header_row);
 // Forgets the kept special-event answers (the end-of-run release).

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kNameWidth = 20;
 constexpr int kReferenceWidth = 12;
-constexpr int kOverflowWidth = 22;  // parts 7 and 8 stored after the key
+constexpr int kOverflowWidth = AUDIT_KEY_OVERFLOW_WIDTH;  // parts 7 and 8 stored after the key
 
 struct KeyLayout {
   int parts;
@@ -125,6 +125,12 @@ void copy_slot(char* row, AuditValueRow* value, char direction, const Slot* slot
 }
 
 }  // namespace
+
+const int* AuditKeyPartWidths(int parts, int* in_key) {
+  const KeyLayout& layout = kLayouts[std::clamp(parts, 1, 8) - 1];
+  if (in_key) *in_key = std::min(layout.parts, 6);
+  return layout.widths.data();
+}
 
 char* KeysCEAUK1(char* row, char* x, char d, int i) { return audit_key(1, row, x, d, i); }
 char* KeysCEAUK2(char* row, char* x, char d, int i) { return audit_key(2, row, x, d, i); }

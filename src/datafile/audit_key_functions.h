@@ -14,6 +14,11 @@ char* KeysCEAUK5(char* row, char* xstruct, char direction, int key_index);
 char* KeysCEAUK6(char* row, char* xstruct, char direction, int key_index);
 char* KeysCEAUK7(char* row, char* xstruct, char direction, int key_index);
 char* KeysCEAUK8(char* row, char* xstruct, char direction, int key_index);
+// The widths of the key parts that the key of the audit key table for a
+// number of parts (1 to 8) holds; in_key receives their count (at most 6:
+// parts 7 and 8 are stored after the key, 22 characters each).
+const int* AuditKeyPartWidths(int parts, int* in_key);
+constexpr int AUDIT_KEY_OVERFLOW_WIDTH = 22;
 
 // The key of the value and notes tables: a 12-character reference (first)
 // and a 20-character column name (second). Index 0 or 1 only.

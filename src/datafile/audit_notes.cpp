@@ -1,6 +1,7 @@
 // The audit notes forms.
 #include "src/datafile/audit_notes.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen_session.h"
+#include "src/audit/audit_event_fields.h"
+#include "src/audit/audit_event_texts.h"
 #include "src/audit/audit_notes_fields.h"
 #include "src/common/general_text.h"
 #include "src/datafile/audit_rows.h"
@@ -65,6 +68,28 @@ void show_event(const char* form, int file, int enclosing, const AuditEventRow* 
            "audit_event", letter, 0);
 }
 
+// The names and values of the audited row's key parts.
+void show_key(const AuditKeyRecord* key_record, const DbKey* key) {
+  for (std::size_t part = 0; part < key->parts.size() && part < 4; ++part)
+    putfield(kEntryForm, ("key_column_name" + std::to_string(part + 1)).c_str(), key->parts[part]->name.c_str(), 0);
+  ShowKeyValues(kEntryForm, key_record, "", key, -1);
+}
+
+// The column's value in the row and, for a change, in the row before it.
+void show_column_values(const AuditKeyRecord* key_record, const DbColumn* column, const void* row,
+                        const void* previous) {
+  AuditValueRow value{};
+  FillAuditValue(&value, *column, row, previous);
+  const char* table = key_record ? key_record->table_name : "";
+  char text[81];
+  AudValueText(table, &value, value.column_value, "", text);
+  putfield(kEntryForm, "column_value_:", fmsg("column_value_:", 0), "column_value", text, 0);
+  if (previous) {
+    AudValueText(table, &value, value.prev_column_value, "", text);
+    putfield(kEntryForm, "prev_column_value_:", fmsg("prev_column_value_:", 0), "prev_column_value", text, 0);
+  }
+}
+
 }  // namespace
 
 int AuditNotesEntry(int file, int enclosing, AuditNotesRow* notes, const AuditEventRow* event,
@@ -83,23 +108,14 @@ int AuditNotesEntry(int file, int enclosing, AuditNotesRow* notes, const AuditEv
   show_event(kEntryForm, file, enclosing, event);
   putfield(kEntryForm, "options",
            forced ? join_msgs("2", "f9_accept") : join_msgs("1", "2", "f9_accept"), 0);
-  if (row && key && key_record) AudKeyValues(kEntryForm, key_record, "", key, 0);
+  if (row && key && key_record) show_key(key_record, key);
   const char* notes_for = column ? "notes_for_column" : enclosing ? "notes_for_super" : "notes_for_row";
   putfield(kEntryForm, "notes_for", fmsg(notes_for, 0), 0);
-  if (column && row) {
-    char value[81];
-    AudValueText(column, row, value);
-    putfield(kEntryForm, "column_value_:", fmsg("column_value_:", 0), "column_value", value, 0);
-    if (previous) {
-      AudValueText(column, previous, value);
-      putfield(kEntryForm, "prev_column_value_:", fmsg("prev_column_value_:", 0),
-               "prev_column_value", value, 0);
-    }
-  }
+  if (column && row) show_column_values(key_record, column, row, previous);
   int accepted = 0;
   for (bool asking = true; asking;) {
     ShowAudNotes(kEntryForm, notes, "");
-    switch (AudNotesInput(kEntryForm, 1, 1, notes)) {
+    switch (GetAudNotes(kEntryForm, 1, 1, notes)) {
       case fkey::abandon:
         if (!forced) {
           asking = false;

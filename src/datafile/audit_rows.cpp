@@ -21,6 +21,7 @@
 #include "src/datafile/audit_switches.h"
 #include "src/datafile/column_values.h"
 #include "src/datafile/dict_tables.h"
+#include "src/datafile/fixed_fields.h"
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/row_locks.h"
@@ -102,13 +103,8 @@ void write_value(const DbTable* table, const DbColumn& column, const void* row, 
   if (value_file < 0) return;
   AuditValueRow value{};
   std::memcpy(value.audit_reference, reference, 13);
-  std::snprintf(value.column_name, sizeof value.column_name, "%s", column.name.c_str());
-  value.column_type = column.type;
+  FillAuditValue(&value, column, row, previous);
   value.text_kind = value_file == 173 ? 'F' : value_file == 174 ? 'M' : 0;
-  const auto length = static_cast<std::size_t>(std::min(column.length, 80));
-  std::memcpy(value.column_value, static_cast<const char*>(row) + column.offset, length);
-  if (previous)
-    std::memcpy(value.prev_column_value, static_cast<const char*>(previous) + column.offset, length);
   if (!FileWrite(value_file, 2, &value, 0))
     show("aud_fail_write_value", {table->name, column.name, reference});
 }
@@ -168,6 +164,15 @@ int AuditValueTable(const DbColumn& column, int* size) {
   return file;
 }
 
+void FillAuditValue(AuditValueRow* value, const DbColumn& column, const void* row, const void* previous) {
+  std::snprintf(value->column_name, sizeof value->column_name, "%s", column.name.c_str());
+  value->column_type = column.type;
+  const auto length = static_cast<std::size_t>(std::min(column.length, 80));
+  std::memcpy(value->column_value, static_cast<const char*>(row) + column.offset, length);
+  if (previous)
+    std::memcpy(value->prev_column_value, static_cast<const char*>(previous) + column.offset, length);
+}
+
 void AudExtractPrimaryKey(const DbTable* table, AuditKeyRecord* record, const char* key_text) {
   const DbKey* key = PrimaryKeyOf(table, "AudExtractPrimaryKey");
   int place = 0;
@@ -179,6 +184,15 @@ void AudExtractPrimaryKey(const DbTable* table, AuditKeyRecord* record, const ch
     record->key_part[part][kept] = '\0';
     place += column->length;
   }
+}
+
+void AudEncodePrimaryKey(const DbTable* table, const AuditKeyRecord* record, char* key) {
+  if (table == nullptr) table = FileDbt(TableFile(record->table_name, 1));
+  const DbKey* primary = PrimaryKeyOf(table, "AudEncodePrimaryKey");
+  int place = 0;
+  key[0] = '\0';
+  for (std::size_t part = 0; part < primary->parts.size() && part < 8; ++part)
+    next_put_substr(key, record->key_part[part], &place, primary->parts[part]->length);
 }
 
 void DoFileAudit(const char* notes, char operation, int enclosing, int file, const void* row,

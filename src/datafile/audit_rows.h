@@ -75,9 +75,18 @@ struct DbColumn;
 // kept by column; the size a value row counts for the event.
 int AuditValueTable(const DbColumn& column, int* size);
 
+// The column's name, type and values (at most 80 bytes each) in the row and,
+// when given, the row before a change, into the value record.
+void FillAuditValue(AuditValueRow* value, const DbColumn& column, const void* row, const void* previous);
+
 // Splits the primary-key text into the parts of the table's primary key,
 // into the key record at 21 + 79 x (n - 1), at most 78 characters each.
 void AudExtractPrimaryKey(const DbTable* table, AuditKeyRecord* record, const char* key_text);
+// The reverse: the key as the audited table stores it, each part cut or
+// padded with blanks to its column's width, into key (the key's length + 1
+// bytes). Without a table the record's table name finds it (an unknown name
+// ends the run).
+void AudEncodePrimaryKey(const DbTable* table, const AuditKeyRecord* record, char* key);
 
 // Writes the audit rows of one operation (see FileAudit): the event row, the
 // key row, the row images or value rows by the level the control rows give.

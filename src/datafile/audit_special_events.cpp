@@ -87,3 +87,15 @@ int SpecialEventOn(const char* event_code, AuditControlRow* control) {
 }
 
 void SpecialEventsFinish() { cache().clear(); }
+
+void SpecialEventDesc(const char* event_name, SpecialEventDescription* description) {
+  *description = SpecialEventDescription{};
+  const std::string name = field(event_name, 0, kCodeWidth);
+  if (name == "OPCREDOVER") return;
+  constexpr const char* kTable = "sop_order_header";
+  std::snprintf(description->description, sizeof description->description, "%s",
+                fmsg(("auddesc_" + name).c_str(), kTable, 0));
+  std::snprintf(description->table_name, sizeof description->table_name, "%s", kTable);
+  std::memcpy(description->flag, "N", 2);
+  std::memcpy(description->concerns_row, "Y", 2);
+}

@@ -1,7 +1,10 @@
 // Dictionary definitions of the audit trail's tables: the control rows, the
 // special events, the event rows, the audit key tables, the value and notes
 // tables (stored rows) and the archive sets.
+#include <string>
+
 #include "platform/core/dictionary.h"
+#include "src/datafile/audit_key_functions.h"
 
 namespace {
 
@@ -20,15 +23,27 @@ TableDefinition table(int file, const char* name, const char* file_name, const c
 }
 
 // An audit key table: the key text (table name, the parts at their widths,
-// the reference), the second key on the reference alone.
-TableDefinition key_table(int file, const char* name, const char* file_name, int parts_width,
-                          int length) {
-  const int reference_at = 20 + parts_width;
-  return table(file, name, file_name, "Audit keys", length,
-               {text("table_name", 0, 20), text("key_parts", 20, parts_width),
-                text("audit_reference", reference_at, 13)},
-               {{"by_table_key", {"table_name", "key_parts", "audit_reference"}, true},
-                {"by_reference", {"audit_reference"}, false}});
+// the reference), the second key on the reference alone; parts 7 and 8 of
+// tables with more parts follow the key.
+TableDefinition key_table(int file, const char* name, const char* file_name, int parts, int length) {
+  int in_key = 0;
+  const int* widths = AuditKeyPartWidths(parts, &in_key);
+  std::vector<ColumnDef> columns{text("table_name", 0, 20)};
+  std::vector<std::string> key{"table_name"};
+  int place = 20;
+  for (int part = 1; part <= in_key; ++part) {
+    const std::string column = "key_part" + std::to_string(part);
+    columns.push_back({column, 1, place, widths[part - 1]});
+    key.push_back(column);
+    place += widths[part - 1];
+  }
+  columns.push_back(text("audit_reference", place, 13));
+  key.push_back("audit_reference");
+  place += 13;
+  for (int part = in_key + 1; part <= parts; ++part, place += AUDIT_KEY_OVERFLOW_WIDTH + 1)
+    columns.push_back({"key_part" + std::to_string(part), 1, place, AUDIT_KEY_OVERFLOW_WIDTH + 1});
+  return table(file, name, file_name, "Audit keys", length, std::move(columns),
+               {{"by_table_key", key, true}, {"by_reference", {"audit_reference"}, false}});
 }
 
 TableDefinition value_table(int file, const char* name, const char* file_name, int length) {
@@ -52,14 +67,14 @@ const dictionary::Registration registrations[] = {
         164, "ce_audit_event", "ceaueve.m", "Audit events", 116,
         {text("audit_reference", 0, 13), text("event_rest", 13, 103)},
         {{"by_reference", {"audit_reference"}, true}})),
-    dictionary::Registration(key_table(165, "ce_audit_key1", "ceaukon.m", 30, 63)),
-    dictionary::Registration(key_table(166, "ce_audit_key2", "ceauktw.m", 52, 85)),
-    dictionary::Registration(key_table(167, "ce_audit_key3", "ceaukth.m", 66, 99)),
-    dictionary::Registration(key_table(168, "ce_audit_key4", "ceaukfo.m", 88, 121)),
-    dictionary::Registration(key_table(169, "ce_audit_key5", "ceaukfi.m", 88, 121)),
-    dictionary::Registration(key_table(170, "ce_audit_key6", "ceauksi.m", 88, 121)),
-    dictionary::Registration(key_table(171, "ce_audit_key7", "ceaukse.m", 88, 144)),
-    dictionary::Registration(key_table(172, "ce_audit_key8", "ceaukei.m", 88, 167)),
+    dictionary::Registration(key_table(165, "ce_audit_key1", "ceaukon.m", 1, 63)),
+    dictionary::Registration(key_table(166, "ce_audit_key2", "ceauktw.m", 2, 85)),
+    dictionary::Registration(key_table(167, "ce_audit_key3", "ceaukth.m", 3, 99)),
+    dictionary::Registration(key_table(168, "ce_audit_key4", "ceaukfo.m", 4, 121)),
+    dictionary::Registration(key_table(169, "ce_audit_key5", "ceaukfi.m", 5, 121)),
+    dictionary::Registration(key_table(170, "ce_audit_key6", "ceauksi.m", 6, 121)),
+    dictionary::Registration(key_table(171, "ce_audit_key7", "ceaukse.m", 7, 144)),
+    dictionary::Registration(key_table(172, "ce_audit_key8", "ceaukei.m", 8, 167)),
     dictionary::Registration(value_table(173, "ce_audit_val_few", "ceauvf.m", 99)),
     dictionary::Registration(value_table(174, "ce_audit_val_many", "ceauvm.m", 195)),
     dictionary::Registration(value_table(175, "ce_audit_val_common", "ceauvc.m", 100)),

@@ -8,6 +8,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status_kept.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/file_prefix.h"
@@ -20,17 +21,6 @@ using feature_switches::HeldAnswer;
 using feature_switches::item;
 
 namespace {
-
-class StatusKept {
- public:
-  StatusKept() : saved_(*Geterrcode()) {}
-  ~StatusKept() { *Geterrcode() = saved_; }
-  StatusKept(const StatusKept&) = delete;
-  StatusKept& operator=(const StatusKept&) = delete;
-
- private:
-  int saved_;
-};
 
 bool key_yes(const char* name) { return SysKeyYes(name, "00") != 0; }
 bool key_is(const char* name, const char* value) { return std::strcmp(SysKeyValue(name, "00"), value) == 0; }

@@ -5,6 +5,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/screen/keyboard.h"
+#include "src/audit/header_audit.h"
 #include "src/audit/stock_deferral.h"
 #include "src/cyclor/oi/oi_currency.h"
 #include "src/cyclor/oi/oi_stock_allocation.h"
@@ -25,11 +26,12 @@ bool queue_costing(const order_ctx* order) {
 
 bool stock_installed(const order_ctx* order) { return order->modules && order->modules->stock; }
 
-// The header goes back with its legal-paper row, the order is committed and
-// a new transaction holds the header again.
+// The header goes back with its legal-paper row and its audit rows, the
+// order is committed and a new transaction holds the header again.
 void commit_order(order_ctx* order, line_ctx* line) {
-  ARewrite(order->files->ophead, order->header, sizeof *order->header, 0);
+  const int rewritten = ARewrite(order->files->ophead, order->header, sizeof *order->header, 0);
   if (order->header_lp) lp_write(lp_write_rewrite, 0, order->header_lp, 8);
+  if (rewritten >= 0) AuditHeaderAmend(0, audit_kind_header, order->header);
   dbi_unlock(order->files->ophead, 0);
   dbi_commitx();
   dbi_beginx();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/dictionary.h"
+#include "platform/core/appstate.h"
 #include "platform/core/messages.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
@@ -115,7 +116,14 @@ const char* narrative_type_text(const char* type) {
     return "";
   }
   char* title = caches[type_number(kind)].title;
-  if (title[0] == '\0') std::snprintf(title, 31, "%.30s", fmsg(("na_type_" + kind).c_str(), 0));
+  if (title[0] == '\0') {
+    // The titles are the narrative programs' messages, whoever asks.
+    char state[APPSTATE_SIZE];
+    saveapp(state);
+    setapp("ce", "narr_codes", 0);
+    std::snprintf(title, 31, "%.30s", fmsg(("na_type_" + kind).c_str(), 0));
+    restapp(state);
+  }
   return title;
 }
 

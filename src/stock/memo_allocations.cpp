@@ -9,6 +9,8 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/paths.h"
+#include "src/audit/outbound_publish.h"
+#include "src/audit/outbound_tables.h"
 #include "src/stock/queue_records.h"
 #include "src/stock/stmem_table.h"
 #include "src/stock/stock_app.h"
@@ -71,5 +73,6 @@ int WriteMemoAllocation(const char* module, const stque_rec* queue, double quant
   std::memset(row.spaces_142, ' ', 48);
   const int status = dbi_write(handle, &row, sizeof row, 0);
   dbi_close(handle, 0);
+  if (status >= 0 && order && OutboundInstalled()) PublishIfChanged(ouppm_file, &row, nullptr, -1);
   return status >= 0 ? 0 : -1;
 }

@@ -14,6 +14,8 @@
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/audit/outbound_publish.h"
+#include "src/audit/outbound_tables.h"
 #include "src/datafile/combined_switches.h"
 #include "src/stock/alloc_diagnostics.h"
 #include "src/stock/bin_selection.h"
@@ -73,6 +75,15 @@ void take(Issue& issue, const stque_rec& record, double quantity) {
   write_history(issue, &record, quantity);
 }
 
+// A queue record issued from goes to the outbound publishing as a copy
+// whose remaining quantity is the quantity taken, negated.
+void publish_taken(const stque_rec& record, double quantity) {
+  if (!OutboundInstalled()) return;
+  stque_rec taken = record;
+  taken.qty_remaining = -quantity;
+  PublishIfChanged(oupste_file, &taken, nullptr, -1);
+}
+
 double still_wanted(const Issue& issue) {
   return vemoround(issue.wanted, issue.decimals, 0) - vemoround(issue.issued, issue.decimals, 0);
 }
@@ -123,6 +134,7 @@ void issue_own_allocations(Issue& issue, int queue, const char* alloc_reference)
         record.qty_remaining = vemoround(record.qty_remaining - quantity, 10, 0);
         record.qty_free = vemoround(std::min(record.qty_free, record.qty_remaining), 10, 0);
         dbi_rewrt(queue, &record, sizeof record, 1);
+        publish_taken(record, quantity);
       }
       dbi_unlock(queue, 0);
     }
@@ -185,6 +197,7 @@ void issue_free_stock(Issue& issue, int queue) {
       record.qty_free = vemoround(record.qty_free - quantity, 10, 0);
       record.qty_remaining = vemoround(record.qty_remaining - quantity, 10, 0);
       dbi_rewrt(queue, &record, sizeof record, 1);
+      publish_taken(record, quantity);
     }
     dbi_unlock(queue, 0);
     std::snprintf(key, sizeof key, "%.28s", candidate.queue_key);

@@ -8,6 +8,8 @@
 #include "platform/core/dbi.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
+#include "src/audit/outbound_publish.h"
+#include "src/audit/outbound_tables.h"
 #include "src/datafile/combined_switches.h"
 #include "src/stock/queue_consistency.h"
 #include "src/stock/queue_records.h"
@@ -56,6 +58,7 @@ bool write_queue_record(const stock_rec* stock, double quantity, const char* dat
     record.unit_overhead = vemoround(stock_settings.move_overhead / quantity, value_dec, 0);
     record.unit_outwork = vemoround(stock_settings.move_outwork / quantity, value_dec, 0);
     written = dbi_write(queue, &record, sizeof record, 0) >= 0;
+    if (written && OutboundInstalled()) PublishIfChanged(oupste_file, &record, nullptr, -1);
   }
   dbi_close(queue, 0);
   return written;

@@ -7,6 +7,7 @@
 
 #include "platform/core/dictionary.h"
 #include "platform/core/sysrec.h"
+#include "src/audit/header_audit.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 
@@ -24,7 +25,7 @@ const dictionary::Registration slcuste_table({slcuste_file, "slcuste", "slcuste.
                                               {{"slcuste_key", {"account"}, true}},
                                               {}});
 
-const dictionary::Registration opheade_table({opheade_file, "opheade", "opheade.m", "OPFILESDD",
+const dictionary::Registration opheade_table({opheade_file, "sop_header_ec", "opheade.m", "OPFILESDD",
                                               "Order header EC details", 'S', 74,
                                               {{"doc_key", 1, 0, 10},
                                                {"our_vat_state", 1, 25, 4},
@@ -73,7 +74,9 @@ int ec_transaction_head_details(const char* header_key, const char* party, const
   opheade_rec row{};
   char key[16];
   std::snprintf(key, sizeof key, "%-10.10s", header_key ? header_key : "");
-  if (ARead(table, 1, key, 1, 0, &row, sizeof row) >= 0) return -1;  // an existing row stays
+  const bool found = ARead(table, 1, key, 1, 0, &row, sizeof row) >= 0;
+  AuditHeaderBefore(0, audit_kind_ec_header, &row);
+  if (found) return -1;  // an existing row stays
 
   row = opheade_rec{};
   put_text(row.doc_key, key);
@@ -87,5 +90,7 @@ int ec_transaction_head_details(const char* header_key, const char* party, const
     put_text(row.client_vat_reg, std::string(customer.vat_reg, strnlen(customer.vat_reg, 15)));
     put_text(row.client_ssd_state, std::string(customer.party_state, strnlen(customer.party_state, 3)));
   }
-  return AWrite(table, &row, sizeof row, 1) >= 0 ? -1 : 0;
+  const int written = AWrite(table, &row, sizeof row, 1);
+  AuditHeaderCreate(audit_kind_ec_header, &row);
+  return written >= 0 ? -1 : 0;
 }

@@ -17,7 +17,7 @@ form Aaudit_notes_entry
   field key_column_name4 10 3 20
   field key_column_value4 10 24 30
   field notes_for 12 3 40
-  field column_name 12 44 20
+  field notes_column_name 12 44 20
   field column_value_: 13 3 20
   field column_value 13 24 54
   field prev_column_value_: 14 3 20

@@ -15,6 +15,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
+#include "src/audit/header_audit.h"
 #include "src/common/unit_conversion.h"
 #include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/oi/oi_pick_rows.h"
@@ -229,9 +230,16 @@ void oi_convert_to_forward(stock_rec* stock, ophead_rec* header, opdet_rec* line
   std::snprintf(key, sizeof key, "%-10.10s", order_no);
   ophead_rec current{};
   if (dbi_read(header_handle, 1, key, 1, 1, &current, sizeof current) >= 0) {
+    // The header as stored is what the audit compares the new one with.
+    AuditHeaderBefore(0, audit_kind_header, &current);
     header->status[0] = '1';
-    dbi_rewrt(header_handle, header, sizeof *header, 1);
-    lp_write(lp_write_rewrite, 1, header_lp, lp_record::order_header);
+    const int rewritten = dbi_rewrt(header_handle, header, sizeof *header, 1);
+    if (rewritten < 0) {
+      oi_system_error(rewritten);
+    } else {
+      lp_write(lp_write_rewrite, 1, header_lp, lp_record::order_header);
+      AuditHeaderAmend(0, audit_kind_header, header);
+    }
   }
   if (stock_installed) dbi_unlock(stock_handle, 0);
   if (warning) fpopmsg("backorder_warning", 0);

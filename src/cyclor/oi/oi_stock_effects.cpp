@@ -17,6 +17,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
+#include "src/audit/header_audit.h"
 #include "src/cyclor/oi/oi_stock_locking.h"
 #include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/oi/oi_line_show.h"
@@ -345,6 +346,7 @@ void oi_reread_order_line(order_ctx* order, line_ctx* line) {
     char key[121];
     std::snprintf(key, sizeof key, "%s", ophead_key(order->header->order_no).c_str());
     const int status = ARead(order->files->ophead, 1, key, 1, 1, order->header, sizeof *order->header);
+    AuditHeaderBefore(0, audit_kind_header, order->header);
     if (status != -8) break;
     fpopmsg("order_locked", oi_trimmed(order->header->order_no, 10).c_str(), 0);
   }

@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/dbi.h"
+#include "platform/core/messages.h"
 #include "platform/screen/forms.h"
+#include "src/audit/header_audit_tables.h"
 #include "src/cyclor/oi/oi_forward_orders.h"
 #include "src/cyclor/tests/order_company.h"
 #include "src/datafile/file_open.h"
@@ -222,17 +225,22 @@ std::string current_order() {
          "key2 \"ORD1         1\"\n178 \"P\"\n";
 }
 
-// Converts ORD1 as the order entry holds it (its header as read).
-void convert() {
-  ophead_rec header{};
-  char key[121] = "ORD1      ";
-  ASSERT_TRUE(FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0));
+// Converts ORD1 with the header the order entry holds.
+void convert(ophead_rec& header) {
   stock_rec stock{};
   opdet_rec line{};
   line_lp_area lp{};
   opheadl_rec header_lp{};
   oi_convert_to_forward(&stock, &header, &line, "ORD1", FileHandle(stock_file, 2), FileHandle(opdet_file, 2),
                         FileHandle(ophead_file, 2), -1, 2, 0, &lp, &header_lp);
+}
+
+// Converts ORD1 as the order entry holds it (its header as read).
+void convert() {
+  ophead_rec header{};
+  char key[121] = "ORD1      ";
+  ASSERT_TRUE(FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0));
+  convert(header);
 }
 
 }  // namespace
@@ -266,4 +274,56 @@ TEST(ConvertToForward, RefusedWithF1ChangesNothing) {
   convert();
   EXPECT_DOUBLE_EQ(read_stock("BOLT").allocated_qty, 3);
   EXPECT_DOUBLE_EQ(read_line(1).qty_allocated, 3);
+}
+
+namespace {
+
+// ORD1 with its status audited on amendment.
+std::string audited_order() {
+  return current_order() +
+         "table opaudd.m\nrow\ntable_name \"sop_order_header\"\ncolumn_name \"status\"\namend_flag \"Y\"\n"
+         "table opaud.m\ntable opaudr.m\n";
+}
+
+std::vector<opaud_rec> audit_rows(const OrderCompany& company) {
+  std::vector<opaud_rec> rows;
+  const int handle = dbi_open((company.path() + "/op/opaud.m").c_str(), 0, 0, 0);
+  opaud_rec row{};
+  for (int mode = 4; dbi_read(handle, mode, nullptr, 1, 0, &row, sizeof row) >= 0; mode = 2) rows.push_back(row);
+  dbi_close(handle, 0);
+  return rows;
+}
+
+}  // namespace
+
+// The converted header's new status is recorded in the order-header audit.
+TEST(ConvertToForward, TheHeadersChangeIsAudited) {
+  OrderCompany company(audited_order(), "convert_audit");
+  company.script("<F9>\n<ENTER>\n");
+  convert();
+  const auto rows = audit_rows(company);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_STREQ(rows[0].event, "A");
+  EXPECT_STREQ(rows[0].column_name, "status");
+  EXPECT_STREQ(rows[0].text_value, "1");
+}
+
+// A header that cannot be rewritten is reported, and neither its
+// legal-paper row nor its audit rows are written as if it had been.
+TEST(ConvertToForward, AFailedHeaderRewriteIsReported) {
+  std::string text = audited_order();
+  const std::string first = "order_no \"ORD1\"\nstatus \"5\"\n";
+  text.insert(text.find(first) + first.size(), "row\norder_no \"ORD2\"\nstatus \"5\"\n");
+  OrderCompany company(text, "convert_rewrite_fails");
+  company.script("<F9>\n<ENTER>\n<ENTER>\n");
+  ophead_rec header{};
+  char key[121] = "ORD1      ";
+  ASSERT_TRUE(FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0));
+  std::snprintf(header.order_no, sizeof header.order_no, "%-10.10s", "ORD2");  // ORD1 would take ORD2's key
+  convert(header);
+  EXPECT_NE(company.capture().find(fmsg("system_error", "-3", 0)), std::string::npos) << company.capture();
+  EXPECT_TRUE(audit_rows(company).empty());
+  std::snprintf(key, sizeof key, "ORD1      ");
+  ASSERT_TRUE(FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0));
+  EXPECT_EQ(header.status[0], '5');
 }

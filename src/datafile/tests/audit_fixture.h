@@ -46,16 +46,21 @@ inline AuditControlRow control(const std::string& table, const char* column, con
   return row;
 }
 
-// Every stored row of an audit table, in key order.
-inline std::vector<std::string> rows_of(fixture::Company& company, const char* file, int length) {
+// Every stored row of a table file, in key order.
+inline std::vector<std::string> rows_at(const std::string& path, int length) {
   std::vector<std::string> rows;
-  const int handle = dbi_open((company.dir() + "/au/" + file).c_str(), 0, 0, 0);
+  const int handle = dbi_open(path.c_str(), 0, 0, 0);
   if (handle < 0) return rows;
   std::vector<char> row(static_cast<std::size_t>(length));
   for (int mode = 4; dbi_read(handle, mode, nullptr, 1, 0, row.data(), length) >= 0; mode = 2)
     rows.emplace_back(row.data(), row.size());
   dbi_close(handle, 0);
   return rows;
+}
+
+// Every stored row of an audit table, in key order.
+inline std::vector<std::string> rows_of(fixture::Company& company, const char* file, int length) {
+  return rows_at(company.dir() + "/au/" + file, length);
 }
 
 }  // namespace audit_fixture

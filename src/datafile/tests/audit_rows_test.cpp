@@ -4,10 +4,12 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/dictionary.h"
 #include "src/datafile/audit_key_functions.h"
 #include "src/datafile/audit_rows.h"
+#include "src/datafile/tests/company_fixture.h"
 
 TEST(AuditValueTable, ByColumnTypeAndLength) {
   struct Case {
@@ -85,4 +87,63 @@ TEST(AuditKeyFunctions, ValueSlotsByType) {
   EXPECT_STREQ(back.column_name, "quantity");
   EXPECT_EQ(back.column_type, 51);
   EXPECT_EQ(std::memcmp(back.prev_column_value, &before, 2), 0);
+}
+
+TEST(AuditKeyFunctions, PartsAreCutToTheirWidths) {
+  AuditKeyRecord record{};
+  std::strcpy(record.table_name, "one_part_table");
+  const std::string long_part(35, 'x');
+  std::strcpy(record.key_part[0], long_part.c_str());
+  std::strcpy(record.audit_reference, "000000000001");
+  char row[63] = {};
+  KeysCEAUK1(row, reinterpret_cast<char*>(&record), 'O', 0);
+  AuditKeyRecord back{};
+  KeysCEAUK1(row, reinterpret_cast<char*>(&back), 'I', 0);
+  EXPECT_EQ(std::string(back.key_part[0]), long_part.substr(0, 30));
+  EXPECT_STREQ(back.audit_reference, "000000000001");
+
+  char three[99] = {};
+  EXPECT_EQ(KeysCEAUK3(three, reinterpret_cast<char*>(&record), 'O', 2), three + 86);
+  // Parts 7 and 8 keep 22 characters each; a longer part never runs into the next.
+  AuditKeyRecord seven{};
+  std::strcpy(seven.key_part[6], std::string(30, 'p').c_str());
+  std::strcpy(seven.key_part[7], "EIGHT");
+  char eight[167] = {};
+  KeysCEAUK8(eight, reinterpret_cast<char*>(&seven), 'O', 0);
+  EXPECT_EQ(std::string(eight + 121), std::string(22, 'p'));
+  EXPECT_EQ(std::string(eight + 144, 5), "EIGHT");
+}
+
+// The primary-key text of a row split into key parts and built again.
+TEST(AuditPrimaryKey, ExtractAndEncodeAreEachOthersReverse) {
+  DbTable table;
+  table.name = "two_part_table";
+  table.columns = {{"order_no", 1, 0, 10}, {"lineno", 1, 10, 4}, {"rest", 1, 14, 10}};
+  DbKey key;
+  key.name = "by_line";
+  key.number = 1;
+  key.primary = true;
+  key.parts = {&table.columns[0], &table.columns[1]};
+  table.keys = {key};
+  const char stored[] = "ORD1         7";
+  AuditKeyRecord record{};
+  AudExtractPrimaryKey(&table, &record, stored);
+  EXPECT_STREQ(record.key_part[0], "ORD1      ");
+  EXPECT_STREQ(record.key_part[1], "   7");
+  char built[15] = {};
+  std::strcpy(record.key_part[0], "ORD1");
+  AudEncodePrimaryKey(&table, &record, built);
+  EXPECT_STREQ(built, stored);
+}
+
+TEST(AuditControlNames, OnlyTheControlTableHoldsThem) {
+  fixture::Shown::capture();
+  char row[73] = {};
+  AuditControlKey(row, "sop_order_header", "status");
+  EXPECT_STREQ(ExtractAuditTableName(row, 160), "sop_order_header    ");
+  EXPECT_STREQ(ExtractAuditColumnName(row, 160), "status              ");
+  EXPECT_STREQ(ExtractAuditColumnName(row, 161), "");
+  ASSERT_EQ(fixture::Shown::popups().size(), 1u);
+  EXPECT_EQ(fixture::Shown::popups()[0],
+            (std::vector<std::string>{"ExtractAuditColumnName", "File not defined", "161"}));
 }

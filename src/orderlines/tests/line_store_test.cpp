@@ -28,6 +28,9 @@
 #include "src/datafile/path_table.h"
 #include "src/datafile/row_access.h"
 #include "src/orderlines/line_store.h"
+#include "src/orderlines/line_store_stock.h"
+#include "src/audit/header_audit.h"
+#include "src/audit/header_audit_tables.h"
 #include "src/orderlines/line_store_totals.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/price_audit.h"
@@ -566,3 +569,38 @@ TEST(LineStoreTax, StoredLineKeepsItsRowAndADeletedLineLosesIt) {
 }
 
 }  // namespace
+
+// Before the order is committed for the cost-queue allocation, the header's
+// changes get their audit rows in the same transaction.
+TEST(LineStore, CostQueueCommitRecordsTheHeadersChanges) {
+  const std::string header_tables = R"(table ophead.m
+row
+order_no "000101"
+status "5"
+table opaudd.m
+row
+table_name "sop_order_header"
+column_name "net_value"
+amend_flag "Y"
+table opaud.m
+table opaudr.m
+)";
+  order_stock::Company company(order_stock::company_text("FIFO", header_tables), "line_store_queue_audit", "<F1>\n",
+                               "DA0651\n");
+  order_stock::Order o(company.stock_handle, order_mode::load_orders, "FIFO");
+  o.files.ophead = FileHandle(ophead_file, 2);
+  char key[121] = "000101    ";
+  ASSERT_GE(ARead(o.files.ophead, 1, key, 1, 1, &o.header, sizeof o.header), 0);
+  AuditHeaderBefore(0, audit_kind_header, &o.header);
+  o.header.net_value = 12.5;
+  o.quantities(4, 4);
+  line_cost_queue_allocation(&o.order, &o.line, &o.stock);
+  std::vector<opaud_rec> rows;
+  const int handle = dbi_open(company.file("op/opaud.m").c_str(), 0, 0, 0);
+  opaud_rec row{};
+  for (int mode = 4; dbi_read(handle, mode, nullptr, 1, 0, &row, sizeof row) >= 0; mode = 2) rows.push_back(row);
+  dbi_close(handle, 0);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_STREQ(rows[0].column_name, "net_value");
+  EXPECT_EQ(rows[0].double_value, 12.5);
+}

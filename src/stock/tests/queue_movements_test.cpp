@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
 #include "platform/globals/status.h"
+#include "src/audit/outbound_tables.h"
+#include "src/datafile/tests/audit_fixture.h"
 #include "src/stock/queue_allocation.h"
 #include "src/stock/queue_issue.h"
 #include "src/stock/queue_receipt.h"
@@ -146,6 +149,49 @@ TEST_F(QueueMovements, AReceiptIsANewRecordAtTheCostGiven) {
   ASSERT_EQ(history.size(), 1u);
   EXPECT_DOUBLE_EQ(history[0].quantity, 3);
   EXPECT_STREQ(history[0].bin_to, "R1        ");
+}
+
+// With outbound publishing installed, a receipt publishes its new record
+// and an issue each record it takes from, with the quantity taken negated;
+// an order's memo rows are published too.
+TEST_F(QueueMovements, MovementsArePublishedWhenOutboundPublishingIsInstalled) {
+  ASSERT_TRUE(fixture::put_syskey(company_.sysdir(), "OU_INSTAL", "YES"));
+  ASSERT_TRUE(fixture::put_syskey(company_.sysdir(), "OUFILESDD", "ou"));
+  ASSERT_TRUE(fixture::put_syskey(company_.sysdir(), "OPFILESDD", "st"));
+  std::filesystem::create_directories(company_.dir() + "/ou");
+  for (const char* table : {"oup_stock_move", "oup_memo_alloc", "oup_location"}) {
+    const auto* definition = dictionary::registered(table);
+    ASSERT_GE(dictionary::create_table(table, (company_.dir() + "/ou/" + definition->file).c_str()), 0);
+  }
+  ASSERT_GE(dictionary::create_table("stmem", company_.stock_path("opmem.m").c_str()), 0);
+  oupwhb_rec warehouse{};
+  std::snprintf(warehouse.warehouse, sizeof warehouse.warehouse + sizeof warehouse.bin + 1, "%-2.2s%-12.12s", "01", "");
+  write(company_.dir() + "/ou/oupwhb.m", &warehouse, sizeof warehouse);
+  std::snprintf(warehouse.warehouse, sizeof warehouse.warehouse + sizeof warehouse.bin + 1, "%-2.2s%-12.12s", "01", "A1");
+  write(company_.dir() + "/ou/oupwhb.m", &warehouse, sizeof warehouse);
+
+  int lock_flag = 0;
+  char batch[12] = {};
+  EXPECT_DOUBLE_EQ(QueueIssue("V", "op", stock_handle_, &stock_, 4, "31/01/25", "CUST01", "000101       1", "Sale",
+                              "First Customer", "", batch, "", &lock_flag, ""),
+                   4);
+  char bin[12] = "";
+  stock_settings.move_value = 6;
+  QueueReceipt("R", "op", stock_handle_, &stock_, 2, "31/01/25", "", "CN000126", "Cust", "Returned", bin, nullptr,
+               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+               nullptr, &lock_flag, nullptr, nullptr);
+  // Taken from A1 (published) and B2 (not), received without a bin (published).
+  const auto moves = audit_fixture::rows_at(company_.dir() + "/ou/oupste.m", sizeof(oupste_rec));
+  ASSERT_EQ(moves.size(), 2u);
+  oupste_rec issued{}, received{};
+  std::memcpy(&issued, moves[0].data(), sizeof issued);
+  std::memcpy(&received, moves[1].data(), sizeof received);
+  EXPECT_STREQ(issued.kind, "U");
+  EXPECT_STREQ(issued.bin, "A1");
+  EXPECT_DOUBLE_EQ(issued.quantity, -3);
+  EXPECT_DOUBLE_EQ(received.quantity, 2);
+  // One memo row for each record taken from; the one of A1 is published.
+  EXPECT_EQ(audit_fixture::rows_at(company_.dir() + "/ou/ouppm.m", sizeof(ouppm_rec)).size(), 1u);
 }
 
 }  // namespace
