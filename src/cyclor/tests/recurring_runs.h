@@ -37,7 +37,9 @@ inline constexpr const char* generate_keys = "1\nFEB<F9>\n";
 // whatever its date).
 inline pid_t start_generate(const std::string& company, const std::string& tag, const std::string& end_date = "") {
   const std::string keys = company + "/keys-" + tag + ".txt";
-  std::ofstream(keys) << (end_date.empty() ? std::string(generate_keys) : "1\nFEB\n\n" + end_date + "<F9>\n");
+  // Multiplier, month, an empty start date, the end date.
+  std::ofstream(keys) << (end_date.empty() ? std::string(generate_keys)
+                                           : "1\nFEB\n<ENTER>\n" + end_date + "<F9>\n");
   const std::string output = company + "/output-" + tag + ".txt";
   const pid_t pid = fork();
   if (pid == 0) {
