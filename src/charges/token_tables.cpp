@@ -7,8 +7,8 @@
 #include "platform/core/dictionary.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/charges/lists/charge_lists.h"
 #include "src/charges/charge_table_reads.h"
+#include "src/charges/lists/charge_lists.h"
 #include "src/datafile/linked_list.h"
 
 namespace {

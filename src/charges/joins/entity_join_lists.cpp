@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "platform/core/dictionary.h"
-#include "src/charges/lists/charge_lists.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/engine_support.h"
 #include "src/charges/joins/entity_join.h"
+#include "src/charges/lists/charge_lists.h"
 #include "src/datafile/linked_list.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "platform/core/dictionary.h"
 #include "platform/core/printlog.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/charges/charge_table_reads.h"
@@ -35,12 +36,6 @@ MapSet& map_set() {
   return set;
 }
 
-std::string trimmed(const char* text, std::size_t width) {
-  std::string s(text, strnlen(text, width));
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 bool report(const char* key, const std::string& argument = "") {
   SyslogErrorMsg(cg_message(key, {argument.c_str()}).c_str());
   return false;
@@ -58,11 +53,11 @@ bool read_join_columns(const cgejhead_rec& join, cg_ejmap_rec* entry) {
   while ((read = cg_table_read(cgejdet_file, "N", key, &column)) > 0 &&
          std::memcmp(column.join_key, join_key.data(), join_key_width) == 0) {
     if (count == cg_join_columns) return report("ex_details_on_cgejdt", join_key);
-    entry->columns[count] = CGStrDup(trimmed(column.column_name, sizeof column.column_name - 1).c_str());
+    entry->columns[count] = s_rspace(CGStrDup(column.column_name));
     entry->first[count] = static_cast<unsigned char>(column.first_position);
     entry->last[count] = static_cast<unsigned char>(column.last_position);
-    std::snprintf(entry->link_table, sizeof entry->link_table, "%s",
-                  trimmed(column.link_table, sizeof column.link_table - 1).c_str());
+    std::snprintf(entry->link_table, sizeof entry->link_table, "%s", column.link_table);
+    s_rspace(entry->link_table);
     ++count;
   }
   if (read < 0) return false;
@@ -73,10 +68,10 @@ bool read_join_columns(const cgejhead_rec& join, cg_ejmap_rec* entry) {
 bool join_entry(const cgejhead_rec& join, const std::string& master, cg_ejmap_rec* entry) {
   const std::string join_key(join.master_table, join_key_width);
   if (std::strncmp(join.sequence, "001", 3) != 0) return report("bad_seqno_on_cgejhd", join_key);
-  const std::string joined = trimmed(join.joined_table, sizeof join.joined_table);
-  if (joined == master) return report("join_same_as_master", join_key);
   *entry = cg_ejmap_rec{};
-  std::snprintf(entry->table, sizeof entry->table, "%s", joined.c_str());
+  std::snprintf(entry->table, sizeof entry->table, "%.20s", join.joined_table);
+  const std::string joined = s_rspace(entry->table);
+  if (joined == master) return report("join_same_as_master", join_key);
   entry->description = db_describe(joined.c_str(), nullptr);
   if (!entry->description) return report("join_table_not_in_dd", joined);
   if (!read_join_columns(join, entry)) {
@@ -122,7 +117,7 @@ LinkedList* CGBuildEJMap(const char* master_table) {
   CGAddEJMap(map, &entry);
   bool sound = read >= 0;
   while (sound && (read = cg_table_read(cgejhead_file, "N", key, &join)) > 0 &&
-         trimmed(join.master_table, master_width) == master) {
+         _scomp(std::string(join.master_table, master_width).c_str(), master.c_str()) == 0) {
     sound = join_entry(join, master, &entry);
     if (sound) CGAddEJMap(map, &entry);
   }
@@ -161,7 +156,9 @@ void CGFreeEJMaps() {
 
 LinkedList* CGGetEJMap(const char* master_table) {
   MapSet& set = map_set();
-  const std::string master = trimmed(master_table ? master_table : "", master_width);
+  char name[master_width + 1];
+  std::snprintf(name, sizeof name, "%.20s", master_table ? master_table : "");
+  const std::string master = s_rspace(name);
   if (auto found = set.maps.find(master); found != set.maps.end()) return found->second;
   LinkedList* map = CGBuildEJMap(master.c_str());
   if (map && set.built) set.maps[master] = map;
@@ -193,13 +190,8 @@ void CGClearEJMarks(LinkedList* map) {
 }
 
 int VerifyTokensAgainstEJMap(const char* prefix, LinkedList* tokens, LinkedList* map) {
-  if (!list_created(tokens)) return -1;
-  char wanted[4], key[4];
-  std::snprintf(wanted, sizeof wanted, "%.3s", prefix);
-  std::memcpy(key, wanted, sizeof key);
   token_list_rec token;
-  for (const char* mode = "D"; list_read(tokens, mode, 1, key, &token) && std::strcmp(token.group, wanted) == 0;
-       mode = "N") {
+  for (int first = 1; cg_read_group_token(tokens, prefix, &first, &token);) {
     const bool needed = token.table[0] && token.columns[0][0];
     if ((needed && !CGRequireTable(token.table, map)) ||
         (token.sub_tokens && !VerifyTokensAgainstEJMap("000", token.sub_tokens, map))) {

@@ -120,13 +120,8 @@ LinkedList* CGBuildEJPath(LinkedList* map) {
 }
 
 int CGSumLevel(const char* prefix, LinkedList* tokens) {
-  if (!list_created(tokens)) return 0;
-  char wanted[4], key[4];
-  std::snprintf(wanted, sizeof wanted, "%.3s", prefix);
-  std::memcpy(key, wanted, sizeof key);
   token_list_rec token;
-  for (const char* mode = "D"; list_read(tokens, mode, 1, key, &token) && std::strcmp(token.group, wanted) == 0;
-       mode = "N") {
+  for (int first = 1; cg_read_group_token(tokens, prefix, &first, &token);) {
     if (token.sub_tokens) {
       if (const int level = CGSumLevel("000", token.sub_tokens)) return level;
     }

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "platform/core/strings.h"
-#include "src/charges/lists/charge_lists.h"
 #include "src/charges/engine_support.h"
+#include "src/charges/lists/charge_lists.h"
 #include "src/datafile/linked_list.h"
 
 namespace {

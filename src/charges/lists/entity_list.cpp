@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "src/charges/lists/charge_lists.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/engine_support.h"
+#include "src/charges/lists/charge_lists.h"
 #include "src/datafile/linked_list.h"
 
 namespace {

@@ -8,21 +8,16 @@
 #include <vector>
 
 #include "platform/core/strings.h"
-#include "src/charges/lists/charge_lists.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/engine_support.h"
+#include "src/charges/lists/charge_lists.h"
 #include "src/charges/scheme_rows.h"
+#include "src/common/general_text.h"
 #include "src/datafile/linked_list.h"
 
 namespace {
 
 constexpr int name_width = 20;
-
-std::string trimmed(const char* text, std::size_t width) {
-  std::string s(text, strnlen(text, width));
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
 
 // Rows of a table whose first 20 characters are the name, in key order, read
 // on instance 1. False when the table failed (reported).
@@ -42,8 +37,8 @@ bool rows_named(int file, const std::string& name, Visit visit) {
   return read == 0;
 }
 
-bool excluded_priority(const std::string& priority) {
-  return priority == "M" || priority == "X" || priority == "XM";
+bool excluded_priority(const char* priority) {
+  return _scomp(priority, "M") == 0 || _scomp(priority, "X") == 0 || _scomp(priority, "XM") == 0;
 }
 
 // Adds the scheme of a group row of kind "S" when its class is listed and its
@@ -55,13 +50,15 @@ bool add_member_scheme(LinkedList* schemes, LinkedList* classes, const std::stri
   const int read = cg_table_read(cgchgsch_file, "D", key, &header);
   if (read < 0) return false;
   if (read == 0) {
-    CGReportError(cg_message("no_charge_scheme", {code.c_str()}).c_str());
+    char shown[name_width + 1];
+    std::snprintf(shown, sizeof shown, "%s", code.c_str());
+    CGReportError(cg_message("no_charge_scheme", {s_rspace(shown)}).c_str());
     return false;
   }
   char charge_class[5];
   std::snprintf(charge_class, sizeof charge_class, "%s", header.charge_class);
   if (!CGReadClass(classes, "D", charge_class)) return true;
-  if (excluded_priority(trimmed(header.priority, sizeof header.priority))) return true;
+  if (excluded_priority(header.priority)) return true;
   char entry[cg_scheme_entry_size];
   CGSchemeEntry(entry, header.charge_class, header.level, header.priority, header.scheme_code);
   CGAddScheme(schemes, entry);
@@ -116,13 +113,13 @@ LinkedList* CGBuildSchemeList(const char* option_name, LinkedList* classes) {
     if (named.insert(group).second) groups.push_back(group);
   };
   bool sound = rows_named<cgoptnam_rec>(cgoptnam_file, option_name ? option_name : "", [&](const cgoptnam_rec& row) {
-    add_group(trimmed(row.group_name, name_width));
+    add_group(fit_text(row.group_name, name_width));
     return true;
   });
   bool failed = false;
   for (std::size_t at = 0; sound && !failed && at < groups.size(); ++at) {
     sound = rows_named<cggrpsch_rec>(cggrpsch_file, groups[at], [&](const cggrpsch_rec& row) {
-      const std::string member = trimmed(row.member, name_width);
+      const std::string member = fit_text(row.member, name_width);
       if (row.kind[0] == 'G') {
         add_group(member);
       } else if (row.kind[0] == 'S') {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "src/charges/repository/charge_repository.h"
 #include "src/charges/charge_rows.h"
+#include "src/charges/repository/charge_repository.h"
 #include "src/datafile/row_locks.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/core/strings.h"
-#include "src/charges/repository/charge_repository.h"
 #include "src/charges/charge_table_reads.h"
+#include "src/charges/repository/charge_repository.h"
 #include "src/datafile/row_access.h"
 
 namespace {

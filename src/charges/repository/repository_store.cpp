@@ -10,9 +10,9 @@
 #include "platform/core/printlog.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
+#include "src/charges/charge_table_reads.h"
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/repository/charge_repository.h"
-#include "src/charges/charge_table_reads.h"
 #include "src/datafile/linked_list.h"
 #include "src/datafile/row_access.h"
 

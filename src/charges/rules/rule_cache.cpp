@@ -6,11 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/strings.h"
 #include "platform/screen/popups.h"
-#include "src/charges/lists/charge_lists.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/engine_support.h"
+#include "src/charges/lists/charge_lists.h"
 #include "src/charges/rules/rule_cache.h"
 #include "src/datafile/linked_list.h"
 
@@ -62,9 +63,7 @@ bool scheme_switched_off(const char* scheme_code) {
   std::snprintf(key, sizeof key, "%-4.4s", scheme_code);
   cgchgsch_rec header{};
   if (cg_table_read(cgchgsch_file, "D", key, &header) <= 0) return false;
-  std::string priority(header.priority, strnlen(header.priority, sizeof header.priority));
-  priority.erase(priority.find_last_not_of(' ') + 1);
-  return priority == "X";
+  return _scomp(header.priority, "X") == 0;
 }
 
 bool cache_in_use() { return cg_cache_setting() != 0 && lists().cache; }

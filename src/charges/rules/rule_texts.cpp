@@ -7,8 +7,8 @@
 #include "platform/core/strings.h"
 #include "src/charges/charge_rows.h"
 #include "src/charges/charge_table_reads.h"
-#include "src/charges/rules/rule_cache.h"
 #include "src/charges/rule_text_edit.h"
+#include "src/charges/rules/rule_cache.h"
 #include "src/datafile/linked_list.h"
 
 namespace {
@@ -16,12 +16,6 @@ namespace {
 constexpr int criteria_step = 100;
 constexpr int criteria_key_width = 17;
 constexpr int base_field_width = 20;
-
-std::string without_trailing_blanks(const char* text, std::size_t width) {
-  std::string s(text, strnlen(text, width));
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
 
 // True while the row's first characters are the key (trailing blanks aside).
 bool row_of(const void* row, int width, const char* key) {
@@ -45,8 +39,8 @@ void CGCriteriaText(char** text, const char* key) {
   cgcrit_rec row{};
   CGReadCriteriaRow("D", position, nullptr, &row);
   while (CGReadCriteriaRow("N", position, nullptr, &row) && row_of(&row, criteria_key_width, key)) {
-    const std::string line = without_trailing_blanks(row.text, sizeof row.text);
-    CGAppendText(line.c_str(), -1, text, &capacity, criteria_step);
+    row.text[sizeof row.text - 1] = '\0';
+    CGAppendText(s_rspace(row.text), -1, text, &capacity, criteria_step);
   }
 }
 
@@ -58,7 +52,7 @@ void CGBaseCalcText(char** text, const char* base_field) {
   cgbasseq_rec row{};
   cg_table_read(cgbasseq_file, "D", position, &row);
   while (cg_table_read(cgbasseq_file, "N", position, &row) > 0 && row_of(&row, base_field_width, base_field)) {
-    const std::string line = without_trailing_blanks(row.formula, sizeof row.formula);
-    CGAppendText(line.c_str(), -1, text, &capacity, criteria_step);
+    row.formula[sizeof row.formula - 1] = '\0';
+    CGAppendText(s_rspace(row.formula), -1, text, &capacity, criteria_step);
   }
 }

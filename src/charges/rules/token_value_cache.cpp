@@ -6,12 +6,12 @@
 #include <string>
 
 #include "platform/core/numbers.h"
-#include "src/charges/lists/charge_lists.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/engine_support.h"
-#include "src/charges/rules/rule_cache.h"
+#include "src/charges/lists/charge_lists.h"
 #include "src/charges/rule_elements.h"
 #include "src/charges/rule_lists.h"
+#include "src/charges/rules/rule_cache.h"
 #include "src/charges/token_list.h"
 #include "src/datafile/linked_list.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/core/printlog.h"
-#include "src/charges/lists/charge_lists.h"
 #include "src/charges/engine_memory.h"
+#include "src/charges/lists/charge_lists.h"
 #include "src/charges/token_value.h"
 #include "src/cyclor/tests/order_company.h"
 #include "src/datafile/linked_list.h"
