@@ -76,6 +76,11 @@ int poplist_list(const std::vector<const char*>& lines) {
   return key;
 }
 
+int pop_s(const char* name, const char* text, const char* caption) {
+  const std::string line = std::string(name ? name : "") + ": " + (text ? text : "");
+  return poplist_list({caption ? caption : "", line.c_str()});
+}
+
 int fpopmsg_list(const char* key, const std::vector<const char*>& texts) {
   std::vector<const char*> list = texts;
   list.push_back(nullptr);

@@ -29,6 +29,10 @@ int pop_a(Texts... texts) {
   return poplist_list(screen_detail::texts_of(screen_detail::arg_list(texts...)));
 }
 
+// pop_s(name, text, caption): a debug pop-up of a named text under a
+// caption; waits for a key and returns it.
+int pop_s(const char* name, const char* text, const char* caption);
+
 // fpopmsg(message key, text, ..., 0): the message, filled, in a pop-up that
 // waits for a key; returns the key.
 int fpopmsg_list(const char* key, const std::vector<const char*>& texts);

@@ -4,7 +4,6 @@
 #pragma once
 
 struct LinkedList;
-struct CGClassList;
 
 struct CGGlobal {
   char OptionName[21];
@@ -12,7 +11,7 @@ struct CGGlobal {
   char EntityQualifier[6];       // "OPORD"
   char EntityKey[41];
   LinkedList* EntityList;
-  CGClassList* ClassList;
+  LinkedList* ClassList;
   LinkedList* SchemeList;
   LinkedList* RepositoryList;
   LinkedList* OwnSchemeList;     // built by the calculation when none was given

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/charges/engine_support.h"
@@ -19,14 +17,15 @@
 int cg_table_read(int file, const char* mode, char* key, void* row) {
   if (FileRead(file, 1, mode, 1, key, 0, row, 0)) return 1;
   if (!cg_read_failed()) return 0;
-  const int status = *Geterrcode();
-  {
-    ScopedApp app("ce", "ce_charge_calc");
-    const std::string code = std::to_string(status);
-    CGReportError(fmsg("cg_table_failed", FileName(file), code.c_str(), 0));
-  }
-  *Geterrcode() = status;
+  cg_report_failed_read(file);
   return -1;
+}
+
+void cg_report_failed_read(int file) {
+  const int status = *Geterrcode();
+  const std::string code = std::to_string(status);
+  CGReportError(cg_message("cg_table_failed", {FileName(file), code.c_str()}).c_str());
+  *Geterrcode() = status;
 }
 
 bool cg_read_failed() {

@@ -6,6 +6,9 @@
 // 0 no such row, -1 the table failed (reported through CGReportError). The
 // status code is that of the read.
 int cg_table_read(int file, const char* mode, char* key, void* row);
+// Reports through CGReportError that a read of the file failed, with the
+// status code, which it keeps.
+void cg_report_failed_read(int file);
 // After a read that found nothing: true when the status code says the table
 // failed rather than that there was no row.
 bool cg_read_failed();

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "platform/core/appstate.h"
 #include "platform/core/messages.h"
 #include "platform/core/printlog.h"
 #include "platform/globals/globals.h"
@@ -46,6 +48,19 @@ void CGReportError(const char* text) {
   printlog(text, 0);
   if (level == 2) aborterr(text);
   if (level == 1 && run_attended()) poplist(text, nullptr);
+}
+
+std::string cg_message(const char* key, std::initializer_list<const char*> texts) {
+  const int status = *Geterrcode();
+  std::vector<const char*> list(texts);
+  list.push_back(nullptr);
+  std::string text;
+  {
+    ScopedApp app("ce", "ce_charge_calc");
+    text = fmsg_list(key, list.data());
+  }
+  *Geterrcode() = status;
+  return text;
 }
 
 char* CGStripQuotes(char* text) {

@@ -3,6 +3,9 @@
 // messages, and quote stripping.
 #pragma once
 
+#include <initializer_list>
+#include <string>
+
 // -1 when traces are on ("VORDACGDEBUG" exactly "Y", read once a run), else 0.
 int CGDebugOn();
 // Writes a trace line to the standard error stream while traces are on.
@@ -13,6 +16,11 @@ int CGErrorLevel();
 // Reports an engine message by the error level: logged; at level 1 also
 // shown to an operator present; at level 2 the run ends with it.
 void CGReportError(const char* text);
+
+// The text of an engine message key filled with the texts, looked up in the
+// engine's own messages ("ce", "ce_charge_calc") whoever called; the status
+// code is kept.
+std::string cg_message(const char* key, std::initializer_list<const char*> texts = {});
 
 // In place: drops a leading double quote and cuts the text at the next one.
 char* CGStripQuotes(char* text);

@@ -80,6 +80,16 @@ int CGFindSubToken(LinkedList* tokens, const char* key, int kind, token_list_rec
   return 0;
 }
 
+int cg_read_group_token(LinkedList* tokens, const char* prefix, int* first, token_list_rec* record) {
+  if (!list_created(tokens)) return 0;
+  char wanted[4], key[4];
+  std::snprintf(wanted, sizeof wanted, "%.3s", prefix);
+  std::memcpy(key, wanted, sizeof key);
+  const int read = list_read(tokens, *first ? "D" : "N", 1, key, record);
+  *first = 0;
+  return read && std::strcmp(record->group, wanted) == 0 ? -1 : 0;
+}
+
 void CGDumpTokenList(LinkedList* tokens, int level) {
   if (!CGDebugOn() || !list_created(tokens)) return;
   const std::string indent(static_cast<std::size_t>(std::clamp(level, 0, 10)), '\t');

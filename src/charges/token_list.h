@@ -50,5 +50,9 @@ int CGFindToken(const char* name, LinkedList* tokens, token_list_rec* record);
 // The first record of the kind after the record of that sequence key (from
 // the first when the key is empty): -1 with a copy, else 0.
 int CGFindSubToken(LinkedList* tokens, const char* key, int kind, token_list_rec* record);
+// The tokens of a condition group (three-digit prefix) in order: with
+// *first set the group's first token, else the next; -1 with the record
+// while it belongs to the group, else 0.
+int cg_read_group_token(LinkedList* tokens, const char* prefix, int* first, token_list_rec* record);
 // Writes the list, its values, columns and parts to the trace at the level.
 void CGDumpTokenList(LinkedList* tokens, int level);

@@ -37,7 +37,13 @@ static_assert(offsetof(cgtkxref_rec, table_name) == 49);
 static_assert(offsetof(cgtkxref_rec, column_name) == 70);
 
 // Read a row by key 1 in mode "D" or "N" (the key buffer, 121 bytes, gets
-// the found key back in "N"): -1 when a row was read, else 0 with the
-// status code telling a missing row from a failed table.
+// the found key back), from the table's cache when it is built, else from
+// the table: -1 when a row was read, else 0 (from the table with the status
+// code telling a missing row from a failed table).
 int CGReadTokenRow(const char* mode, char* key, cgtoken_rec* row);
 int CGReadTokenXref(const char* mode, char* key, cgtkxref_rec* row);
+
+// Loads each token table into its cache when not yet there ("CGCACHE" "Y");
+// frees both caches.
+void CGCacheTokens();
+void CGFreeTokenCaches();

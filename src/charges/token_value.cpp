@@ -2,8 +2,11 @@
 #include "src/charges/token_value.h"
 
 #include <cstring>
+#include <string>
 
+#include "platform/core/dates.h"
 #include "src/charges/engine_memory.h"
+#include "src/charges/engine_support.h"
 
 double tv_number(const TokenValue& value) {
   double number;
@@ -52,4 +55,46 @@ int CGCopyTokenValue(TokenValue* destination, const TokenValue* source) {
   }
   CGFree(old_text);
   return -1;
+}
+
+void CGSetUndefined(TokenValue* value) {
+  value->type = tvtype::undefined;
+  std::memset(value->payload, 0, sizeof value->payload);
+}
+
+void CGFreeTokenValue(TokenValue* value) {
+  if (value->type != tvtype::text) return;
+  CGFree(tv_text(*value));
+  CGSetUndefined(value);
+}
+
+void DisplayTokenValue(const TokenValue* value, const char* caption) {
+  if (!CGDebugOn()) return;
+  const auto label = [caption](const char* prefix) { return std::string(prefix) + (caption ? caption : ""); };
+  switch (value->type) {
+    case tvtype::boolean:
+      cg_trace("DisplayTokenValue: %s : %s\n", label("BOOLEAN: ").c_str(), tv_integer(*value) ? "TRUE" : "FALSE");
+      break;
+    case tvtype::date: {
+      char date[9];
+      cg_trace("DisplayTokenValue: %s : %s\n", label("DATE: ").c_str(), datconv(date, tv_integer(*value)));
+      break;
+    }
+    case tvtype::error:
+      cg_trace("DisplayTokenValue: %s : %d\n", label("ERROR: ").c_str(), tv_integer(*value));
+      break;
+    case tvtype::number:
+      cg_trace("DisplayTokenValue: %s : %f\n", label("NUMERIC: ").c_str(), tv_number(*value));
+      break;
+    case tvtype::text: {
+      const char* text = tv_text(*value);
+      cg_trace("DisplayTokenValue: %s : %s\n", label("STRING: ").c_str(), text ? text : "");
+      break;
+    }
+    case tvtype::undefined:
+      cg_trace("DisplayTokenValue: %s : %c\n", label("UNDEFINED: ").c_str(), value->type);
+      break;
+    default:
+      cg_trace("DisplayTokenValue: %s : ????\n", label("UNKNOWN TYPE: ").c_str());
+  }
 }

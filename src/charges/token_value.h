@@ -37,3 +37,10 @@ void tv_set_text(TokenValue& value, char* text);
 // Copies source into destination: an "S" source's text is duplicated and a
 // text the destination held is freed. -1, or 0 when either is absent.
 int CGCopyTokenValue(TokenValue* destination, const TokenValue* source);
+
+// Makes the value undefined ("U", payload zero).
+void CGSetUndefined(TokenValue* value);
+// Frees the text of an "S" value and makes it undefined; other types stay.
+void CGFreeTokenValue(TokenValue* value);
+// Writes the value with its type and the caption to the trace.
+void DisplayTokenValue(const TokenValue* value, const char* caption);

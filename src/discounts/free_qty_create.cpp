@@ -10,7 +10,7 @@
 #include "platform/core/sysopen.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
-#include "src/charges/charge_repository.h"
+#include "src/charges/repository/charge_repository.h"
 #include "src/cyclor/oi/oi_invoice_stock.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_stock_allocation.h"
@@ -32,15 +32,10 @@ constexpr int line_instance = 2;
 
 // The active "DISC"/"OPORD" rows of the entity that give goods, in key order.
 std::vector<cgrepos_rec> free_goods_discounts(const char* entity_key) {
-  const std::string prefix = cg_repos_prefix('Y', "DISC", "OPORD", entity_key);
   std::vector<cgrepos_rec> found;
-  char key[121];
-  std::snprintf(key, sizeof key, "%s0000", prefix.c_str());
-  cgrepos_rec row{};
-  FileRead(cgrepos_file, 1, "D", 1, key, 0, &row, 0);
-  while (FileRead(cgrepos_file, 1, "N", 1, key, 0, &row, 0) &&
-         std::strncmp(row.repos_key1, prefix.c_str(), prefix.size()) == 0)
-    if (std::strncmp(row.charge_type, "FOC", 3) == 0) found.push_back(row);
+  cgrepos_rec row;
+  for (int first = 1; CGRepReadNext(1, 'Y', "DISC", "OPORD", entity_key, &row, &first);)
+    if (std::strncmp(row.chg_type, "FOC", 3) == 0) found.push_back(row);
   return found;
 }
 
@@ -125,13 +120,13 @@ void free_qty_line_fill(order_ctx* order, line_ctx* line, stock_context* stock, 
   std::snprintf(row.description, sizeof row.description, "%s", stock->row.description);
   std::memset(row.bundle_link, ' ', sizeof row.bundle_link - 1);
   row.order_line_status[0] = opdet_line_status::allocated;
-  std::snprintf(row.unit, sizeof row.unit, "%.10s", discount.rate_qualifier);
-  row.qty_ordered = row.unit_qty_ordered = discount.free_qty;
+  std::snprintf(row.unit, sizeof row.unit, "%.10s", discount.rateval);
+  row.qty_ordered = row.unit_qty_ordered = discount.baseval;
   const std::uint32_t mode = order->mode;
   if (mode & order_mode::direct_invoice)
-    row.qty_despatched = row.unit_qty_despatched = discount.free_qty;
+    row.qty_despatched = row.unit_qty_despatched = discount.baseval;
   else if (order->header->status[0] != '1' && !(mode & (order_mode::standard_order | order_mode::quotation)))
-    row.qty_allocated = discount.free_qty;
+    row.qty_allocated = discount.baseval;
   settle_allocation(order, line, stock);
   row.unit_qty_allocated = row.qty_allocated;
   // Nothing to pay: prices and value stay at zero.
@@ -168,8 +163,8 @@ int free_qty_lines_create(order_ctx* order, const char* entity_key, const char* 
   int made = 0;
   for (const cgrepos_rec& discount : free_goods_discounts(entity_key)) {
     char stock_key[23];
-    const char* warehouse = blank(discount.free_product, 2) ? default_warehouse : discount.free_product;
-    std::snprintf(stock_key, sizeof stock_key, "%-2.2s%-20.20s", warehouse, discount.free_product + 2);
+    const char* warehouse = blank(discount.ratequal, 2) ? default_warehouse : discount.ratequal;
+    std::snprintf(stock_key, sizeof stock_key, "%-2.2s%-20.20s", warehouse, discount.ratequal + 2);
     char new_key[15] = "";
     if (!stock_found(order, stock_key, batch) || !free_qty_line_make(order, line_counter, stock_key, new_key, discount)) {
       const std::string shown = oi_trimmed(entity_key, 40);

@@ -3,13 +3,14 @@
 
 #include <cstdio>
 
-#include "src/charges/charge_repository.h"
+#include "src/charges/lists/charge_lists.h"
+#include "src/charges/repository/charge_repository.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/discounts/free_qty_lines.h"
 #include "src/discounts/line_history.h"
 
 void line_discount_charges_delete(const char* line_key) {
-  CGClassList* classes = CGCreateClassList();
+  LinkedList* classes = CGCreateClassList();
   CGAddClass(classes, "DISC");
   CGRepDeleteMaster('Y', classes, "OPORD", line_key);
   CGFreeClassList(classes);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "src/charges/charge_repository.h"
+#include "src/charges/repository/charge_repository.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/cyclor/tests/order_stock_fixture.h"
@@ -46,9 +46,9 @@ inline std::string discount_row(const char* entity_key, int sequence, const char
                                 const char* product = "01WIDGET", double quantity = 2) {
   char text[320];
   std::snprintf(text, sizeof text,
-                "row\nrepos_key1 \"%s%04d\"\ncharge_type \"%s\"\nrate_qualifier \"EACH\"\nfree_product \"%s\"\n"
-                "free_qty %.1f\n",
-                cg_repos_prefix('Y', "DISC", "OPORD", entity_key).c_str(), sequence, type, product, quantity);
+                "row\nrepos_key1 \"%s\"\ncharge_type \"%s\"\nrate_value \"EACH\"\nrate_qualifier \"%s\"\n"
+                "base_value %.1f\n",
+                CGRepKey('Y', "DISC", "OPORD", entity_key, CGRepSequenceText(sequence)), type, product, quantity);
   return text;
 }
 

@@ -1,0 +1,32 @@
+// The close-down of all tables and the slots of the routines run before it.
+#include "src/charges/close_all_tables.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "src/charges/engine_support.h"
+
+namespace {
+
+std::array<CloseCallback, 16> slots{};
+
+}  // namespace
+
+void close_all_tables() {
+  for (CloseCallback routine : slots)
+    if (routine) routine();
+  slots.fill(nullptr);
+  *Geterrcode() = dbi_close(-1, 0);
+}
+
+void close_callback_register(int register_flag, CloseCallback routine) {
+  auto slot = std::find(slots.begin(), slots.end(), register_flag ? nullptr : routine);
+  if (slot == slots.end()) {
+    if (register_flag) aborterr(cg_message("onclose_too_many").c_str());
+    return;
+  }
+  *slot = register_flag ? routine : nullptr;
+}

@@ -1,0 +1,231 @@
+// Changing the charge repository table: deleting an entity's rows, storing a
+// repository list in its place or beside it, deleting by list, marking rows
+// inactive and copying rows to another entity. Writes and deletes go through
+// instance 2.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/dbi.h"
+#include "platform/core/printlog.h"
+#include "platform/globals/globals.h"
+#include "platform/screen/popups.h"
+#include "src/charges/charge_table_reads.h"
+#include "src/charges/lists/charge_lists.h"
+#include "src/charges/repository/charge_repository.h"
+#include "src/datafile/linked_list.h"
+#include "src/datafile/row_access.h"
+
+namespace {
+
+constexpr int write_instance = 2;
+constexpr int copy_read_instance = 1;
+
+// A failure of a repository change: logged, and shown to an operator
+// present, with the key of the row concerned on a second line.
+void report(const char* text, const char* key = nullptr) {
+  printlog(text, key ? key : "", 0);
+  if (!run_attended()) return;
+  if (key) poplist(text, key, nullptr);
+  else poplist(text, nullptr);
+}
+
+// The first stored row of the prefix, read with lock: true when it belongs
+// to the entity; a row of another entity is let go again.
+bool lock_first_of(int active, const char* charge_class, const char* qualifier, const char* entity_key,
+                   cgrepos_rec* row) {
+  char key[121] = {};
+  std::strncpy(key, CGRepKey(active, charge_class, qualifier, entity_key, ""), sizeof key - 1);
+  FileFindKey(cgrepos_file, write_instance, "D", 1, key);
+  if (!FileRead(cgrepos_file, write_instance, "N", 1, key, 1, row, 0)) {
+    if (cg_read_failed() && *Geterrcode() != -8) cg_report_failed_read(cgrepos_file);
+    return false;
+  }
+  if (CGRepMatch(active, charge_class, qualifier, entity_key, row->repos_key1) == 0) return true;
+  FileUnlock(cgrepos_file, write_instance);
+  return false;
+}
+
+// Deletes the entity's rows of each class, keeping a copy of each when asked.
+int delete_entity_rows(int active, LinkedList* classes, const char* qualifier, const char* entity_key,
+                       std::vector<cgrepos_rec>* deleted) {
+  int count = 0;
+  char charge_class[5];
+  for (int first = 1; CGNextClass(classes, charge_class, &first);) {
+    cgrepos_rec row;
+    while (lock_first_of(active, charge_class, qualifier, entity_key, &row) &&
+           FileDelete(cgrepos_file, write_instance)) {
+      if (deleted) deleted->push_back(row);
+      ++count;
+    }
+  }
+  return count;
+}
+
+// Reads the stored row of the key with lock and deletes it.
+bool delete_stored(const char* key_text) {
+  char key[121] = {};
+  std::strncpy(key, key_text, sizeof key - 1);
+  cgrepos_rec stored;
+  return FileRead(cgrepos_file, write_instance, "D", 1, key, 1, &stored, 0) &&
+         FileDelete(cgrepos_file, write_instance);
+}
+
+// The changes of one store, which stand or fall together: a transaction of
+// their own when none is open; inside the caller's transaction they are
+// undone row by row, and a transaction that cannot be put right is marked
+// failed so that it cannot commit half.
+class StoreSavepoint {
+ public:
+  StoreSavepoint() {
+    const int status = *Geterrcode();
+    own_ = dbi_beginx() >= 0;
+    *Geterrcode() = status;
+  }
+  std::vector<cgrepos_rec> deleted;
+  std::vector<std::string> written;
+
+  // A commit that fails has rolled its transaction back.
+  bool commit() {
+    if (!own_) return true;
+    ended_ = true;
+    return dbi_commitx() >= 0;
+  }
+  void roll_back() {
+    if (ended_) return;
+    const int status = *Geterrcode();
+    if (own_) {
+      dbi_abortx();
+    } else {
+      bool restored = true;
+      for (const std::string& key : written) restored = delete_stored(key.c_str()) && restored;
+      for (const cgrepos_rec& row : deleted) restored = FileWrite(cgrepos_file, write_instance, &row, 0) && restored;
+      if (!restored) dbi_failx("the charge repository could not be restored");
+    }
+    *Geterrcode() = status;
+  }
+
+ private:
+  bool own_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace
+
+int CGRepDeleteMaster(int active, LinkedList* classes, const char* qualifier, const char* entity_key) {
+  return delete_entity_rows(active, classes, qualifier, entity_key, nullptr);
+}
+
+int CGRepDeleteFromMasterUsingList(LinkedList* list, int clear) {
+  int deleted = 0;
+  bool missing = false;
+  cgrepos_rec row;
+  for (const char* mode = "F"; list_read(list, mode, 0, nullptr, &row); mode = "N") {
+    if (delete_stored(row.repos_key1)) {
+      ++deleted;
+    } else {
+      missing = true;
+      report("CGRepDeleteFromMasterUsingList - Read failed", row.repos_key1);
+    }
+  }
+  if (clear) list_clear(list);
+  return missing ? -1 : deleted;
+}
+
+int CGRepCopyToMaster(LinkedList* list, int active, LinkedList* classes, const char* qualifier,
+                      const char* entity_key, int clear) {
+  StoreSavepoint savepoint;
+  delete_entity_rows(active, classes, qualifier, entity_key, &savepoint.deleted);
+  std::string previous;
+  int sequence = 0;
+  bool failed = false;
+  cgrepos_rec row{};
+  for (const char* mode = "F"; !failed && list_read(list, mode, 0, nullptr, &row); mode = "N") {
+    const std::string prefix(row.repos_key1, cg_repos_prefix_length);
+    sequence = prefix == previous ? sequence + 1 : 1;
+    std::memcpy(row.repos_key1 + cg_repos_prefix_length, CGRepSequenceText(sequence), 5);
+    failed = !FileWrite(cgrepos_file, write_instance, &row, 0);
+    if (!failed) savepoint.written.emplace_back(row.repos_key1);
+    previous = prefix;
+  }
+  failed = failed || !savepoint.commit();
+  if (failed) {
+    savepoint.roll_back();
+    report("CGRepCopyToMaster - Write failed", row.repos_key1);
+  }
+  if (clear) list_clear(list);
+  return failed ? -1 : static_cast<int>(savepoint.written.size());
+}
+
+int CGRepAddToMaster(LinkedList* list, int clear) {
+  std::string previous;
+  int sequence = 0, written = 0;
+  bool failed = false;
+  cgrepos_rec row{};
+  for (const char* mode = "F"; !failed && list_read(list, mode, 0, nullptr, &row); mode = "N") {
+    const std::string prefix(row.repos_key1, cg_repos_prefix_length);
+    sequence = prefix == previous ? sequence + 1 : CGRepNextSequence(row.repos_key1, write_instance);
+    if (sequence < 1) {
+      failed = true;
+      break;
+    }
+    std::memcpy(row.repos_key1 + cg_repos_prefix_length, CGRepSequenceText(sequence), 5);
+    failed = !FileWrite(cgrepos_file, write_instance, &row, 0);
+    if (!failed) ++written;
+    previous = prefix;
+  }
+  if (failed) report("CGRepAddToMaster - Write failed", row.repos_key1);
+  if (clear) list_clear(list);
+  return failed ? -1 : written;
+}
+
+int CGRepReplaceMaster(LinkedList* to_delete, LinkedList* to_add, int clear_deleted, int clear_added) {
+  const int deleted = CGRepDeleteFromMasterUsingList(to_delete, clear_deleted);
+  return deleted + CGRepAddToMaster(to_add, clear_added);
+}
+
+int CGRepMarkMasterInactive(LinkedList* classes, const char* qualifier, const char* entity_key) {
+  int marked = 0;
+  char charge_class[5];
+  for (int first_class = 1; CGNextClass(classes, charge_class, &first_class);) {
+    cgrepos_rec row;
+    for (int first = 1; CGRepReadNext(write_instance, 'Y', charge_class, qualifier, entity_key, &row, &first);
+         first = 1) {
+      const std::string active_key(row.repos_key1);
+      row.repos_key1[0] = 'N';
+      if (!FileWrite(cgrepos_file, write_instance, &row, 0)) {
+        report("CGRepMarkMasterInactive Duplicate Key - Break Out", row.repos_key1);
+        return -1;
+      }
+      if (delete_stored(active_key.c_str())) ++marked;
+    }
+  }
+  return marked;
+}
+
+int CGRepCopyMaster(int active, LinkedList* classes, const char* qualifier, const char* entity_key,
+                    const char* new_qualifier, const char* new_entity_key) {
+  int copied = 0;
+  char charge_class[5];
+  for (int first_class = 1; CGNextClass(classes, charge_class, &first_class);) {
+    cgrepos_rec row;
+    for (int first = 1; CGRepReadNext(copy_read_instance, active, charge_class, qualifier, entity_key, &row, &first);) {
+      // The copy keeps the row's own flag (the same as the argument unless
+      // that asked for any).
+      const char* key = CGRepKey(row.repos_key1[0], charge_class, new_qualifier, new_entity_key,
+                                 CGExtractRepSequence(row.repos_key1, cgrepos_file));
+      if (std::strcmp(key, row.repos_key1) == 0) {
+        report("Same Keys!");
+        continue;
+      }
+      cgrepos_rec copy = row;
+      std::memcpy(copy.repos_key1, key, sizeof copy.repos_key1);
+      if (!FileWrite(cgrepos_file, write_instance, &copy, 0)) {
+        report("CGRepCopyMaster Duplicate Key - Break Out", copy.repos_key1);
+        return -1;
+      }
+      ++copied;
+    }
+  }
+  return copied;
+}
