@@ -8,6 +8,14 @@
 // before the change commits; the transaction commits when the file is cut
 // back to nothing, and only then are its row locks released.
 //
+// The changes of a transaction go, file by file, into one SQLite write
+// transaction per file, committed at the commit (before the journal is cut)
+// or earlier whenever the process is about to wait: for a row another process
+// holds, an operator, a child program, a busy file. Such a flush leaves the
+// run transaction as it was; the journal undoes what it committed. A busy
+// file is waited for only after the files held are committed, so that two
+// runs never hold one file each while waiting for the other's.
+//
 // So a dead process's journal that still holds entries is a transaction cut
 // short. Whoever next takes a row lock, begins a transaction or opens a table
 // rolls it back first (byte 1 marks the process doing it; the others wait for
@@ -60,6 +68,7 @@ struct Transaction {
   std::string failure;  // why it cannot commit; empty while it can
   std::vector<Entry> entries;
   std::set<TableFile*> tables;  // kept open until commit or abort
+  std::vector<TableFile*> batches;  // files with an open SQLite write transaction
   struct HeldRow {
     TableFile* table;
     std::int64_t seq;
@@ -222,6 +231,42 @@ int append(const Entry& e) {
 
 void touch(TableFile& table) {
   if (tx().tables.insert(&table).second) table.retain();
+}
+
+// Commits every open SQLite transaction of the run; a file that cannot
+// commit is rolled back and fails the run transaction.
+int commit_batches() {
+  Transaction& t = tx();
+  int status = dbstatus::ok;
+  for (TableFile* table : t.batches) {
+    const int committed = table->commit();
+    if (committed == dbstatus::ok) continue;
+    table->rollback();
+    if (status == dbstatus::ok) status = committed;
+    fail("cannot commit " + table->path() + ": " + TableFile::last_error());
+  }
+  t.batches.clear();
+  return status;
+}
+
+void roll_back_batches() {
+  for (TableFile* table : tx().batches) table->rollback();
+  tx().batches.clear();
+}
+
+// The run's SQLite write transaction on a file, begun at its first change.
+// While other files are held a busy file is not waited for: they are
+// committed first, then the file is waited for as any other write waits.
+int enter_batch(TableFile& table) {
+  if (table.in_batch()) return dbstatus::ok;
+  Transaction& t = tx();
+  int status = table.begin_batch(t.batches.empty());
+  if (status == dbstatus::table_held && !t.batches.empty()) {
+    status = commit_batches();
+    if (status == dbstatus::ok) status = table.begin_batch(true);
+  }
+  if (status == dbstatus::ok) t.batches.push_back(&table);
+  return status;
 }
 
 // Undoes one entry where its change still stands. 0, or a negative status.
@@ -391,7 +436,10 @@ int settle(bool relist) {
       ++p;
       continue;
     }
-    status = roll_back_dead(*p);
+    // The roll-back writes through this process's views: never into the
+    // run's own open SQLite transactions.
+    status = flush();
+    if (status == dbstatus::ok) status = roll_back_dead(*p);
     if (status == dbstatus::ok) {
       ::close(p->fd);
       p = w.peers.erase(p);
@@ -427,16 +475,24 @@ int settle_dead() { return settle(false); }
 
 int insert(TableFile& table, const std::string& record, std::int64_t& seq) {
   int status = settle_dead();
-  if (status == dbstatus::ok) status = table.begin_immediate();
+  if (status != dbstatus::ok) return status;
+  touch(table);
+  status = enter_batch(table);
   if (status != dbstatus::ok) return status;
   seq = 0;
-  status = table.insert(record, seq);
-  if (status == dbstatus::ok) status = table.lock_new_row(seq, kTransactionHolder);
+  status = table.insert(record, seq);  // a refused statement changes nothing
+  if (status != dbstatus::ok) return status;
+  status = table.lock_new_row(seq, kTransactionHolder);
   if (status == dbstatus::ok) status = append({Op::inserted, table.path(), seq, {}, record});
-  if (status == dbstatus::ok) status = table.commit();
-  if (status != dbstatus::ok) table.rollback();
-  if (status == dbstatus::ok) touch(table);
+  if (status != dbstatus::ok && table.erase(seq) != dbstatus::ok)
+    fail("cannot take back a row of " + table.path() + ": " + TableFile::last_error());
   return status;
+}
+
+bool hold_for_locked_read(TableFile& table) {
+  if (!journaling()) return false;
+  touch(table);
+  return enter_batch(table) == dbstatus::ok;
 }
 
 void note_lock(TableFile& table, std::int64_t seq, int holder) {
@@ -448,15 +504,14 @@ static int change(TableFile& table, std::int64_t seq, const std::string* record)
   int status = table.lock_row(seq, kTransactionHolder);
   if (status != dbstatus::ok) return status;
   touch(table);
-  status = table.begin_immediate();
+  status = enter_batch(table);
   if (status != dbstatus::ok) return status;
   FoundRow before;
   status = table.find_seq(seq, before);
   if (status == dbstatus::ok)
     status = append({record ? Op::updated : Op::erased, table.path(), seq, before.row, record ? *record : ""});
-  if (status == dbstatus::ok) status = record ? table.update(seq, *record) : table.erase(seq);
-  if (status == dbstatus::ok) status = table.commit();
-  if (status != dbstatus::ok) table.rollback();
+  // A refused statement changes nothing; its entry, if written, undoes nothing.
+  if (status == dbstatus::ok) status = record ? table.update(seq, *record, &before.row) : table.erase(seq);
   return status;
 }
 
@@ -465,6 +520,8 @@ int update(TableFile& table, std::int64_t seq, const std::string& record) {
 }
 
 int erase(TableFile& table, std::int64_t seq) { return change(table, seq, nullptr); }
+
+int flush() { return tx().batches.empty() ? dbstatus::ok : commit_batches(); }
 
 }  // namespace storage::journal
 
@@ -485,6 +542,9 @@ int dbi_beginx() {
 int dbi_abortx() {
   journal::Transaction& t = journal::tx();
   if (!t.open) return *Geterrcode() = dbstatus::error;
+  // What was never committed goes with its SQLite transactions; the journal
+  // undoes what was.
+  journal::roll_back_batches();
   int status = journal::undo_all(t.entries, true);
   if (status == dbstatus::ok) status = journal::cut_journal();
   if (status != dbstatus::ok) {
@@ -507,7 +567,14 @@ int dbi_commitx() {
     TableFile::set_last_error("transaction rolled back: " + why);
     return *Geterrcode() = dbstatus::error;
   }
-  const int status = journal::cut_journal();
+  int status = journal::commit_batches();
+  if (status != dbstatus::ok) {
+    const std::string why = TableFile::last_error();
+    dbi_abortx();
+    TableFile::set_last_error("transaction rolled back: " + why);
+    return *Geterrcode() = status;
+  }
+  status = journal::cut_journal();
   if (status != dbstatus::ok) {
     dbi_abortx();
     return *Geterrcode() = status;
@@ -515,6 +582,8 @@ int dbi_commitx() {
   journal::end_transaction();
   return *Geterrcode() = dbstatus::ok;
 }
+
+int dbi_flushx() { return *Geterrcode() = journal::flush(); }
 
 void dbi_failx(const char* why) { journal::fail(why && *why ? why : "failed"); }
 

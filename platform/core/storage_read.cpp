@@ -61,6 +61,7 @@ int read(int handle, int mode, const char* key_in, char* key_out, int keyno, int
     return leave(dbstatus::error);
   }
   const int key = keyno - 1;
+  const bool file_held = lock == lockflag::lock && journal::hold_for_locked_read(t);
   Position& pos = h->positions[key];
   FoundRow& found = h->scratch;
   int status;
@@ -105,9 +106,10 @@ int read(int handle, int mode, const char* key_in, char* key_out, int keyno, int
     }
     // Another process may have changed or erased the row between the find
     // and the lock (or a dead run's change was rolled back): the caller gets
-    // the row as it is now that it is held.
+    // the row as it is now that it is held. Not while this run has held the
+    // file's writes since before the find.
     const std::int64_t seq = found.seq;
-    status = t.find_seq(seq, found);
+    status = file_held && t.in_batch() ? dbstatus::ok : t.find_seq(seq, found);
     if (status != dbstatus::ok) {
       t.unlock_row(seq, h->id);
       if (status != dbstatus::missing) return leave(status);

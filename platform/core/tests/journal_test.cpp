@@ -148,6 +148,7 @@ TEST_F(JournalTest, ARowLockRollsBackARunThatDiedMeanwhile) {
     int mine = open("a.m");
     char row[kLen];
     if (dbi_read(mine, 1, "0002", 1, 1, row, kLen) != 0 || dbi_rewrt(mine, "0002 dead  ", kLen, 1) != 0) _exit(1);
+    dbi_flushx();  // the change committed, as before any wait: the journal must undo it
     to_parent.send('W');
     for (;;) pause();
   }
