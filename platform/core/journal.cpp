@@ -109,11 +109,28 @@ bool& settling() {
   return flag;
 }
 
-std::uint32_t checksum(const std::string& bytes) {
+// Entries of earlier versions: FNV-1a over every byte.
+std::uint32_t byte_checksum(const char* bytes, std::size_t n) {
   std::uint32_t h = 2166136261u;
-  for (unsigned char c : bytes) h = (h ^ c) * 16777619u;
+  for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 16777619u;
   return h;
 }
+
+// Entries written now (marked in their length): FNV-1a over 8-byte words,
+// eight times fewer steps over the two row images.
+std::uint32_t word_checksum(const char* bytes, std::size_t n) {
+  std::uint64_t h = 14695981039346656037ull;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    h = (h ^ word) * 1099511628211ull;
+  }
+  for (; i < n; ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+  return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
+constexpr std::uint32_t kWordChecksum = 0x80000000u;  // length mark of word_checksum entries
 
 template <class T>
 void put(std::string& out, T value) {
@@ -141,18 +158,23 @@ bool get_text(const std::string& in, std::size_t& at, std::string& text) {
   return true;
 }
 
-// Entry on disk: length, checksum, op, path, seq, before image, after image.
-std::string encode(const Entry& e) {
-  std::string body;
-  put(body, static_cast<std::uint8_t>(e.op));
-  put_text(body, e.path);
-  put(body, e.seq);
-  put_text(body, e.before);
-  put_text(body, e.after);
-  std::string out;
-  put(out, static_cast<std::uint32_t>(body.size()));
-  put(out, checksum(body));
-  return out + body;
+// Entry on disk: length (marked), checksum, op, path, seq, before image,
+// after image; appended to out.
+void encode(const Entry& e, std::string& out) {
+  const std::size_t head = out.size();
+  put(out, std::uint32_t{0});
+  put(out, std::uint32_t{0});
+  const std::size_t body = out.size();
+  put(out, static_cast<std::uint8_t>(e.op));
+  put_text(out, e.path);
+  put(out, e.seq);
+  put_text(out, e.before);
+  put_text(out, e.after);
+  const std::uint32_t size = static_cast<std::uint32_t>(out.size() - body);
+  const std::uint32_t sum = word_checksum(out.data() + body, size);
+  const std::uint32_t marked = size | kWordChecksum;
+  std::memcpy(out.data() + head, &marked, sizeof marked);
+  std::memcpy(out.data() + head + sizeof marked, &sum, sizeof sum);
 }
 
 // Entries of a journal; a torn last entry is passed over (its change never committed).
@@ -161,10 +183,13 @@ std::vector<Entry> decode(const std::string& data) {
   std::size_t at = 0;
   for (;;) {
     std::uint32_t size = 0, sum = 0;
-    if (!get(data, at, size) || !get(data, at, sum) || at + size > data.size()) break;
+    if (!get(data, at, size) || !get(data, at, sum)) break;
+    const bool words = (size & kWordChecksum) != 0;
+    size &= ~kWordChecksum;
+    if (at + size > data.size()) break;
     std::string body = data.substr(at, size);
     at += size;
-    if (checksum(body) != sum) break;
+    if ((words ? word_checksum(body.data(), size) : byte_checksum(body.data(), size)) != sum) break;
     std::size_t p = 0;
     Entry e;
     std::uint8_t op = 0;
@@ -219,13 +244,15 @@ int open_own_journal() {
   return dbstatus::ok;
 }
 
-int append(const Entry& e) {
-  std::string bytes = encode(e);
+int append(Entry e) {
+  static std::string bytes;  // reused: an entry carries two row images
+  bytes.clear();
+  encode(e, bytes);
   if (::write(own().fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
     TableFile::set_last_error("cannot write the transaction journal " + own().path);
     return dbstatus::error;
   }
-  tx().entries.push_back(e);
+  tx().entries.push_back(std::move(e));
   return dbstatus::ok;
 }
 
@@ -509,7 +536,7 @@ static int change(TableFile& table, std::int64_t seq, const std::string* record)
   FoundRow before;
   status = table.find_seq(seq, before);
   if (status == dbstatus::ok)
-    status = append({record ? Op::updated : Op::erased, table.path(), seq, before.row, record ? *record : ""});
+    status = append({record ? Op::updated : Op::erased, table.path(), seq, before.row, record ? *record : std::string()});
   // A refused statement changes nothing; its entry, if written, undoes nothing.
   if (status == dbstatus::ok) status = record ? table.update(seq, *record, &before.row) : table.erase(seq);
   return status;
