@@ -25,6 +25,29 @@ std::map<std::string, TableFile*>& open_tables() {
   return tables;
 }
 
+// The spellings open views were asked for by, made absolute with the working
+// directory: a view asked for again by one of them is found without
+// resolving the path again (a lookup for every open and roll-back).
+std::map<std::string, TableFile*>& spellings() {
+  static std::map<std::string, TableFile*> known;
+  return known;
+}
+
+std::string spelling_of(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  char directory[4096];
+  return ::getcwd(directory, sizeof directory) ? std::string(directory) + "/" + path : std::string();
+}
+
+TableFile* known_spelling(const std::string& spelling) {
+  auto found = spelling.empty() ? spellings().end() : spellings().find(spelling);
+  return found == spellings().end() ? nullptr : found->second;
+}
+
+void forget_spellings(const TableFile* table) {
+  std::erase_if(spellings(), [table](const auto& entry) { return entry.second == table; });
+}
+
 long long& statement_count() {
   static long long n = 0;
   return n;
@@ -124,15 +147,23 @@ long long TableFile::statements() { return statement_count(); }
 void TableFile::set_last_error(std::string text) { error_text() = std::move(text); }
 
 TableFile* TableFile::find_open(const std::string& path) {
+  if (TableFile* known = known_spelling(spelling_of(path))) return known;
   auto found = open_tables().find(canonical(path));
   return found == open_tables().end() ? nullptr : found->second;
 }
 
 TableFile* TableFile::acquire(const std::string& path, int& status) {
   count_statements_if_asked();
+  const std::string spelling = spelling_of(path);
+  if (TableFile* known = known_spelling(spelling)) {
+    known->retain();
+    status = dbstatus::ok;
+    return known;
+  }
   std::string name = canonical(path);
   if (auto found = open_tables().find(name); found != open_tables().end()) {
     found->second->retain();
+    if (!spelling.empty()) spellings()[spelling] = found->second;
     status = dbstatus::ok;
     return found->second;
   }
@@ -159,6 +190,7 @@ TableFile* TableFile::acquire(const std::string& path, int& status) {
   }
   table->users_ = 1;
   open_tables()[name] = table;
+  if (!spelling.empty()) spellings()[spelling] = table;
   return table;
 }
 
@@ -171,11 +203,13 @@ void TableFile::forget_inherited() {
     delete table;
   }
   open_tables().clear();
+  spellings().clear();
 }
 
 void TableFile::release() {
   if (--users_ > 0) return;
   open_tables().erase(path_);
+  forget_spellings(this);
   delete this;
 }
 
