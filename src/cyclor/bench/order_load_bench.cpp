@@ -1,6 +1,8 @@
 // The order load at scale: "op:opogen O" run as the real program on a company
 // of 2,000 standard orders of 5 lines each (generation and load), timed per
-// order line, beside a bare SQLite insert of the same number of rows.
+// order line, beside two floors of the same rows in bare SQLite: each insert
+// committed on its own, and each order's rows in one transaction. The ratios
+// and the statements per line are printed at the end.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -8,8 +10,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "src/cyclor/tests/program_runner.h"
 #include "tools/fixture.h"
@@ -64,27 +69,38 @@ std::string company_fixture() {
   return text + "\n" + orders + lines;
 }
 
+// The SQLite statements the run said it ran (CYCLOR_COUNT_STATEMENTS), or -1.
+double statements_of(const std::string& output) {
+  const std::string mark = "sqlite statements: ";
+  const std::size_t at = output.rfind(mark);
+  return at == std::string::npos ? -1 : std::strtod(output.c_str() + at + mark.size(), nullptr);
+}
+
 void BM_OrderLoad(benchmark::State& state) {
   const std::string text = company_fixture();
+  double statements = 0;
   for (auto _ : state) {
     fixture::TestCompany company(text, "order-load-bench");
     const auto start = std::chrono::steady_clock::now();
-    const ProgramRun run =
-        run_cyclor(company.path(), "op:opogen O", "1\nFEB<F9>\n", "CYCLOR_NOW='2025-01-31 09:30:00'");
+    const ProgramRun run = run_cyclor(company.path(), "op:opogen O", "1\nFEB<F9>\n",
+                                      "CYCLOR_NOW='2025-01-31 09:30:00' CYCLOR_COUNT_STATEMENTS=1");
     const auto end = std::chrono::steady_clock::now();
     if (run.status != 0) state.SkipWithError(("op:opogen failed: " + run.output).c_str());
+    statements = statements_of(run.output);
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
   }
   state.counters["lines"] = kLines;
+  state.counters["statements_per_line"] = statements / kLines;
   state.counters["per_line"] = benchmark::Counter(kLines, benchmark::Counter::kIsIterationInvariantRate |
                                                               benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_OrderLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OrderLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
-// The same rows (a header per order, its lines) inserted one statement at a
-// time into a keyed SQLite table in WAL mode with the table layer's
-// synchronous setting, as the table layer stores them.
-void BM_BareSqliteInsert(benchmark::State& state) {
+// The same rows (a header per order, its lines) inserted into a keyed SQLite
+// table in WAL mode with the table layer's synchronous setting, as the table
+// layer stores them: each insert committed on its own, or each order's rows
+// in one transaction.
+void bare_sqlite_insert(benchmark::State& state, bool transaction_per_order) {
   const std::string directory =
       (std::filesystem::temp_directory_path() / ("order_load_bench_" + std::to_string(::getpid()))).string();
   std::string header(kHeaderSize, 'h'), line(kLineSize, 'l');
@@ -100,6 +116,7 @@ void BM_BareSqliteInsert(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     char key[16];
     for (int n = 1; n <= kOrders; ++n) {
+      if (transaction_per_order) sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
       for (int l = 0; l <= kLinesPerOrder; ++l) {
         std::snprintf(key, sizeof key, "%06d    %4d", n, l);
         const std::string& row = l == 0 ? header : line;
@@ -108,6 +125,7 @@ void BM_BareSqliteInsert(benchmark::State& state) {
         sqlite3_step(insert);
         sqlite3_reset(insert);
       }
+      if (transaction_per_order) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     const auto end = std::chrono::steady_clock::now();
     sqlite3_finalize(insert);
@@ -118,8 +136,38 @@ void BM_BareSqliteInsert(benchmark::State& state) {
   state.counters["per_line"] = benchmark::Counter(kLines, benchmark::Counter::kIsIterationInvariantRate |
                                                               benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_BareSqliteInsert)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BareSqliteInsert(benchmark::State& state) { bare_sqlite_insert(state, false); }
+void BM_BareSqliteOrderTransaction(benchmark::State& state) { bare_sqlite_insert(state, true); }
+BENCHMARK(BM_BareSqliteInsert)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+BENCHMARK(BM_BareSqliteOrderTransaction)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+
+// Keeps each benchmark's median time per line for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+        per_line[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> per_line;  // milliseconds per run of all the lines
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const auto& t = reporter.per_line;
+  if (t.count("BM_OrderLoad") && t.count("BM_BareSqliteInsert") && t.count("BM_BareSqliteOrderTransaction")) {
+    std::printf("order load / autocommitted inserts: %.2f\n", t.at("BM_OrderLoad") / t.at("BM_BareSqliteInsert"));
+    std::printf("order load / one transaction per order: %.2f\n",
+                t.at("BM_OrderLoad") / t.at("BM_BareSqliteOrderTransaction"));
+  }
+  return 0;
+}
+
