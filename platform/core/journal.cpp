@@ -84,6 +84,7 @@ struct Peer {
 };
 struct Watch {
   std::string dir;
+  int dir_fd = -1;        // the directory, looked at without walking its path
   bool complete = false;  // the listing stands until the directory changes
   timespec changed{};
   std::vector<Peer> peers;
@@ -410,6 +411,20 @@ void close_peers(Watch& w) {
   w.peers.clear();
 }
 
+void forget_watch(Watch& w) {
+  close_peers(w);
+  if (w.dir_fd >= 0) ::close(w.dir_fd);
+  w = Watch{};
+}
+
+// The journal directory's state; false while it does not exist.
+bool look_at_directory(Watch& w, struct stat& st) {
+  if (w.dir_fd >= 0 && ::fstat(w.dir_fd, &st) == 0 && st.st_nlink > 0) return true;
+  if (w.dir_fd >= 0) ::close(w.dir_fd);
+  w.dir_fd = ::open(w.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return w.dir_fd >= 0 && ::fstat(w.dir_fd, &st) == 0;
+}
+
 // Lists the journals of other processes again.
 void list_peers(Watch& w, const struct stat& dir_state) {
   std::set<std::string> names;
@@ -444,12 +459,11 @@ int settle(bool relist) {
   Watch& w = watch();
   const std::string dir = directory();
   if (w.dir != dir) {
-    close_peers(w);
-    w = Watch{};
+    forget_watch(w);
     w.dir = dir;
   }
   struct stat st;
-  if (::stat(dir.c_str(), &st) != 0) {  // no transaction was ever begun here
+  if (!look_at_directory(w, st)) {  // no transaction was ever begun here
     close_peers(w);
     w.complete = false;
     return dbstatus::ok;
@@ -485,9 +499,7 @@ void forget_inherited() {
   Transaction& t = tx();
   t.tables.clear();  // views the child has let go already
   t = Transaction{};
-  Watch& w = watch();
-  close_peers(w);
-  w = Watch{};
+  forget_watch(watch());
 }
 
 std::string directory() { return std::string(Get_mdpath()) + "/journal"; }
