@@ -253,7 +253,7 @@ int TableFile::replace_with(const std::string& other_path) {
   } else {
     set_last_error("cannot move " + other_path + " over " + path_);
   }
-  ++changes_;
+  note_change(0);
   int reopened = open_connection();
   return status != dbstatus::ok ? status : reopened;
 }
@@ -520,8 +520,18 @@ int TableFile::insert(const std::string& record, std::int64_t& seq) {
   }
   int status = change_status(st);
   if (status == dbstatus::ok) seq = sqlite3_last_insert_rowid(db_);
-  if (status == dbstatus::ok) ++changes_;
+  if (status == dbstatus::ok) note_change(0);  // a key missing before may be there now
   return status;
+}
+
+bool TableFile::rows_changed_since(std::uint64_t since, std::vector<std::int64_t>& rows) const {
+  if (changes_ - since > static_cast<std::uint64_t>(kRecentChanges)) return false;
+  for (std::uint64_t n = since; n < changes_; ++n) {
+    const std::int64_t seq = recent_[n % kRecentChanges];
+    if (seq == 0) return false;
+    rows.push_back(seq);
+  }
+  return true;
 }
 
 bool TableFile::same_keys(const std::string& a, const std::string& b) const {
@@ -540,7 +550,7 @@ int TableFile::run_update(sqlite3_stmt* st, std::int64_t seq, const std::string&
   }
   int status = change_status(st);
   if (status == dbstatus::ok && sqlite3_changes(db_) == 0) status = dbstatus::missing;
-  if (status == dbstatus::ok) ++changes_;
+  if (status == dbstatus::ok) note_change(seq);
   return status;
 }
 
@@ -562,7 +572,7 @@ int TableFile::erase(std::int64_t seq) {
   sqlite3_bind_int64(erase_, 1, seq);
   int status = change_status(erase_);
   if (status == dbstatus::ok && sqlite3_changes(db_) == 0) status = dbstatus::missing;
-  if (status == dbstatus::ok) ++changes_;
+  if (status == dbstatus::ok) note_change(seq);
   return status;
 }
 
@@ -584,7 +594,7 @@ int TableFile::commit() {
 
 void TableFile::rollback() {
   batch_ = false;
-  ++changes_;
+  note_change(0);
   if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
 }
 

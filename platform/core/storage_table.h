@@ -94,8 +94,11 @@ class TableFile {
   bool in_batch() const { return batch_; }
 
   // A number that moves whenever this process changes the file's rows (or
-  // rolls changes back), for what it holds of them.
+  // rolls changes back), for what it holds of them; and the rows changed
+  // since an earlier count, false when they are not all known (too many, an
+  // insert, a roll-back).
   std::uint64_t changes() const { return changes_; }
+  bool rows_changed_since(std::uint64_t since, std::vector<std::int64_t>& rows) const;
 
   // SQLite statements run by this process, for the cost figures.
   static long long statements();
@@ -156,6 +159,9 @@ class TableFile {
   bool exclusive_ = false;
   bool batch_ = false;
   std::uint64_t changes_ = 0;
+  static constexpr int kRecentChanges = 8;
+  std::int64_t recent_[kRecentChanges] = {};  // the row of change n at n % 8; 0 not known
+  void note_change(std::int64_t seq) { recent_[changes_++ % kRecentChanges] = seq; }
   TableLayout layout_;
   std::vector<KeyStatements> key_statements_;
   std::vector<sqlite3_stmt*> all_statements_;
