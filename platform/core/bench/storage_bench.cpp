@@ -329,6 +329,7 @@ BENCHMARK(BM_RawRewriteNewKey);
 // Keeps each benchmark's time per call for the ratios layer / raw.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(OO_None) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) per_call[run.run_name.function_name] = run.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);

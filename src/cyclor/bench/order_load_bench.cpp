@@ -145,6 +145,7 @@ BENCHMARK(BM_BareSqliteOrderTransaction)->UseManualTime()->Unit(benchmark::kMill
 // Keeps each benchmark's median time per line for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(OO_None) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
