@@ -3,7 +3,7 @@
 // A process keeps one journal file "<pid>-<nanoseconds>.jnl" in
 // <master data>/journal from its first transaction to its exit, and holds an
 // OFD lock on its byte 0 all that time: a journal whose byte 0 nobody holds
-// belongs to a process that died. A transaction appends one entry per row
+// belongs to a process that died. A transaction keeps one entry per row
 // change, with the row's image before and after, and the entry is on disk
 // before the change commits; the transaction commits when the file is cut
 // back to nothing, and only then are its row locks released.
@@ -11,10 +11,12 @@
 // The changes of a transaction go, file by file, into one SQLite write
 // transaction per file, committed at the commit (before the journal is cut)
 // or earlier whenever the process is about to wait: for a row another process
-// holds, an operator, a child program, a busy file. Such a flush leaves the
-// run transaction as it was; the journal undoes what it committed. A busy
-// file is waited for only after the files held are committed, so that two
-// runs never hold one file each while waiting for the other's.
+// holds, an operator, a child program, a busy file. The entries of what is
+// not committed yet wait in memory and go to the journal in one write just
+// before the first of those commits. Such a flush leaves the run transaction
+// as it was; the journal undoes what it committed. A busy file is waited for
+// only after the files held are committed, so that two runs never hold one
+// file each while waiting for the other's.
 //
 // So a dead process's journal that still holds entries is a transaction cut
 // short. Whoever next takes a row lock, begins a transaction or opens a table
@@ -67,6 +69,8 @@ struct Transaction {
   int discrete_depth = 0;
   std::string failure;  // why it cannot commit; empty while it can
   std::vector<Entry> entries;
+  std::size_t written = 0;  // entries[0, written) are in the journal file
+  std::string unwritten;    // the encoded entries after them
   std::set<TableFile*> tables;  // kept open until commit or abort
   std::vector<TableFile*> batches;  // files with an open SQLite write transaction
   struct HeldRow {
@@ -245,15 +249,24 @@ int open_own_journal() {
   return dbstatus::ok;
 }
 
-int append(Entry e) {
-  static std::string bytes;  // reused: an entry carries two row images
-  bytes.clear();
-  encode(e, bytes);
-  if (::write(own().fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+// Keeps an entry of a change not committed yet; it reaches the journal
+// before its file's SQLite transaction commits.
+void append(Entry e) {
+  encode(e, tx().unwritten);
+  tx().entries.push_back(std::move(e));
+}
+
+// Writes the entries kept in memory to the journal, in one write.
+int write_entries() {
+  Transaction& t = tx();
+  if (t.unwritten.empty()) return dbstatus::ok;
+  const ssize_t n = ::write(own().fd, t.unwritten.data(), t.unwritten.size());
+  if (n != static_cast<ssize_t>(t.unwritten.size())) {
     TableFile::set_last_error("cannot write the transaction journal " + own().path);
     return dbstatus::error;
   }
-  tx().entries.push_back(std::move(e));
+  t.unwritten.clear();
+  t.written = t.entries.size();
   return dbstatus::ok;
 }
 
@@ -261,11 +274,27 @@ void touch(TableFile& table) {
   if (tx().tables.insert(&table).second) table.retain();
 }
 
-// Commits every open SQLite transaction of the run; a file that cannot
-// commit is rolled back and fails the run transaction.
+void roll_back_batches() {
+  Transaction& t = tx();
+  for (TableFile* table : t.batches) table->rollback();
+  t.batches.clear();
+  // Their changes are gone: their entries never reach the journal.
+  t.entries.resize(t.written);
+  t.unwritten.clear();
+}
+
+// Commits every open SQLite transaction of the run, their entries written
+// first; a file that cannot commit is rolled back and fails the run
+// transaction, and so does a journal that cannot be written (all are rolled
+// back then).
 int commit_batches() {
   Transaction& t = tx();
-  int status = dbstatus::ok;
+  int status = write_entries();
+  if (status != dbstatus::ok) {
+    fail(TableFile::last_error());
+    roll_back_batches();
+    return status;
+  }
   for (TableFile* table : t.batches) {
     const int committed = table->commit();
     if (committed == dbstatus::ok) continue;
@@ -275,11 +304,6 @@ int commit_batches() {
   }
   t.batches.clear();
   return status;
-}
-
-void roll_back_batches() {
-  for (TableFile* table : tx().batches) table->rollback();
-  tx().batches.clear();
 }
 
 // The run's SQLite write transaction on a file, begun at its first change.
@@ -522,8 +546,8 @@ int insert(TableFile& table, const std::string& record, std::int64_t& seq) {
   status = table.insert(record, seq);  // a refused statement changes nothing
   if (status != dbstatus::ok) return status;
   status = table.lock_new_row(seq, kTransactionHolder);
-  if (status == dbstatus::ok) status = append({Op::inserted, table.path(), seq, {}, record});
-  if (status != dbstatus::ok && table.erase(seq) != dbstatus::ok)
+  if (status == dbstatus::ok) append({Op::inserted, table.path(), seq, {}, record});
+  else if (table.erase(seq) != dbstatus::ok)
     fail("cannot take back a row of " + table.path() + ": " + TableFile::last_error());
   return status;
 }
@@ -547,10 +571,12 @@ static int change(TableFile& table, std::int64_t seq, const std::string* record)
   if (status != dbstatus::ok) return status;
   FoundRow before;
   status = table.find_seq(seq, before);
+  if (status != dbstatus::ok) return status;
+  status = record ? table.update(seq, *record, &before.row) : table.erase(seq);
+  // A refused statement changes nothing and needs no entry.
   if (status == dbstatus::ok)
-    status = append({record ? Op::updated : Op::erased, table.path(), seq, before.row, record ? *record : std::string()});
-  // A refused statement changes nothing; its entry, if written, undoes nothing.
-  if (status == dbstatus::ok) status = record ? table.update(seq, *record, &before.row) : table.erase(seq);
+    append({record ? Op::updated : Op::erased, table.path(), seq, std::move(before.row),
+            record ? *record : std::string()});
   return status;
 }
 
@@ -560,7 +586,7 @@ int update(TableFile& table, std::int64_t seq, const std::string& record) {
 
 int erase(TableFile& table, std::int64_t seq) { return change(table, seq, nullptr); }
 
-int flush() { return tx().batches.empty() ? dbstatus::ok : commit_batches(); }
+int flush() { return tx().batches.empty() && tx().unwritten.empty() ? dbstatus::ok : commit_batches(); }
 
 }  // namespace storage::journal
 

@@ -122,6 +122,7 @@ TEST_F(JournalTest, ARunKilledInsideATransactionIsRolledBackByTheNextOpen) {
   if (pid == 0) {
     if (dbi_beginx() != 0) _exit(1);
     change_all(open("a.m"), open("b.m"), open("c.m"));
+    dbi_flushx();  // the changes committed, as before any wait: the journal must undo them
     to_parent.send(::testing::Test::HasFailure() ? 'x' : 'W');
     for (;;) pause();
   }
@@ -135,6 +136,26 @@ TEST_F(JournalTest, ARunKilledInsideATransactionIsRolledBackByTheNextOpen) {
     std::ofstream(f.path(), std::ios::app | std::ios::binary) << std::string("\x40\0\0\0torn", 8);
   EXPECT_EQ(snapshot(), before_);  // rolled back on the first open
   EXPECT_TRUE(std::filesystem::is_empty(dir_ / "journal"));
+}
+
+// Killed before anything of its transaction was committed, a run leaves
+// nothing to undo: its SQLite transactions die with it, its entries unwritten.
+TEST_F(JournalTest, ARunKilledBeforeItCommittedAnythingLeavesNothing) {
+  Pipe to_parent;
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (dbi_beginx() != 0) _exit(1);
+    change_all(open("a.m"), open("b.m"), open("c.m"));
+    to_parent.send(::testing::Test::HasFailure() ? 'x' : 'W');
+    for (;;) pause();
+  }
+  ASSERT_EQ(to_parent.receive(), 'W');
+  EXPECT_EQ(snapshot(), before_);  // nothing of it is seen while it runs
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  EXPECT_EQ(journal_bytes(), 0u);
+  EXPECT_EQ(dbi_recover(), 0);
+  EXPECT_EQ(snapshot(), before_);
 }
 
 // A process that has the table open already rolls a dead run back when it
