@@ -4,6 +4,9 @@
 // without its dictionary tables.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "src/cyclor/tests/recurring_runs.h"
 
 namespace {
@@ -13,10 +16,28 @@ using namespace recurring;
 
 constexpr int kLinesPerOrder = 5;
 
-// Starts the runs at once and waits for them all; their statuses.
+// Starts the runs at once and waits for them all; their statuses. Their
+// loads number no order until every run has generated (its load report is
+// there): this process holds the series record meanwhile. A run generating
+// after another's load had advanced a template would make its next period
+// too - due by then, made once, but a second period in one round.
 std::vector<int> run_together(const fixture::TestCompany& company, int runs, const std::string& round) {
+  const int sysdir = dbi_open(company.file("sysdir.m").c_str(), 2, 0, 0);
+  char series[sizeof(sysdir_rec)];
+  EXPECT_EQ(dbi_read(sysdir, 1, "OPLASTORD", 1, 1, series, sizeof series), 0);
   std::vector<pid_t> pids;
   for (int r = 0; r < runs; ++r) pids.push_back(start_generate(company.path(), round + "-" + std::to_string(r)));
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto ended = [](pid_t pid) {  // without reaping it
+    siginfo_t info = {};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
+  };
+  for (pid_t pid : pids) {
+    const std::string report = company.file("spool/order_load-" + std::to_string(pid) + "-1.spl");
+    while (!fs::exists(report) && !ended(pid) && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  dbi_close(sysdir, 0);
   std::vector<int> statuses;
   for (pid_t pid : pids) statuses.push_back(wait_for(pid));
   return statuses;
