@@ -62,6 +62,7 @@ struct Entry {
 struct OwnJournal {
   int fd = -1;
   std::string path;
+  bool empty = true;  // nothing written since it was last cut
 };
 
 struct Transaction {
@@ -87,6 +88,7 @@ struct Peer {
   int fd;
 };
 struct Watch {
+  std::string master;  // the master data directory it watches
   std::string dir;
   int dir_fd = -1;        // the directory, looked at without walking its path
   bool complete = false;  // the listing stands until the directory changes
@@ -260,6 +262,7 @@ void append(Entry e) {
 int write_entries() {
   Transaction& t = tx();
   if (t.unwritten.empty()) return dbstatus::ok;
+  own().empty = false;  // even a short write leaves something to cut
   const ssize_t n = ::write(own().fd, t.unwritten.data(), t.unwritten.size());
   if (n != static_cast<ssize_t>(t.unwritten.size())) {
     TableFile::set_last_error("cannot write the transaction journal " + own().path);
@@ -369,10 +372,12 @@ int undo_all(const std::vector<Entry>& entries, bool own_tables) {
 
 // Cuts the process's journal back to nothing: the commit point.
 int cut_journal() {
+  if (own().empty) return dbstatus::ok;
   if (::ftruncate(own().fd, 0) != 0) {
     TableFile::set_last_error("cannot end the transaction journal " + own().path);
     return dbstatus::error;
   }
+  own().empty = true;
   return dbstatus::ok;
 }
 
@@ -481,10 +486,10 @@ void list_peers(Watch& w, const struct stat& dir_state) {
 int settle(bool relist) {
   if (settling()) return dbstatus::ok;
   Watch& w = watch();
-  const std::string dir = directory();
-  if (w.dir != dir) {
+  if (w.master != Get_mdpath()) {  // another master data directory: its own journals
     forget_watch(w);
-    w.dir = dir;
+    w.master = Get_mdpath();
+    w.dir = directory();
   }
   struct stat st;
   if (!look_at_directory(w, st)) {  // no transaction was ever begun here
@@ -554,8 +559,15 @@ int insert(TableFile& table, const std::string& record, std::int64_t& seq) {
 
 bool hold_for_locked_read(TableFile& table) {
   if (!journaling()) return false;
+  if (table.in_batch()) return true;
+  // Only a file nobody is writing: a read never waits for one (the row is
+  // then read again once locked), so a run that reads a standard order or a
+  // series record another run's order is writing goes on to wait for the
+  // row, holding nothing, instead of for the other order's whole file.
   touch(table);
-  return enter_batch(table) == dbstatus::ok;
+  if (table.begin_batch(false) != dbstatus::ok) return false;
+  tx().batches.push_back(&table);
+  return true;
 }
 
 void note_lock(TableFile& table, std::int64_t seq, int holder) {

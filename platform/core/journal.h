@@ -29,8 +29,9 @@ int flush();
 
 // Before a read with lock inside the run transaction: the row is read to be
 // changed, so the file's SQLite write transaction is begun before the search
-// and no other process can change the row between the search and the lock.
-// true when the file is so held.
+// (when no other process is writing the file: never waited for) and no other
+// process can change the row between the search and the lock. true when the
+// file is so held.
 bool hold_for_locked_read(TableFile& table);
 
 // A row lock taken by a read inside the transaction: released at its end
