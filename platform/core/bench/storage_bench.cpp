@@ -62,39 +62,28 @@ sqlite3* raw_open(const std::string& path) {
   return db;
 }
 
-void BM_LayerKeyedRead(benchmark::State& state) {
-  int h = dbi_open(filled_table().c_str(), 0, 0, 1);
-  char key[kKey + 1], row[kLen];
-  int n = 0;
-  for (auto _ : state) {
-    n = (n + 4099) % kRows;
-    std::snprintf(key, sizeof key, "K%09d", n);
-    if (dbi_read(h, 1, static_cast<const char*>(key), 1, 0, row, kLen) < 0) state.SkipWithError("missing");
-    benchmark::DoNotOptimize(row);
-  }
-  dbi_close(h, 0);
+// The key of the next row read: rows are visited in a scattered order.
+const char* next_key(int& n, char* key) {
+  n = (n + 4099) % kRows;
+  std::snprintf(key, kKey + 1, "K%09d", n);
+  return key;
 }
-BENCHMARK(BM_LayerKeyedRead);
 
-void BM_RawKeyedRead(benchmark::State& state) {
-  sqlite3* db = raw_open(filled_table());
+// A keyed read through a raw statement into the row: the row's seq.
+std::int64_t raw_keyed_read(benchmark::State& state, sqlite3_stmt* st, const char* key, char* row) {
+  sqlite3_bind_blob(st, 1, key, kKey, SQLITE_STATIC);
+  if (sqlite3_step(st) != SQLITE_ROW) state.SkipWithError("missing");
+  const std::int64_t seq = sqlite3_column_int64(st, 0);
+  std::memcpy(row, sqlite3_column_blob(st, 1), kLen);
+  sqlite3_reset(st);
+  return seq;
+}
+
+sqlite3_stmt* raw_keyed_statement(sqlite3* db) {
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db, "SELECT seq, record FROM rows WHERE k1 = ?1", -1, &st, nullptr);
-  char key[kKey + 1], row[kLen];
-  int n = 0;
-  for (auto _ : state) {
-    n = (n + 4099) % kRows;
-    std::snprintf(key, sizeof key, "K%09d", n);
-    sqlite3_bind_blob(st, 1, key, kKey, SQLITE_STATIC);
-    if (sqlite3_step(st) != SQLITE_ROW) state.SkipWithError("missing");
-    std::memcpy(row, sqlite3_column_blob(st, 1), kLen);
-    sqlite3_reset(st);
-    benchmark::DoNotOptimize(row);
-  }
-  sqlite3_finalize(st);
-  sqlite3_close(db);
+  return st;
 }
-BENCHMARK(BM_RawKeyedRead);
 
 // The row lock the layer takes: one byte of the table's lock file per row.
 bool raw_row_lock(int fd, short type, std::int64_t seq) {
@@ -106,45 +95,47 @@ bool raw_row_lock(int fd, short type, std::int64_t seq) {
   return fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
-void BM_LayerLockedRead(benchmark::State& state) {
-  int h = dbi_open(filled_table().c_str(), 1, 0, 1);
+int raw_lock_file() { return ::open((filled_table() + "-lock").c_str(), O_RDWR | O_CLOEXEC); }
+
+// Keyed reads through the layer, plain or with lock (given back at once).
+void layer_keyed_read(benchmark::State& state, int lock) {
+  int h = dbi_open(filled_table().c_str(), lock ? 1 : 0, 0, 1);
   char key[kKey + 1], row[kLen];
   int n = 0;
   for (auto _ : state) {
-    n = (n + 4099) % kRows;
-    std::snprintf(key, sizeof key, "K%09d", n);
-    if (dbi_read(h, 1, static_cast<const char*>(key), 1, 1, row, kLen) < 0) state.SkipWithError("missing");
-    dbi_unlock(h, 0);
+    if (dbi_read(h, 1, static_cast<const char*>(next_key(n, key)), 1, lock, row, kLen) < 0)
+      state.SkipWithError("missing");
+    if (lock) dbi_unlock(h, 0);
     benchmark::DoNotOptimize(row);
   }
   dbi_close(h, 0);
 }
-BENCHMARK(BM_LayerLockedRead);
 
-// The same statement with the row's lock taken and given back.
-void BM_RawLockedRead(benchmark::State& state) {
+// The same statement, with the row's lock taken and given back when asked.
+void raw_keyed_read_bench(benchmark::State& state, bool lock) {
   sqlite3* db = raw_open(filled_table());
-  const int lock_fd = ::open((filled_table() + "-lock").c_str(), O_RDWR | O_CLOEXEC);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "SELECT seq, record FROM rows WHERE k1 = ?1", -1, &st, nullptr);
+  const int lock_fd = raw_lock_file();
+  sqlite3_stmt* st = raw_keyed_statement(db);
   char key[kKey + 1], row[kLen];
   int n = 0;
   for (auto _ : state) {
-    n = (n + 4099) % kRows;
-    std::snprintf(key, sizeof key, "K%09d", n);
-    sqlite3_bind_blob(st, 1, key, kKey, SQLITE_STATIC);
-    if (sqlite3_step(st) != SQLITE_ROW) state.SkipWithError("missing");
-    const std::int64_t seq = sqlite3_column_int64(st, 0);
-    std::memcpy(row, sqlite3_column_blob(st, 1), kLen);
-    sqlite3_reset(st);
-    if (!raw_row_lock(lock_fd, F_WRLCK, seq)) state.SkipWithError("lock");
-    raw_row_lock(lock_fd, F_UNLCK, seq);
+    const std::int64_t seq = raw_keyed_read(state, st, next_key(n, key), row);
+    if (lock && !raw_row_lock(lock_fd, F_WRLCK, seq)) state.SkipWithError("lock");
+    if (lock) raw_row_lock(lock_fd, F_UNLCK, seq);
     benchmark::DoNotOptimize(row);
   }
   sqlite3_finalize(st);
   ::close(lock_fd);
   sqlite3_close(db);
 }
+
+void BM_LayerKeyedRead(benchmark::State& state) { layer_keyed_read(state, 0); }
+void BM_RawKeyedRead(benchmark::State& state) { raw_keyed_read_bench(state, false); }
+void BM_LayerLockedRead(benchmark::State& state) { layer_keyed_read(state, 1); }
+void BM_RawLockedRead(benchmark::State& state) { raw_keyed_read_bench(state, true); }
+BENCHMARK(BM_LayerKeyedRead);
+BENCHMARK(BM_RawKeyedRead);
+BENCHMARK(BM_LayerLockedRead);
 BENCHMARK(BM_RawLockedRead);
 
 // Inside a run transaction, as the order load reads a row it will change:
@@ -156,9 +147,8 @@ void BM_LayerLockedReadInRun(benchmark::State& state) {
   int n = 0, i = 0;
   for (auto _ : state) {
     if (i % 16 == 0) dbi_beginx();
-    n = (n + 4099) % kRows;
-    std::snprintf(key, sizeof key, "K%09d", n);
-    if (dbi_read(h, 1, static_cast<const char*>(key), 1, 1, row, kLen) < 0) state.SkipWithError("missing");
+    if (dbi_read(h, 1, static_cast<const char*>(next_key(n, key)), 1, 1, row, kLen) < 0)
+      state.SkipWithError("missing");
     if (++i % 16 == 0) dbi_commitx();
     benchmark::DoNotOptimize(row);
   }
@@ -169,21 +159,14 @@ BENCHMARK(BM_LayerLockedReadInRun);
 
 void BM_RawLockedReadInRun(benchmark::State& state) {
   sqlite3* db = raw_open(filled_table());
-  const int lock_fd = ::open((filled_table() + "-lock").c_str(), O_RDWR | O_CLOEXEC);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "SELECT seq, record FROM rows WHERE k1 = ?1", -1, &st, nullptr);
+  const int lock_fd = raw_lock_file();
+  sqlite3_stmt* st = raw_keyed_statement(db);
   char key[kKey + 1], row[kLen];
   std::vector<std::int64_t> held;
   int n = 0, i = 0;
   for (auto _ : state) {
     if (i % 16 == 0) sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    n = (n + 4099) % kRows;
-    std::snprintf(key, sizeof key, "K%09d", n);
-    sqlite3_bind_blob(st, 1, key, kKey, SQLITE_STATIC);
-    if (sqlite3_step(st) != SQLITE_ROW) state.SkipWithError("missing");
-    const std::int64_t seq = sqlite3_column_int64(st, 0);
-    std::memcpy(row, sqlite3_column_blob(st, 1), kLen);
-    sqlite3_reset(st);
+    const std::int64_t seq = raw_keyed_read(state, st, next_key(n, key), row);
     if (!raw_row_lock(lock_fd, F_WRLCK, seq)) state.SkipWithError("lock");
     held.push_back(seq);
     if (++i % 16 == 0) {
