@@ -113,5 +113,5 @@ void end_standard_order(order_load_state& run) {
   settings.load_mode = run.load_mode;
   settings.qty_dec = run.settings.qty_decimals;
   settings.value_dec = run.settings.value_decimals;
-  print_order(run.spool, lines, run.header, run.credit_note, settings);
+  print_order(lines, run.header, run.credit_note, settings);
 }

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr const char* print_form = "print_form";
-
 std::string format_number(int width, int decimals, double value) {
   char text[64];
   std::snprintf(text, sizeof text, "%*.*f", width, decimals, value);
@@ -57,9 +55,8 @@ std::vector<opdet_rec> read_order_lines(int lines_handle, std::string_view order
   return lines;
 }
 
-void print_order(FILE* spool, const std::vector<opdet_rec>& lines, const ophead_rec& header, bool credit_note,
+void print_order(const std::vector<opdet_rec>& lines, const ophead_rec& header, bool credit_note,
                  const load_print_settings& settings) {
-  useprint(print_form, spool);
   const std::string order_no(row_text(header.order_no));
   const std::string customer(row_text(header.customer));
   const std::string name(row_text(header.address[0]));

@@ -2,7 +2,6 @@
 // line heading and every line of the order.
 #pragma once
 
-#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +20,7 @@ struct load_print_settings {
 std::vector<opdet_rec> read_order_lines(int lines_handle, std::string_view order_no);
 
 // Prints the order (block "order"), the line heading ("line_head") and its
-// lines ("line"; a comment line shows only its warehouse and text).
-void print_order(FILE* spool, const std::vector<opdet_rec>& lines, const ophead_rec& header, bool credit_note,
+// lines ("line"; a comment line shows only its warehouse and text) on the
+// load report, whose print form is in use from its opening to its close.
+void print_order(const std::vector<opdet_rec>& lines, const ophead_rec& header, bool credit_note,
                  const load_print_settings& settings);
