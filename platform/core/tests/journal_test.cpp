@@ -158,6 +158,38 @@ TEST_F(JournalTest, ARunKilledBeforeItCommittedAnythingLeavesNothing) {
   EXPECT_EQ(snapshot(), before_);
 }
 
+// A journal written by an earlier version (each entry's checksum over its
+// bytes one by one) left by a run that died is still rolled back.
+TEST_F(JournalTest, AJournalOfTheEarlierEntryFormatIsRolledBack) {
+  int a = open("a.m");
+  char row[kLen + 1] = {};
+  ASSERT_EQ(dbi_read(a, 1, "0001", 1, 1, row, kLen), 0);
+  ASSERT_EQ(dbi_rewrt(a, "0001 dead  ", kLen, 1), 0);
+  const auto text = [](std::string& out, const std::string& bytes) {
+    const std::uint32_t n = static_cast<std::uint32_t>(bytes.size());
+    out.append(reinterpret_cast<const char*>(&n), sizeof n);
+    out += bytes;
+  };
+  std::string body(1, '\x02');  // a rewrite
+  text(body, std::filesystem::weakly_canonical(path("a.m")).string());
+  const std::int64_t seq = 1;
+  body.append(reinterpret_cast<const char*>(&seq), sizeof seq);
+  text(body, std::string("0001 one   ", kLen));
+  text(body, std::string("0001 dead  ", kLen));
+  std::uint32_t sum = 2166136261u;
+  for (unsigned char c : body) sum = (sum ^ c) * 16777619u;
+  const std::uint32_t size = static_cast<std::uint32_t>(body.size());
+  std::filesystem::create_directories(dir_ / "journal");
+  std::ofstream journal(dir_ / "journal" / "999999-1.jnl", std::ios::binary);
+  journal.write(reinterpret_cast<const char*>(&size), sizeof size);
+  journal.write(reinterpret_cast<const char*>(&sum), sizeof sum);
+  journal << body;
+  journal.close();
+  dbi_unlock(a, 0);
+  EXPECT_EQ(dbi_recover(), 1);
+  EXPECT_EQ(snapshot(), before_);
+}
+
 // A process that has the table open already rolls a dead run back when it
 // takes a row lock, before it reads the row; a plain read may see the change.
 TEST_F(JournalTest, ARowLockRollsBackARunThatDiedMeanwhile) {
