@@ -179,6 +179,7 @@ class InstallLock {
   explicit InstallLock(const std::string& dir) {
     fd_ = ::open((dir + "/dictionary.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
     for (int waited = 0; fd_ >= 0 && !storage::locks::hold_exclusive(fd_); waited += kInstallWaitMs) {
+      if (waited == 0) dbi_flushx();  // no SQLite transaction is held while waiting
       if (waited >= kInstallBoundMs) {
         ::close(fd_);
         fd_ = -1;

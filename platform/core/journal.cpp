@@ -3,10 +3,20 @@
 // A process keeps one journal file "<pid>-<nanoseconds>.jnl" in
 // <master data>/journal from its first transaction to its exit, and holds an
 // OFD lock on its byte 0 all that time: a journal whose byte 0 nobody holds
-// belongs to a process that died. A transaction appends one entry per row
+// belongs to a process that died. A transaction keeps one entry per row
 // change, with the row's image before and after, and the entry is on disk
 // before the change commits; the transaction commits when the file is cut
 // back to nothing, and only then are its row locks released.
+//
+// The changes of a transaction go, file by file, into one SQLite write
+// transaction per file, committed at the commit (before the journal is cut)
+// or earlier whenever the process is about to wait: for a row another process
+// holds, an operator, a child program, a busy file. The entries of what is
+// not committed yet wait in memory and go to the journal in one write just
+// before the first of those commits. Such a flush leaves the run transaction
+// as it was; the journal undoes what it committed. A busy file is waited for
+// only after the files held are committed, so that two runs never hold one
+// file each while waiting for the other's.
 //
 // So a dead process's journal that still holds entries is a transaction cut
 // short. Whoever next takes a row lock, begins a transaction or opens a table
@@ -52,6 +62,7 @@ struct Entry {
 struct OwnJournal {
   int fd = -1;
   std::string path;
+  bool empty = true;  // nothing written since it was last cut
 };
 
 struct Transaction {
@@ -59,7 +70,10 @@ struct Transaction {
   int discrete_depth = 0;
   std::string failure;  // why it cannot commit; empty while it can
   std::vector<Entry> entries;
+  std::size_t written = 0;  // entries[0, written) are in the journal file
+  std::string unwritten;    // the encoded entries after them
   std::set<TableFile*> tables;  // kept open until commit or abort
+  std::vector<TableFile*> batches;  // files with an open SQLite write transaction
   struct HeldRow {
     TableFile* table;
     std::int64_t seq;
@@ -74,7 +88,9 @@ struct Peer {
   int fd;
 };
 struct Watch {
+  std::string master;  // the master data directory it watches
   std::string dir;
+  int dir_fd = -1;        // the directory, looked at without walking its path
   bool complete = false;  // the listing stands until the directory changes
   timespec changed{};
   std::vector<Peer> peers;
@@ -100,11 +116,28 @@ bool& settling() {
   return flag;
 }
 
-std::uint32_t checksum(const std::string& bytes) {
+// Entries of earlier versions: FNV-1a over every byte.
+std::uint32_t byte_checksum(const char* bytes, std::size_t n) {
   std::uint32_t h = 2166136261u;
-  for (unsigned char c : bytes) h = (h ^ c) * 16777619u;
+  for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 16777619u;
   return h;
 }
+
+// Entries written now (marked in their length): FNV-1a over 8-byte words,
+// eight times fewer steps over the two row images.
+std::uint32_t word_checksum(const char* bytes, std::size_t n) {
+  std::uint64_t h = 14695981039346656037ull;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    h = (h ^ word) * 1099511628211ull;
+  }
+  for (; i < n; ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+  return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
+constexpr std::uint32_t kWordChecksum = 0x80000000u;  // length mark of word_checksum entries
 
 template <class T>
 void put(std::string& out, T value) {
@@ -132,18 +165,23 @@ bool get_text(const std::string& in, std::size_t& at, std::string& text) {
   return true;
 }
 
-// Entry on disk: length, checksum, op, path, seq, before image, after image.
-std::string encode(const Entry& e) {
-  std::string body;
-  put(body, static_cast<std::uint8_t>(e.op));
-  put_text(body, e.path);
-  put(body, e.seq);
-  put_text(body, e.before);
-  put_text(body, e.after);
-  std::string out;
-  put(out, static_cast<std::uint32_t>(body.size()));
-  put(out, checksum(body));
-  return out + body;
+// Entry on disk: length (marked), checksum, op, path, seq, before image,
+// after image; appended to out.
+void encode(const Entry& e, std::string& out) {
+  const std::size_t head = out.size();
+  put(out, std::uint32_t{0});
+  put(out, std::uint32_t{0});
+  const std::size_t body = out.size();
+  put(out, static_cast<std::uint8_t>(e.op));
+  put_text(out, e.path);
+  put(out, e.seq);
+  put_text(out, e.before);
+  put_text(out, e.after);
+  const std::uint32_t size = static_cast<std::uint32_t>(out.size() - body);
+  const std::uint32_t sum = word_checksum(out.data() + body, size);
+  const std::uint32_t marked = size | kWordChecksum;
+  std::memcpy(out.data() + head, &marked, sizeof marked);
+  std::memcpy(out.data() + head + sizeof marked, &sum, sizeof sum);
 }
 
 // Entries of a journal; a torn last entry is passed over (its change never committed).
@@ -152,10 +190,13 @@ std::vector<Entry> decode(const std::string& data) {
   std::size_t at = 0;
   for (;;) {
     std::uint32_t size = 0, sum = 0;
-    if (!get(data, at, size) || !get(data, at, sum) || at + size > data.size()) break;
+    if (!get(data, at, size) || !get(data, at, sum)) break;
+    const bool words = (size & kWordChecksum) != 0;
+    size &= ~kWordChecksum;
+    if (at + size > data.size()) break;
     std::string body = data.substr(at, size);
     at += size;
-    if (checksum(body) != sum) break;
+    if ((words ? word_checksum(body.data(), size) : byte_checksum(body.data(), size)) != sum) break;
     std::size_t p = 0;
     Entry e;
     std::uint8_t op = 0;
@@ -210,18 +251,77 @@ int open_own_journal() {
   return dbstatus::ok;
 }
 
-int append(const Entry& e) {
-  std::string bytes = encode(e);
-  if (::write(own().fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+// Keeps an entry of a change not committed yet; it reaches the journal
+// before its file's SQLite transaction commits.
+void append(Entry e) {
+  encode(e, tx().unwritten);
+  tx().entries.push_back(std::move(e));
+}
+
+// Writes the entries kept in memory to the journal, in one write.
+int write_entries() {
+  Transaction& t = tx();
+  if (t.unwritten.empty()) return dbstatus::ok;
+  own().empty = false;  // even a short write leaves something to cut
+  const ssize_t n = ::write(own().fd, t.unwritten.data(), t.unwritten.size());
+  if (n != static_cast<ssize_t>(t.unwritten.size())) {
     TableFile::set_last_error("cannot write the transaction journal " + own().path);
     return dbstatus::error;
   }
-  tx().entries.push_back(e);
+  t.unwritten.clear();
+  t.written = t.entries.size();
   return dbstatus::ok;
 }
 
 void touch(TableFile& table) {
   if (tx().tables.insert(&table).second) table.retain();
+}
+
+void roll_back_batches() {
+  Transaction& t = tx();
+  for (TableFile* table : t.batches) table->rollback();
+  t.batches.clear();
+  // Their changes are gone: their entries never reach the journal.
+  t.entries.resize(t.written);
+  t.unwritten.clear();
+}
+
+// Commits every open SQLite transaction of the run, their entries written
+// first; a file that cannot commit is rolled back and fails the run
+// transaction, and so does a journal that cannot be written (all are rolled
+// back then).
+int commit_batches() {
+  Transaction& t = tx();
+  int status = write_entries();
+  if (status != dbstatus::ok) {
+    fail(TableFile::last_error());
+    roll_back_batches();
+    return status;
+  }
+  for (TableFile* table : t.batches) {
+    const int committed = table->commit();
+    if (committed == dbstatus::ok) continue;
+    table->rollback();
+    if (status == dbstatus::ok) status = committed;
+    fail("cannot commit " + table->path() + ": " + TableFile::last_error());
+  }
+  t.batches.clear();
+  return status;
+}
+
+// The run's SQLite write transaction on a file, begun at its first change.
+// While other files are held a busy file is not waited for: they are
+// committed first, then the file is waited for as any other write waits.
+int enter_batch(TableFile& table) {
+  if (table.in_batch()) return dbstatus::ok;
+  Transaction& t = tx();
+  int status = table.begin_batch(t.batches.empty());
+  if (status == dbstatus::table_held && !t.batches.empty()) {
+    status = commit_batches();
+    if (status == dbstatus::ok) status = table.begin_batch(true);
+  }
+  if (status == dbstatus::ok) t.batches.push_back(&table);
+  return status;
 }
 
 // Undoes one entry where its change still stands. 0, or a negative status.
@@ -272,10 +372,12 @@ int undo_all(const std::vector<Entry>& entries, bool own_tables) {
 
 // Cuts the process's journal back to nothing: the commit point.
 int cut_journal() {
+  if (own().empty) return dbstatus::ok;
   if (::ftruncate(own().fd, 0) != 0) {
     TableFile::set_last_error("cannot end the transaction journal " + own().path);
     return dbstatus::error;
   }
+  own().empty = true;
   return dbstatus::ok;
 }
 
@@ -338,6 +440,20 @@ void close_peers(Watch& w) {
   w.peers.clear();
 }
 
+void forget_watch(Watch& w) {
+  close_peers(w);
+  if (w.dir_fd >= 0) ::close(w.dir_fd);
+  w = Watch{};
+}
+
+// The journal directory's state; false while it does not exist.
+bool look_at_directory(Watch& w, struct stat& st) {
+  if (w.dir_fd >= 0 && ::fstat(w.dir_fd, &st) == 0 && st.st_nlink > 0) return true;
+  if (w.dir_fd >= 0) ::close(w.dir_fd);
+  w.dir_fd = ::open(w.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return w.dir_fd >= 0 && ::fstat(w.dir_fd, &st) == 0;
+}
+
 // Lists the journals of other processes again.
 void list_peers(Watch& w, const struct stat& dir_state) {
   std::set<std::string> names;
@@ -370,14 +486,13 @@ void list_peers(Watch& w, const struct stat& dir_state) {
 int settle(bool relist) {
   if (settling()) return dbstatus::ok;
   Watch& w = watch();
-  const std::string dir = directory();
-  if (w.dir != dir) {
-    close_peers(w);
-    w = Watch{};
-    w.dir = dir;
+  if (w.master != Get_mdpath()) {  // another master data directory: its own journals
+    forget_watch(w);
+    w.master = Get_mdpath();
+    w.dir = directory();
   }
   struct stat st;
-  if (::stat(dir.c_str(), &st) != 0) {  // no transaction was ever begun here
+  if (!look_at_directory(w, st)) {  // no transaction was ever begun here
     close_peers(w);
     w.complete = false;
     return dbstatus::ok;
@@ -391,7 +506,10 @@ int settle(bool relist) {
       ++p;
       continue;
     }
-    status = roll_back_dead(*p);
+    // The roll-back writes through this process's views: never into the
+    // run's own open SQLite transactions.
+    status = flush();
+    if (status == dbstatus::ok) status = roll_back_dead(*p);
     if (status == dbstatus::ok) {
       ::close(p->fd);
       p = w.peers.erase(p);
@@ -410,9 +528,7 @@ void forget_inherited() {
   Transaction& t = tx();
   t.tables.clear();  // views the child has let go already
   t = Transaction{};
-  Watch& w = watch();
-  close_peers(w);
-  w = Watch{};
+  forget_watch(watch());
 }
 
 std::string directory() { return std::string(Get_mdpath()) + "/journal"; }
@@ -427,16 +543,31 @@ int settle_dead() { return settle(false); }
 
 int insert(TableFile& table, const std::string& record, std::int64_t& seq) {
   int status = settle_dead();
-  if (status == dbstatus::ok) status = table.begin_immediate();
+  if (status != dbstatus::ok) return status;
+  touch(table);
+  status = enter_batch(table);
   if (status != dbstatus::ok) return status;
   seq = 0;
-  status = table.insert(record, seq);
-  if (status == dbstatus::ok) status = table.lock_new_row(seq, kTransactionHolder);
-  if (status == dbstatus::ok) status = append({Op::inserted, table.path(), seq, {}, record});
-  if (status == dbstatus::ok) status = table.commit();
-  if (status != dbstatus::ok) table.rollback();
-  if (status == dbstatus::ok) touch(table);
+  status = table.insert(record, seq);  // a refused statement changes nothing
+  if (status != dbstatus::ok) return status;
+  status = table.lock_new_row(seq, kTransactionHolder);
+  if (status == dbstatus::ok) append({Op::inserted, table.path(), seq, {}, record});
+  else if (table.erase(seq) != dbstatus::ok)
+    fail("cannot take back a row of " + table.path() + ": " + TableFile::last_error());
   return status;
+}
+
+bool hold_for_locked_read(TableFile& table) {
+  if (!journaling()) return false;
+  if (table.in_batch()) return true;
+  // Only a file nobody is writing: a read never waits for one (the row is
+  // then read again once locked), so a run that reads a standard order or a
+  // series record another run's order is writing goes on to wait for the
+  // row, holding nothing, instead of for the other order's whole file.
+  touch(table);
+  if (table.begin_batch(false) != dbstatus::ok) return false;
+  tx().batches.push_back(&table);
+  return true;
 }
 
 void note_lock(TableFile& table, std::int64_t seq, int holder) {
@@ -448,15 +579,16 @@ static int change(TableFile& table, std::int64_t seq, const std::string* record)
   int status = table.lock_row(seq, kTransactionHolder);
   if (status != dbstatus::ok) return status;
   touch(table);
-  status = table.begin_immediate();
+  status = enter_batch(table);
   if (status != dbstatus::ok) return status;
   FoundRow before;
   status = table.find_seq(seq, before);
+  if (status != dbstatus::ok) return status;
+  status = record ? table.update(seq, *record, &before.row) : table.erase(seq);
+  // A refused statement changes nothing and needs no entry.
   if (status == dbstatus::ok)
-    status = append({record ? Op::updated : Op::erased, table.path(), seq, before.row, record ? *record : ""});
-  if (status == dbstatus::ok) status = record ? table.update(seq, *record) : table.erase(seq);
-  if (status == dbstatus::ok) status = table.commit();
-  if (status != dbstatus::ok) table.rollback();
+    append({record ? Op::updated : Op::erased, table.path(), seq, std::move(before.row),
+            record ? *record : std::string()});
   return status;
 }
 
@@ -465,6 +597,8 @@ int update(TableFile& table, std::int64_t seq, const std::string& record) {
 }
 
 int erase(TableFile& table, std::int64_t seq) { return change(table, seq, nullptr); }
+
+int flush() { return tx().batches.empty() && tx().unwritten.empty() ? dbstatus::ok : commit_batches(); }
 
 }  // namespace storage::journal
 
@@ -485,6 +619,9 @@ int dbi_beginx() {
 int dbi_abortx() {
   journal::Transaction& t = journal::tx();
   if (!t.open) return *Geterrcode() = dbstatus::error;
+  // What was never committed goes with its SQLite transactions; the journal
+  // undoes what was.
+  journal::roll_back_batches();
   int status = journal::undo_all(t.entries, true);
   if (status == dbstatus::ok) status = journal::cut_journal();
   if (status != dbstatus::ok) {
@@ -507,7 +644,14 @@ int dbi_commitx() {
     TableFile::set_last_error("transaction rolled back: " + why);
     return *Geterrcode() = dbstatus::error;
   }
-  const int status = journal::cut_journal();
+  int status = journal::commit_batches();
+  if (status != dbstatus::ok) {
+    const std::string why = TableFile::last_error();
+    dbi_abortx();
+    TableFile::set_last_error("transaction rolled back: " + why);
+    return *Geterrcode() = status;
+  }
+  status = journal::cut_journal();
   if (status != dbstatus::ok) {
     dbi_abortx();
     return *Geterrcode() = status;
@@ -515,6 +659,8 @@ int dbi_commitx() {
   journal::end_transaction();
   return *Geterrcode() = dbstatus::ok;
 }
+
+int dbi_flushx() { return *Geterrcode() = journal::flush(); }
 
 void dbi_failx(const char* why) { journal::fail(why && *why ? why : "failed"); }
 

@@ -13,12 +13,26 @@ namespace storage::journal {
 // discrete transaction is).
 bool journaling();
 
-// Journaled row changes: each is one SQLite transaction holding the change,
-// after its journal entry is on disk; the row stays locked until commit or
-// abort.
+// Journaled row changes: each journal entry is on disk before its change
+// commits; the changes of one file go into one SQLite write transaction that
+// stays open until the commit or the next flush, and the row stays locked
+// until commit or abort.
 int insert(TableFile& table, const std::string& record, std::int64_t& seq);
 int update(TableFile& table, std::int64_t seq, const std::string& record);
 int erase(TableFile& table, std::int64_t seq);
+
+// Commits the run's open SQLite transactions (their entries are on disk):
+// before any wait, and before this process writes outside them. The run
+// transaction stays open, its rows locked. 0, or the failure, which also
+// fails the run transaction.
+int flush();
+
+// Before a read with lock inside the run transaction: the row is read to be
+// changed, so the file's SQLite write transaction is begun before the search
+// (when no other process is writing the file: never waited for) and no other
+// process can change the row between the search and the lock. true when the
+// file is so held.
+bool hold_for_locked_read(TableFile& table);
 
 // A row lock taken by a read inside the transaction: released at its end
 // (if the handle has not let go before).

@@ -39,7 +39,8 @@ struct Handle {
   std::vector<std::pair<CloseWatcher, int*>> watchers;
   std::vector<CloseRoutine> routines;
   ClearDown* clear_down = nullptr;
-  FoundRow scratch;  // reused read buffer
+  FoundRow scratch;    // reused read buffer
+  std::string wanted;  // reused key buffer of exact reads
 };
 
 // The open handle with that number, or null (status -1 left).

@@ -31,7 +31,10 @@ void forget_after_fork() {
   TableFile::forget_inherited();
   journal::forget_inherited();
 }
-const int fork_watch = pthread_atfork(nullptr, nullptr, forget_after_fork);
+// A parent commits its open SQLite transactions before it forks: it may wait
+// for the child, which must not wait for a file the parent holds.
+void flush_before_fork() { journal::flush(); }
+const int fork_watch = pthread_atfork(flush_before_fork, nullptr, forget_after_fork);
 
 int close_one(int id) {
   // Off the list first, so that a watcher closing it again finds it closed.
@@ -60,6 +63,9 @@ int copen_into(const char* path, const char* table_name, int mode, int* slot) {
 }  // namespace
 
 int leave(int status) {
+  // A row held by another process is waited for by the caller: the run's
+  // open SQLite transactions are committed before it waits.
+  if (status == dbstatus::locked) journal::flush();
   *Geterrcode() = status;
   return status;
 }

@@ -13,9 +13,10 @@ using namespace storage;
 namespace {
 
 // The caller's key as text, cut to 120 characters and the key length, the
-// rest of the key zero-filled.
-std::string search_key(const char* key, int key_length) {
-  std::string bytes(static_cast<std::size_t>(key_length), '\0');
+// rest of the key zero-filled; into the handle's buffer.
+const std::string& search_key(Handle& h, const char* key, int key_length) {
+  std::string& bytes = h.wanted;
+  bytes.assign(static_cast<std::size_t>(key_length), '\0');
   if (key) {
     std::size_t n = strnlen(key, static_cast<std::size_t>(std::min(key_length, kKeyBufferSize)));
     std::memcpy(bytes.data(), key, n);
@@ -62,13 +63,14 @@ int read(int handle, int mode, const char* key_in, char* key_out, int keyno, int
     return leave(dbstatus::error);
   }
   const int key = keyno - 1;
+  const bool file_held = lock == lockflag::lock && journal::hold_for_locked_read(t);
   Position& pos = h->positions[key];
   FoundRow& found = h->scratch;
   int status;
   int miss_status = dbstatus::end_of_file;
-  Position next = pos;
+  Position next;  // where a miss leaves the handle (made only on a miss)
   if (mode == readmode::exact) {
-    std::string wanted = search_key(key_in, t.key_length(key));
+    const std::string& wanted = search_key(*h, key_in, t.key_length(key));
     status = t.find_exact(key, wanted, found);
     if (status == dbstatus::ok && !passes_filters(*h, found.row)) {
       // Positioned on the row all the same.
@@ -82,19 +84,24 @@ int read(int handle, int mode, const char* key_in, char* key_out, int keyno, int
     Position end;
     end.kind = mode == readmode::first ? Position::before_first : Position::after_last;
     status = step(*h, key, end, mode == readmode::first, found);
-    if (status == dbstatus::missing)
+    if (status == dbstatus::missing) {
+      next = pos;
       next.kind = mode == readmode::first ? Position::after_last : Position::before_first;
+    }
   } else {
     bool forward = mode == readmode::next;
     status = step(*h, key, pos, forward, found);
-    if (status == dbstatus::missing) next.kind = forward ? Position::after_last : Position::before_first;
+    if (status == dbstatus::missing) {
+      next = pos;
+      next.kind = forward ? Position::after_last : Position::before_first;
+    }
   }
   if (status != dbstatus::ok && status != dbstatus::missing) {
     h->current = 0;  // the position stays: the file failed, not the search
     return leave(status);
   }
   if (status == dbstatus::missing) {
-    pos = next;
+    pos = std::move(next);
     h->current = 0;
     return leave(miss_status);
   }
@@ -106,23 +113,25 @@ int read(int handle, int mode, const char* key_in, char* key_out, int keyno, int
     }
     // Another process may have changed or erased the row between the find
     // and the lock (or a dead run's change was rolled back): the caller gets
-    // the row as it is now that it is held.
+    // the row as it is now that it is held. Not while this run has held the
+    // file's writes since before the find.
     const std::int64_t seq = found.seq;
-    status = t.find_seq(seq, found);
+    status = file_held && t.in_batch() ? dbstatus::ok : t.find_seq(seq, found);
     if (status != dbstatus::ok) {
       t.unlock_row(seq, h->id);
       if (status != dbstatus::missing) return leave(status);
-      pos = next;
-      h->current = 0;
+      h->current = 0;  // erased meanwhile: missing, the position as it was
       return leave(miss_status);
     }
     if (journal::journaling()) journal::note_lock(t, found.seq, h->id);
   }
-  std::string found_key = t.key_of(key, found.row.data());
-  pos = {Position::at, found_key, found.seq};
+  const KeyRange& range = t.layout().keys[key];
+  pos.kind = Position::at;
+  pos.key.assign(found.row.data() + range.offset, range.length);  // the position's buffer reused
+  pos.seq = found.seq;
   h->current = found.seq;
   if (row) std::memcpy(row, found.row.data(), std::min<std::size_t>(length, found.row.size()));
-  if (key_out && mode != readmode::exact) give_key(key_out, found_key);
+  if (key_out && mode != readmode::exact) give_key(key_out, pos.key);
   return leave(dbstatus::ok);
 }
 

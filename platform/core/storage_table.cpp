@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -22,6 +23,47 @@ constexpr int kBusyTimeoutMs = 5000;
 std::map<std::string, TableFile*>& open_tables() {
   static std::map<std::string, TableFile*> tables;
   return tables;
+}
+
+// The spellings open views were asked for by, made absolute with the working
+// directory: a view asked for again by one of them is found without
+// resolving the path again (a lookup for every open and roll-back).
+std::map<std::string, TableFile*>& spellings() {
+  static std::map<std::string, TableFile*> known;
+  return known;
+}
+
+std::string spelling_of(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  char directory[4096];
+  return ::getcwd(directory, sizeof directory) ? std::string(directory) + "/" + path : std::string();
+}
+
+TableFile* known_spelling(const std::string& spelling) {
+  auto found = spelling.empty() ? spellings().end() : spellings().find(spelling);
+  return found == spellings().end() ? nullptr : found->second;
+}
+
+void forget_spellings(const TableFile* table) {
+  std::erase_if(spellings(), [table](const auto& entry) { return entry.second == table; });
+}
+
+long long& statement_count() {
+  static long long n = 0;
+  return n;
+}
+
+// CYCLOR_COUNT_STATEMENTS set: the process says on standard error at its exit
+// how many SQLite statements it ran (the cost figures of the benchmarks).
+void report_statements() { std::fprintf(stderr, "sqlite statements: %lld\n", statement_count()); }
+
+void count_statements_if_asked() {
+  static const bool asked = [] {
+    const char* text = std::getenv("CYCLOR_COUNT_STATEMENTS");
+    if (text && *text) std::atexit(report_statements);
+    return true;
+  }();
+  (void)asked;
 }
 
 std::string& error_text() {
@@ -74,6 +116,7 @@ bool decode_keys(const std::string& text, std::vector<KeyRange>& keys) {
 }
 
 int exec(sqlite3* db, const std::string& sql) {
+  ++statement_count();
   char* message = nullptr;
   int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
   if (rc != SQLITE_OK) {
@@ -100,17 +143,27 @@ void tune(sqlite3* db) {
 }  // namespace
 
 const std::string& TableFile::last_error() { return error_text(); }
+long long TableFile::statements() { return statement_count(); }
 void TableFile::set_last_error(std::string text) { error_text() = std::move(text); }
 
 TableFile* TableFile::find_open(const std::string& path) {
+  if (TableFile* known = known_spelling(spelling_of(path))) return known;
   auto found = open_tables().find(canonical(path));
   return found == open_tables().end() ? nullptr : found->second;
 }
 
 TableFile* TableFile::acquire(const std::string& path, int& status) {
+  count_statements_if_asked();
+  const std::string spelling = spelling_of(path);
+  if (TableFile* known = known_spelling(spelling)) {
+    known->retain();
+    status = dbstatus::ok;
+    return known;
+  }
   std::string name = canonical(path);
   if (auto found = open_tables().find(name); found != open_tables().end()) {
     found->second->retain();
+    if (!spelling.empty()) spellings()[spelling] = found->second;
     status = dbstatus::ok;
     return found->second;
   }
@@ -137,6 +190,7 @@ TableFile* TableFile::acquire(const std::string& path, int& status) {
   }
   table->users_ = 1;
   open_tables()[name] = table;
+  if (!spelling.empty()) spellings()[spelling] = table;
   return table;
 }
 
@@ -149,11 +203,13 @@ void TableFile::forget_inherited() {
     delete table;
   }
   open_tables().clear();
+  spellings().clear();
 }
 
 void TableFile::release() {
   if (--users_ > 0) return;
   open_tables().erase(path_);
+  forget_spellings(this);
   delete this;
 }
 
@@ -197,6 +253,7 @@ int TableFile::replace_with(const std::string& other_path) {
   } else {
     set_last_error("cannot move " + other_path + " over " + path_);
   }
+  note_change(0);
   int reopened = open_connection();
   return status != dbstatus::ok ? status : reopened;
 }
@@ -252,11 +309,16 @@ int TableFile::prepare_statements() {
   }
   insert_ = prepare("INSERT INTO rows(" + columns + ") VALUES (" + params + ")");
   insert_seq_ = prepare("INSERT INTO rows(seq, " + columns + ") VALUES (?2, " + params + ")");
+  std::string same_keys;
+  for (int k = 0; k < n; ++k) same_keys += " AND " + key_column(k) + " = ?" + std::to_string(k + 3);
   update_ = prepare("UPDATE rows SET " + sets + " WHERE seq = ?2");
+  // Leaving the key columns alone spares SQLite every index entry.
+  update_same_keys_ = prepare("UPDATE rows SET record = ?1 WHERE seq = ?2" + same_keys);
+  update_record_ = prepare("UPDATE rows SET record = ?1 WHERE seq = ?2");
   erase_ = prepare("DELETE FROM rows WHERE seq = ?1");
   by_seq_ = prepare("SELECT seq, record FROM rows WHERE seq = ?1");
   count_ = prepare("SELECT count(*) FROM rows");
-  bool ok = insert_ && insert_seq_ && update_ && erase_ && by_seq_ && count_;
+  bool ok = insert_ && insert_seq_ && update_ && update_same_keys_ && update_record_ && erase_ && by_seq_ && count_;
   for (int k = 0; k < n && ok; ++k) {
     const std::string c = key_column(k);
     const std::string head = "SELECT seq, record FROM rows ";
@@ -384,6 +446,7 @@ int TableFile::failure_status(int rc) {
 }
 
 int TableFile::step_row(sqlite3_stmt* st, FoundRow& out) {
+  ++statement_count();
   const int rc = sqlite3_step(st);
   int status = dbstatus::missing;
   if (rc == SQLITE_ROW) {
@@ -424,6 +487,7 @@ int TableFile::find_seq(std::int64_t seq, FoundRow& out) {
 }
 
 std::int64_t TableFile::count_rows() {
+  ++statement_count();
   const int rc = sqlite3_step(count_);
   std::int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(count_, 0)
                                     : failure_status(sqlite3_extended_errcode(db_));
@@ -432,6 +496,7 @@ std::int64_t TableFile::count_rows() {
 }
 
 int TableFile::change_status(sqlite3_stmt* st) {
+  ++statement_count();
   const int rc = sqlite3_step(st);
   int status = dbstatus::ok;
   if (rc != SQLITE_DONE) {
@@ -455,33 +520,90 @@ int TableFile::insert(const std::string& record, std::int64_t& seq) {
   }
   int status = change_status(st);
   if (status == dbstatus::ok) seq = sqlite3_last_insert_rowid(db_);
+  if (status == dbstatus::ok) note_change(0);  // a key missing before may be there now
   return status;
 }
 
-int TableFile::update(std::int64_t seq, const std::string& record) {
-  sqlite3_bind_blob(update_, 1, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
-  sqlite3_bind_int64(update_, 2, seq);
-  for (std::size_t k = 0; k < layout_.keys.size(); ++k) {
-    const KeyRange& r = layout_.keys[k];
-    sqlite3_bind_blob(update_, static_cast<int>(k) + 3, record.data() + r.offset, r.length,
-                      SQLITE_STATIC);
+bool TableFile::rows_changed_since(std::uint64_t since, std::vector<std::int64_t>& rows) const {
+  if (changes_ - since > static_cast<std::uint64_t>(kRecentChanges)) return false;
+  for (std::uint64_t n = since; n < changes_; ++n) {
+    const std::int64_t seq = recent_[n % kRecentChanges];
+    if (seq == 0) return false;
+    rows.push_back(seq);
   }
-  int status = change_status(update_);
+  return true;
+}
+
+bool TableFile::same_keys(const std::string& a, const std::string& b) const {
+  for (const KeyRange& r : layout_.keys) {
+    if (std::memcmp(a.data() + r.offset, b.data() + r.offset, r.length) != 0) return false;
+  }
+  return true;
+}
+
+int TableFile::run_update(sqlite3_stmt* st, std::int64_t seq, const std::string& record, bool bind_keys) {
+  sqlite3_bind_blob(st, 1, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
+  sqlite3_bind_int64(st, 2, seq);
+  for (std::size_t k = 0; bind_keys && k < layout_.keys.size(); ++k) {
+    const KeyRange& r = layout_.keys[k];
+    sqlite3_bind_blob(st, static_cast<int>(k) + 3, record.data() + r.offset, r.length, SQLITE_STATIC);
+  }
+  int status = change_status(st);
   if (status == dbstatus::ok && sqlite3_changes(db_) == 0) status = dbstatus::missing;
+  if (status == dbstatus::ok) note_change(seq);
   return status;
+}
+
+// A rewrite that keeps every key touches no index; one that changes a key
+// sets every key column again (the unique keys checked by their indexes).
+int TableFile::update(std::int64_t seq, const std::string& record, const std::string* current) {
+  if (current) {
+    const bool keep = current->size() == record.size() && same_keys(*current, record);
+    return keep ? run_update(update_record_, seq, record, false) : run_update(update_, seq, record, true);
+  }
+  // Not known: one statement that changes the record alone where the stored
+  // keys are the new ones (so a key changed meanwhile is never left stale),
+  // else the whole row.
+  const int status = run_update(update_same_keys_, seq, record, true);
+  return status == dbstatus::missing ? run_update(update_, seq, record, true) : status;
 }
 
 int TableFile::erase(std::int64_t seq) {
   sqlite3_bind_int64(erase_, 1, seq);
   int status = change_status(erase_);
   if (status == dbstatus::ok && sqlite3_changes(db_) == 0) status = dbstatus::missing;
+  if (status == dbstatus::ok) note_change(seq);
   return status;
 }
 
-int TableFile::begin_immediate() { return outcome(exec(db_, "BEGIN IMMEDIATE")); }
-int TableFile::commit() { return outcome(exec(db_, "COMMIT")); }
+int TableFile::begin_immediate() {
+  // No SQLite transaction is waited for while the run holds others.
+  const int flushed = journal::flush();
+  return flushed != dbstatus::ok ? flushed : outcome(exec(db_, "BEGIN IMMEDIATE"));
+}
+
+int TableFile::commit() {
+  batch_ = false;
+  // A file failure may have ended the transaction already: nothing commits then.
+  if (sqlite3_get_autocommit(db_)) {
+    set_last_error("table " + path_ + ": its transaction was rolled back by a failure");
+    return dbstatus::damaged;
+  }
+  return outcome(exec(db_, "COMMIT"));
+}
+
 void TableFile::rollback() {
+  batch_ = false;
+  note_change(0);
   if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+}
+
+int TableFile::begin_batch(bool wait_if_busy) {
+  if (!wait_if_busy) sqlite3_busy_timeout(db_, 0);
+  const int status = outcome(exec(db_, "BEGIN IMMEDIATE"));
+  if (!wait_if_busy) sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  batch_ = status == dbstatus::ok;
+  return status;
 }
 
 int TableFile::outcome(int rc) {
@@ -538,6 +660,7 @@ bool TableFile::locked_elsewhere(std::int64_t seq) const {
 }
 
 int TableFile::hold_exclusive() {
+  if (batch_ && journal::flush() != dbstatus::ok) return dbstatus::table_held;
   if (!locks::hold_exclusive(lock_fd_)) return dbstatus::table_held;
   exclusive_ = true;
   return dbstatus::ok;

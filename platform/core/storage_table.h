@@ -73,16 +73,35 @@ class TableFile {
   // The number of rows, or a negative status.
   std::int64_t count_rows();
 
-  // Row changes, each one committed statement. Status 0, -3 duplicate, -1.
-  // insert with seq 0 takes the next sequence number.
+  // Row changes, each one statement (committed at once outside a SQLite
+  // transaction). Status 0, -3 duplicate, -1. insert with seq 0 takes the
+  // next sequence number. update leaves the key columns alone when the keys
+  // are unchanged (current: the row as it stands, when the caller has it).
   int insert(const std::string& record, std::int64_t& seq);
-  int update(std::int64_t seq, const std::string& record);
+  int update(std::int64_t seq, const std::string& record, const std::string* current = nullptr);
   int erase(std::int64_t seq);
 
-  // Several changes as one SQLite transaction (journal bookkeeping).
+  // Several changes as one SQLite transaction (counters, dictionary rows);
+  // the run transaction's open SQLite transactions are committed first.
   int begin_immediate();
   int commit();
   void rollback();
+
+  // The run transaction's SQLite write transaction on this file (journal.cpp):
+  // begun at its first change, committed at the commit or before any wait.
+  // Without waiting for a busy file when asked (-6 at once).
+  int begin_batch(bool wait_if_busy);
+  bool in_batch() const { return batch_; }
+
+  // A number that moves whenever this process changes the file's rows (or
+  // rolls changes back), for what it holds of them; and the rows changed
+  // since an earlier count, false when they are not all known (too many, an
+  // insert, a roll-back).
+  std::uint64_t changes() const { return changes_; }
+  bool rows_changed_since(std::uint64_t since, std::vector<std::int64_t>& rows) const;
+
+  // SQLite statements run by this process, for the cost figures.
+  static long long statements();
 
   // Row locks of the process. lock_row answers 0, -8 (another process) or
   // the failure of settling a dead run's transaction over the row.
@@ -122,6 +141,8 @@ class TableFile {
   int change_status(sqlite3_stmt* st);
   int failure_status(int rc);
   int outcome(int rc);  // the status of an exec result, a damaged file noted
+  bool same_keys(const std::string& a, const std::string& b) const;
+  int run_update(sqlite3_stmt* st, std::int64_t seq, const std::string& record, bool bind_keys);
 
   struct KeyStatements {
     sqlite3_stmt* exact = nullptr;
@@ -136,12 +157,19 @@ class TableFile {
   int lock_fd_ = -1;
   int users_ = 0;
   bool exclusive_ = false;
+  bool batch_ = false;
+  std::uint64_t changes_ = 0;
+  static constexpr int kRecentChanges = 8;
+  std::int64_t recent_[kRecentChanges] = {};  // the row of change n at n % 8; 0 not known
+  void note_change(std::int64_t seq) { recent_[changes_++ % kRecentChanges] = seq; }
   TableLayout layout_;
   std::vector<KeyStatements> key_statements_;
   std::vector<sqlite3_stmt*> all_statements_;
   sqlite3_stmt* insert_ = nullptr;
   sqlite3_stmt* insert_seq_ = nullptr;
   sqlite3_stmt* update_ = nullptr;
+  sqlite3_stmt* update_same_keys_ = nullptr;  // the record, where the stored keys are the new ones
+  sqlite3_stmt* update_record_ = nullptr;     // the record, the keys known to be unchanged
   sqlite3_stmt* erase_ = nullptr;
   sqlite3_stmt* by_seq_ = nullptr;
   sqlite3_stmt* count_ = nullptr;

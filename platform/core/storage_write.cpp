@@ -23,12 +23,18 @@ int current_row_status(const Handle& h) {
   return dbstatus::ok;
 }
 
+// A change outside the journal (no run transaction, or a discrete one)
+// commits at once: the run's open SQLite transactions are committed first so
+// that it does not join one of them.
+int outside_journal_ready() { return journal::journaling() ? dbstatus::ok : journal::flush(); }
+
 }  // namespace
 
 int dbi_write(int handle, const void* row, int length, int) {
   Handle* h = writable(handle);
   if (!h || !row) return leave(dbstatus::error);
   int status = write_length_status(*h, length);
+  if (status == dbstatus::ok) status = outside_journal_ready();
   if (status != dbstatus::ok) return leave(status);
   std::string record = padded_record(*h, row, length);
   std::int64_t seq = 0;
@@ -42,6 +48,7 @@ int dbi_rewrt(int handle, const void* row, int length, int) {
   if (!h || !row) return leave(dbstatus::error);
   int status = write_length_status(*h, length);
   if (status == dbstatus::ok) status = current_row_status(*h);
+  if (status == dbstatus::ok) status = outside_journal_ready();
   if (status != dbstatus::ok) return leave(status);
   std::string record = padded_record(*h, row, length);
   status = journal::journaling() ? journal::update(*h->table, h->current, record)
@@ -54,6 +61,7 @@ int dbi_erase(int handle, int) {
   Handle* h = writable(handle);
   if (!h) return leave(dbstatus::error);
   int status = current_row_status(*h);
+  if (status == dbstatus::ok) status = outside_journal_ready();
   if (status != dbstatus::ok) return leave(status);
   status = journal::journaling() ? journal::erase(*h->table, h->current)
                                  : h->table->erase(h->current);

@@ -1,14 +1,18 @@
 // System keys of sysdir.m and the sequence-number counter.
 #include "platform/core/sysrec.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
 #include "platform/core/messages.h"
+#include "platform/core/storage_handle.h"
 #include "platform/core/storage_table.h"
 #include "platform/globals/globals.h"
 
@@ -40,6 +44,62 @@ int sysdir_handle() {
   return handle;
 }
 
+// Keys read while a SysKeysHeld lives, with the file view and its change
+// count they were read at.
+struct HeldKeys {
+  int holders = 0;
+  const storage::TableFile* table = nullptr;
+  std::uint64_t changes = 0;
+  struct Read {
+    int status;
+    sysdir_rec row;
+    std::int64_t seq;  // the row's sequence number, 0 when missing
+  };
+  std::map<std::string, Read> reads;
+};
+
+HeldKeys& held_keys() {
+  static HeldKeys held;
+  return held;
+}
+
+// Lets go of the held reads the process's changes of sysdir.m since may
+// have made stale: the rows changed, or all when they are not known.
+void forget_changed(HeldKeys& held) {
+  std::vector<std::int64_t> rows;
+  if (!held.table->rows_changed_since(held.changes, rows)) {
+    held.reads.clear();
+  } else {
+    std::erase_if(held.reads, [&rows](const auto& entry) {
+      return std::find(rows.begin(), rows.end(), entry.second.seq) != rows.end();
+    });
+  }
+  held.changes = held.table->changes();
+}
+
+// The held read of a key, or null (nothing held, or not read since its row changed).
+const HeldKeys::Read* held_read(int handle, const std::string& key) {
+  HeldKeys& held = held_keys();
+  if (held.holders == 0) return nullptr;
+  const storage::Handle* h = storage::handle_of(handle);
+  if (!h || h->table != held.table) {
+    held.reads.clear();
+    held.table = h ? h->table : nullptr;
+    held.changes = h ? h->table->changes() : 0;
+    return nullptr;
+  }
+  if (h->table->changes() != held.changes) forget_changed(held);
+  auto found = held.reads.find(key);
+  return found == held.reads.end() ? nullptr : &found->second;
+}
+
+void hold_read(int handle, const std::string& key, int status, const sysdir_rec& row) {
+  HeldKeys& held = held_keys();
+  // A failed file is read again, never answered from memory.
+  if (held.holders > 0 && held.table && (status == dbstatus::ok || status == dbstatus::missing))
+    held.reads[key] = {status, row, status == dbstatus::ok ? storage::handle_of(handle)->current : 0};
+}
+
 // Registers the definition of sysdir.m with the dictionary.
 const dictionary::Registration sysdir_definition({
     SYSDIR_FILE_NUMBER, "sysdir", SYSDIR_TABLE, "", "System keys", 'S', sizeof(sysdir_rec),
@@ -59,12 +119,29 @@ int t_rdsys(int handle, const char* key_name, char* destination, int, int) {
   return status;
 }
 
+SysKeysHeld::SysKeysHeld() {
+  if (held_keys().holders++ == 0) held_keys().reads.clear();
+}
+
+SysKeysHeld::~SysKeysHeld() {
+  if (--held_keys().holders == 0) held_keys() = HeldKeys{};
+}
+
 char* syskey(const char* key_name, int flags, char* row, int* status) {
   static std::string value;
   sysdir_rec found = {};
   int handle = sysdir_handle();
-  int st = handle >= 0 ? dbi_read(handle, 1, name_key(key_name).c_str(), 1, 0, &found, sizeof found)
-                       : handle;
+  const std::string key = name_key(key_name);
+  int st = handle;
+  if (handle >= 0) {
+    if (const HeldKeys::Read* held = held_read(handle, key)) {
+      st = held->status;
+      found = held->row;
+    } else {
+      st = dbi_read(handle, 1, key.c_str(), 1, 0, &found, sizeof found);
+      hold_read(handle, key, st, found);
+    }
+  }
   value = st >= 0 ? value_of(found) : "";
   if (row && st >= 0) std::memcpy(row, &found, sizeof found);
   if (status) *status = st;

@@ -32,6 +32,17 @@ int t_rdsys(int handle, const char* key_name, char* destination, int lock, int f
 // call. With a row buffer, the 96-byte row is copied there; with a status
 // pointer, the status is stored.
 char* syskey(const char* key_name, int flags, char* row, int* status);
+// While one lives, syskey answers each key from its first read (value, row
+// and status) until this process changes a row of sysdir.m: the run-wide
+// settings of a long run, read once. Begun and ended with nothing held, so
+// a key changed between two runs is read again.
+class SysKeysHeld {
+ public:
+  SysKeysHeld();
+  ~SysKeysHeld();
+  SysKeysHeld(const SysKeysHeld&) = delete;
+  SysKeysHeld& operator=(const SysKeysHeld&) = delete;
+};
 // The value, or null when the key is missing.
 char* getsyskey(const char* key_name, int flag);
 // The next number of the process-wide counter "SEQNO", 12 digits, into the

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
 
 extern char** environ;
@@ -60,6 +61,7 @@ int t_link(const char* command, int /*flag*/) {
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     std::fflush(nullptr);  // the child must not repeat our buffered output
+    dbi_flushx();          // nor wait for a table file this process holds
     pid_t child = 0;
     if (::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0) {
       int wait_status = 0;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/run.h"
 #include "platform/globals/globals.h"
@@ -127,6 +128,7 @@ void screen_bell() {
 }
 
 ScreenInput screen_input() {
+  dbi_flushx();  // no SQLite write transaction is held while the operator is waited for
   ensure_open();
   Session& s = session();
   screen_show();

@@ -1,13 +1,17 @@
 // Keyed reads and writes through the table layer against raw prepared SQLite
-// statements on the same rows and file layout.
+// statements on the same rows and file layout: plain and locked reads,
+// inserts, and rewrites that keep or change a key.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/core/dbi.h"
 
@@ -58,39 +62,127 @@ sqlite3* raw_open(const std::string& path) {
   return db;
 }
 
-void BM_LayerKeyedRead(benchmark::State& state) {
-  int h = dbi_open(filled_table().c_str(), 0, 0, 1);
+// The key of the next row read: rows are visited in a scattered order.
+const char* next_key(int& n, char* key) {
+  n = (n + 4099) % kRows;
+  std::snprintf(key, kKey + 1, "K%09d", n);
+  return key;
+}
+
+// A keyed read through a raw statement into the row: the row's seq.
+std::int64_t raw_keyed_read(benchmark::State& state, sqlite3_stmt* st, const char* key, char* row) {
+  sqlite3_bind_blob(st, 1, key, kKey, SQLITE_STATIC);
+  if (sqlite3_step(st) != SQLITE_ROW) state.SkipWithError("missing");
+  const std::int64_t seq = sqlite3_column_int64(st, 0);
+  std::memcpy(row, sqlite3_column_blob(st, 1), kLen);
+  sqlite3_reset(st);
+  return seq;
+}
+
+sqlite3_stmt* raw_keyed_statement(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT seq, record FROM rows WHERE k1 = ?1", -1, &st, nullptr);
+  return st;
+}
+
+// The row lock the layer takes: one byte of the table's lock file per row.
+bool raw_row_lock(int fd, short type, std::int64_t seq) {
+  struct flock fl = {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = static_cast<off_t>(seq);
+  fl.l_len = 1;
+  return fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+int raw_lock_file() { return ::open((filled_table() + "-lock").c_str(), O_RDWR | O_CLOEXEC); }
+
+// Keyed reads through the layer, plain or with lock (given back at once).
+void layer_keyed_read(benchmark::State& state, int lock) {
+  int h = dbi_open(filled_table().c_str(), lock ? 1 : 0, 0, 1);
   char key[kKey + 1], row[kLen];
   int n = 0;
   for (auto _ : state) {
-    n = (n + 4099) % kRows;
-    std::snprintf(key, sizeof key, "K%09d", n);
-    if (dbi_read(h, 1, static_cast<const char*>(key), 1, 0, row, kLen) < 0) state.SkipWithError("missing");
+    if (dbi_read(h, 1, static_cast<const char*>(next_key(n, key)), 1, lock, row, kLen) < 0)
+      state.SkipWithError("missing");
+    if (lock) dbi_unlock(h, 0);
     benchmark::DoNotOptimize(row);
   }
   dbi_close(h, 0);
 }
-BENCHMARK(BM_LayerKeyedRead);
 
-void BM_RawKeyedRead(benchmark::State& state) {
+// The same statement, with the row's lock taken and given back when asked.
+void raw_keyed_read_bench(benchmark::State& state, bool lock) {
   sqlite3* db = raw_open(filled_table());
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "SELECT seq, record FROM rows WHERE k1 = ?1", -1, &st, nullptr);
+  const int lock_fd = raw_lock_file();
+  sqlite3_stmt* st = raw_keyed_statement(db);
   char key[kKey + 1], row[kLen];
   int n = 0;
   for (auto _ : state) {
-    n = (n + 4099) % kRows;
-    std::snprintf(key, sizeof key, "K%09d", n);
-    sqlite3_bind_blob(st, 1, key, kKey, SQLITE_STATIC);
-    if (sqlite3_step(st) != SQLITE_ROW) state.SkipWithError("missing");
-    std::memcpy(row, sqlite3_column_blob(st, 1), kLen);
-    sqlite3_reset(st);
+    const std::int64_t seq = raw_keyed_read(state, st, next_key(n, key), row);
+    if (lock && !raw_row_lock(lock_fd, F_WRLCK, seq)) state.SkipWithError("lock");
+    if (lock) raw_row_lock(lock_fd, F_UNLCK, seq);
     benchmark::DoNotOptimize(row);
   }
   sqlite3_finalize(st);
+  ::close(lock_fd);
   sqlite3_close(db);
 }
+
+void BM_LayerKeyedRead(benchmark::State& state) { layer_keyed_read(state, 0); }
+void BM_RawKeyedRead(benchmark::State& state) { raw_keyed_read_bench(state, false); }
+void BM_LayerLockedRead(benchmark::State& state) { layer_keyed_read(state, 1); }
+void BM_RawLockedRead(benchmark::State& state) { raw_keyed_read_bench(state, true); }
+BENCHMARK(BM_LayerKeyedRead);
 BENCHMARK(BM_RawKeyedRead);
+BENCHMARK(BM_LayerLockedRead);
+BENCHMARK(BM_RawLockedRead);
+
+// Inside a run transaction, as the order load reads a row it will change:
+// begin, read with lock, commit (every 16 rows) against the same statements
+// in one SQLite write transaction with the rows' locks.
+void BM_LayerLockedReadInRun(benchmark::State& state) {
+  int h = dbi_open(filled_table().c_str(), 1, 0, 1);
+  char key[kKey + 1], row[kLen];
+  int n = 0, i = 0;
+  for (auto _ : state) {
+    if (i % 16 == 0) dbi_beginx();
+    if (dbi_read(h, 1, static_cast<const char*>(next_key(n, key)), 1, 1, row, kLen) < 0)
+      state.SkipWithError("missing");
+    if (++i % 16 == 0) dbi_commitx();
+    benchmark::DoNotOptimize(row);
+  }
+  if (i % 16 != 0) dbi_commitx();
+  dbi_close(h, 0);
+}
+BENCHMARK(BM_LayerLockedReadInRun);
+
+void BM_RawLockedReadInRun(benchmark::State& state) {
+  sqlite3* db = raw_open(filled_table());
+  const int lock_fd = raw_lock_file();
+  sqlite3_stmt* st = raw_keyed_statement(db);
+  char key[kKey + 1], row[kLen];
+  std::vector<std::int64_t> held;
+  int n = 0, i = 0;
+  for (auto _ : state) {
+    if (i % 16 == 0) sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    const std::int64_t seq = raw_keyed_read(state, st, next_key(n, key), row);
+    if (!raw_row_lock(lock_fd, F_WRLCK, seq)) state.SkipWithError("lock");
+    held.push_back(seq);
+    if (++i % 16 == 0) {
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      for (std::int64_t s : held) raw_row_lock(lock_fd, F_UNLCK, s);
+      held.clear();
+    }
+    benchmark::DoNotOptimize(row);
+  }
+  if (i % 16 != 0) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  for (std::int64_t s : held) raw_row_lock(lock_fd, F_UNLCK, s);
+  sqlite3_finalize(st);
+  ::close(lock_fd);
+  sqlite3_close(db);
+}
+BENCHMARK(BM_RawLockedReadInRun);
 
 void BM_LayerNextRead(benchmark::State& state) {
   int h = dbi_open(filled_table().c_str(), 0, 0, 1);
@@ -140,12 +232,106 @@ void BM_RawWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_RawWrite);
 
+// Rewrites of one row of a filled table of two keys (the second
+// duplicable): the record changes, its keys stay; or the second key changes.
+const std::string& rewrite_table() {
+  static std::string path = [] {
+    std::string p = bench_dir() + "/rewrite.m";
+    dbi_create(p.c_str(), 0, kLen, -1, 1, 0, kKey, kKey, kKey, 0, 0);
+    int h = dbi_open(p.c_str(), 1, 0, 0);
+    char row[kLen];
+    for (int i = 0; i < kRows; ++i) {
+      make_row(row, i);
+      dbi_write(h, row, kLen, 1);
+    }
+    dbi_close(h, 0);
+    return p;
+  }();
+  return path;
+}
+
+// The row's new bytes: a changed tail, and a changed second key when asked.
+void next_image(char* row, int n, bool change_key) {
+  make_row(row, 77);
+  std::snprintf(row + 2 * kKey, 16, "%012d", n);
+  if (change_key) std::snprintf(row + kKey, kKey + 1, "S%09d", n % 1000);
+  else std::memcpy(row + kKey, "SAMESECOND", kKey);
+}
+
+void layer_rewrite(benchmark::State& state, bool change_key) {
+  int h = dbi_open(rewrite_table().c_str(), 1, 0, 0);
+  char row[kLen];
+  int n = 0;
+  if (dbi_read(h, 1, "K000000077", 1, 0, row, kLen) < 0) state.SkipWithError("missing");
+  for (auto _ : state) {
+    next_image(row, ++n, change_key);
+    if (dbi_rewrt(h, row, kLen, 1) != 0) state.SkipWithError("rewrite failed");
+  }
+  dbi_close(h, 0);
+}
+
+void raw_rewrite(benchmark::State& state, bool change_key) {
+  sqlite3* db = raw_open(rewrite_table());
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db,
+                     change_key ? "UPDATE rows SET record = ?1, k1 = ?3, k2 = ?4 WHERE seq = ?2"
+                                : "UPDATE rows SET record = ?1 WHERE seq = ?2",
+                     -1, &st, nullptr);
+  sqlite3_stmt* find = nullptr;
+  sqlite3_prepare_v2(db, "SELECT seq FROM rows WHERE k1 = ?1", -1, &find, nullptr);
+  sqlite3_bind_blob(find, 1, "K000000077", kKey, SQLITE_STATIC);
+  if (sqlite3_step(find) != SQLITE_ROW) state.SkipWithError("missing");
+  const std::int64_t seq = sqlite3_column_int64(find, 0);
+  sqlite3_finalize(find);
+  char row[kLen];
+  int n = 0;
+  for (auto _ : state) {
+    next_image(row, ++n, change_key);
+    sqlite3_bind_blob(st, 1, row, kLen, SQLITE_STATIC);
+    sqlite3_bind_int64(st, 2, seq);
+    if (change_key) {
+      sqlite3_bind_blob(st, 3, row, kKey, SQLITE_STATIC);
+      sqlite3_bind_blob(st, 4, row + kKey, kKey, SQLITE_STATIC);
+    }
+    if (sqlite3_step(st) != SQLITE_DONE || sqlite3_changes(db) != 1) state.SkipWithError("rewrite failed");
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+void BM_LayerRewriteSameKeys(benchmark::State& state) { layer_rewrite(state, false); }
+void BM_RawRewriteSameKeys(benchmark::State& state) { raw_rewrite(state, false); }
+void BM_LayerRewriteNewKey(benchmark::State& state) { layer_rewrite(state, true); }
+void BM_RawRewriteNewKey(benchmark::State& state) { raw_rewrite(state, true); }
+BENCHMARK(BM_LayerRewriteSameKeys);
+BENCHMARK(BM_RawRewriteSameKeys);
+BENCHMARK(BM_LayerRewriteNewKey);
+BENCHMARK(BM_RawRewriteNewKey);
+
+// Keeps each benchmark's time per call for the ratios layer / raw.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(OO_None) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) per_call[run.run_name.function_name] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> per_call;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  for (const char* call : {"KeyedRead", "LockedRead", "LockedReadInRun", "Write", "RewriteSameKeys", "RewriteNewKey"}) {
+    const std::string layer = std::string("BM_Layer") + call, raw = std::string("BM_Raw") + call;
+    if (reporter.per_call.count(layer) && reporter.per_call.count(raw))
+      std::printf("%s layer / raw: %.2f\n", call, reporter.per_call[layer] / reporter.per_call[raw]);
+  }
   std::filesystem::remove_all(bench_dir());
   return 0;
 }

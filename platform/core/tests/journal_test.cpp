@@ -122,6 +122,7 @@ TEST_F(JournalTest, ARunKilledInsideATransactionIsRolledBackByTheNextOpen) {
   if (pid == 0) {
     if (dbi_beginx() != 0) _exit(1);
     change_all(open("a.m"), open("b.m"), open("c.m"));
+    dbi_flushx();  // the changes committed, as before any wait: the journal must undo them
     to_parent.send(::testing::Test::HasFailure() ? 'x' : 'W');
     for (;;) pause();
   }
@@ -137,6 +138,58 @@ TEST_F(JournalTest, ARunKilledInsideATransactionIsRolledBackByTheNextOpen) {
   EXPECT_TRUE(std::filesystem::is_empty(dir_ / "journal"));
 }
 
+// Killed before anything of its transaction was committed, a run leaves
+// nothing to undo: its SQLite transactions die with it, its entries unwritten.
+TEST_F(JournalTest, ARunKilledBeforeItCommittedAnythingLeavesNothing) {
+  Pipe to_parent;
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (dbi_beginx() != 0) _exit(1);
+    change_all(open("a.m"), open("b.m"), open("c.m"));
+    to_parent.send(::testing::Test::HasFailure() ? 'x' : 'W');
+    for (;;) pause();
+  }
+  ASSERT_EQ(to_parent.receive(), 'W');
+  EXPECT_EQ(snapshot(), before_);  // nothing of it is seen while it runs
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  EXPECT_EQ(journal_bytes(), 0u);
+  EXPECT_EQ(dbi_recover(), 0);
+  EXPECT_EQ(snapshot(), before_);
+}
+
+// A journal written by an earlier version (each entry's checksum over its
+// bytes one by one) left by a run that died is still rolled back.
+TEST_F(JournalTest, AJournalOfTheEarlierEntryFormatIsRolledBack) {
+  int a = open("a.m");
+  char row[kLen + 1] = {};
+  ASSERT_EQ(dbi_read(a, 1, "0001", 1, 1, row, kLen), 0);
+  ASSERT_EQ(dbi_rewrt(a, "0001 dead  ", kLen, 1), 0);
+  const auto text = [](std::string& out, const std::string& bytes) {
+    const std::uint32_t n = static_cast<std::uint32_t>(bytes.size());
+    out.append(reinterpret_cast<const char*>(&n), sizeof n);
+    out += bytes;
+  };
+  std::string body(1, '\x02');  // a rewrite
+  text(body, std::filesystem::weakly_canonical(path("a.m")).string());
+  const std::int64_t seq = 1;
+  body.append(reinterpret_cast<const char*>(&seq), sizeof seq);
+  text(body, std::string("0001 one   ", kLen));
+  text(body, std::string("0001 dead  ", kLen));
+  std::uint32_t sum = 2166136261u;
+  for (unsigned char c : body) sum = (sum ^ c) * 16777619u;
+  const std::uint32_t size = static_cast<std::uint32_t>(body.size());
+  std::filesystem::create_directories(dir_ / "journal");
+  std::ofstream journal(dir_ / "journal" / "999999-1.jnl", std::ios::binary);
+  journal.write(reinterpret_cast<const char*>(&size), sizeof size);
+  journal.write(reinterpret_cast<const char*>(&sum), sizeof sum);
+  journal << body;
+  journal.close();
+  dbi_unlock(a, 0);
+  EXPECT_EQ(dbi_recover(), 1);
+  EXPECT_EQ(snapshot(), before_);
+}
+
 // A process that has the table open already rolls a dead run back when it
 // takes a row lock, before it reads the row; a plain read may see the change.
 TEST_F(JournalTest, ARowLockRollsBackARunThatDiedMeanwhile) {
@@ -148,6 +201,7 @@ TEST_F(JournalTest, ARowLockRollsBackARunThatDiedMeanwhile) {
     int mine = open("a.m");
     char row[kLen];
     if (dbi_read(mine, 1, "0002", 1, 1, row, kLen) != 0 || dbi_rewrt(mine, "0002 dead  ", kLen, 1) != 0) _exit(1);
+    dbi_flushx();  // the change committed, as before any wait: the journal must undo it
     to_parent.send('W');
     for (;;) pause();
   }

@@ -56,6 +56,46 @@ TEST_F(SysrecTest, SyskeyGivesTheValueTheRowAndTheStatus) {
   EXPECT_STREQ(buildpath("OPFILESDD", "ophead.m"), "/data/op/ophead.m");
 }
 
+// Held keys: another process's change is not seen until the hold ends; this
+// process's own changes are, row by row, and a key it adds is found.
+TEST_F(SysrecTest, HeldKeysAreReadOnceUntilThisProcessChangesThem) {
+  const auto rewrite_in_child = [&](const char* name, const char* value) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      int h = dbi_open(sysdir_path(), 1, 0, 0);
+      sysdir_rec r = {};
+      if (dbi_read(h, 1, name, 1, 1, &r, sizeof r) != 0) _exit(1);
+      std::memset(r.value, 0, sizeof r.value);
+      std::strncpy(r.value, value, sizeof r.value - 1);
+      _exit(dbi_rewrt(h, &r, sizeof r, 1) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WEXITSTATUS(status);
+  };
+  int status = 0;
+  {
+    SysKeysHeld held;
+    EXPECT_STREQ(syskey("CO", syskey_read, nullptr, nullptr), "Acme Limited");
+    EXPECT_STREQ(syskey("OPFILESDD", syskey_read, nullptr, nullptr), "/data/op");
+    EXPECT_STREQ(syskey("NEWKEY", syskey_quiet, nullptr, &status), "");
+    ASSERT_EQ(rewrite_in_child("CO", "Other Limited"), 0);
+    EXPECT_STREQ(syskey("CO", syskey_read, nullptr, nullptr), "Acme Limited");  // held for the run
+
+    sysdir_rec r = {};
+    ASSERT_EQ(dbi_read(h_, 1, "OPFILESDD", 1, 1, &r, sizeof r), 0);
+    std::strcpy(r.value, "/data/op2");
+    ASSERT_EQ(dbi_rewrt(h_, &r, sizeof r, 1), 0);
+    EXPECT_STREQ(syskey("OPFILESDD", syskey_read, nullptr, nullptr), "/data/op2");
+    EXPECT_STREQ(syskey("CO", syskey_read, nullptr, nullptr), "Acme Limited");  // another row: still held
+
+    put("NEWKEY", "added");
+    EXPECT_STREQ(syskey("NEWKEY", syskey_quiet, nullptr, &status), "added");
+    EXPECT_EQ(status, 0);
+  }
+  EXPECT_STREQ(syskey("CO", syskey_read, nullptr, nullptr), "Other Limited");  // the next run reads again
+}
+
 TEST_F(SysrecTest, SequenceNumbersAreUniqueAcrossProcesses) {
   char first[13];
   ASSERT_EQ(seqno(first, 0), 0);

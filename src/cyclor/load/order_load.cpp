@@ -166,6 +166,10 @@ void order_load(const char* mode, const char* work_file_name) {
   for (std::size_t n = std::strlen(run.work_file); n > 0 && run.work_file[n - 1] == ' '; --n)
     run.work_file[n - 1] = '\0';
 
+  // The system keys the line steps and the order-input routines read are
+  // settings of the run: each is read once (again after the run changes
+  // sysdir.m, as each order's number does).
+  SysKeysHeld held_keys;
   AOpen(sysdir_path(), nullptr, 2, &run.sysdir, 0, 0);
   if (run.sysdir < 0) aborterr(fmsg("table_not_opened", sysdir_path(), 0));
   if (!order_load_read_settings(run)) {

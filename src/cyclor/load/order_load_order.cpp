@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
@@ -98,6 +99,9 @@ void end_standard_order(order_load_state& run) {
   run.order_open = false;
   run.gosub.call("end_of_order", [&] { end_of_order(run); });
   advance(run);
+  // Read for the order's block while the order's files are still held: the
+  // block is printed once the order is committed.
+  const std::vector<opdet_rec> lines = read_order_lines(run.files.opdet, row_text(run.header.order_no));
   if (dbi_commitx() < 0) {
     run.orders_loaded = run.orders_before;
     run.lines_loaded = run.lines_before;
@@ -109,5 +113,5 @@ void end_standard_order(order_load_state& run) {
   settings.load_mode = run.load_mode;
   settings.qty_dec = run.settings.qty_decimals;
   settings.value_dec = run.settings.value_decimals;
-  print_order(run.spool, run.files.opdet, run.header, run.credit_note, settings);
+  print_order(lines, run.header, run.credit_note, settings);
 }

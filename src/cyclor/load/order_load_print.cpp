@@ -7,13 +7,10 @@
 #include "platform/core/print.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
-#include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/load/order_load_rules.h"
 #include "src/datafile/row_access.h"
 
 namespace {
-
-constexpr const char* print_form = "print_form";
 
 std::string format_number(int width, int decimals, double value) {
   char text[64];
@@ -42,9 +39,24 @@ void print_line(const opdet_rec& line, const load_print_settings& settings) {
 
 }  // namespace
 
-void print_order(FILE* spool, int lines_handle, const ophead_rec& header, bool credit_note,
+std::vector<opdet_rec> read_order_lines(int lines_handle, std::string_view order_no) {
+  // The order's lines follow its number in key 1: position on the number,
+  // then read on while the key still begins with it.
+  std::vector<opdet_rec> lines;
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%s", ophead_key(order_no).c_str());
+  ARead(lines_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  opdet_rec line{};
+  int status = ARead(lines_handle, readmode::next, key, 1, lockflag::none, &line, sizeof line);
+  while (status >= 0 && opdet_of_order(line, order_no)) {
+    lines.push_back(line);
+    status = ARead(lines_handle, readmode::next, key, 1, lockflag::none, &line, sizeof line);
+  }
+  return lines;
+}
+
+void print_order(const std::vector<opdet_rec>& lines, const ophead_rec& header, bool credit_note,
                  const load_print_settings& settings) {
-  useprint(print_form, spool);
   const std::string order_no(row_text(header.order_no));
   const std::string customer(row_text(header.customer));
   const std::string name(row_text(header.address[0]));
@@ -56,16 +68,5 @@ void print_order(FILE* spool, int lines_handle, const ophead_rec& header, bool c
            "recd_date", received.c_str(), "territory", territory.c_str(), "class", class_.c_str(), "region",
            region.c_str(), "status", load_order_status_text(header.status[0], credit_note), 0);
   printfld("line_head", "desp_or_all", settings.load_mode == 'I' ? "    Desp Qty" : "   Alloc Qty", 0);
-
-  // The order's lines follow its number in key 1: position on the number,
-  // then read on while the key still begins with it.
-  char key[121] = {};
-  std::snprintf(key, sizeof key, "%s", ophead_key(order_no).c_str());
-  ARead(lines_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
-  opdet_rec line{};
-  int status = ARead(lines_handle, readmode::next, key, 1, lockflag::none, &line, sizeof line);
-  while (status >= 0 && opdet_of_order(line, order_no)) {
-    print_line(line, settings);
-    status = ARead(lines_handle, readmode::next, key, 1, lockflag::none, &line, sizeof line);
-  }
+  for (const opdet_rec& line : lines) print_line(line, settings);
 }

@@ -2,9 +2,11 @@
 // line heading and every line of the order.
 #pragma once
 
-#include <cstdio>
+#include <string_view>
+#include <vector>
 
 #include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
 
 // What an order block needs besides the header.
 struct load_print_settings {
@@ -13,8 +15,12 @@ struct load_print_settings {
   int value_dec = 2;     // "STVALDEC"
 };
 
-// Prints the order (block "order"), the line heading ("line_head") and
-// every line of the order read in key order through the lines handle
-// ("line"; a comment line shows only its warehouse and text).
-void print_order(FILE* spool, int lines_handle, const ophead_rec& header, bool credit_note,
+// The lines of an order in key order, read through the lines handle (the
+// load reads them before its commit, inside the order's transaction).
+std::vector<opdet_rec> read_order_lines(int lines_handle, std::string_view order_no);
+
+// Prints the order (block "order"), the line heading ("line_head") and its
+// lines ("line"; a comment line shows only its warehouse and text) on the
+// load report, whose print form is in use from its opening to its close.
+void print_order(const std::vector<opdet_rec>& lines, const ophead_rec& header, bool credit_note,
                  const load_print_settings& settings);

@@ -1,0 +1,182 @@
+// The run transaction's SQLite transactions, one per file: what another
+// process sees, the commit before a wait, busy files taken without waiting in
+// a circle, and abort and dead-run roll-back while some are open.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+
+#include "platform/core/tests/storage_fixture.h"
+
+namespace {
+
+constexpr int kLen = 12;
+
+class JournalBatchesTest : public StorageTest {
+ protected:
+  void SetUp() override {
+    StorageTest::SetUp();
+    for (const char* t : {"a.m", "b.m"}) {
+      ASSERT_EQ(dbi_create(path(t).c_str(), 0, kLen, -1, 1, 0, 4, 0, 0), 0);
+      int h = dbi_open(path(t).c_str(), 1, 0, 0);
+      for (const char* r : {"0001 one   ", "0002 two   "}) ASSERT_EQ(dbi_write(h, r, kLen, 1), 0);
+      dbi_close(h, 0);
+    }
+  }
+  int open(const char* t) { return dbi_open(path(t).c_str(), 1, 0, 0); }
+  // Rewrites a row under its lock; 0 or the failing status.
+  static int rewrite(int h, const char* key, const char* row) {
+    char old[kLen];
+    const int status = dbi_read(h, 1, key, 1, 1, old, kLen);
+    return status != 0 ? status : dbi_rewrt(h, row, kLen, 1);
+  }
+  // The row of a key as a plain read sees it, "" when missing.
+  static std::string row_of(int h, const char* key) {
+    char row[kLen + 1] = {};
+    return dbi_read(h, 1, key, 1, 0, row, kLen) == 0 ? std::string(row) : std::string();
+  }
+};
+
+// A child that answers, for each byte it is sent, what it sees of a.m's row
+// 0001 with a plain read ('o' one, 't' twice) and whether it can lock it
+// ('-' held by another process, '+' taken and let go).
+pid_t start_reader(Pipe& asks, Pipe& answers, const std::string& table) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    int h = dbi_open(table.c_str(), 1, 0, 0);
+    while (asks.receive() != 'q') {
+      char row[kLen + 1] = {};
+      dbi_read(h, 1, "0001", 1, 0, row, kLen);
+      answers.send(row[5]);
+      const int locked = dbi_read(h, 1, "0001", 1, 1, row, kLen);
+      dbi_unlock(h, 0);
+      answers.send(locked == -8 ? '-' : '+');
+    }
+    _exit(0);
+  }
+  return pid;
+}
+
+TEST_F(JournalBatchesTest, AnotherProcessSeesTheOrderOnlyOnceItIsCommitted) {
+  Pipe asks, answers;
+  const pid_t reader = start_reader(asks, answers, path("a.m"));
+  const auto look = [&] {
+    asks.send('?');
+    std::string seen(1, answers.receive());
+    return seen + answers.receive();
+  };
+  int a = open("a.m");
+  ASSERT_EQ(dbi_beginx(), 0);
+  ASSERT_EQ(rewrite(a, "0001", "0001 twice "), 0);
+  EXPECT_EQ(row_of(a, "0001"), "0001 twice ");  // this process sees its own change
+  EXPECT_EQ(look(), "o-");                       // others: the row as committed, held
+  ASSERT_EQ(dbi_flushx(), 0);                    // as before a wait: committed, still held
+  EXPECT_EQ(look(), "t-");
+  ASSERT_EQ(dbi_commitx(), 0);
+  EXPECT_EQ(look(), "t+");
+  asks.send('q');
+  waitpid(reader, nullptr, 0);
+}
+
+// A row held by another process is waited for by the caller: the run's
+// changes so far are committed before its read answers -8.
+TEST_F(JournalBatchesTest, ARowHeldElsewhereCommitsTheOpenTransactionsFirst) {
+  Pipe held, release;
+  pid_t holder = fork();
+  if (holder == 0) {
+    int b = dbi_open(path("b.m").c_str(), 1, 0, 0);
+    char row[kLen];
+    held.send(dbi_read(b, 1, "0002", 1, 1, row, kLen) == 0 ? 'H' : 'x');
+    release.receive();
+    _exit(0);
+  }
+  ASSERT_EQ(held.receive(), 'H');
+  Pipe asks, answers;
+  const pid_t reader = start_reader(asks, answers, path("a.m"));
+  int a = open("a.m"), b = open("b.m");
+  ASSERT_EQ(dbi_beginx(), 0);
+  ASSERT_EQ(rewrite(a, "0001", "0001 twice "), 0);
+  asks.send('?');
+  EXPECT_EQ(answers.receive(), 'o');
+  EXPECT_EQ(answers.receive(), '-');
+  EXPECT_EQ(rewrite(b, "0002", "0002 never "), -8);
+  asks.send('?');
+  EXPECT_EQ(answers.receive(), 't');  // committed before the wait
+  EXPECT_EQ(answers.receive(), '-');  // and still the run's
+  EXPECT_EQ(dbi_abortx(), 0);
+  EXPECT_EQ(row_of(a, "0001"), "0001 one   ");
+  asks.send('q');
+  release.send('r');
+  waitpid(reader, nullptr, 0);
+  waitpid(holder, nullptr, 0);
+}
+
+// Two runs that write the same two files in opposite orders: a run never
+// waits for a busy file while it holds another, so both finish at once
+// rather than each waiting out the busy timeout for the other.
+TEST_F(JournalBatchesTest, RunsTakingFilesInOppositeOrdersDoNotWaitOnEachOther) {
+  Pipe first_written[2], go[2];
+  const auto run = [&](int me, const char* first, const char* second, const char* row) {
+    int h1 = dbi_open(path(first).c_str(), 1, 0, 0), h2 = dbi_open(path(second).c_str(), 1, 0, 0);
+    if (dbi_beginx() != 0 || dbi_write(h1, row, kLen, 1) != 0) _exit(1);
+    first_written[me].send('w');
+    go[me].receive();
+    if (dbi_write(h2, row, kLen, 1) != 0) _exit(2);
+    _exit(dbi_commitx() == 0 ? 0 : 3);
+  };
+  const auto started = std::chrono::steady_clock::now();
+  pid_t one = fork();
+  if (one == 0) run(0, "a.m", "b.m", "0011 one   ");
+  pid_t two = fork();
+  if (two == 0) run(1, "b.m", "a.m", "0012 two   ");
+  ASSERT_EQ(first_written[0].receive(), 'w');
+  ASSERT_EQ(first_written[1].receive(), 'w');  // each holds its first file
+  go[0].send('g');
+  go[1].send('g');
+  int status_one = 0, status_two = 0;
+  waitpid(one, &status_one, 0);
+  waitpid(two, &status_two, 0);
+  EXPECT_EQ(WEXITSTATUS(status_one), 0);
+  EXPECT_EQ(WEXITSTATUS(status_two), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+  for (const char* t : {"a.m", "b.m"}) {
+    int h = open(t);
+    EXPECT_EQ(row_of(h, "0011"), "0011 one   ") << t;
+    EXPECT_EQ(row_of(h, "0012"), "0012 two   ") << t;
+  }
+}
+
+// An abort rolls back the open SQLite transactions and undoes what a flush
+// had committed; a dead run rolled back meanwhile stays rolled back.
+TEST_F(JournalBatchesTest, AbortAndDeadRunRollBackWithTransactionsOpen) {
+  const std::string before_a = "0001 one   ", before_b = "0002 two   ";
+  Pipe to_parent;
+  pid_t dead = fork();
+  if (dead == 0) {
+    if (dbi_beginx() != 0 || rewrite(open("b.m"), "0002", "0002 dead  ") != 0) _exit(1);
+    dbi_flushx();
+    to_parent.send('W');
+    for (;;) pause();
+  }
+  ASSERT_EQ(to_parent.receive(), 'W');
+  int a = open("a.m"), b = open("b.m");
+  ASSERT_EQ(dbi_beginx(), 0);
+  ASSERT_EQ(rewrite(a, "0001", "0001 first "), 0);
+  ASSERT_EQ(dbi_flushx(), 0);
+  ASSERT_EQ(rewrite(a, "0001", "0001 second"), 0);
+  ASSERT_EQ(dbi_write(a, "0003 new   ", kLen, 1), 0);
+  kill(dead, SIGKILL);
+  waitpid(dead, nullptr, 0);
+  // Locking b.m's row rolls the dead run back, outside this run's transactions.
+  char row[kLen + 1] = {};
+  ASSERT_EQ(dbi_read(b, 1, "0002", 1, 1, row, kLen), 0);
+  EXPECT_EQ(std::string(row), before_b);
+  ASSERT_EQ(dbi_write(b, "0004 new   ", kLen, 1), 0);
+  EXPECT_EQ(dbi_abortx(), 0);
+  EXPECT_EQ(row_of(a, "0001"), before_a);
+  EXPECT_EQ(row_of(a, "0003"), "");
+  EXPECT_EQ(row_of(b, "0002"), before_b);
+  EXPECT_EQ(row_of(b, "0004"), "");
+}
+
+}  // namespace
