@@ -7,6 +7,7 @@
 #include "platform/core/appstate.h"
 #include "platform/core/dictionary.h"
 #include "platform/core/messages.h"
+#include "platform/core/row_security.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
@@ -21,12 +22,27 @@ const dictionary::Registration prpj_definition({
      {"alpha", 1, offsetof(prpj_rec, alpha), 20},
      {"type", 1, offsetof(prpj_rec, type), 10},
      {"description", 1, offsetof(prpj_rec, description), 41},
-     {"status", 1, offsetof(prpj_rec, status_letters), 1}},
+     {"project_status", 1, offsetof(prpj_rec, project_status), 11},
+     {"cost_centre", 1, offsetof(prpj_rec, cost_centre), 17},
+     {"pl_balance", 1, offsetof(prpj_rec, pl_balance), 2},
+     {"status", 1, offsetof(prpj_rec, status_letters), 1},
+     {"integration_anal", 1, offsetof(prpj_rec, integration_analysis), 22},
+     {"integration_code", 1, offsetof(prpj_rec, integration_codes), 25},
+     {"warn_on_code", 1, offsetof(prpj_rec, warn_on_code), 2},
+     {"level_ind", 3, offsetof(prpj_rec, level), 4},
+     {"first_period", 1, offsetof(prpj_rec, first_period), 5},
+     {"last_period", 1, offsetof(prpj_rec, last_period), 5}},
     {{"prpj_key", {"code"}, true},
      {"prpj_parent", {"parent"}, false},
      {"prpj_alpha", {"alpha"}, false},
      {"prpj_type", {"type"}, false}},
     {}});
+
+// Every user may use every project row (the project checks ask after each read).
+const bool rule_given = [] {
+  row_security_rule("prpj", nullptr);
+  return true;
+}();
 
 char status_filter[21];
 
