@@ -14,7 +14,7 @@
 #include "src/cyclor/tests/library_company.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/file_open.h"
-#include "src/pricing/purchase_user_groups.h"
+#include "src/pricing/purchase_user_restrictions.h"
 #include "src/stock/stock_table.h"
 #include "src/stock/warehouse_table.h"
 #include "src/tax/branch_filter.h"
