@@ -61,5 +61,8 @@ static_assert(offsetof(prpj_rec, last_period) == 904);
 
 // The window starts at the code (21 bytes, in and out); from character 22
 // the 42-byte filter may hold status letters: only projects whose status is
-// one of them are shown. 1 with the chosen code when F9 chose one, else 0.
+// one of them are shown. F4 changes between code and alpha order. 1 with
+// the chosen code when F9 chose one, else 0. The global form works on the
+// group-wide copy of the project table.
 int project_browse(char* code, const char* filter);
+int project_global_browse(char* code, const char* filter);
