@@ -15,6 +15,7 @@
 #include "src/common/address_column.h"
 #include "src/common/browse_columns.h"
 #include "src/datafile/company_access.h"
+#include "src/datafile/path_table.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"
@@ -49,24 +50,16 @@ int sequence_setting() {
   return 0;
 }
 
-// The customers of another company, closed when the window ends.
-struct OtherCompanyTable {
-  int handle = -1;
-  ~OtherCompanyTable() {
-    if (handle >= 0) dbi_close(handle, 0);
-  }
-};
-
 }  // namespace
 
 int customer_browse(int handle, char* code, const char* title, int sequence_choice, int mode,
                     const char* company, int other_company, int f5, int maximum_tags, slcust_rec* record) {
   ScopedApp app("sy", "system");
-  OtherCompanyTable other;
+  PathTable other;  // another company's customers, closed when the window ends
   if (other_company) {
-    other.handle = OpenSLTableOfCompany(company, "slcust.m", -1);
-    if (other.handle < 0) return 0;
-    handle = other.handle;
+    other.adopt(OpenSLTableOfCompany(company, "slcust.m", -1));
+    if (other.handle() < 0) return 0;
+    handle = other.handle();
   }
   const bool extended = UsingDA0389() != 0;
   int sequence = sequence_choice == 1 ? by_alpha : by_code;

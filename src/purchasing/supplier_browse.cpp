@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@
 #include "src/common/address_column.h"
 #include "src/common/browse_columns.h"
 #include "src/datafile/company_access.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/path_table.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"
@@ -75,15 +76,6 @@ int chosen_order(const std::vector<const char*>& captions) {
   return 0;
 }
 
-// The suppliers of another company or of the purchase ledger's directory,
-// closed when the window ends.
-struct SupplierTable {
-  int handle = -1;
-  ~SupplierTable() {
-    if (handle >= 0) dbi_close(handle, 0);
-  }
-};
-
 // The field of the record that a sequence orders by.
 char* order_field(plsupp_rec* r, int sequence) {
   switch (sequence) {
@@ -133,19 +125,22 @@ int columns(plsupp_rec* r, int sequence, bool extended) {
 int supplier_browse_tagged(int handle, char* code, const char* title, int sequence_choice, int mode,
                            const char* company, int other_company, int f5, plsupp_rec* record, int maximum_tags) {
   ScopedApp app("sy", "system");
-  SupplierTable other;
+  // Another company's suppliers, or those of the purchase ledger's own
+  // directory, closed when the window ends.
+  std::unique_ptr<PathTable> other;
   if (other_company) {
     if (SysKeyYes("POPLMULTI", "10")) {
-      if (CompanyAOpen(company, nullptr, "plsupp.m", 0, &other.handle, 0, 0) < 0 || other.handle < 0) {
-        other.handle = -1;
+      other = std::make_unique<PathTable>();
+      int opened = -1;
+      if (CompanyAOpen(company, nullptr, "plsupp.m", 0, &opened, 0, 0) < 0 || opened < 0) {
         fpopmsg("file_missing_from_co", company, "plsupp.m", 0);
         return 0;
       }
+      other->adopt(opened);
     } else {
-      const std::string path = system_directory("PLFILESDD") + "/plsupp.m";
-      if (AOpen(path.c_str(), nullptr, 0, &other.handle, 0, 0) < 0) other.handle = -1;
+      other = std::make_unique<PathTable>(system_directory("PLFILESDD") + "/plsupp.m", 0);
     }
-    handle = other.handle;
+    handle = other->handle();
   }
   const bool extended = UsingDA0389() != 0;
   int sequence = sequence_choice == 1 ? order::alpha : order::code;

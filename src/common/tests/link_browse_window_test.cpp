@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ form eleven
 end
 form search
   field search_key 20 2 20
+end
+form eighteen_character
+  array code 4 2 6 10
+  array end_of_file 4 40 20 10
 end
 )";
 
@@ -261,4 +266,13 @@ TEST_F(LinkBrowseWindow, ALaterColumnOfAFieldReplacesTheFirst) {
   linkbrow_add_column(&browse_, row_.code, "name");  // the name field shows the code
   EXPECT_EQ(linkbrow_run(&browse_), 9);
   EXPECT_EQ(screens().at(0).lines[3].substr(0, 12), " K01     K01");
+}
+
+TEST_F(LinkBrowseWindow, PrintingNeedsRoomForThePrintFormSuffix) {
+  KeyList keys(12);
+  open("print_long_name", "<DOWN>\n<F10>\n<F9>\n", keys.list(), "eighteen_character");
+  EXPECT_EQ(linkbrow_run(&browse_), 9);  // F10 only rings the bell; F9 still takes the cursor line
+  EXPECT_STREQ(row_.code, "K02");
+  EXPECT_FALSE(std::filesystem::exists(company_->file("spool")) &&
+               !std::filesystem::is_empty(company_->file("spool")));
 }
