@@ -28,19 +28,22 @@ void set_current(const char* name) {
   current[31] = 0;
 }
 
-// Calls show(line, column, text) for every text, option and field element of
-// the form as it stands on the screen (a field's value padded to its width).
+// Calls show(line, column, text, highlighted) for every text, option and
+// field element of the form as it stands on the screen (a field's value
+// padded to its width).
 template <class Show>
 void each_item(const OpenForm& form, Show show) {
-  for (const auto& t : form.model.texts) show(t.line, t.column, t.text);
-  for (const auto& o : form.model.options) show(o.line, o.column, o.text);
+  for (const auto& t : form.model.texts) show(t.line, t.column, t.text, false);
+  for (const auto& o : form.model.options) show(o.line, o.column, o.text, false);
   for (const auto& f : form.model.fields) {
     auto it = form.values.find(f.name);
+    auto marks = form.highlighted.find(f.name);
     for (int e = 0; e < std::max(f.rows, 1); ++e) {
       bool has = it != form.values.end() && static_cast<int>(it->second.size()) > e;
       std::string value = has ? it->second[e] : "";
       value.resize(static_cast<std::size_t>(std::max(f.width, 0)), ' ');
-      show(f.line + e, f.column, value);
+      bool marked = marks != form.highlighted.end() && static_cast<int>(marks->second.size()) > e && marks->second[e];
+      show(f.line + e, f.column, value, marked);
     }
   }
 }
@@ -50,7 +53,9 @@ bool on_screen(const OpenForm& form) { return form.drawn && form.shown_on == vsc
 void draw(OpenForm& form) {
   static unsigned long drawings = 0;
   VirtualScreen& screen = vscreen();
-  each_item(form, [&](int line, int column, const std::string& text) { screen.put(line, column, text); });
+  each_item(form, [&](int line, int column, const std::string& text, bool marked) {
+    screen.put(line, column, text, -1, marked);
+  });
   form.shown_on = screen.clears();
   form.drawn = ++drawings;
 }
@@ -65,7 +70,7 @@ void take_off(const OpenForm& closed) {
   auto inside = [](int line, int column) {
     return line >= 1 && line <= SCREEN_LINES && column >= 1 && column <= SCREEN_COLUMNS;
   };
-  each_item(closed, [&](int line, int column, const std::string& text) {
+  each_item(closed, [&](int line, int column, const std::string& text, bool) {
     for (int i = 0; i < static_cast<int>(text.size()); ++i)
       if (inside(line, column + i)) covered[line].set(column + i);
     screen.put(line, column, "", static_cast<int>(text.size()));
@@ -75,10 +80,10 @@ void take_off(const OpenForm& closed) {
     if (on_screen(form)) beneath.push_back(&form);
   std::sort(beneath.begin(), beneath.end(), [](const OpenForm* a, const OpenForm* b) { return a->drawn < b->drawn; });
   for (const OpenForm* form : beneath)
-    each_item(*form, [&](int line, int column, const std::string& text) {
+    each_item(*form, [&](int line, int column, const std::string& text, bool marked) {
       for (int i = 0; i < static_cast<int>(text.size()); ++i)
         if (inside(line, column + i) && covered[line].test(column + i))
-          screen.put(line, column + i, std::string_view(&text[i], 1));
+          screen.put(line, column + i, std::string_view(&text[i], 1), -1, marked);
     });
 }
 
@@ -100,10 +105,14 @@ void show_field_value(OpenForm& form, const FormField& field, int element, const
   int line = 0, column = 0;
   if (!field_position(field, element, line, column)) return;
   auto& values = form.values[field.name];
+  auto& marks = form.highlighted[field.name];
   std::size_t slot = static_cast<std::size_t>(std::max(element, 1) - 1);
   if (values.size() <= slot) values.resize(slot + 1);
+  if (marks.size() <= slot) marks.resize(slot + 1);
   values[slot] = value;
-  vscreen().put(line, column, value, field.width);
+  auto attribute = form.attributes.find(field.name);
+  marks[slot] = attribute != form.attributes.end() && attribute->second != 0;
+  vscreen().put(line, column, value, field.width, marks[slot]);
 }
 
 int openform(const char* name) {
@@ -161,6 +170,30 @@ void putarray_list(const char* form_name, const std::vector<screen_detail::Arg>&
       if (element >= 1 && element <= std::max(f->rows, 1)) show_field_value(*form, *f, element, text);
     }
   }
+}
+
+int arraylim(const char* form_name, const char* field, int* low, int* high) {
+  OpenForm* form = find_open_form(form_name);
+  const FormField* f = form ? form->model.find(field ? field : "") : nullptr;
+  if (low) *low = f ? 1 : 0;
+  if (high) *high = f ? std::max(f->rows, 1) : 0;
+  return f ? 1 : 0;
+}
+
+void clearsub(const char* form_name, const char* field) {
+  OpenForm* form = find_open_form(form_name);
+  const FormField* f = form ? form->model.find(field ? field : "") : nullptr;
+  if (!f) return;
+  for (int e = 1; e <= std::max(f->rows, 1); ++e) show_field_value(*form, *f, e, "");
+}
+
+int chattr(const char* form_name, const char* field, int, int attribute) {
+  OpenForm* form = find_open_form(form_name);
+  if (!form || !form->model.find(field ? field : "")) return 0;
+  int& kept = form->attributes[field];
+  const int previous = kept;
+  kept = attribute;
+  return previous;
 }
 
 int getinitval(const char* form_name, const char* field, char* destination, int size) {

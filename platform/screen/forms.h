@@ -27,6 +27,17 @@ void putarray(const char* form, Args... args) {
   putarray_list(form, screen_detail::arg_list(args...));
 }
 
+// The element range of an array field (1 to its rows; 1 to 1 for a plain
+// field); 1 when the open form has the field, else 0 with both 0.
+int arraylim(const char* form, const char* field, int* low, int* high);
+// Blanks every element of a field.
+void clearsub(const char* form, const char* field);
+// Sets the display attribute of a field (0 plain, any other value
+// highlighted), which the values written into it afterwards take; returns the
+// attribute it had. The element argument is not used: the attribute is the
+// field's.
+int chattr(const char* form, const char* field, int element, int attribute);
+
 // The initial value of a field into destination (size bytes with the end
 // zero); 1 when the field exists, else 0 with an empty destination.
 int getinitval(const char* form, const char* field, char* destination, int size);

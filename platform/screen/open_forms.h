@@ -10,6 +10,8 @@
 struct OpenForm {
   FormModel model;
   std::map<std::string, std::vector<std::string>> values;  // by field; element 0 for a plain field
+  std::map<std::string, std::vector<bool>> highlighted;    // by field, per element: written highlighted
+  std::map<std::string, int> attributes;                   // by field: chattr's attribute, 0 plain
   unsigned shown_on = 0;      // the screen it was last drawn on (the count of page clears)
   unsigned long drawn = 0;    // when it was last drawn, to stack forms that overlap
 };

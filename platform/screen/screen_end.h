@@ -21,8 +21,10 @@ constexpr int clear = -2;      // empties the field
 class ScreenEnd {
  public:
   virtual ~ScreenEnd() = default;
-  // Shows the composed screen (the terminal draws it; the script keeps nothing).
-  virtual void show(const std::vector<std::string>& lines, int cursor_line, int cursor_column) = 0;
+  // Shows the composed screen with its highlighted cells ('*' in highlights;
+  // the terminal draws it; the script keeps nothing).
+  virtual void show(const std::vector<std::string>& lines, const std::vector<std::string>& highlights,
+                    int cursor_line, int cursor_column) = 0;
   // The next input. starts_wait is true when the operator is being waited on
   // afresh; false answers "no more input" (the script has run out).
   virtual bool next_input(ScreenInput& input, bool& starts_wait) = 0;

@@ -26,6 +26,23 @@ Session& session() {
   return s;
 }
 
+// The highlighted runs of a screen as "line:first-last" from 1, blank apart;
+// empty when nothing is highlighted.
+std::string highlighted_runs(const std::vector<std::string>& highlights) {
+  std::string runs;
+  for (std::size_t n = 0; n < highlights.size(); ++n) {
+    const std::string& marks = highlights[n];
+    for (std::size_t at = marks.find('*'); at != std::string::npos; at = marks.find('*', at)) {
+      std::size_t end = marks.find_first_not_of('*', at);
+      if (end == std::string::npos) end = marks.size();
+      runs += (runs.empty() ? "" : " ") + std::to_string(n + 1) + ":" + std::to_string(at + 1) + "-" +
+              std::to_string(end);
+      at = end;
+    }
+  }
+  return runs;
+}
+
 void write_capture(const std::string& heading) {
   Session& s = session();
   if (!s.capture.is_open()) return;
@@ -34,6 +51,8 @@ void write_capture(const std::string& heading) {
     line.erase(line.find_last_not_of(' ') + 1);
     s.capture << line << '\n';
   }
+  const std::string runs = highlighted_runs(vscreen().compose_highlights());
+  if (!runs.empty()) s.capture << "highlighted: " << runs << '\n';
   s.capture.flush();
 }
 
@@ -67,8 +86,8 @@ void report_fatal(const char* text) {
     write_capture("fatal");
     s.last_captured = true;
     if (s.end->is_terminal()) {
-      auto lines = vscreen().compose();
-      s.end->show(lines, vscreen().cursor_line(), vscreen().cursor_column());
+      s.end->show(vscreen().compose(), vscreen().compose_highlights(), vscreen().cursor_line(),
+                  vscreen().cursor_column());
       ScreenInput input;
       bool starts = false;
       s.end->next_input(input, starts);
@@ -120,7 +139,8 @@ void screen_set_location(const char* kind, const char* source, int line) {
 void screen_show() {
   Session& s = session();
   if (!s.end) return;
-  s.end->show(vscreen().compose(), vscreen().cursor_line(), vscreen().cursor_column());
+  s.end->show(vscreen().compose(), vscreen().compose_highlights(), vscreen().cursor_line(),
+              vscreen().cursor_column());
 }
 
 void screen_bell() {

@@ -39,7 +39,7 @@ bool key_of(const std::string& name, int& key) {
 class ScriptEnd : public ScreenEnd {
  public:
   explicit ScriptEnd(std::vector<ScriptEntry> entries) : entries_(std::move(entries)) {}
-  void show(const std::vector<std::string>&, int, int) override {}
+  void show(const std::vector<std::string>&, const std::vector<std::string>&, int, int) override {}
   bool next_input(ScreenInput& input, bool& starts_wait) override {
     starts_wait = false;
     while (entry_ < entries_.size() && pos_ >= entries_[entry_].inputs.size()) {

@@ -24,9 +24,14 @@ class TerminalEnd : public ScreenEnd {
   }
   ~TerminalEnd() override { close(); }
 
-  void show(const std::vector<std::string>& lines, int cursor_line, int cursor_column) override {
-    for (int i = 0; i < static_cast<int>(lines.size()) && i < LINES; ++i)
+  void show(const std::vector<std::string>& lines, const std::vector<std::string>& highlights, int cursor_line,
+            int cursor_column) override {
+    for (int i = 0; i < static_cast<int>(lines.size()) && i < LINES; ++i) {
       mvaddnstr(i, 0, lines[i].c_str(), COLS);
+      const std::string* marks = i < static_cast<int>(highlights.size()) ? &highlights[i] : nullptr;
+      for (int c = 0; marks && c < static_cast<int>(marks->size()) && c < COLS; ++c)
+        if ((*marks)[c] == '*') mvchgat(i, c, 1, A_REVERSE, 0, nullptr);
+    }
     move(cursor_line - 1, cursor_column - 1);
     refresh();
   }

@@ -18,7 +18,8 @@ void overwrite(std::string& line, int column, std::string_view text) {
   }
 }
 
-void draw_box(std::vector<std::string>& lines, const ScreenBox& box) {
+// Draws the box over the lines; with cover_only, blanks the cells it covers.
+void draw_box(std::vector<std::string>& lines, const ScreenBox& box, bool cover_only = false) {
   std::size_t inner = box.title.size() + 2;
   for (const auto& l : box.lines) inner = std::max(inner, l.size() + 2);
   inner = std::min<std::size_t>(inner, SCREEN_COLUMNS - 2);
@@ -31,7 +32,7 @@ void draw_box(std::vector<std::string>& lines, const ScreenBox& box) {
     border.replace(1 + (inner - title.size()) / 2, title.size(), title);
   }
   auto row = [&](int n, const std::string& text) {
-    if (n >= 1 && n <= SCREEN_LINES) overwrite(lines[n - 1], left, text);
+    if (n >= 1 && n <= SCREEN_LINES) overwrite(lines[n - 1], left, cover_only ? std::string(text.size(), ' ') : text);
   };
   row(top, border);
   for (std::size_t i = 0; i < box.lines.size(); ++i) {
@@ -48,16 +49,18 @@ VirtualScreen::VirtualScreen() { clear(); }
 
 void VirtualScreen::clear() {
   page_.assign(SCREEN_LINES, blank_line());
+  highlights_.assign(SCREEN_LINES, blank_line());
   message_.clear();
   boxes_.clear();
   ++clears_;
 }
 
-void VirtualScreen::put(int line, int column, std::string_view text, int width) {
+void VirtualScreen::put(int line, int column, std::string_view text, int width, bool highlighted) {
   if (line < 1 || line > SCREEN_LINES || column < 1) return;
   std::string cell(text);
   if (width >= 0) cell.resize(static_cast<std::size_t>(width), ' ');
   overwrite(page_[line - 1], column, cell);
+  overwrite(highlights_[line - 1], column, std::string(cell.size(), highlighted ? '*' : ' '));
 }
 
 void VirtualScreen::set_legend(std::string first, std::string second) {
@@ -93,6 +96,15 @@ std::vector<std::string> VirtualScreen::compose() const {
   line_text(LEGEND2_LINE, second);
   line_text(LEGEND_LINE, legend_);
   for (const auto& s : boxes_) draw_box(lines, s.box);
+  return lines;
+}
+
+std::vector<std::string> VirtualScreen::compose_highlights() const {
+  std::vector<std::string> lines = highlights_;
+  std::string second = legend2_ + captions_;
+  for (auto [n, text] : {std::pair{MESSAGE_LINE, &message_}, {LEGEND2_LINE, &second}, {LEGEND_LINE, &legend_}})
+    if (!text->empty()) lines[n - 1] = blank_line();
+  for (const auto& s : boxes_) draw_box(lines, s.box, true);
   return lines;
 }
 

@@ -28,8 +28,9 @@ class VirtualScreen {
   // How many times the page was cleared: what was drawn before the last
   // clear is no longer on the screen.
   unsigned clears() const { return clears_; }
-  // Writes text at a 1-based position, cut or blank-padded to width (-1: as is).
-  void put(int line, int column, std::string_view text, int width = -1);
+  // Writes text at a 1-based position, cut or blank-padded to width (-1: as
+  // is); the cells written are highlighted or not as asked.
+  void put(int line, int column, std::string_view text, int width = -1, bool highlighted = false);
   void set_message(std::string text) { message_ = std::move(text); }
   void set_legend(std::string first, std::string second);
   void set_key_captions(std::string text) { captions_ = std::move(text); }
@@ -44,9 +45,13 @@ class VirtualScreen {
 
   // The screen as it is seen: SCREEN_LINES lines of SCREEN_COLUMNS characters.
   std::vector<std::string> compose() const;
+  // The highlighted cells of the page that no box covers: SCREEN_LINES lines
+  // of SCREEN_COLUMNS characters, '*' on a highlighted cell, else blank.
+  std::vector<std::string> compose_highlights() const;
 
  private:
   std::vector<std::string> page_;
+  std::vector<std::string> highlights_;  // '*' on the page's highlighted cells
   std::string message_, legend_, legend2_, captions_;
   struct Stacked {
     int id;

@@ -53,3 +53,9 @@ int linkbrow_read(LinkBrowse* browse, char mode, const char* key) {
       return 0;
   }
 }
+
+int linkbrow_steps(LinkBrowse* browse, char mode, int n) {
+  int done = 0;
+  while (done < n && linkbrow_read(browse, mode, nullptr)) ++done;
+  return done;
+}

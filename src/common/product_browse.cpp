@@ -9,6 +9,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
+#include "src/common/browse_columns.h"
 #include "src/common/stock_browse_rules.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/using_da.h"
@@ -23,12 +24,7 @@ constexpr int by_key = 1;
 constexpr int by_product = 2;
 constexpr int by_alpha = 3;
 
-// Adds a column from the message key's caption; the next column number.
-int column(int at, const char* caption, int width, void* value) {
-  const std::string heading = fmsg(caption, 0);
-  BrFormat(at, heading.c_str(), 'S', width, 0, value, 0);
-  return at + 1;
-}
+int column(int at, const char* caption, int width, void* value) { return browse_column(at, caption, width, value); }
 
 int branch_column(int at, stock_rec& shown) {
   if (!branch_filter_on()) return at;

@@ -7,10 +7,12 @@
 #include "platform/core/appstate.h"
 #include "platform/core/dictionary.h"
 #include "platform/core/messages.h"
+#include "platform/core/row_security.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
-#include "src/datafile/file_open.h"
+#include "src/common/browse_columns.h"
+#include "src/tables/project_tables.h"
 
 namespace {
 
@@ -21,12 +23,27 @@ const dictionary::Registration prpj_definition({
      {"alpha", 1, offsetof(prpj_rec, alpha), 20},
      {"type", 1, offsetof(prpj_rec, type), 10},
      {"description", 1, offsetof(prpj_rec, description), 41},
-     {"status", 1, offsetof(prpj_rec, status_letters), 1}},
+     {"project_status", 1, offsetof(prpj_rec, project_status), 11},
+     {"cost_centre", 1, offsetof(prpj_rec, cost_centre), 17},
+     {"pl_balance", 1, offsetof(prpj_rec, pl_balance), 2},
+     {"status", 1, offsetof(prpj_rec, status_letters), 1},
+     {"integration_anal", 1, offsetof(prpj_rec, integration_analysis), 22},
+     {"integration_code", 1, offsetof(prpj_rec, integration_codes), 25},
+     {"warn_on_code", 1, offsetof(prpj_rec, warn_on_code), 2},
+     {"level_ind", 3, offsetof(prpj_rec, level), 4},
+     {"first_period", 1, offsetof(prpj_rec, first_period), 5},
+     {"last_period", 1, offsetof(prpj_rec, last_period), 5}},
     {{"prpj_key", {"code"}, true},
      {"prpj_parent", {"parent"}, false},
      {"prpj_alpha", {"alpha"}, false},
      {"prpj_type", {"type"}, false}},
     {}});
+
+// Every user may use every project row (the project checks ask after each read).
+const bool rule_given = [] {
+  row_security_rule("prpj", nullptr);
+  return true;
+}();
 
 char status_filter[21];
 
@@ -36,25 +53,57 @@ int status_shown(char* row) {
   return status != ' ' && status != '\0' && std::strchr(status_filter, status) != nullptr;
 }
 
-}  // namespace
+void level_text(char* text, char* row) {
+  std::snprintf(text, BROWSE_TEXT_SIZE, "%d", reinterpret_cast<const prpj_rec*>(row)->level);
+}
 
-int project_browse(char* code, const char* filter) {
-  const int handle = FileHandle(prpj_file, 3);
+constexpr int by_code = 1;
+constexpr int by_alpha = 3;
+
+// The window over the projects table of the handle.
+int projects_browse(int handle, char* code, const char* filter) {
   if (handle < 0) return 0;
   std::snprintf(status_filter, sizeof status_filter, "%.20s",
                 filter && std::strlen(filter) > 21 ? filter + 21 : "");
-  char state[APPSTATE_SIZE];
-  saveapp(state);
-  setapp("pr", "pa_proj_maint", 0);
+  ScopedApp app("pr", "pa_proj_maint");
   prpj_rec row{};
-  BrFormat(1, fmsg("project_code", 0), 'S', 20, 0, row.code, 0);
-  BrFormat(2, fmsg("description", 0), 'S', 40, 0, row.description, 0);
-  BrSelrec(status_shown, 0);
-  char key[21] = {};
-  std::snprintf(key, sizeof key, "%-20.20s", code);
-  browse(2, handle, key, 20, 1, reinterpret_cast<char*>(&row), static_cast<int>(sizeof row));
-  restapp(state);
-  if (*Getgotkey() != fkey::accept) return 0;
-  std::snprintf(code, 21, "%.20s", row.code);
-  return 1;
+  std::snprintf(row.code, sizeof row.code, "%-20.20s", code);
+  int sequence = by_code;
+  for (;;) {
+    int at = 1;
+    if (sequence == by_code) {
+      at = browse_column(at, "project_code", 20, row.code);
+      at = browse_column(at, "alpha", 20, row.alpha);
+    } else {
+      at = browse_column(at, "alpha", 20, row.alpha);
+      at = browse_column(at, "project_code", 20, row.code);
+    }
+    at = browse_column(at, "parent", 20, row.parent);
+    at = browse_column(at, "type", 10, row.type);
+    at = browse_column(at, "description", 40, row.description);
+    browse_column_fmt(at, "level", 3, level_text);
+    brmsg(1, fmsg("BrF1F2F4", 0));
+    brmsg(2, fmsg("f3_f6_f7_f9_f10", 0));
+    brfunc(4, brhold);
+    BrTitle(fmsg("browse_pj_title", 0));
+    BrSelrec(status_shown, 0);
+    browse(6, handle, sequence == by_code ? row.code : row.alpha, 21, sequence, reinterpret_cast<char*>(&row),
+           static_cast<int>(sizeof row));
+    const int key = *Getgotkey();
+    if (key == fkey::f4) {
+      sequence = sequence == by_code ? by_alpha : by_code;
+      continue;
+    }
+    if (key != fkey::accept) return 0;
+    std::memcpy(code, row.code, sizeof row.code);
+    return 1;
+  }
+}
+
+}  // namespace
+
+int project_browse(char* code, const char* filter) { return projects_browse(prpj_handle(3, 3), code, filter); }
+
+int project_global_browse(char* code, const char* filter) {
+  return projects_browse(prpj_global_handle(3, 3), code, filter);
 }

@@ -5,7 +5,9 @@
 #include <cstdint>
 
 inline constexpr int prpj_file = 339;
-inline constexpr std::size_t prpj_size = 798;
+// The project row: its own columns, the columns of its extension tables
+// (745 to 798) and the project's first and last active periods (899, 904).
+inline constexpr std::size_t prpj_size = 909;
 
 #pragma pack(push, 1)
 struct prpj_rec {
@@ -36,6 +38,9 @@ struct prpj_rec {
   char ria_journal[2];
   char wip_control_account[18];
   char ria_control_account[18];
+  char unused_798[101];
+  char first_period[5];         // first active period, YYPP; blank: no limit
+  char last_period[5];          // last active period, YYPP; blank: no limit
 };
 #pragma pack(pop)
 static_assert(sizeof(prpj_rec) == prpj_size);
@@ -51,8 +56,13 @@ static_assert(offsetof(prpj_rec, warn_on_code) == 252);
 static_assert(offsetof(prpj_rec, level) == 741);
 static_assert(offsetof(prpj_rec, owning_company) == 745);
 static_assert(offsetof(prpj_rec, wip_journal) == 758);
+static_assert(offsetof(prpj_rec, first_period) == 899);
+static_assert(offsetof(prpj_rec, last_period) == 904);
 
 // The window starts at the code (21 bytes, in and out); from character 22
 // the 42-byte filter may hold status letters: only projects whose status is
-// one of them are shown. 1 with the chosen code when F9 chose one, else 0.
+// one of them are shown. F4 changes between code and alpha order. 1 with
+// the chosen code when F9 chose one, else 0. The global form works on the
+// group-wide copy of the project table.
 int project_browse(char* code, const char* filter);
+int project_global_browse(char* code, const char* filter);

@@ -1,4 +1,4 @@
-// The look-ups of sales services (opserv.m).
+// The look-ups of sales services (opserv.m) and purchase services (poserv.m).
 #pragma once
 
 struct opserv_rec;
@@ -12,3 +12,5 @@ int service_browse(int handle, const char* start_code, opserv_rec* row);
 // above 0 the operator may tag up to that many services (listed afterwards
 // by brselkey); otherwise the chosen code is copied back. -1 after F9.
 int sales_service_browse(char* code, int maximum_tags);
+// The same over poserv.m.
+int purchase_service_browse(char* code, int maximum_tags);

@@ -10,7 +10,7 @@
 #include "platform/screen/popups.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/using_da.h"
-#include "src/pricing/purchase_user_groups.h"
+#include "src/pricing/purchase_user_restrictions.h"
 #include "src/stock/stock_table.h"
 #include "src/stock/warehouse_branches.h"
 #include "src/tax/branch_filter.h"

@@ -111,6 +111,8 @@ constexpr FxColumnDef prpj_339_columns[] = {
     {"analysis", 320, 320, 410},
     {"project_unit", 730, 730, 11},
     {"level_ind", 741, 741, 4},
+    {"first_period", 899, 899, 5},
+    {"last_period", 904, 904, 5},
 };
 // prpjx1.m (578) of prpj.m (339)
 constexpr FxColumnDef prpjx1_339_columns[] = {
@@ -679,7 +681,7 @@ constexpr FxDefinition definitions[] = {
     {{177, -1}, 171, {170}, {true, false, KeysCEAUNOT}, nullptr, 0, ceaunot_tables},  // ceaunot.m
     {{187, -1}, 124, {124}, {true, false, KeysCEAH}, nullptr, 0, cearc_tables},  // cearc.m
     {{335, -1}, 111, {109}, {true, false, nullptr}, nullptr, 21, prer_tables},  // prer.m
-    {{339, -1}, 798, {745}, {true, false, nullptr}, nullptr, 21, prpj_tables_339},  // prpj.m
+    {{339, -1}, 909, {909}, {true, false, nullptr}, nullptr, 21, prpj_tables_339},  // prpj.m
     {{340, -1}, 319, {279}, {true, false, nullptr}, nullptr, 11, prpt_tables},  // prpt.m
     {{354, -1}, 733, {325}, {true, false, nullptr}, nullptr, 67, prtr_tables},  // prtr.m
     {{385, -1}, 328, {308}, {true, false, nullptr}, nullptr, 68, prco_tables},  // prco.m
@@ -688,7 +690,7 @@ constexpr FxDefinition definitions[] = {
     {{422, -1}, 28, {23}, {true, false, nullptr}, nullptr, 7, iectcs_tables},  // iectcs.m
     {{423, -1}, 31, {26}, {true, false, nullptr}, nullptr, 10, iectcc_tables},  // iectcc.m
     {{573, -1}, 127, {82}, {true, false, KeysCMILT}, nullptr, 23, cmilett_tables},  // cmilett.m
-    {{596, -1}, 798, {745}, {true, false, nullptr}, nullptr, 21, prpj_tables_596},  // prpj.m
+    {{596, -1}, 909, {909}, {true, false, nullptr}, nullptr, 21, prpj_tables_596},  // prpj.m
     {{924, -1}, 120, {120}, {true, false, KeysCURRTB}, nullptr, 0, cecurtab_tables},  // cecurtab.m
     {{925, -1}, 111, {110}, {true, false, KeysCURRC}, nullptr, 0, cecurcol_tables},  // cecurcol.m
     {{926, -1}, 98, {96}, {true, false, KeysCURRJ}, nullptr, 0, cecurjn_tables},  // cecurjn.m

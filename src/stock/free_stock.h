@@ -7,20 +7,24 @@ struct line_ctx;
 struct stock_context;
 struct stock_rec;
 
-// In stock less allocated, and less stock awaiting inspection where
-// inspection is compulsory ("STINSPECT" starting "F"); not rounded.
-double stock_row_free(const stock_rec& row);
+// In stock less allocated, less the reservation free stock leaves aside
+// (free_stock_deduction of the two), less the quantity held under held
+// reasons (with DA0545) and less stock awaiting inspection where inspection
+// is compulsory ("STINSPECT" starting "F"); not rounded.
+double stock_row_free(const stock_rec& row, double project_reservation, double reservation);
 
-// Sets the stock context's free quantity: stock_row_free, plus the line's
-// own allocation when an existing line is edited on the same row; rounded
-// to the quantity decimals.
+// Sets the stock context's free quantity: stock_row_free with the context's
+// reservations, plus the line's own allocation when an existing stock line
+// of the same row (not a value-only line) is edited; rounded to the
+// quantity decimals.
 void free_stock_qty(order_ctx* order, line_ctx* line, stock_context* stock);
 
 // The reservation free stock leaves aside: the project reservation with
-// project reservations in use, else the stock reservation with reservations
-// in use, else 0.
+// project reservations in use (DA0558), else the stock reservation with
+// reservations in use (DA0481), else 0.
 double free_stock_deduction(double project_reservation, double reservation);
 
 // The row's free quantity as a look-up column text ("%-20.<d>f" with the
-// decimals of the row's unit, "STQTYDEC" by default).
+// decimals of the row's unit, "STQTYDEC" by default). With reservations in
+// use the row is read again with its reservation columns.
 void free_stock_figures(char* text, const stock_rec* row);

@@ -238,3 +238,34 @@ TEST(FormInput, FormKeysEndInputAndShowTheirCaptions) {
   getfield("entry", 1, 1, "code", code, "S6", 0);  // not open: waits for an ending key all the same
   EXPECT_EQ(*Getfnkey(), 9);
 }
+
+TEST(FormArrays, AttributesLimitsAndClearing) {
+  ScriptedScreen screen("attributes", "<ENTER>\n<ENTER>\n<ENTER>\n", form_text);
+  openform("entry");
+  int low = 0, high = 0;
+  EXPECT_EQ(arraylim("entry", "qty", &low, &high), 1);
+  EXPECT_EQ(low, 1);
+  EXPECT_EQ(high, 3);
+  EXPECT_EQ(arraylim("entry", "code", &low, &high), 1);  // a plain field is one element
+  EXPECT_EQ(high, 1);
+  EXPECT_EQ(arraylim("entry", "none", &low, &high), 0);
+  EXPECT_EQ(high, 0);
+  putarray("entry", "qty", 1, "one", "qty", 3, "three", 0);
+  EXPECT_EQ(chattr("entry", "qty", -1, 1), 0);
+  putarray("entry", "qty", 2, "two", 0);  // written highlighted
+  EXPECT_EQ(chattr("entry", "qty", -1, 0), 1);
+  getkey(1);
+  blkscn();  // a form drawn again keeps its highlighted element
+  openform("entry");
+  getkey(1);
+  clearsub("entry", "qty");
+  getkey(1);
+  const std::string capture = screen.capture();
+  const std::size_t second = capture.find("--- wait 2"), third = capture.find("--- wait 3");
+  EXPECT_NE(capture.find("\n two\n"), std::string::npos) << capture;
+  EXPECT_NE(capture.substr(0, second).find("highlighted: 10:2-7\n"), std::string::npos) << capture;
+  EXPECT_NE(capture.substr(second, third - second).find("highlighted: 10:2-7\n"), std::string::npos) << capture;
+  const std::string cleared = capture.substr(third);
+  EXPECT_EQ(cleared.find("highlighted:"), std::string::npos) << cleared;
+  EXPECT_EQ(cleared.find("three"), std::string::npos) << cleared;
+}

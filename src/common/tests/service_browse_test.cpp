@@ -1,5 +1,5 @@
-// The sales service look-up: the chosen code comes back unless services are
-// being tagged.
+// The sales and purchase service look-ups: the chosen code comes back unless
+// services are being tagged.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,6 +39,22 @@ TEST(SalesServiceLookup, ChosenCodeComesBackUnlessTagging) {
       EXPECT_EQ(std::string(brselkey(1)).substr(0, 7), "INSTALL");
     }
   }
+}
+
+TEST(PurchaseServiceLookup, ChoosesFromThePurchaseServices) {
+  LibraryCompany company(R"(
+system POFILESDD "po/"
+table poserv.m
+row
+service "FREIGHT"
+description "Freight in"
+unit "LOAD"
+)",
+                         "purchase_services", {}, "<F9>\n");
+  char code[21] = "";
+  EXPECT_EQ(purchase_service_browse(code, 0), -1);
+  EXPECT_STREQ(code, "FREIGHT             ");
+  EXPECT_NE(company.capture().find("Freight in"), std::string::npos);
 }
 
 }  // namespace

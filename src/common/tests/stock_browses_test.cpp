@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "platform/globals/globals.h"
+#include "src/common/alternative_product_choose.h"
 #include "src/common/product_browse.h"
 #include "src/common/warehouse_browse.h"
 #include "src/cyclor/tests/library_company.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/file_open.h"
-#include "src/pricing/purchase_user_groups.h"
+#include "src/datafile/row_access.h"
+#include "src/pricing/purchase_user_restrictions.h"
 #include "src/stock/stock_table.h"
 #include "src/stock/warehouse_table.h"
 #include "src/tax/branch_filter.h"
@@ -220,3 +222,46 @@ TEST(WarehouseLookup, UserWithoutBranchesIsToldAndNothingIsListed) {
 }
 
 }  // namespace
+
+// Three alternatives, the second not on file: three options, the chosen one's
+// number, 0 when left.
+TEST(AlternativeProducts, OneOptionPerAlternative) {
+  const char* const rows = R"(
+system STINSPECT "N"
+system STQTYDEC "2"
+table stock.m
+row
+warehouse "W1"
+product "BOLT"
+92 "W1NUT                  "
+116 "W1GONE                 "
+140 "W2NUT                  "
+row
+warehouse "W1"
+product "NUT"
+description "Brass nut"
+qty_in_stock 5.0
+row
+warehouse "W2"
+product "NUT"
+description "Brass nut"
+qty_in_stock 8.0
+allocated_qty 1.0
+)";
+  for (const auto& [keys, chosen] : {std::pair{"<DOWN><DOWN><ENTER>\n", 3}, {"<F1>\n", 0}}) {
+    LibraryCompany company(rows, std::string("alternatives_") + std::to_string(chosen), {}, keys);
+    stock_rec row{};
+    char key[121];
+    std::snprintf(key, sizeof key, "W1%-20s", "BOLT");
+    ASSERT_EQ(FileRead(stock_file, 1, "D", 1, key, 0, &row, 0), 1);
+    EXPECT_EQ(alternative_product_choose(&row), chosen);
+    const std::string shown = company.capture();
+    EXPECT_NE(shown.find("W1GONE"), std::string::npos);
+    EXPECT_NE(shown.find("(not on file)"), std::string::npos);
+    EXPECT_NE(shown.find("7.00"), std::string::npos);
+  }
+  LibraryCompany company(rows, "alternatives_none", {}, "<ENTER>\n");
+  stock_rec none{};
+  EXPECT_EQ(alternative_product_choose(&none), 0);
+  EXPECT_NE(company.capture().find("Nothing to show"), std::string::npos);
+}

@@ -87,7 +87,9 @@ int oi_customer_pick(int* chosen_flag, const void*, ophead_rec* header, int head
   const std::string kept_alpha(row_text(header->cust_alpha));
   char code[sizeof header->customer];
   std::snprintf(code, sizeof code, "%s", header->customer);
-  if (customer_browse(browse_mode, code, fmsg("customers", 0), customer)) {
+  // Browse mode 1 starts in alpha order, any other in code order.
+  if (customer_browse(FileHandle(slcust_file_no, 1), code, fmsg("customers", 0), browse_mode == 1 ? 1 : 2, 0, "", 0, 0, 0,
+                      customer)) {
     set_row_text(header->customer, code);
     if (trimmed(code).empty()) {
       set_row_text(header->cust_alpha, "");

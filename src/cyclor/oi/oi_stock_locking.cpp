@@ -17,7 +17,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "platform/screen/forms.h"
-#include "src/common/alternatives_browse.h"
+#include "src/common/alternative_product_choose.h"
 #include "src/cyclor/oi/oi_stock_effects.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/extension.h"
@@ -209,7 +209,7 @@ int oi_alternatives(stock_rec* stock, stock_xstruct* stock_ext, opdet_rec* line,
                     int stock_handle, int row) {
   *Getfnkey() = 0;
   if (UsingDA0650() && !blank(stock->alternative_keys[0], 24)) {
-    const int choice = alternatives_browse(stock);
+    const int choice = alternative_product_choose(stock);
     if (choice == 0) return 0;
     char chosen[23];
     std::snprintf(chosen, sizeof chosen, "%-22.22s", stock->alternative_keys[choice - 1]);

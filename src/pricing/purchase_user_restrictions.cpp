@@ -1,0 +1,98 @@
+// The locations and product groups of purchasing users.
+#include "src/pricing/purchase_user_restrictions.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/dictionary.h"
+#include "platform/core/user.h"
+#include "platform/globals/globals.h"
+#include "src/datafile/extension.h"
+#include "src/datafile/row_access.h"
+
+namespace {
+
+const dictionary::Registration pouser_table({pouser_file, "pouser", "pouser.m", "POFILESDD", "Purchasing users", 'S',
+                                             int(pouser_size),
+                                             {{"user_id", 1, 0, 8}},
+                                             {{"pouser_key", {"user_id"}, true}},
+                                             {}});
+
+const dictionary::Registration pouserloc_table({pouserloc_file, "pouserloc", "pouserloc.m", "POFILESDD",
+                                                "Locations of purchasing users", 'S', int(pouser_list_size),
+                                                {{"user_location", 1, 0, 18}},
+                                                {{"pouserloc_key", {"user_location"}, true}},
+                                                {}});
+
+const dictionary::Registration pouserpg_table({pouserpg_file, "pouserpg", "pouserpg.m", "POFILESDD",
+                                               "Product groups of purchasing users", 'S', int(pouser_list_size),
+                                               {{"user_group", 1, 0, 18}},
+                                               {{"pouserpg_key", {"user_group"}, true}},
+                                               {}});
+
+constexpr int read_instance = 1;
+constexpr int value_width = 10;
+
+std::string fitted(const char* text) {
+  char value[value_width + 1];
+  std::snprintf(value, sizeof value, "%-10.10s", text ? text : "");
+  return value;
+}
+
+std::string current_user() {
+  char user[9];
+  std::snprintf(user, sizeof user, "%-8.8s", ch_getuser());
+  return user;
+}
+
+// The user's checks; false when the user has no row.
+bool user_checks(const std::string& user, pouser_xstruct* checks) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", user.c_str());
+  pouser_rec row{};
+  FXSelect(pouser_file, pouserchk_file);
+  return FileReadx(pouser_file, read_instance, -1, "D", 1, key, 0, &row, checks, 0, unsigned(pouser_size),
+                   unsigned(pouser_xstruct_size)) != 0;
+}
+
+// Whether one of the user's rows of the list table holds one of the values.
+bool listed(int file, const std::string& user, const std::vector<std::string>& values) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", user.c_str());
+  pouser_list_rec row{};
+  for (bool found = FileRead(file, read_instance, "D", 1, key, 0, &row, 0) ||
+                    FileRead(file, read_instance, "N", 1, key, 0, &row, 0);
+       found && std::strncmp(row.user_id, user.c_str(), sizeof row.user_id) == 0;
+       found = FileRead(file, read_instance, "N", 1, key, 0, &row, 0)) {
+    for (const std::string& value : values)
+      if (fitted(row.value) == value) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int po_user_location_ok(const char* location) {
+  const std::string user = current_user();
+  const int status = *Geterrcode();
+  pouser_xstruct checks{};
+  const bool allowed = !user_checks(user, &checks) || checks.location_check[0] != 'y' ||
+                       listed(pouserloc_file, user, {fitted(location)});
+  *Geterrcode() = status;
+  return allowed ? -1 : 0;
+}
+
+int po_user_group_ok(const char* group1, const char* group2, const char* group3) {
+  const std::vector<std::string> groups = {fitted(group1), fitted(group2), fitted(group3)};
+  const std::string blank(value_width, ' ');
+  if (groups[0] == blank && groups[1] == blank && groups[2] == blank) return 1;
+  const std::string user = current_user();
+  const int status = *Geterrcode();
+  pouser_xstruct checks{};
+  const bool allowed =
+      !user_checks(user, &checks) || checks.prod_grp_check[0] != 'y' || listed(pouserpg_file, user, groups);
+  *Geterrcode() = status;
+  return allowed ? 1 : 0;
+}

@@ -1,0 +1,271 @@
+// The project posting check: its checks in their order, the nominal code
+// mapped step by step from the integration groups, the "PRPOSTMISS" rules
+// for a mapped account that does not exist, and the messages kept.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "src/assets/project_messages.h"
+#include "src/cyclor/tests/library_company.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/syskeys.h"
+#include "src/nominal/nominal_rows.h"
+#include "src/pricing/nominal_structure.h"
+#include "src/pricing/project_posting.h"
+
+namespace {
+
+// Calendar FIN: monthly periods of 2025 from January.
+std::string calendar() {
+  std::string rows = "table cecaldr.m\n";
+  for (int month = 1; month <= 12; ++month) {
+    char row[160];
+    std::snprintf(row, sizeof row, "row\ncalendar \"FIN       2025%02d\"\ncalendar2 \"FIN       2025%02d01\"\n", month,
+                  month);
+    rows += row;
+  }
+  return rows;
+}
+
+// Projects (the rows of prpj.m) and the codes listed for them (prvt.m).
+struct Projects {
+  std::string projects = "table prpj.m\n";
+  std::string listed = "table prvt.m\n";
+  // A project with its posting status, integration codes (at 227, 232 ...)
+  // and further fields; listed for E1-01 unless unlisted.
+  Projects& add(const char* code, const char* status, std::initializer_list<const char*> codes,
+                const std::string& more = "", bool list = true) {
+    projects += std::string("row\ncode \"") + code + "\"\nstatus \"" + status + "\"\n";
+    int at = 227;
+    for (const char* integration : codes) {
+      projects += std::to_string(at) + " \"" + integration + "\"\n";
+      at += 5;
+    }
+    projects += more;
+    if (list) {
+      char key[64];
+      std::snprintf(key, sizeof key, "%-20.20s2E1-01", code);
+      listed += std::string("row\nkey \"") + key + "\"\n";
+    }
+    return *this;
+  }
+  std::string text() const { return projects + listed; }
+};
+
+const std::string posting_fixture = std::string(R"(
+system PRPERIOD "2503"
+system IE_INSTAL "NO"
+system FINPERCAL "FIN"
+system PRPOSTMISS "SKIP"
+system NLCODESTR "3-2-4"
+table prer.m
+row
+code "E1-01"
+group "G1"
+exp_rev_ind "E"
+row
+code "E1"
+exp_rev_ind "E"
+# I1 and I3 post to their first mask as it stands (no indicators).
+table prig.m
+row
+code "I1"
+masks "111-11-1111"
+row
+code "I3"
+masks "300-00-0001"
+# I2: step 1 from the project code (attribute 2), step 2 from the code (attribute 8).
+row
+code "I2"
+48 "1"
+60 "2"
+masks "XXX--------"
+93 "----XX-XXXX"
+table prid.m
+row
+key "I2  1P1"
+mapped "500"
+row
+key "I2  1P2"
+mapped "500"
+row
+key "I2  1P9"
+mapped "500"
+row
+key "I2  1PC"
+mapped "500"
+row
+key "I2  2E1-01"
+mapped "10-0001"
+table nlmast.m
+row
+code "500-10-0001"
+account_ind "A"
+row
+code "300-00-0001"
+suspended "Y"
+)") + calendar() +
+                                    Projects()
+                                        .add("P1", "P", {"I1", "I2"}, "warn_on_code \"2\"\n")
+                                        .add("P2", "o", {"I2"}, "", false)
+                                        .add("P3", "P", {"I1"})
+                                        .add("P4", "P", {})
+                                        .add("P5", "S", {"I2"})
+                                        .add("P6", "X", {"I2"})
+                                        .add("P7", "P", {"I2"}, "first_period \"2504\"\n")
+                                        .add("P8", "P", {"I9"})
+                                        .add("P9", "P", {"I2"}, "pl_balance \"B\"\n")
+                                        .add("PA", "O", {"I3"})
+                                        .add("PB", "P", {"I2"}, "", false)
+                                        .add("PC", "P", {"I2", "I1"}, "warn_on_code \"2\"\n")
+                                        .text();
+
+struct Outcome {
+  int result;
+  std::string nominal;
+  std::string message;  // the last message kept
+};
+
+Outcome check(const char* project_code, const char* code, const char* period) {
+  set_project_message_mode(0, 0);
+  dispatch_project_message(0, "");  // forget the last message
+  char nominal[17] = {};
+  const int result = project_posting_check(project_code, code, nominal, 0, 0, period, nullptr);
+  return {result, nominal, project_last_message()->name};
+}
+
+}  // namespace
+
+TEST(ProjectPosting, ChecksInOrderAndMapsTheNominalCode) {
+  LibraryCompany company(posting_fixture, "project_posting");
+  const struct {
+    const char* project;
+    const char* code;
+    const char* period;
+    int result;
+    const char* nominal;
+    const char* message;
+  } cases[] = {
+      // I1's account is missing and skipped; I2 maps through both steps.
+      {"P1", "E1-01", "2503", 2, "500-10-0001", "warn_level"},
+      {"P1", "E1-01", "2504", 2, "500-10-0001", "warn_level"},
+      {"P1", "E1-01", "2502", -11, "", "bad_period"},
+      {"P1", "E1", "2503", -8, "", "exp_not_detail"},
+      // "o" passes like "O" and needs no prvt.m row.
+      {"P2", "E1-01", "2503", 1, "500-10-0001", ""},
+      {"P3", "E1-01", "2503", 0, "", "none_map_up!"},
+      {"P4", "E1-01", "2503", 0, "", "all_blank!"},
+      {"P5", "E1-01", "2503", -7, "", "proj_suspended"},
+      {"P6", "E1-01", "2503", -7, "", "no_posting"},
+      {"P7", "E1-01", "2503", -9, "", "per_inactive"},
+      {"P8", "E1-01", "2503", -3, "", "invalid_intg_code"},
+      {"P9", "E1-01", "2503", -4, "", "bad_ind"},
+      {"PA", "E1-01", "2503", -13, "", "code_suspended"},
+      {"PB", "E1-01", "2503", -12, "", "proj_exp_bad"},
+      {"PZ", "E1-01", "2503", -1, "", "invalid_project"},
+      {"P1", "E9-01", "2503", -2, "", "invalid_expense"},
+      // Warn level 2: success through the first code gives no notice.
+      {"PC", "E1-01", "2503", 1, "500-10-0001", ""},
+  };
+  for (const auto& c : cases) {
+    const Outcome got = check(c.project, c.code, c.period);
+    EXPECT_EQ(got.result, c.result) << c.project << " " << c.code << " " << c.period;
+    EXPECT_EQ(got.nominal, c.nominal) << c.project;
+    EXPECT_EQ(got.message, c.message) << c.project;
+  }
+}
+
+TEST(ProjectPosting, AMissingMappedAccountFollowsPrpostmiss) {
+  LibraryCompany company(posting_fixture, "project_posting_missing");
+  const struct {
+    const char* setting;
+    int result;
+    const char* message;
+  } cases[] = {
+      {"SKIP", 0, "none_map_up!"},
+      {"WARNSKIP", 0, "none_map_up!"},
+      {"ERROR", -5, "invalid_nlcode"},
+      {"", -6, "invalid_syskey"},
+      {"OTHER", -6, "invalid_syskey"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(SysKeyPut("PRPOSTMISS", c.setting), -1);
+    const Outcome got = check("P3", "E1-01", "2503");
+    EXPECT_EQ(got.result, c.result) << c.setting;
+    EXPECT_EQ(got.message, c.message) << c.setting;
+  }
+  ASSERT_EQ(SysKeyPut("PRPERIOD", ""), -1);
+  EXPECT_EQ(check("P1", "E1-01", "2503").result, -10);
+}
+
+TEST(ProjectPosting, WithoutItsAccountTheSecondCodeMapsNothing) {
+  // The account of I2 removed: every mapped account is missing.
+  std::string without = posting_fixture;
+  const std::size_t at = without.find("row\ncode \"500-10-0001\"\naccount_ind \"A\"\n");
+  ASSERT_NE(at, std::string::npos);
+  without.erase(at, std::strlen("row\ncode \"500-10-0001\"\naccount_ind \"A\"\n"));
+  LibraryCompany company(without, "project_posting_unmapped");
+  const Outcome got = check("P1", "E1-01", "2503");
+  EXPECT_EQ(got.result, 0);
+  EXPECT_EQ(got.nominal, "");
+  EXPECT_EQ(got.message, "none_map_up!");
+}
+
+TEST(ProjectPosting, AnAccountMarkedAgainstMappedPostingsIsRefused) {
+  LibraryCompany company(posting_fixture + "table nlprx.m\n", "project_posting_prx", {"DA0567"});
+  struct {
+    char key[18];
+    char flag[2];
+  } refused{};
+  nominal_code_key(refused.key, "500-10-0001");
+  refused.flag[0] = 'D';
+  ASSERT_EQ(AWrite(FileHandle(nlprx_file, 2), &refused, sizeof refused, 1), 0);
+  for (const auto& [setting, next] : {std::pair{"ERROR", -14}, {"SKIP", -14}}) {
+    ASSERT_EQ(SysKeyPut("PRPOSTMISS", setting), -1);
+    const Outcome got = check("P2", "E1-01", "2503");
+    EXPECT_EQ(got.result, next) << setting;
+    EXPECT_EQ(got.message, "map_gl_inv") << setting;
+  }
+  ASSERT_EQ(SysKeyPut("PRPOSTMISS", "WARNSKIP"), -1);
+  EXPECT_EQ(check("P2", "E1-01", "2503").message, "map_gl_inv_skip");
+}
+
+TEST(ProjectPosting, MaskMergeAndStructureMasks) {
+  LibraryCompany company("system NLCODESTR \"3-2-4\"\n", "project_posting_masks");
+  char nominal[17] = {};
+  mask_merge(nominal, "123", "XXX--------");
+  EXPECT_STREQ(nominal, "123--------");
+  mask_merge(nominal, "4-5 ", "----XX-----");
+  EXPECT_STREQ(nominal, "123-45-----");
+  // A mask character equal to the next mapped one consumes it unchanged.
+  mask_merge(nominal, "A999", "-------AXXX");
+  EXPECT_STREQ(nominal, "123-45--999");
+  const int lengths[5] = {3, 2, 4, 0, 0};
+  char mask[32];
+  structure_mask_x(lengths, mask);
+  EXPECT_STREQ(mask, "XXX-XX-XXXX");
+  structure_mask_star(lengths, mask);
+  EXPECT_STREQ(mask, "***-**-****");
+  const int none[5] = {0, 3, 0, 0, 0};
+  structure_mask_x(none, mask);
+  EXPECT_STREQ(mask, "");
+  std::strcpy(mask, "XXXXX*XXX");
+  EXPECT_EQ(structure_mask_check(mask, lengths, 0), 0);
+  EXPECT_STREQ(mask, "XXX-XX-*XXX");
+  std::strcpy(mask, "XXXX");
+  EXPECT_EQ(structure_mask_check(mask, lengths, 0), -1);
+  std::strcpy(mask, "***-**-****");
+  EXPECT_EQ(structure_mask_check(mask, lengths, 0), -1);  // no X
+  EXPECT_EQ(structure_mask_check(mask, lengths, 1), 0);
+}
+
+TEST(ProjectPosting, NominalCodeSplit) {
+  LibraryCompany company("system NLCCSTR \"2-1\"\nsystem NLACSTR \"4\"\n", "project_posting_split");
+  char account[17], centre[17];
+  nl_code_split("AB-C-1234", account, centre);
+  EXPECT_STREQ(centre, "AB-C");
+  EXPECT_STREQ(account, "1234");
+}

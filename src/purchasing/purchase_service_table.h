@@ -1,0 +1,21 @@
+// The purchase service row of poserv.m, as the service look-up shows it.
+#pragma once
+
+#include <cstddef>
+
+inline constexpr int poserv_file = 22;
+inline constexpr std::size_t poserv_size = 293;
+
+#pragma pack(push, 1)
+struct poserv_rec {
+  char service[21];       // key 1 "%-20.20s"
+  char unused_21[1];
+  char description[22];
+  char unused_44[42];
+  char unit[11];
+  char unused_97[196];
+};
+#pragma pack(pop)
+static_assert(sizeof(poserv_rec) == poserv_size);
+static_assert(offsetof(poserv_rec, description) == 22);
+static_assert(offsetof(poserv_rec, unit) == 86);

@@ -1,0 +1,35 @@
+// The supplier row of plsupp.m: codes, name and address, currency, payment
+// type and bank account, as the supplier look-up shows them.
+#pragma once
+
+#include <cstddef>
+
+inline constexpr int plsupp_file = 19;
+inline constexpr std::size_t plsupp_size = 919;
+
+#pragma pack(push, 1)
+struct plsupp_rec {
+  char supplier[10];            // key 1 "%-8.8s"
+  char alpha[10];               // key 2 "%-8.8s"
+  char name[34];
+  char address[5][34];          // the fourth and fifth lines: keys 4 and 5
+  char currency[4];             // blank: the local currency
+  char unused_228[18];
+  char pay_type[2];
+  char bank_account[21];        // key 3
+  char unused_269[236];
+  char postcode[33];            // key 6
+  char unused_538[362];
+  char vat_register[4];         // the VAT register of extension plsuppg.m, rolled into the row
+  char unused_904[15];
+};
+#pragma pack(pop)
+static_assert(sizeof(plsupp_rec) == plsupp_size);
+static_assert(offsetof(plsupp_rec, alpha) == 10);
+static_assert(offsetof(plsupp_rec, name) == 20);
+static_assert(offsetof(plsupp_rec, address) == 54);
+static_assert(offsetof(plsupp_rec, currency) == 224);
+static_assert(offsetof(plsupp_rec, pay_type) == 246);
+static_assert(offsetof(plsupp_rec, bank_account) == 248);
+static_assert(offsetof(plsupp_rec, postcode) == 505);
+static_assert(offsetof(plsupp_rec, vat_register) == 900);

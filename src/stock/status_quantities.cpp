@@ -1,0 +1,46 @@
+// The held quantity of a product from its status quantity rows.
+#include "src/stock/status_quantities.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/dictionary.h"
+#include "platform/core/numbers.h"
+#include "platform/globals/globals.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/syskeys.h"
+
+namespace {
+
+const dictionary::Registration ststcode_definition({
+    ststcode_file, "ststcode", "ststcode.m", "STFILESDD", "Stock status and held quantities", 'S',
+    sizeof(ststcode_rec),
+    {{"warehouse", 1, offsetof(ststcode_rec, warehouse), 2},
+     {"product", 1, offsetof(ststcode_rec, product), 20},
+     {"code_type", 1, offsetof(ststcode_rec, code_type), 3},
+     {"code", 1, offsetof(ststcode_rec, code), 11},
+     {"status_qty", 5, offsetof(ststcode_rec, status_qty), 8}},
+    {{"ststcode_key", {"warehouse", "product", "code_type", "code"}, true}},
+    {}});
+
+constexpr int read_instance = 1;
+constexpr std::size_t held_prefix = 25;  // warehouse, product and "063"
+
+}  // namespace
+
+double StatusQuantity(const char* stock_key) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-22.22s063", stock_key);
+  char prefix[held_prefix + 1];
+  std::memcpy(prefix, key, sizeof prefix);
+  const int status = *Geterrcode();
+  double held = 0;
+  ststcode_rec row{};
+  for (bool found = FileRead(ststcode_file, read_instance, "D", 1, key, 0, &row, 0) ||
+                    FileRead(ststcode_file, read_instance, "N", 1, key, 0, &row, 0);
+       found && std::memcmp(&row, prefix, held_prefix) == 0;
+       found = FileRead(ststcode_file, read_instance, "N", 1, key, 0, &row, 0))
+    held += row.status_qty;
+  *Geterrcode() = status;
+  return vemoround(held, SysKeyInt("STQTYDEC", "10"), 0);
+}
