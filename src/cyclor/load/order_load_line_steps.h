@@ -75,6 +75,13 @@ void load_line_value_tax(order_load_state& r, opdet_rec& line);
 // Writes a service or stock line with its extension record, and its history row.
 void load_write_line(order_load_state& r, opdet_rec& line);
 
+// With "PR_INSTAL": the line's project and revenue codes checked for posting
+// in the sales period; on acceptance its project row is written. False (the
+// error printed and counted) when the line must not be written.
+bool ValidProjectRev(order_load_state& r, const opdet_rec& line);
+// The check called as the local subroutine it is.
+bool load_project_accepted(order_load_state& r, const opdet_rec& line);
+
 // The history row of a written line, when project costing follows lines.
 void load_line_history(const opdet_rec& line);
 

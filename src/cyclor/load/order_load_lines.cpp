@@ -344,6 +344,7 @@ void ser_lines(order_load_state& r) {
 
   line.cost = numbers.cost_given ? vemoround(numbers.cost, r.settings.value_decimals, 0) : load_in_order_currency(r, service.cost);
   load_line_prices(r, line, numbers, numbers.price_given, service.price);
+  if (r.settings.project_installed && !load_project_accepted(r, line)) return;
   if (!numbers.price_given) load_price_search(r, line, service.unit, nullptr, r.settings.qty_decimals);
   detail_fields(r, line, "", r.settings.qty_decimals, service.tax_class);
   load_line_value_tax(r, line);

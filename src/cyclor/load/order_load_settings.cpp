@@ -131,5 +131,6 @@ bool order_load_read_settings(order_load_state& run) {
   s.out_ord = is_yes(key_text(sysdir, "OPOUTORD"));
   s.stat_ord = is_yes(key_text(sysdir, "OPSTATORD"));
   s.using_da0370 = UsingDA0370() != 0;
+  s.project_installed = SysKeyYes("PR_INSTAL", "00") != 0;
   return true;
 }

@@ -47,6 +47,7 @@ struct order_load_settings {
   bool out_ord;                  // "OPOUTORD" "YES"
   bool stat_ord;                 // "OPSTATORD" "YES"
   bool using_da0370;             // the line tax's switch
+  bool project_installed;        // "PR_INSTAL" "YES": lines' project codes are checked
 };
 
 // Largest number of periods of the period-date table, and its end marker.

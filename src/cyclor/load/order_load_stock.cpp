@@ -291,6 +291,7 @@ void stk_lines(order_load_state& r) {
   line.qty_despatched = plan.despatched;
   line.weight = stock.weight;
   set_row_text(line.vat_ind, row_text(stock.tax_class));
+  if (r.settings.project_installed && !load_project_accepted(r, line)) return;
 
   line.cost = load_in_order_currency(r, numbers.cost_given ? vemoround(numbers.cost, r.settings.value_decimals, 0)
                                                            : stock.average_cost);

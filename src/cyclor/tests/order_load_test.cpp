@@ -9,7 +9,9 @@
 #include "platform/core/dbi.h"
 #include "platform/core/sysrec.h"
 #include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line_project.h"
 #include "src/cyclor/tests/program_runner.h"
+#include "src/pricing/tests/project_posting_fixture.h"
 #include "src/tax/ec_trade.h"
 #include "tools/fixture.h"
 #include "tools/test_company.h"
@@ -221,6 +223,32 @@ TEST(OrderLoad, WithEcTradeTheHeaderGetsItsEcRowFromTheCustomer) {
   EXPECT_STREQ(row.our_vat_state, "GB");
   EXPECT_STREQ(row.client_vat_reg, "");
   dbi_close(handle, 0);
+}
+
+// With projects installed each line's project and revenue codes are checked
+// for posting in the sales period: an accepted line gets its project row,
+// a refused one is not written and its error is counted.
+TEST(OrderLoad, ProjectCodesOfLinesAreCheckedForPosting) {
+  std::string text = replaced(demo_fixture(), "system PR_INSTAL \"NO\"", "system PR_INSTAL \"YES\"");
+  text = replaced(text, "table opdetpr.m                 # opened by generate orders; empty",
+                  "table opdetpr.m\nrow\n  0 \"STD001       1\"\n  15 \"P2\"\n  36 \"E1-01\"\n"
+                  "row\n  0 \"STD002       2\"\n  15 \"PZ\"\n  36 \"E1-01\"\n");
+  text += "system PRFILESDD \"pr/\"\nsystem NLFILESDD \"nl/\"\n" + project_fixture::posting_fixture;
+  fixture::TestCompany company(text, "load-projects");
+  const LoadRun run = load(company, "O");
+  ASSERT_EQ(run.program.status, 4) << run.program.output << run.spool;
+  EXPECT_NE(run.spool.find("Order No. 000102    , Invalid project/rev code : PZ         E1-01"), std::string::npos)
+      << run.spool;
+  opdetpr_rec link{};
+  const int handle = dbi_open(company.file("op/opdetpr.m").c_str(), 0, 0, 0);
+  ASSERT_EQ(dbi_read(handle, 1, "000101       1", 1, 0, &link, sizeof link), 0);
+  EXPECT_EQ(std::string(link.project_code), "P2        ");
+  EXPECT_EQ(std::string(link.cost_code), "E1-01     ");
+  dbi_close(handle, 0);
+  // The refused stock line of 000102 was not written; its service line was.
+  EXPECT_NE(run.spool.find("MAINT"), std::string::npos);
+  EXPECT_EQ(run.spool.find("000102      CUST02    Second Customer Ltd               15/01/25  SOUTH   TRADE   R2      Back"),
+            std::string::npos);
 }
 
 }  // namespace
