@@ -8,6 +8,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
@@ -131,7 +132,7 @@ int oi_issue_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, 
   const int decimals = order->currency->qty_decimals;
   const bool credit = is_credit(order);
   const bool amend_cost = SysKeyYes("OPAMENDCST", "10") != 0;
-  const bool component = !oi_trimmed(line->line.bundle_link, 6).empty();
+  const bool component = !field_text(line->line.bundle_link, 6).empty();
   if (credit && order->stock_movement != -1) {
     if (MasterOrDA0651() && oi_relock_stock(order, stock, stock_key) == -2) return -2;
     value_movement(order, stock, *quantity, *cost, queue_costing(order));

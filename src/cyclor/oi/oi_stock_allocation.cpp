@@ -9,6 +9,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
@@ -55,7 +56,7 @@ struct Work {
 
   Work(order_ctx* o, line_ctx* l, stock_context* s)
       : order(o), line(l), stock(s), row(l->line), old(l->summary), decimals(o->currency->qty_decimals),
-        deferred(DeferStockUpdates() != 0), component(!oi_trimmed(l->line.bundle_link, 6).empty()),
+        deferred(DeferStockUpdates() != 0), component(!field_text(l->line.bundle_link, 6).empty()),
         exists(l->reading != 0), handle(o->files->stock) {
     std::snprintf(line_key, sizeof line_key, "%.14s", l->line.order_no);
   }
@@ -138,7 +139,7 @@ int allocate(Work& w) {
         (w.old.qty_ordered > w.row.qty_ordered || w.key_changed()) && demand != 0 && letter != 'U' &&
         letter != 'N') {
       allowkey(fkey::f4, fkey::f8, 0);
-      poplist(fmsg("list_48", oi_trimmed(w.stock->key, 22).c_str(), 0), nullptr);
+      poplist(fmsg("list_48", field_text(w.stock->key, 22).c_str(), 0), nullptr);
       preset = *Getgotkey();
       allowkey(0);
     }

@@ -11,6 +11,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
@@ -58,7 +59,7 @@ bool read_stock_locked(int handle, const std::string& key, stock_rec* row) {
   std::snprintf(buffer, sizeof buffer, "%-22.22s", key.c_str());
   FXSelect(stock_file, -1);
   if (readx(stock_file, handle, "D", 1, buffer, 1, row, &ext, 0, sizeof *row, sizeof ext)) return true;
-  fpopmsg(*Geterrcode() == -8 ? "stock_locked" : "prod_not_on_file1", oi_trimmed(key.c_str(), 22).c_str(), 0);
+  fpopmsg(*Geterrcode() == -8 ? "stock_locked" : "prod_not_on_file1", field_text(key.c_str(), 22).c_str(), 0);
   return false;
 }
 
@@ -74,23 +75,17 @@ std::string quantity_text(const order_ctx* order, const opdet_rec& line, double 
     if (char* digit = std::strchr(format, '.')) digit[1] = line.qty_dec[0];
   char text[64];
   std::snprintf(text, sizeof text, format, quantity);
-  const std::string shown = oi_trimmed(text, sizeof text);
+  const std::string shown = field_text(text, sizeof text);
   return shown.substr(std::min(shown.find_first_not_of(' '), shown.size()));
 }
 
 }  // namespace
 
-std::string oi_trimmed(const char* text, std::size_t width) {
-  std::string s(text, strnlen(text, width));
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 int oi_restart_line(order_ctx* order, line_ctx* line, const char* message, const char* stock_key, bool abort) {
   if (abort) dbi_abortx();
   dbi_beginx();
   oi_reread_order_line(order, line);
-  fpopmsg(message, oi_trimmed(stock_key, 22).c_str(), 0);
+  fpopmsg(message, field_text(stock_key, 22).c_str(), 0);
   return -2;
 }
 
@@ -99,7 +94,7 @@ int oi_relock_stock(order_ctx* order, stock_context* stock, const char* stock_ke
   std::snprintf(key, sizeof key, "%-22.22s", stock_key);
   const int status = ARead(order->files->stock, 1, key, 1, 1, &stock->row, sizeof stock->row);
   if (status == -8) {
-    fpopmsg("stock_locked", oi_trimmed(key, 22).c_str(), 0);
+    fpopmsg("stock_locked", field_text(key, 22).c_str(), 0);
     return -2;
   }
   if (status < 0) stock_error_exit(status);
@@ -108,7 +103,7 @@ int oi_relock_stock(order_ctx* order, stock_context* stock, const char* stock_ke
 
 void oi_return_reservation(const line_ctx* line, char (&reservation)[22]) {
   reservation[0] = '\0';
-  if (!UsingDA0558() || oi_trimmed(line->project_text, sizeof line->project_text).empty()) return;
+  if (!UsingDA0558() || field_text(line->project_text, sizeof line->project_text).empty()) return;
   allowkey(fkey::abandon, fkey::accept, 0);
   if (poplist(fmsg("return_to_res", line->project_text, 0), nullptr) == fkey::accept)
     std::snprintf(reservation, sizeof reservation, "%.21s", line->project_text);
@@ -178,7 +173,7 @@ void oi_batch_allocate(opdet_rec* line, stock_context* stock, const char* order_
                        int line_changed, int line_no, double quantity, double previous, const char* old_key,
                        const char* new_key, const char* reference) {
   char key[15];
-  const bool bundle_component = oi_trimmed(line->bundle_link, sizeof line->bundle_link).size() > 0;
+  const bool bundle_component = field_text(line->bundle_link, sizeof line->bundle_link).size() > 0;
   const int key_line = line_changed && (!MasterOrDA0651() || bundle_component) ? line_no : line_no + 1;
   oi_line_key(key, order_no, key_line);
   const allocation_reference alloc_ref = oi_allocation_reference(key);
@@ -308,7 +303,7 @@ int oi_line_queue_record(const char* order_no, const char* line_key, stque_rec* 
   for (int found = FileRead(kMemoFile, 1, "D", 2, key, 0, row, 0) || FileRead(kMemoFile, 1, "N", 2, key, 0, row, 0);
        found && std::memcmp(row + 48, wanted.data(), 14) == 0; found = FileRead(kMemoFile, 1, "N", 2, key, 0, row, 0)) {
     const std::string row_queue(reinterpret_cast<const char*>(row), 28);
-    if (oi_trimmed(row_queue.c_str(), 28).empty()) continue;
+    if (field_text(row_queue.c_str(), 28).empty()) continue;
     if (queue_key.empty())
       queue_key = row_queue;
     else if (queue_key != row_queue)
@@ -335,7 +330,7 @@ int oi_demand_decision(double quantity, int applies, const char* demand_mode, in
   if (!decided && letter == 'N') return 8;
   if (!may_ask) return 0;
   allowkey(fkey::f4, fkey::f8, 0);
-  const int key = poplist(fmsg("list_48", oi_trimmed(product->row.warehouse, 22).c_str(), 0), nullptr);
+  const int key = poplist(fmsg("list_48", field_text(product->row.warehouse, 22).c_str(), 0), nullptr);
   allowkey(0);
   return key == fkey::f4 ? 4 : key == fkey::f8 ? 8 : 0;
 }
@@ -346,7 +341,7 @@ void oi_reread_order_line(order_ctx* order, line_ctx* line) {
     std::snprintf(key, sizeof key, "%s", ophead_key(order->header->order_no).c_str());
     const int status = ARead(order->files->ophead, 1, key, 1, 1, order->header, sizeof *order->header);
     if (status != -8) break;
-    fpopmsg("order_locked", oi_trimmed(order->header->order_no, 10).c_str(), 0);
+    fpopmsg("order_locked", field_text(order->header->order_no, 10).c_str(), 0);
   }
   if (!line->reading) return;
   char key[121];
