@@ -10,6 +10,7 @@
 #include "platform/core/dates.h"
 #include "platform/core/messages.h"
 #include "platform/core/printlog.h"
+#include "platform/core/strings.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/row_access.h"
@@ -36,14 +37,14 @@ struct Leg {
 Leg leg_of(const currency_pair& p, long day) {
   Leg leg;
   leg.digits = p.significant_digits;
-  std::snprintf(leg.fixed, sizeof leg.fixed, "%s", p.fixed_date > day ? "N" : currency_text::field(p.fixed_indicator, 2).c_str());
-  std::snprintf(leg.sub, sizeof leg.sub, "%s", currency_text::field(p.sub_denomination, 2).c_str());
+  std::snprintf(leg.fixed, sizeof leg.fixed, "%s", p.fixed_date > day ? "N" : field_text(p.fixed_indicator, 2).c_str());
+  std::snprintf(leg.sub, sizeof leg.sub, "%s", field_text(p.sub_denomination, 2).c_str());
   return leg;
 }
 
 std::string cross_at(const currency_pair& p, long day) {
   if (blank(p.cross_currency) || p.cross_date > day) return "";
-  return currency_text::field(p.cross_currency, 4);
+  return field_text(p.cross_currency, 4);
 }
 
 bool decimals_in(const CurrencyTables& t, const char* code, int& decimals) {

@@ -9,6 +9,7 @@
 
 #include "platform/core/dates.h"
 #include "platform/core/dbi.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/company_access.h"
@@ -177,7 +178,7 @@ int exchange_rate_read(const char* base, const char* year_text, const char* curr
 
   exchange_rate_block& r = current_rate;
   std::snprintf(r.currency_code, sizeof r.currency_code, "%-3.3s", currency);
-  currency_text::put(r.currency_name, sizeof r.currency_name, currency_text::field(row.description, 31));
+  currency_text::put(r.currency_name, sizeof r.currency_name, field_text(row.description, 31));
   std::snprintf(r.currency_operator, sizeof r.currency_operator, "%c", row.currency_operator[0]);
   std::snprintf(r.frequency, sizeof r.frequency, "%c", row.frequency[0]);
   std::memcpy(r.cheque_language, row.cheque_language, sizeof r.cheque_language);
