@@ -109,6 +109,11 @@ std::string trimmed_right(std::string_view text) {
 
 std::string trimmed_right(const char* text) { return text ? trimmed_right(std::string_view(text)) : std::string(); }
 
+std::string trimmed_left(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(' ');
+  return std::string(start == std::string_view::npos ? std::string_view() : text.substr(start));
+}
+
 std::string field_text(const char* field, std::size_t width) {
   return field ? trimmed_right(std::string_view(field, strnlen(field, width))) : std::string();
 }

@@ -43,9 +43,11 @@ char* _rspace(char* text);
 char* strip(char* text);
 // Length without trailing blanks.
 int clplen(const char* text);
-// Copies without trailing blanks; a null text is empty.
+// Copies without trailing blanks, or without leading blanks; a null text is
+// empty.
 std::string trimmed_right(std::string_view text);
 std::string trimmed_right(const char* text);
+std::string trimmed_left(std::string_view text);
 // A text field of a packed row (width bytes, ended by a zero byte unless it
 // fills them): its characters without trailing blanks; a null field is empty.
 std::string field_text(const char* field, std::size_t width);

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 
 namespace {
 
@@ -24,12 +25,6 @@ std::map<std::string, double>& rates() {
   return table;
 }
 
-std::string trimmed_code(const char* field) {
-  std::string code(field, strnlen(field, 3));
-  while (!code.empty() && code.back() == ' ') code.pop_back();
-  return code;
-}
-
 }  // namespace
 
 namespace salestax {
@@ -43,7 +38,7 @@ int CalculateOrderTax(void* header, void* header_extension, void* line, void* li
                       char* output, int line_count, void*) {
   if (!header || !header_extension || !line || !line_extension || line_count != 1) return 0;
   auto* row = static_cast<char*>(line);
-  const auto found = rates().find(trimmed_code(row + kLineVatCode));
+  const auto found = rates().find(field_text(row + kLineVatCode, 3));
   if (found == rates().end()) return 0;
   double value = 0;
   std::memcpy(&value, row + kLineValue, sizeof value);

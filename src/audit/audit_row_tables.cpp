@@ -8,6 +8,7 @@
 #include "platform/core/dictionary.h"
 #include "platform/core/dictionary_rows.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/audit_rows.h"
 #include "src/datafile/dict_tables.h"
@@ -17,12 +18,6 @@
 namespace {
 
 constexpr int kImageKeyLength = 13;  // reference (12) and letter
-
-std::string trimmed(const char* text) {
-  std::string value = text ? text : "";
-  while (!value.empty() && value.back() == ' ') value.pop_back();
-  return value;
-}
 
 void show(const char* key, const std::string& table) {
   datafile_outside_calls().pop_lines({fmsg(key, table.c_str(), 0)}, false);
@@ -37,7 +32,7 @@ std::string image_file_of(const std::string& file) {
 }  // namespace
 
 int AuditDefsEnsure(const char* table_name20) {
-  const std::string name = trimmed(table_name20);
+  const std::string name = trimmed_right(table_name20);
   const int saved = *Geterrcode();
   DbTable* table = db_describe(name.c_str(), nullptr);
   int status = -1;
@@ -62,7 +57,7 @@ int AuditDefsEnsure(const char* table_name20) {
 }
 
 int AuditRowTableEnsure(const char* table_name20) {
-  const std::string name = trimmed(table_name20);
+  const std::string name = trimmed_right(table_name20);
   const int saved = *Geterrcode();
   DbTable* table = db_describe(name.c_str(), nullptr);
   const std::string image_file = table ? image_file_of(table->file) : std::string();

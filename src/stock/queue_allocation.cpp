@@ -11,6 +11,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
+#include "platform/core/strings.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
@@ -235,8 +236,7 @@ double QueueAllocate(const char* type, const char* module, stock_rec* stock, con
   int answer = fkey::f4;
   if (stock_settings.batch_info == 'Y' && stock->batch_flag[0] != 'N' && StockOperatorPresent()) {
     allowkey(fkey::abandon, fkey::f4, 0);
-    std::string text = stock_key_of(stock);
-    text.erase(text.find_last_not_of(' ') + 1);
+    const std::string text = trimmed_right(stock_key_of(stock));
     answer = poplist(fmsg("select_batches_alloc", text.c_str(), 0), nullptr);
     allowkey(0);
   }

@@ -11,6 +11,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
+#include "platform/core/strings.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
@@ -195,8 +196,7 @@ void issue_free_stock(Issue& issue, int queue) {
 // nothing (a reversal asks first whether to abandon it).
 bool operator_agrees(const char* letter, const stock_rec* stock) {
   if (stock_settings.batch_info != 'Y' || stock->batch_flag[0] == 'N' || !StockOperatorPresent()) return true;
-  std::string text = stock_key_of(stock);
-  text.erase(text.find_last_not_of(' ') + 1);
+  const std::string text = trimmed_right(stock_key_of(stock));
   for (;;) {
     allowkey(fkey::abandon, fkey::f4, 0);
     if (poplist(fmsg("select_batches", text.c_str(), 0), nullptr) == fkey::f4) return true;
@@ -293,8 +293,7 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
       char asked[32], done[32];
       std::snprintf(asked, sizeof asked, "%.*f", issue.decimals, quantity);
       std::snprintf(done, sizeof done, "%.*f", issue.decimals, issued);
-      std::string text = stock_key_of(stock);
-      text.erase(text.find_last_not_of(' ') + 1);
+      const std::string text = trimmed_right(stock_key_of(stock));
       const std::string only = fmsg("issued_only", done, asked, 0);
       StockShow("issue_reduced", text.c_str(), only.c_str());
     }

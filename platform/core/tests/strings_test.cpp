@@ -93,6 +93,8 @@ TEST(Strings, FieldTextsWithoutTrailingBlanks) {
   EXPECT_EQ(trimmed_right("   "), "");
   EXPECT_EQ(trimmed_right(static_cast<const char*>(nullptr)), "");
   EXPECT_EQ(trimmed_right(std::string("x \0 ", 4)), std::string("x \0", 3));
+  EXPECT_EQ(trimmed_left("  a b "), "a b ");
+  EXPECT_EQ(trimmed_left("   "), "");
   // A full field has no zero byte: reading stops at its width.
   const char row[] = {'W', '1', 'A', 'B', ' ', ' ', 'n', 'e', 'x', 't'};
   EXPECT_EQ(field_text(row, 2), "W1");

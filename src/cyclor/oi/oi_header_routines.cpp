@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "src/common/customer_browse.h"
@@ -31,11 +32,6 @@ static_assert(offsetof(ophead_xstruct, postcode) - offsetof(ophead_xstruct, oa_a
 
 char* address_line(ophead_xstruct* ext, std::size_t index) {
   return reinterpret_cast<char*>(ext) + offsetof(ophead_xstruct, oa_address) + index * address_line_size;
-}
-
-std::string trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
 }
 
 std::string line_key_of(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
@@ -74,7 +70,7 @@ void oi_company_address(ophead_xstruct* header_ext) {
     const std::string name = "COMPADDR" + std::to_string(i + 1);
     std::snprintf(address_line(header_ext, i), address_line_size, "%.32s", SysKeyValue(name.c_str(), "10"));
   }
-  const std::string acceptance = trimmed(SysKeyValue("OPORDACC", "10"));
+  const std::string acceptance = trimmed_right(SysKeyValue("OPORDACC", "10"));
   if (acceptance.empty()) return;
   const std::string code = acceptance.substr(0, acceptance.size() - 1);
   set_row_text(header_ext->order_acceptance, code.substr(0, sizeof header_ext->order_acceptance - 1));
@@ -89,11 +85,11 @@ int oi_customer_pick(int* chosen_flag, const void*, ophead_rec* header, int head
   std::snprintf(code, sizeof code, "%s", header->customer);
   if (customer_browse(browse_mode, code, fmsg("customers", 0), customer)) {
     set_row_text(header->customer, code);
-    if (trimmed(code).empty()) {
+    if (trimmed_right(code).empty()) {
       set_row_text(header->cust_alpha, "");
       return 0;
     }
-    if (!trimmed(kept_alpha).empty())
+    if (!trimmed_right(kept_alpha).empty())
       set_row_text(header->cust_alpha, kept_alpha);
     else
       set_row_text(header->cust_alpha, std::string(customer->alpha, strnlen(customer->alpha, 8)));
@@ -166,9 +162,9 @@ int oi_sales_desc_product(const char* sales_type, char* warehouse, char* product
 
 void oi_sales_desc_pick(opdet_rec* line, char* sales_type) {
   const std::string code =
-      sales_type && !trimmed(sales_type).empty() ? std::string(sales_type) : std::string(row_text(line->product));
+      sales_type && !trimmed_right(sales_type).empty() ? std::string(sales_type) : std::string(row_text(line->product));
   char chosen[sales_type_width + 1];
-  std::snprintf(chosen, sizeof chosen, "%s", trimmed(code).c_str());
+  std::snprintf(chosen, sizeof chosen, "%s", trimmed_right(code).c_str());
   if (!sales_desc_browse(chosen)) return;
   set_row_text(line->warehouse, "");
   set_row_text(line->product, chosen);

@@ -7,6 +7,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
@@ -67,8 +68,6 @@ std::string number(const char* format, double value) {
   return text;
 }
 
-std::string field_text(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
-
 std::string line_key_of(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
 
 bool bundle_component(const opdet_rec& line) { return line.line_type[0] == 'b' || line.bundle_link[0] == 'B'; }
@@ -94,18 +93,16 @@ std::string line_section(const opdet_rec& line) {
   char key[opdet_key_length + 1];
   std::snprintf(key, sizeof key, "%s", line_key_of(line).c_str());
   orig_link_of_line(FileHandle(oporigx_file, 1), key, link);
-  std::string section(link + 10, strnlen(link + 10, 10));
-  section.erase(section.find_last_not_of(' ') + 1);
-  return section;
+  return field_text(link + 10, 10);
 }
 
 void show_comment_row(const opdet_rec& line, int row, const opdet_xstruct* line_ext, int toggle) {
   const std::string alternative = alternative_form(toggle);
   const std::string form = alternative.empty() ? oi_line_form() : alternative;
   const bool attached = UsingDA0431() && line_ext;
-  put_on(form, row, "warehouse", field_text(line.warehouse, sizeof line.warehouse));
-  put_on(form, row, "description2", field_text(line.description2, sizeof line.description2));
-  put_on(form, row, "attach_comment_to", attached ? field_text(line_ext->attach_comment_to, 2) : "");
+  put_on(form, row, "warehouse", std::string(row_text(line.warehouse)));
+  put_on(form, row, "description2", std::string(row_text(line.description2)));
+  put_on(form, row, "attach_comment_to", attached ? std::string(row_text(line_ext->attach_comment_to)) : "");
   if (!alternative.empty()) return;
   put(row, "lineno", std::string(line.lineno, sizeof line.lineno));
   put(row, "section", line_section(line));
@@ -191,8 +188,8 @@ void oi_show_row(int unit_mode, opdet_rec* line, currency_ctx* currency, int row
   std::string value = bundle_component(*line) ? "" : number(currency->value_format, line->value);
   const std::string margin = show_margin ? number("%20.5f", line->margin) : " ";
 
-  std::string warehouse = field_text(line->warehouse, sizeof line->warehouse);
-  std::string product = field_text(line->product, sizeof line->product);
+  std::string warehouse(row_text(line->warehouse));
+  std::string product(row_text(line->product));
   if (LegalPaperMode() && line_lp) {
     const char* bytes = reinterpret_cast<const char*>(line_lp) + legal_product_offset;
     const std::string legal(bytes, strnlen(bytes, legal_product_width));
@@ -223,9 +220,10 @@ void oi_show_row(int unit_mode, opdet_rec* line, currency_ctx* currency, int row
     // narrative description.
     char form[24];
     std::snprintf(form, sizeof form, "toggle_%1d", toggle - 1);
-    const char* codes[] = {line->analysis_code_1, line->analysis_code_2, line->analysis_code_3};
+    char(opdet_rec::*codes[])[11] = {&opdet_rec::analysis_code_1, &opdet_rec::analysis_code_2,
+                                      &opdet_rec::analysis_code_3};
     const int index = toggle - 2;
-    const std::string code = index < 3 ? field_text(codes[index], sizeof line->analysis_code_1) : "";
+    const std::string code = index < 3 ? std::string(row_text(line->*codes[index])) : "";
     char narrative_type[24];
     std::snprintf(narrative_type, sizeof narrative_type, "01%d", toggle - 1);
     put_on(form, row, "warehouse", warehouse);
@@ -239,18 +237,18 @@ void oi_show_row(int unit_mode, opdet_rec* line, currency_ctx* currency, int row
   put(row, "product", product);
   put(row, "proj_code", oi_line_project(line_key_of(*line).c_str()));
   put(row, "quantity", quantity);
-  put(row, "description", field_text(line->description, sizeof line->description));
+  put(row, "description", std::string(row_text(line->description)));
   put(row, "value", value);
   put(row, "margin", margin);
-  put(row, "serial_ind", field_text(line->serial_ind, sizeof line->serial_ind));
-  put(row, "back_ind", field_text(line->order_line_status, sizeof line->order_line_status));
+  put(row, "serial_ind", std::string(row_text(line->serial_ind)));
+  put(row, "back_ind", std::string(row_text(line->order_line_status)));
   put(row, "weight", weight);
-  put(row, "unit", field_text(line->unit, sizeof line->unit));
+  put(row, "unit", std::string(row_text(line->unit)));
   put(row, "line_cost", line_cost);
   put(row, "tpresent", present);
   put(row, "lineno", std::string(line->lineno, sizeof line->lineno));
   put(row, "section", line_section(*line));
-  put(row, "long_description", field_text(line->description2, sizeof line->description2));
+  put(row, "long_description", std::string(row_text(line->description2)));
 }
 
 void oi_clear_row(int row, int toggle) {

@@ -9,6 +9,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/screen/forms.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_project.h"
@@ -35,16 +36,6 @@ std::string formatted(const char* format, double value) {
 }
 
 std::string text_of(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
-
-std::string trimmed_right(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-std::string trimmed_left(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first);
-}
 
 // The back-order pick quantity is shown for lines of a company that picks
 // back orders by line.

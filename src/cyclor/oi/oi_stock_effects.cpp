@@ -75,8 +75,7 @@ std::string quantity_text(const order_ctx* order, const opdet_rec& line, double 
     if (char* digit = std::strchr(format, '.')) digit[1] = line.qty_dec[0];
   char text[64];
   std::snprintf(text, sizeof text, format, quantity);
-  const std::string shown = field_text(text, sizeof text);
-  return shown.substr(std::min(shown.find_first_not_of(' '), shown.size()));
+  return trimmed_left(field_text(text, sizeof text));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/strings.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/vscreen.h"
 #include "src/cyclor/oi/oi_line_project.h"
@@ -133,8 +134,7 @@ struct LineAtRow3 {
   }
   int run() { return oi_product_browse(&c.order, &c.line, &stock, &service, &comment, key_text); }
   std::string product() const {
-    std::string text(c.line.line.product, strnlen(c.line.line.product, 20));
-    return text.erase(text.find_last_not_of(' ') + 1);
+    return field_text(c.line.line.product, 20);
   }
   std::string description() const {
     return std::string(c.line.line.description, strnlen(c.line.line.description, 20));

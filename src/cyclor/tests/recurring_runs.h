@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/core/dbi.h"
+#include "platform/core/strings.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "src/cyclor/rows/order_header.h"
@@ -69,12 +70,6 @@ inline std::string output_of(const std::string& company, const std::string& tag 
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-inline std::string trimmed(std::string_view text) {
-  std::string value(text);
-  while (!value.empty() && value.back() == ' ') value.pop_back();
-  return value;
-}
-
 // Every row of a table, read without locks.
 template <class Row>
 std::vector<Row> rows_of(const std::string& path) {
@@ -116,18 +111,18 @@ inline Findings examine(const fixture::TestCompany& company, int lines_per_order
   std::map<std::string, std::string> template_dates;
   std::map<std::pair<std::string, std::string>, std::vector<std::string>> orders_by_period;
   for (const ophead_rec& head : rows_of<ophead_rec>(company.file("op/ophead.m"))) {
-    const std::string number = trimmed(row_text(head.order_no));
+    const std::string number = trimmed_right(row_text(head.order_no));
     if (head.status[0] == 'S') {
-      template_dates[number] = trimmed(row_text(head.date_received));
+      template_dates[number] = trimmed_right(row_text(head.date_received));
     } else {
       ++found.orders;
-      orders_by_period[{trimmed(row_text(head.tran_code3)), trimmed(row_text(head.date_received))}].push_back(number);
+      orders_by_period[{trimmed_right(row_text(head.tran_code3)), trimmed_right(row_text(head.date_received))}].push_back(number);
       found.last_number = std::max(found.last_number, std::atol(number.c_str()));
     }
   }
   std::map<std::string, int> lines;
   for (const opdet_rec& line : rows_of<opdet_rec>(company.file("op/opdet.m")))
-    ++lines[trimmed(std::string_view(line.order_no, sizeof line.order_no))];
+    ++lines[trimmed_right(std::string_view(line.order_no, sizeof line.order_no))];
   found.templates = static_cast<int>(template_dates.size());
   int expected_orders = 0;
   for (const auto& [number, date] : template_dates) {
