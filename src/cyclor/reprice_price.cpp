@@ -12,6 +12,7 @@
 #include "src/datafile/file_open.h"
 #include "src/datafile/module_switches.h"
 #include "src/datafile/row_access.h"
+#include "src/stock/stock_key.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ double reprice_new_price(const ophead_rec& header, const opdet_rec& line, const 
     std::snprintf(key, sizeof key, "%-20.20s", product.c_str());
     found = table_price(tables.service, key, opserv_row_size, opserv_price_offset);
   } else {
-    std::snprintf(key, sizeof key, "%-2.2s%-20.20s", std::string(row_text(line.warehouse)).c_str(), product.c_str());
+    set_stock_key(key, line.warehouse, product.c_str());
     found = table_price(tables.stock, key, stock_row_size, stock_price_offset);
   }
   return found != 0 ? found : line.list_price;

@@ -16,6 +16,7 @@
 #include "src/discounts/bundle_lines.h"
 #include "src/discounts/bundle_short_fall.h"
 #include "src/pricing/factor_conversion.h"
+#include "src/stock/stock_key.h"
 #include "src/stock/stock_table.h"
 
 namespace {
@@ -57,7 +58,7 @@ void quantity_add(const opdet_rec& line, double& unit_qty, double& stock_qty, do
 void move_allocation(const opdet_rec& component, double stock_change) {
   if (component.line_type[0] != 'P' || stock_change == 0) return;
   char key[32];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", component.warehouse, component.product);
+  set_stock_key(key, component.warehouse, component.product);
   bundle_stock_add(key, stock_change, 0, stock_change < 0 ? 4 : 5);
 }
 

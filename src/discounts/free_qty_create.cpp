@@ -24,6 +24,7 @@
 #include "src/discounts/manual_wh_entry.h"
 #include "src/orderlines/line_keys.h"
 #include "src/stock/free_stock.h"
+#include "src/stock/stock_key.h"
 #include "src/stock/stock_row_wait.h"
 
 namespace {
@@ -169,7 +170,7 @@ int free_qty_lines_create(order_ctx* order, const char* entity_key, const char* 
   for (const cgrepos_rec& discount : free_goods_discounts(entity_key)) {
     char stock_key[23];
     const char* warehouse = blank(discount.free_product, 2) ? default_warehouse : discount.free_product;
-    std::snprintf(stock_key, sizeof stock_key, "%-2.2s%-20.20s", warehouse, discount.free_product + 2);
+    set_stock_key(stock_key, warehouse, discount.free_product + 2);
     char new_key[15] = "";
     if (!stock_found(order, stock_key, batch) || !free_qty_line_make(order, line_counter, stock_key, new_key, discount)) {
       const std::string shown = field_text(entity_key, 40);

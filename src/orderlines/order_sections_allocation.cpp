@@ -18,6 +18,7 @@
 #include "src/orderlines/stock_error.h"
 #include "src/release/stock_record_lock.h"
 #include "src/stock/alloc_diagnostics.h"
+#include "src/stock/stock_key.h"
 #include "src/stock/stock_table.h"
 
 namespace {
@@ -79,7 +80,7 @@ void list_waiting_lines(Run& run, const char* order_no, int oporigx, int opsect)
     section_alloc_row row{};
     std::snprintf(row.key, sizeof row.key, "%06ld%-10.10s%-14.14s", datchk(section.promise_date),
                   link.original_section + 10, link.line_key);
-    std::snprintf(row.stock_key, sizeof row.stock_key, "%-2.2s%-20.20s", line.warehouse, line.product);
+    set_stock_key(row.stock_key, line.warehouse, line.product);
     std::memcpy(row.line_type, line.line_type, sizeof row.line_type);
     std::memcpy(row.description, line.description, sizeof row.description);
     std::memcpy(row.unit, line.unit, sizeof row.unit);

@@ -16,6 +16,7 @@
 #include "src/datafile/row_access.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/original_order_numbers.h"
+#include "src/stock/stock_key.h"
 
 namespace {
 
@@ -105,8 +106,8 @@ int orig_line_amend_check(int oporigx_handle, int opdet_handle, const char* line
   opdet_xstruct line_ext{};
   if (!read_line(opdet_handle, line_key, &line, &line_ext)) return 0;
   char stored[23], given[23];
-  std::snprintf(stored, sizeof stored, "%-2.2s%-20.20s", line.warehouse, line.product);
-  std::snprintf(given, sizeof given, "%-2.2s%-20.20s", warehouse, product);
+  set_stock_key(stored, line.warehouse, line.product);
+  set_stock_key(given, warehouse, product);
   if (std::strcmp(stored, given) == 0) return -1;
   if (orig_line_is_split(oporigx_handle, line_key)) {
     fpopmsg("oo_no_amend_m", std::string(line_key, strnlen(line_key, kLineKey)).c_str(), 0);

@@ -18,6 +18,7 @@
 #include "src/datafile/syskeys.h"
 #include "src/datafile/xstruct_orders.h"
 #include "src/release/works_order_header.h"
+#include "src/stock/stock_key.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ int match_works_order(const opdet_rec& line, opdmsup_rec* row) {
   const std::string line_key = field_text(line.order_no, opdet_key_length);
   const std::string customer = field_text(row->customer, sizeof row->customer);
   char key[121];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line.warehouse, line.product);
+  set_stock_key(key, line.warehouse, line.product);
   bmwoh_rec order{};
   bmwoh_xstruct order_ext{};
   // Each read clears the selection of the extension table.

@@ -24,6 +24,7 @@
 #include "src/orderlines/stock_error.h"
 #include "src/stock/alloc_diagnostics.h"
 #include "src/stock/queue_allocation.h"
+#include "src/stock/stock_key.h"
 #include "src/stock/stock_row_wait.h"
 #include "src/stock/stock_settings.h"
 #include "src/tax/legal_paper.h"
@@ -45,7 +46,7 @@ void log_allocation(const stock_rec& stock, int event, int sign, double first, d
 // it; any other failure ends the run.
 void read_stock_locked(int stock_handle, const opdet_rec& line, stock_rec* stock) {
   char key[121];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line.warehouse, line.product);
+  set_stock_key(key, line.warehouse, line.product);
   const int status = stock_row_read_waiting(stock_handle, key, stock, "stock_locked");
   if (status < 0) stock_error_exit(status);
 }
@@ -70,7 +71,7 @@ double free_stock(const stock_rec& stock, const opdet_rec& line, const char* ins
   if (UsingProject("DA0558")) {
     const std::string line_key(line.order_no, opdet_key_length);
     char stock_key[23];
-    std::snprintf(stock_key, sizeof stock_key, "%-2.2s%-20.20s", stock.warehouse, stock.product);
+    set_stock_key(stock_key, stock.warehouse, stock.product);
     free += oi_project_reserved(stock_key, oi_line_project(line_key.c_str()));
   }
   if (inspection && inspection[0] == 'F') free = vemoround(free - stock.inspection_qty, decimals, 0);

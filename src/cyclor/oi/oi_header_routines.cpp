@@ -14,6 +14,7 @@
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 #include "src/pricing/price_tables.h"
+#include "src/stock/stock_key.h"
 #include "src/stock/stock_table.h"
 #include "src/tax/legal_paper.h"
 #include "src/tax/sales_description.h"
@@ -172,7 +173,7 @@ void oi_sales_desc_pick(opdet_rec* line, char* sales_type) {
   char warehouse[3], product[21];
   if (!oi_sales_desc_product(chosen, warehouse, product)) return;
   char key[121];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", warehouse, product);
+  set_stock_key(key, warehouse, product);
   stock_rec stock{};
   if (FileRead(stock_file, read_instance, "D", 1, key, 0, &stock, 0))
     set_row_text(line->description, std::string(stock.description, strnlen(stock.description, 20)));

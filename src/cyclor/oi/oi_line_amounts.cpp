@@ -13,6 +13,7 @@
 #include "src/pricing/price_search.h"
 #include "src/datafile/using_da.h"
 #include "src/discounts/cost_by_elements.h"
+#include "src/stock/stock_key.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ double oi_product_volume(const stock_rec* stock_row, int stock_handle, const cha
   };
   if (stock_row) return volume(*stock_row);
   char key[121];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", warehouse, product);
+  set_stock_key(key, warehouse, product);
   const std::string wanted = key;
   stock_rec row{};
   if (ARead(stock_handle, 1, key, 1, 0, &row, sizeof row) < 0) return 0;

@@ -36,6 +36,7 @@
 #include "src/stock/queue_allocation.h"
 #include "src/stock/queue_issue.h"
 #include "src/stock/queue_receipt.h"
+#include "src/stock/stock_key.h"
 #include "src/stock/stock_settings.h"
 
 namespace {
@@ -147,7 +148,7 @@ int allocate(Work& w) {
   }
   if (w.stock->no_update) return 1;
   char key[121];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", w.stock->row.warehouse, w.stock->row.product);
+  set_stock_key(key, w.stock->row.warehouse, w.stock->row.product);
   ARead(w.handle, 1, key, 1, 0, nullptr, 0);
   if (w.row.line_type[0] == 'P' && w.stock_installed()) {
     w.line->demand_ask = w.exists && (w.old.qty_ordered > w.row.qty_ordered || w.key_changed()) ? -1 : 0;

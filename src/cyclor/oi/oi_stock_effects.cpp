@@ -36,6 +36,7 @@
 #include "src/stock/batch_allocation_entry.h"
 #include "src/stock/queue_allocation.h"
 #include "src/orderlines/stock_error.h"
+#include "src/stock/stock_key.h"
 #include "src/tax/legal_paper.h"
 
 namespace {
@@ -44,12 +45,6 @@ constexpr int kMemoFile = 46;  // opmem.m
 
 bool queue_costing(const order_ctx* order) {
   return order->cost_method && (order->cost_method[0] == 'L' || order->cost_method[0] == 'F');
-}
-
-std::string stock_key_of(const opdet_rec& line) {
-  char key[23];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line.warehouse, line.product);
-  return key;
 }
 
 // Reads a stock row with lock and its extension: false after the message.
@@ -127,7 +122,7 @@ int oi_line_stock_update(order_ctx* order, line_ctx* line, stock_context* stock)
   double allocated = row.qty_allocated;
   double back_order_change = forward ? 0 : row.qty_ordered - row.qty_allocated;
   const int handle = order->files->stock;
-  if (!read_stock_locked(handle, stock_key_of(row), &stock->row)) return 0;
+  if (!read_stock_locked(handle, stock_key(row.warehouse, row.product), &stock->row)) return 0;
   if (forward) {
     stock->row.forward_order_qty = vemoround(stock->row.forward_order_qty + row.qty_ordered, decimals, 0);
     return 1;

@@ -25,6 +25,7 @@
 #include "src/datafile/syskeys.h"
 #include "src/orderlines/stock_error.h"
 #include "src/salesledger/slsups_table.h"
+#include "src/stock/stock_key.h"
 #include "src/stock/stock_row_wait.h"
 
 namespace {
@@ -68,7 +69,7 @@ void read_replacement(int stock_handle, const char* key, stock_rec* stock, stock
 void take_over(opdet_rec* line, const char* key, char* key_text, int row, bool show) {
   std::snprintf(line->warehouse, sizeof line->warehouse, "%-2.2s", key);
   std::snprintf(line->product, sizeof line->product, "%-20.20s", key + 2);
-  std::snprintf(key_text, 23, "%-2.2s%-20.20s", key, key + 2);
+  std::snprintf(key_text, stock_key_length + 1, "%s", stock_key(key, key + 2).c_str());
   if (show) {
     putarray("oi_line_form", "warehouse", row, line->warehouse, nullptr);
     putarray("oi_line_form", "product", row, line->product, nullptr);

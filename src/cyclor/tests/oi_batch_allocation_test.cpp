@@ -10,6 +10,7 @@
 #include "platform/globals/keys.h"
 #include "src/stock/allocation_enquiry.h"
 #include "src/stock/queue_allocation.h"
+#include "src/stock/stock_key.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ namespace {
 // Allocation rows of two lines of the order, each of another product.
 void two_product_order(Company& company) {
   stock_rec gadget{};
-  std::snprintf(gadget.warehouse, 23, "%-2.2s%-20.20s", "01", "GADGET");
+  set_stock_key(gadget, "01", "GADGET");
   gadget.qty_decimals[0] = '0';
   std::snprintf(gadget.unit, sizeof gadget.unit, "BOX");
   company.write_row("st/stock.m", &gadget, sizeof gadget);

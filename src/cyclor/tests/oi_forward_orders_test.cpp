@@ -12,6 +12,7 @@
 #include "src/cyclor/tests/order_company.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
+#include "src/stock/stock_key.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ std::string line_row(int lineno, const char* type, const char* product, double o
 stock_rec read_stock(const char* product) {
   stock_rec row{};
   char key[121];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", "W1", product);
+  set_stock_key(key, "W1", product);
   EXPECT_TRUE(FileRead(stock_file, 1, "D", 1, key, 0, &row, 0)) << product;
   return row;
 }

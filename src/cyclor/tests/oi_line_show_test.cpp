@@ -14,6 +14,7 @@
 #include "src/cyclor/tests/line_details_screen.h"
 #include "src/cyclor/tests/order_contexts.h"
 #include "src/stock/free_qty_formula.h"
+#include "src/stock/stock_key.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ struct LineFixture {
     row.conv_factor = 1;
     set_row_text(row.conv_operator, "*");
     stock.line_kind = line_kind::stock_line;
-    std::snprintf(stock.key, sizeof stock.key, "%-2.2s%-20.20s", "W1", "ITEM1");
+    set_stock_key(stock.key, "W1", "ITEM1");
     set_row_text(stock.row.unit, "EACH");
     stock.row.qty_in_stock = 12.5;
     stock.row.allocated_qty = 2;

@@ -25,6 +25,7 @@
 #include "src/datafile/syskeys.h"
 #include "src/datafile/tests/company_fixture.h"
 #include "src/stock/queue_records.h"
+#include "src/stock/stock_key.h"
 #include "src/stock/stock_settings.h"
 #include "tools/test_company.h"
 
@@ -256,7 +257,7 @@ struct Order {
     s.cost = line.line.cost;
     s.line_type[0] = line.line.line_type[0];
     s.line_status[0] = line.line.order_line_status[0];
-    std::snprintf(s.stock_key, sizeof s.stock_key, "%-2.2s%-20.20s", line.line.warehouse, line.line.product);
+    set_stock_key(s.stock_key, line.line.warehouse, line.line.product);
     std::snprintf(s.unit, sizeof s.unit, "%.6s", line.line.unit);
   }
 

@@ -32,6 +32,7 @@
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/price_audit.h"
 #include "src/release/demand_supply.h"
+#include "src/stock/stock_key.h"
 #include "src/tax/australian_tax_rows.h"
 
 namespace {
@@ -491,8 +492,7 @@ TEST(LineStore, MadeToOrderLineLeavesOneDemandChangeRow) {
     c.line.reading = -1;
     c.line.row = 1;
     c.line.summary.qty_ordered = 10;
-    std::snprintf(c.line.summary.stock_key, sizeof c.line.summary.stock_key, "%-2.2s%-20.20s",
-                  c.line.line.warehouse, c.line.line.product);
+    set_stock_key(c.line.summary.stock_key, c.line.line.warehouse, c.line.line.product);
     c.line.line.dt_make_wo[0] = t.demand_type;
     c.line.line.qty_ordered = t.ordered;
     set_row_text(c.line.line.product, t.product);
