@@ -12,6 +12,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/row_access.h"
 #include "src/orderlines/original_order_links.h"
@@ -138,9 +139,7 @@ int next_orig_line_key(int oporigx_handle, const char* line_key, char* out_key) 
     return 0;
   }
   const int number = std::atoi(row.original_line + kOrderNumber);
-  char next[32];
-  std::snprintf(next, sizeof next, "%-10.10s%4d", order, number + 1);
-  std::snprintf(out_key, kLineKey + 1, "%.14s", next);
+  std::snprintf(out_key, kLineKey + 1, "%s", opdet_key(order, number + 1).c_str());
   return -1;
 }
 

@@ -19,6 +19,7 @@
 #include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/cyclor/oi/oi_stock_effects.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/feature_switches.h"
 #include "src/datafile/syskeys.h"
 #include "src/orderlines/stock_error.h"
@@ -69,7 +70,7 @@ void unit_factor_of_one(opdet_rec& line, bool below_zero_too) {
 double free_stock(const stock_rec& stock, const opdet_rec& line, const char* inspection, int decimals) {
   double free = vemoround(stock.qty_in_stock - stock.allocated_qty, decimals, 0);
   if (UsingProject("DA0558")) {
-    const std::string line_key(line.order_no, opdet_key_length);
+    const std::string line_key = opdet_key_of(line);
     char stock_key[23];
     set_stock_key(stock_key, stock.warehouse, stock.product);
     free += oi_project_reserved(stock_key, oi_line_project(line_key.c_str()));
@@ -213,7 +214,7 @@ void oi_convert_to_forward(stock_rec* stock, ophead_rec* header, opdet_rec* line
       dbi_rewrt(stock_handle, stock, sizeof *stock, 1);
       if ((queue_method == 'L' || queue_method == 'F') && line->qty_allocated > 0) {
         char line_key[15];
-        oi_line_key(line_key, order_no, opdet_lineno(*line));
+        set_opdet_key(line_key, order_no, opdet_lineno(*line));
         DeallocateBatches(oi_allocation_reference(line_key).text, "op", stock, "", line->qty_allocated, "", "", -1,
                           -1);
       }

@@ -35,8 +35,6 @@ char* address_line(ophead_xstruct* ext, std::size_t index) {
   return reinterpret_cast<char*>(ext) + offsetof(ophead_xstruct, oa_address) + index * address_line_size;
 }
 
-std::string line_key_of(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
-
 // Walks the order's lines in key order on an instance of opdet.m; the
 // visitor gets each line (read with the lock flag) and answers false to stop.
 template <class Visit>
@@ -117,7 +115,7 @@ int oi_line_kind_d_or_p(const char* order_key) {
   walk_order_lines(order_key, read_instance, 0, [](const opdet_rec& line) {
     opdetl_rec lp{};
     char key[16];
-    std::snprintf(key, sizeof key, "%s", line_key_of(line).c_str());
+    std::snprintf(key, sizeof key, "%s", opdet_key_of(line).c_str());
     lp_read(1, 0, key, 0, &lp, lp_record::order_line);
     if (opdet_despatched(line)) {
       kept_despatched_answer = -1;
@@ -134,7 +132,7 @@ void oi_lines_set_reference(const ophead_rec* header, const char* reference) {
   walk_order_lines(header->order_no, update_instance, 1, [&](opdet_rec& line) {
     opdetl_rec lp{};
     char key[16];
-    std::snprintf(key, sizeof key, "%s", line_key_of(line).c_str());
+    std::snprintf(key, sizeof key, "%s", opdet_key_of(line).c_str());
     const bool has_lp = lp_read(1, 1, key, 1, &lp, lp_record::order_line) != 0;
     std::snprintf(line.dt_vehicle_ref, sizeof line.dt_vehicle_ref, "%.11s", reference ? reference : "");
     FileRewrite(opdet_file, update_instance, &line);

@@ -68,8 +68,6 @@ std::string number(const char* format, double value) {
   return text;
 }
 
-std::string line_key_of(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
-
 bool bundle_component(const opdet_rec& line) { return line.line_type[0] == 'b' || line.bundle_link[0] == 'B'; }
 
 // The line's quantity decimals in its unit of sale, and the quantity
@@ -91,7 +89,7 @@ std::string line_section(const opdet_rec& line) {
   if (!UsingDA0277()) return "";
   char link[21];
   char key[opdet_key_length + 1];
-  std::snprintf(key, sizeof key, "%s", line_key_of(line).c_str());
+  std::snprintf(key, sizeof key, "%s", opdet_key_of(line).c_str());
   orig_link_of_line(FileHandle(oporigx_file, 1), key, link);
   return field_text(link + 10, 10);
 }
@@ -126,7 +124,7 @@ bool read_row_line(int line_handle, const char* mode, const char* order, const c
   if (!readx(opdet_file, line_handle, mode, 1, key, 0, line, line_ext, 0, 0, sizeof *line_ext)) return false;
   if (std::strncmp(line->order_no, order, 10) != 0) return false;
   char read_key[16];
-  std::snprintf(read_key, sizeof read_key, "%s", line_key_of(*line).c_str());
+  std::snprintf(read_key, sizeof read_key, "%s", opdet_key_of(*line).c_str());
   lp_read(1, 0, read_key, 0, &line_lp->row, lp_record::order_line);
   return true;
 }
@@ -211,7 +209,7 @@ void oi_show_row(int unit_mode, opdet_rec* line, currency_ctx* currency, int row
   std::string present;
   if (UsingDA0730()) {
     char key[121];
-    std::snprintf(key, sizeof key, "%s", line_key_of(*line).c_str());
+    std::snprintf(key, sizeof key, "%s", opdet_key_of(*line).c_str());
     present = FileFindKey(opxtxt_file, 1, "D", 1, key) ? "T" : "";
   }
 
@@ -235,7 +233,7 @@ void oi_show_row(int unit_mode, opdet_rec* line, currency_ctx* currency, int row
   }
   put(row, "warehouse", warehouse);
   put(row, "product", product);
-  put(row, "proj_code", oi_line_project(line_key_of(*line).c_str()));
+  put(row, "proj_code", oi_line_project(opdet_key_of(*line).c_str()));
   put(row, "quantity", quantity);
   put(row, "description", std::string(row_text(line->description)));
   put(row, "value", value);
@@ -295,7 +293,7 @@ void oi_show_rows(int first, int last, int show_margin, int line_handle, char he
       oi_show_row(unit_mode, &line, currency, row, show_margin, header_status, &line_lp, toggle, &line_ext,
                   orig_orders, current_cost);
     char saved[17];
-    std::snprintf(saved, sizeof saved, "%s", line_key_of(line).c_str());
+    std::snprintf(saved, sizeof saved, "%s", opdet_key_of(line).c_str());
     oi_saved_fields(row, saved, 2);
     ++row;
   }
@@ -334,7 +332,7 @@ void oi_reload_row(int unit_mode, int line_handle, opdet_rec* line, opdet_xstruc
                    currency_ctx* currency, const char* stock_key, int row, int show_margin, char header_status,
                    order_ctx* order, int toggle) {
   char key[121];
-  std::snprintf(key, sizeof key, "%s", line_key_of(*line).c_str());
+  std::snprintf(key, sizeof key, "%s", opdet_key_of(*line).c_str());
   char marker = ' ';
   if (!(order->orig_orders ? sum_original_line(order, line_handle, key, line, line_ext, &marker)
                            : readx_line(line_handle, key, line, line_ext))) {

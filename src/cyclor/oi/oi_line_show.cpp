@@ -45,8 +45,6 @@ bool back_order_pick_lines() {
 
 bool both_free_figures() { return UsingProject("DA0283") && UsingProject("DA0546"); }
 
-std::string line_key(const opdet_rec& row) { return std::string(row.order_no, opdet_key_length); }
-
 // The discount text of a special price (as the price texts abbreviate it).
 bool is_special_price_text(const char* text) {
   char abbreviation[8];
@@ -61,7 +59,7 @@ void settle_discount_text(char (&discount)[30], opdet_rec& row) {
     char text[32];
     row.discount = oi_special_price_pct(text, row.list_price, row.net_price, 1);
     std::snprintf(discount, sizeof discount, "%.29s", text);
-  } else if (UsingDA0514() && line_history_exists(line_key(row).c_str())) {
+  } else if (UsingDA0514() && line_history_exists(opdet_key_of(row).c_str())) {
     std::snprintf(discount, sizeof discount, "%s", fmsg("free_quantity", 0));
   }
 }
@@ -108,7 +106,7 @@ void oi_line_value_show(order_ctx* order, line_ctx* line, stock_context* stock) 
   const std::string pricing_unit = order->unit_mode < 1 ? "" : text_of(row.alt_unit, sizeof row.alt_unit);
   const std::string package = text_of(reinterpret_cast<const char*>(&row) + kPackageOffset, 10);
   const std::string package_desc = narrative_description("019", package.c_str());
-  const std::string project = oi_line_project(line_key(row).c_str());
+  const std::string project = oi_line_project(opdet_key_of(row).c_str());
   putfield(form, "warehouse", row.warehouse, "product", row.product, "quantity", quantity_blank ? "" : texts.qty[0],
            second_quantity_field(*order), texts.qty[1], "unit", row.unit, "pricing_unit", pricing_unit.c_str(),
            "description", row.description, "long_desc", row.description2, "vat_code", row.vat_code, "weight",
@@ -159,7 +157,7 @@ void oi_stock_message(order_ctx* order, line_ctx* line, stock_context* stock) {
   const char* form = oi_details_form(line);
   const opdet_rec& row = line->line;
   free_stock_qty(order, line, stock);
-  stock->free_qty += oi_project_reserved(stock->key, oi_line_project(line_key(row).c_str()));
+  stock->free_qty += oi_project_reserved(stock->key, oi_line_project(opdet_key_of(row).c_str()));
   const char type = row.line_type[0];
   if (type == 'B' || type == 'b') {
     blank_stock_messages(form);

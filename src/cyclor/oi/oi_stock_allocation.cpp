@@ -22,6 +22,7 @@
 #include "src/cyclor/oi/oi_stock_locking.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/oi/stock_context.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
@@ -69,7 +70,7 @@ struct Work {
   bool stock_installed() const { return order->modules && order->modules->stock; }
   bool key_changed() const { return std::strncmp(stock->key, old.stock_key, 22) != 0; }
   void new_line_key() {
-    if (!exists) oi_line_key(line_key, order->header->order_no, line->last_line + 1);
+    if (!exists) set_opdet_key(line_key, order->header->order_no, line->last_line + 1);
   }
   int demand(int ask, int update, double quantity, int no_ask, int preset) {
     return update_period_demand(line_key, handle, &stock->row, stock_settings.period, ask, update, quantity,

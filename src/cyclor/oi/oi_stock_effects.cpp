@@ -22,6 +22,7 @@
 #include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/oi/oi_line_show.h"
 #include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/extension.h"
 #include "src/stock/stmem_table.h"
@@ -104,10 +105,6 @@ void oi_return_reservation(const line_ctx* line, char (&reservation)[22]) {
   allowkey(0);
 }
 
-void oi_line_key(char (&key)[15], const char* order_no, int line_no) {
-  std::snprintf(key, sizeof key, "%-10.10s%4d", order_no, line_no);
-}
-
 allocation_reference oi_allocation_reference(const char* line_key) {
   allocation_reference reference{};
   std::snprintf(reference.text, sizeof reference.text, "S%-14.14s", line_key);
@@ -169,7 +166,7 @@ void oi_batch_allocate(opdet_rec* line, stock_context* stock, const char* order_
   char key[15];
   const bool bundle_component = field_text(line->bundle_link, sizeof line->bundle_link).size() > 0;
   const int key_line = line_changed && (!MasterOrDA0651() || bundle_component) ? line_no : line_no + 1;
-  oi_line_key(key, order_no, key_line);
+  set_opdet_key(key, order_no, key_line);
   const allocation_reference alloc_ref = oi_allocation_reference(key);
   if (line_changed && previous > 0 && std::strncmp(old_key, new_key, 22) != 0) {
     DeallocateBatches(alloc_ref.text, "op", &stock->row, "", previous, "", "", -1, -1);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -218,6 +219,17 @@ std::string opdet_key(std::string_view order_no, int lineno);
 
 // Writes key 1 into bytes 0-14 of the row (14 characters and a zero).
 void opdet_set_key(opdet_rec& line, std::string_view order_no, int lineno);
+
+// Writes key 1 into a key buffer or key field of N bytes: 14 characters and
+// a zero; the bytes after it are left as they were.
+template <std::size_t N>
+void set_opdet_key(char (&key)[N], std::string_view order_no, int lineno) {
+  static_assert(N > opdet_key_length, "a line key takes 14 characters and its zero");
+  std::memcpy(key, opdet_key(order_no, lineno).c_str(), opdet_key_length + 1);
+}
+
+// Key 1 as the row holds it (its 14 characters).
+inline std::string opdet_key_of(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
 
 // The line number of the row's key (0 when the key holds none).
 int opdet_lineno(const opdet_rec& line);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "src/cyclor/oi/oi_order_tax.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/tests/library_company.h"
 #include "src/datafile/syskeys.h"
 
@@ -23,7 +24,7 @@ table cevatmat.m
 
 opdet_rec taxed_line(double value, double rate, const char* type = "P") {
   opdet_rec line{};
-  std::snprintf(line.order_no, 15, "%-10.10s%4d", "000101", 1);
+  opdet_set_key(line, "000101", 1);
   line.line_type[0] = type[0];
   line.value = value;
   line.vat_rate = rate;

@@ -223,7 +223,7 @@ struct Order {
     order.cost_types = cost_types;
     order.period_dates = period_dates;
     opdet_rec& row = line.line;
-    std::snprintf(row.order_no, 15, "%-10.10s%4d", "000101", 1);
+    opdet_set_key(row, "000101", 1);
     row.line_type[0] = 'P';
     std::snprintf(row.warehouse, sizeof row.warehouse, "01");
     std::snprintf(row.product, sizeof row.product, "%-20.20s", "WIDGET");

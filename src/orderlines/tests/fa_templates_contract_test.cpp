@@ -6,6 +6,7 @@
 #include <string>
 
 #include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/tests/order_company.h"
 #include "src/datafile/extension.h"
 #include "src/orderlines/fa_templates_contract.h"
@@ -32,7 +33,7 @@ fatempa_xstruct template_extension(const char* template_no) {
 
 line_ctx contracted_line() {
   line_ctx line{};
-  std::snprintf(line.line.order_no, 15, "%-10.10s%4d", "ORD1", 1);
+  opdet_set_key(line.line, "ORD1", 1);
   std::snprintf(line.line.warehouse, sizeof line.line.warehouse, "01");
   std::snprintf(line.line.product, sizeof line.line.product, "%-20.20s", "LATHE");
   std::snprintf(line.line_ext.contract_number, sizeof line.line_ext.contract_number, "CN-2026-000017");
