@@ -87,6 +87,13 @@ int CompanyAOpen(const char* company, CompanyCheck check, const char* table_name
   return *Geterrcode() = status;
 }
 
+TableHandle CompanyTableForRead(bool other_company, const char* company, const char* table_name, int file) {
+  if (!other_company) return TableHandle(FileHandle(file, 1), false);
+  int handle = -1;
+  CompanyAOpen(company, nullptr, table_name, kReadMode, &handle, 0, 0);
+  return TableHandle(handle);
+}
+
 int OpenCompanySysdir(const char* directory, int* handle, int mode) {
   char path[COMPANY_PATH_SIZE];
   evalpath(path, directory, FileName(0));

@@ -4,22 +4,17 @@
 
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/table_handle.h"
 #include "src/datafile/file_open.h"
 
-class PathTable {
+class PathTable : public TableHandle {
  public:
   // mode 0 read, 2 update (as AOpen takes it).
-  PathTable(const std::string& path, int mode) {
-    if (AOpen(path.c_str(), nullptr, mode, &handle_, 0, 0) < 0) handle_ = -1;
-  }
-  ~PathTable() {
-    if (handle_ >= 0) dbi_close(handle_, 0);
-  }
-  PathTable(const PathTable&) = delete;
-  PathTable& operator=(const PathTable&) = delete;
-  int handle() const { return handle_; }
+  PathTable(const std::string& path, int mode) : TableHandle(opened(path, mode)) {}
 
  private:
-  int handle_ = -1;
+  static int opened(const std::string& path, int mode) {
+    int handle = -1;
+    return AOpen(path.c_str(), nullptr, mode, &handle, 0, 0) < 0 ? -1 : handle;
+  }
 };

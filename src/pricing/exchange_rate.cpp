@@ -10,6 +10,7 @@
 #include "platform/core/dates.h"
 #include "platform/core/dbi.h"
 #include "platform/core/strings.h"
+#include "platform/core/table_handle.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/company_access.h"
@@ -28,13 +29,10 @@ using currency_text::padded;
 exchange_rate_block current_rate{};
 
 CurrencyTables::CurrencyTables(const char* company) {
-  own_ = !blank(company);
+  const bool own = !blank(company);
   const bool separate = CurrencyCodeTables();
-  auto open = [&](int file, const char* name, int& handle) {
-    if (own_)
-      CompanyAOpen(company, nullptr, name, 0, &handle, 0, 0);
-    else
-      handle = FileHandle(file, 1);
+  auto open = [&](int file, const char* name, TableHandle& table) {
+    table = CompanyTableForRead(own, company, name, file);
   };
   if (separate) {
     open(kCecucodFile, "cecucod.m", cecucod_);
@@ -46,14 +44,6 @@ CurrencyTables::CurrencyTables(const char* company) {
     if (UsingDA0659()) open(kCencureFile, "cencure.m", cencure_);
   }
   open(kCerateFile, "cerate.m", cerate_);
-}
-
-CurrencyTables::~CurrencyTables() {
-  if (!own_) return;
-  const int saved = *Geterrcode();
-  for (int h : {cencur_, cencure_, cerate_, cecucod_, cecutyp_, cecuop_, cecupai_})
-    if (h >= 0) dbi_close(h, 0);
-  *Geterrcode() = saved;
 }
 
 namespace {

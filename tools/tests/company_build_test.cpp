@@ -8,6 +8,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/sysrec.h"
+#include "platform/core/table_handle.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/stock/stock_table.h"
 #include "tools/company_builder.h"
@@ -42,53 +43,46 @@ const char* const kSmallCompany =
     "  618 100.0\n"
     "table 319\n";
 
-// An open table closed at the end of the test.
-struct Handle {
-  explicit Handle(const std::string& path) : h(dbi_open(path.c_str(), 0, 0, 0)) {}
-  ~Handle() { dbi_close(h, 0); }
-  int h;
-};
-
 }  // namespace
 
 TEST(CompanyBuild, SmallCompanyReadsBack) {
   fixture::TestCompany company(kSmallCompany, "small");
 
-  Handle sysdir(company.file("sysdir.m"));
-  ASSERT_GE(sysdir.h, 0);
+  const TableHandle sysdir(dbi_open(company.file("sysdir.m").c_str(), 0, 0, 0));
+  ASSERT_GE(sysdir.handle(), 0);
   char value[33];
-  EXPECT_GE(t_rdsys(sysdir.h, "CO", value, 0, 1), 0);
+  EXPECT_GE(t_rdsys(sysdir.handle(), "CO", value, 0, 1), 0);
   EXPECT_STREQ(value, "Small Company");
-  EXPECT_GE(t_rdsys(sysdir.h, "BAFORMAT", value, 0, 1), 0);  // present and empty
+  EXPECT_GE(t_rdsys(sysdir.handle(), "BAFORMAT", value, 0, 1), 0);  // present and empty
   EXPECT_STREQ(value, "");
-  EXPECT_EQ(t_rdsys(sysdir.h, "OPFILESDD", value, 0, 1), -2);
-  EXPECT_EQ(dbi_nrecords(sysdir.h), 4);
+  EXPECT_EQ(t_rdsys(sysdir.handle(), "OPFILESDD", value, 0, 1), -2);
+  EXPECT_EQ(dbi_nrecords(sysdir.handle()), 4);
 
-  Handle customers(company.file("sl/slcust.m"));
-  ASSERT_GE(customers.h, 0);
+  const TableHandle customers(dbi_open(company.file("sl/slcust.m").c_str(), 0, 0, 0));
+  ASSERT_GE(customers.handle(), 0);
   slcust_rec c{};
-  ASSERT_EQ(dbi_read(customers.h, 1, "CUST01  ", 1, 0, &c, sizeof c), 0);
+  ASSERT_EQ(dbi_read(customers.handle(), 1, "CUST01  ", 1, 0, &c, sizeof c), 0);
   EXPECT_STREQ(c.name, "First Customer Ltd");
   EXPECT_EQ(std::string(c.customer, 10), std::string("CUST01  \0\0", 10));
   EXPECT_DOUBLE_EQ(c.credit_limit, -2.0);
   EXPECT_STREQ(c.tax_class, "STD");
   EXPECT_EQ(c.order_balance, 0.0);
   char key[121] = "ALPHA1  ";
-  ASSERT_EQ(dbi_read(customers.h, 1, key, 2, 0, &c, sizeof c), 0);  // duplicates allowed on key 2
+  ASSERT_EQ(dbi_read(customers.handle(), 1, key, 2, 0, &c, sizeof c), 0);  // duplicates allowed on key 2
   EXPECT_EQ(std::string(c.customer, 8), "CUST01  ");
-  ASSERT_EQ(dbi_read(customers.h, 2, key, 2, 0, &c, sizeof c), 0);
+  ASSERT_EQ(dbi_read(customers.handle(), 2, key, 2, 0, &c, sizeof c), 0);
   EXPECT_EQ(std::string(c.customer, 8), "CUST02  ");
 
-  Handle stock(company.file("st/stock.m"));
+  const TableHandle stock(dbi_open(company.file("st/stock.m").c_str(), 0, 0, 0));
   stock_rec s{};
-  ASSERT_EQ(dbi_read(stock.h, 1, "01WIDGET              ", 1, 0, &s, sizeof s), 0);
+  ASSERT_EQ(dbi_read(stock.handle(), 1, "01WIDGET              ", 1, 0, &s, sizeof s), 0);
   EXPECT_EQ(std::string(s.alpha_code, 11), std::string("WIDGET    \0", 11));
   EXPECT_DOUBLE_EQ(s.qty_in_stock, 100.0);
-  EXPECT_EQ(dbi_read(stock.h, 1, "WIDGET    ", 3, 0, &s, sizeof s), 0);
+  EXPECT_EQ(dbi_read(stock.handle(), 1, "WIDGET    ", 3, 0, &s, sizeof s), 0);
 
-  Handle history(company.file("st/stkhst.m"));
-  ASSERT_GE(history.h, 0);
-  EXPECT_EQ(dbi_nrecords(history.h), 0);
+  const TableHandle history(dbi_open(company.file("st/stkhst.m").c_str(), 0, 0, 0));
+  ASSERT_GE(history.handle(), 0);
+  EXPECT_EQ(dbi_nrecords(history.handle()), 0);
 }
 
 TEST(CompanyBuild, FaultsNameTheirLineAndLeaveNothing) {
