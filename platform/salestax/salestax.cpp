@@ -18,7 +18,6 @@ constexpr int kLineValue = 250;
 constexpr int kLineVatAmount = 443;
 constexpr int kLineVatRate = 451;
 constexpr int kLineVatCode = 700;
-constexpr int kOutputText = 65;
 
 std::map<std::string, double>& rates() {
   static std::map<std::string, double> table;
@@ -47,11 +46,11 @@ int CalculateOrderTax(void* header, void* header_extension, void* line, void* li
   std::memcpy(row + kLineVatRate, &rate, sizeof rate);
   std::memcpy(row + kLineVatAmount, &tax, sizeof tax);
   if (output) {
-    std::memset(output, 0, 4 * kOutputText);
-    std::snprintf(output, kOutputText, "%s", found->first.c_str());
-    std::snprintf(output + kOutputText, kOutputText, "%.4f", rate);
-    std::snprintf(output + 2 * kOutputText, kOutputText, "%.2f", value);
-    std::snprintf(output + 3 * kOutputText, kOutputText, "%.2f", tax);
+    std::memset(output, 0, salestax_output_size);
+    std::snprintf(output, salestax_output_text, "%s", found->first.c_str());
+    std::snprintf(output + salestax_output_text, salestax_output_text, "%.4f", rate);
+    std::snprintf(output + 2 * salestax_output_text, salestax_output_text, "%.2f", value);
+    std::snprintf(output + 3 * salestax_output_text, salestax_output_text, "%.2f", tax);
   }
   return 1;
 }

@@ -10,18 +10,11 @@
 #include "platform/salestax/salestax.h"
 #include "platform/screen/popups.h"
 #include "src/common/order_line_values.h"
+#include "src/cyclor/rows/order_header.h"
 #include "src/datafile/module_switches.h"
 #include "src/datafile/using_da.h"
 #include "src/tax/australian_tax.h"
 #include "src/tax/excise.h"
-
-namespace {
-
-constexpr int kOrderHeaderSize = 1059;
-constexpr int kHeaderExtensionSize = 522;
-constexpr int kTaxOutputSize = 4 * 65;
-
-}  // namespace
 
 int line_value_tax(double* value, double quantity, double price, opdet_rec* line, int decimals,
                    opdetl_rec* lp_line, opheadl_rec* lp_header, opdet_xstruct* extension) {
@@ -39,11 +32,11 @@ int line_value_tax(double* value, double quantity, double price, opdet_rec* line
   }
 
   if (UsingDA0263()) {
-    char header[kOrderHeaderSize] = {};
-    char header_extension[kHeaderExtensionSize] = {};
+    ophead_rec header{};
+    ophead_xstruct header_extension{};
     opdet_xstruct no_extension{};
-    char output[kTaxOutputSize] = {};
-    if (!CalculateOrderTax(header, header_extension, line, extension ? extension : &no_extension,
+    char output[salestax_output_size] = {};
+    if (!CalculateOrderTax(&header, &header_extension, line, extension ? extension : &no_extension,
                            output, 1, nullptr)) {
       fpopmsg("vst_bad_calctax", 0);
       return 0;

@@ -20,6 +20,7 @@
 #include "src/datafile/syskeys.h"
 #include "src/stock/queue_records.h"
 #include "src/stock/stock_app.h"
+#include "src/stock/stock_table.h"
 
 namespace {
 
@@ -94,13 +95,12 @@ void CheckQueueConsistency(const char* stock_key, const char* movement_letter) {
   }
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-22.22s", stock_key);
-  char stock_row[kStockRecordLength];
-  if (dbi_read(stock.handle(), readmode::exact, key, 1, 0, stock_row, sizeof stock_row) < 0) {
+  stock_rec stock_row;
+  if (dbi_read(stock.handle(), readmode::exact, key, 1, 0, &stock_row, sizeof stock_row) < 0) {
     StockShow("stock_error", key);
     return;
   }
-  double stock_qty;
-  std::memcpy(&stock_qty, stock_row + kQtyInStockOffset, sizeof stock_qty);
+  const double stock_qty = stock_row.qty_in_stock;
 
   const bool operator_present = StockOperatorPresent();
   if (operator_present) popup(fmsg("validating_stock", 0), 0);

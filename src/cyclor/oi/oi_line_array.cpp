@@ -36,8 +36,6 @@ namespace {
 constexpr int opxtxt_file = 975;
 constexpr int opdetc_file = 307;   // the line a comment is attached to
 constexpr int opdttp_file = 1033;  // transport planning of the line
-constexpr std::size_t legal_product_offset = 151;
-constexpr std::size_t legal_product_width = 20;
 
 // The fields a row of the line form shows, blanked together.
 constexpr const char* row_fields[] = {"warehouse", "product",  "quantity", "description", "description2",
@@ -189,8 +187,8 @@ void oi_show_row(int unit_mode, opdet_rec* line, currency_ctx* currency, int row
   std::string warehouse(row_text(line->warehouse));
   std::string product(row_text(line->product));
   if (LegalPaperMode() && line_lp) {
-    const char* bytes = reinterpret_cast<const char*>(line_lp) + legal_product_offset;
-    const std::string legal(bytes, strnlen(bytes, legal_product_width));
+    const char* code = line_lp->row.legal_product;
+    const std::string legal(code, strnlen(code, sizeof line_lp->row.legal_product - 1));
     if (legal.find_first_not_of(' ') != std::string::npos) {
       product = legal;
       warehouse = "";
@@ -343,7 +341,7 @@ void oi_reload_row(int unit_mode, int line_handle, opdet_rec* line, opdet_xstruc
   if (LegalPaperMode()) {
     lp_read(1, 0, key, 0, &line_lp.row, lp_record::order_line);
     if (std::strncmp(line->warehouse, stock_key, 2) != 0 && std::strncmp(line->product, stock_key + 2, 20) != 0)
-      std::memset(reinterpret_cast<char*>(&line_lp) + legal_product_offset, 0, legal_product_width);
+      std::memset(line_lp.row.legal_product, 0, sizeof line_lp.row.legal_product - 1);
   }
   std::snprintf(line->warehouse, sizeof line->warehouse, "%.2s", stock_key);
   std::snprintf(line->product, sizeof line->product, "%.20s", stock_key + 2);

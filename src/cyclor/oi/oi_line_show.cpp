@@ -26,7 +26,6 @@
 namespace {
 
 constexpr const char* kUnitScreen = "mult_unit_screen";
-constexpr std::size_t kPackageOffset = 758;  // the package code in the line row
 constexpr std::size_t kPickHalf = sizeof(line_ctx::bo_pick_qty) / 2;
 
 std::string formatted(const char* format, double value) {
@@ -104,7 +103,7 @@ void oi_line_value_show(order_ctx* order, line_ctx* line, stock_context* stock) 
 
   const bool quantity_blank = (order->mode & order_mode::direct_invoice) && line->ordered_qty_kept == 0;
   const std::string pricing_unit = order->unit_mode < 1 ? "" : text_of(row.alt_unit, sizeof row.alt_unit);
-  const std::string package = text_of(reinterpret_cast<const char*>(&row) + kPackageOffset, 10);
+  const std::string package = text_of(row.package_code, sizeof row.package_code);
   const std::string package_desc = narrative_description("019", package.c_str());
   const std::string project = oi_line_project(opdet_key_of(row).c_str());
   putfield(form, "warehouse", row.warehouse, "product", row.product, "quantity", quantity_blank ? "" : texts.qty[0],

@@ -106,7 +106,8 @@ struct opdet_rec {
   char bundle_link[6];          // "%c%4d" on bundle components, else blank
   char crsd[10];                // requested ship date
   char bundle_text[10];         // copied from the bundle line
-  char unused_758[141];
+  char package_code[10];        // narrative type "019"
+  char unused_768[131];
 };
 #pragma pack(pop)
 
@@ -183,6 +184,7 @@ static_assert(offsetof(opdet_rec, svat_amount) == 708);
 static_assert(offsetof(opdet_rec, supp_vat_rate) == 716);
 static_assert(offsetof(opdet_rec, label_qty) == 724);
 static_assert(offsetof(opdet_rec, load_mark) == 730);
+static_assert(offsetof(opdet_rec, package_code) == 758);
 static_assert(offsetof(opdet_rec, bundle_link) == 732);
 static_assert(offsetof(opdet_rec, crsd) == 738);
 static_assert(offsetof(opdet_rec, bundle_text) == 748);
