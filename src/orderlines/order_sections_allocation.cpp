@@ -9,6 +9,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/numbers.h"
 #include "platform/core/run.h"
+#include "platform/core/unaligned.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_line.h"
@@ -36,7 +37,7 @@ struct Run {
 double round_qty(const Run& run, double value) { return vemoround(value, run.qty_decimals, 0); }
 
 // The stock figure the line's quantity waits in: forward or back orders; null when neither.
-double* waiting_figure(const Run& run, stock_rec& stock) {
+unaligned_ptr<double> waiting_figure(const Run& run, stock_rec& stock) {
   if (run.forward_caller == -1) return &stock.forward_order_qty;
   if (run.back_order_caller == -1) return &stock.back_order_qty;
   return nullptr;
@@ -98,7 +99,7 @@ void list_waiting_lines(Run& run, const char* order_no, int oporigx, int opsect)
 bool allocate_from_stock(Run& run, section_alloc_row& row) {
   stock_rec stock{};
   if (!lock_stock_record(run.stock, row.stock_key, &stock, "y")) return false;
-  double* waiting = waiting_figure(run, stock);
+  const unaligned_ptr<double> waiting = waiting_figure(run, stock);
   const double waiting_before = waiting ? *waiting : 0.0;
   if (waiting) *waiting = round_qty(run, *waiting - row.qty);
   double free = stock.qty_in_stock - stock.allocated_qty;
@@ -130,7 +131,8 @@ void take_back(Run& run, const std::string& section) {
     stock_rec stock{};
     if (!lock_stock_record(run.stock, row.stock_key, &stock, "y")) stock_error_exit(-2);
     stock.allocated_qty = round_qty(run, stock.allocated_qty - row.qty_allocated);
-    if (double* waiting = waiting_figure(run, stock)) *waiting = round_qty(run, *waiting + row.qty_allocated);
+    if (const unaligned_ptr<double> waiting = waiting_figure(run, stock))
+      *waiting = round_qty(run, *waiting + row.qty_allocated);
     ARewrite(run.stock, &stock, sizeof stock, 0);
     return true;
   });

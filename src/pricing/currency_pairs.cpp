@@ -8,6 +8,7 @@
 
 #include "platform/core/dates.h"
 #include "platform/core/strings.h"
+#include "platform/core/unaligned.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/using_da.h"
@@ -119,9 +120,9 @@ const char* currency_pair_fixed(const char* a, const char* b, const char* date) 
 }
 
 void pair_same_currency(int* digits, char* fixed, long* fixed_date, char* sub_denomination) {
-  *digits = 1;
+  store_unaligned(digits, 1);
   std::strcpy(fixed, "Y");
-  if (fixed_date) *fixed_date = datchk("01/01/90");
+  if (fixed_date) store_unaligned(fixed_date, datchk("01/01/90"));
   std::strcpy(sub_denomination, "Y");
 }
 

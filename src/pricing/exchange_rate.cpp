@@ -11,6 +11,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/strings.h"
 #include "platform/core/table_handle.h"
+#include "platform/core/unaligned.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/company_access.h"
@@ -88,7 +89,7 @@ int rate_history_find(const char* key, const char* frequency, int handle, double
     const int row_year = year_of(row.key);
     if (padded(row.key, 3) != from || row_year > wanted) return -1;
     if (padded(row.key + 5, 5) == pair) {
-      *rate = row.rate;
+      store_unaligned(rate, row.rate);
       std::snprintf(year_out, 3, "%-2.2s", row.key + 3);
       return frequency[0] == 'P' ? -2 : 0;
     }

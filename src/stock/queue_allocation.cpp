@@ -204,7 +204,8 @@ double DeallocateBatches(const char* reference, const char*, stock_rec* stock, c
     std::snprintf(queue_key, sizeof queue_key, "%.28s", current.queue_key);
     stque_rec record{};
     if (!read_locked(queue.handle(), queue_key, 1, &record, sizeof record, "queue_locked")) continue;
-    record.qty_free = vemoround(std::min(record.qty_free + give, record.qty_remaining), 10, 0);
+    const double remaining = record.qty_remaining;
+    record.qty_free = vemoround(std::min(record.qty_free + give, remaining), 10, 0);
     record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
     dbi_rewrt(queue.handle(), &record, sizeof record, 1);
     dbi_unlock(queue.handle(), 0);

@@ -111,7 +111,8 @@ void issue_own_allocations(Issue& issue, int queue, const char* alloc_reference)
     stque_rec record{};
     if (row.qty_allocated > 0 && std::memcmp(row.queue_key, stock_key.data(), kStockKeyLength) == 0 &&
         lock_queue_record(queue, row.queue_key, &record)) {
-      double quantity = std::min(still_wanted(issue), row.qty_allocated);
+      const double allocated = row.qty_allocated;
+      double quantity = std::min(still_wanted(issue), allocated);
       if (record.qty_remaining < quantity) quantity = record.qty_remaining;
       quantity = vemoround(quantity, issue.decimals, 0);
       if (quantity > 0) {
@@ -122,7 +123,8 @@ void issue_own_allocations(Issue& issue, int queue, const char* alloc_reference)
         else
           dbi_rewrt(allocations, &row, sizeof row, 1);
         record.qty_remaining = vemoround(record.qty_remaining - quantity, 10, 0);
-        record.qty_free = vemoround(std::min(record.qty_free, record.qty_remaining), 10, 0);
+        const double free = record.qty_free, remaining = record.qty_remaining;
+        record.qty_free = vemoround(std::min(free, remaining), 10, 0);
         dbi_rewrt(queue, &record, sizeof record, 1);
       }
       dbi_unlock(queue, 0);
@@ -177,7 +179,8 @@ void issue_free_stock(Issue& issue, int queue) {
     if (candidate.inspected[0] == 'N' && stock_settings.inspection == 'F') continue;
     stque_rec record{};
     if (!lock_queue_record(queue, candidate.queue_key, &record)) continue;
-    double quantity = std::min(still_wanted(issue), record.qty_free);
+    const double free = record.qty_free;
+    double quantity = std::min(still_wanted(issue), free);
     if (by_bins) quantity = std::min(quantity, bin_quantity);
     quantity = vemoround(quantity, issue.decimals, 0);
     if (quantity > 0) {

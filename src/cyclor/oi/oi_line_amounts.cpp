@@ -7,6 +7,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
+#include "platform/core/unaligned.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/row_access.h"
 #include "src/pricing/factor_conversion.h"
@@ -39,12 +40,13 @@ constexpr struct {
 };
 
 void oi_put_line_amounts(opdet_rec* line, const line_amounts* amounts) {
-  for (const auto& field : kAmountFields) line->*field.row = amounts->*field.kept;
+  // Member pointers do not carry the row's packing: the amounts go in as bytes.
+  for (const auto& field : kAmountFields) store_unaligned(&(line->*field.row), amounts->*field.kept);
   std::memcpy(line->vat_ind, amounts->vat_ind, sizeof line->vat_ind);
 }
 
 void oi_get_line_amounts(const opdet_rec* line, line_amounts* amounts) {
-  for (const auto& field : kAmountFields) amounts->*field.kept = line->*field.row;
+  for (const auto& field : kAmountFields) amounts->*field.kept = load_unaligned(&(line->*field.row));
   std::memcpy(amounts->vat_ind, line->vat_ind, sizeof amounts->vat_ind);
 }
 
