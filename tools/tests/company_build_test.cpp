@@ -66,7 +66,7 @@ TEST(CompanyBuild, SmallCompanyReadsBack) {
   EXPECT_EQ(std::string(c.customer, 10), std::string("CUST01  \0\0", 10));
   EXPECT_DOUBLE_EQ(c.credit_limit, -2.0);
   EXPECT_STREQ(c.tax_class, "STD");
-  EXPECT_EQ(c.order_balance, 0.0);
+  EXPECT_EQ(double{c.order_balance}, 0.0);
   char key[121] = "ALPHA1  ";
   ASSERT_EQ(dbi_read(customers.handle(), 1, key, 2, 0, &c, sizeof c), 0);  // duplicates allowed on key 2
   EXPECT_EQ(std::string(c.customer, 8), "CUST01  ");

@@ -60,7 +60,7 @@ TEST(AltUnits, QuantitiesFactorsAndMissingConversionsLoggedOnce) {
 
   check_distribution_units(&units, nullptr);
   EXPECT_STREQ(units.units[3], "      ");
-  EXPECT_EQ(units.decimals[2], 2);
+  EXPECT_EQ(int{units.decimals[2]}, 2);
   EXPECT_STREQ(units.decimals_text[2], "2");
   EXPECT_EQ(count_of(system_log(), "Missing distribution unit"), 1);
 }

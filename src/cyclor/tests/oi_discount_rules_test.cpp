@@ -334,7 +334,7 @@ TEST(RepriceOrder, LegalPaperAmountMovesAndPricesOnOrderedQuantities) {
                    &tax_details);
   EXPECT_NEAR(read_line(1).value, 58.8, 1e-9);
   EXPECT_NEAR(totals.legal_paper, 5.88, 1e-9);
-  EXPECT_EQ(tax_details.gross_flags, 0x08 | 2);
+  EXPECT_EQ(int{tax_details.gross_flags}, 0x08 | 2);
 }
 
 TEST(RepriceOrder, RefusedConfirmationChangesNothing) {

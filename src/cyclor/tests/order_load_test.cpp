@@ -190,17 +190,17 @@ TEST(OrderLoad, SettlementTermsComeFromTheDefaultTheCustomersKeyAndTheCategory) 
   ASSERT_TRUE(read_header(company, "000101", by_category));
   EXPECT_EQ(row_text(by_category.sett_terms), "S1");
   EXPECT_DOUBLE_EQ(by_category.smt_disc, 2.5);
-  EXPECT_EQ(by_category.smt_days, 10);
-  EXPECT_EQ(by_category.sett_days[0], 20);
-  EXPECT_EQ(by_category.sett_days[2], 40);
+  EXPECT_EQ(int{by_category.smt_days}, 10);
+  EXPECT_EQ(int{by_category.sett_days[0]}, 20);
+  EXPECT_EQ(int{by_category.sett_days[2]}, 40);
   EXPECT_DOUBLE_EQ(by_category.sett_pct[0], 2.0);
   EXPECT_DOUBLE_EQ(by_category.sett_pct[2], 1.0);
 
   ophead_rec by_key{};  // no category row: the customer's terms key
   ASSERT_TRUE(read_header(company, "000102", by_key));
   EXPECT_DOUBLE_EQ(by_key.smt_disc, 3.0);
-  EXPECT_EQ(by_key.smt_days, 14);
-  EXPECT_EQ(by_key.sett_days[0], 0);
+  EXPECT_EQ(int{by_key.smt_days}, 14);
+  EXPECT_EQ(int{by_key.sett_days[0]}, 0);
 }
 
 TEST(OrderLoad, WithEcTradeTheHeaderGetsItsEcRowFromTheCustomer) {

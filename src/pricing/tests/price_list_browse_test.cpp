@@ -73,7 +73,7 @@ TEST(PriceListBrowse, FiltersAreKeptAndTheChoiceIsCopied) {
     for (const char* text : step.hidden) EXPECT_EQ(shown.find(text), std::string::npos) << step.customer << text;
     if (&step != &steps[std::size(steps) - 1]) {
       EXPECT_EQ(result, 0);
-      EXPECT_EQ(entry.price, 0);  // leaving keeps the caller's row
+      EXPECT_EQ(double{entry.price}, 0);  // leaving keeps the caller's row
     } else {
       EXPECT_EQ(result, -1);
       EXPECT_EQ(std::string(entry.key, 23), "L1 BOLT                ");

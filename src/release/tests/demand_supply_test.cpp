@@ -95,12 +95,12 @@ TEST(DemandSupply, RowTakesLineOrderAndCoveringWorksOrder) {
   EXPECT_STREQ(covered.customer, "CUST1");
   EXPECT_EQ(covered.quantity, 7);  // truncated
   EXPECT_STREQ(covered.unit, "EACH");
-  EXPECT_EQ(covered.required_day, datchk("10/03/27"));  // the line's ship date
+  EXPECT_EQ(int{covered.required_day}, datchk("10/03/27"));  // the line's ship date
   EXPECT_STREQ(covered.stock_key, "W1WIDGET");
   EXPECT_STREQ(covered.supplier, "supp a/c");
   EXPECT_STREQ(covered.wo_number, "WO1");
   EXPECT_STREQ(covered.wo_reference, "REF1");
-  EXPECT_EQ(covered.wo_quantity, 5);
+  EXPECT_EQ(int{covered.wo_quantity}, 5);
   EXPECT_EQ(covered.wo_day, datchk("05/03/27"));
   EXPECT_EQ(covered.change_code, demand_change::quantity_up);
   EXPECT_STREQ(covered.no_works_order, "N");
@@ -109,7 +109,7 @@ TEST(DemandSupply, RowTakesLineOrderAndCoveringWorksOrder) {
   EXPECT_EQ(uncovered.required_day, datchk("01/03/27"));  // the order date
   EXPECT_STREQ(uncovered.wo_number, "");
   EXPECT_EQ(uncovered.wo_quantity, 0);
-  EXPECT_EQ(uncovered.wo_day, 0);
-  EXPECT_EQ(uncovered.change_code, demand_change::stock_key);
+  EXPECT_EQ(int{uncovered.wo_day}, 0);
+  EXPECT_EQ(int{uncovered.change_code}, demand_change::stock_key);
   EXPECT_STREQ(uncovered.no_works_order, "Y");
 }
