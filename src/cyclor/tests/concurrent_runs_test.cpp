@@ -31,8 +31,12 @@ void expect_round(const fixture::TestCompany& company, int runs, int templates, 
   const Findings found = examine(company, kLinesPerOrder);
   EXPECT_TRUE(found.faults.empty()) << found.faults.size() << " faults, first: "
                                     << (found.faults.empty() ? "" : found.faults[0]);
-  // Together the runs of a round make each template's next period once.
-  EXPECT_EQ(found.orders, templates * round);
+  // Together the runs of a round make at least each template's next period.
+  // A run that starts its scan after another has committed a template's
+  // order finds the template due again and makes the period after (a slow or
+  // loaded machine staggers the starts); each period is still made once,
+  // which the faults above check.
+  EXPECT_GE(found.orders, templates * round);
   EXPECT_EQ(journals_left(company), 0);
 }
 
