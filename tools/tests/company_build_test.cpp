@@ -13,8 +13,8 @@
 #include "src/stock/stock_table.h"
 #include "tools/company_builder.h"
 #include "tools/fixture.h"
+#include "tools/temp_dir.h"
 #include "tools/test_company.h"
-#include "tools/tests/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -102,10 +102,10 @@ TEST(CompanyBuild, FaultsNameTheirLineAndLeaveNothing) {
       {"system SLFILESDD \"sl/../..\"\ntable slcust.m\n", 1, "may not lead out"},
       {"system SLFILESDD \"sl\"\ntable slcust.m\nrow\nname 3\n", 4, "holds a text"},
   };
-  ScratchDir scratch("faults");
+  const fixture::TempDir scratch("faults");
   for (const auto& c : cases) {
     try {
-      fixture::build_company(fixture::parse(c.text), scratch / "company");
+      fixture::build_company(fixture::parse(c.text), scratch.file("company"));
       ADD_FAILURE() << "accepted: " << c.text;
     } catch (const fixture::Error& e) {
       EXPECT_EQ(e.line(), c.line) << c.text;
@@ -116,23 +116,23 @@ TEST(CompanyBuild, FaultsNameTheirLineAndLeaveNothing) {
 }
 
 TEST(CompanyBuild, RefusesAFilledTargetAndTakesAnEmptyOne) {
-  ScratchDir scratch("target");
+  const fixture::TempDir scratch("target");
   const auto f = fixture::parse("system CO \"x\"\n");
-  fs::create_directories(scratch / "full");
-  std::ofstream(scratch / "full/keep.txt") << "mine";
+  fs::create_directories(scratch.file("full"));
+  std::ofstream(scratch.file("full/keep.txt")) << "mine";
   try {
-    fixture::build_company(f, scratch / "full");
+    fixture::build_company(f, scratch.file("full"));
     ADD_FAILURE() << "a filled directory was taken";
   } catch (const fixture::Error& e) {
     EXPECT_NE(e.message().find("not an empty directory"), std::string::npos) << e.message();
   }
-  EXPECT_TRUE(fs::exists(scratch / "full/keep.txt"));
-  EXPECT_FALSE(fs::exists(scratch / "full/sysdir.m"));
+  EXPECT_TRUE(fs::exists(scratch.file("full/keep.txt")));
+  EXPECT_FALSE(fs::exists(scratch.file("full/sysdir.m")));
 
-  fs::create_directories(scratch / "empty");
-  fixture::build_company(f, scratch / "empty");
-  EXPECT_TRUE(fs::exists(scratch / "empty/sysdir.m"));
+  fs::create_directories(scratch.file("empty"));
+  fixture::build_company(f, scratch.file("empty"));
+  EXPECT_TRUE(fs::exists(scratch.file("empty/sysdir.m")));
   EXPECT_EQ(scratch.entries().size(), 2u);  // no temporary directory is left
 
-  EXPECT_THROW(fixture::build_company(f, scratch / "no/such/parent"), fixture::Error);
+  EXPECT_THROW(fixture::build_company(f, scratch.file("no/such/parent")), fixture::Error);
 }

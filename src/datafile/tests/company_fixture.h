@@ -18,6 +18,7 @@
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/outside_calls.h"
+#include "tools/temp_dir.h"
 #include "tools/test_rows.h"
 
 namespace fixture {
@@ -45,18 +46,12 @@ inline std::string ophead_name() {
   return dictionary::registered_file(44)->name;
 }
 
-inline std::string unique_dir(const char* test) {
-  return (std::filesystem::temp_directory_path() /
-          ("access-" + std::to_string(getpid()) + "-" + test)).string();
-}
-
 // A company directory that is the working and master data directory while
 // the test runs. The tables are made by build(), so that a test can fork
 // before anything is opened.
 class Company {
  public:
-  explicit Company(const char* test) : dir_(unique_dir(test)) {
-    std::filesystem::remove_all(dir_);
+  explicit Company(const char* test) : folder_(std::string("access-") + test), dir_(folder_.path()) {
     std::filesystem::create_directories(dir_ + "/op");
     old_cwd_ = std::filesystem::current_path().string();
     std::filesystem::current_path(dir_);
@@ -65,8 +60,6 @@ class Company {
   }
   ~Company() {
     std::filesystem::current_path(old_cwd_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   const std::string& dir() const { return dir_; }
   std::string sysdir() const { return dir_ + "/sysdir.m"; }
@@ -90,6 +83,7 @@ class Company {
   }
 
  private:
+  fixture::TempDir folder_;
   std::string dir_;
   std::string old_cwd_;
 };

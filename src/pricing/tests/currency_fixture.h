@@ -20,16 +20,14 @@
 #include "src/pricing/currency_tables.h"
 #include "src/pricing/periods.h"
 #include "src/pricing/rounding_rules.h"
+#include "tools/temp_dir.h"
 #include "tools/test_rows.h"
 
 namespace currency_fixture {
 
 class Company {
  public:
-  explicit Company(const char* test)
-      : dir_((std::filesystem::temp_directory_path() / ("currency-" + std::to_string(getpid()) + "-" + test))
-                 .string()) {
-    std::filesystem::remove_all(dir_);
+  explicit Company(const char* test) : folder_(std::string("currency-") + test), dir_(folder_.path()) {
     std::filesystem::create_directories(dir_ + "/ce");
     old_cwd_ = std::filesystem::current_path().string();
     std::filesystem::current_path(dir_);
@@ -44,8 +42,6 @@ class Company {
   ~Company() {
     dbi_close(-1, 0);
     std::filesystem::current_path(old_cwd_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   const std::string& dir() const { return dir_; }
 
@@ -121,6 +117,7 @@ class Company {
   }
 
  private:
+  fixture::TempDir folder_;
   std::string dir_;
   std::string old_cwd_;
 };

@@ -26,6 +26,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/file_open.h"
 #include "src/pricing/vat_tables.h"
+#include "tools/temp_dir.h"
 #include "tools/test_rows.h"
 
 namespace pricing_fixture {
@@ -65,11 +66,7 @@ inline void write_row(const std::string& path, const void* row, int length) {
 
 class Company {
  public:
-  explicit Company(const char* test)
-      : dir_((std::filesystem::temp_directory_path() /
-              ("pricing-" + std::to_string(getpid()) + "-" + test))
-                 .string()) {
-    std::filesystem::remove_all(dir_);
+  explicit Company(const char* test) : folder_(std::string("pricing-") + test), dir_(folder_.path()) {
     for (const char* sub : {"ce", "op", "sl", "st"}) std::filesystem::create_directories(dir_ + "/" + sub);
     old_cwd_ = std::filesystem::current_path().string();
     std::filesystem::current_path(dir_);
@@ -80,8 +77,6 @@ class Company {
     FileCloseAll();
     round_min_unit_forget();
     std::filesystem::current_path(old_cwd_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
     features_reload();
   }
 
@@ -176,6 +171,7 @@ class Company {
   std::string sysdir() const { return dir_ + "/sysdir.m"; }
 
  private:
+  fixture::TempDir folder_;
   std::string dir_;
   std::string old_cwd_;
 };
