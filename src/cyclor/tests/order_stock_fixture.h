@@ -23,10 +23,10 @@
 #include "src/cyclor/oi/stock_context.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/syskeys.h"
-#include "src/datafile/tests/company_fixture.h"
 #include "src/stock/queue_records.h"
 #include "src/stock/stock_key.h"
 #include "src/stock/stock_settings.h"
+#include "tools/other_process.h"
 #include "tools/test_company.h"
 
 namespace order_stock {

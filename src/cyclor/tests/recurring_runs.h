@@ -24,6 +24,7 @@
 #include "platform/globals/globals.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
+#include "tools/other_process.h"
 #include "tools/recurring_company.h"
 #include "tools/test_company.h"
 
@@ -165,8 +166,7 @@ inline int journals_left(const fixture::TestCompany& company) {
 
 // Rows of the tables the runs lock that another process still holds.
 inline int rows_still_locked(const fixture::TestCompany& company) {
-  const pid_t pid = fork();
-  if (pid == 0) {
+  return fixture::in_child([&] {
     int held = 0;
     for (const char* table : {"op/ophead.m", "sysdir.m", "st/stock.m", "sl/slcust.m"}) {
       const int handle = dbi_open(company.file(table).c_str(), 1, 0, 0);
@@ -179,9 +179,8 @@ inline int rows_still_locked(const fixture::TestCompany& company) {
       }
       dbi_close(handle, 0);
     }
-    _exit(held > 100 ? 100 : held);
-  }
-  return wait_for(pid);
+    return held > 100 ? 100 : held;
+  });
 }
 
 }  // namespace recurring

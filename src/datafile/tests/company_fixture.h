@@ -1,6 +1,6 @@
 // A company database in a temporary directory for data file layer tests:
-// sysdir.m with chosen keys, the order header table in "op", and helpers to
-// run a piece of a test in a second process.
+// sysdir.m with chosen keys and the order header table in "op" (a second
+// process for a piece of a test: tools/other_process.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/outside_calls.h"
+#include "tools/other_process.h"
 #include "tools/temp_dir.h"
 #include "tools/test_rows.h"
 
@@ -120,32 +121,6 @@ struct Shown {
     datafile_outside_calls().pop_lines = pop;
     datafile_outside_calls().log_lines = log_lines;
     datafile_outside_calls().sleep_seconds = [](int) {};
-  }
-};
-
-// Runs body in a child process and gives its exit code (-1 when it did not
-// exit normally). Fork before opening anything: the child must take its own
-// locks.
-inline int in_child(const std::function<int()>& body) {
-  const pid_t pid = fork();
-  if (pid == 0) _exit(body());
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// A one-byte pipe for handing turns between two processes.
-struct Signal {
-  int fds[2];
-  Signal() { EXPECT_EQ(pipe(fds), 0); }
-  ~Signal() {
-    close(fds[0]);
-    close(fds[1]);
-  }
-  void send(char c) { EXPECT_EQ(write(fds[1], &c, 1), 1); }
-  char wait() {
-    char c = 0;
-    return read(fds[0], &c, 1) == 1 ? c : '\0';
   }
 };
 
