@@ -5,8 +5,8 @@
 #include <string>
 
 #include "src/charges/charge_repository.h"
-#include "src/cyclor/tests/order_company.h"
 #include "src/datafile/row_access.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST(ChargeRepository, DeleteMasterRemovesTheEntitysRowsOfEachClass) {
                               repository_row('Y', "DISC", "ORD1         2", 1) +
                               repository_row('Y', "SAUT", "ORD1         1", 1) +
                               repository_row('N', "DISC", "ORD1         1", 1);
-  OrderCompany company(fixture, "charge_repository_delete");
+  fixture::RunCompany company(fixture, "charge_repository_delete");
   CGClassList* classes = CGCreateClassList();
   CGAddClass(classes, "DISC");
   EXPECT_EQ(CGRepDeleteMaster('Y', classes, "OPORD", "ORD1         1"), 2);

@@ -10,7 +10,7 @@
 #include "platform/core/sysopen.h"
 #include "platform/globals/globals.h"
 #include "src/common/alt_units.h"
-#include "src/pricing/tests/pricing_fixture.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "src/common/order_line_values.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/file_open.h"
-#include "src/pricing/tests/pricing_fixture.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "src/common/schedule_line_values.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/pricing/tests/pricing_fixture.h"
 #include "src/tax/excise.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
 

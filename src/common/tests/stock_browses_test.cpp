@@ -11,13 +11,13 @@
 #include "platform/globals/globals.h"
 #include "src/common/product_browse.h"
 #include "src/common/warehouse_browse.h"
-#include "src/cyclor/tests/library_company.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/file_open.h"
 #include "src/pricing/purchase_user_groups.h"
 #include "src/stock/stock_table.h"
 #include "src/stock/warehouse_table.h"
 #include "src/tax/branch_filter.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST(StockLookups, ChoiceCopiesTheRowAndLeavingKeepsIt) {
       {"left", product_browse, "<F1>\n", 0, "KEPT", {"Brass nut"}},
   };
   for (const auto& c : cases) {
-    LibraryCompany company(stock_rows, std::string("stock_lookup_") + c.name, {}, c.keys);
+    fixture::RunCompany company(stock_rows, std::string("stock_lookup_") + c.name, {}, c.keys);
     stock_rec row{};
     std::snprintf(row.product, sizeof row.product, "KEPT");
     EXPECT_EQ(c.lookup("", &row), c.result) << c.name;
@@ -73,7 +73,7 @@ TEST(StockLookups, ChoiceCopiesTheRowAndLeavingKeepsIt) {
 }
 
 TEST(StockLookups, ProductsOnlyListsEachProductOnce) {
-  LibraryCompany company(std::string(stock_rows) + R"(
+  fixture::RunCompany company(std::string(stock_rows) + R"(
 row
 warehouse "W3"
 product "BOLT"
@@ -93,7 +93,7 @@ description "Steel bolt"
 // rows of other groups are hidden, rows without groups shown.
 TEST(StockLookups, ProductGroupsOfTheUserOnly) {
   setenv("CYCLOR_USER", "TESTER", 1);
-  LibraryCompany company(std::string(stock_rows) + R"(
+  fixture::RunCompany company(std::string(stock_rows) + R"(
 system POFILESDD "po/"
 row
 warehouse "W1"
@@ -179,7 +179,7 @@ struct WarehouseListing {
 
 WarehouseListing list_warehouses(const std::string& tag, const char* user, const char* branch, const char* keys) {
   setenv("CYCLOR_USER", user, 1);
-  LibraryCompany company(branch_rows, tag, {"DA0744"}, keys);
+  fixture::RunCompany company(branch_rows, tag, {"DA0744"}, keys);
   branch_filter_flag(1);
   stkwh_rec row{};
   WarehouseListing out;

@@ -12,7 +12,7 @@
 #include "src/common/product_conversion.h"
 #include "src/common/unit_conversion.h"
 #include "src/datafile/row_access.h"
-#include "src/pricing/tests/pricing_fixture.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "platform/screen/screen_session.h"
 #include "src/common/unit_conversion.h"
-#include "src/pricing/tests/pricing_fixture.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
 

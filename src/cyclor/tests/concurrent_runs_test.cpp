@@ -4,7 +4,7 @@
 // without its dictionary tables.
 #include <gtest/gtest.h>
 
-#include "src/cyclor/tests/recurring_runs.h"
+#include "tools/recurring_runs.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "src/cyclor/tests/program_runner.h"
-#include "src/cyclor/tests/recurring_runs.h"
+#include "tools/recurring_runs.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "src/cyclor/tests/program_runner.h"
-#include "src/cyclor/tests/recurring_runs.h"
+#include "tools/recurring_runs.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "src/cyclor/oi/oi_stock_effects.h"
-#include "src/cyclor/tests/order_stock_fixture.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "src/cyclor/oi/oi_stock_effects.h"
 #include "src/stock/allocation_enquiry.h"
 #include "src/stock/queue_allocation.h"
 #include "src/stock/stock_key.h"
+#include "tools/order_stock_fixture.h"
 
 namespace {
 

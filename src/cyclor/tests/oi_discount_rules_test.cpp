@@ -7,18 +7,18 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/dictionary.h"
 #include "platform/core/numbers.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
 #include "src/cyclor/oi/oi_discount_rules.h"
-#include "src/cyclor/tests/order_company.h"
-#include "platform/core/dictionary.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/tax/australian_tax_rows.h"
 #include "src/tax/legal_paper_rows.h"
+#include "tools/run_company.h"
 #include "tools/test_rows.h"
 
 namespace {
@@ -85,7 +85,7 @@ TEST(OrderDiscount, ProposedFromTheNetValueAndStoredNegated) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    OrderCompany company(std::string(tax_fixture) + "table opdscnt.m\nrow\nmatrix_key \"DC01\"\ntype \"" + c.type +
+    fixture::RunCompany company(std::string(tax_fixture) + "table opdscnt.m\nrow\nmatrix_key \"DC01\"\ntype \"" + c.type +
                              "\"\nthreshold_1 50.0\nthreshold_2 100.0\nvalue_1 -10.0\nvalue_2 -25.0\n",
                          "orderdiscount");
     company.script("<F9>\n");
@@ -106,7 +106,7 @@ TEST(OrderDiscount, ProposedFromTheNetValueAndStoredNegated) {
 }
 
 TEST(OrderDiscount, EnteredDiscountReplacesTheOldOneAndOtherKeysAreRefused) {
-  OrderCompany company(std::string(tax_fixture) +
+  fixture::RunCompany company(std::string(tax_fixture) +
                            "table opdscnt.m\nrow\nmatrix_key \"DC01\"\ntype \"1\"\nthreshold_1 50.0\nvalue_1 -10.0\n",
                        "orderdiscount_entry");
   company.script("<F1>\n<ENTER>\n<CLEAR>12.5<F9>\n");
@@ -123,7 +123,7 @@ TEST(OrderDiscount, EnteredDiscountReplacesTheOldOneAndOtherKeysAreRefused) {
 }
 
 TEST(OrderDiscount, WithoutARuleTheOldDiscountIsProposed) {
-  OrderCompany company(std::string(tax_fixture) + "table opdscnt.m\n", "orderdiscount_none");
+  fixture::RunCompany company(std::string(tax_fixture) + "table opdscnt.m\n", "orderdiscount_none");
   company.script("<F9>\n");
   ASSERT_GE(openform("main"), 0);
   ophead_rec header = ophead_new();
@@ -191,7 +191,7 @@ ophead_rec order_header() {
 }  // namespace
 
 TEST(RepriceOrder, GroupQuantitiesTogetherReachTheHigherBreak) {
-  OrderCompany company(std::string(tax_fixture) + group_rules +
+  fixture::RunCompany company(std::string(tax_fixture) + group_rules +
                            line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}, {2, 5, 10, 10, "G1", "", "NUT"},
                                       {3, 4, 20, 18, "G1", "", "OWN"}}),
                        "reprice_group");
@@ -226,7 +226,7 @@ TEST(RepriceOrder, GroupQuantitiesTogetherReachTheHigherBreak) {
 }
 
 TEST(RepriceOrder, SingleLineOfAGroupGetsTheLowerRate) {
-  OrderCompany company(std::string(tax_fixture) + group_rules + line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}}),
+  fixture::RunCompany company(std::string(tax_fixture) + group_rules + line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}}),
                        "reprice_single");
   company.script("<F9>\n");
   ophead_rec header = order_header();
@@ -237,7 +237,7 @@ TEST(RepriceOrder, SingleLineOfAGroupGetsTheLowerRate) {
 }
 
 TEST(RepriceOrder, RepricedLineRewritesItsAustralianTaxableValue) {
-  OrderCompany company(std::string(tax_fixture) + group_rules + "table opdtaus.m\n" +
+  fixture::RunCompany company(std::string(tax_fixture) + group_rules + "table opdtaus.m\n" +
                            line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}}),
                        "reprice_aus", {"DA0418"});
   company.script("<F9>\n");
@@ -257,7 +257,7 @@ TEST(RepriceOrder, RepricedLineRewritesItsAustralianTaxableValue) {
 }
 
 TEST(RepriceOrder, MarkedLinesWithoutARuleOrWithTheirOwnPriceGoBack) {
-  OrderCompany company(std::string(tax_fixture) +
+  fixture::RunCompany company(std::string(tax_fixture) +
                            "row\nlist_code \"A1\"\nproduct \"OWN\"\naccount \"CUST01\"\nprice 9.0\n"
                            "table opdscnt.m\n" +
                            line_rows({{1, 6, 10, 9.5, "G2", "M", "BOLT"}, {2, 5, 10, 9.0, "G1", "M", "OWN"}}),
@@ -285,7 +285,7 @@ TEST(RepriceOrder, IndianExciseMovesWithTheGrossValue) {
   std::string fixture = std::string(tax_fixture) + group_rules + "table opdett.m\ntable oplistt.m\n" +
                         line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}});
   fixture.replace(fixture.find("\"NONE\""), 6, "\"INDIA\"");
-  OrderCompany company(fixture, "reprice_india");
+  fixture::RunCompany company(fixture, "reprice_india");
   company.script("<F9>\n");
   {
     // The line's excise row: the base row's key, the excise amount at 39.
@@ -313,7 +313,7 @@ TEST(RepriceOrder, LegalPaperAmountMovesAndPricesOnOrderedQuantities) {
                                 172, {{"order_line", 1, 0, 15}}, {{"opdetl_key", {"order_line"}, true}}, {}});
   std::string fixture = std::string(tax_fixture) + group_rules + line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}});
   fixture.replace(fixture.find("\"NONE\""), 6, "\"INVOICE\"");
-  OrderCompany company(fixture, "reprice_legal_paper");
+  fixture::RunCompany company(fixture, "reprice_legal_paper");
   const std::string lp_path = company.path() + "/op/opdetl.m";
   ASSERT_GE(dictionary::create_table("opdetl", lp_path.c_str()), 0);
   opdetl_rec lp{};
@@ -338,7 +338,7 @@ TEST(RepriceOrder, LegalPaperAmountMovesAndPricesOnOrderedQuantities) {
 }
 
 TEST(RepriceOrder, RefusedConfirmationChangesNothing) {
-  OrderCompany company(std::string(tax_fixture) + group_rules + line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}}),
+  fixture::RunCompany company(std::string(tax_fixture) + group_rules + line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}}),
                        "reprice_refused");
   company.script("<F1>\n");
   ophead_rec header = order_header();
@@ -362,7 +362,7 @@ TEST(RepriceOrder, GroupsBeyondTheTableKeepTheirPrices) {
                   g, g, g);
     lines += text;
   }
-  OrderCompany company(std::string(tax_fixture) + rules + lines, "reprice_full");
+  fixture::RunCompany company(std::string(tax_fixture) + rules + lines, "reprice_full");
   company.script("<F9>\n<ENTER>\n");
   ophead_rec header = order_header();
   order_totals totals{};

@@ -9,10 +9,10 @@
 #include "platform/core/dbi.h"
 #include "platform/screen/forms.h"
 #include "src/cyclor/oi/oi_forward_orders.h"
-#include "src/cyclor/tests/order_company.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/stock/stock_key.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ opdet_rec new_line(const char* type, const char* product, double ordered) {
 }  // namespace
 
 TEST(AllocateFromFree, ForwardOrderOnlyRaisesTheForwardQuantity) {
-  OrderCompany company(std::string(stock_settings) + "table stock.m\n" + stock_row("BOLT", 10, 4, 0, 1),
+  fixture::RunCompany company(std::string(stock_settings) + "table stock.m\n" + stock_row("BOLT", 10, 4, 0, 1),
                        "alloc_forward");
   opdet_rec line = new_line("P", "BOLT", 5.125);
   stock_rec stock{};
@@ -124,7 +124,7 @@ TEST(AllocateFromFree, FreeStockLessInspectionWhenItIsCompulsory) {
   } cases[] = {{"NONE", 6}, {"FULL", 4}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.inspection);
-    OrderCompany company(std::string(stock_settings) + "table stock.m\n" + stock_row("BOLT", 10, 4, 0, 0, 2),
+    fixture::RunCompany company(std::string(stock_settings) + "table stock.m\n" + stock_row("BOLT", 10, 4, 0, 0, 2),
                          "alloc_free");
     opdet_rec line = new_line("P", "BOLT", 3);
     stock_rec stock{};
@@ -139,7 +139,7 @@ TEST(AllocateFromFree, FreeStockLessInspectionWhenItIsCompulsory) {
 }
 
 TEST(AllocateFromFree, ServiceAndStocklessLinesAreAllocatedInFull) {
-  OrderCompany company(std::string(stock_settings) + "table stock.m\n" + stock_row("BOLT", 10, 4, 0, 0),
+  fixture::RunCompany company(std::string(stock_settings) + "table stock.m\n" + stock_row("BOLT", 10, 4, 0, 0),
                        "alloc_service");
   for (const auto& [type, stock_installed] : {std::pair{"S", -1}, std::pair{"P", 0}}) {
     SCOPED_TRACE(type);
@@ -186,7 +186,7 @@ struct Release {
 }  // namespace
 
 TEST(ReleaseForwardOrder, ShortStockIsBackOrderedWhenBackOrdersAreAllowed) {
-  OrderCompany company(forward_order(), "release_bo");
+  fixture::RunCompany company(forward_order(), "release_bo");
   ASSERT_GE(openform("main"), 0);
   Release release(-1);
   EXPECT_EQ(release.back_orders_made, 1);
@@ -203,7 +203,7 @@ TEST(ReleaseForwardOrder, ShortStockIsBackOrderedWhenBackOrdersAreAllowed) {
 }
 
 TEST(ReleaseForwardOrder, WithoutBackOrdersTheFullQuantityIsAllocated) {
-  OrderCompany company(forward_order(), "release_nobo");
+  fixture::RunCompany company(forward_order(), "release_nobo");
   ASSERT_GE(openform("main"), 0);
   Release release(0);
   EXPECT_EQ(release.back_orders_made, 0);
@@ -239,7 +239,7 @@ void convert() {
 }  // namespace
 
 TEST(ConvertToForward, PartlyAllocatedLineIsConvertedWithAWarning) {
-  OrderCompany company(current_order(), "convert");
+  fixture::RunCompany company(current_order(), "convert");
   company.script("<F9>\n<ENTER>\n");
   convert();
   const stock_rec bolt = read_stock("BOLT");
@@ -262,7 +262,7 @@ TEST(ConvertToForward, PartlyAllocatedLineIsConvertedWithAWarning) {
 }
 
 TEST(ConvertToForward, RefusedWithF1ChangesNothing) {
-  OrderCompany company(current_order(), "convert_refused");
+  fixture::RunCompany company(current_order(), "convert_refused");
   company.script("<F1>\n");
   convert();
   EXPECT_DOUBLE_EQ(read_stock("BOLT").allocated_qty, 3);

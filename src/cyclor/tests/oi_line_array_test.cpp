@@ -12,9 +12,9 @@
 #include "platform/screen/screen.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_array.h"
-#include "src/cyclor/tests/order_company.h"
-#include "src/cyclor/tests/order_contexts.h"
 #include "src/datafile/file_open.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ std::string saved_key(int slot) {
 }  // namespace
 
 TEST(LineArray, SeventeenLinesPageOnTheWrapFromTheLastRow) {
-  OrderCompany company(order_lines(17), "linearray_paging");
+  fixture::RunCompany company(order_lines(17), "linearray_paging");
   company.script("<ENTER>\n<ENTER>\n");
   ASSERT_GE(openform("main"), 0);
   ASSERT_GE(openform("line_details"), 0);
@@ -86,7 +86,7 @@ TEST(LineArray, SeventeenLinesPageOnTheWrapFromTheLastRow) {
 }
 
 TEST(LineArray, AnInternalCustomersLinesShowTheirValueAtCost) {
-  OrderCompany company(order_lines(2), "linearray_cost", {"DA0432"});
+  fixture::RunCompany company(order_lines(2), "linearray_cost", {"DA0432"});
   company.script("<ENTER>\n");
   ASSERT_GE(openform("main"), 0);
   ASSERT_GE(openform("line_details"), 0);
@@ -105,7 +105,7 @@ TEST(LineArray, AnInternalCustomersLinesShowTheirValueAtCost) {
 }
 
 TEST(LineArray, LastPageLeavesTheRemainingRowsBlank) {
-  OrderCompany company(order_lines(17), "linearray_last");
+  fixture::RunCompany company(order_lines(17), "linearray_last");
   company.script("<ENTER>\n");
   ASSERT_GE(openform("main"), 0);
   ASSERT_GE(openform("line_details"), 0);
@@ -144,7 +144,7 @@ TEST(LineArray, RowShowsQuantityAndValueByStatusAndKind) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    OrderCompany company("table opdet.m\n", "linearray_row");
+    fixture::RunCompany company("table opdet.m\n", "linearray_row");
     company.script("<ENTER>\n");
     ASSERT_GE(openform("line_details"), 0);
     OrderContexts ctx(order_mode::load_orders, 1, c.status);
@@ -177,7 +177,7 @@ TEST(LineArray, RowShowsQuantityAndValueByStatusAndKind) {
 }
 
 TEST(LineArray, CommentLineShowsItsTextAndClearingBlanksTheRow) {
-  OrderCompany company("table opdet.m\n", "linearray_comment");
+  fixture::RunCompany company("table opdet.m\n", "linearray_comment");
   company.script("<ENTER>\n<ENTER>\n");
   ASSERT_GE(openform("line_details"), 0);
   OrderContexts ctx;
@@ -199,7 +199,7 @@ TEST(LineArray, CommentLineShowsItsTextAndClearingBlanksTheRow) {
 }
 
 TEST(LineArray, AnalysisToggleShowsTheAnalysisCodeOnItsOwnForm) {
-  OrderCompany company("system LEGALPAPER \"NONE\"\ntable opdet.m\n", "linearray_toggle", {"DA0431"});
+  fixture::RunCompany company("system LEGALPAPER \"NONE\"\ntable opdet.m\n", "linearray_toggle", {"DA0431"});
   company.script("<ENTER>\n<ENTER>\n");
   ASSERT_GE(openform("toggle_1"), 0);
   OrderContexts ctx;

@@ -10,10 +10,10 @@
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_array.h"
 #include "src/cyclor/oi/oi_line_fetch.h"
-#include "src/cyclor/tests/order_company.h"
-#include "src/cyclor/tests/order_contexts.h"
 #include "src/datafile/file_open.h"
 #include "src/orderlines/original_order_links.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ void first_page(OrderContexts& c, int row) {
 }  // namespace
 
 TEST(FetchLine, OrderEntryPassesOverDespatchedLinesAndEndsWithANewLine) {
-  OrderCompany company(order_lines("P D "), "fetch_order");
+  fixture::RunCompany company(order_lines("P D "), "fetch_order");
   OrderContexts c;
   first_page(c, 1);
   oi_fetch_line(&c.order, &c.line);  // line 1 counts as despatched
@@ -87,7 +87,7 @@ row
   16 "ORD1         2"
   32 "ORD1                "
 )";
-  OrderCompany company(order_lines("PD") + links, "fetch_orig", {"DA0282"});
+  fixture::RunCompany company(order_lines("PD") + links, "fetch_orig", {"DA0282"});
   OrderContexts c;
   c.order.orig_orders = -1;
   c.files.ophead = FileHandle(ophead_file, 2);
@@ -99,7 +99,7 @@ row
 }
 
 TEST(FetchLine, InvoiceEntryKeepsDespatchedQuantitiesAndSkipsNothing) {
-  OrderCompany company(order_lines("P"), "fetch_invoice");
+  fixture::RunCompany company(order_lines("P"), "fetch_invoice");
   OrderContexts c(order_mode::load_invoices);
   first_page(c, 1);
   oi_fetch_line(&c.order, &c.line);
@@ -111,7 +111,7 @@ TEST(FetchLine, InvoiceEntryKeepsDespatchedQuantitiesAndSkipsNothing) {
 }
 
 TEST(FetchLine, ANewLineWhenNotWalkingExistingLines) {
-  OrderCompany company(order_lines(" "), "fetch_new");
+  fixture::RunCompany company(order_lines(" "), "fetch_new");
   OrderContexts c;
   first_page(c, 1);
   c.line.reading = 0;
@@ -122,7 +122,7 @@ TEST(FetchLine, ANewLineWhenNotWalkingExistingLines) {
 }
 
 TEST(FetchRowLine, AHiddenLineMovesUpToTheLineAboveIt) {
-  OrderCompany company(order_lines(" D "), "fetch_row_up");
+  fixture::RunCompany company(order_lines(" D "), "fetch_row_up");
   OrderContexts c;
   first_page(c, 2);
   EXPECT_EQ(oi_fetch_row_line(&c.order, &c.line), 1);
@@ -147,7 +147,7 @@ TEST(FetchRowLine, NothingToWorkOnResetsTheContextForANewLine) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    OrderCompany company(order_lines(k.statuses), "fetch_row_none");
+    fixture::RunCompany company(order_lines(k.statuses), "fetch_row_none");
     OrderContexts c;
     first_page(c, k.row);
     c.line.page_change = -1;
@@ -175,7 +175,7 @@ TEST(FetchLine, ABackToBackOrderPassesOverLinesBoughtIn) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    OrderCompany company(order_lines("  ") + "table opxref.m\n" + k.xref_rows + "table optopo.m\n" + k.link_rows,
+    fixture::RunCompany company(order_lines("  ") + "table opxref.m\n" + k.xref_rows + "table optopo.m\n" + k.link_rows,
                          "fetch_b2b");
     OrderContexts c;
     set_row_text(c.header.back_to_back, k.back_to_back);

@@ -10,9 +10,9 @@
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_array.h"
 #include "src/cyclor/oi/oi_line_paging.h"
-#include "src/cyclor/tests/order_company.h"
-#include "src/cyclor/tests/order_contexts.h"
 #include "src/datafile/file_open.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ void on_second_page(OrderContexts& c) {
 }  // namespace
 
 TEST(LinePaging, UpFromTheFirstRowShowsThePreviousPageAtItsLastRow) {
-  OrderCompany company(order_lines(17), "paging_back");
+  fixture::RunCompany company(order_lines(17), "paging_back");
   ASSERT_GE(openform("main"), 0);
   ASSERT_GE(openform("line_details"), 0);
   OrderContexts c;
@@ -87,7 +87,7 @@ TEST(LinePaging, HiddenLinesAreNotOfferedAsThePreviousRow) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    OrderCompany company(order_lines(17, k.despatched), "paging_hidden");
+    fixture::RunCompany company(order_lines(17, k.despatched), "paging_hidden");
     ASSERT_GE(openform("main"), 0);
     ASSERT_GE(openform("line_details"), 0);
     OrderContexts c(k.mode);
@@ -108,7 +108,7 @@ TEST(LinePaging, PageFromAKeyFillsToTheLastRow) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.from);
-    OrderCompany company(order_lines(17), "paging_show");
+    fixture::RunCompany company(order_lines(17), "paging_show");
     ASSERT_GE(openform("line_details"), 0);
     OrderContexts c;
     oi_saved_fields(0, nullptr, 0);
@@ -122,7 +122,7 @@ TEST(LinePaging, PageFromAKeyFillsToTheLastRow) {
 }
 
 TEST(NewLine, StartsBlankOrWithTheHeaderWarehouse) {
-  OrderCompany company("", "newline", {"DA0611"});
+  fixture::RunCompany company("", "newline", {"DA0611"});
   for (int same_wh : {0, 2}) {
     SCOPED_TRACE(same_wh);
     OrderContexts c(0x0009);

@@ -8,7 +8,7 @@
 
 #include "platform/core/strings.h"
 #include "src/cyclor/oi/oi_line_texts.h"
-#include "src/cyclor/tests/order_company.h"
+#include "tools/run_company.h"
 
 TEST(LineQuantityTexts, ByEntryModeBackOrdersAndKeptQuantities) {
   const struct {
@@ -115,7 +115,7 @@ TEST(LinePriceTexts, DiscountTextByPrices) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    OrderCompany company("", "price_texts");
+    fixture::RunCompany company("", "price_texts");
     currency_ctx currency{};
     std::strcpy(currency.stock_value_format, "%20.2f");
     std::strcpy(currency.value_format, "%20.2f");
@@ -135,7 +135,7 @@ TEST(LinePriceTexts, DiscountTextByPrices) {
 }
 
 TEST(LinePriceTexts, SearchPricesFirstWithListUnitPricesAndComponentsShowNoValue) {
-  OrderCompany company("", "price_texts_groups");
+  fixture::RunCompany company("", "price_texts_groups");
   currency_ctx currency{};
   std::strcpy(currency.stock_value_format, "%20.3f");
   std::strcpy(currency.value_format, "%20.2f");

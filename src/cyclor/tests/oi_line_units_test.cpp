@@ -13,8 +13,8 @@
 #include "platform/core/appstate.h"
 #include "platform/screen/screen_session.h"
 #include "src/cyclor/oi/oi_line_units.h"
-#include "src/cyclor/tests/order_contexts.h"
-#include "src/pricing/tests/pricing_fixture.h"
+#include "tools/order_contexts.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "src/charges/charge_repository.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_line_history.h"
-#include "src/cyclor/tests/order_stock_fixture.h"
 #include "src/datafile/row_access.h"
+#include "tools/order_stock_fixture.h"
 
 namespace free_lines {
 

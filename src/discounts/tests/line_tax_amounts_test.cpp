@@ -6,7 +6,7 @@
 
 #include "src/cyclor/rows/order_line.h"
 #include "src/discounts/line_tax_amounts.h"
-#include "src/pricing/tests/pricing_fixture.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
 

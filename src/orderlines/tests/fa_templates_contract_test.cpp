@@ -7,11 +7,11 @@
 
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/cyclor/tests/order_company.h"
 #include "src/datafile/extension.h"
 #include "src/orderlines/fa_templates_contract.h"
 #include "src/orderlines/fa_templates_tables.h"
 #include "src/orderlines/tests/fa_template_fixture.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ line_ctx contracted_line() {
 }  // namespace
 
 TEST(LineFaTemplatesContract, ContractFieldsGoIntoTheLinesTemplates) {
-  OrderCompany company(contract_company("YES"), "fa_contract", {"DA0476"});
+  fixture::RunCompany company(contract_company("YES"), "fa_contract", {"DA0476"});
   const line_ctx line = contracted_line();
   EXPECT_EQ(line_fa_templates_contract(&line), -1);
   for (const char* number : {"T00001", "T00002"}) {
@@ -63,7 +63,7 @@ TEST(LineFaTemplatesContract, ContractFieldsGoIntoTheLinesTemplates) {
 }
 
 TEST(LineFaTemplatesContract, WithoutContractsAnUnknownProductBlanksTheModel) {
-  OrderCompany company(contract_company("NO"), "fa_contract_none", {"DA0476"});
+  fixture::RunCompany company(contract_company("NO"), "fa_contract_none", {"DA0476"});
   const line_ctx line = contracted_line();
   EXPECT_EQ(line_fa_templates_contract(&line), -1);
   const fatempa_xstruct ext = template_extension("T00001");

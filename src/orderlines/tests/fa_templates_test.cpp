@@ -9,12 +9,12 @@
 
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/cyclor/tests/order_company.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/orderlines/fa_templates.h"
 #include "src/orderlines/tests/fa_template_fixture.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ struct TemplateCompany {
     set_line_templates("ORD1         2", "N", 0);
     set_line_templates("ORD2         1", "Y", 1);
   }
-  OrderCompany company;
+  fixture::RunCompany company;
 };
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "platform/screen/screen_session.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/pricing/line_value_tax.h"
-#include "src/pricing/tests/pricing_fixture.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "src/cyclor/tests/order_company.h"
 #include "src/pricing/narratives.h"
+#include "tools/run_company.h"
 
 namespace {
 
 TEST(NarrativeFormat, TheTypesFormatOrTenCharacters) {
-  OrderCompany company(R"(
+  fixture::RunCompany company(R"(
 table cenatype.m
 row
 type "006"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "src/cyclor/tests/library_company.h"
 #include "src/pricing/price_list_browse.h"
 #include "src/pricing/price_tables.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ TEST(PriceListBrowse, FiltersAreKeptAndTheChoiceIsCopied) {
   std::string keys;
   for (std::size_t i = 0; i + 1 < std::size(steps); ++i) keys += "<F1>\n";
   keys += "<DOWN>\n<F9>\n";
-  LibraryCompany company(price_lists, "price_list_browse", {}, keys);
+  fixture::RunCompany company(price_lists, "price_list_browse", {}, keys);
   std::size_t seen = 0;
   price_list_rec entry{};
   for (const auto& step : steps) {

@@ -21,7 +21,7 @@
 #include "src/datafile/file_open.h"
 #include "src/pricing/price_search.h"
 #include "src/pricing/price_tables.h"
-#include "src/pricing/tests/pricing_fixture.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "platform/core/dates.h"
 #include "platform/core/dbi.h"
 #include "platform/globals/status.h"
-#include "src/cyclor/tests/order_company.h"
-#include "src/cyclor/tests/order_contexts.h"
 #include "src/release/demand_supply.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ opdet_rec widget_line(int lineno) {
 }  // namespace
 
 TEST(DemandSupply, RowTakesLineOrderAndCoveringWorksOrder) {
-  OrderCompany company(works_orders, "demand_supply_row", {"DA0746", "DA0820"});
+  fixture::RunCompany company(works_orders, "demand_supply_row", {"DA0746", "DA0820"});
   OrderContexts c;
   set_row_text(c.header.customer, "CUST1");
   set_row_text(c.header.date_received, "01/03/27");

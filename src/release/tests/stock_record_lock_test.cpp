@@ -11,12 +11,12 @@
 #include <string>
 
 #include "platform/core/printlog.h"
-#include "src/cyclor/tests/order_company.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/release/stock_record_lock.h"
 #include "src/stock/stock_table.h"
 #include "tools/other_process.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -55,17 +55,17 @@ int answer_of_second_user(const char* interact) {
 }  // namespace
 
 TEST(StockRecordLock, GivesUpAfterItsTriesWhileAnotherUserHoldsTheRow) {
-  OrderCompany company("system OPRELLOCK \"-1\"\n" + stock_row, "stock_lock_tries");
+  fixture::RunCompany company("system OPRELLOCK \"-1\"\n" + stock_row, "stock_lock_tries");
   EXPECT_EQ(answer_of_second_user("y"), 1);
 }
 
 TEST(StockRecordLock, WithoutAnOperatorTheRefusalGoesToTheLog) {
-  OrderCompany company("system OPRELLOCK \"0\"\n" + stock_row, "stock_lock_log");
+  fixture::RunCompany company("system OPRELLOCK \"0\"\n" + stock_row, "stock_lock_log");
   EXPECT_EQ(answer_of_second_user("n"), 3);
 }
 
 TEST(StockRecordLock, AFreeRowIsReadAndLocked) {
-  OrderCompany company(stock_row, "stock_lock_free");
+  fixture::RunCompany company(stock_row, "stock_lock_free");
   stock_rec stock{};
   EXPECT_EQ(lock_stock_record(FileHandle(stock_file, 2), bolt, &stock, "n"), -1);
   EXPECT_STREQ(stock.product, "BOLT                ");

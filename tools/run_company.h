@@ -1,6 +1,10 @@
-// For the order-input library's tests: a company built from fixture text,
-// made the current company (working and master data directory) with the
-// feature items given, and everything kept per company forgotten after.
+// For tests of the order-input library, the order lines and the libraries
+// they call: a company built from fixture text (after the usual directory
+// keys) in a folder of its own, made the run's current company - master and
+// working data directory and working directory - with the feature items
+// given, as program "order_entry" of module "op". With a keystroke script the
+// screen runs scripted, every wait captured in capture.txt. What a run keeps
+// per company is forgotten when the company goes.
 #pragma once
 
 #include <filesystem>
@@ -11,18 +15,19 @@
 #include <vector>
 
 #include "platform/core/appstate.h"
+#include "platform/core/dbi.h"
 #include "platform/core/features.h"
 #include "platform/core/times.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
 #include "src/common/order_line_values.h"
 #include "src/datafile/file_open.h"
-#include "platform/core/dbi.h"
+#include "src/datafile/syskeys.h"
 #include "src/pricing/narratives.h"
 #include "tools/fixture.h"
 #include "tools/test_company.h"
 
-// The directory keys every library fixture starts with.
+// The directory keys every such company starts with.
 inline constexpr std::string_view library_directories = R"(
 system OPFILESDD "op/"
 system STFILESDD "st/"
@@ -53,46 +58,54 @@ row
   77 "Y"
 )";
 
-class LibraryCompany {
+namespace fixture {
+
+class RunCompany {
  public:
-  // With a keystroke script the screen runs scripted, captured in
-  // capture.txt of the company.
-  LibraryCompany(std::string_view fixture_text, const std::string& tag,
-                 const std::vector<const char*>& features = {}, const std::string& script = "")
+  RunCompany(std::string_view fixture_text, const std::string& tag, const std::vector<std::string>& features = {},
+             const std::string& keys = "")
       : company_(std::string(library_directories) + std::string(fixture_text), tag),
         old_cwd_(std::filesystem::current_path().string()) {
     std::filesystem::current_path(company_.path());
     std::snprintf(Get_mdpath(), PATH_TEXT_SIZE, "%s", company_.path().c_str());
+    std::snprintf(Get_wdpath(), PATH_TEXT_SIZE, "%s", company_.path().c_str());
     std::ofstream features_file(company_.file("features"));
-    for (const char* item : features) features_file << item << "\n";
+    for (const std::string& item : features) features_file << item << "\n";
     features_file.close();
     features_reload();
     narrative_caches_reset();
-    setapp("op", "order_entry", 0);
+    setapp("op", "order_entry", 10);
     gettime(Getsyspdate(), Getsystime(), Getsysdate());
-    if (!script.empty()) {
-      std::ofstream(company_.file("script.keys")) << script;
-      std::string error;
-      if (!screen_start({company_.file("script.keys"), company_.file("capture.txt")}, error))
-        throw std::runtime_error(error);
-    }
+    if (!keys.empty()) script(keys);
   }
-  ~LibraryCompany() {
+  ~RunCompany() {
     FileCloseAll();
+    SysDirHandle(2, 0);
     dbi_close(-1, 0);
     round_min_unit_forget();
     narrative_caches_reset();
     std::filesystem::current_path(old_cwd_);
     features_reload();
   }
-  LibraryCompany(const LibraryCompany&) = delete;
-  LibraryCompany& operator=(const LibraryCompany&) = delete;
+  RunCompany(const RunCompany&) = delete;
+  RunCompany& operator=(const RunCompany&) = delete;
 
-  const fixture::TestCompany& company() const { return company_; }
+  const TestCompany& company() const { return company_; }
+  const std::string& path() const { return company_.path(); }
   std::string file(const std::string& relative) const { return company_.file(relative); }
-  std::string capture() const { return fixture::read_file(company_.file("capture.txt")); }
+
+  // Starts the scripted screen with these keys; every wait is captured.
+  void script(const std::string& keys) {
+    std::ofstream(file("script.keys")) << keys;
+    std::string error;
+    if (!screen_start({file("script.keys"), file("capture.txt")}, error)) throw std::runtime_error(error);
+  }
+  // The screens captured so far.
+  std::string capture() const { return read_file(file("capture.txt")); }
 
  private:
-  fixture::TestCompany company_;
+  TestCompany company_;
   std::string old_cwd_;
 };
+
+}  // namespace fixture
