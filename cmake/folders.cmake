@@ -19,7 +19,9 @@ function(cyclor_tests name dir)
   endif()
   add_executable(${name} ${test_sources})
   target_link_libraries(${name} PRIVATE ${ARGN} cyclor_test_main GTest::gtest Threads::Threads)
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector>)
+  # One precompiled GoogleTest header for every test program (made with the
+  # test main), not one per program.
+  target_precompile_headers(${name} REUSE_FROM cyclor_test_main)
   target_compile_definitions(${name} PRIVATE
     CYCLOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CYCLOR_BINARY_DIR="${PROJECT_BINARY_DIR}")
