@@ -168,6 +168,13 @@ inline std::string start_screen(const Company& company, const char* table, const
   return capture;
 }
 
+// A unit row of the code, as the unit routines take it.
+inline unit_rec unit_row(const char* code) {
+  unit_rec row{};
+  std::snprintf(row.unit_code, sizeof row.unit_code, "%-6.6s", code);
+  return row;
+}
+
 inline std::string file_text(const std::string& path) {
   std::stringstream text;
   text << std::ifstream(path).rdbuf();

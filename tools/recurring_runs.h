@@ -31,6 +31,10 @@
 namespace recurring {
 
 inline constexpr const char* run_date = "2025-01-31 09:30:00";
+
+// The lines of each order made from a generated template: its stock lines
+// and the service line.
+inline int lines_per_order(const fixture::RecurringCompanyShape& shape = {}) { return shape.stock_lines + 1; }
 inline constexpr const char* generate_keys = "1\nFEB<F9>\n";
 
 // Starts "cyclor -d COMPANY -k KEYS op:opogen O" in the company directory,

@@ -18,6 +18,7 @@
 #include "src/datafile/row_access.h"
 #include "src/tax/australian_tax_rows.h"
 #include "src/tax/legal_paper_rows.h"
+#include "tools/order_contexts.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -172,13 +173,6 @@ value_1 -2.0
 value_2 -5.0
 )";
 
-opdet_rec read_line(int lineno) {
-  opdet_rec line{};
-  std::string key = opdet_key("ORD1", lineno);
-  EXPECT_TRUE(FileRead(opdet_file, 1, "D", 1, key.data(), 0, &line, 0)) << key;
-  return line;
-}
-
 ophead_rec order_header() {
   ophead_rec header = ophead_new();
   set_row_text(header.order_no, "ORD1");
@@ -207,7 +201,7 @@ TEST(RepriceOrder, GroupQuantitiesTogetherReachTheHigherBreak) {
 
   const double net = vemoround(10 + vemoround(10 * -5.0 / 100, 2, 0), 2, 0);
   for (int lineno : {1, 2}) {
-    const opdet_rec line = read_line(lineno);
+    const opdet_rec line = stored_line("ORD1", lineno);
     EXPECT_DOUBLE_EQ(line.discount, -5) << lineno;
     EXPECT_DOUBLE_EQ(line.unit_discount, -5) << lineno;
     EXPECT_DOUBLE_EQ(line.net_price, net) << lineno;
@@ -217,7 +211,7 @@ TEST(RepriceOrder, GroupQuantitiesTogetherReachTheHigherBreak) {
     EXPECT_NEAR(line.vat_amount, line.value * 0.2, 1e-9) << lineno;
   }
   // A line with a discount of its own is left alone.
-  const opdet_rec own = read_line(3);
+  const opdet_rec own = stored_line("ORD1", 3);
   EXPECT_DOUBLE_EQ(own.net_price, 18);
   EXPECT_EQ(own.abs_discount[0], '\0');
 
@@ -232,8 +226,8 @@ TEST(RepriceOrder, SingleLineOfAGroupGetsTheLowerRate) {
   ophead_rec header = order_header();
   order_totals totals{};
   oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f", nullptr);
-  EXPECT_DOUBLE_EQ(read_line(1).discount, -2);
-  EXPECT_DOUBLE_EQ(read_line(1).net_price, 9.8);
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 1).discount, -2);
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 1).net_price, 9.8);
 }
 
 TEST(RepriceOrder, RepricedLineRewritesItsAustralianTaxableValue) {
@@ -244,7 +238,7 @@ TEST(RepriceOrder, RepricedLineRewritesItsAustralianTaxableValue) {
   ophead_rec header = order_header();
   order_totals totals{};
   oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f", nullptr);
-  const opdet_rec line = read_line(1);
+  const opdet_rec line = stored_line("ORD1", 1);
   EXPECT_NEAR(line.value, 58.8, 1e-9);
   EXPECT_NEAR(line.vat_amount, 11.76, 1e-9);
   const int handle = dbi_open((company.path() + "/op/opdtaus.m").c_str(), 0, 0, 0);
@@ -267,12 +261,12 @@ TEST(RepriceOrder, MarkedLinesWithoutARuleOrWithTheirOwnPriceGoBack) {
   order_totals totals{};
   totals.net_value = 6 * 9.5 + 5 * 9.0;
   oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f", nullptr);
-  const opdet_rec reset = read_line(1);
+  const opdet_rec reset = stored_line("ORD1", 1);
   EXPECT_EQ(reset.abs_discount[0], ' ');
   EXPECT_DOUBLE_EQ(reset.net_price, 10);
   EXPECT_DOUBLE_EQ(reset.discount, 0);
   EXPECT_NEAR(reset.value, 60, 1e-9);
-  const opdet_rec own = read_line(2);
+  const opdet_rec own = stored_line("ORD1", 2);
   EXPECT_EQ(own.abs_discount[0], '\0');
   EXPECT_DOUBLE_EQ(own.net_price, 9.0);
   EXPECT_NEAR(totals.net_value, 60 + 45, 1e-9);
@@ -289,7 +283,7 @@ TEST(RepriceOrder, IndianExciseMovesWithTheGrossValue) {
   company.script("<F9>\n");
   {
     // The line's excise row: the base row's key, the excise amount at 39.
-    const opdet_rec line = read_line(1);
+    const opdet_rec line = stored_line("ORD1", 1);
     char row[63] = {};
     std::memcpy(row, &line, 16);
     const double excise = 6;
@@ -332,7 +326,7 @@ TEST(RepriceOrder, LegalPaperAmountMovesAndPricesOnOrderedQuantities) {
   totals.legal_paper = 6;
   oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f",
                    &tax_details);
-  EXPECT_NEAR(read_line(1).value, 58.8, 1e-9);
+  EXPECT_NEAR(stored_line("ORD1", 1).value, 58.8, 1e-9);
   EXPECT_NEAR(totals.legal_paper, 5.88, 1e-9);
   EXPECT_EQ(int{tax_details.gross_flags}, 0x08 | 2);
 }
@@ -344,8 +338,8 @@ TEST(RepriceOrder, RefusedConfirmationChangesNothing) {
   ophead_rec header = order_header();
   order_totals totals{};
   oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f", nullptr);
-  EXPECT_DOUBLE_EQ(read_line(1).net_price, 10);
-  EXPECT_EQ(read_line(1).abs_discount[0], '\0');
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 1).net_price, 10);
+  EXPECT_EQ(stored_line("ORD1", 1).abs_discount[0], '\0');
 }
 
 TEST(RepriceOrder, GroupsBeyondTheTableKeepTheirPrices) {
@@ -367,8 +361,8 @@ TEST(RepriceOrder, GroupsBeyondTheTableKeepTheirPrices) {
   ophead_rec header = order_header();
   order_totals totals{};
   oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f", nullptr);
-  EXPECT_DOUBLE_EQ(read_line(40).net_price, 9);
-  EXPECT_DOUBLE_EQ(read_line(41).net_price, 10);
-  EXPECT_EQ(read_line(41).abs_discount[0], '\0');
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 40).net_price, 9);
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 41).net_price, 10);
+  EXPECT_EQ(stored_line("ORD1", 41).abs_discount[0], '\0');
   EXPECT_NE(company.capture().find("More than 40 discount groups"), std::string::npos);
 }

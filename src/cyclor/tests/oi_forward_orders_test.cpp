@@ -12,11 +12,12 @@
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/stock/stock_key.h"
+#include "tools/order_contexts.h"
 #include "tools/run_company.h"
 
 namespace {
 
-const char* const stock_settings = R"(
+const char* const stock_setting_keys = R"(
 system BMFILESDD "bm/"
 system ST_INSTAL "YES"
 system BM_INSTAL "NO"
@@ -81,13 +82,6 @@ stock_rec read_stock(const char* product) {
   return row;
 }
 
-opdet_rec read_line(int lineno) {
-  opdet_rec line{};
-  std::string key = opdet_key("ORD1", lineno);
-  EXPECT_TRUE(FileRead(opdet_file, 1, "D", 1, key.data(), 0, &line, 0)) << key;
-  return line;
-}
-
 opdet_rec new_line(const char* type, const char* product, double ordered) {
   opdet_rec line = opdet_new();
   opdet_set_key(line, "ORD1", 1);
@@ -102,7 +96,7 @@ opdet_rec new_line(const char* type, const char* product, double ordered) {
 }  // namespace
 
 TEST(AllocateFromFree, ForwardOrderOnlyRaisesTheForwardQuantity) {
-  fixture::RunCompany company(std::string(stock_settings) + "table stock.m\n" + stock_row("BOLT", 10, 4, 0, 1),
+  fixture::RunCompany company(std::string(stock_setting_keys) + "table stock.m\n" + stock_row("BOLT", 10, 4, 0, 1),
                        "alloc_forward");
   opdet_rec line = new_line("P", "BOLT", 5.125);
   stock_rec stock{};
@@ -124,7 +118,7 @@ TEST(AllocateFromFree, FreeStockLessInspectionWhenItIsCompulsory) {
   } cases[] = {{"NONE", 6}, {"FULL", 4}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.inspection);
-    fixture::RunCompany company(std::string(stock_settings) + "table stock.m\n" + stock_row("BOLT", 10, 4, 0, 0, 2),
+    fixture::RunCompany company(std::string(stock_setting_keys) + "table stock.m\n" + stock_row("BOLT", 10, 4, 0, 0, 2),
                          "alloc_free");
     opdet_rec line = new_line("P", "BOLT", 3);
     stock_rec stock{};
@@ -139,7 +133,7 @@ TEST(AllocateFromFree, FreeStockLessInspectionWhenItIsCompulsory) {
 }
 
 TEST(AllocateFromFree, ServiceAndStocklessLinesAreAllocatedInFull) {
-  fixture::RunCompany company(std::string(stock_settings) + "table stock.m\n" + stock_row("BOLT", 10, 4, 0, 0),
+  fixture::RunCompany company(std::string(stock_setting_keys) + "table stock.m\n" + stock_row("BOLT", 10, 4, 0, 0),
                        "alloc_service");
   for (const auto& [type, stock_installed] : {std::pair{"S", -1}, std::pair{"P", 0}}) {
     SCOPED_TRACE(type);
@@ -158,7 +152,7 @@ TEST(AllocateFromFree, ServiceAndStocklessLinesAreAllocatedInFull) {
 namespace {
 
 std::string forward_order() {
-  return std::string(stock_settings) + "table stock.m\n" + stock_row("BOLT", 10, 0, 0, 5) +
+  return std::string(stock_setting_keys) + "table stock.m\n" + stock_row("BOLT", 10, 0, 0, 5) +
          stock_row("NUT", 3, 0, 0, 8) + "table opdet.m\n" + line_row(1, "S", "FITTING", 2, 0, "") +
          line_row(2, "P", "BOLT", 5, 0, " ") + line_row(3, "P", "NUT", 8, 0, " ") + line_row(4, "C", "", 0, 0, "") +
          "table ophead.m\nrow\norder_no \"ORD1\"\nstatus \"1\"\n";
@@ -190,11 +184,11 @@ TEST(ReleaseForwardOrder, ShortStockIsBackOrderedWhenBackOrdersAreAllowed) {
   ASSERT_GE(openform("main"), 0);
   Release release(-1);
   EXPECT_EQ(release.back_orders_made, 1);
-  EXPECT_DOUBLE_EQ(read_line(1).qty_allocated, 2);
-  EXPECT_DOUBLE_EQ(read_line(2).qty_allocated, 5);
-  EXPECT_EQ(read_line(2).order_line_status[0], ' ');
-  EXPECT_DOUBLE_EQ(read_line(3).qty_allocated, 0);
-  EXPECT_EQ(read_line(3).order_line_status[0], 'B');
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 1).qty_allocated, 2);
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 2).qty_allocated, 5);
+  EXPECT_EQ(stored_line("ORD1", 2).order_line_status[0], ' ');
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 3).qty_allocated, 0);
+  EXPECT_EQ(stored_line("ORD1", 3).order_line_status[0], 'B');
   EXPECT_DOUBLE_EQ(read_stock("BOLT").allocated_qty, 5);
   EXPECT_DOUBLE_EQ(read_stock("BOLT").forward_order_qty, 0);
   EXPECT_DOUBLE_EQ(read_stock("NUT").back_order_qty, 8);
@@ -207,8 +201,8 @@ TEST(ReleaseForwardOrder, WithoutBackOrdersTheFullQuantityIsAllocated) {
   ASSERT_GE(openform("main"), 0);
   Release release(0);
   EXPECT_EQ(release.back_orders_made, 0);
-  EXPECT_DOUBLE_EQ(read_line(3).qty_allocated, 8);
-  EXPECT_EQ(read_line(3).order_line_status[0], ' ');
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 3).qty_allocated, 8);
+  EXPECT_EQ(stored_line("ORD1", 3).order_line_status[0], ' ');
   const stock_rec nut = read_stock("NUT");
   EXPECT_DOUBLE_EQ(nut.allocated_qty, 8);
   EXPECT_LT(nut.qty_in_stock - nut.allocated_qty, 0);
@@ -217,7 +211,7 @@ TEST(ReleaseForwardOrder, WithoutBackOrdersTheFullQuantityIsAllocated) {
 namespace {
 
 std::string current_order() {
-  return std::string(stock_settings) + "table stock.m\n" + stock_row("BOLT", 3, 3, 2, 0) + "table opdet.m\n" +
+  return std::string(stock_setting_keys) + "table stock.m\n" + stock_row("BOLT", 3, 3, 2, 0) + "table opdet.m\n" +
          line_row(1, "P", "BOLT", 5, 3, " ") + line_row(2, "C", "", 0, 0, "") +
          "table ophead.m\nrow\norder_no \"ORD1\"\nstatus \"5\"\ntable oppick.m\nrow\nkey1 \"P1\"\n"
          "key2 \"ORD1         1\"\n178 \"P\"\n";
@@ -246,7 +240,7 @@ TEST(ConvertToForward, PartlyAllocatedLineIsConvertedWithAWarning) {
   EXPECT_DOUBLE_EQ(bolt.allocated_qty, 0);
   EXPECT_DOUBLE_EQ(bolt.forward_order_qty, 5);
   EXPECT_DOUBLE_EQ(bolt.back_order_qty, 2);
-  EXPECT_DOUBLE_EQ(read_line(1).qty_allocated, 0);
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 1).qty_allocated, 0);
   ophead_rec header{};
   char key[121] = "ORD1      ";
   ASSERT_TRUE(FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0));
@@ -266,5 +260,5 @@ TEST(ConvertToForward, RefusedWithF1ChangesNothing) {
   company.script("<F1>\n");
   convert();
   EXPECT_DOUBLE_EQ(read_stock("BOLT").allocated_qty, 3);
-  EXPECT_DOUBLE_EQ(read_line(1).qty_allocated, 3);
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 1).qty_allocated, 3);
 }

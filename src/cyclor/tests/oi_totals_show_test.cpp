@@ -50,7 +50,7 @@ class HeaderFormScreen {
   TestResources resources_;
 };
 
-std::string order_lines(int count) {
+std::string comment_order_lines(int count) {
   std::string text = std::string(ledger_currency) + "table slcust.m\nrow\n  customer \"CUST01\"\ntable ophead.m\nrow\n"
                      "  order_no \"000101\"\n  customer \"CUST01\"\n  status \"5\"\ntable opdet.m\n";
   for (int i = 1; i <= count; ++i) {
@@ -104,7 +104,7 @@ TEST(TotalsShow, AnOrderValuedAtCostShowsItsCostAsTheValue) {
 }
 
 TEST(TotalsShow, ResetCountsSeventeenLinesOnThreePages) {
-  fixture::RunCompany company(order_lines(17), "totals-reset", {}, "<F1>\n");
+  fixture::RunCompany company(comment_order_lines(17), "totals-reset", {}, "<F1>\n");
   HeaderFormScreen screen(company);
   currency_ctx currency{};
   currency_ctx_start(currency, FileHandle(0, 1));

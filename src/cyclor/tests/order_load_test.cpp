@@ -12,14 +12,13 @@
 #include "src/cyclor/tests/program_runner.h"
 #include "src/tax/ec_trade.h"
 #include "tools/fixture.h"
+#include "tools/recurring_company.h"
 #include "tools/test_company.h"
 #include "tools/test_rows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string demo_fixture() { return fixture::read_file(CYCLOR_SOURCE_DIR "/tools/demo/demo_company.fix"); }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
   const std::size_t at = text.find(from);
@@ -67,7 +66,7 @@ bool work_file_left(const fixture::TestCompany& company) {
 }
 
 TEST(OrderLoad, OrdersAreNumberedFromTheSeriesWithHeadersFromTheCustomerAndTheTemplate) {
-  fixture::TestCompany company(demo_fixture(), "load-orders");
+  fixture::TestCompany company(fixture::demo_company_text(), "load-orders");
   const LoadRun run = load(company, "O");
   ASSERT_EQ(run.program.status, 0) << run.program.output;
   EXPECT_FALSE(work_file_left(company));
@@ -109,7 +108,7 @@ TEST(OrderLoad, OrdersAreNumberedFromTheSeriesWithHeadersFromTheCustomerAndTheTe
 TEST(OrderLoad, AnOrderRequiredBeyondTheForwardDaysIsAForwardOrder) {
   // The work file carries each template's first schedule date as order and
   // required date: 01/01/25 and 15/01/25, the run is dated 31/01/25.
-  std::string text = replaced(demo_fixture(), "  242 \"15/01/25\"", "  242 \"05/02/25\"");
+  std::string text = replaced(fixture::demo_company_text(), "  242 \"15/01/25\"", "  242 \"05/02/25\"");
   text = replaced(text, "system OPFWDDAYS \"0\"", "system OPFWDDAYS \"4\"");
   fixture::TestCompany company(text, "load-forward");
   ASSERT_EQ(load(company, "O").program.status, 0);
@@ -122,7 +121,7 @@ TEST(OrderLoad, AnOrderRequiredBeyondTheForwardDaysIsAForwardOrder) {
 }
 
 TEST(OrderLoad, InvoicesTakeTheInvoiceSeriesAndAreDespatchedOnTheOrderDate) {
-  fixture::TestCompany company(demo_fixture(), "load-invoices");
+  fixture::TestCompany company(fixture::demo_company_text(), "load-invoices");
   const LoadRun run = load(company, "I");
   ASSERT_EQ(run.program.status, 0) << run.program.output;
   EXPECT_EQ(series(company, "OPLASTINO"), "000502    ");
@@ -135,7 +134,7 @@ TEST(OrderLoad, InvoicesTakeTheInvoiceSeriesAndAreDespatchedOnTheOrderDate) {
 
 TEST(OrderLoad, RefusedOrdersArePrintedAndCountedAndTheRunGoesOn) {
   // CUST02 is unknown; and 000101 exists already, so the series passes it over.
-  std::string text = replaced(demo_fixture(), "customer \"CUST02\"", "customer \"CUST09\"");
+  std::string text = replaced(fixture::demo_company_text(), "customer \"CUST02\"", "customer \"CUST09\"");
   text = replaced(text, "table ophead.m\n", "table ophead.m\nrow\n  0 \"000101\"\n  338 \"5\"\n");
   fixture::TestCompany company(text, "load-refused");
   const LoadRun run = load(company, "O");
@@ -159,7 +158,7 @@ TEST(OrderLoad, RefusedOrdersArePrintedAndCountedAndTheRunGoesOn) {
 // Without its series record no order could be numbered: the load stops
 // before the first, and every standard order stays as it was.
 TEST(OrderLoad, WithoutItsSeriesRecordTheLoadStopsBeforeAnyOrder) {
-  const std::string text = replaced(demo_fixture(), "system OPLASTORD \"000100\"\n", "");
+  const std::string text = replaced(fixture::demo_company_text(), "system OPLASTORD \"000100\"\n", "");
   fixture::TestCompany company(text, "load-no-series");
   const LoadRun run = load(company, "O");
   ASSERT_EQ(run.program.status, 1) << run.program.output << run.program.capture;
@@ -175,7 +174,7 @@ TEST(OrderLoad, WithoutItsSeriesRecordTheLoadStopsBeforeAnyOrder) {
 }
 
 TEST(OrderLoad, SettlementTermsComeFromTheDefaultTheCustomersKeyAndTheCategory) {
-  std::string text = replaced(demo_fixture(), "system OPSMTDISC \"NO\"",
+  std::string text = replaced(fixture::demo_company_text(), "system OPSMTDISC \"NO\"",
                               "system OPSMTDISC \"YES\"\nsystem OPSMTPC \"01.00 07\"\n"
                               "system OPSMTPCS2 \"03.00 14\"");
   text = replaced(text, "sett_code \"\"            # no settlement terms", "sett_code \"S1\"");
@@ -204,7 +203,7 @@ TEST(OrderLoad, SettlementTermsComeFromTheDefaultTheCustomersKeyAndTheCategory) 
 }
 
 TEST(OrderLoad, WithEcTradeTheHeaderGetsItsEcRowFromTheCustomer) {
-  std::string text = replaced(demo_fixture(), "system OP_INSTAL \"YES\"",
+  std::string text = replaced(fixture::demo_company_text(), "system OP_INSTAL \"YES\"",
                               "system OP_INSTAL \"YES\"\nsystem SL_INSTAL \"YES\"\nsystem ECSTATE \"GB\"");
   text += "table slcuste.m\nrow\n  account \"CUST01\"\n  vat_reg \"DE123456789\"\n"
           "  vat_reg_state \"DE\"\n  party_state \"DE\"\ntable opheade.m\n";
