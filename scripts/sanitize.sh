@@ -7,11 +7,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 build="${CYCLOR_SANITIZE_DIR:-$root/build-san}"
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Check \
-    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
-fi
+# Test files compile one by one here, so each is checked to stand alone.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Check \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DCYCLOR_UNITY_TESTS=OFF > /dev/null
 cmake --build "$build" -j "$(nproc)"
 
 # Every finding stops the program with a failure status and its stack. The
