@@ -28,6 +28,7 @@
 #include "src/stock/stock_settings.h"
 #include "tools/other_process.h"
 #include "tools/test_company.h"
+#include "tools/test_rows.h"
 
 namespace order_stock {
 
@@ -133,11 +134,9 @@ class Company {
   // The stock row as stored.
   stock_rec stored(const char* key = "01WIDGET") const {
     stock_rec row{};
-    const int handle = dbi_open(company_.file("st/stock.m").c_str(), 0, 0, 0);
     char buffer[121];
     std::snprintf(buffer, sizeof buffer, "%-22.22s", key);
-    EXPECT_GE(dbi_read(handle, 1, buffer, 1, 0, &row, sizeof row), 0) << key;
-    dbi_close(handle, 0);
+    EXPECT_TRUE(fixture::read_row(company_.file("st/stock.m"), buffer, &row, sizeof row)) << key;
     return row;
   }
   // Writes a row into a table of the company ("st/stque.m").
@@ -162,11 +161,9 @@ class Company {
   // The free quantity of the stock row's queue record of the sequence.
   double free_of(const char* seq) const {
     stque_rec row{};
-    const int handle = dbi_open(company_.file("st/stque.m").c_str(), 0, 0, 0);
     char key[121];
     std::snprintf(key, sizeof key, "%-22.22s%-6.6s", "01WIDGET", seq);
-    EXPECT_GE(dbi_read(handle, 1, key, 1, 0, &row, sizeof row), 0) << seq;
-    dbi_close(handle, 0);
+    EXPECT_TRUE(fixture::read_row(company_.file("st/stque.m"), key, &row, sizeof row)) << seq;
     return row.qty_free;
   }
   void add_queue_row(const char* seq, double quantity, double unit_cost) {

@@ -10,6 +10,7 @@
 #include "src/cyclor/rows/order_line_project.h"
 #include "src/stock/project_reservations.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -41,9 +42,7 @@ row
 
 opdetpr_rec stored_row(const fixture::RunCompany& company, const char* key) {
   opdetpr_rec row{};
-  const int handle = dbi_open(company.file("op/opdetpr.m").c_str(), 0, 0, 0);
-  EXPECT_GE(dbi_read(handle, 1, key, 1, 0, &row, sizeof row), 0) << key;
-  dbi_close(handle, 0);
+  EXPECT_TRUE(fixture::read_row(company.file("op/opdetpr.m"), key, &row, sizeof row)) << key;
   return row;
 }
 

@@ -12,6 +12,7 @@
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -62,11 +63,9 @@ table opdet.m
 
 ophead_rec stored_header(const fixture::RunCompany& company, const char* order_no) {
   ophead_rec header{};
-  const int handle = dbi_open(company.file("op/ophead.m").c_str(), 0, 0, 0);
   char key[16];
   std::snprintf(key, sizeof key, "%-10.10s", order_no);
-  EXPECT_GE(dbi_read(handle, 1, key, 1, 0, &header, sizeof header), 0) << key;
-  dbi_close(handle, 0);
+  EXPECT_TRUE(fixture::read_row(company.file("op/ophead.m"), key, &header, sizeof header)) << key;
   return header;
 }
 
