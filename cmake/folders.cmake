@@ -18,8 +18,18 @@ function(cyclor_tests name dir)
     return()
   endif()
   add_executable(${name} ${test_sources})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main Threads::Threads)
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector>)
+  target_link_libraries(${name} PRIVATE ${ARGN} cyclor_test_main GTest::gtest Threads::Threads)
+  # One precompiled GoogleTest header for every test program (made with the
+  # test main), not one per program.
+  target_precompile_headers(${name} REUSE_FROM cyclor_test_main)
+  # Test files compile eight to a unit: a test file is mostly GoogleTest
+  # macros over the same headers, so a batch costs little more than one file.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD "${CYCLOR_UNITY_TESTS}" UNITY_BUILD_BATCH_SIZE 8)
+  # In a batch a test file is included like a header, and GCC then warns of
+  # its fixtures in an anonymous namespace that TEST_F derives from.
+  if(CYCLOR_UNITY_TESTS)
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_compile_definitions(${name} PRIVATE
     CYCLOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CYCLOR_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -15,6 +15,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
 #include "platform/core/sysrec.h"
+#include "platform/core/table_handle.h"
 #include "platform/globals/status.h"
 #include "tools/fixture_rows.h"
 
@@ -75,24 +76,22 @@ sysdir_rec system_row(const SystemKey& k) {
   return row;
 }
 
-// A table handle closed when it goes out of scope.
+// A table opened for the fixture's rows (an open failure names the fixture
+// line), closed when it goes out of scope.
 class OpenTable {
  public:
-  OpenTable(const std::string& path, int line) : handle_(dbi_open(path.c_str(), 2, 0, 0)) {
-    if (handle_ < 0) throw Error(line, "cannot open " + path + ": " + dbi_error_text());
+  OpenTable(const std::string& path, int line) : table_(dbi_open(path.c_str(), 2, 0, 0)) {
+    if (table_.handle() < 0) throw Error(line, "cannot open " + path + ": " + dbi_error_text());
   }
-  ~OpenTable() { dbi_close(handle_, 0); }
-  OpenTable(const OpenTable&) = delete;
-  OpenTable& operator=(const OpenTable&) = delete;
 
   void write(const void* row, int length, int line, const std::string& table) {
-    int status = dbi_write(handle_, row, length, 0);
+    int status = dbi_write(table_.handle(), row, length, 0);
     if (status == dbstatus::duplicate) throw Error(line, "a row of " + table + " with this key is already given");
     if (status < 0) throw Error(line, "cannot write a row of " + table + ": " + dbi_error_text());
   }
 
  private:
-  int handle_;
+  TableHandle table_;
 };
 
 void create(const std::string& name, const std::string& path, int line) {

@@ -7,9 +7,10 @@
 #include "tools/fixture.h"
 
 namespace fixture {
-namespace {
 
-std::string demo_text() { return read_file(CYCLOR_SOURCE_DIR "/tools/demo/demo_company.fix"); }
+std::string demo_company_text() { return read_file(CYCLOR_SOURCE_DIR "/tools/demo/demo_company.fix"); }
+
+namespace {
 
 void cut(std::string& text, const char* from, const char* to) {
   const std::size_t a = text.find(from);
@@ -38,7 +39,7 @@ std::string recurring_template_number(int n) {
 }
 
 std::string recurring_company(const RecurringCompanyShape& shape) {
-  std::string text = demo_text();
+  std::string text = demo_company_text();
   cut(text, "table ophead.m", "table opdetpr.m");
   replace(text, "system OPRECCOMM \"YES\"", "system OPRECCOMM \"NO\"");
   replace(text, "qty_in_stock 100.0", "qty_in_stock 1000000.0");

@@ -1,10 +1,14 @@
-// For tests and benchmarks: the demonstration company with its two standard
-// orders replaced by many generated monthly ones, as fixture text.
+// For tests and benchmarks: the demonstration company's fixture text, and the
+// demonstration company with its two standard orders replaced by many
+// generated monthly ones.
 #pragma once
 
 #include <string>
 
 namespace fixture {
+
+// The fixture text of the demonstration company (tools/demo/demo_company.fix).
+std::string demo_company_text();
 
 struct RecurringCompanyShape {
   int templates = 200;    // standard orders S000001 ..., dated 01/01/25, monthly

@@ -1,9 +1,12 @@
 // For tests: a company directory built from fixture text in a directory of
-// its own under the system's temporary directory, removed with the object.
+// its own under the system's temporary directory (TempDir), removed with the
+// object.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "tools/temp_dir.h"
 
 namespace fixture {
 
@@ -12,7 +15,6 @@ class TestCompany {
   // Builds from fixture text; tag names the test (the directory carries it
   // with the process id, so parallel tests never meet). Throws Error.
   TestCompany(std::string_view fixture_text, const std::string& tag);
-  ~TestCompany();
   TestCompany(const TestCompany&) = delete;
   TestCompany& operator=(const TestCompany&) = delete;
 
@@ -22,7 +24,7 @@ class TestCompany {
   std::string file(const std::string& relative) const { return path_ + "/" + relative; }
 
  private:
-  std::string base_;
+  TempDir base_;
   std::string path_;
 };
 

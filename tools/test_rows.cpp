@@ -21,6 +21,14 @@ bool put_syskey(const std::string& sysdir_path, const char* name, const char* va
   return status >= 0;
 }
 
+bool read_row(const std::string& table_path, const std::string& key, void* row, int length) {
+  const int handle = dbi_open(table_path.c_str(), 0, 0, 0);
+  if (handle < 0) return false;
+  const int status = dbi_read(handle, 1, key.c_str(), 1, 0, row, length);
+  dbi_close(handle, 0);
+  return status >= 0;
+}
+
 bool write_row(const std::string& table_path, const void* row, int length) {
   const int handle = dbi_open(table_path.c_str(), 1, 0, 0);
   if (handle < 0) return false;

@@ -7,6 +7,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 
 namespace {
@@ -24,12 +25,6 @@ const dictionary::Registration workdir_definition({
      {"node", 1, 290, 30}},
     {{"workdir_key", {"directory_name"}, true}},
     {}});
-
-std::string field(const char* text, std::size_t width) {
-  std::string value(text, strnlen(text, width));
-  while (!value.empty() && value.back() == ' ') value.pop_back();
-  return value;
-}
 
 }  // namespace
 
@@ -57,8 +52,8 @@ int ReadComp(const char* code, workdir_rec* row) {
 int CompanyDetails(const char* code, char* base_path) {
   workdir_rec row{};
   if (!ReadComp(code, &row)) return 0;
-  std::string node = field(row.node, sizeof row.node);
-  std::string path = field(row.path, sizeof row.path);
+  std::string node = field_text(row.node, sizeof row.node);
+  std::string path = field_text(row.path, sizeof row.path);
   std::strcpy(base_path, (node.empty() ? path : node + ":" + path).c_str());
   return 1;
 }
@@ -80,6 +75,6 @@ int GetModules(const workdir_rec* row, char (*codes)[3], int capacity) {
 
 const char* gwdtitle(const workdir_rec* row) {
   static std::string title;
-  title = field(row->title, sizeof row->title);
+  title = field_text(row->title, sizeof row->title);
   return title.c_str();
 }

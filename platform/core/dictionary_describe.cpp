@@ -5,6 +5,7 @@
 
 #include "platform/core/dictionary.h"
 #include "platform/core/dictionary_rows.h"
+#include "platform/core/strings.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 
@@ -59,8 +60,7 @@ DbTable* describe(const char* name, const char* path) {
   if (!name || !*name || dictionary::install() < 0) return nullptr;
   int* h = reading_handles();
   if (h[kTables] < 0 || h[kColumns] < 0 || h[kKeys] < 0) return nullptr;
-  std::string wanted = name;
-  while (!wanted.empty() && wanted.back() == ' ') wanted.pop_back();
+  const std::string wanted = trimmed_right(name);
   dbtable_rec t;
   if (dbi_read(h[kTables], 1, dictionary::padded(wanted, 20).c_str(), 1, 0, &t, sizeof t) < 0)
     return nullptr;

@@ -9,6 +9,7 @@
 
 #include "platform/core/dates.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/core/sysrec.h"
 
 namespace {
@@ -17,8 +18,7 @@ namespace {
 bool read_key(int handle, const char* name, std::string& value) {
   char text[32] = {};
   if (t_rdsys(handle, name, text, 0, syskey_quiet) < 0) return false;
-  value = text;
-  while (!value.empty() && value.back() == ' ') value.pop_back();
+  value = trimmed_right(text);
   return true;
 }
 

@@ -4,19 +4,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <ctime>
 
 #include "platform/core/dbi.h"
 
 namespace {
 
 constexpr long long kDefaultBoundMs = 30'000;
-
-long long now_ms() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1000LL + t.tv_nsec / 1'000'000;
-}
 
 }  // namespace
 
@@ -29,10 +22,12 @@ long long lock_wait_bound_ms() {
 }
 
 LockWait::LockWait(std::string what)
-    : what_(std::move(what)), started_ms_(now_ms()), bound_ms_(lock_wait_bound_ms()) {}
+    : what_(std::move(what)), started_(std::chrono::steady_clock::now()), bound_(lock_wait_bound_ms()) {}
 
 bool LockWait::again() {
-  if (now_ms() - started_ms_ >= bound_ms_) {
+  // The elapsed time at the clock's full resolution: whole milliseconds,
+  // cut down, would end the wait up to a millisecond before its bound.
+  if (std::chrono::steady_clock::now() - started_ >= bound_) {
     const std::string why = what_ + " held by another user for too long";
     dbi_failx(why.c_str());
     return false;

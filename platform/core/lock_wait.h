@@ -4,6 +4,7 @@
 // failed, so that what was done around it is rolled back, never committed half.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 class LockWait {
@@ -16,8 +17,8 @@ class LockWait {
 
  private:
   std::string what_;
-  long long started_ms_;
-  long long bound_ms_;
+  std::chrono::steady_clock::time_point started_;
+  std::chrono::milliseconds bound_;
   unsigned tries_ = 0;
 };
 

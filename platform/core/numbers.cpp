@@ -12,6 +12,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/result_ring.h"
+#include "platform/core/unaligned.h"
 #include "platform/globals/globals.h"
 
 namespace {
@@ -139,7 +140,7 @@ int numchk(const char* text, double* value, int decimals) {
   if (number.status == 0 && decimals >= 0 && number.decimals > decimals) {
     number.status = kNumberTooManyDecimals;
   }
-  if (value) *value = number.status == 0 ? number.value : 0.0;
+  if (value) store_unaligned(value, number.status == 0 ? number.value : 0.0);
   *Geterrcode() = number.status;
   return number.status;
 }

@@ -102,6 +102,22 @@ char* strip(char* text) {
   return text;
 }
 
+std::string trimmed_right(std::string_view text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+std::string trimmed_right(const char* text) { return text ? trimmed_right(std::string_view(text)) : std::string(); }
+
+std::string trimmed_left(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(' ');
+  return std::string(start == std::string_view::npos ? std::string_view() : text.substr(start));
+}
+
+std::string field_text(const char* field, std::size_t width) {
+  return field ? trimmed_right(std::string_view(field, strnlen(field, width))) : std::string();
+}
+
 int clplen(const char* text) {
   if (!text) return 0;
   std::size_t n = std::strlen(text);

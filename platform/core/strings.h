@@ -1,11 +1,13 @@
 // Text routines of the core library: key-order comparison, the highest
 // collating character, and the bounded copy, join, case and blank helpers
-// whose results callers often place in the scratch texts (Get_str, Get_st2).
+// whose results callers often place in the scratch texts (Get_str, Get_st2),
+// and the fixed-width fields of packed rows read as strings.
 #pragma once
 
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 
 // 0 when the texts are equal with trailing blanks ignored (a blank text equals
 // the empty text), else -1 or 1: unsigned bytewise, the shorter text read as
@@ -41,6 +43,14 @@ char* _rspace(char* text);
 char* strip(char* text);
 // Length without trailing blanks.
 int clplen(const char* text);
+// Copies without trailing blanks, or without leading blanks; a null text is
+// empty.
+std::string trimmed_right(std::string_view text);
+std::string trimmed_right(const char* text);
+std::string trimmed_left(std::string_view text);
+// A text field of a packed row (width bytes, ended by a zero byte unless it
+// fills them): its characters without trailing blanks; a null field is empty.
+std::string field_text(const char* field, std::size_t width);
 // Pads with blanks (or cuts) to exactly width characters, in place; the text
 // must hold width + 1 bytes.
 char* strpad(char* text, int width);

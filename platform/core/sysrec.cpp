@@ -14,6 +14,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/storage_handle.h"
 #include "platform/core/storage_table.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 
 namespace {
@@ -159,9 +160,7 @@ char* getsyskey(const char* key_name, int) {
 
 std::string system_directory(const char* key_name) {
   int status = 0;
-  std::string dir = syskey(key_name, syskey_quiet, nullptr, &status);
-  while (!dir.empty() && dir.back() == ' ') dir.pop_back();
-  return dir;
+  return trimmed_right(syskey(key_name, syskey_quiet, nullptr, &status));
 }
 
 int seqno(char* buffer, int) {

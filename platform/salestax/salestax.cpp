@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 
 namespace {
 
@@ -17,17 +18,10 @@ constexpr int kLineValue = 250;
 constexpr int kLineVatAmount = 443;
 constexpr int kLineVatRate = 451;
 constexpr int kLineVatCode = 700;
-constexpr int kOutputText = 65;
 
 std::map<std::string, double>& rates() {
   static std::map<std::string, double> table;
   return table;
-}
-
-std::string trimmed_code(const char* field) {
-  std::string code(field, strnlen(field, 3));
-  while (!code.empty() && code.back() == ' ') code.pop_back();
-  return code;
 }
 
 }  // namespace
@@ -43,7 +37,7 @@ int CalculateOrderTax(void* header, void* header_extension, void* line, void* li
                       char* output, int line_count, void*) {
   if (!header || !header_extension || !line || !line_extension || line_count != 1) return 0;
   auto* row = static_cast<char*>(line);
-  const auto found = rates().find(trimmed_code(row + kLineVatCode));
+  const auto found = rates().find(field_text(row + kLineVatCode, 3));
   if (found == rates().end()) return 0;
   double value = 0;
   std::memcpy(&value, row + kLineValue, sizeof value);
@@ -52,11 +46,11 @@ int CalculateOrderTax(void* header, void* header_extension, void* line, void* li
   std::memcpy(row + kLineVatRate, &rate, sizeof rate);
   std::memcpy(row + kLineVatAmount, &tax, sizeof tax);
   if (output) {
-    std::memset(output, 0, 4 * kOutputText);
-    std::snprintf(output, kOutputText, "%s", found->first.c_str());
-    std::snprintf(output + kOutputText, kOutputText, "%.4f", rate);
-    std::snprintf(output + 2 * kOutputText, kOutputText, "%.2f", value);
-    std::snprintf(output + 3 * kOutputText, kOutputText, "%.2f", tax);
+    std::memset(output, 0, salestax_output_size);
+    std::snprintf(output, salestax_output_text, "%s", found->first.c_str());
+    std::snprintf(output + salestax_output_text, salestax_output_text, "%.4f", rate);
+    std::snprintf(output + 2 * salestax_output_text, salestax_output_text, "%.2f", value);
+    std::snprintf(output + 3 * salestax_output_text, salestax_output_text, "%.2f", tax);
   }
   return 1;
 }

@@ -12,6 +12,8 @@
 // 0 when the line's tax cannot be worked out.
 int CalculateOrderTax(void* header, void* header_extension, void* line, void* line_extension,
                       char* output, int line_count, void* reserved);
+inline constexpr int salestax_output_text = 65;
+inline constexpr int salestax_output_size = 4 * salestax_output_text;
 
 namespace salestax {
 

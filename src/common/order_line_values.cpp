@@ -21,16 +21,13 @@
 #include "src/nominal/nominal_mask.h"
 #include "src/pricing/vat_codes.h"
 #include "src/salesledger/customer_internal.h"
+#include "src/salesledger/customer_read.h"
 #include "src/tax/australian_tax.h"
 #include "src/tax/excise.h"
 #include "src/tax/legal_paper.h"
 
 namespace {
 
-constexpr int kSlcustSize = 1302;
-constexpr int kSlcustCurrency = 234;
-constexpr int kSlcustCurrencyWidth = 3;
-constexpr int kCustomerKeyWidth = 8;
 constexpr int kOpcosSize = 152;
 constexpr int kOpcosCodes[3] = {40, 58, 76};
 constexpr int kNominalWidth = 17;
@@ -79,10 +76,8 @@ void read_min_unit(MinUnitState& state) {
 }
 
 void judge_customer(MinUnitState& state, const std::string& customer) {
-  std::string key = padded(customer.c_str(), kCustomerKeyWidth);
-  char row[kSlcustSize] = {};
-  const bool found = FileRead(slcust_file_no, 1, "D", 1, key.data(), 0, row, 0) != 0;
-  state.applies = found && blank(row + kSlcustCurrency, kSlcustCurrencyWidth);
+  slcust_rec row{};
+  state.applies = customer_read(customer.c_str(), &row) && blank(row.currency, 3);
 }
 
 double rounded(double value, int decimals) { return vemoround(value, decimals, 0); }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/strings.h"
 #include "platform/core/user.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
@@ -46,8 +47,7 @@ int user_has_branches() {
                      std::strncmp(row.user, user_key, sizeof row.user) == 0;
   *Geterrcode() = status;
   if (found) return 1;
-  std::string user = ch_getuser();
-  user.erase(user.find_last_not_of(' ') + 1);
+  const std::string user = trimmed_right(ch_getuser());
   fpopmsg("no_branches", user.c_str(), 0);
   *Getfnkey() = 1;
   *Getgotkey() = 1;

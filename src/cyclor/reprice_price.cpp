@@ -4,38 +4,27 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/cyclor/rows/order_service.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/module_switches.h"
 #include "src/datafile/row_access.h"
+#include "src/stock/stock_key.h"
+#include "src/stock/stock_table.h"
 
 namespace {
 
-constexpr int oplist_price_offset = 62;
-constexpr int opserv_row_size = 204;
-constexpr int opserv_price_offset = 146;
-constexpr int stock_row_size = 1734;
-constexpr int stock_price_offset = 658;
-
-double price_at(const char* row, int offset) {
-  double price;
-  std::memcpy(&price, row + offset, sizeof price);
-  return price;
-}
-
-// The price at the offset of the row found under the key; 0 when the table
-// is not open or has no such row.
-double table_price(int handle, const std::string& key, int row_size, int price_offset) {
-  if (handle < 0) return 0;
-  std::vector<char> row(row_size);
-  std::vector<char> key_buffer(key.begin(), key.end());
-  key_buffer.push_back('\0');
-  if (ARead(handle, readmode::exact, key_buffer.data(), 1, lockflag::none, row.data(), row_size) < 0) return 0;
-  return price_at(row.data(), price_offset);
+// The row found under the key, read without a lock; false when the table is
+// not open or has no such row.
+template <class Row>
+bool row_found(int handle, const char* key, Row& row) {
+  if (handle < 0) return false;
+  char key_buffer[121];
+  std::snprintf(key_buffer, sizeof key_buffer, "%s", key);
+  return ARead(handle, readmode::exact, key_buffer, 1, lockflag::none, &row, sizeof row) >= 0;
 }
 
 }  // namespace
@@ -55,7 +44,11 @@ int price_file_read(int customer_first, const char* band, const char* product, c
   return *Geterrcode() >= 0 ? -1 : 0;
 }
 
-double price_file_price(const char* row) { return price_at(row, oplist_price_offset); }
+double price_file_price(const char* row) {
+  price_list_rec entry;
+  std::memcpy(&entry, row, sizeof entry);
+  return entry.price;
+}
 
 double reprice_new_price(const ophead_rec& header, const opdet_rec& line, const reprice_tables& tables) {
   char row[price_list_size] = {};
@@ -72,10 +65,12 @@ double reprice_new_price(const ophead_rec& header, const opdet_rec& line, const 
   char key[32];
   if (opdet_service(line)) {
     std::snprintf(key, sizeof key, "%-20.20s", product.c_str());
-    found = table_price(tables.service, key, opserv_row_size, opserv_price_offset);
+    opserv_rec service{};
+    if (row_found(tables.service, key, service)) found = service.price;
   } else {
-    std::snprintf(key, sizeof key, "%-2.2s%-20.20s", std::string(row_text(line.warehouse)).c_str(), product.c_str());
-    found = table_price(tables.stock, key, stock_row_size, stock_price_offset);
+    set_stock_key(key, line.warehouse, product.c_str());
+    stock_rec stock{};
+    if (row_found(tables.stock, key, stock)) found = stock.selling_price;
   }
   return found != 0 ? found : line.list_price;
 }

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "platform/core/unaligned.h"
+
 namespace {
 
 std::string_view text_value(const work_line& values, work_column column) {
@@ -163,6 +165,6 @@ int work_column_number(std::string_view column, double* value) {
   const auto result =
       std::from_chars(text.data(), text.data() + text.size(), number, std::chars_format::fixed);
   if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return -1;
-  *value = number;
+  store_unaligned(value, number);
   return 1;
 }

@@ -13,6 +13,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/core/times.h"
 #include "platform/core/user.h"
 #include "platform/globals/globals.h"
@@ -36,12 +37,6 @@ void show(const char* text) { datafile_outside_calls().pop_lines({text}, false);
 
 ArchiveSetRecord* record_of(int file) {
   return reinterpret_cast<ArchiveSetRecord*>(filedef_state[file].archive_record);
-}
-
-std::string trimmed(const char* text) {
-  std::string value = text ? text : "";
-  while (!value.empty() && value.back() == ' ') value.pop_back();
-  return value;
 }
 
 // The archive-set number after the last one stored, 0 when none is.
@@ -68,7 +63,7 @@ void fill_set_record(ArchiveSetRecord* record, int file, const char* directory, 
   std::snprintf(record->table_name, sizeof record->table_name, "%s", FileDbt(file)->name.c_str());
   record->archive_date = static_cast<std::int32_t>(datchk(Getsysdate()));
   std::snprintf(record->archive_file, sizeof record->archive_file, "%s%sr", ArchivePrefix(file), name);
-  std::snprintf(record->archive_path, sizeof record->archive_path, "%s", trimmed(directory).c_str());
+  std::snprintf(record->archive_path, sizeof record->archive_path, "%s", trimmed_right(directory).c_str());
   std::snprintf(record->archive_user, sizeof record->archive_user, "%s", ch_getuser());
   record->archive_time = systimn(eff_time(nullptr));
   std::memcpy(record->completed, "N", 2);
@@ -85,7 +80,7 @@ void close_copy(int file) {
 }  // namespace
 
 int ArchiveTargetValid(const char* directory, const char* name) {
-  const std::string folder = trimmed(directory);
+  const std::string folder = trimmed_right(directory);
   const std::string file = name ? name : "";
   struct stat info {};
   const bool name_ok = !file.empty() && file.find('/') == std::string::npos &&
@@ -99,7 +94,7 @@ int ArchiveTargetValid(const char* directory, const char* name) {
 const char* ArchivePath(int file, const char* directory, const char* name) {
   static std::string path;
   const char* prefix = ArchivePrefix(file);
-  path = trimmed(directory) + "/" + (prefix ? prefix : "") + (name ? name : "") + "r";
+  path = trimmed_right(directory) + "/" + (prefix ? prefix : "") + (name ? name : "") + "r";
   return path.c_str();
 }
 

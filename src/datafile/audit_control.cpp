@@ -9,6 +9,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
+#include "platform/core/strings.h"
 #include "src/audit/audit_row_tables.h"
 #include "src/datafile/dict_tables.h"
 #include "src/datafile/file_open.h"
@@ -49,12 +50,6 @@ void set_level(AuditControlRow& row, int slot, char level) {
   row.level[slot][1] = '\0';
 }
 
-std::string trimmed(const char* text, std::size_t width) {
-  std::string value(text, strnlen(text, width));
-  while (!value.empty() && value.back() == ' ') value.pop_back();
-  return value;
-}
-
 void show(const char* key, const char* first, const char* second) {
   datafile_outside_calls().pop_lines({fmsg(key, first, second, 0)}, false);
 }
@@ -80,8 +75,7 @@ void keep_if_sound(const DbTable* table, const char* stored, std::vector<AuditCo
   if (row.level[0][0] == 'N' && row.level[1][0] == 'N' && row.level[2][0] == 'N' &&
       row.level[3][0] == 'N')
     return;
-  const std::string column =
-      trimmed(ExtractAuditColumnName(stored, AUDIT_CONTROL_FILE), AUDIT_NAME_WIDTH);
+  const std::string column = field_text(ExtractAuditColumnName(stored, AUDIT_CONTROL_FILE), AUDIT_NAME_WIDTH);
   if (column == "ALL") {
     if (row.level[0][0] == 'C' || row.level[2][0] == 'C' || row.level[3][0] == 'C') {
       show("audit_all_bad_save", table->name.c_str(), nullptr);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/audit_hook.h"
 #include "src/datafile/dict_tables.h"
@@ -29,12 +30,6 @@ std::map<std::string, SpecialEvent>& cache() {
   return events;
 }
 
-std::string field(const char* row, int offset, int width) {
-  std::string text(row + offset, strnlen(row + offset, static_cast<std::size_t>(width)));
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 // The event as "ceaucts.m" holds it. Only "OPCREDOVER" has a table.
 SpecialEvent read_event(const std::string& code) {
   SpecialEvent event;
@@ -46,8 +41,8 @@ SpecialEvent read_event(const std::string& code) {
   *Geterrcode() = status;
   if (!found || row[11] == 'N') return event;
   const char level = row[11];
-  std::string column = field(row.data(), 13, 20);
-  const std::string notes = field(row.data(), 34, 3);
+  std::string column = field_text(row.data() + 13, 20);
+  const std::string notes = field_text(row.data() + 34, 3);
   std::string table;
   event.control.column = -1;
   if (code == "OPCREDOVER") {
@@ -90,7 +85,7 @@ void SpecialEventsFinish() { cache().clear(); }
 
 void SpecialEventDesc(const char* event_name, SpecialEventDescription* description) {
   *description = SpecialEventDescription{};
-  const std::string name = field(event_name, 0, kCodeWidth);
+  const std::string name = field_text(event_name, kCodeWidth);
   if (name == "OPCREDOVER") return;
   constexpr const char* kTable = "sop_order_header";
   std::snprintf(description->description, sizeof description->description, "%s",

@@ -9,6 +9,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
+#include "platform/core/strings.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/file_open.h"
@@ -26,12 +27,6 @@ constexpr std::size_t kGroupPrefixChars = 8;  // "POPLCOMP"
 
 void pop_up(int report, const char* key, const char* first, const char* second = nullptr) {
   if (report == kReport) datafile_outside_calls().pop_lines({fmsg(key, first, second, 0)}, false);
-}
-
-std::string trimmed(const char* text, std::size_t width) {
-  std::string value(text, strnlen(text, width));
-  while (!value.empty() && value.back() == ' ') value.pop_back();
-  return value;
 }
 
 std::string key_of(const char* name) {
@@ -92,6 +87,13 @@ int CompanyAOpen(const char* company, CompanyCheck check, const char* table_name
   return *Geterrcode() = status;
 }
 
+TableHandle CompanyTableForRead(bool other_company, const char* company, const char* table_name, int file) {
+  if (!other_company) return TableHandle(FileHandle(file, 1), false);
+  int handle = -1;
+  CompanyAOpen(company, nullptr, table_name, kReadMode, &handle, 0, 0);
+  return TableHandle(handle);
+}
+
 int OpenCompanySysdir(const char* directory, int* handle, int mode) {
   char path[COMPANY_PATH_SIZE];
   evalpath(path, directory, FileName(0));
@@ -106,7 +108,7 @@ int CompanyKeyValue(const char* company, const char* key_name, char* output, int
     return 0;
   }
   const bool found = read_key_row(handle, key_name);
-  if (found) std::strcpy(output, trimmed(row_value(), sizeof(sysdir_rec::value)).c_str());
+  if (found) std::strcpy(output, field_text(row_value(), sizeof(sysdir_rec::value)).c_str());
   else pop_up(report, "company_key_missing", key_name, company);
   const int status = *Geterrcode();
   dbi_close(handle, 0);
@@ -121,8 +123,8 @@ int CompanyHasModule(const workdir_rec* company, const char* module) {
   bool listed = false;
   for (int i = 0; i < count && !listed; ++i) listed = std::strcmp(codes[i], module) == 0;
   if (!listed) return 0;
-  std::string node = trimmed(company->node, sizeof company->node);
-  std::string directory = trimmed(company->path, sizeof company->path);
+  std::string node = field_text(company->node, sizeof company->node);
+  std::string directory = field_text(company->path, sizeof company->path);
   if (!node.empty()) directory = node + ":" + directory;
   int handle = -1;
   if (!OpenCompanySysdir(directory.c_str(), &handle, kReadMode)) return 0;
@@ -153,7 +155,7 @@ int POCompanyAllowed(const workdir_rec* company) {
   const int count = GetModules(company, codes, COMPANY_MODULES + 1);
   for (int i = 0; i < count; ++i)
     if (std::strcmp(codes[i], "po") == 0)
-      return InPOCompanyGroup(trimmed(company->code, sizeof company->code).c_str()) ? 1 : 0;
+      return InPOCompanyGroup(field_text(company->code, sizeof company->code).c_str()) ? 1 : 0;
   return 0;
 }
 
@@ -173,7 +175,7 @@ bool InPOCompanyGroup(const char* code) {
       while (dbi_read(handle, readmode::next, key, 1, lockflag::none, &row,
                       static_cast<int>(sizeof row)) >= 0 &&
              std::strncmp(row.key_name, "POPLCOMP", kGroupPrefixChars) == 0)
-        group.push_back(trimmed(row.value, sizeof row.value));
+        group.push_back(field_text(row.value, sizeof row.value));
       dbi_close(handle, 0);
     }
     *Geterrcode() = saved;

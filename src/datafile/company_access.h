@@ -3,6 +3,7 @@
 // browse and the multi-company costing check. Report flag -1 shows messages.
 #pragma once
 
+#include "platform/core/table_handle.h"
 #include "src/datafile/company_paths.h"
 
 // Opens the table of the company (empty: the current one) by path; the
@@ -12,6 +13,10 @@
 // opens with the platform call alone (not tracked).
 int CompanyAOpen(const char* company, CompanyCheck check, const char* table_name, int mode,
                  int* handle, int abort_flag, int raw_flag);
+// A table for reading: with other_company, the company's own table opened
+// for the holder (handle -1 when it cannot be); else the current company's
+// shared instance 1 of the file, which the holder leaves open.
+TableHandle CompanyTableForRead(bool other_company, const char* company, const char* table_name, int file);
 // Opens sysdir.m in the directory (update when mode is 1, else read); 1 or 0.
 int OpenCompanySysdir(const char* directory, int* handle, int mode);
 // -1 and the key's value (without trailing blanks) of the company, or 0.

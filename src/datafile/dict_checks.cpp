@@ -18,12 +18,6 @@ constexpr char KIND_LETTERS[] = "SUTGA";
 
 bool blank(const char* text) { return !text || clplen(text) == 0; }
 
-std::string trimmed(const char* text) {
-  std::string t = text ? text : "";
-  t.resize(static_cast<std::size_t>(clplen(t.c_str())));
-  return t;
-}
-
 // A key number typed with blanks around it; a blank text is 0.
 bool key_number_of(const char* text, long& number) {
   const std::string t = text ? text : "";
@@ -75,7 +69,7 @@ int CheckDictTable(const char* table, const char* kinds, int flag, DbTable** des
     if (flag) fpopmsg("table_blank", 0);
     return 0;
   }
-  const std::string name = trimmed(table);
+  const std::string name = trimmed_right(table);
   DbTable* d = db_describe(name.c_str(), nullptr);
   if (!d) {
     if (flag) fpopmsg("table_missing", name.c_str(), 0);
@@ -105,7 +99,7 @@ int CheckTableName(const char* table, const char* kinds, int flag, int default_r
 int CheckDictColumn(const DbTable* table, const char* column, char use, int flag,
                     const DbColumn** found, int* index) {
   const DbColumn* c = nullptr;
-  const std::string name = trimmed(column);
+  const std::string name = trimmed_right(column);
   if (!FindColumn(table, name.c_str(), &c, index)) {
     if (flag) fpopmsg("column_missing", name.c_str(), table->name.c_str(), 0);
     return 0;
@@ -136,7 +130,7 @@ int CheckKeyNumber(const char* number, const char* table, const char* kinds, int
   if (!CheckDictTable(table, kinds, flag, &d)) return 0;
   long n = -1;
   const bool valid = key_number_of(number, n) && n >= 0 && n <= static_cast<long>(d->keys.size());
-  if (!valid && flag) fpopmsg("keyno_missing", trimmed(number).c_str(), d->name.c_str(), 0);
+  if (!valid && flag) fpopmsg("keyno_missing", trimmed_right(number).c_str(), d->name.c_str(), 0);
   db_undescribe(d);
   return valid ? -1 : 0;
 }

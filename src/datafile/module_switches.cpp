@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/strings.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status_kept.h"
@@ -40,8 +41,7 @@ bool read_sysdir_row(const char* name, std::string& value) {
   dbi_close(handle, 0);
   if (status < 0) return false;
   const char* text = row + offsetof(sysdir_rec, value);
-  value.assign(text, strnlen(text, sizeof(sysdir_rec::value)));
-  while (!value.empty() && value.back() == ' ') value.pop_back();
+  value = field_text(text, sizeof(sysdir_rec::value));
   return true;
 }
 

@@ -5,25 +5,20 @@
 
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/table_handle.h"
 #include "src/datafile/file_open.h"
 
-class PathTable {
+class PathTable : public TableHandle {
  public:
   PathTable() = default;
   // mode 0 read, 2 update (as AOpen takes it).
-  PathTable(const std::string& path, int mode) {
-    if (AOpen(path.c_str(), nullptr, mode, &handle_, 0, 0) < 0) handle_ = -1;
-  }
-  ~PathTable() {
-    if (handle_ >= 0) dbi_close(handle_, 0);
-  }
-  PathTable(const PathTable&) = delete;
-  PathTable& operator=(const PathTable&) = delete;
-  int handle() const { return handle_; }
-  // Holds a handle opened elsewhere (negative: none).
-  void adopt(int handle) { handle_ = handle < 0 ? -1 : handle; }
+  PathTable(const std::string& path, int mode) : TableHandle(opened(path, mode)) {}
+  // Holds a handle opened elsewhere (negative: none), closed with the holder.
+  void adopt(int handle) { TableHandle::operator=(TableHandle(handle < 0 ? -1 : handle)); }
 
  private:
-  int handle_ = -1;
+  static int opened(const std::string& path, int mode) {
+    int handle = -1;
+    return AOpen(path.c_str(), nullptr, mode, &handle, 0, 0) < 0 ? -1 : handle;
+  }
 };

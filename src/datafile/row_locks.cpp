@@ -1,4 +1,5 @@
 // Row lock waits, look-ups by primary key and the row message pop-up.
+#include "platform/core/strings.h"
 #include "src/common/general_text.h"
 #include "src/datafile/row_locks.h"
 
@@ -45,11 +46,6 @@ std::string read_key_of(int file, const char* key, void* extension_record) {
   if (extension_record && row_key_mode(file))
     return FXRecordKey(Fxi(file), static_cast<char*>(extension_record), 1);
   return "";
-}
-
-std::string without_trailing_blanks(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
 }
 
 bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
@@ -140,11 +136,11 @@ int FileRowMessage(int file, const char* key_text, const char* message_key, int 
   const int saved_status = *Geterrcode();
   const int saved_gotkey = *Getgotkey();
   const std::string description =
-      without_trailing_blanks(FileNoValid(file) ? fmsg(FileMsgName(file, "key"), 0) : "");
+      trimmed_right(FileNoValid(file) ? fmsg(FileMsgName(file, "key"), 0) : "");
   const std::string key = key_text ? key_text : "";
   std::vector<std::string> lines;
   const std::string described = fmsg(message_key, description.c_str(), 0);
-  if (without_trailing_blanks(described).size() + key.size() > kSingleLineChars) {
+  if (trimmed_right(described).size() + key.size() > kSingleLineChars) {
     lines.push_back(described);
     lines.push_back(key);
   } else {

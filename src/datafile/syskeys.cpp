@@ -10,6 +10,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/lock_wait.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/file_prefix.h"
@@ -119,8 +120,7 @@ const char* SysKeyRowLock(const char* name, char* row, int* missing) {
     std::memcpy(row, key, sizeof key);
   }
   auto* rec = reinterpret_cast<sysdir_rec*>(row);
-  std::string value(rec->value, strnlen(rec->value, sizeof rec->value));
-  while (!value.empty() && value.back() == ' ') value.pop_back();
+  const std::string value = field_text(rec->value, sizeof rec->value);
   std::snprintf(Get_str(), SCRATCH_TEXT_SIZE, "%s", value.c_str());
   *Geterrcode() = status;
   return Get_str();

@@ -8,6 +8,7 @@
 #include "platform/core/dictionary.h"
 #include "platform/core/dictionary_rows.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/table_directory.h"
@@ -20,12 +21,6 @@ constexpr int kNameKey = 1;  // dictionary name
 constexpr int kFileKey = 2;  // table file name without its dot
 
 // A fixed-width text field as a string without its trailing blanks and NULs.
-std::string field_text(const char* field, std::size_t width) {
-  std::string text(field, strnlen(field, width));
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 // A key text padded with blanks to the width of its dictionary field.
 std::string padded_key(const std::string& text, std::size_t width) {
   std::string key = text.substr(0, width);

@@ -7,6 +7,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/numbers.h"
+#include "platform/core/unaligned.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/file_open.h"
@@ -16,6 +17,7 @@
 #include "src/discounts/bundle_lines.h"
 #include "src/discounts/bundle_short_fall.h"
 #include "src/pricing/factor_conversion.h"
+#include "src/stock/stock_key.h"
 #include "src/stock/stock_table.h"
 
 namespace {
@@ -45,19 +47,20 @@ allocation_need need_of(const opdet_rec& bundle, std::uint32_t mode, double prev
 }
 
 // Adds a change to a line-unit quantity and sets its stock-unit form.
-void quantity_add(const opdet_rec& line, double& unit_qty, double& stock_qty, double change) {
+void quantity_add(const opdet_rec& line, unaligned_ptr<double> unit_qty, unaligned_ptr<double> stock_qty,
+                  double change) {
   const int fallback = SysKeyInt("STQTYDEC", "10");
   auto digit = [fallback](const char* text) { return text[0] >= '0' && text[0] <= '9' ? text[0] - '0' : fallback; };
   const char op[2] = {line.conv_operator[0] ? line.conv_operator[0] : '*', '\0'};
-  unit_qty = vemoround(unit_qty + change, digit(line.unit_qty_dec), 0);
-  stock_qty = factor_convert(unit_qty, digit(line.qty_dec), line.conv_factor == 0 ? 1 : line.conv_factor, op);
+  *unit_qty = vemoround(*unit_qty + change, digit(line.unit_qty_dec), 0);
+  *stock_qty = factor_convert(*unit_qty, digit(line.qty_dec), line.conv_factor == 0 ? 1 : line.conv_factor, op);
 }
 
 // Takes a component's allocation change off or onto its stock row.
 void move_allocation(const opdet_rec& component, double stock_change) {
   if (component.line_type[0] != 'P' || stock_change == 0) return;
   char key[32];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", component.warehouse, component.product);
+  set_stock_key(key, component.warehouse, component.product);
   bundle_stock_add(key, stock_change, 0, stock_change < 0 ? 4 : 5);
 }
 
@@ -95,10 +98,10 @@ class component_pass {
       return;
     }
     if ((mode_ & order_mode::allocates) && need.ordered != 0)
-      quantity_add(component, component.unit_qty_ordered, component.qty_ordered, need.ordered * per_bundle);
+      quantity_add(component, &component.unit_qty_ordered, &component.qty_ordered, need.ordered * per_bundle);
     const double before = component.qty_allocated;
     if (mode_ & (order_mode::allocates | stored_order)) {
-      quantity_add(component, component.unit_qty_allocated, component.qty_allocated, need.allocation * per_bundle);
+      quantity_add(component, &component.unit_qty_allocated, &component.qty_allocated, need.allocation * per_bundle);
       if (!need.short_fall) move_allocation(component, component.qty_allocated - before);
       if (!differs(component.unit_qty_allocated, component.unit_qty_ordered)) {
         component.order_line_status[0] = ' ';
@@ -107,7 +110,7 @@ class component_pass {
         if (order_->back_order_lines) ++*order_->back_order_lines;
       }
     } else {
-      quantity_add(component, component.unit_qty_despatched, component.qty_despatched, need.allocation * per_bundle);
+      quantity_add(component, &component.unit_qty_despatched, &component.qty_despatched, need.allocation * per_bundle);
     }
     ARewrite(handle_, &component, sizeof component, 0);
     dbi_unlock(handle_, 0);

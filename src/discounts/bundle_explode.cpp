@@ -10,13 +10,14 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/discounts/bundle_lines.h"
 #include "src/discounts/bundle_list.h"
+#include "src/stock/stock_key.h"
 
 int bundle_explode(order_ctx* order, line_ctx* line, stock_context* stock) {
   bundle_date(order->header->due_date);
   popup(fmsg("bundle_explosion", 0));
   const opdet_rec& bundle = line->line;
   char key[32];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", bundle.warehouse, bundle.product);
+  set_stock_key(key, bundle.warehouse, bundle.product);
   const double quantity = (order->mode & order_mode::sales_order) ? bundle.qty_ordered : bundle.qty_despatched;
   bundle_list list;
   const int built = bundle_build_list(key, list, quantity, order);

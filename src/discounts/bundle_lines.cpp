@@ -18,6 +18,7 @@
 #include "src/datafile/syskeys.h"
 #include "src/discounts/bundle_short_fall.h"
 #include "src/pricing/factor_conversion.h"
+#include "src/stock/stock_key.h"
 #include "src/stock/stock_table.h"
 #include "src/tax/ec_line_details.h"
 #include "src/tax/ec_trade.h"
@@ -110,7 +111,7 @@ void issue_component(const opdet_rec& line, const order_ctx* order) {
   const bool credit = std::strncmp(order->header->order_no, "CN", 2) == 0;
   const int handle = FileHandle(8, 2);
   char key[121] = {};
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line.warehouse, line.product);
+  set_stock_key(key, line.warehouse, line.product);
   stock_rec stock{};
   if (ARead(handle, readmode::exact, key, 1, lockflag::lock, &stock, sizeof stock) < 0) return;
   const double moved = credit ? line.qty_despatched : -line.qty_despatched;

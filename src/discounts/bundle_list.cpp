@@ -32,11 +32,6 @@ std::string fixed(const char* text, std::size_t width) {
   return value;
 }
 
-std::string trimmed(std::string_view text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
-  return std::string(text);
-}
-
 // The assembly row of a key read exactly, or positioned there; 1 read.
 int read_row(int handle, int mode, std::string key, bmassd_rec& row) {
   char buffer[121] = {};
@@ -103,7 +98,7 @@ bool fill_node(bundle_node& node, const component_rows& rows, const bmassd_rec& 
                double multiplier, const order_ctx* order, int qty_decimals) {
   node.type = row.component_type[0];
   node.component = node.type == 'C' ? fixed(row.component, 2) : fixed(row.component, 22);
-  node.unit = trimmed(std::string_view(row.unit, strnlen(row.unit, sizeof row.unit)));
+  node.unit = field_text(row.unit, sizeof row.unit);
   node.description = std::string(row.description, strnlen(row.description, 41));
   node.assembly_key.assign(row.bundle_key, bmassd_key_length);
   if (node.type == 'C') return true;
@@ -113,11 +108,11 @@ bool fill_node(bundle_node& node, const component_rows& rows, const bmassd_rec& 
     node.required = vemoround(row.qty_per_bundle * multiplier, node.qty_decimals, 0);
     node.unit_cost = component_cost(rows.stock, order);
     node.free_stock = free_stock_of(rows.stock);
-    node.stock_unit = trimmed(row_text(rows.stock.unit));
+    node.stock_unit = field_text(rows.stock.unit, sizeof rows.stock.unit);
   } else {
     node.qty_decimals = qty_decimals;
     node.required = vemoround(row.qty_per_bundle * multiplier, qty_decimals, 0);
-    node.stock_unit = trimmed(row_text(rows.service.unit));
+    node.stock_unit = field_text(rows.service.unit, sizeof rows.service.unit);
     node.unit_cost = rows.service.cost;
   }
   if (node.unit != node.stock_unit) {
@@ -197,7 +192,7 @@ class list_builder {
   }
   int refuse(int code, const char* message, const std::string& what) {
     fail();
-    fpopmsg(message, trimmed(what).c_str(), 0);
+    fpopmsg(message, trimmed_right(what).c_str(), 0);
     return code;
   }
 

@@ -7,6 +7,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/print.h"
+#include "platform/core/strings.h"
 #include "platform/core/sysopen.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
@@ -14,7 +15,6 @@
 #include "src/cyclor/oi/oi_invoice_stock.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_stock_allocation.h"
-#include "src/cyclor/oi/oi_stock_effects.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/oi/stock_context.h"
 #include "src/datafile/extension.h"
@@ -24,6 +24,7 @@
 #include "src/discounts/manual_wh_entry.h"
 #include "src/orderlines/line_keys.h"
 #include "src/stock/free_stock.h"
+#include "src/stock/stock_key.h"
 #include "src/stock/stock_row_wait.h"
 
 namespace {
@@ -48,7 +49,7 @@ void log_line(const char* block, const char* field, const char* value) {
   sysclose(log);
 }
 
-bool blank(const char* text, std::size_t width) { return oi_trimmed(text, width).empty(); }
+bool blank(const char* text, std::size_t width) { return field_text(text, width).empty(); }
 
 // What the order allows a generated line to take from stock: nothing on a
 // back-order run, else the free stock decides ("B" for what is short).
@@ -95,7 +96,7 @@ int stock_exists(const char* stock_key, int batch) {
   std::snprintf(key, sizeof key, "%-22.22s", stock_key);
   stock_rec row{};
   if (FileRead(stock_file, 1, "D", 1, key, 0, &row, 0)) return -1;
-  const std::string shown = oi_trimmed(stock_key, 22);
+  const std::string shown = field_text(stock_key, 22);
   if (batch)
     log_line("stock_missing", "stock_code", shown.c_str());
   else
@@ -164,10 +165,10 @@ int free_qty_lines_create(order_ctx* order, const char* entity_key, const char* 
   for (const cgrepos_rec& discount : free_goods_discounts(entity_key)) {
     char stock_key[23];
     const char* warehouse = blank(discount.ratequal, 2) ? default_warehouse : discount.ratequal;
-    std::snprintf(stock_key, sizeof stock_key, "%-2.2s%-20.20s", warehouse, discount.ratequal + 2);
+    set_stock_key(stock_key, warehouse, discount.ratequal + 2);
     char new_key[15] = "";
     if (!stock_found(order, stock_key, batch) || !free_qty_line_make(order, line_counter, stock_key, new_key, discount)) {
-      const std::string shown = oi_trimmed(entity_key, 40);
+      const std::string shown = field_text(entity_key, 40);
       if (!batch) fpopmsg("free_qty_not_created", shown.c_str(), 0);
       log_line("free_qty_not_created", "entity", shown.c_str());
       continue;

@@ -20,6 +20,7 @@
 #include "src/discounts/line_history.h"
 #include "src/stock/pending_stock_updates.h"
 #include "src/stock/queue_allocation.h"
+#include "src/stock/stock_key.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ int reverse_stock(order_ctx* order, const opdet_rec& line, int mode) {
   const line_lp_area no_lp{};
   oi_line_to_summary(&generated.summary, &generated.line, order->mode, &no_lp, &generated.line_ext);
   stock_context stock{};
-  std::snprintf(stock.key, sizeof stock.key, "%-2.2s%-20.20s", line.warehouse, line.product);
+  set_stock_key(stock.key, line.warehouse, line.product);
   if (!oi_lock_stock(order->files->stock, &stock.row, stock.key, 0)) return 0;
   if (mode == allocation_mode::remove)
     remove_from_row(order, &generated, &stock);

@@ -16,6 +16,7 @@
 #include "platform/screen/screen_session.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
+#include "src/stock/stock_key.h"
 #include "src/stock/stock_table.h"
 #include "src/stock/warehouse_table.h"
 
@@ -86,7 +87,7 @@ int manual_wh_entry(char* stock_key) {
     }
     if (*Getfnkey() != fkey::accept) continue;
     char key[23];
-    std::snprintf(key, sizeof key, "%-2.2s%-20.20s", warehouse, product);
+    set_stock_key(key, warehouse, product);
     std::memcpy(stock_key, key, 22);
     accepted = 1;
     break;

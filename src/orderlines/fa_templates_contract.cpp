@@ -13,6 +13,7 @@
 #include "src/datafile/row_access.h"
 #include "src/orderlines/fa_templates_product.h"
 #include "src/orderlines/fa_templates_tables.h"
+#include "src/stock/stock_key.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ int line_fa_templates_contract(const line_ctx* line) {
   char model[sizeof fatempa_xstruct::model_no] = {};
   if (!contracts) {
     char stock_key[23];
-    std::snprintf(stock_key, sizeof stock_key, "%-2.2s%-20.20s", row.warehouse, row.product);
+    set_stock_key(stock_key, row.warehouse, row.product);
     product_model_number(stock_key, model, sizeof model);
   }
   char line_key[fa_line_key_length + 1];

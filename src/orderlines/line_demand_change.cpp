@@ -9,6 +9,7 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/combined_switches.h"
 #include "src/release/demand_supply.h"
+#include "src/stock/stock_key.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ long ship_day(const char* text, std::size_t size) {
 int line_demand_change_code(const line_ctx* line) {
   const opdet_rec& row = line->line;
   char stock_key[sizeof line->summary.stock_key];
-  std::snprintf(stock_key, sizeof stock_key, "%-2.2s%-20.20s", row.warehouse, row.product);
+  set_stock_key(stock_key, row.warehouse, row.product);
   if (std::strncmp(stock_key, line->summary.stock_key, sizeof stock_key) != 0) return demand_change::stock_key;
   if (row.qty_ordered > line->summary.qty_ordered) return demand_change::quantity_up;
   if (row.qty_ordered < line->summary.qty_ordered) return demand_change::quantity_down;

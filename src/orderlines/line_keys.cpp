@@ -31,7 +31,7 @@ int last_line_number(const char* order_no) {
 
 const char* next_line_key(const char* order_no) {
   static char key[32];
-  std::snprintf(key, sizeof key, "%-10.10s%4d", order_no, last_line_number(order_no) + 1);
+  set_opdet_key(key, order_no, last_line_number(order_no) + 1);
   return key;
 }
 

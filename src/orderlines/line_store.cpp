@@ -207,7 +207,7 @@ int line_store(order_ctx* order, line_ctx* line, stock_context* stock) {
   if (existing)
     std::snprintf(key, sizeof key, "%.14s", row.order_no);
   else
-    std::snprintf(key, sizeof key, "%-10.10s%4d", order->header->order_no, line->last_line + 1);
+    set_opdet_key(key, order->header->order_no, line->last_line + 1);
   oi_saved_fields(line->row, key, 2);
   if (UsingDA0515()) line_vat_supplement(line);
 

@@ -12,6 +12,7 @@
 #include "src/pricing/conversion_rate.h"
 #include "src/pricing/currency_conversion.h"
 #include "src/pricing/vat_tables.h"
+#include "src/stock/stock_key.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ int line_takes_currency_rate(const order_ctx* order, const line_ctx* line) {
   if (opdet_comment(row)) return 0;
   if (line->reading != -1) return 1;
   char stock_key[23];
-  std::snprintf(stock_key, sizeof stock_key, "%-2.2s%-20.20s", row.warehouse, row.product);
+  set_stock_key(stock_key, row.warehouse, row.product);
   return std::strncmp(stock_key, line->summary.stock_key, 22) != 0 ? 1 : 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "src/cyclor/oi/order_context.h"
 #include "src/discounts/bundle_components.h"
+#include "src/stock/stock_key.h"
 #include "src/tax/ec_line_details.h"
 #include "src/tax/ec_trade.h"
 
@@ -17,7 +18,7 @@ void line_ec_trade_update(order_ctx* order, line_ctx* line) {
   if (service)
     std::snprintf(item, sizeof item, "%.20s", row.product);
   else
-    std::snprintf(item, sizeof item, "%-2.2s%-20.20s", row.warehouse, row.product);
+    set_stock_key(item, row.warehouse, row.product);
   if (line->last_line == 0) return;
   // Called once the line is written: its row holds its key.
   char key[16];

@@ -9,6 +9,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/numbers.h"
 #include "platform/core/run.h"
+#include "platform/core/unaligned.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_line.h"
@@ -18,6 +19,7 @@
 #include "src/orderlines/stock_error.h"
 #include "src/release/stock_record_lock.h"
 #include "src/stock/alloc_diagnostics.h"
+#include "src/stock/stock_key.h"
 #include "src/stock/stock_table.h"
 
 namespace {
@@ -35,7 +37,7 @@ struct Run {
 double round_qty(const Run& run, double value) { return vemoround(value, run.qty_decimals, 0); }
 
 // The stock figure the line's quantity waits in: forward or back orders; null when neither.
-double* waiting_figure(const Run& run, stock_rec& stock) {
+unaligned_ptr<double> waiting_figure(const Run& run, stock_rec& stock) {
   if (run.forward_caller == -1) return &stock.forward_order_qty;
   if (run.back_order_caller == -1) return &stock.back_order_qty;
   return nullptr;
@@ -79,7 +81,7 @@ void list_waiting_lines(Run& run, const char* order_no, int oporigx, int opsect)
     section_alloc_row row{};
     std::snprintf(row.key, sizeof row.key, "%06ld%-10.10s%-14.14s", datchk(section.promise_date),
                   link.original_section + 10, link.line_key);
-    std::snprintf(row.stock_key, sizeof row.stock_key, "%-2.2s%-20.20s", line.warehouse, line.product);
+    set_stock_key(row.stock_key, line.warehouse, line.product);
     std::memcpy(row.line_type, line.line_type, sizeof row.line_type);
     std::memcpy(row.description, line.description, sizeof row.description);
     std::memcpy(row.unit, line.unit, sizeof row.unit);
@@ -97,7 +99,7 @@ void list_waiting_lines(Run& run, const char* order_no, int oporigx, int opsect)
 bool allocate_from_stock(Run& run, section_alloc_row& row) {
   stock_rec stock{};
   if (!lock_stock_record(run.stock, row.stock_key, &stock, "y")) return false;
-  double* waiting = waiting_figure(run, stock);
+  const unaligned_ptr<double> waiting = waiting_figure(run, stock);
   const double waiting_before = waiting ? *waiting : 0.0;
   if (waiting) *waiting = round_qty(run, *waiting - row.qty);
   double free = stock.qty_in_stock - stock.allocated_qty;
@@ -129,7 +131,8 @@ void take_back(Run& run, const std::string& section) {
     stock_rec stock{};
     if (!lock_stock_record(run.stock, row.stock_key, &stock, "y")) stock_error_exit(-2);
     stock.allocated_qty = round_qty(run, stock.allocated_qty - row.qty_allocated);
-    if (double* waiting = waiting_figure(run, stock)) *waiting = round_qty(run, *waiting + row.qty_allocated);
+    if (const unaligned_ptr<double> waiting = waiting_figure(run, stock))
+      *waiting = round_qty(run, *waiting + row.qty_allocated);
     ARewrite(run.stock, &stock, sizeof stock, 0);
     return true;
   });

@@ -12,10 +12,12 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/row_access.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/original_order_numbers.h"
+#include "src/stock/stock_key.h"
 
 namespace {
 
@@ -105,8 +107,8 @@ int orig_line_amend_check(int oporigx_handle, int opdet_handle, const char* line
   opdet_xstruct line_ext{};
   if (!read_line(opdet_handle, line_key, &line, &line_ext)) return 0;
   char stored[23], given[23];
-  std::snprintf(stored, sizeof stored, "%-2.2s%-20.20s", line.warehouse, line.product);
-  std::snprintf(given, sizeof given, "%-2.2s%-20.20s", warehouse, product);
+  set_stock_key(stored, line.warehouse, line.product);
+  set_stock_key(given, warehouse, product);
   if (std::strcmp(stored, given) == 0) return -1;
   if (orig_line_is_split(oporigx_handle, line_key)) {
     fpopmsg("oo_no_amend_m", std::string(line_key, strnlen(line_key, kLineKey)).c_str(), 0);
@@ -137,9 +139,7 @@ int next_orig_line_key(int oporigx_handle, const char* line_key, char* out_key) 
     return 0;
   }
   const int number = std::atoi(row.original_line + kOrderNumber);
-  char next[32];
-  std::snprintf(next, sizeof next, "%-10.10s%4d", order, number + 1);
-  std::snprintf(out_key, kLineKey + 1, "%.14s", next);
+  std::snprintf(out_key, kLineKey + 1, "%s", opdet_key(order, number + 1).c_str());
   return -1;
 }
 

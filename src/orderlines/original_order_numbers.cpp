@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
@@ -22,12 +23,6 @@ constexpr std::size_t kOriginalNumber = 6;
 // Instance of the order tables these look-ups read, apart from the
 // program's own positions.
 constexpr int kLookupInstance = 3;
-
-std::string trimmed(const char* number, std::size_t width = kOrderNumber) {
-  std::string text(number, strnlen(number, width));
-  const std::size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? "" : text.substr(0, end + 1);
-}
 
 std::string base_of(const char* number) {
   char base[kOrderNumber + 1];
@@ -66,7 +61,7 @@ bool lines_of_base(const std::string& base) {
     if (!FileRead(opdet_file, kLookupInstance, "N", 1, key, lockflag::none, &line, 0) ||
         std::strncmp(key, base.c_str(), base.size()) != 0)
       return false;
-    if (trimmed(base_of(key).c_str()) == base) return true;
+    if (field_text(base_of(key).c_str(), kOrderNumber) == base) return true;
     std::snprintf(key + kOrderNumber, 5, "%s", "9999");
   }
 }
@@ -74,7 +69,7 @@ bool lines_of_base(const std::string& base) {
 }  // namespace
 
 void order_base_number(char* number) {
-  const std::string text = trimmed(number);
+  const std::string text = field_text(number, kOrderNumber);
   const int suffix = order_suffix_length(text.c_str());
   if (suffix > 0)
     std::snprintf(number, kOrderNumber + 1, "%s", text.substr(0, text.size() - suffix - 1).c_str());
@@ -83,14 +78,14 @@ void order_base_number(char* number) {
 }
 
 int orig_number_valid(const char* number) {
-  const std::string text = trimmed(number);
+  const std::string text = field_text(number, kOrderNumber);
   if (text.size() <= kOriginalNumber && order_suffix_length(text.c_str()) == 0) return -1;
   fpopmsg("invalid_oonum", text.c_str(), 0);
   return 0;
 }
 
 int order_part_number(const char* number) {
-  const std::string text = trimmed(number);
+  const std::string text = field_text(number, kOrderNumber);
   const int suffix = order_suffix_length(text.c_str());
   return suffix ? std::atoi(text.c_str() + text.size() - suffix) : 0;
 }
@@ -100,20 +95,20 @@ int orig_order_resolve(int oporigx_handle, char* number, int quiet) {
   if (!header_exists(number)) return orig_number_valid(number);
   const std::string base = base_of(number);
   if (names_original(oporigx_handle, base)) {
-    if (trimmed(number) != trimmed(base.c_str())) {
-      const std::string typed = trimmed(number);
+    if (field_text(number, kOrderNumber) != field_text(base.c_str(), kOrderNumber)) {
+      const std::string typed = field_text(number, kOrderNumber);
       std::snprintf(number, kOrderNumber + 1, "%-10.10s", base.c_str());
-      if (!quiet) fpopmsg("oo_changed_to", typed.c_str(), trimmed(base.c_str()).c_str(), 0);
+      if (!quiet) fpopmsg("oo_changed_to", typed.c_str(), field_text(base.c_str(), kOrderNumber).c_str(), 0);
     }
     return -1;
   }
-  return lines_of_base(trimmed(base.c_str())) ? 0 : -1;
+  return lines_of_base(field_text(base.c_str(), kOrderNumber)) ? 0 : -1;
 }
 
 int is_split_order_part(int oporigx_handle, const char* number) {
   if (!origx_in_use()) return 0;
   const std::string base = base_of(number);
-  return names_original(oporigx_handle, base) && trimmed(number) != trimmed(base.c_str()) ? -1 : 0;
+  return names_original(oporigx_handle, base) && field_text(number, kOrderNumber) != field_text(base.c_str(), kOrderNumber) ? -1 : 0;
 }
 
 int is_orig_order(int oporigx_handle, const char* number) {

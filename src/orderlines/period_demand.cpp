@@ -10,6 +10,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/print.h"
+#include "platform/core/strings.h"
 #include "platform/core/sysopen.h"
 #include "platform/core/times.h"
 #include "platform/globals/globals.h"
@@ -116,8 +117,7 @@ int update_period_demand(const char* line_key, int stock_handle, stock_rec* stoc
     if (DeferStockUpdates() && preset != 0) {
       answer = preset;
     } else {
-      std::string product(stock->warehouse, 22);
-      product.erase(product.find_last_not_of(' ') + 1);
+      const std::string product = trimmed_right(std::string_view(stock->warehouse, 22));
       allowkey(fkey::f4, fkey::f8, 0);
       answer = poplist(fmsg("list_48", product.c_str(), 0), nullptr);
       allowkey(0);

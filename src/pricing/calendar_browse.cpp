@@ -7,6 +7,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/run.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/browse.h"
 #include "src/datafile/captions.h"
@@ -52,7 +53,7 @@ void fill(int calendar_handle, int work_handle, const std::string& calendar) {
 
 int calendar_period_browse(const char* calendar_code, char* period) {
   ScopedApp application("ce", "calendar");
-  std::string calendar = currency_text::trimmed(calendar_code);
+  std::string calendar = trimmed_right(calendar_code);
   if (calendar.empty()) {
     char directory[128] = {}, default_calendar[64] = {};
     if (!calendar_settings_read(directory, default_calendar)) return 0;

@@ -24,11 +24,13 @@ const dictionary::Registration cecaldr_table({kCecaldrFile, "cecaldr", "cecaldr.
 
 }  // namespace
 
-CalendarTable::CalendarTable() {
+namespace {
+
+int calendar_table_opened() {
   const std::string dir = system_directory("CEFILESDD");
-  if (!dir.empty()) handle_ = dbi_open((dir + "/cecaldr.m").c_str(), 0, 0, 0);
+  return dir.empty() ? -1 : dbi_open((dir + "/cecaldr.m").c_str(), 0, 0, 0);
 }
 
-CalendarTable::~CalendarTable() {
-  if (handle_ >= 0) dbi_close(handle_, 0);
-}
+}  // namespace
+
+CalendarTable::CalendarTable() : TableHandle(calendar_table_opened()) {}

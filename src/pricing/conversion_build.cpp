@@ -10,6 +10,8 @@
 #include "platform/core/dates.h"
 #include "platform/core/messages.h"
 #include "platform/core/printlog.h"
+#include "platform/core/strings.h"
+#include "platform/core/unaligned.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/row_access.h"
@@ -36,14 +38,14 @@ struct Leg {
 Leg leg_of(const currency_pair& p, long day) {
   Leg leg;
   leg.digits = p.significant_digits;
-  std::snprintf(leg.fixed, sizeof leg.fixed, "%s", p.fixed_date > day ? "N" : currency_text::field(p.fixed_indicator, 2).c_str());
-  std::snprintf(leg.sub, sizeof leg.sub, "%s", currency_text::field(p.sub_denomination, 2).c_str());
+  std::snprintf(leg.fixed, sizeof leg.fixed, "%s", p.fixed_date > day ? "N" : field_text(p.fixed_indicator, 2).c_str());
+  std::snprintf(leg.sub, sizeof leg.sub, "%s", field_text(p.sub_denomination, 2).c_str());
   return leg;
 }
 
 std::string cross_at(const currency_pair& p, long day) {
   if (blank(p.cross_currency) || p.cross_date > day) return "";
-  return currency_text::field(p.cross_currency, 4);
+  return field_text(p.cross_currency, 4);
 }
 
 bool decimals_in(const CurrencyTables& t, const char* code, int& decimals) {
@@ -141,8 +143,8 @@ int rate_row_find(const CurrencyTables& t, const char* a, const char* b, const c
 }
 
 // The rate of a rate row for the period or date; false when none.
-bool rate_value_find(const CurrencyTables& t, const RateRow& r, const char* period, const char* date, double& rate,
-                     char& op) {
+bool rate_value_find(const CurrencyTables& t, const RateRow& r, const char* period, const char* date,
+                     unaligned_ptr<double> rate, char& op) {
   const char freq = r.row.frequency[0];
   char date_part[16] = "", period_part[8] = "";
   if (freq == 'S') std::snprintf(date_part, sizeof date_part, "%8ld", datchk(date));
@@ -152,12 +154,12 @@ bool rate_value_find(const CurrencyTables& t, const RateRow& r, const char* peri
   op = r.row.currency_operator[0];
   cerate_rec found{};
   if (ARead(t.cerate(), 1, key, 1, 0, &found, sizeof found) >= 0) {
-    rate = found.rate;
+    *rate = found.rate;
     return true;
   }
   if (freq != 'S' && freq != 'P') return false;
   char year[3] = {};
-  if (rate_history_find(key, r.row.frequency, t.cerate(), &rate, year) == -1) return false;
+  if (rate_history_find(key, r.row.frequency, t.cerate(), rate, year) == -1) return false;
   if (CurrencyCodeTables() || std::string(year) == std::string(r.row.key + 3, 2)) return true;
   // A rate of an earlier year takes the operator of that year's rate row.
   char row_key[121] = {};
@@ -318,7 +320,7 @@ int conversion_build(const char* target, const char* source, const char* type, c
       cross = cross_at(direct.pair, day);
       char op = 0;
       if (cross.empty()) {
-        if (!rate_value_find(tables, direct, period, date, rec.exchange_rate1, op)) return fail(4);
+        if (!rate_value_find(tables, direct, period, date, &rec.exchange_rate1, op)) return fail(4);
         set_op(rec.operator1, op, direct.inverted);
         const Leg leg = leg_of(direct.pair, day);
         rec.significant_digits1 = leg.digits;
@@ -327,10 +329,10 @@ int conversion_build(const char* target, const char* source, const char* type, c
       } else {
         RateRow first, second;
         if (int failure = rate_row_find(tables, cross.c_str(), source, type, year, day, 5, first)) return fail(failure);
-        if (!rate_value_find(tables, first, period, date, rec.exchange_rate1, op)) return fail(6);
+        if (!rate_value_find(tables, first, period, date, &rec.exchange_rate1, op)) return fail(6);
         set_op(rec.operator1, op, first.inverted);
         if (int failure = rate_row_find(tables, cross.c_str(), target, type, year, day, 7, second)) return fail(failure);
-        if (!rate_value_find(tables, second, period, date, rec.exchange_rate2, op)) return fail(8);
+        if (!rate_value_find(tables, second, period, date, &rec.exchange_rate2, op)) return fail(8);
         set_op(rec.operator2, op, !second.inverted);
         const Leg a = leg_of(first.pair, day), b = leg_of(second.pair, day);
         rec.significant_digits1 = a.digits;

@@ -8,6 +8,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
@@ -149,7 +150,7 @@ const char* order_cost_date(const void* header) {
   const char* row = static_cast<const char*>(header);
   date = Getsysdate();
   for (int offset : {262, 519, 252}) {
-    const std::string text = currency_text::field(row + offset, 8);
+    const std::string text = field_text(row + offset, 8);
     if (!blank(text.c_str())) {
       date = text;
       break;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/browse.h"
 #include "src/datafile/captions.h"
@@ -17,7 +18,6 @@
 #include "src/pricing/currency_codes.h"
 #include "src/pricing/currency_text.h"
 
-using currency_text::field;
 
 namespace {
 
@@ -78,7 +78,7 @@ int currency_code_browse(char* code, cecucod_rec* row) {
     std::memset(row, 0, sizeof *row);
     return 0;
   }
-  std::snprintf(code, 4, "%s", field(shown.currency_code, 3).c_str());
+  std::snprintf(code, 4, "%s", field_text(shown.currency_code, 3).c_str());
   *row = shown;
   return 1;
 }
@@ -90,7 +90,7 @@ int currency_type_browse(char* type, cecutyp_rec* row, const char* allowed) {
   BrFormat(1, type_heading.c_str(), 'S', 2, 0, shown.currency_type, 0);
   BrFormat(2, description_heading.c_str(), 'S', 31, 0, shown.description, 0);
   BrFormat(3, frequency_heading.c_str(), 'S', 1, 0, shown.frequency, 0);
-  allowed_frequencies() = allowed ? currency_text::trimmed(allowed) : "";
+  allowed_frequencies() = allowed ? trimmed_right(allowed) : "";
   if (!allowed_frequencies().empty()) BrSelrec(type_frequency_filter, 0);
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-2.2s", type);
@@ -99,7 +99,7 @@ int currency_type_browse(char* type, cecutyp_rec* row, const char* allowed) {
     std::memset(row, 0, sizeof *row);
     return 0;
   }
-  std::snprintf(type, 3, "%s", field(shown.currency_type, 2).c_str());
+  std::snprintf(type, 3, "%s", field_text(shown.currency_type, 2).c_str());
   *row = shown;
   return 1;
 }
@@ -143,7 +143,7 @@ int shared_table_browse(const SharedBrowse& b, int handle, char* code, cencur_re
     std::memset(record, 0, sizeof *record);
     return 0;
   }
-  std::snprintf(code, b.code_width + 1, "%s", field(shown.key + b.code_offset, b.code_width).c_str());
+  std::snprintf(code, b.code_width + 1, "%s", field_text(shown.key + b.code_offset, b.code_width).c_str());
   *record = shown;
   return 1;
 }

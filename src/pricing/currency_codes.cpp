@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/combined_switches.h"
@@ -14,7 +15,6 @@
 #include "src/datafile/syskeys.h"
 #include "src/pricing/currency_text.h"
 
-using currency_text::field;
 using currency_text::padded;
 using currency_text::put;
 
@@ -132,22 +132,22 @@ const cencur_ext* currency_cached_ext(const char* code) {
 
 const char* currency_name(const char* code) {
   static std::string text;
-  text = currency_cached(code) ? field(currency_cache().row.description, 32) : "";
+  text = currency_cached(code) ? field_text(currency_cache().row.description, 32) : "";
   return text.c_str();
 }
 const char* currency_cheque_language(const char* code) {
   static std::string text;
-  text = currency_cached(code) ? field(currency_cache().row.cheque_language, 4) : "";
+  text = currency_cached(code) ? field_text(currency_cache().row.cheque_language, 4) : "";
   return text.c_str();
 }
 const char* currency_text2(const char* code) {
   static std::string text;
-  text = currency_cached(code) ? field(currency_cache().row.text2, 17) : "";
+  text = currency_cached(code) ? field_text(currency_cache().row.text2, 17) : "";
   return text.c_str();
 }
 const char* currency_obsolete(const char* code) {
   static std::string text;
-  text = currency_cached(code) ? field(currency_cache().ext.obsolete_indicator, 2) : "";
+  text = currency_cached(code) ? field_text(currency_cache().ext.obsolete_indicator, 2) : "";
   return text.c_str();
 }
 double currency_value2(const char* code) { return currency_cached(code) ? currency_cache().row.value2 : 0.0; }
@@ -183,12 +183,12 @@ int currency_type_exists(const char* type) { return currency_type_read(type); }
 
 const char* currency_type_name(const char* type) {
   static std::string text;
-  text = currency_type_cached(type) ? field(type_cache().row.type_description, 32) : "";
+  text = currency_type_cached(type) ? field_text(type_cache().row.type_description, 32) : "";
   return text.c_str();
 }
 const char* currency_type_frequency(const char* type) {
   static std::string text;
-  text = currency_type_cached(type) ? field(type_cache().row.frequency, 2) : "";
+  text = currency_type_cached(type) ? field_text(type_cache().row.frequency, 2) : "";
   return text.c_str();
 }
 
@@ -198,7 +198,7 @@ int code_operator_lookup(const char* code, char* operator_out) {
   const std::string wanted = padded(code, 3);
   for (const char* mode = "F"; FileRead(kCecuopFile, 1, mode, 1, key, 0, &row, 0) == 1; mode = "N") {
     if (padded(row.currency2, 3) == wanted) {
-      put(operator_out, 2, field(row.currency_operator, 2));
+      put(operator_out, 2, field_text(row.currency_operator, 2));
       return 1;
     }
   }
@@ -210,7 +210,7 @@ std::string& base_currency() {
   static std::string base;
   static bool read = false;
   if (!read) {
-    base = currency_text::trimmed(SysKeyValue("BASECURR", "11"));
+    base = trimmed_right(SysKeyValue("BASECURR", "11"));
     read = true;
   }
   return base;
@@ -296,7 +296,7 @@ std::string ledger_key(int sysdir_handle, const char* name) {
   const int saved = *Geterrcode();
   if (t_rdsys(sysdir_handle, name, value, 0, syskey_quiet) < 0) value[0] = '\0';
   *Geterrcode() = saved;
-  return currency_text::trimmed(value);
+  return trimmed_right(value);
 }
 
 void ledger_currency_settings(int sysdir_handle, const char* year_key, const char* type_key, char* year,

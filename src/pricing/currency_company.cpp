@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/strings.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/company_access.h"
 #include "src/datafile/row_access.h"
@@ -51,7 +52,7 @@ int company_currency_record(const char* company_code, const char* code, cencur_r
     if (blank(company_code)) {
       if (!SysKeyExists("BASECURR")) return 0;
       std::snprintf(base, sizeof base, "%s", SysKeyValue("BASECURR", "11"));
-    } else if (!CompanyKeyValue(currency_text::trimmed(company_code).c_str(), "BASECURR", base, 0)) {
+    } else if (!CompanyKeyValue(trimmed_right(company_code).c_str(), "BASECURR", base, 0)) {
       return 0;
     }
     currency = padded(base, 3);
@@ -82,7 +83,7 @@ int company_currency_decimals(const char* company, const char* code) {
   cencur_rec row{};
   if (company_currency_record(company, code, &row)) return row.decimals;
   char local[32] = {};
-  if (CompanyKeyValue(currency_text::trimmed(company).c_str(), "LOCALDEC", local, 0)) return std::atoi(local);
+  if (CompanyKeyValue(trimmed_right(company).c_str(), "LOCALDEC", local, 0)) return std::atoi(local);
   return 0;
 }
 

@@ -7,13 +7,14 @@
 #include <string>
 
 #include "platform/core/dates.h"
+#include "platform/core/strings.h"
+#include "platform/core/unaligned.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/using_da.h"
 #include "src/pricing/currency_text.h"
 #include "src/pricing/exchange_rate.h"
 
-using currency_text::field;
 using currency_text::padded;
 
 namespace {
@@ -88,15 +89,15 @@ int pair_significant_digits(const char* a, const char* b) {
   return cached_pair(a, b) ? pair_cache().pair.significant_digits : 0;
 }
 const char* pair_fixed_indicator(const char* a, const char* b) {
-  return text_of(cached_pair(a, b) ? field(pair_cache().pair.fixed_indicator, 2) : "");
+  return text_of(cached_pair(a, b) ? field_text(pair_cache().pair.fixed_indicator, 2) : "");
 }
 long pair_fixed_date(const char* a, const char* b) { return cached_pair(a, b) ? pair_cache().pair.fixed_date : 0; }
 const char* pair_cross_currency(const char* a, const char* b) {
-  return text_of(cached_pair(a, b) ? field(pair_cache().pair.cross_currency, 4) : "");
+  return text_of(cached_pair(a, b) ? field_text(pair_cache().pair.cross_currency, 4) : "");
 }
 long pair_cross_date(const char* a, const char* b) { return cached_pair(a, b) ? pair_cache().pair.cross_date : 0; }
 const char* pair_sub_denomination(const char* a, const char* b) {
-  return text_of(cached_pair(a, b) ? field(pair_cache().pair.sub_denomination, 2) : "");
+  return text_of(cached_pair(a, b) ? field_text(pair_cache().pair.sub_denomination, 2) : "");
 }
 
 const char* pair_cross_currency_at(const char* a, const char* b, const char* date) {
@@ -119,9 +120,9 @@ const char* currency_pair_fixed(const char* a, const char* b, const char* date) 
 }
 
 void pair_same_currency(int* digits, char* fixed, long* fixed_date, char* sub_denomination) {
-  *digits = 1;
+  store_unaligned(digits, 1);
   std::strcpy(fixed, "Y");
-  if (fixed_date) *fixed_date = datchk("01/01/90");
+  if (fixed_date) store_unaligned(fixed_date, datchk("01/01/90"));
   std::strcpy(sub_denomination, "Y");
 }
 
@@ -146,7 +147,7 @@ int currency_relation_read(const char* a, const char* b) {
   if (CurrencyCodeTables()) {
     cecuop_rec row{};
     if (code_pair_read(kCecuopFile, tables.cecuop(), a, b, &row, sizeof row)) {
-      op = field(row.currency_operator, 2);
+      op = field_text(row.currency_operator, 2);
       found = true;
     }
   } else if (UsingDA0659()) {
@@ -156,7 +157,7 @@ int currency_relation_read(const char* a, const char* b) {
       std::memcpy(key, ext.key, 10);
       key[10] = '\0';
       if (ARead(tables.cencur(), 1, key, 1, 0, &row, sizeof row) >= 0) {
-        op = field(row.currency_operator, 2);
+        op = field_text(row.currency_operator, 2);
         found = true;
       }
     }
@@ -166,7 +167,7 @@ int currency_relation_read(const char* a, const char* b) {
     for (int mode = 1; ARead(tables.cencur(), mode, key, 2, 0, &row, sizeof row) >= 0; mode = 2) {
       if (padded(row.key + 5, 3) != padded(b, 3)) break;
       if (padded(row.key, 3) == padded(a, 3)) {
-        op = field(row.currency_operator, 2);
+        op = field_text(row.currency_operator, 2);
         found = true;
         break;
       }

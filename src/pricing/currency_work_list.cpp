@@ -10,6 +10,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/run.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/popups.h"
@@ -20,7 +21,6 @@
 #include "src/pricing/currency_text.h"
 #include "src/pricing/work_tables.h"
 
-using currency_text::field;
 
 namespace {
 
@@ -60,17 +60,17 @@ int currency_list_build(int* handle, int popup_flag) {
   if (CurrencyCodeTables()) {
     cecucod_rec row{};
     for (const char* mode = "F"; FileRead(kCecucodFile, 1, mode, 1, key, 0, &row, 0) == 1; mode = "N") {
-      add_row(*handle, field(row.currency_code, 3), field(row.description, 32));
+      add_row(*handle, field_text(row.currency_code, 3), field_text(row.description, 32));
       ++count;
     }
   } else {
     cencur_rec row{};
     std::string last;
     for (const char* mode = "F"; FileRead(kCencurFile, 1, mode, 2, key, 0, &row, 0) == 1; mode = "N") {
-      const std::string code = field(row.key + 5, 3);
+      const std::string code = field_text(row.key + 5, 3);
       if (currency_text::blank(code.c_str()) || code == last) continue;
       last = code;
-      add_row(*handle, code, field(row.description, 32));
+      add_row(*handle, code, field_text(row.description, 32));
       ++count;
     }
   }
@@ -90,7 +90,7 @@ int currency_list_select(int handle, int count, char* code) {
   if (*Getgotkey() == 1 || *Getfnkey() != 9) return 0;
   std::vector<std::string> chosen;
   for (int i = 0; brselkey(i); ++i) chosen.emplace_back(brselkey(i), 3);
-  if (chosen.empty()) chosen.push_back(field(shown.currency_code, 3));
+  if (chosen.empty()) chosen.push_back(field_text(shown.currency_code, 3));
   for (const std::string& c : chosen) {
     char row_key[121] = {};
     std::snprintf(row_key, sizeof row_key, "%-3.3s", c.c_str());
@@ -100,7 +100,7 @@ int currency_list_select(int handle, int count, char* code) {
     dbi_rewrt(handle, &row, sizeof row, 1);
     dbi_unlock(handle, 0);
   }
-  if (chosen.size() == 1) std::snprintf(code, 4, "%s", field(chosen.front().c_str(), 3).c_str());
+  if (chosen.size() == 1) std::snprintf(code, 4, "%s", field_text(chosen.front().c_str(), 3).c_str());
   return static_cast<int>(chosen.size());
 }
 

@@ -9,6 +9,9 @@
 
 #include "platform/core/dates.h"
 #include "platform/core/dbi.h"
+#include "platform/core/strings.h"
+#include "platform/core/table_handle.h"
+#include "platform/core/unaligned.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/company_access.h"
@@ -27,13 +30,10 @@ using currency_text::padded;
 exchange_rate_block current_rate{};
 
 CurrencyTables::CurrencyTables(const char* company) {
-  own_ = !blank(company);
+  const bool own = !blank(company);
   const bool separate = CurrencyCodeTables();
-  auto open = [&](int file, const char* name, int& handle) {
-    if (own_)
-      CompanyAOpen(company, nullptr, name, 0, &handle, 0, 0);
-    else
-      handle = FileHandle(file, 1);
+  auto open = [&](int file, const char* name, TableHandle& table) {
+    table = CompanyTableForRead(own, company, name, file);
   };
   if (separate) {
     open(kCecucodFile, "cecucod.m", cecucod_);
@@ -45,14 +45,6 @@ CurrencyTables::CurrencyTables(const char* company) {
     if (UsingDA0659()) open(kCencureFile, "cencure.m", cencure_);
   }
   open(kCerateFile, "cerate.m", cerate_);
-}
-
-CurrencyTables::~CurrencyTables() {
-  if (!own_) return;
-  const int saved = *Geterrcode();
-  for (int h : {cencur_, cencure_, cerate_, cecucod_, cecutyp_, cecuop_, cecupai_})
-    if (h >= 0) dbi_close(h, 0);
-  *Geterrcode() = saved;
 }
 
 namespace {
@@ -97,7 +89,7 @@ int rate_history_find(const char* key, const char* frequency, int handle, double
     const int row_year = year_of(row.key);
     if (padded(row.key, 3) != from || row_year > wanted) return -1;
     if (padded(row.key + 5, 5) == pair) {
-      *rate = row.rate;
+      store_unaligned(rate, row.rate);
       std::snprintf(year_out, 3, "%-2.2s", row.key + 3);
       return frequency[0] == 'P' ? -2 : 0;
     }
@@ -177,7 +169,7 @@ int exchange_rate_read(const char* base, const char* year_text, const char* curr
 
   exchange_rate_block& r = current_rate;
   std::snprintf(r.currency_code, sizeof r.currency_code, "%-3.3s", currency);
-  currency_text::put(r.currency_name, sizeof r.currency_name, currency_text::field(row.description, 31));
+  currency_text::put(r.currency_name, sizeof r.currency_name, field_text(row.description, 31));
   std::snprintf(r.currency_operator, sizeof r.currency_operator, "%c", row.currency_operator[0]);
   std::snprintf(r.frequency, sizeof r.frequency, "%c", row.frequency[0]);
   std::memcpy(r.cheque_language, row.cheque_language, sizeof r.cheque_language);

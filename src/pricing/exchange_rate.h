@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/core/table_handle.h"
+
 #pragma pack(push, 1)
 struct exchange_rate_block {
   char currency_code[4];
@@ -35,18 +37,14 @@ int rate_history_find(const char* key, const char* frequency, int rate_handle, d
 class CurrencyTables {
  public:
   explicit CurrencyTables(const char* company);
-  ~CurrencyTables();
-  CurrencyTables(const CurrencyTables&) = delete;
-  CurrencyTables& operator=(const CurrencyTables&) = delete;
-  int cencur() const { return cencur_; }
-  int cencure() const { return cencure_; }
-  int cerate() const { return cerate_; }
-  int cecucod() const { return cecucod_; }
-  int cecutyp() const { return cecutyp_; }
-  int cecuop() const { return cecuop_; }
-  int cecupai() const { return cecupai_; }
+  int cencur() const { return cencur_.handle(); }
+  int cencure() const { return cencure_.handle(); }
+  int cerate() const { return cerate_.handle(); }
+  int cecucod() const { return cecucod_.handle(); }
+  int cecutyp() const { return cecutyp_.handle(); }
+  int cecuop() const { return cecuop_.handle(); }
+  int cecupai() const { return cecupai_.handle(); }
 
  private:
-  bool own_ = false;
-  int cencur_ = -1, cencure_ = -1, cerate_ = -1, cecucod_ = -1, cecutyp_ = -1, cecuop_ = -1, cecupai_ = -1;
+  TableHandle cencur_, cencure_, cerate_, cecucod_, cecutyp_, cecuop_, cecupai_;
 };

@@ -1,6 +1,7 @@
 // The check of a line unit against the product's stock unit and the check
 // of a despatch quantity in the product's despatch unit.
 #include "src/pricing/line_units.h"
+#include "platform/core/unaligned.h"
 #include "src/common/general_text.h"
 
 #include <cstdio>
@@ -48,7 +49,7 @@ int line_unit_check(const char* stock_key, const stock_rec* stock_row, char* uni
   double pair_factor = 1;
   char pair_op = '*';
   if (mode == -2) {
-    pair_factor = *factor;
+    pair_factor = load_unaligned(factor);
     pair_op = op[0];
     mode = 0;
   }
@@ -58,11 +59,11 @@ int line_unit_check(const char* stock_key, const stock_rec* stock_row, char* uni
   const std::string stock_unit = stock_row ? fit_text(stock_row->unit, 6) : kBlankUnit;
   const std::string stock_decimals = stock_decimals_text(stock_row);
   auto valid = [&](int answer) {
-    *factor = pair_factor;
+    store_unaligned(factor, pair_factor);
     op[0] = pair_op;
     op[1] = '\0';
-    if (extra) *extra = first_break;
-    if (pack_size) *pack_size = second_break;
+    if (extra) store_unaligned(extra, first_break);
+    if (pack_size) store_unaligned(pack_size, second_break);
     return answer;
   };
 

@@ -18,7 +18,6 @@
 #include "src/datafile/syskeys.h"
 #include "src/pricing/currency_text.h"
 
-using currency_text::field;
 using currency_text::padded;
 
 namespace {
@@ -32,15 +31,15 @@ struct CalendarSettings {
 CalendarSettings& settings() {
   static CalendarSettings s;
   if (!s.read) {
-    s.directory = currency_text::trimmed(SysKeyValue("CEFILESDD", "01"));
-    s.calendar = currency_text::trimmed(SysKeyValue("FINPERCAL", "01"));
+    s.directory = trimmed_right(SysKeyValue("CEFILESDD", "01"));
+    s.calendar = trimmed_right(SysKeyValue("FINPERCAL", "01"));
     s.read = !s.directory.empty() && !s.calendar.empty();
   }
   return s;
 }
 
 std::string calendar_or_default(const char* calendar) {
-  if (!currency_text::blank(calendar)) return currency_text::trimmed(calendar);
+  if (!currency_text::blank(calendar)) return trimmed_right(calendar);
   return settings().calendar;
 }
 
@@ -144,7 +143,7 @@ int last_period_of_year(const char* year, char* count, const char* calendar, int
   cecaldr_rec row{};
   dbi_read(handle, 1, static_cast<const char*>(key), 1, 0, nullptr, 0);
   if (dbi_read(handle, 3, key, 1, 0, &row, sizeof row) < 0) return 0;
-  if (!same_calendar(row, cal) || std::atoi(field(row.year, 4).c_str()) != full_year(std::atoi(year))) return 0;
+  if (!same_calendar(row, cal) || std::atoi(field_text(row.year, 4).c_str()) != full_year(std::atoi(year))) return 0;
   two(count, row.period);
   return -1;
 }
@@ -186,7 +185,7 @@ int ledger_period_start_in_calendar(const char* period, char* date, const char* 
   std::snprintf(name, sizeof name, "%-2.2sYEAR", ledger);
   char year[32] = {};
   if (!SysKeyCopy(name, year)) return 0;
-  return calendar_period_lookup(period, currency_text::trimmed(year).c_str(), date, calendar);
+  return calendar_period_lookup(period, trimmed_right(year).c_str(), date, calendar);
 }
 
 int ledger_period_of_date(const char* period, char* date, const char* ledger) {
@@ -195,7 +194,7 @@ int ledger_period_of_date(const char* period, char* date, const char* ledger) {
 
 int finpercal_period_date(const char* yypp, char* date) {
   const std::string text = padded(yypp, 4);
-  const std::string calendar = currency_text::trimmed(SysKeyValue("FINPERCAL", "01"));
+  const std::string calendar = trimmed_right(SysKeyValue("FINPERCAL", "01"));
   return calendar_period_lookup(text.substr(2, 2).c_str(), text.substr(0, 2).c_str(), date, calendar.c_str());
 }
 

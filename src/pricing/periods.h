@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "platform/core/table_handle.h"
+
 constexpr int kCecaldrFile = 296;
 
 #pragma pack(push, 1)
@@ -25,16 +27,9 @@ static_assert(offsetof(cecaldr_rec, start_date) == 27);
 
 // The calendar table of the common-entities directory opened for one call,
 // closed on every way out; handle -1 when it cannot be opened.
-class CalendarTable {
+class CalendarTable : public TableHandle {
  public:
   CalendarTable();
-  ~CalendarTable();
-  CalendarTable(const CalendarTable&) = delete;
-  CalendarTable& operator=(const CalendarTable&) = delete;
-  int handle() const { return handle_; }
-
- private:
-  int handle_ = -1;
 };
 
 // Calendar routines: -1 success, 0 a row or setting missing. Dates are

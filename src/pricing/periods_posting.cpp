@@ -11,6 +11,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/ledger_period.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
@@ -25,13 +26,13 @@ namespace {
 std::string system_value(int sysdir_handle, const std::string& name) {
   char value[32] = {};
   if (t_rdsys(sysdir_handle, name.c_str(), value, 0, syskey_quiet) < 0) return "";
-  return currency_text::trimmed(value);
+  return trimmed_right(value);
 }
 
 bool system_exists(int sysdir_handle, const std::string& name, std::string& value) {
   char text[32] = {};
   if (t_rdsys(sysdir_handle, name.c_str(), text, 0, syskey_quiet) < 0) return false;
-  value = currency_text::trimmed(text);
+  value = trimmed_right(text);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/strings.h"
 #include "platform/core/sysrec.h"
 
 namespace {
@@ -13,16 +14,10 @@ constexpr int last_line_offset = 156;
 constexpr int line_bytes = 34;       // 33 characters and the end zero
 constexpr int text_width = 33;
 
-std::string trimmed(const char* text, int limit) {
-  std::string value(text, strnlen(text, static_cast<std::size_t>(limit)));
-  while (!value.empty() && value.back() == ' ') value.pop_back();
-  return value;
-}
-
 }  // namespace
 
 std::string address_line_join(const char* line, const char* postcode) {
-  const std::string joined = trimmed(line, text_width) + " " + trimmed(postcode, text_width);
+  const std::string joined = field_text(line, text_width) + " " + field_text(postcode, text_width);
   char out[40];
   std::snprintf(out, sizeof out, "%-32.32s", joined.c_str());
   return out;
@@ -40,7 +35,7 @@ void postcode_address(void* row, const char* kind) {
   char* bytes = static_cast<char*>(row);
   char* line = bytes + last_line_offset;
   const char* postcode = bytes + postcode_offset;
-  const std::string text = trimmed(line, text_width);
+  const std::string text = field_text(line, text_width);
 
   int status = 0;
   const std::string value = syskey("POSTCODE", syskey_quiet, nullptr, &status);
@@ -50,7 +45,7 @@ void postcode_address(void* row, const char* kind) {
 
   char out[line_bytes + 8] = "";
   if (mode == 'C') {
-    const std::string code = trimmed(postcode, text_width);
+    const std::string code = field_text(postcode, text_width);
     const int free_width = free_base - static_cast<int>(text.size());
     if (free_width <= 0) return;
     std::snprintf(out, sizeof out, "%s %*.*s", text.c_str(), free_width, free_width, code.c_str());

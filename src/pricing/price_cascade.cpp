@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/unaligned.h"
 #include "src/pricing/factor_conversion.h"
 #include "src/pricing/price_search.h"
 
@@ -20,12 +21,15 @@ bool blank_unit(const char* text) { return unit_of(text) == "      "; }
 void convert_prices(double list, double net, double disc, double* list_out, double* net_out,
                     double* disc_out, int decimals, double factor, const char* op,
                     const char* abs_disc_flag) {
-  *list_out = factor_unconvert_c(list, decimals, factor, op);
-  *net_out = factor_unconvert_c(net, decimals, factor, op);
+  const double list_converted = factor_unconvert_c(list, decimals, factor, op);
+  const double net_converted = factor_unconvert_c(net, decimals, factor, op);
   const bool amount = abs_disc_flag && abs_disc_flag[0] == 'Y';
-  *disc_out = (*net_out != 0 && *net_out != *list_out && amount)
-                  ? factor_unconvert_c(disc, decimals, factor, op)
-                  : disc;
+  const double disc_converted = (net_converted != 0 && net_converted != list_converted && amount)
+                                    ? factor_unconvert_c(disc, decimals, factor, op)
+                                    : disc;
+  store_unaligned(list_out, list_converted);
+  store_unaligned(net_out, net_converted);
+  store_unaligned(disc_out, disc_converted);
 }
 
 }  // namespace
@@ -36,19 +40,19 @@ void cascade_unit_prices(const char* price_unit, const char* stock_unit, double*
                          int decimals, double line_factor, const char* line_op,
                          double price_factor, const char* price_op, const char* abs_disc_flag) {
   if (price_factor == 0 || price_factor == 1) {
-    *list_lu = list_pu;
-    *net_lu = net_pu;
-    *disc_lu = disc_pu;
+    store_unaligned(list_lu, list_pu);
+    store_unaligned(net_lu, net_pu);
+    store_unaligned(disc_lu, disc_pu);
   } else {
     convert_prices(list_pu, net_pu, disc_pu, list_lu, net_lu, disc_lu, decimals, price_factor,
                    price_op, abs_disc_flag);
   }
   if (blank_unit(price_unit) || blank_unit(stock_unit) || unit_of(price_unit) == unit_of(stock_unit)) {
-    *list_su = list_pu;
-    *net_su = net_pu;
-    *disc_su = disc_pu;
+    store_unaligned(list_su, list_pu);
+    store_unaligned(net_su, net_pu);
+    store_unaligned(disc_su, disc_pu);
   } else {
-    convert_prices(*list_lu, *net_lu, *disc_lu, list_su, net_su, disc_su, decimals, line_factor,
+    convert_prices(load_unaligned(list_lu), load_unaligned(net_lu), load_unaligned(disc_lu), list_su, net_su, disc_su, decimals, line_factor,
                    line_op, abs_disc_flag);
   }
 }

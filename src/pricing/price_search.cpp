@@ -435,8 +435,8 @@ int price_search(price_request* r) {
     discount_display_close();
 
   if (UsingDA0432() && located_customer(r->account))
-    for (double* price : {r->list_pu, r->net_pu, r->disc_pu, r->list_lu, r->net_lu, r->disc_lu,
-                          r->list_su, r->net_su, r->disc_su})
+    for (unaligned_ptr<double> price : {r->list_pu, r->net_pu, r->disc_pu, r->list_lu, r->net_lu, r->disc_lu,
+                                        r->list_su, r->net_su, r->disc_su})
       *price = 0;
   return result;
 }

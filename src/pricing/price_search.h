@@ -1,5 +1,5 @@
 // The price search: a caller fills a price request pointing into its own
-// line, and the search writes list price, net price and discount per price
+// line (so the price pointers may be unaligned), and the search writes list price, net price and discount per price
 // unit, line unit and stock unit from the price lists and the discount
 // matrix. A discount is a signed percentage (-10 is 10 per cent off) unless
 // the absolute-discount flag is "Y", then an amount per unit.
@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "platform/core/unaligned.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/xstruct_orders.h"
@@ -42,16 +43,16 @@ struct price_request {
   char* line_op;            // 1
   double line_factor;
   char* price_op;           // 1, out
-  double* price_factor;
-  double* net_pu;
-  double* list_pu;
-  double* disc_pu;
-  double* net_lu;
-  double* list_lu;
-  double* disc_lu;
-  double* net_su;
-  double* list_su;
-  double* disc_su;
+  unaligned_ptr<double> price_factor;
+  unaligned_ptr<double> net_pu;
+  unaligned_ptr<double> list_pu;
+  unaligned_ptr<double> disc_pu;
+  unaligned_ptr<double> net_lu;
+  unaligned_ptr<double> list_lu;
+  unaligned_ptr<double> disc_lu;
+  unaligned_ptr<double> net_su;
+  unaligned_ptr<double> list_su;
+  unaligned_ptr<double> disc_su;
   std::int32_t reserved;
   std::int32_t search_lists;
   char* line_type;          // 1

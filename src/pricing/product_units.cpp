@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/unaligned.h"
 #include "platform/globals/globals.h"
 #include "src/common/unit_conversion.h"
 #include "src/datafile/syskeys.h"
@@ -30,7 +31,7 @@ std::string unit_of(const char* text) {
 }
 
 void set_pair(double* factor, char* op, double value, char method) {
-  *factor = value;
+  store_unaligned(factor, value);
   op[0] = method;
   op[1] = '\0';
 }

@@ -9,6 +9,7 @@
 #include "platform/core/dictionary.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/popups.h"
@@ -52,7 +53,7 @@ int round_rule_read(const char* rule, cerrule_rec* row, int message_mode, int bl
     if (row) *row = found;
     return 1;
   }
-  const std::string code = currency_text::trimmed(rule);
+  const std::string code = trimmed_right(rule);
   const char* key = is_blank ? "blank_round_rule" : "invalid_round_rule";
   if (message_mode == -1) fpopmsg(key, code.c_str(), 0);
   if (message_mode == 1) aborterr(fmsg(key, code.c_str(), 0));
@@ -63,7 +64,7 @@ void apply_rounding_rule(double* value, double* base_value, const char* rule, do
                          int transaction_decimals, const char* kind_text, const char* currency) {
   const bool negative = *value < 0;
   if (currency_text::blank(currency)) rate = 1;
-  const std::string kind = currency_text::trimmed(kind_text);
+  const std::string kind = trimmed_right(kind_text);
   cerrule_rec row{};
   if (!rule_row(rule, row) || kind == "NONE" || UsingDA0940()) {
     *value = vemoround(*value, transaction_decimals, 0);
@@ -115,7 +116,7 @@ int vat_rounding_rule(const char* vat_code, cerrule_rec* row, int blank_allowed)
   cevat_rec vat{};
   cevat_xstruct extension{};
   if (!vat_code_read(vat_code, &vat, 0, blank_allowed, nullptr, &extension)) return 0;
-  const std::string rule = currency_text::field(extension.round_rule, sizeof extension.round_rule);
+  const std::string rule = field_text(extension.round_rule, sizeof extension.round_rule);
   return round_rule_read(rule.c_str(), row, 0, blank_allowed);
 }
 
@@ -131,7 +132,7 @@ int round_rule_browse(int handle, char* code, cerrule_rec* row) {
   std::snprintf(key, sizeof key, "%-3.3s", code);
   browse(4, handle, key, 3, 1, reinterpret_cast<char*>(&shown), sizeof shown);
   if (*Getfnkey() != 9) return 0;
-  std::snprintf(code, 4, "%s", currency_text::field(shown.round_rule, 3).c_str());
+  std::snprintf(code, 4, "%s", field_text(shown.round_rule, 3).c_str());
   if (row) *row = shown;
   return 1;
 }

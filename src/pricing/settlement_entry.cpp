@@ -6,6 +6,7 @@
 
 #include "platform/core/numbers.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
@@ -120,7 +121,7 @@ void sett_disc_amounts_entry(sett_disc_work* w, const cesett_rec* /*row: typed t
       double amount = 0;
       numchk(amounts[i], &amount, w->decimals);
       w->amounts[i] = amount;
-      std::snprintf(w->dates[i], sizeof w->dates[i], "%s", currency_text::trimmed(dates[i]).c_str());
+      std::snprintf(w->dates[i], sizeof w->dates[i], "%s", trimmed_right(dates[i]).c_str());
     }
     const cesett_rec no_row{};
     sett_disc_ledger_terms(w, &no_row, "", "");
@@ -157,6 +158,6 @@ int sett_disc_browse(char* code, int handle) {
   std::snprintf(key, sizeof key, "%-2.2s", code);
   browse(2, handle, key, 3, 1, reinterpret_cast<char*>(&shown), sizeof shown);
   if (*Getfnkey() != 9) return 0;
-  std::snprintf(code, 3, "%s", currency_text::field(shown.category, 2).c_str());
+  std::snprintf(code, 3, "%s", field_text(shown.category, 2).c_str());
   return 1;
 }

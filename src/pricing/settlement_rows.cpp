@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "src/pricing/currency_text.h"
 #include "src/pricing/settlement.h"
@@ -34,7 +35,7 @@ constexpr TermsLayout kRowD{Kept::rates, 630, 70, -1, 106, true, 318, 314, 633, 
 
 constexpr int kDateWidth = 8;
 
-std::string text_at(const char* row, int offset, int width) { return currency_text::field(row + offset, width); }
+std::string text_at(const char* row, int offset, int width) { return field_text(row + offset, width); }
 
 void copy_date(char* field, std::size_t size, const std::string& text) {
   std::snprintf(field, size, "%s", currency_text::blank(text.c_str()) ? "" : text.c_str());

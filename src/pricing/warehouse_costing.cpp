@@ -10,6 +10,8 @@
 #include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
+#include "platform/core/table_handle.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
@@ -27,7 +29,6 @@
 #include "src/stock/warehouse_table.h"
 
 using currency_text::blank;
-using currency_text::field;
 using currency_text::padded;
 
 namespace {
@@ -80,25 +81,10 @@ std::string warehouse_refusal(const std::string& warehouse, stkwh_xstruct& x) {
 
 // The sales price lists of a company: the current company's shared handle,
 // or another company's table opened for the holder's life.
-class CompanyPriceLists {
- public:
-  explicit CompanyPriceLists(const std::string& company) : own_(!blank(company.c_str()) && !current_company(company.c_str())) {
-    if (own_)
-      CompanyAOpen(company.c_str(), nullptr, "oplist.m", 0, &handle_, 0, 0);
-    else
-      handle_ = FileHandle(oplist_file, 1);
-  }
-  ~CompanyPriceLists() {
-    if (own_ && handle_ >= 0) dbi_close(handle_, 0);
-  }
-  CompanyPriceLists(const CompanyPriceLists&) = delete;
-  CompanyPriceLists& operator=(const CompanyPriceLists&) = delete;
-  int handle() const { return handle_; }
-
- private:
-  bool own_;
-  int handle_ = -1;
-};
+TableHandle company_price_lists(const std::string& company) {
+  const bool other = !blank(company.c_str()) && !current_company(company.c_str());
+  return CompanyTableForRead(other, company.c_str(), "oplist.m", oplist_file);
+}
 
 // The year, type and period of a costing rate: the purchase ledger's when
 // "OPCOSTSRC" is "PL", else the given ones.
@@ -167,9 +153,9 @@ std::string transfer_refusal(const std::string& warehouse, opwhlup_rec& lookup) 
     std::memset(&lookup, 0, sizeof lookup);
     return fmsg("wh_look_up_missing", warehouse.c_str(), 0);
   }
-  const std::string list = !blank(lookup.list_b) ? field(lookup.list_b, 3) : field(lookup.list_a, 3);
+  const std::string list = !blank(lookup.list_b) ? field_text(lookup.list_b, 3) : field_text(lookup.list_a, 3);
   if (blank(list.c_str())) return "";
-  const CompanyPriceLists lists(field(lookup.company, 8));
+  const TableHandle lists = company_price_lists(field_text(lookup.company, 8));
   if (lists.handle() < 0 || price_list_code_check(lists.handle(), 0, list.c_str(), "", 1, 0) != -1)
     return fmsg("price_list_missing", list.c_str(), warehouse.c_str(), 0);
   return "";
@@ -193,13 +179,13 @@ int transfer_lists_check(const char* warehouse_code, opwhlup_rec* lookup_out, in
 
 double list_price_at_date(const opwhlup_rec* lookup, const stock_rec* stock, const char* date, int warn_unit) {
   if (blank(lookup->list_a) && blank(lookup->list_b)) return 0;
-  const CompanyPriceLists lists(field(lookup->company, 8));
+  const TableHandle lists = company_price_lists(field_text(lookup->company, 8));
   const int handle = lists.handle();
   if (handle < 0) return 0;
   long day = datchk(date);
   if (day <= 0) day = datchk(Getsysdate());
-  const std::string product = field(stock->product, 20);
-  const std::string account = field(lookup->account, 8);
+  const std::string product = field_text(stock->product, 20);
+  const std::string account = field_text(lookup->account, 8);
   price_list_rec entry{};
   bool found = false;
   for (const char* list : {lookup->list_b, lookup->list_a}) {
@@ -211,9 +197,9 @@ double list_price_at_date(const opwhlup_rec* lookup, const stock_rec* stock, con
   if (!found) return 0;
   if (warn_unit == -1 && padded(entry.unit, 6) != padded(stock->unit, 6)) {
     const int saved_fnkey = *Getfnkey(), saved_gotkey = *Getgotkey();
-    const std::string list = field(entry.key, 3);
-    const std::string product_line = fmsg("product_unit", product.c_str(), field(stock->unit, 6).c_str(), 0);
-    const std::string list_line = fmsg("price_list_unit", list.c_str(), field(entry.unit, 6).c_str(), 0);
+    const std::string list = field_text(entry.key, 3);
+    const std::string product_line = fmsg("product_unit", product.c_str(), field_text(stock->unit, 6).c_str(), 0);
+    const std::string list_line = fmsg("price_list_unit", list.c_str(), field_text(entry.unit, 6).c_str(), 0);
     const std::string press = fmsg("press_return", 0);
     allowkey(fkey::confirm, 0);
     poplist(fmsg("different_unit", 0), product_line.c_str(), list_line.c_str(), press.c_str(), nullptr);

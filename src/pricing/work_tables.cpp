@@ -2,11 +2,11 @@
 #include "src/pricing/work_tables.h"
 
 #include "platform/core/dbi.h"
+#include "platform/core/strings.h"
 #include "src/datafile/syskeys.h"
 
 std::string work_directory_path(const std::string& name) {
-  std::string directory = SysKeyValue("WORKDD", "00");
-  while (!directory.empty() && directory.back() == ' ') directory.pop_back();
+  std::string directory = trimmed_right(SysKeyValue("WORKDD", "00"));
   if (!directory.empty() && directory.back() != '/') directory += '/';
   return directory + name;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/dates.h"
+#include "platform/core/strings.h"
 #include "platform/core/user.h"
 #include "platform/globals/globals.h"
 #include "src/cyclor/rows/order_header.h"
@@ -17,18 +18,13 @@
 #include "src/datafile/syskeys.h"
 #include "src/datafile/xstruct_orders.h"
 #include "src/release/works_order_header.h"
+#include "src/stock/stock_key.h"
 
 namespace {
 
 constexpr int update_instance = 2;
 
 // The field's text without trailing blanks.
-std::string trimmed(const char* field, std::size_t size) {
-  std::string text(field, strnlen(field, size));
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 template <std::size_t N>
 void put_text(char (&field)[N], const std::string& text) {
   std::snprintf(field, N, "%s", text.c_str());
@@ -90,11 +86,11 @@ const dictionary::TableDefinition opdmsup_definition{
 static const dictionary::Registration opdmsup_registration(opdmsup_definition);
 
 int match_works_order(const opdet_rec& line, opdmsup_rec* row) {
-  const std::string stock_key = trimmed(row->stock_key, sizeof row->stock_key);
-  const std::string line_key = trimmed(line.order_no, opdet_key_length);
-  const std::string customer = trimmed(row->customer, sizeof row->customer);
+  const std::string stock_key = field_text(row->stock_key, sizeof row->stock_key);
+  const std::string line_key = field_text(line.order_no, opdet_key_length);
+  const std::string customer = field_text(row->customer, sizeof row->customer);
   char key[121];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line.warehouse, line.product);
+  set_stock_key(key, line.warehouse, line.product);
   bmwoh_rec order{};
   bmwoh_xstruct order_ext{};
   // Each read clears the selection of the extension table.
@@ -106,15 +102,15 @@ int match_works_order(const opdet_rec& line, opdmsup_rec* row) {
   if (!found) found = read("N");
   for (; found; found = read("N")) {
     const std::string order_stock =
-        std::string(order.warehouse, sizeof order.warehouse) + trimmed(order.product, sizeof order.product);
+        std::string(order.warehouse, sizeof order.warehouse) + field_text(order.product, sizeof order.product);
     if (order_stock != stock_key) {
       if (order_stock > stock_key) break;  // past the works orders of this stock key
       continue;
     }
-    if (trimmed(order_ext.sales_order_line, sizeof order_ext.sales_order_line) != line_key) continue;
-    if (trimmed(order.customer, sizeof order.customer) != customer) continue;
-    put_text(row->wo_number, trimmed(order.order_number, sizeof order.order_number));
-    put_text(row->wo_reference, trimmed(order.alpha_code, sizeof order.alpha_code));
+    if (field_text(order_ext.sales_order_line, sizeof order_ext.sales_order_line) != line_key) continue;
+    if (field_text(order.customer, sizeof order.customer) != customer) continue;
+    put_text(row->wo_number, field_text(order.order_number, sizeof order.order_number));
+    put_text(row->wo_reference, field_text(order.alpha_code, sizeof order.alpha_code));
     row->wo_quantity = whole(order.quantity_required);
     row->wo_day = static_cast<std::int32_t>(day_of(order.date_required, sizeof order.date_required));
     return 1;
@@ -126,11 +122,11 @@ void write_opdmsup_row(const ophead_rec& header, const ophead_xstruct* header_ex
                        const opdet_xstruct& /*line_ext*/, double /*previous_quantity*/, int change_code) {
   opdmsup_rec row{};
   char start[40];
-  std::snprintf(start, sizeof start, "%-4.4s%-30.30s", "1", trimmed(line.order_no, opdet_key_length).c_str());
+  std::snprintf(start, sizeof start, "%-4.4s%-30.30s", "1", field_text(line.order_no, opdet_key_length).c_str());
   std::memcpy(row.demand_type, start, sizeof row.demand_type + sizeof row.demand_ref);
-  put_text(row.customer, trimmed(header.customer, sizeof header.customer));
+  put_text(row.customer, field_text(header.customer, sizeof header.customer));
   row.quantity = whole(line.qty_ordered);
-  put_text(row.unit, trimmed(line.unit, sizeof line.unit));
+  put_text(row.unit, field_text(line.unit, sizeof line.unit));
   row.required_day = static_cast<std::int32_t>(required_day(header, header_ext, line));
   put_text(row.one, "1");
   put_text(row.supplier, "supp a/c");

@@ -11,6 +11,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
+#include "platform/core/table_handle.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
@@ -89,15 +90,9 @@ class Enquiry {
         pallets_(UsingDA0405() && SysKeyYes("STPALINFO", "00")) {
     forms_[0] = line_.empty() ? "order_bank1" : serial_ ? "line_serial_bank1" : "line_bank1";
     forms_[1] = line_.empty() ? "order_bank2" : "line_bank2";
-    queue_ = dbi_open(buildpath("STFILESDD", "stque.m"), 0, 0, 0);
-    if (line_.empty()) stocks_ = dbi_open(buildpath("STFILESDD", "stock.m"), 0, 0, 0);
+    queue_ = TableHandle(dbi_open(buildpath("STFILESDD", "stque.m"), 0, 0, 0));
+    if (line_.empty()) stocks_ = TableHandle(dbi_open(buildpath("STFILESDD", "stock.m"), 0, 0, 0));
   }
-  ~Enquiry() {
-    if (queue_ >= 0) dbi_close(queue_, 0);
-    if (stocks_ >= 0) dbi_close(stocks_, 0);
-  }
-  Enquiry(const Enquiry&) = delete;
-  Enquiry& operator=(const Enquiry&) = delete;
 
   int run();
 
@@ -125,8 +120,8 @@ class Enquiry {
   int page_size_ = 1;
   std::size_t first_ = 0;  // the first row of the page shown
   std::vector<EnquiryRow> rows_;
-  int queue_ = -1;
-  int stocks_ = -1;
+  TableHandle queue_;
+  TableHandle stocks_;
 };
 
 void Enquiry::open_bank() {
@@ -169,7 +164,7 @@ stock_rec Enquiry::stock_of(const std::string& stock_key) {
   stock_rec row{};
   char key[121];
   std::snprintf(key, sizeof key, "%-22.22s", stock_key.c_str());
-  if (stocks_ < 0 || dbi_read(stocks_, 1, key, 1, 0, &row, sizeof row) < 0) {
+  if (stocks_.handle() < 0 || dbi_read(stocks_.handle(), 1, key, 1, 0, &row, sizeof row) < 0) {
     row = stock_rec{};
     row.qty_decimals[0] = ' ';
   }
@@ -181,7 +176,7 @@ void Enquiry::show_row(int element, const EnquiryRow& row) {
   stque_rec queue{};
   char key[121];
   std::snprintf(key, sizeof key, "%s", row.queue_key.c_str());
-  if (queue_ < 0 || dbi_read(queue_, 1, key, 1, 0, &queue, sizeof queue) < 0) queue = stque_rec{};
+  if (queue_.handle() < 0 || dbi_read(queue_.handle(), 1, key, 1, 0, &queue, sizeof queue) < 0) queue = stque_rec{};
   const stock_rec stock = stock_of(row.queue_key.substr(0, 22));
   char format[16], quantity[32], cost[32];
   std::snprintf(format, sizeof format, "%%-20.%df", StockQtyDecimals(&stock));

@@ -4,21 +4,22 @@
 
 #include <cstring>
 
+#include "platform/core/unaligned.h"
 #include "src/cyclor/oi/stock_context.h"
 #include "src/datafile/syskeys.h"
 
 namespace {
 
 // A stored double of eight blanks counts as 0.
-double stored_or_zero(const double& value) {
+double stored_or_zero(const double* value) {
   static const char blanks[sizeof(double)] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  return std::memcmp(&value, blanks, sizeof value) == 0 ? 0.0 : value;
+  return std::memcmp(value, blanks, sizeof blanks) == 0 ? 0.0 : load_unaligned(value);
 }
 
 double letter_quantity(char letter, const stock_rec& row) {
   switch (letter) {
     case 'A':
-      return row.allocated_qty + (bm_special_allocs_on() ? stored_or_zero(row.worder_allocations) : 0.0);
+      return row.allocated_qty + (bm_special_allocs_on() ? stored_or_zero(&row.worder_allocations) : 0.0);
     case 'B': return row.back_order_qty;
     case 'D': return row.on_order_qty;
     case 'F': return row.forward_order_qty;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/syskeys.h"
 
@@ -25,12 +26,6 @@ constexpr LetterKey kLetterKeys[] = {
     {"X", "STNLNPVACC"}, {"Y", "STNLNAVACC"}, {"3", "SCNLADJACC"}, {"4", "SCNLOFFACC"},
     {" Z", ""},
 };
-
-std::string trimmed(const char* text) {
-  std::string value = text ? text : "";
-  while (!value.empty() && value.back() == ' ') value.pop_back();
-  return value;
-}
 
 // The key's value must be a complete code of the structure.
 void CheckAccountKey(const char* key_name, const int lengths[kCodeSegments]) {
@@ -54,7 +49,7 @@ void CheckPostingAccountKeys() {
   if (!SysKeyYes("NL_INSTAL", "01")) return;
   int lengths[kCodeSegments] = {};
   *Geterrcode() = code_structure_parse(SysKeyValue("NLCODESTR", "01"), lengths);
-  const std::string letters = trimmed(SysKeyValue("STNLMOVTYP", "01"));
+  const std::string letters = trimmed_right(SysKeyValue("STNLMOVTYP", "01"));
   for (char letter : letters) {
     const char* key = PostingAccountKey(letter);
     if (!key) aborterr(fmsg("bad_system_key", "STNLMOVTYP", letters.c_str(), 0));

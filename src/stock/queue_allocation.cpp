@@ -11,6 +11,8 @@
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
+#include "platform/core/strings.h"
+#include "platform/core/table_handle.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
@@ -26,21 +28,9 @@ namespace {
 
 // A table of the stock directory opened for one call, unless the caller
 // handed its own handle.
-class QueueTable {
- public:
-  QueueTable(int given, const char* name)
-      : handle_(given >= 0 ? given : dbi_open(buildpath("STFILESDD", name), 2, 0, 0)), own_(given < 0) {}
-  ~QueueTable() {
-    if (own_ && handle_ >= 0) dbi_close(handle_, 0);
-  }
-  QueueTable(const QueueTable&) = delete;
-  QueueTable& operator=(const QueueTable&) = delete;
-  int get() const { return handle_; }
-
- private:
-  int handle_;
-  bool own_;
-};
+TableHandle queue_table(int given, const char* name) {
+  return given >= 0 ? TableHandle(given, false) : TableHandle(dbi_open(buildpath("STFILESDD", name), 2, 0, 0));
+}
 
 std::string stock_key_of(const stock_rec* stock) { return std::string(stock->warehouse, kStockKeyLength); }
 
@@ -87,9 +77,9 @@ double AllocateBatches(const char* reference, const char*, stock_rec* stock, con
     StockShow("auto_return_called");
     return 0;
   }
-  QueueTable queue(queue_handle, "stque.m");
-  QueueTable allocations(alloc_handle, "stalloc.m");
-  if (queue.get() < 0 || allocations.get() < 0) return 0;
+  const TableHandle queue = queue_table(queue_handle, "stque.m");
+  const TableHandle allocations = queue_table(alloc_handle, "stalloc.m");
+  if (queue.handle() < 0 || allocations.handle() < 0) return 0;
   const int decimals = StockQtyDecimals(stock);
   const double wanted = vemoround(quantity, decimals, 0);
   const std::string stock_key = stock_key_of(stock);
@@ -100,7 +90,7 @@ double AllocateBatches(const char* reference, const char*, stock_rec* stock, con
   double bin_quantity = 0;
   bool by_bins = false;
   if (BinIssueActive()) {
-    BinSelect(0, "", reference, queue.get(), allocations.get(), stock, wanted, decimals, &bins, &bin,
+    BinSelect(0, "", reference, queue.handle(), allocations.handle(), stock, wanted, decimals, &bins, &bin,
               &bin_quantity);
     by_bins = bin_quantity > 0;
   }
@@ -112,10 +102,10 @@ double AllocateBatches(const char* reference, const char*, stock_rec* stock, con
       scan = false;
       char key[121];
       std::snprintf(key, sizeof key, "%s", stock_key.c_str());
-      dbi_read(queue.get(), 1, key, 1, 0, nullptr, 0);
+      dbi_read(queue.handle(), 1, key, 1, 0, nullptr, 0);
       stque_rec candidate{};
       while (missing() > 0 && !(by_bins && vemoround(bin_quantity, decimals, 0) <= 0) &&
-             dbi_read(queue.get(), 2, key, 1, 0, &candidate, sizeof candidate) >= 0 &&
+             dbi_read(queue.handle(), 2, key, 1, 0, &candidate, sizeof candidate) >= 0 &&
              std::memcmp(candidate.queue_key, stock_key.data(), kStockKeyLength) == 0) {
         if (vemoround(candidate.qty_free, decimals, 0) <= 0) continue;
         if (by_bins && !BinIs(candidate.bin, bin)) continue;
@@ -126,7 +116,7 @@ double AllocateBatches(const char* reference, const char*, stock_rec* stock, con
         char queue_key[29];
         std::snprintf(queue_key, sizeof queue_key, "%.28s", candidate.queue_key);
         stque_rec record{};
-        if (!read_locked(queue.get(), queue_key, 1, &record, sizeof record, "queue_locked")) {
+        if (!read_locked(queue.handle(), queue_key, 1, &record, sizeof record, "queue_locked")) {
           StockShow("queue_gone", queue_key);
           continue;
         }
@@ -134,8 +124,8 @@ double AllocateBatches(const char* reference, const char*, stock_rec* stock, con
         if (by_bins && vemoround(take, decimals, 0) > vemoround(bin_quantity, decimals, 0)) take = bin_quantity;
         if (vemoround(take, decimals, 0) > missing()) take = missing();
         take = vemoround(take, decimals, 0);
-        if (take <= 0 || !add_allocation_row(allocations.get(), queue_key, reference, take)) {
-          dbi_unlock(queue.get(), 0);
+        if (take <= 0 || !add_allocation_row(allocations.handle(), queue_key, reference, take)) {
+          dbi_unlock(queue.handle(), 0);
           continue;
         }
         costs[0] += vemoround(take * record.unit_cost, stock_settings.value_dec, 0);
@@ -146,7 +136,7 @@ double AllocateBatches(const char* reference, const char*, stock_rec* stock, con
         if (by_bins) bin_quantity = vemoround(bin_quantity - take, decimals, 0);
         record.qty_free = vemoround(record.qty_free - take, 10, 0);
         record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
-        dbi_rewrt(queue.get(), &record, sizeof record, 1);
+        dbi_rewrt(queue.handle(), &record, sizeof record, 1);
         std::snprintf(key, sizeof key, "%s", queue_key);
       }
       // The next bin of the list starts the scan again; after the last one
@@ -159,7 +149,7 @@ double AllocateBatches(const char* reference, const char*, stock_rec* stock, con
       }
     }
   }
-  dbi_unlock(queue.get(), 0);
+  dbi_unlock(queue.handle(), 0);
   stock_settings.move_value = vemoround(costs[0], stock_settings.value_dec, 0);
   stock_settings.move_labour = vemoround(costs[1], stock_settings.value_dec, 0);
   stock_settings.move_overhead = vemoround(costs[2], stock_settings.value_dec, 0);
@@ -174,9 +164,9 @@ double DeallocateBatches(const char* reference, const char*, stock_rec* stock, c
     if (StockOperatorPresent()) StockShow("auto_return_called");
     return quantity;
   }
-  QueueTable queue(queue_handle, "stque.m");
-  QueueTable allocations(alloc_handle, "stalloc.m");
-  if (queue.get() < 0 || allocations.get() < 0) return 0;
+  const TableHandle queue = queue_table(queue_handle, "stque.m");
+  const TableHandle allocations = queue_table(alloc_handle, "stalloc.m");
+  if (queue.handle() < 0 || allocations.handle() < 0) return 0;
   const int decimals = StockQtyDecimals(stock);
   char ref[16];
   std::snprintf(ref, sizeof ref, "%-15.15s", reference);
@@ -185,8 +175,8 @@ double DeallocateBatches(const char* reference, const char*, stock_rec* stock, c
   char key[121];
   std::snprintf(key, sizeof key, "%s", ref);
   stalloc_rec row{};
-  for (int status = dbi_read(allocations.get(), 1, key, 2, 0, &row, sizeof row);; 
-       status = dbi_read(allocations.get(), 2, key, 2, 0, &row, sizeof row)) {
+  for (int status = dbi_read(allocations.handle(), 1, key, 2, 0, &row, sizeof row);; 
+       status = dbi_read(allocations.handle(), 2, key, 2, 0, &row, sizeof row)) {
     if (status < 0 || std::memcmp(row.alloc_ref, ref, 15) != 0) {
       if (status == -2) continue;  // positioned before the first row: read on
       break;
@@ -199,27 +189,28 @@ double DeallocateBatches(const char* reference, const char*, stock_rec* stock, c
     char row_key[44];
     std::snprintf(row_key, sizeof row_key, "%.28s%.15s", it->queue_key, it->alloc_ref);
     stalloc_rec current{};
-    if (!read_locked(allocations.get(), row_key, 1, &current, sizeof current, "alloc_locked")) return 0;
+    if (!read_locked(allocations.handle(), row_key, 1, &current, sizeof current, "alloc_locked")) return 0;
     double give = current.qty_allocated;
     collected += give;
     const double excess = vemoround(collected, decimals, 0) - wanted;
     if (excess > 0) {
       give -= excess;
       current.qty_allocated = vemoround(excess, 10, 0);
-      dbi_rewrt(allocations.get(), &current, sizeof current, 1);
+      dbi_rewrt(allocations.handle(), &current, sizeof current, 1);
     } else {
-      dbi_erase(allocations.get(), 1);
+      dbi_erase(allocations.handle(), 1);
     }
     char queue_key[29];
     std::snprintf(queue_key, sizeof queue_key, "%.28s", current.queue_key);
     stque_rec record{};
-    if (!read_locked(queue.get(), queue_key, 1, &record, sizeof record, "queue_locked")) continue;
-    record.qty_free = vemoround(std::min(record.qty_free + give, record.qty_remaining), 10, 0);
+    if (!read_locked(queue.handle(), queue_key, 1, &record, sizeof record, "queue_locked")) continue;
+    const double remaining = record.qty_remaining;
+    record.qty_free = vemoround(std::min(record.qty_free + give, remaining), 10, 0);
     record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
-    dbi_rewrt(queue.get(), &record, sizeof record, 1);
-    dbi_unlock(queue.get(), 0);
+    dbi_rewrt(queue.handle(), &record, sizeof record, 1);
+    dbi_unlock(queue.handle(), 0);
   }
-  dbi_unlock(allocations.get(), 0);
+  dbi_unlock(allocations.handle(), 0);
   return collected < quantity ? collected : quantity;
 }
 
@@ -235,8 +226,7 @@ double QueueAllocate(const char* type, const char* module, stock_rec* stock, con
   int answer = fkey::f4;
   if (stock_settings.batch_info == 'Y' && stock->batch_flag[0] != 'N' && StockOperatorPresent()) {
     allowkey(fkey::abandon, fkey::f4, 0);
-    std::string text = stock_key_of(stock);
-    text.erase(text.find_last_not_of(' ') + 1);
+    const std::string text = trimmed_right(stock_key_of(stock));
     answer = poplist(fmsg("select_batches_alloc", text.c_str(), 0), nullptr);
     allowkey(0);
   }
@@ -255,16 +245,16 @@ double QueueAllocate(const char* type, const char* module, stock_rec* stock, con
 }
 
 double OrderLineAllocatedQty(const char* reference) {
-  QueueTable allocations(-1, "stalloc.m");
-  if (allocations.get() < 0) return 0;
+  const TableHandle allocations = queue_table(-1, "stalloc.m");
+  if (allocations.handle() < 0) return 0;
   char ref[16];
   std::snprintf(ref, sizeof ref, "%-15.15s", reference);
   char key[121];
   std::snprintf(key, sizeof key, "%s", ref);
   double total = 0;
   stalloc_rec row{};
-  for (int status = dbi_read(allocations.get(), 1, key, 2, 0, &row, sizeof row);;
-       status = dbi_read(allocations.get(), 2, key, 2, 0, &row, sizeof row)) {
+  for (int status = dbi_read(allocations.handle(), 1, key, 2, 0, &row, sizeof row);;
+       status = dbi_read(allocations.handle(), 2, key, 2, 0, &row, sizeof row)) {
     if (status < 0 || std::memcmp(row.alloc_ref, ref, 15) != 0) {
       if (status == -2) continue;
       break;

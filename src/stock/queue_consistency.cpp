@@ -11,6 +11,7 @@
 #include "platform/core/files.h"
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
+#include "platform/core/table_handle.h"
 #include "platform/core/times.h"
 #include "platform/core/user.h"
 #include "platform/globals/globals.h"
@@ -19,26 +20,12 @@
 #include "src/datafile/syskeys.h"
 #include "src/stock/queue_records.h"
 #include "src/stock/stock_app.h"
+#include "src/stock/stock_table.h"
 
 namespace {
 
 constexpr char kEntryFormat[] =
     "%-20s: %s\n%-20s: %s\n%-20s: %s, %s\n%-20s: %s\n%-20s: %s\n%-20s: %f\n%-20s: %f\n%-20s: %f\n%-20s: %f\n%s\n#\n";
-
-// The table of the stock directory, opened for this check only.
-class TableHandle {
- public:
-  explicit TableHandle(const char* table) : handle_(dbi_open(buildpath("STFILESDD", table), 0, 0, 0)) {}
-  ~TableHandle() {
-    if (handle_ >= 0) dbi_close(handle_, 0);
-  }
-  TableHandle(const TableHandle&) = delete;
-  TableHandle& operator=(const TableHandle&) = delete;
-  int get() const { return handle_; }
-
- private:
-  int handle_;
-};
 
 // Sums qty_remaining over the queue records of the stock key.
 double queue_quantity(int queue, const char* padded_key, bool& found) {
@@ -99,26 +86,26 @@ void CheckQueueConsistency(const char* stock_key, const char* movement_letter) {
   if (method.find_first_not_of(' ') == std::string::npos) return;
   if (!stock_key || !*stock_key) return;
 
-  TableHandle queue("stque.m");
-  TableHandle stock("stock.m");
-  if (queue.get() < 0 || stock.get() < 0) {
-    StockShow("open_failed", queue.get() < 0 ? "stque.m" : "stock.m");
+  // The tables of the stock directory, opened for this check only.
+  const TableHandle queue(dbi_open(buildpath("STFILESDD", "stque.m"), 0, 0, 0));
+  const TableHandle stock(dbi_open(buildpath("STFILESDD", "stock.m"), 0, 0, 0));
+  if (queue.handle() < 0 || stock.handle() < 0) {
+    StockShow("open_failed", queue.handle() < 0 ? "stque.m" : "stock.m");
     return;
   }
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-22.22s", stock_key);
-  char stock_row[kStockRecordLength];
-  if (dbi_read(stock.get(), readmode::exact, key, 1, 0, stock_row, sizeof stock_row) < 0) {
+  stock_rec stock_row;
+  if (dbi_read(stock.handle(), readmode::exact, key, 1, 0, &stock_row, sizeof stock_row) < 0) {
     StockShow("stock_error", key);
     return;
   }
-  double stock_qty;
-  std::memcpy(&stock_qty, stock_row + kQtyInStockOffset, sizeof stock_qty);
+  const double stock_qty = stock_row.qty_in_stock;
 
   const bool operator_present = StockOperatorPresent();
   if (operator_present) popup(fmsg("validating_stock", 0), 0);
   bool found = false;
-  const double queue_qty = queue_quantity(queue.get(), key, found);
+  const double queue_qty = queue_quantity(queue.handle(), key, found);
   if (queue_qty != stock_qty) {
     discrepancy_rec d{};
     gettime(Getsyspdate(), Getsystime(), Getsysdate());

@@ -17,10 +17,6 @@ struct discrepancy_rec {
   double stock_qty;    // the stock record's qty_in_stock
 };
 
-// The stock record's quantity in stock (a double at this offset of stock.m).
-constexpr int kStockRecordLength = 1734;
-constexpr int kQtyInStockOffset = 618;
-
 // The transaction name of a movement letter ("Goods received" ...).
 const char* MovementName(char letter);
 

@@ -11,6 +11,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
+#include "platform/core/strings.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
@@ -121,7 +122,8 @@ void issue_own_allocations(Issue& issue, int queue, const char* alloc_reference)
     stque_rec record{};
     if (row.qty_allocated > 0 && std::memcmp(row.queue_key, stock_key.data(), kStockKeyLength) == 0 &&
         lock_queue_record(queue, row.queue_key, &record)) {
-      double quantity = std::min(still_wanted(issue), row.qty_allocated);
+      const double allocated = row.qty_allocated;
+      double quantity = std::min(still_wanted(issue), allocated);
       if (record.qty_remaining < quantity) quantity = record.qty_remaining;
       quantity = vemoround(quantity, issue.decimals, 0);
       if (quantity > 0) {
@@ -132,7 +134,8 @@ void issue_own_allocations(Issue& issue, int queue, const char* alloc_reference)
         else
           dbi_rewrt(allocations, &row, sizeof row, 1);
         record.qty_remaining = vemoround(record.qty_remaining - quantity, 10, 0);
-        record.qty_free = vemoround(std::min(record.qty_free, record.qty_remaining), 10, 0);
+        const double free = record.qty_free, remaining = record.qty_remaining;
+        record.qty_free = vemoround(std::min(free, remaining), 10, 0);
         dbi_rewrt(queue, &record, sizeof record, 1);
         publish_taken(record, quantity);
       }
@@ -188,7 +191,8 @@ void issue_free_stock(Issue& issue, int queue) {
     if (candidate.inspected[0] == 'N' && stock_settings.inspection == 'F') continue;
     stque_rec record{};
     if (!lock_queue_record(queue, candidate.queue_key, &record)) continue;
-    double quantity = std::min(still_wanted(issue), record.qty_free);
+    const double free = record.qty_free;
+    double quantity = std::min(still_wanted(issue), free);
     if (by_bins) quantity = std::min(quantity, bin_quantity);
     quantity = vemoround(quantity, issue.decimals, 0);
     if (quantity > 0) {
@@ -208,8 +212,7 @@ void issue_free_stock(Issue& issue, int queue) {
 // nothing (a reversal asks first whether to abandon it).
 bool operator_agrees(const char* letter, const stock_rec* stock) {
   if (stock_settings.batch_info != 'Y' || stock->batch_flag[0] == 'N' || !StockOperatorPresent()) return true;
-  std::string text = stock_key_of(stock);
-  text.erase(text.find_last_not_of(' ') + 1);
+  const std::string text = trimmed_right(stock_key_of(stock));
   for (;;) {
     allowkey(fkey::abandon, fkey::f4, 0);
     if (poplist(fmsg("select_batches", text.c_str(), 0), nullptr) == fkey::f4) return true;
@@ -306,8 +309,7 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
       char asked[32], done[32];
       std::snprintf(asked, sizeof asked, "%.*f", issue.decimals, quantity);
       std::snprintf(done, sizeof done, "%.*f", issue.decimals, issued);
-      std::string text = stock_key_of(stock);
-      text.erase(text.find_last_not_of(' ') + 1);
+      const std::string text = trimmed_right(stock_key_of(stock));
       const std::string only = fmsg("issued_only", done, asked, 0);
       StockShow("issue_reduced", text.c_str(), only.c_str());
     }

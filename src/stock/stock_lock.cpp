@@ -8,6 +8,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/run.h"
+#include "platform/core/strings.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -21,12 +22,6 @@ namespace {
 
 constexpr char kLockForm[] = "stock_locked";
 constexpr std::size_t kIgnoreTextLength = 50;
-
-std::string trimmed(const char* text, std::size_t size) {
-  std::string value(text, strnlen(text, size));
-  while (!value.empty() && value.back() == ' ') value.pop_back();
-  return value;
-}
 
 // Reads the row again with lock, waiting while another user holds it, and
 // records that the lock is being ignored.
@@ -48,8 +43,8 @@ void CheckStockLock() {
   char key[sizeof(sysdir_rec::key_name)] = "STLOCK";
   auto* row = reinterpret_cast<sysdir_rec*>(Getsyrec());
   if (!FileRead(SYSDIR_FILE_NUMBER, 1, "D", 1, key, 0, row, 0)) return;
-  const std::string reason = trimmed(row->text, sizeof row->text);
-  if (reason.empty() || reason != trimmed(fmsg("stock_imbalance", 0), 400)) return;
+  const std::string reason = field_text(row->text, sizeof row->text);
+  if (reason.empty() || reason != field_text(fmsg("stock_imbalance", 0), 400)) return;
   const std::string date(row->value, strnlen(row->value, sizeof row->value));
   openform(kLockForm);
   putfield(kLockForm, "date", date.c_str(), 0);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/lock_wait.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
@@ -14,16 +15,10 @@
 
 namespace {
 
-std::string shown_key(const char* key) {
-  std::string text(key, strnlen(key, 22));
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 }  // namespace
 
 int stock_row_read_waiting(int handle, const char* key, stock_rec* row, const char* held_message, bool give_up) {
-  LockWait wait("stock row " + shown_key(key));
+  LockWait wait("stock row " + field_text(key, 22));
   for (;;) {
     char buffer[121];
     std::snprintf(buffer, sizeof buffer, "%-22.22s", key);
@@ -33,7 +28,7 @@ int stock_row_read_waiting(int handle, const char* key, stock_rec* row, const ch
       if (give_up || !wait.again()) return status;
       continue;
     }
-    fpopmsg(held_message, shown_key(key).c_str(), 0);
+    fpopmsg(held_message, field_text(key, 22).c_str(), 0);
     if (give_up) return status;
   }
 }

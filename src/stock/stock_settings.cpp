@@ -12,6 +12,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/syskeys.h"
@@ -28,14 +29,8 @@ namespace {
 
 constexpr std::size_t kBufferSize = 32;
 
-std::string trimmed(const char* text) {
-  std::string value = text ? text : "";
-  while (!value.empty() && value.back() == ' ') value.pop_back();
-  return value;
-}
-
 // The key's value, without trailing blanks.
-std::string key_value(const char* name, const char* options) { return trimmed(SysKeyValue(name, options)); }
+std::string key_value(const char* name, const char* options) { return trimmed_right(SysKeyValue(name, options)); }
 
 void copy_out(char* buffer, const std::string& value) { std::snprintf(buffer, kBufferSize, "%s", value.c_str()); }
 

@@ -19,6 +19,7 @@
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 #include "src/pricing/factor_conversion.h"
+#include "src/stock/stock_key.h"
 #include "src/stock/stock_table.h"
 #include "src/tax/australian_tax_rows.h"
 
@@ -34,7 +35,7 @@ bool line_stock_row(const opdet_rec* line, stock_rec* stock) {
   PathTable table(std::string(FilePrefix(stock_file)) + stock_table, 0);
   if (table.handle() < 0) return false;
   char key[121] = {};
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line->warehouse, line->product);
+  set_stock_key(key, line->warehouse, line->product);
   return ARead(table.handle(), readmode::exact, key, 1, lockflag::none, stock, sizeof *stock) >= 0;
 }
 

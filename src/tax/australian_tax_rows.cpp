@@ -13,6 +13,7 @@
 #include "src/datafile/path_table.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/using_da.h"
+#include "src/stock/stock_key.h"
 #include "src/tax/australian_tax.h"
 
 namespace {
@@ -164,12 +165,6 @@ std::string line_key(const opdet_rec* line) {
   return key;
 }
 
-std::string stock_key(const stock_rec* stock) {
-  char key[23];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", stock->warehouse, stock->product);
-  return key;
-}
-
 RowCache<ophdaus_rec> header_cache;
 RowCache<opdtaus_rec> line_cache;
 RowCache<stockaus_rec> stock_cache;
@@ -199,7 +194,7 @@ double aus_line_tax_amount(const opdet_rec* line, int mode, double value) {
 
 const char* aus_stock_tax_basis(const stock_rec* stock, int mode, const char* value, int field) {
   {
-    CachedRowCall<stockaus_rec> call(stock_cache, stockaus_file, stockaus_table, stock_key(stock), mode);
+    CachedRowCall<stockaus_rec> call(stock_cache, stockaus_file, stockaus_table, stock_key(stock->warehouse, stock->product), mode);
     stockaus_rec& row = stock_cache.row;
     if (mode == aus_row::set) set_text(row.tax_basis, value, 5);
     if (mode == aus_row::bind)

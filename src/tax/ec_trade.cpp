@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/dictionary.h"
+#include "platform/core/strings.h"
 #include "platform/core/sysrec.h"
 #include "src/audit/header_audit.h"
 #include "src/datafile/file_open.h"
@@ -37,13 +38,11 @@ const dictionary::Registration opheade_table({opheade_file, "sop_header_ec", "op
 
 int cached_answer = 1;  // 1: not asked yet
 
-std::string trimmed_key(const char* name) {
+std::string key_value_trimmed(const char* name) {
   int status = 0;
   std::string value = syskey(name, syskey_quiet, nullptr, &status);
   if (status < 0) return "";
-  const std::size_t first = value.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return value.substr(first, value.find_last_not_of(' ') - first + 1);
+  return trimmed_left(trimmed_right(value));
 }
 
 template <std::size_t N>
@@ -59,7 +58,7 @@ int ec_trade_active() {
   const std::pair<const char*, int> modules[] = {
       {"SL_INSTAL", slcuste_file}, {"ST_INSTAL", stocke_file}, {"PL_INSTAL", plsuppe_file}};
   for (const auto& [switch_key, extension_file] : modules)
-    if (trimmed_key(switch_key) == "YES" && FileOpen(extension_file, 2, 0) >= 0) {
+    if (key_value_trimmed(switch_key) == "YES" && FileOpen(extension_file, 2, 0) >= 0) {
       cached_answer = -1;
       break;
     }
@@ -80,7 +79,7 @@ int ec_transaction_head_details(const char* header_key, const char* party, const
 
   row = opheade_rec{};
   put_text(row.doc_key, key);
-  put_text(row.our_vat_state, trimmed_key("ECSTATE").substr(0, 3));
+  put_text(row.our_vat_state, key_value_trimmed("ECSTATE").substr(0, 3));
   slcuste_rec customer{};
   char account[16];
   std::snprintf(account, sizeof account, "%-8.8s", party ? party : "");

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/core/numbers.h"
+#include "platform/core/unaligned.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/module_switches.h"
 #include "src/datafile/row_access.h"
@@ -83,28 +84,32 @@ int lp_icms_ipi_calc(const char* situation, double icms_rate, double ipi_rate, d
                      double list_price, double* carry_net_value, char* carry_warehouse,
                      char* carry_product, double* carry_list_price, int decimals) {
   const char code = situation ? situation[0] : ' ';
-  *icms_amount = 0;
-  *ipi_amount = 0;
+  // The amounts may lie in packed rows: read and written as bytes.
+  store_unaligned(icms_amount, 0.0);
+  store_unaligned(ipi_amount, 0.0);
   if (code != '1' && code != '4') return -1;
   double icms_base = base;
   if (ipi_in_base && (ipi_in_base[0] == 'Y' || ipi_in_base[0] == 'y')) icms_base += vat_amount;
   if (vemoround(icms_rate, 6, 0) != 0)
-    *icms_amount = vemoround(icms_rate / 100.0 * icms_base, decimals, 0);
+    store_unaligned(icms_amount, vemoround(icms_rate / 100.0 * icms_base, decimals, 0));
   if (code == '4' && vemoround(ipi_rate, 6, 0) != 0) {
     // A line priced again with the same values gets back the IPI taken off
     // last time before it is taken off again.
     static double previous_ipi = 0;
-    if (vemoround(*net_value, decimals, 0) == vemoround(*carry_net_value, decimals, 0) &&
+    double net = load_unaligned(net_value);
+    if (vemoround(net, decimals, 0) == vemoround(load_unaligned(carry_net_value), decimals, 0) &&
         same_text(warehouse, carry_warehouse, 2) && same_text(product, carry_product, 20) &&
-        vemoround(list_price, decimals, 0) == vemoround(*carry_list_price, decimals, 0))
-      *net_value += previous_ipi;
-    *ipi_amount = vemoround(ipi_rate / 100.0 * base, decimals, 0);
-    previous_ipi = *ipi_amount;
-    *net_value -= *ipi_amount;
-    *carry_net_value = *net_value;
+        vemoround(list_price, decimals, 0) == vemoround(load_unaligned(carry_list_price), decimals, 0))
+      net += previous_ipi;
+    const double ipi = vemoround(ipi_rate / 100.0 * base, decimals, 0);
+    store_unaligned(ipi_amount, ipi);
+    previous_ipi = ipi;
+    net -= ipi;
+    store_unaligned(net_value, net);
+    store_unaligned(carry_net_value, net);
     copy_text(carry_warehouse, warehouse, 2);
     copy_text(carry_product, product, 20);
-    *carry_list_price = list_price;
+    store_unaligned(carry_list_price, list_price);
   }
   return -1;
 }

@@ -8,12 +8,13 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/sysrec.h"
+#include "platform/core/table_handle.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/stock/stock_table.h"
 #include "tools/company_builder.h"
 #include "tools/fixture.h"
+#include "tools/temp_dir.h"
 #include "tools/test_company.h"
-#include "tools/tests/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -42,53 +43,46 @@ const char* const kSmallCompany =
     "  618 100.0\n"
     "table 319\n";
 
-// An open table closed at the end of the test.
-struct Handle {
-  explicit Handle(const std::string& path) : h(dbi_open(path.c_str(), 0, 0, 0)) {}
-  ~Handle() { dbi_close(h, 0); }
-  int h;
-};
-
 }  // namespace
 
 TEST(CompanyBuild, SmallCompanyReadsBack) {
   fixture::TestCompany company(kSmallCompany, "small");
 
-  Handle sysdir(company.file("sysdir.m"));
-  ASSERT_GE(sysdir.h, 0);
+  const TableHandle sysdir(dbi_open(company.file("sysdir.m").c_str(), 0, 0, 0));
+  ASSERT_GE(sysdir.handle(), 0);
   char value[33];
-  EXPECT_GE(t_rdsys(sysdir.h, "CO", value, 0, 1), 0);
+  EXPECT_GE(t_rdsys(sysdir.handle(), "CO", value, 0, 1), 0);
   EXPECT_STREQ(value, "Small Company");
-  EXPECT_GE(t_rdsys(sysdir.h, "BAFORMAT", value, 0, 1), 0);  // present and empty
+  EXPECT_GE(t_rdsys(sysdir.handle(), "BAFORMAT", value, 0, 1), 0);  // present and empty
   EXPECT_STREQ(value, "");
-  EXPECT_EQ(t_rdsys(sysdir.h, "OPFILESDD", value, 0, 1), -2);
-  EXPECT_EQ(dbi_nrecords(sysdir.h), 4);
+  EXPECT_EQ(t_rdsys(sysdir.handle(), "OPFILESDD", value, 0, 1), -2);
+  EXPECT_EQ(dbi_nrecords(sysdir.handle()), 4);
 
-  Handle customers(company.file("sl/slcust.m"));
-  ASSERT_GE(customers.h, 0);
+  const TableHandle customers(dbi_open(company.file("sl/slcust.m").c_str(), 0, 0, 0));
+  ASSERT_GE(customers.handle(), 0);
   slcust_rec c{};
-  ASSERT_EQ(dbi_read(customers.h, 1, "CUST01  ", 1, 0, &c, sizeof c), 0);
+  ASSERT_EQ(dbi_read(customers.handle(), 1, "CUST01  ", 1, 0, &c, sizeof c), 0);
   EXPECT_STREQ(c.name, "First Customer Ltd");
   EXPECT_EQ(std::string(c.customer, 10), std::string("CUST01  \0\0", 10));
   EXPECT_DOUBLE_EQ(c.credit_limit, -2.0);
   EXPECT_STREQ(c.tax_class, "STD");
-  EXPECT_EQ(c.order_balance, 0.0);
+  EXPECT_EQ(double{c.order_balance}, 0.0);
   char key[121] = "ALPHA1  ";
-  ASSERT_EQ(dbi_read(customers.h, 1, key, 2, 0, &c, sizeof c), 0);  // duplicates allowed on key 2
+  ASSERT_EQ(dbi_read(customers.handle(), 1, key, 2, 0, &c, sizeof c), 0);  // duplicates allowed on key 2
   EXPECT_EQ(std::string(c.customer, 8), "CUST01  ");
-  ASSERT_EQ(dbi_read(customers.h, 2, key, 2, 0, &c, sizeof c), 0);
+  ASSERT_EQ(dbi_read(customers.handle(), 2, key, 2, 0, &c, sizeof c), 0);
   EXPECT_EQ(std::string(c.customer, 8), "CUST02  ");
 
-  Handle stock(company.file("st/stock.m"));
+  const TableHandle stock(dbi_open(company.file("st/stock.m").c_str(), 0, 0, 0));
   stock_rec s{};
-  ASSERT_EQ(dbi_read(stock.h, 1, "01WIDGET              ", 1, 0, &s, sizeof s), 0);
+  ASSERT_EQ(dbi_read(stock.handle(), 1, "01WIDGET              ", 1, 0, &s, sizeof s), 0);
   EXPECT_EQ(std::string(s.alpha_code, 11), std::string("WIDGET    \0", 11));
   EXPECT_DOUBLE_EQ(s.qty_in_stock, 100.0);
-  EXPECT_EQ(dbi_read(stock.h, 1, "WIDGET    ", 3, 0, &s, sizeof s), 0);
+  EXPECT_EQ(dbi_read(stock.handle(), 1, "WIDGET    ", 3, 0, &s, sizeof s), 0);
 
-  Handle history(company.file("st/stkhst.m"));
-  ASSERT_GE(history.h, 0);
-  EXPECT_EQ(dbi_nrecords(history.h), 0);
+  const TableHandle history(dbi_open(company.file("st/stkhst.m").c_str(), 0, 0, 0));
+  ASSERT_GE(history.handle(), 0);
+  EXPECT_EQ(dbi_nrecords(history.handle()), 0);
 }
 
 TEST(CompanyBuild, FaultsNameTheirLineAndLeaveNothing) {
@@ -108,10 +102,10 @@ TEST(CompanyBuild, FaultsNameTheirLineAndLeaveNothing) {
       {"system SLFILESDD \"sl/../..\"\ntable slcust.m\n", 1, "may not lead out"},
       {"system SLFILESDD \"sl\"\ntable slcust.m\nrow\nname 3\n", 4, "holds a text"},
   };
-  ScratchDir scratch("faults");
+  const fixture::TempDir scratch("faults");
   for (const auto& c : cases) {
     try {
-      fixture::build_company(fixture::parse(c.text), scratch / "company");
+      fixture::build_company(fixture::parse(c.text), scratch.file("company"));
       ADD_FAILURE() << "accepted: " << c.text;
     } catch (const fixture::Error& e) {
       EXPECT_EQ(e.line(), c.line) << c.text;
@@ -122,23 +116,23 @@ TEST(CompanyBuild, FaultsNameTheirLineAndLeaveNothing) {
 }
 
 TEST(CompanyBuild, RefusesAFilledTargetAndTakesAnEmptyOne) {
-  ScratchDir scratch("target");
+  const fixture::TempDir scratch("target");
   const auto f = fixture::parse("system CO \"x\"\n");
-  fs::create_directories(scratch / "full");
-  std::ofstream(scratch / "full/keep.txt") << "mine";
+  fs::create_directories(scratch.file("full"));
+  std::ofstream(scratch.file("full/keep.txt")) << "mine";
   try {
-    fixture::build_company(f, scratch / "full");
+    fixture::build_company(f, scratch.file("full"));
     ADD_FAILURE() << "a filled directory was taken";
   } catch (const fixture::Error& e) {
     EXPECT_NE(e.message().find("not an empty directory"), std::string::npos) << e.message();
   }
-  EXPECT_TRUE(fs::exists(scratch / "full/keep.txt"));
-  EXPECT_FALSE(fs::exists(scratch / "full/sysdir.m"));
+  EXPECT_TRUE(fs::exists(scratch.file("full/keep.txt")));
+  EXPECT_FALSE(fs::exists(scratch.file("full/sysdir.m")));
 
-  fs::create_directories(scratch / "empty");
-  fixture::build_company(f, scratch / "empty");
-  EXPECT_TRUE(fs::exists(scratch / "empty/sysdir.m"));
+  fs::create_directories(scratch.file("empty"));
+  fixture::build_company(f, scratch.file("empty"));
+  EXPECT_TRUE(fs::exists(scratch.file("empty/sysdir.m")));
   EXPECT_EQ(scratch.entries().size(), 2u);  // no temporary directory is left
 
-  EXPECT_THROW(fixture::build_company(f, scratch / "no/such/parent"), fixture::Error);
+  EXPECT_THROW(fixture::build_company(f, scratch.file("no/such/parent")), fixture::Error);
 }

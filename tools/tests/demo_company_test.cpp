@@ -6,6 +6,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/sysrec.h"
+#include "platform/core/table_handle.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/stock/stock_table.h"
 #include "tools/company_builder.h"
@@ -16,12 +17,6 @@
 namespace {
 
 const std::string kDemoFixture = std::string(CYCLOR_SOURCE_DIR) + "/tools/demo/demo_company.fix";
-
-struct Handle {
-  explicit Handle(const std::string& path) : h(dbi_open(path.c_str(), 0, 0, 0)) {}
-  ~Handle() { dbi_close(h, 0); }
-  int h;
-};
 
 std::string bytes(const std::string& row, int offset, int length) { return row.substr(offset, length); }
 
@@ -69,54 +64,54 @@ TEST(DemoCompany, BuildsAndReadsBack) {
   }
   fixture::TestCompany company(fixture::read_file(kDemoFixture), "demo");
 
-  Handle sysdir(company.file("sysdir.m"));
+  const TableHandle sysdir(dbi_open(company.file("sysdir.m").c_str(), 0, 0, 0));
   char value[33];
-  EXPECT_GE(t_rdsys(sysdir.h, "OPLASTORD", value, 0, 1), 0);
+  EXPECT_GE(t_rdsys(sysdir.handle(), "OPLASTORD", value, 0, 1), 0);
   EXPECT_STREQ(value, "000100");
-  EXPECT_GE(t_rdsys(sysdir.h, "STLIFOFIFO", value, 0, 1), 0);
+  EXPECT_GE(t_rdsys(sysdir.handle(), "STLIFOFIFO", value, 0, 1), 0);
   EXPECT_STREQ(value, "");
 
-  Handle headers(company.file("op/ophead.m"));
-  const std::string std001 = row_of(headers.h, "STD001    ", 1059);
+  const TableHandle headers(dbi_open(company.file("op/ophead.m").c_str(), 0, 0, 0));
+  const std::string std001 = row_of(headers.handle(), "STD001    ", 1059);
   ASSERT_FALSE(std001.empty());
   EXPECT_EQ(bytes(std001, 22, 8), "CUST01  ");
   EXPECT_EQ(bytes(std001, 242, 9), std::string("01/01/25\0", 9));
   EXPECT_EQ(bytes(std001, 338, 1), "S");
   EXPECT_EQ(bytes(std001, 489, 6), std::string("MONTH\0", 6));
-  EXPECT_EQ(dbi_nrecords(headers.h), 2);
+  EXPECT_EQ(dbi_nrecords(headers.handle()), 2);
 
-  Handle lines(company.file("op/opdet.m"));
-  const std::string line = row_of(lines.h, "STD001       1", 899);
+  const TableHandle lines(dbi_open(company.file("op/opdet.m").c_str(), 0, 0, 0));
+  const std::string line = row_of(lines.handle(), "STD001       1", 899);
   ASSERT_FALSE(line.empty());
   EXPECT_EQ(bytes(line, 18, 24), std::string("01\0\0WIDGET              ", 24));
   EXPECT_DOUBLE_EQ(real_at(line, 202), 5.0);
   EXPECT_DOUBLE_EQ(real_at(line, 242), -10.0);
-  EXPECT_EQ(dbi_nrecords(lines.h), 4);
+  EXPECT_EQ(dbi_nrecords(lines.handle()), 4);
 
-  Handle prices(company.file("op/oplist.m"));
-  const std::string price = row_of(prices.h, "A01WIDGET                CUST01  ", 120);
+  const TableHandle prices(dbi_open(company.file("op/oplist.m").c_str(), 0, 0, 0));
+  const std::string price = row_of(prices.handle(), "A01WIDGET                CUST01  ", 120);
   ASSERT_FALSE(price.empty());
   EXPECT_DOUBLE_EQ(real_at(price, 62), 11.0);
 
-  Handle customers(company.file("sl/slcust.m"));
+  const TableHandle customers(dbi_open(company.file("sl/slcust.m").c_str(), 0, 0, 0));
   slcust_rec c{};
-  ASSERT_EQ(dbi_read(customers.h, 1, "CUST02  ", 1, 0, &c, sizeof c), 0);
+  ASSERT_EQ(dbi_read(customers.handle(), 1, "CUST02  ", 1, 0, &c, sizeof c), 0);
   EXPECT_STREQ(c.address[1], "Southtown");
 
-  Handle stock(company.file("st/stock.m"));
+  const TableHandle stock(dbi_open(company.file("st/stock.m").c_str(), 0, 0, 0));
   stock_rec s{};
-  ASSERT_EQ(dbi_read(stock.h, 1, "01WIDGET              ", 1, 0, &s, sizeof s), 0);
+  ASSERT_EQ(dbi_read(stock.handle(), 1, "01WIDGET              ", 1, 0, &s, sizeof s), 0);
   EXPECT_DOUBLE_EQ(s.average_cost, 6.0);
 
-  Handle currencies(company.file("ce/cencur.m"));
-  const std::string gbp = row_of(currencies.h, "     GBP  ", 112);
+  const TableHandle currencies(dbi_open(company.file("ce/cencur.m").c_str(), 0, 0, 0));
+  const std::string gbp = row_of(currencies.handle(), "     GBP  ", 112);
   ASSERT_FALSE(gbp.empty());
   std::int32_t decimals;
   std::memcpy(&decimals, gbp.data() + 79, sizeof decimals);
   EXPECT_EQ(decimals, 2);
 
   for (const char* empty : {"op/opdetpr.m", "op/opmem.m", "op/opcos.m", "sl/slitem.m", "st/stmem.m"}) {
-    Handle table(company.file(empty));
-    EXPECT_EQ(dbi_nrecords(table.h), 0) << empty;
+    const TableHandle table(dbi_open(company.file(empty).c_str(), 0, 0, 0));
+    EXPECT_EQ(dbi_nrecords(table.handle()), 0) << empty;
   }
 }

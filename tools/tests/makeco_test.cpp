@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "tools/fixture.h"
-#include "tools/tests/scratch_dir.h"
+#include "tools/temp_dir.h"
 
 namespace {
 
@@ -33,29 +33,29 @@ Result run(const std::string& arguments) {
 }  // namespace
 
 TEST(Makeco, CreatesTheCompanyOrRefusesWithTheLine) {
-  ScratchDir scratch("makeco");
-  std::ofstream(scratch / "good.fix") << "system SLFILESDD \"sl/\"\ntable slcust.m\nrow\ncustomer \"C1\"\n";
-  std::ofstream(scratch / "bad.fix") << "system SLFILESDD \"sl/\"\n\ntable slcust.m\nrow\ncustomer 12\n";
+  const fixture::TempDir scratch("makeco");
+  std::ofstream(scratch.file("good.fix")) << "system SLFILESDD \"sl/\"\ntable slcust.m\nrow\ncustomer \"C1\"\n";
+  std::ofstream(scratch.file("bad.fix")) << "system SLFILESDD \"sl/\"\n\ntable slcust.m\nrow\ncustomer 12\n";
 
-  Result good = run(scratch / "good.fix" + " " + scratch / "good");
+  Result good = run(scratch.file("good.fix") + " " + scratch.file("good"));
   EXPECT_EQ(good.status, 0) << good.output;
-  EXPECT_TRUE(std::filesystem::exists(scratch / "good/sysdir.m"));
-  EXPECT_TRUE(std::filesystem::exists(scratch / "good/sl/slcust.m"));
+  EXPECT_TRUE(std::filesystem::exists(scratch.file("good/sysdir.m")));
+  EXPECT_TRUE(std::filesystem::exists(scratch.file("good/sl/slcust.m")));
 
-  Result bad = run(scratch / "bad.fix" + " " + scratch / "bad");
+  Result bad = run(scratch.file("bad.fix") + " " + scratch.file("bad"));
   EXPECT_EQ(bad.status, 1);
-  EXPECT_NE(bad.output.find("makeco: " + scratch / "bad.fix" + ":5: column customer holds a text"),
+  EXPECT_NE(bad.output.find("makeco: " + scratch.file("bad.fix") + ":5: column customer holds a text"),
             std::string::npos)
       << bad.output;
-  EXPECT_FALSE(std::filesystem::exists(scratch / "bad"));
+  EXPECT_FALSE(std::filesystem::exists(scratch.file("bad")));
 
-  Result again = run(scratch / "good.fix" + " " + scratch / "good");
+  Result again = run(scratch.file("good.fix") + " " + scratch.file("good"));
   EXPECT_EQ(again.status, 1);
   EXPECT_NE(again.output.find("not an empty directory"), std::string::npos) << again.output;
 
-  Result missing = run(scratch / "none.fix" + " " + scratch / "none");
+  Result missing = run(scratch.file("none.fix") + " " + scratch.file("none"));
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.output.find("cannot read"), std::string::npos) << missing.output;
 
-  EXPECT_EQ(run(scratch / "good.fix").status, 2);
+  EXPECT_EQ(run(scratch.file("good.fix")).status, 2);
 }

@@ -66,7 +66,10 @@ TEST_F(StorageTest, DescribesRegisteredTablesFromTheDictionaryRows) {
   db_undescribe(d);
   EXPECT_EQ(db_describe("zz_none", nullptr), nullptr);
   EXPECT_EQ(*Geterrcode(), -2);
-  EXPECT_EQ(db_describe("zz_order", "/elsewhere/x.m")->path, "/elsewhere/x.m");
+  DbTable* elsewhere = db_describe("zz_order", "/elsewhere/x.m");
+  ASSERT_NE(elsewhere, nullptr);
+  EXPECT_EQ(elsewhere->path, "/elsewhere/x.m");
+  db_undescribe(elsewhere);
 }
 
 TEST_F(StorageTest, DictionaryTablesAreReadableTables) {
@@ -127,7 +130,9 @@ TEST_F(StorageTest, DictionaryFollowsItsSystemKey) {
   std::strcpy(r.key_name, "RWDICTDD");
   std::strcpy(r.value, "dict");  // under the master data directory
   ASSERT_EQ(dbi_write(h, &r, sizeof r, 1), 0);
-  EXPECT_NE(db_describe("zz_order", nullptr), nullptr);
+  DbTable* described = db_describe("zz_order", nullptr);
+  EXPECT_NE(described, nullptr);
+  db_undescribe(described);
   EXPECT_TRUE(std::filesystem::exists(dir_ / "dict" / dbtablename));
   EXPECT_FALSE(std::filesystem::exists(dir_ / dbtablename));
 }

@@ -88,6 +88,21 @@ TEST(Strings, BlankHelpers) {
   EXPECT_STREQ(strpad(text, 3), "abc");
 }
 
+TEST(Strings, FieldTextsWithoutTrailingBlanks) {
+  EXPECT_EQ(trimmed_right(" a b  "), " a b");
+  EXPECT_EQ(trimmed_right("   "), "");
+  EXPECT_EQ(trimmed_right(static_cast<const char*>(nullptr)), "");
+  EXPECT_EQ(trimmed_right(std::string("x \0 ", 4)), std::string("x \0", 3));
+  EXPECT_EQ(trimmed_left("  a b "), "a b ");
+  EXPECT_EQ(trimmed_left("   "), "");
+  // A full field has no zero byte: reading stops at its width.
+  const char row[] = {'W', '1', 'A', 'B', ' ', ' ', 'n', 'e', 'x', 't'};
+  EXPECT_EQ(field_text(row, 2), "W1");
+  EXPECT_EQ(field_text(row + 2, 4), "AB");
+  EXPECT_EQ(field_text("ab  \0zz", 8), "ab");
+  EXPECT_EQ(field_text(nullptr, 4), "");
+}
+
 TEST(Strings, CaseCopiesAreBounded) {
   char dest[8];
   EXPECT_STREQ(s_upcase(dest, "yes", sizeof dest), "YES");

@@ -14,7 +14,7 @@ namespace {
 MemoryRows make_rows(int count) {
   MemoryRows rows(4, 8);
   for (int n = 1; n <= count; ++n) {
-    char key[8];
+    char key[16];
     std::snprintf(key, sizeof key, "%c%03d", 'A' + (n - 1) / 10, n);
     rows.add(key, std::string(key) + (n % 2 ? "odd" : "evn"));
   }

@@ -14,7 +14,7 @@
 #include "platform/globals/globals.h"
 #include "src/assets/project_checks.h"
 #include "src/assets/project_messages.h"
-#include "src/cyclor/tests/library_company.h"
+#include "tools/run_company.h"
 #include "src/pricing/project_posting.h"
 
 namespace {
@@ -28,7 +28,7 @@ std::string system_log() {
 }  // namespace
 
 TEST(ProjectMessages, TheModeDecidesWhereAFindingGoesAndTheLastIsKept) {
-  LibraryCompany company("", "project_messages");
+  fixture::RunCompany company("", "project_messages");
   std::snprintf(Get_wdpath(), 4096, "%s", Get_mdpath());
   set_project_message_mode(0, 0);
   dispatch_project_message(-8, "exp_not_detail", "E1");
@@ -47,7 +47,7 @@ TEST(ProjectMessages, TheModeDecidesWhereAFindingGoesAndTheLastIsKept) {
 }
 
 TEST(ProjectChecks, StatusOnADateTakesTheLatestRowWithAReason) {
-  LibraryCompany company(R"(
+  fixture::RunCompany company(R"(
 table prsh.m
 row
 project "P1"
@@ -114,7 +114,7 @@ TEST(ProjectChecks, BlockAttributesByNumber) {
 }
 
 TEST(ProjectChecks, WarningLevelNotice) {
-  LibraryCompany company("", "project_warn_level");
+  fixture::RunCompany company("", "project_warn_level");
   set_project_message_mode(0, 0);
   dispatch_project_message(0, "");
   project_warn_level_check(4, "5");

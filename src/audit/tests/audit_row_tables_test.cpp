@@ -11,7 +11,7 @@
 #include "platform/core/dictionary_rows.h"
 #include "platform/core/messages.h"
 #include "src/audit/audit_row_tables.h"
-#include "src/cyclor/tests/order_company.h"
+#include "tools/run_company.h"
 #include "src/datafile/dict_tables.h"
 #include "src/datafile/tests/company_fixture.h"
 
@@ -68,7 +68,7 @@ TEST(AudDictName, AppendAndReplace) {
 // The order header's audit row table: its rows in the dictionary, described
 // as the table's columns 16 bytes on after three of its own, and its file.
 TEST(AuditRowTables, OrderHeaderGetsItsAuditRowTable) {
-  OrderCompany company("table ophead.m\n", "audit_row_def");
+  fixture::RunCompany company("table ophead.m\n", "audit_row_def");
   Shown::capture();
   ASSERT_EQ(AudCreateRowDef("sop_order_header    "), 1);
   DbTable* audited = db_describe("sop_order_header", nullptr);
@@ -112,7 +112,7 @@ TEST(AuditRowTables, TypeNumberFollowsTheSetting) {
     long type;
   } cases[] = {{"1", 1}, {"M", 7}, {"", 0}};
   for (const auto& c : cases) {
-    OrderCompany company(std::string("system AUROWITYPE \"") + c.setting + "\"\ntable ophead.m\n",
+    fixture::RunCompany company(std::string("system AUROWITYPE \"") + c.setting + "\"\ntable ophead.m\n",
                          std::string("audit_row_type") + c.setting);
     rewrite_table_row("sop_order_header", 'S', 7);
     ASSERT_EQ(AudCreateRowDef("sop_order_header    "), 1);
@@ -124,7 +124,7 @@ TEST(AuditRowTables, TypeNumberFollowsTheSetting) {
 // Without a primary key the join to the table cannot be written: the
 // definition fails, but what was written stays.
 TEST(AuditRowTables, TableWithoutKeyOneIsNotCompleted) {
-  OrderCompany company("table ophead.m\n", "audit_row_nokey");
+  fixture::RunCompany company("table ophead.m\n", "audit_row_nokey");
   Shown::capture();
   dbtable_rec row = table_row("sop_order_header");
   dictionary::put_text(row.name, 20, "keyless_table");
@@ -148,7 +148,7 @@ TEST(AuditRowTables, TableWithoutKeyOneIsNotCompleted) {
 // A table whose file name would lead out of its directory gets no audit row
 // table: no definition is written and no path is built from the name.
 TEST(AuditRowTables, FileNamesWithADirectoryPartAreRefused) {
-  OrderCompany company("table ophead.m\n", "audit_row_unsafe");
+  fixture::RunCompany company("table ophead.m\n", "audit_row_unsafe");
   Shown::capture();
   dbtable_rec row = table_row("sop_order_header");
   dictionary::put_text(row.name, 20, "outside_table");

@@ -12,7 +12,7 @@
 #include "src/audit/audit_trail_read.h"
 #include "src/audit/tests/audit_company.h"
 #include "src/cyclor/rows/order_header.h"
-#include "src/cyclor/tests/order_company.h"
+#include "tools/run_company.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/tests/audit_fixture.h"
 
@@ -64,7 +64,7 @@ std::vector<AuditValueLine> lines_of(LinkedList& values) {
 // A change of a double saved by column values: two key rows under the row's
 // key, read back by key range, and one changed value line.
 TEST(AuditTrailRead, ChangeSavedByColumnValues) {
-  OrderCompany company(audit_test::audit_tables() + "table ceauctl.m\n" +
+  fixture::RunCompany company(audit_test::audit_tables() + "table ceauctl.m\n" +
                            audit_test::control_row("sop_order_header", "ALL", "ECNN") + "table ophead.m\n",
                        "audit_read_values");
   write_and_change(1.5, 2.5);
@@ -113,7 +113,7 @@ TEST(AuditTrailRead, ChangeSavedByColumnValues) {
 // Every table audited with row images: a change lists every column outside
 // the key, marking the changed one; a delete shows the row removed.
 TEST(AuditTrailRead, RowImagesListEveryColumnOutsideTheKey) {
-  OrderCompany company(audit_test::audit_tables() + "system AUALL \"YES\"\ntable ceauctl.m\ntable ophead.m\n",
+  fixture::RunCompany company(audit_test::audit_tables() + "system AUALL \"YES\"\ntable ceauctl.m\ntable ophead.m\n",
                        "audit_read_images");
   write_and_change(1.5, 2.5);
   char key[121] = "K1";
@@ -166,7 +166,7 @@ TEST(AuditTrailRead, KeyRangeScan) {
       "row\ntable_name \"T\"\nkey_part1 \"A\"\nkey_part2 \"4\"\naudit_reference \"000000000006\"\n"
       "row\ntable_name \"T\"\nkey_part1 \"B\"\nkey_part2 \"2\"\naudit_reference \"000000000007\"\n"
       "row\ntable_name \"T\"\nkey_part1 \"B\"\nkey_part2 \"5\"\naudit_reference \"000000000008\"\n";
-  OrderCompany company("system AUFILESDD \"au/\"\n" + rows, "audit_read_ranges");
+  fixture::RunCompany company("system AUFILESDD \"au/\"\n" + rows, "audit_read_ranges");
   const auto references = [](const std::vector<AuditKeyRecord>& found) {
     std::string text;
     for (const AuditKeyRecord& row : found) text += std::string(row.audit_reference).substr(10) + " ";
@@ -181,7 +181,7 @@ TEST(AuditTrailRead, KeyRangeScan) {
 // Notes of the whole event are read only when the event says it may have them.
 TEST(AuditTrailRead, NotesFollowTheEventsNotesFlag) {
   for (const char flag : {'Y', 'N'}) {
-    OrderCompany company(audit_test::audit_tables() + "table ophead.m\n", std::string("audit_read_notes_") + flag);
+    fixture::RunCompany company(audit_test::audit_tables() + "table ophead.m\n", std::string("audit_read_notes_") + flag);
     AuditEventRow event{};
     std::snprintf(event.audit_reference, sizeof event.audit_reference, "000000000042");
     event.audit_event = 'C';
@@ -207,7 +207,7 @@ TEST(AuditTrailRead, NotesFollowTheEventsNotesFlag) {
 }
 
 TEST(AuditEvents, KindsAndTexts) {
-  OrderCompany company("table ophead.m\n", "audit_event_kinds");
+  fixture::RunCompany company("table ophead.m\n", "audit_event_kinds");
   const auto event = [](char code, const char* reference, const char* super, const char* name = "") {
     AuditEventRow row{};
     row.audit_event = code;

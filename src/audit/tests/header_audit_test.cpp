@@ -14,7 +14,7 @@
 #include "src/audit/header_audit.h"
 #include "src/audit/header_audit_tables.h"
 #include "src/cyclor/rows/order_header.h"
-#include "src/cyclor/tests/order_company.h"
+#include "tools/run_company.h"
 #include "src/datafile/syskeys.h"
 #include "src/tax/ec_extension.h"
 #include "src/tax/ec_trade.h"
@@ -47,7 +47,7 @@ ophead_rec header(const char* order_no, const char* customer_order, double disco
   return row;
 }
 
-std::vector<opaud_rec> audit_rows(const OrderCompany& company) {
+std::vector<opaud_rec> audit_rows(const fixture::RunCompany& company) {
   std::vector<opaud_rec> rows;
   for (const std::string& row : rows_at(company.path() + "/op/opaud.m", sizeof(opaud_rec))) {
     opaud_rec audit{};
@@ -64,7 +64,7 @@ std::string sequence_key_value() { return SysKeyValue("CEAUSEQNO", "10"); }
 // One amended text column: one row numbered from "CEAUSEQNO", the key
 // advanced; the same image again writes nothing; the status stays.
 TEST(HeaderAudit, AmendRecordsTheChangedColumn) {
-  OrderCompany company(company_text("system CEAUSEQNO \"41\"\n", column_row("customer_order", "NYN")),
+  fixture::RunCompany company(company_text("system CEAUSEQNO \"41\"\n", column_row("customer_order", "NYN")),
                        "header_audit_amend");
   const ophead_rec before = header("ORD1", "PO-OLD"), after = header("ORD1", "PO-NEW");
   *Geterrcode() = -3;
@@ -90,7 +90,7 @@ TEST(HeaderAudit, AmendRecordsTheChangedColumn) {
 // What an amendment records: a double only when it differs at 6 decimals, a
 // text also when only its case differs.
 TEST(HeaderAudit, AmendComparesAtSixDecimalsAndKeepsCase) {
-  OrderCompany company(
+  fixture::RunCompany company(
       company_text("system CEAUSEQNO \"1\"\n", column_row("customer_order", "NYN") + column_row("order_discount", "NYN")),
       "header_audit_compare");
   const ophead_rec before = header("ORD1", "po-1", 2.5);
@@ -113,7 +113,7 @@ TEST(HeaderAudit, AmendComparesAtSixDecimalsAndKeepsCase) {
 // Creation and deletion record every flagged column whatever its value;
 // slots outside 0 to 5 and a failed write record nothing.
 TEST(HeaderAudit, CreateAndDeleteRecordEveryFlaggedColumn) {
-  OrderCompany company(company_text("", column_row("customer_order", "YNY") + column_row("smt_days", "YNN") +
+  fixture::RunCompany company(company_text("", column_row("customer_order", "YNY") + column_row("smt_days", "YNN") +
                                             column_row("status", "NYN")),
                        "header_audit_create");
   const ophead_rec row = header("ORD2", "");
@@ -158,7 +158,7 @@ TEST(HeaderAudit, SequenceNumbers) {
                {"seq_core", "system CEAUSEQNO \"SEQNO\"\n", false},
                {"seq_missing", "", false}};
   for (const auto& c : cases) {
-    OrderCompany company(c.fixture, c.tag);
+    fixture::RunCompany company(c.fixture, c.tag);
     char first[13] = {}, second[13] = {};
     ASSERT_EQ(NextAuditSequence(first), 1) << c.tag;
     ASSERT_EQ(NextAuditSequence(second), 1) << c.tag;
@@ -172,7 +172,7 @@ TEST(HeaderAudit, SequenceNumbers) {
 
 // A column the table lacks is shown and left out; the others are recorded.
 TEST(HeaderAudit, UnknownColumnIsLeftOut) {
-  OrderCompany company(company_text("", column_row("no_such_col", "YYY") + column_row("status", "YNN")),
+  fixture::RunCompany company(company_text("", column_row("no_such_col", "YYY") + column_row("status", "YNN")),
                        "header_audit_unknown");
   company.script("<ENTER>\n");
   const ophead_rec row = header("ORD3", "");
@@ -186,7 +186,7 @@ TEST(HeaderAudit, UnknownColumnIsLeftOut) {
 // A column with a reason type asks for the reason: F1 cannot leave, an
 // unknown code is refused, a known one is written with the notes.
 TEST(HeaderAudit, ReasonIsAskedUntilAKnownCodeIsGiven) {
-  OrderCompany company(company_text("system CEAUSEQNO \"7\"\n", column_row("customer_order", "NYN", "001")) +
+  fixture::RunCompany company(company_text("system CEAUSEQNO \"7\"\n", column_row("customer_order", "NYN", "001")) +
                            "table cenatype.m\nrow\ntype \"001\"\nvalidation \"v\"\ncode_format \"U10\"\n"
                            "table cenacode.m\nrow\nnarr_key \"001LATE\"\ndescription \"Delivered late\"\n",
                        "header_audit_reason");
@@ -211,7 +211,7 @@ TEST(HeaderAudit, ReasonIsAskedUntilAKnownCodeIsGiven) {
 // The EC extension of an order header: its creation by the order's EC
 // details and its deletion are recorded under "sop_header_ec".
 TEST(HeaderAudit, EcHeaderRowsAreRecorded) {
-  OrderCompany company(company_text("", column_row("our_vat_state", "YNY", "", "sop_header_ec")) +
+  fixture::RunCompany company(company_text("", column_row("our_vat_state", "YNY", "", "sop_header_ec")) +
                            "system SL_INSTAL \"YES\"\nsystem ECSTATE \"DE\"\ntable slcuste.m\ntable opheade.m\n",
                        "header_audit_ec");
   ASSERT_EQ(ec_transaction_head_details("ORD9", "CUST01", "", 8, 1, -1, 0, "", 0), -1);

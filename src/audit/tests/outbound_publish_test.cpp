@@ -19,7 +19,7 @@
 #include "platform/globals/globals.h"
 #include "src/audit/outbound_publish.h"
 #include "src/audit/outbound_tables.h"
-#include "src/cyclor/tests/order_company.h"
+#include "tools/run_company.h"
 #include "src/datafile/tests/audit_fixture.h"
 #include "src/datafile/tests/company_fixture.h"
 
@@ -36,7 +36,7 @@ std::string tables(const std::string& invoices = "") {
          invoices + "table oupwhb.m\nrow\nwarehouse \"01\"\nrow\nwarehouse \"02\"\nbin \"BIN1\"\n";
 }
 
-std::vector<std::string> records(const OrderCompany& company, const char* table, int length) {
+std::vector<std::string> records(const fixture::RunCompany& company, const char* table, int length) {
   return rows_at(company.path() + "/ou/" + table, length);
 }
 
@@ -68,7 +68,7 @@ std::vector<char> queue_row(const char* warehouse, const char* bin, double quant
 // Invoices whose reference carries the prefix: numbered from 0, the number
 // after the prefix published; the caller's status kept.
 TEST(OutboundPublish, PrefixedInvoices) {
-  OrderCompany company(tables() + "system OUPREFIX \"ABC\"\n", "outbound_invoice");
+  fixture::RunCompany company(tables() + "system OUPREFIX \"ABC\"\n", "outbound_invoice");
   *Geterrcode() = -3;
   PublishIfChanged(ouprma_file, invoice("ABC0042").data(), nullptr, 1);
   EXPECT_EQ(*Geterrcode(), -3);
@@ -85,7 +85,7 @@ TEST(OutboundPublish, PrefixedInvoices) {
 }
 
 TEST(OutboundPublish, NoPrefixNoInvoices) {
-  OrderCompany company(tables() + "system OUPREFIX \"\"\n", "outbound_no_prefix");
+  fixture::RunCompany company(tables() + "system OUPREFIX \"\"\n", "outbound_no_prefix");
   PublishIfChanged(ouprma_file, invoice("ABC0042").data(), nullptr, 1);
   EXPECT_TRUE(records(company, "ouprma.m", sizeof(ouprma_rec)).empty());
 }
@@ -94,7 +94,7 @@ TEST(OutboundPublish, NoPrefixNoInvoices) {
 // existing records; when every number is taken nothing is written and the
 // run's log says so.
 TEST(OutboundPublish, NumbersContinueUpToTheLast) {
-  OrderCompany company(tables("row\nsequence \"2147483647\"\n") + "system OUPREFIX \"ABC\"\n",
+  fixture::RunCompany company(tables("row\nsequence \"2147483647\"\n") + "system OUPREFIX \"ABC\"\n",
                        "outbound_numbers");
   PublishIfChanged(ouprma_file, invoice("ABC0001").data(), nullptr, 1);
   auto rows = records(company, "ouprma.m", sizeof(ouprma_rec));
@@ -118,7 +118,7 @@ TEST(OutboundPublish, NumbersContinueUpToTheLast) {
 // decimals: a warehouse listed without bins publishes the records without a
 // bin, one listed with bins those bins.
 TEST(OutboundPublish, QueueMovementsOfPublishedLocations) {
-  OrderCompany company(tables(), "outbound_queue");
+  fixture::RunCompany company(tables(), "outbound_queue");
   PublishIfChanged(oupste_file, queue_row("01", "", 2.5).data(), nullptr, 0);
   PublishIfChanged(oupste_file, queue_row("01", "", 0.0000000001).data(), nullptr, 0);
   PublishIfChanged(oupste_file, queue_row("01", "ANY", 2.5).data(), nullptr, 0);
@@ -142,7 +142,7 @@ TEST(OutboundPublish, QueueMovementsOfPublishedLocations) {
 // Memo allocations whose queue record lies in a published location, with
 // their stock item's texts.
 TEST(OutboundPublish, MemoAllocations) {
-  OrderCompany company(tables() + "table stque.m\nrow\nqueue_key \"02WIDGET              000001\"\nbin \"BIN1\"\n"
+  fixture::RunCompany company(tables() + "table stque.m\nrow\nqueue_key \"02WIDGET              000001\"\nbin \"BIN1\"\n"
                                   "table stock.m\nrow\nwarehouse \"02\"\nproduct \"WIDGET\"\ndescription \"Widget\"\n"
                                   "long_description \"Blue widget\"\n",
                        "outbound_memo");
@@ -169,7 +169,7 @@ TEST(OutboundPublish, MemoAllocations) {
 }
 
 TEST(OutboundPublish, PublishedLocations) {
-  OrderCompany company(tables(), "outbound_locations");
+  fixture::RunCompany company(tables(), "outbound_locations");
   const struct {
     const char* warehouse;
     const char* bin;
@@ -182,7 +182,7 @@ TEST(OutboundPublish, PublishedLocations) {
 // Customers: the details when a compared field changes, the credit stop
 // when the limit goes to or from -1.
 TEST(OutboundPublish, CustomerChanges) {
-  OrderCompany company(tables() + "system BASECURR \"GBP\"\n", "outbound_customer");
+  fixture::RunCompany company(tables() + "system BASECURR \"GBP\"\n", "outbound_customer");
   std::vector<char> unchanged = customer(500);
   unchanged[348] = 'Z';  // copied, not compared
   unchanged[224] = 'V';
@@ -211,7 +211,7 @@ TEST(OutboundPublish, CustomerChanges) {
 }
 
 TEST(OutboundPublish, SuspendedAndFilterTexts) {
-  OrderCompany company(tables() + "system OUPREFIX \"ABC\"\n", "outbound_suspend");
+  fixture::RunCompany company(tables() + "system OUPREFIX \"ABC\"\n", "outbound_suspend");
   EXPECT_EQ(OupSuspend(0, 0), 0);
   EXPECT_EQ(OupSuspend(-1, -1), -1);
   PublishIfChanged(ouprma_file, invoice("ABC0042").data(), nullptr, 1);
@@ -228,7 +228,7 @@ TEST(OutboundPublish, SuspendedAndFilterTexts) {
 // A writer that finds the last record locked by another run waits until it
 // is released, then takes the number after the other's.
 TEST(OutboundPublish, AWriterWaitsForTheLastRecord) {
-  OrderCompany company(tables("row\nsequence \"0000000005\"\n") + "system OUPREFIX \"ABC\"\n",
+  fixture::RunCompany company(tables("row\nsequence \"0000000005\"\n") + "system OUPREFIX \"ABC\"\n",
                        "outbound_wait");
   const std::string path = company.path() + "/ou/ouprma.m";
   fixture::Signal locked;

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "src/cyclor/tests/order_company.h"
+#include "tools/run_company.h"
 
 // The rows of each table, by table file name ("cgtoken.m").
 using ChargeRows = std::map<std::string, std::string>;
@@ -25,8 +25,8 @@ inline std::string charge_fixture(const ChargeRows& rows, const std::string& sys
   return text;
 }
 
-class ChargeCompany : public OrderCompany {
+class ChargeCompany : public fixture::RunCompany {
  public:
   explicit ChargeCompany(const std::string& tag, const ChargeRows& rows = {}, const std::string& system_keys = "")
-      : OrderCompany(charge_fixture(rows, system_keys), tag) {}
+      : fixture::RunCompany(charge_fixture(rows, system_keys), tag) {}
 };

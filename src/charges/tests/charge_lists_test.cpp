@@ -12,7 +12,7 @@
 #include "src/charges/engine_memory.h"
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/token_value.h"
-#include "src/cyclor/tests/order_company.h"
+#include "tools/run_company.h"
 #include "src/datafile/linked_list.h"
 
 namespace {
@@ -57,12 +57,6 @@ std::string scheme_codes(LinkedList* list) {
   return codes;
 }
 
-std::string log_text() {
-  std::stringstream text;
-  text << std::ifstream(printlog_path()).rdbuf();
-  return text.str();
-}
-
 }  // namespace
 
 TEST(ChargeLists, ClassListsKeepTheirOrder) {
@@ -93,7 +87,7 @@ TEST(ChargeLists, ClassListsKeepTheirOrder) {
 // by class, level and priority. The trace dump shows it.
 TEST(ChargeLists, SchemeListsFromOptionGroups) {
   setenv("VORDACGDEBUG", "Y", 1);
-  OrderCompany company(groups_fixture(), "charge_lists_schemes");
+  fixture::RunCompany company(groups_fixture(), "charge_lists_schemes");
   LinkedList* classes = CGCreateClassList();
   CGAddClass(classes, "DISC");
   LinkedList* schemes = CGBuildSchemeList("op_order_entry", classes);
@@ -119,12 +113,12 @@ TEST(ChargeLists, SchemeListsFromOptionGroups) {
 }
 
 TEST(ChargeLists, SchemeListFailures) {
-  OrderCompany company(groups_fixture(), "charge_lists_failures");
+  fixture::RunCompany company(groups_fixture(), "charge_lists_failures");
   LinkedList* classes = CGCreateClassList();
   CGAddClass(classes, "DISC");
   EXPECT_EQ(CGBuildSchemeList("missing", classes), nullptr);
   EXPECT_EQ(CGBuildSchemeList("bad_kind", classes), nullptr);
-  const std::string log = log_text();
+  const std::string log = fixture::run_log_text();
   EXPECT_NE(log.find("Charge scheme ZZZZ does not exist"), std::string::npos) << log;
   EXPECT_NE(log.find("Scheme group row G5"), std::string::npos) << log;
   CGFreeClassList(classes);

@@ -12,7 +12,7 @@
 #include "platform/core/printlog.h"
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/repository/charge_repository.h"
-#include "src/cyclor/tests/order_company.h"
+#include "tools/run_company.h"
 #include "src/datafile/linked_list.h"
 #include "src/datafile/row_access.h"
 
@@ -58,12 +58,6 @@ LinkedList* classes_of(std::initializer_list<const char*> names) {
   return classes;
 }
 
-std::string log_text() {
-  std::stringstream text;
-  text << std::ifstream(printlog_path()).rdbuf();
-  return text.str();
-}
-
 }  // namespace
 
 TEST(ChargeRepository, KeysAndSequenceTexts) {
@@ -103,7 +97,7 @@ TEST(ChargeRepository, MatchersSkipEmptyArguments) {
 }
 
 TEST(ChargeRepository, ExtractorsByTable) {
-  OrderCompany company("", "charge_repository_extract");
+  fixture::RunCompany company("", "charge_repository_extract");
   cgrepos_rec row{};
   std::memcpy(row.repos_key1, CGRepKey('Y', "DISC", "OPORD", line_key, "0042"), sizeof row.repos_key1);
   std::memcpy(row.repos_key2, CGRepPeriodKey("2015", "06", "AB", "0002", "AB  0007"), sizeof row.repos_key2);
@@ -169,7 +163,7 @@ TEST(ChargeRepository, ListsNumberReadAndErase) {
 
 // The round trip of a line's discounts: added to a list, stored, loaded.
 TEST(ChargeRepository, StoredAndLoadedBack) {
-  OrderCompany company(company_text(""), "charge_repository_round_trip");
+  fixture::RunCompany company(company_text(""), "charge_repository_round_trip");
   LinkedList* classes = classes_of({"DISC"});
   LinkedList* list = CGCreateRepList();
   cgrepos_rec row = list_row("DISC", line_key, "", "discount");
@@ -192,7 +186,7 @@ TEST(ChargeRepository, StoredAndLoadedBack) {
 // Storing replaces the entity's rows of the listed classes, renumbered from
 // 0001 per prefix; an empty list only deletes.
 TEST(ChargeRepository, CopyToMasterRenumbersAndReplaces) {
-  OrderCompany company(company_text(repository_row('Y', "DISC", line_key, 1, "old1") +
+  fixture::RunCompany company(company_text(repository_row('Y', "DISC", line_key, 1, "old1") +
                                     repository_row('Y', "DISC", line_key, 2, "old2") +
                                     repository_row('Y', "SAUT", line_key, 1, "tax") +
                                     repository_row('Y', "DISC", "ORD1         2", 1, "other line")),
@@ -223,7 +217,7 @@ TEST(ChargeRepository, FailedCopyToMasterKeepsTheStoredRows) {
                                           repository_row('Y', "DISC", line_key, 2, "old2") +
                                           repository_row('Y', "DISC", line_key, 3, "old3") +
                                           repository_row('Y', "SAUT", line_key, 1, "tax"));
-  OrderCompany company(before, "charge_repository_copy_fails");
+  fixture::RunCompany company(before, "charge_repository_copy_fails");
   const std::string stored = stored_rows();
   LinkedList* classes = classes_of({"DISC"});
   LinkedList* list = CGCreateRepList();
@@ -233,7 +227,7 @@ TEST(ChargeRepository, FailedCopyToMasterKeepsTheStoredRows) {
   }
   EXPECT_EQ(CGRepCopyToMaster(list, 'Y', classes, "OPORD", line_key, 0), -1);
   EXPECT_EQ(stored_rows(), stored);
-  EXPECT_NE(log_text().find("CGRepCopyToMaster - Write failed"), std::string::npos);
+  EXPECT_NE(fixture::run_log_text().find("CGRepCopyToMaster - Write failed"), std::string::npos);
 
   ASSERT_EQ(dbi_beginx(), 0);
   EXPECT_EQ(CGRepCopyToMaster(list, 'Y', classes, "OPORD", line_key, 1), -1);
@@ -248,7 +242,7 @@ TEST(ChargeRepository, FailedCopyToMasterKeepsTheStoredRows) {
 // Adding numbers each prefix on from its highest stored sequence; a prefix
 // whose next number needs a fifth digit cannot take more rows.
 TEST(ChargeRepository, AddToMasterNumbersAfterTheHighest) {
-  OrderCompany company(company_text(repository_row('Y', "DISC", line_key, 1, "a") +
+  fixture::RunCompany company(company_text(repository_row('Y', "DISC", line_key, 1, "a") +
                                     repository_row('Y', "DISC", line_key, 4, "d") +
                                     repository_row('Y', "DISC", "FULL", 1000, "") +
                                     repository_row('Y', "DISC", "FULL", 9999, "")),
@@ -271,13 +265,13 @@ TEST(ChargeRepository, AddToMasterNumbersAfterTheHighest) {
   cgrepos_rec full = list_row("DISC", "FULL", "0001", "");
   list_try_write(list, &full);
   EXPECT_EQ(CGRepAddToMaster(list, 0), -1);
-  EXPECT_NE(log_text().find("CGRepAddToMaster - Write failed"), std::string::npos);
+  EXPECT_NE(fixture::run_log_text().find("CGRepAddToMaster - Write failed"), std::string::npos);
   CGFreeRepList(list);
 }
 
 // Deleting by list deletes every row found and reports the missing ones.
 TEST(ChargeRepository, DeleteFromMasterUsingList) {
-  OrderCompany company(company_text(repository_row('Y', "DISC", line_key, 1, "a") +
+  fixture::RunCompany company(company_text(repository_row('Y', "DISC", line_key, 1, "a") +
                                     repository_row('Y', "DISC", line_key, 3, "c") +
                                     repository_row('Y', "DISC", line_key, 4, "d")),
                        "charge_repository_delete_list");
@@ -289,7 +283,7 @@ TEST(ChargeRepository, DeleteFromMasterUsingList) {
   EXPECT_EQ(CGRepDeleteFromMasterUsingList(list, 1), -1);
   EXPECT_EQ(list->record_count, 0);
   EXPECT_EQ(stored_rows(), "YDISCORD1         1/0004:d;");
-  const std::string log = log_text();
+  const std::string log = fixture::run_log_text();
   EXPECT_NE(log.find("CGRepDeleteFromMasterUsingList - Read failed " +
                      std::string(CGRepKey('Y', "DISC", "OPORD", line_key, "0002"))),
             std::string::npos)
@@ -298,7 +292,7 @@ TEST(ChargeRepository, DeleteFromMasterUsingList) {
 }
 
 TEST(ChargeRepository, DeleteMasterRemovesTheEntitysRowsOfEachClass) {
-  OrderCompany company(company_text(repository_row('Y', "DISC", line_key, 1) +
+  fixture::RunCompany company(company_text(repository_row('Y', "DISC", line_key, 1) +
                                     repository_row('Y', "DISC", line_key, 2) +
                                     repository_row('Y', "DISC", "ORD1         2", 1) +
                                     repository_row('Y', "SAUT", line_key, 1) + repository_row('N', "DISC", line_key, 1)),
@@ -315,7 +309,7 @@ TEST(ChargeRepository, DeleteMasterRemovesTheEntitysRowsOfEachClass) {
 // Marking inactive turns each active row into an inactive one; a second
 // marking meets the inactive rows' keys and stops.
 TEST(ChargeRepository, MarkMasterInactive) {
-  OrderCompany company(company_text(repository_row('Y', "DISC", line_key, 1, "a") +
+  fixture::RunCompany company(company_text(repository_row('Y', "DISC", line_key, 1, "a") +
                                     repository_row('Y', "DISC", line_key, 2, "b")),
                        "charge_repository_inactive");
   LinkedList* classes = classes_of({"DISC"});
@@ -324,19 +318,19 @@ TEST(ChargeRepository, MarkMasterInactive) {
   cgrepos_rec again = list_row("DISC", line_key, "0001", "again");
   ASSERT_TRUE(FileWrite(cgrepos_file, 2, &again, 0));
   EXPECT_EQ(CGRepMarkMasterInactive(classes, "OPORD", line_key), -1);
-  EXPECT_NE(log_text().find("CGRepMarkMasterInactive Duplicate Key - Break Out"), std::string::npos);
+  EXPECT_NE(fixture::run_log_text().find("CGRepMarkMasterInactive Duplicate Key - Break Out"), std::string::npos);
   CGFreeClassList(classes);
 }
 
 // Copying rows to another entity keeps every field but key 1; copying to
 // the same entity copies nothing.
 TEST(ChargeRepository, CopyMasterToAnotherEntity) {
-  OrderCompany company(company_text(repository_row('Y', "DISC", line_key, 1, "a") +
+  fixture::RunCompany company(company_text(repository_row('Y', "DISC", line_key, 1, "a") +
                                     repository_row('Y', "DISC", line_key, 2, "b")),
                        "charge_repository_copy_master");
   LinkedList* classes = classes_of({"DISC"});
   EXPECT_EQ(CGRepCopyMaster('Y', classes, "OPORD", line_key, "OPORD", line_key), 0);
-  EXPECT_NE(log_text().find("Same Keys!"), std::string::npos);
+  EXPECT_NE(fixture::run_log_text().find("Same Keys!"), std::string::npos);
   EXPECT_EQ(CGRepCopyMaster('Y', classes, "OPORD", line_key, "OPORD", "INV9         1"), 2);
   EXPECT_EQ(stored_rows(),
             "YDISCINV9         1/0001:a;YDISCINV9         1/0002:b;YDISCORD1         1/0001:a;"
@@ -352,7 +346,7 @@ TEST(ChargeRepository, CopyMasterToAnotherEntity) {
 // Reads by key 1 stop at the first row that does not match; reads by key 2
 // and 3 return a row of exactly the key first.
 TEST(ChargeRepository, ReadsByEachKey) {
-  OrderCompany company(company_text(repository_row('Y', "DISC", "A", 1, "a1") +
+  fixture::RunCompany company(company_text(repository_row('Y', "DISC", "A", 1, "a1") +
                                     repository_row('Y', "DISC", "B", 1, "b1") +
                                     repository_row('Y', "SAUT", "A", 1, "ta") + repository_row('N', "DISC", "A", 1, "n")),
                        "charge_repository_reads");

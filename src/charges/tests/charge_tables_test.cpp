@@ -13,7 +13,7 @@
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/charge_rows.h"
 #include "src/charges/scheme_rows.h"
-#include "src/cyclor/tests/order_company.h"
+#include "tools/run_company.h"
 #include "src/charges/token_tables.h"
 #include "src/datafile/row_access.h"
 
@@ -47,7 +47,7 @@ TEST(ChargeTables, LayoutsAndKeys) {
 
 // A scheme's rows as maintenance keys them, read back in key order.
 TEST(ChargeTables, RowsReadBackByKey) {
-  OrderCompany company(R"(
+  fixture::RunCompany company(R"(
 table cgsrule.m
 row
 scheme_code "AB"
@@ -97,7 +97,7 @@ text "001_A==1"
 // A table that fails is never read as a missing row: the read says so and
 // the failure is reported naming the table.
 TEST(ChargeTables, AFailedTableIsNoMissingRow) {
-  OrderCompany company("table cgchgsch.m\nrow\nscheme_code \"AB\"\ntable cgtoken.m\n", "charge_tables_failed");
+  fixture::RunCompany company("table cgchgsch.m\nrow\nscheme_code \"AB\"\ntable cgtoken.m\n", "charge_tables_failed");
   EXPECT_EQ(cg_scheme_exists("AB"), 1);
   EXPECT_EQ(cg_scheme_exists("ABC"), 0);
   EXPECT_EQ(cg_scheme_exists("ABCDE"), 0);

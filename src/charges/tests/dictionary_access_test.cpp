@@ -15,7 +15,7 @@
 #include "src/charges/dictionary/dictionary_access.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/token_value.h"
-#include "src/cyclor/tests/order_company.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ const dictionary::Registration values_table({-1,
 
 // The company with the table holding rows "A" and "B".
 struct ValuesCompany {
-  OrderCompany company{"table cgchgsch.m\n", "dictionary_access"};
+  fixture::RunCompany company{"table cgchgsch.m\n", "dictionary_access"};
   ValuesCompany() {
     EXPECT_GE(dictionary::create_table("cg_test_values"), 0);
     const std::string path = company.path() + "/ce/cgtestv.m";
@@ -81,12 +81,6 @@ struct ValuesCompany {
     dbi_close(handle, 0);
   }
 };
-
-std::string log_text() {
-  std::stringstream text;
-  text << std::ifstream(printlog_path()).rdbuf();
-  return text.str();
-}
 
 }  // namespace
 
@@ -156,7 +150,7 @@ TEST(DictionaryAccess, LookUpsAndFailures) {
   EXPECT_EQ(CGOpenDictTable("no_such_table", &row, &description), -1);
   EXPECT_EQ(row, nullptr);
   EXPECT_EQ(description, nullptr);
-  EXPECT_NE(log_text().find("Table no_such_table is not in the data dictionary"), std::string::npos);
+  EXPECT_NE(fixture::run_log_text().find("Table no_such_table is not in the data dictionary"), std::string::npos);
   EXPECT_EQ(CGOpenDictHandle("no_such_table"), -1);
   const int handle = CGOpenDictHandle("cg_test_values");
   EXPECT_GE(handle, 0);

@@ -13,7 +13,7 @@
 #include "src/charges/rules/rule_cache.h"
 #include "src/charges/scheme_rows.h"
 #include "src/charges/token_tables.h"
-#include "src/cyclor/tests/order_company.h"
+#include "tools/run_company.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/linked_list.h"
 #include "src/datafile/row_access.h"
@@ -71,7 +71,7 @@ void other_call() { calls += 100; }
 // cache again from the tables as they are then.
 TEST(EngineLifecycle, CacheOfEAndAStartAfterAShutDown) {
   setenv("CGCACHE", "E", 1);
-  OrderCompany company(engine_fixture(), "engine_lifecycle_e");
+  fixture::RunCompany company(engine_fixture(), "engine_lifecycle_e");
   CGInitialise();
   LinkedList* map = CGGetEJMap("sop_order_detail");
   ASSERT_NE(map, nullptr);
@@ -107,7 +107,7 @@ TEST(EngineLifecycle, CacheOfEAndAStartAfterAShutDown) {
 // "Y": the token tables are read from memory until the shut-down.
 TEST(EngineLifecycle, TokenCachesOfY) {
   setenv("CGCACHE", "Y", 1);
-  OrderCompany company(engine_fixture(), "engine_lifecycle_y");
+  fixture::RunCompany company(engine_fixture(), "engine_lifecycle_y");
   CGInitialise();
   EXPECT_EQ(rule_schemes(), "AB  ;X1  ;");
   delete_token_row();
@@ -118,7 +118,7 @@ TEST(EngineLifecycle, TokenCachesOfY) {
 }
 
 TEST(CloseAllTables, RoutinesRunOnceAtTheNextClose) {
-  OrderCompany company("table cgtoken.m\n", "close_all_tables");
+  fixture::RunCompany company("table cgtoken.m\n", "close_all_tables");
   ASSERT_GE(FileHandle(cgtoken_file, 1), 0);
   close_all_tables();
   EXPECT_EQ(*Geterrcode(), 0);
@@ -139,7 +139,7 @@ TEST(CloseAllTables, RoutinesRunOnceAtTheNextClose) {
 }
 
 TEST(CloseAllTables, SeventeenthRoutineEndsTheRun) {
-  OrderCompany company("", "close_all_tables_full");
+  fixture::RunCompany company("", "close_all_tables_full");
   for (int n = 0; n < 16; ++n) close_callback_register(1, count_call);
   EXPECT_EXIT(close_callback_register(1, other_call), testing::ExitedWithCode(1), "More than 16 routines");
 }

@@ -14,7 +14,7 @@
 #include "platform/globals/globals.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/engine_support.h"
-#include "src/cyclor/tests/order_company.h"
+#include "tools/run_company.h"
 #include "src/charges/token_value.h"
 
 namespace {
@@ -24,12 +24,6 @@ constexpr std::size_t block_size = 1 << 20;
 std::size_t bytes_in_use() {
   const struct mallinfo2 info = mallinfo2();
   return info.uordblks + info.hblkhd;
-}
-
-std::string log_text() {
-  std::stringstream text;
-  text << std::ifstream(printlog_path()).rdbuf();
-  return text.str();
 }
 
 }  // namespace
@@ -80,25 +74,25 @@ TEST(EngineSupport, TraceLinesGoToStandardError) {
 }
 
 TEST(EngineSupport, OtherErrorLevelsOnlyLog) {
-  OrderCompany company("system CGERROR \"IGNORE\"\n", "engine_level_none");
+  fixture::RunCompany company("system CGERROR \"IGNORE\"\n", "engine_level_none");
   *Geterrcode() = -4;
   EXPECT_EQ(CGErrorLevel(), 0);
   EXPECT_EQ(*Geterrcode(), -4);
   company.script("");
   set_run_attended(true);
   CGReportError("first message");
-  EXPECT_NE(log_text().find("first message"), std::string::npos);
+  EXPECT_NE(fixture::run_log_text().find("first message"), std::string::npos);
   EXPECT_EQ(company.capture().find("first message"), std::string::npos);
 }
 
 TEST(EngineSupport, WarningsAreLoggedAndShown) {
-  OrderCompany company("system CGERROR \"WARNING\"\n", "engine_level_warning");
+  fixture::RunCompany company("system CGERROR \"WARNING\"\n", "engine_level_warning");
   EXPECT_EQ(CGErrorLevel(), 1);
   company.script("<ENTER>\n<ENTER>\n");
   set_run_attended(true);
   CGReportError("first warning");
   CGReportError("second warning");
-  const std::string log = log_text();
+  const std::string log = fixture::run_log_text();
   EXPECT_NE(log.find("first warning"), std::string::npos);
   EXPECT_NE(log.find("second warning"), std::string::npos);
   const std::string screens = company.capture();
@@ -107,7 +101,7 @@ TEST(EngineSupport, WarningsAreLoggedAndShown) {
 }
 
 TEST(EngineSupport, AbandonEndsTheRun) {
-  OrderCompany company("system CGERROR \"ABANDON\"\n", "engine_level_abandon");
+  fixture::RunCompany company("system CGERROR \"ABANDON\"\n", "engine_level_abandon");
   EXPECT_EQ(CGErrorLevel(), 2);
   EXPECT_EXIT(CGReportError("engine stopped"), testing::ExitedWithCode(1), "engine stopped");
 }

@@ -15,7 +15,7 @@
 #include "src/charges/rule_lists.h"
 #include "src/charges/token_kinds.h"
 #include "src/charges/token_list.h"
-#include "src/cyclor/tests/order_company.h"
+#include "tools/run_company.h"
 #include "src/datafile/linked_list.h"
 
 namespace {
@@ -101,16 +101,10 @@ int marks(LinkedList* map) {
   return marked;
 }
 
-std::string log_text() {
-  std::stringstream text;
-  text << std::ifstream(printlog_path()).rdbuf();
-  return text.str();
-}
-
 }  // namespace
 
 TEST(EntityJoin, MapsOfTheOrderSet) {
-  OrderCompany company(joins_fixture(), "entity_join_maps");
+  fixture::RunCompany company(joins_fixture(), "entity_join_maps");
   ASSERT_EQ(CGBuildEJMaps(0), -1);
   LinkedList* line_map = CGGetEJMap("sop_order_detail");
   ASSERT_NE(line_map, nullptr);
@@ -148,7 +142,7 @@ TEST(EntityJoin, MapsOfTheOrderSet) {
 }
 
 TEST(EntityJoin, FaultyJoinsBuildNoMap) {
-  OrderCompany company(joins_fixture(), "entity_join_faults");
+  fixture::RunCompany company(joins_fixture(), "entity_join_faults");
   const struct {
     const char* master;
     const char* message;
@@ -160,7 +154,7 @@ TEST(EntityJoin, FaultyJoinsBuildNoMap) {
                {"sop_line_project", "has more than 8 join columns"}};
   for (const auto& c : cases) {
     EXPECT_EQ(CGBuildEJMap(c.master), nullptr) << c.master;
-    EXPECT_NE(log_text().find(c.message), std::string::npos) << c.master;
+    EXPECT_NE(fixture::run_log_text().find(c.message), std::string::npos) << c.master;
   }
 }
 
@@ -168,7 +162,7 @@ TEST(EntityJoin, FaultyJoinsBuildNoMap) {
 // their table, a one-to-many join a level further down. Two one-to-many
 // joins from one level make no path, and leave no mark for the next path.
 TEST(EntityJoin, PathsInLevels) {
-  OrderCompany company(joins_fixture(), "entity_join_paths");
+  fixture::RunCompany company(joins_fixture(), "entity_join_paths");
   LinkedList* map = CGBuildEJMap("sop_order_detail");
   ASSERT_NE(map, nullptr);
   LinkedList* tokens = tokens_of("002", {"cg_schemes", "sop_line_project", "sop_order_detail"});
@@ -188,7 +182,7 @@ TEST(EntityJoin, PathsInLevels) {
   tokens = tokens_of("001", {"sop_line_history", "cg_repository"});
   ASSERT_EQ(VerifyTokensAgainstEJMap("001", tokens, map), -1);
   EXPECT_EQ(CGBuildEJPath(map), nullptr);
-  EXPECT_NE(log_text().find("two one-to-many joins from one level"), std::string::npos);
+  EXPECT_NE(fixture::run_log_text().find("two one-to-many joins from one level"), std::string::npos);
   EXPECT_EQ(marks(map), 0);
   CGFreeTokenList(tokens);
   tokens = tokens_of("001", {"sop_order_header"});
@@ -203,13 +197,13 @@ TEST(EntityJoin, PathsInLevels) {
 // A table that is not on the map fails the group and clears every mark,
 // also when it is named by a part of a combined token.
 TEST(EntityJoin, TablesOffTheMap) {
-  OrderCompany company(joins_fixture(), "entity_join_off_map");
+  fixture::RunCompany company(joins_fixture(), "entity_join_off_map");
   LinkedList* map = CGBuildEJMap("sop_order_detail");
   ASSERT_NE(map, nullptr);
   LinkedList* tokens = tokens_of("001", {"cg_schemes", "cg_rate_codes"});
   EXPECT_EQ(VerifyTokensAgainstEJMap("001", tokens, map), 0);
   EXPECT_EQ(marks(map), 0);
-  EXPECT_NE(log_text().find("table cg_rate_codes is not joined to the master table"), std::string::npos);
+  EXPECT_NE(fixture::run_log_text().find("table cg_rate_codes is not joined to the master table"), std::string::npos);
   CGFreeTokenList(tokens);
 
   tokens = tokens_of("001", {"sop_order_header"});
@@ -226,7 +220,7 @@ TEST(EntityJoin, TablesOffTheMap) {
 // The SUM level: the number after "SUM" (1 for none), or the deepest level
 // without a SUM token; deeper than the path is refused.
 TEST(EntityJoin, SumLevels) {
-  OrderCompany company(joins_fixture(), "entity_join_sum");
+  fixture::RunCompany company(joins_fixture(), "entity_join_sum");
   LinkedList* path = CGCreateEJPathList();
   for (int level : {1, 1, 2}) {
     cg_ejpath_rec step{};
@@ -244,7 +238,7 @@ TEST(EntityJoin, SumLevels) {
     EXPECT_EQ(CGCheckSumLevel("001", tokens, path), c.level) << c.text;
     CGFreeTokenList(tokens);
   }
-  EXPECT_NE(log_text().find("a SUM level lies deeper than the join path"), std::string::npos);
+  EXPECT_NE(fixture::run_log_text().find("a SUM level lies deeper than the join path"), std::string::npos);
   EXPECT_EQ(CGRemoveEJPath(path, 0, "01"), -1);
   EXPECT_EQ(path->record_count, 1);
   CGFreeEJPathList(path);

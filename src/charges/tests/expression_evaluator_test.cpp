@@ -28,12 +28,6 @@ std::string shown(const TokenValue& value) {
 
 std::string calc(const char* text, LinkedList* tokens = nullptr) { return shown(cgcalc(text, tokens)); }
 
-std::string log_text() {
-  std::stringstream text;
-  text << std::ifstream(printlog_path()).rdbuf();
-  return text.str();
-}
-
 // A token list of the tokens of the text, holding the values given in order.
 class ValuedTokens {
  public:
@@ -209,7 +203,7 @@ TEST(ExpressionEvaluator, RefusedOperandsAreLogged) {
   ChargeCompany company("cgcalc_log");
   EXPECT_EQ(calc("\"01/01/25\" > 5"), "E -8");
   EXPECT_EQ(calc("TRUE * 2"), "E -8");
-  const std::string log = log_text();
+  const std::string log = fixture::run_log_text();
   EXPECT_NE(log.find("Charge expression: operator greater than (>) refused for a text and a numeric operand"),
             std::string::npos)
       << log;

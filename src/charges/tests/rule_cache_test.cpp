@@ -9,7 +9,7 @@
 #include "src/charges/engine_memory.h"
 #include "src/charges/rules/rule_cache.h"
 #include "src/charges/token_list.h"
-#include "src/cyclor/tests/order_company.h"
+#include "tools/run_company.h"
 #include "src/datafile/linked_list.h"
 
 namespace {
@@ -75,7 +75,7 @@ const std::string all_rules =
 }  // namespace
 
 TEST(RuleCache, TextsJoinedFromTheirLines) {
-  OrderCompany company(rules_fixture(), "rule_cache_texts");
+  fixture::RunCompany company(rules_fixture(), "rule_cache_texts");
   char* text = nullptr;
   CGCriteriaText(&text, "CAB  0001");
   EXPECT_STREQ(text, "001_PRICINGDATE>=\"01/01/15\"&&001_PRICINGDATE<=\"31/12/15\"");
@@ -94,7 +94,7 @@ TEST(RuleCache, TextsJoinedFromTheirLines) {
 
 TEST(RuleCache, SwitchedOffSchemesStayOutOfTheCacheOfE) {
   setenv("CGCACHE", "E", 1);
-  OrderCompany company(rules_fixture(), "rule_cache_e");
+  fixture::RunCompany company(rules_fixture(), "rule_cache_e");
   CGCacheRules();
   EXPECT_EQ(rules_read(),
             "AB  0001[001_PRICINGDATE>=\"01/01/15\"&&001_PRICINGDATE<=\"31/12/15\"];AB  0002[001_CUSTOMER==\"OTHER\"];"
@@ -106,7 +106,7 @@ TEST(RuleCache, SwitchedOffSchemesStayOutOfTheCacheOfE) {
 
 TEST(RuleCache, CacheOfYHoldsEveryRule) {
   setenv("CGCACHE", "Y", 1);
-  OrderCompany company(rules_fixture(), "rule_cache_y");
+  fixture::RunCompany company(rules_fixture(), "rule_cache_y");
   CGCacheRules();
   EXPECT_EQ(rules_read(), all_rules);
   CGFreeRuleLists();
@@ -168,7 +168,7 @@ TEST(RuleCache, CustomerAndProductFilters) {
 // the same customer on another date gets the rules of its own date.
 TEST(RuleCache, FilterOfDRebuildsForAnotherDate) {
   setenv("CGFILTER", "D", 1);
-  OrderCompany company(rules_fixture(), "rule_cache_filter_d");
+  fixture::RunCompany company(rules_fixture(), "rule_cache_filter_d");
   EXPECT_EQ(walked(), "none");
   CGFilterByCustomer("C1", "", "01/01/16");
   CGFilterByProduct("01", "P1", "");
@@ -183,7 +183,7 @@ TEST(RuleCache, FilterOfDRebuildsForAnotherDate) {
 TEST(RuleCache, FilterOfYByCustomerAndProduct) {
   setenv("CGFILTER", "Y", 1);
   setenv("CGCACHE", "Y", 1);
-  OrderCompany company(rules_fixture(), "rule_cache_filter_y");
+  fixture::RunCompany company(rules_fixture(), "rule_cache_filter_y");
   CGCacheRules();
   EXPECT_EQ(walked(), "none");
   CGFilterByCustomer("C1", "", "01/01/16");

@@ -10,7 +10,7 @@
 #include "platform/core/sysopen.h"
 #include "platform/globals/globals.h"
 #include "src/common/alt_units.h"
-#include "src/pricing/tests/pricing_fixture.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ TEST(AltUnits, QuantitiesFactorsAndMissingConversionsLoggedOnce) {
 
   check_distribution_units(&units, nullptr);
   EXPECT_STREQ(units.units[3], "      ");
-  EXPECT_EQ(units.decimals[2], 2);
+  EXPECT_EQ(int{units.decimals[2]}, 2);
   EXPECT_STREQ(units.decimals_text[2], "2");
   EXPECT_EQ(count_of(system_log(), "Missing distribution unit"), 1);
 }

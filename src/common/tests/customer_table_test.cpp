@@ -8,7 +8,7 @@
 #include "platform/globals/globals.h"
 #include "src/common/customer_table.h"
 #include "src/datafile/file_open.h"
-#include "src/pricing/tests/pricing_fixture.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "src/common/link_browse.h"
-#include "src/cyclor/tests/library_company.h"
+#include "tools/run_company.h"
 #include "src/cyclor/tests/test_resources.h"
 
 namespace {
@@ -38,7 +38,7 @@ form eighteen_character
 end
 )";
 
-struct Row {
+struct WindowRow {
   char code[4];
   char name[20];
 };
@@ -47,13 +47,13 @@ struct Row {
 class KeyList {
  public:
   explicit KeyList(int count) {
-    list_.data_size = sizeof(Row);
+    list_.data_size = sizeof(WindowRow);
     list_.mode = 'U';
     list_.key_count = 1;
     list_.key_length[0] = 3;
     list_create(&list_);
     for (int n = 1; n <= count; ++n) {
-      Row row{};
+      WindowRow row{};
       std::snprintf(row.code, sizeof row.code, "K%02d", n % 100);
       std::snprintf(row.name, sizeof row.name, "Name %d", n);
       list_write(&list_, &row);
@@ -118,7 +118,7 @@ class LinkBrowseWindow : public ::testing::Test {
   void open(const std::string& tag, const std::string& script, LinkedList* list, const char* form = "keys") {
     resources_.reset();
     company_.reset();
-    company_ = std::make_unique<LibraryCompany>("", "link_browse_" + tag, std::vector<const char*>{}, script);
+    company_ = std::make_unique<fixture::RunCompany>("", "link_browse_" + tag, std::vector<const char*>{}, script);
     resources_ = std::make_unique<TestResources>(company_->file("resources"), forms);
     ASSERT_EQ(linkbrow_init(&browse_, list, &row_, form, "code"), -1);
     linkbrow_add_column(&browse_, row_.code, "code");
@@ -126,10 +126,10 @@ class LinkBrowseWindow : public ::testing::Test {
   }
   std::vector<Screen> screens() const { return screens_of(company_->capture()); }
 
-  std::unique_ptr<LibraryCompany> company_;
+  std::unique_ptr<fixture::RunCompany> company_;
   std::unique_ptr<TestResources> resources_;
   LinkBrowse browse_{};
-  Row row_{};
+  WindowRow row_{};
 };
 
 }  // namespace
@@ -140,7 +140,7 @@ TEST_F(LinkBrowseWindow, PagesFromTheMiddleAndChoosesTheHighlightedRecord) {
   std::strcpy(row_.code, "K13");
   EXPECT_EQ(linkbrow_run(&browse_), 9);
   EXPECT_STREQ(row_.code, "K13");
-  EXPECT_STREQ(static_cast<Row*>(list_current(keys.list()))->code, "K13");
+  EXPECT_STREQ(static_cast<WindowRow*>(list_current(keys.list()))->code, "K13");
   const std::vector<Screen> shown = screens();
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(codes(shown[0], 10), range(9, 18));
@@ -205,7 +205,7 @@ TEST_F(LinkBrowseWindow, AnEmptyListShowsTheEndAndEndsOnlyOnF1) {
   open("empty", "<F9>\n<DOWN>\n<F1>\n", keys.list());
   std::memset(&row_, 'x', sizeof row_);
   EXPECT_EQ(linkbrow_run(&browse_), 1);
-  const Row zero{};
+  const WindowRow zero{};
   EXPECT_EQ(std::memcmp(&row_, &zero, sizeof row_), 0);
   const std::vector<Screen> shown = screens();
   ASSERT_EQ(shown.size(), 3u);  // F9 and the cursor key leave the window open
@@ -242,7 +242,7 @@ TEST_F(LinkBrowseWindow, PageModeNumbersThePages) {
 }
 
 namespace {
-int odd_only(LinkBrowse*, void* record, void*) { return (static_cast<Row*>(record)->code[2] - '0') % 2 == 1; }
+int odd_only(LinkBrowse*, void* record, void*) { return (static_cast<WindowRow*>(record)->code[2] - '0') % 2 == 1; }
 }  // namespace
 
 TEST_F(LinkBrowseWindow, AFilterAndPageModeNeverHoldTogether) {

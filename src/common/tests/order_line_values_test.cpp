@@ -7,14 +7,15 @@
 
 #include "platform/core/dbi.h"
 #include "src/common/order_line_values.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/file_open.h"
-#include "src/pricing/tests/pricing_fixture.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
 
 opdet_rec line_of(const char* order_no, int lineno, const char* vat_code, const char* inclusive) {
   opdet_rec line{};
-  std::snprintf(line.order_no, 15, "%-10.10s%4d", order_no, lineno);
+  opdet_set_key(line, order_no, lineno);
   line.line_type[0] = 'P';
   std::snprintf(line.vat_code, sizeof line.vat_code, "%-3.3s", vat_code);
   std::memcpy(line.supp_vat_code, "   ", 4);
@@ -220,7 +221,7 @@ TEST(OrderTotal, LinesWithoutLegalPaperRecordsStillCount) {
                                 {{"opdetl_key", {"order_line"}, true}}, {}});
   ASSERT_GE(dictionary::create_table("opdetl", company.path_of("opdetl").c_str()), 0);
   opdetl_rec lp{};
-  std::snprintf(lp.key, sizeof lp.key, "%-10.10s%4d", "SO1", 1);
+  set_opdet_key(lp.key, "SO1", 1);
   pricing_fixture::write_row(company.path_of("opdetl"), &lp, sizeof lp);
   for (int lineno = 1; lineno <= 3; ++lineno) {  // only line 1 has a legal-paper record
     opdet_rec line = line_of("SO1", lineno, "S", " ");

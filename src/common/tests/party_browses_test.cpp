@@ -11,7 +11,7 @@
 #include "src/common/customer_browse.h"
 #include "src/common/general_address_browse.h"
 #include "src/common/general_address_table.h"
-#include "src/cyclor/tests/library_company.h"
+#include "tools/run_company.h"
 #include "src/datafile/file_open.h"
 #include "src/purchasing/supplier_browse.h"
 #include "src/purchasing/supplier_table.h"
@@ -58,7 +58,7 @@ struct Pick {
 };
 Pick pick_customer(const std::string& tag, const std::string& keys, const char* start, int choice, int mode,
                    const std::vector<const char*>& features = {}, const std::string& settings = "") {
-  LibraryCompany company(std::string(customers) + settings, tag, features, keys);
+  fixture::RunCompany company(std::string(customers) + settings, tag, features, keys);
   char code[16];
   std::snprintf(code, sizeof code, "%s", start);
   slcust_rec row{};
@@ -114,7 +114,7 @@ TEST(CustomerLookup, TheSystemKeyDecidesWithExtendedLookups) {
 TEST(SupplierLookup, LeavingTheSevenWayChoiceAbandonsTheWindow) {
   const std::string select = "system PLSUPPBROW \"SELECT\"\n";
   {
-    LibraryCompany company(std::string(suppliers) + select, "supplier_left", {"DA0389", "DA1000"}, "<F1>\n");
+    fixture::RunCompany company(std::string(suppliers) + select, "supplier_left", {"DA0389", "DA1000"}, "<F1>\n");
     char code[16] = "S0002";
     plsupp_rec row{};
     EXPECT_EQ(supplier_browse(FileHandle(plsupp_file, 1), code, "", 0, 0, "", 0, 0, &row), 0);
@@ -124,7 +124,7 @@ TEST(SupplierLookup, LeavingTheSevenWayChoiceAbandonsTheWindow) {
   }
   {
     // The seventh order is by name.
-    LibraryCompany company(std::string(suppliers) + select, "supplier_by_name", {"DA0389", "DA1000"},
+    fixture::RunCompany company(std::string(suppliers) + select, "supplier_by_name", {"DA0389", "DA1000"},
                            "<UP><ENTER>\n<F9>\n");
     char code[16] = "";
     plsupp_rec row{};
@@ -135,7 +135,7 @@ TEST(SupplierLookup, LeavingTheSevenWayChoiceAbandonsTheWindow) {
 }
 
 TEST(SupplierLookup, FurtherOrdersOnlyWithDa1000) {
-  LibraryCompany company(std::string(suppliers) + "system PLSUPPBROW \"NAME\"\n", "supplier_no_1000", {"DA0389"},
+  fixture::RunCompany company(std::string(suppliers) + "system PLSUPPBROW \"NAME\"\n", "supplier_no_1000", {"DA0389"},
                          "<ENTER>\n");
   char code[16] = "";
   plsupp_rec row{};
@@ -144,7 +144,7 @@ TEST(SupplierLookup, FurtherOrdersOnlyWithDa1000) {
 }
 
 TEST(SupplierLookup, TaggingStillCopiesTheHighlightedCode) {
-  LibraryCompany company(suppliers, "supplier_tagged", {}, "<F5>\n<DOWN><F9>\n");
+  fixture::RunCompany company(suppliers, "supplier_tagged", {}, "<F5>\n<DOWN><F9>\n");
   char code[16] = "a/ACORN";
   plsupp_rec row{};
   EXPECT_EQ(supplier_browse_tagged(FileHandle(plsupp_file, 1), code, "", 1, 0, "", 0, 0, &row, 2), 1);
@@ -152,7 +152,7 @@ TEST(SupplierLookup, TaggingStillCopiesTheHighlightedCode) {
 }
 
 TEST(GeneralAddressLookup, ChoosesFromTheCode) {
-  LibraryCompany company(R"(
+  fixture::RunCompany company(R"(
 table ceaddr.m
 row
 code "HQ"

@@ -14,14 +14,14 @@
 #include "src/common/posting_code_lookup.h"
 #include "src/common/project_browse.h"
 #include "src/common/project_po_links.h"
-#include "src/cyclor/tests/library_company.h"
+#include "tools/run_company.h"
 #include "src/datafile/file_open.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/purchasing/po_line_coding_table.h"
 
 namespace {
 
-const char* const codes = R"(
+const char* const exprev_rows = R"(
 system IE_INSTAL "NO"
 table prer.m
 row
@@ -80,8 +80,8 @@ TEST(ExprevSettings, FiltersAndCodeFormat) {
 
 TEST(ExprevLookups, LevelFilterAndTagging) {
   {
-    // Detail codes of expense only: ABCD-0001, ABCD-0002.
-    LibraryCompany company(codes, "exprev_level", {}, "<DOWN><F9>\n");
+    // Detail exprev_rows of expense only: ABCD-0001, ABCD-0002.
+    fixture::RunCompany company(exprev_rows, "exprev_level", {}, "<DOWN><F9>\n");
     exprev_type_filter(1, 'E');
     exprev_level_filter(1, 2);
     char code[21] = "";
@@ -90,8 +90,8 @@ TEST(ExprevLookups, LevelFilterAndTagging) {
     EXPECT_EQ(company.capture().find("Fees"), std::string::npos);
   }
   {
-    // Three slots, two codes tagged: the third slot stays.
-    LibraryCompany company(codes, "exprev_multi", {}, "<F5>\n<DOWN><F5>\n<F9>\n");
+    // Three slots, two exprev_rows tagged: the third slot stays.
+    fixture::RunCompany company(exprev_rows, "exprev_multi", {}, "<F5>\n<DOWN><F5>\n<F9>\n");
     exprev_type_filter(1, 'B');
     exprev_level_filter(1, 0);
     char slots[3][21] = {"", "", "KEPT"};
@@ -104,7 +104,7 @@ TEST(ExprevLookups, LevelFilterAndTagging) {
 }
 
 TEST(ExprevPrint, EveryCodeTheFiltersAccept) {
-  LibraryCompany company(codes, "exprev_print");
+  fixture::RunCompany company(exprev_rows, "exprev_print");
   exprev_type_filter(1, 'E');
   exprev_level_filter(1, 0);
   exprev_print(nullptr);
@@ -139,7 +139,7 @@ code "SAL"
 description "Sales"
 type "R"
 )";
-  LibraryCompany company(jobs, "jobs", {}, "<F9>\n<F9>\n<F9>\n<F9>\n");
+  fixture::RunCompany company(jobs, "jobs", {}, "<F9>\n<F9>\n<F9>\n<F9>\n");
   const int handle = FileHandle(jcmast_file, 1);
   char code[16] = "A/ZUL";
   EXPECT_EQ(job_browse(handle, code), 1);
@@ -171,7 +171,7 @@ code "P3"
 description "Closed"
 status "C"
 )";
-  LibraryCompany company(projects, "project_lookup", {}, "<DOWN><DOWN><F9>\n<DOWN><F9>\n");
+  fixture::RunCompany company(projects, "project_lookup", {}, "<DOWN><DOWN><F9>\n<DOWN><F9>\n");
   char code[21] = "";
   EXPECT_EQ(project_browse(code, ""), 1);  // every project
   EXPECT_EQ(std::string(code, 2), "P3");
@@ -205,10 +205,10 @@ description "Suspended"
 posting_type "G"
 suspended "Y"
 )";
-  LibraryCompany company(masters, "posting_codes", {}, "<DOWN><F9>\n");
+  fixture::RunCompany company(masters, "posting_codes", {}, "<DOWN><F9>\n");
   posting_code_context context{FileHandle(nlmast_file, 1), {3, 2, 0, 0, 0}};
   char code[17] = "";
-  // Complete codes, suspended ones too: 100-10, 200-10, 300-10.
+  // Complete exprev_rows, suspended ones too: 100-10, 200-10, 300-10.
   EXPECT_EQ(posting_code_lookup(code, &context), 1);
   EXPECT_STREQ(code, "200-10          ");
   const std::string shown = company.capture();
@@ -237,7 +237,7 @@ type "O"
 reference "PO0009"
 project "P3"
 )";
-  LibraryCompany company(rows, "po_links");
+  fixture::RunCompany company(rows, "po_links");
   char code[21] = "P1";
   ponlext_rec row{};
   project_po_link_read(code, 'O', 'F', &row);

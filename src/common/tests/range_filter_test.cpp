@@ -6,7 +6,7 @@
 #include "platform/core/dbi.h"
 #include "src/common/range_filter.h"
 #include "src/datafile/file_open.h"
-#include "src/pricing/tests/pricing_fixture.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
 

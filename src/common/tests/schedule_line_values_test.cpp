@@ -7,14 +7,15 @@
 #include <cstring>
 
 #include "src/common/schedule_line_values.h"
-#include "src/pricing/tests/pricing_fixture.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/tax/excise.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
 
 sodet_rec schedule_line(const char* vat_code, const char* supp_code, char inclusive) {
   sodet_rec line{};
-  std::snprintf(line.key, sizeof line.key, "%-10.10s%4d", "SO1", 1);
+  set_opdet_key(line.key, "SO1", 1);
   std::snprintf(line.vat_code, sizeof line.vat_code, "%-3.3s", vat_code);
   std::snprintf(line.supp_vat_code, sizeof line.supp_vat_code, "%-3.3s", supp_code);
   line.vat_ind[0] = inclusive;

@@ -6,7 +6,7 @@
 
 #include "platform/screen/browse.h"
 #include "src/common/service_browse.h"
-#include "src/cyclor/tests/library_company.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST(SalesServiceLookup, ChosenCodeComesBackUnlessTagging) {
   } cases[] = {{"single", 0, "<DOWN>\n<F9>\n", "INSTALL             "},
                {"tagged", 2, "<F5>\n<DOWN>\n<F5>\n<F9>\n", "FIT"}};
   for (const auto& c : cases) {
-    LibraryCompany company(services, std::string("sales_services_") + c.name, {}, c.keys);
+    fixture::RunCompany company(services, std::string("sales_services_") + c.name, {}, c.keys);
     char code[21] = "FIT";
     EXPECT_EQ(sales_service_browse(code, c.tags), -1) << c.name;
     EXPECT_STREQ(code, c.code) << c.name;
@@ -42,7 +42,7 @@ TEST(SalesServiceLookup, ChosenCodeComesBackUnlessTagging) {
 }
 
 TEST(PurchaseServiceLookup, ChoosesFromThePurchaseServices) {
-  LibraryCompany company(R"(
+  fixture::RunCompany company(R"(
 system POFILESDD "po/"
 table poserv.m
 row

@@ -12,7 +12,6 @@
 #include "src/common/alternative_product_choose.h"
 #include "src/common/product_browse.h"
 #include "src/common/warehouse_browse.h"
-#include "src/cyclor/tests/library_company.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
@@ -20,6 +19,7 @@
 #include "src/stock/stock_table.h"
 #include "src/stock/warehouse_table.h"
 #include "src/tax/branch_filter.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST(StockLookups, ChoiceCopiesTheRowAndLeavingKeepsIt) {
       {"left", product_browse, "<F1>\n", 0, "KEPT", {"Brass nut"}},
   };
   for (const auto& c : cases) {
-    LibraryCompany company(stock_rows, std::string("stock_lookup_") + c.name, {}, c.keys);
+    fixture::RunCompany company(stock_rows, std::string("stock_lookup_") + c.name, {}, c.keys);
     stock_rec row{};
     std::snprintf(row.product, sizeof row.product, "KEPT");
     EXPECT_EQ(c.lookup("", &row), c.result) << c.name;
@@ -75,7 +75,7 @@ TEST(StockLookups, ChoiceCopiesTheRowAndLeavingKeepsIt) {
 }
 
 TEST(StockLookups, ProductsOnlyListsEachProductOnce) {
-  LibraryCompany company(std::string(stock_rows) + R"(
+  fixture::RunCompany company(std::string(stock_rows) + R"(
 row
 warehouse "W3"
 product "BOLT"
@@ -95,7 +95,7 @@ description "Steel bolt"
 // rows of other groups are hidden, rows without groups shown.
 TEST(StockLookups, ProductGroupsOfTheUserOnly) {
   setenv("CYCLOR_USER", "TESTER", 1);
-  LibraryCompany company(std::string(stock_rows) + R"(
+  fixture::RunCompany company(std::string(stock_rows) + R"(
 system POFILESDD "po/"
 row
 warehouse "W1"
@@ -181,7 +181,7 @@ struct WarehouseListing {
 
 WarehouseListing list_warehouses(const std::string& tag, const char* user, const char* branch, const char* keys) {
   setenv("CYCLOR_USER", user, 1);
-  LibraryCompany company(branch_rows, tag, {"DA0744"}, keys);
+  fixture::RunCompany company(branch_rows, tag, {"DA0744"}, keys);
   branch_filter_flag(1);
   stkwh_rec row{};
   WarehouseListing out;
@@ -249,7 +249,7 @@ qty_in_stock 8.0
 allocated_qty 1.0
 )";
   for (const auto& [keys, chosen] : {std::pair{"<DOWN><DOWN><ENTER>\n", 3}, {"<F1>\n", 0}}) {
-    LibraryCompany company(rows, std::string("alternatives_") + std::to_string(chosen), {}, keys);
+    fixture::RunCompany company(rows, std::string("alternatives_") + std::to_string(chosen), {}, keys);
     stock_rec row{};
     char key[121];
     std::snprintf(key, sizeof key, "W1%-20s", "BOLT");
@@ -260,7 +260,7 @@ allocated_qty 1.0
     EXPECT_NE(shown.find("(not on file)"), std::string::npos);
     EXPECT_NE(shown.find("7.00"), std::string::npos);
   }
-  LibraryCompany company(rows, "alternatives_none", {}, "<ENTER>\n");
+  fixture::RunCompany company(rows, "alternatives_none", {}, "<ENTER>\n");
   stock_rec none{};
   EXPECT_EQ(alternative_product_choose(&none), 0);
   EXPECT_NE(company.capture().find("Nothing to show"), std::string::npos);

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "src/common/stock_row_texts.h"
-#include "src/pricing/tests/pricing_fixture.h"
 #include "src/stock/queue_records.h"
 #include "src/stock/stkhst_table.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/screen/keyboard.h"
 #include "src/common/allowed_keys.h"
 #include "src/common/system_log.h"
-#include "src/pricing/tests/pricing_fixture.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
 

@@ -12,15 +12,9 @@
 #include "src/common/product_conversion.h"
 #include "src/common/unit_conversion.h"
 #include "src/datafile/row_access.h"
-#include "src/pricing/tests/pricing_fixture.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
-
-unit_rec unit(const char* code) {
-  unit_rec row{};
-  std::snprintf(row.unit_code, sizeof row.unit_code, "%-6.6s", code);
-  return row;
-}
 
 // The stored general row of a key, or a row with method '?' when missing.
 unit_conv_rec stored(const char* key) {
@@ -57,7 +51,7 @@ TEST(ConversionEntry, EnteredConversionIsStoredBothWays) {
     company.add_unit("EACH", 0);
     company.add_unit("BOX", 0);
     start_script(company, c.keys);
-    unit_rec from = unit("BOX"), to = unit("EACH");
+    unit_rec from = pricing_fixture::unit_row("BOX"), to = pricing_fixture::unit_row("EACH");
     unit_conv_rec conversion{};
     double converted = 0;
     EXPECT_EQ(convert_qty_units(&from, &to, nullptr, nullptr, " ", c.quantity, &conversion, "", 0,
@@ -82,7 +76,7 @@ TEST(ConversionEntry, RefusedEntriesGoBackAndAbandonStoresNothing) {
   // A negative to-from break is refused; F1 then leaves the entry.
   const std::string capture =
       start_script(company, "12\n*\n<ENTER>\n-1<F9>\n<ENTER>\n<F1>\n");
-  unit_rec from = unit("BOX"), to = unit("EACH");
+  unit_rec from = pricing_fixture::unit_row("BOX"), to = pricing_fixture::unit_row("EACH");
   unit_conv_rec conversion{};
   double converted = -1;
   EXPECT_EQ(convert_qty_units(&from, &to, nullptr, nullptr, " ", 2, &conversion, "", 0,

@@ -8,21 +8,15 @@
 
 #include "platform/screen/screen_session.h"
 #include "src/common/unit_conversion.h"
-#include "src/pricing/tests/pricing_fixture.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
-
-unit_rec unit(const char* code) {
-  unit_rec row{};
-  std::snprintf(row.unit_code, sizeof row.unit_code, "%-6.6s", code);
-  return row;
-}
 
 TEST(ConvertQtyUnits, SameUnitReadsNoTable) {
   pricing_fixture::Company company("same_unit");
   company.build();
   std::filesystem::remove(company.path_of("stunitc"));  // a read would fail
-  unit_rec from = unit("EACH"), to = unit("EACH");
+  unit_rec from = pricing_fixture::unit_row("EACH"), to = pricing_fixture::unit_row("EACH");
   unit_conv_rec conversion{};
   double converted = 0;
   EXPECT_EQ(convert_qty_units(&from, &to, nullptr, nullptr, " ", 7, &conversion, "", 0, &converted, 1), -1);
@@ -44,7 +38,7 @@ TEST(ConvertQtyUnits, GeneralRowsByMethod) {
     double quantity, converted;
   } cases[] = {{"EACH", 24, 2}, {"KG", 4, 25}};
   for (const auto& c : cases) {
-    unit_rec from = unit(c.from), to = unit("BOX");
+    unit_rec from = pricing_fixture::unit_row(c.from), to = pricing_fixture::unit_row("BOX");
     unit_conv_rec conversion{};
     double converted = 0;
     EXPECT_EQ(convert_qty_units(&from, &to, nullptr, nullptr, " ", c.quantity, &conversion, "", 0,
@@ -53,7 +47,7 @@ TEST(ConvertQtyUnits, GeneralRowsByMethod) {
         << c.from;
     EXPECT_DOUBLE_EQ(converted, c.converted) << c.from;
   }
-  unit_rec from = unit("BOX"), to = unit("KG");  // no row, no operator: not converted
+  unit_rec from = pricing_fixture::unit_row("BOX"), to = pricing_fixture::unit_row("KG");  // no row, no operator: not converted
   unit_conv_rec conversion{};
   double converted = -1;
   EXPECT_EQ(convert_qty_units(&from, &to, nullptr, nullptr, " ", 1, &conversion, "", 99, &converted, 0), 0);
@@ -70,7 +64,7 @@ TEST(ConvertQtyUnits, DecimalsCheckRefusesRounding) {
   std::ofstream(script) << "<ENTER>\n";
   std::string error;
   ASSERT_TRUE(screen_start({script, capture}, error)) << error;
-  unit_rec from = unit("KG"), to = unit("BOX");
+  unit_rec from = pricing_fixture::unit_row("KG"), to = pricing_fixture::unit_row("BOX");
   unit_conv_rec conversion{};
   double converted = 0;
   EXPECT_EQ(convert_qty_units(&from, &to, nullptr, nullptr, " ", 1, &conversion, "", 0, &converted, 1), 0);

@@ -20,11 +20,13 @@
 #include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/cyclor/oi/oi_stock_effects.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/feature_switches.h"
 #include "src/datafile/syskeys.h"
 #include "src/orderlines/stock_error.h"
 #include "src/stock/alloc_diagnostics.h"
 #include "src/stock/queue_allocation.h"
+#include "src/stock/stock_key.h"
 #include "src/stock/stock_row_wait.h"
 #include "src/stock/stock_settings.h"
 #include "src/tax/legal_paper.h"
@@ -46,7 +48,7 @@ void log_allocation(const stock_rec& stock, int event, int sign, double first, d
 // it; any other failure ends the run.
 void read_stock_locked(int stock_handle, const opdet_rec& line, stock_rec* stock) {
   char key[121];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line.warehouse, line.product);
+  set_stock_key(key, line.warehouse, line.product);
   const int status = stock_row_read_waiting(stock_handle, key, stock, "stock_locked");
   if (status < 0) stock_error_exit(status);
 }
@@ -69,9 +71,9 @@ void unit_factor_of_one(opdet_rec& line, bool below_zero_too) {
 double free_stock(const stock_rec& stock, const opdet_rec& line, const char* inspection, int decimals) {
   double free = vemoround(stock.qty_in_stock - stock.allocated_qty, decimals, 0);
   if (UsingProject("DA0558")) {
-    const std::string line_key(line.order_no, opdet_key_length);
+    const std::string line_key = opdet_key_of(line);
     char stock_key[23];
-    std::snprintf(stock_key, sizeof stock_key, "%-2.2s%-20.20s", stock.warehouse, stock.product);
+    set_stock_key(stock_key, stock.warehouse, stock.product);
     free += oi_project_reserved(stock_key, oi_line_project(line_key.c_str()));
   }
   if (inspection && inspection[0] == 'F') free = vemoround(free - stock.inspection_qty, decimals, 0);
@@ -213,7 +215,7 @@ void oi_convert_to_forward(stock_rec* stock, ophead_rec* header, opdet_rec* line
       dbi_rewrt(stock_handle, stock, sizeof *stock, 1);
       if ((queue_method == 'L' || queue_method == 'F') && line->qty_allocated > 0) {
         char line_key[15];
-        oi_line_key(line_key, order_no, opdet_lineno(*line));
+        set_opdet_key(line_key, order_no, opdet_lineno(*line));
         DeallocateBatches(oi_allocation_reference(line_key).text, "op", stock, "", line->qty_allocated, "", "", -1,
                           -1);
       }

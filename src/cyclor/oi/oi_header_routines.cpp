@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "src/common/customer_browse.h"
@@ -13,6 +14,7 @@
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 #include "src/pricing/price_tables.h"
+#include "src/stock/stock_key.h"
 #include "src/stock/stock_table.h"
 #include "src/tax/legal_paper.h"
 #include "src/tax/sales_description.h"
@@ -32,13 +34,6 @@ static_assert(offsetof(ophead_xstruct, postcode) - offsetof(ophead_xstruct, oa_a
 char* address_line(ophead_xstruct* ext, std::size_t index) {
   return reinterpret_cast<char*>(ext) + offsetof(ophead_xstruct, oa_address) + index * address_line_size;
 }
-
-std::string trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-std::string line_key_of(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
 
 // Walks the order's lines in key order on an instance of opdet.m; the
 // visitor gets each line (read with the lock flag) and answers false to stop.
@@ -74,7 +69,7 @@ void oi_company_address(ophead_xstruct* header_ext) {
     const std::string name = "COMPADDR" + std::to_string(i + 1);
     std::snprintf(address_line(header_ext, i), address_line_size, "%.32s", SysKeyValue(name.c_str(), "10"));
   }
-  const std::string acceptance = trimmed(SysKeyValue("OPORDACC", "10"));
+  const std::string acceptance = trimmed_right(SysKeyValue("OPORDACC", "10"));
   if (acceptance.empty()) return;
   const std::string code = acceptance.substr(0, acceptance.size() - 1);
   set_row_text(header_ext->order_acceptance, code.substr(0, sizeof header_ext->order_acceptance - 1));
@@ -91,11 +86,11 @@ int oi_customer_pick(int* chosen_flag, const void*, ophead_rec* header, int head
   if (customer_browse(FileHandle(slcust_file_no, 1), code, fmsg("customers", 0), browse_mode == 1 ? 1 : 2, 0, "", 0, 0, 0,
                       customer)) {
     set_row_text(header->customer, code);
-    if (trimmed(code).empty()) {
+    if (trimmed_right(code).empty()) {
       set_row_text(header->cust_alpha, "");
       return 0;
     }
-    if (!trimmed(kept_alpha).empty())
+    if (!trimmed_right(kept_alpha).empty())
       set_row_text(header->cust_alpha, kept_alpha);
     else
       set_row_text(header->cust_alpha, std::string(customer->alpha, strnlen(customer->alpha, 8)));
@@ -122,7 +117,7 @@ int oi_line_kind_d_or_p(const char* order_key) {
   walk_order_lines(order_key, read_instance, 0, [](const opdet_rec& line) {
     opdetl_rec lp{};
     char key[16];
-    std::snprintf(key, sizeof key, "%s", line_key_of(line).c_str());
+    std::snprintf(key, sizeof key, "%s", opdet_key_of(line).c_str());
     lp_read(1, 0, key, 0, &lp, lp_record::order_line);
     if (opdet_despatched(line)) {
       kept_despatched_answer = -1;
@@ -139,7 +134,7 @@ void oi_lines_set_reference(const ophead_rec* header, const char* reference) {
   walk_order_lines(header->order_no, update_instance, 1, [&](opdet_rec& line) {
     opdetl_rec lp{};
     char key[16];
-    std::snprintf(key, sizeof key, "%s", line_key_of(line).c_str());
+    std::snprintf(key, sizeof key, "%s", opdet_key_of(line).c_str());
     const bool has_lp = lp_read(1, 1, key, 1, &lp, lp_record::order_line) != 0;
     std::snprintf(line.dt_vehicle_ref, sizeof line.dt_vehicle_ref, "%.11s", reference ? reference : "");
     FileRewrite(opdet_file, update_instance, &line);
@@ -168,9 +163,9 @@ int oi_sales_desc_product(const char* sales_type, char* warehouse, char* product
 
 void oi_sales_desc_pick(opdet_rec* line, char* sales_type) {
   const std::string code =
-      sales_type && !trimmed(sales_type).empty() ? std::string(sales_type) : std::string(row_text(line->product));
+      sales_type && !trimmed_right(sales_type).empty() ? std::string(sales_type) : std::string(row_text(line->product));
   char chosen[sales_type_width + 1];
-  std::snprintf(chosen, sizeof chosen, "%s", trimmed(code).c_str());
+  std::snprintf(chosen, sizeof chosen, "%s", trimmed_right(code).c_str());
   if (!sales_desc_browse(chosen)) return;
   set_row_text(line->warehouse, "");
   set_row_text(line->product, chosen);
@@ -178,7 +173,7 @@ void oi_sales_desc_pick(opdet_rec* line, char* sales_type) {
   char warehouse[3], product[21];
   if (!oi_sales_desc_product(chosen, warehouse, product)) return;
   char key[121];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", warehouse, product);
+  set_stock_key(key, warehouse, product);
   stock_rec stock{};
   if (FileRead(stock_file, read_instance, "D", 1, key, 0, &stock, 0))
     set_row_text(line->description, std::string(stock.description, strnlen(stock.description, 20)));

@@ -8,6 +8,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
@@ -21,6 +22,7 @@
 #include "src/cyclor/oi/oi_stock_locking.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/oi/stock_context.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/feature_switches.h"
 #include "src/datafile/module_switches.h"
@@ -114,7 +116,7 @@ bool start(order_ctx* order, line_ctx* line, stock_context* stock, double* quant
     s.decision = oi_demand_decision(*quantity, line->demand_updated, order->demand_mode, line->demand_ask,
                                     is_credit(order) ? -1 : 0, stock);
   std::snprintf(s.line_key, sizeof s.line_key, "%.14s", line->line.order_no);
-  if (!line->reading) oi_line_key(s.line_key, order->header->order_no, line->last_line + 1);
+  if (!line->reading) set_opdet_key(s.line_key, order->header->order_no, line->last_line + 1);
   if (UsingDA0398() && find_cos_rate) oi_line_cos_rate(order, line, stock_key);
   return true;
 }
@@ -131,7 +133,7 @@ int oi_issue_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, 
   const int decimals = order->currency->qty_decimals;
   const bool credit = is_credit(order);
   const bool amend_cost = SysKeyYes("OPAMENDCST", "10") != 0;
-  const bool component = !oi_trimmed(line->line.bundle_link, 6).empty();
+  const bool component = !field_text(line->line.bundle_link, 6).empty();
   if (credit && order->stock_movement != -1) {
     if (MasterOrDA0651() && oi_relock_stock(order, stock, stock_key) == -2) return -2;
     value_movement(order, stock, *quantity, *cost, queue_costing(order));

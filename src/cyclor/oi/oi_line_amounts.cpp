@@ -7,12 +7,14 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
+#include "platform/core/unaligned.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/row_access.h"
 #include "src/pricing/factor_conversion.h"
 #include "src/pricing/price_search.h"
 #include "src/datafile/using_da.h"
 #include "src/discounts/cost_by_elements.h"
+#include "src/stock/stock_key.h"
 
 namespace {
 
@@ -38,12 +40,13 @@ constexpr struct {
 };
 
 void oi_put_line_amounts(opdet_rec* line, const line_amounts* amounts) {
-  for (const auto& field : kAmountFields) line->*field.row = amounts->*field.kept;
+  // Member pointers do not carry the row's packing: the amounts go in as bytes.
+  for (const auto& field : kAmountFields) store_unaligned(&(line->*field.row), amounts->*field.kept);
   std::memcpy(line->vat_ind, amounts->vat_ind, sizeof line->vat_ind);
 }
 
 void oi_get_line_amounts(const opdet_rec* line, line_amounts* amounts) {
-  for (const auto& field : kAmountFields) amounts->*field.kept = line->*field.row;
+  for (const auto& field : kAmountFields) amounts->*field.kept = load_unaligned(&(line->*field.row));
   std::memcpy(amounts->vat_ind, line->vat_ind, sizeof amounts->vat_ind);
 }
 
@@ -116,7 +119,7 @@ double oi_product_volume(const stock_rec* stock_row, int stock_handle, const cha
   };
   if (stock_row) return volume(*stock_row);
   char key[121];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", warehouse, product);
+  set_stock_key(key, warehouse, product);
   const std::string wanted = key;
   stock_rec row{};
   if (ARead(stock_handle, 1, key, 1, 0, &row, sizeof row) < 0) return 0;

@@ -7,6 +7,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
@@ -35,8 +36,6 @@ namespace {
 constexpr int opxtxt_file = 975;
 constexpr int opdetc_file = 307;   // the line a comment is attached to
 constexpr int opdttp_file = 1033;  // transport planning of the line
-constexpr std::size_t legal_product_offset = 151;
-constexpr std::size_t legal_product_width = 20;
 
 // The fields a row of the line form shows, blanked together.
 constexpr const char* row_fields[] = {"warehouse", "product",  "quantity", "description", "description2",
@@ -67,10 +66,6 @@ std::string number(const char* format, double value) {
   return text;
 }
 
-std::string field_text(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
-
-std::string line_key_of(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
-
 bool bundle_component(const opdet_rec& line) { return line.line_type[0] == 'b' || line.bundle_link[0] == 'B'; }
 
 // The line's quantity decimals in its unit of sale, and the quantity
@@ -92,20 +87,18 @@ std::string line_section(const opdet_rec& line) {
   if (!UsingDA0277()) return "";
   char link[21];
   char key[opdet_key_length + 1];
-  std::snprintf(key, sizeof key, "%s", line_key_of(line).c_str());
+  std::snprintf(key, sizeof key, "%s", opdet_key_of(line).c_str());
   orig_link_of_line(FileHandle(oporigx_file, 1), key, link);
-  std::string section(link + 10, strnlen(link + 10, 10));
-  section.erase(section.find_last_not_of(' ') + 1);
-  return section;
+  return field_text(link + 10, 10);
 }
 
 void show_comment_row(const opdet_rec& line, int row, const opdet_xstruct* line_ext, int toggle) {
   const std::string alternative = alternative_form(toggle);
   const std::string form = alternative.empty() ? oi_line_form() : alternative;
   const bool attached = UsingDA0431() && line_ext;
-  put_on(form, row, "warehouse", field_text(line.warehouse, sizeof line.warehouse));
-  put_on(form, row, "description2", field_text(line.description2, sizeof line.description2));
-  put_on(form, row, "attach_comment_to", attached ? field_text(line_ext->attach_comment_to, 2) : "");
+  put_on(form, row, "warehouse", std::string(row_text(line.warehouse)));
+  put_on(form, row, "description2", std::string(row_text(line.description2)));
+  put_on(form, row, "attach_comment_to", attached ? std::string(row_text(line_ext->attach_comment_to)) : "");
   if (!alternative.empty()) return;
   put(row, "lineno", std::string(line.lineno, sizeof line.lineno));
   put(row, "section", line_section(line));
@@ -129,7 +122,7 @@ bool read_row_line(int line_handle, const char* mode, const char* order, const c
   if (!readx(opdet_file, line_handle, mode, 1, key, 0, line, line_ext, 0, 0, sizeof *line_ext)) return false;
   if (std::strncmp(line->order_no, order, 10) != 0) return false;
   char read_key[16];
-  std::snprintf(read_key, sizeof read_key, "%s", line_key_of(*line).c_str());
+  std::snprintf(read_key, sizeof read_key, "%s", opdet_key_of(*line).c_str());
   lp_read(1, 0, read_key, 0, &line_lp->row, lp_record::order_line);
   return true;
 }
@@ -191,11 +184,11 @@ void oi_show_row(int unit_mode, opdet_rec* line, currency_ctx* currency, int row
   std::string value = bundle_component(*line) ? "" : number(currency->value_format, line->value);
   const std::string margin = show_margin ? number("%20.5f", line->margin) : " ";
 
-  std::string warehouse = field_text(line->warehouse, sizeof line->warehouse);
-  std::string product = field_text(line->product, sizeof line->product);
+  std::string warehouse(row_text(line->warehouse));
+  std::string product(row_text(line->product));
   if (LegalPaperMode() && line_lp) {
-    const char* bytes = reinterpret_cast<const char*>(line_lp) + legal_product_offset;
-    const std::string legal(bytes, strnlen(bytes, legal_product_width));
+    const char* code = line_lp->row.legal_product;
+    const std::string legal(code, strnlen(code, sizeof line_lp->row.legal_product - 1));
     if (legal.find_first_not_of(' ') != std::string::npos) {
       product = legal;
       warehouse = "";
@@ -214,7 +207,7 @@ void oi_show_row(int unit_mode, opdet_rec* line, currency_ctx* currency, int row
   std::string present;
   if (UsingDA0730()) {
     char key[121];
-    std::snprintf(key, sizeof key, "%s", line_key_of(*line).c_str());
+    std::snprintf(key, sizeof key, "%s", opdet_key_of(*line).c_str());
     present = FileFindKey(opxtxt_file, 1, "D", 1, key) ? "T" : "";
   }
 
@@ -223,9 +216,10 @@ void oi_show_row(int unit_mode, opdet_rec* line, currency_ctx* currency, int row
     // narrative description.
     char form[24];
     std::snprintf(form, sizeof form, "toggle_%1d", toggle - 1);
-    const char* codes[] = {line->analysis_code_1, line->analysis_code_2, line->analysis_code_3};
+    char(opdet_rec::*codes[])[11] = {&opdet_rec::analysis_code_1, &opdet_rec::analysis_code_2,
+                                      &opdet_rec::analysis_code_3};
     const int index = toggle - 2;
-    const std::string code = index < 3 ? field_text(codes[index], sizeof line->analysis_code_1) : "";
+    const std::string code = index < 3 ? std::string(row_text(line->*codes[index])) : "";
     char narrative_type[24];
     std::snprintf(narrative_type, sizeof narrative_type, "01%d", toggle - 1);
     put_on(form, row, "warehouse", warehouse);
@@ -237,20 +231,20 @@ void oi_show_row(int unit_mode, opdet_rec* line, currency_ctx* currency, int row
   }
   put(row, "warehouse", warehouse);
   put(row, "product", product);
-  put(row, "proj_code", oi_line_project(line_key_of(*line).c_str()));
+  put(row, "proj_code", oi_line_project(opdet_key_of(*line).c_str()));
   put(row, "quantity", quantity);
-  put(row, "description", field_text(line->description, sizeof line->description));
+  put(row, "description", std::string(row_text(line->description)));
   put(row, "value", value);
   put(row, "margin", margin);
-  put(row, "serial_ind", field_text(line->serial_ind, sizeof line->serial_ind));
-  put(row, "back_ind", field_text(line->order_line_status, sizeof line->order_line_status));
+  put(row, "serial_ind", std::string(row_text(line->serial_ind)));
+  put(row, "back_ind", std::string(row_text(line->order_line_status)));
   put(row, "weight", weight);
-  put(row, "unit", field_text(line->unit, sizeof line->unit));
+  put(row, "unit", std::string(row_text(line->unit)));
   put(row, "line_cost", line_cost);
   put(row, "tpresent", present);
   put(row, "lineno", std::string(line->lineno, sizeof line->lineno));
   put(row, "section", line_section(*line));
-  put(row, "long_description", field_text(line->description2, sizeof line->description2));
+  put(row, "long_description", std::string(row_text(line->description2)));
 }
 
 void oi_clear_row(int row, int toggle) {
@@ -297,7 +291,7 @@ void oi_show_rows(int first, int last, int show_margin, int line_handle, char he
       oi_show_row(unit_mode, &line, currency, row, show_margin, header_status, &line_lp, toggle, &line_ext,
                   orig_orders, current_cost);
     char saved[17];
-    std::snprintf(saved, sizeof saved, "%s", line_key_of(line).c_str());
+    std::snprintf(saved, sizeof saved, "%s", opdet_key_of(line).c_str());
     oi_saved_fields(row, saved, 2);
     ++row;
   }
@@ -336,7 +330,7 @@ void oi_reload_row(int unit_mode, int line_handle, opdet_rec* line, opdet_xstruc
                    currency_ctx* currency, const char* stock_key, int row, int show_margin, char header_status,
                    order_ctx* order, int toggle) {
   char key[121];
-  std::snprintf(key, sizeof key, "%s", line_key_of(*line).c_str());
+  std::snprintf(key, sizeof key, "%s", opdet_key_of(*line).c_str());
   char marker = ' ';
   if (!(order->orig_orders ? sum_original_line(order, line_handle, key, line, line_ext, &marker)
                            : readx_line(line_handle, key, line, line_ext))) {
@@ -347,7 +341,7 @@ void oi_reload_row(int unit_mode, int line_handle, opdet_rec* line, opdet_xstruc
   if (LegalPaperMode()) {
     lp_read(1, 0, key, 0, &line_lp.row, lp_record::order_line);
     if (std::strncmp(line->warehouse, stock_key, 2) != 0 && std::strncmp(line->product, stock_key + 2, 20) != 0)
-      std::memset(reinterpret_cast<char*>(&line_lp) + legal_product_offset, 0, legal_product_width);
+      std::memset(line_lp.row.legal_product, 0, sizeof line_lp.row.legal_product - 1);
   }
   std::snprintf(line->warehouse, sizeof line->warehouse, "%.2s", stock_key);
   std::snprintf(line->product, sizeof line->product, "%.20s", stock_key + 2);

@@ -25,8 +25,6 @@ namespace {
 
 constexpr std::size_t legal_paper_cleared = 172;
 
-std::string line_key_of(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
-
 int key_lineno(const char* key) {
   char digits[5] = {};
   std::memcpy(digits, key + 10, 4);
@@ -101,7 +99,7 @@ int oi_show_line_row(int row, int show_margin, int line_handle, char header_stat
   if (std::strncmp(line.order_no, order, 10) != 0) return 0;
   line_lp_area line_lp{};
   char line_key[16];
-  std::snprintf(line_key, sizeof line_key, "%s", line_key_of(line).c_str());
+  std::snprintf(line_key, sizeof line_key, "%s", opdet_key_of(line).c_str());
   lp_read(1, 0, line_key, 0, &line_lp.row, lp_record::order_line);
   pair->lineno = opdet_lineno(line) + 1;
   oi_show_row(unit_mode, &line, currency, row, show_margin, header_status, &line_lp, toggle, &line_ext,
@@ -129,7 +127,7 @@ int oi_line_bought_in(const order_ctx* order, const opdet_rec* line) {
   if (mode != 'y' && mode != 'c') return 0;
   const char type = line->line_type[0];
   if (type != 'P' && type != 'B' && type != 'b') return 0;
-  const std::string key = line_key_of(*line);
+  const std::string key = opdet_key_of(*line);
   return has_order_xref(order->data_dir, 1, key.c_str()) || has_b2b_link(key.c_str(), 1) ? 1 : 0;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/screen/forms.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_project.h"
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr const char* kUnitScreen = "mult_unit_screen";
-constexpr std::size_t kPackageOffset = 758;  // the package code in the line row
 constexpr std::size_t kPickHalf = sizeof(line_ctx::bo_pick_qty) / 2;
 
 std::string formatted(const char* format, double value) {
@@ -36,16 +36,6 @@ std::string formatted(const char* format, double value) {
 
 std::string text_of(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
 
-std::string trimmed_right(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-std::string trimmed_left(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first);
-}
-
 // The back-order pick quantity is shown for lines of a company that picks
 // back orders by line.
 bool back_order_pick_lines() {
@@ -53,8 +43,6 @@ bool back_order_pick_lines() {
 }
 
 bool both_free_figures() { return UsingProject("DA0283") && UsingProject("DA0546"); }
-
-std::string line_key(const opdet_rec& row) { return std::string(row.order_no, opdet_key_length); }
 
 // The discount text of a special price (as the price texts abbreviate it).
 bool is_special_price_text(const char* text) {
@@ -70,7 +58,7 @@ void settle_discount_text(char (&discount)[30], opdet_rec& row) {
     char text[32];
     row.discount = oi_special_price_pct(text, row.list_price, row.net_price, 1);
     std::snprintf(discount, sizeof discount, "%.29s", text);
-  } else if (UsingDA0514() && line_history_exists(line_key(row).c_str())) {
+  } else if (UsingDA0514() && line_history_exists(opdet_key_of(row).c_str())) {
     std::snprintf(discount, sizeof discount, "%s", fmsg("free_quantity", 0));
   }
 }
@@ -115,9 +103,9 @@ void oi_line_value_show(order_ctx* order, line_ctx* line, stock_context* stock) 
 
   const bool quantity_blank = (order->mode & order_mode::direct_invoice) && line->ordered_qty_kept == 0;
   const std::string pricing_unit = order->unit_mode < 1 ? "" : text_of(row.alt_unit, sizeof row.alt_unit);
-  const std::string package = text_of(reinterpret_cast<const char*>(&row) + kPackageOffset, 10);
+  const std::string package = text_of(row.package_code, sizeof row.package_code);
   const std::string package_desc = narrative_description("019", package.c_str());
-  const std::string project = oi_line_project(line_key(row).c_str());
+  const std::string project = oi_line_project(opdet_key_of(row).c_str());
   putfield(form, "warehouse", row.warehouse, "product", row.product, "quantity", quantity_blank ? "" : texts.qty[0],
            second_quantity_field(*order), texts.qty[1], "unit", row.unit, "pricing_unit", pricing_unit.c_str(),
            "description", row.description, "long_desc", row.description2, "vat_code", row.vat_code, "weight",
@@ -168,7 +156,7 @@ void oi_stock_message(order_ctx* order, line_ctx* line, stock_context* stock) {
   const char* form = oi_details_form(line);
   const opdet_rec& row = line->line;
   free_stock_qty(order, line, stock);
-  stock->free_qty += oi_project_reserved(stock->key, oi_line_project(line_key(row).c_str()));
+  stock->free_qty += oi_project_reserved(stock->key, oi_line_project(opdet_key_of(row).c_str()));
   const char type = row.line_type[0];
   if (type == 'B' || type == 'b') {
     blank_stock_messages(form);

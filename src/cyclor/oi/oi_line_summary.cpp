@@ -10,6 +10,7 @@
 #include "src/datafile/module_switches.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
+#include "src/stock/stock_key.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void oi_line_to_summary(line_summary* s, const opdet_rec* line, std::uint32_t mo
   std::snprintf(s->unit, sizeof s->unit, "%.6s", line->unit);
   std::snprintf(s->line_type, sizeof s->line_type, "%.1s", line->line_type);
   std::snprintf(s->line_status, sizeof s->line_status, "%.1s", line->order_line_status);
-  std::snprintf(s->stock_key, sizeof s->stock_key, "%-2.2s%-20.20s", line->warehouse, line->product);
+  set_stock_key(s->stock_key, line->warehouse, line->product);
   if (!order_mode) std::snprintf(s->receipt_ref, sizeof s->receipt_ref, "%.10s", line->queue_ref);
   s->bo_pick_flag[0] = '\0';
   if (UsingProject("DA0611") && (mode & (0x0800 | 0x1000)))

@@ -6,19 +6,25 @@
 #include <string>
 
 #include "platform/core/numbers.h"
+#include "platform/globals/globals.h"
+#include "src/common/general_text.h"
 #include "src/common/order_line_values.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_order_tax.h"
 #include "src/cyclor/oi/oi_currency.h"
-#include "src/cyclor/oi/oi_recount.h"
 #include "src/cyclor/oi/oi_totals_show.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/module_switches.h"
 #include "src/datafile/row_access.h"
+#include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"
 #include "src/orderlines/line_pages.h"
+#include "src/pricing/conversion_build.h"
+#include "src/pricing/currency_codes.h"
+#include "src/pricing/currency_conversion.h"
+#include "src/salesledger/customer_read.h"
 #include "src/tax/legal_paper.h"
 
 namespace {
@@ -154,6 +160,41 @@ void oi_count_totals(ophead_rec* header, unsigned mode, order_totals* totals, co
   totals->gross_value += header->order_discount;
   oi_discount_vat(header, &totals->gross_value, &sums.vat, currency->value_decimals, header_ext);
   oi_header_totals(header, totals);
+}
+
+void oi_header_totals(ophead_rec* header, const order_totals* totals) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", header->order_no);
+  ophead_rec scratch{};
+  if (!FileRead(ophead_file, 2, "D", 1, key, 1, &scratch, 0)) return;
+  header->net_value = totals->net_value;
+  header->gross_value = totals->gross_value;
+  header->order_cost = totals->cost;
+  header->net_value_base = header->gross_value_base = header->order_cost_base = 0;
+  header->discount_base = 0;
+
+  slcust_rec customer{};
+  if (customer_read(header->customer, &customer)) {
+    char period[4], year[4] = {}, type[4] = {}, base[5] = {};
+    std::snprintf(period, sizeof period, "%.3s", SysKeyValue("SLPERIOD", "00"));
+    sl_currency_settings(FileHandle(0, 1), year, type, base);
+    char currency[4];
+    std::snprintf(currency, sizeof currency, "%.3s", customer.currency);
+    if (blank_text(currency, 3) || std::strncmp(currency, base, 3) == 0) {
+      header->net_value_base = header->net_value;
+      header->gross_value_base = header->gross_value;
+      header->order_cost_base = header->order_cost;
+      header->discount_base = header->order_discount;
+    } else if (currency_convert_dated(base, currency, type, year, period, Getsysdate(), "", -1,
+                                      -1) == 0) {
+      header->net_value_base = currency_convert(header->net_value, &current_conversion, -2);
+      header->gross_value_base = currency_convert(header->gross_value, &current_conversion, -2);
+      header->order_cost_base = currency_convert(header->order_cost, &current_conversion, -2);
+      header->discount_base = currency_convert(header->order_discount, &current_conversion, -2);
+    }
+  }
+  FileRewrite(ophead_file, 2, header);
+  FileUnlock(ophead_file, 2);
 }
 
 void oi_reset_totals(unsigned mode, ophead_rec* header, order_totals* totals,

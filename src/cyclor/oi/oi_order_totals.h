@@ -34,6 +34,10 @@ void oi_add_line_totals(ophead_rec* header, unsigned mode, order_totals* totals,
 void oi_count_totals(ophead_rec* header, unsigned mode, order_totals* totals, const char* order_no,
                      int line_handle, int* lines_read, int* open_lines, int* back_lines,
                      currency_ctx* currency, opheadl_rec* tax_details, ophead_xstruct* header_ext);
+// Rewrites the header, read again under lock, with the totals' net value,
+// gross value and cost and their base-currency values (and discount_base);
+// the caller's copy of the header is what is written.
+void oi_header_totals(ophead_rec* header, const order_totals* totals);
 // Zeroes the totals and counters, recounts, works out the margin and the
 // pages of the line array, gives the net value in *value_out and shows the
 // totals on form "main" (margin_flag, discount_flag and current_cost as

@@ -30,6 +30,7 @@
 #include "src/pricing/price_list_browse.h"
 #include "src/pricing/price_tables.h"
 #include "src/salesledger/customer_internal.h"
+#include "src/stock/stock_key.h"
 #include "src/stock/warehouse_table.h"
 #include "src/tax/branch_filter.h"
 
@@ -62,7 +63,7 @@ const char* caption_of(line_lookup kind, bool short_lists) {
 int handle_of(int handle, int file) { return handle > 0 ? handle : FileHandle(file, read_instance); }
 
 void set_key_text(char* key_text, const opdet_rec& line) {
-  std::snprintf(key_text, key_text_size, "%-2.2s%-20.20s", line.warehouse, line.product);
+  std::snprintf(key_text, key_text_size, "%s", stock_key(line.warehouse, line.product).c_str());
 }
 
 void take_stock_row(opdet_rec& line, const stock_rec& row) {

@@ -8,36 +8,24 @@
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
+#include "src/common/general_text.h"
 #include "src/cyclor/oi/oi_order_totals.h"
 #include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"
 #include "src/pricing/conversion_build.h"
 #include "src/pricing/currency_codes.h"
 #include "src/pricing/currency_conversion.h"
 #include "src/pricing/exchange_rate.h"
+#include "src/salesledger/customer_read.h"
 
 namespace {
 
 constexpr int kCurrencyTable = 66;
 constexpr unsigned kRecountMode = order_mode::allocates;
 
-bool blank(const char* text, std::size_t width) {
-  for (std::size_t i = 0; i < width && text[i]; ++i)
-    if (text[i] != ' ') return false;
-  return true;
-}
-
 void copy_text(char* destination, std::size_t size, const char* text) {
   std::snprintf(destination, size, "%s", text ? text : "");
-}
-
-// Reads the customer row of the account (file 18, instance 1); true when found.
-bool read_customer(const char* account, slcust_rec* customer) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-8.8s", account);
-  return FileRead(slcust_file_no, 1, "D", 1, key, 0, customer, 0) != 0;
 }
 
 void set_value_formats(currency_ctx* currency) {
@@ -79,7 +67,7 @@ void oi_order_currency(currency_ctx* currency, const char* currency_code, int) {
   currency->value_decimals = currency->local_decimals;
   set_value_formats(currency);
   copy_text(currency->currency_code, sizeof currency->currency_code, currency_code);
-  if (blank(currency->currency_code, 3)) return;
+  if (blank_text(currency->currency_code, 3)) return;
   if (!UsingDA0659()) {
     const int found = exchange_rate_read(currency->base_currency, currency->sl_year,
                                          currency->currency_code, currency->sl_curr_type,
@@ -108,46 +96,11 @@ void oi_order_currency(currency_ctx* currency, const char* currency_code, int) {
                   currency->sl_curr_type, 0));
 }
 
-void oi_header_totals(ophead_rec* header, const order_totals* totals) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-10.10s", header->order_no);
-  ophead_rec scratch{};
-  if (!FileRead(ophead_file, 2, "D", 1, key, 1, &scratch, 0)) return;
-  header->net_value = totals->net_value;
-  header->gross_value = totals->gross_value;
-  header->order_cost = totals->cost;
-  header->net_value_base = header->gross_value_base = header->order_cost_base = 0;
-  header->discount_base = 0;
-
-  slcust_rec customer{};
-  if (read_customer(header->customer, &customer)) {
-    char period[4], year[4] = {}, type[4] = {}, base[5] = {};
-    std::snprintf(period, sizeof period, "%.3s", SysKeyValue("SLPERIOD", "00"));
-    sl_currency_settings(FileHandle(0, 1), year, type, base);
-    char currency[4];
-    std::snprintf(currency, sizeof currency, "%.3s", customer.currency);
-    if (blank(currency, 3) || std::strncmp(currency, base, 3) == 0) {
-      header->net_value_base = header->net_value;
-      header->gross_value_base = header->gross_value;
-      header->order_cost_base = header->order_cost;
-      header->discount_base = header->order_discount;
-    } else if (currency_convert_dated(base, currency, type, year, period, Getsysdate(), "", -1,
-                                      -1) == 0) {
-      header->net_value_base = currency_convert(header->net_value, &current_conversion, -2);
-      header->gross_value_base = currency_convert(header->gross_value, &current_conversion, -2);
-      header->order_cost_base = currency_convert(header->order_cost, &current_conversion, -2);
-      header->discount_base = currency_convert(header->order_discount, &current_conversion, -2);
-    }
-  }
-  FileRewrite(ophead_file, 2, header);
-  FileUnlock(ophead_file, 2);
-}
-
 void oi_recount_order(ophead_rec* header, ophead_xstruct* header_ext, opheadl_rec* tax_details) {
   currency_ctx currency{};
   fill_from_system_keys(&currency);
   slcust_rec customer{};
-  if (!read_customer(header->customer, &customer)) return;
+  if (!customer_read(header->customer, &customer)) return;
   char currency_code[4];
   std::snprintf(currency_code, sizeof currency_code, "%.3s", customer.currency);
   oi_order_currency(&currency, currency_code, FileHandle(kCurrencyTable, 1));

@@ -1,6 +1,6 @@
 // Recount of a stored order: the currency context built from system keys,
-// the order currency set from the customer, the totals counted from the
-// lines and written into the header with their base-currency values.
+// the order currency set from the customer, and the totals counted from the
+// lines into the header (oi_order_totals).
 #pragma once
 
 #include "src/cyclor/oi/order_context.h"
@@ -14,7 +14,3 @@ void oi_recount_order(ophead_rec* header, ophead_xstruct* header_ext, opheadl_re
 // clears the code after the pop-up "rate_missing", or ends order and invoice
 // entry with it when "OPWARNCURR" is "FORBIDDEN".
 void oi_order_currency(currency_ctx* currency, const char* currency_code, int currency_handle);
-// Rewrites the header, read again under lock, with the totals' net value,
-// gross value and cost and their base-currency values (and discount_base);
-// the caller's copy of the header is what is written.
-void oi_header_totals(ophead_rec* header, const order_totals* totals);

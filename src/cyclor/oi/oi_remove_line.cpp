@@ -7,11 +7,11 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/common/line_texts.h"
 #include "src/cyclor/oi/oi_stock_allocation.h"
-#include "src/cyclor/oi/oi_stock_effects.h"
 #include "src/cyclor/oi/oi_stock_locking.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/oi/stock_context.h"
@@ -46,7 +46,7 @@ int read_stock_row(order_ctx* order, stock_context* stock) {
   std::snprintf(key, sizeof key, "%-22.22s", stock->key);
   const int status = ARead(handle, 1, key, 1, lock, &stock->row, sizeof stock->row);
   if (status == -8 && lock) {
-    fpopmsg("record_locked", oi_trimmed(stock->key, 22).c_str(), 0);
+    fpopmsg("record_locked", field_text(stock->key, 22).c_str(), 0);
     return 0;
   }
   if (status < 0) stock_error_exit(-2);

@@ -9,6 +9,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
@@ -21,6 +22,7 @@
 #include "src/cyclor/oi/oi_stock_locking.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/oi/stock_context.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
@@ -35,6 +37,7 @@
 #include "src/stock/queue_allocation.h"
 #include "src/stock/queue_issue.h"
 #include "src/stock/queue_receipt.h"
+#include "src/stock/stock_key.h"
 #include "src/stock/stock_settings.h"
 
 namespace {
@@ -55,7 +58,7 @@ struct Work {
 
   Work(order_ctx* o, line_ctx* l, stock_context* s)
       : order(o), line(l), stock(s), row(l->line), old(l->summary), decimals(o->currency->qty_decimals),
-        deferred(DeferStockUpdates() != 0), component(!oi_trimmed(l->line.bundle_link, 6).empty()),
+        deferred(DeferStockUpdates() != 0), component(!field_text(l->line.bundle_link, 6).empty()),
         exists(l->reading != 0), handle(o->files->stock) {
     std::snprintf(line_key, sizeof line_key, "%.14s", l->line.order_no);
   }
@@ -67,7 +70,7 @@ struct Work {
   bool stock_installed() const { return order->modules && order->modules->stock; }
   bool key_changed() const { return std::strncmp(stock->key, old.stock_key, 22) != 0; }
   void new_line_key() {
-    if (!exists) oi_line_key(line_key, order->header->order_no, line->last_line + 1);
+    if (!exists) set_opdet_key(line_key, order->header->order_no, line->last_line + 1);
   }
   int demand(int ask, int update, double quantity, int no_ask, int preset) {
     return update_period_demand(line_key, handle, &stock->row, stock_settings.period, ask, update, quantity,
@@ -138,7 +141,7 @@ int allocate(Work& w) {
         (w.old.qty_ordered > w.row.qty_ordered || w.key_changed()) && demand != 0 && letter != 'U' &&
         letter != 'N') {
       allowkey(fkey::f4, fkey::f8, 0);
-      poplist(fmsg("list_48", oi_trimmed(w.stock->key, 22).c_str(), 0), nullptr);
+      poplist(fmsg("list_48", field_text(w.stock->key, 22).c_str(), 0), nullptr);
       preset = *Getgotkey();
       allowkey(0);
     }
@@ -146,7 +149,7 @@ int allocate(Work& w) {
   }
   if (w.stock->no_update) return 1;
   char key[121];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", w.stock->row.warehouse, w.stock->row.product);
+  set_stock_key(key, w.stock->row.warehouse, w.stock->row.product);
   ARead(w.handle, 1, key, 1, 0, nullptr, 0);
   if (w.row.line_type[0] == 'P' && w.stock_installed()) {
     w.line->demand_ask = w.exists && (w.old.qty_ordered > w.row.qty_ordered || w.key_changed()) ? -1 : 0;

@@ -11,6 +11,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
@@ -22,6 +23,7 @@
 #include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/oi/oi_line_show.h"
 #include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/extension.h"
 #include "src/stock/stmem_table.h"
@@ -36,6 +38,7 @@
 #include "src/stock/batch_allocation_entry.h"
 #include "src/stock/queue_allocation.h"
 #include "src/orderlines/stock_error.h"
+#include "src/stock/stock_key.h"
 #include "src/tax/legal_paper.h"
 
 namespace {
@@ -46,12 +49,6 @@ bool queue_costing(const order_ctx* order) {
   return order->cost_method && (order->cost_method[0] == 'L' || order->cost_method[0] == 'F');
 }
 
-std::string stock_key_of(const opdet_rec& line) {
-  char key[23];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line.warehouse, line.product);
-  return key;
-}
-
 // Reads a stock row with lock and its extension: false after the message.
 bool read_stock_locked(int handle, const std::string& key, stock_rec* row) {
   stock_xstruct ext{};
@@ -59,7 +56,7 @@ bool read_stock_locked(int handle, const std::string& key, stock_rec* row) {
   std::snprintf(buffer, sizeof buffer, "%-22.22s", key.c_str());
   FXSelect(stock_file, -1);
   if (readx(stock_file, handle, "D", 1, buffer, 1, row, &ext, 0, sizeof *row, sizeof ext)) return true;
-  fpopmsg(*Geterrcode() == -8 ? "stock_locked" : "prod_not_on_file1", oi_trimmed(key.c_str(), 22).c_str(), 0);
+  fpopmsg(*Geterrcode() == -8 ? "stock_locked" : "prod_not_on_file1", field_text(key.c_str(), 22).c_str(), 0);
   return false;
 }
 
@@ -75,23 +72,16 @@ std::string quantity_text(const order_ctx* order, const opdet_rec& line, double 
     if (char* digit = std::strchr(format, '.')) digit[1] = line.qty_dec[0];
   char text[64];
   std::snprintf(text, sizeof text, format, quantity);
-  const std::string shown = oi_trimmed(text, sizeof text);
-  return shown.substr(std::min(shown.find_first_not_of(' '), shown.size()));
+  return trimmed_left(field_text(text, sizeof text));
 }
 
 }  // namespace
-
-std::string oi_trimmed(const char* text, std::size_t width) {
-  std::string s(text, strnlen(text, width));
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
 
 int oi_restart_line(order_ctx* order, line_ctx* line, const char* message, const char* stock_key, bool abort) {
   if (abort) dbi_abortx();
   dbi_beginx();
   oi_reread_order_line(order, line);
-  fpopmsg(message, oi_trimmed(stock_key, 22).c_str(), 0);
+  fpopmsg(message, field_text(stock_key, 22).c_str(), 0);
   return -2;
 }
 
@@ -100,7 +90,7 @@ int oi_relock_stock(order_ctx* order, stock_context* stock, const char* stock_ke
   std::snprintf(key, sizeof key, "%-22.22s", stock_key);
   const int status = ARead(order->files->stock, 1, key, 1, 1, &stock->row, sizeof stock->row);
   if (status == -8) {
-    fpopmsg("stock_locked", oi_trimmed(key, 22).c_str(), 0);
+    fpopmsg("stock_locked", field_text(key, 22).c_str(), 0);
     return -2;
   }
   if (status < 0) stock_error_exit(status);
@@ -109,15 +99,11 @@ int oi_relock_stock(order_ctx* order, stock_context* stock, const char* stock_ke
 
 void oi_return_reservation(const line_ctx* line, char (&reservation)[22]) {
   reservation[0] = '\0';
-  if (!UsingDA0558() || oi_trimmed(line->project_text, sizeof line->project_text).empty()) return;
+  if (!UsingDA0558() || field_text(line->project_text, sizeof line->project_text).empty()) return;
   allowkey(fkey::abandon, fkey::accept, 0);
   if (poplist(fmsg("return_to_res", line->project_text, 0), nullptr) == fkey::accept)
     std::snprintf(reservation, sizeof reservation, "%.21s", line->project_text);
   allowkey(0);
-}
-
-void oi_line_key(char (&key)[15], const char* order_no, int line_no) {
-  std::snprintf(key, sizeof key, "%-10.10s%4d", order_no, line_no);
 }
 
 allocation_reference oi_allocation_reference(const char* line_key) {
@@ -134,7 +120,7 @@ int oi_line_stock_update(order_ctx* order, line_ctx* line, stock_context* stock)
   double allocated = row.qty_allocated;
   double back_order_change = forward ? 0 : row.qty_ordered - row.qty_allocated;
   const int handle = order->files->stock;
-  if (!read_stock_locked(handle, stock_key_of(row), &stock->row)) return 0;
+  if (!read_stock_locked(handle, stock_key(row.warehouse, row.product), &stock->row)) return 0;
   if (forward) {
     stock->row.forward_order_qty = vemoround(stock->row.forward_order_qty + row.qty_ordered, decimals, 0);
     return 1;
@@ -179,9 +165,9 @@ void oi_batch_allocate(opdet_rec* line, stock_context* stock, const char* order_
                        int line_changed, int line_no, double quantity, double previous, const char* old_key,
                        const char* new_key, const char* reference) {
   char key[15];
-  const bool bundle_component = oi_trimmed(line->bundle_link, sizeof line->bundle_link).size() > 0;
+  const bool bundle_component = field_text(line->bundle_link, sizeof line->bundle_link).size() > 0;
   const int key_line = line_changed && (!MasterOrDA0651() || bundle_component) ? line_no : line_no + 1;
-  oi_line_key(key, order_no, key_line);
+  set_opdet_key(key, order_no, key_line);
   const allocation_reference alloc_ref = oi_allocation_reference(key);
   if (line_changed && previous > 0 && std::strncmp(old_key, new_key, 22) != 0) {
     DeallocateBatches(alloc_ref.text, "op", &stock->row, "", previous, "", "", -1, -1);
@@ -309,7 +295,7 @@ int oi_line_queue_record(const char* order_no, const char* line_key, stque_rec* 
   for (int found = FileRead(kMemoFile, 1, "D", 2, key, 0, row, 0) || FileRead(kMemoFile, 1, "N", 2, key, 0, row, 0);
        found && std::memcmp(row + 48, wanted.data(), 14) == 0; found = FileRead(kMemoFile, 1, "N", 2, key, 0, row, 0)) {
     const std::string row_queue(reinterpret_cast<const char*>(row), 28);
-    if (oi_trimmed(row_queue.c_str(), 28).empty()) continue;
+    if (field_text(row_queue.c_str(), 28).empty()) continue;
     if (queue_key.empty())
       queue_key = row_queue;
     else if (queue_key != row_queue)
@@ -336,7 +322,7 @@ int oi_demand_decision(double quantity, int applies, const char* demand_mode, in
   if (!decided && letter == 'N') return 8;
   if (!may_ask) return 0;
   allowkey(fkey::f4, fkey::f8, 0);
-  const int key = poplist(fmsg("list_48", oi_trimmed(product->row.warehouse, 22).c_str(), 0), nullptr);
+  const int key = poplist(fmsg("list_48", field_text(product->row.warehouse, 22).c_str(), 0), nullptr);
   allowkey(0);
   return key == fkey::f4 ? 4 : key == fkey::f8 ? 8 : 0;
 }
@@ -348,7 +334,7 @@ void oi_reread_order_line(order_ctx* order, line_ctx* line) {
     const int status = ARead(order->files->ophead, 1, key, 1, 1, order->header, sizeof *order->header);
     AuditHeaderBefore(0, audit_kind_header, order->header);
     if (status != -8) break;
-    fpopmsg("order_locked", oi_trimmed(order->header->order_no, 10).c_str(), 0);
+    fpopmsg("order_locked", field_text(order->header->order_no, 10).c_str(), 0);
   }
   if (!line->reading) return;
   char key[121];

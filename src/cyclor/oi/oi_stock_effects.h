@@ -58,10 +58,6 @@ int oi_relock_stock(order_ctx* order, stock_context* stock, const char* stock_ke
 // The project reservation returned goods go back into: with DA0558 and a
 // line project the operator is asked ("return_to_res", F9 yes); else empty.
 void oi_return_reservation(const line_ctx* line, char (&reservation)[22]);
-// A fixed-width text without its trailing blanks.
-std::string oi_trimmed(const char* text, std::size_t width);
 
-// The line key "%-10.10s%4d" of the header's order number and a line number.
-void oi_line_key(char (&key)[15], const char* order_no, int line_no);
 // "S" and the line key.
 allocation_reference oi_allocation_reference(const char* line_key);

@@ -9,6 +9,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/print.h"
+#include "platform/core/strings.h"
 #include "platform/core/sysopen.h"
 #include "platform/core/times.h"
 #include "platform/globals/globals.h"
@@ -18,13 +19,13 @@
 #include "platform/screen/screen.h"
 #include "platform/screen/forms.h"
 #include "src/common/alternative_product_choose.h"
-#include "src/cyclor/oi/oi_stock_effects.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 #include "src/orderlines/stock_error.h"
 #include "src/salesledger/slsups_table.h"
+#include "src/stock/stock_key.h"
 #include "src/stock/stock_row_wait.h"
 
 namespace {
@@ -32,7 +33,7 @@ namespace {
 constexpr int kStepLimit = 10;
 
 
-bool blank(const char* text, std::size_t width) { return oi_trimmed(text, width).empty(); }
+bool blank(const char* text, std::size_t width) { return field_text(text, width).empty(); }
 
 void day_text(char* out, std::size_t size, long day) {
   if (day <= 0) {
@@ -61,14 +62,14 @@ void read_replacement(int stock_handle, const char* key, stock_rec* stock, stock
     std::snprintf(buffer, sizeof buffer, "%-22.22s", key);
     readx(stock_file, stock_handle, "D", 1, buffer, lock, stock, ext, 0, sizeof *stock, sizeof *ext);
     if (*Geterrcode() != -8) return;
-    fpopmsg(locked_message, oi_trimmed(key, 22).c_str(), 0);
+    fpopmsg(locked_message, field_text(key, 22).c_str(), 0);
   }
 }
 
 void take_over(opdet_rec* line, const char* key, char* key_text, int row, bool show) {
   std::snprintf(line->warehouse, sizeof line->warehouse, "%-2.2s", key);
   std::snprintf(line->product, sizeof line->product, "%-20.20s", key + 2);
-  std::snprintf(key_text, 23, "%-2.2s%-20.20s", key, key + 2);
+  std::snprintf(key_text, stock_key_length + 1, "%s", stock_key(key, key + 2).c_str());
   if (show) {
     putarray("oi_line_form", "warehouse", row, line->warehouse, nullptr);
     putarray("oi_line_form", "product", row, line->product, nullptr);
@@ -83,7 +84,7 @@ int oi_lock_stock(int stock_handle, stock_rec* stock, const char* key, int give_
   if (status >= 0) return 1;
   if (status == dbstatus::locked) return 0;
   if (status == dbstatus::missing) {
-    fpopmsg("prod_not_on_file1", oi_trimmed(key, 22).c_str(), 0);
+    fpopmsg("prod_not_on_file1", field_text(key, 22).c_str(), 0);
     return 0;
   }
   stock_error_exit(status);
@@ -94,7 +95,7 @@ void oi_clear_negative_alloc(stock_rec* stock) {
   if (stock->allocated_qty >= 0) return;
   stock->allocated_qty = 0;
   const std::string key(stock->warehouse, 22);
-  fpopmsg("correct_neg_allocs", oi_trimmed(key.c_str(), 22).c_str(), 0);
+  fpopmsg("correct_neg_allocs", field_text(key.c_str(), 22).c_str(), 0);
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   FILE* log = sysopen();
   if (!log) return;
@@ -176,7 +177,7 @@ void oi_supersession(stock_rec* stock, stock_xstruct* stock_ext, const ophead_re
     }
     char next_key[23];
     std::snprintf(next_key, sizeof next_key, "%-22.22s", stock->superseding_key);
-    const std::string shown = oi_trimmed(next_key, 22);
+    const std::string shown = field_text(next_key, 22);
     char buffer[121];
     std::snprintf(buffer, sizeof buffer, "%s", next_key);
     if (ARead(stock_handle, 1, buffer, 1, 0, nullptr, 0) < 0) {
@@ -225,7 +226,7 @@ int oi_alternatives(stock_rec* stock, stock_xstruct* stock_ext, opdet_rec* line,
   for (int i = 0; i < 10 && key != fkey::abandon && key != fkey::accept; ++i) {
     const char* alternative = stock->alternative_keys[i];
     if (i >= 10 || blank(alternative, 24)) {
-      fpopmsg("no_alternatives", oi_trimmed(start_key.c_str(), 22).c_str(), 0);
+      fpopmsg("no_alternatives", field_text(start_key.c_str(), 22).c_str(), 0);
       key = fkey::abandon;
       break;
     }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -105,7 +106,8 @@ struct opdet_rec {
   char bundle_link[6];          // "%c%4d" on bundle components, else blank
   char crsd[10];                // requested ship date
   char bundle_text[10];         // copied from the bundle line
-  char unused_758[141];
+  char package_code[10];        // narrative type "019"
+  char unused_768[131];
 };
 #pragma pack(pop)
 
@@ -182,6 +184,7 @@ static_assert(offsetof(opdet_rec, svat_amount) == 708);
 static_assert(offsetof(opdet_rec, supp_vat_rate) == 716);
 static_assert(offsetof(opdet_rec, label_qty) == 724);
 static_assert(offsetof(opdet_rec, load_mark) == 730);
+static_assert(offsetof(opdet_rec, package_code) == 758);
 static_assert(offsetof(opdet_rec, bundle_link) == 732);
 static_assert(offsetof(opdet_rec, crsd) == 738);
 static_assert(offsetof(opdet_rec, bundle_text) == 748);
@@ -218,6 +221,17 @@ std::string opdet_key(std::string_view order_no, int lineno);
 
 // Writes key 1 into bytes 0-14 of the row (14 characters and a zero).
 void opdet_set_key(opdet_rec& line, std::string_view order_no, int lineno);
+
+// Writes key 1 into a key buffer or key field of N bytes: 14 characters and
+// a zero; the bytes after it are left as they were.
+template <std::size_t N>
+void set_opdet_key(char (&key)[N], std::string_view order_no, int lineno) {
+  static_assert(N > opdet_key_length, "a line key takes 14 characters and its zero");
+  std::memcpy(key, opdet_key(order_no, lineno).c_str(), opdet_key_length + 1);
+}
+
+// Key 1 as the row holds it (its 14 characters).
+inline std::string opdet_key_of(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
 
 // The line number of the row's key (0 when the key holds none).
 int opdet_lineno(const opdet_rec& line);

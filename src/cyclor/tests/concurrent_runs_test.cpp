@@ -4,14 +4,12 @@
 // without its dictionary tables.
 #include <gtest/gtest.h>
 
-#include "src/cyclor/tests/recurring_runs.h"
+#include "tools/recurring_runs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace recurring;
-
-constexpr int kLinesPerOrder = 5;
 
 // Starts the runs at once and waits for them all; their statuses.
 std::vector<int> run_together(const fixture::TestCompany& company, int runs, const std::string& round,
@@ -33,7 +31,7 @@ void expect_round(const fixture::TestCompany& company, int runs, int templates, 
   const std::vector<int> statuses = run_together(company, runs, tag, end_date);
   for (int r = 0; r < runs; ++r)
     EXPECT_EQ(statuses[r], 0) << output_of(company.path(), tag + "-" + std::to_string(r));
-  const Findings found = examine(company, kLinesPerOrder);
+  const Findings found = examine(company, lines_per_order());
   EXPECT_TRUE(found.faults.empty()) << found.faults.size() << " faults, first: "
                                     << (found.faults.empty() ? "" : found.faults[0]);
   // Together the runs of a round make each template's next period once.

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "src/cyclor/tests/program_runner.h"
-#include "src/cyclor/tests/recurring_runs.h"
+#include "tools/recurring_runs.h"
 
 namespace {
 
@@ -16,8 +16,6 @@ namespace fs = std::filesystem;
 using namespace recurring;
 
 constexpr int kTemplates = 200;
-constexpr int kLinesPerOrder = 5;
-
 std::string describe(const Findings& found) {
   std::string text = std::to_string(found.orders) + " orders";
   for (std::size_t i = 0; i < found.faults.size() && i < 5; ++i) text += "; " + found.faults[i];
@@ -28,7 +26,7 @@ std::string describe(const Findings& found) {
 // made, for the next check.
 int expect_whole(const fixture::TestCompany& company, const std::string& when) {
   SCOPED_TRACE(when);
-  const Findings found = examine(company, kLinesPerOrder);
+  const Findings found = examine(company, lines_per_order());
   EXPECT_EQ(found.templates, kTemplates);
   EXPECT_TRUE(found.faults.empty()) << describe(found);
   EXPECT_GE(series_value(company), found.last_number);
@@ -82,7 +80,7 @@ TEST(CrashRecovery, EveryPeriodExactlyOnceWhereverARunIsKilled) {
   const auto load = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - load_start);
   int orders = expect_whole(company, "undisturbed");
   EXPECT_EQ(orders, kTemplates);
-  const std::uintmax_t work_size = static_cast<std::uintmax_t>(kTemplates) * kLinesPerOrder * 211;
+  const std::uintmax_t work_size = static_cast<std::uintmax_t>(kTemplates) * lines_per_order() * 211;
 
   const std::vector<Moment> moments = {
       {1, 0},   {work_size / 3, 0}, {work_size * 9 / 10, 0}, {0, 0.0}, {0, 0.05}, {0, 0.15},
@@ -139,7 +137,7 @@ TEST(CrashRecovery, AFailureAtTheLoadsStartAdvancesNothing) {
         run_cyclor(company.path(), "op:opogen O", generate_keys, environment + " CYCLOR_NOW='" + run_date + "'");
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
-    const Findings found = examine(company, kLinesPerOrder);
+    const Findings found = examine(company, lines_per_order());
     EXPECT_EQ(found.orders, 0);
     EXPECT_TRUE(found.faults.empty()) << describe(found);  // every template still at its first period
     EXPECT_EQ(journals_left(company), 0);

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "src/cyclor/tests/program_runner.h"
-#include "src/cyclor/tests/recurring_runs.h"
+#include "tools/recurring_runs.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ TEST(DamagedTables, RepriceStopsWithoutItsPriceTable) {
   EXPECT_NE(run.output.find("oplist.m"), std::string::npos) << run.output;
   for (const opdet_rec& line : rows_of<opdet_rec>(company.file("op/opdet.m")))
     if (line.line_type[0] == 'P') {
-      EXPECT_EQ(line.list_price, 11);
+      EXPECT_EQ(double{line.list_price}, 11);
     }
 }
 

@@ -11,11 +11,10 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/tests/program_runner.h"
 #include "tools/fixture.h"
+#include "tools/recurring_company.h"
 #include "tools/test_company.h"
 
 namespace {
-
-std::string demo_fixture() { return fixture::read_file(CYCLOR_SOURCE_DIR "/tools/demo/demo_company.fix"); }
 
 opdet_rec read_line(const fixture::TestCompany& company, const char* order_no, int lineno) {
   opdet_rec line{};
@@ -37,7 +36,7 @@ std::string updated_count(const std::string& capture) {
 }  // namespace
 
 TEST(DemoCompany, RepriceTakesTheCurrentPricesAndASecondRunChangesNothing) {
-  fixture::TestCompany company(demo_fixture(), "demo-reprice");
+  fixture::TestCompany company(fixture::demo_company_text(), "demo-reprice");
   const opdet_rec comment_before = read_line(company, "STD001", 2);
 
   const ProgramRun run = run_cyclor(company.path(), "op:recreprice", "<F9>\n");
@@ -84,7 +83,7 @@ TEST(DemoCompany, RepriceTakesTheCurrentPricesAndASecondRunChangesNothing) {
 // version tag on line 1, the captions of both keys, and after the run the
 // parameter form whole again under the count of the orders made.
 TEST(DemoCompany, GenerateOrdersScreensShowEachTextInFull) {
-  fixture::TestCompany company(demo_fixture(), "demo-screens");
+  fixture::TestCompany company(fixture::demo_company_text(), "demo-screens");
   const ProgramRun run = run_cyclor(company.path(), "op:opogen O", "2\nFEB<F9>\n", "CYCLOR_NOW='2025-01-31 09:30:00'");
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string first = run.capture.substr(0, run.capture.find("--- wait 2"));
@@ -106,7 +105,7 @@ TEST(DemoCompany, GenerateOrdersScreensShowEachTextInFull) {
 // project extension table: generating orders builds its extension
 // information and must find the table in the dictionary.
 TEST(DemoCompany, GenerateRunsWithTheProjectExtensionOfStockHistory) {
-  std::string text = demo_fixture();
+  std::string text = fixture::demo_company_text();
   const std::string projects_off = "system PR_INSTAL \"NO\"";
   ASSERT_NE(text.find(projects_off), std::string::npos);
   text.replace(text.find(projects_off), projects_off.size(), "system PR_INSTAL \"YES\"");

@@ -125,9 +125,7 @@ class GenerateOrders : public testing::Test {
   static opdet_rec line(const char* order, int number, char type, const char* warehouse,
                         const char* product) {
     opdet_rec l{};
-    char key[16];
-    std::snprintf(key, sizeof key, "%-10.10s%4d", order, number);
-    std::memcpy(l.order_no, key, 14);
+    opdet_set_key(l, order, number);
     l.line_type[0] = type;
     set_row_text(l.warehouse, warehouse);
     put_padded(l.product, product, 20);

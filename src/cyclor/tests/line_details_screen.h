@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/strings.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/vscreen.h"
 #include "src/cyclor/tests/test_resources.h"
@@ -39,12 +40,7 @@ class LineDetailsScreen {
   static std::string text_at(const std::vector<std::string>& fields, const std::string& field, std::size_t column) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
       if (fields[i] != field) continue;
-      std::string text = vscreen().compose().at(i).substr(column, 39);
-      const std::size_t first = text.find_first_not_of(' ');
-      if (first == std::string::npos) return "";
-      text = text.substr(first);
-      while (!text.empty() && text.back() == ' ') text.pop_back();
-      return text;
+      return trimmed_left(trimmed_right(vscreen().compose().at(i).substr(column, 39)));
     }
     ADD_FAILURE() << "no field " << field;
     return "";

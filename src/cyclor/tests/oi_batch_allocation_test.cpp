@@ -4,12 +4,13 @@
 
 #include <string>
 
-#include "src/cyclor/oi/oi_stock_effects.h"
-#include "src/cyclor/tests/order_stock_fixture.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "src/cyclor/oi/oi_stock_effects.h"
 #include "src/stock/allocation_enquiry.h"
 #include "src/stock/queue_allocation.h"
+#include "src/stock/stock_key.h"
+#include "tools/order_stock_fixture.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ namespace {
 // Allocation rows of two lines of the order, each of another product.
 void two_product_order(Company& company) {
   stock_rec gadget{};
-  std::snprintf(gadget.warehouse, 23, "%-2.2s%-20.20s", "01", "GADGET");
+  set_stock_key(gadget, "01", "GADGET");
   gadget.qty_decimals[0] = '0';
   std::snprintf(gadget.unit, sizeof gadget.unit, "BOX");
   company.write_row("st/stock.m", &gadget, sizeof gadget);

@@ -8,15 +8,15 @@
 #include "platform/core/dates.h"
 #include "src/cyclor/oi/oi_credit_check.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
-#include "src/cyclor/tests/library_company.h"
 #include "src/datafile/file_open.h"
+#include "tools/run_company.h"
 
 namespace {
 
 // CUST01 has 30 of open orders and three open items: an invoice of 40 due
 // 15/01/25, a payment of -10 and a closed invoice of 500. STAT01 is a
 // statement account with 70 of open orders.
-constexpr std::string_view kCustomers = R"(
+constexpr std::string_view kCreditCustomers = R"(
 table slcust.m
 row
   customer "CUST01"
@@ -97,7 +97,7 @@ const long kLongAgo = datchk("01/01/20");
 }  // namespace
 
 TEST(CreditCheck, LedgerBalanceOfOpenItemsAndTheFiguresShown) {
-  LibraryCompany company(kCustomers, "credit-balance");
+  fixture::RunCompany company(kCreditCustomers, "credit-balance");
   const Position p = check(order_of("CUST01", 100), 0, -1, kLongAgo, 20);
   EXPECT_DOUBLE_EQ(p.ledger, 30);  // 40 - 10; the closed item is filtered out
   EXPECT_EQ(p.over_limit, 0);
@@ -110,7 +110,7 @@ TEST(CreditCheck, LedgerBalanceOfOpenItemsAndTheFiguresShown) {
 }
 
 TEST(CreditCheck, OverLimitCases) {
-  LibraryCompany company(kCustomers, "credit-limit");
+  fixture::RunCompany company(kCreditCustomers, "credit-limit");
   const struct {
     const char* name;
     double limit;
@@ -139,7 +139,7 @@ TEST(CreditCheck, OverLimitCases) {
 }
 
 TEST(CreditCheck, NoCreditCheckReadsNoItems) {
-  LibraryCompany company(kCustomers, "credit-none");
+  fixture::RunCompany company(kCreditCustomers, "credit-none");
   const Position p = check(order_of("CUST01", -2), 0, -1, datchk("01/06/25"), 1e6, -1);
   EXPECT_EQ(p.over_limit, 0);
   EXPECT_DOUBLE_EQ(p.ledger, 0);
@@ -149,7 +149,7 @@ TEST(CreditCheck, NoCreditCheckReadsNoItems) {
 }
 
 TEST(CreditCheck, OrderBalanceByAccount) {
-  LibraryCompany company(kCustomers, "credit-orders");
+  fixture::RunCompany company(kCreditCustomers, "credit-orders");
   // The order's own value comes off when it is already in the balance.
   EXPECT_DOUBLE_EQ(check(order_of("CUST01", 100), 12, 0, kLongAgo, 0).saved_orders, 18);
   EXPECT_DOUBLE_EQ(check(order_of("CUST01", 100), 12, 0, kLongAgo, 0, 0, 0, "CUST01").saved_orders,
@@ -167,7 +167,7 @@ TEST(CreditCheck, OrderBalanceByAccount) {
 }
 
 TEST(CreditCheck, SettlementDiscountAndSmallItems) {
-  LibraryCompany company(R"(
+  fixture::RunCompany company(R"(
 system OPSLCRED "YES"
 table slcust.m
 row

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "src/cyclor/oi/oi_customer_balance.h"
-#include "src/cyclor/tests/library_company.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ ophead_rec order_of(const char* customer, const char* statement) {
 }  // namespace
 
 TEST(CustomerBalance, FirstStoreAddsTheValueThenOnlyTheChange) {
-  LibraryCompany company(kCustomers, "balance-order");
+  fixture::RunCompany company(kCustomers, "balance-order");
   const int handle = FileHandle(slcust_file_no, 2);
   ophead_rec header = order_of("CUST01", "");
   slcust_rec customer{};
@@ -52,7 +52,7 @@ TEST(CustomerBalance, FirstStoreAddsTheValueThenOnlyTheChange) {
 }
 
 TEST(CustomerBalance, CreditNotesLowerTheBalance) {
-  LibraryCompany company(kCustomers, "balance-credit");
+  fixture::RunCompany company(kCustomers, "balance-credit");
   const int handle = FileHandle(slcust_file_no, 2);
   ophead_rec header = order_of("CUST01", "");
   slcust_rec customer{};
@@ -64,7 +64,7 @@ TEST(CustomerBalance, CreditNotesLowerTheBalance) {
 }
 
 TEST(CustomerBalance, StatementAccountWhenAsked) {
-  LibraryCompany company(kCustomers, "balance-statement");
+  fixture::RunCompany company(kCustomers, "balance-statement");
   const int handle = FileHandle(slcust_file_no, 2);
   ophead_rec header = order_of("CUST01", "STAT01");
   slcust_rec customer{};

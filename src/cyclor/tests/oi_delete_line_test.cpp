@@ -10,10 +10,10 @@
 #include "src/cyclor/oi/oi_delete_line.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/stock_context.h"
-#include "src/cyclor/tests/order_company.h"
-#include "src/cyclor/tests/order_contexts.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/row_access.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -128,7 +128,7 @@ TEST(DeleteLine, ConfirmedLinesGoAndKeptLinesStay) {
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
-    OrderCompany company(lines, std::string("delete_line_") + std::to_string(&t - cases));
+    fixture::RunCompany company(lines, std::string("delete_line_") + std::to_string(&t - cases));
     company.script(t.keys);
     ASSERT_GE(openform("line_details"), 0);
     OrderContexts c(t.mode, 2);
@@ -150,7 +150,7 @@ TEST(DeleteLine, ReturnedGoodsLineMarkedXTakesTheNextLine) {
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
-    OrderCompany company(returned, std::string("delete_returned_") + std::to_string(&t - cases));
+    fixture::RunCompany company(returned, std::string("delete_returned_") + std::to_string(&t - cases));
     company.script(t.keys);
     ASSERT_GE(openform("line_details"), 0);
     OrderContexts c(t.mode, 2);

@@ -7,18 +7,19 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/dictionary.h"
 #include "platform/core/numbers.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
 #include "src/cyclor/oi/oi_discount_rules.h"
-#include "src/cyclor/tests/order_company.h"
-#include "platform/core/dictionary.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/tax/australian_tax_rows.h"
 #include "src/tax/legal_paper_rows.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
 #include "tools/test_rows.h"
 
 namespace {
@@ -85,7 +86,7 @@ TEST(OrderDiscount, ProposedFromTheNetValueAndStoredNegated) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    OrderCompany company(std::string(tax_fixture) + "table opdscnt.m\nrow\nmatrix_key \"DC01\"\ntype \"" + c.type +
+    fixture::RunCompany company(std::string(tax_fixture) + "table opdscnt.m\nrow\nmatrix_key \"DC01\"\ntype \"" + c.type +
                              "\"\nthreshold_1 50.0\nthreshold_2 100.0\nvalue_1 -10.0\nvalue_2 -25.0\n",
                          "orderdiscount");
     company.script("<F9>\n");
@@ -106,7 +107,7 @@ TEST(OrderDiscount, ProposedFromTheNetValueAndStoredNegated) {
 }
 
 TEST(OrderDiscount, EnteredDiscountReplacesTheOldOneAndOtherKeysAreRefused) {
-  OrderCompany company(std::string(tax_fixture) +
+  fixture::RunCompany company(std::string(tax_fixture) +
                            "table opdscnt.m\nrow\nmatrix_key \"DC01\"\ntype \"1\"\nthreshold_1 50.0\nvalue_1 -10.0\n",
                        "orderdiscount_entry");
   company.script("<F1>\n<ENTER>\n<CLEAR>12.5<F9>\n");
@@ -123,7 +124,7 @@ TEST(OrderDiscount, EnteredDiscountReplacesTheOldOneAndOtherKeysAreRefused) {
 }
 
 TEST(OrderDiscount, WithoutARuleTheOldDiscountIsProposed) {
-  OrderCompany company(std::string(tax_fixture) + "table opdscnt.m\n", "orderdiscount_none");
+  fixture::RunCompany company(std::string(tax_fixture) + "table opdscnt.m\n", "orderdiscount_none");
   company.script("<F9>\n");
   ASSERT_GE(openform("main"), 0);
   ophead_rec header = ophead_new();
@@ -172,13 +173,6 @@ value_1 -2.0
 value_2 -5.0
 )";
 
-opdet_rec read_line(int lineno) {
-  opdet_rec line{};
-  std::string key = opdet_key("ORD1", lineno);
-  EXPECT_TRUE(FileRead(opdet_file, 1, "D", 1, key.data(), 0, &line, 0)) << key;
-  return line;
-}
-
 ophead_rec order_header() {
   ophead_rec header = ophead_new();
   set_row_text(header.order_no, "ORD1");
@@ -191,7 +185,7 @@ ophead_rec order_header() {
 }  // namespace
 
 TEST(RepriceOrder, GroupQuantitiesTogetherReachTheHigherBreak) {
-  OrderCompany company(std::string(tax_fixture) + group_rules +
+  fixture::RunCompany company(std::string(tax_fixture) + group_rules +
                            line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}, {2, 5, 10, 10, "G1", "", "NUT"},
                                       {3, 4, 20, 18, "G1", "", "OWN"}}),
                        "reprice_group");
@@ -207,7 +201,7 @@ TEST(RepriceOrder, GroupQuantitiesTogetherReachTheHigherBreak) {
 
   const double net = vemoround(10 + vemoround(10 * -5.0 / 100, 2, 0), 2, 0);
   for (int lineno : {1, 2}) {
-    const opdet_rec line = read_line(lineno);
+    const opdet_rec line = stored_line("ORD1", lineno);
     EXPECT_DOUBLE_EQ(line.discount, -5) << lineno;
     EXPECT_DOUBLE_EQ(line.unit_discount, -5) << lineno;
     EXPECT_DOUBLE_EQ(line.net_price, net) << lineno;
@@ -217,7 +211,7 @@ TEST(RepriceOrder, GroupQuantitiesTogetherReachTheHigherBreak) {
     EXPECT_NEAR(line.vat_amount, line.value * 0.2, 1e-9) << lineno;
   }
   // A line with a discount of its own is left alone.
-  const opdet_rec own = read_line(3);
+  const opdet_rec own = stored_line("ORD1", 3);
   EXPECT_DOUBLE_EQ(own.net_price, 18);
   EXPECT_EQ(own.abs_discount[0], '\0');
 
@@ -226,25 +220,25 @@ TEST(RepriceOrder, GroupQuantitiesTogetherReachTheHigherBreak) {
 }
 
 TEST(RepriceOrder, SingleLineOfAGroupGetsTheLowerRate) {
-  OrderCompany company(std::string(tax_fixture) + group_rules + line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}}),
+  fixture::RunCompany company(std::string(tax_fixture) + group_rules + line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}}),
                        "reprice_single");
   company.script("<F9>\n");
   ophead_rec header = order_header();
   order_totals totals{};
   oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f", nullptr);
-  EXPECT_DOUBLE_EQ(read_line(1).discount, -2);
-  EXPECT_DOUBLE_EQ(read_line(1).net_price, 9.8);
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 1).discount, -2);
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 1).net_price, 9.8);
 }
 
 TEST(RepriceOrder, RepricedLineRewritesItsAustralianTaxableValue) {
-  OrderCompany company(std::string(tax_fixture) + group_rules + "table opdtaus.m\n" +
+  fixture::RunCompany company(std::string(tax_fixture) + group_rules + "table opdtaus.m\n" +
                            line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}}),
                        "reprice_aus", {"DA0418"});
   company.script("<F9>\n");
   ophead_rec header = order_header();
   order_totals totals{};
   oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f", nullptr);
-  const opdet_rec line = read_line(1);
+  const opdet_rec line = stored_line("ORD1", 1);
   EXPECT_NEAR(line.value, 58.8, 1e-9);
   EXPECT_NEAR(line.vat_amount, 11.76, 1e-9);
   const int handle = dbi_open((company.path() + "/op/opdtaus.m").c_str(), 0, 0, 0);
@@ -257,7 +251,7 @@ TEST(RepriceOrder, RepricedLineRewritesItsAustralianTaxableValue) {
 }
 
 TEST(RepriceOrder, MarkedLinesWithoutARuleOrWithTheirOwnPriceGoBack) {
-  OrderCompany company(std::string(tax_fixture) +
+  fixture::RunCompany company(std::string(tax_fixture) +
                            "row\nlist_code \"A1\"\nproduct \"OWN\"\naccount \"CUST01\"\nprice 9.0\n"
                            "table opdscnt.m\n" +
                            line_rows({{1, 6, 10, 9.5, "G2", "M", "BOLT"}, {2, 5, 10, 9.0, "G1", "M", "OWN"}}),
@@ -267,12 +261,12 @@ TEST(RepriceOrder, MarkedLinesWithoutARuleOrWithTheirOwnPriceGoBack) {
   order_totals totals{};
   totals.net_value = 6 * 9.5 + 5 * 9.0;
   oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f", nullptr);
-  const opdet_rec reset = read_line(1);
+  const opdet_rec reset = stored_line("ORD1", 1);
   EXPECT_EQ(reset.abs_discount[0], ' ');
   EXPECT_DOUBLE_EQ(reset.net_price, 10);
   EXPECT_DOUBLE_EQ(reset.discount, 0);
   EXPECT_NEAR(reset.value, 60, 1e-9);
-  const opdet_rec own = read_line(2);
+  const opdet_rec own = stored_line("ORD1", 2);
   EXPECT_EQ(own.abs_discount[0], '\0');
   EXPECT_DOUBLE_EQ(own.net_price, 9.0);
   EXPECT_NEAR(totals.net_value, 60 + 45, 1e-9);
@@ -285,11 +279,11 @@ TEST(RepriceOrder, IndianExciseMovesWithTheGrossValue) {
   std::string fixture = std::string(tax_fixture) + group_rules + "table opdett.m\ntable oplistt.m\n" +
                         line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}});
   fixture.replace(fixture.find("\"NONE\""), 6, "\"INDIA\"");
-  OrderCompany company(fixture, "reprice_india");
+  fixture::RunCompany company(fixture, "reprice_india");
   company.script("<F9>\n");
   {
     // The line's excise row: the base row's key, the excise amount at 39.
-    const opdet_rec line = read_line(1);
+    const opdet_rec line = stored_line("ORD1", 1);
     char row[63] = {};
     std::memcpy(row, &line, 16);
     const double excise = 6;
@@ -313,7 +307,7 @@ TEST(RepriceOrder, LegalPaperAmountMovesAndPricesOnOrderedQuantities) {
                                 172, {{"order_line", 1, 0, 15}}, {{"opdetl_key", {"order_line"}, true}}, {}});
   std::string fixture = std::string(tax_fixture) + group_rules + line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}});
   fixture.replace(fixture.find("\"NONE\""), 6, "\"INVOICE\"");
-  OrderCompany company(fixture, "reprice_legal_paper");
+  fixture::RunCompany company(fixture, "reprice_legal_paper");
   const std::string lp_path = company.path() + "/op/opdetl.m";
   ASSERT_GE(dictionary::create_table("opdetl", lp_path.c_str()), 0);
   opdetl_rec lp{};
@@ -332,20 +326,20 @@ TEST(RepriceOrder, LegalPaperAmountMovesAndPricesOnOrderedQuantities) {
   totals.legal_paper = 6;
   oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f",
                    &tax_details);
-  EXPECT_NEAR(read_line(1).value, 58.8, 1e-9);
+  EXPECT_NEAR(stored_line("ORD1", 1).value, 58.8, 1e-9);
   EXPECT_NEAR(totals.legal_paper, 5.88, 1e-9);
-  EXPECT_EQ(tax_details.gross_flags, 0x08 | 2);
+  EXPECT_EQ(int{tax_details.gross_flags}, 0x08 | 2);
 }
 
 TEST(RepriceOrder, RefusedConfirmationChangesNothing) {
-  OrderCompany company(std::string(tax_fixture) + group_rules + line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}}),
+  fixture::RunCompany company(std::string(tax_fixture) + group_rules + line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}}),
                        "reprice_refused");
   company.script("<F1>\n");
   ophead_rec header = order_header();
   order_totals totals{};
   oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f", nullptr);
-  EXPECT_DOUBLE_EQ(read_line(1).net_price, 10);
-  EXPECT_EQ(read_line(1).abs_discount[0], '\0');
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 1).net_price, 10);
+  EXPECT_EQ(stored_line("ORD1", 1).abs_discount[0], '\0');
 }
 
 TEST(RepriceOrder, GroupsBeyondTheTableKeepTheirPrices) {
@@ -362,13 +356,13 @@ TEST(RepriceOrder, GroupsBeyondTheTableKeepTheirPrices) {
                   g, g, g);
     lines += text;
   }
-  OrderCompany company(std::string(tax_fixture) + rules + lines, "reprice_full");
+  fixture::RunCompany company(std::string(tax_fixture) + rules + lines, "reprice_full");
   company.script("<F9>\n<ENTER>\n");
   ophead_rec header = order_header();
   order_totals totals{};
   oi_reprice_order(&totals, &header, FileHandle(14, 1), FileHandle(opdet_file, 2), 2, 2, "%14.2f", nullptr);
-  EXPECT_DOUBLE_EQ(read_line(40).net_price, 9);
-  EXPECT_DOUBLE_EQ(read_line(41).net_price, 10);
-  EXPECT_EQ(read_line(41).abs_discount[0], '\0');
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 40).net_price, 9);
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 41).net_price, 10);
+  EXPECT_EQ(stored_line("ORD1", 41).abs_discount[0], '\0');
   EXPECT_NE(company.capture().find("More than 40 discount groups"), std::string::npos);
 }

@@ -12,13 +12,15 @@
 #include "platform/screen/forms.h"
 #include "src/audit/header_audit_tables.h"
 #include "src/cyclor/oi/oi_forward_orders.h"
-#include "src/cyclor/tests/order_company.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
+#include "src/stock/stock_key.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
 
 namespace {
 
-const char* const stock_settings = R"(
+const char* const stock_setting_keys = R"(
 system BMFILESDD "bm/"
 system ST_INSTAL "YES"
 system BM_INSTAL "NO"
@@ -78,16 +80,9 @@ std::string line_row(int lineno, const char* type, const char* product, double o
 stock_rec read_stock(const char* product) {
   stock_rec row{};
   char key[121];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", "W1", product);
+  set_stock_key(key, "W1", product);
   EXPECT_TRUE(FileRead(stock_file, 1, "D", 1, key, 0, &row, 0)) << product;
   return row;
-}
-
-opdet_rec read_line(int lineno) {
-  opdet_rec line{};
-  std::string key = opdet_key("ORD1", lineno);
-  EXPECT_TRUE(FileRead(opdet_file, 1, "D", 1, key.data(), 0, &line, 0)) << key;
-  return line;
 }
 
 opdet_rec new_line(const char* type, const char* product, double ordered) {
@@ -104,7 +99,7 @@ opdet_rec new_line(const char* type, const char* product, double ordered) {
 }  // namespace
 
 TEST(AllocateFromFree, ForwardOrderOnlyRaisesTheForwardQuantity) {
-  OrderCompany company(std::string(stock_settings) + "table stock.m\n" + stock_row("BOLT", 10, 4, 0, 1),
+  fixture::RunCompany company(std::string(stock_setting_keys) + "table stock.m\n" + stock_row("BOLT", 10, 4, 0, 1),
                        "alloc_forward");
   opdet_rec line = new_line("P", "BOLT", 5.125);
   stock_rec stock{};
@@ -126,7 +121,7 @@ TEST(AllocateFromFree, FreeStockLessInspectionWhenItIsCompulsory) {
   } cases[] = {{"NONE", 6}, {"FULL", 4}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.inspection);
-    OrderCompany company(std::string(stock_settings) + "table stock.m\n" + stock_row("BOLT", 10, 4, 0, 0, 2),
+    fixture::RunCompany company(std::string(stock_setting_keys) + "table stock.m\n" + stock_row("BOLT", 10, 4, 0, 0, 2),
                          "alloc_free");
     opdet_rec line = new_line("P", "BOLT", 3);
     stock_rec stock{};
@@ -141,7 +136,7 @@ TEST(AllocateFromFree, FreeStockLessInspectionWhenItIsCompulsory) {
 }
 
 TEST(AllocateFromFree, ServiceAndStocklessLinesAreAllocatedInFull) {
-  OrderCompany company(std::string(stock_settings) + "table stock.m\n" + stock_row("BOLT", 10, 4, 0, 0),
+  fixture::RunCompany company(std::string(stock_setting_keys) + "table stock.m\n" + stock_row("BOLT", 10, 4, 0, 0),
                        "alloc_service");
   for (const auto& [type, stock_installed] : {std::pair{"S", -1}, std::pair{"P", 0}}) {
     SCOPED_TRACE(type);
@@ -160,7 +155,7 @@ TEST(AllocateFromFree, ServiceAndStocklessLinesAreAllocatedInFull) {
 namespace {
 
 std::string forward_order() {
-  return std::string(stock_settings) + "table stock.m\n" + stock_row("BOLT", 10, 0, 0, 5) +
+  return std::string(stock_setting_keys) + "table stock.m\n" + stock_row("BOLT", 10, 0, 0, 5) +
          stock_row("NUT", 3, 0, 0, 8) + "table opdet.m\n" + line_row(1, "S", "FITTING", 2, 0, "") +
          line_row(2, "P", "BOLT", 5, 0, " ") + line_row(3, "P", "NUT", 8, 0, " ") + line_row(4, "C", "", 0, 0, "") +
          "table ophead.m\nrow\norder_no \"ORD1\"\nstatus \"1\"\n";
@@ -188,15 +183,15 @@ struct Release {
 }  // namespace
 
 TEST(ReleaseForwardOrder, ShortStockIsBackOrderedWhenBackOrdersAreAllowed) {
-  OrderCompany company(forward_order(), "release_bo");
+  fixture::RunCompany company(forward_order(), "release_bo");
   ASSERT_GE(openform("main"), 0);
   Release release(-1);
   EXPECT_EQ(release.back_orders_made, 1);
-  EXPECT_DOUBLE_EQ(read_line(1).qty_allocated, 2);
-  EXPECT_DOUBLE_EQ(read_line(2).qty_allocated, 5);
-  EXPECT_EQ(read_line(2).order_line_status[0], ' ');
-  EXPECT_DOUBLE_EQ(read_line(3).qty_allocated, 0);
-  EXPECT_EQ(read_line(3).order_line_status[0], 'B');
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 1).qty_allocated, 2);
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 2).qty_allocated, 5);
+  EXPECT_EQ(stored_line("ORD1", 2).order_line_status[0], ' ');
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 3).qty_allocated, 0);
+  EXPECT_EQ(stored_line("ORD1", 3).order_line_status[0], 'B');
   EXPECT_DOUBLE_EQ(read_stock("BOLT").allocated_qty, 5);
   EXPECT_DOUBLE_EQ(read_stock("BOLT").forward_order_qty, 0);
   EXPECT_DOUBLE_EQ(read_stock("NUT").back_order_qty, 8);
@@ -205,12 +200,12 @@ TEST(ReleaseForwardOrder, ShortStockIsBackOrderedWhenBackOrdersAreAllowed) {
 }
 
 TEST(ReleaseForwardOrder, WithoutBackOrdersTheFullQuantityIsAllocated) {
-  OrderCompany company(forward_order(), "release_nobo");
+  fixture::RunCompany company(forward_order(), "release_nobo");
   ASSERT_GE(openform("main"), 0);
   Release release(0);
   EXPECT_EQ(release.back_orders_made, 0);
-  EXPECT_DOUBLE_EQ(read_line(3).qty_allocated, 8);
-  EXPECT_EQ(read_line(3).order_line_status[0], ' ');
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 3).qty_allocated, 8);
+  EXPECT_EQ(stored_line("ORD1", 3).order_line_status[0], ' ');
   const stock_rec nut = read_stock("NUT");
   EXPECT_DOUBLE_EQ(nut.allocated_qty, 8);
   EXPECT_LT(nut.qty_in_stock - nut.allocated_qty, 0);
@@ -219,7 +214,7 @@ TEST(ReleaseForwardOrder, WithoutBackOrdersTheFullQuantityIsAllocated) {
 namespace {
 
 std::string current_order() {
-  return std::string(stock_settings) + "table stock.m\n" + stock_row("BOLT", 3, 3, 2, 0) + "table opdet.m\n" +
+  return std::string(stock_setting_keys) + "table stock.m\n" + stock_row("BOLT", 3, 3, 2, 0) + "table opdet.m\n" +
          line_row(1, "P", "BOLT", 5, 3, " ") + line_row(2, "C", "", 0, 0, "") +
          "table ophead.m\nrow\norder_no \"ORD1\"\nstatus \"5\"\ntable oppick.m\nrow\nkey1 \"P1\"\n"
          "key2 \"ORD1         1\"\n178 \"P\"\n";
@@ -246,14 +241,14 @@ void convert() {
 }  // namespace
 
 TEST(ConvertToForward, PartlyAllocatedLineIsConvertedWithAWarning) {
-  OrderCompany company(current_order(), "convert");
+  fixture::RunCompany company(current_order(), "convert");
   company.script("<F9>\n<ENTER>\n");
   convert();
   const stock_rec bolt = read_stock("BOLT");
   EXPECT_DOUBLE_EQ(bolt.allocated_qty, 0);
   EXPECT_DOUBLE_EQ(bolt.forward_order_qty, 5);
   EXPECT_DOUBLE_EQ(bolt.back_order_qty, 2);
-  EXPECT_DOUBLE_EQ(read_line(1).qty_allocated, 0);
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 1).qty_allocated, 0);
   ophead_rec header{};
   char key[121] = "ORD1      ";
   ASSERT_TRUE(FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0));
@@ -269,11 +264,11 @@ TEST(ConvertToForward, PartlyAllocatedLineIsConvertedWithAWarning) {
 }
 
 TEST(ConvertToForward, RefusedWithF1ChangesNothing) {
-  OrderCompany company(current_order(), "convert_refused");
+  fixture::RunCompany company(current_order(), "convert_refused");
   company.script("<F1>\n");
   convert();
   EXPECT_DOUBLE_EQ(read_stock("BOLT").allocated_qty, 3);
-  EXPECT_DOUBLE_EQ(read_line(1).qty_allocated, 3);
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 1).qty_allocated, 3);
 }
 
 namespace {
@@ -285,7 +280,7 @@ std::string audited_order() {
          "table opaud.m\ntable opaudr.m\n";
 }
 
-std::vector<opaud_rec> audit_rows(const OrderCompany& company) {
+std::vector<opaud_rec> audit_rows(const fixture::RunCompany& company) {
   std::vector<opaud_rec> rows;
   const int handle = dbi_open((company.path() + "/op/opaud.m").c_str(), 0, 0, 0);
   opaud_rec row{};
@@ -298,7 +293,7 @@ std::vector<opaud_rec> audit_rows(const OrderCompany& company) {
 
 // The converted header's new status is recorded in the order-header audit.
 TEST(ConvertToForward, TheHeadersChangeIsAudited) {
-  OrderCompany company(audited_order(), "convert_audit");
+  fixture::RunCompany company(audited_order(), "convert_audit");
   company.script("<F9>\n<ENTER>\n");
   convert();
   const auto rows = audit_rows(company);
@@ -314,7 +309,7 @@ TEST(ConvertToForward, AFailedHeaderRewriteIsReported) {
   std::string text = audited_order();
   const std::string first = "order_no \"ORD1\"\nstatus \"5\"\n";
   text.insert(text.find(first) + first.size(), "row\norder_no \"ORD2\"\nstatus \"5\"\n");
-  OrderCompany company(text, "convert_rewrite_fails");
+  fixture::RunCompany company(text, "convert_rewrite_fails");
   company.script("<F9>\n<ENTER>\n<ENTER>\n");
   ophead_rec header{};
   char key[121] = "ORD1      ";

@@ -13,8 +13,8 @@
 #include "src/cyclor/oi/oi_status_filter.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/cyclor/tests/order_company.h"
 #include "src/datafile/row_access.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ TEST(LastNumbers, LongNumbersEndTheRunUnlessCreditNotesUseTheInvoiceSeries) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    OrderCompany company(c.keys, "lastnumbers");
+    fixture::RunCompany company(c.keys, "lastnumbers");
     if (c.fatal) {
       EXPECT_EXIT(oi_check_last_numbers(sysdir_handle()), testing::ExitedWithCode(1), c.fatal);
     } else {
@@ -70,7 +70,7 @@ TEST(PostcodeCheck, PolicyOfTheSystemKey) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    OrderCompany company(std::string("system POSTCODWRN \"") + c.policy + "\"\n", "postcode");
+    fixture::RunCompany company(std::string("system POSTCODWRN \"") + c.policy + "\"\n", "postcode");
     company.script(c.keys);
     EXPECT_EQ(oi_postcode_check(""), c.expected);
     if (c.shown) {
@@ -83,7 +83,7 @@ TEST(StatusFilter, EachEntryModeSeesItsStatuses) {
   std::string fixture = "table ophead.m\n";
   for (const char* status : {"1", "5", "6", "7", "8", "9", "C", "P", "Q", "S", "Z"})
     fixture += std::string("row\norder_no \"ORD") + status + "\"\nstatus \"" + status + "\"\n";
-  OrderCompany company(fixture, "statusfilter");
+  fixture::RunCompany company(fixture, "statusfilter");
   const int handle = dbi_open((company.path() + "/op/ophead.m").c_str(), 0, 0, 0);
   ASSERT_GE(handle, 0);
   auto statuses = [&] {
@@ -126,7 +126,7 @@ TEST(CompanyAddress, AcceptanceAddressFromTheSystemKeys) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    OrderCompany company(std::string("system COMPADDR1 \"Demo Ltd\"\nsystem COMPADDR2 \"1 Mill Lane\"\n"
+    fixture::RunCompany company(std::string("system COMPADDR1 \"Demo Ltd\"\nsystem COMPADDR2 \"1 Mill Lane\"\n"
                                      "system COMPADDR3 \"\"\nsystem COMPADDR4 \"Leeds\"\n"
                                      "system COMPADDR5 \"LS1 1AA\"\nsystem OPORDACC \"") +
                              c.acceptance + "\"\n",
@@ -180,7 +180,7 @@ lineno "   2"
 }  // namespace
 
 TEST(OrderLines, DespatchedLinesAreFoundOnlyInTheirOrder) {
-  OrderCompany company(order_lines_fixture, "kind_d_or_p");
+  fixture::RunCompany company(order_lines_fixture, "kind_d_or_p");
   EXPECT_EQ(oi_line_kind_d_or_p("ORD1"), 0);
   EXPECT_EQ(oi_line_kind_d_or_p_last(), 0);
   EXPECT_EQ(oi_line_kind_d_or_p("ORD3      "), -1);
@@ -190,7 +190,7 @@ TEST(OrderLines, DespatchedLinesAreFoundOnlyInTheirOrder) {
 }
 
 TEST(OrderLines, ReferenceStampedOnEveryLineOfTheOrderOnly) {
-  OrderCompany company(order_lines_fixture, "set_reference");
+  fixture::RunCompany company(order_lines_fixture, "set_reference");
   ophead_rec header = ophead_new();
   set_row_text(header.order_no, "ORD1");
   oi_lines_set_reference(&header, "VAN-0042-LONGER-THAN-ELEVEN");
@@ -200,7 +200,7 @@ TEST(OrderLines, ReferenceStampedOnEveryLineOfTheOrderOnly) {
 }
 
 TEST(CustomerPrice, OnlyARowOfTheBandProductAndCustomerCounts) {
-  OrderCompany company(R"(
+  fixture::RunCompany company(R"(
 table oplist.m
 row
 list_code "A01"
@@ -244,7 +244,7 @@ description "Bolt 10mm"
 }  // namespace
 
 TEST(SalesDescription, ChoiceBecomesTheProductWithItsStockDescription) {
-  OrderCompany company(sales_description_fixture, "salesdesc");
+  fixture::RunCompany company(sales_description_fixture, "salesdesc");
   char warehouse[3], product[21];
   EXPECT_EQ(oi_sales_desc_product("BOLTS", warehouse, product), -1);
   EXPECT_STREQ(warehouse, "W1");
@@ -295,7 +295,7 @@ cust_alpha "ACME"
 }  // namespace
 
 TEST(CustomerPick, ChosenCustomerAndAlphaCode) {
-  OrderCompany company(customer_fixture, "custpick");
+  fixture::RunCompany company(customer_fixture, "custpick");
   company.script("<DOWN><F9>\n");
   ophead_rec header = ophead_new(), saved = ophead_new();
   set_row_text(header.customer, "CUST01");
@@ -309,7 +309,7 @@ TEST(CustomerPick, ChosenCustomerAndAlphaCode) {
 }
 
 TEST(CustomerPick, NothingChosenRestoresOrEmptiesTheHeader) {
-  OrderCompany company(customer_fixture, "custpick_none");
+  fixture::RunCompany company(customer_fixture, "custpick_none");
   company.script("<F1>\n<F1>\n");
   const int handle = dbi_open((company.path() + "/op/ophead.m").c_str(), 0, 0, 0);
   ophead_rec header = ophead_new(), saved = ophead_new();
@@ -327,7 +327,7 @@ TEST(CustomerPick, NothingChosenRestoresOrEmptiesTheHeader) {
 }
 
 TEST(PickRows, EveryRowOfTheOrderIsMarkedCancelled) {
-  OrderCompany company(R"(
+  fixture::RunCompany company(R"(
 table oppick.m
 row
 key1 "P1"

@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "src/cyclor/oi/oi_invoice_stock.h"
-#include "src/cyclor/tests/order_stock_fixture.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/stock/stmem_table.h"
 #include "src/stock/stock_history.h"
+#include "tools/order_stock_fixture.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ TEST(ReturnLineStock, CreditAgainstAnInvoiceReturnsIntoTheIssuedBatch) {
   stmem_rec memo{};  // the invoice line's issue from queue record 000001
   std::snprintf(memo.queue_key, sizeof memo.queue_key + sizeof memo.counter + 1, "%-22.22s%-6.6s%06d", "01WIDGET",
                 "000001", 1);
-  std::snprintf(memo.reference, sizeof memo.reference, "%-10.10s%4d", "000050", 1);
+  set_opdet_key(memo.reference, "000050", 1);
   memo.quantity = 4;
   company.write_row("op/opmem.m", &memo, sizeof memo);
   stque_rec issued{};

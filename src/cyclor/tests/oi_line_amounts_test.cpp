@@ -5,9 +5,9 @@
 #include <string>
 
 #include "src/cyclor/oi/oi_line_amounts.h"
-#include "src/cyclor/tests/library_company.h"
 #include "src/datafile/file_open.h"
 #include "src/stock/stock_settings.h"
+#include "tools/run_company.h"
 
 TEST(LineAmounts, PutAndGetCarryAllNineAmountsAndTheTaxFlag) {
   const line_amounts amounts{1, 2, 3, 4, 5, 6, 7, 8, 9, "Y"};
@@ -36,7 +36,7 @@ TEST(LineAmounts, PricingUnitPricesTakeTheUnitOfSale) {
 }
 
 TEST(SpecialPrice, AsADiscountPercentageWithTheSwitch) {
-  LibraryCompany company("", "special-price-on", {"DA0450"});
+  fixture::RunCompany company("", "special-price-on", {"DA0450"});
   const struct {
     double list, net;
     int sign;
@@ -58,7 +58,7 @@ TEST(SpecialPrice, AsADiscountPercentageWithTheSwitch) {
 }
 
 TEST(SpecialPrice, WithoutTheSwitchOnlyTheAbbreviation) {
-  LibraryCompany company("", "special-price-off");
+  fixture::RunCompany company("", "special-price-off");
   char text[32] = {};
   EXPECT_DOUBLE_EQ(oi_special_price_pct(text, 100, 90, 1), 0);
   EXPECT_STREQ(text, "Spe");
@@ -97,7 +97,7 @@ TEST(SavedAmounts, StoreCopyClearAndIgnoreOtherActions) {
 }
 
 TEST(ProductVolume, FromTheRowOrReadByExactKey) {
-  LibraryCompany company(R"(
+  fixture::RunCompany company(R"(
 table stock.m
 row
   warehouse "01"

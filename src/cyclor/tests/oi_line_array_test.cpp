@@ -12,9 +12,9 @@
 #include "platform/screen/screen.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_array.h"
-#include "src/cyclor/tests/order_company.h"
-#include "src/cyclor/tests/order_contexts.h"
 #include "src/datafile/file_open.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void capture_screen() {
   getkey(1);
 }
 
-std::string order_lines(int count) {
+std::string array_order_lines(int count) {
   std::string text = "table opdet.m\n";
   for (int n = 1; n <= count; ++n) {
     char row[400];
@@ -38,16 +38,10 @@ std::string order_lines(int count) {
 }
 
 
-std::string saved_key(int slot) {
-  char text[17] = {};
-  oi_saved_fields(slot, text, 1);
-  return text;
-}
-
 }  // namespace
 
 TEST(LineArray, SeventeenLinesPageOnTheWrapFromTheLastRow) {
-  OrderCompany company(order_lines(17), "linearray_paging");
+  fixture::RunCompany company(array_order_lines(17), "linearray_paging");
   company.script("<ENTER>\n<ENTER>\n");
   ASSERT_GE(openform("main"), 0);
   ASSERT_GE(openform("line_details"), 0);
@@ -59,8 +53,8 @@ TEST(LineArray, SeventeenLinesPageOnTheWrapFromTheLastRow) {
 
   c.line.page = 1;
   oi_show_rows(1, 8, 0, c.files.opdet, '5', &c.header, &c.currency, c.line.item_text, 0, 0, 1, 0, 0);
-  EXPECT_EQ(saved_key(1), "ORD1         1");
-  EXPECT_EQ(saved_key(8), "ORD1         8");
+  EXPECT_EQ(saved_line_key(1), "ORD1         1");
+  EXPECT_EQ(saved_line_key(8), "ORD1         8");
   capture_screen();
   std::string first = company.capture();
   EXPECT_NE(first.find("ITEM01"), std::string::npos) << first;
@@ -82,11 +76,11 @@ TEST(LineArray, SeventeenLinesPageOnTheWrapFromTheLastRow) {
   EXPECT_EQ(shown.find("ITEM08"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("ITEM17"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Page 2 of 3"), std::string::npos) << shown;
-  EXPECT_EQ(saved_key(8), "ORD1        16");
+  EXPECT_EQ(saved_line_key(8), "ORD1        16");
 }
 
 TEST(LineArray, AnInternalCustomersLinesShowTheirValueAtCost) {
-  OrderCompany company(order_lines(2), "linearray_cost", {"DA0432"});
+  fixture::RunCompany company(array_order_lines(2), "linearray_cost", {"DA0432"});
   company.script("<ENTER>\n");
   ASSERT_GE(openform("main"), 0);
   ASSERT_GE(openform("line_details"), 0);
@@ -105,7 +99,7 @@ TEST(LineArray, AnInternalCustomersLinesShowTheirValueAtCost) {
 }
 
 TEST(LineArray, LastPageLeavesTheRemainingRowsBlank) {
-  OrderCompany company(order_lines(17), "linearray_last");
+  fixture::RunCompany company(array_order_lines(17), "linearray_last");
   company.script("<ENTER>\n");
   ASSERT_GE(openform("main"), 0);
   ASSERT_GE(openform("line_details"), 0);
@@ -121,8 +115,8 @@ TEST(LineArray, LastPageLeavesTheRemainingRowsBlank) {
   EXPECT_NE(shown.find("ITEM17"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("ITEM16"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("OTHER"), std::string::npos) << shown;
-  EXPECT_EQ(saved_key(1), "ORD1        17");
-  EXPECT_EQ(saved_key(2), "");
+  EXPECT_EQ(saved_line_key(1), "ORD1        17");
+  EXPECT_EQ(saved_line_key(2), "");
 }
 
 TEST(LineArray, RowShowsQuantityAndValueByStatusAndKind) {
@@ -144,7 +138,7 @@ TEST(LineArray, RowShowsQuantityAndValueByStatusAndKind) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    OrderCompany company("table opdet.m\n", "linearray_row");
+    fixture::RunCompany company("table opdet.m\n", "linearray_row");
     company.script("<ENTER>\n");
     ASSERT_GE(openform("line_details"), 0);
     OrderContexts ctx(order_mode::load_orders, 1, c.status);
@@ -177,7 +171,7 @@ TEST(LineArray, RowShowsQuantityAndValueByStatusAndKind) {
 }
 
 TEST(LineArray, CommentLineShowsItsTextAndClearingBlanksTheRow) {
-  OrderCompany company("table opdet.m\n", "linearray_comment");
+  fixture::RunCompany company("table opdet.m\n", "linearray_comment");
   company.script("<ENTER>\n<ENTER>\n");
   ASSERT_GE(openform("line_details"), 0);
   OrderContexts ctx;
@@ -199,7 +193,7 @@ TEST(LineArray, CommentLineShowsItsTextAndClearingBlanksTheRow) {
 }
 
 TEST(LineArray, AnalysisToggleShowsTheAnalysisCodeOnItsOwnForm) {
-  OrderCompany company("system LEGALPAPER \"NONE\"\ntable opdet.m\n", "linearray_toggle", {"DA0431"});
+  fixture::RunCompany company("system LEGALPAPER \"NONE\"\ntable opdet.m\n", "linearray_toggle", {"DA0431"});
   company.script("<ENTER>\n<ENTER>\n");
   ASSERT_GE(openform("toggle_1"), 0);
   OrderContexts ctx;

@@ -12,11 +12,11 @@
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_array.h"
 #include "src/cyclor/oi/oi_line_paging.h"
-#include "src/cyclor/tests/order_company.h"
 #include "src/cyclor/rows/order_line_history.h"
-#include "src/cyclor/tests/order_contexts.h"
 #include "src/datafile/row_access.h"
 #include "src/discounts/line_history.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ std::string line_key(int n) {
 }
 
 // Lines 1 to count of ORD1 and an empty history table.
-std::string order_lines(int count) {
+std::string display_order_lines(int count) {
   std::string lines = "system LEGALPAPER \"NONE\"\ntable opdet.m\n";
   for (int n = 1; n <= count; ++n) {
     char row[200];
@@ -72,7 +72,7 @@ void show_page_after(OrderContexts& c, int after_line) {
 
 // Lines 1 to 4, line 4 inserted after line 1, shown with the features given.
 std::vector<std::string> page_with_insert(const std::string& tag, const std::vector<std::string>& features) {
-  OrderCompany company(order_lines(4), tag, features);
+  fixture::RunCompany company(display_order_lines(4), tag, features);
   place_lines(4, 4, 1);
   EXPECT_GE(openform("line_details"), 0);
   OrderContexts c;
@@ -93,7 +93,7 @@ TEST(LineDisplayOrder, WithoutEitherSwitchLinesKeepTheirKeyOrder) {
 }
 
 TEST(LineDisplayOrder, AHistoryRowWithoutItsLineLeavesTheRowToTheNextLine) {
-  OrderCompany company(order_lines(3), "display_gone", {"DA0619"});
+  fixture::RunCompany company(display_order_lines(3), "display_gone", {"DA0619"});
   place_lines(3);
   ASSERT_EQ(line_history_add(line_key(1).c_str(), line_key(9).c_str()), 1);
   ASSERT_GE(openform("line_details"), 0);
@@ -106,7 +106,7 @@ TEST(LineDisplayOrder, AHistoryRowWithoutItsLineLeavesTheRowToTheNextLine) {
 // 2 ... 17, so page 1 shows 1, 18, 2 ... 7, page 2 lines 8 to 15 and page 3
 // lines 16 and 17.
 TEST(LineDisplayOrder, PagesFollowOnAndPageBackInDisplayOrder) {
-  OrderCompany company(order_lines(18), "display_paging", {"DA0619"});
+  fixture::RunCompany company(display_order_lines(18), "display_paging", {"DA0619"});
   place_lines(18, 18, 1);
   ASSERT_GE(openform("main"), 0);
   ASSERT_GE(openform("line_details"), 0);
@@ -151,7 +151,7 @@ TEST(LineDisplayOrder, PagesFollowOnAndPageBackInDisplayOrder) {
 
 TEST(LineDisplayOrder, PageFillLooksTheLineUpByItsDisplayPlace) {
   // Lines 2 and 5; the display place of line 2 is held by line 5.
-  OrderCompany company(
+  fixture::RunCompany company(
       "system LEGALPAPER \"NONE\"\ntable opdet.m\nrow\norder_no \"ORD1\"\nlineno \"   2\"\n16 \"P\"\n"
       "row\norder_no \"ORD1\"\nlineno \"   5\"\n16 \"P\"\ntable opdeth.m\n",
       "display_fill", {"DA0514"});

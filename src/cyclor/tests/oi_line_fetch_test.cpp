@@ -10,17 +10,17 @@
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_array.h"
 #include "src/cyclor/oi/oi_line_fetch.h"
-#include "src/cyclor/tests/order_company.h"
-#include "src/cyclor/tests/order_contexts.h"
 #include "src/datafile/file_open.h"
 #include "src/orderlines/original_order_links.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
 
 namespace {
 
 // Lines of ORD1, one status each (line n has status statuses[n-1]), ordered
 // 10, allocated 6, despatched 4 (the same in the unit of sale); line n + 1
 // of order ORD2 follows them.
-std::string order_lines(const std::string& statuses) {
+std::string fetch_order_lines(const std::string& statuses) {
   std::string text = "system LEGALPAPER \"NONE\"\ntable opdet.m\n";
   const int count = static_cast<int>(statuses.size());
   for (int n = 1; n <= count + 1; ++n) {
@@ -48,7 +48,7 @@ void first_page(OrderContexts& c, int row) {
 }  // namespace
 
 TEST(FetchLine, OrderEntryPassesOverDespatchedLinesAndEndsWithANewLine) {
-  OrderCompany company(order_lines("P D "), "fetch_order");
+  fixture::RunCompany company(fetch_order_lines("P D "), "fetch_order");
   OrderContexts c;
   first_page(c, 1);
   oi_fetch_line(&c.order, &c.line);  // line 1 counts as despatched
@@ -87,7 +87,7 @@ row
   16 "ORD1         2"
   32 "ORD1                "
 )";
-  OrderCompany company(order_lines("PD") + links, "fetch_orig", {"DA0282"});
+  fixture::RunCompany company(fetch_order_lines("PD") + links, "fetch_orig", {"DA0282"});
   OrderContexts c;
   c.order.orig_orders = -1;
   c.files.ophead = FileHandle(ophead_file, 2);
@@ -99,7 +99,7 @@ row
 }
 
 TEST(FetchLine, InvoiceEntryKeepsDespatchedQuantitiesAndSkipsNothing) {
-  OrderCompany company(order_lines("P"), "fetch_invoice");
+  fixture::RunCompany company(fetch_order_lines("P"), "fetch_invoice");
   OrderContexts c(order_mode::load_invoices);
   first_page(c, 1);
   oi_fetch_line(&c.order, &c.line);
@@ -111,7 +111,7 @@ TEST(FetchLine, InvoiceEntryKeepsDespatchedQuantitiesAndSkipsNothing) {
 }
 
 TEST(FetchLine, ANewLineWhenNotWalkingExistingLines) {
-  OrderCompany company(order_lines(" "), "fetch_new");
+  fixture::RunCompany company(fetch_order_lines(" "), "fetch_new");
   OrderContexts c;
   first_page(c, 1);
   c.line.reading = 0;
@@ -122,7 +122,7 @@ TEST(FetchLine, ANewLineWhenNotWalkingExistingLines) {
 }
 
 TEST(FetchRowLine, AHiddenLineMovesUpToTheLineAboveIt) {
-  OrderCompany company(order_lines(" D "), "fetch_row_up");
+  fixture::RunCompany company(fetch_order_lines(" D "), "fetch_row_up");
   OrderContexts c;
   first_page(c, 2);
   EXPECT_EQ(oi_fetch_row_line(&c.order, &c.line), 1);
@@ -147,7 +147,7 @@ TEST(FetchRowLine, NothingToWorkOnResetsTheContextForANewLine) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    OrderCompany company(order_lines(k.statuses), "fetch_row_none");
+    fixture::RunCompany company(fetch_order_lines(k.statuses), "fetch_row_none");
     OrderContexts c;
     first_page(c, k.row);
     c.line.page_change = -1;
@@ -175,7 +175,7 @@ TEST(FetchLine, ABackToBackOrderPassesOverLinesBoughtIn) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    OrderCompany company(order_lines("  ") + "table opxref.m\n" + k.xref_rows + "table optopo.m\n" + k.link_rows,
+    fixture::RunCompany company(fetch_order_lines("  ") + "table opxref.m\n" + k.xref_rows + "table optopo.m\n" + k.link_rows,
                          "fetch_b2b");
     OrderContexts c;
     set_row_text(c.header.back_to_back, k.back_to_back);

@@ -10,14 +10,14 @@
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_array.h"
 #include "src/cyclor/oi/oi_line_paging.h"
-#include "src/cyclor/tests/order_company.h"
-#include "src/cyclor/tests/order_contexts.h"
 #include "src/datafile/file_open.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
 
 namespace {
 
 // Lines 1 to count of ORD1; the lines in despatched are status "D".
-std::string order_lines(int count, std::initializer_list<int> despatched = {}) {
+std::string paged_order_lines(int count, std::initializer_list<int> despatched = {}) {
   std::string text = "system LEGALPAPER \"NONE\"\ntable opdet.m\n";
   for (int n = 1; n <= count; ++n) {
     bool gone = false;
@@ -32,12 +32,6 @@ std::string order_lines(int count, std::initializer_list<int> despatched = {}) {
 }
 
 
-std::string saved_key(int slot) {
-  char text[17] = {};
-  oi_saved_fields(slot, text, 1);
-  return text;
-}
-
 // Shows page 2 (lines 9 to 16) with the cursor on its first row.
 void on_second_page(OrderContexts& c) {
   c.line.page = 1;
@@ -51,20 +45,20 @@ void on_second_page(OrderContexts& c) {
 }  // namespace
 
 TEST(LinePaging, UpFromTheFirstRowShowsThePreviousPageAtItsLastRow) {
-  OrderCompany company(order_lines(17), "paging_back");
+  fixture::RunCompany company(paged_order_lines(17), "paging_back");
   ASSERT_GE(openform("main"), 0);
   ASSERT_GE(openform("line_details"), 0);
   OrderContexts c;
   on_second_page(c);
-  ASSERT_EQ(saved_key(1), "ORD1         9");
+  ASSERT_EQ(saved_line_key(1), "ORD1         9");
   c.line.row = 2;
   EXPECT_EQ(oi_prev_row(&c.order, &c.line), 1);
   EXPECT_EQ(c.line.row, 1);
   EXPECT_EQ(oi_prev_row(&c.order, &c.line), 1);
   EXPECT_EQ(c.line.row, 8);
   EXPECT_EQ(c.line.page, 1);
-  EXPECT_EQ(saved_key(1), "ORD1         1");
-  EXPECT_EQ(saved_key(8), "ORD1         8");
+  EXPECT_EQ(saved_line_key(1), "ORD1         1");
+  EXPECT_EQ(saved_line_key(8), "ORD1         8");
   // The first row of the first page: nothing before it; a pending page
   // change is dropped.
   c.line.row = 1;
@@ -87,7 +81,7 @@ TEST(LinePaging, HiddenLinesAreNotOfferedAsThePreviousRow) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    OrderCompany company(order_lines(17, k.despatched), "paging_hidden");
+    fixture::RunCompany company(paged_order_lines(17, k.despatched), "paging_hidden");
     ASSERT_GE(openform("main"), 0);
     ASSERT_GE(openform("line_details"), 0);
     OrderContexts c(k.mode);
@@ -108,7 +102,7 @@ TEST(LinePaging, PageFromAKeyFillsToTheLastRow) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.from);
-    OrderCompany company(order_lines(17), "paging_show");
+    fixture::RunCompany company(paged_order_lines(17), "paging_show");
     ASSERT_GE(openform("line_details"), 0);
     OrderContexts c;
     oi_saved_fields(0, nullptr, 0);
@@ -117,12 +111,12 @@ TEST(LinePaging, PageFromAKeyFillsToTheLastRow) {
     std::snprintf(key, sizeof key, "%-10s%4d", "ORD1", k.from);
     oi_show_page(&c.order, &c.line, key);
     EXPECT_EQ(c.line.last_line, k.last_line);
-    EXPECT_EQ(saved_key(k.row), k.first_key);
+    EXPECT_EQ(saved_line_key(k.row), k.first_key);
   }
 }
 
 TEST(NewLine, StartsBlankOrWithTheHeaderWarehouse) {
-  OrderCompany company("", "newline", {"DA0611"});
+  fixture::RunCompany company("", "newline", {"DA0611"});
   for (int same_wh : {0, 2}) {
     SCOPED_TRACE(same_wh);
     OrderContexts c(0x0009);

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "src/cyclor/oi/oi_line_price_search.h"
-#include "src/cyclor/tests/order_company.h"
-#include "src/cyclor/tests/order_contexts.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST(LinePriceSearch, PriceFoundIsLeftInTheLineAndNothingFoundChangesNothing) {
   } cases[] = {{"P1", 1, 100}, {"P9", 0, 7}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.product);
-    OrderCompany company(price_tables, "line_price_search");
+    fixture::RunCompany company(price_tables, "line_price_search");
     OrderContexts ctx;
     set_row_text(ctx.header.price_list, "A  ");
     set_row_text(ctx.header.price_date, "15/03/25");

@@ -8,8 +8,9 @@
 #include "platform/core/dbi.h"
 #include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/rows/order_line_project.h"
-#include "src/cyclor/tests/library_company.h"
 #include "src/stock/project_reservations.h"
+#include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -39,18 +40,16 @@ row
   reserved_qty 7.0
 )";
 
-opdetpr_rec stored_row(const LibraryCompany& company, const char* key) {
+opdetpr_rec stored_row(const fixture::RunCompany& company, const char* key) {
   opdetpr_rec row{};
-  const int handle = dbi_open(company.file("op/opdetpr.m").c_str(), 0, 0, 0);
-  EXPECT_GE(dbi_read(handle, 1, key, 1, 0, &row, sizeof row), 0) << key;
-  dbi_close(handle, 0);
+  EXPECT_TRUE(fixture::read_row(company.file("op/opdetpr.m"), key, &row, sizeof row)) << key;
   return row;
 }
 
 }  // namespace
 
 TEST(LineProject, ReadWriteAndRewriteKeepingTheCostCode) {
-  LibraryCompany company(kProjects, "project-rows", {"DA0558"});
+  fixture::RunCompany company(kProjects, "project-rows", {"DA0558"});
   EXPECT_STREQ(oi_line_project("000101       1"), "PROJ1");
   EXPECT_STREQ(oi_line_project("000101       9"), "");
   EXPECT_EQ(oi_put_line_project("000101       1", "PROJ9"), -1);
@@ -66,7 +65,7 @@ TEST(LineProject, ReadWriteAndRewriteKeepingTheCostCode) {
 // shorter than a project row, so neither a new row nor the existing row's
 // locked read gets through, and nothing changes.
 TEST(LineProject, AWriteOrReadThatFailsAnswersFailure) {
-  LibraryCompany company("system PR_INSTAL \"YES\"\n", "project-failure", {"DA0558"});
+  fixture::RunCompany company("system PR_INSTAL \"YES\"\n", "project-failure", {"DA0558"});
   const std::string path = company.file("op/opdetpr.m");
   std::filesystem::create_directories(company.file("op"));
   ASSERT_GE(dbi_create(path.c_str(), 0, 20, 1, 0, 0, 14), 0);
@@ -87,7 +86,7 @@ TEST(LineProject, AWriteOrReadThatFailsAnswersFailure) {
 }
 
 TEST(LineProject, ReservedQuantityOfTheProductForTheProject) {
-  LibraryCompany company(kProjects, "project-reserved", {"DA0558"});
+  fixture::RunCompany company(kProjects, "project-reserved", {"DA0558"});
   EXPECT_DOUBLE_EQ(oi_project_reserved("01WIDGET              ", "PROJ1"), 6.5);
   EXPECT_DOUBLE_EQ(oi_project_reserved("01WIDGET              ", "PROJ2"), 9);
   EXPECT_DOUBLE_EQ(oi_project_reserved("01WIDGET              ", "   "), 0);
@@ -95,7 +94,7 @@ TEST(LineProject, ReservedQuantityOfTheProductForTheProject) {
 }
 
 TEST(LineProject, FormByModeWithProjects) {
-  LibraryCompany company(kProjects, "project-form", {"DA0558"});
+  fixture::RunCompany company(kProjects, "project-form", {"DA0558"});
   EXPECT_STREQ(oi_line_form(), "line_details");
   const struct {
     unsigned mode;
@@ -110,7 +109,7 @@ TEST(LineProject, FormByModeWithProjects) {
 
 TEST(LineProject, SwitchOffTouchesNothing) {
   // "PR_INSTAL" without the feature: no table is read or written.
-  LibraryCompany company(kProjects, "project-off");
+  fixture::RunCompany company(kProjects, "project-off");
   EXPECT_STREQ(oi_line_project("000101       1"), "");
   EXPECT_EQ(oi_put_line_project("000101       5", "PROJ5"), -1);
   EXPECT_DOUBLE_EQ(oi_project_reserved("01WIDGET              ", "PROJ1"), 0);

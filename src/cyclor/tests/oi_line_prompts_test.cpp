@@ -7,10 +7,10 @@
 #include "platform/screen/keyboard.h"
 #include "src/common/allowed_keys.h"
 #include "src/cyclor/oi/oi_line_prompts.h"
-#include "src/cyclor/tests/order_company.h"
+#include "tools/run_company.h"
 
 TEST(LineKeysPrompt, TextsByStockBundleAndPickConfirmation) {
-  OrderCompany company("", "keys_prompt");
+  fixture::RunCompany company("", "keys_prompt");
   const struct {
     const char* name;
     int stock;
@@ -34,7 +34,7 @@ TEST(LineKeysPrompt, TextsByStockBundleAndPickConfirmation) {
 }
 
 TEST(LineKeysPrompt, BothLinesShownAsTheLegend) {
-  OrderCompany company("", "keys_prompt_shown");
+  fixture::RunCompany company("", "keys_prompt_shown");
   company.script("<ENTER>\n");
   oi_line_keys_prompt(-1, 0x0012, 2, 0, 0, 0, 0, 0, 0);
   allowkey(0);
@@ -70,14 +70,14 @@ TEST(LineFkeys, KeysAllowedByModeAndModules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    OrderCompany company("", "line_fkeys");
+    fixture::RunCompany company("", "line_fkeys");
     oi_line_fkeys(c.mode, c.mode, &c.modules, c.unit_mode, c.condition1, 0, 0, 0, 0, 0, c.unit_details, "5");
     EXPECT_EQ(allowed(), c.keys);
   }
 }
 
 TEST(LineFkeys, SixthLeftEntryIsAllowedButNotShown) {
-  OrderCompany company("system RB_INSTAL \"YES\"\n", "line_fkeys_six", {"DA0277", "DA0282"});
+  fixture::RunCompany company("system RB_INSTAL \"YES\"\n", "line_fkeys_six", {"DA0277", "DA0282"});
   company.script("<ENTER>\n");
   const module_switches modules{-1, -1, 0};
   oi_line_fkeys(0x0012, 0x0012, &modules, 1, 1, 0, 0, 0, 0, -1, 1, "5");
@@ -93,7 +93,7 @@ TEST(LineFkeys, SixthLeftEntryIsAllowedButNotShown) {
 }
 
 TEST(LineFkeys, EcDetailsWithEcTradeStatisticsUnlessSuppressedOrPicking) {
-  OrderCompany company("system SL_INSTAL \"YES\"\ntable slcuste.m\n", "line_fkeys_ec");
+  fixture::RunCompany company("system SL_INSTAL \"YES\"\ntable slcuste.m\n", "line_fkeys_ec");
   company.script("<ENTER>\n");
   const module_switches modules{0, 0, 0};
   oi_line_fkeys(0x0012, 0x0012, &modules, 0, 0, 0, 0, 0, 0, 0, 0, "5");

@@ -7,12 +7,13 @@
 
 #include "platform/globals/globals.h"
 #include "src/cyclor/oi/oi_line_reference.h"
+#include "src/cyclor/rows/order_line.h"
 
 namespace {
 
 opdet_rec line_of(const char* order_no, int lineno, const char* reference) {
   opdet_rec line{};
-  std::snprintf(line.order_no, 15, "%-10.10s%4d", order_no, lineno);
+  opdet_set_key(line, order_no, lineno);
   std::snprintf(line.line_ref, sizeof line.line_ref, "%s", reference);
   return line;
 }

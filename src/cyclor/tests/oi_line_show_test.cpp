@@ -10,10 +10,11 @@
 
 #include "src/cyclor/oi/oi_line_show.h"
 #include "src/cyclor/oi/oi_line_texts.h"
-#include "src/cyclor/tests/library_company.h"
 #include "src/cyclor/tests/line_details_screen.h"
-#include "src/cyclor/tests/order_contexts.h"
 #include "src/stock/free_qty_formula.h"
+#include "src/stock/stock_key.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ struct LineFixture {
     row.conv_factor = 1;
     set_row_text(row.conv_operator, "*");
     stock.line_kind = line_kind::stock_line;
-    std::snprintf(stock.key, sizeof stock.key, "%-2.2s%-20.20s", "W1", "ITEM1");
+    set_stock_key(stock.key, "W1", "ITEM1");
     set_row_text(stock.row.unit, "EACH");
     stock.row.qty_in_stock = 12.5;
     stock.row.allocated_qty = 2;
@@ -68,7 +69,7 @@ std::string free_stock(double quantity, int decimals) {
 }  // namespace
 
 TEST(LineShow, TheLineAndItsFreeStockOnTheDetailsForm) {
-  LibraryCompany company("", "line-show", {}, "<F1>\n");
+  fixture::RunCompany company("", "line-show", {}, "<F1>\n");
   LineDetailsScreen screen(company.file("resources"));
   LineFixture f;
   f.c.order.back_orders = -1;
@@ -90,8 +91,8 @@ namespace {
 
 // A special price (list 100, net 90) on the form and in the line's discount.
 // Feature answers are kept for the run, so each feature set is a test of its own.
-void expect_special_price(const std::vector<const char*>& features, const char* shown, double discount) {
-  LibraryCompany company("", "line-show-special", features, "<F1>\n");
+void expect_special_price(const std::vector<std::string>& features, const char* shown, double discount) {
+  fixture::RunCompany company("", "line-show-special", features, "<F1>\n");
   LineDetailsScreen screen(company.file("resources"));
   LineFixture f;
   f.show();
@@ -108,7 +109,7 @@ TEST(LineShow, WithoutThePercentageFeatureASpecialPriceKeepsItsAbbreviation) {
 }
 
 TEST(LineShow, HistoryCostAndCurrentCostFieldsByTheirSwitches) {
-  LibraryCompany company(
+  fixture::RunCompany company(
       "system OPAMENDCST \"YES\"\ntable opdeth.m\nrow\nline_key \"ORD1         1\"\ndisplay_key \"ORD1         5\"\n",
       "line-show-switches", {"DA0514", "DA0432"}, "<F1>\n");
   LineDetailsScreen screen(company.file("resources"));
@@ -129,7 +130,7 @@ TEST(LineShow, HistoryCostAndCurrentCostFieldsByTheirSwitches) {
 }
 
 TEST(LineShow, DirectInvoiceEntryShowsTheDespatchedQuantityAndItsCost) {
-  LibraryCompany company("", "line-show-invoice", {}, "<F1>\n");
+  fixture::RunCompany company("", "line-show-invoice", {}, "<F1>\n");
   LineDetailsScreen screen(company.file("resources"));
   LineFixture f(order_mode::load_invoices);
   f.c.line.ordered_qty_kept = 0;
@@ -145,7 +146,7 @@ TEST(LineShow, DirectInvoiceEntryShowsTheDespatchedQuantityAndItsCost) {
 }
 
 TEST(LineShow, StockMessagesAreBlankForBundlesCreditNotesAndLinesWithoutStock) {
-  LibraryCompany company("", "line-show-blank", {}, "<F1>\n");
+  fixture::RunCompany company("", "line-show-blank", {}, "<F1>\n");
   LineDetailsScreen screen(company.file("resources"));
   const struct {
     const char* name;
@@ -170,7 +171,7 @@ TEST(LineShow, StockMessagesAreBlankForBundlesCreditNotesAndLinesWithoutStock) {
 }
 
 TEST(LineShow, TheLinesOwnQuantityDecimalsServeItsStockMessageOnly) {
-  LibraryCompany company("", "line-show-decimals", {}, "<F1>\n");
+  fixture::RunCompany company("", "line-show-decimals", {}, "<F1>\n");
   LineDetailsScreen screen(company.file("resources"));
   LineFixture f;
   set_row_text(f.c.line.line.qty_dec, "3");
@@ -183,7 +184,7 @@ TEST(LineShow, TheLinesOwnQuantityDecimalsServeItsStockMessageOnly) {
 }
 
 TEST(LineShow, SeparateWorksOrderAllocationsAndTheCompanysOwnFreeFigure) {
-  LibraryCompany company("system BMSPALLOCS \"YES\"\n", "line-show-formula", {"DA0283", "DA0546"}, "<F1>\n");
+  fixture::RunCompany company("system BMSPALLOCS \"YES\"\n", "line-show-formula", {"DA0283", "DA0546"}, "<F1>\n");
   LineDetailsScreen screen(company.file("resources"));
   LineFixture f;
   f.stock.row.worder_allocations = 1.5;
@@ -196,7 +197,7 @@ TEST(LineShow, SeparateWorksOrderAllocationsAndTheCompanysOwnFreeFigure) {
 }
 
 TEST(LineShow, TwoUnitsAndPricingUnitPricesShowTheirOwnTexts) {
-  LibraryCompany company("", "line-show-units", {}, "<F1>\n");
+  fixture::RunCompany company("", "line-show-units", {}, "<F1>\n");
   LineDetailsScreen screen(company.file("resources"));
   LineFixture f;
   f.c.order.unit_mode = 1;
@@ -227,7 +228,7 @@ TEST(LineShow, TwoUnitsAndPricingUnitPricesShowTheirOwnTexts) {
 }
 
 TEST(LineTexts, QuantityTextsOfAnExistingLine) {
-  LibraryCompany company("", "line-qty-texts");
+  fixture::RunCompany company("", "line-qty-texts");
   const struct {
     const char* name;
     unsigned mode;
@@ -265,7 +266,7 @@ TEST(LineTexts, QuantityTextsOfAnExistingLine) {
 }
 
 TEST(LineTexts, PriceShowTakesTheDiscountAsTheSpecialFigureAndFillsTheMakeFlag) {
-  LibraryCompany company("", "line-price-show");
+  fixture::RunCompany company("", "line-price-show");
   LineFixture f;
   f.c.line.line.discount = -5;
   set_row_text(f.c.line.line.dt_make_wo, " ");
@@ -282,7 +283,7 @@ TEST(LineTexts, PriceShowTakesTheDiscountAsTheSpecialFigureAndFillsTheMakeFlag) 
 }
 
 TEST(LineShow, MultipleUnitTextsTakeTheSummaryAmounts) {
-  LibraryCompany company("", "line-mult-texts");
+  fixture::RunCompany company("", "line-mult-texts");
   LineFixture f;
   f.c.line.summary.unit_list_price = 12.5;
   f.c.line.summary.unit_net_price = 11.25;

@@ -6,17 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/strings.h"
 #include "src/cyclor/oi/oi_line_texts.h"
-#include "src/cyclor/tests/order_company.h"
-
-namespace {
-
-std::string trimmed(const char* text) {
-  std::string s(text);
-  return s.substr(s.find_first_not_of(' ') == std::string::npos ? s.size() : s.find_first_not_of(' '));
-}
-
-}  // namespace
+#include "tools/run_company.h"
 
 TEST(LineQuantityTexts, ByEntryModeBackOrdersAndKeptQuantities) {
   const struct {
@@ -47,9 +39,9 @@ TEST(LineQuantityTexts, ByEntryModeBackOrdersAndKeptQuantities) {
     price_text_block texts{};
     std::strcpy(texts.qty[1], "stale");
     oi_quantity_texts(c.two_units, c.mode, c.back_orders, c.kept, &currency, &line, &texts);
-    EXPECT_EQ(trimmed(texts.qty[0]), c.first);
-    EXPECT_EQ(trimmed(texts.qty[1]), c.second);
-    EXPECT_EQ(trimmed(texts.stock_qty[0]), c.two_units ? "10.00" : "");
+    EXPECT_EQ(trimmed_left(texts.qty[0]), c.first);
+    EXPECT_EQ(trimmed_left(texts.qty[1]), c.second);
+    EXPECT_EQ(trimmed_left(texts.stock_qty[0]), c.two_units ? "10.00" : "");
   }
 }
 
@@ -123,7 +115,7 @@ TEST(LinePriceTexts, DiscountTextByPrices) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    OrderCompany company("", "price_texts");
+    fixture::RunCompany company("", "price_texts");
     currency_ctx currency{};
     std::strcpy(currency.stock_value_format, "%20.2f");
     std::strcpy(currency.value_format, "%20.2f");
@@ -135,15 +127,15 @@ TEST(LinePriceTexts, DiscountTextByPrices) {
     price_text_block texts{};
     texts.special_pct = c.special;
     oi_price_texts(0, 0, &currency, &line, &texts);
-    EXPECT_EQ(trimmed(texts.list_group[0]), c.discount);
+    EXPECT_EQ(trimmed_left(texts.list_group[0]), c.discount);
     EXPECT_DOUBLE_EQ(std::atof(texts.list_group[1]), c.net);
     EXPECT_DOUBLE_EQ(std::atof(texts.list_group[2]), c.list);
-    EXPECT_EQ(trimmed(texts.value), "30.00");
+    EXPECT_EQ(trimmed_left(texts.value), "30.00");
   }
 }
 
 TEST(LinePriceTexts, SearchPricesFirstWithListUnitPricesAndComponentsShowNoValue) {
-  OrderCompany company("", "price_texts_groups");
+  fixture::RunCompany company("", "price_texts_groups");
   currency_ctx currency{};
   std::strcpy(currency.stock_value_format, "%20.3f");
   std::strcpy(currency.value_format, "%20.2f");
@@ -158,11 +150,11 @@ TEST(LinePriceTexts, SearchPricesFirstWithListUnitPricesAndComponentsShowNoValue
   set_row_text(line.bundle_link, "B   1");
   price_text_block texts{};
   oi_price_texts(1, 1, &currency, &line, &texts);
-  EXPECT_EQ(trimmed(texts.list_group[1]), "18.000");
-  EXPECT_EQ(trimmed(texts.unit_group[1]), "9.000");
-  EXPECT_EQ(trimmed(texts.mult_unit[2]), "10.000");
+  EXPECT_EQ(trimmed_left(texts.list_group[1]), "18.000");
+  EXPECT_EQ(trimmed_left(texts.unit_group[1]), "9.000");
+  EXPECT_EQ(trimmed_left(texts.mult_unit[2]), "10.000");
   EXPECT_STREQ(texts.value, "");
   currency.currency_cost_decimals = 1;
   oi_price_texts(0, 0, &currency, &line, &texts);
-  EXPECT_EQ(trimmed(texts.list_group[1]), "4.50");
+  EXPECT_EQ(trimmed_left(texts.list_group[1]), "4.50");
 }

@@ -13,8 +13,8 @@
 #include "platform/core/appstate.h"
 #include "platform/screen/screen_session.h"
 #include "src/cyclor/oi/oi_line_units.h"
-#include "src/cyclor/tests/order_contexts.h"
-#include "src/pricing/tests/pricing_fixture.h"
+#include "tools/order_contexts.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
 
@@ -143,10 +143,11 @@ TEST(OiLineUnits, AUnitWithoutConversionIsRefused) {
                            ("oi-line-units-" + std::to_string(getpid()))).string();
   std::filesystem::create_directories(dir);
   std::ofstream(dir + "/keys.txt") << "<F1>\n<F1>\n";
+  // Made here, so that this process removes it: the run below ends with _exit.
+  pricing_fixture::Company company("oi_line_units_refused");
+  unit_company(company);
   EXPECT_EXIT(
       {
-        pricing_fixture::Company company("oi_line_units_refused");
-        unit_company(company);
         setapp("op", "order_entry", 10);
         std::string error;
         if (!screen_start({dir + "/keys.txt", dir + "/capture.txt"}, error)) _exit(9);

@@ -5,8 +5,9 @@
 #include <cstdio>
 
 #include "src/cyclor/oi/oi_order_tax.h"
-#include "src/cyclor/tests/library_company.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/syskeys.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ table cevatmat.m
 
 opdet_rec taxed_line(double value, double rate, const char* type = "P") {
   opdet_rec line{};
-  std::snprintf(line.order_no, 15, "%-10.10s%4d", "000101", 1);
+  opdet_set_key(line, "000101", 1);
   line.line_type[0] = type[0];
   line.value = value;
   line.vat_rate = rate;
@@ -44,7 +45,7 @@ void add(ophead_rec& header, opdet_rec line, Totals& t, double goods_total = 0) 
 }  // namespace
 
 TEST(OrderTax, LinesAddTheirRoundedAmountsWithTheStoredRates) {
-  LibraryCompany company(kVatCodes, "tax-lines");
+  fixture::RunCompany company(kVatCodes, "tax-lines");
   ophead_rec header{};
   header.status[0] = '5';
   Totals t;
@@ -58,7 +59,7 @@ TEST(OrderTax, LinesAddTheirRoundedAmountsWithTheStoredRates) {
 }
 
 TEST(OrderTax, BundleComponentsAddNothing) {
-  LibraryCompany company(kVatCodes, "tax-bundle");
+  fixture::RunCompany company(kVatCodes, "tax-bundle");
   ophead_rec header{};
   header.status[0] = '5';
   Totals t;
@@ -72,7 +73,7 @@ TEST(OrderTax, BundleComponentsAddNothing) {
 }
 
 TEST(OrderTax, PricesIncludingVat) {
-  LibraryCompany company(kVatCodes, "tax-inclusive");
+  fixture::RunCompany company(kVatCodes, "tax-inclusive");
   ophead_rec header{};
   opdet_rec line = taxed_line(100, 20);
   line.vat_amount = 20;
@@ -85,7 +86,7 @@ TEST(OrderTax, PricesIncludingVat) {
 }
 
 TEST(OrderTax, DiscountVatReroundsTheGrossEvenWithoutADiscount) {
-  LibraryCompany company(kVatCodes, "tax-no-discount");
+  fixture::RunCompany company(kVatCodes, "tax-no-discount");
   ophead_rec header{};
   double gross = 120.004, vat = 20.004;
   EXPECT_EQ(oi_discount_vat(&header, &gross, &vat, 2, nullptr), 1);
@@ -94,7 +95,7 @@ TEST(OrderTax, DiscountVatReroundsTheGrossEvenWithoutADiscount) {
 }
 
 TEST(OrderTax, DiscountVatAtTheRateOfTheDiscountCode) {
-  LibraryCompany company(std::string(kVatCodes) + "system OPDISCVAT \"V20\"\n", "tax-discount");
+  fixture::RunCompany company(std::string(kVatCodes) + "system OPDISCVAT \"V20\"\n", "tax-discount");
   ophead_rec header{};
   header.order_discount = -10;
   double gross = 110, vat = 20;  // goods 100 less the discount, VAT of the goods
@@ -104,7 +105,7 @@ TEST(OrderTax, DiscountVatAtTheRateOfTheDiscountCode) {
 }
 
 TEST(OrderTax, SplitVatLeavesTheTotalsAlone) {
-  LibraryCompany company(std::string(kVatCodes) +
+  fixture::RunCompany company(std::string(kVatCodes) +
                              "system OPDISCVAT \"V20\"\nsystem OPSPLITVAT \"YES\"\n",
                          "tax-split");
   ophead_rec header{};
@@ -116,7 +117,7 @@ TEST(OrderTax, SplitVatLeavesTheTotalsAlone) {
 }
 
 TEST(OrderTax, DiscountVatRate) {
-  LibraryCompany company(std::string(kVatCodes) + R"(
+  fixture::RunCompany company(std::string(kVatCodes) + R"(
 system OPDISCVAT "V05"
 table cenatype.m
 row

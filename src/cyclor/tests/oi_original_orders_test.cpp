@@ -11,13 +11,13 @@
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_array.h"
 #include "src/cyclor/oi/stock_context.h"
-#include "src/cyclor/tests/order_company.h"
-#include "src/cyclor/tests/order_contexts.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/tests/original_orders.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ bool linked(const char* line_key) {
 }  // namespace
 
 TEST(OriginalOrderDelete, APartOrderPastDespatchKeepsItsLines) {
-  OrderCompany company(original_orders('5', '7'), "oo_delete_refused", {"DA0282"});
+  fixture::RunCompany company(original_orders('5', '7'), "oo_delete_refused", {"DA0282"});
   company.script("<DOWN>\n<F9>\n<ENTER>\n");
   ASSERT_GE(openform("line_details"), 0);
   OriginalContexts c;
@@ -81,7 +81,7 @@ TEST(OriginalOrderDelete, APartOrderPastDespatchKeepsItsLines) {
 }
 
 TEST(OriginalOrderDelete, TheLastLinkOfAPartOrderClosesIt) {
-  OrderCompany company(original_orders('5', '5'), "oo_delete_close", {"DA0282"});
+  fixture::RunCompany company(original_orders('5', '5'), "oo_delete_close", {"DA0282"});
   company.script("<DOWN>\n<F9>\n<F9>\n");
   ASSERT_GE(openform("line_details"), 0);
   OriginalContexts c;
@@ -102,7 +102,7 @@ TEST(OriginalOrderDelete, TheLastLinkOfAPartOrderClosesIt) {
 }
 
 TEST(OriginalOrderDelete, AnOriginalLineWithNoPartLeftBecomesAComment) {
-  OrderCompany company(original_orders(), "oo_delete_comment", {"DA0282"});
+  fixture::RunCompany company(original_orders(), "oo_delete_comment", {"DA0282"});
   company.script("<F9>\n");
   ASSERT_GE(openform("line_details"), 0);
   OriginalContexts c;
@@ -117,7 +117,7 @@ TEST(OriginalOrderDelete, AnOriginalLineWithNoPartLeftBecomesAComment) {
 }
 
 TEST(OriginalOrderRows, TheNextPageShowsOriginalLinesWithTheirPartsAdded) {
-  OrderCompany company(original_orders(), "oo_rows", {"DA0282"});
+  fixture::RunCompany company(original_orders(), "oo_rows", {"DA0282"});
   company.script("<ENTER>\n");
   ASSERT_GE(openform("main"), 0);
   ASSERT_GE(openform("line_details"), 0);
@@ -139,7 +139,7 @@ TEST(OriginalOrderRows, TheNextPageShowsOriginalLinesWithTheirPartsAdded) {
 }
 
 TEST(OriginalOrderRows, AReloadedRowShowsItsOriginalLineSummed) {
-  OrderCompany company(original_orders(), "oo_reload", {"DA0282"});
+  fixture::RunCompany company(original_orders(), "oo_reload", {"DA0282"});
   company.script("<ENTER>\n");
   ASSERT_GE(openform("line_details"), 0);
   OriginalContexts c;

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/strings.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/vscreen.h"
 #include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/oi/oi_product_browse.h"
-#include "src/cyclor/tests/library_company.h"
-#include "src/cyclor/tests/order_contexts.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ TEST(LineLookups, OfferedByModeFolioStockAndShortLists) {
     unsigned mode;
     int folio, stock;
     const char* legend;
-    std::vector<const char*> features;
+    std::vector<std::string> features;
     std::vector<line_lookup> offered;
   } cases[] = {
       {"pick_folio", order_mode::pick_confirm, -1, -1, "0", {}, {k::folio, k::service, k::comment}},
@@ -49,7 +50,7 @@ TEST(LineLookups, OfferedByModeFolioStockAndShortLists) {
                                                            k::configuration, k::customer, k::store}},
   };
   for (const auto& c : cases) {
-    LibraryCompany company("", std::string("lookups_") + c.name, c.features);
+    fixture::RunCompany company("", std::string("lookups_") + c.name, c.features);
     setenv("CYCLOR_LEGEND", c.legend, 1);
     OrderContexts contexts(c.mode);
     module_switches modules{c.stock, 0, 0};
@@ -133,8 +134,7 @@ struct LineAtRow3 {
   }
   int run() { return oi_product_browse(&c.order, &c.line, &stock, &service, &comment, key_text); }
   std::string product() const {
-    std::string text(c.line.line.product, strnlen(c.line.line.product, 20));
-    return text.erase(text.find_last_not_of(' ') + 1);
+    return field_text(c.line.line.product, 20);
   }
   std::string description() const {
     return std::string(c.line.line.description, strnlen(c.line.line.description, 20));
@@ -155,7 +155,7 @@ TEST(ProductBrowse, FolioFirstAnswerTwoRunsThePriceList) {
     const char* description;  // from the stock row, blank without one
   } cases[] = {{"stocked", "<F9>\n<F9>\n", "BOLT", "Steel bolt"}, {"unstocked", "<F9>\n<DOWN>\n<F9>\n", "NOSTOCK", ""}};
   for (const auto& c : cases) {
-    LibraryCompany company(line_tables, std::string("folio_") + c.name, {}, c.keys);
+    fixture::RunCompany company(line_tables, std::string("folio_") + c.name, {}, c.keys);
     LineAtRow3 at(-1);
     EXPECT_EQ(at.run(), 1) << c.name;
     EXPECT_EQ(at.product(), c.product) << c.name;
@@ -166,7 +166,7 @@ TEST(ProductBrowse, FolioFirstAnswerTwoRunsThePriceList) {
 }
 
 TEST(ProductBrowse, ChosenServiceFillsTheLineAndItsRow) {
-  LibraryCompany company(line_tables, "service_chosen", {}, "<DOWN>\n<DOWN>\n<F9>\n<F9>\n");
+  fixture::RunCompany company(line_tables, "service_chosen", {}, "<DOWN>\n<DOWN>\n<F9>\n<F9>\n");
   LineAtRow3 at(0);
   EXPECT_EQ(at.run(), 1);
   EXPECT_EQ(std::string(at.c.line.line.warehouse), "  ");
@@ -176,7 +176,7 @@ TEST(ProductBrowse, ChosenServiceFillsTheLineAndItsRow) {
 }
 
 TEST(ProductBrowse, LeavingTheListChangesNothing) {
-  LibraryCompany company(line_tables, "list_left", {}, "<F1>\n");
+  fixture::RunCompany company(line_tables, "list_left", {}, "<F1>\n");
   LineAtRow3 at(0);
   set_row_text(at.c.line.line.product, "BOLT");
   EXPECT_EQ(at.run(), 0);
@@ -188,7 +188,7 @@ TEST(ProductBrowse, LeavingTheListChangesNothing) {
 constexpr const char* to_store = "<DOWN>\n<DOWN>\n<DOWN>\n<DOWN>\n<DOWN>\n<DOWN>\n<F9>\n";
 
 TEST(ProductBrowse, StoreLookupWithoutProductIsRefused) {
-  LibraryCompany company(line_tables, "store_empty", {}, std::string(to_store) + "<ENTER>\n");
+  fixture::RunCompany company(line_tables, "store_empty", {}, std::string(to_store) + "<ENTER>\n");
   LineAtRow3 at(0);
   EXPECT_EQ(at.run(), 0);
   EXPECT_EQ(*Getgotkey(), 1);
@@ -198,7 +198,7 @@ TEST(ProductBrowse, StoreLookupWithoutProductIsRefused) {
 
 TEST(ProductBrowse, StoreLookupOfCreditNoteWithFolioChoosesAWarehouse) {
   // folio, product, alpha, service, comment, store: the last entry.
-  LibraryCompany company(line_tables, "store_credit",  {},
+  fixture::RunCompany company(line_tables, "store_credit",  {},
                          "<DOWN>\n<DOWN>\n<DOWN>\n<DOWN>\n<DOWN>\n<F9>\n<DOWN>\n<F9>\n");
   LineAtRow3 at(-1, order_mode::credit_note);
   set_row_text(at.c.line.line.product, "BOLT");

@@ -8,10 +8,11 @@
 
 #include "platform/core/dbi.h"
 #include "src/cyclor/oi/oi_recount.h"
-#include "src/cyclor/tests/library_company.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
+#include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -60,13 +61,11 @@ table opdet.m
   return text;
 }
 
-ophead_rec stored_header(const LibraryCompany& company, const char* order_no) {
+ophead_rec stored_header(const fixture::RunCompany& company, const char* order_no) {
   ophead_rec header{};
-  const int handle = dbi_open(company.file("op/ophead.m").c_str(), 0, 0, 0);
   char key[16];
   std::snprintf(key, sizeof key, "%-10.10s", order_no);
-  EXPECT_GE(dbi_read(handle, 1, key, 1, 0, &header, sizeof header), 0) << key;
-  dbi_close(handle, 0);
+  EXPECT_TRUE(fixture::read_row(company.file("op/ophead.m"), key, &header, sizeof header)) << key;
   return header;
 }
 
@@ -85,7 +84,7 @@ void recount(const char* order_no) {
 TEST(Recount, TotalsOfTheLinesInTheHeader) {
   for (const char* currency : {"", "GBP"}) {
     SCOPED_TRACE(currency);
-    LibraryCompany company(order_fixture(currency, 0), std::string("recount-") + currency);
+    fixture::RunCompany company(order_fixture(currency, 0), std::string("recount-") + currency);
     recount("000101");
     const ophead_rec header = stored_header(company, "000101");
     EXPECT_NEAR(header.net_value, 90, 1e-9);
@@ -100,7 +99,7 @@ TEST(Recount, TotalsOfTheLinesInTheHeader) {
 }
 
 TEST(Recount, OrderDiscountLowersNetAndGross) {
-  LibraryCompany company(order_fixture("", -10), "recount-discount");
+  fixture::RunCompany company(order_fixture("", -10), "recount-discount");
   recount("000101");
   const ophead_rec header = stored_header(company, "000101");
   EXPECT_NEAR(header.net_value, 80, 1e-9);
@@ -109,7 +108,7 @@ TEST(Recount, OrderDiscountLowersNetAndGross) {
 }
 
 TEST(Recount, MissingCustomerLeavesTheHeader) {
-  LibraryCompany company(order_fixture("", 0), "recount-no-customer");
+  fixture::RunCompany company(order_fixture("", 0), "recount-no-customer");
   recount("000102");
   const ophead_rec header = stored_header(company, "000102");
   EXPECT_DOUBLE_EQ(header.net_value, 77);
@@ -117,7 +116,7 @@ TEST(Recount, MissingCustomerLeavesTheHeader) {
 }
 
 TEST(Recount, OrderCurrencyOfTheContext) {
-  LibraryCompany company(order_fixture("", 0), "recount-currency");
+  fixture::RunCompany company(order_fixture("", 0), "recount-currency");
   currency_ctx currency{};
   currency.local_decimals = 2;
   oi_order_currency(&currency, "", -1);
@@ -131,7 +130,7 @@ TEST(Recount, OrderCurrencyOfTheContext) {
 // header's extension row; the caller's copy of the extension takes them and
 // keeps its other columns.
 TEST(Recount, SurchargeTotalsKeepTheOtherExtensionColumns) {
-  LibraryCompany company(order_fixture("", 0) + "table opheads.m\ntable opdets.m\n", "recount-surcharge",
+  fixture::RunCompany company(order_fixture("", 0) + "table opheads.m\ntable opdets.m\n", "recount-surcharge",
                          {"DA0690"});
   char key[121] = "000101       1";
   opdet_rec line{};

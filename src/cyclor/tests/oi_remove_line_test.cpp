@@ -8,13 +8,13 @@
 #include "src/cyclor/oi/oi_line_summary.h"
 #include "src/cyclor/oi/oi_remove_line.h"
 #include "src/cyclor/oi/oi_stock_allocation.h"
-#include "src/cyclor/tests/order_stock_fixture.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/tests/audit_fixture.h"
 #include "src/discounts/tests/free_line_fixture.h"
 #include "src/orderlines/fa_templates_tables.h"
 #include "src/release/demand_supply.h"
 #include "src/stock/queue_allocation.h"
+#include "tools/order_stock_fixture.h"
 
 namespace {
 

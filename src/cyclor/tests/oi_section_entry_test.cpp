@@ -6,12 +6,12 @@
 #include <string>
 
 #include "src/cyclor/oi/oi_section_entry.h"
-#include "src/cyclor/tests/order_company.h"
-#include "src/cyclor/tests/order_contexts.h"
 #include "src/datafile/file_open.h"
 #include "src/orderlines/order_sections.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/tests/section_fixture.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ struct SectionOrder : OrderContexts {
 }  // namespace
 
 TEST(SectionPopup, FirstCodeOfAnOrderWithoutSectionsIsRecorded) {
-  OrderCompany company(std::string(first_code) + "table opsect.m\n", "popup_first", sections_on);
+  fixture::RunCompany company(std::string(first_code) + "table opsect.m\n", "popup_first", sections_on);
   company.script("<F6>\n<F9>\n<F9>\n");  // propose, accept, accept the section screen
   SectionOrder c("");
   oi_section_entry(&c.order, &c.line);
@@ -47,7 +47,7 @@ TEST(SectionPopup, FirstCodeOfAnOrderWithoutSectionsIsRecorded) {
 }
 
 TEST(SectionPopup, NextCodeFollowsTheOrdersLastSection) {
-  OrderCompany company(std::string(first_code) + R"(
+  fixture::RunCompany company(std::string(first_code) + R"(
 table opsect.m
 row
 order_no "ORD1"
@@ -65,7 +65,7 @@ section "A9"
 }
 
 TEST(SectionPopup, BlankCodeClearsTheSectionAndF1KeepsIt) {
-  OrderCompany company(std::string(first_code) + "table opsect.m\n", "popup_blank", sections_on);
+  fixture::RunCompany company(std::string(first_code) + "table opsect.m\n", "popup_blank", sections_on);
   company.script("<F1>\n<CLEAR><F9>\n");
   SectionOrder c("X1        ");
   oi_section_entry(&c.order, &c.line);

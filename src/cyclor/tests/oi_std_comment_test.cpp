@@ -11,11 +11,11 @@
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_std_comment.h"
 #include "src/cyclor/rows/order_line_history.h"
-#include "src/cyclor/tests/order_company.h"
-#include "src/cyclor/tests/order_contexts.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/orderlines/original_order_links.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ std::string comment_text(int lineno) {
 }  // namespace
 
 TEST(StandardComment, NonBlankTextsBecomeNewCommentLines) {
-  OrderCompany company(std::string(comments) + "table opdet.m\n", "stdcomment_new");
+  fixture::RunCompany company(std::string(comments) + "table opdet.m\n", "stdcomment_new");
   ASSERT_GE(openform("line_details"), 0);
   OrderContexts c(order_mode::load_orders, 2);
   c.line.row = 1;
@@ -58,7 +58,7 @@ TEST(StandardComment, NonBlankTextsBecomeNewCommentLines) {
 }
 
 TEST(StandardComment, ExistingCommentLinesAreReplacedInPlace) {
-  OrderCompany company(std::string(comments) + R"(
+  fixture::RunCompany company(std::string(comments) + R"(
 table opdet.m
 row
 order_no "ORD1"
@@ -92,7 +92,7 @@ lineno "   2"
 }
 
 TEST(StandardComment, UnknownCodeChangesNothing) {
-  OrderCompany company(std::string(comments) + "table opdet.m\n", "stdcomment_unknown");
+  fixture::RunCompany company(std::string(comments) + "table opdet.m\n", "stdcomment_unknown");
   company.script("<ENTER>\n");
   OrderContexts c(order_mode::load_orders, 2);
   c.line.row = 1;
@@ -105,7 +105,7 @@ TEST(StandardComment, UnknownCodeChangesNothing) {
 }
 
 TEST(StandardComment, WithOriginalOrdersEveryCommentLineIsLinked) {
-  OrderCompany company(std::string(comments) + "table opdet.m\ntable oporigx.m\n", "stdcomment_links", {"DA0282"});
+  fixture::RunCompany company(std::string(comments) + "table opdet.m\ntable oporigx.m\n", "stdcomment_links", {"DA0282"});
   ASSERT_GE(openform("line_details"), 0);
   OrderContexts c(order_mode::load_orders, 2);
   c.order.orig_orders = -1;
@@ -126,7 +126,7 @@ TEST(StandardComment, WithOriginalOrdersEveryCommentLineIsLinked) {
 }
 
 TEST(StandardComment, WithSectionsTheOperatorIsAskedForTheSection) {
-  OrderCompany company(std::string(comments) + "table opdet.m\ntable opsect.m\ntable oporigx.m\n",
+  fixture::RunCompany company(std::string(comments) + "table opdet.m\ntable opsect.m\ntable oporigx.m\n",
                        "stdcomment_section", {"DA0277", "DA0282"});
   company.script("<F1>\n");
   ASSERT_GE(openform("line_details"), 0);
@@ -170,7 +170,7 @@ lineno "   5"
 16 "P"
 )";
     if (t.pending) lines += "row\norder_no \"ORD1\"\nlineno \"   6\"\n";
-    OrderCompany company(std::string(comments) + lines, std::string("stdcomment_insert_") + std::to_string(t.pending),
+    fixture::RunCompany company(std::string(comments) + lines, std::string("stdcomment_insert_") + std::to_string(t.pending),
                          {"DA0619"});
     ASSERT_GE(openform("line_details"), 0);
     OrderContexts c(order_mode::load_orders, 2);

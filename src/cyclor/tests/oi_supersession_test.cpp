@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "src/cyclor/oi/oi_stock_locking.h"
-#include "src/cyclor/tests/order_stock_fixture.h"
+#include "tools/order_stock_fixture.h"
 
 namespace {
 

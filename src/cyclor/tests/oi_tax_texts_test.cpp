@@ -8,13 +8,13 @@
 
 #include "platform/screen/forms.h"
 #include "src/cyclor/oi/oi_tax_texts.h"
-#include "src/cyclor/tests/order_company.h"
-#include "src/cyclor/tests/order_contexts.h"
 #include "src/cyclor/tests/test_resources.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 #include "src/pricing/vat_tables.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ struct Window {
     const opdet_rec line = taxed_line();
     oi_line_value_texts(&line, show_flag, 2, &c.order, nullptr, nullptr, &ext);
   }
-  OrderCompany company;
+  fixture::RunCompany company;
   TestResources resources;
 };
 

@@ -9,9 +9,9 @@
 #include "src/cyclor/oi/oi_credit_check.h"
 #include "src/cyclor/oi/oi_order_totals.h"
 #include "src/cyclor/oi/oi_totals_show.h"
-#include "src/cyclor/tests/library_company.h"
 #include "src/cyclor/tests/test_resources.h"
 #include "src/datafile/file_open.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ end
 // Resources of the test: the project's messages and the header form.
 class HeaderFormScreen {
  public:
-  explicit HeaderFormScreen(const LibraryCompany& company) : resources_(company.file("resources"), kHeaderForm) {
+  explicit HeaderFormScreen(const fixture::RunCompany& company) : resources_(company.file("resources"), kHeaderForm) {
     EXPECT_GE(openform("main"), 0);
   }
   std::string line(int number) const { return screen_line(number); }
@@ -50,7 +50,7 @@ class HeaderFormScreen {
   TestResources resources_;
 };
 
-std::string order_lines(int count) {
+std::string comment_order_lines(int count) {
   std::string text = std::string(ledger_currency) + "table slcust.m\nrow\n  customer \"CUST01\"\ntable ophead.m\nrow\n"
                      "  order_no \"000101\"\n  customer \"CUST01\"\n  status \"5\"\ntable opdet.m\n";
   for (int i = 1; i <= count; ++i) {
@@ -65,7 +65,7 @@ std::string order_lines(int count) {
 }  // namespace
 
 TEST(TotalsShow, FiguresMarginAndARoundedDiscount) {
-  LibraryCompany company("", "totals-show", {}, "<F1>\n");
+  fixture::RunCompany company("", "totals-show", {}, "<F1>\n");
   HeaderFormScreen screen(company);
   order_totals totals{};
   totals.net_value = 90;
@@ -90,7 +90,7 @@ TEST(TotalsShow, FiguresMarginAndARoundedDiscount) {
 }
 
 TEST(TotalsShow, AnOrderValuedAtCostShowsItsCostAsTheValue) {
-  LibraryCompany company("", "totals-show-cost", {"DA0432"}, "<F1>\n");
+  fixture::RunCompany company("", "totals-show-cost", {"DA0432"}, "<F1>\n");
   HeaderFormScreen screen(company);
   order_totals totals{};
   totals.net_value = 90;
@@ -104,7 +104,7 @@ TEST(TotalsShow, AnOrderValuedAtCostShowsItsCostAsTheValue) {
 }
 
 TEST(TotalsShow, ResetCountsSeventeenLinesOnThreePages) {
-  LibraryCompany company(order_lines(17), "totals-reset", {}, "<F1>\n");
+  fixture::RunCompany company(comment_order_lines(17), "totals-reset", {}, "<F1>\n");
   HeaderFormScreen screen(company);
   currency_ctx currency{};
   currency_ctx_start(currency, FileHandle(0, 1));
@@ -127,7 +127,7 @@ TEST(TotalsShow, ResetCountsSeventeenLinesOnThreePages) {
 }
 
 TEST(TotalsShow, NoCreditCheckBlanksTheFigures) {
-  LibraryCompany company("table slcust.m\ntable slitem.m\n", "totals-credit", {}, "<F1>\n");
+  fixture::RunCompany company("table slcust.m\ntable slitem.m\n", "totals-credit", {}, "<F1>\n");
   HeaderFormScreen screen(company);
   putfield("main", "credit_limit", "old", "sl_balance", "old", 0);
   ophead_rec header{};

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "src/cyclor/oi/oi_transaction_codes.h"
-#include "src/cyclor/tests/library_company.h"
+#include "tools/run_company.h"
 
 namespace {
 
 std::string kinds_of(std::string_view keys, const std::string& tag) {
-  LibraryCompany company(keys, tag);
+  fixture::RunCompany company(keys, tag);
   char kinds[5] = {};
   oi_tran_code_kinds(kinds);
   return kinds;
@@ -86,7 +86,7 @@ TEST(TransactionCodes, HeaderDefaultsFromTheCustomerWhereTheyApply) {
 }
 
 TEST(TransactionCodes, ValidatedAsAnalysisCodesWhereTheyApply) {
-  LibraryCompany company(R"(
+  fixture::RunCompany company(R"(
 table cenatype.m
 row
   type "011"

@@ -18,6 +18,7 @@
 #include "src/salesledger/slcust_table.h"
 #include "src/stock/stock_table.h"
 #include "tools/fixture.h"
+#include "tools/recurring_company.h"
 #include "tools/test_company.h"
 
 namespace fs = std::filesystem;
@@ -27,12 +28,10 @@ namespace {
 constexpr const char* run_date = "CYCLOR_NOW='2025-01-31 09:30:00'";
 constexpr const char* generate_keys = "2\nFEB<F9>\n";
 
-std::string demo_fixture() { return fixture::read_file(CYCLOR_SOURCE_DIR "/tools/demo/demo_company.fix"); }
-
 // The demonstration company without its stock item: the rows of "table
 // stock.m" up to the next table are dropped, the table itself stays.
 std::string fixture_without_stock() {
-  std::istringstream in(demo_fixture());
+  std::istringstream in(fixture::demo_company_text());
   std::string out, line;
   bool skipping = false;
   while (std::getline(in, line)) {
@@ -138,7 +137,7 @@ std::vector<std::string> footer(const std::string& report) {
 }  // namespace
 
 TEST(OrderLoadProgram, DemonstrationOrdersAreLoadedAllocatedAndReported) {
-  fixture::TestCompany company(demo_fixture(), "load-demo");
+  fixture::TestCompany company(fixture::demo_company_text(), "load-demo");
   const ProgramRun run = run_cyclor(company.path(), "op:opogen O", generate_keys, run_date);
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_TRUE(files_named(company.path(), "opi", ".s").empty()) << "the work file is removed";

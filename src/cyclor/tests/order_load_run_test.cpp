@@ -10,13 +10,12 @@
 #include "platform/screen/screen_session.h"
 #include "src/cyclor/load/order_load.h"
 #include "tools/fixture.h"
+#include "tools/recurring_company.h"
 #include "tools/test_company.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string demo_fixture() { return fixture::read_file(CYCLOR_SOURCE_DIR "/tools/demo/demo_company.fix"); }
 
 std::string spool_text(const fixture::TestCompany& company) {
   std::string text;
@@ -36,7 +35,7 @@ std::string spool_text(const fixture::TestCompany& company) {
 }
 
 TEST(OrderLoadRun, AnInvalidModeEndsBeforeAnythingIsOpened) {
-  fixture::TestCompany company(demo_fixture(), "load-mode");
+  fixture::TestCompany company(fixture::demo_company_text(), "load-mode");
   std::ofstream(company.file("opi1.s")) << "not a work-file line\n";
   EXPECT_EXIT(run_load(company, "X", "opi1.s"), testing::ExitedWithCode(2), "");
   EXPECT_NE(fixture::read_file(company.file("capture.txt")).find("Invalid parameter (must be I or O)."),
@@ -46,7 +45,7 @@ TEST(OrderLoadRun, AnInvalidModeEndsBeforeAnythingIsOpened) {
 }
 
 TEST(OrderLoadRun, AnEmptyWorkFileGivesAReportOfZerosAndIsRemoved) {
-  fixture::TestCompany company(demo_fixture(), "load-empty");
+  fixture::TestCompany company(fixture::demo_company_text(), "load-empty");
   std::ofstream(company.file("opi2.s")).flush();
   EXPECT_EXIT(run_load(company, "O", "opi2.s  "), testing::ExitedWithCode(0), "");
   EXPECT_FALSE(fs::exists(company.file("opi2.s")));
@@ -58,7 +57,7 @@ TEST(OrderLoadRun, AnEmptyWorkFileGivesAReportOfZerosAndIsRemoved) {
 }
 
 TEST(OrderLoadRun, AWorkFileThatCannotBeOpenedIsReportedOnTheSystemLog) {
-  fixture::TestCompany company(demo_fixture(), "load-no-file");
+  fixture::TestCompany company(fixture::demo_company_text(), "load-no-file");
   EXPECT_EXIT(run_load(company, "I", "opi3.s"), testing::ExitedWithCode(1), "opi3.s");
   EXPECT_NE(fixture::read_file(company.file("system.log")).find("opi3.s"), std::string::npos);
   EXPECT_EQ(spool_text(company), "");

@@ -22,6 +22,7 @@
 #include "src/stock/stock_table.h"
 #include "src/tax/ec_line_details.h"
 #include "tools/fixture.h"
+#include "tools/recurring_company.h"
 #include "tools/test_company.h"
 
 namespace fs = std::filesystem;
@@ -31,7 +32,7 @@ namespace {
 using Edits = std::vector<std::pair<std::string, std::string>>;
 
 std::string demo_with(const Edits& edits) {
-  std::string text = fixture::read_file(CYCLOR_SOURCE_DIR "/tools/demo/demo_company.fix");
+  std::string text = fixture::demo_company_text();
   for (const auto& [from, to] : edits) {
     std::size_t at = 0;
     bool found = false;

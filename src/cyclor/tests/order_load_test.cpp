@@ -14,14 +14,13 @@
 #include "src/pricing/tests/project_posting_fixture.h"
 #include "src/tax/ec_trade.h"
 #include "tools/fixture.h"
+#include "tools/recurring_company.h"
 #include "tools/test_company.h"
 #include "tools/test_rows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string demo_fixture() { return fixture::read_file(CYCLOR_SOURCE_DIR "/tools/demo/demo_company.fix"); }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
   const std::size_t at = text.find(from);
@@ -69,7 +68,7 @@ bool work_file_left(const fixture::TestCompany& company) {
 }
 
 TEST(OrderLoad, OrdersAreNumberedFromTheSeriesWithHeadersFromTheCustomerAndTheTemplate) {
-  fixture::TestCompany company(demo_fixture(), "load-orders");
+  fixture::TestCompany company(fixture::demo_company_text(), "load-orders");
   const LoadRun run = load(company, "O");
   ASSERT_EQ(run.program.status, 0) << run.program.output;
   EXPECT_FALSE(work_file_left(company));
@@ -111,7 +110,7 @@ TEST(OrderLoad, OrdersAreNumberedFromTheSeriesWithHeadersFromTheCustomerAndTheTe
 TEST(OrderLoad, AnOrderRequiredBeyondTheForwardDaysIsAForwardOrder) {
   // The work file carries each template's first schedule date as order and
   // required date: 01/01/25 and 15/01/25, the run is dated 31/01/25.
-  std::string text = replaced(demo_fixture(), "  242 \"15/01/25\"", "  242 \"05/02/25\"");
+  std::string text = replaced(fixture::demo_company_text(), "  242 \"15/01/25\"", "  242 \"05/02/25\"");
   text = replaced(text, "system OPFWDDAYS \"0\"", "system OPFWDDAYS \"4\"");
   fixture::TestCompany company(text, "load-forward");
   ASSERT_EQ(load(company, "O").program.status, 0);
@@ -124,7 +123,7 @@ TEST(OrderLoad, AnOrderRequiredBeyondTheForwardDaysIsAForwardOrder) {
 }
 
 TEST(OrderLoad, InvoicesTakeTheInvoiceSeriesAndAreDespatchedOnTheOrderDate) {
-  fixture::TestCompany company(demo_fixture(), "load-invoices");
+  fixture::TestCompany company(fixture::demo_company_text(), "load-invoices");
   const LoadRun run = load(company, "I");
   ASSERT_EQ(run.program.status, 0) << run.program.output;
   EXPECT_EQ(series(company, "OPLASTINO"), "000502    ");
@@ -137,7 +136,7 @@ TEST(OrderLoad, InvoicesTakeTheInvoiceSeriesAndAreDespatchedOnTheOrderDate) {
 
 TEST(OrderLoad, RefusedOrdersArePrintedAndCountedAndTheRunGoesOn) {
   // CUST02 is unknown; and 000101 exists already, so the series passes it over.
-  std::string text = replaced(demo_fixture(), "customer \"CUST02\"", "customer \"CUST09\"");
+  std::string text = replaced(fixture::demo_company_text(), "customer \"CUST02\"", "customer \"CUST09\"");
   text = replaced(text, "table ophead.m\n", "table ophead.m\nrow\n  0 \"000101\"\n  338 \"5\"\n");
   fixture::TestCompany company(text, "load-refused");
   const LoadRun run = load(company, "O");
@@ -161,7 +160,7 @@ TEST(OrderLoad, RefusedOrdersArePrintedAndCountedAndTheRunGoesOn) {
 // Without its series record no order could be numbered: the load stops
 // before the first, and every standard order stays as it was.
 TEST(OrderLoad, WithoutItsSeriesRecordTheLoadStopsBeforeAnyOrder) {
-  const std::string text = replaced(demo_fixture(), "system OPLASTORD \"000100\"\n", "");
+  const std::string text = replaced(fixture::demo_company_text(), "system OPLASTORD \"000100\"\n", "");
   fixture::TestCompany company(text, "load-no-series");
   const LoadRun run = load(company, "O");
   ASSERT_EQ(run.program.status, 1) << run.program.output << run.program.capture;
@@ -177,7 +176,7 @@ TEST(OrderLoad, WithoutItsSeriesRecordTheLoadStopsBeforeAnyOrder) {
 }
 
 TEST(OrderLoad, SettlementTermsComeFromTheDefaultTheCustomersKeyAndTheCategory) {
-  std::string text = replaced(demo_fixture(), "system OPSMTDISC \"NO\"",
+  std::string text = replaced(fixture::demo_company_text(), "system OPSMTDISC \"NO\"",
                               "system OPSMTDISC \"YES\"\nsystem OPSMTPC \"01.00 07\"\n"
                               "system OPSMTPCS2 \"03.00 14\"");
   text = replaced(text, "sett_code \"\"            # no settlement terms", "sett_code \"S1\"");
@@ -192,21 +191,21 @@ TEST(OrderLoad, SettlementTermsComeFromTheDefaultTheCustomersKeyAndTheCategory) 
   ASSERT_TRUE(read_header(company, "000101", by_category));
   EXPECT_EQ(row_text(by_category.sett_terms), "S1");
   EXPECT_DOUBLE_EQ(by_category.smt_disc, 2.5);
-  EXPECT_EQ(by_category.smt_days, 10);
-  EXPECT_EQ(by_category.sett_days[0], 20);
-  EXPECT_EQ(by_category.sett_days[2], 40);
+  EXPECT_EQ(int{by_category.smt_days}, 10);
+  EXPECT_EQ(int{by_category.sett_days[0]}, 20);
+  EXPECT_EQ(int{by_category.sett_days[2]}, 40);
   EXPECT_DOUBLE_EQ(by_category.sett_pct[0], 2.0);
   EXPECT_DOUBLE_EQ(by_category.sett_pct[2], 1.0);
 
   ophead_rec by_key{};  // no category row: the customer's terms key
   ASSERT_TRUE(read_header(company, "000102", by_key));
   EXPECT_DOUBLE_EQ(by_key.smt_disc, 3.0);
-  EXPECT_EQ(by_key.smt_days, 14);
-  EXPECT_EQ(by_key.sett_days[0], 0);
+  EXPECT_EQ(int{by_key.smt_days}, 14);
+  EXPECT_EQ(int{by_key.sett_days[0]}, 0);
 }
 
 TEST(OrderLoad, WithEcTradeTheHeaderGetsItsEcRowFromTheCustomer) {
-  std::string text = replaced(demo_fixture(), "system OP_INSTAL \"YES\"",
+  std::string text = replaced(fixture::demo_company_text(), "system OP_INSTAL \"YES\"",
                               "system OP_INSTAL \"YES\"\nsystem SL_INSTAL \"YES\"\nsystem ECSTATE \"GB\"");
   text += "table slcuste.m\nrow\n  account \"CUST01\"\n  vat_reg \"DE123456789\"\n"
           "  vat_reg_state \"DE\"\n  party_state \"DE\"\ntable opheade.m\n";
@@ -229,7 +228,7 @@ TEST(OrderLoad, WithEcTradeTheHeaderGetsItsEcRowFromTheCustomer) {
 // for posting in the sales period: an accepted line gets its project row,
 // a refused one is not written and its error is counted.
 TEST(OrderLoad, ProjectCodesOfLinesAreCheckedForPosting) {
-  std::string text = replaced(demo_fixture(), "system PR_INSTAL \"NO\"", "system PR_INSTAL \"YES\"");
+  std::string text = replaced(fixture::demo_company_text(), "system PR_INSTAL \"NO\"", "system PR_INSTAL \"YES\"");
   text = replaced(text, "table opdetpr.m                 # opened by generate orders; empty",
                   "table opdetpr.m\nrow\n  0 \"STD001       1\"\n  15 \"P2\"\n  36 \"E1-01\"\n"
                   "row\n  0 \"STD002       2\"\n  15 \"PZ\"\n  36 \"E1-01\"\n");

@@ -13,6 +13,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/tests/program_runner.h"
 #include "tools/fixture.h"
+#include "tools/recurring_company.h"
 #include "tools/test_company.h"
 
 namespace {
@@ -22,7 +23,7 @@ constexpr const char* kGenerateKeys = "2\nFEB<F9>\n";
 
 // The demonstration company with each (text, replacement) applied once.
 std::string demo_with(std::initializer_list<std::pair<const char*, const char*>> changes) {
-  std::string text = fixture::read_file(CYCLOR_SOURCE_DIR "/tools/demo/demo_company.fix");
+  std::string text = fixture::demo_company_text();
   for (const auto& [from, to] : changes) {
     const std::size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;

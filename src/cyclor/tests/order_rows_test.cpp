@@ -68,13 +68,13 @@ TEST(OrderHeaderRow, StoredBytesReadThroughTheFields) {
   EXPECT_EQ(row_text(head.region), "R1");
   EXPECT_EQ(row_text(head.status), "S");
   EXPECT_EQ(row_text(head.price_list), "A01");
-  EXPECT_EQ(head.order_discount, -12.5);
+  EXPECT_EQ(double{head.order_discount}, -12.5);
   EXPECT_EQ(row_text(head.tran_code1), "1");
   EXPECT_EQ(row_text(head.tran_code2), "MONTH");
   EXPECT_EQ(row_text(head.produce_invs), "Y");
   EXPECT_EQ(row_text(head.pay_terms_seq), "AB");  // two characters, no zero
-  EXPECT_EQ(head.sett_pct[0], 2.5);
-  EXPECT_EQ(head.discount_base, 7.25);
+  EXPECT_EQ(double{head.sett_pct[0]}, 2.5);
+  EXPECT_EQ(double{head.discount_base}, 7.25);
   EXPECT_EQ(row_text(head.hold_indicator), "");
 }
 
@@ -93,8 +93,8 @@ TEST(OrderHeaderRow, NewRowIsZeroAndUnalignedAmountsWriteThrough) {
   EXPECT_EQ(stored, -3.75);
   std::memcpy(&stored, buffer.data() + 1 + 993, sizeof stored);
   EXPECT_EQ(stored, 1234.5);
-  EXPECT_EQ(shifted->order_discount, -3.75);
-  EXPECT_EQ(shifted->smt_days, 30);
+  EXPECT_EQ(double{shifted->order_discount}, -3.75);
+  EXPECT_EQ(int{shifted->smt_days}, 30);
 }
 
 TEST(RowText, CutsToTheFieldAndKeepsTheBytesAfterTheZero) {
@@ -187,24 +187,24 @@ TEST(OrderLineRow, StoredBytesReadThroughTheFields) {
   EXPECT_EQ(row_text(line.unit), "EACH");
   EXPECT_EQ(row_text(line.description2), "Widget");
   EXPECT_EQ(row_text(line.analysis_c), "GRP-C");
-  EXPECT_EQ(line.qty_ordered, 5.0);
-  EXPECT_EQ(line.list_price, 10.0);
-  EXPECT_EQ(line.net_price, 9.0);
-  EXPECT_EQ(line.discount, -10.0);
-  EXPECT_EQ(line.value, 45.0);
-  EXPECT_EQ(line.cost, 6.0);
+  EXPECT_EQ(double{line.qty_ordered}, 5.0);
+  EXPECT_EQ(double{line.list_price}, 10.0);
+  EXPECT_EQ(double{line.net_price}, 9.0);
+  EXPECT_EQ(double{line.discount}, -10.0);
+  EXPECT_EQ(double{line.value}, 45.0);
+  EXPECT_EQ(double{line.cost}, 6.0);
   EXPECT_EQ(row_text(line.conv_operator), "*");
-  EXPECT_EQ(line.conv_factor, 1.0);
-  EXPECT_EQ(line.unit_qty_ordered, 5.0);
-  EXPECT_EQ(line.unit_list_price, 10.0);
-  EXPECT_EQ(line.unit_net_price, 9.0);
-  EXPECT_EQ(line.unit_discount, -10.0);
-  EXPECT_EQ(line.unit_cost, 6.0);
+  EXPECT_EQ(double{line.conv_factor}, 1.0);
+  EXPECT_EQ(double{line.unit_qty_ordered}, 5.0);
+  EXPECT_EQ(double{line.unit_list_price}, 10.0);
+  EXPECT_EQ(double{line.unit_net_price}, 9.0);
+  EXPECT_EQ(double{line.unit_discount}, -10.0);
+  EXPECT_EQ(double{line.unit_cost}, 6.0);
   EXPECT_EQ(row_text(line.project_codes[0]), "PROJ1");
   EXPECT_EQ(row_text(line.cost_codes[0]), "REV1");
-  EXPECT_EQ(line.search_list_price, 10.0);
-  EXPECT_EQ(line.search_net_price, 9.0);
-  EXPECT_EQ(line.search_discount, -10.0);
+  EXPECT_EQ(double{line.search_list_price}, 10.0);
+  EXPECT_EQ(double{line.search_net_price}, 9.0);
+  EXPECT_EQ(double{line.search_discount}, -10.0);
   EXPECT_EQ(row_text(line.vat_code), "V20");
   EXPECT_EQ(row_text(line.bundle_link), "B   3");
   EXPECT_EQ(row_text(line.crsd), "01/02/25");

@@ -11,6 +11,7 @@
 
 #include "src/cyclor/tests/program_runner.h"
 #include "tools/fixture.h"
+#include "tools/recurring_company.h"
 #include "tools/test_company.h"
 
 namespace {
@@ -63,7 +64,7 @@ TEST(Program, HelpListsTheCommandsOptionsAndSettings) {
 // elsewhere. The company's sysdir.m is read from the working directory, and
 // the message says so.
 TEST(Program, RunFromAnotherDirectorySaysWhereToRunIt) {
-  fixture::TestCompany company(fixture::read_file(CYCLOR_SOURCE_DIR "/tools/demo/demo_company.fix"), "elsewhere");
+  fixture::TestCompany company(fixture::demo_company_text(), "elsewhere");
   const std::filesystem::path elsewhere =
       std::filesystem::temp_directory_path() / ("cyclor-elsewhere-" + std::to_string(getpid()));
   std::filesystem::create_directories(elsewhere);

@@ -10,7 +10,7 @@
 #include "src/cyclor/reprice_price.h"
 #include "src/cyclor/reprice_ranges.h"
 #include "src/datafile/file_open.h"
-#include "src/pricing/tests/pricing_fixture.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
 

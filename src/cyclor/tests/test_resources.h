@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/screen/vscreen.h"
 
 class TestResources {
@@ -40,7 +41,5 @@ class TestResources {
 
 // The screen line (from 1), trailing blanks removed.
 inline std::string screen_line(int number) {
-  std::string text = vscreen().compose().at(number - 1);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
+  return trimmed_right(vscreen().compose().at(number - 1));
 }

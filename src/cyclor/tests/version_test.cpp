@@ -21,8 +21,8 @@ TEST(VersionRecord, IsFilledOnceAndReturnedEveryCall) {
   EXPECT_EQ(second->major, 30);
   EXPECT_EQ(second->build, 20032);
   EXPECT_STREQ(second->date, "13/11/20");
-  EXPECT_EQ(second->libraries, library_versions);
-  EXPECT_EQ(second->reserved, 0);
+  EXPECT_EQ(static_cast<const library_version_entry*>(second->libraries), library_versions);
+  EXPECT_EQ(int{second->reserved}, 0);
   EXPECT_EQ(module_record.version, &CYCLOR_Version);
   EXPECT_EQ(module_record.numbers[0], 3);
   EXPECT_EQ(module_record.numbers[1], 0);
@@ -36,7 +36,7 @@ TEST(VersionRecord, ListsTheLinkedLibrariesThenAZeroPair) {
       {TAX_Version, 0, "TAX"}, {PIVSCR_Version, 3, "PIVSCR"},
       {PIVEX_Version, 3, "PIVEX"}, {DEFS_Version, 3, "DEFS"}};
   for (std::size_t i = 0; i < std::size(expected); ++i) {
-    EXPECT_EQ(libraries[i].version, expected[i].version) << i;
+    EXPECT_EQ(VersionRoutine{libraries[i].version}, expected[i].version) << i;
     EXPECT_EQ(libraries[i].number, expected[i].number) << i;
     EXPECT_STREQ(libraries[i].version()->code, expected[i].code);
   }

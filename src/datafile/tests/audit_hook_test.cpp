@@ -183,7 +183,7 @@ TEST_F(AuditHookTest, UnsoundControlRowsAreShownAndSkipped) {
   ASSERT_EQ(count, 1);
   int order_no = -1;
   ASSERT_TRUE(FindColumn(FileDbt(44), "order_no", nullptr, &order_no));
-  EXPECT_EQ(rows[0].column, order_no);
+  EXPECT_EQ(int{rows[0].column}, order_no);
   // Tables without an audit indicator are never audited.
   EXPECT_EQ(LoadAuditControl(164), 0);
 }
@@ -331,7 +331,7 @@ TEST_F(AuditHookTest, AuditableTablesListTheDescribedOnes) {
   std::snprintf(key, sizeof key, "%-17.17s", fixture::ophead_name().c_str());
   AuditableTable found{};
   ASSERT_EQ(list_read(list, "D", 0, key, &found), -1);
-  EXPECT_EQ(found.file, 44);
+  EXPECT_EQ(int{found.file}, 44);
   std::snprintf(key, sizeof key, "%-17.17s", "ce_audit_event");
   EXPECT_EQ(list_read(list, "D", 0, key, &found), 0);  // never audited
   EXPECT_EQ(AuditableTables(), list);

@@ -85,7 +85,7 @@ TEST(AuditKeyFunctions, ValueSlotsByType) {
   KeysCEAUV(row, reinterpret_cast<char*>(&back), 'I', 0);
   CopyCEAUVO(row, reinterpret_cast<char*>(&back), 'I');
   EXPECT_STREQ(back.column_name, "quantity");
-  EXPECT_EQ(back.column_type, 51);
+  EXPECT_EQ(int{back.column_type}, 51);
   EXPECT_EQ(std::memcmp(back.prev_column_value, &before, 2), 0);
 }
 

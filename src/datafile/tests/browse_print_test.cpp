@@ -12,7 +12,7 @@
 
 namespace {
 
-const DatafileFixture::Texts texts{
+const DatafileFixture::Texts print_texts{
     "", "",
     "form stock_PF\n"
     "block stock_PH\n"
@@ -52,7 +52,7 @@ void add_column(LinkBrowse& browse, const char* name, void* data, LinkBrowseForm
 }  // namespace
 
 TEST(BrowsePrint, PrintsEveryShownRow) {
-  DatafileFixture fixture("browse_print", texts);
+  DatafileFixture fixture("browse_print", print_texts);
   LinkedList list{};
   list.data_size = sizeof(Row);
   list.mode = 'U';
@@ -90,7 +90,7 @@ TEST(BrowsePrint, PrintsEveryShownRow) {
 }
 
 TEST(BrowsePrint, WithoutItsPrintFormNothingIsPrinted) {
-  DatafileFixture fixture("browse_print_missing", texts);
+  DatafileFixture fixture("browse_print_missing", print_texts);
   LinkBrowse browse{};
   std::strcpy(browse.form, "nothing");
   browse.columns.data_size = sizeof(LinkBrowseColumn);

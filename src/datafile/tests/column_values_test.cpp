@@ -12,8 +12,6 @@
 
 namespace {
 
-const DatafileFixture::Texts texts{"", "", ""};
-
 struct Value {
   char bytes[64] = {};
   static Value of_text(const char* text) {
@@ -46,7 +44,7 @@ TEST(ColumnValues, DayToTextIsAlwaysDayMonthYear) {
 }
 
 TEST(ColumnValues, DisplayTextsByType) {
-  DatafileFixture fixture("column_display", texts);
+  DatafileFixture fixture("column_display", {});
   const long day = day_from_dmy(5, 3, 2025);
   struct Case { Value value; int type; int length; const char* decimals; std::string text; };
   const Case cases[] = {
@@ -77,7 +75,7 @@ TEST(ColumnValues, DisplayTextsByType) {
 }
 
 TEST(ColumnValues, TimesInTheFrameworkFormat) {
-  DatafileFixture fixture("column_times", texts);
+  DatafileFixture fixture("column_times", {});
   const std::string nine = shown(Value::of<std::int32_t>(9 * 3600 + 30 * 60), 9, 4, "");
   EXPECT_EQ(nine.substr(0, 5), "09:30");
   EXPECT_EQ(shown(Value::of<std::int32_t>(9 * 60 + 30), 59, 4, ""), nine);
@@ -115,7 +113,7 @@ TEST(ColumnValues, ColumnToTextOfTheListedTypes) {
 }
 
 TEST(ColumnValues, ExternalFormBothWays) {
-  DatafileFixture fixture("column_external", texts);
+  DatafileFixture fixture("column_external", {});
   fixture.script("<ENTER>\n<ENTER>\n<ENTER>\n");
   char out[64];
   struct Case { const char* in; int type; const char* direction; const char* out; };
@@ -140,7 +138,7 @@ TEST(ColumnValues, ExternalFormBothWays) {
 }
 
 TEST(ColumnValues, ExternalTextOfAValue) {
-  DatafileFixture fixture("column_value_external", texts);
+  DatafileFixture fixture("column_value_external", {});
   char out[16];
   EXPECT_EQ(DbValToExternal(out, "003", 1, 1, 4, "", 15, 1), -1);
   EXPECT_STREQ(out, "Months");

@@ -1,6 +1,6 @@
 // A company database in a temporary directory for data file layer tests:
-// sysdir.m with chosen keys, the order header table in "op", and helpers to
-// run a piece of a test in a second process.
+// sysdir.m with chosen keys and the order header table in "op" (a second
+// process for a piece of a test: tools/other_process.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +18,8 @@
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/outside_calls.h"
+#include "tools/other_process.h"
+#include "tools/temp_dir.h"
 #include "tools/test_rows.h"
 
 namespace fixture {
@@ -45,18 +47,12 @@ inline std::string ophead_name() {
   return dictionary::registered_file(44)->name;
 }
 
-inline std::string unique_dir(const char* test) {
-  return (std::filesystem::temp_directory_path() /
-          ("access-" + std::to_string(getpid()) + "-" + test)).string();
-}
-
 // A company directory that is the working and master data directory while
 // the test runs. The tables are made by build(), so that a test can fork
 // before anything is opened.
 class Company {
  public:
-  explicit Company(const char* test) : dir_(unique_dir(test)) {
-    std::filesystem::remove_all(dir_);
+  explicit Company(const char* test) : folder_(std::string("access-") + test), dir_(folder_.path()) {
     std::filesystem::create_directories(dir_ + "/op");
     old_cwd_ = std::filesystem::current_path().string();
     std::filesystem::current_path(dir_);
@@ -65,8 +61,6 @@ class Company {
   }
   ~Company() {
     std::filesystem::current_path(old_cwd_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   const std::string& dir() const { return dir_; }
   std::string sysdir() const { return dir_ + "/sysdir.m"; }
@@ -90,6 +84,7 @@ class Company {
   }
 
  private:
+  fixture::TempDir folder_;
   std::string dir_;
   std::string old_cwd_;
 };
@@ -126,32 +121,6 @@ struct Shown {
     datafile_outside_calls().pop_lines = pop;
     datafile_outside_calls().log_lines = log_lines;
     datafile_outside_calls().sleep_seconds = [](int) {};
-  }
-};
-
-// Runs body in a child process and gives its exit code (-1 when it did not
-// exit normally). Fork before opening anything: the child must take its own
-// locks.
-inline int in_child(const std::function<int()>& body) {
-  const pid_t pid = fork();
-  if (pid == 0) _exit(body());
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// A one-byte pipe for handing turns between two processes.
-struct Signal {
-  int fds[2];
-  Signal() { EXPECT_EQ(pipe(fds), 0); }
-  ~Signal() {
-    close(fds[0]);
-    close(fds[1]);
-  }
-  void send(char c) { EXPECT_EQ(write(fds[1], &c, 1), 1); }
-  char wait() {
-    char c = 0;
-    return read(fds[0], &c, 1) == 1 ? c : '\0';
   }
 };
 

@@ -34,9 +34,8 @@ std::string read_text(const std::string& path) {
   return text.str();
 }
 
-DatafileFixture::DatafileFixture(const std::string& name, const Texts& texts) {
-  const fs::path dir = fs::temp_directory_path() / ("datafile_" + std::to_string(::getpid()) + "_" + name);
-  fs::remove_all(dir);
+DatafileFixture::DatafileFixture(const std::string& name, const Texts& texts) : folder_("datafile-" + name) {
+  const fs::path dir = folder_.path();
   fs::create_directories(dir / "data");
   fs::create_directories(dir / "resources");
   fs::copy(fs::path(CYCLOR_SOURCE_DIR) / "resources" / "messages", dir / "resources" / "messages",
@@ -44,7 +43,6 @@ DatafileFixture::DatafileFixture(const std::string& name, const Texts& texts) {
   write_text(dir / "resources/messages/t/t.msg", texts.messages);
   if (!texts.forms.empty()) write_text(dir / "resources/forms/t/t.frm", texts.forms);
   if (!texts.prints.empty()) write_text(dir / "resources/prints/t/t.prt", texts.prints);
-  dir_ = dir.string();
   if (const char* resources = std::getenv("CYCLOR_RESOURCES")) had_resources_ = true, saved_resources_ = resources;
   std::strcpy(Get_mdpath(), (dir / "data").c_str());
   std::strcpy(Get_wdpath(), (dir / "data").c_str());
@@ -63,18 +61,16 @@ DatafileFixture::~DatafileFixture() {
   }
   unsetenv("CYCLOR_SPOOLDIR");
   messages_reload();
-  std::error_code ec;
-  fs::remove_all(dir_, ec);
 }
 
 void DatafileFixture::script(const std::string& keys) {
-  write_text(fs::path(dir_) / "script.keys", keys);
+  write_text(fs::path(dir()) / "script.keys", keys);
   blkscn();
   fkeys(0);
   setkeys(0);
   allowkey(0);
   std::string error;
-  if (!screen_start({dir_ + "/script.keys", dir_ + "/capture.txt"}, error)) throw std::runtime_error(error);
+  if (!screen_start({dir() + "/script.keys", dir() + "/capture.txt"}, error)) throw std::runtime_error(error);
 }
 
-std::string DatafileFixture::capture() const { return read_text(dir_ + "/capture.txt"); }
+std::string DatafileFixture::capture() const { return read_text(dir() + "/capture.txt"); }

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "tools/temp_dir.h"
+
 class DatafileFixture {
  public:
   struct Texts {
@@ -21,10 +23,10 @@ class DatafileFixture {
   // Starts a scripted screen reading these keys (one wait a line).
   void script(const std::string& keys);
   std::string capture() const;
-  const std::string& dir() const { return dir_; }
+  const std::string& dir() const { return folder_.path(); }
 
  private:
-  std::string dir_;
+  fixture::TempDir folder_;
   std::string saved_resources_;
   bool had_resources_ = false;
 };

@@ -8,10 +8,6 @@
 #include "platform/globals/globals.h"
 #include "src/datafile/debug_pop.h"
 
-namespace {
-const DatafileFixture::Texts texts{"", "", ""};
-}
-
 TEST(DebugPop, NumbersKeepTheirSignificantDigits) {
   struct Case { double value; const char* text; };
   for (const Case& c : {Case{2.5, "2.5"}, {3, "3.0"}, {0, "0.0"}, {-1.25, "-1.25"}, {0.125, "0.125"}})
@@ -19,7 +15,7 @@ TEST(DebugPop, NumbersKeepTheirSignificantDigits) {
 }
 
 TEST(DebugPop, ShowsValuesAndKeepsTheGotKey) {
-  DatafileFixture fixture("debug_values", texts);
+  DatafileFixture fixture("debug_values", {});
   fixture.script("<F2>\n<F3>\n<F4>\n<F5>\n<F6>\n<F7>\n<F8>\n<F9>\n");
   *Getgotkey() = 31;
   *Geterrcode() = -2;
@@ -43,7 +39,7 @@ TEST(DebugPop, ShowsValuesAndKeepsTheGotKey) {
 TEST(DebugPopDeathTest, F1EndsTheProgram) {
   EXPECT_EXIT(
       {
-        DatafileFixture fixture("debug_f1", texts);
+        DatafileFixture fixture("debug_f1", {});
         fixture.script("<F1>\n");
         debug_pop_text("stop here", 1);
       },
@@ -54,7 +50,7 @@ TEST(DebugPopDeathTest, WithTheFlagOnlyKeysOneToNineClose) {
   // Enter is refused, so the script runs out while the pop-up waits.
   EXPECT_EXIT(
       {
-        DatafileFixture fixture("debug_keys", texts);
+        DatafileFixture fixture("debug_keys", {});
         fixture.script("<ENTER>\n");
         debug_pop_text("wait", 1);
       },

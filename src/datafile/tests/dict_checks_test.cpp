@@ -14,7 +14,7 @@
 #include "src/datafile/dict_tables.h"
 
 namespace {
-const DatafileFixture::Texts texts{
+const DatafileFixture::Texts check_texts{
     "", "form keys\n  array key_column_name 3 2 20 8\n  array range_separator 3 24 1 8\nend\n", ""};
 }  // namespace
 
@@ -30,7 +30,7 @@ TEST(DictChecks, KindsAndColumnUses) {
 }
 
 TEST(DictChecks, NamesWithoutMessages) {
-  DatafileFixture fixture("dict_checks_names", texts);
+  DatafileFixture fixture("dict_checks_names", check_texts);
   fixture.script("");  // any message would run the script out
   DbTable* described = nullptr;
   EXPECT_TRUE(CheckDictTable("zz_dc_order  ", "SA", 0, &described));
@@ -60,7 +60,7 @@ TEST(DictChecks, NamesWithoutMessages) {
 }
 
 TEST(DictChecks, RefusalsNameTheColumnAndTable) {
-  DatafileFixture fixture("dict_checks_messages", texts);
+  DatafileFixture fixture("dict_checks_messages", check_texts);
   fixture.script("<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
   EXPECT_FALSE(CheckDictTable("", "", 1, nullptr));
   EXPECT_FALSE(CheckDictTable("zz_none", "", 1, nullptr));
@@ -75,7 +75,7 @@ TEST(DictChecks, RefusalsNameTheColumnAndTable) {
 }
 
 TEST(DictChecks, KeyColumnsOnAForm) {
-  DatafileFixture fixture("dict_checks_keys", texts);
+  DatafileFixture fixture("dict_checks_keys", check_texts);
   ASSERT_GE(openform("keys"), 0);
   DbTable* t = DescribeTable("zz_dc_order", "test");
   char lines[KEY_COLUMN_LINES][KEY_COLUMN_LINE_SIZE];
@@ -98,7 +98,7 @@ TEST(DictChecks, KeyColumnsOnAForm) {
 }
 
 TEST(DictChecks, BrowsesChooseWithF9) {
-  DatafileFixture fixture("dict_browse", texts);
+  DatafileFixture fixture("dict_browse", check_texts);
   fixture.script("<F9>\n<F9>\n<F1>\n<F9>\n<DOWN><F9>\n");
   char name[21] = "zz_dc";
   EXPECT_EQ(BrowseTables(name, "U"), 1);

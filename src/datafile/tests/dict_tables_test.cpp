@@ -11,7 +11,6 @@
 #include "src/datafile/dict_tables.h"
 
 namespace {
-const DatafileFixture::Texts texts{"", "", ""};
 
 // A descriptor made by hand: columns id, code, name; keys as given.
 DbTable hand_table(int mode) {
@@ -24,7 +23,7 @@ DbTable hand_table(int mode) {
 }  // namespace
 
 TEST(DictTables, DescribeOrEndTheRun) {
-  DatafileFixture fixture("dict_describe", texts);
+  DatafileFixture fixture("dict_describe", {});
   DbTable* t = DescribeTable("zz_dc_order", "orders");
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->record_length, 32);
@@ -41,7 +40,7 @@ TEST(DictTables, DescribeOrEndTheRun) {
 TEST(DictTables, DefinitionRowsByFileAndOwner) {
   // The table handles are not forked: the death test runs afresh.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  DatafileFixture fixture("dict_definitions", texts);
+  DatafileFixture fixture("dict_definitions", {});
   const int handle = OpenDictTable(1, 0);
   ASSERT_GE(handle, 0);
   dbtable_rec row{};
@@ -57,7 +56,7 @@ TEST(DictTables, DefinitionRowsByFileAndOwner) {
 }
 
 TEST(DictTables, OpensTheFourDictionaryTables) {
-  DatafileFixture fixture("dict_open", texts);
+  DatafileFixture fixture("dict_open", {});
   for (int which = 1; which <= 4; ++which) EXPECT_GE(OpenDictTable(which, 0), 0) << which;
   EXPECT_LT(OpenDictTable(5, 0), 0);
   EXPECT_LT(OpenDictTable(0, 0), 0);

@@ -16,6 +16,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
 #include "platform/core/features.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extdef.h"
 #include "src/datafile/audit_switches.h"
 #include "src/datafile/extension.h"
@@ -299,7 +300,7 @@ TEST(ExtensionRows, OrderLineWithoutItsPartialReleaseRowReadsN) {
     build(company, "", {{"OP_INSTAL", "YES"}, {"OPPARTREL", "YES"}}, {"opdetp.m"});
     create(company, "opdet.m");
     std::vector<char> line(899, '\0');
-    std::snprintf(line.data(), 15, "%-10.10s%4d", "ORD010", 1);
+    std::memcpy(line.data(), opdet_key("ORD010", 1).c_str(), opdet_key_length + 1);
     ASSERT_EQ(FileWrite(opdet, 2, line.data(), 0), 1);
 
     char key[121] = {};

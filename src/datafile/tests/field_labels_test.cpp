@@ -14,7 +14,7 @@
 
 namespace {
 const std::string long_caption(100, 'c');
-const DatafileFixture::Texts texts{
+const DatafileFixture::Texts label_texts{
     "c_customer = Customer\nc_long = " + long_caption + "\n",
     "form wide\n  field customer_: 2 1 12\n  field long_: 3 1 80\n  field customer 2 20 8\nend\n"
     "form narrow\n  field customer_: 2 1 9\nend\n"
@@ -23,7 +23,7 @@ const DatafileFixture::Texts texts{
 }  // namespace
 
 TEST(FieldLabels, TextFitsTheLabelField) {
-  DatafileFixture fixture("labels_text", texts);
+  DatafileFixture fixture("labels_text", label_texts);
   for (const char* form : {"wide", "narrow", "bare"}) ASSERT_GE(openform(form), 0);
   *Geterrcode() = -4;
   EXPECT_STREQ(field_label_text("wide", "customer"), "Customer   :");
@@ -39,7 +39,7 @@ TEST(FieldLabels, TextFitsTheLabelField) {
 }
 
 TEST(FieldLabels, PutAndBindTheLabelField) {
-  DatafileFixture fixture("labels_put", texts);
+  DatafileFixture fixture("labels_put", label_texts);
   ASSERT_GE(openform("wide"), 0);
   put_field_label("wide", "customer");
   EXPECT_EQ(find_open_form("wide")->values["customer_:"].at(0), "Customer   :");

@@ -38,10 +38,10 @@ TEST(FxiColumns, TransferMovesColumnsByNameAndEmptiesTheList) {
   EXPECT_TRUE(t.columns.empty());
   ASSERT_EQ(t.entry->columns.size(), 2u);
   EXPECT_STREQ(t.entry->columns[0].name, "alpha");
-  EXPECT_EQ(t.entry->columns[0].x_offset, 0);
-  EXPECT_EQ(t.entry->columns[0].row_offset, 8);
-  EXPECT_EQ(t.entry->columns[1].x_offset, 8);
-  EXPECT_EQ(t.entry->columns[1].length, 4);
+  EXPECT_EQ(int{t.entry->columns[0].x_offset}, 0);
+  EXPECT_EQ(int{t.entry->columns[0].row_offset}, 8);
+  EXPECT_EQ(int{t.entry->columns[1].x_offset}, 8);
+  EXPECT_EQ(int{t.entry->columns[1].length}, 4);
 }
 
 TEST(FxiColumns, NamesAreCutTo20AndADuplicateEndsTheRun) {

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <string>
 
-#include "src/cyclor/tests/order_company.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/module_switches.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/xstruct_customer_stock.h"
 #include "src/salesledger/slcust_table.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -42,13 +42,13 @@ TEST(NarrativeType079, NeedsTheTypeAndACodeOfIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    OrderCompany company(narratives(c.with_type, c.code_key), "narrative079");
+    fixture::RunCompany company(narratives(c.with_type, c.code_key), "narrative079");
     EXPECT_EQ(NarrativeType079InUse(), c.answer);
   }
 }
 
 TEST(NarrativeType079, CustomersDirectDebitExtensionIsActive) {
-  OrderCompany company(narratives(true, "079DD01") + "table slcust.m\ntable slddebi.m\n", "narrative079_ext");
+  fixture::RunCompany company(narratives(true, "079DD01") + "table slcust.m\ntable slddebi.m\n", "narrative079_ext");
   EXPECT_EQ(FXActiveCount(slcust_file_no), 1);
   slcust_rec customer{};
   std::snprintf(customer.customer, sizeof customer.customer, "%-8.8s", "CUST01");

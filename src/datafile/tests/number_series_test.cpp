@@ -22,6 +22,7 @@
 #include "src/datafile/tests/audit_fixture.h"
 #include "src/datafile/tests/company_fixture.h"
 #include "src/stock/number_series_own.h"
+#include "tools/other_process.h"
 
 using fixture::Company;
 using fixture::Shown;
@@ -269,50 +270,34 @@ TEST(NumberSeries, OwnHandleCounters) {
 
 namespace {
 
-Signal* to_parent = nullptr;
-Signal* to_child = nullptr;
-constexpr char kLock = 'l', kRelease = 'r', kDone = 'x';
+constexpr char kLock = 'l', kRelease = 'r';
 
 // Child side: has the parent take the counter's row lock, or rewrite it to its
 // next value and release it.
-void ask_parent(char request) {
-  to_parent->send(request);
-  to_child->wait();
-}
+void ask_parent(char request) { fixture::ask_holder(request); }
 
 // The parent holds TESTCNT whenever the child asks (kLock) and, on kRelease,
 // rewrites it to the next of the values and unlocks it. The child's result.
 int with_counter_held_elsewhere(Company& company, std::vector<const char*> values,
                                 const std::function<int()>& child) {
-  Signal up, down;
-  to_parent = &up;
-  to_child = &down;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    Shown::capture();
-    down.wait();
-    const int result = child();
-    up.send(kDone);
-    _exit(result);
-  }
-  company.build({{"TESTCNT", "AB0041"}, {"TESTFMT", "AB####"}});
-  down.send('g');
   sysdir_rec row{};
   char key[121] = "TESTCNT";
-  for (char request; (request = up.wait()) != kDone && request != '\0';) {
-    if (request == kLock) {
-      EXPECT_EQ(FileRead(0, 2, "D", 1, key, 1, &row, 0), 1);
-    } else {
-      std::strcpy(row.value, values.front());
-      values.erase(values.begin());
-      EXPECT_EQ(FileRewrite(0, 2, &row), 1);
-      FileUnlock(0, 2);
-    }
-    down.send('k');
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return fixture::with_row_held(
+      [&] { company.build({{"TESTCNT", "AB0041"}, {"TESTFMT", "AB####"}}); },
+      [&](char request) {
+        if (request == kLock) {
+          EXPECT_EQ(FileRead(0, 2, "D", 1, key, 1, &row, 0), 1);
+        } else {
+          std::strcpy(row.value, values.front());
+          values.erase(values.begin());
+          EXPECT_EQ(FileRewrite(0, 2, &row), 1);
+          FileUnlock(0, 2);
+        }
+      },
+      [&] {
+        Shown::capture();
+        return child();
+      });
 }
 
 int releases = 0;

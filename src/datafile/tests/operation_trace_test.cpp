@@ -15,8 +15,6 @@
 
 namespace {
 
-const DatafileFixture::Texts texts{"", "", ""};
-
 bool shows(const std::string& screens, const std::string& text) {
   return screens.find(text) != std::string::npos;
 }
@@ -24,7 +22,7 @@ bool shows(const std::string& screens, const std::string& text) {
 }  // namespace
 
 TEST(OperationTrace, ReadWindowKeepsTheCallersValues) {
-  DatafileFixture fixture("trace_read", texts);
+  DatafileFixture fixture("trace_read", {});
   fixture.script("<F9>\n");
   *Geterrcode() = -2;
   *Getfnkey() = 7;
@@ -62,7 +60,7 @@ TEST(OperationTrace, LinesByOperation) {
       {'X', nullptr, nullptr, 0, 0, {"?  slcust.m (18)  Handle 5"}, {}},
   };
   for (const Case& c : cases) {
-    DatafileFixture fixture("trace_lines", texts);
+    DatafileFixture fixture("trace_lines", {});
     fixture.script("<F9>\n");
     *Geterrcode() = c.status;
     FileTracePopup(c.operation, 18, 5, c.mode, 2, c.key, c.lock, nullptr);
@@ -94,7 +92,7 @@ TEST(OperationTrace, OnlyPopFileExactlyOne) {
 TEST(OperationTrace, F4SwitchesTheTraceOffForTheRun) {
   const int result = fixture::in_child([] {
     setenv("POP_FILE", "1", 1);
-    DatafileFixture fixture("trace_off", texts);
+    DatafileFixture fixture("trace_off", {});
     fixture.script("<F4>\n");
     *Geterrcode() = 0;
     TraceOperation(18, 5, "R", "D", 1, "CUST99", 0, nullptr, -2);
@@ -111,7 +109,7 @@ TEST(OperationTrace, F5EndsTheRun) {
   EXPECT_EXIT(
       {
         setenv("POP_FILE", "1", 1);
-        DatafileFixture fixture("trace_stop", texts);
+        DatafileFixture fixture("trace_stop", {});
         fixture.script("<F5>\n");
         FileTrace('A', 18, 5, nullptr, 0, nullptr, 0, nullptr);
         std::exit(7);
@@ -125,7 +123,7 @@ TEST(OperationTrace, F5EndsTheRun) {
 TEST(OperationTrace, F8ShowsTheRowAfterASuccessOnly) {
   const int result = fixture::in_child([] {
     setenv("POP_FILE", "1", 1);
-    DatafileFixture fixture("trace_row", texts);
+    DatafileFixture fixture("trace_row", {});
     fixture.script("<F8>\n<F9>\n<F8>\n<F1>\n<F9>\n");
     std::vector<char> row(fixture::kOpheadLength, '\0');
     std::strcpy(row.data(), "ORDER77");

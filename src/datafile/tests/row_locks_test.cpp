@@ -22,27 +22,20 @@
 #include "src/datafile/row_locks.h"
 #include "src/datafile/tests/company_fixture.h"
 #include "src/datafile/xstruct_orders.h"
+#include "tools/other_process.h"
 
 using fixture::Company;
 using fixture::Shown;
-using fixture::Signal;
 
 namespace {
 
 constexpr int kOpheadg = 207;
 constexpr char kRelease = 'r';  // child to parent: unlock the row now
-constexpr char kDone = 'x';     // child to parent: finished
-
-Signal* to_parent = nullptr;
-Signal* to_child = nullptr;
 int sleeps = 0;
 int release_on_sleep = 0;  // the sleep (1, 2 ...) that has the parent release the row
 int release_on_popup = 0;  // likewise for pop-ups
 
-void release_row() {
-  to_parent->send(kRelease);
-  to_child->wait();
-}
+void release_row() { fixture::ask_holder(kRelease); }
 
 void counting_sleep(int seconds) {
   EXPECT_EQ(seconds, 10);
@@ -61,31 +54,22 @@ int releasing_popup(const std::vector<std::string>& lines, bool f1_f9_only) {
 // holds the order.
 int with_row_locked_elsewhere(Company& company, const std::function<int()>& child,
                               const std::function<void()>& setup = [] {}) {
-  Signal up, down;
-  to_parent = &up;
-  to_child = &down;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    Shown::capture();
-    down.wait();
-    const int result = child();
-    up.send(kDone);
-    _exit(result);
-  }
-  company.build();
-  company.add_order("STD001");
-  setup();
-  std::vector<char> row(fixture::kOpheadLength);
-  char key[121] = "STD001";
-  EXPECT_EQ(FileRead(44, 2, "D", 1, key, 1, row.data(), 0), 1);
-  down.send('a');
-  while (up.wait() == kRelease) {
-    FileUnlock(44, 2);
-    down.send('u');
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return fixture::with_row_held(
+      [&] {
+        company.build();
+        company.add_order("STD001");
+        setup();
+        std::vector<char> row(fixture::kOpheadLength);
+        char key[121] = "STD001";
+        EXPECT_EQ(FileRead(44, 2, "D", 1, key, 1, row.data(), 0), 1);
+      },
+      [](char request) {
+        if (request == kRelease) FileUnlock(44, 2);
+      },
+      [&] {
+        Shown::capture();
+        return child();
+      });
 }
 
 // The order's VAT register lives in the header's extension table opheadg.m

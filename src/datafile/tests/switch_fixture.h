@@ -13,32 +13,25 @@
 
 #include "platform/core/features.h"
 #include "platform/globals/globals.h"
+#include "tools/temp_dir.h"
 
 class FeatureCompany {
  public:
-  explicit FeatureCompany(const std::string& name)
-      : dir_(std::filesystem::temp_directory_path() /
-             ("switch_test_" + std::to_string(getpid()) + "_" + name)) {
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    std::snprintf(Get_mdpath(), 4096, "%s", dir_.c_str());
+  explicit FeatureCompany(const std::string& name) : folder_("switch-" + name) {
+    std::snprintf(Get_mdpath(), 4096, "%s", folder_.path().c_str());
     install("");
-  }
-  ~FeatureCompany() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   // Replaces the installed items ("DA0514 DA0619") and has them read again.
   void install(std::string items) {
     for (char& c : items)
       if (c == ' ') c = '\n';  // the feature file holds one item a line
-    std::ofstream(dir_ / "features") << items << "\n";
+    std::ofstream(folder_.file("features")) << items << "\n";
     features_reload();
   }
-  std::string dir() const { return dir_.string(); }
+  std::string dir() const { return folder_.path(); }
 
  private:
-  std::filesystem::path dir_;
+  fixture::TempDir folder_;
 };
 
 // The answer of a switch in a forked run with the given items installed:

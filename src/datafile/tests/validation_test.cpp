@@ -10,11 +10,11 @@
 #include "src/datafile/validation.h"
 
 namespace {
-const DatafileFixture::Texts texts{"c_customer = Customer\n", "", ""};
+const DatafileFixture::Texts validation_texts{"c_customer = Customer\n", "", ""};
 }  // namespace
 
 TEST(Validation, AnswersAndFlagsWithoutMessages) {
-  DatafileFixture fixture("validation_silent", texts);
+  DatafileFixture fixture("validation_silent", validation_texts);
   fixture.script("");  // any pop-up would run the script out
   struct Case { const char* text; int flags; int valid; const char* after; };
   const Case yes_cases[] = {
@@ -39,7 +39,7 @@ TEST(Validation, AnswersAndFlagsWithoutMessages) {
 }
 
 TEST(Validation, RefusalsShowTheirMessageWithTheCaption) {
-  DatafileFixture fixture("validation_messages", texts);
+  DatafileFixture fixture("validation_messages", validation_texts);
   fixture.script("<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
   char text[] = "X";
   EXPECT_EQ(valid_yes(text, "customer", "", nullptr, 0), 0);
@@ -54,7 +54,7 @@ TEST(Validation, RefusalsShowTheirMessageWithTheCaption) {
 }
 
 TEST(Validation, GivesTheFieldToGoBackTo) {
-  DatafileFixture fixture("validation_field", texts);
+  DatafileFixture fixture("validation_field", validation_texts);
   fixture.script("");
   char code[8] = "", focus[8] = "";
   AccessScreen(0, nullptr, nullptr, 1, "code", 0, code, "S6", 0, 0);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "src/cyclor/tests/library_company.h"
 #include "src/discounts/configuration_browse.h"
 #include "src/discounts/customer_product_info.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST(ConfigurationLookup, ChoiceGivesCodeAndDescription) {
     const char* text;  // code and, from byte 21, description
   } cases[] = {{"<DOWN>\n<F9>\n", -1, "SHELF-SET           |Shelving, five bays"}, {"<F1>\n", 0, "DESK|"}};
   for (const auto& c : cases) {
-    LibraryCompany company(rows, "config_lookup", {}, c.keys);
+    fixture::RunCompany company(rows, "config_lookup", {}, c.keys);
     char text[62] = "DESK";
     EXPECT_EQ(config_browse_pick(text), c.chosen);
     EXPECT_EQ(std::string(text) + "|" + (text[21] ? text + 21 : ""), c.text);
@@ -56,7 +56,7 @@ TEST(ConfigurationLookup, ChoiceGivesCodeAndDescription) {
 }
 
 TEST(CustomerCodesLookup, ListsTheCustomersCodesAndGivesTheProduct) {
-  LibraryCompany company(rows, "customer_codes", {}, "<DOWN>\n<F9>\n<F1>\n");
+  fixture::RunCompany company(rows, "customer_codes", {}, "<DOWN>\n<F9>\n<F1>\n");
   char product[21] = "";
   EXPECT_EQ(customer_product_browse("C1", product), 1);
   EXPECT_EQ(std::string(product), "WASHER              ");

@@ -10,8 +10,8 @@
 #include "src/charges/repository/charge_repository.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_line_history.h"
-#include "src/cyclor/tests/order_stock_fixture.h"
 #include "src/datafile/row_access.h"
+#include "tools/order_stock_fixture.h"
 
 namespace free_lines {
 
@@ -28,16 +28,16 @@ inline std::string line_row(int lineno, double ordered, double allocated, char s
 // A history row tying a generated line to its earning key and sequence.
 inline std::string history_row(int generated_line, const char* earning_key, int sequence) {
   char text[160];
-  std::snprintf(text, sizeof text, "row\nline_key \"%-10.10s%4d\"\ndisplay_key \"%-14.14s%04d\"\n", "000101",
-                generated_line, earning_key, sequence);
+  std::snprintf(text, sizeof text, "row\nline_key \"%s\"\ndisplay_key \"%-14.14s%04d\"\n",
+                opdet_key("000101", generated_line).c_str(), earning_key, sequence);
   return text;
 }
 
 // A line's own display row: key 2 is its own key.
 inline std::string own_history_row(int lineno) {
   char text[160];
-  std::snprintf(text, sizeof text, "row\nline_key \"%-10.10s%4d\"\ndisplay_key \"%-10.10s%4d\"\n", "000101", lineno,
-                "000101", lineno);
+  const std::string key = opdet_key("000101", lineno);
+  std::snprintf(text, sizeof text, "row\nline_key \"%s\"\ndisplay_key \"%s\"\n", key.c_str(), key.c_str());
   return text;
 }
 

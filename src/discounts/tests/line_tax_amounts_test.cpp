@@ -4,8 +4,9 @@
 
 #include <cstdio>
 
+#include "src/cyclor/rows/order_line.h"
 #include "src/discounts/line_tax_amounts.h"
-#include "src/pricing/tests/pricing_fixture.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ struct Result {
 
 opdet_rec line_of(double value, const char* code, double stored_rate) {
   opdet_rec line{};
-  std::snprintf(line.order_no, 15, "%-10.10s%4d", "SO1", 1);
+  opdet_set_key(line, "SO1", 1);
   line.line_type[0] = 'P';
   line.value = value;
   line.vat_rate = stored_rate;

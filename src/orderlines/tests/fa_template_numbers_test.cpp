@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "src/cyclor/tests/order_company.h"
 #include "src/datafile/syskeys.h"
 #include "src/orderlines/fa_template_numbers.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(FaTemplateNumbers, NextFreeNumberIsTakenAndStored) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.counter);
-    OrderCompany company(numbered_company(c.counter), std::string("fa_numbers_") + c.counter);
+    fixture::RunCompany company(numbered_company(c.counter), std::string("fa_numbers_") + c.counter);
     char number[9] = {};
     ASSERT_EQ(next_fa_template_number(number, sizeof number), 1);
     EXPECT_STREQ(number, c.number);
@@ -48,7 +48,7 @@ TEST(FaTemplateNumbers, NextFreeNumberIsTakenAndStored) {
 }
 
 TEST(FaTemplateNumbers, MissingCounterGivesNoNumber) {
-  OrderCompany company("system FAFILESDD \"fa/\"\ntable fatemp.m\n", "fa_numbers_missing");
+  fixture::RunCompany company("system FAFILESDD \"fa/\"\ntable fatemp.m\n", "fa_numbers_missing");
   company.script("<ENTER>\n");
   char number[9] = "unset";
   EXPECT_EQ(next_fa_template_number(number, sizeof number), 0);

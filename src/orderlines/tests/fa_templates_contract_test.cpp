@@ -6,11 +6,12 @@
 #include <string>
 
 #include "src/cyclor/oi/order_context.h"
-#include "src/cyclor/tests/order_company.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extension.h"
 #include "src/orderlines/fa_templates_contract.h"
 #include "src/orderlines/fa_templates_tables.h"
 #include "src/orderlines/tests/fa_template_fixture.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ fatempa_xstruct template_extension(const char* template_no) {
 
 line_ctx contracted_line() {
   line_ctx line{};
-  std::snprintf(line.line.order_no, 15, "%-10.10s%4d", "ORD1", 1);
+  opdet_set_key(line.line, "ORD1", 1);
   std::snprintf(line.line.warehouse, sizeof line.line.warehouse, "01");
   std::snprintf(line.line.product, sizeof line.line.product, "%-20.20s", "LATHE");
   std::snprintf(line.line_ext.contract_number, sizeof line.line_ext.contract_number, "CN-2026-000017");
@@ -44,7 +45,7 @@ line_ctx contracted_line() {
 }  // namespace
 
 TEST(LineFaTemplatesContract, ContractFieldsGoIntoTheLinesTemplates) {
-  OrderCompany company(contract_company("YES"), "fa_contract", {"DA0476"});
+  fixture::RunCompany company(contract_company("YES"), "fa_contract", {"DA0476"});
   const line_ctx line = contracted_line();
   EXPECT_EQ(line_fa_templates_contract(&line), -1);
   for (const char* number : {"T00001", "T00002"}) {
@@ -62,7 +63,7 @@ TEST(LineFaTemplatesContract, ContractFieldsGoIntoTheLinesTemplates) {
 }
 
 TEST(LineFaTemplatesContract, WithoutContractsAnUnknownProductBlanksTheModel) {
-  OrderCompany company(contract_company("NO"), "fa_contract_none", {"DA0476"});
+  fixture::RunCompany company(contract_company("NO"), "fa_contract_none", {"DA0476"});
   const line_ctx line = contracted_line();
   EXPECT_EQ(line_fa_templates_contract(&line), -1);
   const fatempa_xstruct ext = template_extension("T00001");

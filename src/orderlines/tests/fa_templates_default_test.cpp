@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "src/cyclor/tests/order_company.h"
 #include "src/orderlines/fa_templates_default.h"
+#include "tools/run_company.h"
 
 TEST(DefaultFaTemplate, MostParticularCodesWin) {
-  OrderCompany company(R"(
+  fixture::RunCompany company(R"(
 system FAFILESDD "fa/"
 table fadeftp.m
 row

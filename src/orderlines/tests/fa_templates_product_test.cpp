@@ -3,15 +3,15 @@
 
 #include <cstdio>
 
-#include "src/cyclor/tests/order_company.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/xstruct_customer_stock.h"
 #include "src/orderlines/fa_templates_product.h"
 #include "src/stock/stock_table.h"
+#include "tools/run_company.h"
 
 TEST(FaTemplatesProduct, IntegrationFlagAndModelNumberOfTheProduct) {
-  OrderCompany company(R"(
+  fixture::RunCompany company(R"(
 system RB_INSTAL "NO"
 table stockr.m
 table stockf.m

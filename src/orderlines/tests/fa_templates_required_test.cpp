@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "src/cyclor/tests/order_company.h"
 #include "src/orderlines/fa_templates_required.h"
+#include "tools/run_company.h"
 
 TEST(FaTemplatesRequired, F9GoesOnAndF1Leaves) {
-  OrderCompany company("", "fa_required");
+  fixture::RunCompany company("", "fa_required");
   company.script("<F9>\n<F1>\n");
   EXPECT_TRUE(fa_templates_required("01LATHE"));
   EXPECT_FALSE(fa_templates_required("01LATHE"));

@@ -9,12 +9,12 @@
 
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/cyclor/tests/order_company.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/orderlines/fa_templates.h"
 #include "src/orderlines/tests/fa_template_fixture.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ struct TemplateCompany {
     set_line_templates("ORD1         2", "N", 0);
     set_line_templates("ORD2         1", "Y", 1);
   }
-  OrderCompany company;
+  fixture::RunCompany company;
 };
 
 }  // namespace
@@ -116,7 +116,7 @@ TEST(LineFaTemplates, DroppingALineErasesItsLinksTemplatesAndExtensionsOnly) {
   EXPECT_EQ(line_fa_templates_delete_all("ORD2         1", &ext), -1);
   EXPECT_FALSE(has_template("T00003"));
   EXPECT_STREQ(ext.templates_attached, "N");
-  EXPECT_EQ(ext.no_templates, 0);
+  EXPECT_EQ(int{ext.no_templates}, 0);
 }
 
 TEST(LineFaTemplates, DeletingOneTemplateCountsDownToNone) {
@@ -129,12 +129,12 @@ TEST(LineFaTemplates, DeletingOneTemplateCountsDownToNone) {
   EXPECT_EQ(fa_template_delete(link, &line), -1);
   EXPECT_FALSE(has_link("ORD1         1", "T00002"));
   EXPECT_STREQ(line.line_ext.templates_attached, "Y");
-  EXPECT_EQ(line.line_ext.no_templates, 1);
+  EXPECT_EQ(int{line.line_ext.no_templates}, 1);
   std::memcpy(link.template_no, "T00001  ", sizeof link.template_no);
   EXPECT_EQ(fa_template_delete(link, &line), -1);
   EXPECT_FALSE(has_template("T00001"));
   EXPECT_STREQ(line.line_ext.templates_attached, "N");
-  EXPECT_EQ(line.line_ext.no_templates, 0);
+  EXPECT_EQ(int{line.line_ext.no_templates}, 0);
 }
 
 TEST(LineFaTemplates, ResettingAnOrderClearsItsLinesAndLeavesOtherOrders) {
@@ -157,7 +157,7 @@ TEST(LineFaTemplates, ResettingAnOrderClearsItsLinesAndLeavesOtherOrders) {
   EXPECT_EQ(order_fa_links_reset("ORD1"), -1);
   const opdet_xstruct first = line_extension("ORD1         1");
   EXPECT_STREQ(first.templates_attached, "N");
-  EXPECT_EQ(first.no_templates, 0);
+  EXPECT_EQ(int{first.no_templates}, 0);
   EXPECT_STREQ(first.fa_integration, "Y");
   EXPECT_STREQ(first.template_type, "C");
   EXPECT_STREQ(first.cn_contract_number, "CN0001");
@@ -166,7 +166,7 @@ TEST(LineFaTemplates, ResettingAnOrderClearsItsLinesAndLeavesOtherOrders) {
   EXPECT_FALSE(has_template("T00001"));
   const opdet_xstruct other = line_extension("ORD2         1");
   EXPECT_STREQ(other.templates_attached, "Y");
-  EXPECT_EQ(other.no_templates, 1);
+  EXPECT_EQ(int{other.no_templates}, 1);
   EXPECT_TRUE(has_link("ORD2         1", "T00003"));
 }
 

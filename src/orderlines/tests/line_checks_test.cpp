@@ -9,9 +9,6 @@
 
 #include "src/cyclor/oi/oi_line_summary.h"
 #include "src/cyclor/oi/oi_stock_allocation.h"
-#include "src/cyclor/tests/order_company.h"
-#include "src/cyclor/tests/order_contexts.h"
-#include "src/cyclor/tests/order_stock_fixture.h"
 #include "src/orderlines/allocation_check.h"
 #include "src/orderlines/line_free_stock.h"
 #include "src/orderlines/line_totals_status.h"
@@ -19,6 +16,9 @@
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/price_unconvert.h"
 #include "src/orderlines/tests/original_orders.h"
+#include "tools/order_contexts.h"
+#include "tools/order_stock_fixture.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST(StockLockAtEntry, OnlyEndChecksAtEntry) {
   } cases[] = {{"END", 0}, {"LOCK", 1}, {"", 1}, {"OTHER", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setting);
-    OrderCompany company(std::string(plain_company) + "system OPSTALLOC \"" + c.setting + "\"\n",
+    fixture::RunCompany company(std::string(plain_company) + "system OPSTALLOC \"" + c.setting + "\"\n",
                          std::string("stalloc_") + c.setting);
     EXPECT_EQ(stock_lock_at_entry(), c.expected);
   }
@@ -63,7 +63,7 @@ TEST(PriceUnconvert, AgainstTheDirectionOfTheOrderRate) {
       {"multiplied rate divides, rounded", "EUR", 3, '*', 3.33},
       {"zero rate counts as one", "EUR", 0, '*', 10},
   };
-  OrderCompany company(plain_company, "price_unconvert");
+  fixture::RunCompany company(plain_company, "price_unconvert");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     OrderContexts ctx;
@@ -170,7 +170,7 @@ TEST(AllocQuantityCheck, EnoughFreeOrNoCheckAtEntryGoesOn) {
 }
 
 TEST(OrderLineTotalsStatus, UnchangedLineLeavesTheTotals) {
-  OrderCompany company(plain_company, "totals_unchanged");
+  fixture::RunCompany company(plain_company, "totals_unchanged");
   OrderContexts c;
   c.totals = {7, 8, 0, 100, 120, 30, 0, 0, 0, 0, 0};
   opdet_rec& row = c.line.line;
@@ -236,7 +236,7 @@ void check_status_cases(std::initializer_list<StatusCase> cases, int oporigx_han
 }  // namespace
 
 TEST(OrderLineTotalsStatus, BackOrderCountDrivesTheOrderStatus) {
-  OrderCompany company(plain_company, "totals_status");
+  fixture::RunCompany company(plain_company, "totals_status");
   check_status_cases(
       {
           {"credit stop gets a back order", nullptr, '2', ' ', 'B', 0, '3', 1},
@@ -250,7 +250,7 @@ TEST(OrderLineTotalsStatus, BackOrderCountDrivesTheOrderStatus) {
 }
 
 TEST(OrderLineTotalsStatus, PartOrdersKeepNoBackOrdersAndOriginalOrdersStopAtBackOrdered) {
-  OrderCompany company(original_orders(), "totals_original", {"DA0282"});
+  fixture::RunCompany company(original_orders(), "totals_original", {"DA0282"});
   check_status_cases(
       {
           {"part order: a back-ordered line counts nothing", "ORD1/1", '5', ' ', 'B', 0, '5', 0},

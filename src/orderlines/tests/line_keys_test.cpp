@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "src/cyclor/tests/order_company.h"
-#include "src/cyclor/tests/order_contexts.h"
 #include "src/datafile/row_access.h"
 #include "src/orderlines/line_keys.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -41,14 +41,14 @@ bool stored(const char* order_no, int lineno, opdet_rec* line) {
 }  // namespace
 
 TEST(LineKeys, NextKeyFollowsTheOrdersLastLine) {
-  OrderCompany company(orders, "line_keys_next");
+  fixture::RunCompany company(orders, "line_keys_next");
   EXPECT_STREQ(next_line_key("ORD1"), "ORD1         8");  // gaps are not reused
   EXPECT_STREQ(next_line_key("ORD2"), "ORD2         1");  // neighbours' lines don't count
   EXPECT_STREQ(next_line_key("ORD9"), "ORD9         1");  // after the last order of the table
 }
 
 TEST(LineKeys, InsertWriteTakesTheNextKeyOrFillsThePendingLine) {
-  OrderCompany company(orders, "line_keys_write");
+  fixture::RunCompany company(orders, "line_keys_write");
   OrderContexts c(order_mode::load_orders, 2);
   c.line.line = opdet_new();
   set_row_text(c.line.line.description2, "first");

@@ -19,9 +19,6 @@
 #include "src/cyclor/oi/oi_line_summary.h"
 #include "src/cyclor/oi/oi_stock_allocation.h"
 #include "src/cyclor/oi/stock_context.h"
-#include "src/cyclor/tests/order_company.h"
-#include "src/cyclor/tests/order_contexts.h"
-#include "src/cyclor/tests/order_stock_fixture.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/file_prefix.h"
@@ -35,7 +32,11 @@
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/price_audit.h"
 #include "src/release/demand_supply.h"
+#include "src/stock/stock_key.h"
 #include "src/tax/australian_tax_rows.h"
+#include "tools/order_contexts.h"
+#include "tools/order_stock_fixture.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST(LineStore, NewLinesTakeTheNextNumberAndTheRowKey) {
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
-    OrderCompany company(one_line, std::string("line_store_new_") + std::to_string(&t - cases));
+    fixture::RunCompany company(one_line, std::string("line_store_new_") + std::to_string(&t - cases));
     OrderContexts c(t.mode, 2);
     stock_context stock{};
     c.line.row = 2;
@@ -112,7 +113,7 @@ TEST(LineStore, NewLinesTakeTheNextNumberAndTheRowKey) {
 }
 
 TEST(LineStore, ExistingLineIsRewrittenOrDeleted) {
-  OrderCompany company(one_line, "line_store_existing");
+  fixture::RunCompany company(one_line, "line_store_existing");
   OrderContexts c(order_mode::load_orders, 2);
   stock_context stock{};
   ASSERT_NO_FATAL_FAILURE(read_existing_line(c));
@@ -164,7 +165,7 @@ TEST(LineStore, OrderCurrencyRateGoesOnServiceAndNewNonCommentLines) {
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
-    OrderCompany company(one_line, std::string("line_store_rate_") + std::to_string(&t - cases));
+    fixture::RunCompany company(one_line, std::string("line_store_rate_") + std::to_string(&t - cases));
     OrderContexts c(order_mode::load_orders, 2);
     stock_context stock{};
     std::snprintf(c.currency.currency_code, sizeof c.currency.currency_code, "%s", t.currency);
@@ -183,7 +184,7 @@ TEST(LineStore, OrderCurrencyRateGoesOnServiceAndNewNonCommentLines) {
 }
 
 TEST(LineStore, PriceChangeLeavesOneAuditRow) {
-  OrderCompany company(one_line, "line_store_audit");
+  fixture::RunCompany company(one_line, "line_store_audit");
   OrderContexts c(order_mode::load_orders, 2);
   stock_context stock{};
   ASSERT_NO_FATAL_FAILURE(read_existing_line(c));
@@ -209,7 +210,7 @@ TEST(LineStore, PriceChangeLeavesOneAuditRow) {
 }
 
 TEST(LineStore, InvoiceTotalsMoveByTheLineLessItsBeforeImage) {
-  OrderCompany company(one_line, "line_store_totals");
+  fixture::RunCompany company(one_line, "line_store_totals");
   OrderContexts c(order_mode::load_invoices, 2);
   stock_context stock{};
   c.totals.net_value = 100;
@@ -240,7 +241,7 @@ TEST(LineStore, InvoiceTotalsMoveByTheLineLessItsBeforeImage) {
 TEST(LineStore, AnInternalCustomersLineShowsItsValueAtCost) {
   for (int internal : {0, 1}) {
     SCOPED_TRACE(internal);
-    OrderCompany company(one_line, "line_store_at_cost", {"DA0432"});
+    fixture::RunCompany company(one_line, "line_store_at_cost", {"DA0432"});
     company.script("<ENTER>\n");
     ASSERT_GE(openform("line_details"), 0);
     OrderContexts c(order_mode::load_invoices, 2);
@@ -341,7 +342,7 @@ row
                {"bundle without components", false, line_step::back_four, 1}};
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);
-    OrderCompany company(std::string(one_line) + stock_rows + (t.defined ? assembly : "table bmassd.m\n"),
+    fixture::RunCompany company(std::string(one_line) + stock_rows + (t.defined ? assembly : "table bmassd.m\n"),
                          std::string("line_store_bundle_") + std::to_string(&t - cases));
     company.script("<ENTER>\n");
     OrderContexts c(order_mode::sales_order, 2);
@@ -405,7 +406,7 @@ lineno "   3"
 16 "P"
 22 "OTHER"
 )";
-  OrderCompany company(bundle_order, "line_store_part_release");
+  fixture::RunCompany company(bundle_order, "line_store_part_release");
   OrderContexts c(order_mode::sales_order, 2);
   stock_context stock{};
   std::string key = opdet_key("ORD1", 1);
@@ -432,7 +433,7 @@ lineno "   3"
 }
 
 TEST(LineStore, TheCrossReferenceRowFollowsTheLine) {
-  OrderCompany company(std::string(one_line) + R"(
+  fixture::RunCompany company(std::string(one_line) + R"(
 table oporigx.m
 row
   0 "ORD1         1"
@@ -485,7 +486,7 @@ TEST(LineStore, MadeToOrderLineLeavesOneDemandChangeRow) {
   const std::string fixture = std::string(one_line) + "system BMFILESDD \"bm/\"\ntable opdmsup.m\ntable opdttp.m\n";
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
-    OrderCompany company(fixture, std::string("line_store_demand_") + std::to_string(&t - cases),
+    fixture::RunCompany company(fixture, std::string("line_store_demand_") + std::to_string(&t - cases),
                          {"DA0746", "DA0820"});
     OrderContexts c(order_mode::load_orders, 2);
     stock_context stock{};
@@ -494,8 +495,7 @@ TEST(LineStore, MadeToOrderLineLeavesOneDemandChangeRow) {
     c.line.reading = -1;
     c.line.row = 1;
     c.line.summary.qty_ordered = 10;
-    std::snprintf(c.line.summary.stock_key, sizeof c.line.summary.stock_key, "%-2.2s%-20.20s",
-                  c.line.line.warehouse, c.line.line.product);
+    set_stock_key(c.line.summary.stock_key, c.line.line.warehouse, c.line.line.product);
     c.line.line.dt_make_wo[0] = t.demand_type;
     c.line.line.qty_ordered = t.ordered;
     set_row_text(c.line.line.product, t.product);
@@ -542,7 +542,7 @@ TEST(LineStoreTax, NewLineTakesItsTaxableValueRowExceptComments) {
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
-    OrderCompany company(one_line, std::string("line_store_tax_new_") + std::to_string(&t - cases),
+    fixture::RunCompany company(one_line, std::string("line_store_tax_new_") + std::to_string(&t - cases),
                          {"DA0418"});
     OrderContexts c(order_mode::load_orders, 2);
     store_new_line(c, t.type, 42);
@@ -551,7 +551,7 @@ TEST(LineStoreTax, NewLineTakesItsTaxableValueRowExceptComments) {
 }
 
 TEST(LineStoreTax, StoredLineKeepsItsRowAndADeletedLineLosesIt) {
-  OrderCompany company(one_line, "line_store_tax_existing", {"DA0418"});
+  fixture::RunCompany company(one_line, "line_store_tax_existing", {"DA0418"});
   OrderContexts c(order_mode::load_orders, 2);
   stock_context stock{};
   ASSERT_NO_FATAL_FAILURE(read_existing_line(c));

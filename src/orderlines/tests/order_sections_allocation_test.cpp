@@ -5,7 +5,6 @@
 #include <string>
 
 #include "src/cyclor/rows/order_line.h"
-#include "src/cyclor/tests/order_company.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/orderlines/order_sections.h"
@@ -13,6 +12,7 @@
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/tests/section_fixture.h"
 #include "src/stock/stock_table.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ stock_rec stock_of(const char* product) {
 }  // namespace
 
 TEST(SectionAllocation, WholeSectionsOnly) {
-  OrderCompany company(order, "section_allocation", sections_on);
+  fixture::RunCompany company(order, "section_allocation", sections_on);
   section_alloc_row work{};
   LinkedList list{};
   int allocated = 0;
@@ -135,7 +135,7 @@ TEST(SectionAllocation, WholeSectionsOnly) {
 }
 
 TEST(SectionAllocation, WithoutTheFreeStockTestEverySectionIsAllocated) {
-  OrderCompany company(order, "section_allocation_forced", sections_on);
+  fixture::RunCompany company(order, "section_allocation_forced", sections_on);
   section_alloc_row work{};
   LinkedList list{};
   int allocated = 0;

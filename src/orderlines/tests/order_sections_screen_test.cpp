@@ -7,13 +7,13 @@
 #include <string>
 
 #include "src/cyclor/rows/order_line.h"
-#include "src/cyclor/tests/order_company.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/orderlines/order_sections.h"
 #include "src/orderlines/order_sections_screen.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/tests/section_fixture.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ opsect_rec section_of(const char* key) {
 }  // namespace
 
 TEST(SectionScreen, NewSectionTakesTheLinesPromiseDate) {
-  OrderCompany company(section_lines + "table opsect.m\n", "section_new", sections_on);
+  fixture::RunCompany company(section_lines + "table opsect.m\n", "section_new", sections_on);
   company.script("<F9>\n");
   opdet_rec line = stored_line("ORD1         1");
   section_entry(FileHandle(opsect_file, 2), FileHandle(oporigx_file, 2), "A1", "ORD1         1", &line);
@@ -70,7 +70,7 @@ TEST(SectionScreen, NewSectionTakesTheLinesPromiseDate) {
 }
 
 TEST(SectionScreen, ChangedPromiseDateReachesTheOtherLinesOfTheSection) {
-  OrderCompany company(section_lines + R"(
+  fixture::RunCompany company(section_lines + R"(
 table opsect.m
 row
 order_no "ORD1"
@@ -92,7 +92,7 @@ promise_date "05/03/26"
 }
 
 TEST(SectionScreen, NoSectionWithoutAPromiseDate) {
-  OrderCompany company(section_lines + "table opsect.m\n", "section_no_promise", sections_on);
+  fixture::RunCompany company(section_lines + "table opsect.m\n", "section_no_promise", sections_on);
   company.script("<F9>\n<ENTER>\n<F1>\n");
   opdet_rec line = stored_line("ORD1         1");
   line.crsd[0] = '\0';

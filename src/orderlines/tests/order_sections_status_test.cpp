@@ -7,13 +7,13 @@
 
 #include "platform/globals/globals.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/cyclor/tests/order_company.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/orderlines/order_sections.h"
 #include "src/orderlines/order_sections_status.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/tests/section_fixture.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ std::string status_of(const char* section) {
 }  // namespace
 
 TEST(SectionStatus, FollowsTheLastLineOnBackOrderOrDespatched) {
-  OrderCompany company(sections, "section_status", sections_on);
+  fixture::RunCompany company(sections, "section_status", sections_on);
   Handles h;
   EXPECT_EQ(section_status_update(h.oporigx, h.opsect, "ORD1      A1        ", 0), -1);
   EXPECT_EQ(status_of("A1"), "B");
@@ -118,7 +118,7 @@ TEST(SectionStatus, FollowsTheLastLineOnBackOrderOrDespatched) {
 }
 
 TEST(SectionStatus, ReleaseAllocatesServiceLinesOnBackOrder) {
-  OrderCompany company(sections, "section_release", sections_on);
+  fixture::RunCompany company(sections, "section_release", sections_on);
   Handles h;
   section_status_update(h.oporigx, h.opsect, "ORD1      A1        ", -1);
   EXPECT_EQ(status_of("A1"), "D");
@@ -130,7 +130,7 @@ TEST(SectionStatus, ReleaseAllocatesServiceLinesOnBackOrder) {
 }
 
 TEST(SectionStatus, FullyAllocatedSections) {
-  OrderCompany company(sections, "section_allocated", sections_on);
+  fixture::RunCompany company(sections, "section_allocated", sections_on);
   company.script("<ENTER>\n<ENTER>\n");
   Handles h;
   struct Case {
@@ -156,7 +156,7 @@ TEST(SectionStatus, FullyAllocatedSections) {
 }
 
 TEST(SectionStatus, BackOrderSectionIsMadeOnce) {
-  OrderCompany company(sections, "section_back_order", sections_on);
+  fixture::RunCompany company(sections, "section_back_order", sections_on);
   Handles h;
   const std::string key = section_key("ORD1", "BO");
   EXPECT_EQ(back_order_section_make(h.opsect, key.c_str()), -1);
@@ -176,7 +176,7 @@ TEST(SectionStatus, BackOrderSectionIsMadeOnce) {
 }
 
 TEST(SectionStatus, LineSectionOnTheCrossReference) {
-  OrderCompany company(sections, "section_of_line", sections_on);
+  fixture::RunCompany company(sections, "section_of_line", sections_on);
   Handles h;
   struct Case {
     const char* line_key;
@@ -202,7 +202,7 @@ TEST(SectionStatus, LineSectionOnTheCrossReference) {
 }
 
 TEST(SectionStatus, RemovingASectionTakesItOffItsLines) {
-  OrderCompany company(sections, "section_remove", sections_on);
+  fixture::RunCompany company(sections, "section_remove", sections_on);
   Handles h;
   EXPECT_EQ(section_remove(h.opsect, h.oporigx, "A1", "ORD1", "ORD1         2"), -1);
   EXPECT_EQ(status_of("A1"), "<none>");
@@ -218,7 +218,7 @@ TEST(SectionStatus, RemovingASectionTakesItOffItsLines) {
 }
 
 TEST(SectionStatus, SectionWhoseFirstLineLiesInAPartOrder) {
-  OrderCompany company("table opsect.m\n" + link_rows({{"ORD1         1", "ORD1         1", "A1"},
+  fixture::RunCompany company("table opsect.m\n" + link_rows({{"ORD1         1", "ORD1         1", "A1"},
                                                         {"ORD1/1       1", "ORD1         7", "B1"},
                                                         {"ORD1         8", "ORD1         8", "B1"}}),
                        "section_split", sections_on);

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/globals/globals.h"
-#include "src/cyclor/tests/order_company.h"
 #include "src/datafile/file_open.h"
 #include "src/orderlines/order_sections.h"
 #include "src/orderlines/tests/section_fixture.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ section "Z9"
 }  // namespace
 
 TEST(OrderSections, SwitchedOffAnswersNothingAndKeepsTheStatus) {
-  OrderCompany company(two_orders, "sections_off");
+  fixture::RunCompany company(two_orders, "sections_off");
   const int handle = FileHandle(opsect_file, 2);
   char key[121] = "ORD1      A1        ";
   opsect_rec row{};
@@ -59,7 +59,7 @@ TEST(OrderSections, SwitchedOffAnswersNothingAndKeepsTheStatus) {
 }
 
 TEST(OrderSections, PartOrdersFindTheSectionsOfTheirOriginalOrder) {
-  OrderCompany company(two_orders, "sections_exists", sections_on);
+  fixture::RunCompany company(two_orders, "sections_exists", sections_on);
   const int handle = FileHandle(opsect_file, 2);
   EXPECT_EQ(section_exists(handle, "A1", "ORD1"), -1);
   EXPECT_EQ(section_exists(handle, "A1", "ORD1/1"), -1);
@@ -69,7 +69,7 @@ TEST(OrderSections, PartOrdersFindTheSectionsOfTheirOriginalOrder) {
 }
 
 TEST(OrderSections, LastSectionCodeOfAnOrder) {
-  OrderCompany company(two_orders, "sections_last", sections_on);
+  fixture::RunCompany company(two_orders, "sections_last", sections_on);
   const int handle = FileHandle(opsect_file, 2);
   struct Case {
     const char* order;
@@ -84,7 +84,7 @@ TEST(OrderSections, LastSectionCodeOfAnOrder) {
 }
 
 TEST(OrderSections, FieldsOfASectionOrNothing) {
-  OrderCompany company(two_orders, "sections_fields", sections_on);
+  fixture::RunCompany company(two_orders, "sections_fields", sections_on);
   const int handle = FileHandle(opsect_file, 2);
   char code[11] = "", description[62] = "", status[2] = "", promise[10] = "", due[10] = "", shipped[10] = "x";
   section_fields(handle, "ORD1      A1        ", code, description, status, promise, due, shipped);
@@ -100,7 +100,7 @@ TEST(OrderSections, FieldsOfASectionOrNothing) {
 }
 
 TEST(OrderSections, WriteRewriteAndDelete) {
-  OrderCompany company("table opsect.m\n", "sections_write", sections_on);
+  fixture::RunCompany company("table opsect.m\n", "sections_write", sections_on);
   const int handle = FileHandle(opsect_file, 2);
   opsect_rec row{};
   std::snprintf(row.key, sizeof row.key, "%s", section_key("ORD5", "B1").c_str());

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "src/cyclor/tests/order_company.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/orderlines/original_order_close.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/tests/original_orders.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ char stored_status(const char* order) {
 }  // namespace
 
 TEST(OriginalOrderClose, AnOrderClosesWhenItsLastLinkIsGone) {
-  OrderCompany company(original_orders('5', '5'), "oo_close", {"DA0282"});
+  fixture::RunCompany company(original_orders('5', '5'), "oo_close", {"DA0282"});
   const int headers = FileHandle(ophead_file, 2);
   const int links = FileHandle(oporigx_file, 2);
   EXPECT_EQ(orig_order_close(headers, links, "ORD1/1       1"), 0);
@@ -35,7 +35,7 @@ TEST(OriginalOrderClose, AnOrderClosesWhenItsLastLinkIsGone) {
 }
 
 TEST(OriginalOrderCloseDeathTest, AMissingHeaderEndsTheRun) {
-  OrderCompany company(original_orders(), "oo_header_gone", {"DA0282"});
+  fixture::RunCompany company(original_orders(), "oo_header_gone", {"DA0282"});
   company.script("<ENTER>\n");
   ophead_rec header{};
   EXPECT_EQ(orig_order_header_read(FileHandle(ophead_file, 2), "ORD1/1       1", &header, 0), -1);

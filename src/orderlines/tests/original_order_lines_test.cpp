@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "src/cyclor/tests/order_company.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/orderlines/original_order_lines.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/tests/original_orders.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ struct Handles {
 }  // namespace
 
 TEST(OriginalLines, AnOriginalLineIsTheSumOfItsParts) {
-  OrderCompany company(original_orders(), "orig_sum", {"DA0282"});
+  fixture::RunCompany company(original_orders(), "orig_sum", {"DA0282"});
   Handles h;
   opdet_rec line{};
   opdet_xstruct ext{};
@@ -49,7 +49,7 @@ TEST(OriginalLines, AnOriginalLineIsTheSumOfItsParts) {
 }
 
 TEST(OriginalLines, PartsAreCountedPerOriginalLine) {
-  OrderCompany company(original_orders(), "orig_counts", {"DA0282"});
+  fixture::RunCompany company(original_orders(), "orig_counts", {"DA0282"});
   Handles h;
   EXPECT_EQ(orig_line_part_count(h.links, "ORD1         1"), 2);
   EXPECT_EQ(orig_line_part_count(h.links, "ORD1         3"), 1);
@@ -61,7 +61,7 @@ TEST(OriginalLines, PartsAreCountedPerOriginalLine) {
 }
 
 TEST(OriginalLines, ASplitLineKeepsItsWarehouseAndProduct) {
-  OrderCompany company(original_orders(), "orig_amend", {"DA0282"});
+  fixture::RunCompany company(original_orders(), "orig_amend", {"DA0282"});
   company.script("<ENTER>\n");
   Handles h;
   struct Case {
@@ -85,7 +85,7 @@ TEST(OriginalLines, ASplitLineKeepsItsWarehouseAndProduct) {
 }
 
 TEST(OriginalLines, NextFreeLineOfTheOriginalOrder) {
-  OrderCompany company(original_orders() + R"(
+  fixture::RunCompany company(original_orders() + R"(
 row
   0 "FULL         1"
   16 "FULL      9999"
@@ -102,7 +102,7 @@ row
 }
 
 TEST(OriginalLines, ADeletedLineLeavesACommentLinkedToItsOriginalOrder) {
-  OrderCompany company(original_orders(), "orig_deleted", {"DA0282"});
+  fixture::RunCompany company(original_orders(), "orig_deleted", {"DA0282"});
   Handles h;
   opdet_rec line{};
   ASSERT_EQ(orig_deleted_comment_line("ORD1         5", h.links, h.lines, -1, &line), -1);

@@ -6,9 +6,9 @@
 
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/cyclor/tests/order_company.h"
 #include "src/datafile/file_open.h"
 #include "src/orderlines/original_order_links.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ int handle() { return FileHandle(oporigx_file, 2); }
 }  // namespace
 
 TEST(OriginalOrderLinks, SwitchedOffAnswersZeroAndKeepsTheStatus) {
-  OrderCompany company(links, "origx_off");
+  fixture::RunCompany company(links, "origx_off");
   char key[21] = "ORD1/1       1";
   oporigx_rec row{};
   const int links_handle = handle();
@@ -50,7 +50,7 @@ TEST(OriginalOrderLinks, SwitchedOffAnswersZeroAndKeepsTheStatus) {
 }
 
 TEST(OriginalOrderLinks, ExactReadsTakeKeyOneForTheShortTypes) {
-  OrderCompany company(links, "origx_read", {"DA0282"});
+  fixture::RunCompany company(links, "origx_read", {"DA0282"});
   struct Case {
     int type, key_no;
     const char* key;
@@ -79,7 +79,7 @@ TEST(OriginalOrderLinks, ExactReadsTakeKeyOneForTheShortTypes) {
 }
 
 TEST(OriginalOrderLinks, WalksTheOriginalLinesAndHandsBackTheKeys) {
-  OrderCompany company(links, "origx_walk", {"DA0282"});
+  fixture::RunCompany company(links, "origx_walk", {"DA0282"});
   char key[21] = "ORD1         1";
   oporigx_rec row{};
   ASSERT_EQ(origx_read(origx_type::exact_by, 2, handle(), key, &row), -1);
@@ -96,7 +96,7 @@ TEST(OriginalOrderLinks, WalksTheOriginalLinesAndHandsBackTheKeys) {
 }
 
 TEST(OriginalOrderLinks, WriteThenEraseByLineKey) {
-  OrderCompany company(links, "origx_erase", {"DA0282"});
+  fixture::RunCompany company(links, "origx_erase", {"DA0282"});
   oporigx_rec row{};
   std::snprintf(row.line_key, sizeof row.line_key, "%s", "ORD2         1");
   std::snprintf(row.original_line, sizeof row.original_line, "%s", "ORD2         1");
@@ -119,7 +119,7 @@ TEST(OriginalOrderLinks, WriteThenEraseByLineKey) {
 }
 
 TEST(OriginalOrderLinks, LinkWriteOfNewAndAmendedLines) {
-  OrderCompany company(links, "origx_link_write", {"DA0282"});
+  fixture::RunCompany company(links, "origx_link_write", {"DA0282"});
   const int h = handle();
   char text[21];
   // A new line: key 2 takes the new line's number under the original order.

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "platform/screen/forms.h"
-#include "src/cyclor/tests/order_company.h"
 #include "src/datafile/file_open.h"
 #include "src/orderentry/order_number_suffix.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/original_order_numbers.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ TEST(OriginalOrderNumbers, BaseSuffixAndPartNumber) {
 }
 
 TEST(OriginalOrderNumbers, NewOriginalNumbersHoldSixCharactersWithoutSuffix) {
-  OrderCompany company("", "orig_number_valid");
+  fixture::RunCompany company("", "orig_number_valid");
   company.script("<ENTER>\n<ENTER>\n");
   EXPECT_EQ(orig_number_valid("ABCDEF    "), -1);
   EXPECT_EQ(orig_number_valid("ABCDEFG"), 0);
@@ -85,7 +85,7 @@ TEST(OriginalOrderNumbers, NewOriginalNumbersHoldSixCharactersWithoutSuffix) {
 }
 
 TEST(OriginalOrderNumbers, TypedNumbersResolveToTheirOriginal) {
-  OrderCompany company(orders, "orig_resolve", {"DA0282"});
+  fixture::RunCompany company(orders, "orig_resolve", {"DA0282"});
   company.script("<ENTER>\n<ENTER>\n");
   const int handle = FileHandle(oporigx_file, 1);
   struct Case {

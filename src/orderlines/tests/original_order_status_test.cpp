@@ -8,14 +8,14 @@
 #include "platform/core/dbi.h"
 #include "platform/core/paths.h"
 #include "platform/globals/globals.h"
-#include "src/cyclor/tests/order_company.h"
-#include "src/cyclor/tests/order_contexts.h"
 #include "src/datafile/file_open.h"
 #include "src/orderlines/original_order_allocations.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/original_order_status.h"
 #include "src/orderlines/tests/original_orders.h"
 #include "src/stock/queue_records.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ lineno "   2"
 }  // namespace
 
 TEST(OriginalOrderStatus, StatusAfterADespatch) {
-  OrderCompany company(despatches, "oo_after_despatch");
+  fixture::RunCompany company(despatches, "oo_after_despatch");
   struct Case {
     const char* order;
     const char* type;
@@ -95,7 +95,7 @@ TEST(OriginalOrderStatus, LinesThatNeedABackOrder) {
 }
 
 TEST(OriginalOrderStatus, OrdersWithLinksAllocationsAndUsableNumbers) {
-  OrderCompany company(original_orders(), "oo_usable", {"DA0282"});
+  fixture::RunCompany company(original_orders(), "oo_usable", {"DA0282"});
   const int links = FileHandle(oporigx_file, 2);
   EXPECT_EQ(orig_order_has_links("ORD1/1", links), -1);  // resolved to ORD1
   EXPECT_EQ(orig_order_has_links("NEW1", links), 0);
@@ -114,7 +114,7 @@ TEST(OriginalOrderStatus, OrdersWithLinksAllocationsAndUsableNumbers) {
 }
 
 TEST(OriginalOrderStatus, AllocationsMoveToTheNewLine) {
-  OrderCompany company(R"(
+  fixture::RunCompany company(R"(
 table stalloc.m
 row
   0 "01WIDGET             Q00001"

@@ -10,14 +10,14 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
-#include "src/cyclor/tests/order_company.h"
-#include "src/cyclor/tests/order_contexts.h"
 #include "src/datafile/file_open.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/original_order_pages.h"
 #include "src/orderlines/original_order_pick.h"
 #include "src/orderlines/original_order_totals.h"
 #include "src/orderlines/tests/original_orders.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ std::string screen_line_with(const std::string& screens, const std::string& text
 }  // namespace
 
 TEST(OriginalOrderViews, PagingStateAtAnOriginalLine) {
-  OrderCompany company(original_orders(), "orig_paging", {"DA0282"});
+  fixture::RunCompany company(original_orders(), "orig_paging", {"DA0282"});
   ASSERT_GE(openform("main"), 0);
   const int links = FileHandle(oporigx_file, 2);
   struct Case {
@@ -64,7 +64,7 @@ TEST(OriginalOrderViews, PagingStateAtAnOriginalLine) {
 }
 
 TEST(OriginalOrderViews, APageShowsEachOriginalLineOnceWithItsPartsAdded) {
-  OrderCompany company(original_orders(), "orig_page", {"DA0282"});
+  fixture::RunCompany company(original_orders(), "orig_page", {"DA0282"});
   company.script("<ENTER>\n<ENTER>\n");
   ASSERT_GE(openform("line_details"), 0);
   OrderContexts c(order_mode::load_orders, 2);
@@ -91,7 +91,7 @@ TEST(OriginalOrderViews, APageShowsEachOriginalLineOnceWithItsPartsAdded) {
 }
 
 TEST(OriginalOrderViews, OnePartIsTakenWithoutAskingSeveralAreChosen) {
-  OrderCompany company(original_orders(), "orig_pick", {"DA0282"});
+  fixture::RunCompany company(original_orders(), "orig_pick", {"DA0282"});
   company.script("<DOWN>\n<F9>\n<F1>\n");
   OrderContexts c(order_mode::load_orders, 2);
   const int links = FileHandle(oporigx_file, 2);
@@ -128,7 +128,7 @@ TEST(OriginalOrderViews, PartDatesFollowTheOrderStatus) {
   const Case cases[] = {{'5', "04/12/26"}, {'7', "05/12/26"}, {'8', "06/12/26"}};
   for (const Case& t : cases) {
     SCOPED_TRACE(t.status);
-    OrderCompany company(original_orders('5', t.status), std::string("orig_part_date_") + t.status, {"DA0282"});
+    fixture::RunCompany company(original_orders('5', t.status), std::string("orig_part_date_") + t.status, {"DA0282"});
     orig_part_row_rec part{};
     ASSERT_EQ(orig_part_row("ORD1/1       1", &part), -1);
     EXPECT_STREQ(part.date, t.date);
@@ -137,7 +137,7 @@ TEST(OriginalOrderViews, PartDatesFollowTheOrderStatus) {
 }
 
 TEST(OriginalOrderViews, TotalsCountEachOriginalLineOnceOverItsParts) {
-  OrderCompany company(original_orders(), "orig_totals", {"DA0282"});
+  fixture::RunCompany company(original_orders(), "orig_totals", {"DA0282"});
   OrderContexts c(order_mode::load_orders, 2);
   const int links = FileHandle(oporigx_file, 2);
   EXPECT_DOUBLE_EQ(orig_order_goods_value("ORD1         1", c.files.opdet, links), 110);

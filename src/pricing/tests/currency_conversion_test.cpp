@@ -50,7 +50,7 @@ TEST(CurrencyConversion, SameCurrencyNeedsNoRate) {
   ASSERT_EQ(currency_convert_dated("GBP", "GBP", "01", "20", "03", "10/03/20", "", 0, 0), 0);
   EXPECT_DOUBLE_EQ(current_conversion.exchange_rate1, 1);
   EXPECT_STREQ(current_conversion.operator1, "*");
-  EXPECT_EQ(current_conversion.significant_digits1, 1);
+  EXPECT_EQ(int{current_conversion.significant_digits1}, 1);
   EXPECT_STREQ(current_conversion.fixed_indicator1, "Y");
 }
 

@@ -1,5 +1,5 @@
 // A company database in a temporary directory for the currency and period
-// tests: sysdir.m with chosen keys and the common-entities tables in "ce".
+// tests: the pricing company with the common-entities tables in "ce".
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,41 +20,22 @@
 #include "src/pricing/currency_tables.h"
 #include "src/pricing/periods.h"
 #include "src/pricing/rounding_rules.h"
+#include "tools/pricing_fixture.h"
 #include "tools/test_rows.h"
 
 namespace currency_fixture {
 
-class Company {
+// The pricing test company with the currency, rate, calendar and rounding
+// tables of "ce" instead of the pricing tables, and writers of their rows.
+class Company : public pricing_fixture::Company {
  public:
-  explicit Company(const char* test)
-      : dir_((std::filesystem::temp_directory_path() / ("currency-" + std::to_string(getpid()) + "-" + test))
-                 .string()) {
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_ + "/ce");
-    old_cwd_ = std::filesystem::current_path().string();
-    std::filesystem::current_path(dir_);
-    std::strcpy(Get_mdpath(), dir_.c_str());
-    EXPECT_GE(dictionary::create_table("sysdir", (dir_ + "/sysdir.m").c_str()), 0);
-    for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{
-             {"CEFILESDD", "ce"}, {"LOCALDEC", "2"}, {"STVALDEC", "2"}, {"FINPERCAL", "FIN"}, {"WORKDD", "ce"}})
-      put_syskey(name, value);
-    for (const char* table : {"cencur", "cerate", "cecaldr", "cerrule"})
-      EXPECT_GE(dictionary::create_table(table, (dir_ + "/ce/" + table + ".m").c_str()), 0);
-  }
-  ~Company() {
-    dbi_close(-1, 0);
-    std::filesystem::current_path(old_cwd_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  const std::string& dir() const { return dir_; }
-
-  void put_syskey(const char* name, const char* value) {
-    ASSERT_TRUE(fixture::put_syskey(dir_ + "/sysdir.m", name, value)) << name;
+  explicit Company(const char* test) : pricing_fixture::Company(test) {
+    build({{"LOCALDEC", "2"}, {"STVALDEC", "2"}, {"FINPERCAL", "FIN"}, {"WORKDD", "ce"}}, {},
+          {"cencur", "cerate", "cecaldr", "cerrule"});
   }
 
   void write(const char* table, const void* row, int length) {
-    ASSERT_TRUE(fixture::write_row(dir_ + "/ce/" + table + ".m", row, length)) << table;
+    ASSERT_TRUE(fixture::write_row(dir() + "/ce/" + table + ".m", row, length)) << table;
   }
 
   void currency(const char* code, const char* name, int decimals) {
@@ -119,10 +100,6 @@ class Company {
     row.smallest_unit = unit;
     write("cerrule", &row, sizeof row);
   }
-
- private:
-  std::string dir_;
-  std::string old_cwd_;
 };
 
 }  // namespace currency_fixture

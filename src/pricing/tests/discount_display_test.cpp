@@ -12,7 +12,7 @@
 #include "platform/screen/screen_session.h"
 #include "platform/screen/vscreen.h"
 #include "src/pricing/discount_display.h"
-#include "src/pricing/tests/pricing_fixture.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
 

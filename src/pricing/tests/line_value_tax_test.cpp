@@ -10,14 +10,15 @@
 
 #include "platform/salestax/salestax.h"
 #include "platform/screen/screen_session.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/pricing/line_value_tax.h"
-#include "src/pricing/tests/pricing_fixture.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
 
 opdet_rec priced_line(const char* vat_code) {
   opdet_rec line{};
-  std::snprintf(line.order_no, 15, "%-10.10s%4d", "SO1", 1);
+  opdet_set_key(line, "SO1", 1);
   line.line_type[0] = 'P';
   std::snprintf(line.vat_code, sizeof line.vat_code, "%-3.3s", vat_code);
   std::memcpy(line.supp_vat_code, "   ", 4);

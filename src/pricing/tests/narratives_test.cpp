@@ -5,14 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "src/cyclor/tests/library_company.h"
-#include "src/cyclor/tests/order_company.h"
 #include "src/pricing/narratives.h"
+#include "tools/run_company.h"
 
 namespace {
 
 TEST(NarrativeFormat, TheTypesFormatOrTenCharacters) {
-  OrderCompany company(R"(
+  fixture::RunCompany company(R"(
 table cenatype.m
 row
 type "006"
@@ -64,7 +63,7 @@ description "Another type"
 )";
 
 TEST(NarrativeCheck, CodesAgainstTheirType) {
-  LibraryCompany company(narratives, "narrative_check");
+  fixture::RunCompany company(narratives, "narrative_check");
   struct Case {
     const char* type;
     const char* code;
@@ -91,7 +90,7 @@ TEST(NarrativeCheck, CodesAgainstTheirType) {
 }
 
 TEST(NarrativeCheck, RefusalsPopUpTheirMessages) {
-  LibraryCompany company(narratives, "narrative_popups", {}, "<ENTER>\n<ENTER>\n");
+  fixture::RunCompany company(narratives, "narrative_popups", {}, "<ENTER>\n<ENTER>\n");
   EXPECT_EQ(narrative_check("011", "BAD", 1, 0), 0);
   EXPECT_EQ(narrative_check("012", "", 1, -1), 0);
   const std::string shown = company.capture();
@@ -100,7 +99,7 @@ TEST(NarrativeCheck, RefusalsPopUpTheirMessages) {
 }
 
 TEST(NarrativeTypes, TypeCodesAndTitles) {
-  LibraryCompany company(narratives, "narrative_types", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  fixture::RunCompany company(narratives, "narrative_types", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
   EXPECT_EQ(narrative_type_code_check("080"), -1);
   EXPECT_EQ(narrative_type_code_check("081"), 0);
   EXPECT_EQ(narrative_type_code_check("000"), 0);
@@ -118,7 +117,7 @@ TEST(NarrativeTypes, TypeCodesAndTitles) {
 }
 
 TEST(NarrativePick, AnEmptyTypeListsEveryTypeAndGivesTheChosenCodesOwn) {
-  LibraryCompany company(narratives, "narrative_pick_all", {}, "<DOWN>\n<DOWN>\n<F9>\n");
+  fixture::RunCompany company(narratives, "narrative_pick_all", {}, "<DOWN>\n<DOWN>\n<F9>\n");
   char key_text[14 + 61] = "   BETTER";
   EXPECT_EQ(narrative_code_browse(key_text, ""), -1);
   const std::string shown = company.capture();
@@ -132,7 +131,7 @@ TEST(NarrativePick, AnEmptyTypeListsEveryTypeAndGivesTheChosenCodesOwn) {
 }
 
 TEST(NarrativePick, ATypesOwnCodes) {
-  LibraryCompany company(narratives, "narrative_pick_type", {}, "<F9>\n");
+  fixture::RunCompany company(narratives, "narrative_pick_type", {}, "<F9>\n");
   char code[11] = "GOOD";
   char description[61] = "";
   EXPECT_EQ(narrative_pick("011", code, description), -1);
@@ -144,7 +143,7 @@ TEST(NarrativePick, ATypesOwnCodes) {
 }
 
 TEST(NarrativePick, TheTypesWindow) {
-  LibraryCompany company(narratives, "narrative_type_browse", {}, "<DOWN>\n<F9>\n");
+  fixture::RunCompany company(narratives, "narrative_type_browse", {}, "<DOWN>\n<F9>\n");
   cenatype_rec row{};
   std::strcpy(row.type, "011");
   EXPECT_EQ(narrative_type_browse(reinterpret_cast<char*>(&row)), -1);

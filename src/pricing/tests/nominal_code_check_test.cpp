@@ -9,7 +9,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/user.h"
 #include "platform/globals/globals.h"
-#include "src/cyclor/tests/order_company.h"
+#include "tools/run_company.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
@@ -20,7 +20,6 @@ namespace {
 
 // A company whose codes are a 3- and a 4-character segment, without cost centres.
 const char* const plain_codes = R"(
-system NLFILESDD "nl/"
 system NLCODESTR "3-4"
 system NLCCSTR ""
 system NLACSTR ""
@@ -39,7 +38,6 @@ posting_type "N"
 
 // A company coding by cost centre (2) and account (3).
 const char* const centre_codes = R"(
-system NLFILESDD "nl/"
 system NLCODESTR "2-3"
 system NLCCSTR "2"
 system NLACSTR "3"
@@ -86,12 +84,12 @@ class NominalCodes {
     return nl_validate_code(code, &master, &context_, project);
   }
   nl_coding& context() { return context_; }
-  OrderCompany& company() { return company_; }
+  fixture::RunCompany& company() { return company_; }
   char code[41] = "";
   nlmast_rec master{};
 
  private:
-  OrderCompany company_;
+  fixture::RunCompany company_;
   nl_coding context_{};
 };
 
@@ -157,7 +155,6 @@ TEST(NominalCodeCheck, PostingCodesStandForTheirGroup) {
 }
 
 const char* const secured_codes = R"(
-system NLFILESDD "nl/"
 system NLCODESTR "3-4"
 system NLCCSTR ""
 system SECURITY "YES"

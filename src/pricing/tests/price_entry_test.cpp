@@ -7,7 +7,7 @@
 #include <string>
 
 #include "src/cyclor/rows/order_line.h"
-#include "src/cyclor/tests/library_company.h"
+#include "tools/run_company.h"
 #include "src/pricing/price_entry.h"
 
 namespace {
@@ -50,7 +50,7 @@ TEST(PriceEntry, DiscountEntriesOnAListPriceOf100) {
       {"free of", 0, 2, 0, 0, 0, " ", "FREE OF", 190},  // only the word itself counts
   };
   // Each refusal pops up once.
-  LibraryCompany company("", "price_entry", {}, "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+  fixture::RunCompany company("", "price_entry", {}, "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
   for (const auto& c : cases) {
     opdet_rec line = line_on_list_100();
     char typed[32];
@@ -77,7 +77,7 @@ TEST(PriceEntry, DiscountEntriesOnAListPriceOf100) {
 }
 
 TEST(PriceEntry, TheListPriceGoesToTheStockUnitThroughTheLineFactor) {
-  LibraryCompany company("", "price_entry_units", {}, "<ENTER>\n");
+  fixture::RunCompany company("", "price_entry_units", {}, "<ENTER>\n");
   opdet_rec line = line_on_list_100();
   line.conv_factor = 12;  // a box of 12 stock units
   std::strcpy(line.conv_operator, "*");

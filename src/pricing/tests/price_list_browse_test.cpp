@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "src/cyclor/tests/library_company.h"
 #include "src/pricing/price_list_browse.h"
 #include "src/pricing/price_tables.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ TEST(PriceListBrowse, FiltersAreKeptAndTheChoiceIsCopied) {
   std::string keys;
   for (std::size_t i = 0; i + 1 < std::size(steps); ++i) keys += "<F1>\n";
   keys += "<DOWN>\n<F9>\n";
-  LibraryCompany company(price_lists, "price_list_browse", {}, keys);
+  fixture::RunCompany company(price_lists, "price_list_browse", {}, keys);
   std::size_t seen = 0;
   price_list_rec entry{};
   for (const auto& step : steps) {
@@ -73,7 +73,7 @@ TEST(PriceListBrowse, FiltersAreKeptAndTheChoiceIsCopied) {
     for (const char* text : step.hidden) EXPECT_EQ(shown.find(text), std::string::npos) << step.customer << text;
     if (&step != &steps[std::size(steps) - 1]) {
       EXPECT_EQ(result, 0);
-      EXPECT_EQ(entry.price, 0);  // leaving keeps the caller's row
+      EXPECT_EQ(double{entry.price}, 0);  // leaving keeps the caller's row
     } else {
       EXPECT_EQ(result, -1);
       EXPECT_EQ(std::string(entry.key, 23), "L1 BOLT                ");

@@ -12,6 +12,7 @@
 #include "platform/core/dictionary.h"
 #include "platform/screen/screen_session.h"
 #include "platform/screen/vscreen.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/xstruct_customer_stock.h"
 #include "src/pricing/discount_display.h"
@@ -20,7 +21,7 @@
 #include "src/datafile/file_open.h"
 #include "src/pricing/price_search.h"
 #include "src/pricing/price_tables.h"
-#include "src/pricing/tests/pricing_fixture.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ struct PricedLine {
   opdet_xstruct extension{};
 
   PricedLine(double quantity, const char* date = "15/03/25", int multi_unit = 0) {
-    std::snprintf(line.order_no, 15, "%-10.10s%4d", "SO1", 1);
+    opdet_set_key(line, "SO1", 1);
     line.line_type[0] = 'S';
     std::snprintf(line.product, sizeof line.product, "%-20.20s", "P1");
     std::snprintf(line.unit, sizeof line.unit, "EACH  ");

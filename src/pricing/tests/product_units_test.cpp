@@ -11,7 +11,7 @@
 #include "platform/screen/screen_session.h"
 #include "src/pricing/line_units.h"
 #include "src/pricing/product_units.h"
-#include "src/pricing/tests/pricing_fixture.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "src/assets/project_messages.h"
-#include "src/cyclor/tests/library_company.h"
+#include "tools/run_company.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
@@ -38,7 +38,7 @@ Outcome check(const char* project_code, const char* code, const char* period) {
 }  // namespace
 
 TEST(ProjectPosting, ChecksInOrderAndMapsTheNominalCode) {
-  LibraryCompany company(posting_fixture, "project_posting");
+  fixture::RunCompany company(posting_fixture, "project_posting");
   const struct {
     const char* project;
     const char* code;
@@ -77,7 +77,7 @@ TEST(ProjectPosting, ChecksInOrderAndMapsTheNominalCode) {
 }
 
 TEST(ProjectPosting, AMissingMappedAccountFollowsPrpostmiss) {
-  LibraryCompany company(posting_fixture, "project_posting_missing");
+  fixture::RunCompany company(posting_fixture, "project_posting_missing");
   const struct {
     const char* setting;
     int result;
@@ -105,7 +105,7 @@ TEST(ProjectPosting, WithoutItsAccountTheSecondCodeMapsNothing) {
   const std::size_t at = without.find("row\ncode \"500-10-0001\"\naccount_ind \"A\"\n");
   ASSERT_NE(at, std::string::npos);
   without.erase(at, std::strlen("row\ncode \"500-10-0001\"\naccount_ind \"A\"\n"));
-  LibraryCompany company(without, "project_posting_unmapped");
+  fixture::RunCompany company(without, "project_posting_unmapped");
   const Outcome got = check("P1", "E1-01", "2503");
   EXPECT_EQ(got.result, 0);
   EXPECT_EQ(got.nominal, "");
@@ -113,7 +113,7 @@ TEST(ProjectPosting, WithoutItsAccountTheSecondCodeMapsNothing) {
 }
 
 TEST(ProjectPosting, AnAccountMarkedAgainstMappedPostingsIsRefused) {
-  LibraryCompany company(posting_fixture + "table nlprx.m\n", "project_posting_prx", {"DA0567"});
+  fixture::RunCompany company(posting_fixture + "table nlprx.m\n", "project_posting_prx", {"DA0567"});
   struct {
     char key[18];
     char flag[2];
@@ -132,7 +132,7 @@ TEST(ProjectPosting, AnAccountMarkedAgainstMappedPostingsIsRefused) {
 }
 
 TEST(ProjectPosting, MaskMergeAndStructureMasks) {
-  LibraryCompany company("system NLCODESTR \"3-2-4\"\n", "project_posting_masks");
+  fixture::RunCompany company("system NLCODESTR \"3-2-4\"\n", "project_posting_masks");
   char nominal[17] = {};
   mask_merge(nominal, "123", "XXX--------");
   EXPECT_STREQ(nominal, "123--------");
@@ -161,7 +161,7 @@ TEST(ProjectPosting, MaskMergeAndStructureMasks) {
 }
 
 TEST(ProjectPosting, NominalCodeSplit) {
-  LibraryCompany company("system NLCCSTR \"2-1\"\nsystem NLACSTR \"4\"\n", "project_posting_split");
+  fixture::RunCompany company("system NLCCSTR \"2-1\"\nsystem NLACSTR \"4\"\n", "project_posting_split");
   char account[17], centre[17];
   nl_code_split("AB-C-1234", account, centre);
   EXPECT_STREQ(centre, "AB-C");

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "src/cyclor/tests/library_company.h"
+#include "tools/run_company.h"
 #include "src/datafile/extension.h"
 #include "src/pricing/purchase_user_restrictions.h"
 
@@ -57,7 +57,7 @@ TEST(PurchaseUserRestrictions, LocationsAndGroupsOfTheUser) {
       {"checked", true, 'y', 'y', -1, 0, 1, 0, 1},
   };
   for (const auto& c : cases) {
-    LibraryCompany company(lists, std::string("po_user_") + c.tag, {"DA0432"});
+    fixture::RunCompany company(lists, std::string("po_user_") + c.tag, {"DA0432"});
     if (c.with_row) user_row(c.location_check, c.group_check);
     EXPECT_EQ(po_user_location_ok("L1"), c.l1) << c.tag;
     EXPECT_EQ(po_user_location_ok("L2"), c.l2) << c.tag;  // another user's location
@@ -70,7 +70,7 @@ TEST(PurchaseUserRestrictions, LocationsAndGroupsOfTheUser) {
 
 TEST(PurchaseUserRestrictions, AGroupCheckWithoutGroupsRefusesEveryGroup) {
   setenv("CYCLOR_USER", "TESTER", 1);
-  LibraryCompany company("system POFILESDD \"po/\"\ntable pouser.m\ntable pouserchk.m\ntable pouserpg.m\n",
+  fixture::RunCompany company("system POFILESDD \"po/\"\ntable pouser.m\ntable pouserchk.m\ntable pouserpg.m\n",
                          "po_user_no_groups", {"DA0432"});
   user_row('n', 'y');
   EXPECT_EQ(po_user_group_ok("FIX", "", ""), 0);

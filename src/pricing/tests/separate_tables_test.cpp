@@ -76,7 +76,7 @@ TEST_F(SeparateTables, ReadsAndConverts) {
   EXPECT_EQ(currency_convert_dated("EUR", "GBP", "01", "20", "03", "10/03/20", "", 0, 0), 10);
   pair("EUR", "GBP");
   ASSERT_EQ(currency_convert_dated("EUR", "GBP", "01", "20", "03", "10/03/20", "", 0, 0), 0);
-  EXPECT_EQ(current_conversion.significant_digits1, 4);
+  EXPECT_EQ(int{current_conversion.significant_digits1}, 4);
   EXPECT_DOUBLE_EQ(currency_convert(100.00, &current_conversion, -1), 90.00);
   EXPECT_EQ(currency_convert_dated("EUR", "GBP", "09", "20", "03", "10/03/20", "", 0, 0), 9);
   EXPECT_STREQ(currency_pair_operator("EUR", "GBP"), "*");

@@ -7,8 +7,8 @@
 
 #include "platform/screen/browse.h"
 #include "platform/screen/screen_session.h"
-#include "src/pricing/tests/pricing_fixture.h"
 #include "src/pricing/unit_browse.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "src/pricing/tests/pricing_fixture.h"
 #include "src/pricing/unit_definitions.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "platform/screen/screen_session.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/file_open.h"
-#include "src/pricing/tests/pricing_fixture.h"
 #include "src/pricing/vat_code_browse.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
 

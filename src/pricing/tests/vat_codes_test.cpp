@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "src/pricing/tests/pricing_fixture.h"
 #include "src/pricing/vat_codes.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "platform/core/dictionary.h"
 #include "src/datafile/extension.h"
 #include "src/pricing/rounding_rules.h"
-#include "src/pricing/tests/pricing_fixture.h"
 #include "src/pricing/vat_tables.h"
+#include "tools/pricing_fixture.h"
 
 namespace {
 

@@ -274,14 +274,14 @@ TEST(WarehouseCosting, StockHistorySettingsCarryRateTransferPriceOrFallback) {
   EXPECT_EQ(s.rate_operator[0], '*');
   EXPECT_DOUBLE_EQ(s.transfer_price, 12.5);
   EXPECT_DOUBLE_EQ(s.fallback_value, 0);
-  EXPECT_EQ(s.quantity_given, 0);
+  EXPECT_EQ(int{s.quantity_given}, 0);
 
   OPStockHistoryCOS("P2", "W1", nullptr, &row, &p2, "10/03/20", "EUR", 0, 0);
   EXPECT_DOUBLE_EQ(s.transfer_price, 0);
   EXPECT_DOUBLE_EQ(s.fallback_value, 7);
 
   OPStockHistoryCOS("P2", "W1", nullptr, &row, &p2, "10/03/20", "EUR", 1, 3);
-  EXPECT_EQ(s.quantity_given, -1);
+  EXPECT_EQ(int{s.quantity_given}, -1);
   EXPECT_DOUBLE_EQ(s.quantity, 3);
   EXPECT_DOUBLE_EQ(s.transfer_price, 0);
   EXPECT_DOUBLE_EQ(s.fallback_value, 0);
@@ -296,7 +296,7 @@ TEST(WarehouseCosting, MissingRateFallsBackToOneAtTheLocalDecimals) {
   OPStockHistoryCOS("P1", "W2", nullptr, nullptr, &p1, "10/03/20", "USD", 0, 0);
   EXPECT_DOUBLE_EQ(stock_history_cos.rate, 1);
   EXPECT_EQ(stock_history_cos.rate_operator[0], '*');
-  EXPECT_EQ(stock_history_cos.decimals, 2);
+  EXPECT_EQ(int{stock_history_cos.decimals}, 2);
   EXPECT_EQ(std::string(stock_history_cos.cost_currency, 3), "USD");
 }
 
@@ -338,7 +338,7 @@ TEST(WarehouseCosting, ConversionRouteFillsTheStockHistorysConversion) {
   OPStockHistoryCOS("P1", "W1", nullptr, nullptr, &p1, "10/03/20", "EUR", 0, 0);
   EXPECT_DOUBLE_EQ(s.conversion.exchange_rate1, 0.8);
   EXPECT_STREQ(s.conversion.error_text, "");
-  EXPECT_EQ(s.decimals, 2);
+  EXPECT_EQ(int{s.decimals}, 2);
   // The settings' own rate is the table route's, which this route leaves alone.
   EXPECT_DOUBLE_EQ(s.rate, 0);
   EXPECT_EQ(s.rate_operator[0], '\0');
@@ -347,8 +347,8 @@ TEST(WarehouseCosting, ConversionRouteFillsTheStockHistorysConversion) {
   EXPECT_DOUBLE_EQ(s.conversion.exchange_rate1, 1);
   EXPECT_STREQ(s.conversion.operator1, "*");
   EXPECT_STREQ(s.conversion.source_currency, "USD");
-  EXPECT_EQ(s.conversion.source_decimals, 2);
-  EXPECT_EQ(s.decimals, 3);
+  EXPECT_EQ(int{s.conversion.source_decimals}, 2);
+  EXPECT_EQ(int{s.decimals}, 3);
 }
 
 TEST(WarehouseCosting, LineHistoryExistsOnlyForAMovedLine) {

@@ -8,9 +8,9 @@
 #include "platform/core/dates.h"
 #include "platform/core/dbi.h"
 #include "platform/globals/status.h"
-#include "src/cyclor/tests/order_company.h"
-#include "src/cyclor/tests/order_contexts.h"
 #include "src/release/demand_supply.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ opdet_rec widget_line(int lineno) {
 }  // namespace
 
 TEST(DemandSupply, RowTakesLineOrderAndCoveringWorksOrder) {
-  OrderCompany company(works_orders, "demand_supply_row", {"DA0746", "DA0820"});
+  fixture::RunCompany company(works_orders, "demand_supply_row", {"DA0746", "DA0820"});
   OrderContexts c;
   set_row_text(c.header.customer, "CUST1");
   set_row_text(c.header.date_received, "01/03/27");
@@ -95,12 +95,12 @@ TEST(DemandSupply, RowTakesLineOrderAndCoveringWorksOrder) {
   EXPECT_STREQ(covered.customer, "CUST1");
   EXPECT_EQ(covered.quantity, 7);  // truncated
   EXPECT_STREQ(covered.unit, "EACH");
-  EXPECT_EQ(covered.required_day, datchk("10/03/27"));  // the line's ship date
+  EXPECT_EQ(int{covered.required_day}, datchk("10/03/27"));  // the line's ship date
   EXPECT_STREQ(covered.stock_key, "W1WIDGET");
   EXPECT_STREQ(covered.supplier, "supp a/c");
   EXPECT_STREQ(covered.wo_number, "WO1");
   EXPECT_STREQ(covered.wo_reference, "REF1");
-  EXPECT_EQ(covered.wo_quantity, 5);
+  EXPECT_EQ(int{covered.wo_quantity}, 5);
   EXPECT_EQ(covered.wo_day, datchk("05/03/27"));
   EXPECT_EQ(covered.change_code, demand_change::quantity_up);
   EXPECT_STREQ(covered.no_works_order, "N");
@@ -109,7 +109,7 @@ TEST(DemandSupply, RowTakesLineOrderAndCoveringWorksOrder) {
   EXPECT_EQ(uncovered.required_day, datchk("01/03/27"));  // the order date
   EXPECT_STREQ(uncovered.wo_number, "");
   EXPECT_EQ(uncovered.wo_quantity, 0);
-  EXPECT_EQ(uncovered.wo_day, 0);
-  EXPECT_EQ(uncovered.change_code, demand_change::stock_key);
+  EXPECT_EQ(int{uncovered.wo_day}, 0);
+  EXPECT_EQ(int{uncovered.change_code}, demand_change::stock_key);
   EXPECT_STREQ(uncovered.no_works_order, "Y");
 }

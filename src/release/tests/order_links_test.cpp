@@ -1,8 +1,8 @@
 // The tests whether a sales line or order is linked to a purchase order.
 #include <gtest/gtest.h>
 
-#include "src/cyclor/tests/order_company.h"
 #include "src/release/order_links.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ sales_line "ORD3         1"
 }  // namespace
 
 TEST(OrderLinks, CrossReferencesByLineOrderAndSide) {
-  OrderCompany company(kLinks, "links_xref");
+  fixture::RunCompany company(kLinks, "links_xref");
   const struct {
     int key_number;
     const char* prefix;
@@ -40,7 +40,7 @@ TEST(OrderLinks, CrossReferencesByLineOrderAndSide) {
 }
 
 TEST(OrderLinks, BackToBackLinksByLineOrderAndSide) {
-  OrderCompany company(kLinks, "links_b2b");
+  fixture::RunCompany company(kLinks, "links_b2b");
   const struct {
     int side;
     const char* key;

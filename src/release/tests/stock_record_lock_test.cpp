@@ -11,11 +11,12 @@
 #include <string>
 
 #include "platform/core/printlog.h"
-#include "src/cyclor/tests/order_company.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/release/stock_record_lock.h"
 #include "src/stock/stock_table.h"
+#include "tools/other_process.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -32,44 +33,39 @@ constexpr const char* bolt = "W1BOLT                ";
 // and answers that process's exit code: 1 given up, 2 locked, and 3 when it
 // gave up with the refusal in its log.
 int answer_of_second_user(const char* interact) {
-  int go[2];
-  if (pipe(go) != 0) return -1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    char byte;
-    if (read(go[0], &byte, 1) != 1) _exit(9);
-    stock_rec stock{};
-    const int answer = lock_stock_record(FileHandle(stock_file, 2), bolt, &stock, interact);
-    if (answer == -1) _exit(2);
-    std::stringstream log;
-    log << std::ifstream(printlog_path()).rdbuf();
-    _exit(log.str().find("release_stopped_ords :") != std::string::npos ? 3 : 1);
-  }
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", bolt);
-  stock_rec held{};
-  EXPECT_EQ(FileRead(stock_file, 2, "D", 1, key, 1, &held, 0), 1);
-  EXPECT_EQ(write(go[1], "g", 1), 1);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  const int answer = fixture::with_row_held(
+      [] {
+        char key[121];
+        std::snprintf(key, sizeof key, "%s", bolt);
+        stock_rec held{};
+        EXPECT_EQ(FileRead(stock_file, 2, "D", 1, key, 1, &held, 0), 1);
+      },
+      [](char) {},
+      [interact] {
+        stock_rec stock{};
+        if (lock_stock_record(FileHandle(stock_file, 2), bolt, &stock, interact) == -1) return 2;
+        std::stringstream log;
+        log << std::ifstream(printlog_path()).rdbuf();
+        return log.str().find("release_stopped_ords :") != std::string::npos ? 3 : 1;
+      });
   FileUnlock(stock_file, 2);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return answer;
 }
 
 }  // namespace
 
 TEST(StockRecordLock, GivesUpAfterItsTriesWhileAnotherUserHoldsTheRow) {
-  OrderCompany company("system OPRELLOCK \"-1\"\n" + stock_row, "stock_lock_tries");
+  fixture::RunCompany company("system OPRELLOCK \"-1\"\n" + stock_row, "stock_lock_tries");
   EXPECT_EQ(answer_of_second_user("y"), 1);
 }
 
 TEST(StockRecordLock, WithoutAnOperatorTheRefusalGoesToTheLog) {
-  OrderCompany company("system OPRELLOCK \"0\"\n" + stock_row, "stock_lock_log");
+  fixture::RunCompany company("system OPRELLOCK \"0\"\n" + stock_row, "stock_lock_log");
   EXPECT_EQ(answer_of_second_user("n"), 3);
 }
 
 TEST(StockRecordLock, AFreeRowIsReadAndLocked) {
-  OrderCompany company(stock_row, "stock_lock_free");
+  fixture::RunCompany company(stock_row, "stock_lock_free");
   stock_rec stock{};
   EXPECT_EQ(lock_stock_record(FileHandle(stock_file, 2), bolt, &stock, "n"), -1);
   EXPECT_STREQ(stock.product, "BOLT                ");

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "platform/core/dbi.h"
-#include "src/cyclor/tests/order_stock_fixture.h"
 #include "src/datafile/file_open.h"
 #include "src/stock/bin_selection.h"
 #include "src/stock/bin_tables.h"
 #include "src/stock/queue_allocation.h"
 #include "src/stock/queue_issue.h"
 #include "src/stock/stock_settings.h"
+#include "tools/order_stock_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "src/cyclor/oi/stock_context.h"
 #include "src/stock/free_qty_formula.h"
-#include "src/cyclor/tests/library_company.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ stock_context stock_row() {
 }  // namespace
 
 TEST(FreeQtyFormula, EachLetterAddsOrSubtractsItsQuantity) {
-  LibraryCompany company("", "free-formula");
+  fixture::RunCompany company("", "free-formula");
   const stock_context stock = stock_row();
   const struct {
     const char* letters;
@@ -46,7 +46,7 @@ TEST(FreeQtyFormula, EachLetterAddsOrSubtractsItsQuantity) {
 }
 
 TEST(FreeQtyFormula, SeparateWorksOrderAllocationsCountAsAllocated) {
-  LibraryCompany company("system BMSPALLOCS \"YES\"\n", "free-formula-wo");
+  fixture::RunCompany company("system BMSPALLOCS \"YES\"\n", "free-formula-wo");
   EXPECT_EQ(bm_special_allocs_on(), 1);
   stock_context stock = stock_row();
   EXPECT_DOUBLE_EQ(calculated_free_qty("PA", "+-", &stock), 73);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "src/cyclor/tests/library_company.h"
+#include "tools/run_company.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/xstruct_customer_stock.h"
 #include "src/stock/free_stock.h"
@@ -43,7 +43,7 @@ status_qty 2.0
 
 // The free stock text of W1 BOLT in a company with the settings and features.
 std::string free_text(const std::string& settings, const std::vector<const char*>& features, const char* tag) {
-  LibraryCompany company(std::string(bolt) + settings, tag, features);
+  fixture::RunCompany company(std::string(bolt) + settings, tag, features);
   stock_rec row{};
   std::memcpy(row.warehouse, "W1", 2);
   std::snprintf(row.product, sizeof row.product, "%-20s", "BOLT");

@@ -19,6 +19,7 @@
 #include "src/stock/queue_receipt.h"
 #include "src/stock/stkhst_table.h"
 #include "src/stock/stock_history.h"
+#include "src/stock/stock_key.h"
 #include "src/stock/tests/stock_fixture.h"
 
 namespace {
@@ -35,7 +36,7 @@ class QueueMovements : public ::testing::Test {
     add_queue("01WIDGET              000001", 3, 2.0, "A1");
     add_queue("01WIDGET              000002", 5, 4.0, "B2");
     stock_rec row{};
-    std::snprintf(row.warehouse, sizeof row.warehouse + sizeof row.product, "%-2.2s%-20.20s", "01", "WIDGET");
+    set_stock_key(row, "01", "WIDGET");
     row.qty_in_stock = 8;
     write(company_.stock_path("stock.m"), &row, sizeof row);
     stock_handle_ = dbi_open(company_.stock_path("stock.m").c_str(), 1, 0, 0);

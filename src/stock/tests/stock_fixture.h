@@ -21,6 +21,7 @@
 #include "src/stock/queue_consistency.h"
 #include "src/stock/queue_records.h"
 #include "src/stock/queue_sequence.h"
+#include "src/stock/stock_key.h"
 #include "src/stock/stock_settings.h"
 
 namespace stock_fixture {
@@ -64,7 +65,7 @@ class StockCompany {
     ASSERT_GE(dictionary::create_table("sysdir", sysdir().c_str()), 0);
     for (const auto& [name, value] : keys) fixture::put_syskey(sysdir(), name, value);
     ASSERT_GE(dictionary::create_table("stque", stock_path("stque.m").c_str()), 0);
-    ASSERT_GE(dbi_create(stock_path("stock.m").c_str(), 0, kStockRecordLength, 1, 0, 0, kStockKeyLength, 0, 0), 0);
+    ASSERT_GE(dbi_create(stock_path("stock.m").c_str(), 0, sizeof(stock_rec), 1, 0, 0, kStockKeyLength, 0, 0), 0);
   }
 
   void add_queue_row(const char* queue_key, double qty_remaining) {
@@ -75,10 +76,10 @@ class StockCompany {
   }
 
   void add_stock_row(const char* stock_key, double qty_in_stock) {
-    std::vector<char> row(kStockRecordLength, '\0');
-    std::snprintf(row.data(), kStockKeyLength + 1, "%-22.22s", stock_key);
-    std::memcpy(row.data() + kQtyInStockOffset, &qty_in_stock, sizeof qty_in_stock);
-    write(stock_path("stock.m"), row.data(), static_cast<int>(row.size()));
+    stock_rec row{};
+    set_stock_key(row, stock_key, stock_key + 2);
+    row.qty_in_stock = qty_in_stock;
+    write(stock_path("stock.m"), &row, sizeof row);
   }
 
  private:

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/core/run.h"
 #include "platform/screen/screen_session.h"
 #include "src/stock/tests/stock_fixture.h"
 
@@ -35,13 +36,14 @@ std::string lock_reason(const std::string& sysdir) {
   return row.text;
 }
 
-// Loads the settings at a scripted screen; exit 0 when the load returned.
+// Loads the settings at a scripted screen; the run ends with 0 when the load
+// returned.
 [[noreturn]] void load_at_screen(const StockCompany& company, const char* keys) {
   std::ofstream(company.dir() + "/script.keys") << keys;
   std::string error;
   if (!screen_start({company.dir() + "/script.keys", company.dir() + "/capture.txt"}, error)) std::exit(2);
   SettingBuffers().load();
-  std::exit(0);
+  finish(0);
 }
 
 TEST(StockLock, F8GoesOnAndMarksTheLockIgnored) {
@@ -65,7 +67,7 @@ TEST(StockLock, F1EndsTheRunAndF4KeepsTheLock) {
                 screen_start({company.dir() + "/script.keys", ""}, error);
                 SettingBuffers().load();
                 std::ofstream(company.dir() + "/returned") << "yes";
-                std::exit(0); },
+                finish(0); },
               ::testing::ExitedWithCode(0), "");
   EXPECT_FALSE(std::filesystem::exists(company.dir() + "/returned"));
   EXPECT_EXIT(load_at_screen(company, "<F4>\n"), ::testing::ExitedWithCode(0), "");

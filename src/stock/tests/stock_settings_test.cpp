@@ -6,6 +6,7 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/features.h"
+#include "platform/core/run.h"
 #include "src/stock/posting_accounts.h"
 #include "src/stock/tests/stock_fixture.h"
 
@@ -127,7 +128,7 @@ TEST(PostingAccounts, AccountValuesMustBeCompleteCodes) {
     company.build({{"NL_INSTAL", "YES"}, {"NLCODESTR", "2-3-4"}, {"STNLMOVTYP", c.letters},
                    {"STNLOPIACC", c.account}, {"STNLBSACC", c.account}});
     if (c.accepted)
-      EXPECT_EXIT({ CheckPostingAccountKeys(); std::exit(0); }, ::testing::ExitedWithCode(0), "") << c.name;
+      EXPECT_EXIT({ CheckPostingAccountKeys(); finish(0); }, ::testing::ExitedWithCode(0), "") << c.name;
     else
       EXPECT_EXIT(CheckPostingAccountKeys(), stock_fixture::ended_with_failure, "") << c.name;
   }

@@ -7,7 +7,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
-#include "src/cyclor/tests/order_company.h"
+#include "tools/run_company.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
@@ -61,7 +61,6 @@ TEST(NominalKeys, TransactionAndAccountKeys) {
 }
 
 const char* const journals = R"(
-system NLFILESDD "nl/"
 table nljrn.m
 table nljaud.m
 )";
@@ -83,7 +82,7 @@ nljrn_rec round_trip() {
 }
 
 TEST(JournalFamily, NativeTablesKeepThirtyLines) {
-  OrderCompany company(journals, "journal_native");
+  fixture::RunCompany company(journals, "journal_native");
   const nljrn_rec back = round_trip();
   for (int line = 1; line <= 30; ++line) {
     EXPECT_EQ(back.line_amount[line], line * 100.0) << line;
@@ -93,7 +92,7 @@ TEST(JournalFamily, NativeTablesKeepThirtyLines) {
 
 TEST(JournalFamily, SqlTablesKeepLinesOneToNine) {
   set_ansisql(1);
-  OrderCompany company(journals, "journal_sql");
+  fixture::RunCompany company(journals, "journal_sql");
   const nljrn_rec back = round_trip();
   for (int line = 1; line <= 9; ++line) EXPECT_EQ(back.line_amount[line], line * 100.0) << line;
   for (int line = 10; line <= 30; ++line) {
@@ -104,7 +103,7 @@ TEST(JournalFamily, SqlTablesKeepLinesOneToNine) {
 }
 
 TEST(JournalFamily, AnInvalidModeReadsNothingAndFails) {
-  OrderCompany company(journals, "journal_mode");
+  fixture::RunCompany company(journals, "journal_mode");
   company.script("<ENTER>\n");
   nljrn_rec row{};
   std::strcpy(row.key, "000000001 /001");
@@ -120,7 +119,7 @@ TEST(JournalFamily, AnInvalidModeReadsNothingAndFails) {
 }
 
 TEST(JournalFamily, AuditFindkeyPositionsTheAuditTable) {
-  OrderCompany company(journals, "journal_audit");
+  fixture::RunCompany company(journals, "journal_audit");
   for (const char* key : {"000000001 /001", "000000002 /001"}) {
     nljrn_rec row{};
     std::strcpy(row.key, key);
@@ -140,8 +139,7 @@ TEST(JournalFamily, AuditFindkeyPositionsTheAuditTable) {
 class JournalNumbers : public ::testing::Test {
  protected:
   void start(const std::string& counter, const std::string& extra) {
-    company_ = std::make_unique<OrderCompany>(std::string(R"(
-system NLFILESDD "nl/"
+    company_ = std::make_unique<fixture::RunCompany>(std::string(R"(
 )") + counter + extra + R"(
 table nljrn.m
 table nljreg.m
@@ -155,7 +153,7 @@ status "P"
     std::strcpy(taken.key, "000000124 ");  // a journal under its bare number
     ASSERT_EQ(nljrn_write(&taken, 2), 1);
   }
-  std::unique_ptr<OrderCompany> company_;
+  std::unique_ptr<fixture::RunCompany> company_;
 };
 
 TEST_F(JournalNumbers, TakenNumbersAreSkipped) {

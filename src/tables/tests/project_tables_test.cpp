@@ -9,7 +9,7 @@
 #include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
 #include "src/common/project_browse.h"
-#include "src/cyclor/tests/order_company.h"
+#include "tools/run_company.h"
 #include "src/datafile/filedef.h"
 #include "src/tables/narrative_code_reads.h"
 #include "src/tables/prsx_layout.h"
@@ -19,7 +19,6 @@
 namespace {
 
 const char* const projects = R"(
-system PRFILESDD "pr/"
 system IE_INSTAL "NO"
 table prer.m
 table prpj.m
@@ -38,7 +37,7 @@ std::string padded(const char* text, int width) {
 }
 
 TEST(ProjectTables, OnlyKindThreeGivesAHandle) {
-  OrderCompany company(projects, "project_handles");
+  fixture::RunCompany company(projects, "project_handles");
   EXPECT_EQ(prer_handle(2, 3), -1);
   EXPECT_EQ(filedef_state[335].handles[3], -1);  // nothing opened
   const int handle = prer_handle(3, 3);
@@ -48,7 +47,7 @@ TEST(ProjectTables, OnlyKindThreeGivesAHandle) {
 }
 
 TEST(ProjectTables, AReadByModeThroughTheRowAsItsOwnKey) {
-  OrderCompany company(projects, "project_reads");
+  fixture::RunCompany company(projects, "project_reads");
   prpj_rec row{};
   prpj_key1_pack(row.code, "P1");
   ASSERT_EQ(prpj_read(&row, 0, 1, 'D', 1, row.code), 1);
@@ -77,7 +76,7 @@ TEST(ProjectTables, AReadByModeThroughTheRowAsItsOwnKey) {
 }
 
 TEST(ProjectTables, UnlockOpensAnUnusedInstanceFirst) {
-  OrderCompany company(projects, "project_unlock");
+  fixture::RunCompany company(projects, "project_unlock");
   EXPECT_EQ(filedef_state[339].handles[4], -1);
   EXPECT_EQ(prpj_unlock(4), 1);
   EXPECT_GE(filedef_state[339].handles[4], 0);
@@ -85,7 +84,7 @@ TEST(ProjectTables, UnlockOpensAnUnusedInstanceFirst) {
 }
 
 TEST(ProjectTables, NarrativeCodeReadsDescribeValidCodes) {
-  OrderCompany company(R"(
+  fixture::RunCompany company(R"(
 table cenatype.m
 row
 type "049"
@@ -113,8 +112,7 @@ class SqlLayout : public ::testing::Test {
 };
 
 TEST_F(SqlLayout, ProjectSourceLinesBeyondTenAreNotStored) {
-  OrderCompany company(R"(
-system NLFILESDD "nl/"
+  fixture::RunCompany company(R"(
 table prsx.m
 )",
                        "prsx_sql");

@@ -7,7 +7,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
-#include "src/cyclor/tests/order_company.h"
+#include "tools/run_company.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/tables/cash_history.h"
@@ -18,7 +18,6 @@
 namespace {
 
 const char* const ledgers = R"(
-system NLFILESDD "nl/"
 system PLFILESDD "pl/"
 table nljrn.m
 table slcash.m
@@ -34,7 +33,7 @@ class SqlTables : public ::testing::Test {
 };
 
 TEST_F(SqlTables, JournalRowsKeepTheirFirstTenEntries) {
-  OrderCompany company(ledgers, "journal_layout");
+  fixture::RunCompany company(ledgers, "journal_layout");
   nljrn_rec row{};
   std::strcpy(row.key, "000000007 /001");
   std::strcpy(row.description, "Accruals");
@@ -84,7 +83,7 @@ TEST(NativeTables, JournalLineBounds) {
 }
 
 TEST_F(SqlTables, CashRowsLoseTheirNativeOnlyParts) {
-  OrderCompany company(ledgers, "cash_layout");
+  fixture::RunCompany company(ledgers, "cash_layout");
   slcash_rec row{};
   std::strcpy(row.common.key, "SC    CUST0001REF0000001/001");
   std::strcpy(row.common.currency, "EUR");
@@ -130,7 +129,6 @@ TEST_F(SqlTables, CashRowsLoseTheirNativeOnlyParts) {
 class CashHistory : public ::testing::Test {
  protected:
   CashHistory() : company_(R"(
-system NLFILESDD "nl/"
 table slrefd.m
 table slcashh.m
 table slcash.m
@@ -155,7 +153,7 @@ currency "OLD"
     ARead(FileHandle(slcashh_file, 1), 1, text, 1, 0, &row, sizeof row);
     return row;
   }
-  OrderCompany company_;
+  fixture::RunCompany company_;
 };
 
 TEST_F(CashHistory, FirstRowsWriteAndRewriteTheirHistory) {

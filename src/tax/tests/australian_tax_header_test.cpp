@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "src/cyclor/tests/order_company.h"
 #include "src/tax/australian_tax_header.h"
 #include "src/tax/australian_tax_rows.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ ophead_rec header_of(const char* order, char sale_type, const char* tax_type) {
 }
 
 TEST(AusHeaderCheck, SaleTypeTaxTypeRegistrationAndPaperCopy) {
-  OrderCompany company(header_tables, "aus_header_check");
+  fixture::RunCompany company(header_tables, "aus_header_check");
   struct Case {
     const char* name;
     char sale_type;

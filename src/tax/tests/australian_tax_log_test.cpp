@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/core/dbi.h"
-#include "src/cyclor/tests/order_company.h"
 #include "src/datafile/syskeys.h"
 #include "src/tax/australian_tax_log.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ std::vector<opsatax_rec> log_rows(const std::string& company) {
 }
 
 TEST(AusTaxLog, CreditNoteLineIsLoggedNegatedAndComponentsAreNot) {
-  OrderCompany company("table opsatax.m\ntable opdtaus.m\n", "aus_tax_log");
+  fixture::RunCompany company("table opsatax.m\ntable opdtaus.m\n", "aus_tax_log");
   char history[opsahist_row_size] = {};
   std::memcpy(history, "INV000001", 9);
   std::memcpy(history + 10, "AB", 2);

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "src/cyclor/tests/order_company.h"
 #include "src/datafile/file_prefix.h"
 #include "src/datafile/path_table.h"
 #include "src/datafile/row_access.h"
 #include "src/tax/australian_tax.h"
 #include "src/tax/australian_tax_rows.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ TEST(AusBasis, ParsesTheLetterAndSignedPercentage) {
 }
 
 TEST(AusTaxableValue, EachBasisAndItsFallbackToTheNetValue) {
-  OrderCompany company(stock_items, "aus_taxable");
+  fixture::RunCompany company(stock_items, "aus_taxable");
   ophead_rec header{};
   struct Case {
     const char* warehouse;
@@ -137,7 +137,7 @@ TEST(AusTaxableValue, EachBasisAndItsFallbackToTheNetValue) {
 TEST(AusTaxableValue, NetValueWithoutStock) {
   std::string fixture = stock_items;
   fixture.replace(fixture.find("\"YES\""), 5, "\"NO\"");
-  OrderCompany company(fixture, "aus_nostock");
+  fixture::RunCompany company(fixture, "aus_nostock");
   ophead_rec header{};
   opdet_rec line = line_of("ORD1", 1, "01", "COSTUP");
   line.value = 100;
@@ -160,7 +160,7 @@ TEST(AusTaxableValue, CompanyDefaultAndItsLetterOnAnISale) {
   for (const Case& t : cases) {
     std::string fixture = stock_items;
     fixture.replace(fixture.find("system OPTAXBASIS \"\"\n"), 21, t.keys);
-    OrderCompany company(fixture, "aus_default_" + std::to_string(number++));
+    fixture::RunCompany company(fixture, "aus_default_" + std::to_string(number++));
     ophead_rec header{};
     header.vat_exemption[0] = t.sale_type;
     opdet_rec line = line_of("ORD1", 1, "01", "PLAIN");
@@ -171,7 +171,7 @@ TEST(AusTaxableValue, CompanyDefaultAndItsLetterOnAnISale) {
 }
 
 TEST(AusLineValueTax, TaxOnTheTaxableValueCachedForTheLine) {
-  OrderCompany company(stock_items, "aus_value_tax");
+  fixture::RunCompany company(stock_items, "aus_value_tax");
   ophead_rec header{};
   opdet_rec line = line_of("ORD1", 1, "01", "SELLDOWN");
   line.vat_ind[0] = 'Y';
@@ -193,7 +193,7 @@ TEST(AusLineValueTax, TaxOnTheTaxableValueCachedForTheLine) {
 }
 
 TEST(AusCachedRows, WriteRewriteAndDeleteOfALinesTaxableValue) {
-  OrderCompany company(stock_items, "aus_line_rows");
+  fixture::RunCompany company(stock_items, "aus_line_rows");
   opdet_rec first = line_of("ORD1", 1, "01", "PLAIN");
   opdet_rec second = line_of("ORD1", 2, "01", "PLAIN");
 
@@ -226,7 +226,7 @@ TEST(AusCachedRows, WriteRewriteAndDeleteOfALinesTaxableValue) {
 }
 
 TEST(AusCachedRows, HeaderRegistrationAndStockBasis) {
-  OrderCompany company(stock_items, "aus_header_rows");
+  fixture::RunCompany company(stock_items, "aus_header_rows");
   ophead_rec header{};
   std::snprintf(header.order_no, sizeof header.order_no, "%-10.10s", "ORD7");
   EXPECT_STREQ(aus_header_reg(&header, aus_row::get, nullptr, 0, ""), "");

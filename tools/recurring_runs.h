@@ -19,16 +19,22 @@
 #include <vector>
 
 #include "platform/core/dbi.h"
+#include "platform/core/strings.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
+#include "tools/other_process.h"
 #include "tools/recurring_company.h"
 #include "tools/test_company.h"
 
 namespace recurring {
 
 inline constexpr const char* run_date = "2025-01-31 09:30:00";
+
+// The lines of each order made from a generated template: its stock lines
+// and the service line.
+inline int lines_per_order(const fixture::RecurringCompanyShape& shape = {}) { return shape.stock_lines + 1; }
 inline constexpr const char* generate_keys = "1\nFEB<F9>\n";
 
 // Starts "cyclor -d COMPANY -k KEYS op:opogen O" in the company directory,
@@ -73,12 +79,6 @@ inline std::string output_of(const std::string& company, const std::string& tag 
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-inline std::string trimmed(std::string_view text) {
-  std::string value(text);
-  while (!value.empty() && value.back() == ' ') value.pop_back();
-  return value;
-}
-
 // Every row of a table, read without locks.
 template <class Row>
 std::vector<Row> rows_of(const std::string& path) {
@@ -120,18 +120,18 @@ inline Findings examine(const fixture::TestCompany& company, int lines_per_order
   std::map<std::string, std::string> template_dates;
   std::map<std::pair<std::string, std::string>, std::vector<std::string>> orders_by_period;
   for (const ophead_rec& head : rows_of<ophead_rec>(company.file("op/ophead.m"))) {
-    const std::string number = trimmed(row_text(head.order_no));
+    const std::string number = trimmed_right(row_text(head.order_no));
     if (head.status[0] == 'S') {
-      template_dates[number] = trimmed(row_text(head.date_received));
+      template_dates[number] = trimmed_right(row_text(head.date_received));
     } else {
       ++found.orders;
-      orders_by_period[{trimmed(row_text(head.tran_code3)), trimmed(row_text(head.date_received))}].push_back(number);
+      orders_by_period[{trimmed_right(row_text(head.tran_code3)), trimmed_right(row_text(head.date_received))}].push_back(number);
       found.last_number = std::max(found.last_number, std::atol(number.c_str()));
     }
   }
   std::map<std::string, int> lines;
   for (const opdet_rec& line : rows_of<opdet_rec>(company.file("op/opdet.m")))
-    ++lines[trimmed(std::string_view(line.order_no, sizeof line.order_no))];
+    ++lines[trimmed_right(std::string_view(line.order_no, sizeof line.order_no))];
   found.templates = static_cast<int>(template_dates.size());
   int expected_orders = 0;
   for (const auto& [number, date] : template_dates) {
@@ -174,8 +174,7 @@ inline int journals_left(const fixture::TestCompany& company) {
 
 // Rows of the tables the runs lock that another process still holds.
 inline int rows_still_locked(const fixture::TestCompany& company) {
-  const pid_t pid = fork();
-  if (pid == 0) {
+  return fixture::in_child([&] {
     int held = 0;
     for (const char* table : {"op/ophead.m", "sysdir.m", "st/stock.m", "sl/slcust.m"}) {
       const int handle = dbi_open(company.file(table).c_str(), 1, 0, 0);
@@ -188,9 +187,8 @@ inline int rows_still_locked(const fixture::TestCompany& company) {
       }
       dbi_close(handle, 0);
     }
-    _exit(held > 100 ? 100 : held);
-  }
-  return wait_for(pid);
+    return held > 100 ? 100 : held;
+  });
 }
 
 }  // namespace recurring

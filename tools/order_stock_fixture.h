@@ -23,10 +23,12 @@
 #include "src/cyclor/oi/stock_context.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/syskeys.h"
-#include "src/datafile/tests/company_fixture.h"
 #include "src/stock/queue_records.h"
+#include "src/stock/stock_key.h"
 #include "src/stock/stock_settings.h"
+#include "tools/other_process.h"
 #include "tools/test_company.h"
+#include "tools/test_rows.h"
 
 namespace order_stock {
 
@@ -132,11 +134,9 @@ class Company {
   // The stock row as stored.
   stock_rec stored(const char* key = "01WIDGET") const {
     stock_rec row{};
-    const int handle = dbi_open(company_.file("st/stock.m").c_str(), 0, 0, 0);
     char buffer[121];
     std::snprintf(buffer, sizeof buffer, "%-22.22s", key);
-    EXPECT_GE(dbi_read(handle, 1, buffer, 1, 0, &row, sizeof row), 0) << key;
-    dbi_close(handle, 0);
+    EXPECT_TRUE(fixture::read_row(company_.file("st/stock.m"), buffer, &row, sizeof row)) << key;
     return row;
   }
   // Writes a row into a table of the company ("st/stque.m").
@@ -161,11 +161,9 @@ class Company {
   // The free quantity of the stock row's queue record of the sequence.
   double free_of(const char* seq) const {
     stque_rec row{};
-    const int handle = dbi_open(company_.file("st/stque.m").c_str(), 0, 0, 0);
     char key[121];
     std::snprintf(key, sizeof key, "%-22.22s%-6.6s", "01WIDGET", seq);
-    EXPECT_GE(dbi_read(handle, 1, key, 1, 0, &row, sizeof row), 0) << seq;
-    dbi_close(handle, 0);
+    EXPECT_TRUE(fixture::read_row(company_.file("st/stque.m"), key, &row, sizeof row)) << seq;
     return row.qty_free;
   }
   void add_queue_row(const char* seq, double quantity, double unit_cost) {
@@ -222,7 +220,7 @@ struct Order {
     order.cost_types = cost_types;
     order.period_dates = period_dates;
     opdet_rec& row = line.line;
-    std::snprintf(row.order_no, 15, "%-10.10s%4d", "000101", 1);
+    opdet_set_key(row, "000101", 1);
     row.line_type[0] = 'P';
     std::snprintf(row.warehouse, sizeof row.warehouse, "01");
     std::snprintf(row.product, sizeof row.product, "%-20.20s", "WIDGET");
@@ -256,7 +254,7 @@ struct Order {
     s.cost = line.line.cost;
     s.line_type[0] = line.line.line_type[0];
     s.line_status[0] = line.line.order_line_status[0];
-    std::snprintf(s.stock_key, sizeof s.stock_key, "%-2.2s%-20.20s", line.line.warehouse, line.line.product);
+    set_stock_key(s.stock_key, line.line.warehouse, line.line.product);
     std::snprintf(s.unit, sizeof s.unit, "%.6s", line.line.unit);
   }
 

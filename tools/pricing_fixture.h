@@ -26,34 +26,11 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/file_open.h"
 #include "src/pricing/vat_tables.h"
+#include "src/salesledger/slcust_table.h"
+#include "tools/temp_dir.h"
 #include "tools/test_rows.h"
 
 namespace pricing_fixture {
-
-constexpr int kSlcustSize = 1302;
-
-// Definitions of the neighbouring tables these tests write, when no
-// subsystem has registered them.
-inline void register_neighbours() {
-  if (!dictionary::registered_file(ophead_file))
-    dictionary::register_table({ophead_file, "ophead", "ophead.m", "OPFILESDD", "Order headers", 'S',
-                                int(ophead_size),
-                                {{"order_no", 1, 0, 11}, {"customer", 1, 22, 10}},
-                                {{"ophead_key", {"order_no"}, true}},
-                                {}});
-  if (!dictionary::registered_file(opdet_file))
-    dictionary::register_table({opdet_file, "opdet", "opdet.m", "OPFILESDD", "Order lines", 'S',
-                                int(opdet_size),
-                                {{"order_line", 1, 0, 15}},
-                                {{"opdet_key", {"order_line"}, true}},
-                                {}});
-  if (!dictionary::registered_file(slcust_file_no))
-    dictionary::register_table({slcust_file_no, "slcust", "slcust.m", "SLFILESDD", "Customers", 'S',
-                                kSlcustSize,
-                                {{"customer", 1, 0, 9}, {"currency", 1, 234, 4}},
-                                {{"slcust_key", {"customer"}, true}},
-                                {}});
-}
 
 inline void put_syskey(const std::string& sysdir, const char* name, const char* value) {
   ASSERT_TRUE(fixture::put_syskey(sysdir, name, value)) << name;
@@ -65,42 +42,39 @@ inline void write_row(const std::string& path, const void* row, int length) {
 
 class Company {
  public:
-  explicit Company(const char* test)
-      : dir_((std::filesystem::temp_directory_path() /
-              ("pricing-" + std::to_string(getpid()) + "-" + test))
-                 .string()) {
-    std::filesystem::remove_all(dir_);
+  explicit Company(const char* test) : folder_(std::string("pricing-") + test), dir_(folder_.path()) {
     for (const char* sub : {"ce", "op", "sl", "st"}) std::filesystem::create_directories(dir_ + "/" + sub);
     old_cwd_ = std::filesystem::current_path().string();
     std::filesystem::current_path(dir_);
     std::strcpy(Get_mdpath(), dir_.c_str());
-    register_neighbours();
   }
   ~Company() {
     FileCloseAll();
+    dbi_close(-1, 0);
     round_min_unit_forget();
     std::filesystem::current_path(old_cwd_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
     features_reload();
   }
 
-  // sysdir.m with the data directories and the given keys; the tables empty.
+  // sysdir.m with the data directories and the given keys; the tables (by
+  // default the pricing tables) empty.
   void build(const std::vector<std::pair<const char*, const char*>>& keys = {},
-             const std::vector<const char*>& features = {}) {
+             const std::vector<const char*>& features = {},
+             const std::vector<const char*>& tables = {"cevat", "cevatmat", "ophead", "opdet", "slcust", "oplist",
+                                                       "opdscnt", "stunitd", "stunitc"}) {
     ASSERT_GE(dictionary::create_table("sysdir", sysdir().c_str()), 0);
-    put_syskey(sysdir(), "CEFILESDD", "ce");
-    put_syskey(sysdir(), "OPFILESDD", "op");
-    put_syskey(sysdir(), "SLFILESDD", "sl");
-    put_syskey(sysdir(), "STFILESDD", "st");
-    for (const auto& [name, value] : keys) put_syskey(sysdir(), name, value);
+    put_syskey("CEFILESDD", "ce");
+    put_syskey("OPFILESDD", "op");
+    put_syskey("SLFILESDD", "sl");
+    put_syskey("STFILESDD", "st");
+    for (const auto& [name, value] : keys) put_syskey(name, value);
     std::ofstream(dir_ + "/features") << [&] {
       std::string text;
       for (const char* item : features) text += std::string(item) + "\n";
       return text;
     }();
     features_reload();
-    for (const char* table : {"cevat", "cevatmat", "ophead", "opdet", "slcust", "oplist", "opdscnt", "stunitd", "stunitc"})
+    for (const char* table : tables)
       ASSERT_GE(dictionary::create_table(definition_of(table)->name, path_of(table).c_str()), 0) << table;
   }
 
@@ -158,10 +132,10 @@ class Company {
   }
 
   void add_customer(const char* code, const char* currency) {
-    std::vector<char> row(kSlcustSize, '\0');
-    std::snprintf(row.data(), 9, "%-8.8s", code);
-    std::snprintf(row.data() + 234, 4, "%-3.3s", currency);
-    write_row(path_of("slcust"), row.data(), kSlcustSize);
+    slcust_rec row{};
+    std::snprintf(row.customer, sizeof row.customer, "%-8.8s", code);
+    std::snprintf(row.currency, sizeof row.currency, "%-3.3s", currency);
+    write_row(path_of("slcust"), &row, sizeof row);
   }
 
   void add_order(const char* order_no, const char* customer) {
@@ -173,9 +147,12 @@ class Company {
 
   void add_line(const opdet_rec& line) { write_row(path_of("opdet"), &line, sizeof line); }
 
+  const std::string& dir() const { return dir_; }
   std::string sysdir() const { return dir_ + "/sysdir.m"; }
+  void put_syskey(const char* name, const char* value) const { pricing_fixture::put_syskey(sysdir(), name, value); }
 
  private:
+  fixture::TempDir folder_;
   std::string dir_;
   std::string old_cwd_;
 };
@@ -189,6 +166,13 @@ inline std::string start_screen(const Company& company, const char* table, const
   std::string error;
   EXPECT_TRUE(screen_start({script, capture}, error)) << error;
   return capture;
+}
+
+// A unit row of the code, as the unit routines take it.
+inline unit_rec unit_row(const char* code) {
+  unit_rec row{};
+  std::snprintf(row.unit_code, sizeof row.unit_code, "%-6.6s", code);
+  return row;
 }
 
 inline std::string file_text(const std::string& path) {

@@ -3,10 +3,15 @@
 // the line array on rows 1 to 8 and the order lines on one instance.
 #pragma once
 
-#include <cstring>
+#include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
+#include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/file_open.h"
+#include "src/datafile/row_access.h"
 
 struct OrderContexts {
   ophead_rec header = ophead_new();
@@ -40,3 +45,18 @@ struct OrderContexts {
     line.toggle = 1;
   }
 };
+
+// The stored line of the order (instance 1 of opdet.m).
+inline opdet_rec stored_line(const char* order_no, int lineno) {
+  opdet_rec line{};
+  std::string key = opdet_key(order_no, lineno);
+  EXPECT_TRUE(FileRead(opdet_file, 1, "D", 1, key.data(), 0, &line, 0)) << key;
+  return line;
+}
+
+// The line key the line array keeps for a row (slot 1 to 8).
+inline std::string saved_line_key(int slot) {
+  char text[17] = {};
+  oi_saved_fields(slot, text, 1);
+  return text;
+}

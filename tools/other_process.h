@@ -1,0 +1,86 @@
+// For tests: a second process, as another user of the company. in_child runs
+// a piece of a test there; with_row_held has this process hold a row while
+// the child works, taking and releasing it whenever the child asks.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+namespace fixture {
+
+// Runs body in a child process and gives its exit code (-1 when it did not
+// exit normally). Fork before opening anything: the child must take its own
+// locks.
+inline int in_child(const std::function<int()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A one-byte pipe for handing turns between two processes.
+struct Signal {
+  int fds[2];
+  Signal() { EXPECT_EQ(pipe(fds), 0); }
+  ~Signal() {
+    close(fds[0]);
+    close(fds[1]);
+  }
+  void send(char c) { EXPECT_EQ(write(fds[1], &c, 1), 1); }
+  char wait() {
+    char c = 0;
+    return read(fds[0], &c, 1) == 1 ? c : '\0';
+  }
+};
+
+namespace held_row {
+inline Signal*& to_holder() {
+  static Signal* signal = nullptr;
+  return signal;
+}
+inline Signal*& to_child() {
+  static Signal* signal = nullptr;
+  return signal;
+}
+constexpr char kDone = '\0';
+}  // namespace held_row
+
+// Child side of with_row_held: has the holder serve the request (take the
+// row, let it go ...) and waits until it has.
+inline void ask_holder(char request) {
+  held_row::to_holder()->send(request);
+  held_row::to_child()->wait();
+}
+
+// Forks; this process runs hold (make the tables, take the row the child is
+// to meet held), then lets the child run body, and serves each request the
+// child makes with ask_holder until the child ends. The child's exit code
+// (-1 when it did not exit normally).
+inline int with_row_held(const std::function<void()>& hold, const std::function<void(char request)>& serve,
+                         const std::function<int()>& body) {
+  Signal up, down;
+  held_row::to_holder() = &up;
+  held_row::to_child() = &down;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    down.wait();
+    const int result = body();
+    up.send(held_row::kDone);
+    _exit(result);
+  }
+  hold();
+  down.send('g');
+  for (char request; (request = up.wait()) != held_row::kDone;) {
+    serve(request);
+    down.send('k');
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace fixture
