@@ -14,7 +14,11 @@
 #include <string>
 
 #include "src/cyclor/tests/program_runner.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
 #include "tools/fixture.h"
+#include "tools/recurring_company.h"
+#include "tools/temp_dir.h"
 #include "tools/test_company.h"
 
 namespace {
@@ -22,48 +26,16 @@ namespace {
 constexpr int kOrders = 2000;
 constexpr int kLinesPerOrder = 5;
 constexpr int kLines = kOrders * kLinesPerOrder;
-constexpr int kHeaderSize = 1059;
-constexpr int kLineSize = 899;
+constexpr int kHeaderSize = sizeof(ophead_rec);
+constexpr int kLineSize = sizeof(opdet_rec);
 
-// The demonstration company's settings, customers, stock, services, tax and
-// currency, with its two standard orders replaced by the generated ones.
+// The demonstration company with its two standard orders replaced by the
+// generated ones: 4 stock lines of one product and 1 service line each.
 std::string company_fixture() {
-  std::string text = fixture::read_file(CYCLOR_SOURCE_DIR "/tools/demo/demo_company.fix");
-  const auto cut = [&](const char* from, const char* to) {
-    const std::size_t a = text.find(from);
-    const std::size_t b = text.find(to, a);
-    text.erase(a, b - a);
-  };
-  cut("table ophead.m", "table opdetpr.m");
-  const auto replace = [&](const char* what, const char* with) {
-    const std::size_t at = text.find(what);
-    if (at != std::string::npos) text.replace(at, std::strlen(what), with);
-  };
-  replace("system OPRECCOMM \"YES\"", "system OPRECCOMM \"NO\"");
-  replace("qty_in_stock 100.0", "qty_in_stock 1000000.0");
-
-  std::string orders = "table ophead.m\n";
-  std::string lines = "table opdet.m\n";
-  char buffer[512];
-  for (int n = 1; n <= kOrders; ++n) {
-    const char* customer = n % 2 ? "CUST01" : "CUST02";
-    std::snprintf(buffer, sizeof buffer,
-                  "row\n  0 \"S%06d\"\n  12 \"ALPHA\"\n  22 \"%s\"\n  32 \"Customer\"\n  242 \"01/01/25\"\n"
-                  "  252 \"31/01/25\"\n  282 \"PO-%06d\"\n  338 \"S\"\n  370 \"A01\"\n  478 \"1\"\n"
-                  "  489 \"MONTH\"\n  545 \"Y\"\n",
-                  n, customer, n);
-    orders += buffer;
-    for (int l = 1; l <= kLinesPerOrder; ++l) {
-      const bool service = l == kLinesPerOrder;
-      std::snprintf(buffer, sizeof buffer,
-                    "row\n  0 \"S%06d   %4d\"\n  16 \"%s\"\n  18 \"%s\"\n  22 \"%s\"\n  66 \"EACH\"\n"
-                    "  202 1.0\n  507 1.0\n  226 10.0\n  234 9.0\n  242 -10.0\n  266 6.0\n  441 \"*\"\n  467 1.0\n"
-                    "  700 \"V20\"\n",
-                    n, l, service ? "S" : "P", service ? "  " : "01", service ? "MAINT" : "WIDGET");
-      lines += buffer;
-    }
-  }
-  return text + "\n" + orders + lines;
+  fixture::RecurringCompanyShape shape;
+  shape.templates = kOrders;
+  shape.stock_lines = kLinesPerOrder - 1;
+  return fixture::recurring_company(shape);
 }
 
 // The SQLite statements the run said it ran (CYCLOR_COUNT_STATEMENTS), or -1.
@@ -78,13 +50,10 @@ double statements_of(const std::string& output) {
 // layer stores them: each insert committed on its own, or each order's rows
 // in one transaction. Seconds.
 double bare_sqlite_insert(bool transaction_per_order) {
-  const std::string directory =
-      (std::filesystem::temp_directory_path() / ("order_load_bench_" + std::to_string(::getpid()))).string();
+  const fixture::TempDir directory("order_load_bench");
   const std::string header(kHeaderSize, 'h'), line(kLineSize, 'l');
-  std::filesystem::remove_all(directory);
-  std::filesystem::create_directories(directory);
   sqlite3* db = nullptr;
-  sqlite3_open((directory + "/rows.db").c_str(), &db);
+  sqlite3_open(directory.file("rows.db").c_str(), &db);
   sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE rows(k BLOB, r BLOB); CREATE INDEX rows_k ON rows(k);",
                nullptr, nullptr, nullptr);
   sqlite3_stmt* insert = nullptr;
@@ -106,7 +75,6 @@ double bare_sqlite_insert(bool transaction_per_order) {
   const auto end = std::chrono::steady_clock::now();
   sqlite3_finalize(insert);
   sqlite3_close(db);
-  std::filesystem::remove_all(directory);
   return std::chrono::duration<double>(end - start).count();
 }
 

@@ -18,6 +18,7 @@
 #include "platform/core/print.h"
 #include "platform/core/run.h"
 #include "platform/core/sysopen.h"
+#include "platform/core/strings.h"
 #include "platform/core/sysrec.h"
 #include "platform/core/times.h"
 #include "platform/globals/globals.h"
@@ -95,12 +96,6 @@ bool read_work_line(FILE* work, std::string& line) {
   return true;
 }
 
-std::string trimmed(const std::string& text) {
-  std::string value = text;
-  while (!value.empty() && value.back() == ' ') value.pop_back();
-  return value;
-}
-
 // The series record of the run's numbers must be there before any order is
 // begun: without it every order would be refused.
 bool series_present(int sysdir, char load_mode) {
@@ -127,8 +122,8 @@ bool series_present(int sysdir, char load_mode) {
 // over or has failed is passed over.
 void load_line(order_load_state& run, const std::string& text) {
   run.fields = work_line_read(text);
-  const std::string template_no = trimmed(run.fields[wc_order_no]);
-  const std::string customer = trimmed(run.fields[wc_customer]);
+  const std::string template_no = trimmed_right(run.fields[wc_order_no]);
+  const std::string customer = trimmed_right(run.fields[wc_customer]);
   if (template_no != run.prev_template || customer != run.prev_customer) {
     end_standard_order(run);
     std::snprintf(run.prev_template, sizeof run.prev_template, "%s", template_no.c_str());

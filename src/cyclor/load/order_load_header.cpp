@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/strings.h"
 #include "platform/core/dates.h"
 #include "platform/core/dbi.h"
 #include "platform/core/numbers.h"
@@ -35,11 +36,7 @@ constexpr int ophead_extension_partial = 179;
 constexpr int ophead_extension_postcode = 1026;
 constexpr int slcust_extension = 181;
 
-std::string column_text(const order_load_state& run, work_column column) {
-  std::string text = run.fields[column];
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
+std::string column_text(const order_load_state& run, work_column column) { return trimmed_right(run.fields[column]); }
 
 bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 bool blank(const char* text, std::size_t limit) {

@@ -15,6 +15,7 @@
 #include "src/common/unit_conversion.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/cyclor/rows/order_service.h"
+#include "src/stock/stock_key.h"
 #include "src/stock/stock_table.h"
 #include "src/cyclor/load/order_load_report.h"
 #include "src/cyclor/load/order_load_steps.h"
@@ -206,8 +207,10 @@ void load_write_line(order_load_state& r, opdet_rec& line) {
   if (ec_trade_active() == -1) {
     const bool service = opdet_service(line) != 0;
     char item[32];
-    std::snprintf(item, sizeof item, service ? "%-20.20s" : "%-2.2s%-20.20s", service ? line.product : line.warehouse,
-                  line.product);
+    if (service)
+      std::snprintf(item, sizeof item, "%-20.20s", line.product);
+    else
+      set_stock_key(item, line.warehouse, line.product);
     ec_detail_update(opdet_key(r.order_no, opdet_lineno(line)).c_str(), r.header.customer, item,
                      service ? ec_item_kind::sales_service : ec_item_kind::stock_product, nullptr,
                      ec_line_kind::sales_order, 1, r.currency.value_decimals, 0, 0, line.weight, 0, 0, nullptr, 0,

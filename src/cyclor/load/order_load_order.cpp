@@ -8,6 +8,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/generate_orders_selection.h"
 #include "src/cyclor/load/order_load_print.h"
@@ -19,12 +20,6 @@
 
 namespace {
 
-std::string trimmed(std::string_view text) {
-  std::string value(text);
-  while (!value.empty() && value.back() == ' ') value.pop_back();
-  return value;
-}
-
 // A standard order another run holds or has made: a note, no error.
 void pass_over(order_load_state& run, const char* key, const std::string& number) {
   const std::string text = fmsg(key, number.c_str(), 0);
@@ -35,7 +30,7 @@ void pass_over(order_load_state& run, const char* key, const std::string& number
 // Reads the standard order with its lock and checks that it still falls due
 // for the period the work file carries (its first schedule date).
 bool claim(order_load_state& run) {
-  const std::string number = trimmed(run.fields[wc_order_no]);
+  const std::string number = trimmed_right(run.fields[wc_order_no]);
   const std::string key = ophead_key(run.fields[wc_order_no]);
   char buffer[121] = {};
   std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
@@ -51,7 +46,7 @@ bool claim(order_load_state& run) {
   }
   if (status < 0) return false;  // the file failed: the run stops after this order
   if (!is_standard_order(run.standard_order) ||
-      trimmed(row_text(run.standard_order.date_received)) != trimmed(run.fields[wc_order_date])) {
+      trimmed_right(row_text(run.standard_order.date_received)) != trimmed_right(run.fields[wc_order_date])) {
     pass_over(run, "standard_order_made", number);
     return false;
   }
@@ -68,14 +63,14 @@ void advance(order_load_state& run) {
   set_row_text(standard.date_received, first);
   set_row_text(standard.date_required, second);
   if (ARewrite(run.templates, &standard, sizeof standard, 1) < 0)
-    dbi_failx(fmsg("standard_order_not_advanced", trimmed(row_text(standard.order_no)).c_str(), 0));
+    dbi_failx(fmsg("standard_order_not_advanced", trimmed_right(row_text(standard.order_no)).c_str(), 0));
 }
 
 }  // namespace
 
 bool begin_standard_order(order_load_state& run) {
   if (dbi_beginx() < 0) {
-    load_error(run, fmsg("order_not_begun", trimmed(run.fields[wc_order_no]).c_str(), dbi_error_text(), 0));
+    load_error(run, fmsg("order_not_begun", trimmed_right(run.fields[wc_order_no]).c_str(), dbi_error_text(), 0));
     return false;
   }
   run.in_transaction = true;
@@ -90,7 +85,7 @@ bool begin_standard_order(order_load_state& run) {
 void end_standard_order(order_load_state& run) {
   if (!run.in_transaction) return;
   run.in_transaction = false;
-  const std::string standard_number = trimmed(row_text(run.standard_order.order_no));
+  const std::string standard_number = trimmed_right(row_text(run.standard_order.order_no));
   if (!run.order_open) {  // refused at its header: the refusal is on the report
     dbi_abortx();
     load_error(run, fmsg("standard_order_left_due", standard_number.c_str(), 0), false);
@@ -105,7 +100,7 @@ void end_standard_order(order_load_state& run) {
   if (dbi_commitx() < 0) {
     run.orders_loaded = run.orders_before;
     run.lines_loaded = run.lines_before;
-    load_error(run, fmsg("order_rolled_back", trimmed(run.order_no).c_str(), dbi_error_text(),
+    load_error(run, fmsg("order_rolled_back", trimmed_right(run.order_no).c_str(), dbi_error_text(),
                          standard_number.c_str(), 0));
     return;
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/core/strings.h"
 #include "platform/core/numbers.h"
 
 double load_line_margin(double net_price, double cost) {
@@ -15,8 +16,7 @@ double load_line_margin(double net_price, double cost) {
 
 std::string load_service_description2(std::string_view description, std::string_view month) {
   if (month.find_first_not_of(' ') == std::string_view::npos) return std::string(description);
-  const std::size_t end = description.find_last_not_of(' ');
-  std::string text(description.substr(0, end == std::string_view::npos ? 0 : end + 1));
+  std::string text = trimmed_right(description);
   text += ' ';
   text += month;
   text.resize(40, ' ');

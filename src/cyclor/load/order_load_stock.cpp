@@ -25,6 +25,7 @@
 #include "src/discounts/bundle_explode.h"
 #include "src/discounts/cost_by_elements.h"
 #include "src/orderlines/period_demand.h"
+#include "src/stock/stock_key.h"
 #include "src/stock/queue_allocation.h"
 #include "src/stock/queue_issue.h"
 #include "src/stock/queue_receipt.h"
@@ -157,17 +158,16 @@ void move_stock(order_load_state& r, opdet_rec& line, stock_rec& stock, int hand
 
 // The stock history of an invoice or credit note moved without the queues.
 void record_history(order_load_state& r, const opdet_rec& line, const stock_rec& stock) {
-  char stock_key[23];
-  std::snprintf(stock_key, sizeof stock_key, "%-2.2s%-20.20s", stock.warehouse, stock.product);
+  const std::string key = stock_key(stock.warehouse, stock.product);
   const std::string name(row_text(r.header.address[0]));
   const std::string order(row_text(r.header.order_no));
   // A returned quantity is recorded as a return ("R"), as the queue
   // receipt of a return records it; a sale as "S".
   if (r.credit_note)
-    WriteStockHistory(stock_key, r.header.date_despatched, order.c_str(), "C/N", name.c_str(), line.qty_despatched,
+    WriteStockHistory(key.c_str(), r.header.date_despatched, order.c_str(), "C/N", name.c_str(), line.qty_despatched,
                       nullptr, "R", &stock, nullptr, nullptr, nullptr);
   else
-    WriteStockHistory(stock_key, r.header.date_despatched, order.c_str(), "SALE", name.c_str(),
+    WriteStockHistory(key.c_str(), r.header.date_despatched, order.c_str(), "SALE", name.c_str(),
                       -line.qty_despatched, nullptr, "S", &stock, nullptr, nullptr, nullptr);
 }
 
@@ -180,7 +180,7 @@ void explode_bundle(order_load_state& r, opdet_rec& line) {
   bundle.line = line;
   bundle.last_line = r.line_no;
   stock_context stock{};
-  std::snprintf(stock.key, sizeof stock.key, "%-2.2s%-20.20s", line.warehouse, line.product);
+  set_stock_key(stock.key, line.warehouse, line.product);
   // A bundle that could not be exploded keeps nothing allocated; an
   // invoice without its components is held like one with a refused line.
   const bool exploded = bundle_explode(&order, &bundle, &stock) == -1;
@@ -216,8 +216,7 @@ void stk_lines(order_load_state& r) {
   r.gosub.enter("stk_lines");
   const std::string warehouse = r.fields[wc_warehouse];
   const std::string product = load_padded(r.fields[wc_product], 20);
-  char key[32];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", warehouse.c_str(), product.c_str());
+  const std::string key = stock_key(warehouse.c_str(), product.c_str());
 
   line_stock table(r);
   stock_rec stock{};
