@@ -1,0 +1,19 @@
+// The row of a code hierarchy table (the product hierarchy sthier.m, the
+// customer hierarchy slcusths.m): a code under a parent code. Key 1 the
+// parent and the code, key 2 the code; a code may stand under several
+// parents, and a blank parent marks a top hierarchy.
+#pragma once
+
+#include <cstddef>
+
+#pragma pack(push, 1)
+struct hierarchy_rec {
+  char parent[10];
+  char code[10];
+  char key_end;
+  char description[21];
+};
+#pragma pack(pop)
+static_assert(sizeof(hierarchy_rec) == 42);
+static_assert(offsetof(hierarchy_rec, code) == 10);
+static_assert(offsetof(hierarchy_rec, description) == 21);
