@@ -43,13 +43,8 @@ int global_criteria_exists(const char* name) {
   if (std::strlen(name) > 16) return 0;
   char group_key[18];
   std::snprintf(group_key, sizeof group_key, "G%-16.16s", name);
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", group_key);
   cgcrit_rec row;
-  if (cg_table_read(cgcrit_file, "D", key, &row) < 0) return -1;
-  const int read = cg_table_read(cgcrit_file, "N", key, &row);
-  if (read <= 0) return read;
-  return std::strncmp(key, group_key, 17) == 0 ? 1 : 0;
+  return cg_table_read_first(cgcrit_file, group_key, &row);
 }
 
 int currency_code_exists(const char* name) {
