@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "platform/core/dictionary.h"
+
 #pragma pack(push, 1)
 struct hierarchy_rec {
   char parent[10];
@@ -17,3 +19,8 @@ struct hierarchy_rec {
 static_assert(sizeof(hierarchy_rec) == 42);
 static_assert(offsetof(hierarchy_rec, code) == 10);
 static_assert(offsetof(hierarchy_rec, description) == 21);
+
+// The definition of a hierarchy table of that number and name ("sthier"),
+// its file the name with ".m": key 1 parent and code, key 2 the code.
+dictionary::TableDefinition hierarchy_table(int file, const char* name, const char* directory_key,
+                                            const char* description);

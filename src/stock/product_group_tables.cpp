@@ -5,13 +5,8 @@
 
 namespace {
 
-const dictionary::Registration sthier_definition({
-    sthier_file, "sthier", "sthier.m", "STFILESDD", "Product hierarchy", 'S', sizeof(hierarchy_rec),
-    {{"parent", 1, offsetof(hierarchy_rec, parent), 10},
-     {"code", 1, offsetof(hierarchy_rec, code), 10},
-     {"description", 1, offsetof(hierarchy_rec, description), 21}},
-    {{"sthier_key", {"parent", "code"}, true}, {"sthier_code", {"code"}, false}},
-    {}});
+const dictionary::Registration sthier_definition(hierarchy_table(sthier_file, "sthier", "STFILESDD",
+                                                                  "Product hierarchy"));
 
 const dictionary::Registration stpgcon_definition({
     stpgcon_file, "stpgcon", "stpgcon.m", "STFILESDD", "Product group levels", 'S', sizeof(stpgcon_rec),

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "src/charges/calculation_state.h"
-#include "src/common/unit_tables.h"
+#include "src/charges/tests/unit_rows.h"
 #include "src/cyclor/tests/order_company.h"
 #include "tools/test_rows.h"
 
@@ -68,17 +68,7 @@ class Company : public OrderCompany {
  public:
   Company(const std::string& tables, const char* tag)
       : OrderCompany(masters_text() + tables, tag, {"DA0514", "DA0543"}) {
-    for (const char* code : {"EA", "BOX", "KG"}) {
-      unit_rec row{};
-      std::snprintf(row.unit_code, sizeof row.unit_code, "%-6.6s", code);
-      std::snprintf(row.no_of_decs, sizeof row.no_of_decs, "0");
-      EXPECT_TRUE(fixture::write_row(path() + "/st/stunitd.m", &row, sizeof row));
-    }
-    unit_conv_rec conversion{};
-    std::snprintf(conversion.key, sizeof conversion.key, "%-6.6s%-6.6s ", "BOX", "EA");
-    conversion.method[0] = '*';
-    conversion.factor = 12;
-    EXPECT_TRUE(fixture::write_row(path() + "/st/stunitc.m", &conversion, sizeof conversion));
+    unit_rows::write(path(), 0);
     // C1's hierarchy code under its key as the customer row holds it (8
     // characters, then zeros).
     char customer_hierarchy[21] = "C1      ";

@@ -14,6 +14,7 @@
 #include "src/charges/tests/token_records.h"
 #include "src/charges/token_kinds.h"
 #include "src/common/unit_tables.h"
+#include "src/charges/tests/unit_rows.h"
 #include "src/cyclor/tests/order_company.h"
 #include "tools/test_rows.h"
 
@@ -51,17 +52,7 @@ std::string currencies() {
 class SolverCompany : public OrderCompany {
  public:
   explicit SolverCompany(const char* tag) : OrderCompany(currencies(), tag, {"DA0514", "DA0326"}) {
-    for (const char* code : {"EA", "BOX", "KG"}) {
-      unit_rec row{};
-      std::snprintf(row.unit_code, sizeof row.unit_code, "%-6.6s", code);
-      std::snprintf(row.no_of_decs, sizeof row.no_of_decs, "%d", std::strcmp(code, "KG") == 0 ? 2 : 0);
-      EXPECT_TRUE(fixture::write_row(path() + "/st/stunitd.m", &row, sizeof row));
-    }
-    unit_conv_rec general{};
-    std::snprintf(general.key, sizeof general.key, "%-6.6s%-6.6s ", "BOX", "EA");
-    general.method[0] = '*';
-    general.factor = 12;
-    EXPECT_TRUE(fixture::write_row(path() + "/st/stunitc.m", &general, sizeof general));
+    unit_rows::write(path(), 2);
     product_conv_row own{};
     std::snprintf(own.key, sizeof own.key, "%-22.22s%-6.6s%-6.6s ", "P1", "BOX", "EA");
     own.method[0] = '*';
