@@ -158,11 +158,18 @@ struct Build {
     item.entity = entity;
     list_write(dataset, &item);
     if (kind != root_item) {
+      // The packed item's fields are set by value, never through a reference.
       cg_set_item_rec above;
       cg_read_item(dataset, upper, &above);
-      LinkedList*& keys = kind == one_to_one_item ? above.one_to_ones : above.subkeys;
+      LinkedList* keys = kind == one_to_one_item ? above.one_to_ones : above.subkeys;
       if (!keys) keys = cg_create_key_list();
-      (kind == one_to_one_item ? above.one_to_ones_exist : above.subkeys_exist) = 1;
+      if (kind == one_to_one_item) {
+        above.one_to_ones = keys;
+        above.one_to_ones_exist = 1;
+      } else {
+        above.subkeys = keys;
+        above.subkeys_exist = 1;
+      }
       list_rewrite(dataset, &above);
       list_write(keys, item.key);
     }
