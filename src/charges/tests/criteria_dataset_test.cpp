@@ -77,8 +77,9 @@ class OrderPath {
     CGLevelText(step.level, level);
     std::snprintf(step.table, sizeof step.table, "%s", table);
     std::snprintf(step.link_table, sizeof step.link_table, "%s", link);
-    step.description = db_describe(table, nullptr);
-    descriptions.push_back(step.description);
+    DbTable* description = db_describe(table, nullptr);
+    step.description = description;
+    descriptions.push_back(description);
     step.one_to_many = one_to_many ? -1 : 0;
     step.key_number = 1;
     int n = 0;
@@ -145,7 +146,7 @@ TEST(CriteriaDataset, OrderWithLinesGivesADataRowPerLine) {
   cg_set_item_rec first_stock, second_stock;
   ASSERT_EQ(list_read(lists.dataset, "D", 0, const_cast<char*>("0000000003"), &first_stock), -1);
   ASSERT_EQ(list_read(lists.dataset, "D", 0, const_cast<char*>("0000000005"), &second_stock), -1);
-  EXPECT_EQ(first_stock.entity, second_stock.entity);
+  EXPECT_EQ(static_cast<void*>(first_stock.entity), static_cast<void*>(second_stock.entity));
   EXPECT_EQ(data_rows(lists.dataset, lists.data_row),
             "[sop_order_header/ORD1;cg_test_line/ORD1         1;stock/01A1;]"
             "[sop_order_header/ORD1;cg_test_line/ORD1         2;stock/01A1;]"
@@ -202,7 +203,7 @@ TEST(CriteriaDataset, OrderWithoutLinesAndRowsTheCallerHolds) {
   cg_set_item_rec root;
   ASSERT_EQ(list_read(lists.dataset, "F", 0, nullptr, &root), -1);
   EXPECT_STREQ(reinterpret_cast<const ophead_rec*>(root.entity->row)->customer, "HELD");
-  EXPECT_NE(root.entity->row, entry.row);  // a copy in the fresh list
+  EXPECT_NE(static_cast<void*>(root.entity->row), static_cast<void*>(entry.row));  // a copy in the fresh list
 }
 
 TEST(CriteriaDataset, NoDatasetAndNoRows) {

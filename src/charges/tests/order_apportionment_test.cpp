@@ -236,7 +236,7 @@ TEST(OrderApportionment, SplitDiscountTakenOffTheLinesPrices) {
   cgrepos_rec stored;
   ASSERT_EQ(CGRepReadNext(1, 'Y', "DISC", "OPORD", "ORD1         1", &stored, &first), 1);
   EXPECT_STREQ(stored.lineord, "L");
-  EXPECT_EQ(stored.trancurrval, 2.5);
+  EXPECT_EQ(double{stored.trancurrval}, 2.5);  // packed fields are compared by value
   EXPECT_EQ(std::string(stored.repos_key3, 49), CGEntitySchemeKey("OPORD", "ORD1         1", "S"));
   EXPECT_EQ(order.share_of(1, 99), 0);
 }
@@ -251,9 +251,9 @@ TEST(OrderApportionment, LineCopyOfAnOrderCharge) {
   const cgrepos_rec* copy = CGOrderChargeLineRow(0.25, &row, "ORD1         3");
   EXPECT_EQ(std::string(copy->repos_key1), CGRepKey('Y', "DISC", "OPORD", "ORD1         3", ""));
   EXPECT_STREQ(copy->lineord, "L");
-  EXPECT_EQ(copy->chg_value, 2.5);
-  EXPECT_EQ(copy->basecurrval, 2);
-  EXPECT_EQ(copy->trancurrval, 2.5);
+  EXPECT_EQ(double{copy->chg_value}, 2.5);
+  EXPECT_EQ(double{copy->basecurrval}, 2);
+  EXPECT_EQ(double{copy->trancurrval}, 2.5);
   EXPECT_EQ(std::string(copy->repos_key2), std::string(row.repos_key2));
 }
 
@@ -278,7 +278,7 @@ TEST(OrderApportionment, ThresholdLinesRecordedForTheSchemeBeingCalculated) {
   opheadsc_rec recorded{};
   ASSERT_EQ(FileRead(opheadsc_file, 1, "F", 1, key, 0, &recorded, 0), 1);
   EXPECT_EQ(std::string(recorded.scheme_code, 23), "T1  ORD1         100001");
-  EXPECT_EQ(recorded.line_value, 50);
+  EXPECT_EQ(double{recorded.line_value}, 50);
   EXPECT_EQ(table_rows(opheadsc_file), 1);
 }
 
