@@ -137,6 +137,12 @@ TEST(TokenSolvers, UnitsConvertedThenPartOrFull) {
   }
   Token missing("T", 0, {{token_kind::unit_value, "QTY", number(1)}});
   EXPECT_EQ(ABCSolver(&missing.record), 0);
+  // «ABCD» chosen by its parts' kinds.
+  Token part("T", 0,
+             {{token_kind::unit_value, "QTY", number(7.25)}, {token_kind::unit_value_qualifier, "UNIT", text("EA")},
+              {token_kind::unit_code, "EA", text("EA")}, {token_kind::unit_code_qualifier, "PART", text("PART")}});
+  EXPECT_EQ(CalcValOfCombSpecialOrSchemeToken(&part.record), -1);
+  EXPECT_DOUBLE_EQ(part.number(), 0.25);
 }
 
 TEST(TokenSolvers, PartAndFullUnits) {
@@ -233,8 +239,8 @@ TEST(TokenSolvers, DatesReadAsTheQualifierSays) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.qualifier);
-    Token token("T", 0, {{token_kind::unit_value, "VALUE", c.value}, {token_kind::date_value_qualifier, c.qualifier, none()}});
-    EXPECT_EQ(NKSolver(&token.record), c.result);
+    Token token("T", 0, {{token_kind::condition, "VALUE", c.value}, {token_kind::date_value_qualifier, c.qualifier, none()}});
+    EXPECT_EQ(CalcValOfCombSpecialOrSchemeToken(&token.record), c.result);  // «NK»
     if (c.result) {
       EXPECT_EQ(token.record.value.type, tvtype::date);
       EXPECT_EQ(tv_integer(token.record.value), c.day);
