@@ -2,3 +2,4 @@
 #include "src/charges/calculation_state.h"
 
 CGGlobal cgglob{};
+int cg_unit_warning = 1;

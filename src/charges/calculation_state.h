@@ -32,3 +32,7 @@ struct CGGlobal {
 };
 
 extern CGGlobal cgglob;
+
+// Non-zero while a calculation may still show its first "missing_unit_conv"
+// pop-up; the calculation sets it at its start, the first pop-up clears it.
+extern int cg_unit_warning;

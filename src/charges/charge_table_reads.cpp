@@ -21,6 +21,15 @@ int cg_table_read(int file, const char* mode, char* key, void* row) {
   return -1;
 }
 
+int cg_table_read_first(int file, const char* prefix, void* row) {
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%s", prefix);
+  int read = cg_table_read(file, "D", key, row);
+  if (read == 0) read = cg_table_read(file, "N", key, row);
+  if (read <= 0) return read;
+  return std::strncmp(static_cast<const char*>(row), prefix, std::strlen(prefix)) == 0 ? 1 : 0;
+}
+
 void cg_report_failed_read(int file) {
   const int status = *Geterrcode();
   const std::string code = std::to_string(status);

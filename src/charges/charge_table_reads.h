@@ -6,6 +6,9 @@
 // 0 no such row, -1 the table failed (reported through CGReportError). The
 // status code is that of the read.
 int cg_table_read(int file, const char* mode, char* key, void* row);
+// The first row whose key 1 (at the start of the row) begins with the
+// prefix, as cg_table_read.
+int cg_table_read_first(int file, const char* prefix, void* row);
 // Reports through CGReportError that a read of the file failed, with the
 // status code, which it keeps.
 void cg_report_failed_read(int file);

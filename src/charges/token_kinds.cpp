@@ -1,7 +1,6 @@
 // The kind of a token and the templates of combined tokens.
 #include "src/charges/token_kinds.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -9,6 +8,7 @@
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/rule_elements.h"
 #include "src/charges/scheme_rows.h"
+#include "src/charges/solvers/token_solvers.h"
 #include "src/charges/token_list.h"
 #include "src/charges/token_tables.h"
 #include "src/common/unit_tables.h"
@@ -43,13 +43,8 @@ int global_criteria_exists(const char* name) {
   if (std::strlen(name) > 16) return 0;
   char group_key[18];
   std::snprintf(group_key, sizeof group_key, "G%-16.16s", name);
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", group_key);
   cgcrit_rec row;
-  if (cg_table_read(cgcrit_file, "D", key, &row) < 0) return -1;
-  const int read = cg_table_read(cgcrit_file, "N", key, &row);
-  if (read <= 0) return read;
-  return std::strncmp(key, group_key, 17) == 0 ? 1 : 0;
+  return cg_table_read_first(cgcrit_file, group_key, &row);
 }
 
 int currency_code_exists(const char* name) {
@@ -88,9 +83,7 @@ std::string CGBuildTemplate(LinkedList* sub_tokens) {
 int CGTemplateKnown(const std::string& template_text, int* kind) {
   *kind = token_kind::none;
   if (template_text.empty()) return 0;
-  if (template_text[0] == 'L' ||
-      std::find(token_solver_templates.begin(), token_solver_templates.end(), template_text) !=
-          token_solver_templates.end()) {
+  if (template_text[0] == 'L' || CGFindTokenSolver(template_text)) {
     *kind = template_text[0] - '@';
     return -1;
   }

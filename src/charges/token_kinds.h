@@ -3,9 +3,7 @@
 // criteria, the currencies and the units; and the columns it is read from.
 #pragma once
 
-#include <array>
 #include <string>
-#include <string_view>
 
 struct LinkedList;
 struct token_list_rec;
@@ -30,13 +28,6 @@ constexpr int condition = 14;           // "CONDITION"
 constexpr int literal_parameter = 15;   // "LITERALPARAM"
 constexpr int condition_group = 16;     // "CONDGRP"
 }  // namespace token_kind
-
-// The templates of combined tokens that a token solver takes, in the solver
-// table's order (the first exact match is the one taken).
-inline constexpr std::array<std::string_view, 24> token_solver_templates = {
-    "AJ",    "AJI",    "ABC",    "ABCD",    "ABCJ",  "ABCDJ", "ABCJI", "ABCDJI",
-    "ABCN",  "ABCND",  "ABCNJ",  "ABCNDJ",  "ABCNJI", "ABCNDJI", "FJ", "FJI",
-    "FGG",   "FGH",    "FGHJ",   "FGHJI",   "NK",    "L",     "M",     "MGH"};
 
 // The kind of a cgtoken.m kind word, 0 for any other word.
 int CGTokenKindFromWord(const char* word);

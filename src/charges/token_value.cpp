@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/dates.h"
+#include "platform/core/numbers.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/engine_support.h"
 
@@ -41,6 +42,8 @@ void tv_set_text(TokenValue& value, char* text) {
   value.type = tvtype::text;
   std::memcpy(value.payload, &text, sizeof text);
 }
+
+double cg_round_value(double value) { return vemoround(value, cg_value_decimals, 0); }
 
 int CGCopyTokenValue(TokenValue* destination, const TokenValue* source) {
   if (!destination || !source) return 0;

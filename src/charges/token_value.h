@@ -34,6 +34,11 @@ void tv_set_number(TokenValue& value, double number);
 void tv_set_integer(TokenValue& value, char type, std::int32_t integer);
 void tv_set_text(TokenValue& value, char* text);
 
+// Charge values, conversions and the sums of built-in functions are rounded
+// to 6 decimals.
+inline constexpr int cg_value_decimals = 6;
+double cg_round_value(double value);
+
 // Copies source into destination: an "S" source's text is duplicated and a
 // text the destination held is freed. -1, or 0 when either is absent.
 int CGCopyTokenValue(TokenValue* destination, const TokenValue* source);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <string_view>
 
 struct LinkedList;
 
@@ -112,6 +114,10 @@ int CGRepLoadList(LinkedList* list, int active, LinkedList* classes, const char*
 // rewrites the caller's key 1 and inserts a copy: -1, or 0 when the list
 // holds that key already.
 int CGRepAddToList(LinkedList* list, cgrepos_rec* row);
+// Visits the list's rows whose key of that number (0 to 2) begins with the
+// prefix, in the key's order, until the visit answers false.
+void CGRepListEach(LinkedList* list, int key_no, std::string_view prefix,
+                   const std::function<bool(const cgrepos_rec&)>& visit);
 // As CGRepReadNext, over the list.
 int CGRepListReadNext(LinkedList* list, int active, const char* charge_class, const char* qualifier,
                       const char* entity_key, cgrepos_rec* row, int* first);
@@ -130,6 +136,11 @@ int CGRepReadNextByPeriod(int instance, const char* year, const char* period, co
                           const char* rule, const char* charge_code, cgrepos_rec* row, int* first);
 int CGRepReadNextByEntityScheme(int instance, const char* qualifier, const char* entity_key,
                                 const char* scheme, cgrepos_rec* row, int* first);
+// The same over the rows whose key 1 begins with the prefix (any length).
+int CGRepReadNextByPrefix(int instance, const char* prefix, cgrepos_rec* row, int* first);
+// The instance the built-in functions and the apportionment read the table
+// on, so that they move no position of the repository's own reads.
+inline constexpr int cgrepos_scan_instance = 4;
 
 // Table changes (instance 2). A clear flag empties the list afterwards.
 // Deletes every stored row of the entity for each class; the number deleted.

@@ -56,6 +56,20 @@ int CGRepAddToList(LinkedList* list, cgrepos_rec* row) {
   return list_try_write(list, row);
 }
 
+void CGRepListEach(LinkedList* list, int key_no, std::string_view prefix,
+                   const std::function<bool(const cgrepos_rec&)>& visit) {
+  if (!list_created(list)) return;
+  std::string key(prefix);
+  cgrepos_rec row;
+  int found = list_read(list, "D", key_no, key.data(), &row);
+  if (!found) found = list_read(list, "N", key_no, nullptr, &row);
+  const std::size_t offset = static_cast<std::size_t>(list->key_offset[key_no]);
+  for (; found; found = list_read(list, "N", key_no, nullptr, &row)) {
+    if (std::string_view(reinterpret_cast<const char*>(&row) + offset, prefix.size()) != prefix) return;
+    if (!visit(row)) return;
+  }
+}
+
 int CGRepListReadNext(LinkedList* list, int active, const char* charge_class, const char* qualifier,
                       const char* entity_key, cgrepos_rec* row, int* first) {
   if (*first) {

@@ -82,6 +82,21 @@ int CGRepReadNextByEntityScheme(int instance, const char* qualifier, const char*
   return 1;
 }
 
+int CGRepReadNextByPrefix(int instance, const char* prefix, cgrepos_rec* row, int* first) {
+  char key[121] = {};
+  if (*first) {
+    position_before(instance, 1, prefix);
+    *first = 0;
+  }
+  cgrepos_rec next;
+  if (!read_next(instance, 1, key, &next) || std::strncmp(next.repos_key1, prefix, std::strlen(prefix)) != 0) {
+    *first = 1;
+    return 0;
+  }
+  *row = next;
+  return 1;
+}
+
 int CGRepNextSequence(const char* text, int instance) {
   const std::string prefix(text, cg_repos_prefix_length);
   char key[121] = {};

@@ -1,0 +1,149 @@
+// Hierarchy membership of customers and products: the built-in functions
+// CustomerHierarchy and ProductHierarchy, the product-group level and code
+// that make a product's hierarchy code, and the membership of an order
+// line's product, each answer kept in the hierarchy cache.
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/strings.h"
+#include "src/charges/builtins/builtin_functions.h"
+#include "src/charges/builtins/function_support.h"
+#include "src/charges/charge_table_reads.h"
+#include "src/charges/engine_support.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/extension.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/utilities.h"
+#include "src/datafile/xstruct_customer_stock.h"
+#include "src/salesledger/customer_hierarchy_table.h"
+#include "src/salesledger/slcust_table.h"
+#include "src/stock/product_group_tables.h"
+#include "src/stock/stock_table.h"
+
+namespace {
+
+constexpr int slcusthl_file = 529;   // the customer's hierarchy code
+constexpr int stockxpg_file = 480;   // product groups D to F
+constexpr int master_instance = 3;   // apart from the callers' own reads
+
+struct Customer {
+  slcust_rec row{};
+  slcust_xstruct extension{};
+};
+
+struct Stock {
+  stock_rec row{};
+  stock_xstruct extension{};
+};
+
+// Reads with the extension table selected: true when read; a failed table
+// is reported and counts as no row.
+template <class Rows>
+bool read_with_extension(int file, int extension_file, const char* key_format, const char* code, Rows* rows) {
+  char key[121];
+  std::snprintf(key, sizeof key, key_format, code);
+  FXSelect(file, extension_file);
+  if (FileReadx(file, master_instance, -1, "D", 1, key, 0, &rows->row, &rows->extension, 0, 0, 0)) return true;
+  if (cg_read_failed()) cg_report_failed_read(file);
+  return false;
+}
+
+bool read_stock(const char* stock_key, Stock* stock) {
+  return read_with_extension(stock_file, stockxpg_file, "%-22.22s", stock_key, stock);
+}
+
+// The answer for a hierarchy code, by the cache or the hierarchy table.
+bool code_in_hierarchy(char kind, const char* code, const char* hierarchy, int hierarchy_file) {
+  int member = 0;
+  if (GetFromHierCache(kind, code, hierarchy, &member)) return member != 0;
+  member = IsInHierarchy(code, code, hierarchy, FileHandle(hierarchy_file, 1)) != 0;
+  AddToHierCache(kind, code, hierarchy, member);
+  return member != 0;
+}
+
+bool blank(const char* text) { return _scomp(text, "") == 0; }
+
+}  // namespace
+
+char CGProductHierLevel() {
+  static char level = 0;  // 0: not read yet
+  if (!level) {
+    level = ' ';
+    for (const char* letter : {"A", "B", "C", "D", "E", "F"}) {
+      char key[121];
+      std::snprintf(key, sizeof key, "%s", letter);
+      stpgcon_rec row{};
+      if (cg_table_read(stpgcon_file, "D", key, &row) > 0 && row.hierarchy[0] == 'Y') {
+        level = letter[0];
+        break;
+      }
+    }
+  }
+  return level;
+}
+
+const char* CGProductHierCode(char level, const stock_rec* stock, const stock_xstruct* extension) {
+  static char code[sizeof(stock_rec::analysis_a) + 1];
+  const char* field = nullptr;
+  std::size_t width = 0;
+  switch (level) {
+    case 'A': field = stock->analysis_a, width = sizeof stock->analysis_a; break;
+    case 'B': field = stock->analysis_b, width = sizeof stock->analysis_b; break;
+    case 'C': field = stock->analysis_c, width = sizeof stock->analysis_c; break;
+    case 'D': field = extension->stanald, width = sizeof extension->stanald; break;
+    case 'E': field = extension->stanale, width = sizeof extension->stanale; break;
+    case 'F': field = extension->stanalf, width = sizeof extension->stanalf; break;
+    default: break;
+  }
+  std::snprintf(code, sizeof code, "%.*s", static_cast<int>(width), field ? field : "");
+  return code;
+}
+
+bool cg_stock_in_hierarchy(const char* stock_key, const char* hierarchy) {
+  int member = 0;
+  if (GetFromHierCache('P', stock_key, hierarchy, &member)) return member != 0;
+  Stock stock;
+  if (!read_stock(stock_key, &stock)) return false;
+  const char* code = CGProductHierCode(CGProductHierLevel(), &stock.row, &stock.extension);
+  member = _scomp(code, hierarchy) == 0 || IsInHierarchy(code, code, hierarchy, FileHandle(sthier_file, 1)) != 0;
+  AddToHierCache('P', stock_key, hierarchy, member);
+  return member != 0;
+}
+
+bool cg_line_in_hierarchy(const opdet_rec& line, const char* hierarchy) {
+  if (line.line_type[0] != opdet_line_type::stock && line.line_type[0] != opdet_line_type::bundle_alt) return false;
+  if (blank(hierarchy)) return true;
+  char stock_key[23];
+  const KeyPart parts[] = {{line.warehouse, 2}, {line.product, 20}};
+  comppad(stock_key, sizeof stock_key, parts);
+  return cg_stock_in_hierarchy(stock_key, hierarchy);
+}
+
+TokenValue CustomerHierarchy(LinkedList* parameters) {
+  static TokenValue slots[2] = {{tvtype::text, {}}, {tvtype::text, {}}};
+  TokenValue result{};
+  if (!cg_start_call("CustomerHierarchy", 2, slots, parameters, &result)) return result;
+  const char* hierarchy = cg_slot_text(slots[1]);
+  Customer customer;
+  if (!read_with_extension(slcust_file_no, slcusthl_file, "%-8.8s", cg_slot_text(slots[0]), &customer))
+    return cg_boolean_value(false);
+  char code[sizeof customer.extension.hierarchy_code];
+  std::snprintf(code, sizeof code, "%s", customer.extension.hierarchy_code);
+  if (blank(code)) return cg_boolean_value(false);
+  if (_scomp(code, hierarchy) == 0) return cg_boolean_value(true);
+  return cg_boolean_value(code_in_hierarchy('C', code, hierarchy, slcusths_file));
+}
+
+TokenValue ProductHierarchy(LinkedList* parameters) {
+  static TokenValue slots[2] = {{tvtype::text, {}}, {tvtype::text, {}}};
+  TokenValue result{};
+  if (!cg_start_call("ProductHierarchy", 2, slots, parameters, &result)) return result;
+  const char* hierarchy = cg_slot_text(slots[1]);
+  Stock stock;
+  if (!read_stock(cg_slot_text(slots[0]), &stock)) return cg_boolean_value(false);
+  char code[sizeof(stock_rec::analysis_a) + 1];
+  std::snprintf(code, sizeof code, "%s", CGProductHierCode(CGProductHierLevel(), &stock.row, &stock.extension));
+  if (_scomp(code, hierarchy) == 0) return cg_boolean_value(true);
+  if (blank(code)) return cg_boolean_value(false);
+  return cg_boolean_value(code_in_hierarchy('P', code, hierarchy, sthier_file));
+}

@@ -1,0 +1,309 @@
+// Built-in functions: calls by name and from SPECIAL tokens, parameter
+// binding, the sums of charges, hierarchy membership and its cache, the
+// quantity of an order's lines in a hierarchy, and internal variables.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/core/dates.h"
+#include "platform/core/printlog.h"
+#include "platform/core/sysopen.h"
+#include "src/charges/builtins/builtin_functions.h"
+#include "src/charges/calculation_state.h"
+#include "src/charges/tests/charge_order_company.h"
+#include "src/charges/tests/repository_rows.h"
+#include "src/charges/tests/token_records.h"
+#include "src/charges/token_kinds.h"
+#include "src/datafile/linked_list.h"
+#include "src/datafile/xstruct_customer_stock.h"
+#include "src/stock/stock_table.h"
+
+using namespace token_records;
+using repository_rows::Charge;
+
+namespace {
+
+std::string file_text(const std::string& path) {
+  std::stringstream text;
+  text << std::ifstream(path).rdbuf();
+  return text.str();
+}
+
+// A parameter list of texts, as the parts of a call give them.
+class Parameters {
+ public:
+  Parameters(std::initializer_list<const char*> texts, int kind = 0) {
+    for (const char* t : texts) {
+      TokenValue value = text(t);
+      cg_add_parameter(list, kind, value);
+      CGFreeTokenValue(&value);
+    }
+  }
+  ~Parameters() { cg_free_parameter_list(list); }
+  LinkedList* list = cg_create_parameter_list();
+};
+
+TokenValue call(const char* name, std::initializer_list<const char*> texts) {
+  Parameters parameters(texts);
+  return CGCallFunction(name, parameters.list);
+}
+
+double call_number(const char* name, std::initializer_list<const char*> texts) {
+  const TokenValue value = call(name, texts);
+  EXPECT_EQ(value.type, tvtype::number) << name;
+  return tv_number(value);
+}
+
+bool call_boolean(const char* name, std::initializer_list<const char*> texts) {
+  const TokenValue value = call(name, texts);
+  EXPECT_EQ(value.type, tvtype::boolean) << name;
+  return tv_integer(value) != 0;
+}
+
+}  // namespace
+
+TEST(BuiltinFunctions, UnknownNamesAndParameterCounts) {
+  charge_order::Company company("", "builtins_errors");
+  const TokenValue unknown = call("NoSuch", {});
+  EXPECT_EQ(unknown.type, tvtype::error);
+  EXPECT_EQ(tv_integer(unknown), -101);
+  const TokenValue two = call("ClassChargeValue", {"DISC", "SAUT"});
+  EXPECT_EQ(tv_integer(two), -103);
+  EXPECT_EQ(tv_integer(call("CGAfterDisc", {"O"})), -103);
+  const std::string log = file_text(printlog_path());
+  EXPECT_NE(log.find("no built-in function is called NoSuch"), std::string::npos) << log;
+  EXPECT_NE(log.find("function ClassChargeValue was given the wrong number of parameters"), std::string::npos);
+  // A token that is no call.
+  Token plain("001_X", token_kind::unit_value);
+  std::snprintf(plain.record.columns[0], sizeof plain.record.columns[0], "COLUMN");
+  EXPECT_EQ(CGCalculateSpecialTokenValue(&plain.record), 0);
+  EXPECT_EQ(tv_integer(plain.record.value), -102);
+}
+
+TEST(BuiltinFunctions, SpecialTokenCallsWithItsParts) {
+  charge_order::Company company("", "builtins_special");
+  std::snprintf(cgglob.BaseCurrency, sizeof cgglob.BaseCurrency, "GBP");
+  Token own("001_CGGETBASECURR", token_kind::special, {}, "CGGetBaseCurr");
+  EXPECT_EQ(CGCalculateSpecialTokenValue(&own.record), -1);
+  EXPECT_STREQ(tv_text(own.record.value), "GBP");
+  // The first part names the function; a quoted literal loses its quotes.
+  Token parts("001_PRODHIER_STOCKKEY_\"PH1\"", token_kind::special,
+              {{token_kind::special, "PRODHIER", none()},
+               {token_kind::condition, "STOCKKEY", text("01P1")},
+               {token_kind::literal_parameter, "\"PH1\"", text("\"PH1\"")}});
+  char name[21] = "ProductHierarchy";
+  token_list_rec first;
+  list_read(parts.record.sub_tokens, "F", 0, nullptr, &first);
+  std::memcpy(first.table, name, sizeof name);
+  list_rewrite(parts.record.sub_tokens, &first);
+  EXPECT_EQ(CGCalculateSpecialTokenValue(&parts.record), -1);
+  EXPECT_EQ(parts.record.value.type, tvtype::boolean);
+  EXPECT_EQ(tv_integer(parts.record.value), 1);
+}
+
+TEST(BuiltinFunctions, ParametersBoundByType) {
+  const struct {
+    char slot;
+    int kind;
+    const char* text;
+    int bound;
+    int error;
+  } cases[] = {
+      {'S', 0, "ABC", 1, 0},
+      {'S', token_kind::literal_parameter, "\"AB\"C", 1, 0},
+      {'N', token_kind::literal_parameter, "\"12.5\"", 1, 0},
+      {'D', token_kind::literal_parameter, "01/02/15", 1, 0},
+      {'B', token_kind::literal_parameter, "1", 1, 0},
+      {'N', 0, "12.5", 0, -104},                      // a text that is no literal
+      {'N', token_kind::literal_parameter, "1.2.3", 0, -104},
+      {'D', token_kind::literal_parameter, "31/02/15", 0, -104},
+      {'X', 0, "ABC", 0, -105},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, c.slot) + " " + c.text);
+    cg_parameter_rec parameter{};
+    parameter.kind = c.kind;
+    parameter.value = text(c.text);
+    TokenValue slot{c.slot, {}};
+    TokenValue result{};
+    EXPECT_EQ(SetVariable(&slot, &parameter, &result), c.bound);
+    if (!c.bound) {
+      EXPECT_EQ(tv_integer(result), c.error);
+    } else if (c.slot == 'S') {
+      EXPECT_STREQ(tv_text(slot), c.kind ? "AB" : "ABC");
+      CGFree(tv_text(slot));
+    } else if (c.slot == 'N') {
+      EXPECT_DOUBLE_EQ(tv_number(slot), 12.5);
+    } else if (c.slot == 'D') {
+      EXPECT_EQ(tv_integer(slot), datchk("01/02/15"));
+    } else {
+      EXPECT_EQ(tv_integer(slot), 1);
+    }
+    CGFreeTokenValue(&parameter.value);
+  }
+}
+
+TEST(BuiltinFunctions, SumsOfTheCalculationsCharges) {
+  LinkedList* repository = CGCreateRepList();
+  const Charge charges[] = {{'Y', "DISC", "ORD1", 1, "S1", "O", 10},  {'Y', "DISC", "ORD1", 2, "S2", "L", 5},
+                            {'Y', "DISC", "ORD1", 3, "S3", "O", 3},   {'Y', "SAUT", "ORD1", 1, "S9", "O", 7},
+                            {'N', "DISC", "ORD1", 1, "S1", "O", 100}};
+  for (const Charge& c : charges) {
+    cgrepos_rec row = repository_rows::row(c);
+    list_write(repository, &row);
+  }
+  cgglob = CGGlobal{};
+  cgglob.RepositoryList = repository;
+  EXPECT_DOUBLE_EQ(call_number("CGGetALLDISCValue", {}), 18);
+  EXPECT_DOUBLE_EQ(call_number("ClassChargeValue", {"SAUT"}), 7);
+  EXPECT_DOUBLE_EQ(call_number("ClassChargeValue", {"DISC"}), 18);
+  std::snprintf(cgglob.ChargeScheme, sizeof cgglob.ChargeScheme, "S3");
+  EXPECT_DOUBLE_EQ(call_number("CGGetALLDISCValue", {}), 15);
+  const struct {
+    const char* line_or_order;
+    const char* scheme;
+    double sum;
+  } after[] = {{"O", "S1", 10}, {"L", "S2", 5}, {"O", "", 10}, {"O", "S3", 0}, {"O", "S2", 0}};
+  for (const auto& a : after)
+    EXPECT_DOUBLE_EQ(call_number("CGAfterDisc", {a.line_or_order, a.scheme}), a.sum) << a.line_or_order << a.scheme;
+  cgglob.RepositoryList = nullptr;
+  CGFreeRepList(repository);
+}
+
+TEST(BuiltinFunctions, SumsOfChargesStoredOnTheOrdersLines) {
+  const Charge stored[] = {{'Y', "DISC", "ORD1", 1, "S1", "O", 10},
+                           {'Y', "DISC", "ORD1         1", 1, "S1", "L", 2},
+                           {'Y', "DISC", "ORD1         2", 1, "S2", "L", 3},
+                           {'Y', "DISC", "ORD2         1", 1, "S1", "L", 40},
+                           {'N', "DISC", "ORD1         1", 1, "S1", "L", 50}};
+  std::string rows = "table cgrepos.m\n";
+  for (const Charge& c : stored) rows += repository_rows::text(c);
+  charge_order::Company company(rows, "builtins_stored_sums");
+  std::snprintf(cgglob.EntityQualifier, sizeof cgglob.EntityQualifier, "OPORD");
+  std::snprintf(cgglob.EntityKey, sizeof cgglob.EntityKey, "ORD1      ");
+  std::snprintf(cgglob.ChargeScheme, sizeof cgglob.ChargeScheme, "S2");
+  EXPECT_DOUBLE_EQ(call_number("CGALLLINEDISCValue", {}), 2);
+  EXPECT_DOUBLE_EQ(call_number("ClassSubChargeValue", {"DISC"}), 5);
+}
+
+TEST(BuiltinFunctions, HierarchyMembership) {
+  charge_order::Company company("", "builtins_hierarchies");
+  EXPECT_EQ(CGProductHierLevel(), 'C');
+  const struct {
+    const char* function;
+    const char* code;
+    const char* hierarchy;
+    bool member;
+  } cases[] = {
+      {"CustomerHierarchy", "C1", "H2", true},  {"CustomerHierarchy", "C1", "H1", true},
+      {"CustomerHierarchy", "C1", "H9", false}, {"CustomerHierarchy", "C2", "", false},  // no code of its own
+      {"CustomerHierarchy", "C9", "H1", false},  // no such customer
+      {"ProductHierarchy", "01P1", "PH1", true}, {"ProductHierarchy", "01P1", "PH2", true},
+      {"ProductHierarchy", "01P1", "PH9", false}, {"ProductHierarchy", "01P2", "", true},  // both empty
+      {"ProductHierarchy", "01P2", "PH1", false}, {"ProductHierarchy", "01P9", "", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(call_boolean(c.function, {c.code, c.hierarchy}), c.member)
+        << c.function << " " << c.code << " " << c.hierarchy;
+  int member = 0;
+  EXPECT_EQ(GetFromHierCache('C', "H2", "H1", &member), -1);
+  EXPECT_NE(member, 0);
+  EXPECT_EQ(GetFromHierCache('P', "PH2", "PH9", &member), -1);
+  EXPECT_EQ(member, 0);
+}
+
+TEST(BuiltinFunctions, ProductGroupCodeByLevel) {
+  stock_rec stock{};
+  stock_xstruct extension{};
+  std::snprintf(stock.analysis_a, sizeof stock.analysis_a, "GA");
+  std::snprintf(stock.analysis_c, sizeof stock.analysis_c, "GC");
+  std::snprintf(extension.stanald, sizeof extension.stanald, "GD");
+  std::snprintf(extension.stanalf, sizeof extension.stanalf, "GF");
+  const struct {
+    char level;
+    const char* code;
+  } cases[] = {{'A', "GA"}, {'B', ""}, {'C', "GC"}, {'D', "GD"}, {'E', ""}, {'F', "GF"}, {' ', ""}};
+  for (const auto& c : cases) EXPECT_STREQ(CGProductHierCode(c.level, &stock, &extension), c.code) << c.level;
+}
+
+TEST(BuiltinFunctions, HierarchyCacheRingOf200) {
+  int member = 0;
+  for (int n = 1; n <= 201; ++n) {
+    char key[16];
+    std::snprintf(key, sizeof key, "K%d", n);
+    AddToHierCache('P', key, "H", n % 2);
+  }
+  EXPECT_EQ(GetFromHierCache('P', "K1", "H", &member), 0);  // the oldest went
+  EXPECT_EQ(GetFromHierCache('P', "K2", "H", &member), -1);
+  EXPECT_EQ(member, 0);
+  EXPECT_EQ(GetFromHierCache('P', "K201", "H", &member), -1);
+  EXPECT_EQ(member, 1);
+  EXPECT_EQ(GetFromHierCache('C', "K2", "H", &member), 0);  // the customer ring is apart
+}
+
+TEST(BuiltinFunctions, QuantityOfTheLinesInAHierarchy) {
+  charge_order::Company company(
+      charge_order::order_text("row\norder_no \"ORD2\"\n",
+                               charge_order::line_text("ORD2", {1, "S", "", "SERV", "EA", 1, 20, 20}) +
+                                   charge_order::line_text("ORD2", {2, "C", "", "", "", 0, 0, 0})),
+      "builtins_hier_qty");
+  // Two BOX of P1 are 24 EA; one KG of P1 has no conversion and is logged.
+  cg_unit_warning = 1;
+  EXPECT_DOUBLE_EQ(call_number("CGHierSumQty", {"ORD1", "EA", "PH1"}), 24);
+  EXPECT_EQ(cg_unit_warning, 0);
+  const std::string log = file_text(system_log_path());
+  EXPECT_NE(log.find("  Order ORD1       Warehouse 01 Product P1"), std::string::npos) << log;
+  EXPECT_NE(log.find("Line number    5"), std::string::npos) << log;
+  EXPECT_NE(log.find("has no conversion from unit     KG ->     EA"), std::string::npos) << log;
+  // Without a hierarchy every stock line counts that converts: P2 is one EA.
+  EXPECT_DOUBLE_EQ(call_number("CGHierSumQty", {"ORD1", "EA", ""}), 25);
+  // Service and comment lines count nothing.
+  EXPECT_DOUBLE_EQ(call_number("CGHierSumQty", {"ORD2", "EA", ""}), 0);
+}
+
+TEST(BuiltinFunctions, InternalVariablesByKind) {
+  cgglob = CGGlobal{};
+  std::snprintf(cgglob.ChargeScheme, sizeof cgglob.ChargeScheme, "S1");
+  std::snprintf(cgglob.Year, sizeof cgglob.Year, "2015");
+  std::snprintf(cgglob.Period, sizeof cgglob.Period, "7");
+  cgglob.CalculationMode = 1;
+  const struct {
+    const char* first;
+    const char* second;
+    int kind;
+    int result;
+    char type;
+    const char* text;
+    double number;
+  } cases[] = {
+      {"ChargeScheme", "Year", token_kind::condition, 1, 'S', "S1  2015", 0},
+      {"ChargeScheme", "CalculationMode", token_kind::condition, 0, 'E', "", -17},
+      {"CalculationMode", "", token_kind::condition, 1, 'N', "", 1},
+      {"Period", "", token_kind::unit_value, 1, 'N', "", 7},
+      {"Period", "", token_kind::unit_value_qualifier, 1, 'S', "7 ", 0},
+      {"CalculationMode", "", token_kind::currency_value_qualifier, 0, 'E', "", -15},
+      {"Period", "", token_kind::unit_code, 0, 'E', "", -15},
+      {"NoSuchVariable", "Year", token_kind::condition, 0, 'E', "", -17},
+      {"NoSuchVariable", "", token_kind::condition, 1, 'U', "", 0},
+      {"EmptyString", "Year", token_kind::condition, 1, 'S', "2015", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + "+" + c.second);
+    Token token("T", c.kind);
+    std::snprintf(token.record.columns[0], sizeof token.record.columns[0], "%s", c.first);
+    std::snprintf(token.record.columns[1], sizeof token.record.columns[1], "%s", c.second);
+    EXPECT_EQ(CGInternalTokenValue(&token.record), c.result);
+    ASSERT_EQ(token.record.value.type, c.type);
+    if (c.type == 'S') {
+      EXPECT_STREQ(tv_text(token.record.value), c.text);
+    } else if (c.type == 'N') {
+      EXPECT_DOUBLE_EQ(token.number(), c.number);
+    } else if (c.type == 'E') {
+      EXPECT_EQ(tv_integer(token.record.value), static_cast<int>(c.number));
+    }
+  }
+}
