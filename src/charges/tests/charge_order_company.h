@@ -10,7 +10,7 @@
 
 #include "src/charges/calculation_state.h"
 #include "src/charges/tests/unit_rows.h"
-#include "src/cyclor/tests/order_company.h"
+#include "tools/run_company.h"
 #include "tools/test_rows.h"
 
 namespace charge_order {
@@ -64,10 +64,10 @@ inline std::string masters_text() {
          "table stunitd.m\ntable stunitc.m\ntable opdeth.m\n";
 }
 
-class Company : public OrderCompany {
+class Company : public fixture::RunCompany {
  public:
   Company(const std::string& tables, const char* tag)
-      : OrderCompany(masters_text() + tables, tag, {"DA0514", "DA0543"}) {
+      : fixture::RunCompany(masters_text() + tables, tag, {"DA0514", "DA0543"}) {
     unit_rows::write(path(), 0);
     // C1's hierarchy code under its key as the customer row holds it (8
     // characters, then zeros).

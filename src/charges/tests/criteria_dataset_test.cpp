@@ -14,7 +14,7 @@
 #include "src/charges/joins/entity_join.h"
 #include "src/charges/lists/charge_lists.h"
 #include "src/cyclor/rows/order_header.h"
-#include "src/cyclor/tests/order_company.h"
+#include "tools/run_company.h"
 #include "src/datafile/linked_list.h"
 
 namespace {
@@ -133,7 +133,7 @@ std::string data_rows(LinkedList* dataset, LinkedList* data_row) {
 }  // namespace
 
 TEST(CriteriaDataset, OrderWithLinesGivesADataRowPerLine) {
-  OrderCompany company(orders(), "dataset_lines");
+  fixture::RunCompany company(orders(), "dataset_lines");
   OrderPath order;
   Lists lists;
   ASSERT_EQ(DataSetRetrieval(order.path, "ORD1", lists.callers, lists.fresh, lists.dataset), -1);
@@ -163,7 +163,7 @@ TEST(CriteriaDataset, OrderWithLinesGivesADataRowPerLine) {
 }
 
 TEST(CriteriaDataset, LevelsAndSubDatasets) {
-  OrderCompany company(orders(), "dataset_levels");
+  fixture::RunCompany company(orders(), "dataset_levels");
   OrderPath order;
   Lists lists;
   ASSERT_EQ(DataSetRetrieval(order.path, "ORD1", lists.callers, lists.fresh, lists.dataset), -1);
@@ -186,7 +186,7 @@ TEST(CriteriaDataset, LevelsAndSubDatasets) {
 }
 
 TEST(CriteriaDataset, OrderWithoutLinesAndRowsTheCallerHolds) {
-  OrderCompany company(orders(), "dataset_no_lines");
+  fixture::RunCompany company(orders(), "dataset_no_lines");
   OrderPath order;
   Lists lists;
   // The caller holds the order header being entered: its copy is used.
@@ -207,7 +207,7 @@ TEST(CriteriaDataset, OrderWithoutLinesAndRowsTheCallerHolds) {
 }
 
 TEST(CriteriaDataset, NoDatasetAndNoRows) {
-  OrderCompany company(orders(), "dataset_failures");
+  fixture::RunCompany company(orders(), "dataset_failures");
   Lists lists;
   {
     // No row of the entity key: nothing built, both lists emptied.

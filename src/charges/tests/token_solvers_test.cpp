@@ -15,7 +15,7 @@
 #include "src/charges/token_kinds.h"
 #include "src/common/unit_tables.h"
 #include "src/charges/tests/unit_rows.h"
-#include "src/cyclor/tests/order_company.h"
+#include "tools/run_company.h"
 #include "tools/test_rows.h"
 
 using namespace token_records;
@@ -49,9 +49,9 @@ std::string currencies() {
 }
 
 // Units EA, BOX (12 EA, or 10 EA of product P1) and KG.
-class SolverCompany : public OrderCompany {
+class SolverCompany : public fixture::RunCompany {
  public:
-  explicit SolverCompany(const char* tag) : OrderCompany(currencies(), tag, {"DA0514", "DA0326"}) {
+  explicit SolverCompany(const char* tag) : fixture::RunCompany(currencies(), tag, {"DA0514", "DA0326"}) {
     unit_rows::write(path(), 2);
     product_conv_row own{};
     std::snprintf(own.key, sizeof own.key, "%-22.22s%-6.6s%-6.6s ", "P1", "BOX", "EA");
