@@ -35,8 +35,6 @@ namespace {
 
 constexpr const char* kLetters = "FGJKNPRTV";
 
-bool is(const char* text, const char* value) { return text && std::strcmp(text, value) == 0; }
-
 template <std::size_t N>
 void put_text(char (&field)[N], const char* value) {
   std::snprintf(field, N, "%-*.*s", static_cast<int>(N - 1), static_cast<int>(N - 1), value ? value : "");
@@ -110,9 +108,9 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
   double received = 0;
   {
     StockAppScope scope;
-    const char* movement_module = is(module, "ou") && OutboundInstalled() ? "st" : (module ? module : "");
+    const char* movement_module = ModuleIs(module, "ou") && OutboundInstalled() ? "st" : (module ? module : "");
     if (transaction && abort_flag) *abort_flag = 0;
-    if (UsingDA0398() && (is(movement_module, "po") || is(movement_module, "bm")) &&
+    if (UsingDA0398() && (ModuleIs(movement_module, "po") || ModuleIs(movement_module, "bm")) &&
         warehouse_currency_differs(stock)) {
       StockShow("curr_differs");
       return refused();

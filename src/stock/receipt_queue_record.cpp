@@ -37,19 +37,17 @@ bool cost_queues() { return stock_settings.queue_method == 'L' || stock_settings
 
 bool traced(const stock_rec* stock) { return stock->batch_flag[0] != 'N'; }
 
-bool is(const char* text, const char* value) { return text && std::strcmp(text, value) == 0; }
-
 // The receipts whose pallets are entered: works-order receipts, purchase
 // receipts of modules other than stock, components returned from works orders.
 bool pallet_receipt(char letter, const char* module) {
-  return letter == 'F' || (letter == 'G' && !is(module, "st")) || (letter == 'K' && is(module, "bm"));
+  return letter == 'F' || (letter == 'G' && !ModuleIs(module, "st")) || (letter == 'K' && ModuleIs(module, "bm"));
 }
 
 // The receipts that carry a project row: purchase receipts, works-order
 // receipts and returns of project stock.
 bool project_receipt(char letter, const char* module) {
-  return (letter == 'G' && is(module, "po")) || (letter == 'F' && is(module, "bm")) ||
-         (letter == 'J' && is(module, "st"));
+  return (letter == 'G' && ModuleIs(module, "po")) || (letter == 'F' && ModuleIs(module, "bm")) ||
+         (letter == 'J' && ModuleIs(module, "st"));
 }
 
 // The check and the write of a serial-numbered record are serialised on the

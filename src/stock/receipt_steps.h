@@ -3,8 +3,13 @@
 // movement, its costs and its status quantities.
 #pragma once
 
+#include <cstring>
+
 #include "src/stock/queue_records.h"
 #include "src/stock/stock_table.h"
+
+// Whether the receipt's module code (null: none) is the one named.
+inline bool ModuleIs(const char* module, const char* code) { return module && std::strcmp(module, code) == 0; }
 
 // What a transfer issue hands to the receipt of the same quantity (T and N):
 // the source record's sequence and its extension columns (pallet, status,

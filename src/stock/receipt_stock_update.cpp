@@ -19,8 +19,6 @@
 
 namespace {
 
-bool is(const char* text, const char* value) { return text && std::strcmp(text, value) == 0; }
-
 // Returns and project returns are costed only with "OPCNWTCOST" "YES".
 bool returns_costed() {
   static const bool costed = SysKeyYes("OPCNWTCOST", "10") != 0;
@@ -67,7 +65,7 @@ bool read_locked(int stock_handle, stock_rec* row, void* stock_extension) {
 bool UpdateCurrentCost(const char* letter, const char* module) {
   static const bool standard_valued = std::strcmp(SysKeyValue("POGRNVAL", "10"), "STANDARD") == 0 &&
                                       SysKeyYes("POUPDCUR", "10") != 0;
-  return !(letter[0] == 'G' && is(module, "po") && standard_valued);
+  return !(letter[0] == 'G' && ModuleIs(module, "po") && standard_valued);
 }
 
 void ReceiptCosts(stock_rec* stock, double quantity, const char* letter, const char* module) {
