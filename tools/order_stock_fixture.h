@@ -79,6 +79,7 @@ table stque.m
 table stalloc.m
 table stmem.m
 table stkhst.m
+table sthsts.m
 table opmem.m
 )";
 }

@@ -1,4 +1,4 @@
-// Allocation diagnostics file "diagnost".
+// Allocation and on-order diagnostics files "diagnost" and "onodiag".
 #include "src/stock/alloc_diagnostics.h"
 
 #include <fcntl.h>
@@ -12,16 +12,15 @@
 #include "platform/globals/globals.h"
 #include "src/stock/stock_table.h"
 
-int AllocDiagOn() {
-  static const int on = [] {
-    const char* value = std::getenv("ALLOC_DIAG");
-    return value && std::strcmp(value, "YES") == 0 ? 1 : 0;
-  }();
-  return on;
+namespace {
+
+bool environment_yes(const char* name) {
+  const char* value = std::getenv(name);
+  return value && std::strcmp(value, "YES") == 0;
 }
 
-int AllocDiagLog(const stock_rec* stock, const char* source, const char* program, int event, int absolute,
-                 double before, double second) {
+int diagnostic_line(const char* file, const stock_rec* stock, const char* source, const char* program, int event,
+                    int absolute, double before, double second) {
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   const double result = absolute ? second : before + second;
   char line[256];
@@ -31,8 +30,30 @@ int AllocDiagLog(const stock_rec* stock, const char* source, const char* program
                                    program ? program : "", event);
   // A fixed name in the run directory, never a path from outside; only the
   // owner may read what it records.
-  const int fd = ::open("diagnost", O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  const int fd = ::open(file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return -1;
   const bool written = length > 0 && ::write(fd, line, static_cast<size_t>(length)) == length;
   return ::close(fd) == 0 && written ? 0 : -1;
+}
+
+}  // namespace
+
+int AllocDiagOn() {
+  static const int on = environment_yes("ALLOC_DIAG") ? 1 : 0;
+  return on;
+}
+
+int OnOrderDiagOn() {
+  static const int on = environment_yes("ONO_DIAG") ? 1 : 0;
+  return on;
+}
+
+int AllocDiagLog(const stock_rec* stock, const char* source, const char* program, int event, int absolute,
+                 double before, double second) {
+  return diagnostic_line("diagnost", stock, source, program, event, absolute, before, second);
+}
+
+int OnOrderDiagLog(const stock_rec* stock, const char* source, const char* program, int event, int absolute,
+                   double before, double second) {
+  return diagnostic_line("onodiag", stock, source, program, event, absolute, before, second);
 }

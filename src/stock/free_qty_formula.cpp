@@ -1,5 +1,5 @@
-// The free-quantity formula's figure and the separate works-order
-// allocation switch.
+// The free-quantity formula's figure, the separate works-order allocation
+// switch and the field that holds works-order allocations.
 #include "src/stock/free_qty_formula.h"
 
 #include <cstring>
@@ -10,16 +10,10 @@
 
 namespace {
 
-// A stored double of eight blanks counts as 0.
-double stored_or_zero(const double* value) {
-  static const char blanks[sizeof(double)] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  return std::memcmp(value, blanks, sizeof blanks) == 0 ? 0.0 : load_unaligned(value);
-}
-
 double letter_quantity(char letter, const stock_rec& row) {
   switch (letter) {
     case 'A':
-      return row.allocated_qty + (bm_special_allocs_on() ? stored_or_zero(&row.worder_allocations) : 0.0);
+      return row.allocated_qty + (bm_special_allocs_on() ? BlankDoubleZero(&row.worder_allocations) : 0.0);
     case 'B': return row.back_order_qty;
     case 'D': return row.on_order_qty;
     case 'F': return row.forward_order_qty;
@@ -35,6 +29,17 @@ double letter_quantity(char letter, const stock_rec& row) {
 int bm_special_allocs_on() {
   static const int on = std::strcmp(SysKeyValue("BMSPALLOCS", "10"), "YES") == 0 ? 1 : 0;
   return on;
+}
+
+double BlankDoubleZero(const double* value) {
+  static const char blanks[sizeof(double)] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  return std::memcmp(value, blanks, sizeof blanks) == 0 ? 0.0 : load_unaligned(value);
+}
+
+unaligned_ptr<double> WorksOrderAllocField(stock_rec* stock) {
+  if (!bm_special_allocs_on()) return &stock->allocated_qty;
+  stock->worder_allocations = BlankDoubleZero(&stock->worder_allocations);
+  return &stock->worder_allocations;
 }
 
 double calculated_free_qty(const char* letters, const char* signs, const stock_context* stock) {

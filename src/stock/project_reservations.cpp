@@ -1,4 +1,4 @@
-// Project reservations of stock: the table definition and the project total.
+// Project reservations of stock: the table definitions and the totals.
 #include "src/stock/project_reservations.h"
 
 #include <cstdio>
@@ -22,6 +22,22 @@ const dictionary::Registration stresrv_definition({
      {"stresrv_project", {"project_code"}, false}},
     {}});
 
+const dictionary::Registration strsvaud_definition({
+    strsvaud_file, "strsvaud", "strsvaud.m", "STFILESDD", "Changes of project reservations", 'S',
+    sizeof(strsvaud_rec),
+    {{"audit_key", 1, offsetof(strsvaud_rec, audit_key), 64},
+     {"batch", 1, offsetof(strsvaud_rec, batch), 12},
+     {"new_qty", 5, offsetof(strsvaud_rec, new_qty), 8},
+     {"previous_qty", 5, offsetof(strsvaud_rec, previous_qty), 8},
+     {"user_name", 1, offsetof(strsvaud_rec, user), 10},
+     {"reference1", 1, offsetof(strsvaud_rec, reference1), 16},
+     {"reference2", 1, offsetof(strsvaud_rec, reference2), 16},
+     {"reference3", 1, offsetof(strsvaud_rec, reference3), 22},
+     {"program", 1, offsetof(strsvaud_rec, program), 52},
+     {"spare", 3, offsetof(strsvaud_rec, spare), 4}},
+    {{"strsvaud_key", {"audit_key"}, true}},
+    {}});
+
 }  // namespace
 
 double project_reserved_qty(const char* stock_key, const char* project_code, int* flag) {
@@ -41,4 +57,14 @@ double project_reserved_qty(const char* stock_key, const char* project_code, int
     if (std::strncmp(row.project_code, project, 20) == 0) total += row.reserved_qty;
   }
   return total;
+}
+
+double BatchProjectReserved(const char* project_code, const char* queue_key, int* status) {
+  if (status) *status = 0;
+  const int handle = FileHandle(stresrv_file, 1);
+  if (handle < 0) return 0;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-28.28s%-20.20s", queue_key, project_code);
+  stresrv_rec row{};
+  return ARead(handle, 1, key, 1, 0, &row, sizeof row) >= 0 ? row.reserved_qty : 0;
 }

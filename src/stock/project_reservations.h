@@ -1,5 +1,6 @@
 // Project reservations of stock (stresrv.m): quantities of a queue record
-// reserved for a project, and the total a project holds of a stock item.
+// reserved for a project, the item totals (stockrv.m), the audit of every
+// change (strsvaud.m), and the totals other routines read.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,52 @@ struct stresrv_rec {
 static_assert(sizeof(stresrv_rec) == 72);
 static_assert(offsetof(stresrv_rec, project_code) == 28);
 static_assert(offsetof(stresrv_rec, reserved_qty) == 50);
+
+inline constexpr int stockrv_file = 1153;
+inline constexpr int strsvaud_file = 1155;
+
+#pragma pack(push, 1)
+// The reserved total of a stock item (also an extension table of stock.m,
+// whose definition the extension definitions make).
+struct stockrv_rec {
+  char stock_key[23];  // key 1: warehouse and product
+  char pad_23[1];
+  double proj_res_qty;
+  char po_review[2];
+  char so_review[2];
+  char wo_review[2];
+};
+
+// One change of a reservation.
+struct strsvaud_rec {
+  char audit_key[65];  // key 1: project, queue key, system date and time
+  char pad_65[1];
+  char batch[12];
+  double new_qty;
+  double previous_qty;
+  char user[10];
+  char reference1[16];
+  char reference2[16];
+  char reference3[22];
+  char program[52];
+  int spare;
+};
+#pragma pack(pop)
+static_assert(sizeof(stockrv_rec) == 38);
+static_assert(offsetof(stockrv_rec, proj_res_qty) == 24);
+static_assert(offsetof(stockrv_rec, wo_review) == 36);
+static_assert(sizeof(strsvaud_rec) == 214);
+static_assert(offsetof(strsvaud_rec, batch) == 66);
+static_assert(offsetof(strsvaud_rec, new_qty) == 78);
+static_assert(offsetof(strsvaud_rec, user) == 94);
+static_assert(offsetof(strsvaud_rec, reference1) == 104);
+static_assert(offsetof(strsvaud_rec, reference3) == 136);
+static_assert(offsetof(strsvaud_rec, program) == 158);
+static_assert(offsetof(strsvaud_rec, spare) == 210);
+
+// The quantity the project holds reserved on the queue record (28
+// characters); 0 when it holds none. *status is set to 0.
+double BatchProjectReserved(const char* project_code, const char* queue_key, int* status);
 
 // The quantity of the stock item (warehouse and product, 22 characters)
 // reserved for the project over all its queue records; 0 when the table

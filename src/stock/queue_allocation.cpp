@@ -1,233 +1,300 @@
-// Automatic allocation and deallocation of cost-queue records.
+// Automatic allocation of cost-queue records to a demand line.
 #include "src/stock/queue_allocation.h"
 
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <string>
-#include <vector>
 
+#include "platform/core/dates.h"
 #include "platform/core/dbi.h"
+#include "platform/core/lock_wait.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
-#include "platform/core/paths.h"
-#include "platform/core/strings.h"
-#include "platform/core/table_handle.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/common/general_text.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/module_switches.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/syskeys.h"
+#include "src/datafile/using_da.h"
+#include "src/stock/allocation_tables.h"
 #include "src/stock/bin_selection.h"
+#include "src/stock/project_reservations.h"
+#include "src/stock/queue_attributes.h"
 #include "src/stock/queue_consistency.h"
 #include "src/stock/queue_records.h"
-#include "platform/core/lock_wait.h"
+#include "src/stock/reservation_use.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"
 #include "src/stock/stock_table.h"
 
 namespace {
 
-// A table of the stock directory opened for one call, unless the caller
-// handed its own handle.
-TableHandle queue_table(int given, const char* name) {
-  return given >= 0 ? TableHandle(given, false) : TableHandle(dbi_open(buildpath("STFILESDD", name), 2, 0, 0));
+// The expiry switch ('Y' with "STEXPIRY" "YES") and the warning days, read
+// by every QueueAllocate and once by a direct AllocateBatches.
+char expiry_switch = '\0';
+int warning_days = 0;
+
+void read_expiry_settings() {
+  expiry_switch = std::strcmp(SysKeyValue("STEXPIRY", "10"), "YES") == 0 ? 'Y' : 'N';
+  warning_days = SysKeyInt("STWARNDAYS", "10");
 }
 
-std::string stock_key_of(const stock_rec* stock) { return std::string(stock->warehouse, kStockKeyLength); }
+// One automatic allocation.
+class Allocation {
+ public:
+  Allocation(const char* reference, stock_rec* stock, double quantity, char* project)
+      : reference_(reference), stock_(stock), decimals_(StockQtyDecimals(stock)),
+        wanted_(vemoround(quantity, decimals_, 0)), stock_key_(reinterpret_cast<const char*>(stock), kStockKeyLength),
+        project_(project) {}
 
-// Reads a row by exact key with lock, asking the operator while another user
-// holds it; false when it is missing, or locked in a run without operator.
-bool read_locked(int handle, const char* key, int key_no, void* row, int length, const char* locked_message) {
-  LockWait wait(std::string("queue row ") + key);
-  for (;;) {
-    char buffer[121];
-    std::snprintf(buffer, sizeof buffer, "%s", key);
-    const int status = dbi_read(handle, 1, buffer, key_no, 1, row, length);
-    if (status >= 0) return true;
-    if (status != -8 || !StockRowHeld(wait, locked_message, key)) return false;
+  // The handles and the tests that hold for the whole call; false when a
+  // table it needs cannot be opened.
+  bool open(int queue_handle, int alloc_handle, const char* required_date) {
+    scan_ = AllocationQueueTable(queue_handle);
+    rows_ = AllocationRowTable(alloc_handle);
+    if (scan_ < 0 || rows_ < 0) return false;
+    required_day_ = expiry_switch == 'Y' ? datchk(required_date ? required_date : "") : 0;
+    by_expiry_ = expiry_switch == 'Y' && stock_->shelf_life != 0;
+    take_from_ = by_expiry_ ? ExpiryQueueTable() : scan_;
+    if (take_from_ < 0) return false;
+    const char method = stock_settings.queue_method;
+    held_test_ = UsingDA0545() && (method == 'L' || method == 'F') && stock_->batch_flag[0] != 'N';
+    return !held_test_ || FileHandle(kStqueaFile, 1) >= 0;
   }
-}
 
-// Adds the quantity to the reference's allocation row of the queue record.
-bool add_allocation_row(int alloc_handle, const char* queue_key, const char* reference, double quantity) {
-  stalloc_rec row{};
-  char key[44];
-  std::snprintf(key, sizeof key, "%-28.28s%-15.15s", queue_key, reference);
-  LockWait wait(std::string("allocation row ") + key);
-  for (;;) {
-    const int status = dbi_read(alloc_handle, 1, key, 1, 1, &row, sizeof row);
-    if (status >= 0) {
-      row.qty_allocated = vemoround(row.qty_allocated + quantity, 10, 0);
-      return dbi_rewrt(alloc_handle, &row, sizeof row, 1) >= 0;
+  double missing() const { return vemoround(wanted_ - allocated_, decimals_, 0); }
+  bool ended() const { return gave_up_ || missing() <= 0; }
+
+  // Bin by bin where bins say where the quantity comes from.
+  void choose_bins() {
+    if (!BinIssueActive()) return;
+    BinSelect(0, "", reference_, scan_, rows_, stock_, wanted_, decimals_, &bins_, &bin_, &bin_quantity_);
+    by_bins_ = bin_quantity_ > 0;
+  }
+
+  // One pass over the product's records: a reservation pass offers what the
+  // project holds reserved on each, a free pass the free quantity. The first
+  // cycle leaves uninspected records for later where inspection warns.
+  void pass(bool reservations, bool first_cycle) {
+    for (bool scan = true; scan;) {
+      scan = false;
+      char key[121];
+      std::snprintf(key, sizeof key, "%s", stock_key_.c_str());
+      const int key_no = by_expiry_ ? 3 : 1;
+      ARead(scan_, readmode::exact, key, key_no, lockflag::none, nullptr, 0);
+      stque_rec candidate{};
+      while (!ended() && !(by_bins_ && vemoround(bin_quantity_, decimals_, 0) <= 0) &&
+             ARead(scan_, readmode::next, key, key_no, lockflag::none, &candidate, sizeof candidate) >= 0 &&
+             std::memcmp(candidate.queue_key, stock_key_.data(), kStockKeyLength) == 0) {
+        if (by_bins_ && !BinIs(candidate.bin, bin_)) continue;
+        if (!offers(candidate, reservations) || expired(candidate) || barred(candidate, first_cycle) ||
+            held(candidate))
+          continue;
+        take(candidate, reservations);
+      }
+      // The next bin of the list starts the scan again; after the last one
+      // later passes take from any bin.
+      if (by_bins_ && !ended()) {
+        if (BinNext(&bins_, &bin_, &bin_quantity_))
+          scan = true;
+        else
+          by_bins_ = false;
+      }
     }
-    if (status == -2) break;
-    if (status != -8 || !StockRowHeld(wait, "allocation_locked", key)) return false;
   }
-  stalloc_rec fresh{};
-  std::memcpy(fresh.queue_key, key, 43);
-  fresh.qty_allocated = quantity;
-  return dbi_write(alloc_handle, &fresh, sizeof fresh, 0) >= 0;
-}
+
+  // The movement costs of what was allocated; the quantity allocated.
+  double finish() {
+    dbi_unlock(take_from_, 0);
+    stock_settings.move_value = vemoround(costs_[0], stock_settings.value_dec, 0);
+    stock_settings.move_labour = vemoround(costs_[1], stock_settings.value_dec, 0);
+    stock_settings.move_overhead = vemoround(costs_[2], stock_settings.value_dec, 0);
+    stock_settings.move_outwork = vemoround(costs_[3], stock_settings.value_dec, 0);
+    return allocated_;
+  }
+
+ private:
+  double reserved_on(const char* queue_key) const {
+    char queue[kQueueKeyLength + 1];
+    std::snprintf(queue, sizeof queue, "%.28s", queue_key);
+    int status = 0;
+    return BatchProjectReserved(project_, queue, &status);
+  }
+
+  bool offers(const stque_rec& record, bool reservations) const {
+    const double offered = reservations ? reserved_on(record.queue_key) : record.qty_free;
+    return vemoround(offered, decimals_, 0) > 0;
+  }
+
+  // Past the required day, or within the warning days before it.
+  bool expired(const stque_rec& record) const {
+    if (expiry_switch != 'Y') return false;
+    const long day = datchk(record.expiry_date);
+    if (day <= 0) return false;
+    if (day < required_day_) return true;
+    return warning_days != 0 && required_day_ > day - warning_days;
+  }
+
+  bool barred(const stque_rec& record, bool first_cycle) const {
+    return record.inspected[0] == 'N' &&
+           ((stock_settings.inspection == 'W' && first_cycle) || stock_settings.inspection == 'F');
+  }
+
+  bool held(const stque_rec& record) const { return held_test_ && QueueHeldFlag(&record)[0] == 'y'; }
+
+  // Takes what the record offers, under the record's lock and then the
+  // allocation row's; nothing counts until the row is written.
+  void take(const stque_rec& candidate, bool reservations) {
+    char queue_key[kQueueKeyLength + 1];
+    std::snprintf(queue_key, sizeof queue_key, "%.28s", candidate.queue_key);
+    stque_rec record{};
+    LockWait wait(std::string("queue record ") + queue_key);
+    for (;;) {
+      const int status = ARead(take_from_, readmode::exact, queue_key, 1, lockflag::lock, &record, sizeof record);
+      if (status >= 0) break;
+      if (status != dbstatus::locked) {
+        StockShow("queue_gone", queue_key);
+        return;
+      }
+      if (!StockRowHeld(wait, "queue_locked", queue_key)) {
+        gave_up_ = true;
+        return;
+      }
+    }
+    double reserved = 0, from_free = 0;
+    if (reservations) {
+      reserved = cut_to_missing(reserved_on(queue_key));
+    } else {
+      from_free = record.qty_free;
+      if (by_bins_ && vemoround(from_free, decimals_, 0) > vemoround(bin_quantity_, decimals_, 0))
+        from_free = bin_quantity_;
+      from_free = cut_to_missing(from_free);
+    }
+    if (from_free <= 0 && reserved <= 0) {
+      dbi_unlock(take_from_, 0);
+      return;
+    }
+    if (!add_to_row(queue_key, record, from_free, reserved)) {
+      dbi_unlock(take_from_, 0);
+      return;
+    }
+    const double units[4] = {record.unit_cost, record.unit_labour, record.unit_overhead, record.unit_outwork};
+    for (int i = 0; i < 4; ++i) costs_[i] += vemoround(from_free * units[i], stock_settings.value_dec, 0);
+    allocated_ += from_free + reserved;
+    if (by_bins_) bin_quantity_ = vemoround(bin_quantity_ - from_free, decimals_, 0);
+    record.qty_free = vemoround(record.qty_free - from_free, 10, 0);
+    record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
+    ARewrite(take_from_, &record, sizeof record, 1);
+    dbi_unlock(take_from_, 0);
+  }
+
+  double cut_to_missing(double quantity) const {
+    return vemoround(vemoround(quantity, decimals_, 0) > missing() ? missing() : quantity, decimals_, 0);
+  }
+
+  // The reference's row of the queue record gains the quantity: read with
+  // its lock, the reserved part consumed from the project's reservation,
+  // then written or rewritten. False when nothing was written.
+  bool add_to_row(const char* queue_key, const stque_rec& record, double from_free, double reserved) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%-28.28s%-15.15s", queue_key, reference_);
+    stalloc_rec row{};
+    LockWait wait(std::string("allocation row ") + key);
+    int status;
+    while ((status = ARead(rows_, readmode::exact, key, 1, lockflag::lock, &row, sizeof row)) == dbstatus::locked)
+      if (!StockRowHeld(wait, "allocation_locked", key)) return false;
+    if (status < 0 && status != dbstatus::missing) return false;
+    if (reserved > 0 && !ConsumeReservation(project_, project_, &record, reserved, decimals_, false)) {
+      dbi_unlock(rows_, 0);
+      return false;
+    }
+    if (status == dbstatus::missing) {
+      stalloc_rec fresh{};
+      std::memcpy(fresh.queue_key, key, 43);
+      fresh.qty_allocated = vemoround(from_free + reserved, 10, 0);
+      return AWrite(rows_, &fresh, sizeof fresh, 0) >= 0;
+    }
+    row.qty_allocated = vemoround(row.qty_allocated + from_free + reserved, 10, 0);
+    const bool written = ARewrite(rows_, &row, sizeof row, 1) >= 0;
+    dbi_unlock(rows_, 0);
+    return written;
+  }
+
+  const char* reference_;
+  stock_rec* stock_;
+  int decimals_;
+  double wanted_;
+  std::string stock_key_;
+  char* project_;
+  int scan_ = -1, rows_ = -1, take_from_ = -1;
+  long required_day_ = 0;
+  bool by_expiry_ = false, held_test_ = false, gave_up_ = false;
+  double allocated_ = 0, costs_[4] = {0, 0, 0, 0};
+  BinList bins_;
+  std::string bin_;
+  double bin_quantity_ = 0;
+  bool by_bins_ = false;
+};
 
 }  // namespace
 
 double AllocateBatches(const char* reference, const char*, stock_rec* stock, const char*, double quantity,
-                       const char*, const char*, int queue_handle, int alloc_handle, char*) {
+                       const char* required_date, const char*, int queue_handle, int alloc_handle, char* project) {
   StockAppScope scope;
+  if (expiry_switch == '\0') read_expiry_settings();
   if (quantity <= 0) {
     StockShow("auto_return_called");
     return 0;
   }
-  const TableHandle queue = queue_table(queue_handle, "stque.m");
-  const TableHandle allocations = queue_table(alloc_handle, "stalloc.m");
-  if (queue.handle() < 0 || allocations.handle() < 0) return 0;
-  const int decimals = StockQtyDecimals(stock);
-  const double wanted = vemoround(quantity, decimals, 0);
-  const std::string stock_key = stock_key_of(stock);
-  double allocated = 0, costs[4] = {0, 0, 0, 0};
-  // Taken bin by bin where bins say where the quantity comes from.
-  BinList bins;
-  std::string bin;
-  double bin_quantity = 0;
-  bool by_bins = false;
-  if (BinIssueActive()) {
-    BinSelect(0, "", reference, queue.handle(), allocations.handle(), stock, wanted, decimals, &bins, &bin,
-              &bin_quantity);
-    by_bins = bin_quantity > 0;
+  char no_project[1] = "";
+  Allocation allocation(reference, stock, quantity, project ? project : no_project);
+  if (!allocation.open(queue_handle, alloc_handle, required_date)) return 0;
+  allocation.choose_bins();
+  // Reservations first when the operator agrees.
+  bool use_reservations = false;
+  if (UsingDA0558() && project && !blank_text(project, 20) && ProjectMayUseReservations(project) &&
+      StockOperatorPresent()) {
+    allowkey(fkey::abandon, fkey::accept, 0);
+    use_reservations = poplist(fmsg("use_res_first", 0), nullptr) == fkey::accept;
+    allowkey(0);
   }
-  const auto missing = [&] { return vemoround(wanted - allocated, decimals, 0); };
-  // Uninspected records wait for the second pass under a warning setting and
-  // are never taken when inspection is compulsory.
-  for (int pass = 0; pass < 2 && missing() > 0; ++pass) {
-    for (bool scan = true; scan;) {
-      scan = false;
-      char key[121];
-      std::snprintf(key, sizeof key, "%s", stock_key.c_str());
-      dbi_read(queue.handle(), 1, key, 1, 0, nullptr, 0);
-      stque_rec candidate{};
-      while (missing() > 0 && !(by_bins && vemoround(bin_quantity, decimals, 0) <= 0) &&
-             dbi_read(queue.handle(), 2, key, 1, 0, &candidate, sizeof candidate) >= 0 &&
-             std::memcmp(candidate.queue_key, stock_key.data(), kStockKeyLength) == 0) {
-        if (vemoround(candidate.qty_free, decimals, 0) <= 0) continue;
-        if (by_bins && !BinIs(candidate.bin, bin)) continue;
-        const bool uninspected = candidate.inspected[0] == 'N';
-        if (uninspected && (stock_settings.inspection == 'F' || (stock_settings.inspection == 'W' && pass == 0)))
-          continue;
-        if (!uninspected && pass == 1) continue;
-        char queue_key[29];
-        std::snprintf(queue_key, sizeof queue_key, "%.28s", candidate.queue_key);
-        stque_rec record{};
-        if (!read_locked(queue.handle(), queue_key, 1, &record, sizeof record, "queue_locked")) {
-          StockShow("queue_gone", queue_key);
-          continue;
-        }
-        double take = record.qty_free;
-        if (by_bins && vemoround(take, decimals, 0) > vemoround(bin_quantity, decimals, 0)) take = bin_quantity;
-        if (vemoround(take, decimals, 0) > missing()) take = missing();
-        take = vemoround(take, decimals, 0);
-        if (take <= 0 || !add_allocation_row(allocations.handle(), queue_key, reference, take)) {
-          dbi_unlock(queue.handle(), 0);
-          continue;
-        }
-        costs[0] += vemoround(take * record.unit_cost, stock_settings.value_dec, 0);
-        costs[1] += vemoround(take * record.unit_labour, stock_settings.value_dec, 0);
-        costs[2] += vemoround(take * record.unit_overhead, stock_settings.value_dec, 0);
-        costs[3] += vemoround(take * record.unit_outwork, stock_settings.value_dec, 0);
-        allocated += take;
-        if (by_bins) bin_quantity = vemoround(bin_quantity - take, decimals, 0);
-        record.qty_free = vemoround(record.qty_free - take, 10, 0);
-        record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
-        dbi_rewrt(queue.handle(), &record, sizeof record, 1);
-        std::snprintf(key, sizeof key, "%s", queue_key);
-      }
-      // The next bin of the list starts the scan again; after the last one
-      // the pass ends and later passes take from any bin.
-      if (by_bins && missing() > 0) {
-        if (BinNext(&bins, &bin, &bin_quantity))
-          scan = true;
-        else
-          by_bins = false;
-      }
+  // Reservation and free passes in turn in that mode, else two free passes.
+  bool reservations = use_reservations;
+  bool first_cycle = true;
+  while (!allocation.ended()) {
+    allocation.pass(reservations, first_cycle);
+    if (reservations) {
+      reservations = false;
+      continue;
     }
+    if (!first_cycle) break;
+    first_cycle = false;
+    reservations = use_reservations;
   }
-  dbi_unlock(queue.handle(), 0);
-  stock_settings.move_value = vemoround(costs[0], stock_settings.value_dec, 0);
-  stock_settings.move_labour = vemoround(costs[1], stock_settings.value_dec, 0);
-  stock_settings.move_overhead = vemoround(costs[2], stock_settings.value_dec, 0);
-  stock_settings.move_outwork = vemoround(costs[3], stock_settings.value_dec, 0);
-  return allocated;
-}
-
-double DeallocateBatches(const char* reference, const char*, stock_rec* stock, const char*, double quantity,
-                         const char*, const char*, int queue_handle, int alloc_handle) {
-  StockAppScope scope;
-  if (quantity <= 0) {
-    if (StockOperatorPresent()) StockShow("auto_return_called");
-    return quantity;
-  }
-  const TableHandle queue = queue_table(queue_handle, "stque.m");
-  const TableHandle allocations = queue_table(alloc_handle, "stalloc.m");
-  if (queue.handle() < 0 || allocations.handle() < 0) return 0;
-  const int decimals = StockQtyDecimals(stock);
-  char ref[16];
-  std::snprintf(ref, sizeof ref, "%-15.15s", reference);
-  // The reference's rows in key order; given back newest first.
-  std::vector<stalloc_rec> rows;
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", ref);
-  stalloc_rec row{};
-  for (int status = dbi_read(allocations.handle(), 1, key, 2, 0, &row, sizeof row);; 
-       status = dbi_read(allocations.handle(), 2, key, 2, 0, &row, sizeof row)) {
-    if (status < 0 || std::memcmp(row.alloc_ref, ref, 15) != 0) {
-      if (status == -2) continue;  // positioned before the first row: read on
-      break;
-    }
-    rows.push_back(row);
-  }
-  double collected = 0;
-  const double wanted = vemoround(quantity, decimals, 0);
-  for (auto it = rows.rbegin(); it != rows.rend() && vemoround(collected, decimals, 0) < wanted; ++it) {
-    char row_key[44];
-    std::snprintf(row_key, sizeof row_key, "%.28s%.15s", it->queue_key, it->alloc_ref);
-    stalloc_rec current{};
-    if (!read_locked(allocations.handle(), row_key, 1, &current, sizeof current, "alloc_locked")) return 0;
-    double give = current.qty_allocated;
-    collected += give;
-    const double excess = vemoround(collected, decimals, 0) - wanted;
-    if (excess > 0) {
-      give -= excess;
-      current.qty_allocated = vemoround(excess, 10, 0);
-      dbi_rewrt(allocations.handle(), &current, sizeof current, 1);
-    } else {
-      dbi_erase(allocations.handle(), 1);
-    }
-    char queue_key[29];
-    std::snprintf(queue_key, sizeof queue_key, "%.28s", current.queue_key);
-    stque_rec record{};
-    if (!read_locked(queue.handle(), queue_key, 1, &record, sizeof record, "queue_locked")) continue;
-    const double remaining = record.qty_remaining;
-    record.qty_free = vemoround(std::min(record.qty_free + give, remaining), 10, 0);
-    record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
-    dbi_rewrt(queue.handle(), &record, sizeof record, 1);
-    dbi_unlock(queue.handle(), 0);
-  }
-  dbi_unlock(allocations.handle(), 0);
-  return collected < quantity ? collected : quantity;
+  return allocation.finish();
 }
 
 double QueueAllocate(const char* type, const char* module, stock_rec* stock, const char* text_a, double quantity,
                      const char* required_date, const char* line_key, const char* text_b, const char* project) {
   StockAppScope scope;
+  allocation_call& call = LastAllocationCall();
+  std::snprintf(call.module, sizeof call.module, "%.2s", module ? module : "");
+  std::snprintf(call.line_key, sizeof call.line_key, "%.14s", line_key ? line_key : "");
+  read_expiry_settings();
   if (quantity == 0) {
     StockShow("allocate_zero");
     return 0;
   }
   char reference[16];
-  std::snprintf(reference, sizeof reference, "%c%-14.14s", type[0], line_key);
+  std::snprintf(reference, sizeof reference, "%c%-14.14s", type[0], line_key ? line_key : "");
   int answer = fkey::f4;
   if (stock_settings.batch_info == 'Y' && stock->batch_flag[0] != 'N' && StockOperatorPresent()) {
     allowkey(fkey::abandon, fkey::f4, 0);
-    const std::string text = trimmed_right(stock_key_of(stock));
-    answer = poplist(fmsg("select_batches_alloc", text.c_str(), 0), nullptr);
+    answer = poplist(fmsg("select_batches_alloc", StockKeyText(stock).c_str(), 0), nullptr);
     allowkey(0);
   }
   double done = 0;
@@ -242,24 +309,4 @@ double QueueAllocate(const char* type, const char* module, stock_rec* stock, con
   fkeys(0);
   CheckQueueConsistency(stock->warehouse, "A");
   return done;
-}
-
-double OrderLineAllocatedQty(const char* reference) {
-  const TableHandle allocations = queue_table(-1, "stalloc.m");
-  if (allocations.handle() < 0) return 0;
-  char ref[16];
-  std::snprintf(ref, sizeof ref, "%-15.15s", reference);
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", ref);
-  double total = 0;
-  stalloc_rec row{};
-  for (int status = dbi_read(allocations.handle(), 1, key, 2, 0, &row, sizeof row);;
-       status = dbi_read(allocations.handle(), 2, key, 2, 0, &row, sizeof row)) {
-    if (status < 0 || std::memcmp(row.alloc_ref, ref, 15) != 0) {
-      if (status == -2) continue;
-      break;
-    }
-    total += row.qty_allocated;
-  }
-  return total;
 }

@@ -1,28 +1,52 @@
-// Allocation of cost-queue stock to demand lines: the free quantity of queue
-// records is earmarked for a line (a row of stalloc.m per queue record and
-// line) and given back again.
+// Allocation of cost-queue stock to demand lines: the free (or a project's
+// reserved) quantity of queue records is earmarked for a line, one row of
+// stalloc.m per queue record and line, and given back again.
 #pragma once
 
 struct stock_rec;
+struct stque_rec;
 
 // Allocates (positive quantity) or gives back (negative) for the line named
 // by the type letter and line key ("%c%-14.14s"). The quantity done, as a
-// positive figure; 0 when nothing was done. Batches are taken automatically
-// in queue order.
+// positive figure; 0 when nothing was done or the quantity is 0
+// ("allocate_zero"). Batches are taken automatically in queue order, or in
+// expiry order for products whose shelf life counts when "STEXPIRY" is
+// "YES"; the required date ("dd/mm/yy", blank allowed) sets the expiry
+// limit, "STWARNDAYS" the days of warning before it.
 double QueueAllocate(const char* type, const char* module, stock_rec* stock, const char* text_a, double quantity,
                      const char* required_date, const char* line_key, const char* text_b, const char* project);
 
-// Takes free quantity of the product's queue records, in queue order, for the
-// reference; the quantity allocated. Handles of -1 open the tables.
+// Takes quantity of the product's queue records for the reference: the
+// project's reservations first when the operator agrees, then free stock,
+// uninspected stock last where inspection warns; never held or expired
+// stock. The quantity allocated, counting only what an allocation row was
+// written for; the movement costs of stock_settings receive its cost. A
+// queue record another user holds in a run without an operator ends the
+// allocation with what was done so far. Handles of -1 use the run's own
+// tables; the project buffer (22 bytes) names the project whose
+// reservations may be used.
 double AllocateBatches(const char* reference, const char* module, stock_rec* stock, const char* text_a,
                        double quantity, const char* required_date, const char* text_b, int queue_handle,
                        int alloc_handle, char* project);
 
 // Gives back up to the quantity of the reference's allocations, newest row
-// first; the smaller of the quantity and what the reference held.
+// first; the last row needed is cut. The quantity actually given back: an
+// allocation row or queue record that has gone is passed over ("alloc_gone",
+// "queue_gone") and not counted, and a queue record another user holds in a
+// run without an operator ends the work with what was given back so far.
+// 0 when the reference has no rows, or one of them was held before anything
+// changed.
 double DeallocateBatches(const char* reference, const char* module, stock_rec* stock, const char* text_a,
                          double quantity, const char* required_date, const char* text_b, int queue_handle,
                          int alloc_handle);
+
+// Lowers the project's reservation on the queue record by the quantity as
+// it becomes part of an allocation: an audit row naming the project the
+// allocation began with when another project's reservation is taken
+// (stolen), the item's reserved total, the reservation row (deleted at 0).
+// -1 done or nothing to do, 0 when the reservation could not be used.
+int ConsumeReservation(const char* project, const char* audit_project, const stque_rec* record, double quantity,
+                       int decimals, bool stolen);
 
 // The sum of the reference's allocation rows (15 characters); 0 when none.
 double OrderLineAllocatedQty(const char* reference);

@@ -6,109 +6,227 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/messages.h"
 #include "platform/core/numbers.h"
-#include "platform/core/paths.h"
+#include "platform/core/printlog.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
 #include "src/audit/outbound_publish.h"
-#include "src/audit/outbound_tables.h"
+#include "src/common/general_text.h"
 #include "src/datafile/combined_switches.h"
+#include "src/datafile/extension.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/syskeys.h"
+#include "src/datafile/using_da.h"
+#include "src/datafile/xstruct_customer_stock.h"
 #include "src/stock/queue_consistency.h"
 #include "src/stock/queue_records.h"
-#include "src/stock/queue_sequence.h"
-#include "src/stock/stock_history.h"
+#include "src/stock/receipt_attributes.h"
+#include "src/stock/receipt_steps.h"
+#include "src/stock/status_code_tables.h"
 #include "src/stock/stock_app.h"
+#include "src/stock/stock_history.h"
 #include "src/stock/stock_settings.h"
 #include "src/stock/stock_table.h"
+#include "src/stock/warehouse_table.h"
 
 namespace {
 
-void put_text(char* field, std::size_t width, const char* value) {
-  std::snprintf(field, width + 1, "%-*.*s", static_cast<int>(width), static_cast<int>(width), value ? value : "");
+constexpr const char* kLetters = "FGJKNPRTV";
+
+template <std::size_t N>
+void put_text(char (&field)[N], const char* value) {
+  std::snprintf(field, N, "%-*.*s", static_cast<int>(N - 1), static_cast<int>(N - 1), value ? value : "");
 }
 
-// A new queue record holding the quantity at the movement's unit costs.
-struct Traceability {
-  const char* lot_no;
-  const char* expiry_date;
-  const char* serial_no;
+// Copies a field of the new record back into a caller's buffer of the
+// field's width and its terminator.
+void hand_back(char* buffer, const char* field, int width) {
+  if (buffer) std::snprintf(buffer, static_cast<std::size_t>(width) + 1, "%.*s", width, field);
+}
+
+struct MovementCosts {
+  double value[4];
+  static MovementCosts current() {
+    return {{stock_settings.move_value, stock_settings.move_labour, stock_settings.move_overhead,
+             stock_settings.move_outwork}};
+  }
+  void put() const {
+    stock_settings.move_value = value[0];
+    stock_settings.move_labour = value[1];
+    stock_settings.move_overhead = value[2];
+    stock_settings.move_outwork = value[3];
+  }
 };
 
-bool write_queue_record(const stock_rec* stock, double quantity, const char* date, const char* source,
-                        const char* batch, const char* bin, const Traceability& attributes,
-                        const char* time_text, stque_rec& record) {
-  const int queue = dbi_open(buildpath("STFILESDD", "stque.m"), 2, 0, 0);
-  if (queue < 0) return false;
-  const char* seq = NextQueueSequence(queue, stock->warehouse, date, time_text);
-  bool written = false;
-  if (seq) {
-    record = stque_rec{};
-    std::snprintf(record.queue_key, sizeof record.queue_key, "%-22.22s%-6.6s", stock->warehouse, seq);
-    std::snprintf(record.product, sizeof record.product + sizeof record.serial_no, "%-20.20s%-20.20s",
-                  stock->product, attributes.serial_no);
-    put_text(record.batch, 10, batch);
-    put_text(record.date_received, 8, date);
-    put_text(record.bin, 10, bin);
-    put_text(record.lot_no, 10, attributes.lot_no);
-    put_text(record.expiry_date, 8, attributes.expiry_date);
-    std::memcpy(record.inspected, "Y", 2);
-    put_text(record.source, 10, source);
-    record.qty_remaining = record.qty_free = quantity;
-    const int value_dec = stock_settings.value_dec + 4;  // unit costs keep more places than values
-    record.unit_cost = vemoround(stock_settings.move_value / quantity, value_dec, 0);
-    record.unit_labour = vemoround(stock_settings.move_labour / quantity, value_dec, 0);
-    record.unit_overhead = vemoround(stock_settings.move_overhead / quantity, value_dec, 0);
-    record.unit_outwork = vemoround(stock_settings.move_outwork / quantity, value_dec, 0);
-    written = dbi_write(queue, &record, sizeof record, 0) >= 0;
-    if (written && OutboundInstalled()) PublishIfChanged(oupste_file, &record, nullptr, -1);
+double refused() {
+  MovementCosts{{0, 0, 0, 0}}.put();
+  return 0;
+}
+
+// Purchases and works-order receipts come in at the base currency only:
+// whether the warehouse keeps its stock in another currency.
+bool warehouse_currency_differs(const stock_rec* stock) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-2.2s", stock->warehouse);
+  stkwh_rec warehouse{};
+  stkwh_xstruct extension{};
+  FXSelect(stkwh_file, stkwhmt_file);
+  if (!FileReadx(stkwh_file, 3, -1, "D", 1, key, 0, &warehouse, &extension, 0, 0, sizeof extension)) return false;
+  return !is_base_curr(extension.currency);
+}
+
+// What the receipt could not take in: a pop-up with an operator outside a
+// transaction, a line of the run's log without one.
+void tell_reduced(const stock_rec* stock, double received, double asked, int decimals) {
+  char done[32], wanted[32];
+  std::snprintf(done, sizeof done, "%.*f", decimals, received);
+  std::snprintf(wanted, sizeof wanted, "%.*f", decimals, asked);
+  const std::string key_text = StockKeyText(stock);
+  const std::string title = fmsg("receipt_reduced", key_text.c_str(), 0);
+  const std::string only = fmsg("received_only", done, wanted, 0);
+  if (!StockOperatorPresent()) {
+    printlog(title.c_str(), only.c_str(), 0);
+    return;
   }
-  dbi_close(queue, 0);
-  return written;
+  const std::string press = fmsg("press_label", getlabel(fkey::confirm), 0);
+  allowkey(fkey::accept, fkey::abandon, fkey::confirm, 0);
+  poplist(title.c_str(), only.c_str(), press.c_str(), nullptr);
 }
 
 }  // namespace
 
-double QueueReceipt(const char* letter, const char*, int stock_handle, stock_rec* stock, double quantity,
-                    const char* date, const char* source, const char* batch, const char* history_type,
-                    const char* narrative, char* bin, char* lot_no, char* expiry_date, char*, char*, char*,
-                    const char*, void*, void*, char*, const char*, const char*, const char* serial_no,
-                    const char* time_text, int* lock_flag, const char* project, const char*) {
+double QueueReceipt(const char* letter, const char* module, int stock_handle, stock_rec* stock, double quantity,
+                    const char* date, const char* source, const char* reference, const char* history_type,
+                    const char* narrative, char* bin, char* lot_no, char* expiry_date, char* inspected,
+                    char* inspector, char* inspection_date, const char* po_line_key, void* po_line,
+                    void* stock_extension, char* certificate, const char* best_before, const char* sell_by,
+                    const char* serial_no, const char* time_text, int* abort_flag, const char* project,
+                    const char* transfer_batch) {
   const bool transaction = MasterOrDA0651() != 0;
-  if (lock_flag) *lock_flag = 0;
-  StockAppScope scope;
-  if (!letter || (letter[0] != 'R' && letter[0] != 'V')) {
-    StockShow("bad_movement_type");
-    return 0;
+  double received = 0;
+  {
+    StockAppScope scope;
+    const char* movement_module = ModuleIs(module, "ou") && OutboundInstalled() ? "st" : (module ? module : "");
+    if (transaction && abort_flag) *abort_flag = 0;
+    if (UsingDA0398() && (ModuleIs(movement_module, "po") || ModuleIs(movement_module, "bm")) &&
+        warehouse_currency_differs(stock)) {
+      StockShow("curr_differs");
+      return refused();
+    }
+    const char l = letter ? letter[0] : '\0';
+    if (l == '\0' || !std::strchr(kLetters, l)) {
+      StockShow("bad_movement_type");
+      return refused();
+    }
+    const bool transfer = l == 'T' || l == 'N';
+    const bool serial = stock->serial_flag[0] == 'S';
+    const std::string key_text = StockKeyText(stock);
+    if (transfer && serial && blank_text(serial_no, 20)) {
+      StockShow("bad_serial_number");
+      return refused();
+    }
+    if (quantity <= 0) {
+      if (quantity < 0) StockShow("bad_queue_qty", key_text.c_str());
+      return refused();
+    }
+    if (StatusCodesApply(stock) && (StatusCodeTable() < 0 || StatusAuditTable() < 0 || HeldAuditTable() < 0))
+      return refused();
+
+    // The new record with the receipt's attributes.
+    receipt_handover& handover = ReceiptHandover();
+    if (!transfer) handover.extension = queue_xstruct{};
+    stque_rec record{};
+    static const bool transfers_keep_batches = SysKeyYes("STBATCHTRN", "10") != 0;
+    const bool transfer_batch_kept = transfer && transfers_keep_batches && !blank_text(transfer_batch, 10);
+    put_text(record.batch, transfer_batch_kept ? transfer_batch : reference);
+    put_text(record.date_received, date);
+    put_text(record.bin, bin);
+    put_text(record.lot_no, lot_no);
+    put_text(record.expiry_date, expiry_date);
+    std::snprintf(record.inspected, sizeof record.inspected, "%.1s", inspected ? inspected : "");
+    std::snprintf(record.inspector, sizeof record.inspector, "%-4.4s", inspector ? inspector : "");
+    put_text(record.inspection_date, inspection_date);
+    put_text(record.source, source);
+    put_text(record.certificate, certificate);
+    std::snprintf(record.sell_by, sizeof record.sell_by, "%-8.8s", sell_by ? sell_by : "");
+    std::snprintf(record.best_before, sizeof record.best_before, "%-8.8s", best_before ? best_before : "");
+    const int decimals = StockQtyDecimals(stock);
+    quantity = vemoround(quantity, decimals, 0);
+    record.qty_remaining = quantity;
+    const MovementCosts costs = MovementCosts::current();
+    record.unit_cost = vemoround(costs.value[0] / quantity, stock_settings.value_dec, 0);
+    record.unit_labour = vemoround(costs.value[1] / quantity, stock_settings.value_dec, 0);
+    record.unit_overhead = vemoround(costs.value[2] / quantity, stock_settings.value_dec, 0);
+    record.unit_outwork = vemoround(costs.value[3] / quantity, stock_settings.value_dec, 0);
+    std::snprintf(record.queue_key, sizeof record.queue_key, "%-22.22s%-6.6s", reinterpret_cast<const char*>(stock),
+                  "");
+    std::snprintf(record.product, sizeof record.product + sizeof record.serial_no, "%-20.20s%-20.20s",
+                  stock->product, serial_no ? serial_no : "");
+
+    // Into the queue, or straight into stock where there are no queues.
+    if (stock_settings.queue_method == 'L' || stock_settings.queue_method == 'F') {
+      if (PrepareReceiptRecord(letter, movement_module, stock, &record, po_line_key, po_line, stock_extension) &&
+          WriteQueueRecord(movement_module, letter, -1, stock, &record, date, time_text, decimals, project))
+        received = record.qty_remaining;
+    } else {
+      std::snprintf(record.inspected, sizeof record.inspected, "Y");
+      received = quantity;
+    }
+    // Standard costing keeps the stock row's costs: the history shows them.
+    const bool standard = stock_settings.cost_mode == 2;
+    double differences[4] = {0, 0, 0, 0};
+    if (received > 0) {
+      stque_rec shown = record;
+      if (standard) {
+        shown.unit_cost = stock->average_cost;
+        shown.unit_labour = stock->average_labour;
+        shown.unit_overhead = stock->average_overhead;
+        shown.unit_outwork = stock->average_subcontract;
+      }
+      WriteStockHistory(std::string(reinterpret_cast<const char*>(stock), kStockKeyLength).c_str(), date, reference,
+                        history_type, narrative, received, &shown, letter, stock, time_text,
+                        handover.extension.pallet_number, project);
+      if (standard) {
+        const double units[4] = {record.unit_cost, record.unit_labour, record.unit_overhead, record.unit_outwork};
+        for (int i = 0; i < 4; ++i) differences[i] = costs.value[i] - units[i] * received;
+      }
+    }
+
+    // The stock row, and the movement costs of what came in.
+    costs.put();
+    const bool held = handover.extension.stock_held_flag[0] == 'y';
+    if (received > 0) {
+      ReceiptStockUpdate(letter, stock_handle, stock, received, record.inspected[0] == 'Y', movement_module, held,
+                         &record, record.lot_no, abort_flag, stock_extension, date);
+    } else if (transaction) {
+      char key[121];
+      std::snprintf(key, sizeof key, "%-22.22s", reinterpret_cast<const char*>(stock));
+      if (ARead(stock_handle, readmode::exact, key, 1, lockflag::lock, stock, sizeof *stock) < 0 && abort_flag)
+        *abort_flag = 1;
+    }
+    if (standard) {
+      MovementCosts moved = MovementCosts::current();
+      for (int i = 0; i < 4; ++i) moved.value[i] += differences[i];
+      moved.put();
+    }
+    if (transaction && abort_flag && *abort_flag) {
+      dbi_abortx();
+      return refused();
+    }
+
+    hand_back(bin, record.bin, 10);
+    hand_back(lot_no, record.lot_no, 10);
+    hand_back(inspected, record.inspected, 1);
+    hand_back(inspector, record.inspector, 4);
+    hand_back(inspection_date, record.inspection_date, 8);
+    hand_back(expiry_date, record.expiry_date, 8);
+    hand_back(certificate, record.certificate, 20);
+    fkeys(0);
+    if (!transaction && vemoround(received, decimals, 0) < quantity) tell_reduced(stock, received, quantity, decimals);
+    if (standard && l == 'T') costs.put();
   }
-  const int decimals = StockQtyDecimals(stock);
-  quantity = vemoround(quantity, decimals, 0);
-  if (quantity <= 0) {
-    StockShow("bad_que_qty");
-    return 0;
-  }
-  if (stock_settings.bin_control == 'F' && (!bin || !bin[0] || bin[0] == ' ')) {
-    StockShow("bin_required");
-    return 0;
-  }
-  char key[121];
-  std::snprintf(key, sizeof key, "%-22.22s", stock->warehouse);
-  stock_rec held{};
-  const int status = dbi_read(stock_handle, 1, key, 1, 1, &held, sizeof held);
-  if (status < 0) {
-    if (status == -8 && transaction && lock_flag) *lock_flag = 1;
-    if (status != -8 || !transaction) StockShow("stock_locked", key);
-    return 0;
-  }
-  const Traceability attributes{lot_no ? lot_no : "", expiry_date ? expiry_date : "", serial_no ? serial_no : ""};
-  const bool queued = stock_settings.queue_method == 'L' || stock_settings.queue_method == 'F';
-  stque_rec record{};
-  if (queued && !write_queue_record(stock, quantity, date, source, batch, bin ? bin : "", attributes, time_text,
-                                    record)) {
-    dbi_unlock(stock_handle, 0);
-    return 0;
-  }
-  WriteStockHistory(std::string(stock->warehouse, kStockKeyLength).c_str(), date, batch, history_type, narrative,
-                    quantity, queued ? &record : nullptr, letter, stock, time_text, nullptr, project);
-  stock->qty_in_stock = vemoround(stock->qty_in_stock + quantity, decimals, 0);
-  if (dbi_rewrt(stock_handle, stock, sizeof *stock, 1) < 0) return 0;
   CheckQueueConsistency(stock->warehouse, letter);
-  return quantity;
+  return received;
 }

@@ -1,21 +1,23 @@
 // Receipt of stock into the cost queues: a quantity of one product in one
-// warehouse comes (back) into stock as a new queue record at the cost of the
-// movement costs of stock_settings, and the stock row is brought up to date.
+// warehouse comes into stock as a new queue record at the movement costs of
+// stock_settings, and the stock row and its history are brought up to date.
 #pragma once
 
 struct stock_rec;
 
-// Letters: R customer return, V reversal of a sale. The movement costs hold
-// the total cost of the quantity. The quantity received; 0 when nothing was
-// received (refused, or no bin where bins are controlled). In transaction
-// mode a stock row held by another user sets *lock_flag and gives 0.
-// The traceability texts (lot, expiry, serial number) go into the new
-// queue record; the inspection, purchase-order and transfer arguments of
-// other callers are not used by these letters.
+// Letters: F works-order receipt, G goods received, J return from a project,
+// K component returned from a works order, N and T transfers in, P
+// production, R customer return, V reversed sale. Module "ou" counts as "st"
+// when outbound publishing is installed. The movement costs hold the total
+// cost of the quantity before the call; after it the cost of what was
+// received (0 on every refusal). The traceability texts in and out (bin, lot,
+// expiry, inspection, certificate) receive the new record's. The quantity
+// received; 0 when refused. In transaction mode a stock row that cannot be
+// read again sets *abort_flag, aborts the transaction and gives 0.
 double QueueReceipt(const char* letter, const char* module, int stock_handle, stock_rec* stock, double quantity,
-                    const char* date, const char* source, const char* batch, const char* history_type,
+                    const char* date, const char* source, const char* reference, const char* history_type,
                     const char* narrative, char* bin, char* lot_no, char* expiry_date, char* inspected,
                     char* inspector, char* inspection_date, const char* po_line_key, void* po_line,
                     void* stock_extension, char* certificate, const char* best_before, const char* sell_by,
-                    const char* serial_no, const char* time_text, int* lock_flag, const char* project,
+                    const char* serial_no, const char* time_text, int* abort_flag, const char* project,
                     const char* transfer_batch);

@@ -18,6 +18,7 @@
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/using_da.h"
+#include "src/stock/kept_table.h"
 #include "src/stock/queue_records.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"
@@ -44,12 +45,7 @@ bool has_non_digit(const char* seq) {
 
 // The given handle, or stque.m of the stock directory opened once for the run.
 int queue_handle(int handle) {
-  if (handle >= 0) return handle;
-  if (run_queue_handle < 0) {
-    AOpen(buildpath("STFILESDD", "stque.m"), "stque.m", 1, &run_queue_handle, 0, 0);
-    if (run_queue_handle >= 0) WatchHandleClose(&run_queue_handle, "NextQueueSequence");
-  }
-  return run_queue_handle;
+  return handle >= 0 ? handle : KeptStockTable(&run_queue_handle, "stque.m", "NextQueueSequence");
 }
 
 // A key buffer of the platform's size holding the queue key.

@@ -4,24 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/dictionary.h"
 #include "platform/core/numbers.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
+#include "src/stock/status_code_tables.h"
 
 namespace {
-
-const dictionary::Registration ststcode_definition({
-    ststcode_file, "ststcode", "ststcode.m", "STFILESDD", "Stock status and held quantities", 'S',
-    sizeof(ststcode_rec),
-    {{"warehouse", 1, offsetof(ststcode_rec, warehouse), 2},
-     {"product", 1, offsetof(ststcode_rec, product), 20},
-     {"code_type", 1, offsetof(ststcode_rec, code_type), 3},
-     {"code", 1, offsetof(ststcode_rec, code), 11},
-     {"status_qty", 5, offsetof(ststcode_rec, status_qty), 8}},
-    {{"ststcode_key", {"warehouse", "product", "code_type", "code"}, true}},
-    {}});
 
 constexpr int read_instance = 1;
 constexpr std::size_t held_prefix = 25;  // warehouse, product and "063"
@@ -30,7 +19,7 @@ constexpr std::size_t held_prefix = 25;  // warehouse, product and "063"
 
 double StatusQuantity(const char* stock_key) {
   char key[121];
-  std::snprintf(key, sizeof key, "%-22.22s063", stock_key);
+  std::snprintf(key, sizeof key, "%-22.22s%s", stock_key, kHeldReasonType);
   char prefix[held_prefix + 1];
   std::memcpy(prefix, key, sizeof prefix);
   const int status = *Geterrcode();

@@ -10,6 +10,9 @@ inline constexpr const char* stkhst_directory_key = "STFILESDD";
 inline constexpr std::size_t stkhst_size = 330;
 inline constexpr int stkhstt_file = 520;  // extension: the time of a history row
 inline constexpr int stkhstc_file = 320;  // extension: the cost of sales of a sale
+inline constexpr int sthsts_file = 949;   // extension: the order line's figures
+inline constexpr int stkhstsr_file = 1156;  // extension: the project
+inline constexpr int schst_file = 860;    // the second queue set's history, same row
 
 #pragma pack(push, 1)
 struct stkhst_rec {

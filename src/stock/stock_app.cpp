@@ -1,6 +1,7 @@
 // The stock routines' application state and messages.
 #include "src/stock/stock_app.h"
 
+#include <cstring>
 #include <string>
 
 #include "platform/core/appstate.h"
@@ -9,6 +10,7 @@
 #include "platform/core/printlog.h"
 #include "platform/screen/popups.h"
 #include "src/stock/stock_settings.h"
+#include "src/stock/stock_table.h"
 
 StockAppScope::StockAppScope() {
   saveapp(saved_);
@@ -18,6 +20,13 @@ StockAppScope::StockAppScope() {
 StockAppScope::~StockAppScope() { restapp(saved_); }
 
 bool StockOperatorPresent() { return stock_settings.stock_run_mode < 2; }
+
+std::string StockKeyText(const stock_rec* stock) {
+  const char* key = reinterpret_cast<const char*>(stock);  // warehouse and product lead the row
+  std::string text(key, strnlen(key, 22));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
 
 bool StockRowHeld(LockWait& wait, const char* message_key, const char* key) {
   if (StockOperatorPresent() && !run_attended()) {

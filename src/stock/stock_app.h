@@ -31,6 +31,11 @@ void StockShow(const char* key, Texts... texts) {
 // Whether an operator watches the run (stock_run_mode below 2).
 bool StockOperatorPresent();
 
+struct stock_rec;
+// The warehouse and product of the stock row as one text without trailing
+// blanks, as the messages name it.
+std::string StockKeyText(const stock_rec* stock);
+
 class LockWait;
 // A stock row or queue record another user holds: with an operator at a
 // terminal the message is shown and the row read again; in a run without

@@ -10,10 +10,13 @@
 // first 10 characters), the history type (4 characters), the narrative,
 // the signed quantity (positive into stock), the queue record the quantity
 // came from or went into (its bin, batch, lot, expiry, serial number and
-// unit costs; null: none, the stock row's unit cost), the movement letter,
-// the stock row, and the transaction time, pallet number and project code
-// (any text may be null). 0 when written or the day's counters are used
-// up, -1 when the history table cannot be opened.
+// unit costs; null: none, the stock row's average costs), the movement
+// letter ("x": the second queue set's history, schst.m), the stock row, and
+// the transaction time, pallet number and project code of the extension
+// columns (any text may be null). 0 when written or the day's counters are
+// used up, -1 when the history table cannot be opened. A failure never stops
+// the movement: it is shown once a run, noted at the end of the run and
+// logged in the system log.
 int WriteStockHistory(const char* stock_key, const char* date, const char* reference, const char* history_type,
                       const char* narrative, double quantity, const stque_rec* queue, const char* letter,
                       const stock_rec* stock, const char* transaction_time, const char* pallet,
@@ -24,3 +27,8 @@ int WriteStockHistory(const char* stock_key, const char* date, const char* refer
 // characters) for the history rows that follow; mode 1 copies the kept key
 // into the text (15 bytes).
 void HistoryLineKey(int mode, char* text);
+
+// Logs a history failure in the system log (form "sys_form", block
+// "sys_line", field "error"): "hist_open_error" with the open flag set,
+// else "hist_write_error" with the stock key.
+void LogHistoryError(const char* stock_key, int open_flag);

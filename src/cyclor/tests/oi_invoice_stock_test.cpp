@@ -157,8 +157,8 @@ TEST(IssueLineStock, CreditNoteWithoutStockMovementOnlyValues) {
 namespace {
 
 TEST(ReturnLineStock, ReceiptWithoutABinIsRepeatedUntilTheOperatorGivesUp) {
-  // Each try is refused for want of a bin ("bin_required"); Enter at
-  // "must_ent_bin" tries again, F1 gives up.
+  // Each try receives nothing for want of a bin (Enter at "receipt_reduced");
+  // Enter at "must_ent_bin" tries again, F1 gives up.
   Company company(order_stock::bins_required_text(), "return-no-bin", "<ENTER>\n<ENTER>\n<ENTER>\n<F1>\n");
   Order o(company.stock_handle, kCredit, "FIFO");
   o.order.stock_movement = -1;

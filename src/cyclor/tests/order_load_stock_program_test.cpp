@@ -19,6 +19,8 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/tests/program_runner.h"
 #include "src/salesledger/slcust_table.h"
+#include "src/stock/queue_records.h"
+#include "src/stock/stkhst_table.h"
 #include "src/stock/stock_table.h"
 #include "src/tax/ec_line_details.h"
 #include "tools/fixture.h"
@@ -61,6 +63,18 @@ class LoadedCompany {
     const int handle = dbi_open(company_.file(table).c_str(), 0, 0, 0);
     EXPECT_GE(handle, 0) << table;
     EXPECT_GE(dbi_read(handle, readmode::exact, key.c_str(), 1, lockflag::none, &found, sizeof found), 0) << key;
+    dbi_close(handle, 0);
+    return found;
+  }
+  template <class Row>
+  std::vector<Row> rows(const char* table) const {
+    std::vector<Row> found;
+    const int handle = dbi_open(company_.file(table).c_str(), 0, 0, 0);
+    Row row;
+    char key[121] = {};
+    for (int mode = readmode::first; handle >= 0 && dbi_read(handle, mode, key, 1, 0, &row, sizeof row) >= 0;
+         mode = readmode::next)
+      found.push_back(row);
     dbi_close(handle, 0);
     return found;
   }
@@ -156,16 +170,61 @@ TEST(OrderLoadStock, ACreditNoteTakesStockBackAndLowersTheOrderBalance) {
   EXPECT_NE(company.report().find("Credit Note"), std::string::npos) << company.report();
 }
 
+// The demonstration company with FIFO cost queues: one queue record of 100
+// WIDGET at 6.00, and the allocation table.
+const Edits queue_edits = {{"system STLIFOFIFO \"\"", "system STLIFOFIFO \"FIFO\""},
+                           {"system OPCNSTOCK \"NO\"", "system OPCNSTOCK \"YES\""},
+                           {"table stmem.m", "table stque.m\nrow\n  queue_key \"01WIDGET              000001\"\n"
+                                             "  qty_remaining 100.0\n  qty_free 100.0\n  unit_cost 6.0\n"
+                                             "  inspected \"Y\"\ntable stalloc.m\ntable stmem.m"}};
+
+// Through the cost queues an order's stock line is allocated to the line
+// ("S" and its line key), and a credit note's return comes back as a new
+// queue record under the credit note's number, with its history row.
+TEST(OrderLoadStock, TheQueuesAllocateOrderLinesAndTakeReturnsBack) {
+  {
+    const LoadedCompany company(queue_edits, "load-queue-allocation", "O");
+    ASSERT_EQ(company.run().status, 0) << company.run().output;
+    const auto allocations = company.rows<stalloc_rec>("st/stalloc.m");
+    ASSERT_EQ(allocations.size(), 2u);
+    EXPECT_EQ(std::string(allocations[0].queue_key, 43), "01WIDGET              000001S000101       1");
+    EXPECT_DOUBLE_EQ(allocations[0].qty_allocated, 10);
+    EXPECT_EQ(std::string(allocations[1].queue_key, 43), "01WIDGET              000001S000102       2");
+    EXPECT_DOUBLE_EQ(allocations[1].qty_allocated, 4);
+    const auto queue = company.rows<stque_rec>("st/stque.m");
+    ASSERT_EQ(queue.size(), 1u);
+    EXPECT_DOUBLE_EQ(queue[0].qty_free, 86);
+    EXPECT_DOUBLE_EQ(queue[0].qty_remaining, 100);
+    EXPECT_DOUBLE_EQ(company.widget().allocated_qty, 14);
+  }
+  Edits credit = queue_edits;
+  credit.push_back({"\"STD002", "\"CN0002"});
+  const LoadedCompany company(credit, "load-queue-return", "I");
+  ASSERT_EQ(company.run().status, 0) << company.run().output;
+  const auto queue = company.rows<stque_rec>("st/stque.m");
+  ASSERT_EQ(queue.size(), 2u);
+  EXPECT_DOUBLE_EQ(queue[0].qty_remaining, 90);
+  EXPECT_STREQ(queue[1].queue_key, "01WIDGET              000002");
+  EXPECT_DOUBLE_EQ(queue[1].qty_remaining, 4);
+  EXPECT_DOUBLE_EQ(queue[1].qty_free, 4);
+  EXPECT_STREQ(queue[1].batch, "CN000501  ");
+  EXPECT_DOUBLE_EQ(company.widget().qty_in_stock, 94);
+  EXPECT_DOUBLE_EQ(company.widget().movement_qty_a[7], 4);  // returned
+  const auto history = company.rows<stkhst_rec>("st/stkhst.m");
+  ASSERT_EQ(history.size(), 2u);
+  EXPECT_DOUBLE_EQ(history[0].quantity, -10);
+  EXPECT_STREQ(history[0].history_type, "Sale");
+  EXPECT_DOUBLE_EQ(history[1].quantity, 4);
+  EXPECT_STREQ(history[1].history_type, "Cust");
+  EXPECT_STREQ(history[1].reference, "CN000501  ");
+}
+
 // Issues and returns through the cost queues: the demand of the stock period
 // follows the issues ("OPINDEMAND" "UPDATE"); a return takes it back only
 // for the order kinds "OPCNDEMAND" names, but its change is logged either way.
 TEST(OrderLoadStock, IssuesThroughTheQueuesBookThePeriodDemand) {
-  const Edits queues = {{"system STLIFOFIFO \"\"", "system STLIFOFIFO \"FIFO\""},
-                        {"system OPINDEMAND \"NOUPDATE\"", "system OPINDEMAND \"UPDATE\""},
-                        {"system OPCNSTOCK \"NO\"", "system OPCNSTOCK \"YES\""},
-                        {"table stmem.m", "table stque.m\nrow\n  queue_key \"01WIDGET              000001\"\n"
-                                          "  qty_remaining 100.0\n  qty_free 100.0\n  unit_cost 6.0\n"
-                                          "  inspected \"Y\"\ntable stalloc.m\ntable stmem.m"}};
+  Edits queues = queue_edits;
+  queues.push_back({"system OPINDEMAND \"NOUPDATE\"", "system OPINDEMAND \"UPDATE\""});
   struct Case {
     const char* what;
     Edits extra;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -16,6 +17,8 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
+#include "platform/core/features.h"
+#include "platform/globals/status.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/tests/company_fixture.h"
 #include "src/stock/queue_consistency.h"
@@ -23,6 +26,7 @@
 #include "src/stock/queue_sequence.h"
 #include "src/stock/stock_key.h"
 #include "src/stock/stock_settings.h"
+#include "src/stock/stock_table.h"
 
 namespace stock_fixture {
 
@@ -82,13 +86,44 @@ class StockCompany {
     write(stock_path("stock.m"), &row, sizeof row);
   }
 
- private:
+  // Empty tables of the stock directory by their dictionary names.
+  void create(std::initializer_list<const char*> tables) {
+    for (const char* name : tables) {
+      const auto* definition = dictionary::registered(name);
+      ASSERT_NE(definition, nullptr) << name;
+      ASSERT_GE(dictionary::create_table(name, stock_path(definition->file.c_str()).c_str()), 0) << name;
+    }
+  }
+
+  // The feature items of the company (one a line), read again at once.
+  void install(const char* features) {
+    std::ofstream(dir() + "/features") << features;
+    features_reload();
+  }
+
   static void write(const std::string& path, const void* row, int length) {
     const int handle = dbi_open(path.c_str(), 1, 0, 0);
     ASSERT_GE(handle, 0);
     ASSERT_GE(dbi_write(handle, row, length, 0), 0);
     dbi_close(handle, 0);
   }
+
+  // Every row of a table in the order of the key.
+  template <class Row>
+  std::vector<Row> rows(const char* table, int key_no = 1) const {
+    std::vector<Row> found;
+    const int handle = dbi_open(stock_path(table).c_str(), 0, 0, 0);
+    if (handle < 0) return found;
+    Row row{};
+    char key[121] = {};
+    for (int mode = readmode::first; dbi_read(handle, mode, key, key_no, lockflag::none, &row, sizeof row) >= 0;
+         mode = readmode::next)
+      found.push_back(row);
+    dbi_close(handle, 0);
+    return found;
+  }
+
+ private:
 
   fixture::Company company_;
 };

@@ -1,0 +1,13 @@
+// Stock tables kept open for the run.
+#include "src/stock/kept_table.h"
+
+#include "platform/core/paths.h"
+#include "src/datafile/file_open.h"
+
+int KeptStockTable(int* handle, const char* table, const char* routine) {
+  if (*handle >= 0) return *handle;
+  AOpen(buildpath("STFILESDD", table), table, 2, handle, 0, 0);
+  if (*handle < 0) return *handle = -1;
+  WatchHandleClose(handle, routine);
+  return *handle;
+}

@@ -1,0 +1,8 @@
+// Tables of the stock directory that a routine keeps open for the run: opened
+// on first use and again after anything closed them.
+#pragma once
+
+// The handle in *handle, opening the table (for update) when it holds none;
+// -1 when it cannot be opened. The routine names the holder for the watch
+// that marks the handle closed.
+int KeptStockTable(int* handle, const char* table, const char* routine);

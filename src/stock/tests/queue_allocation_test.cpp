@@ -1,0 +1,279 @@
+// Allocation of queue records to order lines and giving it back: queue
+// order, one row per record and line, newest rows back first, expiry and
+// inspection, held stock, a project's reservations, and rows or records that
+// another user holds or that have gone.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/dates.h"
+#include "platform/core/printlog.h"
+#include "platform/screen/screen_session.h"
+#include "src/stock/project_reservations.h"
+#include "src/stock/queue_allocation.h"
+#include "src/stock/tests/stock_fixture.h"
+
+namespace {
+
+using stock_fixture::Keys;
+
+constexpr const char* kLine = "ORD0000001   1";
+constexpr const char* kReference = "SORD0000001   1";
+
+// A company with product 01 P1 and its queue records; messages go to the
+// run's log unless a test gives the operator's keys.
+class Allocations {
+ public:
+  explicit Allocations(const char* test, const Keys& keys = {}, const char* features = "") : company_(test) {
+    Keys all = {{"STBATINFO", "NO"}};
+    all.insert(all.end(), keys.begin(), keys.end());
+    company_.build(all);
+    company_.create({"stalloc"});
+    if (*features) company_.install(features);
+    stock_fixture::SettingBuffers().load();
+    stock_settings.stock_run_mode = 2;
+    std::snprintf(stock_.warehouse, sizeof stock_.warehouse + sizeof stock_.product, "%-2.2s%-20.20s", "01", "P1");
+  }
+
+  void add(const char* seq, double free, double unit_cost = 1, const char* expiry = "", const char* inspected = "Y") {
+    stque_rec row{};
+    std::snprintf(row.queue_key, sizeof row.queue_key, "%-22.22s%s", "01P1", seq);
+    row.qty_remaining = row.qty_free = free;
+    row.unit_cost = unit_cost;
+    std::snprintf(row.expiry_date, sizeof row.expiry_date, "%s", expiry);
+    std::snprintf(row.expiry_key, sizeof row.expiry_key, "%-22.22s%06ld", "01P1", datchk(expiry));
+    std::snprintf(row.inspected, sizeof row.inspected, "%s", inspected);
+    company_.write(company_.stock_path("stque.m"), &row, sizeof row);
+  }
+
+  double allocate(double quantity, const char* required = "", const char* line = kLine, const char* project = "") {
+    return QueueAllocate("S", "op", &stock_, "", quantity, required, line, "", project);
+  }
+
+  std::vector<stque_rec> queue() const { return company_.rows<stque_rec>("stque.m"); }
+  std::vector<stalloc_rec> rows() const { return company_.rows<stalloc_rec>("stalloc.m"); }
+  // The allocation rows as "sequence quantity" texts in key order.
+  std::string allocated() const {
+    std::string text;
+    for (const stalloc_rec& row : rows())
+      text += std::string(row.queue_key + 22, 6) + " " + std::to_string(static_cast<int>(row.qty_allocated)) + ";";
+    return text;
+  }
+  std::string log() const { return stock_fixture::file_text(printlog_path()); }
+
+  // Runs the body while another process holds the lock of the row of the
+  // table (a path of the stock directory) with the key.
+  template <class Body>
+  void while_held(const char* table, const std::string& key, Body body) {
+    fixture::Signal ready, done;
+    const std::string path = company_.stock_path(table);
+    const pid_t child = fork();
+    if (child == 0) {
+      close(done.fds[1]);  // the parent's end: its going ends the wait
+      const int handle = dbi_open(path.c_str(), 2, 0, 0);
+      char buffer[121];
+      std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
+      char row[sizeof(stque_rec)];
+      const int length = std::strcmp(table, "stque.m") == 0 ? sizeof(stque_rec) : sizeof(stalloc_rec);
+      const bool held = dbi_read(handle, readmode::exact, buffer, 1, lockflag::lock, row, length) >= 0;
+      ready.send(held ? 'h' : 'x');
+      done.wait();
+      _exit(0);
+    }
+    ASSERT_EQ(ready.wait(), 'h');
+    body();
+    done.send('d');
+    waitpid(child, nullptr, 0);
+  }
+
+  stock_fixture::StockCompany company_;
+  stock_rec stock_{};
+};
+
+TEST(QueueAllocation, RecordsAreTakenInQueueOrderAndGivenBackNewestFirst) {
+  Allocations a("alloc_order");
+  a.add("000000", 3, 2);
+  a.add("000001", 4, 5);
+  EXPECT_DOUBLE_EQ(a.allocate(5), 5);
+  EXPECT_EQ(a.allocated(), "000000 3;000001 2;");
+  EXPECT_EQ(std::string(a.rows()[0].alloc_ref, 15), kReference);
+  EXPECT_DOUBLE_EQ(a.queue()[0].qty_free, 0);
+  EXPECT_DOUBLE_EQ(a.queue()[1].qty_free, 2);
+  EXPECT_DOUBLE_EQ(a.queue()[1].qty_remaining, 4);
+  EXPECT_DOUBLE_EQ(stock_settings.move_value, 3 * 2 + 2 * 5);
+
+  EXPECT_DOUBLE_EQ(a.allocate(-4), 4);
+  EXPECT_EQ(a.allocated(), "000000 1;");  // the newest row went whole, the oldest was cut
+  EXPECT_DOUBLE_EQ(a.queue()[0].qty_free, 2);
+  EXPECT_DOUBLE_EQ(a.queue()[1].qty_free, 4);
+  EXPECT_DOUBLE_EQ(a.allocate(0), 0);
+  EXPECT_NE(a.log().find("Nothing to allocate: the quantity is zero"), std::string::npos) << a.log();
+}
+
+// Two allocations of one line on one record add up in one row; another line
+// has its own. Giving back more than the line holds gives back what it
+// holds, and never makes the free quantity exceed what remains.
+TEST(QueueAllocation, ALinesRowsAddUpAndGivingBackStopsAtWhatRemains) {
+  Allocations a("alloc_rows");
+  a.add("000000", 10);
+  EXPECT_DOUBLE_EQ(a.allocate(2), 2);
+  EXPECT_DOUBLE_EQ(a.allocate(3), 3);
+  EXPECT_DOUBLE_EQ(a.allocate(1, "", "ORD0000002   1"), 1);
+  EXPECT_EQ(a.allocated(), "000000 5;000000 1;");
+  stque_rec issued = a.queue()[0];  // an issue took 6 meanwhile
+  issued.qty_remaining = 4;
+  const int handle = dbi_open(a.company_.stock_path("stque.m").c_str(), 2, 0, 0);
+  dbi_read(handle, readmode::exact, issued.queue_key, 1, lockflag::lock, nullptr, 0);
+  dbi_rewrt(handle, &issued, sizeof issued, 1);
+  dbi_close(handle, 0);
+  EXPECT_DOUBLE_EQ(a.allocate(-8), 5);
+  EXPECT_EQ(a.allocated(), "000000 1;");
+  EXPECT_DOUBLE_EQ(a.queue()[0].qty_free, 4);
+  EXPECT_DOUBLE_EQ(OrderLineAllocatedQty("SORD0000002   1"), 1);
+}
+
+// Products whose shelf life counts are taken in expiry order; a record
+// already expired on the required day is never taken, one expiring on it
+// only without warning days.
+TEST(QueueAllocation, ExpiryOrderAndTheWarningDays) {
+  struct Case {
+    const char* warning_days;
+    std::string taken;
+  } cases[] = {{"0", "000002 1;"}, {"3", "000000 1;"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.warning_days);
+    Allocations a((std::string("alloc_expiry_") + c.warning_days).c_str(),
+                  {{"STEXPIRY", "YES"}, {"STWARNDAYS", c.warning_days}});
+    a.stock_.shelf_life = 30;
+    a.add("000000", 5, 1, "20/03/25");  // well after
+    a.add("000001", 5, 1, "09/03/25");  // expired
+    a.add("000002", 5, 1, "10/03/25");  // on the required day
+    EXPECT_DOUBLE_EQ(a.allocate(1, "10/03/25"), 1);
+    EXPECT_EQ(a.allocated(), c.taken);
+  }
+}
+
+// Uninspected records wait for the second free pass under "WARNING" and
+// are never taken under "FORBIDDEN".
+TEST(QueueAllocation, UninspectedRecordsComeLastOrNever) {
+  struct Case {
+    const char* setting;
+    double allocated;
+    std::string rows;
+  } cases[] = {{"WARNING", 4, "000000 2;000001 2;"}, {"FORBIDDEN", 2, "000001 2;"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    Allocations a((std::string("alloc_inspect_") + c.setting).c_str(), {{"STINSPECT", c.setting}, {"STBATINFO", "YES"}});
+    a.add("000000", 3, 1, "", "N");
+    a.add("000001", 2, 1, "", "Y");
+    EXPECT_DOUBLE_EQ(a.allocate(4), c.allocated);
+    EXPECT_EQ(a.allocated(), c.rows);
+  }
+}
+
+// A record held by its status code is never allocated.
+TEST(QueueAllocation, HeldRecordsAreNotAllocated) {
+  Allocations a("alloc_held", {}, "DA0545\n");
+  a.company_.create({"stquea"});
+  a.add("000000", 3);
+  a.add("000001", 3);
+  stquea_rec held{};
+  std::snprintf(held.queue_key, sizeof held.queue_key, "%-22.22s%s", "01P1", "000000");
+  std::snprintf(held.stock_held_flag, sizeof held.stock_held_flag, "y");
+  a.company_.write(a.company_.stock_path("stquea.m"), &held, sizeof held);
+  EXPECT_DOUBLE_EQ(a.allocate(5), 3);
+  EXPECT_EQ(a.allocated(), "000001 3;");
+}
+
+// Without an operator a record or row another user holds ends that part of
+// the work, and what was done before it counts: the allocation returns what
+// it wrote rows for, the deallocation what it gave back.
+TEST(QueueAllocation, WithoutAnOperatorHeldRowsEndTheWorkWithWhatWasDone) {
+  Allocations a("alloc_held_rows");
+  a.add("000000", 3, 2);
+  a.add("000001", 4, 5);
+  a.add("000002", 4, 7);
+  a.while_held("stque.m", "01P1                  000001", [&] { EXPECT_DOUBLE_EQ(a.allocate(8), 3); });
+  EXPECT_EQ(a.allocated(), "000000 3;");
+  EXPECT_DOUBLE_EQ(stock_settings.move_value, 6);
+  EXPECT_NE(a.log().find("Queue record 01P1                  000001 is in use"), std::string::npos) << a.log();
+
+  // An allocation row held: that record's quantity does not count.
+  stalloc_rec empty{};
+  std::snprintf(empty.queue_key, sizeof empty.queue_key + sizeof empty.alloc_ref + 1, "%-22.22s%s%s", "01P1",
+                "000001", kReference);
+  a.company_.write(a.company_.stock_path("stalloc.m"), &empty, sizeof empty);
+  a.while_held("stalloc.m", std::string("01P1                  000001") + kReference,
+               [&] { EXPECT_DOUBLE_EQ(a.allocate(5), 4); });
+  EXPECT_EQ(a.allocated(), "000000 3;000001 0;000002 4;");
+  EXPECT_DOUBLE_EQ(a.queue()[1].qty_free, 4);
+
+  // Giving back: the newest row goes; the older record is held.
+  a.while_held("stque.m", "01P1                  000000", [&] { EXPECT_DOUBLE_EQ(a.allocate(-7), 4); });
+  EXPECT_EQ(a.allocated(), "000000 3;");
+  EXPECT_DOUBLE_EQ(a.queue()[2].qty_free, 4);
+}
+
+// A queue record that has gone is passed over when giving back: its row
+// stays and its quantity is not counted as given back.
+TEST(QueueAllocation, AQueueRecordThatHasGoneIsNotGivenBack) {
+  Allocations a("alloc_gone");
+  a.add("000000", 3);
+  a.add("000001", 4);
+  EXPECT_DOUBLE_EQ(a.allocate(5), 5);
+  const int handle = dbi_open(a.company_.stock_path("stque.m").c_str(), 2, 0, 0);
+  char key[121] = "01P1                  000001";
+  ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, nullptr, 0), 0);
+  ASSERT_GE(dbi_erase(handle, 0), 0);
+  dbi_close(handle, 0);
+  EXPECT_DOUBLE_EQ(a.allocate(-5), 3);
+  EXPECT_EQ(a.allocated(), "000001 2;");
+  EXPECT_DOUBLE_EQ(a.queue()[0].qty_free, 3);
+  EXPECT_NE(a.log().find("Queue record 01P1                  000001 is no longer on file"), std::string::npos)
+      << a.log();
+}
+
+// A project's reservations are used first when the operator agrees: the
+// reserved quantity is allocated without lowering the free quantity, the
+// reservation and the item's reserved total go down, and an audit row says so.
+TEST(QueueAllocation, AProjectsReservationIsAllocatedFirst) {
+  Allocations a("alloc_reserved", {{"PR_INSTAL", "YES"}}, "DA0558\n");
+  a.company_.create({"stresrv", "strsvaud", "stockrv"});
+  a.add("000000", 1);  // 2 more are reserved for the project
+  a.add("000001", 4);
+  stresrv_rec reservation{};
+  std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code, "%-28.28s%-20.20s",
+                "01P1                  000000", "PRJ1");
+  reservation.reserved_qty = 2;
+  a.company_.write(a.company_.stock_path("stresrv.m"), &reservation, sizeof reservation);
+  stockrv_rec total{};
+  std::snprintf(total.stock_key, sizeof total.stock_key, "%-22.22s", "01P1");
+  total.proj_res_qty = 5;
+  a.company_.write(a.company_.stock_path("stockrv.m"), &total, sizeof total);
+  std::ofstream(a.company_.dir() + "/keys.txt") << "<F9>\n";
+  std::string error;
+  ASSERT_TRUE(screen_start({a.company_.dir() + "/keys.txt", a.company_.dir() + "/capture.txt"}, error)) << error;
+  stock_settings.stock_run_mode = 0;
+  EXPECT_DOUBLE_EQ(a.allocate(4, "", kLine, "PRJ1"), 4);
+  EXPECT_EQ(a.allocated(), "000000 3;000001 1;");
+  EXPECT_DOUBLE_EQ(a.queue()[0].qty_free, 0);
+  EXPECT_DOUBLE_EQ(a.queue()[1].qty_free, 3);
+  EXPECT_TRUE(a.company_.rows<stresrv_rec>("stresrv.m").empty());
+  EXPECT_DOUBLE_EQ(a.company_.rows<stockrv_rec>("stockrv.m")[0].proj_res_qty, 3);
+  const auto audit = a.company_.rows<strsvaud_rec>("strsvaud.m");
+  ASSERT_EQ(audit.size(), 1u);
+  EXPECT_EQ(std::string(audit[0].audit_key, 48), "PRJ1                01P1                  000000");
+  EXPECT_DOUBLE_EQ(audit[0].previous_qty, 2);
+  EXPECT_DOUBLE_EQ(audit[0].new_qty, 0);
+  EXPECT_STREQ(audit[0].reference1, "op");
+  EXPECT_STREQ(audit[0].reference2, kLine);
+  EXPECT_STREQ(audit[0].program, "FIFO_ALL");
+}
+
+}  // namespace
