@@ -86,7 +86,7 @@ class CompanyPriceLists {
     if (own_)
       CompanyAOpen(company.c_str(), nullptr, "oplist.m", 0, &handle_, 0, 0);
     else
-      handle_ = FileHandle(oplist_file, 1);
+      handle_ = FileHandle(oplist_file_no, 1);
   }
   ~CompanyPriceLists() {
     if (own_ && handle_ >= 0) dbi_close(handle_, 0);
