@@ -3,6 +3,7 @@
 // hand-over of chosen codes to the caller.
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "platform/core/appstate.h"
@@ -99,6 +100,21 @@ void columns(const char* first_caption, hier_row& row) {
   BrFormat(2, description.c_str(), 'S', 20, 0, row.description, 0);
 }
 
+// Shows the browse set up so far from the start key, with its prompt lines
+// and the keys that end it; the start moves to the row the operator left on.
+// The key that ended it.
+int run_browse(hier_row& row, std::string& start, const char* second_prompt, std::initializer_list<int> keys) {
+  brmsg(1, fmsg("browse_list_1", 0));
+  brmsg(2, fmsg(second_prompt, 0));
+  for (int key : keys) brfunc(key, brhold);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", start.c_str());
+  WRecordSourceLocation("GETKEY", "hierarchy", __LINE__);
+  browse(2, table_handle(), key, key_length, 1, reinterpret_cast<char*>(&row), sizeof row);
+  start = std::string(row.parent, hier_code_length) + row.member;
+  return *Getfnkey();
+}
+
 // Each tagged top-level code is added as a member of the node.
 void add_tagged(const std::string& node) {
   hier_row row{};
@@ -147,15 +163,8 @@ void member_browse(const hier_row& node) {
     char level[12];
     std::snprintf(level, sizeof level, "%d", m.level);
     BrTitle(fmsg("hierarchy", code.c_str(), node.description, level, 0));
-    brmsg(1, fmsg("browse_list_1", 0));
-    brmsg(2, fmsg("browse_list_2d", 0));
-    for (int key : {fkey::lookup, fkey::f5, fkey::f8, fkey::f12, fkey::f13}) brfunc(key, brhold);
-    char key[121];
-    std::snprintf(key, sizeof key, "%s", start.c_str());
-    WRecordSourceLocation("GETKEY", "hierarchy", __LINE__);
-    browse(2, table_handle(), key, key_length, 1, reinterpret_cast<char*>(&row), sizeof row);
-    start = std::string(row.parent, hier_code_length) + row.member;
-    const int pressed = *Getfnkey();
+    const int pressed =
+        run_browse(row, start, "browse_list_2d", {fkey::lookup, fkey::f5, fkey::f8, fkey::f12, fkey::f13});
     if (pressed == fkey::abandon) break;
     if (pressed == fkey::lookup) {
       const std::string found = search_key(code, "search_member");
@@ -216,15 +225,7 @@ void top_browse() {
     } else {
       BrTitle(fmsg("hierarchy_nodes", 0));
     }
-    brmsg(1, fmsg("browse_list_1", 0));
-    brmsg(2, fmsg("browse_list_2", 0));
-    for (int key : {fkey::lookup, fkey::f5, fkey::f8, fkey::f11, fkey::f12}) brfunc(key, brhold);
-    char key[121];
-    std::snprintf(key, sizeof key, "%s", start.c_str());
-    WRecordSourceLocation("GETKEY", "hierarchy", __LINE__);
-    browse(2, table_handle(), key, key_length, 1, reinterpret_cast<char*>(&row), sizeof row);
-    start = std::string(row.parent, hier_code_length) + row.member;
-    switch (*Getfnkey()) {
+    switch (run_browse(row, start, "browse_list_2", {fkey::lookup, fkey::f5, fkey::f8, fkey::f11, fkey::f12})) {
       case fkey::abandon: return;
       case fkey::lookup: {
         const std::string found = search_key("", "search_top");

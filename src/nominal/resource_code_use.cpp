@@ -65,6 +65,28 @@ std::string level_map(const rlig_rec& group) {
   return map;
 }
 
+using FamilyRead = int (*)(void* record, int lock, int instance, char mode, int key_no, char* key);
+
+// Whether a row of the table holds the code in one of the columns of its
+// kind (columns(row, kind)); the first such row is shown with its text.
+template <class Row, class Columns, class RowText>
+int table_uses_code(const char* table_name, FamilyRead family_read, const char* code, int kind, Columns columns,
+                    RowText row_text) {
+  ScopedApp app("rl", "check_deletion");
+  const auto read = [&](Row* row, char mode, char* key) {
+    return family_read(row, 0, scan_instance, mode, 1, key) != 0;
+  };
+  const auto uses = [&](const Row& row) {
+    for (const char* column : columns(row, kind))
+      if (same_code(column, code_width, code)) {
+        show_use(table_name, row_text(row));
+        return true;
+      }
+    return false;
+  };
+  return any_row<Row>(table_name, read, uses) ? 1 : 0;
+}
+
 // An item of the group and level whose first code is the code: the exact
 // key, else the next row when it begins with group, level and code.
 bool first_code_used(const char* prefix, const char* code) {
@@ -156,52 +178,42 @@ int rl_item_group_uses_code(const char* code, int kind) {
 }
 
 int rl_rate_uses_code(const char* code, int kind) {
-  ScopedApp app("rl", "check_deletion");
-  const auto read = [](rlrs_rec* row, char mode, char* key) {
-    return rlrs_read(row, 0, scan_instance, mode, 1, key) != 0;
-  };
-  return any_row<rlrs_rec>("rlrs_filename", read, [&](const rlrs_rec& row) {
-           const bool used = kind == 3   ? same_code(row.code_kind3[0], code_width, code) ||
-                                             same_code(row.code_kind3[1], code_width, code)
-                             : kind == 5 ? same_code(row.code_kind5, code_width, code)
-                             : kind == 6 ? same_code(row.code_kind6, code_width, code)
-                             : kind == 8 && same_code(row.code_kind8, code_width, code);
-           if (used) show_use("rlrs_filename", std::string(row.resource, code_width));
-           return used;
-         })
-             ? 1
-             : 0;
+  return table_uses_code<rlrs_rec>(
+      "rlrs_filename", rlrs_read, code, kind,
+      [](const rlrs_rec& row, int of_kind) -> std::vector<const char*> {
+        switch (of_kind) {
+          case 3: return {row.code_kind3[0], row.code_kind3[1]};
+          case 5: return {row.code_kind5};
+          case 6: return {row.code_kind6};
+          case 8: return {row.code_kind8};
+        }
+        return {};
+      },
+      [](const rlrs_rec& row) { return std::string(row.resource, code_width); });
 }
 
 int rl_rate_table_uses_code(const char* code, int kind) {
-  ScopedApp app("rl", "check_deletion");
-  const auto read = [](rlrt_rec* row, char mode, char* key) {
-    return rlrt_read(row, 0, scan_instance, mode, 1, key) != 0;
-  };
-  return any_row<rlrt_rec>("rlrt_filename", read, [&](const rlrt_rec& row) {
-           const bool used = kind == 3   ? same_code(row.code_kind3[0], code_width, code) ||
-                                             same_code(row.code_kind3[1], code_width, code)
-                             : kind == 6 ? same_code(row.code_kind6, code_width, code)
-                             : kind == 8 && same_code(row.code_kind8, code_width, code);
-           if (used) show_use("rlrt_filename", std::string(row.type, code_width));
-           return used;
-         })
-             ? 1
-             : 0;
+  return table_uses_code<rlrt_rec>(
+      "rlrt_filename", rlrt_read, code, kind,
+      [](const rlrt_rec& row, int of_kind) -> std::vector<const char*> {
+        switch (of_kind) {
+          case 3: return {row.code_kind3[0], row.code_kind3[1]};
+          case 6: return {row.code_kind6};
+          case 8: return {row.code_kind8};
+        }
+        return {};
+      },
+      [](const rlrt_rec& row) { return std::string(row.type, code_width); });
 }
 
 int rl_rule_uses_code(const char* code, int kind) {
-  ScopedApp app("rl", "check_deletion");
   constexpr int kind6_offset = 54;  // the third part of key 1
-  const auto read = [](rlrr_rec* row, char mode, char* key) {
-    return rlrr_read(row, 0, scan_instance, mode, 1, key) != 0;
-  };
-  return any_row<rlrr_rec>("rlrr_filename", read, [&](const rlrr_rec& row) {
-           const bool used = kind == 6   ? same_code(row.key + kind6_offset, code_width, code)
-                             : kind == 8 && same_code(row.code_kind8, code_width, code);
-           if (used) show_use("rlrr_filename", std::string(row.key, 83));
-           return used;
-         })
-             ? 1
-             : 0;
+  return table_uses_code<rlrr_rec>(
+      "rlrr_filename", rlrr_read, code, kind,
+      [](const rlrr_rec& row, int of_kind) -> std::vector<const char*> {
+        if (of_kind == 6) return {row.key + kind6_offset};
+        if (of_kind == 8) return {row.code_kind8};
+        return {};
+      },
+      [](const rlrr_rec& row) { return std::string(row.key, sizeof row.key - 1); });
 }

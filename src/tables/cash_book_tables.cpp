@@ -13,8 +13,8 @@
 #include "src/datafile/extension.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
-#include "src/tables/cash_book_keys.h"
 #include "src/tables/cash_book_rows.h"
+#include "src/tables/prefix_scan.h"
 
 DEFINE_TABLE_FAMILY(cbbatch, cbbatch_file, none)
 DEFINE_TABLE_FAMILY(cbtranh, cbtranh_file, none)
@@ -24,40 +24,21 @@ DEFINE_TABLE_FAMILY(cbbank, cbbank_file, none)
 
 namespace {
 
-struct BatchScan {
-  char batch[9] = "";
-  int lock = 0;
-  int instance = 0;
-};
-
-BatchScan& batch_scan() {
-  static BatchScan scan;
+PrefixScan& batch_scan() {
+  static PrefixScan scan;
   return scan;
 }
 
+constexpr int batch_width = 8;
 constexpr int sysrec_key_size = 12;
 
 }  // namespace
 
 int cbbatch_first_of_prefix(const char* key, int lock, int instance) {
-  char position[121];
-  std::snprintf(position, sizeof position, "%s", key);
-  cbbatch_findkey(position, instance, 'D', 1);
-  BatchScan& scan = batch_scan();
-  std::snprintf(scan.batch, sizeof scan.batch, "%-8.8s", key);
-  scan.lock = lock;
-  scan.instance = instance;
-  return -1;
+  return batch_scan().start(cbbatch_findkey, key, batch_width, lock, instance);
 }
 
-int cbbatch_next_of_prefix(void* record) {
-  const BatchScan& scan = batch_scan();
-  char* row = static_cast<char*>(record);
-  if (!cbbatch_read(record, scan.lock, scan.instance, 'N', 1, row)) return 0;
-  cbbatch_key1_fields fields{};
-  cbbatch_key1_unpack(row, &fields);
-  return std::strcmp(fields.batch, scan.batch) == 0 ? 1 : 0;
-}
+int cbbatch_next_of_prefix(void* record) { return batch_scan().next(cbbatch_read, record); }
 
 int cbtranh_writex(void* record, void* xstruct, int instance, int write_flag) {
   const auto* currency = static_cast<const cbtranh_xstruct*>(xstruct);

@@ -8,7 +8,7 @@
 #include "platform/globals/globals.h"
 #include "src/datafile/file_open.h"
 #include "src/purchasing/supplier_table.h"
-#include "src/tables/cash_book_keys.h"
+#include "src/tables/prefix_scan.h"
 #include "src/tables/purchase_cash_layout.h"
 #include "src/tables/read_modes.h"
 
@@ -25,16 +25,12 @@ constexpr CashRead cash_reads[] = {nullptr, plcash_AReadKeyD, plcash_AReadKeyN, 
 
 int succeeded() { return *Geterrcode() >= 0 ? 1 : 0; }
 
-struct PrefixScan {
-  char prefix[7] = "";
-  int lock = 0;
-  int instance = 0;
-};
-
-PrefixScan& prefix_scan() {
+PrefixScan& cash_scan() {
   static PrefixScan scan;
   return scan;
 }
+
+constexpr int cash_prefix_width = 6;
 
 }  // namespace
 
@@ -61,21 +57,7 @@ int plcash_write(void* record, int instance) {
 }
 
 int plcash_first_of_prefix(const char* key, int lock, int instance) {
-  char position[121];
-  std::snprintf(position, sizeof position, "%s", key);
-  plcash_findkey(position, instance, 'D', 1);
-  PrefixScan& scan = prefix_scan();
-  std::snprintf(scan.prefix, sizeof scan.prefix, "%-6.6s", key);
-  scan.lock = lock;
-  scan.instance = instance;
-  return -1;
+  return cash_scan().start(plcash_findkey, key, cash_prefix_width, lock, instance);
 }
 
-int plcash_next_of_prefix(void* record) {
-  const PrefixScan& scan = prefix_scan();
-  char* row = static_cast<char*>(record);
-  if (!plcash_read(record, scan.lock, scan.instance, 'N', 1, row)) return 0;
-  plcash_key1_fields fields{};
-  plcash_key1_unpack(row, &fields);
-  return std::strcmp(fields.prefix, scan.prefix) == 0 ? 1 : 0;
-}
+int plcash_next_of_prefix(void* record) { return cash_scan().next(plcash_read, record); }

@@ -98,30 +98,22 @@ int dated_write(const DatedTable& table, void* record, int instance, int write_f
 
 }  // namespace
 
-int rlth_handle(int kind, int instance) { return table_family::handle(timesheets.file, kind, instance); }
-int rlth_findkey(char* key, int instance, char mode, int key_no) {
-  return table_family::findkey(timesheets.file, key, instance, mode, key_no);
-}
-int rlth_unlock(int instance) { return table_family::unlock(timesheets.file, instance); }
-int rlth_delete(int instance, const char* key) { return dated_delete(timesheets, instance, key); }
-int rlth_read(void* record, int lock, int instance, char mode, int key_no, char* key, void* xstruct) {
-  return dated_read(timesheets, record, lock, instance, mode, key_no, key, xstruct);
-}
-int rlth_rewrite(void* record, int instance, void* xstruct) { return dated_rewrite(timesheets, record, instance, xstruct); }
-int rlth_write(void* record, int instance, int write_flag, void* xstruct) {
-  return dated_write(timesheets, record, instance, write_flag, xstruct);
-}
+#define DEFINE_DATED_TABLE(name, table)                                                                    \
+  int name##_handle(int kind, int instance) { return table_family::handle(table.file, kind, instance); }  \
+  int name##_findkey(char* key, int instance, char mode, int key_no) {                                    \
+    return table_family::findkey(table.file, key, instance, mode, key_no);                                \
+  }                                                                                                        \
+  int name##_unlock(int instance) { return table_family::unlock(table.file, instance); }                  \
+  int name##_delete(int instance, const char* key) { return dated_delete(table, instance, key); }         \
+  int name##_read(void* record, int lock, int instance, char mode, int key_no, char* key, void* xstruct) { \
+    return dated_read(table, record, lock, instance, mode, key_no, key, xstruct);                          \
+  }                                                                                                        \
+  int name##_rewrite(void* record, int instance, void* xstruct) {                                          \
+    return dated_rewrite(table, record, instance, xstruct);                                                \
+  }                                                                                                        \
+  int name##_write(void* record, int instance, int write_flag, void* xstruct) {                            \
+    return dated_write(table, record, instance, write_flag, xstruct);                                      \
+  }
 
-int rlta_handle(int kind, int instance) { return table_family::handle(transactions.file, kind, instance); }
-int rlta_findkey(char* key, int instance, char mode, int key_no) {
-  return table_family::findkey(transactions.file, key, instance, mode, key_no);
-}
-int rlta_unlock(int instance) { return table_family::unlock(transactions.file, instance); }
-int rlta_delete(int instance, const char* key) { return dated_delete(transactions, instance, key); }
-int rlta_read(void* record, int lock, int instance, char mode, int key_no, char* key, void* xstruct) {
-  return dated_read(transactions, record, lock, instance, mode, key_no, key, xstruct);
-}
-int rlta_rewrite(void* record, int instance, void* xstruct) { return dated_rewrite(transactions, record, instance, xstruct); }
-int rlta_write(void* record, int instance, int write_flag, void* xstruct) {
-  return dated_write(transactions, record, instance, write_flag, xstruct);
-}
+DEFINE_DATED_TABLE(rlth, timesheets)
+DEFINE_DATED_TABLE(rlta, transactions)

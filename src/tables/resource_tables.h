@@ -8,6 +8,17 @@
 
 #include "src/tables/table_family.h"
 
+// The family of a table with an effective-date extension: delete takes the
+// key of the extension row; read, rewrite and write the extension record.
+#define DECLARE_DATED_TABLE(name)                                                                       \
+  int name##_handle(int kind, int instance);                                                            \
+  int name##_findkey(char* key, int instance, char mode, int key_no);                                   \
+  int name##_unlock(int instance);                                                                      \
+  int name##_delete(int instance, const char* key);                                                     \
+  int name##_read(void* record, int lock, int instance, char mode, int key_no, char* key, void* xstruct); \
+  int name##_rewrite(void* record, int instance, void* xstruct);                                        \
+  int name##_write(void* record, int instance, int write_flag, void* xstruct);
+
 DECLARE_TABLE_FAMILY(rlad)  // 347
 DECLARE_TABLE_FAMILY(rlav)  // 349
 DECLARE_TABLE_FAMILY(rlda)  // 348
@@ -27,22 +38,8 @@ DECLARE_TABLE_FAMILY(rlrs)  // 323
 DECLARE_TABLE_FAMILY(rlrg)  // 324
 DECLARE_TABLE_FAMILY(rlrt)  // 325
 DECLARE_TABLE_FAMILY(rltd)  // 326
-// rlth.m (327)
-int rlth_handle(int kind, int instance);
-int rlth_findkey(char* key, int instance, char mode, int key_no);
-int rlth_unlock(int instance);
-int rlth_delete(int instance, const char* key);  // the extension row under the key too
-int rlth_read(void* record, int lock, int instance, char mode, int key_no, char* key, void* xstruct);
-int rlth_rewrite(void* record, int instance, void* xstruct);
-int rlth_write(void* record, int instance, int write_flag, void* xstruct);
-// rlta.m (368)
-int rlta_handle(int kind, int instance);
-int rlta_findkey(char* key, int instance, char mode, int key_no);
-int rlta_unlock(int instance);
-int rlta_delete(int instance, const char* key);  // the extension row under the key too
-int rlta_read(void* record, int lock, int instance, char mode, int key_no, char* key, void* xstruct);
-int rlta_rewrite(void* record, int instance, void* xstruct);
-int rlta_write(void* record, int instance, int write_flag, void* xstruct);
+DECLARE_DATED_TABLE(rlth)  // 327
+DECLARE_DATED_TABLE(rlta)  // 368
 DECLARE_TABLE_FAMILY(rlar)  // 388
 DECLARE_TABLE_FAMILY(rlun)  // 328
 DECLARE_TABLE_FAMILY(rlrp)  // 369
