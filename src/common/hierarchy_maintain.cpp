@@ -42,13 +42,13 @@ Maintenance& state() {
   return m;
 }
 
-void member_code_text(char* text, char* row) {
+void hier_code_text(char* text, char* row) {
   std::snprintf(text, BROWSE_TEXT_SIZE, "%.10s", reinterpret_cast<hier_row*>(row)->member);
 }
 
 // A top-level code that is no one's member: an exact read by its code on
 // key 2, then one read on, ends the table or gives another code.
-int top_filter(char* data) {
+int hier_top_filter(char* data) {
   const auto* row = reinterpret_cast<const hier_row*>(data);
   const std::string code(row->member, hier_code_length);
   char key[121];
@@ -66,18 +66,22 @@ bool confirmed(const char* list) {
   return poplist(fmsg(list, 0), 0) == fkey::f5;
 }
 
-void delete_row(hier_row* row) {
-  if (!read_row(std::string(row->parent, hier_code_length), row->member, row)) return;
+// Erases the row (read again under lock into *row); true when it is gone.
+bool erase_row(hier_row* row) {
   char key[121];
   std::snprintf(key, sizeof key, "%.10s%.10s", row->parent, row->member);
-  hier_row locked{};
-  if (ARead(table_handle(), readmode::exact, key, 1, lockflag::lock, &locked, sizeof locked) < 0) return;
-  if (AErase(table_handle()) >= 0) Application::call_caller(state().deleted, row);
+  if (ARead(table_handle(), readmode::exact, key, 1, lockflag::lock, row, sizeof *row) < 0) return false;
+  return AErase(table_handle()) >= 0;
+}
+
+// An operator's deletion: the caller's routine hears of each row deleted.
+void delete_row(hier_row* row) {
+  if (erase_row(row)) Application::call_caller(state().deleted, row);
 }
 
 // Asks a code on form "browse_search" until F1 or F9; the key to show the
 // browse from (under the parent), empty when the operator left.
-std::string search_key(const std::string& parent, const char* prompt) {
+std::string hier_search(const std::string& parent, const char* prompt) {
   openform("browse_search");
   putfield("browse_search", "prompt", fmsg(prompt, 0), 0);
   setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
@@ -96,7 +100,7 @@ std::string search_key(const std::string& parent, const char* prompt) {
 void columns(const char* first_caption, hier_row& row) {
   const std::string code = fmsg(first_caption, 0), description = fmsg("hierarchy_desc", 0);
   BrFormat(1, code.c_str(), 'S', hier_code_length, 0, nullptr, 0);
-  brfmtfld(1, member_code_text);
+  brfmtfld(1, hier_code_text);
   BrFormat(2, description.c_str(), 'S', 20, 0, row.description, 0);
 }
 
@@ -116,7 +120,7 @@ int run_browse(hier_row& row, std::string& start, const char* second_prompt, std
 }
 
 // Each tagged top-level code is added as a member of the node.
-void add_tagged(const std::string& node) {
+void hier_add_tagged(const std::string& node) {
   hier_row row{};
   BrSelect(0, tag_limit, 0, 0);
   columns("hierarchy_code", row);
@@ -134,11 +138,11 @@ void add_tagged(const std::string& node) {
   }
 }
 
-void member_browse(const hier_row& node);
+void hier_member_browse(const hier_row& node);
 
 // Opens a node: a code without members first gets one, and its top-level
 // row when it has none; then its members are browsed.
-void open_node(const hier_row& node) {
+void hier_open_node(const hier_row& node) {
   const std::string code(node.member, hier_code_length);
   if (hier_is_leaf(code.c_str(), table_handle())) {
     if (!hier_add_member(code.c_str(), "", "")) return;
@@ -148,10 +152,10 @@ void open_node(const hier_row& node) {
       hier_write_row(&top);
     }
   }
-  member_browse(node);
+  hier_member_browse(node);
 }
 
-void member_browse(const hier_row& node) {
+void hier_member_browse(const hier_row& node) {
   Maintenance& m = state();
   ++m.level;
   const std::string code(node.member, hier_code_length);
@@ -167,7 +171,7 @@ void member_browse(const hier_row& node) {
         run_browse(row, start, "browse_list_2d", {fkey::lookup, fkey::f5, fkey::f8, fkey::f12, fkey::f13});
     if (pressed == fkey::abandon) break;
     if (pressed == fkey::lookup) {
-      const std::string found = search_key(code, "search_member");
+      const std::string found = hier_search(code, "search_member");
       if (!found.empty()) start = found;
     } else if (pressed == fkey::f5) {
       if (confirmed("list_15m")) delete_row(&row);
@@ -175,7 +179,7 @@ void member_browse(const hier_row& node) {
     } else if (pressed == fkey::f8) {
       hier_add_member(code.c_str(), "", "");
     } else if (pressed == fkey::f12) {
-      add_tagged(code);
+      hier_add_tagged(code);
     } else if (pressed == fkey::f13) {
       if (HierHasChildren(&row))
         fpopmsg("not_lowest_level", 0);
@@ -190,15 +194,15 @@ void member_browse(const hier_row& node) {
 
 // The node's members are written again under a new top-level code; a copy
 // that would close a cycle takes the new code away again.
-void copy_top(const hier_row& source) {
+void hier_copy_top(const hier_row& source) {
   hier_row top{};
   if (!hier_add_top(&top)) return;
   const std::string code(top.member, hier_code_length);
   for (const hier_row& member : members_of(std::string(source.member, hier_code_length))) {
     const hier_row copy = make_row(code, member.member, member.description);
     if (code == std::string(member.member, hier_code_length) || hier_is_ancestor(&copy, 1)) {
-      for (hier_row& written : members_of(code)) delete_row(&written);
-      delete_row(&top);
+      for (hier_row& written : members_of(code)) erase_row(&written);
+      erase_row(&top);
       fpopmsg("copy_recursive", 0);
       return;
     }
@@ -212,7 +216,7 @@ void delete_code(hier_row* top) {
   delete_row(top);
 }
 
-void top_browse() {
+void hier_top_browse() {
   Maintenance& m = state();
   std::string start(key_length, ' ');
   for (;;) {
@@ -221,22 +225,22 @@ void top_browse() {
     brrange(std::string(key_length, ' ').c_str(), (padded("") + HighChar(hier_code_length)).c_str());
     if (m.filtered) {
       BrTitle(fmsg("top_hierarchies", 0));
-      BrSelrec(top_filter, 0);
+      BrSelrec(hier_top_filter, 0);
     } else {
       BrTitle(fmsg("hierarchy_nodes", 0));
     }
     switch (run_browse(row, start, "browse_list_2", {fkey::lookup, fkey::f5, fkey::f8, fkey::f11, fkey::f12})) {
       case fkey::abandon: return;
       case fkey::lookup: {
-        const std::string found = search_key("", "search_top");
+        const std::string found = hier_search("", "search_top");
         if (!found.empty()) start = found;
         break;
       }
       case fkey::f5: delete_code(&row); break;
       case fkey::f8: hier_add_top(nullptr); break;
-      case fkey::f11: copy_top(row); break;
+      case fkey::f11: hier_copy_top(row); break;
       case fkey::f12: m.filtered = !m.filtered; break;
-      case fkey::accept: open_node(row); break;
+      case fkey::accept: hier_open_node(row); break;
       default: break;
     }
   }
@@ -253,7 +257,7 @@ void hier_maintain(int handle, const char* start_code, int, HierSelect select, H
   if (start_code && start_code[std::strspn(start_code, " ")] != '\0') {
     hier_row node{};
     if (!read_row(padded(""), padded(start_code), &node)) node = make_row("", start_code, "");
-    open_node(node);
+    hier_open_node(node);
     return;
   }
   char key[121] = "";
@@ -261,5 +265,5 @@ void hier_maintain(int handle, const char* start_code, int, HierSelect select, H
   if (ARead(handle, readmode::first, key, 1, lockflag::none, &first, sizeof first) < 0 && !hier_add_top(nullptr)) {
     finish(0);
   }
-  top_browse();
+  hier_top_browse();
 }

@@ -58,7 +58,7 @@ bool any_row(const char* table_name, Read read, Visit visit) {
 }
 
 // The level map of a group: its nine one-character level fields, in this order.
-std::string level_map(const rlig_rec& group) {
+std::string rl_level_map(const rlig_rec& group) {
   static constexpr int order[] = {0, 1, 2, 3, 8, 4, 5, 6, 7};
   std::string map;
   for (int field : order) map += group.levels[field][0] ? group.levels[field][0] : ' ';
@@ -87,9 +87,15 @@ int table_uses_code(const char* table_name, FamilyRead family_read, const char* 
   return any_row<Row>(table_name, read, uses) ? 1 : 0;
 }
 
+// Whether the map names the kind's level for an earlier kind too: that level
+// holds the code as second code.
+bool rl_level_repeats(const std::string& map, int kind) {
+  return map.find(map[static_cast<std::size_t>(kind)]) < static_cast<std::size_t>(kind);
+}
+
 // An item of the group and level whose first code is the code: the exact
 // key, else the next row when it begins with group, level and code.
-bool first_code_used(const char* prefix, const char* code) {
+bool rl_item_code_used(const char* prefix, const char* code) {
   char key[121];
   std::snprintf(key, sizeof key, "%s%-20.20s", prefix, code);
   const std::string wanted(key, 25);
@@ -99,7 +105,7 @@ bool first_code_used(const char* prefix, const char* code) {
 }
 
 // An item of the group and level whose second code is the code.
-bool second_code_used(const char* prefix, const char* code) {
+bool rl_item_second_code_used(const char* prefix, const char* code) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", prefix);
   rlid_rec row{};
@@ -152,15 +158,14 @@ int rl_timesheet_uses_code(const char* code, int kind) {
 }
 
 int rl_item_group_row_uses_code(const rlig_rec* group, const char* code, int kind) {
-  const std::string map = level_map(*group);
+  const std::string map = rl_level_map(*group);
   if (kind < 0 || kind >= static_cast<int>(map.size())) return 0;
   const char digit = map[static_cast<std::size_t>(kind)];
   if (!std::isdigit(static_cast<unsigned char>(digit))) return 0;
   char prefix[6];
   std::snprintf(prefix, sizeof prefix, "%-4.4s%c", group->group, digit);
-  // A level that an earlier kind also names holds the code as second code.
-  const bool second = map.find(digit) < static_cast<std::size_t>(kind);
-  const bool found = second ? second_code_used(prefix, code) : first_code_used(prefix, code);
+  const bool second = rl_level_repeats(map, kind);
+  const bool found = second ? rl_item_second_code_used(prefix, code) : rl_item_code_used(prefix, code);
   if (found) show_use("rlid_filename", std::string(group->group, 4));
   return found || unreadable("rlid_filename") ? 1 : 0;
 }

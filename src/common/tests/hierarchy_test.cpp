@@ -91,3 +91,31 @@ TEST(Hierarchy, SelectingANodeWithMembersIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> deleted;
+void note_deleted(hier_row* row) { deleted.push_back(row->member); }
+
+TEST(Hierarchy, TopLevelCodesAreCopiedDeletedAndSearched) {
+  const std::string keys =
+      "<F11>\nB\nBee<F9>\n<ENTER>\n"  // A's members copied under B: B is one of them
+      "<F11>\nZ\nZulu<F9>\n"          // and under Z
+      "<F12>\n"                        // top-level codes that are no one's member
+      "<F5>\n<F5>\n"                   // A deleted with its members
+      "<F2>\nZ<F9>\n"                  // the browse searched for Z
+      "<F1>\n";
+  LibraryCompany company("", "hierarchy_copy", {}, keys);
+  const int handle = hierarchy_table(company);
+  add(handle, "", "A");
+  add(handle, "A", "B");
+  deleted.clear();
+  hier_maintain(handle, "", 0, nullptr, nullptr, note_deleted);
+  const std::string shown = company.capture();
+  EXPECT_NE(shown.find("The copy would make the hierarchy recursive"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Top-level codes"), std::string::npos);
+  EXPECT_EQ(rows(handle), (std::vector<std::string>{"          |Z         ", "Z         |B         "}));
+  EXPECT_EQ(deleted, (std::vector<std::string>{"B         ", "A         "}));
+}
+
+}  // namespace
