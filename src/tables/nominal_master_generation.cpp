@@ -137,7 +137,10 @@ void nl_generate_master(const char* code, const char* directory, const void* cos
   char key[121];
   nominal_code_key(key, summary.c_str());
   nlmast_rec existing{};
-  if (ARead(master, readmode::exact, key, 1, lockflag::none, &existing, sizeof existing) >= 0) {
+  // Only a summary code that is missing is created: one that exists, or a
+  // table that cannot be read, ends the walk.
+  if (ARead(master, readmode::exact, key, 1, lockflag::none, &existing, sizeof existing) >= 0 ||
+      *Geterrcode() != dbstatus::missing) {
     *Geterrcode() = dbi_close(master, 0);
     return;
   }
