@@ -1,5 +1,8 @@
-// Whether a table exists, found by opening it.
+// Whether a table exists, found by opening it, and the progress line of
+// creating one.
 #include "src/common/table_exists.h"
+
+#include <cstdio>
 
 #include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
@@ -17,4 +20,9 @@ int table_exists(const char* path) {
   }
   *Geterrcode() = 0;
   return 0;
+}
+
+void print_create_step(const char* title, const char* file_name) {
+  std::printf("%-30.30s - %-10.10s ...", title, file_name);
+  std::fflush(stdout);
 }

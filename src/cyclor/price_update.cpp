@@ -85,7 +85,7 @@ reprice_handles open_tables() {
   handles.prices.stock = open_table(st_directory, "stock.m", 0);
   // Without its price table every line would be priced from its stock or
   // service row.
-  if (FileHandle(oplist_file, 1) < 0) stop_reprice(fmsg("price_table_not_opened", dbi_error_text(), 0));
+  if (FileHandle(oplist_file_no, 1) < 0) stop_reprice(fmsg("price_table_not_opened", dbi_error_text(), 0));
   stop_on_storage_failure();
   return handles;
 }

@@ -37,9 +37,9 @@ int price_file_read(int customer_first, const char* band, const char* product, c
   else
     std::snprintf(row, price_list_size, "%-*.*s%-*.*s%-*.*s%-*.*s", 3, 3, band, 20, 20, product, 2, 2, "", 8, 8,
                   customer);
-  *handle = FileHandle(oplist_file, 1);
-  if (LegalPaperIndia()) FXSelect(oplist_file, oplistt_file);
-  FileReadx(oplist_file, 1, *handle, "D", 1, row, lockflag::none, row, extension, 0, price_list_size,
+  *handle = FileHandle(oplist_file_no, 1);
+  if (LegalPaperIndia()) FXSelect(oplist_file_no, oplistt_file);
+  FileReadx(oplist_file_no, 1, *handle, "D", 1, row, lockflag::none, row, extension, 0, price_list_size,
             oplist_extension_size);
   return *Geterrcode() >= 0 ? -1 : 0;
 }

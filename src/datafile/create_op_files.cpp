@@ -54,10 +54,7 @@ int create(const OpTable& table, const char* path, int replace, int force) {
 
 // 1 when done or passed over, 0 when the routine must stop with failure.
 int create_one(const OpTable& table, const char* path, bool only_this, int replace, int verbose, int force) {
-  if (verbose) {
-    std::printf("%-30.30s - %-10.10s ...", table.title, path);
-    std::fflush(stdout);
-  }
+  if (verbose) print_create_step(table.title, path);
   if (table_exists(path)) {
     bool held = *Geterrcode() == -2;
     if (!replace) {

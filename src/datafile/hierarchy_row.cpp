@@ -11,10 +11,10 @@ dictionary::TableDefinition hierarchy_table(int file, const char* name, const ch
           directory_key,
           description,
           'S',
-          sizeof(hierarchy_rec),
-          {{"parent", 1, offsetof(hierarchy_rec, parent), 10},
-           {"code", 1, offsetof(hierarchy_rec, code), 10},
-           {"description", 1, offsetof(hierarchy_rec, description), 21}},
+          sizeof(hier_row),
+          {{"parent", 1, offsetof(hier_row, parent), hier_code_length},
+           {"code", 1, offsetof(hier_row, member), hier_code_length},
+           {"description", 1, offsetof(hier_row, description), 21}},
           {{table + "_key", {"parent", "code"}, true}, {table + "_code", {"code"}, false}},
           {}};
 }

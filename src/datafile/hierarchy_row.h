@@ -1,26 +1,28 @@
 // The row of a code hierarchy table (the product hierarchy sthier.m, the
-// customer hierarchy slcusths.m): a code under a parent code. Key 1 the
-// parent and the code, key 2 the code; a code may stand under several
-// parents, and a blank parent marks a top hierarchy.
+// customer hierarchy slcusths.m, a caller's own): one row per parent and
+// member, a top-level code under a blank parent. Key 1 is parent and member
+// (20 characters), key 2 the member code; a code may stand under several
+// parents.
 #pragma once
 
 #include <cstddef>
 
 #include "platform/core/dictionary.h"
 
+inline constexpr int hier_code_length = 10;
+
 #pragma pack(push, 1)
-struct hierarchy_rec {
-  char parent[10];
-  char code[10];
-  char key_end;
+struct hier_row {
+  char parent[hier_code_length];       // 10 blanks for a top-level row
+  char member[hier_code_length + 1];
   char description[21];
 };
 #pragma pack(pop)
-static_assert(sizeof(hierarchy_rec) == 42);
-static_assert(offsetof(hierarchy_rec, code) == 10);
-static_assert(offsetof(hierarchy_rec, description) == 21);
+static_assert(sizeof(hier_row) == 42);
+static_assert(offsetof(hier_row, member) == 10);
+static_assert(offsetof(hier_row, description) == 21);
 
 // The definition of a hierarchy table of that number and name ("sthier"),
-// its file the name with ".m": key 1 parent and code, key 2 the code.
+// its file the name with ".m": key 1 parent and member, key 2 the member.
 dictionary::TableDefinition hierarchy_table(int file, const char* name, const char* directory_key,
                                             const char* description);

@@ -6,7 +6,7 @@
 struct nl_coding;
 
 // -1 when the target code is reached from code by following parent codes
-// upward in a hierarchy table (42-byte rows: parent code, code, rest; key 2
+// upward in a hierarchy table (hier_row, src/datafile/hierarchy_row.h; key 2
 // the code) open on handle, else 0. Callers pass the code itself as start,
 // so a walk that comes back to it ends.
 int IsInHierarchy(const char* start, const char* code, const char* target, int handle);

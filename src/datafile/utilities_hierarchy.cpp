@@ -6,16 +6,17 @@
 #include <string>
 
 #include "platform/globals/status.h"
+#include "src/datafile/hierarchy_row.h"
 #include "src/datafile/linked_list.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/utilities.h"
 
 namespace {
 
-constexpr int kRowLength = 42;
-constexpr int kCodeLength = 10;
-constexpr int kParentOffset = 0;
-constexpr int kCodeOffset = 10;
+constexpr int kRowLength = sizeof(hier_row);
+constexpr int kCodeLength = hier_code_length;
+constexpr int kParentOffset = offsetof(hier_row, parent);
+constexpr int kCodeOffset = offsetof(hier_row, member);
 constexpr int kCodeKey = 2;
 
 std::string padded_code(const char* code) {

@@ -30,14 +30,12 @@ constexpr long last_number = 999999999;
 // The system table and the register, of the target company when one is held.
 struct NumberingTables {
   NumberingTables() {
+    sysdir = nl_target_sysdir_open(1);
     char company[9] = "";
     if (nl_target_company(company, 0)) {
-      CompanyAOpen(company, nullptr, FileName(SYSDIR_FILE_NUMBER), 1, &sysdir, 0, 0);
       CompanyAOpen(company, nullptr, FileName(nljreg_file), 1, &journal_register, 0, 0);
       return;
     }
-    const std::string path = std::string(FilePrefix(SYSDIR_FILE_NUMBER)) + FileName(SYSDIR_FILE_NUMBER);
-    AOpen(path.c_str(), nullptr, 1, &sysdir, 0, 0);
     char directory[32] = "";
     if (sysdir >= 0) t_rdsys(sysdir, "NLFILESDD", directory, 0, syskey_quiet);
     char register_path[512];

@@ -2,6 +2,13 @@
 #include "src/nominal/target_company.h"
 
 #include <cstdio>
+#include <string>
+
+#include "platform/core/sysrec.h"
+#include "src/datafile/company_access.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/file_prefix.h"
+#include "src/datafile/table_directory.h"
 
 namespace {
 char target[9];
@@ -22,4 +29,16 @@ int nl_target_company(char* company, int action) {
   if (!held) return 0;
   std::snprintf(company, sizeof target, "%s", target);
   return -1;
+}
+
+int nl_target_sysdir_open(int mode) {
+  int handle = -1;
+  char company[9] = "";
+  if (nl_target_company(company, 0)) {
+    CompanyAOpen(company, nullptr, FileName(SYSDIR_FILE_NUMBER), mode, &handle, 0, 0);
+  } else {
+    const std::string path = std::string(FilePrefix(SYSDIR_FILE_NUMBER)) + FileName(SYSDIR_FILE_NUMBER);
+    if (AOpen(path.c_str(), nullptr, mode, &handle, 0, 0) < 0) handle = -1;
+  }
+  return handle;
 }

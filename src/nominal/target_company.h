@@ -7,3 +7,8 @@
 // text (9 bytes) and returns -1 when one is held, else returns 0 and leaves
 // the text alone.
 int nl_target_company(char* company, int action);
+
+// Opens the system-key table (sysdir.m) of the target company when one is
+// held, else the current company's where the table directory places it, in
+// the open mode given. The handle, -1 when it cannot be opened.
+int nl_target_sysdir_open(int mode);

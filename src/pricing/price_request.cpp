@@ -45,7 +45,7 @@ void price_request_from_order(opdet_rec* line, ophead_rec* header, price_request
   r.back_order = 0;
   r.reserved = -1;
   r.price_day = static_cast<std::int32_t>(datchk(date_text));
-  r.list_handle = FileHandle(oplist_file, 1);
+  r.list_handle = FileHandle(oplist_file_no, 1);
   r.matrix_handle = FileHandle(opdscnt_file, 1);
   r.qty_stock = qty_stock;
   r.qty_line = qty_line;

@@ -92,8 +92,8 @@ class ListSearch {
   bool read(const char* mode, char* key, Entry& out) const {
     if (!with_extension_)
       return ARead(r_.list_handle, mode[0] == 'D' ? 1 : 2, key, 1, 0, &out.row, sizeof out.row) >= 0;
-    FXSelect(oplist_file, oplistt_file);
-    return readx(oplist_file, r_.list_handle, mode, 1, key, 0, &out.row, out.extension, 0, sizeof out.row,
+    FXSelect(oplist_file_no, oplistt_file);
+    return readx(oplist_file_no, r_.list_handle, mode, 1, key, 0, &out.row, out.extension, 0, sizeof out.row,
                  sizeof out.extension) != 0;
   }
 
@@ -139,7 +139,7 @@ void copy_india_value(price_request* r, const ListSearch::Entry& entry) {
 
 // The undated general entry of the product on a list (the "OPCHECKPRC" test).
 bool general_entry_exists(const price_request& r, const char* list) {
-  const int handle = FileHandle(oplist_file, 1);
+  const int handle = FileHandle(oplist_file_no, 1);
   std::string key = fit_text(list, 3) + fit_text(r.product, 20) + "  " + fit_text("", 8);
   price_list_rec row{};
   return ARead(handle, 1, key.data(), 1, 0, &row, sizeof row) >= 0;

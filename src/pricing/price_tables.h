@@ -5,7 +5,7 @@
 #include <cstddef>
 
 inline constexpr int polist_file = 11;
-inline constexpr int oplist_file = 12;
+inline constexpr int oplist_file_no = 12;
 inline constexpr int podscnt_file = 13;
 inline constexpr int opdscnt_file = 14;
 inline constexpr int oplistt_file = 251;       // extension of oplist.m under Indian legal paper

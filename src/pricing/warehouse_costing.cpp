@@ -83,7 +83,7 @@ std::string warehouse_refusal(const std::string& warehouse, stkwh_xstruct& x) {
 // or another company's table opened for the holder's life.
 TableHandle company_price_lists(const std::string& company) {
   const bool other = !blank(company.c_str()) && !current_company(company.c_str());
-  return CompanyTableForRead(other, company.c_str(), "oplist.m", oplist_file);
+  return CompanyTableForRead(other, company.c_str(), "oplist.m", oplist_file_no);
 }
 
 // The year, type and period of a costing rate: the purchase ledger's when

@@ -6,7 +6,7 @@
 namespace {
 
 const dictionary::Registration slitem_definition({
-    slitem_file, "slitem", slitem_table, slitem_directory_key, "Sales ledger items", 'S',
+    slitem_file_no, "slitem", slitem_table, slitem_directory_key, "Sales ledger items", 'S',
     sizeof(slitem_rec),
     {{"account", 1, offsetof(slitem_rec, account), 8},
      {"reference", 1, offsetof(slitem_rec, reference), 10},

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-inline constexpr int slitem_file = 76;
+inline constexpr int slitem_file_no = 76;
 inline constexpr const char* slitem_table = "slitem.m";
 inline constexpr const char* slitem_directory_key = "SLFILESDD";
 inline constexpr std::size_t slitem_size = 443;

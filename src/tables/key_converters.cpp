@@ -32,3 +32,12 @@ int key_unpack(const char* key, void* fields, std::span<const int> widths) {
   }
   return widths.empty() ? 0 : widths.back();
 }
+
+int key_part(const char* key, std::size_t from, int width, char* out) {
+  const std::size_t length = std::strlen(key);
+  const std::size_t available = from < length ? length - from : 0;
+  const std::size_t taken = available < static_cast<std::size_t>(width) ? available : width;
+  std::memcpy(out, key + (from < length ? from : length), taken);
+  out[taken] = '\0';
+  return static_cast<int>(taken);
+}

@@ -4,6 +4,7 @@
 // an end byte.
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 // Writes the key string (sum of the widths, then an end byte) from the key
@@ -13,6 +14,11 @@ int key_pack(char* key, const void* fields, std::span<const int> widths);
 // trimmed; characters beyond the end of the key string count as blanks. The
 // width of the last field.
 int key_unpack(const char* key, void* fields, std::span<const int> widths);
+
+// Characters from .. from + width - 1 of the key (fewer when it ends first)
+// as a text in out (width + 1 bytes): the key's own characters, not padded.
+// The number taken.
+int key_part(const char* key, std::size_t from, int width, char* out);
 
 // The converter pair of one key: name_pack(key, fields), name_unpack(key, fields).
 #define KEY_CONVERTERS(name, ...)                                 \

@@ -1,4 +1,5 @@
-// Narrative-code reads standing for the code tables of types 048, 049 and 050.
+// Narrative-code reads standing for the code tables of types 048, 049 and
+// 050, and for the resource ledger's codes of type 051.
 #include "src/tables/narrative_code_reads.h"
 
 #include <cstdio>
@@ -25,3 +26,6 @@ int narrative_code_row(const char* type, void* record, const char* key) {
 int nacode048_read(void* record, int, int, char, int, char* key) { return narrative_code_row("048", record, key); }
 int nacode049_read(void* record, int, int, char, int, char* key) { return narrative_code_row("049", record, key); }
 int nacode050_read(void* record, int, int, char, int, char* key) { return narrative_code_row("050", record, key); }
+int rl_narrative_051_read(void* record, int, int, char, int, char* key) {
+  return narrative_code_row("051", record, key);
+}

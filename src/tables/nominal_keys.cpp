@@ -5,18 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-// Characters from..from+width-1 of the key (fewer when it ends first) as a text.
-void part(const char* key, std::size_t from, int width, char* out) {
-  const std::size_t length = std::strlen(key);
-  const std::size_t available = from < length ? length - from : 0;
-  const std::size_t taken = available < static_cast<std::size_t>(width) ? available : width;
-  std::memcpy(out, key + (from < length ? from : length), taken);
-  out[taken] = '\0';
-}
-
-}  // namespace
+#include "src/tables/key_converters.h"
 
 int nljrn_key1_pack(char* key, const nljrn_key1_fields* fields) {
   if (fields->row == 0) return std::snprintf(key, 11, "%*.*s", 10, 10, fields->journal);
@@ -24,9 +13,9 @@ int nljrn_key1_pack(char* key, const nljrn_key1_fields* fields) {
 }
 
 int nljrn_key1_unpack(const char* key, nljrn_key1_fields* fields) {
-  part(key, 0, 10, fields->journal);
+  key_part(key, 0, 10, fields->journal);
   char row[4];
-  part(key, 11, 3, row);
+  key_part(key, 11, 3, row);
   fields->row = row[0] ? std::atoi(row) : 0;
   return static_cast<int>(std::strlen(row));
 }
@@ -39,9 +28,9 @@ int nltran_key_pack(char* key, const nltran_key_fields* fields) {
 }
 
 int nltran_key_unpack(const char* key, nltran_key_fields* fields) {
-  part(key, 0, 2, fields->third);
-  part(key, 2, 16, fields->second);
-  part(key, 18, 2, fields->first);
+  key_part(key, 0, 2, fields->third);
+  key_part(key, 2, 16, fields->second);
+  key_part(key, 18, 2, fields->first);
   return static_cast<int>(std::strlen(fields->first));
 }
 
@@ -50,7 +39,7 @@ int nlacc_key_pack(char* key, const nlacc_key_fields* fields) {
 }
 
 int nlacc_key_unpack(const char* key, nlacc_key_fields* fields) {
-  part(key, 0, 10, fields->first);
-  part(key, 10, 4, fields->second);
+  key_part(key, 0, 10, fields->first);
+  key_part(key, 10, 4, fields->second);
   return static_cast<int>(std::strlen(fields->second));
 }

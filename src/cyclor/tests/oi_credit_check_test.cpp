@@ -81,7 +81,7 @@ Position check(ophead_rec header, double counted, int check_switch, long oldest_
   oi_saved_amounts(nullptr, nullptr, 0);
   EXPECT_EQ(oi_credit_check(FileHandle(slcust_file_no, 1), &header, &customer, counted,
                             &result.over_limit, &result.ledger, check_switch,
-                            FileHandle(slitem_file, 1), key, &result.last_day, oldest_day, limit,
+                            FileHandle(slitem_file_no, 1), key, &result.last_day, oldest_day, limit,
                             ledger, orders, "%10.2f", include_orders, new_value, &item, dating,
                             statement_switch, before),
             0);

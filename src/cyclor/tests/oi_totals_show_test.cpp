@@ -139,13 +139,13 @@ TEST(TotalsShow, NoCreditCheckBlanksTheFigures) {
   double balance = 0;
   long day = 0;
   oi_credit_check(FileHandle(slcust_file_no, 1), &header, &customer, 0, &over, &balance, -1,
-                  FileHandle(slitem_file, 1), key, &day, 0, limit, ledger, orders, "%20.2f", 0, 0,
+                  FileHandle(slitem_file_no, 1), key, &day, 0, limit, ledger, orders, "%20.2f", 0, 0,
                   &item, "D", 0, "");
   EXPECT_EQ(screen.line(9), " No credit check");
   EXPECT_EQ(screen.line(10), "");
   header.customer_amount = 250;
   oi_credit_check(FileHandle(slcust_file_no, 1), &header, &customer, 0, &over, &balance, -1,
-                  FileHandle(slitem_file, 1), key, &day, 0, limit, ledger, orders, "%20.2f", 0, 0,
+                  FileHandle(slitem_file_no, 1), key, &day, 0, limit, ledger, orders, "%20.2f", 0, 0,
                   &item, "D", 0, "");
   EXPECT_EQ(screen.line(9), " Credit limit                    250.00");
   EXPECT_EQ(screen.line(10), " Ledger balance                    0.00");

@@ -34,7 +34,7 @@ class OtherCompany : public ::testing::Test {
                                       {"LOCALDEC", "3"}})
       ASSERT_TRUE(fixture::put_syskey("bb/sysdir.m", name, value));
     ASSERT_GE(dictionary::create_table("cencur", "bb/ce/cencur.m"), 0);
-    ASSERT_GE(dictionary::create_table(dictionary::registered_file(oplist_file)->name, "bb/op/oplist.m"), 0);
+    ASSERT_GE(dictionary::create_table(dictionary::registered_file(oplist_file_no)->name, "bb/op/oplist.m"), 0);
     cencur_rec row{};
     std::snprintf(row.key, sizeof row.key, "     USD  ");
     std::strcpy(row.description, "Dollar of BB");

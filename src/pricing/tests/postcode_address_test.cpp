@@ -46,3 +46,22 @@ TEST(PostcodeAddress, NoModeOrAnotherKindLeavesTheLine) {
   EXPECT_EQ(placed(" ", "Northtown", "AB1 2CD"), "Northtown");
   EXPECT_EQ(placed("O", "Northtown", "AB1 2CD", "X"), "Northtown");
 }
+
+// Purchase-order headers and kind "C" keep the postcode at byte 505; kind
+// "C" lines are 30 characters wide in mode "C".
+TEST(PostcodeAddress, PurchaseOrderAndKindCRows) {
+  fixture::TestCompany company("system POSTCODE \"C\"\n", "postcode_kinds");
+  const auto old = std::filesystem::current_path();
+  std::filesystem::current_path(company.path());
+  const std::string twenty = "12345678901234567890";
+  for (const auto& [kind, placed_line] :
+       {std::pair{"PO", twenty + "     AB1 2CD"}, std::pair{"C", twenty + "   AB1 2CD"}}) {
+    char row[1100] = {};
+    std::strcpy(row + 156, twenty.c_str());
+    std::strcpy(row + 505, "AB1 2CD");
+    postcode_address(row, kind);
+    EXPECT_EQ(std::string(row + 156), placed_line) << kind;
+  }
+  dbi_close(-1, 0);
+  std::filesystem::current_path(old);
+}

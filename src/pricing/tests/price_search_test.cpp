@@ -166,8 +166,8 @@ TEST(PriceSearch, IndianListValueGoesToTheLineExtension) {
     row.price = price;
     char extension[oplist_extension_size] = {};
     std::snprintf(extension, sizeof extension, "%s", value);
-    FXSelect(oplist_file, oplistt_file);
-    ASSERT_EQ(FileWritex(oplist_file, 2, -1, &row, extension, 0, sizeof row, sizeof extension), 1);
+    FXSelect(oplist_file_no, oplistt_file);
+    ASSERT_EQ(FileWritex(oplist_file_no, 2, -1, &row, extension, 0, sizeof row, sizeof extension), 1);
   };
   entry("", 100, "Y");
   {

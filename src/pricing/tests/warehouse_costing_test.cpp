@@ -41,7 +41,7 @@ class CostingCompany : public currency_fixture::Company {
     create("stkwh", "st");
     create(dictionary::registered_file(stkwhmt_file)->name.c_str(), "st");
     create("opwhlup", "op");
-    create(dictionary::registered_file(oplist_file)->name.c_str(), "op");
+    create(dictionary::registered_file(oplist_file_no)->name.c_str(), "op");
     create(dictionary::registered_file(opdeth_file)->name.c_str(), "op");
     std::strcpy(Get_wdname(), "CO1");
     currency("GBP", "Pound", 2);

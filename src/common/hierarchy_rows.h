@@ -1,0 +1,37 @@
+// What the hierarchy routines share: the table's handle, row reads by key,
+// and the application they run under.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/globals/globals.h"
+#include "src/datafile/hierarchy_row.h"
+
+namespace hierarchy {
+
+int& table_handle();
+// The code blank-padded or cut to 10 characters.
+std::string padded(const char* code);
+hier_row make_row(const std::string& parent, const char* code, const char* description);
+// The rows whose parent is the code, in key order.
+std::vector<hier_row> members_of(const std::string& code);
+// The row of the parent and member by key 1; false when there is none.
+bool read_row(const std::string& parent, const std::string& member, hier_row* row);
+
+// While one lives, module "ce" and program "hierarchy" are current; the
+// caller's application is given back around the caller's routines.
+class Application {
+ public:
+  Application();
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+  static void call_caller(void (*routine)(hier_row*), hier_row* row);
+  static void call_caller(void (*routine)(hier_row*, int), hier_row* row, int level);
+
+ private:
+  char saved_[APPSTATE_SIZE] = {};
+};
+
+}  // namespace hierarchy

@@ -1,0 +1,121 @@
+// Code hierarchies: the member and cycle checks, adding codes, and the
+// maintenance run from a keystroke script.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/dbi.h"
+#include "src/common/hierarchy.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// A hierarchy table of the caller's: key 1 parent and member, key 2 member.
+int hierarchy_table(const fixture::RunCompany& company) {
+  const std::string path = company.file("hier.m");
+  EXPECT_GE(dbi_create(path.c_str(), 1, 42, 0, 0, 0, 20, 10, 10), 0);
+  return dbi_open(path.c_str(), 2, 0, 0);
+}
+
+void add(int handle, const char* parent, const char* member) {
+  hier_is_leaf("", handle);
+  const std::string key = std::string(parent) + std::string(10 - std::string(parent).size(), ' ');
+  ASSERT_EQ(hier_add_member(key.c_str(), member, "text"), 1) << parent << "-" << member;
+}
+
+std::vector<std::string> rows(int handle) {
+  std::vector<std::string> keys;
+  char key[121] = "";
+  hier_row row{};
+  for (int mode = 4; dbi_read(handle, mode, key, 1, 0, &row, sizeof row) >= 0; mode = 2)
+    keys.push_back(std::string(row.parent, 10) + "|" + row.member);
+  return keys;
+}
+
+TEST(Hierarchy, MembersCyclesAndRefusals) {
+  fixture::RunCompany company("", "hierarchy_checks", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  const int handle = hierarchy_table(company);
+  add(handle, "", "A");
+  EXPECT_EQ(hier_is_leaf("A", handle), 1);  // only its top-level row
+  add(handle, "A", "B");
+  add(handle, "B", "C");
+  EXPECT_EQ(hier_is_leaf("A", handle), 0);
+  EXPECT_EQ(hier_is_leaf("C", handle), 1);
+
+  EXPECT_EQ(hier_add_member("A         ", "A", "self"), 0);
+  EXPECT_NE(company.capture().find("A code cannot be a member of itself"), std::string::npos);
+  EXPECT_EQ(hier_add_member("C         ", "A", "loop"), 0);
+  EXPECT_NE(company.capture().find("The code is already above this one"), std::string::npos);
+  EXPECT_EQ(hier_add_member("A         ", "B", "again"), 0);
+  EXPECT_NE(company.capture().find("The code is already a member here"), std::string::npos);
+  EXPECT_EQ(rows(handle), (std::vector<std::string>{"          |A         ", "A         |B         ",
+                                                    "B         |C         "}));
+}
+
+std::vector<std::string> chosen;
+void choose(hier_row* row, int level) { chosen.push_back(std::string(row->member) + std::to_string(level)); }
+void select_code(hier_row* row) { chosen.push_back(std::string("selected ") + row->member); }
+
+TEST(Hierarchy, MaintenanceAddsCodesAndRefusesALoop) {
+  const std::string keys =
+      "A\nAlpha<F9>\n"   // the first top-level code of the empty table
+      "<F9>\n"           // opens A, which gets its first member
+      "B\nBravo<F9>\n"
+      "<F9>\n"           // B chosen at level 1
+      "<F13>\n"          // and selected: it has no members
+      "<F1>\n<F1>\n"
+      "A\nAgain<F9>\n"   // B's node: A under B closes a loop
+      "<ENTER>\n";
+  fixture::RunCompany company("", "hierarchy_maintain", {}, keys);
+  const int handle = hierarchy_table(company);
+  chosen.clear();
+  hier_maintain(handle, "", 0, select_code, choose, nullptr);
+  EXPECT_EQ(rows(handle), (std::vector<std::string>{"          |A         ", "A         |B         "}));
+  EXPECT_EQ(chosen, (std::vector<std::string>{"B         1", "selected B         "}));
+  hier_maintain(handle, "B", 0, select_code, choose, nullptr);
+  EXPECT_NE(company.capture().find("The code is already above this one"), std::string::npos) << company.capture();
+  EXPECT_EQ(rows(handle), (std::vector<std::string>{"          |A         ", "A         |B         "}));
+}
+
+TEST(Hierarchy, SelectingANodeWithMembersIsRefused) {
+  fixture::RunCompany company("", "hierarchy_select", {}, "<F13>\n<ENTER>\n<F1>\n");
+  const int handle = hierarchy_table(company);
+  add(handle, "", "A");
+  add(handle, "A", "B");
+  add(handle, "B", "C");
+  chosen.clear();
+  hier_maintain(handle, "A", 0, select_code, choose, nullptr);
+  EXPECT_NE(company.capture().find("it is not at the lowest level"), std::string::npos);
+  EXPECT_TRUE(chosen.empty());
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> deleted;
+void note_deleted(hier_row* row) { deleted.push_back(row->member); }
+
+TEST(Hierarchy, TopLevelCodesAreCopiedDeletedAndSearched) {
+  const std::string keys =
+      "<F11>\nB\nBee<F9>\n<ENTER>\n"  // A's members copied under B: B is one of them
+      "<F11>\nZ\nZulu<F9>\n"          // and under Z
+      "<F12>\n"                        // top-level codes that are no one's member
+      "<F5>\n<F5>\n"                   // A deleted with its members
+      "<F2>\nZ<F9>\n"                  // the browse searched for Z
+      "<F1>\n";
+  fixture::RunCompany company("", "hierarchy_copy", {}, keys);
+  const int handle = hierarchy_table(company);
+  add(handle, "", "A");
+  add(handle, "A", "B");
+  deleted.clear();
+  hier_maintain(handle, "", 0, nullptr, nullptr, note_deleted);
+  const std::string shown = company.capture();
+  EXPECT_NE(shown.find("The copy would make the hierarchy recursive"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Top-level codes"), std::string::npos);
+  EXPECT_EQ(rows(handle), (std::vector<std::string>{"          |Z         ", "Z         |B         "}));
+  EXPECT_EQ(deleted, (std::vector<std::string>{"B         ", "A         "}));
+}
+
+}  // namespace

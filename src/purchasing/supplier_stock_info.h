@@ -1,0 +1,18 @@
+// The purchase information of a supplier for a stock item (posinf.m): the
+// supplier's own lead time.
+#pragma once
+
+#include <cstddef>
+
+inline constexpr int posinf_file = 28;
+
+#pragma pack(push, 1)
+struct posinf_rec {
+  char key[31];                 // "%-8.8s%-22.22s": supplier, warehouse and product
+  char unused_31[112];
+  double lead_time;             // days; -1 not set
+  char unused_151[2];
+};
+#pragma pack(pop)
+static_assert(sizeof(posinf_rec) == 153);
+static_assert(offsetof(posinf_rec, lead_time) == 143);
