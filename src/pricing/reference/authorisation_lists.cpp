@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
@@ -21,6 +20,7 @@
 #include "src/datafile/file_open.h"
 #include "src/datafile/prefix_delete.h"
 #include "src/datafile/row_access.h"
+#include "src/datafile/transaction_scope.h"
 
 namespace {
 
@@ -106,29 +106,17 @@ int authorisation_delete(int kind, const char* customer) {
     fpopmsg("unknown_delete", 0);
     return authorisation_unknown_kind;
   }
-  const int status = *Geterrcode();
-  const bool own = dbi_beginx() >= 0;
-  *Geterrcode() = status;
+  TransactionScope together;
   char key[121];
   code_key(key, customer);
   authorisation_rec row{};
-  bool failed = false;
   if (FileRead(slcustz_file, list_instance, "D", 1, key, 1, &row, 0)) {
-    failed = !FileDelete(slcustz_file, list_instance);
+    if (!FileDelete(slcustz_file, list_instance)) return 0;
   } else if (*Geterrcode() != dbstatus::missing) {
-    failed = true;
+    return 0;
   }
-  const int answer = failed ? 0 : customer_projects_delete(customer);
-  if (answer != 1) failed = true;
-  if (own) {
-    if (failed)
-      dbi_abortx();
-    else if (dbi_commitx() < 0)
-      return 0;
-  } else if (failed) {
-    dbi_failx("the customer's authorisation rows could not all be deleted");
-  }
-  return failed ? 0 : answer;
+  const int answer = customer_projects_delete(customer);
+  return answer == 1 && together.commit() ? answer : 0;
 }
 
 int customer_projects_delete(const char* customer) {
