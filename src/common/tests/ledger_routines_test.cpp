@@ -14,6 +14,7 @@
 #include "src/common/ledger/period_range.h"
 #include "src/common/ledger/register_history.h"
 #include "src/common/ledger/suspense_mapping.h"
+#include "src/common/tests/calendar_fixture.h"
 #include "src/cyclor/tests/library_company.h"
 
 namespace {
@@ -142,20 +143,6 @@ row
   EXPECT_EQ(register_history_latest("S1      INV3            ", &row, &extension, 1), 0);
 }
 
-// Two years of twelve monthly periods in the default calendar.
-std::string calendar() {
-  std::string text = "system FINPERCAL \"FIN\"\ntable cecaldr.m\n";
-  for (int year = 2020; year <= 2022; ++year)
-    for (int period = 1; period <= (year == 2022 ? 1 : 12); ++period) {
-      char row[160];
-      std::snprintf(row, sizeof row,
-                    "row\n calendar \"FIN\"\n year \"%04d\"\n period \"%02d\"\n calendar2 \"FIN\"\n"
-                    " start_date \"%04d%02d01\"\n",
-                    year, period, year, period);
-      text += row;
-    }
-  return text;
-}
 
 TEST(LedgerRoutines, YearAndPeriodRanges) {
   struct Case {
@@ -173,7 +160,7 @@ TEST(LedgerRoutines, YearAndPeriodRanges) {
   std::string script;
   for (const Case& c : cases)
     if (c.message) script += "<ENTER>\n";
-  LibraryCompany company(calendar(), "period_ranges", {}, script);
+  LibraryCompany company(monthly_calendar_fixture(2020, 2021), "period_ranges", {}, script);
   std::size_t at = 0;
   for (const Case& c : cases) {
     char from_period[8], from_year[8], to_period[8], to_year[8], from_key[8] = "", to_key[8] = "";

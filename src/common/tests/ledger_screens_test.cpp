@@ -17,30 +17,17 @@
 #include "src/common/ledger/batch_print.h"
 #include "src/common/ledger/period_change.h"
 #include "src/common/ledger/posting_method.h"
+#include "src/common/tests/calendar_fixture.h"
 #include "src/cyclor/tests/library_company.h"
 #include "src/cyclor/tests/test_resources.h"
 
 namespace {
 
-// The default calendar: monthly periods of 2024 and 2025.
-std::string calendar() {
-  std::string text = "system FINPERCAL \"FIN\"\nsystem LASTPERIOD \"12\"\ntable cecaldr.m\n";
-  for (int year = 2024; year <= 2026; ++year)
-    for (int period = 1; period <= (year == 2026 ? 1 : 12); ++period) {
-      char row[160];
-      std::snprintf(row, sizeof row,
-                    "row\n calendar \"FIN\"\n year \"%04d\"\n period \"%02d\"\n calendar2 \"FIN\"\n"
-                    " start_date \"%04d%02d01\"\n",
-                    year, period, year, period);
-      text += row;
-    }
-  return text;
-}
 
 TEST(LedgerScreens, ThePeriodChangeDialog) {
   // Period 19 is refused even without a change; then the change to a date
   // of period 03/25, which the next period allows, confirmed with F9.
-  LibraryCompany company(calendar() + "system SLPERSTEST \"\"\n", "period_dialog", {},
+  LibraryCompany company(monthly_calendar_fixture(2024, 2025) + "system LASTPERIOD \"12\"\n", "period_dialog", {},
                          "N\n19\n25\n<F9>\n<ENTER>\n<UP>\nY\n03\n25\n01/03/25<F9>\n<F9>\n");
   setenv("CYCLOR_USER", "TESTER", 1);
   period_change_rec change{};
@@ -67,7 +54,7 @@ TEST(LedgerScreens, ThePeriodChangeDialog) {
 }
 
 TEST(LedgerScreens, TheNextPeriodAfterTheLastOfTheYear) {
-  LibraryCompany company(calendar(), "next_period", {}, "<ENTER>\n");
+  LibraryCompany company(monthly_calendar_fixture(2024, 2025) + "system LASTPERIOD \"12\"\n", "next_period", {}, "<ENTER>\n");
   period_change_rec change{};
   std::snprintf(change.new_period, sizeof change.new_period, "01");
   std::snprintf(change.new_year, sizeof change.new_year, "25");
@@ -107,7 +94,7 @@ end
 }
 
 TEST(LedgerScreens, TheCashBooksPostingMethod) {
-  LibraryCompany company(calendar() + "system WORKDD \"work/\"\n", "posting_method", {},
+  LibraryCompany company(monthly_calendar_fixture(2024, 2025) + "system WORKDD \"work/\"\n", "posting_method", {},
                          "X<F9>\nB<F9>\nI<F9>\n<F9>\n");
   std::filesystem::create_directories(company.file("work"));
   const std::string inside = company.file("work/cash.wrk"), outside = company.file("cash.wrk");

@@ -9,22 +9,11 @@
 
 #include "src/common/xtext/xtext_editor.h"
 #include "src/common/xtext/xtext_rows.h"
+#include "src/common/tests/xtext_fixture.h"
 #include "src/cyclor/tests/library_company.h"
 
 namespace {
 
-const char* const order_header_text = R"(
-table ophtxt
-row
-  order_no "        O1"
-  line_number "  1"
-  text "First"
-row
-  order_no "        O1"
-  line_number "  2"
-  print_code "ds"
-  text "Second"
-)";
 
 // The order's stored header text as "print code:text" lines.
 std::vector<std::string> header_text(const char* order) {

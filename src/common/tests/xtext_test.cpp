@@ -12,6 +12,7 @@
 #include "src/common/xtext/xtext_copies.h"
 #include "src/common/xtext/xtext_editor.h"
 #include "src/common/xtext/xtext_rows.h"
+#include "src/common/tests/xtext_fixture.h"
 #include "src/cyclor/tests/library_company.h"
 #include "src/datafile/row_access.h"
 #include "src/stock/order_texts.h"
@@ -63,23 +64,6 @@ xtext_line text_line(const char* text, const char* print_code = "") {
   return line;
 }
 
-const char* const order_header_text = R"(
-table ophtxt
-row
-  order_no "        O1"
-  line_number "  1"
-  text "First"
-row
-  order_no "        O1"
-  line_number "  2"
-  print_code "ds"
-  text "Second"
-row
-  order_no "        O2"
-  line_number "  1"
-  print_code "d"
-  text "Other order"
-)";
 
 TEST(ExtendedText, LoadsAndSavesAnOwnersLines) {
   LibraryCompany company(order_header_text, "xtext_rows");

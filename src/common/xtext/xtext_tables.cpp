@@ -1,6 +1,8 @@
 // The extended-text tables: definitions and what each text type reads.
 #include "src/common/xtext/xtext_tables.h"
 
+#include <string>
+
 #include "platform/core/dictionary.h"
 
 namespace {
@@ -14,39 +16,29 @@ const dictionary::Registration slctxt_definition({
     {{"slctxt_key", {"customer", "line_number"}, true}},
     {}});
 
-const dictionary::Registration sohtxt_definition({
-    sohtxt_file, "sohtxt", "sohtxt.m", "SOFILESDD", "Header texts of delivery schedules", 'S', sizeof(sohtxt_rec),
-    {{"owner_key", 1, offsetof(sohtxt_rec, owner_key), 28},
-     {"line_number", 1, offsetof(sohtxt_rec, line_number), 3},
-     {"print_code", 1, offsetof(sohtxt_rec, print_code), xtext_print_size},
-     {"text", 1, offsetof(sohtxt_rec, text), xtext_text_size}},
-    {{"sohtxt_key", {"owner_key", "line_number"}, true}},
-    {}});
-
-const dictionary::Registration soxtxt_definition({
-    soxtxt_file, "soxtxt", "soxtxt.m", "SOFILESDD", "Line texts of delivery schedules", 'S', sizeof(soxtxt_rec),
-    {{"owner_key", 1, offsetof(soxtxt_rec, owner_key), 18},
-     {"line_number", 1, offsetof(soxtxt_rec, line_number), 3},
-     {"print_code", 1, offsetof(soxtxt_rec, print_code), xtext_print_size},
-     {"text", 1, offsetof(soxtxt_rec, text), xtext_text_size}},
-    {{"soxtxt_key", {"owner_key", "line_number"}, true}},
-    {}});
-
-dictionary::TableDefinition order_text_definition(int file, const char* name, const char* file_name,
-                                                  const char* description) {
-  return {file, name, file_name, "OPFILESDD", description, 'S', sizeof(order_text_rec),
-          {{"order_no", 1, offsetof(order_text_rec, order_no), 10},
-           {"line_number", 1, offsetof(order_text_rec, line_number), 3},
-           {"print_code", 1, offsetof(order_text_rec, print_code), xtext_print_size},
-           {"text", 1, offsetof(order_text_rec, text), xtext_text_size}},
-          {{std::string(name) + "_key", {"order_no", "line_number"}, true}},
+// The tables of types 2 to 6: the owner key, the line number, the end
+// byte, the print code and the text, one after another.
+dictionary::TableDefinition text_definition(int file, const char* name, const char* directory_key,
+                                            const char* description, int owner_width, int row_size) {
+  return {file, name, std::string(name) + ".m", directory_key, description, 'S', row_size,
+          {{"owner_key", 1, 0, owner_width},
+           {"line_number", 1, owner_width, 3},
+           {"print_code", 1, owner_width + 4, xtext_print_size},
+           {"text", 1, owner_width + 4 + xtext_print_size, xtext_text_size}},
+          {{std::string(name) + "_key", {"owner_key", "line_number"}, true}},
           {}};
 }
+static_assert(offsetof(sohtxt_rec, print_code) == 28 + 4 && offsetof(soxtxt_rec, print_code) == 18 + 4 &&
+              offsetof(order_text_rec, print_code) == 10 + 4);
 
+const dictionary::Registration sohtxt_definition(text_definition(
+    sohtxt_file, "sohtxt", "SOFILESDD", "Header texts of delivery schedules", 28, sizeof(sohtxt_rec)));
+const dictionary::Registration soxtxt_definition(text_definition(
+    soxtxt_file, "soxtxt", "SOFILESDD", "Line texts of delivery schedules", 18, sizeof(soxtxt_rec)));
 const dictionary::Registration ophtxt_definition(
-    order_text_definition(ophtxt_file, "ophtxt", "ophtxt.m", "Header texts of orders"));
+    text_definition(ophtxt_file, "ophtxt", "OPFILESDD", "Header texts of orders", 10, sizeof(order_text_rec)));
 const dictionary::Registration opihtxt_definition(
-    order_text_definition(opihtxt_file, "opihtxt", "opihtxt.m", "Invoice texts of orders"));
+    text_definition(opihtxt_file, "opihtxt", "OPFILESDD", "Invoice texts of orders", 10, sizeof(order_text_rec)));
 
 constexpr XtextTable tables[] = {
     {1, slctxt_file, 8, true, sizeof(slctxt_rec), -1, offsetof(slctxt_rec, text)},
