@@ -173,6 +173,9 @@ validation "v"
 row
 type "009"
 validation "v"
+row
+type "055"
+validation "v"
 table cenacode.m
 row
 narr_key "011GOOD"
@@ -202,6 +205,17 @@ TEST(AnalysisCodes, PurchaseOrdersCheckTheDepartmentAgainstItsOwnType) {
   setapp("pl", "invoice_entry", 0);  // the purchase ledger: position 2 is type "053"
   EXPECT_EQ(purchase_analysis_validate(codes, 1, &field), 0);
   EXPECT_EQ(field, 2);
+}
+
+TEST(AnalysisCodes, TheSixFurtherPurchaseFields) {
+  LibraryCompany company(std::string(narratives) + "system PLABCANAL \"YES\"\n", "analysis_abc", {}, "<ENTER>\n");
+  const int fields[6] = {5, 6, -1, 8, 9, 10};
+  char codes[6][analysis_code_size] = {"P1", "C2", "IGNORED", "", "", ""};
+  int field = 0;
+  EXPECT_EQ(abc_analysis_check(fields, codes, &field), 1);  // the field not on the form is passed over
+  std::snprintf(codes[3], analysis_code_size, "WRONG");    // type "055"
+  EXPECT_EQ(abc_analysis_check(fields, codes, &field), 0);
+  EXPECT_EQ(field, 8);
 }
 
 TEST(AnalysisCodes, SalesCodesAreCheckedLineByLine) {
