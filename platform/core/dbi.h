@@ -130,6 +130,8 @@ int DBUpdate(int handle, int flag, const char* assignments, const char* conditio
 int DBDelete(int handle, const char* condition);
 int DBCountRows(int handle, const char* condition);
 int DBAllocStmt(void** statement);
+// The dictionary name of the handle's table; null (status -1) when the
+// dictionary does not describe it.
 const char* DBTableNamefd(int handle);
 
 // The text of the last storage failure, for messages.

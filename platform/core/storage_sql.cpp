@@ -2,8 +2,14 @@
 // take their native path. Ansisql answers what the run set (0 unless set),
 // so the routines that keep a narrower SQL row layout can run either way.
 // The SQL statement calls answer failure, with -1 in the status code, and
-// change nothing.
+// change nothing; DBTableNamefd names a handle's table as the dictionary
+// does, which is the name its SQL table would have.
+#include <cctype>
+#include <string>
+
 #include "platform/core/dbi.h"
+#include "platform/core/dictionary.h"
+#include "platform/core/storage_handle.h"
 #include "platform/globals/globals.h"
 
 namespace {
@@ -26,7 +32,16 @@ int DBAllocStmt(void** statement) {
   if (statement) *statement = nullptr;
   return refuse();
 }
-const char* DBTableNamefd(int) {
-  refuse();
-  return nullptr;
+const char* DBTableNamefd(int handle) {
+  const storage::Handle* open = storage::handle_of(handle);
+  if (!open || !open->table) return refuse(), nullptr;
+  std::string file = open->table->path();
+  file = file.substr(file.find_last_of('/') + 1);
+  for (char& c : file) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const dictionary::TableDefinition& table : dictionary::registered_tables()) {
+    std::string name = table.file;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name == file) return table.name.c_str();
+  }
+  return refuse(), nullptr;
 }

@@ -68,6 +68,7 @@ void get_text(char* dest, std::size_t dest_size, const char* buffer, std::size_t
 }  // namespace
 
 double D0 = 0.0;
+const char wkformat[] = "%04d%04d";
 
 const char dbtablename[] = "dbtable.m";
 const char dbcolumnname[] = "dbcolumn.m";

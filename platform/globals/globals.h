@@ -52,6 +52,8 @@ void set_run_attended(bool attended);
 int Get_multico();
 
 extern double D0;
+// The key format of the definition rows: two numbers of four digits.
+extern const char wkformat[];
 
 // File names of the data dictionary's four tables (tables, columns, keys, joins).
 extern const char dbtablename[];

@@ -132,6 +132,13 @@ int openform(const char* name) {
   return 0;
 }
 
+int FieldExistence(const char* program, const char* form_name, const char* field) {
+  FormModel model;
+  std::string error;
+  if (load_form(Get_module(), program ? program : "", form_name ? form_name : "", model, error) != 1) return 0;
+  return model.find(field ? field : "") ? 2 : 0;
+}
+
 void closform(const char* name) {
   auto it = open_forms().find(name ? name : "");
   if (it == open_forms().end()) return;

@@ -48,3 +48,8 @@ int getinitval(const char* form, const char* field, char* destination, int size)
 // and last element, and the length of its initial value.
 int fieldenq(const char* form, int* number, const char* field, int* line, int* column, int* width,
              int* elements, int* first, int* last, int* initial_length);
+
+// Whether a form of the current module and the program has the field, the
+// form open or not: 0 when the form or the field is missing, 2 for a field
+// (a form file's fields all take input; 1 would be a display-only field).
+int FieldExistence(const char* program, const char* form, const char* field);

@@ -19,7 +19,7 @@
 int ProjectMayUseReservations(const char* project_code) {
   if (!UsingDA0555()) return -1;
   load_project_authority(project_code);
-  return (project_authority_flags & kReserveStockAuthority) ? -1 : 0;
+  return (project_authority_flags & authority_reserve) ? -1 : 0;
 }
 
 int WriteReservationAudit(const char* audit_key, const char* batch, const char* reference3, double new_qty,

@@ -1,107 +1,122 @@
-// The current user's authority on a project: the user's rows on the project
-// and its parents come first and stop at a row 0; without them the
-// project's own rows; without those the user's groups.
+// The project authority mask: the user's rights on a project and its
+// parents, the project's rights, the user's groups, and the stop value 0.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/user.h"
 #include "src/assets/project_authority.h"
-#include "src/common/project_browse.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/tests/company_fixture.h"
+#include "tools/run_company.h"
 
 namespace {
 
-class Authorities {
- public:
-  Authorities(const char* test, const char* pr_auth) : company_(test) {
-    company_.build({{"PRFILESDD", "pr"}, {"PR_AUTH", pr_auth}});
-    std::filesystem::create_directories(company_.dir() + "/pr");
-    for (const char* table : {"prpj", "pruspa", "prpja", "prusg", "prgpa"})
-      EXPECT_GE(dictionary::create_table(table, path(table).c_str()), 0) << table;
-    user_ = ch_getuser();
-    user_.resize(8, ' ');
-  }
-  ~Authorities() { FileCloseAll(); }
+// CHILD's parent is PARENT. TESTER has 2 on PARENT and 8 on CHILD; OTHER
+// has no project rows; both belong to groups.
+const char* const authorities = R"(
+system PR_AUTH "YES"
+table prpj
+row
+  code "PARENT"
+row
+  code "CHILD"
+  parent "PARENT"
+row
+  code "SOLO"
+  parent "PARENT"
+table pruspa
+row
+  user "TESTER"
+  project "PARENT"
+  authority "2"
+row
+  user "TESTER"
+  project "CHILD"
+  authority "8"
+row
+  user "STOPPER"
+  project "CHILD"
+  authority "0"
+row
+  user "STOPPER"
+  project "CHILD"
+  authority "4"
+row
+  user "STOPPER"
+  project "PARENT"
+  authority "2"
+table prpja
+row
+  project "PARENT"
+  authority "16"
+row
+  project "SOLO"
+  authority "32"
+row
+  project "SOLO"
+  authority "64"
+table prusg
+row
+  user "OTHER"
+  group "G1"
+row
+  user "OTHER"
+  group "G2"
+row
+  user "TESTER"
+  group "G1"
+row
+  user "HALTED"
+  group "G0"
+row
+  user "HALTED"
+  group "G1"
+table prgpa
+row
+  group "G0"
+  authority "0"
+row
+  group "G0"
+  authority "1"
+row
+  group "G1"
+  authority "2"
+row
+  group "G2"
+  authority "8"
+)";
 
-  void project(const char* code, const char* parent) {
-    prpj_rec row{};
-    std::snprintf(row.code, sizeof row.code, "%-20.20s", code);
-    std::snprintf(row.parent, sizeof row.parent, "%-20.20s%-20.20s", parent, code);
-    put("prpj", &row, sizeof row);
-  }
-  // A row of key text only: "%s%-20.20s%10d" and the like.
-  void key_row(const char* table, const std::string& key) { put(table, key.c_str(), static_cast<int>(key.size())); }
-  std::string user_part() const { return user_; }
-  static std::string padded(const char* text, std::size_t width) {
-    std::string value(text);
-    value.resize(width, ' ');
-    return value;
-  }
-  static std::string value(int authority) {
-    char text[11];
-    std::snprintf(text, sizeof text, "%10d", authority);
-    return text;
-  }
-
- private:
-  std::string path(const char* table) const { return company_.dir() + "/pr/" + table + ".m"; }
-  void put(const char* table, const void* row, int length) {
-    const int handle = dbi_open(path(table).c_str(), 1, 0, 0);
-    ASSERT_GE(handle, 0);
-    ASSERT_GE(dbi_write(handle, row, length, 0), 0);
-    dbi_close(handle, 0);
-  }
-
-  fixture::Company company_;
-  std::string user_;
-};
-
-TEST(ProjectAuthority, UserRowsThenTheProjectsThenTheGroups) {
-  Authorities a("authority_passes", "YES");
-  a.project("PARENT", "");
-  a.project("CHILD", "PARENT");
-  a.project("STOP", "PARENT");
-  a.project("OWN", "");
-  a.project("KID", "OWN");
-  const std::string user = a.user_part();
-  a.key_row("pruspa", user + Authorities::padded("PARENT", 20) + Authorities::value(2));
-  a.key_row("pruspa", user + Authorities::padded("CHILD", 20) + Authorities::value(8));
-  a.key_row("pruspa", user + Authorities::padded("STOP", 20) + Authorities::value(0));
-  a.key_row("pruspa", user + Authorities::padded("STOP", 20) + Authorities::value(8));
-  a.key_row("prpja", Authorities::padded("CHILD", 20) + Authorities::value(64));
-  a.key_row("prpja", Authorities::padded("OWN", 20) + Authorities::value(4));
-  a.key_row("prusg", user + Authorities::padded("G1", 10));
-  a.key_row("prusg", user + Authorities::padded("G2", 10));
-  a.key_row("prgpa", Authorities::padded("G1", 10) + Authorities::value(2));
-  a.key_row("prgpa", Authorities::padded("G2", 10) + Authorities::value(8));
-  struct Case {
-    const char* project;
-    std::int32_t flags;
-  } cases[] = {
-      {"CHILD", 10},  // the child's 8 and the parent's 2; the project's own rows do not count
-      {"STOP", 8},    // a row 0 ends the walk before the parent
-      {"OWN", 4},     // no user rows: the project's own
-      {"KID", 10},    // neither: the groups; the parent's project rows are not read
-      {"", 10},       // no project: the groups
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.project);
-    load_project_authority(c.project);
-    EXPECT_EQ(project_authority_flags, c.flags);
-  }
+std::int32_t flags_of(const char* user, const char* project) {
+  setenv("CYCLOR_USER", user, 1);
+  load_project_authority(project);
+  unsetenv("CYCLOR_USER");
+  return project_authority_flags;
 }
 
-TEST(ProjectAuthority, WithoutProjectAuthoritiesEveryRightIsGiven) {
-  Authorities a("authority_off", "NO");
-  load_project_authority("CHILD");
-  EXPECT_EQ(project_authority_flags, 0x7fffffff);
-  EXPECT_TRUE(project_authority_flags & kReserveStockAuthority);
+TEST(ProjectAuthority, UserRightsOnTheProjectAndItsParents) {
+  fixture::RunCompany company(authorities, "authority_users");
+  EXPECT_EQ(flags_of("TESTER", "CHILD"), 10);
+  EXPECT_EQ(flags_of("TESTER", "PARENT"), 2);
+  // A row 0 stops the walk: the parent's rows are not read.
+  EXPECT_EQ(flags_of("STOPPER", "CHILD"), 4);
+  // User rows anywhere up the chain shut out the project's and groups' rights.
+  EXPECT_EQ(flags_of("TESTER", "SOLO"), 2);
+}
+
+TEST(ProjectAuthority, ProjectRightsThenGroupRights) {
+  fixture::RunCompany company(authorities, "authority_projects");
+  EXPECT_EQ(flags_of("OTHER", "SOLO"), 96);       // the project's own rows; never its parent's
+  EXPECT_EQ(flags_of("OTHER", "NOROWS"), 10);     // no project rows: the groups
+  EXPECT_EQ(flags_of("OTHER", ""), 10);           // a blank project: the groups alone
+  EXPECT_EQ(flags_of("HALTED", ""), 1);           // a group's 0 ends the pass after that group
+  EXPECT_EQ(flags_of("NOBODY", ""), 0);
+}
+
+TEST(ProjectAuthority, EverythingWithoutProjectAuthorities) {
+  fixture::RunCompany company("system PR_AUTH \"NO\"\n", "authority_off");
+  EXPECT_EQ(flags_of("NOBODY", "ANY"), 2147483647);
+  char code[21] = "ANY";
+  EXPECT_EQ(project_parent_step(code), 0);  // no such project: the code stays
+  EXPECT_STREQ(code, "ANY");
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+// The latest version of a register history row.
+#include "src/common/ledger/register_history.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/strings.h"
+#include "src/datafile/extension.h"
+
+namespace {
+
+bool read_version(char* key, plreghst_rec* row, plreghst_xstruct* extension, int instance) {
+  FXSelect(plreghst_file, plreghsg_file);
+  FXSelect(plreghst_file, plreghse_file);
+  return FileReadx(plreghst_file, instance, -1, "D", 1, key, 0, row, extension, 0, 0, sizeof *extension) != 0;
+}
+
+}  // namespace
+
+int register_history_latest(const char* key, plreghst_rec* row, plreghst_xstruct* extension, int instance) {
+  char wanted[121];
+  std::snprintf(wanted, sizeof wanted, "%-30.30s", key ? key : "");
+  char version[121];
+  std::memcpy(version, wanted, sizeof version);
+  version[plreghst_version_at] = '0';
+  if (!read_version(version, row, extension, instance)) return read_version(wanted, row, extension, instance) ? 1 : 0;
+  unsigned char last = '0';
+  for (unsigned next = '1'; next <= 0xFF; ++next) {
+    version[plreghst_version_at] = static_cast<char>(next);
+    if (!read_version(version, row, extension, instance)) break;
+    last = static_cast<unsigned char>(next);
+  }
+  version[plreghst_version_at] = static_cast<char>(last);
+  read_version(version, row, extension, instance);
+  return last == static_cast<unsigned char>(GetHighCharVal()) ? 2 : 1;
+}

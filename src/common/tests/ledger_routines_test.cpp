@@ -1,0 +1,226 @@
+// The ledgers' batch numbers, number-series switches, account totals,
+// interest lists, register history versions, the year/period range check
+// and the suspense-account mapping check.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "src/common/ledger/batch_numbers.h"
+#include "src/common/ledger/interest_lists.h"
+#include "src/common/ledger/item_totals.h"
+#include "src/common/ledger/period_range.h"
+#include "src/common/ledger/register_history.h"
+#include "src/common/ledger/suspense_mapping.h"
+#include "src/common/tests/calendar_fixture.h"
+#include "tools/run_company.h"
+
+namespace {
+
+TEST(LedgerRoutines, BatchNumbers) {
+  struct Case {
+    const char* batch;
+    int answer;
+    const char* next;
+  } cases[] = {{"0001", -1, "0002"}, {"0999", -1, "1000"}, {"1000", -1, "1001"}, {"9999", -1, "A001"},
+               {"A999", -1, "B001"}, {"Y999", -1, "Z001"}, {"Z998", -1, "Z999"}, {"Z999", 0, "Z999"}};
+  for (const Case& c : cases) {
+    char batch[5];
+    std::snprintf(batch, sizeof batch, "%s", c.batch);
+    EXPECT_EQ(next_batch_number(batch, 0), c.answer) << c.batch;
+    EXPECT_STREQ(batch, c.next) << c.batch;
+  }
+  fixture::RunCompany company("", "batch_end", {}, "<ENTER>\n");
+  char batch[5] = "Z999";
+  EXPECT_EQ(next_batch_number(batch, -1), 0);
+  EXPECT_NE(company.capture().find("No batch number follows Z999"), std::string::npos);
+}
+
+TEST(LedgerRoutines, NumberSeriesSwitches) {
+  fixture::RunCompany company("system SLLASTCSHA \"000123\"\n", "series_switches");
+  EXPECT_EQ(pl_inv_series_blank(), 1);  // missing
+  EXPECT_EQ(sl_cash_series_blank(), 0);
+}
+
+TEST(LedgerRoutines, InvoiceAndCreditTotalsOfAnAccount) {
+  fixture::RunCompany company(R"(
+table slitem.m
+row
+  account "C1"
+  reference "I1"
+  item_type "INV"
+  original_amount 100.004
+  open_indicator "O"
+row
+  account "C1"
+  reference "I2"
+  item_type "INV"
+  original_amount 50.0
+  open_indicator "C"
+row
+  account "C1"
+  reference "K1"
+  item_type "CRN"
+  original_amount 20.0
+row
+  account "C1"
+  reference "P1"
+  item_type "CSH"
+  original_amount 7.0
+row
+  account "C2"
+  reference "I9"
+  item_type "INV"
+  original_amount 999.0
+)",
+                         "item_totals");
+  const int items = dbi_open(company.file("sl/slitem.m").c_str(), 0, 0, 0);
+  double invoices = 1.0, credits = 0.0;
+  account_inv_crn_totals("C1", items, &invoices, &credits, 2);
+  dbi_close(items, 0);
+  EXPECT_DOUBLE_EQ(invoices, 101.0);
+  EXPECT_DOUBLE_EQ(credits, 20.0);
+}
+
+class InterestLists : public ::testing::Test {
+ protected:
+  void open(const std::string& script) {
+    company_ = std::make_unique<fixture::RunCompany>("", "interest_lists", std::vector<const char*>{}, script);
+    const std::string path = company_->file("lists.m");
+    dbi_create(path.c_str(), 1, interest_list_row_size, 1, 1, 0, interest_list_key_length, 0, 0);
+    handle_ = dbi_open(path.c_str(), 1, 0, 0);
+    for (const char* key : {"AAA000000001", "AAA000000002", "BBB000000001"}) {
+      char row[interest_list_row_size] = {};
+      std::memcpy(row, key, interest_list_key_length);
+      dbi_write(handle_, row, sizeof row, 0);
+    }
+  }
+  void TearDown() override { dbi_close(handle_, 0); }
+  std::unique_ptr<fixture::RunCompany> company_;
+  int handle_ = -1;
+};
+
+TEST_F(InterestLists, ExistAndLock) {
+  open("<ENTER>\n");
+  EXPECT_EQ(interest_list_exists("AAA", handle_), -1);
+  EXPECT_EQ(interest_list_exists("CCC", handle_), 0);
+  EXPECT_EQ(interest_list_lock("BBB", handle_, 0), -1);
+  EXPECT_EQ(interest_list_lock("ABC", handle_, 0), 0);  // no such list
+  EXPECT_NE(company_->capture().find("Interest list ABC is in use by another user"), std::string::npos);
+}
+
+TEST_F(InterestLists, TheBrowseShowsEachListOnce) {
+  open("<DOWN>\n<F9>\n");
+  char code[4] = "";
+  EXPECT_EQ(interest_list_browse(code, handle_), 1);
+  EXPECT_STREQ(code, "BBB");
+  const std::string capture = company_->capture();
+  EXPECT_EQ(capture.find("AAA"), capture.rfind("AAA", capture.find("--- wait 2")));
+}
+
+TEST(LedgerRoutines, TheLatestVersionOfARegisterHistoryRow) {
+  fixture::RunCompany company(R"(
+system PLFILESDD "pl/"
+table plreghst
+row
+  register_key "S1      INV1            0"
+row
+  register_key "S1      INV1            1"
+row
+  register_key "S1      INV1            2"
+row
+  register_key "S1      INV2            A"
+)",
+                         "register_history");
+  plreghst_rec row{};
+  plreghst_xstruct extension{};
+  EXPECT_EQ(register_history_latest("S1      INV1            ", &row, &extension, 1), 1);
+  EXPECT_EQ(row.key[plreghst_version_at], '2');
+  EXPECT_EQ(register_history_latest("S1      INV2            A", &row, &extension, 1), 1);
+  EXPECT_EQ(row.key[plreghst_version_at], 'A');
+  EXPECT_EQ(register_history_latest("S1      INV3            ", &row, &extension, 1), 0);
+}
+
+
+TEST(LedgerRoutines, YearAndPeriodRanges) {
+  struct Case {
+    const char *from_period, *from_year, *to_period, *to_year;
+    int answer;
+    const char* message;
+  } cases[] = {{"1", "20", "12", "21", 0, nullptr},
+               {"", "", "", "", 0, nullptr},
+               {"13", "20", "", "", 2, "The period is not one of the year's"},
+               {"01", "21", "12", "20", 1, "The range ends before it starts"},
+               {"01", "", "", "", 1, "Give both the period and the year the range starts at"},
+               {"", "", "", "21", 3, "Give both the period and the year the range ends at"},
+               {"01", "20", "00", "21", 4, "The period is not one of the year's"},
+               {"01", "-1", "", "", 1, "The year is not valid"}};
+  std::string script;
+  for (const Case& c : cases)
+    if (c.message) script += "<ENTER>\n";
+  fixture::RunCompany company(monthly_calendar_fixture(2020, 2021), "period_ranges", {}, script);
+  std::size_t at = 0;
+  for (const Case& c : cases) {
+    char from_period[8], from_year[8], to_period[8], to_year[8], from_key[8] = "", to_key[8] = "";
+    std::snprintf(from_period, sizeof from_period, "%s", c.from_period);
+    std::snprintf(from_year, sizeof from_year, "%s", c.from_year);
+    std::snprintf(to_period, sizeof to_period, "%s", c.to_period);
+    std::snprintf(to_year, sizeof to_year, "%s", c.to_year);
+    EXPECT_EQ(year_period_range_check(from_period, from_year, from_key, to_period, to_year, to_key), c.answer)
+        << c.from_period << "/" << c.from_year << "-" << c.to_period << "/" << c.to_year;
+    if (c.answer == 0 && *c.from_period) {
+      EXPECT_STREQ(from_period, "01");
+      EXPECT_STREQ(from_key, "202001");
+      EXPECT_STREQ(to_key, "202112");
+    }
+    if (c.message) {
+      at = company.capture().find(c.message, at);
+      EXPECT_NE(at, std::string::npos) << c.message;
+    }
+  }
+}
+
+const char* const mappings = R"(
+system NLSUSPACT "STOP"
+system VLMAPPLAN "PL1"
+system VLMAPCODE "MC"
+system VLMAPCOMP "CO1"
+system GCFILESDD "gc/"
+table gclist
+row
+  plan "PL1"
+  map_code "MC"
+  company "CO1"
+  account "SUSP1"
+  vote_code "VOTE1"
+row
+  plan "PL1"
+  map_code "MC"
+  company "CO1"
+  account "SUSP2"
+  vote_code "GONE"
+table nlmast
+row
+  0 "VOTE1"
+)";
+
+TEST(LedgerRoutines, SuspenseAccountMappings) {
+  fixture::RunCompany company(mappings, "suspense_mapping");
+  char message[20] = "";
+  EXPECT_EQ(suspense_mapping_check("SUSP1", message), 3);
+  EXPECT_EQ(suspense_mapping_check("SUSP2", message), 2);
+  EXPECT_STREQ(message, "no_code_susp");
+  EXPECT_EQ(suspense_mapping_check("OTHER", message), 2);
+  EXPECT_STREQ(message, "no_map_susp");
+}
+
+TEST(LedgerRoutines, NoMappingCheckWithoutTheSuspenseAction) {
+  fixture::RunCompany company("system NLSUSPACT \"\"\nsystem GCFILESDD \"gc/\"\n", "suspense_off");
+  char message[20] = "";
+  EXPECT_EQ(suspense_mapping_check("SUSP1", message), 3);  // gclist.m is not even there
+  EXPECT_STREQ(message, "");
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// The vote-ledger mapping rows and their reading.
+#include "src/nominal/vote_mapping.h"
+
+#include <cstdio>
+
+#include "platform/core/dictionary.h"
+#include "src/datafile/row_access.h"
+
+namespace {
+
+const dictionary::Registration gclist_definition({
+    gclist_file, "gclist", "gclist.m", "GCFILESDD", "Vote-ledger mappings of nominal accounts", 'S',
+    sizeof(gclist_rec),
+    {{"plan", 1, offsetof(gclist_rec, plan), 4},
+     {"map_code", 1, offsetof(gclist_rec, code), 4},
+     {"company", 1, offsetof(gclist_rec, company), 8},
+     {"account", 1, offsetof(gclist_rec, account), 16},
+     {"vote_code", 1, offsetof(gclist_rec, mapped), 17}},
+    {{"gclist_key", {"plan", "map_code", "company", "account"}, true}},
+    {}});
+
+}  // namespace
+
+bool vl_mapping_read(int handle, const char* plan, const char* code, const char* company, const char* account,
+                     gclist_rec* row) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-4.4s%-4.4s%-8.8s%-16.16s", plan ? plan : "", code ? code : "",
+                company ? company : "", account ? account : "");
+  return ARead(handle, 1, key, 1, 0, row, sizeof *row) >= 0;
+}

@@ -1,0 +1,105 @@
+// Removing the analysis rows of a document, and the sales analysis rows
+// that no longer belong to a document. The rows go one by one under their
+// locks, in one transaction: the platform's tables take no set-based
+// deletes, so the conditions of those deletes are tested here row by row.
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/dbi.h"
+#include "platform/core/dictionary.h"
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/transaction_scope.h"
+#include "src/pricing/analysis/analysis_file.h"
+
+namespace {
+
+// A delete that fails ends the run with the message of its status.
+[[noreturn]] void delete_failed(int status) {
+  aborterr(fmsg(status == dbstatus::duplicate  ? "integrity_violation"
+                : status == dbstatus::locked   ? "lock_encountered"
+                                               : "unknown_error",
+                0));
+}
+
+// A read that stopped other than at the end of the rows is a failure.
+void stop_unless_ended() {
+  if (*Geterrcode() != dbstatus::end_of_file && *Geterrcode() != dbstatus::missing) delete_failed(*Geterrcode());
+}
+
+// A key part without its trailing blanks.
+std::string part(const char* text, std::size_t width) {
+  std::string value(text, strnlen(text, width));
+  while (!value.empty() && value.back() == ' ') value.pop_back();
+  return value;
+}
+
+const dictionary::ColumnDef* column(const dictionary::TableDefinition& table, const char* name) {
+  for (const dictionary::ColumnDef& c : table.columns)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+}  // namespace
+
+void analysis_rows_delete(const char* first_part, const char* second_part) {
+  const int handle = analysis_file(nullptr, 0, 0);
+  char start[121];
+  std::snprintf(start, sizeof start, "%-10.10s%-10.10s", first_part ? first_part : "", second_part ? second_part : "");
+  const std::string document = start;
+  TransactionScope together;
+  for (;;) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", document.c_str());
+    ARead(handle, 1, key, 1, 0, nullptr, 0);
+    analysis_row row{};
+    if (ARead(handle, 2, key, 1, 0, &row, sizeof row) < 0) {
+      stop_unless_ended();
+      break;
+    }
+    if (document.compare(0, 20, row.first_part, 20) != 0) break;
+    if (ARead(handle, 1, key, 1, 1, &row, sizeof row) < 0 || AErase(handle) < 0) delete_failed(*Geterrcode());
+  }
+  together.commit();
+}
+
+// The customer and item columns of the documents' table: so named, else the
+// first two columns of its first key (the items' account and reference).
+void sales_analysis_orphans_delete(int table_handle) {
+  const char* name = DBTableNamefd(table_handle);
+  const dictionary::TableDefinition* table = name ? dictionary::registered(name) : nullptr;
+  const dictionary::ColumnDef* customer = table ? column(*table, "customer") : nullptr;
+  const dictionary::ColumnDef* item = table ? column(*table, "item") : nullptr;
+  if (table && (!customer || !item) && !table->keys.empty() && table->keys[0].columns.size() >= 2) {
+    customer = column(*table, table->keys[0].columns[0].c_str());
+    item = column(*table, table->keys[0].columns[1].c_str());
+  }
+  if (!customer || !item) aborterr(fmsg("unknown_error", 0));
+
+  std::set<std::pair<std::string, std::string>> documents;
+  std::vector<char> row(static_cast<std::size_t>(table->record_length));
+  char key[121] = "";
+  for (int mode = 4; ARead(table_handle, mode, key, 1, 0, row.data(), table->record_length) >= 0; mode = 2)
+    documents.insert({part(row.data() + customer->offset, customer->length),
+                      part(row.data() + item->offset, item->length)});
+  stop_unless_ended();
+
+  TransactionScope together;
+  char at[121] = "";
+  analysis_row analysis{};
+  for (const char* mode = "F"; FileRead(slanal_file, 2, mode, 1, at, 0, &analysis, 0); mode = "N") {
+    if (documents.count({part(analysis.first_part, 10), part(analysis.second_part, 10)})) continue;
+    char own[121];
+    std::snprintf(own, sizeof own, "%s", at);
+    if (!FileRead(slanal_file, 2, "D", 1, own, 1, &analysis, 0) || !FileDelete(slanal_file, 2))
+      delete_failed(*Geterrcode());
+  }
+  stop_unless_ended();
+  together.commit();
+}

@@ -1,0 +1,129 @@
+// The analysis file of the current ledger and its rows.
+#include "src/pricing/analysis/analysis_file.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/dictionary.h"
+#include "platform/core/paths.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "src/datafile/company_paths.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/syskey_getters.h"
+#include "src/nominal/target_company.h"
+
+namespace {
+
+struct LedgerFile {
+  const char* name;  // the dictionary name; the file is "<name>.m"
+  int handle;
+};
+LedgerFile ledgers[3] = {{"nlanal", -1}, {"slanal", -1}, {"planal", -1}};
+int current = analysis_nominal;
+
+std::string directory_of(int ledger) {
+  if (ledger == analysis_sales) return SLFilesDir();
+  if (ledger == analysis_purchase) return PLFilesDir();
+  return nl_analysis_directory();
+}
+
+// Opens the file of the ledger, creating it when it cannot be opened.
+int open_ledger_file(int ledger, int mode) {
+  LedgerFile& file = ledgers[ledger];
+  if (file.handle >= 0) return file.handle;
+  char path[PATH_TEXT_SIZE];
+  evalpath(path, directory_of(ledger).c_str(), (std::string(file.name) + ".m").c_str());
+  int handle = -1;
+  if (AOpen(path, nullptr, mode, &handle, 0, 0) < 0) {
+    if (dictionary::create_table(file.name, path) < 0) return *Geterrcode();
+    if (AOpen(path, nullptr, mode, &handle, 0, 0) < 0) return *Geterrcode();
+  }
+  return file.handle = handle;
+}
+
+int handle() { return ledgers[current].handle; }
+
+void copy_code(char* out, const char* code) { std::snprintf(out, analysis_code_size, "%.10s", code ? code : ""); }
+
+}  // namespace
+
+int analysis_file(const char* ledger, int action, int value) {
+  if (ledger && ledger[0] != '\0' && ledger[0] != ' ') {
+    const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(ledger[0])));
+    current = letter == 's' ? analysis_sales : letter == 'p' ? analysis_purchase : analysis_nominal;
+  }
+  switch (action) {
+    case analysis_open: return open_ledger_file(current, value);
+    case analysis_close:
+      if (ledgers[current].handle >= 0) *Geterrcode() = dbi_close(ledgers[current].handle, 0);
+      return ledgers[current].handle = -1;
+    case analysis_adopt: return ledgers[current].handle = value;
+    case analysis_ledger: return current;
+    default: return handle();
+  }
+}
+
+const char* analysis_key(const char* first_part, const char* second_part, int line_number) {
+  static char key[analysis_key_length + 8];
+  std::snprintf(key, sizeof key, "%-*.*s%-*.*s%4d", 10, 10, first_part ? first_part : "", 10, 10,
+                second_part ? second_part : "", line_number);
+  return key;
+}
+
+const char* nl_analysis_directory() {
+  static char directory[PATH_TEXT_SIZE];
+  char company[COMPANY_CODE_SIZE] = "";
+  if (nl_target_company(company, 3) == -1 && CompanyDirPath(company, "NLFILESDD", directory) == -1)
+    return directory;
+  std::snprintf(directory, sizeof directory, "%s", NLFilesDir());
+  return directory;
+}
+
+bool analysis_row_read(const char* key, int lock, analysis_row* row) {
+  char buffer[121];
+  std::snprintf(buffer, sizeof buffer, "%s", key ? key : "");
+  return ARead(handle(), 1, buffer, 1, lock, row, sizeof *row) >= 0;
+}
+
+bool analysis_row_store(const analysis_row* row, const char* action) {
+  const char what = action ? action[0] : ' ';
+  if (what == '1') return AWrite(handle(), row, sizeof *row, 0) >= 0;
+  if (what == '2') return ARewrite(handle(), row, sizeof *row, 0) >= 0;
+  if (what == '3') return AErase(handle()) >= 0;
+  return false;
+}
+
+int analysis_codes_read(const char* key, char* code1, char* code2, char* code3) {
+  analysis_row row{};
+  const bool found = analysis_row_read(key, 0, &row);
+  copy_code(code1, found ? row.code[0] : "");
+  copy_code(code2, found ? row.code[1] : "");
+  copy_code(code3, found ? row.code[2] : "");
+  return found ? 1 : 0;
+}
+
+int analysis_codes_store(const char* key, const char* code1, const char* code2, const char* code3,
+                         const char* action) {
+  analysis_row row{};
+  const bool found = analysis_row_read(key, 1, &row);
+  if (!found && *Geterrcode() != dbstatus::missing) return 0;
+  bool done = true;
+  if (action && action[0] == '2') {
+    std::memcpy(&row, key, analysis_key_length);
+    copy_code(row.code[0], code1);
+    copy_code(row.code[1], code2);
+    copy_code(row.code[2], code3);
+    done = analysis_row_store(&row, found ? "2" : "1");
+  } else if (action && action[0] == '3') {
+    done = !found || analysis_row_store(&row, "3");
+  }
+  const int status = *Geterrcode();
+  dbi_unlock(handle(), 0);
+  *Geterrcode() = status;
+  return done ? 1 : 0;
+}

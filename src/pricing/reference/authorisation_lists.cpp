@@ -1,0 +1,166 @@
+// The authorisation lists of customers and suppliers, and the customers'
+// project cross-references.
+#include "src/pricing/reference/authorisation_lists.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/appstate.h"
+#include "platform/core/dictionary.h"
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
+#include "platform/screen/browse.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "src/assets/project_authority.h"
+#include "src/common/browse_columns.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/prefix_delete.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/transaction_scope.h"
+
+namespace {
+
+const dictionary::Registration slcustz_definition({
+    slcustz_file, "slcustz", "slcustz.m", "SLFILESDD", "Customers awaiting authorisation", 'S',
+    sizeof(authorisation_rec),
+    {{"customer", 1, offsetof(authorisation_rec, code), 8}},
+    {{"slcustz_key", {"customer"}, true}},
+    {}});
+
+const dictionary::Registration plsuppu_definition({
+    plsuppu_file, "plsuppu", "plsuppu.m", "PLFILESDD", "Suppliers awaiting authorisation", 'S',
+    sizeof(authorisation_rec),
+    {{"supplier", 1, offsetof(authorisation_rec, code), 8}},
+    {{"plsuppu_key", {"supplier"}, true}},
+    {}});
+
+const dictionary::Registration prcpj_definition({
+    prcpj_file, "prcpj", "prcpj.m", "PRFILESDD", "Projects of customers", 'S', sizeof(prcpj_rec),
+    {{"customer", 1, offsetof(prcpj_rec, customer), 8}, {"project", 1, offsetof(prcpj_rec, project), 20}},
+    {{"prcpj_key", {"customer", "project"}, true}},
+    {}});
+
+constexpr int list_instance = 2;
+
+int list_file(int kind) {
+  return kind == authorisation_customer ? slcustz_file : kind == authorisation_supplier ? plsuppu_file : -1;
+}
+
+void code_key(char* key, const char* code) { std::snprintf(key, 121, "%-8.8s", code ? code : ""); }
+
+// Deletes the code's row of the list: 1 when deleted, 0 when there was none
+// or it could not be had or deleted.
+int delete_list_row(int file, const char* code) {
+  char key[121];
+  code_key(key, code);
+  authorisation_rec row{};
+  if (!FileRead(file, list_instance, "D", 1, key, 1, &row, 0)) return 0;
+  const int deleted = FileDelete(file, list_instance);
+  const int status = *Geterrcode();
+  FileUnlock(file, list_instance);
+  *Geterrcode() = status;
+  return deleted;
+}
+
+}  // namespace
+
+// A read that fails other than by finding no row (a damaged table) does not
+// make a customer free of the list.
+bool authorisation_row_absent(int kind, const char* code) {
+  const int file = list_file(kind);
+  if (file < 0) {
+    fpopmsg("unknown_code", 0);
+    return false;
+  }
+  char key[121];
+  code_key(key, code);
+  authorisation_rec row{};
+  if (FileRead(file, list_instance, "D", 1, key, 0, &row, 0)) return false;
+  return *Geterrcode() == dbstatus::missing || *Geterrcode() == dbstatus::end_of_file;
+}
+
+bool slcustz_absent(const char* customer) { return authorisation_row_absent(authorisation_customer, customer); }
+bool plsuppu_absent(const char* supplier) { return authorisation_row_absent(authorisation_supplier, supplier); }
+
+int authorisation_grant(int kind, const char* code) {
+  const int file = list_file(kind);
+  if (file < 0) {
+    fpopmsg("unknown_code", 0);
+    return 0;
+  }
+  const std::int32_t right = kind == authorisation_customer ? authority_customers : authority_suppliers;
+  if (!(project_authority_flags & right)) load_project_authority("");
+  if (!(project_authority_flags & right)) {
+    fpopmsg(kind == authorisation_customer ? "no_auth_cust_auth" : "no_auth_supp_auth", 0);
+    return 0;
+  }
+  return delete_list_row(file, code);
+}
+
+int authorisation_delete(int kind, const char* customer) {
+  if (kind != authorisation_customer) {
+    fpopmsg("unknown_delete", 0);
+    return authorisation_unknown_kind;
+  }
+  TransactionScope together;
+  char key[121];
+  code_key(key, customer);
+  authorisation_rec row{};
+  if (FileRead(slcustz_file, list_instance, "D", 1, key, 1, &row, 0)) {
+    if (!FileDelete(slcustz_file, list_instance)) return 0;
+  } else if (*Geterrcode() != dbstatus::missing) {
+    return 0;
+  }
+  const int answer = customer_projects_delete(customer);
+  return answer == 1 && together.commit() ? answer : 0;
+}
+
+int customer_projects_delete(const char* customer) {
+  char prefix[9];
+  std::snprintf(prefix, sizeof prefix, "%-8.8s", customer ? customer : "");
+  return FileDeleteByPrefix(prcpj_file, 1, prefix, 8) >= 0 ? 1 : 0;
+}
+
+int customer_projects_check(int kind, const char* customer) {
+  if (kind != authorisation_customer) {
+    fpopmsg("unknown_code_cross", 0);
+    return authorisation_unknown_kind;
+  }
+  char key[121];
+  code_key(key, customer);
+  const std::string prefix = key;
+  FileFindKey(prcpj_file, 1, "D", 1, key);
+  prcpj_rec row{};
+  if (!FileRead(prcpj_file, 1, "N", 1, key, 0, &row, 0) || prefix.compare(0, 8, row.customer, 8) != 0) return 0;
+  allowkey(fkey::abandon, fkey::accept, 0);
+  if (poplist(fmsg("project_cross_exist", 0), nullptr) == fkey::accept)
+    customer_projects_browse(kind, customer);
+  return 1;
+}
+
+int customer_projects_browse(int kind, const char* customer) {
+  if (kind != authorisation_customer) {
+    fpopmsg("unknown_code_browse", 0);
+    return authorisation_unknown_kind;
+  }
+  ScopedApp app("pr", "pa_proj_maint");
+  char low[30], high[30], start[121];
+  std::snprintf(low, sizeof low, "%-8.8s", customer ? customer : "");
+  std::snprintf(high, sizeof high, "%-8.8s%s", customer ? customer : "", std::string(20, '~').c_str());
+  std::snprintf(start, sizeof start, "%s", low);
+  brrange(low, high);
+  browse_column_fmt(1, "project", 28, customer_project_column);
+  BrTitle(fmsg("customer_projects", customer, 0));
+  prcpj_rec row{};
+  browse(1, FileHandle(prcpj_file, 3), start, sizeof row, 1, reinterpret_cast<char*>(&row), sizeof row);
+  return 0;
+}
+
+void customer_project_column(char* text, char* row) {
+  const prcpj_rec* link = reinterpret_cast<const prcpj_rec*>(row);
+  std::snprintf(text, BROWSE_TEXT_SIZE, "%.20s", link->project);
+}

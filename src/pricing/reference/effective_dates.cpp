@@ -1,0 +1,78 @@
+// Effective dates of documents: the document types cedoctype.m, the checks
+// against the document date and the last date used, and its recording.
+#include "src/pricing/reference/effective_dates.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/dictionary.h"
+#include "platform/core/paths.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/common/general_text.h"
+#include "src/datafile/path_table.h"
+#include "src/datafile/row_access.h"
+#include "src/pricing/periods.h"
+
+namespace {
+
+const dictionary::Registration cedoctype_definition({
+    cedoctype_file, "cedoctype", "cedoctype.m", "CEFILESDD", "Document types", 'S', sizeof(cedoctype_rec),
+    {{"doc_type", 1, offsetof(cedoctype_rec, type), 3},
+     {"last_eff_date", 1, offsetof(cedoctype_rec, last_date), 10},
+     {"eff_date_rule", 1, offsetof(cedoctype_rec, rule), 1}},
+    {{"cedoctype_key", {"doc_type"}, true}},
+    {}});
+
+constexpr int read_mode = 0;
+constexpr int update_mode = 2;
+
+std::string doctype_path() { return buildpath("CEFILESDD", "cedoctype.m"); }
+
+void type_key(char* key, const char* type) { std::snprintf(key, 121, "%-3.3s", type ? type : ""); }
+
+// The type's row, all blank when the table or the row is missing.
+cedoctype_rec type_row(const char* type) {
+  cedoctype_rec row{};
+  PathTable table(doctype_path(), read_mode);
+  char key[121];
+  type_key(key, type);
+  if (table.handle() < 0 || ARead(table.handle(), 1, key, 1, 0, &row, sizeof row) < 0) row = cedoctype_rec{};
+  return row;
+}
+
+}  // namespace
+
+int eff_date_check(const char* effective_date, const char* document_date, const char* type, int popup) {
+  const cedoctype_rec row = type_row(type);
+  if (date_compare(effective_date, document_date) >= 0) return -1;
+  if (row.rule != '3' && popup) fpopmsg("eff_lt_doc", effective_date, document_date, 0);
+  return row.rule == '3' || row.rule == '2' ? -1 : 0;
+}
+
+int eff_date_order_check(const char* effective_date, const char* type) {
+  const cedoctype_rec row = type_row(type);
+  if (!blank_text(row.last_date, sizeof row.last_date - 1) && date_compare(effective_date, row.last_date) < 0) {
+    fpopmsg("eff_out_of_order", effective_date, row.last_date, 0);
+    return 0;
+  }
+  return -1;
+}
+
+void eff_date_record(const char* effective_date, const char* type) {
+  if (blank_text(effective_date, 8)) return;
+  PathTable table(doctype_path(), update_mode);
+  if (table.handle() < 0) return;
+  char key[121];
+  type_key(key, type);
+  cedoctype_rec row{};
+  const int status = ARead(table.handle(), 1, key, 1, 1, &row, sizeof row);
+  if (status < 0 && status != dbstatus::missing) return;
+  std::snprintf(row.type, sizeof row.type, "%-3.3s", type ? type : "");
+  std::snprintf(row.last_date, sizeof row.last_date, "%.9s", effective_date);
+  if (status == dbstatus::missing)
+    AWrite(table.handle(), &row, sizeof row, 0);
+  else
+    ARewrite(table.handle(), &row, sizeof row, 0);
+}

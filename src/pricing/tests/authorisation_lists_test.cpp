@@ -1,0 +1,110 @@
+// The authorisation lists of customers and suppliers, the right to remove a
+// code from them, and the customers' project cross-references.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tools/run_company.h"
+#include "src/datafile/row_access.h"
+#include "src/pricing/reference/authorisation_lists.h"
+
+namespace {
+
+const char* const lists = R"(
+system PLFILESDD "pl/"
+table slcustz
+row
+  customer "C1"
+row
+  customer "C2"
+table plsuppu
+row
+  supplier "S1"
+table prcpj
+row
+  customer "C1"
+  project "P1"
+row
+  customer "C1"
+  project "P2"
+row
+  customer "C2"
+  project "P9"
+)";
+
+// The user may authorise customers (group right 2) but not suppliers.
+const char* const customer_right = R"(
+system PR_AUTH "YES"
+table prusg
+row
+  user "CLERK"
+  group "AUTH"
+table prgpa
+row
+  group "AUTH"
+  authority "2"
+)";
+
+int project_rows(const char* customer) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", customer);
+  const std::string prefix = key;
+  FileFindKey(prcpj_file, 1, "D", 1, key);
+  prcpj_rec row{};
+  int count = 0;
+  while (FileRead(prcpj_file, 1, "N", 1, key, 0, &row, 0) && std::string(row.customer, 8) == prefix) ++count;
+  return count;
+}
+
+TEST(AuthorisationLists, WhoIsFreeOfTheLists) {
+  fixture::RunCompany company(lists, "auth_absent", {}, "<ENTER>\n");
+  EXPECT_FALSE(slcustz_absent("C1"));
+  EXPECT_TRUE(slcustz_absent("C3"));
+  EXPECT_FALSE(plsuppu_absent("S1"));
+  EXPECT_TRUE(plsuppu_absent("C1"));
+  EXPECT_FALSE(authorisation_row_absent(1003, "C3"));
+  EXPECT_NE(company.capture().find("Unknown kind of authorisation list"), std::string::npos);
+}
+
+TEST(AuthorisationLists, GrantingNeedsTheRight) {
+  fixture::RunCompany company(std::string(lists) + customer_right, "auth_grant", {}, "<ENTER>\n");
+  setenv("CYCLOR_USER", "CLERK", 1);
+  EXPECT_EQ(authorisation_grant(authorisation_customer, "C1"), 1);
+  EXPECT_TRUE(slcustz_absent("C1"));
+  EXPECT_EQ(authorisation_grant(authorisation_customer, "C1"), 0);  // no longer listed
+  EXPECT_EQ(authorisation_grant(authorisation_supplier, "S1"), 0);
+  EXPECT_FALSE(plsuppu_absent("S1"));
+  unsetenv("CYCLOR_USER");
+  EXPECT_NE(company.capture().find("You may not authorise suppliers"), std::string::npos);
+}
+
+TEST(AuthorisationLists, DeletingACustomersRowsTogether) {
+  fixture::RunCompany company(lists, "auth_delete", {}, "<ENTER>\n");
+  EXPECT_EQ(authorisation_delete(authorisation_customer, "C1"), 1);
+  EXPECT_TRUE(slcustz_absent("C1"));
+  EXPECT_EQ(project_rows("C1"), 0);
+  EXPECT_EQ(project_rows("C2"), 1);
+  EXPECT_FALSE(slcustz_absent("C2"));
+  EXPECT_EQ(authorisation_delete(authorisation_supplier, "S1"), authorisation_unknown_kind);
+  EXPECT_FALSE(plsuppu_absent("S1"));
+}
+
+TEST(AuthorisationLists, ProjectCrossReferencesCheckedAndBrowsed) {
+  // The check's pop-up list: F9 opens the browse, which F1 leaves.
+  fixture::RunCompany company(lists, "auth_projects", {}, "<F9>\n<F1>\n<F1>\n");
+  EXPECT_EQ(customer_projects_check(authorisation_customer, "C1"), 1);
+  EXPECT_EQ(customer_projects_check(authorisation_customer, "C3"), 0);
+  EXPECT_EQ(customer_projects_check(authorisation_customer, "C2"), 1);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("Projects of customer C1"), std::string::npos);
+  EXPECT_NE(capture.find("P2"), std::string::npos);
+  EXPECT_EQ(capture.find("P9"), std::string::npos);
+  char text[402];
+  prcpj_rec row{};
+  std::memcpy(&row, "C1      PROJECT-20-CHARACTERS", sizeof row - 1);
+  customer_project_column(text, reinterpret_cast<char*>(&row));
+  EXPECT_STREQ(text, "PROJECT-20-CHARACTER");
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// Effective dates of documents: the rule of each document type, the order
+// check against the last date used and its recording.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/run_company.h"
+#include "src/pricing/reference/effective_dates.h"
+
+namespace {
+
+const char* const types = R"(
+table cedoctype
+row
+  doc_type "002"
+  eff_date_rule "2"
+  last_eff_date "10/03/25"
+row
+  doc_type "003"
+  eff_date_rule "3"
+row
+  doc_type "005"
+  eff_date_rule "1"
+)";
+
+TEST(EffectiveDates, TheRuleOfTheTypeDecidesAnEarlierDate) {
+  // One warning each for rule "2" with the flag, rule "1" and no row.
+  fixture::RunCompany company(types, "eff_rules", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  EXPECT_EQ(eff_date_check("11/03/25", "11/03/25", "005", 1), -1);  // not earlier: no rule asked
+  EXPECT_EQ(eff_date_check("10/03/25", "11/03/25", "002", 1), -1);  // warned, allowed
+  EXPECT_EQ(eff_date_check("10/03/25", "11/03/25", "002", 0), -1);  // silently
+  EXPECT_EQ(eff_date_check("10/03/25", "11/03/25", "003", 1), -1);  // silently by its rule
+  EXPECT_EQ(eff_date_check("10/03/25", "11/03/25", "005", 1), 0);
+  EXPECT_EQ(eff_date_check("10/03/25", "11/03/25", "009", 1), 0);   // no row: refused
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("--- wait 3"), std::string::npos);
+  EXPECT_EQ(capture.find("--- wait 4"), std::string::npos);
+  EXPECT_NE(capture.find("The effective date 10/03/25 is before the document date 11/03/25"), std::string::npos);
+}
+
+TEST(EffectiveDates, OrderCheckAndRecording) {
+  fixture::RunCompany company(types, "eff_order", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  EXPECT_EQ(eff_date_order_check("10/03/25", "002"), -1);  // equal to the last date
+  EXPECT_EQ(eff_date_order_check("09/03/25", "002"), 0);
+  EXPECT_EQ(eff_date_order_check("01/01/20", "003"), -1);  // no last date yet
+  EXPECT_NE(company.capture().find("before the last one used, 10/03/25"), std::string::npos);
+
+  eff_date_record("15/03/25", "002");
+  eff_date_record("", "002");  // a blank date records nothing
+  eff_date_record("20/04/25", "011");  // a type without a row gets one
+  EXPECT_EQ(eff_date_order_check("14/03/25", "002"), 0);
+  EXPECT_EQ(eff_date_order_check("20/04/25", "011"), -1);
+  EXPECT_EQ(eff_date_order_check("19/04/25", "011"), 0);
+  EXPECT_EQ(eff_date_check("19/04/25", "20/04/25", "011", 0), 0);  // the new row has no rule
+}
+
+}  // namespace

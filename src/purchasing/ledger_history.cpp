@@ -1,0 +1,23 @@
+// The dictionary definitions of the register history and the invoice
+// authorisation rows.
+#include "src/purchasing/ledger_history.h"
+
+#include "platform/core/dictionary.h"
+
+namespace {
+
+const dictionary::Registration plreghst_definition({
+    plreghst_file, "plreghst", "plreghst.m", "PLFILESDD", "Purchase-ledger register history", 'S',
+    sizeof(plreghst_rec),
+    {{"register_key", 1, offsetof(plreghst_rec, key), 30}},
+    {{"plreghst_key", {"register_key"}, true}},
+    {}});
+
+const dictionary::Registration poinvha_definition({
+    poinvha_file, "poinvha", "poinvha.m", "POFILESDD", "Authorisations of purchase invoices", 'S',
+    sizeof(poinvha_rec),
+    {{"invoice_key", 1, offsetof(poinvha_rec, key), 22}},
+    {{"poinvha_key", {"invoice_key"}, true}},
+    {}});
+
+}  // namespace
