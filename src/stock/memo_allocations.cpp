@@ -112,6 +112,7 @@ int WriteMemoRow(int handle, int file, int extension_file, stmem_rec* row, void*
 int WriteMemoAllocation(const char* module, const stque_rec* queue, double quantity, const char* date,
                         const char* account, const char* reference, const char* batch_text, const char* memo_text,
                         const char* serial_no, const char* lot_no, const char*, const char* time_text) {
+  StockAppScope scope;  // the stock messages
   if (quantity <= 0) {
     StockShow("bad_memo_qty");
     return -1;
