@@ -437,13 +437,7 @@ double Batches::finish() {
   } else if (transaction && !aborted()) {
     // Read again with the lock, except while order processing defers its
     // stock updates.
-    const bool deferred = StockUpdatesDeferred(call_.module);
-    char key[121];
-    std::snprintf(key, sizeof key, "%s", stock_key_.c_str());
-    if (ARead(call_.stock_handle, readmode::exact, key, 1, deferred ? lockflag::none : lockflag::lock, stock,
-              sizeof *stock) < 0 &&
-        call_.abort_flag)
-      *call_.abort_flag = 1;
+    RelockIssueStock(call_, StockUpdatesDeferred(call_.module) ? lockflag::none : lockflag::lock);
   }
   if (aborted()) return 0;
   dbi_unlock(scan_, 0);

@@ -53,10 +53,10 @@ void SetIssueNarratives(issue_call& call, const char* narrative) {
   call.from_narrative = cut(fmsg("from_warehouse", source, 0), 60);
 }
 
-bool RelockIssueStock(const issue_call& call) {
+bool RelockIssueStock(const issue_call& call, int lock) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", stock_key(call.stock->warehouse, call.stock->product).c_str());
-  if (ARead(call.stock_handle, readmode::exact, key, 1, lockflag::lock, call.stock, sizeof *call.stock) >= 0)
+  if (ARead(call.stock_handle, readmode::exact, key, 1, lock, call.stock, sizeof *call.stock) >= 0)
     return true;
   if (MasterOrDA0651() && call.abort_flag) *call.abort_flag = 1;
   return false;

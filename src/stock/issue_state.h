@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/globals/status.h"
 #include "src/stock/queue_records.h"
 #include "src/stock/stock_table.h"
 
@@ -53,10 +54,10 @@ void SetIssueNarratives(issue_call& call, const char* narrative);
 
 bool IsTransfer(const issue_call& call);
 
-// Reads the stock row of the call again with its lock (the caller keeps
-// holding it); in transaction mode a failure sets the abort flag. True when
-// read.
-bool RelockIssueStock(const issue_call& call);
+// Reads the stock row of the call again, with its lock unless told
+// otherwise (the caller keeps holding it); in transaction mode a failure
+// sets the abort flag. True when read.
+bool RelockIssueStock(const issue_call& call, int lock = lockflag::lock);
 
 // Receives a transferred quantity into the destination's queue (QueueReceipt
 // with the source record's attributes; null source: none). The destination

@@ -14,6 +14,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/strings.h"
 #include "platform/globals/status.h"
+#include "src/stock/project_reservations.h"
 #include "src/stock/queue_issue.h"
 #include "src/stock/queue_records.h"
 #include "src/stock/receipt_attributes.h"
@@ -430,4 +431,82 @@ TEST(QueueIssue, ADespatchIsLoggedInTheAllocationDiagnostics) {
   EXPECT_NE(log.find(values), std::string::npos) << log;
   EXPECT_EQ(log.substr(log.size() - 4), "  1\n") << log;
   unsetenv("ALLOC_DIAG");
+}
+
+// With DA0553 "x" issues from the second queue set (scque.m in the
+// directory of "SCFILESDD") and writes its history there (schst.m); memo
+// rows stay in the stock directory.
+TEST(QueueIssue, TheSecondQueueSetIsIssuedFromWithX) {
+  queue_settings(2);
+  IssueCompany company("issue-second-set", R"(
+system SCFILESDD "sc/"
+table scque.m
+row
+  queue_key "01WIDGET              000001"
+  qty_remaining 5.0
+  qty_free 5.0
+  unit_cost 4.0
+  inspected "Y"
+table scalloc.m
+table schst.m
+)",
+                       {"DA0553"});
+  company.add_queue({"000001", 5, 5, 2.0});
+  EXPECT_DOUBLE_EQ(company.issue("x", 2, "", "st"), 2);
+  EXPECT_DOUBLE_EQ(stock_settings.move_value, 8);
+  EXPECT_DOUBLE_EQ(fixture::rows_of<stque_rec>(company.run().file("sc/scque.m"))[0].qty_remaining, 3);
+  EXPECT_DOUBLE_EQ(company.queue()[0].qty_remaining, 5);  // the first set is untouched
+  EXPECT_EQ(fixture::rows_of<stkhst_rec>(company.run().file("sc/schst.m")).size(), 1u);
+  EXPECT_TRUE(company.history().empty());
+  EXPECT_EQ(company.memos("st/stmem.m").size(), 1u);
+  EXPECT_DOUBLE_EQ(company.stored().movement_qty_a[5], 2);  // as X
+}
+
+// With projects, an issue for a project takes the project's reserved stock
+// first (its free quantity stays: reserved stock is out of it already),
+// lowering the reservation (deleted when used up), the item's reserved
+// total and writing an audit row; then free stock in queue order.
+TEST(QueueIssue, AProjectsReservationIsIssuedFirst) {
+  queue_settings(2);
+  IssueCompany company("issue-reserved", R"(
+system PR_INSTAL "YES"
+table stresrv.m
+table strsvaud.m
+table stockrv.m
+table stkhstsr.m
+)",
+                       {"DA0558"});
+  company.add_queue({"000001", 3, 3, 2.0});
+  company.add_queue({"000002", 4, 2, 3.0});  // 2 reserved for PRJ1
+  stresrv_rec reservation{};
+  std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
+                "%-28.28s%-20.20s", "01WIDGET              000002", "PRJ1");
+  reservation.reserved_qty = 2;
+  ASSERT_TRUE(fixture::write_row(company.run().file("st/stresrv.m"), &reservation, sizeof reservation));
+  stockrv_rec total{};
+  std::snprintf(total.stock_key, sizeof total.stock_key, "%s", kWidget);
+  total.proj_res_qty = 2;
+  ASSERT_TRUE(fixture::write_row(company.run().file("st/stockrv.m"), &total, sizeof total));
+
+  char batch[62] = {};
+  int abort_flag = 0;
+  EXPECT_DOUBLE_EQ(QueueIssue("V", "op", company.handle(), &company.stock(), 3, "05/02/24", "CUST01", kLine, "sale",
+                              "", "", batch, "", &abort_flag, "PRJ1"),
+                   3);
+  EXPECT_DOUBLE_EQ(stock_settings.move_value, 2 * 3.0 + 1 * 2.0);
+  const auto queue = company.queue();
+  EXPECT_DOUBLE_EQ(queue[0].qty_remaining, 2);
+  EXPECT_DOUBLE_EQ(queue[0].qty_free, 2);
+  EXPECT_DOUBLE_EQ(queue[1].qty_remaining, 2);
+  EXPECT_DOUBLE_EQ(queue[1].qty_free, 2);
+  EXPECT_TRUE(fixture::rows_of<stresrv_rec>(company.run().file("st/stresrv.m")).empty());
+  EXPECT_DOUBLE_EQ(fixture::rows_of<stockrv_rec>(company.run().file("st/stockrv.m"))[0].proj_res_qty, 0);
+  const auto audit = fixture::rows_of<strsvaud_rec>(company.run().file("st/strsvaud.m"));
+  ASSERT_EQ(audit.size(), 1u);
+  EXPECT_EQ(std::string(audit[0].audit_key, 48), "PRJ1                01WIDGET              000002");
+  EXPECT_DOUBLE_EQ(audit[0].previous_qty, 2);
+  EXPECT_DOUBLE_EQ(audit[0].new_qty, 0);
+  EXPECT_STREQ(audit[0].reference1, "op");
+  EXPECT_STREQ(audit[0].reference2, kLine);
+  EXPECT_STREQ(audit[0].program, "FIFO_OUT");
 }
