@@ -22,6 +22,7 @@
 #include "src/stock/stmem_table.h"
 #include "src/stock/stock_settings.h"
 #include "src/stock/stock_table.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -304,6 +305,7 @@ TEST(QueueIssue, UninspectedStockWaitsForTheOperator) {
     company.add_queue({"000002", 2, 2, 3.0, "Y"});
     EXPECT_DOUBLE_EQ(company.issue(c.letter, 4, "", "st"), c.issued);
     EXPECT_DOUBLE_EQ(company.queue()[1].qty_remaining, c.inspected_left);
+    if (c.issued < 4) EXPECT_NE(company.run().capture().find("Issued 2.00 of 4.00"), std::string::npos);
   }
 }
 
@@ -509,4 +511,40 @@ table stkhstsr.m
   EXPECT_STREQ(audit[0].reference1, "op");
   EXPECT_STREQ(audit[0].reference2, kLine);
   EXPECT_STREQ(audit[0].program, "FIFO_OUT");
+}
+
+// A record another user holds is passed over by a run without an operator,
+// which says so in its log and takes the next one.
+TEST(QueueIssue, ARecordAnotherUserHoldsIsPassedOverWithoutAnOperator) {
+  queue_settings(2);
+  IssueCompany company("issue-held");
+  company.add_queue({"000001", 3, 3, 2.0});
+  company.add_queue({"000002", 4, 4, 3.0});
+  const std::string queue_path = company.run().file("st/stque.m");
+  int holder = -1;
+  // The other user's answer: 0 when it issued 2 and logged the held record.
+  const int answer = fixture::with_row_held(
+      [&] {
+        holder = dbi_open(queue_path.c_str(), 1, 0, 0);
+        char key[121] = "01WIDGET              000001";
+        stque_rec held{};
+        EXPECT_GE(dbi_read(holder, readmode::exact, key, 1, lockflag::lock, &held, sizeof held), 0);
+      },
+      [](char) {},
+      [&] {
+        if (company.issue("V", 2) != 2) return 1;
+        return fixture::run_log_text().find("000001 is in use by another user") != std::string::npos ? 0 : 2;
+      });
+  dbi_close(holder, 0);
+  EXPECT_EQ(answer, 0);
+  EXPECT_DOUBLE_EQ(company.queue()[0].qty_remaining, 3);
+  EXPECT_DOUBLE_EQ(company.queue()[1].qty_remaining, 2);
+}
+
+// The project a movement is posted to: the account itself for D, I and J,
+// the customer's project for sales (none without DA0432), none otherwise.
+TEST(QueueIssue, TheProjectOfAMovement) {
+  fixture::RunCompany company("", "issue-project");
+  for (const char* letter : {"D", "I", "J"}) EXPECT_STREQ(MovementProjectCode(letter, "PRJ9"), "PRJ9") << letter;
+  for (const char* letter : {"S", "V", "R", "B", "T"}) EXPECT_STREQ(MovementProjectCode(letter, "CUST01"), "") << letter;
 }
