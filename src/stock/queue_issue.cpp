@@ -56,9 +56,10 @@ std::string issue_reference(char letter, const char* document, bool outbound) {
 // allocations), and for a transfer (the stock in hand unless negative stock
 // is allowed).
 double limited_quantity(char letter, const stock_rec* stock, double quantity) {
+  const double in_stock = stock->qty_in_stock, allocated = stock->allocated_qty;
   if (!std::strchr("RSVWN", letter) && SeparateWoAllocs() && !BackOrdersOff())
-    quantity = std::min(quantity, std::max(0.0, stock->qty_in_stock - stock->allocated_qty));
-  if (letter == 'T' && !NegativeStockAllowed()) quantity = std::min(quantity, std::max(0.0, stock->qty_in_stock));
+    quantity = std::min(quantity, std::max(0.0, in_stock - allocated));
+  if (letter == 'T' && !NegativeStockAllowed()) quantity = std::min(quantity, std::max(0.0, in_stock));
   return quantity;
 }
 

@@ -92,7 +92,7 @@ TEST(AllocationDiagnostics, OneLinePerChangeOrNoneWhenTheFileCannotBeMade) {
   EXPECT_EQ(OnOrderDiagLog(&row, "updatestk", "order_entry", 1, 0, 2, 5), 0);
   const std::string allocated = fixture::read_file(company.file("diagnost"));
   EXPECT_EQ(allocated.rfind("E 01WIDGET               ", 0), 0u) << allocated;
-  char values[80];
+  char values[128];
   std::snprintf(values, sizeof values, " %25.18f %25.18f Mod    opoifns          order_entry  3\n", 1.0, -4.0);
   EXPECT_NE(allocated.find(values), std::string::npos) << allocated;
   const std::string on_order = fixture::read_file(company.file("onodiag"));

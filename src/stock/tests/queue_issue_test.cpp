@@ -280,7 +280,9 @@ TEST(QueueIssue, ExpiredStockIsPassedOverOrOfferedWhenAllocated) {
     company.issue("S", 2);
     EXPECT_DOUBLE_EQ(company.queue()[0].qty_remaining, 3 - c.from_expired);
     EXPECT_DOUBLE_EQ(company.queue()[1].qty_remaining, 2 - (2 - c.from_expired));
-    if (c.run_mode == 0) EXPECT_NE(company.run().capture().find("has passed its expiry date"), std::string::npos);
+    if (c.run_mode == 0) {
+      EXPECT_NE(company.run().capture().find("has passed its expiry date"), std::string::npos);
+    }
   }
 }
 
@@ -305,7 +307,9 @@ TEST(QueueIssue, UninspectedStockWaitsForTheOperator) {
     company.add_queue({"000002", 2, 2, 3.0, "Y"});
     EXPECT_DOUBLE_EQ(company.issue(c.letter, 4, "", "st"), c.issued);
     EXPECT_DOUBLE_EQ(company.queue()[1].qty_remaining, c.inspected_left);
-    if (c.issued < 4) EXPECT_NE(company.run().capture().find("Issued 2.00 of 4.00"), std::string::npos);
+    if (c.issued < 4) {
+      EXPECT_NE(company.run().capture().find("Issued 2.00 of 4.00"), std::string::npos);
+    }
   }
 }
 
@@ -547,4 +551,17 @@ TEST(QueueIssue, TheProjectOfAMovement) {
   fixture::RunCompany company("", "issue-project");
   for (const char* letter : {"D", "I", "J"}) EXPECT_STREQ(MovementProjectCode(letter, "PRJ9"), "PRJ9") << letter;
   for (const char* letter : {"S", "V", "R", "B", "T"}) EXPECT_STREQ(MovementProjectCode(letter, "CUST01"), "") << letter;
+}
+
+// With works orders keeping their allocations apart and back orders on, an
+// issue other than R, S, V, W and N takes no more than the stock free of
+// allocations.
+TEST(QueueIssue, AnIssueKeepsToStockFreeOfAllocations) {
+  queue_settings(2);
+  IssueCompany company("issue-free-limit", "system BMSPALLOCS \"YES\"\nsystem OPBACKORD \"YES\"\n");
+  company.add_queue({"000001", 7, 7, 2.0});
+  company.change_stock([](stock_rec& s) { s.allocated_qty = 4; });
+  EXPECT_DOUBLE_EQ(company.issue("D", 5, "", "st"), 3);
+  EXPECT_DOUBLE_EQ(company.issue("V", 2), 2);  // a sale is not limited
+  EXPECT_DOUBLE_EQ(company.queue()[0].qty_remaining, 2);
 }
