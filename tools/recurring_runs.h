@@ -27,6 +27,7 @@
 #include "tools/other_process.h"
 #include "tools/recurring_company.h"
 #include "tools/test_company.h"
+#include "tools/test_rows.h"
 
 namespace recurring {
 
@@ -79,19 +80,7 @@ inline std::string output_of(const std::string& company, const std::string& tag 
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Every row of a table, read without locks.
-template <class Row>
-std::vector<Row> rows_of(const std::string& path) {
-  std::vector<Row> rows;
-  const int handle = dbi_open(path.c_str(), 0, 0, 0);
-  if (handle < 0) return rows;
-  Row row{};
-  for (int st = dbi_read(handle, 4, nullptr, 1, 0, &row, sizeof row); st >= 0;
-       st = dbi_read(handle, 2, nullptr, 1, 0, &row, sizeof row))
-    rows.push_back(row);
-  dbi_close(handle, 0);
-  return rows;
-}
+using fixture::rows_of;
 
 // The first schedule dates a monthly template dated 01/01/25 has had before
 // the date it holds now: the periods that must each have one order.

@@ -2,6 +2,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "platform/core/dbi.h"
+#include "platform/globals/status.h"
 
 namespace fixture {
 
@@ -16,5 +20,20 @@ bool read_row(const std::string& table_path, const std::string& key, void* row, 
 // Adds a row to a table file. False when the table cannot be opened or the
 // row not written (a duplicate key among them).
 bool write_row(const std::string& table_path, const void* row, int length);
+
+// Every row of a table file in the order of key 1, read without locks;
+// none when the table cannot be opened.
+template <class Row>
+std::vector<Row> rows_of(const std::string& path) {
+  std::vector<Row> rows;
+  const int handle = dbi_open(path.c_str(), 0, 0, 0);
+  if (handle < 0) return rows;
+  Row row{};
+  for (int st = dbi_read(handle, readmode::first, nullptr, 1, lockflag::none, &row, sizeof row); st >= 0;
+       st = dbi_read(handle, readmode::next, nullptr, 1, lockflag::none, &row, sizeof row))
+    rows.push_back(row);
+  dbi_close(handle, 0);
+  return rows;
+}
 
 }  // namespace fixture

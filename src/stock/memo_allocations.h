@@ -3,9 +3,35 @@
 #pragma once
 
 struct stque_rec;
+struct stmem_rec;
 
-// Writes one memo row ("op" into opmem.m, "bm" into bmmem.m, any other module
-// into stmem.m): 0 written, -1 refused (quantity not above 0, or the table
-// did not open).
+// Writes one memo row of the quantity taken from the queue record ("op"
+// into opmem.m, "bm" into bmmem.m, any other module into stmem.m). A null
+// serial or lot number takes the queue record's; the second reference is
+// not kept. 0 written (or the record's counters were used up, "no_more_queue"),
+// -1 refused (quantity not above 0, "bad_memo_qty", or the table did not open).
 int WriteMemoAllocation(const char* module, const stque_rec* queue, double quantity, const char* date,
-                        const char* account, const char* reference, const char* batch_text, const char* memo_text);
+                        const char* account, const char* reference, const char* batch_text, const char* memo_text,
+                        const char* serial_no, const char* lot_no, const char* second_reference,
+                        const char* time_text);
+
+// The order line's serial numbers (opserial.m, by the line key) each give a
+// memo row of 1, up to the quantity; each number used is deleted.
+void WriteSerialMemos(const char* module, const stque_rec* queue, double quantity, const char* date,
+                      const char* account, const char* line_key, const char* batch_text, const char* memo_text,
+                      const char* lot_no, const char* second_reference, const char* time_text);
+
+// The handle of the module's memo table; one is open at a time, another
+// module's closes it. Negative when it does not open.
+int OpenMemoTable(const char* module);
+
+// The counter of the queue record's next memo row: 999999 for its first,
+// else one below the lowest it has; negative when they are used up.
+long NextMemoCounter(int handle, const char* queue_key);
+
+// Writes the row with its extension record (the transaction time). A key
+// another user took first takes the next counter. A row that cannot be
+// written ends the run in transaction mode ("memo_write_error", the caller's
+// transaction is then never committed); outside one the message is shown
+// and the issue goes on. 0 written, -1 not.
+int WriteMemoRow(int handle, int file, int extension_file, stmem_rec* row, void* extension, const char* queue_key);

@@ -1,24 +1,59 @@
 // Issue of stock through the cost queues: a quantity of one product in one
 // warehouse leaves stock, taken from the queue records in issue order (the
-// line's own allocations first), with memo rows and the stock row brought up
-// to date.
+// line's own allocations first, then a project's reservations, then free
+// stock), with memo and history rows, and the stock row brought up to date.
 #pragma once
 
 struct stock_rec;
 
-// Letters: V sale, R reversal of a credit note, S sales-order despatch (its
-// allocations "S" + reference are used first). The quantity issued (0 when
-// refused or abandoned); the movement's value in the movement costs of
-// stock_settings. In transaction mode a stock row that cannot be read again
-// sets *abort_flag, aborts the transaction and gives 0.
+// Letters: B return to a supplier, D, I, J, K issues, N and T transfers to
+// the warehouse and product the narrative argument names, R reversal, S
+// sales despatch (its allocations "S" + reference first), V sale, W
+// works-order issue (its allocations "W" + reference first), X issue that
+// may take held stock; "x" is X on the second queue set (DA0553). The
+// quantity issued (0 when refused or abandoned); its cost in the movement
+// costs of stock_settings. In transaction mode a stock row that cannot be
+// read again sets *abort_flag, aborts the transaction and gives 0. For T and
+// N a non-blank batch text replaces both transfer narratives and is cleared.
 double QueueIssue(const char* letter, const char* module, int stock_handle, stock_rec* stock, double quantity,
                   const char* date, const char* account, const char* reference, const char* history_type,
                   const char* narrative, const char* memo_text, char* batch_text, const char* time_text,
                   int* abort_flag, const char* project);
 
+// The automatic issue from the queues with the state QueueIssue set: own
+// allocations, bins, the project's reservations, the queue in issue order,
+// and uninspected stock after the operator agrees where inspection warns.
+// The quantity issued; 0 when a table it needs cannot be opened.
+double IssueBatches(const char* letter, const char* module, int stock_handle, stock_rec* stock, double quantity,
+                    const char* date, const char* account, const char* reference, const char* history_type,
+                    const char* narrative, const char* memo_text, const char* batch_text, const char* time_text,
+                    int* abort_flag, const char* project);
+
+// The issue of an item without cost queues: the whole quantity at the
+// item's costs ("STCOSTTYPE"), limited to the quantity in stock for B, D,
+// I, J and X. The quantity issued.
+double IssueWithoutQueues(const char* letter, const char* module, int stock_handle, stock_rec* stock,
+                          double quantity, const char* date, const char* reference, const char* history_type,
+                          const char* narrative, const char* time_text, int* abort_flag, const char* project,
+                          const char* account);
+
+// The "issue_reduced" warning when less was issued than asked, for callers
+// that issue in transaction mode (where the issue does not warn itself);
+// shown only with an operator.
+void WarnIssueReduced(const stock_rec* stock, double issued, double asked);
+
+// The project code a movement is posted to: the account itself for D, I and
+// J; the customer's project for S and V (and R with DA0432); blank for the
+// others. A static text that the next call overwrites.
+const char* MovementProjectCode(const char* letter, const char* account);
+
 // Carries an issue of q (given negated) into the stock row: quantity in
-// stock, movement figures by letter, allocation for S, last movement date;
-// the row is read again with lock and rewritten. 0, or -1 when it could not
-// be read again (the abort flag is then set).
+// stock, movement slots by letter, allocations of S and W, on order of K,
+// the current period's figures, last movement date, the project's reserved
+// total. Deferred (DeferStockUpdates, module "op", a pending list started)
+// the changes go to the pending list instead and the row is not rewritten;
+// otherwise it is rewritten and read again with its lock. 0, or -1 when it
+// could not be read again in transaction mode (the abort flag is then set).
 int UpdateStockAfterIssue(const char* letter, int stock_handle, stock_rec* stock, const char* date,
-                          double negated_quantity, const char* module, int* abort_flag);
+                          double negated_quantity, const char* module, int* abort_flag, double uninspected,
+                          const char* project, double reserved);

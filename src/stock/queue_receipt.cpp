@@ -8,10 +8,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
-#include "platform/core/printlog.h"
-#include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
-#include "platform/screen/popups.h"
 #include "src/audit/outbound_publish.h"
 #include "src/common/general_text.h"
 #include "src/datafile/combined_switches.h"
@@ -65,36 +62,6 @@ double refused() {
   return 0;
 }
 
-// Purchases and works-order receipts come in at the base currency only:
-// whether the warehouse keeps its stock in another currency.
-bool warehouse_currency_differs(const stock_rec* stock) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-2.2s", stock->warehouse);
-  stkwh_rec warehouse{};
-  stkwh_xstruct extension{};
-  FXSelect(stkwh_file, stkwhmt_file);
-  if (!FileReadx(stkwh_file, 3, -1, "D", 1, key, 0, &warehouse, &extension, 0, 0, sizeof extension)) return false;
-  return !is_base_curr(extension.currency);
-}
-
-// What the receipt could not take in: a pop-up with an operator outside a
-// transaction, a line of the run's log without one.
-void tell_reduced(const stock_rec* stock, double received, double asked, int decimals) {
-  char done[32], wanted[32];
-  std::snprintf(done, sizeof done, "%.*f", decimals, received);
-  std::snprintf(wanted, sizeof wanted, "%.*f", decimals, asked);
-  const std::string key_text = StockKeyText(stock);
-  const std::string title = fmsg("receipt_reduced", key_text.c_str(), 0);
-  const std::string only = fmsg("received_only", done, wanted, 0);
-  if (!StockOperatorPresent()) {
-    printlog(title.c_str(), only.c_str(), 0);
-    return;
-  }
-  const std::string press = fmsg("press_label", getlabel(fkey::confirm), 0);
-  allowkey(fkey::accept, fkey::abandon, fkey::confirm, 0);
-  poplist(title.c_str(), only.c_str(), press.c_str(), nullptr);
-}
-
 }  // namespace
 
 double QueueReceipt(const char* letter, const char* module, int stock_handle, stock_rec* stock, double quantity,
@@ -111,7 +78,7 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
     const char* movement_module = ModuleIs(module, "ou") && OutboundInstalled() ? "st" : (module ? module : "");
     if (transaction && abort_flag) *abort_flag = 0;
     if (UsingDA0398() && (ModuleIs(movement_module, "po") || ModuleIs(movement_module, "bm")) &&
-        warehouse_currency_differs(stock)) {
+        WarehouseCurrencyDiffers(stock)) {
       StockShow("curr_differs");
       return refused();
     }
@@ -224,7 +191,8 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
     hand_back(expiry_date, record.expiry_date, 8);
     hand_back(certificate, record.certificate, 20);
     fkeys(0);
-    if (!transaction && vemoround(received, decimals, 0) < quantity) tell_reduced(stock, received, quantity, decimals);
+    if (!transaction && vemoround(received, decimals, 0) < quantity)
+      StockShortfall("receipt_reduced", "received_only", stock, received, quantity, decimals);
     if (standard && l == 'T') costs.put();
   }
   CheckQueueConsistency(stock->warehouse, letter);

@@ -19,3 +19,26 @@ int WriteReservationAudit(const char* audit_key, const char* batch, const char* 
 // quantity; it may go below 0. -1 done (also for a quantity not above 0), 0
 // when the row cannot be read or another user holds it too long.
 int ReduceStockReservedTotal(const char* stock_key, double quantity);
+
+struct stresrv_rec;
+struct stque_rec;
+struct queue_xstruct;
+
+// Whether the reservation row's queue record may be issued for the project
+// (the row's project, a reserved quantity above 0, the record still there
+// and not held, inspected as the pass takes it, and not expired unless the
+// operator says "use_expired"): -1 with the record read with its lock (and
+// its attributes) through the queue handle, 0 to pass the row over (the
+// record unlocked). An uninspected record passed over in the first pass
+// sets *skipped_uninspected.
+int ReservedBatchUsable(const stresrv_rec* row, int queue_handle, stque_rec* record, queue_xstruct* extension,
+                        bool* skipped_uninspected, const char* project, bool first_pass, char letter, bool expiry,
+                        long movement_day);
+
+// Lowers the reservation row, read with its lock through the handle, by
+// the quantity the issue took from its record: an audit row ("FIFO_OUT",
+// the issue's module and document; the other project's text when the
+// quantity was taken from another project), then the row rewritten, or
+// deleted when nothing is left (the handle's position stays where it was).
+void TakeReservedQuantity(stresrv_rec* row, const stque_rec* record, const char* project, const char* other_project,
+                          int reservation_handle, double quantity, int decimals, bool taken_from_other);

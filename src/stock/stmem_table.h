@@ -9,6 +9,11 @@ inline constexpr int stmem_file = 63;
 inline constexpr const char* stmem_table = "stmem.m";
 inline constexpr const char* stmem_directory_key = "STFILESDD";
 inline constexpr std::size_t stmem_size = 204;
+// The same rows for order processing and for production.
+inline constexpr int opmem_file = 46;
+inline constexpr const char* opmem_table = "opmem.m";
+inline constexpr int bmmem_file = 512;
+inline constexpr const char* bmmem_table = "bmmem.m";
 
 #pragma pack(push, 1)
 struct stmem_rec {

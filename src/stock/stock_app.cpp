@@ -1,6 +1,7 @@
 // The stock routines' application state and messages.
 #include "src/stock/stock_app.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -8,6 +9,8 @@
 #include "platform/core/lock_wait.h"
 #include "platform/core/messages.h"
 #include "platform/core/printlog.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/stock/stock_settings.h"
 #include "src/stock/stock_table.h"
@@ -47,4 +50,20 @@ void StockShowList(const char* key, const std::vector<const char*>& texts) {
   list.push_back(nullptr);
   const std::string text = fmsg_list(key, list.data());
   printlog(text.c_str(), 0);
+}
+
+void StockShortfall(const char* title_key, const char* line_key, const stock_rec* stock, double done, double asked,
+                    int decimals) {
+  char done_text[32], asked_text[32];
+  std::snprintf(done_text, sizeof done_text, "%.*f", decimals, done);
+  std::snprintf(asked_text, sizeof asked_text, "%.*f", decimals, asked);
+  const std::string title = fmsg(title_key, StockKeyText(stock).c_str(), 0);
+  const std::string line = fmsg(line_key, done_text, asked_text, 0);
+  if (!StockOperatorPresent()) {
+    printlog(title.c_str(), line.c_str(), 0);
+    return;
+  }
+  const std::string press = fmsg("press_label", getlabel(fkey::confirm), 0);
+  allowkey(fkey::accept, fkey::abandon, fkey::confirm, 0);
+  poplist(title.c_str(), line.c_str(), press.c_str(), nullptr);
 }

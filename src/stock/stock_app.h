@@ -32,6 +32,13 @@ void StockShow(const char* key, Texts... texts) {
 bool StockOperatorPresent();
 
 struct stock_rec;
+// Tells that less was moved than asked: the title message (with the
+// warehouse and product text) and the line message (done and asked, at the
+// decimals) in a pop-up that waits for F9, F1 or the confirm key its last
+// line names ("press_label") with an operator, else as a line of the run's
+// log.
+void StockShortfall(const char* title_key, const char* line_key, const stock_rec* stock, double done, double asked,
+                    int decimals);
 // The warehouse and product of the stock row as one text without trailing
 // blanks, as the messages name it.
 std::string StockKeyText(const stock_rec* stock);

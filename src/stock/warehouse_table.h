@@ -1,5 +1,6 @@
 // The warehouse table stkwh.m: one row per warehouse, keyed by its code; its
-// extension columns travel in stkwh_xstruct.
+// extension columns travel in stkwh_xstruct. And the currency a warehouse
+// keeps its stock in.
 #pragma once
 
 #include <cstddef>
@@ -18,3 +19,9 @@ struct stkwh_rec {
 #pragma pack(pop)
 static_assert(sizeof(stkwh_rec) == stkwh_size);
 static_assert(offsetof(stkwh_rec, description) == 4);
+
+struct stock_rec;
+// Whether the stock row's warehouse keeps its stock in a currency other
+// than the base currency (its extension's currency, blank: the base one).
+// Purchases and production move stock at the base currency only.
+bool WarehouseCurrencyDiffers(const stock_rec* stock);

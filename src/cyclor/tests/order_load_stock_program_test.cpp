@@ -21,6 +21,7 @@
 #include "src/salesledger/slcust_table.h"
 #include "src/stock/queue_records.h"
 #include "src/stock/stkhst_table.h"
+#include "src/stock/stmem_table.h"
 #include "src/stock/stock_table.h"
 #include "src/tax/ec_line_details.h"
 #include "tools/fixture.h"
@@ -210,6 +211,16 @@ TEST(OrderLoadStock, TheQueuesAllocateOrderLinesAndTakeReturnsBack) {
   EXPECT_STREQ(queue[1].batch, "CN000501  ");
   EXPECT_DOUBLE_EQ(company.widget().qty_in_stock, 94);
   EXPECT_DOUBLE_EQ(company.widget().movement_qty_a[7], 4);  // returned
+  // The invoice's sale: its memo row, both movement tables and the period.
+  const auto memos = company.rows<stmem_rec>("op/opmem.m");
+  ASSERT_EQ(memos.size(), 1u);
+  EXPECT_EQ(std::string(memos[0].queue_key, 34), "01WIDGET              000001999999");
+  EXPECT_DOUBLE_EQ(memos[0].quantity, 10);
+  EXPECT_EQ(std::string(memos[0].reference, 14), "000502       1");
+  EXPECT_DOUBLE_EQ(company.widget().movement_qty_a[0], 10);
+  EXPECT_DOUBLE_EQ(company.widget().movement_qty_b[0], 10);
+  EXPECT_DOUBLE_EQ(company.widget().period_slot_qty[0], 10);
+  EXPECT_DOUBLE_EQ(company.widget().period_slot_value[0], 60.00);
   const auto history = company.rows<stkhst_rec>("st/stkhst.m");
   ASSERT_EQ(history.size(), 2u);
   EXPECT_DOUBLE_EQ(history[0].quantity, -10);
