@@ -18,9 +18,9 @@
 #include "src/datafile/syskeys.h"
 #include "src/pricing/periods.h"
 #include "src/salesledger/slcust_table.h"
-#include "src/stock/queue_records.h"
-#include "src/stock/stmem_table.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/queues/queue_records.h"
+#include "src/stock/rows/stmem_table.h"
+#include "src/stock/rows/stock_table.h"
 
 namespace {
 

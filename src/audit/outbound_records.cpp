@@ -19,7 +19,7 @@
 #include "src/datafile/row_access.h"
 #include "src/datafile/sleeping.h"
 #include "src/datafile/syskeys.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/datafile/row_access.h"
-#include "src/stock/free_stock.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/updates/free_stock.h"
+#include "src/stock/rows/stock_table.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "src/common/stock_browse_rules.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/using_da.h"
-#include "src/stock/free_stock.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/updates/free_stock.h"
+#include "src/stock/rows/stock_table.h"
 
 namespace {
 

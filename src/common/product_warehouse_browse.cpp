@@ -18,10 +18,10 @@
 #include "src/pricing/line_unit_prices.h"
 #include "src/pricing/price_search.h"
 #include "src/pricing/product_units.h"
-#include "src/stock/free_stock.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/updates/free_stock.h"
+#include "src/stock/rows/stock_table.h"
 #include "src/stock/warehouse_branches.h"
-#include "src/stock/warehouse_table.h"
+#include "src/stock/rows/warehouse_table.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "src/datafile/row_access.h"
 #include "src/datafile/using_da.h"
 #include "src/pricing/purchase_user_restrictions.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 #include "src/stock/warehouse_branches.h"
 #include "src/tax/branch_filter.h"
 

@@ -6,8 +6,8 @@
 
 #include "platform/globals/globals.h"
 #include "src/datafile/row_access.h"
-#include "src/stock/queue_records.h"
-#include "src/stock/stkhst_table.h"
+#include "src/stock/queues/queue_records.h"
+#include "src/stock/rows/stkhst_table.h"
 
 namespace {
 

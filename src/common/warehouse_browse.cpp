@@ -10,7 +10,7 @@
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
 #include "src/common/stock_browse_rules.h"
-#include "src/stock/warehouse_table.h"
+#include "src/stock/rows/warehouse_table.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "src/datafile/file_open.h"
 #include "src/datafile/module_switches.h"
 #include "src/datafile/row_access.h"
-#include "src/stock/stock_key.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_key.h"
+#include "src/stock/rows/stock_table.h"
 
 namespace {
 

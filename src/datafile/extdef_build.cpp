@@ -7,7 +7,7 @@
 #include "platform/core/messages.h"
 #include "src/datafile/extdef.h"
 #include "src/datafile/table_directory.h"
-#include "src/stock/stock_audit_settings.h"
+#include "src/stock/history/stock_audit_settings.h"
 
 std::uint32_t FxBaseSizeOf(const FxDefinition& definition) {
   const FxBaseSize& size = definition.base_size;

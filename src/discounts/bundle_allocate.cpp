@@ -17,8 +17,8 @@
 #include "src/discounts/bundle_lines.h"
 #include "src/discounts/bundle_short_fall.h"
 #include "src/pricing/factor_conversion.h"
-#include "src/stock/stock_key.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_key.h"
+#include "src/stock/rows/stock_table.h"
 
 namespace {
 

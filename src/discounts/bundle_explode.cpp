@@ -10,7 +10,7 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/discounts/bundle_lines.h"
 #include "src/discounts/bundle_list.h"
-#include "src/stock/stock_key.h"
+#include "src/stock/rows/stock_key.h"
 
 int bundle_explode(order_ctx* order, line_ctx* line, stock_context* stock) {
   bundle_date(order->header->due_date);

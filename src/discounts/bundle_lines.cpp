@@ -18,8 +18,8 @@
 #include "src/datafile/syskeys.h"
 #include "src/discounts/bundle_short_fall.h"
 #include "src/pricing/factor_conversion.h"
-#include "src/stock/stock_key.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_key.h"
+#include "src/stock/rows/stock_table.h"
 #include "src/tax/ec_line_details.h"
 #include "src/tax/ec_trade.h"
 

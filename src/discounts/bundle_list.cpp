@@ -20,7 +20,7 @@
 #include "src/datafile/syskeys.h"
 #include "src/discounts/bundle_tables.h"
 #include "src/pricing/product_units.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 #include "src/pricing/factor_conversion.h"
-#include "src/stock/alloc_diagnostics.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/updates/alloc_diagnostics.h"
+#include "src/stock/rows/stock_table.h"
 
 namespace {
 

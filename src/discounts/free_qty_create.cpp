@@ -23,8 +23,8 @@
 #include "src/discounts/line_history.h"
 #include "src/discounts/manual_wh_entry.h"
 #include "src/orderlines/line_keys.h"
-#include "src/stock/free_stock.h"
-#include "src/stock/stock_key.h"
+#include "src/stock/updates/free_stock.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/stock_row_wait.h"
 
 namespace {

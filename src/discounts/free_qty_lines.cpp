@@ -18,9 +18,9 @@
 #include "src/datafile/extension.h"
 #include "src/datafile/row_access.h"
 #include "src/discounts/line_history.h"
-#include "src/stock/pending_stock_updates.h"
-#include "src/stock/queue_allocation.h"
-#include "src/stock/stock_key.h"
+#include "src/stock/updates/pending_stock_updates.h"
+#include "src/stock/queues/queue_allocation.h"
+#include "src/stock/rows/stock_key.h"
 
 namespace {
 

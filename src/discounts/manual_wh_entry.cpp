@@ -16,9 +16,9 @@
 #include "platform/screen/screen_session.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
-#include "src/stock/stock_key.h"
-#include "src/stock/stock_table.h"
-#include "src/stock/warehouse_table.h"
+#include "src/stock/rows/stock_key.h"
+#include "src/stock/rows/stock_table.h"
+#include "src/stock/rows/warehouse_table.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "src/datafile/syskeys.h"
 #include "src/orderlines/stock_error.h"
 #include "src/pricing/factor_conversion.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 
 namespace {
 

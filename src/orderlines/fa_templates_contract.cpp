@@ -13,7 +13,7 @@
 #include "src/datafile/row_access.h"
 #include "src/orderlines/fa_templates_product.h"
 #include "src/orderlines/fa_templates_tables.h"
-#include "src/stock/stock_key.h"
+#include "src/stock/rows/stock_key.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "src/datafile/extension.h"
 #include "src/datafile/xstruct_customer_stock.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 
 namespace {
 

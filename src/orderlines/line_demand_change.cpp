@@ -9,7 +9,7 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/combined_switches.h"
 #include "src/release/demand_supply.h"
-#include "src/stock/stock_key.h"
+#include "src/stock/rows/stock_key.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "src/datafile/module_switches.h"
 #include "src/datafile/using_da.h"
 #include "src/pricing/line_value_tax.h"
-#include "src/stock/free_stock.h"
+#include "src/stock/updates/free_stock.h"
 #include "src/tax/legal_paper.h"
 
 namespace {

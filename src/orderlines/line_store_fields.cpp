@@ -12,7 +12,7 @@
 #include "src/pricing/conversion_rate.h"
 #include "src/pricing/currency_conversion.h"
 #include "src/pricing/vat_tables.h"
-#include "src/stock/stock_key.h"
+#include "src/stock/rows/stock_key.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "src/cyclor/oi/order_context.h"
 #include "src/discounts/bundle_components.h"
-#include "src/stock/stock_key.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/tax/ec_line_details.h"
 #include "src/tax/ec_trade.h"
 

@@ -18,9 +18,9 @@
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/stock_error.h"
 #include "src/release/stock_record_lock.h"
-#include "src/stock/alloc_diagnostics.h"
-#include "src/stock/stock_key.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/updates/alloc_diagnostics.h"
+#include "src/stock/rows/stock_key.h"
+#include "src/stock/rows/stock_table.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/core/paths.h"
 #include "platform/globals/status.h"
 #include "src/datafile/path_table.h"
-#include "src/stock/queue_records.h"
+#include "src/stock/queues/queue_records.h"
 
 
 void move_line_allocations(const char* old_line_key, const char* new_line_key) {

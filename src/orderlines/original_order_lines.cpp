@@ -17,7 +17,7 @@
 #include "src/datafile/row_access.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/original_order_numbers.h"
-#include "src/stock/stock_key.h"
+#include "src/stock/rows/stock_key.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include "src/datafile/using_da.h"
 #include "src/orderlines/period_dates.h"
 #include "src/pricing/periods.h"
-#include "src/stock/pending_stock_updates.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/updates/pending_stock_updates.h"
+#include "src/stock/rows/stock_table.h"
 #include "src/tax/intphase.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "platform/core/numbers.h"
 #include "src/stock/stock_settings.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 
 void apply_stock_costs(const stock_rec* stock, double quantity, stock_settings_rec* entry) {
   const int decimals = entry->value_dec;

@@ -3,7 +3,7 @@
 // in the unit.
 #pragma once
 
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 
 // Checks a line unit (7 bytes, filled when blank) and gives its factor and
 // operator to the stock unit, the decimals of the unit ("%1d" into a 2-byte

@@ -12,7 +12,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/xstruct_orders.h"
 #include "src/pricing/price_tables.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 
 struct price_request {
   double qty_stock;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "src/common/unit_tables.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 
 // Factor and operator of unit A to unit B. Blank unit A is the stock unit; a
 // leading "*" is ignored except in "*value", which converts 1 "*" to

@@ -17,7 +17,7 @@
 #include "src/pricing/currency_codes.h"
 #include "src/pricing/currency_text.h"
 #include "src/pricing/warehouse_costing.h"
-#include "src/stock/cost_of_sales.h"
+#include "src/stock/history/cost_of_sales.h"
 
 using currency_text::blank;
 using currency_text::padded;

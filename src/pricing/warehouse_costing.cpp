@@ -26,7 +26,7 @@
 #include "src/pricing/currency_text.h"
 #include "src/pricing/price_search.h"
 #include "src/pricing/price_tables.h"
-#include "src/stock/warehouse_table.h"
+#include "src/stock/rows/warehouse_table.h"
 
 using currency_text::blank;
 using currency_text::padded;

@@ -9,7 +9,7 @@
 #include "src/datafile/xstruct_customer_stock.h"
 #include "src/pricing/currency_conversion.h"
 #include "src/pricing/exchange_rate.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 
 constexpr int kOpwhlupFile = 311;
 constexpr int kOpdethFile = 626;

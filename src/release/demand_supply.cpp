@@ -18,7 +18,7 @@
 #include "src/datafile/syskeys.h"
 #include "src/datafile/xstruct_orders.h"
 #include "src/release/works_order_header.h"
-#include "src/stock/stock_key.h"
+#include "src/stock/rows/stock_key.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 
 namespace {
 

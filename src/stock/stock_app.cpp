@@ -13,7 +13,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/stock/stock_settings.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 
 StockAppScope::StockAppScope() {
   saveapp(saved_);

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 
 inline constexpr std::size_t stock_lead_time_offset = 1410;
 

@@ -11,7 +11,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/row_access.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 
 namespace {
 

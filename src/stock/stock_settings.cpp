@@ -21,7 +21,7 @@
 #include "src/stock/posting_accounts.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/stock_lock.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 
 stock_settings_rec stock_settings{};
 

@@ -19,8 +19,8 @@
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 #include "src/pricing/factor_conversion.h"
-#include "src/stock/stock_key.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_key.h"
+#include "src/stock/rows/stock_table.h"
 #include "src/tax/australian_tax_rows.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "src/datafile/path_table.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/using_da.h"
-#include "src/stock/stock_key.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/tax/australian_tax.h"
 
 namespace {

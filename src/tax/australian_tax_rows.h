@@ -7,7 +7,7 @@
 
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 
 inline constexpr int ophdaus_file = 570;
 inline constexpr const char* ophdaus_table = "ophdaus.m";

@@ -8,7 +8,7 @@
 #include "platform/core/sysrec.h"
 #include "platform/core/table_handle.h"
 #include "src/salesledger/slcust_table.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 #include "tools/company_builder.h"
 #include "tools/fixture.h"
 #include "tools/fixture_rows.h"

@@ -17,8 +17,8 @@
 #include "src/datafile/xstruct_customer_stock.h"
 #include "src/salesledger/customer_hierarchy_table.h"
 #include "src/salesledger/slcust_table.h"
-#include "src/stock/product_group_tables.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/product_group_tables.h"
+#include "src/stock/rows/stock_table.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "src/charges/token_kinds.h"
 #include "src/datafile/linked_list.h"
 #include "src/datafile/xstruct_customer_stock.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 
 using namespace token_records;
 using repository_rows::Charge;

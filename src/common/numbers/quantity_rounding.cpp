@@ -10,7 +10,7 @@
 #include "src/common/general_text.h"
 #include "src/datafile/syskey_getters.h"
 #include "src/pricing/currency_codes.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 
 namespace {
 

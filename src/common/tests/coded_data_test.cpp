@@ -10,7 +10,7 @@
 #include "src/common/supplier_lead_time.h"
 #include "tools/run_company.h"
 #include "src/stock/stock_lead_time.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "src/common/numbers/quantity_rounding.h"
 #include "tools/run_company.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 
 namespace {
 

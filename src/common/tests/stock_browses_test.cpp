@@ -16,8 +16,8 @@
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/pricing/purchase_user_restrictions.h"
-#include "src/stock/stock_table.h"
-#include "src/stock/warehouse_table.h"
+#include "src/stock/rows/stock_table.h"
+#include "src/stock/rows/warehouse_table.h"
 #include "src/tax/branch_filter.h"
 #include "tools/run_company.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "src/common/stock_row_texts.h"
-#include "src/stock/queue_records.h"
-#include "src/stock/stkhst_table.h"
+#include "src/stock/queues/queue_records.h"
+#include "src/stock/rows/stkhst_table.h"
 #include "tools/pricing_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/load/order_load_state.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 
 // A refusal's text, made with one of the load's error formats.
 std::string load_error_text(const char* format, const char* a, const char* b = "", const char* c = "",

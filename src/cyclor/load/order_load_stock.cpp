@@ -25,13 +25,13 @@
 #include "src/discounts/bundle_explode.h"
 #include "src/discounts/cost_by_elements.h"
 #include "src/orderlines/period_demand.h"
-#include "src/stock/stock_key.h"
-#include "src/stock/queue_allocation.h"
-#include "src/stock/queue_issue.h"
-#include "src/stock/queue_receipt.h"
-#include "src/stock/stock_history.h"
+#include "src/stock/rows/stock_key.h"
+#include "src/stock/queues/queue_allocation.h"
+#include "src/stock/queues/queue_issue.h"
+#include "src/stock/queues/queue_receipt.h"
+#include "src/stock/history/stock_history.h"
 #include "src/stock/stock_settings.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 #include "src/pricing/price_tables.h"
-#include "src/stock/stock_key.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_key.h"
+#include "src/stock/rows/stock_table.h"
 #include "src/tax/legal_paper.h"
 #include "src/tax/sales_description.h"
 

@@ -34,9 +34,9 @@
 #include "src/orderlines/stock_error.h"
 #include "src/pricing/currency_conversion.h"
 #include "src/pricing/factor_conversion.h"
-#include "src/stock/queue_issue.h"
-#include "src/stock/queue_receipt.h"
-#include "src/stock/stock_history.h"
+#include "src/stock/queues/queue_issue.h"
+#include "src/stock/queues/queue_receipt.h"
+#include "src/stock/history/stock_history.h"
 #include "src/stock/stock_settings.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "src/pricing/price_search.h"
 #include "src/datafile/using_da.h"
 #include "src/discounts/cost_by_elements.h"
-#include "src/stock/stock_key.h"
+#include "src/stock/rows/stock_key.h"
 
 namespace {
 

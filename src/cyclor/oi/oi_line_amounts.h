@@ -8,7 +8,7 @@
 
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 
 // The price amounts of a line as the line-entry steps keep them.
 #pragma pack(push, 1)

@@ -14,7 +14,7 @@
 #include "src/pricing/cost_prices.h"
 #include "src/pricing/currency_codes.h"
 #include "src/pricing/warehouse_costing.h"
-#include "src/stock/cost_of_sales.h"
+#include "src/stock/history/cost_of_sales.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "src/datafile/module_switches.h"
 #include "src/datafile/path_table.h"
 #include "src/datafile/row_access.h"
-#include "src/stock/project_reservations.h"
+#include "src/stock/queues/project_reservations.h"
 
 namespace {
 

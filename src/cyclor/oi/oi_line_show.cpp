@@ -20,8 +20,8 @@
 #include "src/pricing/narratives.h"
 #include "src/pricing/warehouse_costing.h"
 #include "src/salesledger/customer_internal.h"
-#include "src/stock/free_qty_formula.h"
-#include "src/stock/free_stock.h"
+#include "src/stock/updates/free_qty_formula.h"
+#include "src/stock/updates/free_stock.h"
 
 namespace {
 

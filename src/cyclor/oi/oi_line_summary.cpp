@@ -10,7 +10,7 @@
 #include "src/datafile/module_switches.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
-#include "src/stock/stock_key.h"
+#include "src/stock/rows/stock_key.h"
 
 namespace {
 

@@ -30,8 +30,8 @@
 #include "src/pricing/price_list_browse.h"
 #include "src/pricing/price_tables.h"
 #include "src/salesledger/customer_internal.h"
-#include "src/stock/stock_key.h"
-#include "src/stock/warehouse_table.h"
+#include "src/stock/rows/stock_key.h"
+#include "src/stock/rows/warehouse_table.h"
 #include "src/tax/branch_filter.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "src/orderlines/fa_templates.h"
 #include "src/orderlines/stock_error.h"
 #include "src/release/demand_supply.h"
-#include "src/stock/line_lots.h"
+#include "src/stock/queues/line_lots.h"
 #include "src/stock/stock_settings.h"
 
 namespace {

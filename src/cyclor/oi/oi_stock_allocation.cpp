@@ -32,12 +32,12 @@
 #include "src/orderlines/stock_costs.h"
 #include "src/orderlines/stock_error.h"
 #include "src/pricing/currency_conversion.h"
-#include "src/stock/alloc_diagnostics.h"
-#include "src/stock/pending_stock_updates.h"
-#include "src/stock/queue_allocation.h"
-#include "src/stock/queue_issue.h"
-#include "src/stock/queue_receipt.h"
-#include "src/stock/stock_key.h"
+#include "src/stock/updates/alloc_diagnostics.h"
+#include "src/stock/updates/pending_stock_updates.h"
+#include "src/stock/queues/queue_allocation.h"
+#include "src/stock/queues/queue_issue.h"
+#include "src/stock/queues/queue_receipt.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/stock_settings.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/oi/stock_context.h"
-#include "src/stock/queue_records.h"
+#include "src/stock/queues/queue_records.h"
 
 struct order_ctx;
 struct line_ctx;

@@ -25,7 +25,7 @@
 #include "src/datafile/syskeys.h"
 #include "src/orderlines/stock_error.h"
 #include "src/salesledger/slsups_table.h"
-#include "src/stock/stock_key.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/stock_row_wait.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "src/pricing/warehouse_costing.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/cyclor/oi/stock_context.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 #include "src/tax/legal_paper_rows.h"
 
 // Bits of order_ctx::mode; they may combine.

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 
 struct stock_context {
   stock_rec row;               // the stock row (1734 bytes)

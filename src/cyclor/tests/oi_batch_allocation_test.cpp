@@ -7,9 +7,9 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "src/cyclor/oi/oi_stock_effects.h"
-#include "src/stock/allocation_enquiry.h"
-#include "src/stock/queue_allocation.h"
-#include "src/stock/stock_key.h"
+#include "src/stock/queues/allocation_enquiry.h"
+#include "src/stock/queues/queue_allocation.h"
+#include "src/stock/rows/stock_key.h"
 #include "tools/order_stock_fixture.h"
 
 namespace {

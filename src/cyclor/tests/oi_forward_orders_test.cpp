@@ -14,7 +14,7 @@
 #include "src/cyclor/oi/oi_forward_orders.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
-#include "src/stock/stock_key.h"
+#include "src/stock/rows/stock_key.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
 

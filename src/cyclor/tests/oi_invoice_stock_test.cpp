@@ -4,8 +4,8 @@
 
 #include "src/cyclor/oi/oi_invoice_stock.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/stock/stmem_table.h"
-#include "src/stock/stock_history.h"
+#include "src/stock/rows/stmem_table.h"
+#include "src/stock/history/stock_history.h"
 #include "tools/order_stock_fixture.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "src/cyclor/oi/oi_invoice_stock.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/file_open.h"
-#include "src/stock/stkhst_table.h"
+#include "src/stock/rows/stkhst_table.h"
 #include "src/stock/stock_settings.h"
-#include "src/stock/warehouse_table.h"
+#include "src/stock/rows/warehouse_table.h"
 #include "tools/order_stock_fixture.h"
 
 namespace {

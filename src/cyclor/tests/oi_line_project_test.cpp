@@ -8,7 +8,7 @@
 #include "platform/core/dbi.h"
 #include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/rows/order_line_project.h"
-#include "src/stock/project_reservations.h"
+#include "src/stock/queues/project_reservations.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 

@@ -11,8 +11,8 @@
 #include "src/cyclor/oi/oi_line_show.h"
 #include "src/cyclor/oi/oi_line_texts.h"
 #include "src/cyclor/tests/line_details_screen.h"
-#include "src/stock/free_qty_formula.h"
-#include "src/stock/stock_key.h"
+#include "src/stock/updates/free_qty_formula.h"
+#include "src/stock/rows/stock_key.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
 

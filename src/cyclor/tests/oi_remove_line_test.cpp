@@ -13,7 +13,7 @@
 #include "src/discounts/tests/free_line_fixture.h"
 #include "src/orderlines/fa_templates_tables.h"
 #include "src/release/demand_supply.h"
-#include "src/stock/queue_allocation.h"
+#include "src/stock/queues/queue_allocation.h"
 #include "tools/order_stock_fixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "src/cyclor/oi/oi_stock_allocation.h"
 #include "src/cyclor/oi/oi_stock_effects.h"
 #include "src/cyclor/tests/line_details_screen.h"
-#include "src/stock/pending_stock_updates.h"
-#include "src/stock/queue_allocation.h"
+#include "src/stock/updates/pending_stock_updates.h"
+#include "src/stock/queues/queue_allocation.h"
 #include "tools/order_stock_fixture.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/tests/program_runner.h"
 #include "src/salesledger/slcust_table.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 #include "tools/fixture.h"
 #include "tools/recurring_company.h"
 #include "tools/test_company.h"

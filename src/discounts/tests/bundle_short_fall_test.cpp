@@ -11,7 +11,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/file_open.h"
 #include "src/discounts/bundle_short_fall.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 #include "tools/test_company.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "src/datafile/row_access.h"
 #include "src/datafile/xstruct_customer_stock.h"
 #include "src/orderlines/fa_templates_product.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 #include "tools/run_company.h"
 
 TEST(FaTemplatesProduct, IntegrationFlagAndModelNumberOfTheProduct) {

@@ -32,7 +32,7 @@
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/price_audit.h"
 #include "src/release/demand_supply.h"
-#include "src/stock/stock_key.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/tax/australian_tax_rows.h"
 #include "tools/order_contexts.h"
 #include "tools/order_stock_fixture.h"

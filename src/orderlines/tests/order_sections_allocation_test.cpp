@@ -11,7 +11,7 @@
 #include "src/orderlines/order_sections_allocation.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/tests/section_fixture.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/original_order_status.h"
 #include "src/orderlines/tests/original_orders.h"
-#include "src/stock/queue_records.h"
+#include "src/stock/queues/queue_records.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
 

@@ -16,7 +16,7 @@
 #include "platform/globals/globals.h"
 #include "src/orderlines/period_demand.h"
 #include "src/orderlines/period_dates.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 #include "tools/test_company.h"
 
 namespace {

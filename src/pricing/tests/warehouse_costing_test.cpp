@@ -20,8 +20,8 @@
 #include "src/pricing/price_tables.h"
 #include "src/pricing/tests/currency_fixture.h"
 #include "src/pricing/warehouse_costing.h"
-#include "src/stock/cost_of_sales.h"
-#include "src/stock/warehouse_table.h"
+#include "src/stock/history/cost_of_sales.h"
+#include "src/stock/rows/warehouse_table.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/release/stock_record_lock.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 

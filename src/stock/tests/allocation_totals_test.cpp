@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <string>
 
-#include "src/stock/alloc_diagnostics.h"
-#include "src/stock/allocation_totals.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/updates/alloc_diagnostics.h"
+#include "src/stock/updates/allocation_totals.h"
+#include "src/stock/rows/stock_table.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -8,10 +8,10 @@
 
 #include "platform/core/dbi.h"
 #include "src/datafile/file_open.h"
-#include "src/stock/bin_selection.h"
-#include "src/stock/bin_tables.h"
-#include "src/stock/queue_allocation.h"
-#include "src/stock/queue_issue.h"
+#include "src/stock/queues/bin_selection.h"
+#include "src/stock/rows/bin_tables.h"
+#include "src/stock/queues/queue_allocation.h"
+#include "src/stock/queues/queue_issue.h"
 #include "src/stock/stock_settings.h"
 #include "tools/order_stock_fixture.h"
 

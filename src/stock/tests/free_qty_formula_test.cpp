@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "src/cyclor/oi/stock_context.h"
-#include "src/stock/free_qty_formula.h"
+#include "src/stock/updates/free_qty_formula.h"
 #include "tools/run_company.h"
 
 namespace {

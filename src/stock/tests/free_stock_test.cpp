@@ -10,8 +10,8 @@
 #include "tools/run_company.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/xstruct_customer_stock.h"
-#include "src/stock/free_stock.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/updates/free_stock.h"
+#include "src/stock/rows/stock_table.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "platform/core/strings.h"
 #include "src/orderentry/serial_rows.h"
-#include "src/stock/memo_allocations.h"
-#include "src/stock/queue_records.h"
-#include "src/stock/stmem_table.h"
+#include "src/stock/queues/memo_allocations.h"
+#include "src/stock/queues/queue_records.h"
+#include "src/stock/rows/stmem_table.h"
 #include "src/stock/stock_settings.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"

@@ -15,8 +15,8 @@
 #include "platform/core/dates.h"
 #include "platform/core/printlog.h"
 #include "platform/screen/screen_session.h"
-#include "src/stock/project_reservations.h"
-#include "src/stock/queue_allocation.h"
+#include "src/stock/queues/project_reservations.h"
+#include "src/stock/queues/queue_allocation.h"
 #include "src/stock/tests/stock_fixture.h"
 
 namespace {

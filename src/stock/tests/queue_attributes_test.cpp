@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "src/stock/queue_attributes.h"
+#include "src/stock/queues/queue_attributes.h"
 #include "src/stock/tests/stock_fixture.h"
 
 TEST(QueueAttributes, ReadsTheRowOfAQueueKey) {

@@ -14,12 +14,12 @@
 #include "platform/globals/status.h"
 #include "src/audit/outbound_tables.h"
 #include "src/datafile/tests/audit_fixture.h"
-#include "src/stock/queue_allocation.h"
-#include "src/stock/queue_issue.h"
-#include "src/stock/queue_receipt.h"
-#include "src/stock/stkhst_table.h"
-#include "src/stock/stock_history.h"
-#include "src/stock/stock_key.h"
+#include "src/stock/queues/queue_allocation.h"
+#include "src/stock/queues/queue_issue.h"
+#include "src/stock/queues/queue_receipt.h"
+#include "src/stock/rows/stkhst_table.h"
+#include "src/stock/history/stock_history.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/tests/stock_fixture.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/core/printlog.h"
-#include "src/stock/queue_receipt.h"
-#include "src/stock/receipt_steps.h"
-#include "src/stock/status_code_tables.h"
-#include "src/stock/stkhst_table.h"
+#include "src/stock/queues/queue_receipt.h"
+#include "src/stock/queues/receipt_steps.h"
+#include "src/stock/rows/status_code_tables.h"
+#include "src/stock/rows/stkhst_table.h"
 #include "src/stock/tests/stock_fixture.h"
 
 namespace {

@@ -21,12 +21,12 @@
 #include "platform/globals/status.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/tests/company_fixture.h"
-#include "src/stock/queue_consistency.h"
-#include "src/stock/queue_records.h"
-#include "src/stock/queue_sequence.h"
-#include "src/stock/stock_key.h"
+#include "src/stock/queues/queue_consistency.h"
+#include "src/stock/queues/queue_records.h"
+#include "src/stock/queues/queue_sequence.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/stock_settings.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 
 namespace stock_fixture {
 

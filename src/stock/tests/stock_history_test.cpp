@@ -14,9 +14,9 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/stock/queue_receipt.h"
-#include "src/stock/stkhst_table.h"
-#include "src/stock/stock_history.h"
+#include "src/stock/queues/queue_receipt.h"
+#include "src/stock/rows/stkhst_table.h"
+#include "src/stock/history/stock_history.h"
 #include "src/stock/tests/stock_fixture.h"
 
 namespace {

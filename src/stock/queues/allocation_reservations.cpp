@@ -1,0 +1,54 @@
+// A project's reservation consumed by an allocation.
+#include <cstdio>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/lock_wait.h"
+#include "platform/core/numbers.h"
+#include "platform/core/paths.h"
+#include "platform/core/times.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "src/datafile/path_table.h"
+#include "src/datafile/row_access.h"
+#include "src/stock/rows/allocation_tables.h"
+#include "src/stock/queues/project_reservations.h"
+#include "src/stock/queues/queue_allocation.h"
+#include "src/stock/queues/queue_records.h"
+#include "src/stock/queues/reservation_use.h"
+#include "src/stock/stock_app.h"
+
+int ConsumeReservation(const char* project, const char* audit_project, const stque_rec* record, double quantity,
+                       int decimals, bool stolen) {
+  const double q = vemoround(quantity, decimals, 0);
+  if (q <= 0) return -1;
+  PathTable reservations(buildpath("STFILESDD", stresrv_table), 2);
+  if (reservations.handle() < 0) {
+    StockShow("strs_no_res_file");
+    return 0;
+  }
+  char key[121];
+  std::snprintf(key, sizeof key, "%.28s%-20.20s", record->queue_key, project);
+  stresrv_rec row{};
+  LockWait wait(std::string("reservation ") + key);
+  for (;;) {
+    const int status = ARead(reservations.handle(), readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
+    if (status >= 0) break;
+    if (status != dbstatus::locked || !StockRowHeld(wait, "res_rec_locked", key)) return 0;
+  }
+  gettime(Getsyspdate(), Getsystime(), Getsysdate());
+  char audit_key[121];
+  std::snprintf(audit_key, sizeof audit_key, "%-20.20s%.28s%s%s", project, record->queue_key, Getsysdate(),
+                Getsystime());
+  const allocation_call& call = LastAllocationCall();
+  if (!WriteReservationAudit(audit_key, record->batch, stolen ? audit_project : "", row.reserved_qty - q,
+                             row.reserved_qty, call.module, call.line_key, "FIFO_ALL") ||
+      !ReduceStockReservedTotal(record->queue_key, q))
+    return 0;
+  row.reserved_qty = vemoround(row.reserved_qty - q, decimals, 0);
+  if (row.reserved_qty <= 0)
+    AErase(reservations.handle());
+  else
+    ARewrite(reservations.handle(), &row, sizeof row, 1);
+  return -1;
+}

@@ -1,0 +1,44 @@
+// The batch allocation screen of an order line.
+#include "src/stock/queues/batch_allocation_entry.h"
+
+#include <cstdio>
+
+#include "platform/core/appstate.h"
+#include "platform/core/numbers.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/popups.h"
+#include "src/stock/queues/allocation_enquiry.h"
+#include "src/stock/queues/queue_allocation.h"
+#include "src/stock/stock_settings.h"
+
+int BatchAllocationEntry(stock_rec* stock, double ordered, const char* order_no, const char* line_no,
+                         const char* required_date, const char* project) {
+  char saved[APPSTATE_SIZE];
+  saveapp(saved);
+  setapp("op", "batch_allocations", 0);
+  char reference[16];
+  std::snprintf(reference, sizeof reference, "%c%-10.10s%-4.4s", 'S', order_no, line_no);
+  const int decimals = StockQtyDecimals(stock);
+  for (;;) {
+    const double allocated = vemoround(OrderLineAllocatedQty(reference), decimals, 0);
+    AllocationEnquiry(order_no, 'A', line_no, stock);
+    const int key = *Getgotkey();
+    if (key == fkey::f8) {
+      if (allocated > 0)
+        QueueAllocate("S", "", stock, "", -allocated, required_date, reference + 1, "", project);
+      else
+        fpopmsg("non_allocated", 0);
+    } else if (key == fkey::accept) {
+      const double rest = vemoround(ordered - allocated, decimals, 0);
+      if (rest > 0)
+        QueueAllocate("S", "", stock, "", rest, required_date, reference + 1, "", project);
+      else
+        fpopmsg("fully_allocated", 0);
+    } else {
+      break;
+    }
+  }
+  restapp(saved);
+  return 0;
+}

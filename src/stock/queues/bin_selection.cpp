@@ -1,0 +1,134 @@
+// Bin selection for allocations and issues taken bin by bin.
+#include "src/stock/queues/bin_selection.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/dbi.h"
+#include "platform/core/numbers.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/syskeys.h"
+#include "src/datafile/using_da.h"
+#include "src/stock/rows/bin_tables.h"
+#include "src/stock/queues/queue_records.h"
+#include "src/stock/stock_settings.h"
+
+namespace {
+
+std::string text_of(const char* field, std::size_t width) {
+  std::string text(field, strnlen(field, width));
+  text.resize(width, ' ');
+  return text;
+}
+
+bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+// The quantity the allocation reference holds on the queue record.
+double held_by(int alloc_handle, const char* queue_key, const char* reference) {
+  if (alloc_handle < 0 || !reference || blank(text_of(reference, 15))) return 0;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-28.28s%-15.15s", queue_key, reference);
+  stalloc_rec row{};
+  return dbi_read(alloc_handle, 1, key, 1, 0, &row, sizeof row) >= 0 ? row.qty_allocated : 0;
+}
+
+// Whether the selection letter may take from the queue record.
+bool usable(char letter, const stque_rec& record, const char* batch, const char* reference, int alloc_handle,
+            int decimals) {
+  const bool free = vemoround(record.qty_free, decimals, 0) > 0;
+  const bool remaining = vemoround(record.qty_remaining, decimals, 0) > 0;
+  const bool barred = stock_settings.inspection == 'F' && record.inspected[0] == 'N';
+  switch (letter) {
+    case 'B':
+      return free && (!batch || blank(text_of(batch, 10)) || text_of(record.batch, 10) == text_of(batch, 10));
+    case 'K':
+    case 'N':
+    case 'T':
+    case 'X':
+      return free;
+    case 'R':
+      return remaining && !barred && (record.qty_free > 0 || held_by(alloc_handle, record.queue_key, reference) > 0);
+    default:
+      return remaining && free && !barred;
+  }
+}
+
+// A new entry of the list from the bin master and, with zones, its index row.
+BinEntry new_entry(const stock_rec* stock, const std::string& bin, bool zones) {
+  BinEntry entry;
+  entry.bin = bin;
+  entry.priority = "    ";
+  entry.zone = "      ";
+  char key[121];
+  std::snprintf(key, sizeof key, "%-2.2s%-10.10s", stock->warehouse, bin.c_str());
+  stkbin_rec master{};
+  if (FileRead(stkbin_file, 1, "D", 1, key, 0, &master, 0) == 1) {
+    entry.description = text_of(master.description, 20);
+    if (!blank(text_of(master.priority, 4))) entry.priority = text_of(master.priority, 4);
+  }
+  if (zones) {
+    std::snprintf(key, sizeof key, "%-2.2s%-10.10s", stock->warehouse, bin.c_str());
+    stkbinx1_rec index{};
+    if (FileRead(stkbinx1_file, 1, "D", 1, key, 0, &index, 0) == 1) entry.zone = text_of(index.zone, 6);
+  }
+  entry.sort_key = (zones ? entry.zone : "") + entry.priority + bin;
+  return entry;
+}
+
+}  // namespace
+
+bool BinIssueActive() {
+  return UsingDA0771() && stock_settings.bin_control != 'N' && stock_settings.bin_control != '\0' &&
+         SysKeyYes("STBINISS", "00");
+}
+
+int BinSelect(char letter, const char* batch, const char* alloc_reference, int queue_handle, int alloc_handle,
+              const stock_rec* stock, double quantity, int decimals, BinList* list, std::string* bin,
+              double* bin_quantity) {
+  list->entries.clear();
+  list->current = -1;
+  bin->clear();
+  *bin_quantity = 0;
+  const bool zones = SysKeyYes("STBINZONE", "00") != 0;
+  const std::string stock_key(stock->warehouse, kStockKeyLength);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", stock_key.c_str());
+  dbi_read(queue_handle, 1, key, 1, 0, nullptr, 0);
+  stque_rec record{};
+  while (queue_handle >= 0 && dbi_read(queue_handle, 2, key, 1, 0, &record, sizeof record) >= 0 &&
+         std::memcmp(record.queue_key, stock_key.data(), kStockKeyLength) == 0) {
+    if (!usable(letter, record, batch, alloc_reference, alloc_handle, decimals)) continue;
+    const std::string code = text_of(record.bin, 10);
+    auto found = std::find_if(list->entries.begin(), list->entries.end(),
+                              [&](const BinEntry& e) { return e.bin == code; });
+    if (found == list->entries.end()) found = list->entries.insert(list->entries.end(), new_entry(stock, code, zones));
+    found->available = vemoround(found->available + record.qty_free, decimals, 0);
+  }
+  std::sort(list->entries.begin(), list->entries.end(),
+            [](const BinEntry& a, const BinEntry& b) { return a.sort_key < b.sort_key; });
+  double still = vemoround(quantity, decimals, 0);
+  for (BinEntry& entry : list->entries) {
+    if (still <= 0) break;
+    if (entry.available <= 0) continue;
+    const double give = std::min(entry.available, still);
+    entry.chosen = vemoround(entry.chosen + give, decimals, 0);
+    still = vemoround(still - give, decimals, 0);
+  }
+  BinNext(list, bin, bin_quantity);
+  return 1;
+}
+
+bool BinIs(const char* record_bin, const std::string& bin) { return text_of(record_bin, 10) == text_of(bin.c_str(), 10); }
+
+int BinNext(BinList* list, std::string* bin, double* bin_quantity) {
+  for (int i = list->current + 1; i < static_cast<int>(list->entries.size()); ++i) {
+    if (list->entries[i].chosen <= 0) continue;
+    list->current = i;
+    *bin = list->entries[i].bin;
+    *bin_quantity = list->entries[i].chosen;
+    return 1;
+  }
+  list->current = static_cast<int>(list->entries.size());
+  return 0;
+}

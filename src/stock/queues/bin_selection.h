@@ -1,0 +1,48 @@
+// Bin selection: where stock is held in bins and allocations and issues go
+// bin by bin ("STBINISS"), the product's usable queue records are gathered
+// per bin and the quantity is spread over the bins in the order of zone,
+// priority and bin code; the bins are then taken one after the other.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "src/stock/rows/stock_table.h"
+
+// One bin of the list.
+struct BinEntry {
+  std::string sort_key;     // zone (with "STBINZONE" "YES"), priority, bin code
+  std::string bin;          // 10 characters
+  std::string description;  // from the bin master
+  std::string zone;         // 6 characters; blank without zones
+  std::string priority;     // 4 characters; four spaces when blank
+  double available = 0;     // free quantity of the bin's usable queue records
+  double chosen = 0;        // quantity to take from the bin
+};
+
+// The bins of one selection in list order, and the one taken now.
+struct BinList {
+  std::vector<BinEntry> entries;
+  int current = -1;
+};
+
+// True when allocations and issues go bin by bin: bins in use ("DA0771",
+// bin control not none) and "STBINISS" "YES".
+bool BinIssueActive();
+
+// Builds the list from the queue records of the stock row that the
+// selection letter may take (0 an allocation; R, S, V ... an issue; "B" the
+// given batch only; "R" also what the allocation reference holds on a
+// record) and spreads the quantity over it. The first bin with a chosen
+// quantity becomes current: its code and quantity are handed out (blank and
+// 0 when none, so that records of any bin may be taken). 1.
+int BinSelect(char letter, const char* batch, const char* alloc_reference, int queue_handle, int alloc_handle,
+              const stock_rec* stock, double quantity, int decimals, BinList* list, std::string* bin,
+              double* bin_quantity);
+
+// Whether the queue record's bin field holds the bin code.
+bool BinIs(const char* record_bin, const std::string& bin);
+
+// The next bin after the current one with a chosen quantity: 1 with its code
+// and quantity, else 0.
+int BinNext(BinList* list, std::string* bin, double* bin_quantity);

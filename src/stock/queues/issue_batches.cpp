@@ -1,0 +1,471 @@
+// The automatic issue from the cost queues: the line's own allocations, the
+// project's reservations and the queue in issue order, each record taken
+// under its lock with its cost, memo and history rows.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dates.h"
+#include "platform/core/dbi.h"
+#include "platform/core/lock_wait.h"
+#include "platform/core/messages.h"
+#include "platform/core/numbers.h"
+#include "platform/core/paths.h"
+#include "platform/core/strings.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "src/audit/outbound_publish.h"
+#include "src/audit/outbound_tables.h"
+#include "src/common/general_text.h"
+#include "src/datafile/combined_switches.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/module_switches.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/syskey_getters.h"
+#include "src/stock/queues/bin_selection.h"
+#include "src/stock/queues/issue_state.h"
+#include "src/stock/rows/kept_table.h"
+#include "src/stock/queues/memo_allocations.h"
+#include "src/stock/updates/pending_stock_updates.h"
+#include "src/stock/queues/project_reservations.h"
+#include "src/stock/queues/queue_issue.h"
+#include "src/stock/queues/queue_record_read.h"
+#include "src/stock/queues/queue_sequence.h"
+#include "src/stock/queues/receipt_steps.h"
+#include "src/stock/queues/reservation_use.h"
+#include "src/stock/stock_app.h"
+#include "src/stock/history/stock_history.h"
+#include "src/stock/rows/stock_key.h"
+#include "src/stock/stock_settings.h"
+
+namespace {
+
+// The tables of each queue set, kept open for the run: the queue, a second
+// queue handle for the locked reads of a scan in expiry order, and the
+// allocation rows.
+struct issue_tables {
+  int queue = -1, locked_reads = -1, allocations = -1;
+};
+
+int kept(int* handle, bool second_set, const char* stock_table, const char* second_table) {
+  return second_set ? KeptTable(handle, "SCFILESDD", second_table, "IssueBatches")
+                    : KeptTable(handle, "STFILESDD", stock_table, "IssueBatches");
+}
+
+issue_tables& tables_of(bool second_set) {
+  static issue_tables sets[2];
+  return sets[second_set ? 1 : 0];
+}
+
+class Batches {
+ public:
+  Batches(issue_call& call, double quantity) : call_(call), state_(CurrentIssue()) {
+    wanted_ = vemoround(quantity, call_.decimals, 0);
+    stock_key_ = stock_key(call_.stock->warehouse, call_.stock->product);
+    const double movement[4] = {stock_settings.move_value, stock_settings.move_labour, stock_settings.move_overhead,
+                                stock_settings.move_outwork};
+    std::copy(movement, movement + 4, costs_);
+  }
+
+  // The handles the issue needs; false when one cannot be opened.
+  bool open() {
+    issue_tables& tables = tables_of(state_.second_set);
+    scan_ = kept(&tables.queue, state_.second_set, "stque.m", "scque.m");
+    if (scan_ < 0) return false;
+    by_expiry_ = state_.expiry && call_.stock->shelf_life != 0;
+    take_from_ = by_expiry_ ? kept(&tables.locked_reads, state_.second_set, "stque.m", "scque.m") : scan_;
+    if (take_from_ < 0) return false;
+    if (!state_.alloc_reference.empty()) {
+      allocations_ = kept(&tables.allocations, state_.second_set, "stalloc.m", "scalloc.m");
+      if (allocations_ < 0) return false;
+    }
+    return true;
+  }
+
+  double missing() const { return vemoround(wanted_, call_.decimals, 0) - vemoround(issued_, call_.decimals, 0); }
+  bool done() const { return missing() <= 0 || aborted(); }
+  bool aborted() const { return MasterOrDA0651() && call_.abort_flag && *call_.abort_flag; }
+
+  void own_allocations();
+  // Bins in turn where they say where the quantity comes from; false when
+  // the choice was abandoned.
+  bool choose_bins() {
+    if (!BinIssueActive()) return true;
+    if (!BinSelect(call_.letter[0], state_.batch.c_str(), state_.alloc_reference.c_str(), scan_, allocations_,
+                   call_.stock, wanted_, call_.decimals, &bins_, &bin_, &bin_quantity_))
+      return false;
+    by_bins_ = bin_quantity_ > 0;
+    return true;
+  }
+  void reservations();
+  void queue();
+
+  // Whether a second pass takes the uninspected records: inspection warns,
+  // some were passed over, stock is still short and the operator agrees.
+  bool second_pass() {
+    if (second_pass_ || stopped_ || done() || !skipped_uninspected_ || stock_settings.inspection != 'W' ||
+        !StockOperatorPresent())
+      return false;
+    allowkey(fkey::abandon, fkey::accept, 0);
+    if (poplist(fmsg("take_uninspected", StockKeyText(call_.stock).c_str(), 0), nullptr) != fkey::accept)
+      return false;
+    second_pass_ = true;
+    return true;
+  }
+
+  double finish();
+
+ private:
+  // Held stock is passed over except by transfers and X.
+  bool held(const queue_xstruct& extension) const {
+    const char l = call_.letter[0];
+    return std::tolower(static_cast<unsigned char>(extension.stock_held_flag[0])) == 'y' && l != 'T' &&
+           l != 'X' && l != 'N';
+  }
+  // The first pass passes uninspected records over (noted), except for the
+  // letters that take them; the second takes only those.
+  bool barred_by_inspection(const stque_rec& record) {
+    const bool uninspected = record.inspected[0] == 'N';
+    if (second_pass_) return !uninspected;
+    if (!uninspected || std::strchr("KTXNB", call_.letter[0])) return false;
+    skipped_uninspected_ = true;
+    return true;
+  }
+  bool expired(const stque_rec& record) const {
+    if (!state_.expiry) return false;
+    const long day = datchk(record.expiry_date);
+    return day > 0 && day < datchk(call_.date);
+  }
+  // An allocated record past its expiry is issued only when the operator
+  // says so.
+  bool expired_allocation_taken(const stque_rec& record) const {
+    if (!StockOperatorPresent()) return false;
+    char batch[11];
+    std::snprintf(batch, sizeof batch, "%.10s", record.batch);
+    allowkey(fkey::abandon, fkey::accept, 0);
+    return poplist(fmsg("expired_msg", batch, 0), fmsg("list_19_lf", 0), nullptr) == fkey::accept;
+  }
+  bool outbound_passes_over(const stque_rec& record) const;
+  bool lock_reservation(int handle, const char* key, stresrv_rec* row);
+  bool lock_record(int handle, const char* queue_key, stque_rec* record, queue_xstruct* extension);
+  double qty_and_costs(stque_rec& record, queue_xstruct& extension, int handle, double quantity);
+  void publish(const stque_rec& record, double quantity) const {
+    if (!OutboundInstalled()) return;
+    stque_rec taken = record;
+    taken.qty_remaining = -quantity;
+    PublishIfChanged(oupste_file, &taken, nullptr, -1);
+  }
+  bool same_key(const char* queue_key) const {
+    return std::memcmp(queue_key, stock_key_.data(), kStockKeyLength) == 0;
+  }
+
+  issue_call& call_;
+  issue_state& state_;
+  std::string stock_key_;
+  double wanted_ = 0, issued_ = 0, uninspected_ = 0, reserved_ = 0;
+  double costs_[4] = {0, 0, 0, 0};
+  int scan_ = -1, take_from_ = -1, allocations_ = -1;
+  bool by_expiry_ = false, second_pass_ = false, skipped_uninspected_ = false, stopped_ = false;
+  BinList bins_;
+  std::string bin_;
+  double bin_quantity_ = 0;
+  bool by_bins_ = false;
+};
+
+bool Batches::outbound_passes_over(const stque_rec& record) const {
+  if (!state_.outbound) return false;
+  const std::string bin = trimmed_right(OupFilterText1(0, nullptr));
+  const std::string record_bin = field_text(record.bin, sizeof record.bin);
+  if (!bin.empty() && record_bin != bin) return true;
+  if (!PublishedLocation(&record, record_bin.c_str())) return true;
+  const std::string serial = trimmed_right(OupFilterText2(0, nullptr));
+  return call_.stock->serial_flag[0] == 'S' && !serial.empty() &&
+         field_text(record.serial_no, sizeof record.serial_no) != serial;
+}
+
+// Reads the record with its lock, asking while another user holds it; a
+// record that has gone is reported.
+bool Batches::lock_record(int handle, const char* queue_key, stque_rec* record, queue_xstruct* extension) {
+  char key[kQueueKeyLength + 1];
+  std::snprintf(key, sizeof key, "%.28s", queue_key);
+  LockWait wait(std::string("queue record ") + key);
+  for (;;) {
+    *extension = queue_xstruct{};
+    if (ReadQueueRecord(handle, key, lockflag::lock, record, extension)) return true;
+    if (*Geterrcode() != dbstatus::locked) {
+      StockShow("queue_gone", key);
+      return false;
+    }
+    if (!StockRowHeld(wait, "queue_locked", key)) return false;
+  }
+}
+
+// Reads the reservation row again with its lock; the operator may leave a
+// row another user holds.
+bool Batches::lock_reservation(int handle, const char* key, stresrv_rec* row) {
+  LockWait wait(std::string("reservation ") + key);
+  char read_key[121];
+  std::snprintf(read_key, sizeof read_key, "%s", key);
+  for (;;) {
+    if (ARead(handle, readmode::exact, read_key, 1, lockflag::lock, row, sizeof *row) >= 0) return true;
+    if (AskLockedRetry("res_rec_locked", key, wait) != 0) return false;
+  }
+}
+
+// Issues the quantity from the locked record: its cost, for transfers the
+// receipt at the destination, the memo and history rows. The quantity
+// taken; the caller rewrites the record.
+double Batches::qty_and_costs(stque_rec& record, queue_xstruct& extension, int handle, double quantity) {
+  const bool average = stock_settings.cost_mode == 1 || stock_settings.cost_mode == 2;
+  const stock_rec* stock = call_.stock;
+  const double unit[4] = {average ? stock->average_cost : record.unit_cost,
+                          average ? stock->average_labour : record.unit_labour,
+                          average ? stock->average_overhead : record.unit_overhead,
+                          average ? stock->average_subcontract : record.unit_outwork};
+  const auto values_of = [&](double q, double* values) {
+    for (int i = 0; i < 4; ++i) values[i] = vemoround(q * unit[i], stock_settings.value_dec, 0);
+  };
+  double values[4];
+  values_of(quantity, values);
+  if (IsTransfer(call_)) {
+    stock_settings.move_value = values[0];
+    stock_settings.move_labour = values[1];
+    stock_settings.move_overhead = values[2];
+    stock_settings.move_outwork = values[3];
+    const double received = ReceiveTransfer(call_, &record, &extension, quantity);
+    if (aborted()) return 0;
+    if (received <= 0) return 0;
+    if (StatusCodesApply(stock)) {
+      queue_xstruct again{};
+      lock_record(handle, record.queue_key, &record, &again);
+    }
+    if (received < quantity) values_of(received, values);
+    quantity = received;
+  }
+  for (int i = 0; i < 4; ++i) costs_[i] += values[i];
+  if (stock->serial_flag[0] == 'P' && call_.module && std::strcmp(call_.module, "op") == 0 && SerialFifoLifo())
+    WriteSerialMemos(call_.module, &record, quantity, call_.date, call_.account, call_.reference.c_str(),
+                     call_.batch_text, call_.memo_text, nullptr, nullptr, call_.time_text);
+  else
+    WriteMemoAllocation(call_.module, &record, quantity, call_.date, call_.account, call_.reference.c_str(),
+                        call_.batch_text, call_.memo_text, nullptr, nullptr, nullptr, call_.time_text);
+  WriteStockHistory(stock_key_.c_str(), call_.date, call_.reference.c_str(), call_.history_type,
+                    call_.to_narrative.c_str(), -quantity, &record, state_.second_set ? "x" : call_.letter, stock,
+                    call_.time_text, nullptr, call_.project);
+  record.qty_remaining -= quantity;
+  issued_ += quantity;
+  if (record.inspected[0] == 'N') uninspected_ += quantity;
+  return quantity;
+}
+
+// The line's own allocation rows (key 2, the reference's rows in order):
+// allocated quantity is out of the free quantity already.
+void Batches::own_allocations() {
+  if (state_.alloc_reference.empty() || done()) return;
+  char reference[16];
+  std::snprintf(reference, sizeof reference, "%-15.15s", state_.alloc_reference.c_str());
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", reference);
+  // Before the reference's first row: its key is the whole of key 2, so the
+  // exact read may find the first row itself.
+  if (ARead(allocations_, readmode::exact, key, 2, lockflag::none, nullptr, 0) >= 0)
+    ARead(allocations_, readmode::previous, key, 2, lockflag::none, nullptr, 0);
+  while (!done()) {
+    dbi_unlock(allocations_, 0);
+    stalloc_rec row{};
+    LockWait wait(std::string("allocation ") + reference);
+    int status;
+    while ((status = ARead(allocations_, readmode::next, key, 2, lockflag::lock, &row, sizeof row)) ==
+           dbstatus::locked)
+      if (!StockRowHeld(wait, "alloc_locked", key)) break;
+    if (status < 0 || std::memcmp(row.alloc_ref, reference, 15) != 0) break;
+    if (vemoround(row.qty_allocated, call_.decimals, 0) <= 0 || !same_key(row.queue_key)) continue;
+    stque_rec record{};
+    queue_xstruct extension{};
+    if (!lock_record(scan_, row.queue_key, &record, &extension)) continue;
+    const bool usable = !held(extension) && !barred_by_inspection(record) &&
+                        (!expired(record) || expired_allocation_taken(record));
+    double quantity = std::min(missing(), vemoround(row.qty_allocated, call_.decimals, 0));
+    if (usable && record.qty_remaining < quantity) {
+      StockShow("bad_que_qty");
+      quantity = vemoround(record.qty_remaining, call_.decimals, 0);
+    }
+    const double taken = usable && quantity > 0 ? qty_and_costs(record, extension, scan_, quantity) : 0;
+    if (aborted()) return;
+    if (taken <= 0) {
+      dbi_unlock(scan_, 0);
+      continue;
+    }
+    row.qty_allocated = vemoround(row.qty_allocated - taken, 10, 0);
+    if (row.qty_allocated <= 0)
+      AErase(allocations_);
+    else
+      ARewrite(allocations_, &row, sizeof row, 1);
+    // The free quantity never exceeds what remains.
+    record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
+    const double free = record.qty_free, remaining = record.qty_remaining;
+    record.qty_free = vemoround(std::min(free, remaining), 10, 0);
+    ARewrite(scan_, &record, sizeof record, 1);
+    publish(record, taken);
+    dbi_unlock(scan_, 0);
+  }
+  dbi_unlock(allocations_, 0);
+}
+
+// The project's reservations on the product's records: reserved quantity
+// is out of the free quantity already.
+void Batches::reservations() {
+  if (done() || !UsingDA0558() || blank_text(call_.project, 20) || !ProjectMayUseReservations(call_.project)) return;
+  int handle = -1;
+  AOpen(buildpath("STFILESDD", stresrv_table), nullptr, 2, &handle, 0, 0);
+  if (handle < 0) {
+    StockShow("strs_no_res_file");
+    return;
+  }
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", stock_key_.c_str());
+  ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  stresrv_rec row{};
+  while (!done() && ARead(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row) >= 0 &&
+         same_key(row.queue_key)) {
+    stque_rec record{};
+    queue_xstruct extension{};
+    if (!ReservedBatchUsable(&row, scan_, &record, &extension, &skipped_uninspected_, call_.project,
+                             !second_pass_, call_.letter[0], state_.expiry, datchk(call_.date)))
+      continue;
+    if (!lock_reservation(handle, key, &row)) {
+      dbi_unlock(scan_, 0);
+      continue;
+    }
+    const double quantity = std::min(missing(), vemoround(row.reserved_qty, call_.decimals, 0));
+    const double taken = quantity > 0 ? qty_and_costs(record, extension, scan_, quantity) : 0;
+    if (aborted()) break;
+    if (taken > 0) {
+      reserved_ += taken;
+      TakeReservedQuantity(&row, &record, call_.project, "", handle, taken, call_.decimals, false);
+      record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
+      record.qty_free = vemoround(record.qty_free, 10, 0);
+      ARewrite(scan_, &record, sizeof record, 1);
+    }
+    dbi_unlock(handle, 0);
+    dbi_unlock(scan_, 0);
+  }
+  dbi_close(handle, 0);
+}
+
+// The product's free quantity in issue order (queue order, or expiry order
+// where the shelf life counts), bin by bin where bins say where it comes
+// from.
+void Batches::queue() {
+  const int key_no = by_expiry_ ? 3 : 1;
+  char key[121];
+  const auto from_start = [&] {
+    std::snprintf(key, sizeof key, "%s", stock_key_.c_str());
+    ARead(scan_, readmode::exact, key, key_no, lockflag::none, nullptr, 0);
+  };
+  from_start();
+  stque_rec candidate{};
+  while (!done()) {
+    // A bin used up gives way to the next; after the last one the scan goes
+    // on from where it stands, from any bin.
+    if (by_bins_ && vemoround(bin_quantity_, call_.decimals, 0) <= 0) {
+      if (BinNext(&bins_, &bin_, &bin_quantity_))
+        from_start();
+      else
+        by_bins_ = false;
+      continue;
+    }
+    if (ARead(scan_, readmode::next, key, key_no, lockflag::none, &candidate, sizeof candidate) < 0 ||
+        !same_key(candidate.queue_key)) {
+      if (by_bins_ && BinNext(&bins_, &bin_, &bin_quantity_)) {
+        from_start();
+        continue;
+      }
+      break;
+    }
+    if (by_bins_ && !BinIs(candidate.bin, bin_)) continue;
+    if (vemoround(candidate.qty_free, call_.decimals, 0) <= 0 || expired(candidate) ||
+        barred_by_inspection(candidate) || outbound_passes_over(candidate))
+      continue;
+    stque_rec record{};
+    queue_xstruct extension{};
+    if (!lock_record(take_from_, candidate.queue_key, &record, &extension)) continue;
+    if (held(extension) || (MasterOrDA0651() && vemoround(record.qty_free, call_.decimals, 0) <= 0)) {
+      dbi_unlock(take_from_, 0);
+      continue;
+    }
+    double quantity = std::min(missing(), vemoround(record.qty_free, call_.decimals, 0));
+    if (by_bins_) quantity = std::min(quantity, vemoround(bin_quantity_, call_.decimals, 0));
+    const double taken = qty_and_costs(record, extension, take_from_, quantity);
+    if (aborted()) return;
+    if (taken <= 0) {
+      dbi_unlock(take_from_, 0);
+      stopped_ = true;
+      return;
+    }
+    if (by_bins_) bin_quantity_ = vemoround(bin_quantity_ - taken, call_.decimals, 0);
+    record.qty_free = vemoround(record.qty_free - taken, 10, 0);
+    record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
+    ARewrite(take_from_, &record, sizeof record, 1);
+    publish(record, taken);
+    dbi_unlock(take_from_, 0);
+    // A transfer within the stock row itself receives into this queue, just
+    // after the record taken: the scan passes over what it received.
+    if (call_.letter[0] == 'N' && QueueSeqIsDateTime() && call_.destination &&
+        stock_key(call_.destination, call_.destination + 2) == stock_key_)
+      ARead(scan_, readmode::next, key, key_no, lockflag::none, &candidate, sizeof candidate);
+  }
+}
+
+// The movement costs of what was issued, the stock row brought up to date.
+double Batches::finish() {
+  const int value_dec = stock_settings.value_dec;
+  stock_settings.move_value = vemoround(costs_[0], value_dec, 0);
+  stock_settings.move_labour = vemoround(costs_[1], value_dec, 0);
+  stock_settings.move_overhead = vemoround(costs_[2], value_dec, 0);
+  stock_settings.move_outwork = vemoround(costs_[3], value_dec, 0);
+  stock_rec* stock = call_.stock;
+  stock->inspection_qty = vemoround(stock->inspection_qty - uninspected_, call_.decimals, 0);
+  const bool transaction = MasterOrDA0651() != 0;
+  if (issued_ > 0 && !aborted()) {
+    UpdateStockAfterIssue(call_.letter, call_.stock_handle, stock, call_.date, -issued_, call_.module,
+                          call_.abort_flag, uninspected_, call_.project, reserved_);
+  } else if (transaction && !aborted()) {
+    // Read again with the lock, except while order processing defers its
+    // stock updates.
+    RelockIssueStock(call_, StockUpdatesDeferred(call_.module) ? lockflag::none : lockflag::lock);
+  }
+  if (aborted()) return 0;
+  dbi_unlock(scan_, 0);
+  if (take_from_ != scan_) dbi_unlock(take_from_, 0);
+  if (allocations_ >= 0) dbi_unlock(allocations_, 0);
+  if (!transaction && state_.warn) WarnIssueReduced(stock, issued_, wanted_);
+  return issued_;
+}
+
+}  // namespace
+
+double IssueBatches(const char* letter, const char* module, int stock_handle, stock_rec* stock, double quantity,
+                    const char* date, const char* account, const char* reference, const char* history_type,
+                    const char* narrative, const char* memo_text, const char* batch_text, const char* time_text,
+                    int* abort_flag, const char* project) {
+  issue_call call{{letter[0], '\0'}, module, stock_handle, stock, date, account, reference ? reference : "",
+                  history_type, narrative, memo_text, batch_text, time_text, abort_flag, project,
+                  StockQtyDecimals(stock), {}, {}};
+  SetIssueNarratives(call, narrative);
+  Batches batches(call, quantity);
+  if (!batches.open()) return 0;
+  // The passes, once more for uninspected stock when the operator agrees.
+  // An abandoned bin choice ends them; what was issued before is recorded.
+  do {
+    batches.own_allocations();
+    if (!batches.choose_bins()) break;
+    batches.reservations();
+    batches.queue();
+  } while (batches.second_pass());
+  return batches.finish();
+}

@@ -1,0 +1,22 @@
+// Lot rows of order lines: the table's definition and the deletion of a
+// line's lots.
+#include "src/stock/queues/line_lots.h"
+
+#include "platform/core/dictionary.h"
+#include "src/datafile/prefix_delete.h"
+
+namespace {
+
+const dictionary::Registration oplott_table({
+    oplott_file, "oplott", "oplott.m", "OPFILESDD", "Lots of order lines", 'S', sizeof(oplott_rec),
+    {{"lot_key", 1, offsetof(oplott_rec, lot_key), sizeof(oplott_rec::lot_key)},
+     {"lot_number", 1, offsetof(oplott_rec, lot_number), sizeof(oplott_rec::lot_number)},
+     {"expiry_date", 1, offsetof(oplott_rec, expiry_date), sizeof(oplott_rec::expiry_date)},
+     {"lot_quantity", 5, offsetof(oplott_rec, lot_quantity), sizeof(double), 2},
+     {"calc_date", 1, offsetof(oplott_rec, calc_date), sizeof(oplott_rec::calc_date)}},
+    {{"by_lot_key", {"lot_key"}, true}},
+    {}});
+
+}  // namespace
+
+void line_lots_delete(const char* line_key) { FileDeleteByPrefix(oplott_file, 1, line_key, 14); }

@@ -1,0 +1,20 @@
+// Reading the attribute row of a queue record, and its held flag.
+#include "src/stock/queues/queue_attributes.h"
+
+#include <cstdio>
+
+#include "src/datafile/row_access.h"
+
+int ReadAttributeRow(const char* queue_key, stquea_rec* row, int instance_flag) {
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-28.28s", queue_key);
+  return FileRead(kStqueaFile, instance_flag ? 1 : 2, "D", 1, key, 0, row, 0) ? 1 : 0;
+}
+
+const char* QueueHeldFlag(const stque_rec* record) {
+  static char flag[2];
+  stquea_rec row{};
+  flag[0] = ReadAttributeRow(record->queue_key, &row, 1) ? row.stock_held_flag[0] : 'n';
+  flag[1] = '\0';
+  return flag;
+}

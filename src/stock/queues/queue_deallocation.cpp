@@ -1,0 +1,134 @@
+// Giving back the allocations of a demand line, newest first, and the total
+// a line holds.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/dbi.h"
+#include "platform/core/lock_wait.h"
+#include "platform/core/numbers.h"
+#include "platform/globals/status.h"
+#include "src/datafile/row_access.h"
+#include "src/stock/rows/allocation_tables.h"
+#include "src/stock/queues/queue_allocation.h"
+#include "src/stock/queues/queue_records.h"
+#include "src/stock/stock_app.h"
+#include "src/stock/stock_settings.h"
+
+namespace {
+
+using RowKey = std::string;  // queue key and reference
+constexpr int kRowKeyLength = kQueueKeyLength + 15;
+
+// The reference's allocation rows in key order (oldest first).
+std::vector<stalloc_rec> rows_of(int rows, const char* reference) {
+  char ref[16];
+  std::snprintf(ref, sizeof ref, "%-15.15s", reference);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", ref);
+  std::vector<stalloc_rec> found;
+  stalloc_rec row{};
+  // The reference is the whole of key 2: the exact read finds the first row.
+  for (int status = ARead(rows, readmode::exact, key, 2, lockflag::none, &row, sizeof row);
+       status >= 0 || status == dbstatus::missing;
+       status = ARead(rows, readmode::next, key, 2, lockflag::none, &row, sizeof row)) {
+    if (status < 0) continue;  // positioned before the reference's first row
+    if (std::memcmp(row.alloc_ref, ref, 15) != 0) break;
+    found.push_back(row);
+  }
+  return found;
+}
+
+// Reads a row by the first key_length characters of the key with its lock,
+// asking (or waiting) while another user holds it. The read's status; -8
+// when the wait was given up.
+template <class Row>
+int read_locked(int handle, const RowKey& key, int key_length, Row* row, const char* held_message) {
+  char buffer[121];
+  std::snprintf(buffer, sizeof buffer, "%.*s", key_length, key.c_str());
+  LockWait wait(std::string("row ") + buffer);
+  for (;;) {
+    const int status = ARead(handle, readmode::exact, buffer, 1, lockflag::lock, row, sizeof *row);
+    if (status != dbstatus::locked || !StockRowHeld(wait, held_message, buffer)) return status;
+  }
+}
+
+}  // namespace
+
+double DeallocateBatches(const char* reference, const char*, stock_rec* stock, const char*, double quantity,
+                         const char*, const char*, int queue_handle, int alloc_handle) {
+  StockAppScope scope;
+  if (quantity <= 0) {
+    if (StockOperatorPresent()) StockShow("auto_return_called");
+    return quantity;
+  }
+  const int queue = AllocationQueueTable(queue_handle);
+  const int rows = AllocationRowTable(alloc_handle);
+  if (queue < 0 || rows < 0) return 0;
+  const int decimals = StockQtyDecimals(stock);
+  const double wanted = vemoround(quantity, decimals, 0);
+  // The rows needed, newest first, each taken under its lock before anything
+  // changes; a row held too long gives up with nothing changed.
+  const std::vector<stalloc_rec> line_rows = rows_of(rows, reference);
+  std::vector<RowKey> collected;
+  double total = 0;
+  for (auto it = line_rows.rbegin(); it != line_rows.rend() && vemoround(total, decimals, 0) < wanted; ++it) {
+    const RowKey key(it->queue_key, kRowKeyLength);
+    stalloc_rec row{};
+    const int status = read_locked(rows, key, kRowKeyLength, &row, "alloc_locked");
+    if (status == dbstatus::locked) {
+      dbi_unlock(rows, 0);
+      return 0;
+    }
+    if (status < 0) {
+      StockShow("alloc_gone", key.c_str());
+      continue;
+    }
+    collected.push_back(key);
+    total += row.qty_allocated;
+  }
+  // Given back in that order: whole rows, and the last one cut to what is
+  // still wanted. A row or queue record that has gone is passed over.
+  double given = 0;
+  for (const RowKey& key : collected) {
+    const double still = vemoround(wanted - given, decimals, 0);
+    if (still <= 0) break;
+    stalloc_rec row{};
+    if (read_locked(rows, key, kRowKeyLength, &row, "alloc_locked") < 0) {
+      StockShow("alloc_gone", key.c_str());
+      continue;
+    }
+    stque_rec record{};
+    const int status = read_locked(queue, key, kQueueKeyLength, &record, "queue_locked");
+    if (status == dbstatus::locked) break;
+    if (status < 0) {
+      StockShow("queue_gone", key.substr(0, 28).c_str());
+      continue;
+    }
+    const double back = vemoround(row.qty_allocated, decimals, 0) > still ? still : row.qty_allocated;
+    if (vemoround(row.qty_allocated - back, decimals, 0) > 0) {
+      row.qty_allocated = vemoround(row.qty_allocated - back, 10, 0);
+      ARewrite(rows, &row, sizeof row, 1);
+    } else {
+      AErase(rows);
+    }
+    record.qty_free = vemoround(record.qty_free + back > record.qty_remaining ? record.qty_remaining
+                                                                             : record.qty_free + back,
+                                10, 0);
+    record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
+    ARewrite(queue, &record, sizeof record, 1);
+    dbi_unlock(queue, 0);
+    given += back;
+  }
+  dbi_unlock(rows, 0);
+  return vemoround(given, decimals, 0);
+}
+
+double OrderLineAllocatedQty(const char* reference) {
+  const int rows = AllocationRowTable(-1);
+  if (rows < 0) return 0;
+  double total = 0;
+  for (const stalloc_rec& row : rows_of(rows, reference)) total += row.qty_allocated;
+  return total;
+}

@@ -1,0 +1,176 @@
+// QueueIssue, the entry of every issue from the cost queues: the movement
+// checked, the quantity limited, the way of issue chosen; the issue warning
+// and the project a movement is posted to.
+#include "src/stock/queues/queue_issue.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/core/numbers.h"
+#include "platform/core/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "src/audit/outbound_publish.h"
+#include "src/common/general_text.h"
+#include "src/datafile/combined_switches.h"
+#include "src/datafile/module_switches.h"
+#include "src/datafile/syskeys.h"
+#include "src/datafile/using_da.h"
+#include "src/stock/updates/allocation_totals.h"
+#include "src/stock/customer_project.h"
+#include "src/stock/queues/issue_state.h"
+#include "src/stock/queues/queue_consistency.h"
+#include "src/stock/stock_app.h"
+#include "src/stock/stock_settings.h"
+#include "src/stock/rows/stock_table.h"
+#include "src/stock/rows/warehouse_table.h"
+
+namespace {
+
+constexpr const char* kLetters = "BDIJKNRSTVWX";
+
+void clear_movement_costs() {
+  stock_settings.move_value = stock_settings.move_labour = stock_settings.move_overhead =
+      stock_settings.move_outwork = 0;
+}
+
+bool module_is(const char* module, const char* code) { return module && std::strcmp(module, code) == 0; }
+
+// The issue's own reference: the first 6 characters of the document for I,
+// D, X, N, T (and J without DA0930); the whole of it for the other letters
+// and for every outbound issue.
+std::string issue_reference(char letter, const char* document, bool outbound) {
+  const std::string text = document ? document : "";
+  const bool short_form = std::strchr("IDXNT", letter) || (letter == 'J' && !UsingDA0930());
+  return short_form && !outbound ? text.substr(0, 6) : text;
+}
+
+// The quantity an issue may take when works orders keep their allocations
+// apart and back orders are on (not for R, S, V, W and N: the stock free of
+// allocations), and for a transfer (the stock in hand unless negative stock
+// is allowed).
+double limited_quantity(char letter, const stock_rec* stock, double quantity) {
+  const double in_stock = stock->qty_in_stock, allocated = stock->allocated_qty;
+  if (!std::strchr("RSVWN", letter) && SeparateWoAllocs() && !BackOrdersOff())
+    quantity = std::min(quantity, std::max(0.0, in_stock - allocated));
+  if (letter == 'T' && !NegativeStockAllowed()) quantity = std::min(quantity, std::max(0.0, in_stock));
+  return quantity;
+}
+
+// Whether the issue goes on automatically. Where batches are traced the
+// operator is asked "F4 automatically / F1 not now"; a reversal left with F1
+// asks "abandon_reverse" first (F9 abandons). Outbound issues, despatches of
+// an order load and runs without an operator never ask.
+bool issue_automatically(char letter, const char* module, const stock_rec* stock, bool outbound) {
+  const bool no_question = outbound || (letter == 'S' && module_is(module, "op") && stock_settings.stock_run_mode != 0);
+  if (no_question || stock_settings.batch_info != 'Y' || stock->batch_flag[0] == 'N' || !StockOperatorPresent())
+    return true;
+  const std::string text = StockKeyText(stock);
+  for (;;) {
+    allowkey(fkey::abandon, fkey::f4, 0);
+    if (poplist(fmsg("select_batches", text.c_str(), 0), nullptr) == fkey::f4) return true;
+    if (letter != 'R') return false;
+    allowkey(fkey::abandon, fkey::accept, 0);
+    if (poplist(fmsg("abandon_reverse", 0), nullptr) == fkey::accept) {
+      *Getgotkey() = *Getfnkey() = fkey::abandon;
+      return false;
+    }
+  }
+}
+
+}  // namespace
+
+void WarnIssueReduced(const stock_rec* stock, double issued, double asked) {
+  const int decimals = StockQtyDecimals(stock);
+  if (!StockOperatorPresent() || vemoround(asked, decimals, 0) <= vemoround(issued, decimals, 0)) return;
+  StockAppScope scope;
+  StockShortfall("issue_reduced", "issued_only", stock, issued, asked, decimals);
+}
+
+const char* MovementProjectCode(const char* letter, const char* account) {
+  static char code[21];
+  const char l = letter ? letter[0] : '\0';
+  const char* project = "";
+  if (l == 'D' || l == 'I' || l == 'J')
+    project = account ? account : "";
+  else if (l == 'S' || l == 'V' || (l == 'R' && UsingDA0432()))
+    project = CustomerProjectCode(account);
+  std::snprintf(code, sizeof code, "%.20s", project);
+  return code;
+}
+
+double QueueIssue(const char* letter, const char* module, int stock_handle, stock_rec* stock, double quantity,
+                  const char* date, const char* account, const char* reference, const char* history_type,
+                  const char* narrative, const char* memo_text, char* batch_text, const char* time_text,
+                  int* abort_flag, const char* project) {
+  const bool transaction = MasterOrDA0651() != 0;
+  if (transaction && abort_flag) *abort_flag = 0;
+  double issued = 0;
+  {
+    StockAppScope scope;
+    issue_state& state = CurrentIssue();
+    state = issue_state{};
+    // The project's reservations may be used with projects in use.
+    const bool projects = project && !blank_text(project, 20) && UsingDA0558();
+    if (projects) {
+      state.project = project ? project : "";
+      state.module = module ? module : "";
+      state.document = reference ? reference : "";
+    }
+    const char* issue_project = projects ? project : "";
+    char l = letter ? letter[0] : '\0';
+    if (l == 'x' && UsingDA0553()) {
+      state.second_set = true;
+      l = 'X';
+    }
+    state.outbound = module_is(module, "ou") && OutboundInstalled();
+    state.warn = !state.outbound;
+    const char* issue_module = state.outbound ? "st" : (module ? module : "");
+    state.expiry = std::strcmp(trimmed_right(SysKeyValue("STEXPIRY", "10")).c_str(), "YES") == 0;
+    clear_movement_costs();
+    const std::string own_reference = issue_reference(l, reference, state.outbound);
+    if (UsingDA0398() && (module_is(issue_module, "po") || module_is(issue_module, "bm")) &&
+        WarehouseCurrencyDiffers(stock)) {
+      StockShow("curr_differs");
+      return 0;
+    }
+    if (l == '\0' || !std::strchr(kLetters, l)) {
+      StockShow("bad_movement");
+      return 0;
+    }
+    if ((l == 'T' || l == 'N') && batch_text) {
+      state.transfer_text = field_text(batch_text, 61);
+      batch_text[0] = '\0';
+    }
+    if (quantity <= 0) {
+      StockShow("bad_que_qty");
+      return 0;
+    }
+    if (l == 'W' || l == 'S') state.alloc_reference = std::string(1, l) + own_reference;
+    if (l == 'B') state.batch = field_text(batch_text, 10);
+    quantity = limited_quantity(l, stock, quantity);
+    const char issue_letter[2] = {l, '\0'};
+    if (stock_settings.queue_method != 'L' && stock_settings.queue_method != 'F') {
+      issued = IssueWithoutQueues(issue_letter, issue_module, stock_handle, stock, quantity, date,
+                                  own_reference.c_str(), history_type, narrative, time_text, abort_flag,
+                                  issue_project, account);
+    } else if (issue_automatically(l, issue_module, stock, state.outbound)) {
+      issued = IssueBatches(issue_letter, issue_module, stock_handle, stock, quantity, date, account,
+                            own_reference.c_str(), history_type, narrative, memo_text, batch_text, time_text,
+                            abort_flag, issue_project);
+    }
+    if (transaction && abort_flag && *abort_flag) {
+      dbi_abortx();
+      return 0;
+    }
+  }
+  fkeys(0);
+  CheckQueueConsistency(stock->warehouse, letter);
+  return issued;
+}

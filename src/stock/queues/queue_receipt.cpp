@@ -1,0 +1,200 @@
+// Receipts into the cost queues.
+#include "src/stock/queues/queue_receipt.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/core/numbers.h"
+#include "platform/screen/keyboard.h"
+#include "src/audit/outbound_publish.h"
+#include "src/common/general_text.h"
+#include "src/datafile/combined_switches.h"
+#include "src/datafile/extension.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/syskeys.h"
+#include "src/datafile/using_da.h"
+#include "src/datafile/xstruct_customer_stock.h"
+#include "src/stock/queues/queue_consistency.h"
+#include "src/stock/queues/queue_records.h"
+#include "src/stock/queues/receipt_attributes.h"
+#include "src/stock/queues/receipt_steps.h"
+#include "src/stock/rows/status_code_tables.h"
+#include "src/stock/stock_app.h"
+#include "src/stock/history/stock_history.h"
+#include "src/stock/stock_settings.h"
+#include "src/stock/rows/stock_table.h"
+#include "src/stock/rows/warehouse_table.h"
+
+namespace {
+
+constexpr const char* kLetters = "FGJKNPRTV";
+
+template <std::size_t N>
+void put_text(char (&field)[N], const char* value) {
+  std::snprintf(field, N, "%-*.*s", static_cast<int>(N - 1), static_cast<int>(N - 1), value ? value : "");
+}
+
+// Copies a field of the new record back into a caller's buffer of the
+// field's width and its terminator.
+void hand_back(char* buffer, const char* field, int width) {
+  if (buffer) std::snprintf(buffer, static_cast<std::size_t>(width) + 1, "%.*s", width, field);
+}
+
+struct MovementCosts {
+  double value[4];
+  static MovementCosts current() {
+    return {{stock_settings.move_value, stock_settings.move_labour, stock_settings.move_overhead,
+             stock_settings.move_outwork}};
+  }
+  void put() const {
+    stock_settings.move_value = value[0];
+    stock_settings.move_labour = value[1];
+    stock_settings.move_overhead = value[2];
+    stock_settings.move_outwork = value[3];
+  }
+};
+
+double refused() {
+  MovementCosts{{0, 0, 0, 0}}.put();
+  return 0;
+}
+
+}  // namespace
+
+double QueueReceipt(const char* letter, const char* module, int stock_handle, stock_rec* stock, double quantity,
+                    const char* date, const char* source, const char* reference, const char* history_type,
+                    const char* narrative, char* bin, char* lot_no, char* expiry_date, char* inspected,
+                    char* inspector, char* inspection_date, const char* po_line_key, void* po_line,
+                    void* stock_extension, char* certificate, const char* best_before, const char* sell_by,
+                    const char* serial_no, const char* time_text, int* abort_flag, const char* project,
+                    const char* transfer_batch) {
+  const bool transaction = MasterOrDA0651() != 0;
+  double received = 0;
+  {
+    StockAppScope scope;
+    const char* movement_module = ModuleIs(module, "ou") && OutboundInstalled() ? "st" : (module ? module : "");
+    if (transaction && abort_flag) *abort_flag = 0;
+    if (UsingDA0398() && (ModuleIs(movement_module, "po") || ModuleIs(movement_module, "bm")) &&
+        WarehouseCurrencyDiffers(stock)) {
+      StockShow("curr_differs");
+      return refused();
+    }
+    const char l = letter ? letter[0] : '\0';
+    if (l == '\0' || !std::strchr(kLetters, l)) {
+      StockShow("bad_movement_type");
+      return refused();
+    }
+    const bool transfer = l == 'T' || l == 'N';
+    const bool serial = stock->serial_flag[0] == 'S';
+    const std::string key_text = StockKeyText(stock);
+    if (transfer && serial && blank_text(serial_no, 20)) {
+      StockShow("bad_serial_number");
+      return refused();
+    }
+    if (quantity <= 0) {
+      if (quantity < 0) StockShow("bad_queue_qty", key_text.c_str());
+      return refused();
+    }
+    if (StatusCodesApply(stock) && (StatusCodeTable() < 0 || StatusAuditTable() < 0 || HeldAuditTable() < 0))
+      return refused();
+
+    // The new record with the receipt's attributes.
+    receipt_handover& handover = ReceiptHandover();
+    if (!transfer) handover.extension = queue_xstruct{};
+    stque_rec record{};
+    static const bool transfers_keep_batches = SysKeyYes("STBATCHTRN", "10") != 0;
+    const bool transfer_batch_kept = transfer && transfers_keep_batches && !blank_text(transfer_batch, 10);
+    put_text(record.batch, transfer_batch_kept ? transfer_batch : reference);
+    put_text(record.date_received, date);
+    put_text(record.bin, bin);
+    put_text(record.lot_no, lot_no);
+    put_text(record.expiry_date, expiry_date);
+    std::snprintf(record.inspected, sizeof record.inspected, "%.1s", inspected ? inspected : "");
+    std::snprintf(record.inspector, sizeof record.inspector, "%-4.4s", inspector ? inspector : "");
+    put_text(record.inspection_date, inspection_date);
+    put_text(record.source, source);
+    put_text(record.certificate, certificate);
+    std::snprintf(record.sell_by, sizeof record.sell_by, "%-8.8s", sell_by ? sell_by : "");
+    std::snprintf(record.best_before, sizeof record.best_before, "%-8.8s", best_before ? best_before : "");
+    const int decimals = StockQtyDecimals(stock);
+    quantity = vemoround(quantity, decimals, 0);
+    record.qty_remaining = quantity;
+    const MovementCosts costs = MovementCosts::current();
+    record.unit_cost = vemoround(costs.value[0] / quantity, stock_settings.value_dec, 0);
+    record.unit_labour = vemoround(costs.value[1] / quantity, stock_settings.value_dec, 0);
+    record.unit_overhead = vemoround(costs.value[2] / quantity, stock_settings.value_dec, 0);
+    record.unit_outwork = vemoround(costs.value[3] / quantity, stock_settings.value_dec, 0);
+    std::snprintf(record.queue_key, sizeof record.queue_key, "%-22.22s%-6.6s", reinterpret_cast<const char*>(stock),
+                  "");
+    std::snprintf(record.product, sizeof record.product + sizeof record.serial_no, "%-20.20s%-20.20s",
+                  stock->product, serial_no ? serial_no : "");
+
+    // Into the queue, or straight into stock where there are no queues.
+    if (stock_settings.queue_method == 'L' || stock_settings.queue_method == 'F') {
+      if (PrepareReceiptRecord(letter, movement_module, stock, &record, po_line_key, po_line, stock_extension) &&
+          WriteQueueRecord(movement_module, letter, -1, stock, &record, date, time_text, decimals, project))
+        received = record.qty_remaining;
+    } else {
+      std::snprintf(record.inspected, sizeof record.inspected, "Y");
+      received = quantity;
+    }
+    // Standard costing keeps the stock row's costs: the history shows them.
+    const bool standard = stock_settings.cost_mode == 2;
+    double differences[4] = {0, 0, 0, 0};
+    if (received > 0) {
+      stque_rec shown = record;
+      if (standard) {
+        shown.unit_cost = stock->average_cost;
+        shown.unit_labour = stock->average_labour;
+        shown.unit_overhead = stock->average_overhead;
+        shown.unit_outwork = stock->average_subcontract;
+      }
+      WriteStockHistory(std::string(reinterpret_cast<const char*>(stock), kStockKeyLength).c_str(), date, reference,
+                        history_type, narrative, received, &shown, letter, stock, time_text,
+                        handover.extension.pallet_number, project);
+      if (standard) {
+        const double units[4] = {record.unit_cost, record.unit_labour, record.unit_overhead, record.unit_outwork};
+        for (int i = 0; i < 4; ++i) differences[i] = costs.value[i] - units[i] * received;
+      }
+    }
+
+    // The stock row, and the movement costs of what came in.
+    costs.put();
+    const bool held = handover.extension.stock_held_flag[0] == 'y';
+    if (received > 0) {
+      ReceiptStockUpdate(letter, stock_handle, stock, received, record.inspected[0] == 'Y', movement_module, held,
+                         &record, record.lot_no, abort_flag, stock_extension, date);
+    } else if (transaction) {
+      char key[121];
+      std::snprintf(key, sizeof key, "%-22.22s", reinterpret_cast<const char*>(stock));
+      if (ARead(stock_handle, readmode::exact, key, 1, lockflag::lock, stock, sizeof *stock) < 0 && abort_flag)
+        *abort_flag = 1;
+    }
+    if (standard) {
+      MovementCosts moved = MovementCosts::current();
+      for (int i = 0; i < 4; ++i) moved.value[i] += differences[i];
+      moved.put();
+    }
+    if (transaction && abort_flag && *abort_flag) {
+      dbi_abortx();
+      return refused();
+    }
+
+    hand_back(bin, record.bin, 10);
+    hand_back(lot_no, record.lot_no, 10);
+    hand_back(inspected, record.inspected, 1);
+    hand_back(inspector, record.inspector, 4);
+    hand_back(inspection_date, record.inspection_date, 8);
+    hand_back(expiry_date, record.expiry_date, 8);
+    hand_back(certificate, record.certificate, 20);
+    fkeys(0);
+    if (!transaction && vemoround(received, decimals, 0) < quantity)
+      StockShortfall("receipt_reduced", "received_only", stock, received, quantity, decimals);
+    if (standard && l == 'T') costs.put();
+  }
+  CheckQueueConsistency(stock->warehouse, letter);
+  return received;
+}

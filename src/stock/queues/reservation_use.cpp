@@ -1,0 +1,135 @@
+// Reserved stock taken by a movement.
+#include "src/stock/queues/reservation_use.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dates.h"
+#include "platform/core/dbi.h"
+#include "platform/core/lock_wait.h"
+#include "platform/core/messages.h"
+#include "platform/core/numbers.h"
+#include "platform/core/times.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "platform/core/paths.h"
+#include "platform/core/user.h"
+#include "platform/globals/status.h"
+#include "src/assets/project_authority.h"
+#include "src/datafile/path_table.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/using_da.h"
+#include "src/stock/queues/issue_state.h"
+#include "src/stock/queues/project_reservations.h"
+#include "src/stock/queues/queue_record_read.h"
+#include "src/stock/queues/queue_records.h"
+#include "src/stock/stock_app.h"
+
+int ProjectMayUseReservations(const char* project_code) {
+  if (!UsingDA0555()) return -1;
+  load_project_authority(project_code);
+  return (project_authority_flags & authority_reserve) ? -1 : 0;
+}
+
+int WriteReservationAudit(const char* audit_key, const char* batch, const char* reference3, double new_qty,
+                          double previous_qty, const char* reference1, const char* reference2,
+                          const char* program) {
+  PathTable audit(buildpath("STFILESDD", "strsvaud.m"), 2);
+  if (audit.handle() < 0) return 0;
+  strsvaud_rec row{};
+  std::snprintf(row.audit_key, sizeof row.audit_key, "%.64s", audit_key);
+  std::snprintf(row.batch, sizeof row.batch, "%.11s", batch ? batch : "");
+  row.new_qty = new_qty;
+  row.previous_qty = previous_qty;
+  std::snprintf(row.user, sizeof row.user, "%.9s", ch_getuser());
+  std::snprintf(row.reference1, sizeof row.reference1, "%.15s", reference1 ? reference1 : "");
+  std::snprintf(row.reference2, sizeof row.reference2, "%.15s", reference2 ? reference2 : "");
+  std::snprintf(row.reference3, sizeof row.reference3, "%.21s", reference3 ? reference3 : "");
+  std::snprintf(row.program, sizeof row.program, "%.51s", program ? program : "");
+  AWrite(audit.handle(), &row, sizeof row, 0);
+  return -1;
+}
+
+int ReduceStockReservedTotal(const char* stock_key, double quantity) {
+  if (quantity <= 0) return -1;
+  PathTable totals(buildpath("STFILESDD", "stockrv.m"), 2);
+  if (totals.handle() < 0) return 0;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-22.22s", stock_key);
+  LockWait wait(std::string("reserved total ") + key);
+  stockrv_rec row{};
+  for (;;) {
+    const int status = ARead(totals.handle(), readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
+    if (status >= 0) break;
+    if (status != dbstatus::locked || !StockRowHeld(wait, "stkrs_rec_locked", key)) return 0;
+  }
+  row.proj_res_qty -= quantity;
+  ARewrite(totals.handle(), &row, sizeof row, 1);
+  dbi_unlock(totals.handle(), 0);
+  return -1;
+}
+
+int ReservedBatchUsable(const stresrv_rec* row, int queue_handle, stque_rec* record, queue_xstruct* extension,
+                        bool* skipped_uninspected, const char* project, bool first_pass, char letter, bool expiry,
+                        long movement_day) {
+  char project_code[21];
+  std::snprintf(project_code, sizeof project_code, "%-20.20s", project ? project : "");
+  if (std::strncmp(row->project_code, project_code, 20) != 0 || row->reserved_qty <= 0) return 0;
+  char key[kQueueKeyLength + 1];
+  std::snprintf(key, sizeof key, "%.28s", row->queue_key);
+  LockWait wait(std::string("queue record ") + key);
+  for (;;) {
+    *extension = queue_xstruct{};
+    if (ReadQueueRecord(queue_handle, key, lockflag::lock, record, extension)) break;
+    const int answer = AskLockedRetry("bat_rec_locked", key, wait);
+    if (answer < 0) return 0;
+    if (answer > 0) {
+      StockShow("queue_gone", key);
+      return 0;
+    }
+  }
+  const auto skip = [queue_handle] {
+    dbi_unlock(queue_handle, 0);
+    return 0;
+  };
+  const bool takes_held = letter == 'N' || letter == 'T' || letter == 'X';
+  if (std::tolower(static_cast<unsigned char>(extension->stock_held_flag[0])) == 'y' && !takes_held) return skip();
+  const bool uninspected = record->inspected[0] == 'N';
+  if (first_pass && uninspected && !std::strchr("BKNTX", letter)) {
+    *skipped_uninspected = true;
+    return skip();
+  }
+  if (!first_pass && !uninspected) return skip();
+  const long expiry_day = datchk(record->expiry_date);
+  if (expiry && expiry_day > 0 && expiry_day < movement_day) {
+    if (!StockOperatorPresent()) return skip();
+    char batch[11];
+    std::snprintf(batch, sizeof batch, "%.10s", record->batch);
+    allowkey(fkey::abandon, fkey::accept, 0);
+    if (poplist(fmsg("use_expired", batch, 0), nullptr) != fkey::accept) return skip();
+  }
+  return -1;
+}
+
+void TakeReservedQuantity(stresrv_rec* row, const stque_rec* record, const char* project, const char* other_project,
+                          int reservation_handle, double quantity, int decimals, bool taken_from_other) {
+  const double q = vemoround(quantity, decimals, 0);
+  if (q <= 0) return;
+  gettime(Getsyspdate(), Getsystime(), Getsysdate());
+  char audit_key[121];
+  std::snprintf(audit_key, sizeof audit_key, "%-20.20s%.28s%s%s", project ? project : "", record->queue_key,
+                Getsysdate(), Getsystime());
+  const issue_state& issue = CurrentIssue();
+  const double reserved = row->reserved_qty;
+  WriteReservationAudit(audit_key, record->batch, taken_from_other ? other_project : "", reserved - q, reserved,
+                        issue.module.c_str(), issue.document.c_str(), "FIFO_OUT");
+  row->reserved_qty = vemoround(reserved - q, decimals, 0);
+  if (row->reserved_qty <= 0)
+    AErase(reservation_handle);
+  else
+    ARewrite(reservation_handle, row, sizeof *row, 1);
+}

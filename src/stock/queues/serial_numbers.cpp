@@ -1,0 +1,30 @@
+// Whether a serial number may be received.
+#include "src/stock/queues/serial_numbers.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+#include "src/datafile/row_access.h"
+#include "src/datafile/syskeys.h"
+#include "src/stock/queues/queue_records.h"
+
+int SerialNumberUsable(const char* letter, int queue_handle, const char* product, const char* serial_no) {
+  const bool works_order_reuse = SysKeyYes("BMSNREUSE", "10") != 0;
+  const bool purchase_reuse = SysKeyYes("POSNREUSE", "10") != 0;
+  char wanted[41];
+  std::snprintf(wanted, sizeof wanted, "%-20.20s%-20.20s", product, serial_no);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", wanted);
+  stque_rec record{};
+  int status = ARead(queue_handle, 1, key, 2, 0, &record, sizeof record);
+  if (status < 0) status = ARead(queue_handle, 2, key, 2, 0, &record, sizeof record);
+  const char l = letter[0];
+  const bool reused_ok = (l && std::strchr("AJKRV", l)) || (l == 'F' && works_order_reuse) || (l == 'G' && purchase_reuse);
+  const char* found = reinterpret_cast<const char*>(&record) + offsetof(stque_rec, product);  // product, serial
+  for (; status >= 0 && std::memcmp(found, wanted, 40) == 0;
+       status = ARead(queue_handle, 2, key, 2, 0, &record, sizeof record)) {
+    if (record.qty_remaining != 0 || !reused_ok) return -1;
+  }
+  return 0;
+}

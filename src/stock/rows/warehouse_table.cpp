@@ -1,0 +1,30 @@
+// Dictionary definition of the warehouse table, and a warehouse's currency.
+#include "src/stock/rows/warehouse_table.h"
+
+#include <cstdio>
+
+#include "platform/core/dictionary.h"
+#include "src/common/general_text.h"
+#include "src/datafile/extension.h"
+#include "src/datafile/xstruct_customer_stock.h"
+#include "src/stock/rows/stock_table.h"
+
+namespace {
+
+const dictionary::Registration stkwh_table({stkwh_file, "stkwh", "stkwh.m", "STFILESDD", "Warehouses", 'S',
+                                            int(stkwh_size),
+                                            {{"warehouse", 1, 0, 2}, {"warehouse_end", 1, 2, 1}},
+                                            {{"stkwh_key", {"warehouse"}, true}},
+                                            {}});
+
+}  // namespace
+
+bool WarehouseCurrencyDiffers(const stock_rec* stock) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-2.2s", stock->warehouse);
+  stkwh_rec warehouse{};
+  stkwh_xstruct extension{};
+  FXSelect(stkwh_file, stkwhmt_file);
+  if (!FileReadx(stkwh_file, 3, -1, "D", 1, key, 0, &warehouse, &extension, 0, 0, sizeof extension)) return false;
+  return !is_base_curr(extension.currency);
+}

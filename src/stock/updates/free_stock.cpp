@@ -1,0 +1,65 @@
+// Free quantity of a stock row.
+#include "src/stock/updates/free_stock.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/numbers.h"
+#include "src/common/unit_conversion.h"
+#include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/oi/stock_context.h"
+#include "src/datafile/extension.h"
+#include "src/datafile/module_switches.h"
+#include "src/datafile/syskeys.h"
+#include "src/datafile/using_da.h"
+#include "src/datafile/xstruct_customer_stock.h"
+#include "src/stock/updates/status_quantities.h"
+
+namespace {
+
+constexpr int stockrs_file = 551;
+constexpr int stockrv_file = 1153;
+constexpr int reread_instance = 3;  // the look-ups browse on instance 1
+
+}  // namespace
+
+double stock_row_free(const stock_rec& row, double project_reservation, double reservation) {
+  double free = row.qty_in_stock - row.allocated_qty - free_stock_deduction(project_reservation, reservation);
+  if (UsingDA0545()) free -= StatusQuantity(row.warehouse);
+  if (SysKeyValue("STINSPECT", "10")[0] == 'F') free -= row.inspection_qty;
+  return free;
+}
+
+void free_stock_qty(order_ctx* order, line_ctx* line, stock_context* stock) {
+  const stock_rec& row = stock->row;
+  double free = stock_row_free(row, stock->reservations[0], stock->reservations[1]);
+  const line_summary& amended = line->summary;
+  if (line->reading && amended.line_type[0] == opdet_line_type::stock &&
+      std::memcmp(amended.stock_key, row.warehouse, 22) == 0 && std::strncmp(amended.unit, "*value", 6) != 0)
+    free += amended.qty_moved;
+  stock->free_qty = vemoround(free, order->currency->qty_decimals, 0);
+}
+
+double free_stock_deduction(double project_reservation, double reservation) {
+  if (UsingDA0558()) return project_reservation;
+  if (UsingDA0481()) return reservation;
+  return 0;
+}
+
+void free_stock_figures(char* text, const stock_rec* row) {
+  const bool by_unit = SysKeyYes("OPMULTUNIT", "10") != 0;
+  const int decimals = unit_decimals(by_unit, row->unit, nullptr, row->qty_decimals, SysKeyInt("STQTYDEC", "10"));
+  stock_rec current = *row;
+  stock_xstruct reservations{};
+  if (UsingDA0481() || UsingDA0558()) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%-2.2s%-20.20s", row->warehouse, row->product);
+    FXSelect(stock_file, stockrs_file);
+    FXSelect(stock_file, stockrv_file);
+    if (!FileReadx(stock_file, reread_instance, -1, "D", 1, key, 0, &current, &reservations, 0, 0,
+                   sizeof reservations))
+      current = *row;
+  }
+  const double free = stock_row_free(current, reservations.proj_res_qty, reservations.reserved_qty);
+  std::snprintf(text, 21, "%-20.*f", decimals, vemoround(free, decimals, 0));
+}
