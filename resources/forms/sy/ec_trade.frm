@@ -74,12 +74,12 @@ form ec_transaction_det
   text   4 4 "EC trade details of the line"
   text   6 4 "Statistical indicator"
   field  EC_stat_ind 6 30 1
-  field  EC_vat_code_msg 6 42 16
-  field  EC_vat_code 6 60 3
+  field  EC_vat_code_msg 6 42 18
+  field  EC_vat_code 6 62 3
   field  client_ssd_msg 7 4 24
   field  EC_client_ssd_state 7 30 3
-  field  EC_process_ind_msg 7 42 16
-  field  EC_process_ind 7 60 1
+  field  EC_process_ind_msg 7 42 18
+  field  EC_process_ind 7 62 1
   field  our_ssd_state_msg 8 4 24
   field  EC_our_ssd_state 8 30 3
   text   9 4 "Commodity code"
@@ -103,21 +103,21 @@ form ec_transaction_det
   field  goods_for_proc_item 17 34 20
 end
 
-# The EC details the goods for processing offer to the line.
+# The EC details the goods for processing offer to the line, below its form.
 form ec_tran_det_gfp_copy
-  field  heading 12 10 50
-  field  our_ssd_state_msg 13 10 24
-  field  our_ssd_state 13 36 3
-  text   14 10 "Net weight (kg)"
-  field  weight 14 36 20
-  text   15 10 "Supplementary units"
-  field  supplementary_units 15 36 20
-  text   16 10 "Commodity code"
-  field  commodity_code 16 36 12
-  text   17 10 "Country of origin"
-  field  country_of_origin 17 36 3
-  text   18 10 "Item"
-  field  item 18 36 22
+  field  heading 18 4 50
+  field  our_ssd_state_msg 19 4 20
+  field  our_ssd_state 19 26 3
+  text   19 44 "Item"
+  field  item 19 58 20
+  text   20 4 "Net weight (kg)"
+  field  weight 20 22 20
+  text   20 44 "Supp. units"
+  field  supplementary_units 20 58 20
+  text   21 4 "Commodity code"
+  field  commodity_code 21 26 12
+  text   21 44 "Country of origin"
+  field  country_of_origin 21 62 3
 end
 
 # The EC columns of the sales invoice lines on the invoice screen.
