@@ -47,9 +47,13 @@ bool key_blank(const ec_kind_table& table, const void* row) {
 // row cleared). A null row only positions.
 int read_through(int handle, const ec_kind_table& table, const char* key, void* row) {
   std::string text = padded_key(table, key);
-  if (!row) return handle >= 0 && ARead(handle, readmode::exact, text.data(), 1, lockflag::none, nullptr, 0) >= 0 ? -1 : 0;
+  if (handle < 0) {
+    if (row) std::memset(row, 0, static_cast<std::size_t>(table.row_bytes));
+    return 0;
+  }
+  if (!row) return ARead(handle, readmode::exact, text.data(), 1, lockflag::none, nullptr, 0) >= 0 ? -1 : 0;
   std::vector<char> found(static_cast<std::size_t>(table.row_bytes));
-  if (handle >= 0 && ARead(handle, readmode::exact, text.data(), 1, lockflag::none, found.data(), table.row_bytes) >= 0) {
+  if (ARead(handle, readmode::exact, text.data(), 1, lockflag::none, found.data(), table.row_bytes) >= 0) {
     std::memcpy(row, found.data(), found.size());
     return -1;
   }

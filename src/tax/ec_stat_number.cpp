@@ -89,7 +89,8 @@ int ec_stat_unique_number(isstatu_rec* row) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", number.c_str());
   isstatu_rec stored{};
-  const int status = ARead(FileHandle(isstatu_file, 2), readmode::exact, key, 3, lockflag::none, &stored, sizeof stored);
+  const int status =
+      ARead(FileHandle(isstatu_file, 2), readmode::exact, key, 3, lockflag::none, &stored, sizeof stored);
   if (status >= 0) {
     ec_popmsg("seqno_duplicate", number.c_str());
     return 0;

@@ -28,7 +28,9 @@ std::string text(const char* value) { return value ? value : ""; }
 bool blank(const char* value) { return trimmed_right(text(value)).empty(); }
 
 // An empty state stands for our own.
-std::string state_or_own(const char* state) { return ec_state_empty(state) ? ec_state() : std::string(state).substr(0, 3); }
+std::string state_or_own(const char* state) {
+  return ec_state_empty(state) ? ec_state() : std::string(state).substr(0, 3);
+}
 
 // The weight and units of the quantity.
 void quantity_mass(isstat_rec& row, double quantity, double unit_weight, double unit_units) {
@@ -84,7 +86,8 @@ LineGoods goods_of(const opdete_rec& line, bool line_found, bool sales, const ch
     std::snprintf(key, sizeof key, "%-2.2s%-20.20s", warehouse, text(item).c_str());
     ec_item_ssd_state(&item_row, our_state, key, ec_kind::stock_product);
   } else {
-    ec_item_ssd_state(&item_row, our_state, text(item).c_str(), sales ? ec_kind::sales_service : ec_kind::purchase_service);
+    ec_item_ssd_state(&item_row, our_state, text(item).c_str(),
+                      sales ? ec_kind::sales_service : ec_kind::purchase_service);
   }
   goods.our_state = our_state;
   ec_set(goods.commodity, ec_text(item_row.commodity_code));
@@ -139,7 +142,8 @@ int ec_stat_post_line(const char* source, double quantity, const char* warehouse
   row.value = sales ? sign * amount : vemoround(quantity * amount, value_decimals, 0) * sign;
   row.value_base = base_value(row.value, currency, rate, base_decimals);
   row.process_value = sign * line.process_value;
-  row.process_value_base = sales ? base_value(row.process_value, currency, rate, base_decimals) : line.process_value_base;
+  row.process_value_base =
+      sales ? base_value(row.process_value, currency, rate, base_decimals) : line.process_value_base;
   quantity_mass(row, quantity, goods.weight, goods.units);
   set_key(row, ours, goods.commodity);
   ec_set(row.flow, text(flow));
@@ -171,7 +175,8 @@ int ec_stat_post_transfer(const char* line_key, const char* from_warehouse, cons
   ec_wh_read(text(from_warehouse).c_str(), &from);
   const std::string own = ec_state();
   const auto at_home = [&](const char* state) { return ec_state_empty(state) || ec_same_state(state, own.c_str()); };
-  const bool leaves = at_home(from.our_ssd_state) && !at_home(to.our_ssd_state) && ec_ssd_state_is_ec(to.our_ssd_state);
+  const bool leaves =
+      at_home(from.our_ssd_state) && !at_home(to.our_ssd_state) && ec_ssd_state_is_ec(to.our_ssd_state);
   const bool arrives =
       at_home(to.our_ssd_state) && !at_home(from.our_ssd_state) && ec_ssd_state_is_ec(from.our_ssd_state);
   if (*despatch_flag == 0 && leaves) *despatch_flag = -1;

@@ -55,7 +55,8 @@ int browse_states(char* field, int handle, int key_no) {
                                {&description, 30, shown.description},
                                {&number, 30, shown.vat_reg_no}};
   const Column* columns = key_no == 1 ? by_state : by_country;
-  for (int i = 0; i < 5; ++i) BrFormat(i + 1, columns[i].heading->c_str(), 'S', columns[i].width, 0, columns[i].value, 0);
+  for (int i = 0; i < 5; ++i)
+    BrFormat(i + 1, columns[i].heading->c_str(), 'S', columns[i].width, 0, columns[i].value, 0);
   BrTitle(fmsg("state_file", 0));
   char key[121];
   std::snprintf(key, sizeof key, "%-2.2s", field);
