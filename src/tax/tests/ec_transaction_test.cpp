@@ -230,6 +230,28 @@ TEST(EcLineForm, InvoiceLineIsEditedOnTheInvoiceScreen) {
   EXPECT_STREQ(company.row<opdete_rec>("sl/slinvde.m", key + " ").stat_ind, "E");
 }
 
+// The product look-up of the goods for processing shows their EC columns.
+TEST(EcLineForm, GoodsForProcessingLookUpShowsTheirEcDetails) {
+  EcCompany company("system ST_INSTAL \"YES\"\n" + goods + R"(
+table stock.m
+row
+  warehouse "01"
+  product "WIDGET"
+  alpha_code "WID"
+  description "Widget"
+)",
+                    "ec-line-lookup", {}, "<UP><UP><F2>\n<F9>\n<F9>\n");
+  ASSERT_EQ(ec_trade_active(), -1);
+  ASSERT_EQ(order_line(1, "01WIDGET", 4, 1, 0), -1);
+  const std::string screens = company.capture();
+  EXPECT_NE(screens.find("Widget"), std::string::npos) << screens;
+  EXPECT_NE(screens.find("84719000"), std::string::npos);
+  EXPECT_NE(screens.find("1.250"), std::string::npos);
+  const auto row = company.row<opdete_rec>("op/opdete.m", line_key("ORD5", 1));
+  EXPECT_STREQ(row.gfp_warehouse, "01");
+  EXPECT_STREQ(row.gfp_item, "WIDGET");
+}
+
 const std::string headers = R"(
 system VATREGGB "GB123"
 table slcuste.m
@@ -270,6 +292,31 @@ TEST(EcHeadForm, OffersTheDefaultsCustomersRegistration) {
   // Shown read-only, with our registration in our state.
   EXPECT_EQ(ec_transaction_head_details("ORD7", "CUST9", "STAT1", 8, 2, 0, 0, "", 0), -1);
   EXPECT_NE(company.capture().find("GB123"), std::string::npos);
+}
+
+// With the state file, F2 on the customer's VAT state looks it up and
+// fills our registration number in that state.
+TEST(EcHeadForm, StateLookUpFillsTheRegistration) {
+  EcCompany company(R"(
+table ecvreg.m
+row
+  state "GB"
+  intra_country "UK"
+  ec_country "Y"
+  vat_reg_no "GB123456789"
+row
+  state "FR"
+  intra_country "FR"
+  ec_country "Y"
+  vat_reg_no "FR11111111111"
+)",
+                    "ec-head-lookup", {"DA0370"}, "<DOWN><F2>\n<DOWN><F9>\n<F9>\n");
+  ASSERT_EQ(ec_trade_active(), -1);
+  ASSERT_EQ(ec_transaction_head_details("ORD8", "CUST9", "CUST9", 8, 0, 0, 0, "", 0), -1);
+  const auto row = company.row<opheade_rec>("op/opheade.m", "ORD8      ");
+  EXPECT_STREQ(row.client_vat_state, "GB");
+  EXPECT_STREQ(row.client_vat_reg, "GB123456789");
+  EXPECT_NE(company.capture().find("EC states"), std::string::npos) << company.capture();
 }
 
 }  // namespace
