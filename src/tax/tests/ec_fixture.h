@@ -4,6 +4,7 @@
 // directory; and reading the rows back.
 #pragma once
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -41,6 +42,26 @@ inline std::string ec_company(const std::string& text) {
   return company + text;
 }
 
+// The state file: GB and FR EC states with our registrations, CH not one.
+inline const std::string state_file = R"(
+table ecvreg.m
+row
+  state "GB"
+  intra_country "UK"
+  ec_country "Y"
+  vat_reg_no "GB123456789"
+row
+  state "FR"
+  intra_country "FR"
+  ec_country "y"
+  vat_reg_no "FR11111111111"
+row
+  state "CH"
+  intra_country "CH"
+  ec_country "N"
+  vat_reg_no "CHE-1"
+)";
+
 // The company of the text after the EC company's, current as "AA".
 class EcCompany : public fixture::RunCompany {
  public:
@@ -68,6 +89,18 @@ class EcCompany : public fixture::RunCompany {
   bool has_row(const std::string& table, const std::string& key) const {
     Row found{};
     return fixture::read_row(file(table), key, &found, sizeof found);
+  }
+  // The row of the key by key number, or the first row in key 1's order
+  // when the key is empty.
+  template <class Row>
+  Row row_by(const std::string& table, int key_no, const std::string& key) const {
+    Row found{};
+    char text[121] = {};
+    std::snprintf(text, sizeof text, "%s", key.c_str());
+    const int handle = dbi_open(file(table).c_str(), 0, 0, 0);
+    if (handle >= 0) dbi_read(handle, key.empty() ? 4 : 1, text, key_no, 0, &found, sizeof found);
+    if (handle >= 0) dbi_close(handle, 0);
+    return found;
   }
   // The number of rows of the table file.
   long count(const std::string& table) const {

@@ -20,25 +20,7 @@
 namespace {
 
 using ec_fixture::EcCompany;
-
-const std::string state_file = R"(
-table ecvreg.m
-row
-  state "GB"
-  intra_country "UK"
-  ec_country "Y"
-  vat_reg_no "GB123456789"
-row
-  state "FR"
-  intra_country "FR"
-  ec_country "y"
-  vat_reg_no "FR11111111111"
-row
-  state "CH"
-  intra_country "CH"
-  ec_country "N"
-  vat_reg_no "CHE-1"
-)";
+using ec_fixture::state_file;
 
 TEST(EcTrade, SettingsAndTheSilentHeaderRowOfAnOrder) {
   EcCompany company("", "ec-settings");

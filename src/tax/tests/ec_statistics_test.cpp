@@ -79,11 +79,7 @@ TEST(EcStatistics, NumberedSalesLineRow) {
   ASSERT_EQ(post("ORD1         1", 3, "INV1"), -1);
   EXPECT_EQ(company.count("is/isstat.m"), 0);
   ASSERT_EQ(company.count("is/isstatu.m"), 1);
-  int handle = dbi_open(company.file("is/isstatu.m").c_str(), 0, 0, 0);
-  isstatu_rec row{};
-  char key[121] = "0000000042";
-  ASSERT_GE(dbi_read(handle, 1, key, 3, 0, &row, sizeof row), 0);
-  dbi_close(handle, 0);
+  const auto row = company.row_by<isstatu_rec>("is/isstatu.m", 3, "0000000042");
   EXPECT_STREQ(row.unique_no, "0000000042");
   EXPECT_STREQ(SysKeyValue("ISUNIQUENO", "10"), "0000000042");
   EXPECT_STREQ(SysKeyValue("ISSUMMRUN", "10"), "NO");
@@ -118,11 +114,7 @@ TEST(EcStatistics, CreditsDomesticSalesAndLinesLeftOut) {
                               "V", 0, 0, ""),
             0);  // a purchase line of type V
   ASSERT_EQ(company.count("is/isstat.m"), 1);
-  int handle = dbi_open(company.file("is/isstat.m").c_str(), 0, 0, 0);
-  isstat_rec row{};
-  char key[121] = "";
-  ASSERT_GE(dbi_read(handle, 4, key, 1, 0, &row, sizeof row), 0);
-  dbi_close(handle, 0);
+  const auto row = company.row_by<isstat_rec>("is/isstat.m", 1, "");
   EXPECT_STREQ(row.document, "CRN1");
   EXPECT_DOUBLE_EQ(row.value, -150);
   EXPECT_DOUBLE_EQ(row.value_base, -120);
@@ -170,11 +162,7 @@ row
             -1);
   EXPECT_EQ(despatch, -1);
   EXPECT_EQ(border, -1);
-  int handle = dbi_open(company.file("is/isstat.m").c_str(), 0, 0, 0);
-  isstat_rec row{};
-  char key[121] = "";
-  ASSERT_GE(dbi_read(handle, 4, key, 1, 0, &row, sizeof row), 0);
-  dbi_close(handle, 0);
+  const auto row = company.row_by<isstat_rec>("is/isstat.m", 1, "");
   EXPECT_EQ(row.flow[0], 'D');
   EXPECT_STREQ(row.stat_key, "GB 84719000    ");
   EXPECT_STREQ(row.partner_state, "FR");
@@ -206,11 +194,7 @@ row
                     "ec-stat-range", {}, "<ENTER>\n<ENTER>\n");
   ASSERT_EQ(ec_trade_active(), -1);
   ASSERT_EQ(post("ORD1         1", 1, "INV1"), -1);
-  int handle = dbi_open(company.file("is/isstatu.m").c_str(), 0, 0, 0);
-  isstatu_rec row{};
-  char key[121] = "";
-  ASSERT_GE(dbi_read(handle, 4, key, 1, 0, &row, sizeof row), 0);
-  dbi_close(handle, 0);
+  const auto row = company.row_by<isstatu_rec>("is/isstatu.m", 1, "");
   EXPECT_STREQ(row.unique_no, "0000000007");
 
   // The counter gives a number already on file: refused.

@@ -297,25 +297,12 @@ TEST(EcHeadForm, OffersTheDefaultsCustomersRegistration) {
 // With the state file, F2 on the customer's VAT state looks it up and
 // fills our registration number in that state.
 TEST(EcHeadForm, StateLookUpFillsTheRegistration) {
-  EcCompany company(R"(
-table ecvreg.m
-row
-  state "GB"
-  intra_country "UK"
-  ec_country "Y"
-  vat_reg_no "GB123456789"
-row
-  state "FR"
-  intra_country "FR"
-  ec_country "Y"
-  vat_reg_no "FR11111111111"
-)",
-                    "ec-head-lookup", {"DA0370"}, "<DOWN><F2>\n<DOWN><F9>\n<F9>\n");
+  EcCompany company(ec_fixture::state_file, "ec-head-lookup", {"DA0370"}, "<DOWN><F2>\n<DOWN><F9>\n<F9>\n");
   ASSERT_EQ(ec_trade_active(), -1);
   ASSERT_EQ(ec_transaction_head_details("ORD8", "CUST9", "CUST9", 8, 0, 0, 0, "", 0), -1);
   const auto row = company.row<opheade_rec>("op/opheade.m", "ORD8      ");
-  EXPECT_STREQ(row.client_vat_state, "GB");
-  EXPECT_STREQ(row.client_vat_reg, "GB123456789");
+  EXPECT_STREQ(row.client_vat_state, "FR");  // the second state: CH, FR, GB
+  EXPECT_STREQ(row.client_vat_reg, "FR11111111111");
   EXPECT_NE(company.capture().find("EC states"), std::string::npos) << company.capture();
 }
 
