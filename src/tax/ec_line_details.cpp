@@ -1,168 +1,149 @@
-// Silent creation of the EC row of a sales order or invoice line.
+// The EC row of a document line: its defaults, its silent creation and the
+// way into the line's form.
 #include "src/tax/ec_line_details.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dbi.h"
 #include "platform/core/numbers.h"
+#include "platform/core/paths.h"
 #include "platform/globals/status.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
+#include "src/purchasing/po_line_table.h"
+#include "src/tax/ec_item_states.h"
+#include "src/tax/ec_line_screen.h"
+#include "src/tax/ec_row_access.h"
 #include "src/tax/ec_trade.h"
 
 namespace {
 
-// Products and sales services share one EC row layout.
-dictionary::TableDefinition item_ec_table(int file, const char* name, const char* table, const char* directory,
-                                          const char* description) {
-  return {file,
-          name,
-          table,
-          directory,
-          description,
-          'S',
-          70,
-          {{"item", 1, 0, 22},
-           {"commodity_code", 1, 23, 13},
-           {"country_of_origin", 1, 36, 4},
-           {"our_ssd_state", 1, 40, 4},
-           {"stat_ind", 1, 44, 2},
-           {"process_ind", 1, 46, 2},
-           {"weight", 5, 54, 8, 5},
-           {"su_scalar", 5, 62, 8, 5}},
-          {{std::string(name) + "_key", {"item"}, true}},
-          {}};
+// The purchase-order line's own weight from podet.m, opened by path for the
+// read; 0 when it cannot be read.
+double po_line_own_weight(const char* po_line) {
+  char path[4096];
+  evalpath(path, ec_settings.po_dir, "podet.m");
+  int handle = -1;
+  if (AOpen(path, nullptr, 0, &handle, 0, 0) < 0 || handle < 0) return 0;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-14.14s", po_line);
+  podet_rec line{};
+  const bool found = ARead(handle, readmode::exact, key, 1, lockflag::none, &line, sizeof line) >= 0;
+  dbi_close(handle, 0);
+  return found ? vemoround(line.weight, ec_kg_decimals(), 0) : 0;
 }
 
-const dictionary::Registration stocke_table(
-    item_ec_table(stocke_file, "stocke", "stocke.m", "STFILESDD", "Product EC details"));
-const dictionary::Registration opserve_table(
-    item_ec_table(opserve_file, "opserve", "opserve.m", "OPFILESDD", "Service EC details"));
-
-const dictionary::Registration stkwhe_table({stkwhe_file, "stkwhe", "stkwhe.m", "STFILESDD", "Warehouse EC details",
-                                             'S', 13,
-                                             {{"warehouse", 1, 0, 2},
-                                              {"our_ssd_state", 1, 3, 4},
-                                              {"our_vat_state", 1, 7, 4},
-                                              {"vat_state_set", 1, 11, 2}},
-                                             {{"stkwhe_key", {"warehouse"}, true}},
-                                             {}});
-
-const dictionary::Registration opdete_table({opdete_file, "opdete", "opdete.m", "OPFILESDD",
-                                             "Order line EC details", 'S', 130,
-                                             {{"line_key", 1, 0, 30},
-                                              {"stat_ind", 1, 30, 2},
-                                              {"process_ind", 1, 32, 2},
-                                              {"deliv_terms", 1, 38, 4},
-                                              {"nat_of_tranac", 1, 42, 3},
-                                              {"mode_of_transp", 1, 45, 2},
-                                              {"item_filled", 1, 47, 1},
-                                              {"weight", 5, 69, 8, 5},
-                                              {"supp_units", 5, 77, 8, 5},
-                                              {"commodity_code", 1, 85, 13},
-                                              {"our_ssd_state", 1, 98, 4},
-                                              {"country_of_origin", 1, 102, 4}},
-                                             {{"opdete_key", {"line_key"}, true}},
-                                             {}});
-
-template <std::size_t N, std::size_t M>
-void copy_text(char (&to)[N], const char (&from)[M]) {
-  std::snprintf(to, N, "%.*s", static_cast<int>(strnlen(from, M < N ? M : N - 1)), from);
+bool is_line_kind(int kind) {
+  return kind == ec_kind::order_line || kind == ec_kind::invoice_line || kind == ec_kind::purchase_invoice_line;
 }
 
-bool read_row(int file, const std::string& key, void* row, int length) {
-  const int handle = FileHandle(file, 2);
-  char buffer[121] = {};
-  std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
-  return handle >= 0 && ARead(handle, readmode::exact, buffer, 1, lockflag::none, row, length) >= 0;
-}
-
-// The item's EC row and our statistical state for it (a product's from its
-// warehouse, a service's from its own row); false when the item has none.
-bool item_row(const char* item_key, int item_kind, stocke_rec& item, char (&our_state)[4]) {
-  const bool product = item_kind == ec_item_kind::stock_product;
-  char key[32];
-  std::snprintf(key, sizeof key, "%-22.22s", item_key ? item_key : "");
-  const bool found = read_row(product ? stocke_file : opserve_file, key, &item, sizeof item);
-  our_state[0] = '\0';
-  if (product) {
-    stkwhe_rec warehouse{};
-    char wh[4];
-    std::snprintf(wh, sizeof wh, "%-2.2s", key);
-    if (read_row(stkwhe_file, wh, &warehouse, sizeof warehouse)) copy_text(our_state, warehouse.our_ssd_state);
-  } else if (found) {
-    copy_text(our_state, item.our_ssd_state);
+// Our state, the weights and the item fields of a line, from its item.
+void fill_from_item(opdete_rec& row, const ec_line_request& request, bool new_row) {
+  stocke_rec item{};
+  char our_state[4] = {};
+  const int found = ec_item_ssd_state(&item, our_state, request.item_key, request.item_kind);
+  double weight = 0, units = 0;
+  if (new_row || request.line_kind == ec_kind::purchase_invoice_line)
+    ec_line_weights(&weight, &units, request.unit_weight, item, found, request.line_kind, request.po_line);
+  if (!new_row) {
+    ec_detail_item_fill(&row, request.line_kind, item, our_state, weight, units);
+    return;
   }
-  if (!our_state[0]) {
-    char own[32] = {};
-    if (SysKeyCopy("ECSTATE", own) >= 0) std::snprintf(our_state, sizeof our_state, "%.3s", own);
-  }
-  return found;
-}
-
-void fill_from_item(opdete_rec& row, const stocke_rec& item, const char (&our_state)[4]) {
-  copy_text(row.commodity_code, item.commodity_code);
-  copy_text(row.country_of_origin, item.country_of_origin);
-  copy_text(row.our_ssd_state, our_state);
-  row.item_filled[0] = '1';
+  slcuste_rec party{};
+  const bool supplier = request.line_kind == ec_kind::purchase_invoice_line;
+  ec_cust_supp_read(request.party, &party, supplier ? 1 : 0, request.company);
+  ec_detail_defaults(&row, request.line_kind, party, item, our_state, weight, units);
+  if (request.line_kind == ec_kind::order_line && ec_weight_from_stock()) row.weight = request.unit_weight;
 }
 
 }  // namespace
 
-int ec_detail_update(const char* line_key, const char* party, const char* item_key, int item_kind, const char*,
-                     int line_kind, int mode, int, int, double, double unit_weight, int handle, int handle_given,
-                     const char*, int, const char*) {
-  if (ec_trade_active() != -1 || mode != 1) return 0;
-  if (line_kind != ec_line_kind::sales_order && line_kind != ec_line_kind::sales_invoice) return 0;
-  const int table = handle_given ? handle : FileHandle(opdete_file, 2);
-  if (table < 0) return 0;
-  char key[121] = {};
-  std::snprintf(key, sizeof key, "%-30.30s", line_key ? line_key : "");
+void ec_line_weights(double* weight, double* units, double caller_weight, const stocke_rec& item, int item_found,
+                     int line_kind, const char* po_line) {
+  *weight = *units = 0;
+  if (line_kind == ec_kind::order_line) {
+    if (item_found) {
+      *weight = item.weight;
+      *units = item.su_scalar;
+    } else {
+      *weight = vemoround(caller_weight, ec_kg_decimals(), 0);
+    }
+    return;
+  }
+  if (po_line && !trimmed_right(po_line).empty()) {
+    podete_rec order_line{};
+    if (ec_po_line_read(po_line, nullptr, nullptr, &order_line)) {
+      *weight = order_line.weight;
+      *units = order_line.supp_units;
+    } else if (ec_weight_from_stock()) {
+      *weight = po_line_own_weight(po_line);
+    }
+    return;
+  }
+  if (item_found) {
+    *weight = item.weight;
+    *units = item.su_scalar;
+  }
+}
+
+void ec_detail_defaults(opdete_rec* row, int line_kind, const slcuste_rec& party, const stocke_rec& item,
+                        const char* our_state, double weight, double units) {
+  ec_set(row->stat_ind, ec_text(item.stat_ind));
+  if (line_kind == ec_kind::order_line) ec_set(row->process_ind, ec_text(item.process_ind));
+  ec_set(row->deliv_terms, ec_text(party.deliv_terms));
+  ec_set(row->nat_of_tranac, ec_text(party.nat_of_tranac));
+  ec_set(row->mode_of_transp, ec_text(party.mode_of_transp));
+  if (line_kind == ec_kind::purchase_invoice_line) ec_set(row->client_ssd_state, ec_text(party.party_state));
+  if (line_kind == ec_kind::order_line) {
+    row->weight = weight;
+    row->supp_units = units;
+  }
+  ec_detail_item_fill(row, line_kind, item, our_state, weight, units);
+}
+
+void ec_detail_item_fill(opdete_rec* row, int line_kind, const stocke_rec& item, const char* our_state,
+                         double weight, double units) {
+  ec_set(row->commodity_code, ec_text(item.commodity_code));
+  ec_set(row->country_of_origin, ec_text(item.country_of_origin));
+  ec_set(row->our_ssd_state, our_state ? our_state : "");
+  if (line_kind == ec_kind::purchase_invoice_line) {
+    row->weight = weight;
+    row->supp_units = units;
+  }
+  row->item_filled[0] = '1';
+}
+
+int ec_detail_update(const char* line_key, const char* party, const char* item_key, int item_kind, char* vat_code,
+                     int line_kind, int mode, int value_decimals, int base_decimals, double exchange_rate,
+                     double unit_weight, int handle, int handle_given, const char* company, int arrival,
+                     const char* po_line) {
+  if (!ec_in_use() || !is_line_kind(line_kind)) return 0;
+  const ec_line_request request{line_kind, party ? party : "", item_key ? item_key : "", item_kind,
+                                company ? company : "", unit_weight, po_line ? po_line : "", vat_code,
+                                value_decimals, base_decimals, exchange_rate, arrival};
+  int table = handle;
+  if (!handle_given) ec_detail_handle(&table, line_kind);
   opdete_rec row{};
-  const bool exists = ARead(table, readmode::exact, key, 1, lockflag::lock, &row, sizeof row) >= 0;
-  if (line_kind == ec_line_kind::sales_invoice) {
-    if (exists) {
-      dbi_unlock(table, 0);
-      return -1;
+  const bool stored = ec_detail_read(line_key, &row, line_kind, table, 1) != 0;
+  if (mode == 0 || mode == 1) {
+    const bool item_line = line_kind != ec_kind::invoice_line;
+    if (!stored) {
+      row = opdete_rec{};
+      char key[32];
+      std::snprintf(key, sizeof key, "%-30.30s", line_key ? line_key : "");
+      std::memcpy(row.line_key, key, sizeof row.line_key);
+      if (item_line)
+        fill_from_item(row, request, true);
+      else
+        ec_set(row.stat_ind, "Y");
+      if (mode == 1) ec_detail_write(&row, "W", line_kind, table, 1);
+    } else if (item_line && row.item_filled[0] != '1') {
+      fill_from_item(row, request, false);
+      if (mode == 1) ec_detail_write(&row, "R", line_kind, table, 1);
     }
-    std::memcpy(row.line_key, key, sizeof row.line_key);
-    row.stat_ind[0] = 'Y';
-    return AWrite(table, &row, sizeof row, 1) >= 0 ? -1 : 0;
+    if (mode == 1) return -1;
   }
-  stocke_rec item{};
-  char our_state[4] = {};
-  if (exists) {
-    int status = 0;
-    if (row.item_filled[0] != '1') {
-      item_row(item_key, item_kind, item, our_state);
-      fill_from_item(row, item, our_state);
-      status = ARewrite(table, &row, sizeof row, 1);
-    }
-    dbi_unlock(table, 0);
-    return status >= 0 ? -1 : 0;
-  }
-  std::memcpy(row.line_key, key, sizeof row.line_key);
-  const bool found = item_row(item_key, item_kind, item, our_state);
-  if (found) {
-    copy_text(row.stat_ind, item.stat_ind);
-    copy_text(row.process_ind, item.process_ind);
-    row.weight = item.weight;
-    row.supp_units = item.su_scalar;
-  } else {
-    row.weight = vemoround(unit_weight, SysKeyInt("STECKGDEC", "10"), 0);
-  }
-  slcuste_rec customer{};
-  char account[16];
-  std::snprintf(account, sizeof account, "%-8.8s", party ? party : "");
-  if (read_row(slcuste_file, account, &customer, sizeof customer)) {
-    copy_text(row.deliv_terms, customer.deliv_terms);
-    copy_text(row.nat_of_tranac, customer.nat_of_tranac);
-    copy_text(row.mode_of_transp, customer.mode_of_transp);
-  }
-  fill_from_item(row, item, our_state);
-  if (SysKeyYes("STECWEIGHT", "01")) row.weight = unit_weight;
-  return AWrite(table, &row, sizeof row, 1) >= 0 ? -1 : 0;
+  return ec_detail_screen(request, mode, row, stored, table);
 }

@@ -1,64 +1,144 @@
-// Showing the EC trade details of a customer or supplier.
+// The EC trade details of a customer or supplier: display, edit, deletion
+// and the checks of the VAT registration.
 #include "src/tax/ec_party_details.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
 #include "platform/core/messages.h"
+#include "platform/core/table_handle.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
+#include "src/common/general_text.h"
 #include "src/datafile/company_access.h"
+#include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
+#include "src/datafile/using_da.h"
+#include "src/tax/ec_extension.h"
+#include "src/tax/ec_row_access.h"
+#include "src/tax/ec_screen.h"
+#include "src/tax/ec_states.h"
 #include "src/tax/ec_trade.h"
 
 namespace {
 
-constexpr int display_only_mode = 0;
+constexpr const char* party_form = "ec_trade_cust_supp";
 
-std::string field(const char* text, std::size_t width) {
-  std::string value(text, strnlen(text, width));
-  value.erase(value.find_last_not_of(' ') + 1);
-  return value;
+// Field numbers of a customer's input; a supplier's start at the state.
+enum PartyField { vat_reg_state_field = 1, vat_reg_field, state_field };
+
+void show_party(const slcuste_rec& row, bool customer) {
+  putfield(party_form, "registration_msg", customer ? fmsg("reg_:", 0) : "", "state_msg",
+           fmsg(customer ? "arrival_state_:" : "despatch_state_:", 0), "EC_vatreg", customer ? row.vat_reg : "",
+           "EC_vatreg_state", customer ? row.vat_reg_state : "", "EC_state", row.party_state, "EC_deliv_terms",
+           row.deliv_terms, "EC_nat_of_tranac", row.nat_of_tranac, "EC_mode_of_transp", row.mode_of_transp, 0);
 }
 
-// The party's row: a customer's from slcuste.m, a supplier's from plsuppe.m
-// of the company; false when there is none.
-bool read_party(const char* account, int kind, const char* company, slcuste_rec* row) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-8.8s", account);
-  if (kind == 0) return FileRead(slcuste_file, 1, "D", 1, key, 0, row, 0) != 0;
-  int handle = -1;
-  if (CompanyAOpen(company ? company : "", nullptr, "plsuppe.m", 0, &handle, 0, 0) < 0 || handle < 0) return false;
-  const bool found = dbi_read(handle, 1, key, 1, 0, row, sizeof *row) >= 0;
-  dbi_close(handle, 0);
-  return found;
+enum class EditEnd { abandoned, saved, deleted };
+
+EditEnd edit_party(slcuste_rec& row, bool customer) {
+  const bool state_file = UsingDA0370();
+  fkeys(state_file ? join_msgs("1", "2", "5", "9") : join_msgs("1", "5", "9"), 0);
+  const int first = customer ? vat_reg_state_field : state_field;
+  int start = first;
+  for (;;) {
+    ec_input_keys(state_file ? std::vector<int>{fkey::abandon, fkey::lookup, fkey::f5, fkey::accept}
+                             : std::vector<int>{fkey::abandon, fkey::f5, fkey::accept});
+    WRecordSourceLocation("GETFIELD", "ec_cust_supp_details", __LINE__);
+    // Numbering the fields as a customer's keeps one numbering for both.
+    if (customer)
+      getfield(party_form, start, 1, "EC_vatreg_state", row.vat_reg_state, "S3", "EC_vatreg", row.vat_reg, "S15",
+               "EC_state", row.party_state, "S3", "EC_deliv_terms", row.deliv_terms, "S3", "EC_nat_of_tranac",
+               row.nat_of_tranac, "S2", "EC_mode_of_transp", row.mode_of_transp, "S1", 0);
+    else
+      getfield(party_form, start - state_field + 1, 1, "EC_state", row.party_state, "S3", "EC_deliv_terms",
+               row.deliv_terms, "S3", "EC_nat_of_tranac", row.nat_of_tranac, "S2", "EC_mode_of_transp",
+               row.mode_of_transp, "S1", 0);
+    const int key = *Getfnkey();
+    start = *Getfieldnum() + first - 1;
+    if (key == fkey::abandon) return EditEnd::abandoned;
+    if (key == fkey::f5) return EditEnd::deleted;
+    if (key == fkey::lookup) {
+      if (start == vat_reg_state_field) {
+        if (ec_state_browse(row.vat_reg_state, -1)) ec_set(row.vat_reg, vat_reg_for_state(row.vat_reg_state));
+      } else if (start == state_field) {
+        ec_country_browse(row.party_state, -1);
+      }
+      *Getfnkey() = fkey::none;
+      continue;
+    }
+    if (key == fkey::accept && ec_cust_supp_valid(&row, customer ? 0 : 1, &start)) return EditEnd::saved;
+  }
 }
 
 }  // namespace
 
-int ec_cust_supp_details(const char* account, int kind, int mode, const char* company) {
-  if (!ec_trade_active() || mode == display_only_mode) return 0;
+int ec_cust_supp_valid(const slcuste_rec* row, int supplier, int* start_field) {
+  const bool state_file = UsingDA0370();
+  int result = -1;
+  if (!supplier && *Getfnkey() == fkey::accept) {
+    if (state_file && !ec_state_empty(row->vat_reg_state) && !ec_state_check(row->vat_reg_state, 1, 0)) {
+      *start_field = vat_reg_state_field;
+      return 0;
+    }
+    const bool no_state = ec_state_empty(row->vat_reg_state), no_number = ec_text(row->vat_reg).empty();
+    if (ec_vat_state_non_ec(row->vat_reg_state) && !no_number) {
+      fpopmsg("ec_not_vatreg_nonec", 0);
+      *start_field = vat_reg_field;
+      result = 0;
+    }
+    if (ec_vat_state_is_ec(row->vat_reg_state) && no_state != no_number) {
+      fpopmsg("ec_both_vatreg_flds", 0);
+      *start_field = no_state ? vat_reg_state_field : vat_reg_field;
+      result = 0;
+    } else if (!state_file && !no_state && !ec_same_state(row->vat_reg_state, row->party_state)) {
+      fpopmsg("arrival_state_diff", 0);
+    }
+  }
+  if (state_file && result && !ec_state_empty(row->party_state) && !ec_country_check(row->party_state, 1)) {
+    *start_field = state_field;
+    result = 0;
+  }
+  return result;
+}
+
+int ec_cust_supp_details(const char* account, int supplier, int mode, const char* company) {
+  if (!ec_in_use()) return 0;
+  EcScreen screen(party_form, 2);
+  const int kind = supplier ? ec_kind::supplier : ec_kind::customer;
+  TableHandle table;
+  if (supplier) {
+    int handle = -1;
+    CompanyAOpen(company ? company : "", nullptr, "plsuppe.m", 1, &handle, 1, 0);
+    table = TableHandle(handle);
+  } else {
+    table = TableHandle(FileHandle(slcuste_file, 2), false);
+  }
   slcuste_rec row{};
-  read_party(account, kind, company, &row);
-  ScopedApp app("sy", "ec_trade");
-  if (openform("ec_trade_cust_supp") < 0) return 0;
-  const bool customer = kind == 0;
-  putfield("ec_trade_cust_supp", "registration_msg", customer ? fmsg("reg_:", 0) : "", "state_msg",
-           fmsg(customer ? "arrival_state_:" : "despatch_state_:", 0), "EC_vatreg",
-           customer ? field(row.vat_reg, sizeof row.vat_reg).c_str() : "", "EC_vatreg_state",
-           customer ? field(row.vat_reg_state, sizeof row.vat_reg_state).c_str() : "", "EC_state",
-           field(row.party_state, sizeof row.party_state).c_str(), "EC_deliv_terms",
-           field(row.deliv_terms, sizeof row.deliv_terms).c_str(), "EC_nat_of_tranac",
-           field(row.nat_of_tranac, sizeof row.nat_of_tranac).c_str(), "EC_mode_of_transp",
-           field(row.mode_of_transp, sizeof row.mode_of_transp).c_str(), 0);
-  allowkey(0);
-  WRecordSourceLocation("GETKEY", "ec_trade", 1);
-  getkey(1);
-  closform("ec_trade_cust_supp");
-  return -1;
+  const bool stored = ec_kind_read(kind, account, &row, table.handle(), 1) != 0;
+  if (!stored) std::snprintf(row.account, sizeof row.account, "%-8.8s", account ? account : "");
+  show_party(row, !supplier);
+  if (mode != 0) {
+    ec_legend(party_form, "");
+    WRecordSourceLocation("GETKEY", "ec_cust_supp_details", __LINE__);
+    getkey(1);
+    return -1;
+  }
+  switch (edit_party(row, !supplier)) {
+    case EditEnd::saved:
+      return ec_row_save(kind, &row, stored, table.handle(), 1);
+    case EditEnd::deleted:
+      if (stored && AConfDel(table.handle(), 0, nullptr))
+        ec_extension_delete(row.account, kind, table.handle(), supplier ? 1 : 0, company);
+      return 0;
+    case EditEnd::abandoned:
+      return 0;
+  }
+  return 0;
 }

@@ -1,57 +1,51 @@
-// EC trade statistics: whether they are in use, and the EC details of a new
-// sales order header recorded without a form.
+// EC trade statistics: whether they are in use, the EC settings of the run
+// (our state, the non-EC state, directories) and the decimals of weights,
+// supplementary units and the kind of extra value.
 #pragma once
 
-#include <cstddef>
+#include "src/tax/ec_head_details.h"  // the header's EC details, which every caller of the switch records
+#include "src/tax/ec_rows.h"
 
-inline constexpr int slcuste_file = 29;
-inline constexpr int stocke_file = 30;
-inline constexpr int plsuppe_file = 31;
-inline constexpr int opheade_file = 37;
-
-#pragma pack(push, 1)
-// EC row of a customer (slcuste.m) or supplier (plsuppe.m).
-struct slcuste_rec {
-  char account[10];           // key 1
-  char vat_reg[16];
-  char reserved_26[15];
-  char vat_reg_state[4];
-  char party_state[4];        // a customer's arrival state
-  char deliv_terms[4];
-  char nat_of_tranac[3];
-  char mode_of_transp[2];
-  char reserved_58[6];
+// The EC settings, each the system key's value without surrounding blanks
+// (empty when the key is missing); filled once by ec_settings_load.
+struct ec_settings_rec {
+  char sl_dir[32];
+  char pl_dir[32];
+  char st_dir[32];
+  char is_dir[32];
+  char po_dir[32];
+  char op_dir[32];
+  char nonec_state[4];  // marks a non-EC party when the state file is not in use
+  char own_state[4];    // our own state
 };
-
-// EC row of a sales order header (opheade.m) or sales invoice header.
-struct opheade_rec {
-  char doc_key[11];           // key 1: the order number
-  char reserved_11[14];
-  char our_vat_state[4];
-  char client_vat_state[4];
-  char client_vat_reg[16];
-  char reserved_49[15];
-  char client_ssd_state[4];   // blank on invoice headers
-  char reserved_68[6];
-};
-#pragma pack(pop)
-static_assert(sizeof(slcuste_rec) == 64);
-static_assert(offsetof(slcuste_rec, vat_reg_state) == 41);
-static_assert(offsetof(slcuste_rec, party_state) == 45);
-static_assert(sizeof(opheade_rec) == 74);
-static_assert(offsetof(opheade_rec, our_vat_state) == 25);
-static_assert(offsetof(opheade_rec, client_vat_reg) == 33);
-static_assert(offsetof(opheade_rec, client_ssd_state) == 64);
+extern ec_settings_rec ec_settings;
 
 // -1 when EC trade statistics are in use: the sales ledger, stock or
-// purchase ledger is installed ("SL_INSTAL", "ST_INSTAL", "PL_INSTAL" "YES")
-// and its EC extension table opens. Asked once a run; the answer is kept.
+// purchase ledger is installed ("SL_INSTAL", "ST_INSTAL", "PL_INSTAL" "YES",
+// blanks around the value ignored) and its EC extension table (slcuste.m,
+// stocke.m, plsuppe.m) opens. The first call loads the settings; the answer
+// is kept for the run.
 int ec_trade_active();
+// ec_trade_active() == -1: every other EC routine asks this first and does
+// nothing (a read finds no row and touches no buffer) when it is false.
+bool ec_in_use();
+// Fills ec_settings through the sysdir.m handle.
+void ec_settings_load(int sysdir_handle);
+// Copies of our own state and of the non-EC state.
+const char* ec_state();
+const char* ec_nonec_state();
 
-// The EC details of a document header. Built for the silent creation (mode
-// 1) of a sales order header (kind 8): a missing row is written with our
-// state ("ECSTATE") and the customer's VAT state, registration and arrival
-// state from the customer's EC row; an existing row stays. -1 when done;
-// 0 when EC trade is not in use or another mode or kind is asked for.
-int ec_transaction_head_details(const char* header_key, const char* party, const char* defaults_customer, int kind,
-                                int mode, int handle, int handle_given, const char* company, int despatch_flag);
+// The decimals of kilograms ("STECKGDEC") and supplementary units
+// ("STECSUDEC"), 0 when missing, and -1 in weight_from_stock when
+// "STECWEIGHT" is "YES" (the record's own weight replaces the EC weight);
+// the formats (may be null) receive "N13.<decimals>". Returns the kilogram
+// decimals.
+int ec_decimals(int* kg_decimals, int* su_decimals, int* weight_from_stock, char* weight_format,
+                char* units_format);
+int ec_kg_decimals();
+int ec_su_decimals();
+int ec_weight_from_stock();
+int ec_st_installed();
+// 2 when "ISEXTRAVAL" is "STATISTICAL" (the extra value of a line is a
+// statistical adjustment), else 1 (a process value); asked once.
+int ec_extra_value_kind();

@@ -1,0 +1,107 @@
+// The next number of a document number range.
+#include "src/salesledger/number_ranges.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/appstate.h"
+#include "platform/core/dates.h"
+#include "platform/core/dbi.h"
+#include "platform/core/paths.h"
+#include "platform/core/strings.h"
+#include "platform/core/table_handle.h"
+#include "platform/core/user.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "src/salesledger/number_range_tables.h"
+
+namespace {
+
+constexpr int pass_on_status = 3;
+constexpr int stop_status = 4;
+constexpr int stop_counting_status = 5;
+
+TableHandle open_range_table(const char* name, int mode) {
+  return TableHandle(dbi_open(buildpath("CEFILESDD", name), mode, 0, 0));
+}
+
+template <std::size_t N>
+std::string text_of(const char (&field)[N]) {
+  return field_text(field, N);
+}
+
+bool alphanumeric(const ceirang_rec& header) {
+  const std::string mask = text_of(header.mask);
+  return mask.substr(0, static_cast<std::size_t>(header.number_length) + 1).find('@') != std::string::npos;
+}
+
+// The counting part of a whole number: the number-length characters after
+// the prefix, without trailing blanks.
+std::string counting_part(const std::string& number, const ceirang_rec& header) {
+  if (number.size() <= static_cast<std::size_t>(header.prefix_length)) return "";
+  return trimmed_right(number.substr(static_cast<std::size_t>(header.prefix_length),
+                                     static_cast<std::size_t>(header.number_length)));
+}
+
+// True when the sub-range is in force on the day.
+bool effective(const ceirand_rec& detail, long day) {
+  if (std::atol(text_of(detail.effective_from).c_str()) > day) return false;
+  const std::string until = text_of(detail.effective_to);
+  return until.empty() || std::atol(until.c_str()) >= day;
+}
+
+// The number after the given one: its counting part plus one, in digits
+// with leading zeros up to the number length, after the sub-range's prefix.
+std::string following_number(const std::string& number, const ceirand_rec& detail, const ceirang_rec& header) {
+  const long long next = std::atoll(counting_part(number, header).c_str()) + 1;
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%0*lld", header.number_length, next);
+  return text_of(detail.prefix) + digits;
+}
+
+}  // namespace
+
+int next_range_number(const char* series, const char* sub_code, char* detail_text, const char* application,
+                      char* number, const char* date, const char*, const char*) {
+  ScopedApp app("sy", "system");
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s%-10.10s", series ? series : "", sub_code ? sub_code : "");
+  const TableHandle headers = open_range_table("ceirang.m", 0);
+  ceirang_rec header{};
+  if (headers.handle() < 0 || dbi_read(headers.handle(), readmode::exact, key, 1, lockflag::none, &header,
+                                       sizeof header) < 0)
+    return 0;
+  if (alphanumeric(header)) return 0;
+  const TableHandle details = open_range_table("ceirand.m", 1);
+  if (details.handle() < 0) return 0;
+  const long day = datchk(date ? date : "");
+  char position[121];
+  std::snprintf(position, sizeof position, "%s", key);
+  dbi_read(details.handle(), readmode::exact, position, 1, lockflag::none, nullptr, 0);
+  ceirand_rec detail{};
+  for (;;) {
+    if (dbi_read(details.handle(), readmode::next, position, 1, lockflag::lock, &detail, sizeof detail) < 0) return 0;
+    if (std::memcmp(detail.range_key, key, sizeof detail.range_key) != 0) return 0;
+    const std::string counted = counting_part(text_of(detail.last_number), header);
+    const bool used_up = !counted.empty() && counted == text_of(detail.end_number);
+    if (!effective(detail, day) || (used_up && detail.status == pass_on_status)) {
+      dbi_unlock(details.handle(), 0);
+      continue;
+    }
+    if (used_up && (detail.status == stop_status || detail.status == stop_counting_status)) return 0;
+    break;
+  }
+  const std::string given = text_of(detail.next_number);
+  std::snprintf(detail.last_number, sizeof detail.last_number, "%s", given.c_str());
+  std::snprintf(detail.next_number, sizeof detail.next_number, "%s", following_number(given, detail, header).c_str());
+  std::snprintf(detail.last_date, sizeof detail.last_date, "%s", date ? date : "");
+  std::snprintf(detail.application, sizeof detail.application, "%.2s", application ? application : "");
+  std::snprintf(detail.user, sizeof detail.user, "%s", ch_getuser());
+  std::snprintf(detail.time, sizeof detail.time, "%s", Getsystime());
+  if (dbi_rewrt(details.handle(), &detail, sizeof detail, 1) < 0) return 0;
+  std::snprintf(number, 22, "%s", given.c_str());
+  if (detail_text) std::snprintf(detail_text, 22, "%s", text_of(detail.detail_text).c_str());
+  return 1;
+}
