@@ -3,7 +3,12 @@
 // each called only by the step above it.
 #pragma once
 
+#include <initializer_list>
+
 struct LinkedList;
+
+// Reports an engine message of the key through the error level.
+void cg_report(const char* key, std::initializer_list<const char*> texts);
 
 // Overwritten for every scheme, rule, detail line and rate.
 struct CGWorkingCharge {

@@ -22,10 +22,6 @@ constexpr int rate_qualifier_width = 22;  // free-of-charge rates: warehouse and
 
 bool blank(const char* text) { return trimmed_right(text).empty(); }
 
-void report(const char* key, std::initializer_list<const char*> texts) {
-  CGReportError(cg_message(key, texts).c_str());
-}
-
 bool manual_scheme() { return _scomp(cg_working.scheme_priority, "M") == 0; }
 
 }  // namespace
@@ -50,12 +46,12 @@ int LProcessChargeCode() {
   cgchcode_rec code{};
   const int read = cg_table_read(cgchcode_file, "D", key, &code);
   if (read <= 0) {
-    if (read == 0) report("charge_code_missing", {cg_working.charge_code});
+    if (read == 0) cg_report("charge_code_missing", {cg_working.charge_code});
     return 0;
   }
   std::snprintf(cg_working.gl_code, sizeof cg_working.gl_code, "%.16s", code.gl_code);
   if (datchk(code.effective_date) > datchk(cgglob.EffectiveDate)) {
-    report("charge_code_future", {cg_working.charge_code, code.effective_date});
+    cg_report("charge_code_future", {cg_working.charge_code, code.effective_date});
     return 0;
   }
   LProcessChargeCodeDetails();
@@ -75,11 +71,11 @@ int LProcessChargeCodeDetails() {
     if (LProcessRateCode(rate_code)) ++charges;
   }
   if (details.empty()) {
-    report("no_charge_details", {cg_working.charge_code});
+    cg_report("no_charge_details", {cg_working.charge_code});
     return 0;
   }
   if (!charges) {
-    report("no_valid_rate_data", {cg_working.charge_code});
+    cg_report("no_valid_rate_data", {cg_working.charge_code});
     return 0;
   }
   return 1;
@@ -91,7 +87,7 @@ int LProcessRateCode(const char* rate_code) {
   cgratcod_rec rate{};
   const int read = cg_table_read(cgratcod_file, "D", key, &rate);
   if (read <= 0) {
-    if (read == 0) report("rate_not_found", {rate_code});
+    if (read == 0) cg_report("rate_not_found", {rate_code});
     return 0;
   }
   // The qualifier runs on into the reserved bytes after it for the free
@@ -106,7 +102,7 @@ int LProcessRateCode(const char* rate_code) {
 int LProcessRateCodeDetails(const char* rate_code, const char* rate_qualifier) {
   int charge_type = 0;
   if (!CGRateQualifierType(rate_qualifier, &charge_type)) {
-    report("rate_qualifier_blank", {rate_code});
+    cg_report("rate_qualifier_blank", {rate_code});
     return 0;
   }
   cg_working.g_charge_type = charge_type;
@@ -126,7 +122,7 @@ int LProcessRateCodeDetails(const char* rate_code, const char* rate_qualifier) {
   if (blank(cg_working.g_basefield)) {
     cg_working.base_qualifier[0] = '\0';
     if (charge_type != cg_charge_type::amount) {
-      report("no_base_field", {cg_working.charge_code, cg_working.detail_sequence});
+      cg_report("no_base_field", {cg_working.charge_code, cg_working.detail_sequence});
       return 0;
     }
   } else {
@@ -135,7 +131,7 @@ int LProcessRateCodeDetails(const char* rate_code, const char* rate_qualifier) {
     cgbascal_rec base{};
     const int read = cg_table_read(cgbascal_file, "D", key, &base);
     if (read <= 0) {
-      if (read == 0) report("no_base_qualifier", {cg_working.g_basefield});
+      if (read == 0) cg_report("no_base_qualifier", {cg_working.g_basefield});
       return 0;
     }
     std::snprintf(cg_working.base_qualifier, sizeof cg_working.base_qualifier, "%.10s", base.base_qualifier);

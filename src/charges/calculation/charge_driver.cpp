@@ -27,6 +27,10 @@
 
 CGWorkingCharge cg_working{};
 
+void cg_report(const char* key, std::initializer_list<const char*> texts) {
+  CGReportError(cg_message(key, texts).c_str());
+}
+
 namespace {
 
 template <std::size_t N>
@@ -201,7 +205,7 @@ int LProcessRuleCodes(const char* scheme_entry) {
     }
   }
   if (rules.empty() && report_schemes_without_rules()) {
-    CGReportError(cg_message("no_rule", {scheme}).c_str());
+    cg_report("no_rule", {scheme});
   } else if (chosen) {
     std::snprintf(cg_working.criteria_id, sizeof cg_working.criteria_id, "%.4s", chosen->rule.criteria_id);
     std::snprintf(cg_working.charge_code, sizeof cg_working.charge_code, "%.8s", chosen->rule.charge_code);

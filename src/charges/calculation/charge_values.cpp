@@ -32,10 +32,6 @@ void set_text(char (&field)[N], const char* format, const char* text) {
   std::snprintf(field, N, format, text ? text : "");
 }
 
-void report(const char* key, std::initializer_list<const char*> texts) {
-  CGReportError(cg_message(key, texts).c_str());
-}
-
 bool same_text(const char* a, const char* b) { return _scomp(a, b) == 0; }
 
 // "TRANCURR" and "BASECURR" stand for the calculation's currencies.
@@ -70,7 +66,7 @@ void start_row(cgrepos_rec& row) {
     std::snprintf(token, sizeof token, "PRINTTOTAL%1d", n);
     TokenValue value = SolveSingleToken(token, "cg_chg_code_detail", cg_working.detail_sequence);
     if (value.type == tvtype::text) set_text(row.print_totals[n - 1], "%-10.10s", tv_text(value));
-    else report("no_total_token", {token});
+    else cg_report("no_total_token", {token});
     CGFreeTokenValue(&value);
   }
   CGChargeTypeName(cg_working.g_charge_type, row.chg_type);
@@ -105,7 +101,7 @@ bool convert(const char* target, const cgrepos_rec& row, double* converted) {
   if (CGGetRateAndConvert(target, year, row.chg_qual, cgglob.CurrencyType, cgglob.Period, cgglob.EffectiveDate,
                           cgglob.BaseCurrency, row.chg_value, converted))
     return true;
-  report("no_currency_rate", {target, cgglob.CurrencyType, year, cgglob.Period, cgglob.SystemDate});
+  cg_report("no_currency_rate", {target, cgglob.CurrencyType, year, cgglob.Period, cgglob.SystemDate});
   return false;
 }
 
@@ -157,7 +153,7 @@ int CGCalculateCharge(int charge_type, double base_value, const char* base_quali
       charge->charge_value = 0;
       return 1;
     default:
-      report("invalid_charge_type", {"CGCalculateCharge"});
+      cg_report("invalid_charge_type", {"CGCalculateCharge"});
       return 0;
   }
 }
@@ -166,19 +162,17 @@ int FormatAmountFields(cgrepos_rec* row, const cg_charge_rec* charge) {
   row->baseval = charge->base_value;
   switch (charge->type) {
     case cg_charge_type::amount:
+    case cg_charge_type::percentage: {
+      // An amount is in the currency of its rate, a percentage in that of
+      // its base.
+      const bool amount = charge->type == cg_charge_type::amount;
       std::snprintf(row->rateval, sizeof row->rateval, "%20.*f", rate_decimals, charge->rate_value.amount);
-      set_text(row->ratequal, "%-3.3s", charge->rate_qualifier);
-      set_text(row->basequal, "%s", charge->base_qualifier);
+      set_text(row->ratequal, amount ? "%-3.3s" : "%s", charge->rate_qualifier);
+      set_text(row->basequal, amount ? "%s" : "%-3.3s", charge->base_qualifier);
       row->chg_value = charge->charge_value;
-      set_text(row->chg_qual, "%s", row->ratequal);
+      set_text(row->chg_qual, "%s", amount ? row->ratequal : row->basequal);
       break;
-    case cg_charge_type::percentage:
-      std::snprintf(row->rateval, sizeof row->rateval, "%20.*f", rate_decimals, charge->rate_value.amount);
-      set_text(row->ratequal, "%s", charge->rate_qualifier);
-      set_text(row->basequal, "%-3.3s", charge->base_qualifier);
-      row->chg_value = charge->charge_value;
-      set_text(row->chg_qual, "%s", row->basequal);
-      break;
+    }
     default: {
       char rate_text[sizeof charge->rate_value.text];
       std::memcpy(rate_text, charge->rate_value.text, sizeof rate_text);

@@ -168,10 +168,7 @@ TokenValue SolveSingleToken(const char* token_name, const char* table_name, cons
   }
   if (replaced) {
     CGTokenValueCache(4, cgglob.CalculationEntity);
-    std::memcpy(cgglob.OptionName, saved.OptionName, sizeof cgglob.OptionName);
-    std::memcpy(cgglob.CalculationEntity, saved.CalculationEntity, sizeof cgglob.CalculationEntity);
-    std::memcpy(cgglob.EntityQualifier, saved.EntityQualifier, sizeof cgglob.EntityQualifier);
-    std::memcpy(cgglob.EntityKey, saved.EntityKey, sizeof cgglob.EntityKey);
+    cg_restore_entity(saved);
   }
   return value;
 }

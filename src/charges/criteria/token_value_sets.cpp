@@ -169,10 +169,7 @@ bool row_meets(const SumParts& sum, LinkedList* data_row, LinkedList* entities, 
   const bool held = entity && SolveCriteria(sum.criteria, &result) && result;
   std::memcpy(current_items, outer, sizeof outer);
   CGTokenValueCache(4, cgglob.CalculationEntity);
-  std::memcpy(cgglob.OptionName, saved.OptionName, sizeof cgglob.OptionName);
-  std::memcpy(cgglob.CalculationEntity, saved.CalculationEntity, sizeof cgglob.CalculationEntity);
-  std::memcpy(cgglob.EntityQualifier, saved.EntityQualifier, sizeof cgglob.EntityQualifier);
-  std::memcpy(cgglob.EntityKey, saved.EntityKey, sizeof cgglob.EntityKey);
+  cg_restore_entity(saved);
   cgglob.EntityList = saved.EntityList;
   return held;
 }
