@@ -205,7 +205,7 @@ int LProcessRuleCodes(const char* scheme_entry) {
     }
   }
   if (rules.empty() && report_schemes_without_rules()) {
-    cg_report("no_rule", {scheme});
+    cg_report("no_rule", {trimmed_right(scheme).c_str()});
   } else if (chosen) {
     std::snprintf(cg_working.criteria_id, sizeof cg_working.criteria_id, "%.4s", chosen->rule.criteria_id);
     std::snprintf(cg_working.charge_code, sizeof cg_working.charge_code, "%.8s", chosen->rule.charge_code);

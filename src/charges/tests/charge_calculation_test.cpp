@@ -272,6 +272,19 @@ TEST(ChargeCalculation, FaultsOfTheSchemesAreReported) {
     EXPECT_NE(log.find(message), std::string::npos) << message << "\n" << log;
 }
 
+TEST(ChargeCalculation, ASchemeWithoutRulesIsReportedUnderTheDateFilter) {
+  setenv("CGFILTER", "D", 1);
+  Tables tables = scheme_tables();
+  tables["cgchgsch.m"] += "row\nscheme_code \"S9\"\npriority \"02\"\ncharge_class \"DISC\"\nlevel \"L\"\n";
+  tables["cggrpsch.m"] += "row\ngroup_name \"SPIL\"\nmember \"S9\"\nkind \"S\"\n";
+  scheme_company::Company company(tables, "charges_no_rule");
+  Calculation calculation;
+  EXPECT_EQ(calculation.run(), 1);
+  unsetenv("CGFILTER");
+  EXPECT_NE(log_text().find("Charge scheme S9 has no rules"), std::string::npos) << log_text();
+  EXPECT_EQ(log_text().find("Charge scheme S1 has no rules"), std::string::npos);
+}
+
 TEST(ChargeCalculation, AnAmountWithoutBaseAndAChargeCodeOfToday) {
   scheme_company::Company company(
       scheme_tables({.effective_date = "01/06/25", .base_id = "", .rate_qualifier = "TRANCURR", .rate_value = "12.5"}),

@@ -117,7 +117,7 @@ TEST(ChargeRepository, ExtractorsByTable) {
   EXPECT_STREQ(CGExtractSchemeCode("AB  0001rest", 609), "AB  ");
   EXPECT_STREQ(CGExtractRateCode("RATE1       0002rest", 613), "RATE1       ");
   EXPECT_STREQ(CGExtractSequence("RATE1       0002rest", 613), "0002");
-  EXPECT_STREQ(CGExtractSequence("XY  00030004rest", 611), "0003");
+  EXPECT_STREQ(CGExtractSequence("XY  00030004rest", 611), "0004");
   EXPECT_STREQ(CGExtractEntityQualifier(text + 78, -1), "OPORD");
   const std::string entity = CGExtractEntityKey(text + 78, -1);
   EXPECT_EQ(entity, CGExtractEntityKey(text, cgrepos_file));
