@@ -272,12 +272,21 @@ int newprintout(const char* block) {
   return printout(block, static_cast<int>(state().bound.size()));
 }
 
-int PFieldenq(const char* form, int* value, char* field, int* line, int* column, int* width,
-              int* block_number, int* elements, int* right, int* page_length) {
+namespace {
+
+// The form in use of that name, else the one the print files hold.
+std::shared_ptr<const PrintForm> enquired_form(const char* form) {
   std::shared_ptr<const PrintForm> found;
   for (const FormInUse& use : state().forms)
     if (form && use.form->name == form) found = use.form;
-  if (!found) found = find_print_form(form);
+  return found ? found : find_print_form(form);
+}
+
+}  // namespace
+
+int PFieldenq(const char* form, int* value, char* field, int* line, int* column, int* width,
+              int* block_number, int* elements, int* right, int* page_length) {
+  std::shared_ptr<const PrintForm> found = enquired_form(form);
   if (!found) return -1;
   const PrintBlock* in = nullptr;
   const PrintField* f = field && *field ? found->field(std::string(field), &in)
@@ -297,6 +306,26 @@ int PFieldenq(const char* form, int* value, char* field, int* line, int* column,
   if (page_length) *page_length = found->page_length;
   *Getfieldnum() = f->number;
   return 1;
+}
+
+int FillSubForms(const char* form, char (*names)[print_name_size]) {
+  std::shared_ptr<const PrintForm> found = enquired_form(form);
+  if (!found) return -1;
+  int count = 0;
+  for (const PrintBlock& block : found->blocks) {
+    if (count == print_subform_max) break;
+    std::snprintf(names[count++], print_name_size, "%s", block.name.c_str());
+  }
+  return count;
+}
+
+int FieldOnSubform(const char*, const char* form, const char* subform, const char* field) {
+  std::shared_ptr<const PrintForm> found = enquired_form(form);
+  const PrintBlock* block = found && subform ? found->block(subform) : nullptr;
+  if (!block || !field) return 0;
+  for (const PrintField& candidate : block->fields)
+    if (candidate.name == field) return 1;
+  return 0;
 }
 
 void print_stream_closing(FILE* stream) {

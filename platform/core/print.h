@@ -122,5 +122,15 @@ int newprintout(const char* block);
 int PFieldenq(const char* form, int* value, char* field, int* line, int* column, int* width,
               int* block_number, int* elements, int* right, int* page_length);
 
+// The blocks (sub-forms) of a print form: up to print_subform_max names, in
+// the order of the form file, into names; their count, or -1 when there is
+// no such form.
+inline constexpr int print_subform_max = 10;
+inline constexpr int print_name_size = 32;
+int FillSubForms(const char* form, char (*names)[print_name_size]);
+// 1 when a field of that name lies on the block of the form, else 0. The
+// program argument is not read: forms come from the current program's files.
+int FieldOnSubform(const char* program, const char* form, const char* subform, const char* field);
+
 // Called when a stream is closed: forms selected on it stop printing there.
 void print_stream_closing(FILE* stream);

@@ -15,7 +15,24 @@ int CalculateOrderTax(void* header, void* header_extension, void* line, void* li
 inline constexpr int salestax_output_text = 65;
 inline constexpr int salestax_output_size = 4 * salestax_output_text;
 
+// The state, county and city of a tax charge, by the jurisdiction code
+// that the tax charge row carries: the code to print (the code itself,
+// without trailing blanks) and its description (empty when the code is not
+// in the jurisdiction table). The texts live until the next call of the same
+// routine.
+const char* GetChgStateCode(const char* code);
+const char* GetChgCountyCode(const char* code);
+const char* GetChgCityCode(const char* code);
+const char* GetChgStateDesc(const char* code);
+const char* GetChgCountyDesc(const char* code);
+const char* GetChgCityDesc(const char* code);
+
 namespace salestax {
+
+// The jurisdiction table the descriptions come from.
+enum class Jurisdiction { state, county, city };
+void set_jurisdiction(Jurisdiction kind, const std::string& code, const std::string& description);
+void clear_jurisdictions();
 
 // The rate (percent) the engine applies to lines of a VAT code; codes
 // without a rate cannot be taxed.

@@ -81,6 +81,10 @@ int pop_s(const char* name, const char* text, const char* caption) {
   return poplist_list({caption ? caption : "", line.c_str()});
 }
 
+int pop_i(const char* name, int number, const char* caption) {
+  return pop_s(name, std::to_string(number).c_str(), caption);
+}
+
 int fpopmsg_list(const char* key, const std::vector<const char*>& texts) {
   std::vector<const char*> list = texts;
   list.push_back(nullptr);

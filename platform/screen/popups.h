@@ -32,6 +32,8 @@ int pop_a(Texts... texts) {
 // pop_s(name, text, caption): a debug pop-up of a named text under a
 // caption; waits for a key and returns it.
 int pop_s(const char* name, const char* text, const char* caption);
+// pop_i(name, number, caption): the same for a whole number.
+int pop_i(const char* name, int number, const char* caption);
 
 // fpopmsg(message key, text, ..., 0): the message, filled, in a pop-up that
 // waits for a key; returns the key.

@@ -33,6 +33,10 @@ struct CGGlobal {
 
 extern CGGlobal cgglob;
 
+// Puts back the option name, calculation entity, entity qualifier and entity
+// key of a copy taken before they were replaced for another table's row.
+void cg_restore_entity(const CGGlobal& saved);
+
 // Non-zero while a calculation may still show its first "missing_unit_conv"
 // pop-up; the calculation sets it at its start, the first pop-up clears it.
 extern int cg_unit_warning;

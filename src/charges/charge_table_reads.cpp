@@ -30,6 +30,14 @@ int cg_table_read_first(int file, const char* prefix, void* row) {
   return std::strncmp(static_cast<const char*>(row), prefix, std::strlen(prefix)) == 0 ? 1 : 0;
 }
 
+int cg_next_row_with_prefix(int file, const char* prefix, bool first, void* row) {
+  if (first) return cg_table_read_first(file, prefix, row);
+  char key[121] = {};
+  const int read = cg_table_read(file, "N", key, row);
+  if (read <= 0) return read;
+  return std::strncmp(static_cast<const char*>(row), prefix, std::strlen(prefix)) == 0 ? 1 : 0;
+}
+
 void cg_report_failed_read(int file) {
   const int status = *Geterrcode();
   const std::string code = std::to_string(status);

@@ -2,6 +2,8 @@
 // table that failed; and the look-up of a scheme code.
 #pragma once
 
+#include <vector>
+
 // Reads the row of the file by key 1 in the mode on instance 1: 1 read,
 // 0 no such row, -1 the table failed (reported through CGReportError). The
 // status code is that of the read.
@@ -9,6 +11,20 @@ int cg_table_read(int file, const char* mode, char* key, void* row);
 // The first row whose key 1 (at the start of the row) begins with the
 // prefix, as cg_table_read.
 int cg_table_read_first(int file, const char* prefix, void* row);
+// The first (or, after it, the next) row whose key 1 begins with the prefix,
+// as cg_table_read; 0 at the first row of another key.
+int cg_next_row_with_prefix(int file, const char* prefix, bool first, void* row);
+// Every row whose key 1 begins with the prefix, in key order, up to a failed
+// read (reported). Read whole before the caller works on them, so that reads
+// of the same table on the way cannot move the walk.
+template <class Row>
+std::vector<Row> cg_rows_with_prefix(int file, const char* prefix) {
+  std::vector<Row> rows;
+  Row row{};
+  for (bool first = true; cg_next_row_with_prefix(file, prefix, first, &row) > 0; first = false) rows.push_back(row);
+  return rows;
+}
+
 // Reports through CGReportError that a read of the file failed, with the
 // status code, which it keeps.
 void cg_report_failed_read(int file);

@@ -49,7 +49,8 @@ struct cgchgsch_rec {
   char new_scheme[11];     // "NEWREC" while the scheme has no saved rule
 };
 
-// A rule, in evaluation order; key 1 scheme code + rule number.
+// A rule, in evaluation order; key 1 scheme code + rule number, key 2 the
+// charge code.
 struct cgsrule_rec {
   char scheme_code[4];
   char rule_number[5];

@@ -47,9 +47,9 @@ const dictionary::Registration cgsrule_definition({
      {"rule_number", 1, offsetof(cgsrule_rec, rule_number), 4},
      {"criteria_id", 1, offsetof(cgsrule_rec, criteria_id), 5},
      {"description", 1, offsetof(cgsrule_rec, description), 21},
-     {"charge_code", 1, offsetof(cgsrule_rec, charge_code), 9},
+     {"charge_code", 1, offsetof(cgsrule_rec, charge_code), 8},
      {"calculation_type", 1, offsetof(cgsrule_rec, calculation_type), 2}},
-    {{"cgsrule_key", {"scheme_code", "rule_number"}, true}},
+    {{"cgsrule_key", {"scheme_code", "rule_number"}, true}, {"by_charge_code", {"charge_code"}, false}},
     {}});
 
 const dictionary::Registration cgcrit_definition({

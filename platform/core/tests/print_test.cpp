@@ -228,6 +228,18 @@ TEST_F(PrintTest, FieldEnquiryByNameAndByNumber) {
                       &right, &page), -1);
 }
 
+TEST_F(PrintTest, BlocksOfAFormAndTheFieldsOnThem) {
+  char names[print_subform_max][print_name_size];
+  ASSERT_EQ(FillSubForms("list_form", names), 4);
+  EXPECT_STREQ(names[0], "heading");
+  EXPECT_STREQ(names[3], "selections");
+  EXPECT_EQ(FillSubForms("missing_form", names), -1);
+  EXPECT_EQ(FieldOnSubform("order_load", "list_form", "line", "order"), 1);
+  EXPECT_EQ(FieldOnSubform("order_load", "list_form", "heading", "order"), 0);
+  EXPECT_EQ(FieldOnSubform("order_load", "list_form", "no_block", "order"), 0);
+  EXPECT_EQ(FieldOnSubform("order_load", "missing_form", "line", "order"), 0);
+}
+
 TEST(PrintFormFile, FaultyDefinitionsAreRefusedWithTheLine) {
   TempDir dir;
   struct Case {

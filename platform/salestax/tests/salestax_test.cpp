@@ -51,4 +51,16 @@ TEST(SalesTax, UnknownCodeOrBadCallFails) {
             0);
 }
 
+TEST(SalesTax, JurisdictionsOfTaxCharges) {
+  salestax::clear_jurisdictions();
+  salestax::set_jurisdiction(salestax::Jurisdiction::state, "CA", "California");
+  salestax::set_jurisdiction(salestax::Jurisdiction::county, "CA", "County of CA");
+  EXPECT_STREQ(GetChgStateCode("CA  "), "CA");
+  EXPECT_STREQ(GetChgStateDesc("CA  "), "California");
+  EXPECT_STREQ(GetChgCountyDesc("CA"), "County of CA");
+  EXPECT_STREQ(GetChgCityDesc("CA"), "");
+  EXPECT_STREQ(GetChgCityCode("SF"), "SF");
+  EXPECT_STREQ(GetChgCountyCode(nullptr), "");
+}
+
 }  // namespace

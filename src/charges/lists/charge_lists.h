@@ -11,6 +11,11 @@ struct LinkedList;
 
 inline constexpr int cg_scheme_entry_size = 58;  // class, level, priority, scheme, NUL, zeros
 inline constexpr int cg_scheme_key_size = 14;    // key 1: the 13 characters and the NUL
+// A manual scheme's entry also carries the rate value (20 characters and a
+// NUL) and the rate qualifier (22 and a NUL) its caller chose.
+inline constexpr int cg_scheme_rate_value_offset = 14;
+inline constexpr int cg_scheme_rate_qualifier_offset = 35;
+static_assert(cg_scheme_rate_qualifier_offset + 23 == cg_scheme_entry_size);
 
 #pragma pack(push, 1)
 

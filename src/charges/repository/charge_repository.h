@@ -101,6 +101,12 @@ const char* CGExtractPeriod(const char* text, int table);
 const char* CGExtractChargeScheme(const char* text, int table);
 const char* CGExtractSchemeRule(const char* text, int table);
 const char* CGExtractChargeCode(const char* text, int table);
+// Of the rule and rate tables: 609 the scheme of a cgsrule.m row, 613 the
+// rate code of a cgratdet.m row; the sequence of a cgchgdet.m (611) or
+// cgratdet.m (613) row.
+const char* CGExtractSchemeCode(const char* text, int table);
+const char* CGExtractRateCode(const char* text, int table);
+const char* CGExtractSequence(const char* text, int table);
 
 // Repository lists: whole rows, unique on key 1, with the table's three keys.
 LinkedList* CGCreateRepList();

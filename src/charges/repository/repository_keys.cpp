@@ -6,12 +6,14 @@
 
 #include "src/charges/charge_rows.h"
 #include "src/charges/repository/charge_repository.h"
+#include "src/charges/scheme_rows.h"
 #include "src/datafile/row_locks.h"
 
 namespace {
 
 constexpr int class_width = 4, qualifier_width = 5, entity_width = 40, sequence_width = 4;
 constexpr int year_width = 4, period_width = 2, scheme_width = 4, rule_width = 4, code_width = 8;
+constexpr int rate_code_width = 12;
 
 bool any_active(int active) { return active == 0 || active == ' '; }
 
@@ -151,6 +153,23 @@ const char* CGExtractChargeScheme(const char* text, int table) {
 const char* CGExtractSchemeRule(const char* text, int table) {
   static char buffer[rule_width + 1];
   return extract("CGExtractSchemeRule", text, table, {{cgrepos_file, 11, rule_width}}, buffer);
+}
+
+const char* CGExtractSchemeCode(const char* text, int table) {
+  static char buffer[scheme_width + 1];
+  return extract("CGExtractSchemeCode", text, table, {{cgsrule_file, 1, scheme_width}}, buffer);
+}
+
+const char* CGExtractRateCode(const char* text, int table) {
+  static char buffer[rate_code_width + 1];
+  return extract("CGExtractRateCode", text, table, {{cgratdet_file, 1, rate_code_width}}, buffer);
+}
+
+const char* CGExtractSequence(const char* text, int table) {
+  static char buffer[sequence_width + 1];
+  return extract("CGExtractSequence", text, table,
+                 {{cgchgdet_file, code_width + 1, sequence_width}, {cgratdet_file, rate_code_width + 1, sequence_width}},
+                 buffer);
 }
 
 const char* CGExtractChargeCode(const char* text, int table) {

@@ -113,6 +113,11 @@ TEST(ChargeRepository, ExtractorsByTable) {
   EXPECT_STREQ(CGExtractSchemeRule(text + 55, cgrepos_file), "0002");
   EXPECT_STREQ(CGExtractChargeCode(text + 55, cgrepos_file), "AB  0007");
   EXPECT_STREQ(CGExtractChargeCode("XY  0003rest", 611), "XY  0003");
+  // The rule and rate tables' fields.
+  EXPECT_STREQ(CGExtractSchemeCode("AB  0001rest", 609), "AB  ");
+  EXPECT_STREQ(CGExtractRateCode("RATE1       0002rest", 613), "RATE1       ");
+  EXPECT_STREQ(CGExtractSequence("RATE1       0002rest", 613), "0002");
+  EXPECT_STREQ(CGExtractSequence("XY  00030004rest", 611), "0004");
   EXPECT_STREQ(CGExtractEntityQualifier(text + 78, -1), "OPORD");
   const std::string entity = CGExtractEntityKey(text + 78, -1);
   EXPECT_EQ(entity, CGExtractEntityKey(text, cgrepos_file));

@@ -12,6 +12,7 @@
 #include "platform/core/printlog.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/charge_rows.h"
+#include "src/charges/printing/charge_print.h"
 #include "src/charges/scheme_rows.h"
 #include "tools/run_company.h"
 #include "src/charges/token_tables.h"
@@ -30,7 +31,7 @@ TEST(ChargeTables, LayoutsAndKeys) {
       {cgratcod_file, "cgratcod.m", 122, 0, 12},  {cgratdet_file, "cgratdet.m", 124, 0, 16},
       {cgbascal_file, "cgbascal.m", 118, 0, 12},  {cgbasseq_file, "cgbasseq.m", 212, 0, 24},
       {cgcrit_file, "cgcrit.m", 123, 0, 21},      {cgtoken_file, "cgtoken.m", 42, 0, 20},
-      {cgtkxref_file, "cgtkxref.m", 91, 0, 48},
+      {cgtkxref_file, "cgtkxref.m", 91, 0, 48},   {cgpfldx_file, "cgpfldx.m", 50, 0, 24},
   };
   for (const auto& c : cases) {
     const dictionary::TableDefinition* definition = dictionary::registered_file(c.file);
@@ -39,10 +40,14 @@ TEST(ChargeTables, LayoutsAndKeys) {
     EXPECT_EQ(definition->directory_key, "CEFILESDD") << c.table;
     EXPECT_EQ(definition->record_length, c.row_bytes) << c.table;
     const auto keys = dictionary::key_pairs_of(*definition);
-    ASSERT_EQ(keys.size(), 1u) << c.table;
+    // The rules are also read by their charge code.
+    ASSERT_EQ(keys.size(), c.file == cgsrule_file ? 2u : 1u) << c.table;
     EXPECT_EQ(keys[0].offset, c.key_offset) << c.table;
     EXPECT_EQ(keys[0].length, c.key_length) << c.table;
   }
+  const auto rule_keys = dictionary::key_pairs_of(*dictionary::registered_file(cgsrule_file));
+  EXPECT_EQ(rule_keys[1].offset, 45);
+  EXPECT_EQ(rule_keys[1].length, 8);
 }
 
 // A scheme's rows as maintenance keys them, read back in key order.

@@ -49,7 +49,11 @@ const dictionary::TableDefinition opdet_definition{
     static_cast<int>(opdet_size),
     {{"order_no", 1, static_cast<int>(offsetof(opdet_rec, order_no)), sizeof(opdet_rec::order_no)},
      {"lineno", 1, static_cast<int>(offsetof(opdet_rec, lineno)), sizeof(opdet_rec::lineno)},
-     text_column("product", opdet_keys[1])},
+     text_column("product", opdet_keys[1]),
+     // Columns the charge rules read.
+     {"warehouse", 1, static_cast<int>(offsetof(opdet_rec, warehouse)), sizeof(opdet_rec::warehouse)},
+     {"qty_ordered", 5, static_cast<int>(offsetof(opdet_rec, qty_ordered)), 8},
+     {"list_price", 5, static_cast<int>(offsetof(opdet_rec, list_price)), 8}},
     {{"by_order_line", {"order_no", "lineno"}, true}, {"by_product", {"product"}, false}},
     {}};
 
