@@ -20,7 +20,7 @@
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/purchasing/purchase_service_table.h"
-#include "src/stock/stock_table.h"
+#include "src/stock/rows/stock_table.h"
 #include "src/tax/ec_item_states.h"
 #include "src/tax/ec_line_screen.h"
 #include "src/tax/ec_row_access.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/dates.h"
-#include "platform/core/program_sleep.h"
+#include "platform/core/lock_wait.h"
 #include "platform/core/strings.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
@@ -22,15 +22,17 @@ namespace {
 
 constexpr const char* summary_key = "ISSUMMRUN";
 constexpr const char* number_key = "ISUNIQUENO";
-constexpr unsigned long retry_ms = 20;
 
-// Reads a system key's row; with lock, tried again at once (after a short
-// pause) while another user holds it. The status.
+// Reads a system key's row; with lock, tried again after short pauses while
+// another user holds it, up to the run's lock-wait bound. The status.
 int read_key(int handle, const char* name, sysdir_rec& row, int lock) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", name);
+  LockWait wait(std::string("system key ") + name);
   int status;
-  while ((status = ARead(handle, readmode::exact, key, 1, lock, &row, sizeof row)) == dbstatus::locked) Sleep(retry_ms);
+  while ((status = ARead(handle, readmode::exact, key, 1, lock, &row, sizeof row)) == dbstatus::locked &&
+         wait.again()) {
+  }
   return status;
 }
 

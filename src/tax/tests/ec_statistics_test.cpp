@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/core/dates.h"
+#include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 #include "src/tax/ec_stat_post.h"
 #include "src/tax/ec_stat_rows.h"
 #include "src/tax/ec_trade.h"
 #include "src/tax/tests/ec_fixture.h"
+#include "tools/other_process.h"
 
 namespace {
 
@@ -212,6 +215,26 @@ TEST(EcStatistics, MissingSummaryKeyWritesNothing) {
   EXPECT_EQ(post("ORD1         1", 1, "INV1"), 0);
   EXPECT_NE(company.capture().find("System key ISSUMMRUN is missing"), std::string::npos) << company.capture();
   EXPECT_EQ(company.count("is/isstatu.m"), 0);
+}
+
+// A counter another user keeps locked past the run's lock-wait bound: the
+// row is not written and the counter keeps its number.
+TEST(EcStatistics, ACounterHeldElsewhereEndsTheWaitAtItsBound) {
+  EcCompany company("system ISUK2001 \"YES\"\nsystem ISUNIQUENO \"41\"\n" + invoiced, "ec-stat-held");
+  sysdir_rec row{};
+  char key[121] = "ISUNIQUENO";
+  const int child = fixture::with_row_held([&] { EXPECT_EQ(FileRead(0, 2, "D", 1, key, 1, &row, 0), 1); },
+                                           [](char) {},
+                                           [&] {
+                                             setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+                                             const bool refused = ec_trade_active() == -1 &&
+                                                                  post("ORD1         1", 3, "INV1") == 0 &&
+                                                                  company.count("is/isstatu.m") == 0;
+                                             return refused ? 0 : 1;
+                                           });
+  EXPECT_EQ(child, 0);
+  FileUnlock(0, 2);
+  EXPECT_STREQ(SysKeyValue("ISUNIQUENO", "10"), "41");
 }
 
 }  // namespace
