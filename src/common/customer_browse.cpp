@@ -19,7 +19,7 @@
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"
-#include "src/tax/ec_party_details.h"
+#include "src/tax/ec/ec_party_details.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "src/pricing/factor_conversion.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
-#include "src/tax/ec_line_details.h"
-#include "src/tax/ec_trade.h"
+#include "src/tax/ec/ec_line_details.h"
+#include "src/tax/ec/ec_trade.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/discounts/bundle_components.h"
 #include "src/stock/rows/stock_key.h"
-#include "src/tax/ec_line_details.h"
-#include "src/tax/ec_trade.h"
+#include "src/tax/ec/ec_line_details.h"
+#include "src/tax/ec/ec_trade.h"
 
 void line_ec_trade_update(order_ctx* order, line_ctx* line) {
   const opdet_rec& row = line->line;

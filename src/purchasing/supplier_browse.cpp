@@ -23,7 +23,7 @@
 #include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"
 #include "src/purchasing/supplier_table.h"
-#include "src/tax/ec_party_details.h"
+#include "src/tax/ec/ec_party_details.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "src/cyclor/rows/order_header.h"
 #include "tools/run_company.h"
 #include "src/datafile/syskeys.h"
-#include "src/tax/ec_extension.h"
-#include "src/tax/ec_trade.h"
+#include "src/tax/ec/ec_extension.h"
+#include "src/tax/ec/ec_trade.h"
 #include "src/datafile/tests/audit_fixture.h"
 
 namespace {

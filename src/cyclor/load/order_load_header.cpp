@@ -28,7 +28,7 @@
 #include "src/pricing/exchange_rate.h"
 #include "src/pricing/postcode_address.h"
 #include "src/pricing/settlement.h"
-#include "src/tax/ec_trade.h"
+#include "src/tax/ec/ec_trade.h"
 
 namespace {
 

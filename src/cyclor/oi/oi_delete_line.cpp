@@ -27,8 +27,8 @@
 #include "src/orderlines/original_order_pick.h"
 #include "src/orderlines/line_store.h"
 #include "src/salesledger/customer_internal.h"
-#include "src/tax/ec_extension.h"
-#include "src/tax/ec_trade.h"
+#include "src/tax/ec/ec_extension.h"
+#include "src/tax/ec/ec_trade.h"
 #include "src/tax/legal_paper.h"
 #include "src/tax/legal_paper_rows.h"
 

@@ -12,7 +12,7 @@
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/module_switches.h"
 #include "src/datafile/using_da.h"
-#include "src/tax/ec_trade.h"
+#include "src/tax/ec/ec_trade.h"
 
 namespace {
 

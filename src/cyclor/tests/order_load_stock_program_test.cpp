@@ -23,7 +23,7 @@
 #include "src/stock/rows/stkhst_table.h"
 #include "src/stock/rows/stmem_table.h"
 #include "src/stock/rows/stock_table.h"
-#include "src/tax/ec_line_details.h"
+#include "src/tax/ec/ec_line_details.h"
 #include "tools/fixture.h"
 #include "tools/recurring_company.h"
 #include "tools/test_company.h"

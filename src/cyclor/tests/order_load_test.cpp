@@ -12,7 +12,7 @@
 #include "src/cyclor/rows/order_line_project.h"
 #include "src/cyclor/tests/program_runner.h"
 #include "src/pricing/tests/project_posting_fixture.h"
-#include "src/tax/ec_trade.h"
+#include "src/tax/ec/ec_trade.h"
 #include "tools/fixture.h"
 #include "tools/recurring_company.h"
 #include "tools/test_company.h"

@@ -8,13 +8,13 @@
 
 #include "platform/core/dbi.h"
 #include "src/datafile/linked_list.h"
-#include "src/tax/ec_extension.h"
-#include "src/tax/ec_item_states.h"
-#include "src/tax/ec_line_details.h"
-#include "src/tax/ec_row_access.h"
-#include "src/tax/ec_stat_post.h"
-#include "src/tax/ec_states.h"
-#include "src/tax/ec_trade.h"
+#include "src/tax/ec/ec_extension.h"
+#include "src/tax/ec/ec_item_states.h"
+#include "src/tax/ec/ec_line_details.h"
+#include "src/tax/ec/ec_row_access.h"
+#include "src/tax/ec/ec_stat_post.h"
+#include "src/tax/ec/ec_states.h"
+#include "src/tax/ec/ec_trade.h"
 #include "src/tax/tests/ec_fixture.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "platform/core/dates.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
-#include "src/tax/ec_stat_post.h"
-#include "src/tax/ec_stat_rows.h"
-#include "src/tax/ec_trade.h"
+#include "src/tax/ec/ec_stat_post.h"
+#include "src/tax/ec/ec_stat_rows.h"
+#include "src/tax/ec/ec_trade.h"
 #include "src/tax/tests/ec_fixture.h"
 #include "tools/other_process.h"
 

@@ -7,8 +7,8 @@
 
 #include "platform/core/appstate.h"
 #include "platform/screen/forms.h"
-#include "src/tax/ec_line_details.h"
-#include "src/tax/ec_trade.h"
+#include "src/tax/ec/ec_line_details.h"
+#include "src/tax/ec/ec_trade.h"
 #include "src/tax/tests/ec_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "src/tax/vat_number.h"
+#include "src/tax/ec/vat_number.h"
 #include "tools/run_company.h"
 
 namespace {

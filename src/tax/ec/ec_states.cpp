@@ -1,6 +1,6 @@
 // The state file's checks and look-ups, our registration per state, the EC
 // tests of states and the one-key legend.
-#include "src/tax/ec_states.h"
+#include "src/tax/ec/ec_states.h"
 
 #include <cctype>
 #include <cstdio>
@@ -17,9 +17,9 @@
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"
-#include "src/tax/ec_rows.h"
-#include "src/tax/ec_screen.h"
-#include "src/tax/ec_trade.h"
+#include "src/tax/ec/ec_rows.h"
+#include "src/tax/ec/ec_screen.h"
+#include "src/tax/ec/ec_trade.h"
 
 namespace {
 

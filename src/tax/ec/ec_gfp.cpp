@@ -1,6 +1,6 @@
 // Goods for processing: look-ups with EC columns, the existence check and
 // the copy of the goods' EC details.
-#include "src/tax/ec_gfp.h"
+#include "src/tax/ec/ec_gfp.h"
 
 #include <cstdio>
 #include <cstring>
@@ -21,11 +21,11 @@
 #include "src/datafile/row_access.h"
 #include "src/purchasing/purchase_service_table.h"
 #include "src/stock/rows/stock_table.h"
-#include "src/tax/ec_item_states.h"
-#include "src/tax/ec_line_screen.h"
-#include "src/tax/ec_row_access.h"
-#include "src/tax/ec_screen.h"
-#include "src/tax/ec_trade.h"
+#include "src/tax/ec/ec_item_states.h"
+#include "src/tax/ec/ec_line_screen.h"
+#include "src/tax/ec/ec_row_access.h"
+#include "src/tax/ec/ec_screen.h"
+#include "src/tax/ec/ec_trade.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // Every routine does nothing and answers 0 when EC trade is not in use.
 #pragma once
 
-#include "src/tax/ec_rows.h"
+#include "src/tax/ec/ec_rows.h"
 
 // The row of the key in the table of a kind (through the handle when one is
 // given); -1 found, 0 missing (the row cleared).

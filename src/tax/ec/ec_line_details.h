@@ -3,7 +3,7 @@
 // "ec_transaction_det" (ec_line_screen.h).
 #pragma once
 
-#include "src/tax/ec_rows.h"
+#include "src/tax/ec/ec_rows.h"
 
 // The EC row of a line of kind 11 (sales order line; the party is the
 // customer), 12 (sales invoice line) or 13 (purchase invoice line; the

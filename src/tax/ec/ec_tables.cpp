@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/dictionary.h"
-#include "src/tax/ec_rows.h"
+#include "src/tax/ec/ec_rows.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The EC trade switch, the EC settings and the decimals of EC weights.
-#include "src/tax/ec_trade.h"
+#include "src/tax/ec/ec_trade.h"
 
 #include <cstdio>
 #include <string>

@@ -1,5 +1,5 @@
 // The frame of the EC screens and the keys of their input.
-#include "src/tax/ec_screen.h"
+#include "src/tax/ec/ec_screen.h"
 
 #include <vector>
 

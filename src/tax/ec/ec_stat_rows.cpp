@@ -1,5 +1,5 @@
 // Dictionary definitions of the EC statistics tables isstat.m and isstatu.m.
-#include "src/tax/ec_stat_rows.h"
+#include "src/tax/ec/ec_stat_rows.h"
 
 #include <vector>
 

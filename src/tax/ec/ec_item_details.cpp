@@ -1,5 +1,5 @@
 // The EC trade details of a product or service: display and edit.
-#include "src/tax/ec_item_details.h"
+#include "src/tax/ec/ec_item_details.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,10 +13,10 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
-#include "src/tax/ec_row_access.h"
-#include "src/tax/ec_screen.h"
-#include "src/tax/ec_states.h"
-#include "src/tax/ec_trade.h"
+#include "src/tax/ec/ec_row_access.h"
+#include "src/tax/ec/ec_screen.h"
+#include "src/tax/ec/ec_states.h"
+#include "src/tax/ec/ec_trade.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The rules of VAT registration numbers by state and their dispatcher.
-#include "src/tax/vat_number.h"
+#include "src/tax/ec/vat_number.h"
 
 #include <cctype>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include "platform/core/appstate.h"
 #include "platform/core/messages.h"
 #include "platform/core/strings.h"
-#include "src/tax/ec_screen.h"
+#include "src/tax/ec/ec_screen.h"
 
 const vat_number_rule_entry vat_number_rules[] = {
     {"VALIDVATIT", vat_number_check_it},

@@ -1,5 +1,5 @@
 // The EC trade details of a document header: defaults, checks and the form.
-#include "src/tax/ec_head_details.h"
+#include "src/tax/ec/ec_head_details.h"
 
 #include <cstdio>
 #include <optional>
@@ -17,10 +17,10 @@
 #include "src/common/general_text.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/using_da.h"
-#include "src/tax/ec_row_access.h"
-#include "src/tax/ec_screen.h"
-#include "src/tax/ec_states.h"
-#include "src/tax/ec_trade.h"
+#include "src/tax/ec/ec_row_access.h"
+#include "src/tax/ec/ec_screen.h"
+#include "src/tax/ec/ec_states.h"
+#include "src/tax/ec/ec_trade.h"
 
 namespace {
 

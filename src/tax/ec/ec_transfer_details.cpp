@@ -1,6 +1,6 @@
 // The EC trade details of a stock transfer: the header's defaults and the
 // rows of its lines.
-#include "src/tax/ec_transfer_details.h"
+#include "src/tax/ec/ec_transfer_details.h"
 
 #include <cctype>
 #include <cstdio>
@@ -17,10 +17,10 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/datafile/file_open.h"
-#include "src/tax/ec_row_access.h"
-#include "src/tax/ec_screen.h"
-#include "src/tax/ec_states.h"
-#include "src/tax/ec_trade.h"
+#include "src/tax/ec/ec_row_access.h"
+#include "src/tax/ec/ec_screen.h"
+#include "src/tax/ec/ec_states.h"
+#include "src/tax/ec/ec_trade.h"
 
 namespace {
 

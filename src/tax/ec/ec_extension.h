@@ -2,7 +2,7 @@
 // document header or line) by its kind number.
 #pragma once
 
-#include "src/tax/ec_rows.h"
+#include "src/tax/ec/ec_rows.h"
 
 // Deletes the row of the key in the extension table of the kind. With a
 // handle given the row is read and erased through it; a supplier (kind 1)

@@ -1,12 +1,12 @@
 // Our statistical state of an item and the caches of the EC look-up columns.
-#include "src/tax/ec_item_states.h"
+#include "src/tax/ec/ec_item_states.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "src/datafile/file_open.h"
-#include "src/tax/ec_row_access.h"
+#include "src/tax/ec/ec_row_access.h"
 
 namespace {
 

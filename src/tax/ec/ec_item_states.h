@@ -4,7 +4,7 @@
 #pragma once
 
 #include "src/datafile/linked_list.h"
-#include "src/tax/ec_rows.h"
+#include "src/tax/ec/ec_rows.h"
 
 // Reads the item's EC row (kinds 2, 3, 4) into the row; our statistical
 // state for it is the warehouse's (the key's first two characters) for a

@@ -1,5 +1,5 @@
 // The unique number of an EC statistics row from its counter or number range.
-#include "src/tax/ec_stat_number.h"
+#include "src/tax/ec/ec_stat_number.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +15,8 @@
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/salesledger/number_ranges.h"
-#include "src/tax/ec_screen.h"
-#include "src/tax/ec_stat_rows.h"
+#include "src/tax/ec/ec_screen.h"
+#include "src/tax/ec/ec_stat_rows.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // EC statistics rows of invoiced lines and of stock transfers.
-#include "src/tax/ec_stat_post.h"
+#include "src/tax/ec/ec_stat_post.h"
 
 #include <cmath>
 #include <cstdio>
@@ -12,12 +12,12 @@
 #include "src/datafile/row_access.h"
 #include "src/datafile/using_da.h"
 #include "src/pricing/currency_conversion.h"
-#include "src/tax/ec_item_states.h"
-#include "src/tax/ec_row_access.h"
-#include "src/tax/ec_stat_number.h"
-#include "src/tax/ec_stat_rows.h"
-#include "src/tax/ec_states.h"
-#include "src/tax/ec_trade.h"
+#include "src/tax/ec/ec_item_states.h"
+#include "src/tax/ec/ec_row_access.h"
+#include "src/tax/ec/ec_stat_number.h"
+#include "src/tax/ec/ec_stat_rows.h"
+#include "src/tax/ec/ec_states.h"
+#include "src/tax/ec/ec_trade.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The form of a document line's EC details: labels, fields, display, edit
 // steps, checks, look-ups and the copy of the goods for processing.
-#include "src/tax/ec_line_screen.h"
+#include "src/tax/ec/ec_line_screen.h"
 
 #include <cctype>
 #include <cstdio>
@@ -21,12 +21,12 @@
 #include "src/pricing/currency_conversion.h"
 #include "src/pricing/vat_code_browse.h"
 #include "src/pricing/vat_codes.h"
-#include "src/tax/ec_gfp.h"
-#include "src/tax/ec_item_states.h"
-#include "src/tax/ec_row_access.h"
-#include "src/tax/ec_screen.h"
-#include "src/tax/ec_states.h"
-#include "src/tax/ec_trade.h"
+#include "src/tax/ec/ec_gfp.h"
+#include "src/tax/ec/ec_item_states.h"
+#include "src/tax/ec/ec_row_access.h"
+#include "src/tax/ec/ec_screen.h"
+#include "src/tax/ec/ec_states.h"
+#include "src/tax/ec/ec_trade.h"
 
 namespace {
 

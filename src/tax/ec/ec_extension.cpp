@@ -1,5 +1,5 @@
 // Deleting EC extension rows by entity kind.
-#include "src/tax/ec_extension.h"
+#include "src/tax/ec/ec_extension.h"
 
 #include <cstdio>
 
@@ -9,7 +9,7 @@
 #include "src/datafile/company_access.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
-#include "src/tax/ec_trade.h"
+#include "src/tax/ec/ec_trade.h"
 
 namespace {
 

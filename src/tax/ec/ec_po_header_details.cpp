@@ -1,5 +1,5 @@
 // The EC trade details of a purchase order: our VAT state for it.
-#include "src/tax/ec_po_header_details.h"
+#include "src/tax/ec/ec_po_header_details.h"
 
 #include <cstdio>
 #include <optional>
@@ -14,11 +14,11 @@
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/datafile/using_da.h"
-#include "src/tax/ec_head_details.h"
-#include "src/tax/ec_row_access.h"
-#include "src/tax/ec_screen.h"
-#include "src/tax/ec_states.h"
-#include "src/tax/ec_trade.h"
+#include "src/tax/ec/ec_head_details.h"
+#include "src/tax/ec/ec_row_access.h"
+#include "src/tax/ec/ec_screen.h"
+#include "src/tax/ec/ec_states.h"
+#include "src/tax/ec/ec_trade.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/screen/screen_args.h"
-#include "src/tax/ec_rows.h"
+#include "src/tax/ec/ec_rows.h"
 
 // What the caller of ec_detail_update asked for.
 struct ec_line_request {

@@ -1,5 +1,5 @@
 // The EC trade details of a warehouse: display and edit.
-#include "src/tax/ec_warehouse_details.h"
+#include "src/tax/ec/ec_warehouse_details.h"
 
 #include <cstdio>
 #include <vector>
@@ -14,10 +14,10 @@
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/datafile/using_da.h"
-#include "src/tax/ec_row_access.h"
-#include "src/tax/ec_screen.h"
-#include "src/tax/ec_states.h"
-#include "src/tax/ec_trade.h"
+#include "src/tax/ec/ec_row_access.h"
+#include "src/tax/ec/ec_screen.h"
+#include "src/tax/ec/ec_states.h"
+#include "src/tax/ec/ec_trade.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The EC row of a document line: its defaults, its silent creation and the
 // way into the line's form.
-#include "src/tax/ec_line_details.h"
+#include "src/tax/ec/ec_line_details.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,10 +13,10 @@
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/purchasing/po_line_table.h"
-#include "src/tax/ec_item_states.h"
-#include "src/tax/ec_line_screen.h"
-#include "src/tax/ec_row_access.h"
-#include "src/tax/ec_trade.h"
+#include "src/tax/ec/ec_item_states.h"
+#include "src/tax/ec/ec_line_screen.h"
+#include "src/tax/ec/ec_row_access.h"
+#include "src/tax/ec/ec_trade.h"
 
 namespace {
 

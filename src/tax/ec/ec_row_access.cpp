@@ -1,5 +1,5 @@
 // Reads and writes of the EC extension rows by entity kind.
-#include "src/tax/ec_row_access.h"
+#include "src/tax/ec/ec_row_access.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,8 +13,8 @@
 #include "src/datafile/company_access.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
-#include "src/tax/ec_extension.h"
-#include "src/tax/ec_trade.h"
+#include "src/tax/ec/ec_extension.h"
+#include "src/tax/ec/ec_trade.h"
 
 namespace {
 

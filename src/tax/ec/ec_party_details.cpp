@@ -1,6 +1,6 @@
 // The EC trade details of a customer or supplier: display, edit, deletion
 // and the checks of the VAT registration.
-#include "src/tax/ec_party_details.h"
+#include "src/tax/ec/ec_party_details.h"
 
 #include <cstdio>
 #include <string>
@@ -20,11 +20,11 @@
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/using_da.h"
-#include "src/tax/ec_extension.h"
-#include "src/tax/ec_row_access.h"
-#include "src/tax/ec_screen.h"
-#include "src/tax/ec_states.h"
-#include "src/tax/ec_trade.h"
+#include "src/tax/ec/ec_extension.h"
+#include "src/tax/ec/ec_row_access.h"
+#include "src/tax/ec/ec_screen.h"
+#include "src/tax/ec/ec_states.h"
+#include "src/tax/ec/ec_trade.h"
 
 namespace {
 
