@@ -25,6 +25,8 @@
 #include "src/stock/updates/allocation_totals.h"
 #include "src/stock/customer_project.h"
 #include "src/stock/queues/issue_state.h"
+#include "src/stock/postings/movement_posting.h"
+#include "src/stock/postings/variance_rows.h"
 #include "src/stock/queues/queue_consistency.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"
@@ -169,8 +171,13 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
       dbi_abortx();
       return 0;
     }
+    fkeys(0);
+    if (module_is(issue_module, "po") && UsingDA0403Or0533Or0534() &&
+        vemoround(issued, StockQtyDecimals(stock), 0) < vemoround(quantity, StockQtyDecimals(stock), 0))
+      ScaleLastReceipt(stock_settings.order_ref, stock_settings.line_ref, issued, quantity);
+    PostStockMovement(letter, issue_module, stock, own_reference.c_str(), narrative, date, 1, &stock_settings,
+                      MovementProjectCode(letter, account), 0);
   }
-  fkeys(0);
   CheckQueueConsistency(stock->warehouse, letter);
   return issued;
 }
