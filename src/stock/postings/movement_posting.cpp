@@ -354,6 +354,7 @@ void PostStockMovement(const char* letter, const char* module, const stock_rec* 
                        const char* project, double duty) {
   const char movement = letter ? letter[0] : '\0';
   const char posting_letter = PostingLetter(movement, module, issue);
+  StockAppScope scope;
   SetSubstitutionModule(module);
   if (movement == 'N' || !ProcessThisType(movement, module, issue)) return;
   MarkStockPostingDue();
