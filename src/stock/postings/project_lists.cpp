@@ -12,6 +12,7 @@
 #include "src/common/numbers/quantity_rounding.h"
 #include "src/common/project_browse.h"
 #include "src/common/stock_table_families.h"
+#include "src/datafile/module_switches.h"
 #include "src/stock/cost_elements.h"
 #include "src/stock/postings/posting_failures.h"
 #include "src/stock/postings/posting_tables.h"
@@ -117,6 +118,17 @@ void put_key(stprtr_rec* row, const char* account, const char* reference, int se
 }
 
 }  // namespace
+
+bool IssueProjectElements(const char* module, char letter) {
+  if (!module || !BMProjectPosting()) return false;
+  return std::strncmp(module, "bm", 2) == 0 || (std::strncmp(module, "st", 2) == 0 && letter == 'J');
+}
+
+bool ReceiptProjectElements(const char* module, char letter) {
+  if (!module || !BMProjectPosting()) return false;
+  return (std::strncmp(module, "bm", 2) == 0 && (letter == 'F' || letter == 'K')) ||
+         (std::strncmp(module, "st", 2) == 0 && letter == 'J');
+}
 
 void StartProjectLists() {
   create_list(&material_list);

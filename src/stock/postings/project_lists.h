@@ -25,11 +25,33 @@ static_assert(sizeof(project_list_entry) == 66);
 static_assert(offsetof(project_list_entry, account) == 40);
 static_assert(offsetof(project_list_entry, amount) == 58);
 
+// With BMProjectPosting: issues of module "bm" and receipts of its F and K,
+// and J of module "st", carry their value to projects by cost element.
+bool IssueProjectElements(const char* module, char letter);
+bool ReceiptProjectElements(const char* module, char letter);
+
 // Creates both lists, empty; frees them.
 void StartProjectLists();
 void FreeProjectLists();
 LinkedList* MaterialList();
 LinkedList* ReceiptList();
+
+// The lists of one movement: started when the movement carries its value
+// to projects, freed on every way out.
+class ProjectListsScope {
+ public:
+  explicit ProjectListsScope(bool kept) : kept_(kept) {
+    if (kept_) StartProjectLists();
+  }
+  ~ProjectListsScope() {
+    if (kept_) FreeProjectLists();
+  }
+  ProjectListsScope(const ProjectListsScope&) = delete;
+  ProjectListsScope& operator=(const ProjectListsScope&) = delete;
+
+ private:
+  bool kept_;
+};
 
 // Adds the movement values of stock_settings to both lists for the queue
 // layer's project row (its project and four expense codes).

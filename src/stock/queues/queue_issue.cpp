@@ -26,6 +26,7 @@
 #include "src/stock/customer_project.h"
 #include "src/stock/queues/issue_state.h"
 #include "src/stock/postings/movement_posting.h"
+#include "src/stock/postings/project_lists.h"
 #include "src/stock/postings/variance_rows.h"
 #include "src/stock/queues/queue_consistency.h"
 #include "src/stock/stock_app.h"
@@ -156,6 +157,7 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
     }
     if (l == 'W' || l == 'S') state.alloc_reference = std::string(1, l) + own_reference;
     if (l == 'B') state.batch = field_text(batch_text, 10);
+    const ProjectListsScope lists(IssueProjectElements(issue_module, l));
     quantity = limited_quantity(l, stock, quantity);
     const char issue_letter[2] = {l, '\0'};
     if (stock_settings.queue_method != 'L' && stock_settings.queue_method != 'F') {

@@ -17,12 +17,11 @@
 #include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"
 #include "src/datafile/xstruct_customer_stock.h"
-#include "src/datafile/module_switches.h"
-#include "src/datafile/row_access.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/stock/customer_project.h"
 #include "src/stock/postings/movement_posting.h"
 #include "src/stock/postings/project_lists.h"
+#include "src/stock/postings/variance_rows.h"
 #include "src/stock/queues/queue_consistency.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/queues/receipt_attributes.h"
@@ -78,28 +77,6 @@ std::string receipt_project(const char* module, const char* reference) {
   if (!FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0)) return "";
   return CustomerProjectCode(std::string(header.customer, strnlen(header.customer, sizeof header.customer)).c_str());
 }
-
-// Movements whose values go to projects by cost element.
-bool project_elements(const char* module, char letter) {
-  return BMProjectPosting() && ((ModuleIs(module, "bm") && (letter == 'F' || letter == 'K')) ||
-                                (ModuleIs(module, "st") && letter == 'J'));
-}
-
-// Frees the project lists of the receipt on every way out.
-class ProjectListsKept {
- public:
-  explicit ProjectListsKept(bool kept) : kept_(kept) {
-    if (kept_) StartProjectLists();
-  }
-  ~ProjectListsKept() {
-    if (kept_) FreeProjectLists();
-  }
-  ProjectListsKept(const ProjectListsKept&) = delete;
-  ProjectListsKept& operator=(const ProjectListsKept&) = delete;
-
- private:
-  bool kept_;
-};
 
 }  // namespace
 
@@ -172,8 +149,8 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
                   stock->product, serial_no ? serial_no : "");
 
     const std::string project_code = receipt_project(movement_module, reference);
-    const bool elements = project_elements(movement_module, l);
-    const ProjectListsKept lists(elements);
+    const bool elements = ReceiptProjectElements(movement_module, l);
+    const ProjectListsScope lists(elements);
 
     // Into the queue, or straight into stock where there are no queues.
     if (stock_settings.queue_method == 'L' || stock_settings.queue_method == 'F') {
@@ -239,8 +216,11 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
     hand_back(expiry_date, record.expiry_date, 8);
     hand_back(certificate, record.certificate, 20);
     fkeys(0);
-    if (!transaction && vemoround(received, decimals, 0) < quantity)
-      StockShortfall("receipt_reduced", "received_only", stock, received, quantity, decimals);
+    if (vemoround(received, decimals, 0) < quantity) {
+      if (!transaction) StockShortfall("receipt_reduced", "received_only", stock, received, quantity, decimals);
+      if (ModuleIs(movement_module, "po") && UsingDA0403Or0533Or0534())
+        ScaleLastReceipt(stock_settings.order_ref, stock_settings.line_ref, received, quantity);
+    }
     if (vemoround(received, 9, 0) != 0)
       PostStockMovement(letter, movement_module, stock, reference, narrative, date, 0, &stock_settings,
                         project_code.c_str(), 0);
