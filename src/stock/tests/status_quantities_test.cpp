@@ -1,12 +1,14 @@
 // The status and held quantities of a product: a record held under a
 // reason, its issue, a record neither held nor coded, the held total, and
-// a change of status code with its audit row.
+// a change of status code with its audit row, and the display fields.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "src/datafile/file_open.h"
+#include "src/stock/postings/status_display.h"
+#include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/status_code_tables.h"
 #include "src/stock/updates/status_quantities.h"
 #include "src/stock/tests/stock_fixture.h"
@@ -96,4 +98,29 @@ TEST(StatusQuantities, ANewStatusCodeTakesTheQuantity) {
   EXPECT_STREQ(audits[0].status_code, "OK");
   EXPECT_STREQ(audits[0].reference, "LOT1");
   EXPECT_EQ(std::string(audits[0].key, 29), std::string(StatusCompany::kQueueKey) + "-");
+}
+
+// The display fields of a queue record: its status code, its held flag,
+// and "HELD" for a record held without a reason; a record without an
+// attribute row is not held.
+TEST(StatusDisplay, TheStatusAndHeldStateOfARecord) {
+  StatusCompany c("status-display");
+  c.company_.create({"stquea"});
+  stquea_rec row{};
+  std::snprintf(row.queue_key, sizeof row.queue_key, "%s", StatusCompany::kQueueKey);
+  std::snprintf(row.status_code, sizeof row.status_code, "QC");
+  std::snprintf(row.stock_held_flag, sizeof row.stock_held_flag, "y");
+  c.company_.write(c.company_.stock_path("stquea.m"), &row, sizeof row);
+  char out[32] = {};
+  QueueStatusDisplay(out, StatusCompany::kQueueKey);
+  EXPECT_STREQ(out, "QC");
+  EXPECT_STREQ(StatusDisplay().held_reason, "HELD");
+  QueueHeldDisplay(out, StatusCompany::kQueueKey);
+  EXPECT_STREQ(out, "y");
+  EXPECT_STREQ(StatusDisplay().held_reason, "");
+  QueueHeldReasonDisplay(out, StatusCompany::kQueueKey);
+  EXPECT_STREQ(out, "HELD");
+  QueueHeldDisplay(out, "01P1                  000009");
+  EXPECT_STREQ(out, "n");
+  EXPECT_STREQ(StatusDisplay().status_code, "");
 }
