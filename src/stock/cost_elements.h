@@ -17,3 +17,10 @@ bool CostElementTotalOnly();
 // "BMPRMATBRK" "TOTAL" only the material code is filled and the other three
 // are emptied.
 void CostElementAccounts(char* material, char* overhead, char* labour, char* outwork);
+
+// The project expense group of an item: type "P" (either case) a stock item
+// (warehouse and product key, its stockpr.m extension), type "S" a
+// bill-of-materials material (the product part of the key, its bmmatpr.m
+// extension). Empty for another type or a missing row. A static text that
+// the next call overwrites.
+const char* ItemExpenseGroup(const char* type, const char* key);

@@ -1,7 +1,8 @@
 // Postings of stock movements: the plain rows of a receipt with duty, the
 // letters that post nothing, account resolution and substitution, the split
 // by cost element on the transaction route, the purchase variances of a
-// receipt, the project lists, and a posting table that cannot be opened.
+// receipt, the project lists and expense groups, and a posting table that
+// cannot be opened.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "platform/core/printlog.h"
 #include "src/common/project_browse.h"
 #include "src/datafile/syskeys.h"
+#include "src/stock/cost_elements.h"
 #include "src/stock/postings/account_substitution.h"
 #include "src/stock/postings/movement_posting.h"
 #include "src/stock/postings/posting_tables.h"
@@ -322,4 +324,35 @@ TEST(MovementPostingDeathTest, AMissingPostingTableEndsTheRun) {
         std::exit(3);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// The expense group of a stock item and of a material comes from their
+// project extensions; another type gives none.
+TEST(ProjectLists, TheExpenseGroupOfAnItem) {
+  stock_fixture::StockCompany company("expense-group");
+  company.build({{"BM_INSTAL", "YES"}, {"BMPRPOST", "YES"}, {"PR_INSTAL", "YES"}});
+  company.install("DA0550\n");
+  std::filesystem::create_directories(company.dir() + "/bm");
+  ASSERT_GE(dictionary::create_table("stockpr", company.stock_path("stockpr.m").c_str()), 0);
+  ASSERT_GE(dictionary::create_table("bmmat", (company.dir() + "/bm/bmmat.m").c_str()), 0);
+  ASSERT_GE(dictionary::create_table("bmmatpr", (company.dir() + "/bm/bmmatpr.m").c_str()), 0);
+  // Each row raw: the base row by its key, the extension row by the same key
+  // with its column where the extension puts it.
+  const auto write_row = [&](const char* table, const std::string& path, const char* key, int at, const char* value) {
+    const auto* definition = dictionary::registered(table);
+    ASSERT_NE(definition, nullptr) << table;
+    std::string row(definition->record_length, '\0');
+    row.replace(0, std::strlen(key), key);
+    if (value) row.replace(at, std::strlen(value), value);
+    company.write(path, row.data(), int(row.size()));
+  };
+  write_row("stock", company.stock_path("stock.m"), "01P1                  ", 0, nullptr);
+  write_row("stockpr", company.stock_path("stockpr.m"), "01P1                  ", 24, "STEEL");
+  write_row("bmmat", company.dir() + "/bm/bmmat.m", "P1                  ", 0, nullptr);
+  write_row("bmmatpr", company.dir() + "/bm/bmmatpr.m", "P1                  ", 22, "COPPER");
+  EXPECT_STREQ(ItemExpenseGroup("p", "01P1"), "STEEL");
+  EXPECT_STREQ(ItemExpenseGroup("S", "01P1"), "COPPER");
+  EXPECT_STREQ(ItemExpenseGroup("S", "01P2"), "");
+  EXPECT_STREQ(ItemExpenseGroup("X", "01P1"), "");
+  FileCloseAll();
 }
