@@ -1,6 +1,6 @@
 // The variance history of a purchase-order line: its order row, receipt
 // rows under the next row numbers, a receipt's rate, the order row kept up
-// to date, and the line's rows deleted.
+// to date, the line's rows deleted, and the receipt history browse.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include "src/datafile/file_open.h"
 #include "src/purchasing/po_header_table.h"
 #include "src/purchasing/po_line_table.h"
+#include "src/stock/postings/receipt_history_browse.h"
 #include "src/stock/postings/variance_history.h"
 #include "src/stock/postings/variance_rows.h"
 #include "src/stock/tests/stock_fixture.h"
@@ -100,4 +101,42 @@ TEST(VarianceHistory, AMissingRateIsSaid) {
   EXPECT_EQ(ExchangeRateNow("", "USD", &rate), 0);
   EXPECT_DOUBLE_EQ(rate, 5);
   EXPECT_GT(fixture::run_log_text().size(), logged);
+}
+
+// The receipt history of an order shows its receipt rows only, and F9
+// hands back the chosen one.
+TEST(VarianceHistory, TheReceiptHistoryBrowse) {
+  const char* rows = R"(
+system POFILESDD "po/"
+system LOCALDEC "2"
+table povhst.m
+row
+  order_no "PO00000001   1   1"
+  row_type "ORD"
+  warehouse "01"
+  product "P1"
+row
+  order_no "PO00000001   1   2"
+  row_type "REC"
+  warehouse "01"
+  product "P1"
+  receipt_ref "GRN001"
+  qty_decimals "2"
+  qty 8.0
+  unit "EACH"
+row
+  order_no "PO00000002   1   2"
+  row_type "REC"
+  warehouse "01"
+  product "P1"
+  receipt_ref "GRN009"
+)";
+  fixture::RunCompany company(rows, "receipt-history", {}, "<F9>\n");
+  povhst_rec chosen{};
+  BrowseReceiptHistory("PO00000001", "", "01", "P1", &chosen);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("GRN001"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("8.00"), std::string::npos) << capture;
+  EXPECT_EQ(capture.find("GRN009"), std::string::npos) << capture;
+  EXPECT_STREQ(chosen.receipt_ref, "GRN001");
 }
