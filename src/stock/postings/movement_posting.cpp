@@ -38,7 +38,6 @@ namespace {
 constexpr int kPostingInstance = 2;
 constexpr int kReferenceInstance = 3;
 
-bool module_is(const char* module, const char* code) { return module && std::strncmp(module, code, 2) == 0; }
 bool one_of(char letter, const char* letters) { return letter && std::strchr(letters, letter); }
 
 // Opens the posting table on instance 2. While the posting run holds it the
@@ -198,7 +197,7 @@ void MovementPosting::run(const char* reference, const char* description, const 
                 project_issue && !BMProjectPosting() ? "Y" : "N");
 
   MoveValueKept kept(settings_);
-  if (LegalPaperMode() != 0 && module_is(module_, "po") && m_ == 'G')
+  if (LegalPaperMode() != 0 && ModuleIs(module_, "po") && m_ == 'G')
     settings_->move_value -= vemoround(settings_->lp_tax_part, settings_->value_dec, 0);
   posting_.amount = round_company_curr(issue_ ? -settings_->move_value : settings_->move_value);
   stock_side();
@@ -214,10 +213,10 @@ void MovementPosting::stock_side() {
     return;
   }
   if (route_ == PostingRoute::project) {
-    if ((module_is(module_, "bm") && one_of(m_, "WKF")) || (module_is(module_, "st") && m_ == 'J')) {
+    if ((ModuleIs(module_, "bm") && one_of(m_, "WKF")) || (ModuleIs(module_, "st") && m_ == 'J')) {
       if (bom_split_) set_account("", "BMNLMATACC", kPlainAccount);
       PostProjectList(receipt_sign, l_, MaterialList(), &posting_, &project_row_);
-    } else if (module_is(module_, "ww") && m_ == 'w') {
+    } else if (ModuleIs(module_, "ww") && m_ == 'w') {
       WriteWorksOrderCostList(l_, WorksOrderCostListA());
     } else {
       BuildProjectRow(m_, &posting_, &project_row_);
@@ -243,6 +242,14 @@ bool MovementPosting::contra_account() {
     return true;
   };
   const bool projects = BMProjectPosting() != 0;
+  // A contra field whose movement goes to the projects' receipt list, or
+  // split by cost element with DA0501.
+  const auto element_contra = [&](int offset, int group) {
+    contra(offset);
+    if (projects) return post_receipt_list();
+    if (UsingDA0501()) return split(group, issue_ ? 1 : 0);
+    return true;
+  };
   switch (m_) {
     case 'S':
     case 'V':
@@ -252,10 +259,7 @@ bool MovementPosting::contra_account() {
       }
       return contra(220);
     case 'K':
-      contra(202);
-      if (projects) return post_receipt_list();
-      if (UsingDA0501()) return split(issue_ ? 72 : 216, issue_ ? 1 : 0);
-      return true;
+      return element_contra(202, issue_ ? 72 : 216);
     case 'Q':
       return contra(274);
     case 'I':
@@ -277,24 +281,18 @@ bool MovementPosting::contra_account() {
       if (projects) return post_receipt_list();
       return true;
     case 'W':
-      contra(184);
-      if (projects) return post_receipt_list();
-      if (UsingDA0501()) return split(144, issue_ ? 1 : 0);
-      return true;
+      return element_contra(184, 144);
     case 'w':
-      if (projects && module_is(module_, "ww")) {
+      if (projects && ModuleIs(module_, "ww")) {
         WriteWorksOrderCostList(l_, WorksOrderCostListB());
         return false;
       }
       if (UsingDA0501()) return split(144, issue_ ? 1 : 0);
       return true;
     case 'F':
-      contra(148);
-      if (projects) return post_receipt_list();
-      if (UsingDA0501()) return split(0, issue_ ? 1 : 0);
-      return true;
+      return element_contra(148, 0);
     case 'R':
-      if (module_is(module_, "op")) {
+      if (ModuleIs(module_, "op")) {
         if (UsingDA0432() && !trimmed_right(SubstitutionProject()).empty()) {
           set_account("", "STNLOPIRAC", kProjectAccount);
           return true;
@@ -304,8 +302,8 @@ bool MovementPosting::contra_account() {
       return contra(166);
     case 'B':
     case 'G':
-      contra(m_ == 'B' ? 112 : (module_is(module_, "po") ? 256 : 40));
-      if (module_is(module_, "po")) {
+      contra(m_ == 'B' ? 112 : (ModuleIs(module_, "po") ? 256 : 40));
+      if (ModuleIs(module_, "po")) {
         variances_ = true;
         std::memcpy(ppv_account_, ReferenceField(extension_, 720), kAccountField);
         std::memcpy(pev_account_, ReferenceField(extension_, 738), kAccountField);
@@ -336,7 +334,7 @@ void MovementPosting::contra_and_duty(double duty) {
   posting_.amount = round_company_curr(contra);
   if (route_ == PostingRoute::project)
     write(m_);
-  else if (module_is(module_, "po"))
+  else if (ModuleIs(module_, "po"))
     PostPurchaseContra(&posting_, settings_, stock_, m_, l_, variances_ ? ppv_account_ : nullptr,
                        variances_ ? pev_account_ : nullptr);
   else

@@ -12,12 +12,6 @@
 #include "src/datafile/using_da.h"
 #include "src/stock/stock_app.h"
 
-namespace {
-
-bool module_is(const char* module, const char* code) { return module && std::strncmp(module, code, 2) == 0; }
-
-}  // namespace
-
 char PostingLetter(char movement, const char* module, int issue) {
   switch (movement) {
     case 'S':
@@ -40,7 +34,7 @@ char PostingLetter(char movement, const char* module, int issue) {
     case 'F':
       return UsingDA0501() ? 'P' : 'G';
     case 'R':
-      return module_is(module, "op") ? 'H' : 'I';
+      return ModuleIs(module, "op") ? 'H' : 'I';
     case 'P':
       return 'J';
     case 'T':
@@ -50,7 +44,7 @@ char PostingLetter(char movement, const char* module, int issue) {
     case 'X':
       return 'M';
     case 'G':
-      return module_is(module, "po") ? 'N' : 'O';
+      return ModuleIs(module, "po") ? 'N' : 'O';
     case '1':
     case '2':
     case '3':
@@ -82,7 +76,7 @@ int ProcessThisType(char movement, const char* module, int issue) {
     }
     return 0;
   }
-  const char* key = module_is(module, "sc") && UsingDA0553() ? "SCNLMOVTYP" : "STNLMOVTYP";
+  const char* key = ModuleIs(module, "sc") && UsingDA0553() ? "SCNLMOVTYP" : "STNLMOVTYP";
   const std::string letters = trimmed_right(SysKeyValue(key, "10"));
   return letters.find(letter) != std::string::npos ? -1 : 0;
 }

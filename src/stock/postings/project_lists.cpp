@@ -57,6 +57,17 @@ double material_part(const stock_settings_rec* settings) {
   return settings->move_value - settings->move_overhead - settings->move_labour - settings->move_outwork;
 }
 
+// The four expense codes (material, overhead, labour, outwork) with the
+// blank ones filled from their system keys.
+struct ElementHeads {
+  char code[4][22];
+  ElementHeads(const char* material, const char* overhead, const char* labour, const char* outwork) {
+    const char* given[4] = {material, overhead, labour, outwork};
+    for (int i = 0; i < 4; ++i) std::memcpy(code[i], given[i], sizeof code[i]);
+    CostElementAccounts(code[0], code[1], code[2], code[3]);
+  }
+};
+
 void add_material_entries(const stquepr_rec* layer, const stock_settings_rec* settings) {
   const char* project = layer->project;
   if (blank(project) || trimmed_right(project) == trimmed_right(settings->receiving_project) ||
@@ -64,20 +75,14 @@ void add_material_entries(const stquepr_rec* layer, const stock_settings_rec* se
     AddListAmount(&material_list, "", "", "", settings->move_value);
     return;
   }
-  char heads[4][22];
-  std::memcpy(heads[0], layer->material_head, 22);
-  std::memcpy(heads[1], layer->overhead_head, 22);
-  std::memcpy(heads[2], layer->labour_head, 22);
-  std::memcpy(heads[3], layer->outwork_head, 22);
-  CostElementAccounts(heads[0], heads[1], heads[2], heads[3]);
+  const ElementHeads heads(layer->material_head, layer->overhead_head, layer->labour_head, layer->outwork_head);
   if (total_only()) {
-    AddListAmount(&material_list, project, heads[0], "", settings->move_value);
+    AddListAmount(&material_list, project, heads.code[0], "", settings->move_value);
     return;
   }
-  AddListAmount(&material_list, project, heads[0], "", material_part(settings));
-  AddListAmount(&material_list, project, heads[1], "", settings->move_overhead);
-  AddListAmount(&material_list, project, heads[2], "", settings->move_labour);
-  AddListAmount(&material_list, project, heads[3], "", settings->move_outwork);
+  const double amounts[4] = {material_part(settings), settings->move_overhead, settings->move_labour,
+                             settings->move_outwork};
+  for (int i = 0; i < 4; ++i) AddListAmount(&material_list, project, heads.code[i], "", amounts[i]);
 }
 
 void add_receipt_entries(const stquepr_rec* layer, const stock_settings_rec* settings) {
@@ -98,17 +103,13 @@ void add_receipt_entries(const stquepr_rec* layer, const stock_settings_rec* set
     for (int i = 0; i < 4; ++i) AddListAmount(&receipt_list, "", "", accounts[i], amounts[i]);
     return;
   }
-  char heads[4][22];
-  std::memcpy(heads[0], settings->material_head, 22);
-  std::memcpy(heads[1], settings->overhead_head, 22);
-  std::memcpy(heads[2], settings->labour_head, 22);
-  std::memcpy(heads[3], settings->outwork_head, 22);
-  CostElementAccounts(heads[0], heads[1], heads[2], heads[3]);
+  const ElementHeads heads(settings->material_head, settings->overhead_head, settings->labour_head,
+                           settings->outwork_head);
   if (total_only()) {
-    AddListAmount(&receipt_list, receiving, heads[0], settings->material_account, settings->move_value);
+    AddListAmount(&receipt_list, receiving, heads.code[0], settings->material_account, settings->move_value);
     return;
   }
-  for (int i = 0; i < 4; ++i) AddListAmount(&receipt_list, receiving, heads[i], accounts[i], amounts[i]);
+  for (int i = 0; i < 4; ++i) AddListAmount(&receipt_list, receiving, heads.code[i], accounts[i], amounts[i]);
 }
 
 void put_key(stprtr_rec* row, const char* account, const char* reference, int sequence) {
