@@ -7,6 +7,8 @@
 
 #include "platform/core/strings.h"
 #include "src/common/numbers/quantity_rounding.h"
+#include "src/datafile/syskeys.h"
+#include "src/pricing/project_posting.h"
 #include "src/stock/cost_elements.h"
 #include "src/stock/posting_accounts.h"
 #include "src/stock/postings/account_substitution.h"
@@ -75,23 +77,40 @@ void WipElementPosting(char movement, const char* w_field, stnlref_xstruct* exte
   const char* key = PostingAccountKey(letter);
   const PostingRoute route = CurrentPostingRoute();
   stnlmov_rec row = *posting;
-  const auto post = [&](const char* field, double value) {
+  const std::string project = trimmed_right(SubstitutionProject());
+  const std::string period = SysKeyValue("PRPERIOD", "10");
+  // The project's mapped account of the expense code when the posting is
+  // allowed, else the field resolved with the posting letter's key.
+  const auto post = [&](const char* field, const char* expense_code, double value) {
     row.amount = round_company_curr(value);
     if (row.amount == 0) return;
     char account[kAccountField] = {};
-    std::snprintf(account, sizeof account, "%.17s", field);
-    ResolveNominalAccount(account, key ? key : "", kPlainAccount);
+    char mapped[17] = {};
+    if (!project.empty() &&
+        project_posting_check(project.c_str(), expense_code, mapped, 0, 0, period.c_str(), posting->date) > 0 &&
+        !trimmed_right(mapped).empty()) {
+      std::snprintf(account, sizeof account, "%.16s", mapped);
+    } else {
+      std::snprintf(account, sizeof account, "%.17s", field);
+      ResolveNominalAccount(account, key ? key : "", kPlainAccount);
+    }
     std::snprintf(row.account, sizeof row.account, "%-16.16s", account);
     WritePosting(route == PostingRoute::plain ? route : PostingRoute::transaction, &row, letter, nullptr);
   };
-  if (!trimmed_right(SubstitutionProject()).empty() && !CostElementTotalOnly()) {
-    const double material =
-        settings->move_value - settings->move_labour - settings->move_overhead - settings->move_outwork;
-    post(ReferenceField(*extension, 144), material);
-    post(ReferenceField(*extension, 180), settings->move_overhead);
-    post(ReferenceField(*extension, 162), settings->move_labour);
-    post(ReferenceField(*extension, 198), settings->move_outwork);
+  if (project.empty()) {
+    post(w_field, "", settings->move_value);
     return;
   }
-  post(w_field, settings->move_value);
+  char codes[4][22] = {};
+  CostElementAccounts(codes[0], codes[1], codes[2], codes[3]);
+  if (CostElementTotalOnly()) {
+    post(w_field, codes[0], settings->move_value);
+    return;
+  }
+  const double material =
+      settings->move_value - settings->move_labour - settings->move_overhead - settings->move_outwork;
+  post(ReferenceField(*extension, 144), codes[0], material);
+  post(ReferenceField(*extension, 180), codes[1], settings->move_overhead);
+  post(ReferenceField(*extension, 162), codes[2], settings->move_labour);
+  post(ReferenceField(*extension, 198), codes[3], settings->move_outwork);
 }

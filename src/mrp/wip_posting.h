@@ -19,8 +19,10 @@ void WriteWorksOrderCostList(char letter, LinkedList* list);
 
 // Posts the value of movement Y (or Z, negated) to work in progress: with
 // the movement's project, and "BMPRMATBRK" not "TOTAL", by element to the
-// extension's element accounts; otherwise whole to the W contra field. The
-// accounts are resolved with the posting letter's key; rows go to stgltr.m
-// (stnlmov.m on the plain route). The movement values are left as found.
+// extension's element accounts under the element expense codes; otherwise
+// whole to the W contra field. An account is the project's mapped account
+// where the project takes the posting, else the field resolved with the
+// posting letter's key; rows go to stgltr.m (stnlmov.m on the plain route).
+// The movement values are left as found.
 void WipElementPosting(char movement, const char* w_field, stnlref_xstruct* extension, char letter,
                        const stnlmov_rec* posting, stock_settings_rec* settings);

@@ -356,3 +356,20 @@ TEST(ProjectLists, TheExpenseGroupOfAnItem) {
   EXPECT_STREQ(ItemExpenseGroup("X", "01P1"), "");
   FileCloseAll();
 }
+
+// The second set's work in progress: Y takes value out of the work-in-
+// progress stock account into the works-order account, Z (its values
+// negated) the other way.
+TEST(MovementPosting, SecondSetWorkInProgress) {
+  Postings p("post-wip", {{"SCFILESDD", "st"}, {"SCNLMOVTYP", "12"}, {"SCNLWIPACC", "7000-00"},
+                          {"STNLWOIACC", "7100-00"}},
+             "DA0553\n");
+  p.company_.create({"scnlref"});
+  p.values(50);
+  p.post("Y", "sc", 1);
+  p.post("Z", "sc", 0);
+  EXPECT_EQ(p.posted<stnlmov_rec>("stnlmov.m"),
+            (Rows{{"7000-00         ", -50}, {"7000-00         ", 50}, {"7100-00         ", 50},
+                  {"7100-00         ", -50}}));
+  EXPECT_DOUBLE_EQ(stock_settings.move_value, 50);  // left as found
+}
