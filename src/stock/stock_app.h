@@ -3,6 +3,7 @@
 // or to the run's log when there is none.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ template <class... Texts>
 void StockShow(const char* key, Texts... texts) {
   StockShowList(key, {texts...});
 }
+// Whether a movement's module code (null: none) is the one named.
+inline bool ModuleIs(const char* module, const char* code) { return module && std::strcmp(module, code) == 0; }
+
 // Whether an operator watches the run (stock_run_mode below 2).
 bool StockOperatorPresent();
 

@@ -22,6 +22,7 @@
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stkhst_table.h"
 #include "src/stock/rows/stmem_table.h"
+#include "src/stock/postings/posting_tables.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/tax/ec/ec_line_details.h"
 #include "tools/fixture.h"
@@ -430,4 +431,42 @@ TEST(OrderLoadStock, ABundleWithoutComponentsStaysUnallocated) {
   EXPECT_DOUBLE_EQ(stock_of(company, "BOLT").allocated_qty, 0);
   EXPECT_DOUBLE_EQ(stock_of(company, "BOLT").back_order_qty, 0);
   EXPECT_NE(company.run().capture.find("NOWHERE"), std::string::npos);
+}
+
+// The load's movements post: the invoice's sale takes 60.00 off the stock
+// account and puts it on the sales issue account, the credit note's return
+// brings its value back against the returns account.
+TEST(OrderLoadStock, TheLoadsMovementsArePosted) {
+  Edits edits = queue_edits;
+  edits.push_back({"\"STD002", "\"CN0002"});
+  edits.push_back({"system PR_INSTAL \"NO\"",
+                   "system PR_INSTAL \"NO\"\nsystem STNLMOVTYP \"AH\"\nsystem STNLBSACC \"1000-00\"\n"
+                   "system STNLOPIACC \"5000-00\"\nsystem STNLOPRACC \"5100-00\"\nsystem STMOVPOST \"NO\""});
+  edits.push_back({"table stkhst.m", "table stnlmov.m\ntable stkhst.m"});
+  const LoadedCompany company(edits, "load-postings", "I");
+  ASSERT_EQ(company.run().status, 0) << company.run().output;
+  std::vector<std::pair<std::string, double>> posted;
+  for (const stnlmov_rec& row : company.rows<stnlmov_rec>("st/stnlmov.m"))
+    posted.emplace_back(std::string(row.account, 7) + " " + std::string(row.reference, 10), row.amount);
+  ASSERT_EQ(posted.size(), 4u);
+  const auto amount = [&](const std::string& account, const char* reference) {
+    for (const auto& [key, value] : posted)
+      if (key.rfind(account, 0) == 0 && key.find(reference) != std::string::npos) return value;
+    return 0.0;
+  };
+  EXPECT_DOUBLE_EQ(amount("1000-00", "000502"), -60.00);
+  EXPECT_DOUBLE_EQ(amount("5000-00", "000502"), 60.00);
+  EXPECT_GT(amount("1000-00", "CN000501"), 0);
+  EXPECT_DOUBLE_EQ(amount("5100-00", "CN000501"), -amount("1000-00", "CN000501"));
+}
+
+// Without stnlmov.m the first posted movement ends the load instead of
+// waiting for the table for ever.
+TEST(OrderLoadStock, AMissingPostingTableEndsTheLoad) {
+  Edits edits = queue_edits;
+  edits.push_back({"system PR_INSTAL \"NO\"",
+                   "system PR_INSTAL \"NO\"\nsystem STNLMOVTYP \"A\"\nsystem STNLBSACC \"1000-00\""});
+  const LoadedCompany company(edits, "load-no-postings", "I");
+  EXPECT_EQ(company.run().status, 0) << company.run().output;
+  EXPECT_TRUE(company.rows<stnlmov_rec>("st/stnlmov.m").empty());
 }

@@ -37,6 +37,8 @@
 #include "src/stock/queues/queue_sequence.h"
 #include "src/stock/queues/receipt_steps.h"
 #include "src/stock/queues/reservation_use.h"
+#include "src/stock/postings/project_lists.h"
+#include "src/stock/updates/status_quantities.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/history/stock_history.h"
 #include "src/stock/rows/stock_key.h"
@@ -153,6 +155,8 @@ class Batches {
   bool lock_reservation(int handle, const char* key, stresrv_rec* row);
   bool lock_record(int handle, const char* queue_key, stque_rec* record, queue_xstruct* extension);
   double qty_and_costs(stque_rec& record, queue_xstruct& extension, int handle, double quantity);
+  void values_of(const stque_rec& record, double quantity, double* values) const;
+  void report_taken(const stque_rec& record, const queue_xstruct& extension, double taken, bool queue_pass);
   void publish(const stque_rec& record, double quantity) const {
     if (!OutboundInstalled()) return;
     stque_rec taken = record;
@@ -219,18 +223,54 @@ bool Batches::lock_reservation(int handle, const char* key, stresrv_rec* row) {
 // Issues the quantity from the locked record: its cost, for transfers the
 // receipt at the destination, the memo and history rows. The quantity
 // taken; the caller rewrites the record.
-double Batches::qty_and_costs(stque_rec& record, queue_xstruct& extension, int handle, double quantity) {
+// The cost of a quantity of the record by element: the stock row's averages
+// where averages are kept, else the record's unit costs.
+void Batches::values_of(const stque_rec& record, double quantity, double* values) const {
   const bool average = stock_settings.cost_mode == 1 || stock_settings.cost_mode == 2;
   const stock_rec* stock = call_.stock;
   const double unit[4] = {average ? stock->average_cost : record.unit_cost,
                           average ? stock->average_labour : record.unit_labour,
                           average ? stock->average_overhead : record.unit_overhead,
                           average ? stock->average_subcontract : record.unit_outwork};
-  const auto values_of = [&](double q, double* values) {
-    for (int i = 0; i < 4; ++i) values[i] = vemoround(q * unit[i], stock_settings.value_dec, 0);
-  };
+  for (int i = 0; i < 4; ++i) values[i] = vemoround(quantity * unit[i], stock_settings.value_dec, 0);
+}
+
+// What a record gave: the status and held quantities of its codes go down
+// (queue pass), and its cost joins the project lists by element.
+void Batches::report_taken(const stque_rec& record, const queue_xstruct& extension, double taken,
+                           bool queue_pass) {
+  if (queue_pass && StatusCodesApply(call_.stock))
+    UpdateStatusQuantities(record.queue_key, extension.stock_held_flag, -taken, record.queue_key, record.lot_no,
+                           extension.status_code, extension.held_reason_code, extension.stock_held_flag,
+                           extension.status_code, extension.held_reason_code, 0, 0);
+  if (!IssueProjectElements(call_.module, call_.letter[0])) return;
+  stquepr_rec layer{};
+  const char letter = call_.letter[0];
+  if ((letter == 'W' && std::strcmp(call_.module, "bm") == 0) || letter == 'J') {
+    char key[121];
+    std::snprintf(key, sizeof key, "%.28s", record.queue_key);
+    if (!FileRead(kStqueprFile, 1, "D", 1, key, 0, &layer, 0)) layer = stquepr_rec{};
+  } else if (letter == 'K') {
+    std::snprintf(layer.project, sizeof layer.project, "%.21s", stock_settings.receiving_project);
+    std::snprintf(layer.material_head, sizeof layer.material_head, "%.21s", stock_settings.material_head);
+    std::snprintf(layer.overhead_head, sizeof layer.overhead_head, "%.21s", stock_settings.overhead_head);
+    std::snprintf(layer.labour_head, sizeof layer.labour_head, "%.21s", stock_settings.labour_head);
+    std::snprintf(layer.outwork_head, sizeof layer.outwork_head, "%.21s", stock_settings.outwork_head);
+  }
+  stock_settings_rec record_values = stock_settings;
   double values[4];
-  values_of(quantity, values);
+  values_of(record, taken, values);
+  record_values.move_value = values[0];
+  record_values.move_labour = values[1];
+  record_values.move_overhead = values[2];
+  record_values.move_outwork = values[3];
+  AddMovementToLists(&layer, &record_values);
+}
+
+double Batches::qty_and_costs(stque_rec& record, queue_xstruct& extension, int handle, double quantity) {
+  const stock_rec* stock = call_.stock;
+  double values[4];
+  values_of(record, quantity, values);
   if (IsTransfer(call_)) {
     stock_settings.move_value = values[0];
     stock_settings.move_labour = values[1];
@@ -243,7 +283,7 @@ double Batches::qty_and_costs(stque_rec& record, queue_xstruct& extension, int h
       queue_xstruct again{};
       lock_record(handle, record.queue_key, &record, &again);
     }
-    if (received < quantity) values_of(received, values);
+    if (received < quantity) values_of(record, received, values);
     quantity = received;
   }
   for (int i = 0; i < 4; ++i) costs_[i] += values[i];
@@ -345,6 +385,7 @@ void Batches::reservations() {
     const double taken = quantity > 0 ? qty_and_costs(record, extension, scan_, quantity) : 0;
     if (aborted()) break;
     if (taken > 0) {
+      report_taken(record, extension, taken, false);
       reserved_ += taken;
       TakeReservedQuantity(&row, &record, call_.project, "", handle, taken, call_.decimals, false);
       record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
@@ -407,6 +448,7 @@ void Batches::queue() {
       stopped_ = true;
       return;
     }
+    report_taken(record, extension, taken, true);
     if (by_bins_) bin_quantity_ = vemoround(bin_quantity_ - taken, call_.decimals, 0);
     record.qty_free = vemoround(record.qty_free - taken, 10, 0);
     record.qty_remaining = vemoround(record.qty_remaining, 10, 0);

@@ -25,6 +25,9 @@
 #include "src/stock/updates/allocation_totals.h"
 #include "src/stock/customer_project.h"
 #include "src/stock/queues/issue_state.h"
+#include "src/stock/postings/movement_posting.h"
+#include "src/stock/postings/project_lists.h"
+#include "src/stock/postings/variance_rows.h"
 #include "src/stock/queues/queue_consistency.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"
@@ -154,6 +157,7 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
     }
     if (l == 'W' || l == 'S') state.alloc_reference = std::string(1, l) + own_reference;
     if (l == 'B') state.batch = field_text(batch_text, 10);
+    const ProjectListsScope lists(IssueProjectElements(issue_module, l));
     quantity = limited_quantity(l, stock, quantity);
     const char issue_letter[2] = {l, '\0'};
     if (stock_settings.queue_method != 'L' && stock_settings.queue_method != 'F') {
@@ -169,8 +173,13 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
       dbi_abortx();
       return 0;
     }
+    fkeys(0);
+    if (module_is(issue_module, "po") && UsingDA0403Or0533Or0534() &&
+        vemoround(issued, StockQtyDecimals(stock), 0) < vemoround(quantity, StockQtyDecimals(stock), 0))
+      ScaleLastReceipt(stock_settings.order_ref, stock_settings.line_ref, issued, quantity);
+    PostStockMovement(letter, issue_module, stock, own_reference.c_str(), narrative, date, 1, &stock_settings,
+                      MovementProjectCode(letter, account), 0);
   }
-  fkeys(0);
   CheckQueueConsistency(stock->warehouse, letter);
   return issued;
 }

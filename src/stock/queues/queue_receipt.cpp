@@ -17,6 +17,11 @@
 #include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"
 #include "src/datafile/xstruct_customer_stock.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/stock/customer_project.h"
+#include "src/stock/postings/movement_posting.h"
+#include "src/stock/postings/project_lists.h"
+#include "src/stock/postings/variance_rows.h"
 #include "src/stock/queues/queue_consistency.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/queues/receipt_attributes.h"
@@ -60,6 +65,17 @@ struct MovementCosts {
 double refused() {
   MovementCosts{{0, 0, 0, 0}}.put();
   return 0;
+}
+
+// The project a receipt is posted to: with DA0432, for module "op", the
+// project of the customer of the order the reference names.
+std::string receipt_project(const char* module, const char* reference) {
+  if (!UsingDA0432() || !ModuleIs(module, "op")) return "";
+  ophead_rec header{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", reference ? reference : "");
+  if (!FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0)) return "";
+  return CustomerProjectCode(std::string(header.customer, strnlen(header.customer, sizeof header.customer)).c_str());
 }
 
 }  // namespace
@@ -132,6 +148,10 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
     std::snprintf(record.product, sizeof record.product + sizeof record.serial_no, "%-20.20s%-20.20s",
                   stock->product, serial_no ? serial_no : "");
 
+    const std::string project_code = receipt_project(movement_module, reference);
+    const bool elements = ReceiptProjectElements(movement_module, l);
+    const ProjectListsScope lists(elements);
+
     // Into the queue, or straight into stock where there are no queues.
     if (stock_settings.queue_method == 'L' || stock_settings.queue_method == 'F') {
       if (PrepareReceiptRecord(letter, movement_module, stock, &record, po_line_key, po_line, stock_extension) &&
@@ -165,6 +185,11 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
     costs.put();
     const bool held = handover.extension.stock_held_flag[0] == 'y';
     if (received > 0) {
+      if (elements) {
+        stquepr_rec layer{};
+        if (l == 'F') std::snprintf(layer.project, sizeof layer.project, "%.21s", stock_settings.receiving_project);
+        AddMovementToLists(&layer, &stock_settings);
+      }
       ReceiptStockUpdate(letter, stock_handle, stock, received, record.inspected[0] == 'Y', movement_module, held,
                          &record, record.lot_no, abort_flag, stock_extension, date);
     } else if (transaction) {
@@ -191,8 +216,14 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
     hand_back(expiry_date, record.expiry_date, 8);
     hand_back(certificate, record.certificate, 20);
     fkeys(0);
-    if (!transaction && vemoround(received, decimals, 0) < quantity)
-      StockShortfall("receipt_reduced", "received_only", stock, received, quantity, decimals);
+    if (vemoround(received, decimals, 0) < quantity) {
+      if (!transaction) StockShortfall("receipt_reduced", "received_only", stock, received, quantity, decimals);
+      if (ModuleIs(movement_module, "po") && UsingDA0403Or0533Or0534())
+        ScaleLastReceipt(stock_settings.order_ref, stock_settings.line_ref, received, quantity);
+    }
+    if (vemoround(received, 9, 0) != 0)
+      PostStockMovement(letter, movement_module, stock, reference, narrative, date, 0, &stock_settings,
+                        project_code.c_str(), 0);
     if (standard && l == 'T') costs.put();
   }
   CheckQueueConsistency(stock->warehouse, letter);

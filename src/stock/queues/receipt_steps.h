@@ -7,9 +7,7 @@
 
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stock_table.h"
-
-// Whether the receipt's module code (null: none) is the one named.
-inline bool ModuleIs(const char* module, const char* code) { return module && std::strcmp(module, code) == 0; }
+#include "src/stock/stock_app.h"
 
 // What a transfer issue hands to the receipt of the same quantity (T and N):
 // the source record's sequence and its extension columns (pallet, status,

@@ -5,6 +5,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/user.h"
+#include "src/datafile/row_access.h"
 
 inline constexpr int ststcode_file = 563;
 inline constexpr int ststataud_file = 561;
@@ -64,3 +69,15 @@ int HeldAuditTable();
 
 // The key of an audit row of the queue record at the day and time (45 bytes).
 void StatusAuditKey(char* key, const char* queue_key, long day, const char* time_text);
+
+// Writes an audit row of a queue record's change: its key (45 bytes), day,
+// the movement's reference, the user and the fields the caller filled.
+template <class Audit>
+void WriteStatusAudit(int table, Audit& row, const char* audit_key, long day, const char* reference) {
+  if (table < 0) return;
+  std::memcpy(row.key, audit_key, sizeof row.key);
+  std::snprintf(row.day, sizeof row.day, "%6.6ld", day);
+  std::snprintf(row.reference, sizeof row.reference, "%.10s", reference ? reference : "");
+  std::snprintf(row.user, sizeof row.user, "%.9s", ch_getuser());
+  AWrite(table, &row, sizeof row, 0);
+}

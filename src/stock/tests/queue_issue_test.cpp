@@ -18,6 +18,8 @@
 #include "src/stock/queues/queue_issue.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/queues/receipt_attributes.h"
+#include "src/stock/postings/posting_tables.h"
+#include "src/stock/rows/status_code_tables.h"
 #include "src/stock/rows/stkhst_table.h"
 #include "src/stock/rows/stmem_table.h"
 #include "src/stock/stock_settings.h"
@@ -564,4 +566,39 @@ TEST(QueueIssue, AnIssueKeepsToStockFreeOfAllocations) {
   EXPECT_DOUBLE_EQ(company.issue("D", 5, "", "st"), 3);
   EXPECT_DOUBLE_EQ(company.issue("V", 2), 2);  // a sale is not limited
   EXPECT_DOUBLE_EQ(company.queue()[0].qty_remaining, 2);
+}
+
+// An issue posts its value (the stock account down, the sales issue account
+// up) and takes what it issued off the status quantity of the record's code.
+TEST(QueueIssue, AnIssueIsPostedAndLowersItsStatusQuantity) {
+  queue_settings(2);
+  IssueCompany company("issue-posted", R"(
+system STNLMOVTYP "A"
+system STNLBSACC "1000-00"
+system STNLOPIACC "5000-00"
+table stnlmov.m
+table stquea.m
+row
+  queue_key "01WIDGET              000001"
+  status_code "QC"
+table ststcode.m
+table ststataud.m
+table stheldaud.m
+)",
+                       {"DA0545"});
+  company.add_queue({"000001", 3, 3, 2.0});
+  ststcode_rec qc{};
+  std::snprintf(reinterpret_cast<char*>(&qc), 36, "%s%s%-10.10s", kWidget, kStatusCodeType, "QC");
+  qc.status_qty = 3;
+  ASSERT_TRUE(fixture::write_row(company.run().file("st/ststcode.m"), &qc, sizeof qc));
+  EXPECT_DOUBLE_EQ(company.issue("V", 2), 2);
+  const auto quantities = fixture::rows_of<ststcode_rec>(company.run().file("st/ststcode.m"));
+  ASSERT_EQ(quantities.size(), 1u);
+  EXPECT_DOUBLE_EQ(quantities[0].status_qty, 1);
+  const auto posted = fixture::rows_of<stnlmov_rec>(company.run().file("st/stnlmov.m"));
+  ASSERT_EQ(posted.size(), 2u);
+  EXPECT_EQ(std::string(posted[0].account, 7), "1000-00");
+  EXPECT_DOUBLE_EQ(posted[0].amount, -4);
+  EXPECT_EQ(std::string(posted[1].account, 7), "5000-00");
+  EXPECT_DOUBLE_EQ(posted[1].amount, 4);
 }

@@ -1,0 +1,14 @@
+// The dictionary definition of bmmat.m as far as its key.
+#include "src/mrp/bmmat_table.h"
+
+#include "platform/core/dictionary.h"
+
+namespace {
+
+const dictionary::Registration bmmat_definition({
+    bmmat_file, "bmmat", "bmmat.m", "BMFILESDD", "Bill of materials materials", 'S', sizeof(bmmat_rec),
+    {{"product", 1, 0, 21}, {"rest", 1, 21, 349}},
+    {{"bmmat_key", {"product"}, true}},
+    {}});
+
+}  // namespace

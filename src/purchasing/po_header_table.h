@@ -1,0 +1,30 @@
+// The purchase-order header row of pohead.m (file 48): the fields the stock
+// variance rows read.
+#pragma once
+
+#include <cstddef>
+
+inline constexpr int pohead_file = 48;
+
+#pragma pack(push, 1)
+struct pohead_rec {
+  char order_no[10];  // key 1
+  char filler_10[12];
+  char supplier[8];
+  char filler_30[172];
+  char order_date[9];  // dd/mm/yy
+  char filler_211[43];
+  char currency[3];
+  char filler_257[5];
+  double exchange_rate;
+  char filler_270[47];
+  char company[3];
+  char filler_320[361];
+};
+#pragma pack(pop)
+static_assert(sizeof(pohead_rec) == 681);
+static_assert(offsetof(pohead_rec, supplier) == 22);
+static_assert(offsetof(pohead_rec, order_date) == 202);
+static_assert(offsetof(pohead_rec, currency) == 254);
+static_assert(offsetof(pohead_rec, exchange_rate) == 262);
+static_assert(offsetof(pohead_rec, company) == 317);

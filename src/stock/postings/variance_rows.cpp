@@ -1,0 +1,130 @@
+// The variance history rows of purchase-order lines and their variances.
+#include "src/stock/postings/variance_rows.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/lock_wait.h"
+#include "platform/core/numbers.h"
+#include "platform/core/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/core/dictionary.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/sequence_numbers.h"
+#include "src/datafile/syskeys.h"
+#include "src/stock/stock_app.h"
+
+namespace {
+
+const dictionary::Registration povhst_definition({
+    povhst_file, "povhst", "povhst.m", "POFILESDD", "Purchase price and exchange variances", 'S',
+    sizeof(povhst_rec),
+    {{"order_no", 1, 0, 10},        {"line_no", 1, 10, 4},          {"seq", 1, 14, 4},
+     {"row_type", 1, 19, 4},        {"row_date", 3, 23, 4},         {"supplier", 1, 27, 9},
+     {"warehouse", 1, 36, 3},       {"product", 1, 39, 21},         {"unit", 1, 60, 11},
+     {"qty_decimals", 1, 71, 2},    {"currency", 1, 73, 4},         {"rate_operator", 1, 77, 2},
+     {"currency_decimals", 1, 79, 2}, {"unit_cost", 5, 81, 8, 4},   {"order_rate", 5, 89, 8, 6},
+     {"unit_price", 5, 97, 8, 4},   {"header_rate", 5, 105, 8, 6},  {"receipt_amount", 5, 113, 8, 2},
+     {"receipt_ref", 1, 129, 7},    {"receipt_ref2", 1, 136, 7},    {"qty", 5, 143, 8, 4},
+     {"receipt_rate", 5, 151, 8, 6}, {"receipt_rest", 5, 159, 8, 2}, {"receipt_ppv", 5, 167, 8, 2},
+     {"receipt_pev", 5, 175, 8, 2}, {"share_flag", 1, 183, 2},      {"invoice_no", 1, 185, 11},
+     {"invoice_line", 1, 196, 5},   {"invoice_qty", 5, 201, 8, 4},  {"invoice_price", 5, 209, 8, 4},
+     {"invoice_rate", 5, 217, 8, 6}, {"invoice_ppv", 5, 225, 8, 2}, {"invoice_pev", 5, 233, 8, 2},
+     {"invoice_qty_var", 5, 241, 8, 2}, {"analysis", 1, 251, 66}},
+    {{"povhst_key", {"order_no", "line_no", "seq"}, true}},
+    {}});
+
+constexpr int kWriteInstance = 2;
+
+int local_decimals() { return SysKeyInt("LOCALDEC", "10"); }
+double usable_rate(double rate) { return rate == 0 ? 1 : rate; }
+
+}  // namespace
+
+const char* VarianceKey(const char* order_no, const char* line_no, double row_no) {
+  static char key[kVarianceKeyLength + 1];
+  std::snprintf(key, sizeof key, "%-10.10s%-4.4s%s", order_no ? order_no : "", line_no ? line_no : "",
+                EncodeSequenceNumber(row_no, 4));
+  return key;
+}
+
+std::string ReceiptReferenceOf(const povhst_rec* row) {
+  return std::string(row->receipt_ref, strnlen(row->receipt_ref, 6)) +
+         std::string(row->receipt_ref2, strnlen(row->receipt_ref2, 6));
+}
+
+double ReceiptVariance(int kind, int stage, int local, povhst_rec* row, double* local_result) {
+  double r0 = usable_rate(row->order_rate);
+  double r1 = usable_rate(stage == 0 ? row->receipt_rate : row->invoice_rate);
+  const double price = stage == 0 ? row->unit_price : row->invoice_price;
+  if (trimmed_right(std::string(row->currency, strnlen(row->currency, 3))).empty()) {
+    r0 = r1 = 1;
+  } else if (row->rate_operator[0] == '*') {
+    r0 = 1 / r0;
+    r1 = 1 / r1;
+  }
+  const int decimals = local_decimals();
+  double variance = 0;
+  switch (kind) {
+    case 0:
+      variance = row->qty * (price / r0 - row->unit_cost);
+      (stage == 0 ? row->receipt_ppv : row->invoice_ppv) = vemoround(variance, decimals, 0);
+      break;
+    case 1:
+      variance = row->qty * (price / r1 - price / r0);
+      (stage == 0 ? row->receipt_pev : row->invoice_pev) = vemoround(variance, decimals, 0);
+      break;
+    case 2:
+      variance = (row->invoice_qty - row->qty) * price / r1;
+      row->invoice_qty_variance = vemoround(variance, decimals, 0);
+      break;
+    case 4:
+      variance = row->unit_cost * row->qty;
+      break;
+    default:
+      break;
+  }
+  const double rounded = vemoround(variance, decimals, 0);
+  if (local_result) *local_result = rounded;
+  if (local) return rounded;
+  return vemoround(variance * r1, std::atoi(row->currency_decimals), 0);
+}
+
+void ScaleLastReceipt(const char* order_no, const char* line_no, double received, double expected) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", VarianceKey(order_no, line_no, 9999));
+  char line[15];
+  std::memcpy(line, key, 14);
+  line[14] = '\0';
+  povhst_rec row{};
+  LockWait wait(std::string("variance row ") + line);
+  for (;;) {
+    if (FileRead(povhst_file, kWriteInstance, "D", 1, key, 1, &row, 0) ||
+        FileRead(povhst_file, kWriteInstance, "P", 1, key, 1, &row, 0))
+      break;
+    if (*Geterrcode() == dbstatus::locked && StockRowHeld(wait, "povhst_locked", line)) continue;
+    return;
+  }
+  if (std::memcmp(&row, line, 14) != 0) {
+    FileUnlock(povhst_file, kWriteInstance);
+    StockShow("receipt_error", line);
+    return;
+  }
+  const int decimals = std::atoi(row.qty_decimals);
+  if (d_compare(received, 0, decimals) != 0) {
+    row.qty = vemoround(expected == 0 ? row.qty : received / expected * row.qty, decimals, 0);
+    FileRewrite(povhst_file, kWriteInstance, &row);
+  } else {
+    FileDelete(povhst_file, kWriteInstance);
+  }
+  FileUnlock(povhst_file, kWriteInstance);
+}
+
+void FillCodeSegment(char* account, const char* code) {
+  for (std::size_t i = 0; account[i] && account[i] != '-' && code[i]; ++i)
+    if (account[i] == '?' && code[i] != ' ') account[i] = code[i];
+}
