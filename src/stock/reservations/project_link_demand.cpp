@@ -22,9 +22,11 @@ void ForEachDemandRow(int instance, int lock, const char* stock_key, const char*
   char key[121];
   std::snprintf(key, sizeof key, "%s", project);
   pbldet_rec row{};
-  FileFindKey(pbldet_file, instance, "D", 2, key);
-  while (FileRead(pbldet_file, instance, "N", 2, key, lock, &row, 0) &&
-         std::strncmp(row.project_code, project, 20) == 0) {
+  // The exact read finds the project's first row, or places the reads
+  // before it.
+  const auto next = [&] { return FileRead(pbldet_file, instance, "N", 2, key, lock, &row, 0) != 0; };
+  for (bool found = FileRead(pbldet_file, instance, "D", 2, key, lock, &row, 0) || next();
+       found && std::strncmp(row.project_code, project, 20) == 0; found = next()) {
     if (row.status[0] == 'C' && std::strncmp(row.reference, stock, 22) == 0) {
       if (!visit(row)) return;
     } else if (lock) {

@@ -254,12 +254,12 @@ TEST(StockReservations, DemandRowsAreTrimmedToTheReservation) {
     row.quantity = quantity;
     r.company_.write(r.company_.stock_path("pbldet.m"), &row, sizeof row);
   };
-  demand("A", "C", "01P1", 0);
-  demand("B", "C", "01P1", 4);
+  demand("A", "C", "01P1", 2);
+  demand("B", "C", "01P1", 0);
   demand("C", "X", "01P1", 9);  // not a demand row
   demand("D", "C", "02P1", 9);  // another item
   demand("E", "C", "01P1", 5);
-  EXPECT_DOUBLE_EQ(ProjectLinkDemand(kStock, "PRJ1"), 9);
+  EXPECT_DOUBLE_EQ(ProjectLinkDemand(kStock, "PRJ1"), 7);
   r.add("000000", 10);
   ASSERT_EQ(SetBatchReservation(-1, kQueue0, "PRJ1", 8), 0);
   setenv("CYCLOR_NOW", "2026-03-02 10:00:09", 1);
