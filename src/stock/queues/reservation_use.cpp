@@ -19,6 +19,7 @@
 #include "platform/screen/popups.h"
 #include "platform/core/paths.h"
 #include "platform/core/user.h"
+#include "platform/core/work_table.h"
 #include "platform/globals/status.h"
 #include "src/assets/project_authority.h"
 #include "src/common/general_text.h"
@@ -190,7 +191,8 @@ bool ListHolders(int work, const char* stock_key) {
 
 int ChooseProjectToTakeFrom(char* project, const stock_rec* stock, int decimals) {
   std::snprintf(project, 21, "%20s", "");
-  const int work = wk_create(sizeof(holder_rec), 20, 0);
+  const WorkTable holders(sizeof(holder_rec), 20);
+  const int work = holders.handle();
   if (work < 0) {
     StockShow("bad_work_file");
     return 0;
@@ -220,7 +222,6 @@ int ChooseProjectToTakeFrom(char* project, const stock_rec* stock, int decimals)
       }
     }
   }
-  wk_remove(work);
   return chosen;
 }
 

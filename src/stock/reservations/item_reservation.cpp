@@ -12,18 +12,22 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
+#include "platform/core/strings.h"
 #include "platform/core/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/common/general_text.h"
+#include "src/datafile/file_open.h"
 #include "src/datafile/path_table.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/reservations/batch_reservation.h"
+#include "src/stock/reservations/reservation_summaries.h"
 #include "src/stock/reservations/reservation_codes.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/stock_app.h"
@@ -82,6 +86,43 @@ bool UninspectedAccepted() {
 }
 
 }  // namespace
+
+int ReserveProjectStock(const char* project_code, const char* stock_key, double quantity, double* reserved,
+                        int mode) {
+  char settings[15][32] = {};
+  LoadStockSettings(-1, settings[0], settings[1], settings[2], settings[3], settings[4], settings[5], settings[6],
+                    settings[7], settings[8], settings[9], settings[10], settings[11], settings[12], settings[13],
+                    settings[14]);
+  *reserved = 0;
+  const ScopedApp app("st", "st_reserve_stock");
+  if (!project_code || blank_text(project_code, 20)) return code::bad_project;
+  if (!stock_key || blank_text(stock_key, 22)) return code::bad_stock_item;
+  if (quantity < 0) return code::invalid_qty;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-22.22s", stock_key);
+  stock_rec stock{};
+  if (!FileRead(stock_file, 1, "D", 1, key, lockflag::none, &stock, 0)) return code::stock_unread;
+  if (stock.batch_flag[0] == 'N') return code::no_item_track;
+  const std::string item = trimmed_right(key);
+  if (quantity != 0) {
+    int choice = mode == 0 ? fkey::f4 : mode == 1 ? fkey::f8 : 0;
+    if (choice == 0) {
+      if (!StockOperatorPresent()) return code::user_cancel;
+      allowkey(fkey::abandon, fkey::f4, fkey::f8, 0);
+      choice = poplist(fmsg("manual_auto", item.c_str(), 0), nullptr);
+    }
+    if (choice == fkey::abandon) return code::user_cancel;
+    if (choice == fkey::f4) return ProjectStockBatchSummary(key, project_code, quantity, reserved, 'U');
+    if (choice == fkey::f8) return AutoReserveStock(project_code, key, quantity, reserved);
+    return code::bad_key;
+  }
+  if (mode != 1) {
+    if (!StockOperatorPresent()) return code::user_cancel;
+    allowkey(fkey::abandon, fkey::accept, 0);
+    if (poplist(fmsg("oktodeleteres", item.c_str(), 0), nullptr) != fkey::accept) return code::user_cancel;
+  }
+  return FreeProjectStock(project_code, key, reserved);
+}
 
 int ReservableStockCheck(const stock_rec* stock) {
   if (stock->batch_flag[0] == 'N') return code::no_item_track;

@@ -4,6 +4,16 @@
 
 struct stock_rec;
 
+// Sets the project's reservation of the stock item (22 characters) to the
+// quantity, as program "st_reserve_stock": mode 0 on the batch summary
+// with the quantity as the requirement, mode 1 automatically, any other
+// mode as the operator chooses ("manual_auto": F4 the batch summary, F8
+// automatically, F1 abandons). Quantity 0 frees the item after the
+// operator agrees ("oktodeleteres"), at once in mode 1. *reserved is what
+// the project then holds. A reservation code.
+int ReserveProjectStock(const char* project_code, const char* stock_key, double quantity, double* reserved,
+                        int mode);
+
 // 6 when the product is not batch-traced, 11 when it has no stock, else 0:
 // whether the item can be reserved at all.
 int ReservableStockCheck(const stock_rec* stock);
