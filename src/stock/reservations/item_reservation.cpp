@@ -89,10 +89,14 @@ bool UninspectedAccepted() {
 
 int ReserveProjectStock(const char* project_code, const char* stock_key, double quantity, double* reserved,
                         int mode) {
+  // The settings are loaded again; whether an operator is there stays as
+  // the caller set it.
+  const int run_mode = stock_settings.stock_run_mode;
   char settings[15][32] = {};
   LoadStockSettings(-1, settings[0], settings[1], settings[2], settings[3], settings[4], settings[5], settings[6],
                     settings[7], settings[8], settings[9], settings[10], settings[11], settings[12], settings[13],
                     settings[14]);
+  stock_settings.stock_run_mode = run_mode;
   *reserved = 0;
   const ScopedApp app("st", "st_reserve_stock");
   if (!project_code || blank_text(project_code, 20)) return code::bad_project;

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/screen/screen_session.h"
 #include "src/assets/pbldet_table.h"
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/reservations/batch_reservation.h"
@@ -219,6 +221,49 @@ TEST(StockReservations, HeldExpiringAndUninspectedStockIsPassedOver) {
   r.add("000002", 4, "N");
   EXPECT_EQ(AutoReserveStock("PRJ1", kStock, 1, &reserved), 13);
   EXPECT_EQ(r.held(), "");
+}
+
+// A whole item by its entry: refusals by code; automatically in mode 1;
+// freed at once in mode 1; a choice nobody is there to make is abandoned.
+TEST(StockReservations, AWholeItemByItsEntry) {
+  Reservations r("resv_item");
+  r.add("000000", 3);
+  r.add("000001", 4);
+  double reserved = -1;
+  const struct {
+    const char* project;
+    const char* stock;
+    double quantity;
+    int mode;
+    int expected;
+  } refusals[] = {{"", kStock, 1, 1, 2}, {"PRJ1", "", 1, 1, 3}, {"PRJ1", kStock, -1, 1, 4},
+                  {"PRJ1", "01P9", 1, 1, 1},  {"PRJ1", kStock, 1, 2, 7}, {"PRJ1", kStock, 0, 0, 7}};
+  for (const auto& c : refusals)
+    EXPECT_EQ(ReserveProjectStock(c.project, c.stock, c.quantity, &reserved, c.mode), c.expected) << c.expected;
+  EXPECT_EQ(r.held(), "");
+  EXPECT_EQ(ReserveProjectStock("PRJ1", kStock, 5, &reserved, 1), 0);
+  EXPECT_DOUBLE_EQ(reserved, 5);
+  EXPECT_EQ(r.held(), "000000 PRJ1 3;000001 PRJ1 2;");
+  setenv("CYCLOR_NOW", "2026-03-02 10:02:00", 1);
+  EXPECT_EQ(ReserveProjectStock("PRJ1", kStock, 0, &reserved, 1), 0);
+  EXPECT_DOUBLE_EQ(reserved, 0);
+  EXPECT_EQ(r.held(), "");
+}
+
+// Only uninspected stock left: the operator is asked and F9 reserves it
+// where inspection only warns.
+TEST(StockReservations, UninspectedStockIsReservedWhenTheOperatorAgrees) {
+  Reservations r("resv_uninspected", "B", {{"STINSPECT", "WARNING"}});
+  r.add("000000", 4, "N");
+  std::ofstream(r.company_.dir() + "/keys.txt") << "<F9>\n";
+  std::string error;
+  ASSERT_TRUE(screen_start({r.company_.dir() + "/keys.txt", r.company_.dir() + "/capture.txt"}, error)) << error;
+  stock_settings.stock_run_mode = 0;
+  double reserved = 0;
+  EXPECT_EQ(AutoReserveStock("PRJ1", kStock, 3, &reserved), 0);
+  EXPECT_EQ(r.held(), "000000 PRJ1 3;");
+  EXPECT_NE(stock_fixture::file_text(r.company_.dir() + "/capture.txt").find("Only stock that is not yet inspected"),
+            std::string::npos);
 }
 
 TEST(StockReservations, ReservableStock) {
