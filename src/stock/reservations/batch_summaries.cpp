@@ -66,12 +66,7 @@ class BatchesSummary : public SummaryScreen {
   const std::string& format() const { return format_; }
 
  private:
-  bool changes_offered() override {
-    if (mode_ == 'E') return false;
-    if (ProjectMayUseReservations(project_)) return true;
-    StockShow("proj_not_auth", project_);
-    return false;
-  }
+  bool changes_offered() override { return mode_ != 'E' && CheckReservingProject(project_); }
   void show_header() override {
     putfield(kBatchesForm, "stock_code", stock_key_, "project_code", project_, "disp_mode",
              filled_ ? fmsg(kDisplayModes[display_mode_ - 1], 0) : fmsg("all_batches", 0), 0);
@@ -201,17 +196,12 @@ class BatchSummary : public SummaryScreen {
              QuantityText(format_, BatchAllocatedQty(queue_key_, &status)).c_str(), 0);
   }
   int fill(int first) override;
-  bool allowed(const std::string& project) {
-    if (ProjectMayUseReservations(project.c_str())) return true;
-    StockShow("proj_not_auth", project.c_str());
-    return false;
-  }
   void add() override { free_ -= entry(""); }
   void modify(int line) override {
-    if (allowed(line_keys_[line])) free_ -= entry(line_keys_[line].c_str());
+    if (CheckReservingProject(line_keys_[line].c_str())) free_ -= entry(line_keys_[line].c_str());
   }
   void remove(int line) override {
-    if (!allowed(line_keys_[line])) return;
+    if (!CheckReservingProject(line_keys_[line].c_str())) return;
     int status = 0;
     const double held = BatchProjectReserved(line_keys_[line].c_str(), queue_key_, &status);
     const int result = FreeBatchReservation(-1, queue_key_, line_keys_[line].c_str());
@@ -271,10 +261,7 @@ int BatchSummary::fill(int first) {
 int ProjectStockBatchSummary(const char* stock_key, const char* project_code, double required, double* reserved,
                              char mode) {
   const ScopedApp app("st", "st_reserve_stock");
-  if (!UsingDA0558()) {
-    StockShow("proj_not_installed");
-    return reservation_code::not_installed;
-  }
+  if (!SummariesInUse()) return reservation_code::not_installed;
   BatchesSummary screen(stock_key, project_code, required, mode);
   screen.run();
   *reserved = screen.reserved();
@@ -286,9 +273,6 @@ int ProjectStockBatchSummary(const char* stock_key, const char* project_code, do
 
 void BatchReservationSummary(const char* queue_key, char mode) {
   const ScopedApp app("st", "st_reserve_stock");
-  if (!UsingDA0558()) {
-    StockShow("proj_not_installed");
-    return;
-  }
+  if (!SummariesInUse()) return;
   BatchSummary(queue_key, mode).run();
 }

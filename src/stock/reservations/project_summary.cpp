@@ -58,12 +58,7 @@ class ProjectSummary : public SummaryScreen {
   }
 
  private:
-  bool changes_offered() override {
-    if (mode_ == 'E') return false;
-    if (ProjectMayUseReservations(project_)) return true;
-    StockShow("proj_not_auth", project_);
-    return false;
-  }
+  bool changes_offered() override { return mode_ != 'E' && CheckReservingProject(project_); }
   void rebuild() override {
     work_.emplace(static_cast<int>(sizeof(stresrv_rec)), 50);
     CollectProjectReservations(project_, work_->handle());
@@ -148,9 +143,6 @@ int ProjectSummary::fill(int first) {
 
 void ProjectReservationSummary(const char* project_code, char mode) {
   const ScopedApp app("st", "st_reserve_stock");
-  if (!UsingDA0558()) {
-    StockShow("proj_not_installed");
-    return;
-  }
+  if (!SummariesInUse()) return;
   ProjectSummary(project_code, mode).run();
 }

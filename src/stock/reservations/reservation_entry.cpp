@@ -35,8 +35,6 @@
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"
-#include "src/tables/project_keys.h"
-#include "src/tables/project_tables.h"
 
 namespace {
 
@@ -46,13 +44,6 @@ bool ReadStock(const char* stock_key, stock_rec* stock) {
   char key[121];
   std::snprintf(key, sizeof key, "%-22.22s", stock_key);
   return FileRead(stock_file, 1, "D", 1, key, lockflag::none, stock, 0) != 0;
-}
-
-// The project's row; false when there is none.
-bool ReadProject(const char* code, prpj_rec* row) {
-  *row = prpj_rec{};
-  prpj_key1_pack(row->code, code);
-  return prpj_read(row, 0, 1, 'D', 1, row->code) != 0;
 }
 
 // Asks one code on the form until it is accepted with F9 (true) or F1
@@ -84,15 +75,11 @@ bool ProjectAccepted(const char* code) {
     return false;
   }
   prpj_rec row{};
-  if (!ReadProject(code, &row)) {
+  if (!ReadProjectRow(code, &row)) {
     StockShow("bad_projcode");
     return false;
   }
-  if (!ProjectMayUseReservations(code)) {
-    StockShow("proj_not_auth", code);
-    return false;
-  }
-  return true;
+  return CheckReservingProject(code);
 }
 
 class Entry {
@@ -349,19 +336,7 @@ void ProjectCodeEntry(char* project, const char* form) {
   std::snprintf(code, sizeof code, "%s", project);
   AskCode(
       form, "project_code", code, "S20", [&] { project_browse(code, ""); },
-      [&] {
-        if (blank_text(code, 20)) return true;
-        prpj_rec row{};
-        if (!ReadProject(code, &row)) {
-          StockShow("bad_projcode");
-          return false;
-        }
-        if (!ProjectMayUseReservations(code)) {
-          StockShow("proj_not_auth", code);
-          return false;
-        }
-        return true;
-      });
+      [&] { return blank_text(code, 20) || ProjectAccepted(code); });
   std::snprintf(project, 21, "%s", code);
   closform(form);
 }

@@ -76,17 +76,12 @@ class StockSummary : public SummaryScreen {
              QuantityText(format_, free).c_str(), "alloc_sales", QuantityText(format_, allocated).c_str(), 0);
   }
   int fill(int first) override;
-  bool allowed(const std::string& project) {
-    if (ProjectMayUseReservations(project.c_str())) return true;
-    StockShow("proj_not_auth", project.c_str());
-    return false;
-  }
   void add() override { entry(""); }
   void modify(int line) override {
-    if (allowed(line_keys_[line])) entry(line_keys_[line].c_str());
+    if (CheckReservingProject(line_keys_[line].c_str())) entry(line_keys_[line].c_str());
   }
   void remove(int line) override {
-    if (!allowed(line_keys_[line])) return;
+    if (!CheckReservingProject(line_keys_[line].c_str())) return;
     double reserved = 0;
     const int result = ReserveProjectStock(line_keys_[line].c_str(), stock_key_, 0, &reserved, 1);
     if (result != reservation_code::ok) ShowReservationMessage(result);
@@ -143,9 +138,6 @@ int StockSummary::fill(int first) {
 
 void StockReservationSummary(const char* stock_key, char mode) {
   const ScopedApp app("st", "st_reserve_stock");
-  if (!UsingDA0558()) {
-    StockShow("proj_not_installed");
-    return;
-  }
+  if (!SummariesInUse()) return;
   StockSummary(stock_key, mode).run();
 }

@@ -14,7 +14,9 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
 #include "src/common/project_browse.h"
+#include "src/datafile/module_switches.h"
 #include "src/datafile/syskeys.h"
+#include "src/stock/queues/reservation_use.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/stock_app.h"
 #include "src/tables/project_keys.h"
@@ -36,10 +38,27 @@ std::string QuantityMask(const std::string& format) {
   return std::string("N10.") + (digit >= '0' && digit <= '9' ? std::string(1, digit) : "");
 }
 
+bool ReadProjectRow(const char* code, prpj_rec* row) {
+  *row = prpj_rec{};
+  prpj_key1_pack(row->code, code);
+  return prpj_read(row, 0, 1, 'D', 1, row->code) != 0;
+}
+
 std::string ProjectDescription(const char* code) {
   prpj_rec row{};
-  prpj_key1_pack(row.code, code);
-  return prpj_read(&row, 0, 1, 'D', 1, row.code) ? std::string(row.description) : std::string();
+  return ReadProjectRow(code, &row) ? std::string(row.description) : std::string();
+}
+
+bool SummariesInUse() {
+  if (UsingDA0558()) return true;
+  StockShow("proj_not_installed");
+  return false;
+}
+
+bool CheckReservingProject(const char* project) {
+  if (ProjectMayUseReservations(project)) return true;
+  StockShow("proj_not_auth", project);
+  return false;
 }
 
 std::string SummaryQuantityFormat(const stock_rec* stock) {

@@ -14,8 +14,15 @@ std::string QuantityText(const std::string& format, double value);
 std::string QuantityValue(const std::string& format, double value);
 // The input mask of a quantity in the format ("N10.2" for "%-10.2f").
 std::string QuantityMask(const std::string& format);
+struct prpj_rec;
+// Reads the project's row; false when there is no such project.
+bool ReadProjectRow(const char* code, prpj_rec* row);
 // The project's description; blank when there is no such project.
 std::string ProjectDescription(const char* code);
+// Whether the user may reserve for the project; "proj_not_auth" when not.
+bool CheckReservingProject(const char* project);
+// Whether project reservations are in use; "proj_not_installed" when not.
+bool SummariesInUse();
 
 // "%-10.<d>f" with the product's own quantity decimals, or those of
 // "STQTYDEC" when the stock row is null or its digit is blank.

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "platform/screen/screen_session.h"
+#include "src/common/project_browse.h"
 #include "src/stock/queues/project_reservations.h"
+#include "src/stock/reservations/reservation_entry.h"
 #include "src/stock/reservations/reservation_summaries.h"
 #include "src/stock/tests/stock_fixture.h"
 
@@ -122,6 +124,19 @@ TEST(ReservationSummaries, BatchesByDisplayModeAndTheRequiredQuantity) {
   EXPECT_NE(reserved_only.find("EMPTY"), std::string::npos) << reserved_only;
   EXPECT_EQ(reserved_only.find("FULL"), std::string::npos) << reserved_only;
   EXPECT_NE(s.capture().find("The project holds 3.00 but 5.00 was required"), std::string::npos) << s.capture();
+}
+
+// The project prompt refuses a project that does not exist and takes one
+// that does.
+TEST(ReservationSummaries, TheProjectPromptTakesAnExistingProject) {
+  Summaries s("project_prompt", "NOPE<F9>\n<ENTER>\nPRJ1<F9>\n");
+  prpj_rec project{};
+  std::snprintf(project.code, sizeof project.code, "%-20.20s", "PRJ1");
+  s.company_.write(s.company_.stock_path("prpj.m"), &project, sizeof project);
+  char code[21] = "";
+  ProjectCodeEntry(code, "prj_summary");
+  EXPECT_EQ(std::string(code).substr(0, 4), "PRJ1");
+  EXPECT_NE(s.capture().find("There is no such project"), std::string::npos) << s.capture();
 }
 
 }  // namespace
