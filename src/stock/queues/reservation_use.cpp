@@ -57,8 +57,7 @@ int WriteReservationAudit(const char* audit_key, const char* batch, const char* 
   std::snprintf(row.reference2, sizeof row.reference2, "%.15s", reference2 ? reference2 : "");
   std::snprintf(row.reference3, sizeof row.reference3, "%.21s", reference3 ? reference3 : "");
   std::snprintf(row.program, sizeof row.program, "%.51s", program ? program : "");
-  AWrite(audit.handle(), &row, sizeof row, 0);
-  return -1;
+  return AWrite(audit.handle(), &row, sizeof row, 0) >= 0 ? -1 : 0;
 }
 
 int ReduceStockReservedTotal(const char* stock_key, double quantity) {

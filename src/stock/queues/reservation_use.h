@@ -10,7 +10,8 @@ int ProjectMayUseReservations(const char* project_code);
 // Writes one audit row of a reservation change (strsvaud.m): the audit key
 // (project, queue key, system date and time), the queue record's batch,
 // reference 3, the reservation after and before the change, references 1
-// and 2 and the program name. -1 written, 0 when the table cannot be opened.
+// and 2 and the program name. -1 written, 0 when the table cannot be opened
+// or the row written.
 int WriteReservationAudit(const char* audit_key, const char* batch, const char* reference3, double new_qty,
                           double previous_qty, const char* reference1, const char* reference2,
                           const char* program);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -126,6 +127,18 @@ TEST(StockReservations, RefusalsChangeNothing) {
     EXPECT_TRUE(r.audit().empty());
     EXPECT_DOUBLE_EQ(r.queue()[0].qty_free, 10);
   }
+}
+
+// The reservation, the free quantity, the item total and the audit row
+// stand or fall together: without its audit table nothing changes.
+TEST(StockReservations, AChangeThatCannotBeAuditedIsUndone) {
+  Reservations r("resv_no_audit");
+  r.add("000000", 10);
+  std::filesystem::remove(r.company_.stock_path("strsvaud.m"));
+  EXPECT_EQ(SetBatchReservation(-1, kQueue0, "PRJ1", 4), 103);
+  EXPECT_TRUE(r.reservations().empty());
+  EXPECT_TRUE(r.totals().empty());
+  EXPECT_DOUBLE_EQ(r.queue()[0].qty_free, 10);
 }
 
 // Two changes within one second keep one audit row: the previous quantity
