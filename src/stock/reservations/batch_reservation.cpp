@@ -17,6 +17,7 @@
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/queues/reservation_use.h"
+#include "src/stock/reservations/item_reservation.h"
 #include "src/stock/reservations/project_link_demand.h"
 #include "src/stock/reservations/reservation_codes.h"
 #include "src/stock/rows/stock_table.h"
@@ -130,7 +131,7 @@ int SetBatchReservation(int queue_handle, const char* queue_key, const char* pro
   char stock_key[121];
   std::snprintf(stock_key, sizeof stock_key, "%.22s", queue_key);
   stock_rec stock{};
-  if (!FileRead(stock_file, 1, "D", 1, stock_key, lockflag::none, &stock, 0)) return code::stock_unread;
+  if (!ReadStockItem(stock_key, &stock)) return code::stock_unread;
   if (stock.batch_flag[0] == 'N') return code::no_item_track;
   if (quantity < 0) return code::invalid_qty;
   char project[21];

@@ -20,6 +20,7 @@
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/queues/reservation_use.h"
 #include "src/stock/reservations/batch_reservation.h"
+#include "src/stock/reservations/item_reservation.h"
 #include "src/stock/reservations/reservation_codes.h"
 #include "src/stock/reservations/reservation_entry.h"
 #include "src/stock/reservations/reservation_summaries.h"
@@ -28,14 +29,6 @@
 #include "src/stock/stock_app.h"
 
 namespace {
-
-stock_rec ReadStock(const char* stock_key) {
-  stock_rec stock{};
-  char key[121];
-  std::snprintf(key, sizeof key, "%-22.22s", stock_key);
-  FileRead(stock_file, 1, "D", 1, key, lockflag::none, &stock, 0);
-  return stock;
-}
 
 void ShowFailure(int result) {
   if (result != reservation_code::ok) ShowReservationMessage(result);
@@ -57,7 +50,7 @@ class BatchesSummary : public SummaryScreen {
         required_(required) {
     std::snprintf(stock_key_, sizeof stock_key_, "%-22.22s", stock_key);
     std::snprintf(project_, sizeof project_, "%-20.20s", project);
-    stock_ = ReadStock(stock_key_);
+    ReadStockItem(stock_key_, &stock_);
     format_ = SummaryQuantityFormat(&stock_);
   }
 
@@ -178,7 +171,7 @@ class BatchSummary : public SummaryScreen {
                       mode) {
     std::snprintf(queue_key_, sizeof queue_key_, "%-28.28s", queue_key);
     std::snprintf(stock_key_, sizeof stock_key_, "%.22s", queue_key_);
-    stock_ = ReadStock(stock_key_);
+    ReadStockItem(stock_key_, &stock_);
     format_ = SummaryQuantityFormat(&stock_);
     char key[121];
     std::snprintf(key, sizeof key, "%s", queue_key_);

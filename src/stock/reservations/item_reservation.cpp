@@ -87,6 +87,15 @@ bool UninspectedAccepted() {
 
 }  // namespace
 
+bool ReadStockItem(const char* stock_key, stock_rec* stock) {
+  *stock = stock_rec{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-22.22s", stock_key);
+  if (FileRead(stock_file, 1, "D", 1, key, lockflag::none, stock, 0)) return true;
+  *stock = stock_rec{};
+  return false;
+}
+
 int ReserveProjectStock(const char* project_code, const char* stock_key, double quantity, double* reserved,
                         int mode) {
   // The settings are loaded again; whether an operator is there stays as
@@ -102,10 +111,10 @@ int ReserveProjectStock(const char* project_code, const char* stock_key, double 
   if (!project_code || blank_text(project_code, 20)) return code::bad_project;
   if (!stock_key || blank_text(stock_key, 22)) return code::bad_stock_item;
   if (quantity < 0) return code::invalid_qty;
-  char key[121];
+  char key[23];
   std::snprintf(key, sizeof key, "%-22.22s", stock_key);
   stock_rec stock{};
-  if (!FileRead(stock_file, 1, "D", 1, key, lockflag::none, &stock, 0)) return code::stock_unread;
+  if (!ReadStockItem(key, &stock)) return code::stock_unread;
   if (stock.batch_flag[0] == 'N') return code::no_item_track;
   const std::string item = trimmed_right(key);
   if (quantity != 0) {

@@ -4,6 +4,10 @@
 
 struct stock_rec;
 
+// Reads the stock row of the key (warehouse and product, 22 characters)
+// without its lock; false (the row cleared) when it cannot be read.
+bool ReadStockItem(const char* stock_key, stock_rec* stock);
+
 // Sets the project's reservation of the stock item (22 characters) to the
 // quantity, as program "st_reserve_stock": mode 0 on the batch summary
 // with the quantity as the requirement, mode 1 automatically, any other

@@ -84,9 +84,7 @@ class ProjectSummary : public SummaryScreen {
     std::snprintf(project, sizeof project, "%s", project_);
     std::snprintf(stock_key, sizeof stock_key, "%s", item);
     stock_rec stock{};
-    char key[121];
-    std::snprintf(key, sizeof key, "%s", item);
-    const bool read = *item && FileRead(stock_file, 1, "D", 1, key, lockflag::none, &stock, 0);
+    const bool read = *item && ReadStockItem(item, &stock);
     ReservationEntry("res_quantity", project, stock_key, sequence, batch,
                      SummaryQuantityFormat(read ? &stock : nullptr).c_str());
   }
@@ -119,10 +117,7 @@ int ProjectSummary::fill(int first) {
       if (items >= first && items < first + kLines) {
         int status = 0;
         reserved = StockReservedTotal(stock_key.c_str(), &status);
-        char read_key[121];
-        std::snprintf(read_key, sizeof read_key, "%s", stock_key.c_str());
-        stock = stock_rec{};
-        FileRead(stock_file, 1, "D", 1, read_key, lockflag::none, &stock, 0);
+        ReadStockItem(stock_key.c_str(), &stock);
         free = stock.qty_in_stock - StockAllocatedQty(stock_key.c_str(), &status) - reserved;
         format = SummaryQuantityFormat(&stock);
         line_keys_[items - first] = line_texts_[items - first] = stock_key;

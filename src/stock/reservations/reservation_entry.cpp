@@ -40,12 +40,6 @@ namespace {
 
 namespace code = reservation_code;
 
-bool ReadStock(const char* stock_key, stock_rec* stock) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-22.22s", stock_key);
-  return FileRead(stock_file, 1, "D", 1, key, lockflag::none, stock, 0) != 0;
-}
-
 // Asks one code on the form until it is accepted with F9 (true) or F1
 // leaves (false). F2 offers the look-up; the check answers whether the
 // code stands, showing its own message when it does not.
@@ -131,7 +125,7 @@ bool Entry::ask_stock() {
           StockShow("no_stockcode");
           return false;
         }
-        if (!ReadStock(code, &stock_)) {
+        if (!ReadStockItem(code, &stock_)) {
           StockShow("bad_stockcode");
           return false;
         }
@@ -311,7 +305,7 @@ double Entry::run() {
   openform(form_);
   useform(form_);
   double change = 0;
-  if ((*stock_key_ || ask_stock()) && ReadStock(stock_key_, &stock_) && (*project_ || ask_project()) &&
+  if ((*stock_key_ || ask_stock()) && ReadStockItem(stock_key_, &stock_) && (*project_ || ask_project()) &&
       (!batch_level_ || *sequence_ || ask_batch())) {
     figures();
     change = ask_quantity();

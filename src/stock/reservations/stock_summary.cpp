@@ -56,9 +56,7 @@ class StockSummary : public SummaryScreen {
                        {{fkey::f10, "f10_proj"}, {fkey::f12, "f12_projstock"}}},
                       mode) {
     std::snprintf(stock_key_, sizeof stock_key_, "%-22.22s", stock_key);
-    char key[121];
-    std::snprintf(key, sizeof key, "%s", stock_key_);
-    FileRead(stock_file, 1, "D", 1, key, lockflag::none, &stock_, 0);
+    ReadStockItem(stock_key_, &stock_);
     format_ = SummaryQuantityFormat(&stock_);
     rebuild();
   }
