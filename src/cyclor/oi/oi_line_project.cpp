@@ -91,7 +91,7 @@ double oi_project_reserved(const char* stock_key, const char* project_code) {
   if (!projects_on() || !project_code) return 0;
   if (std::strspn(project_code, " ") == std::strlen(project_code)) return 0;
   int flag = 0;
-  return project_reserved_qty(stock_key, project_code, &flag);
+  return StockProjectReserved(stock_key, project_code, &flag);
 }
 
 const char* oi_line_form() { return line_form.c_str(); }

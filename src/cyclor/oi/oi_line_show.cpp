@@ -172,7 +172,7 @@ void oi_stock_message(order_ctx* order, line_ctx* line, stock_context* stock) {
   if (bm_special_allocs_on()) shown -= stock->row.worder_allocations;
   putfield(form, "stock_message", free_stock_text(format, shown, stock->row.unit).c_str(), 0);
   if (both_free_figures()) {
-    const double figure = calculated_free_qty(order->fqty_calc[0], order->fqty_calc[1], stock);
+    const double figure = FreeQtyFormulaValue(order->fqty_calc[0], order->fqty_calc[1], &stock->row);
     putfield(form, "stock_message_x", free_stock_text(format, figure, stock->row.unit).c_str(), 0);
   }
 }

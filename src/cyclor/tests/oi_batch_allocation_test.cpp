@@ -129,3 +129,38 @@ TEST(AllocationEnquiryScreen, LineScopeShowsOnlyTheLineAndEndsWithItsKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// One line holding two queue records: both on the page, F7 there says it is
+// the first page, F1 ends the enquiry with its key.
+TEST(AllocationEnquiryScreen, ALinesRowsOnOnePageAndF7OnTheFirst) {
+  Company company(order_stock::company_text("FIFO"), "enquiry-line-rows", "<F7>\n<ENTER>\n<F1>\n");
+  const struct {
+    const char* seq;
+    const char* batch;
+    double quantity;
+  } rows[] = {{"000001", "LOT-A", 1.25}, {"000002", "LOT-B", 4.75}};
+  for (const auto& r : rows) {
+    stque_rec queue{};
+    std::snprintf(queue.queue_key, sizeof queue.queue_key, "%-22.22s%-6.6s", "01WIDGET", r.seq);
+    std::snprintf(queue.batch, sizeof queue.batch, "%s", r.batch);
+    queue.qty_remaining = 10;
+    company.write_row("st/stque.m", &queue, sizeof queue);
+    stalloc_rec allocation{};
+    std::snprintf(allocation.queue_key, 44, "%-28.28sS%-14.14s", queue.queue_key, "ORD0000001   1");
+    allocation.qty_allocated = r.quantity;
+    company.write_row("st/stalloc.m", &allocation, sizeof allocation);
+  }
+  const stock_rec widget = company.stored();
+  AllocationEnquiry("ORD0000001", allocation_enquiry_mode::allocated, "   1", &widget);
+  EXPECT_EQ(*Getgotkey(), fkey::abandon);
+  const std::string capture = company.capture();
+  const std::string page = capture.substr(0, capture.find("--- wait 2"));
+  for (const char* shown : {"LOT-A", "1.25", "LOT-B", "4.75"}) EXPECT_NE(page.find(shown), std::string::npos) << page;
+  EXPECT_NE(capture.find("This is the first page"), std::string::npos) << capture;
+  const std::string again = capture.substr(capture.rfind("--- wait"));
+  EXPECT_NE(again.find("LOT-B"), std::string::npos) << again;
+}
+
+}  // namespace

@@ -104,6 +104,7 @@ class Batches {
     return true;
   }
   void reservations();
+  void take_from_other_projects();
   void queue();
 
   // Whether a second pass takes the uninspected records: inspection warns,
@@ -153,6 +154,7 @@ class Batches {
   }
   bool outbound_passes_over(const stque_rec& record) const;
   bool lock_reservation(int handle, const char* key, stresrv_rec* row);
+  bool take_reserved(int handle, const char* project, bool other, bool first_pass);
   bool lock_record(int handle, const char* queue_key, stque_rec* record, queue_xstruct* extension);
   double qty_and_costs(stque_rec& record, queue_xstruct& extension, int handle, double quantity);
   void values_of(const stque_rec& record, double quantity, double* values) const;
@@ -366,16 +368,26 @@ void Batches::reservations() {
     StockShow("strs_no_res_file");
     return;
   }
+  const bool used = take_reserved(handle, call_.project, false, !second_pass_);
+  dbi_close(handle, 0);
+  if (used) CheckProjectReservation(call_.project, call_.stock);
+}
+
+// Takes from the project's reservation rows of the product that the pass
+// may use (another project's: the audit rows name the issue's own);
+// whether any was taken.
+bool Batches::take_reserved(int handle, const char* project, bool other, bool first_pass) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", stock_key_.c_str());
   ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
   stresrv_rec row{};
+  bool used = false;
   while (!done() && ARead(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row) >= 0 &&
          same_key(row.queue_key)) {
     stque_rec record{};
     queue_xstruct extension{};
-    if (!ReservedBatchUsable(&row, scan_, &record, &extension, &skipped_uninspected_, call_.project,
-                             !second_pass_, call_.letter[0], state_.expiry, datchk(call_.date)))
+    if (!ReservedBatchUsable(&row, scan_, &record, &extension, &skipped_uninspected_, project, first_pass,
+                             call_.letter[0], state_.expiry, datchk(call_.date)))
       continue;
     if (!lock_reservation(handle, key, &row)) {
       dbi_unlock(scan_, 0);
@@ -387,7 +399,8 @@ void Batches::reservations() {
     if (taken > 0) {
       report_taken(record, extension, taken, false);
       reserved_ += taken;
-      TakeReservedQuantity(&row, &record, call_.project, "", handle, taken, call_.decimals, false);
+      used = true;
+      TakeReservedQuantity(&row, &record, project, call_.project, handle, taken, call_.decimals, other);
       record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
       record.qty_free = vemoround(record.qty_free, 10, 0);
       ARewrite(scan_, &record, sizeof record, 1);
@@ -395,7 +408,41 @@ void Batches::reservations() {
     dbi_unlock(handle, 0);
     dbi_unlock(scan_, 0);
   }
-  dbi_close(handle, 0);
+  return used;
+}
+
+// While stock is short the operator may take other projects' reserved
+// stock ("ask_to_steal"), project by project: inspected stock first, then
+// uninspected where inspection only warns and the operator agrees.
+void Batches::take_from_other_projects() {
+  if (!UsingDA0558() || blank_text(call_.project, 20) || !StockOperatorPresent()) return;
+  while (!done()) {
+    char short_text[32];
+    std::snprintf(short_text, sizeof short_text, "%10.2f", missing());
+    allowkey(fkey::abandon, fkey::accept, 0);
+    if (poplist(fmsg("ask_to_steal", short_text, 0), nullptr) != fkey::accept) return;
+    int handle = -1;
+    AOpen(buildpath("STFILESDD", stresrv_table), nullptr, 2, &handle, 0, 0);
+    if (handle < 0) {
+      StockShow("strs_no_res_file");
+      continue;
+    }
+    char other[21];
+    if (ChooseProjectToTakeFrom(other, call_.stock, call_.decimals)) {
+      skipped_uninspected_ = false;
+      take_reserved(handle, other, true, true);
+      if (!done() && skipped_uninspected_ && stock_settings.inspection == 'W') {
+        allowkey(fkey::abandon, fkey::accept, 0);
+        if (poplist(fmsg("take_uninspected", StockKeyText(call_.stock).c_str(), 0), nullptr) == fkey::accept)
+          take_reserved(handle, other, true, false);
+      }
+      dbi_close(handle, 0);
+      CheckProjectReservation(other, call_.stock);
+    } else {
+      dbi_close(handle, 0);
+    }
+    if (aborted()) return;
+  }
 }
 
 // The product's free quantity in issue order (queue order, or expiry order
@@ -509,5 +556,6 @@ double IssueBatches(const char* letter, const char* module, int stock_handle, st
     batches.reservations();
     batches.queue();
   } while (batches.second_pass());
+  batches.take_from_other_projects();
   return batches.finish();
 }

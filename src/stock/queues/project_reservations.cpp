@@ -3,10 +3,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/dictionary.h"
 #include "src/datafile/file_open.h"
+#include "platform/globals/status.h"
 #include "src/datafile/row_access.h"
+#include "src/stock/queues/queue_records.h"
 
 namespace {
 
@@ -40,31 +43,89 @@ const dictionary::Registration strsvaud_definition({
 
 }  // namespace
 
-double project_reserved_qty(const char* stock_key, const char* project_code, int* flag) {
-  *flag = 0;
-  const int handle = FileHandle(stresrv_file, 1);
-  if (handle < 0) return 0;
-  char stock[23], project[21];
-  std::snprintf(stock, sizeof stock, "%-22.22s", stock_key);
-  std::snprintf(project, sizeof project, "%-20.20s", project_code);
+namespace {
+
+constexpr int stalloc_file = 283;
+
+// The sum of the quantities of the rows (read by key 1 from the key on
+// while they begin with it) that the filter accepts. A table that cannot
+// be opened or read sets the status to the code given.
+template <class Row, class Accept>
+double SumRows(int file, const char* start, std::size_t length, int failure, int* status, Accept accept) {
+  if (status) *status = 0;
+  const int handle = FileHandle(file, 1);
+  if (handle < 0) {
+    if (status) *status = failure;
+    return 0;
+  }
   char key[121];
-  std::snprintf(key, sizeof key, "%s", stock);
+  std::snprintf(key, sizeof key, "%.*s", static_cast<int>(length), start);
   double total = 0;
-  ARead(handle, 1, key, 1, 0, nullptr, 0);
-  stresrv_rec row{};
-  while (ARead(handle, 2, key, 1, 0, &row, sizeof row) >= 0 &&
-         std::strncmp(row.queue_key, stock, 22) == 0) {
-    if (std::strncmp(row.project_code, project, 20) == 0) total += row.reserved_qty;
+  Row row{};
+  int read = ARead(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row);
+  for (int mode = readmode::next;; read = ARead(handle, mode, key, 1, lockflag::none, &row, sizeof row)) {
+    if (read < 0) {
+      if (read != dbstatus::missing && read != dbstatus::end_of_file && status) *status = failure;
+      if (read != dbstatus::missing) break;
+      continue;  // positioned before the first row of the key
+    }
+    if (std::strncmp(reinterpret_cast<const char*>(&row), start, length) != 0) break;
+    total += accept(row);
   }
   return total;
+}
+
+std::string Padded(const char* text, int width) {
+  char padded[64];
+  std::snprintf(padded, sizeof padded, "%-*.*s", width, width, text ? text : "");
+  return padded;
+}
+
+}  // namespace
+
+double StockProjectReserved(const char* stock_key, const char* project_code, int* status) {
+  const std::string stock = Padded(stock_key, 22), project = Padded(project_code, 20);
+  return SumRows<stresrv_rec>(stresrv_file, stock.c_str(), 22, 103, status, [&](const stresrv_rec& row) {
+    return std::strncmp(row.project_code, project.c_str(), 20) == 0 ? row.reserved_qty : 0;
+  });
+}
+
+double BatchReservedTotal(const char* queue_key, int* status) {
+  const std::string queue = Padded(queue_key, 28);
+  return SumRows<stresrv_rec>(stresrv_file, queue.c_str(), 28, 103, status,
+                              [](const stresrv_rec& row) { return row.reserved_qty; });
+}
+
+double StockReservedTotal(const char* stock_key, int* status) {
+  const std::string stock = Padded(stock_key, 22);
+  return SumRows<stresrv_rec>(stresrv_file, stock.c_str(), 22, 103, status,
+                              [](const stresrv_rec& row) { return row.reserved_qty; });
+}
+
+double BatchAllocatedQty(const char* queue_key, int* status) {
+  const std::string queue = Padded(queue_key, 28);
+  return SumRows<stalloc_rec>(stalloc_file, queue.c_str(), 28, 101, status,
+                              [](const stalloc_rec& row) { return row.qty_allocated; });
+}
+
+double StockAllocatedQty(const char* stock_key, int* status) {
+  const std::string stock = Padded(stock_key, 22);
+  return SumRows<stalloc_rec>(stalloc_file, stock.c_str(), 22, 101, status,
+                              [](const stalloc_rec& row) { return row.qty_allocated; });
 }
 
 double BatchProjectReserved(const char* project_code, const char* queue_key, int* status) {
   if (status) *status = 0;
   const int handle = FileHandle(stresrv_file, 1);
-  if (handle < 0) return 0;
+  if (handle < 0) {
+    if (status) *status = 103;
+    return 0;
+  }
   char key[121];
   std::snprintf(key, sizeof key, "%-28.28s%-20.20s", queue_key, project_code);
   stresrv_rec row{};
-  return ARead(handle, 1, key, 1, 0, &row, sizeof row) >= 0 ? row.reserved_qty : 0;
+  const int read = ARead(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row);
+  if (read >= 0) return row.reserved_qty;
+  if (read != dbstatus::missing && status) *status = 103;
+  return 0;
 }

@@ -64,11 +64,20 @@ static_assert(offsetof(strsvaud_rec, reference3) == 136);
 static_assert(offsetof(strsvaud_rec, program) == 158);
 static_assert(offsetof(strsvaud_rec, spare) == 210);
 
-// The quantity the project holds reserved on the queue record (28
-// characters); 0 when it holds none. *status is set to 0.
-double BatchProjectReserved(const char* project_code, const char* queue_key, int* status);
+// The totals other routines read. Each sets *status to 0, or, when the
+// table cannot be opened or read (never taken for "no rows"), to 103 for
+// the reservation table and 101 for the allocation table, answering 0.
 
+// The quantity the project holds reserved on the queue record (28
+// characters); 0 when it holds none.
+double BatchProjectReserved(const char* project_code, const char* queue_key, int* status);
 // The quantity of the stock item (warehouse and product, 22 characters)
-// reserved for the project over all its queue records; 0 when the table
-// cannot be read. *flag is set to 0.
-double project_reserved_qty(const char* stock_key, const char* project_code, int* flag);
+// reserved for the project over all its queue records.
+double StockProjectReserved(const char* stock_key, const char* project_code, int* status);
+// What all projects hold reserved on the queue record, or on the item.
+double BatchReservedTotal(const char* queue_key, int* status);
+double StockReservedTotal(const char* stock_key, int* status);
+// What order lines hold allocated (stalloc.m) of the queue record, or of
+// the item.
+double BatchAllocatedQty(const char* queue_key, int* status);
+double StockAllocatedQty(const char* stock_key, int* status);

@@ -49,7 +49,7 @@ class Allocation {
   Allocation(const char* reference, stock_rec* stock, double quantity, char* project)
       : reference_(reference), stock_(stock), decimals_(StockQtyDecimals(stock)),
         wanted_(vemoround(quantity, decimals_, 0)), stock_key_(reinterpret_cast<const char*>(stock), kStockKeyLength),
-        project_(project) {}
+        project_(project), taking_from_(project) {}
 
   // The handles and the tests that hold for the whole call; false when a
   // table it needs cannot be opened.
@@ -107,6 +107,26 @@ class Allocation {
     }
   }
 
+  // After the passes: the demand rows of the project whose reservations
+  // were used are trimmed; while stock is short the operator may take over
+  // another project's reservations ("ask_to_steal"), whose passes then
+  // start again. Whether they do.
+  bool take_over() {
+    if (used_reservations_) CheckProjectReservation(taking_from_.c_str(), stock_);
+    used_reservations_ = false;
+    if (!UsingDA0558() || gave_up_ || missing() <= 0 || !StockOperatorPresent()) return false;
+    char short_text[32];
+    std::snprintf(short_text, sizeof short_text, "%10.2f", vemoround(allocated_, decimals_, 0) - vemoround(wanted_, decimals_, 0));
+    allowkey(fkey::abandon, fkey::accept, 0);
+    const int answer = poplist(fmsg("ask_to_steal", short_text, 0), nullptr);
+    allowkey(0);
+    char other[21];
+    if (answer != fkey::accept || !ChooseProjectToTakeFrom(other, stock_, decimals_)) return false;
+    taking_from_ = other;
+    stolen_ = true;
+    return true;
+  }
+
   // The movement costs of what was allocated; the quantity allocated.
   double finish() {
     dbi_unlock(take_from_, 0);
@@ -122,7 +142,7 @@ class Allocation {
     char queue[kQueueKeyLength + 1];
     std::snprintf(queue, sizeof queue, "%.28s", queue_key);
     int status = 0;
-    return BatchProjectReserved(project_, queue, &status);
+    return BatchProjectReserved(taking_from_.c_str(), queue, &status);
   }
 
   bool offers(const stque_rec& record, bool reservations) const {
@@ -208,10 +228,11 @@ class Allocation {
     while ((status = ARead(rows_, readmode::exact, key, 1, lockflag::lock, &row, sizeof row)) == dbstatus::locked)
       if (!StockRowHeld(wait, "allocation_locked", key)) return false;
     if (status < 0 && status != dbstatus::missing) return false;
-    if (reserved > 0 && !ConsumeReservation(project_, project_, &record, reserved, decimals_, false)) {
+    if (reserved > 0 && !ConsumeReservation(taking_from_.c_str(), project_, &record, reserved, decimals_, stolen_)) {
       dbi_unlock(rows_, 0);
       return false;
     }
+    if (reserved > 0) used_reservations_ = true;
     if (status == dbstatus::missing) {
       stalloc_rec fresh{};
       std::memcpy(fresh.queue_key, key, 43);
@@ -230,6 +251,8 @@ class Allocation {
   double wanted_;
   std::string stock_key_;
   char* project_;
+  std::string taking_from_;  // whose reservations are used: the call's project, or one taken over
+  bool stolen_ = false, used_reservations_ = false;
   int scan_ = -1, rows_ = -1, take_from_ = -1;
   long required_day_ = 0;
   bool by_expiry_ = false, held_test_ = false, gave_up_ = false;
@@ -262,19 +285,23 @@ double AllocateBatches(const char* reference, const char*, stock_rec* stock, con
     use_reservations = poplist(fmsg("use_res_first", 0), nullptr) == fkey::accept;
     allowkey(0);
   }
-  // Reservation and free passes in turn in that mode, else two free passes.
-  bool reservations = use_reservations;
-  bool first_cycle = true;
-  while (!allocation.ended()) {
-    allocation.pass(reservations, first_cycle);
-    if (reservations) {
-      reservations = false;
-      continue;
+  // Reservation and free passes in turn in that mode, else two free passes;
+  // again from the start on another project's reservations taken over.
+  do {
+    bool reservations = use_reservations;
+    bool first_cycle = true;
+    while (!allocation.ended()) {
+      allocation.pass(reservations, first_cycle);
+      if (reservations) {
+        reservations = false;
+        continue;
+      }
+      if (!first_cycle) break;
+      first_cycle = false;
+      reservations = use_reservations;
     }
-    if (!first_cycle) break;
-    first_cycle = false;
-    reservations = use_reservations;
-  }
+    use_reservations = true;
+  } while (allocation.take_over());
   return allocation.finish();
 }
 

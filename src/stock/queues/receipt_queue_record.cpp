@@ -25,6 +25,9 @@
 #include "src/stock/queues/queue_sequence.h"
 #include "src/stock/queues/receipt_attributes.h"
 #include "src/stock/queues/receipt_steps.h"
+#include "src/stock/queues/reservation_use.h"
+#include "src/stock/reservations/batch_reservation.h"
+#include "src/stock/reservations/reservation_codes.h"
 #include "src/stock/queues/serial_numbers.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"
@@ -118,6 +121,16 @@ void write_project_row(const char* module, char letter, const stque_rec& record)
   AWrite(FileHandle(kStqueprFile, 1), &row, sizeof row, 0);
 }
 
+// A receipt for a project whose reservations the user may make reserves
+// the new record for it.
+void reserve_for_project(int queue, const stque_rec& record, const char* project) {
+  if (!UsingDA0558() || !project || blank_text(project, 20) || !ProjectMayUseReservations(project)) return;
+  char queue_key[kQueueKeyLength + 1];
+  std::snprintf(queue_key, sizeof queue_key, "%.28s", record.queue_key);
+  const int result = SetBatchReservation(queue, queue_key, project, record.qty_remaining);
+  if (result != reservation_code::ok) ShowReservationMessage(result);
+}
+
 }  // namespace
 
 receipt_handover& ReceiptHandover() { return handover; }
@@ -130,7 +143,7 @@ bool ReceiptPalletsApply(const stock_rec* stock) {
 bool StatusCodesApply(const stock_rec* stock) { return UsingDA0545() && cost_queues() && traced(stock); }
 
 int WriteQueueRecord(const char* module, const char* letter, int queue_handle, const stock_rec* stock,
-                     stque_rec* record, const char* date, const char* time_text, int decimals, const char*) {
+                     stque_rec* record, const char* date, const char* time_text, int decimals, const char* project) {
   const std::string key_text = StockKeyText(stock);
   const bool serial = stock->serial_flag[0] == 'S';
   if (serial) record->qty_remaining = record->qty_free = 1;
@@ -183,6 +196,7 @@ int WriteQueueRecord(const char* module, const char* letter, int queue_handle, c
       if (OutboundInstalled()) PublishIfChanged(oupste_file, record, nullptr, -1);
       write_attribute_row(module, l, stock, *record);
       write_project_row(module, l, *record);
+      reserve_for_project(queue, *record, project);
       return -1;
     }
     serial_lock.reset();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/dates.h"
+#include "platform/screen/browse.h"
 #include "platform/core/dbi.h"
 #include "platform/core/lock_wait.h"
 #include "platform/core/messages.h"
@@ -18,15 +19,21 @@
 #include "platform/screen/popups.h"
 #include "platform/core/paths.h"
 #include "platform/core/user.h"
+#include "platform/core/work_table.h"
 #include "platform/globals/status.h"
 #include "src/assets/project_authority.h"
+#include "src/common/general_text.h"
 #include "src/datafile/path_table.h"
 #include "src/datafile/row_access.h"
+#include "src/datafile/module_switches.h"
 #include "src/datafile/using_da.h"
 #include "src/stock/queues/issue_state.h"
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/queues/queue_record_read.h"
 #include "src/stock/queues/queue_records.h"
+#include "src/stock/reservations/project_link_demand.h"
+#include "src/stock/reservations/reservation_codes.h"
+#include "src/stock/rows/stock_table.h"
 #include "src/stock/stock_app.h"
 
 int ProjectMayUseReservations(const char* project_code) {
@@ -50,8 +57,7 @@ int WriteReservationAudit(const char* audit_key, const char* batch, const char* 
   std::snprintf(row.reference2, sizeof row.reference2, "%.15s", reference2 ? reference2 : "");
   std::snprintf(row.reference3, sizeof row.reference3, "%.21s", reference3 ? reference3 : "");
   std::snprintf(row.program, sizeof row.program, "%.51s", program ? program : "");
-  AWrite(audit.handle(), &row, sizeof row, 0);
-  return -1;
+  return AWrite(audit.handle(), &row, sizeof row, 0) >= 0 ? -1 : 0;
 }
 
 int ReduceStockReservedTotal(const char* stock_key, double quantity) {
@@ -132,4 +138,101 @@ void TakeReservedQuantity(stresrv_rec* row, const stque_rec* record, const char*
     AErase(reservation_handle);
   else
     ARewrite(reservation_handle, row, sizeof *row, 1);
+}
+
+namespace {
+
+// A project holding reservations on the item, as the browse lists it.
+#pragma pack(push, 1)
+struct holder_rec {
+  char project[20];  // key
+  double reserved;
+};
+#pragma pack(pop)
+static_assert(sizeof(holder_rec) == 28);
+
+// The projects other than none holding reservations on the item that the
+// user may use, one work row each with its total; false when the
+// reservations cannot be read.
+bool ListHolders(int work, const char* stock_key) {
+  PathTable reservations(buildpath("STFILESDD", stresrv_table), 0);
+  if (reservations.handle() < 0) return false;
+  char key[121] = {};
+  stresrv_rec row{};
+  holder_rec holder{};
+  bool open = false;
+  const auto flush = [&] {
+    if (open) AWrite(work, &holder, sizeof holder, 0);
+    open = false;
+  };
+  int read;
+  for (int mode = readmode::first;
+       (read = ARead(reservations.handle(), mode, key, 2, lockflag::none, &row, sizeof row)) >= 0;
+       mode = readmode::next) {
+    if (std::strncmp(row.queue_key, stock_key, 22) != 0 || row.reserved_qty <= 0) continue;
+    char project[21];
+    std::snprintf(project, sizeof project, "%.20s", row.project_code);
+    if (open && std::strncmp(holder.project, project, 20) == 0) {
+      holder.reserved += row.reserved_qty;
+      continue;
+    }
+    flush();
+    if (!ProjectMayUseReservations(project)) continue;
+    std::memcpy(holder.project, project, 20);
+    holder.reserved = row.reserved_qty;
+    open = true;
+  }
+  flush();
+  return read == dbstatus::end_of_file;
+}
+
+}  // namespace
+
+int ChooseProjectToTakeFrom(char* project, const stock_rec* stock, int decimals) {
+  std::snprintf(project, 21, "%20s", "");
+  const WorkTable holders(sizeof(holder_rec), 20);
+  const int work = holders.handle();
+  if (work < 0) {
+    StockShow("bad_work_file");
+    return 0;
+  }
+  const std::string stock_key = StockKeyText(stock);
+  char padded[23];
+  std::snprintf(padded, sizeof padded, "%-22.22s", stock_key.c_str());
+  int chosen = 0;
+  if (!ListHolders(work, padded)) {
+    StockShow("strs_no_res_file");
+  } else {
+    holder_rec row{};
+    char key[121] = {};
+    if (ARead(work, readmode::first, key, 1, lockflag::none, &row, sizeof row) < 0) {
+      StockShow("no_projects_to_steal");
+    } else if (StockOperatorPresent()) {
+      const std::string title = fmsg("projects_with_res", stock_key.c_str(), 0);
+      const std::string project_heading = fmsg("br_proj_code", 0), quantity_heading = fmsg("br_res_qty", 0);
+      BrTitle(title.c_str());
+      BrFormat(1, project_heading.c_str(), 'S', 19, 0, row.project, 0);
+      BrFormat(2, quantity_heading.c_str(), 'N', 8, decimals, &row.reserved, 0);
+      key[0] = '\0';
+      browse(2, work, key, 20, 1, reinterpret_cast<char*>(&row), sizeof row);
+      if (*Getgotkey() == 9) {
+        std::snprintf(project, 21, "%.20s", row.project);
+        chosen = -1;
+      }
+    }
+  }
+  return chosen;
+}
+
+int CheckProjectReservation(const char* project_code, const stock_rec* stock) {
+  if (!UsingDA0558() || !project_code || blank_text(project_code, 20)) return -1;
+  const std::string stock_key = StockKeyText(stock);
+  int status = 0;
+  const double held = StockProjectReserved(stock_key.c_str(), project_code, &status);
+  if (status != 0) {
+    ShowReservationMessage(status);
+    return 0;
+  }
+  TrimProjectLinkDemand(project_code, stock_key.c_str(), held);
+  return -1;
 }

@@ -10,7 +10,8 @@ int ProjectMayUseReservations(const char* project_code);
 // Writes one audit row of a reservation change (strsvaud.m): the audit key
 // (project, queue key, system date and time), the queue record's batch,
 // reference 3, the reservation after and before the change, references 1
-// and 2 and the program name. -1 written, 0 when the table cannot be opened.
+// and 2 and the program name. -1 written, 0 when the table cannot be opened
+// or the row written.
 int WriteReservationAudit(const char* audit_key, const char* batch, const char* reference3, double new_qty,
                           double previous_qty, const char* reference1, const char* reference2,
                           const char* program);
@@ -42,3 +43,17 @@ int ReservedBatchUsable(const stresrv_rec* row, int queue_handle, stque_rec* rec
 // deleted when nothing is left (the handle's position stays where it was).
 void TakeReservedQuantity(stresrv_rec* row, const stque_rec* record, const char* project, const char* other_project,
                           int reservation_handle, double quantity, int decimals, bool taken_from_other);
+
+struct stock_rec;
+
+// Lets the operator pick, in a browse, another project holding reservations
+// on the stock item whose reservations the user may use: -1 with the
+// project in the buffer (21 bytes), 0 with it blank ("no_projects_to_steal"
+// when none holds any).
+int ChooseProjectToTakeFrom(char* project, const stock_rec* stock, int decimals);
+
+// After a movement used the project's reserved stock of the item: the
+// project's demand rows are lowered to what it still holds. -1 done or
+// nothing to do, 0 when the reservations could not be read (their message
+// shown).
+int CheckProjectReservation(const char* project_code, const stock_rec* stock);

@@ -1,9 +1,17 @@
-// The company's own free-quantity figure of a stock row.
+// The company's own free-quantity formula: its check, and its figure of a
+// stock row with the quantities of other tables it may take.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "src/cyclor/oi/stock_context.h"
+#include "src/mrp/bmwobo_table.h"
+#include "src/purchasing/requisition_tables.h"
+#include "src/stock/queues/project_reservations.h"
+#include "src/stock/rows/stock_key.h"
+#include "src/stock/tests/stock_fixture.h"
 #include "src/stock/updates/free_qty_formula.h"
 #include "tools/run_company.h"
 
@@ -41,7 +49,7 @@ TEST(FreeQtyFormula, EachLetterAddsOrSubtractsItsQuantity) {
       {"PP", "++", 200},
   };
   for (const auto& k : cases)
-    EXPECT_DOUBLE_EQ(calculated_free_qty(k.letters, k.signs, &stock), k.figure) << k.letters << " " << k.signs;
+    EXPECT_DOUBLE_EQ(FreeQtyFormulaValue(k.letters, k.signs, &stock.row), k.figure) << k.letters << " " << k.signs;
   EXPECT_EQ(bm_special_allocs_on(), 0);  // works-order allocations share the allocated quantity
 }
 
@@ -49,7 +57,118 @@ TEST(FreeQtyFormula, SeparateWorksOrderAllocationsCountAsAllocated) {
   fixture::RunCompany company("system BMSPALLOCS \"YES\"\n", "free-formula-wo");
   EXPECT_EQ(bm_special_allocs_on(), 1);
   stock_context stock = stock_row();
-  EXPECT_DOUBLE_EQ(calculated_free_qty("PA", "+-", &stock), 73);
+  EXPECT_DOUBLE_EQ(FreeQtyFormulaValue("PA", "+-", &stock.row), 73);
   std::memset(&stock.row.worder_allocations, ' ', sizeof stock.row.worder_allocations);  // never written
-  EXPECT_DOUBLE_EQ(calculated_free_qty("PA", "+-", &stock), 80);
+  EXPECT_DOUBLE_EQ(FreeQtyFormulaValue("PA", "+-", &stock.row), 80);
+}
+
+namespace {
+
+// A company whose requisitions, works-order back orders and reservations
+// live in the stock directory.
+class FormulaCompany {
+ public:
+  FormulaCompany(const char* test, const char* features) : company_(test) {
+    company_.build({{"POFILESDD", "st"}, {"BMFILESDD", "st"}, {"PR_INSTAL", "YES"}});
+    company_.install(features);
+    company_.create({"poreq", "poreqd", "bmwobo", "stresrv"});
+    set_stock_key(stock_, "01", "P1");
+    stock_.qty_in_stock = 100;
+    stock_.allocated_qty = 30;
+    stock_.back_order_qty = 20;
+  }
+  void requisition(const char* number, const char* status) {
+    poreq_rec header{};
+    header.status[0] = *status;
+    std::memcpy(header.requisition_number, number, 10);
+    company_.write(company_.stock_path("poreq.m"), &header, sizeof header);
+  }
+  void requisition_line(const char* number, const char* line, const char* warehouse, double quantity) {
+    poreqd_rec row{};
+    std::memcpy(row.requisition_number, number, 10);
+    std::snprintf(row.line_number, sizeof row.line_number, "%s", line);
+    std::snprintf(row.warehouse, sizeof row.warehouse, "%s", warehouse);
+    std::snprintf(row.product, sizeof row.product, "%-20.20s", "P1");
+    row.quantity = quantity;
+    company_.write(company_.stock_path("poreqd.m"), &row, sizeof row);
+  }
+  double value(const char* formula) {
+    char letters[31], signs[31];
+    EXPECT_EQ(FreeQtyFormulaParse(formula, letters, signs), -1) << formula;
+    return FreeQtyFormulaValue(letters, signs, &stock_);
+  }
+
+  stock_fixture::StockCompany company_;
+  stock_rec stock_{};
+};
+
+}  // namespace
+
+TEST(FreeQtyFormula, FormulasAreCheckedCharacterByCharacter) {
+  FormulaCompany company("formula_parse", "DA0545\n");
+  const struct {
+    const char* formula;
+    int valid;
+    const char* letters;
+    const char* signs;
+  } cases[] = {
+      {"P-A-B", -1, "PAB", "+--"},
+      {"-A+P", -1, "AP", "-+"},
+      {"P - A", -1, "PA", "+-"},
+      {"  P", -1, "P", "+"},
+      {"", -1, "", ""},
+      {"P-", -1, "P", "+"},         // a sign at the end has no effect
+      {"H-P", -1, "HP", "+-"},      // held: with status codes
+      {"PA", 0, "", ""},
+      {"P+-A", 0, "", ""},
+      {"p-a", 0, "", ""},
+      {"P-X", 0, "", ""},
+      {"P-V", 0, "", ""},           // reserved: only with project reservations
+      {"P-A-B-D-F-U-Y-R-A-B-D-F-U-Y-P-a", -1, "PABDFUYRABDFUYP", "+--------------"},  // 30 characters count
+  };
+  for (const auto& c : cases) {
+    char letters[31] = {}, signs[31] = {};
+    EXPECT_EQ(FreeQtyFormulaParse(c.formula, letters, signs), c.valid) << c.formula;
+    if (!c.valid) continue;
+    EXPECT_STREQ(letters, c.letters) << c.formula;
+    EXPECT_EQ(std::string(signs).substr(0, std::strlen(c.letters)),
+              std::string(c.signs).substr(0, std::strlen(c.letters))) << c.formula;
+  }
+}
+
+TEST(FreeQtyFormula, InStockLessAllocatedLessBackOrders) {
+  FormulaCompany company("formula_pab", "");
+  EXPECT_DOUBLE_EQ(company.value("P-A-B"), 50);
+}
+
+// Back orders leave out what works orders still wait for; requisitions
+// count in their own warehouse while they stand; reservations are the
+// item's total.
+TEST(FreeQtyFormula, QuantitiesOfOtherTables) {
+  FormulaCompany company("formula_tables", "DA0558\n");
+  bmwobo_rec back_order{};
+  std::memcpy(back_order.stock_key, "01P1                  ", 22);
+  std::memcpy(back_order.reference, "WO1", 3);
+  back_order.quantity = 6;
+  company.company_.write(company.company_.stock_path("bmwobo.m"), &back_order, sizeof back_order);
+  std::memcpy(back_order.reference, "WO2", 3);
+  back_order.quantity = 2;
+  company.company_.write(company.company_.stock_path("bmwobo.m"), &back_order, sizeof back_order);
+  company.requisition("REQ0000001", "1");
+  company.requisition("REQ0000002", "4");
+  company.requisition("REQ0000003", "5");  // no longer stands
+  company.requisition_line("REQ0000001", "0001", "01", 3);
+  company.requisition_line("REQ0000002", "0001", "01", 4);
+  company.requisition_line("REQ0000002", "0002", "02", 50);  // another warehouse
+  company.requisition_line("REQ0000003", "0001", "01", 70);
+  stresrv_rec reservation{};
+  std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
+                "%-28.28s%-20.20s", "01P1                  000000", "PRJ1");
+  reservation.reserved_qty = 9;
+  company.company_.write(company.company_.stock_path("stresrv.m"), &reservation, sizeof reservation);
+  const struct {
+    const char* formula;
+    double figure;
+  } cases[] = {{"B", 12}, {"R", 7}, {"V", 9}, {"P-A-B-V+R", 100 - 30 - 12 - 9 + 7}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(company.value(c.formula), c.figure) << c.formula;
 }

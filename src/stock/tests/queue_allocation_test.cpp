@@ -277,3 +277,43 @@ TEST(QueueAllocation, AProjectsReservationIsAllocatedFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// Stock still short after the passes may be taken from another project's
+// reservation the operator picks: its audit row names the project the
+// allocation was for; with nobody's reservation to take the operator is
+// told so.
+TEST(QueueAllocation, AnotherProjectsReservationIsTakenOver) {
+  Allocations a("alloc_take_over", {{"PR_INSTAL", "YES"}}, "DA0558\n");
+  a.company_.create({"stresrv", "strsvaud", "stockrv"});
+  a.add("000000", 1);  // 3 more are reserved for PRJ2
+  stresrv_rec reservation{};
+  std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code,
+                "%-28.28s%-20.20s", "01P1                  000000", "PRJ2");
+  reservation.reserved_qty = 3;
+  a.company_.write(a.company_.stock_path("stresrv.m"), &reservation, sizeof reservation);
+  stockrv_rec total{};
+  std::snprintf(total.stock_key, sizeof total.stock_key, "%-22.22s", "01P1");
+  total.proj_res_qty = 3;
+  a.company_.write(a.company_.stock_path("stockrv.m"), &total, sizeof total);
+  // No reservations first; take over PRJ2's; then, still short, nobody's
+  // is left to take.
+  std::ofstream(a.company_.dir() + "/keys.txt") << "<F1>\n<F9>\n<F9>\n<F9>\n<ENTER>\n";
+  std::string error;
+  ASSERT_TRUE(screen_start({a.company_.dir() + "/keys.txt", a.company_.dir() + "/capture.txt"}, error)) << error;
+  stock_settings.stock_run_mode = 0;
+  EXPECT_DOUBLE_EQ(a.allocate(5, "", kLine, "PRJ1"), 4);
+  EXPECT_EQ(a.allocated(), "000000 4;");
+  EXPECT_TRUE(a.company_.rows<stresrv_rec>("stresrv.m").empty());
+  EXPECT_DOUBLE_EQ(a.company_.rows<stockrv_rec>("stockrv.m")[0].proj_res_qty, 0);
+  const auto audit = a.company_.rows<strsvaud_rec>("strsvaud.m");
+  ASSERT_EQ(audit.size(), 1u);
+  EXPECT_EQ(std::string(audit[0].audit_key, 20), "PRJ2                ");
+  EXPECT_STREQ(audit[0].reference3, "PRJ1");
+  const std::string capture = stock_fixture::file_text(a.company_.dir() + "/capture.txt");
+  EXPECT_NE(capture.find("Projects holding reserved stock of 01P1"), std::string::npos);
+  EXPECT_NE(capture.find("No other project holds reserved stock"), std::string::npos);
+}
+
+}  // namespace

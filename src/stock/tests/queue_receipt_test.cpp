@@ -13,6 +13,7 @@
 #include "src/stock/queues/receipt_steps.h"
 #include "src/stock/rows/status_code_tables.h"
 #include "src/stock/rows/stkhst_table.h"
+#include "src/stock/queues/project_reservations.h"
 #include "src/stock/tests/stock_fixture.h"
 
 namespace {
@@ -235,6 +236,29 @@ TEST(QueueReceipt, AHeldRecordCountsUnderItsStatusAndHeldReason) {
   EXPECT_EQ(std::string(held[0].key, 29), "01P1                  000001-");
   EXPECT_DOUBLE_EQ(r.stored().inspection_qty, 0);
   EXPECT_STREQ(inspected, "N");  // the record's flag handed back
+}
+
+}  // namespace
+
+namespace {
+
+// A receipt for a project reserves what it received for the project.
+TEST(QueueReceipt, AReceiptForAProjectIsReservedForIt) {
+  Receipts r("receipt_project", {{"PR_INSTAL", "YES"}}, "DA0558\n");
+  r.company_.create({"stresrv", "strsvaud", "stockrv", "stkhstsr"});
+  stock_settings.move_value = 12;
+  char bin[11] = "";
+  int abort_flag = 0;
+  EXPECT_DOUBLE_EQ(QueueReceipt("G", "st", r.handle_, &r.stock_, 3, "01/02/24", "", "GRN0001", "Recv", "", bin,
+                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                nullptr, nullptr, nullptr, "10:15:00", &abort_flag, "PRJ1", nullptr),
+                   3);
+  const auto reservations = r.company_.rows<stresrv_rec>("stresrv.m");
+  ASSERT_EQ(reservations.size(), 1u);
+  EXPECT_STREQ(reservations[0].project_code, "PRJ1                ");
+  EXPECT_DOUBLE_EQ(reservations[0].reserved_qty, 3);
+  EXPECT_DOUBLE_EQ(r.queue()[1].qty_free, 0);
+  EXPECT_DOUBLE_EQ(r.company_.rows<stockrv_rec>("stockrv.m")[0].proj_res_qty, 3);
 }
 
 }  // namespace

@@ -1,21 +1,50 @@
-// The free-quantity formula's figure.
+// The free-quantity formula: its check and its figure.
 #include "src/stock/updates/free_qty_formula.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
-#include "src/cyclor/oi/stock_context.h"
+#include "platform/core/messages.h"
+#include "src/datafile/module_switches.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/using_da.h"
+#include "src/mrp/bmwobo_table.h"
+#include "src/purchasing/requisition_tables.h"
+#include "src/stock/queues/project_reservations.h"
+#include "src/stock/rows/stock_key.h"
+#include "src/stock/stock_app.h"
+#include "src/stock/updates/status_quantities.h"
 
 namespace {
 
-double letter_quantity(char letter, const stock_rec& row) {
+constexpr int kFormulaLength = 30;
+
+// Whether the letter may stand in a formula of this company.
+bool LetterAllowed(char letter) {
   switch (letter) {
-    case 'A':
-      return row.allocated_qty + (SeparateWoAllocs() ? WoAllocValue(&row) : 0.0);
-    case 'B': return row.back_order_qty;
+    case 'A': case 'B': case 'D': case 'F': case 'P': case 'R': case 'U': case 'Y': return true;
+    case 'H': return UsingDA0545() != 0;
+    case 'V': return UsingDA0558() != 0;
+    default: return false;
+  }
+}
+
+double LetterQuantity(char letter, const stock_rec& row) {
+  const std::string key = stock_key(row.warehouse, row.product);
+  switch (letter) {
+    case 'A': return StockAllocatedTotal(&row);
+    case 'B': return row.back_order_qty - WorksOrderBackOrderQty(key.c_str());
     case 'D': return row.on_order_qty;
     case 'F': return row.forward_order_qty;
+    case 'H': return StatusQuantity(key.c_str());
     case 'P': return row.qty_in_stock;
+    case 'R': return RequisitionQty(&row);
     case 'U': return row.inspection_qty;
+    case 'V': {
+      int status = 0;
+      return StockReservedTotal(key.c_str(), &status);
+    }
     case 'Y': return row.inspection_qty * row.y_percentage / 100.0;
     default: return 0.0;
   }
@@ -23,11 +52,61 @@ double letter_quantity(char letter, const stock_rec& row) {
 
 }  // namespace
 
-double calculated_free_qty(const char* letters, const char* signs, const stock_context* stock) {
+int FreeQtyFormulaParse(const char* formula, char* letters, char* signs) {
+  int count = 0;
+  char sign = '\0';            // the sign waiting for its letter
+  bool after_letter = false;   // the last character that was not a space was a letter
+  for (int i = 0; i < kFormulaLength && formula[i] != '\0'; ++i) {
+    const char c = formula[i];
+    if (c == ' ') continue;
+    if (c == '+' || c == '-') {
+      if (sign != '\0' || (count > 0 && !after_letter)) return 0;
+      sign = c;
+      after_letter = false;
+      continue;
+    }
+    if (after_letter || !LetterAllowed(c)) return 0;
+    letters[count] = c;
+    signs[count] = sign != '\0' ? sign : '+';
+    ++count;
+    sign = '\0';
+    after_letter = true;
+  }
+  letters[count] = signs[count] = '\0';
+  return -1;
+}
+
+double FreeQtyFormulaValue(const char* letters, const char* signs, const stock_rec* stock) {
   double figure = 0.0;
   for (std::size_t i = 0; letters[i] != '\0'; ++i) {
-    const double quantity = letter_quantity(letters[i], stock->row);
+    const double quantity = LetterQuantity(letters[i], *stock);
     figure += signs[i] == '-' ? -quantity : quantity;
   }
   return figure;
+}
+
+double RequisitionQty(const stock_rec* stock) {
+  char product[21], warehouse[3];
+  std::snprintf(product, sizeof product, "%-20.20s", stock->product);
+  std::snprintf(warehouse, sizeof warehouse, "%-2.2s", stock->warehouse);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", product);
+  double total = 0;
+  poreqd_rec line{};
+  // The exact read finds the product's first line, or places the reads
+  // before it.
+  const auto next = [&] { return FileRead(poreqd_file, 1, "N", 2, key, 0, &line, 0) != 0; };
+  for (bool found = FileRead(poreqd_file, 1, "D", 2, key, 0, &line, 0) || next();
+       found && std::strncmp(line.product, product, 20) == 0; found = next()) {
+    if (std::strncmp(line.warehouse, warehouse, 2) != 0) continue;
+    char number[121];
+    std::snprintf(number, sizeof number, "%.10s", line.requisition_number);
+    poreq_rec header{};
+    if (!FileRead(poreq_file, 1, "D", 1, number, 0, &header, 0)) {
+      const StockAppScope scope;
+      aborterr(fmsg("header_missing", number, 0));
+    }
+    if (header.status[0] >= '0' && header.status[0] <= '4') total += line.quantity;
+  }
+  return total;
 }

@@ -1,0 +1,34 @@
+// Works-order back orders: the definition and a product's total.
+#include "src/mrp/bmwobo_table.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/dictionary.h"
+#include "src/datafile/row_access.h"
+
+namespace {
+
+const dictionary::Registration bmwobo_definition({
+    bmwobo_file, "bmwobo", "bmwobo.m", "BMFILESDD", "Works-order back orders", 'S', sizeof(bmwobo_rec),
+    {{"stock_key", 1, offsetof(bmwobo_rec, stock_key), 22},
+     {"reference", 1, offsetof(bmwobo_rec, reference), 18},
+     {"quantity", 5, offsetof(bmwobo_rec, quantity), 8}},
+    {{"bmwobo_key", {"stock_key", "reference"}, true}, {"bmwobo_stock", {"stock_key"}, false}},
+    {}});
+
+}  // namespace
+
+double WorksOrderBackOrderQty(const char* stock_key) {
+  char stock[23];
+  std::snprintf(stock, sizeof stock, "%-22.22s", stock_key);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", stock);
+  double total = 0;
+  bmwobo_rec row{};
+  // The exact read finds the first row, or places the reads before it.
+  bool found = FileRead(bmwobo_file, 1, "D", 2, key, 0, &row, 0) || FileRead(bmwobo_file, 1, "N", 2, key, 0, &row, 0);
+  for (; found && std::strncmp(row.stock_key, stock, 22) == 0; found = FileRead(bmwobo_file, 1, "N", 2, key, 0, &row, 0))
+    total += row.quantity;
+  return total;
+}

@@ -1,0 +1,25 @@
+// The dictionary definitions of the requisition headers and lines.
+#include "src/purchasing/requisition_tables.h"
+
+#include "platform/core/dictionary.h"
+
+namespace {
+
+const dictionary::Registration poreq_definition({
+    poreq_file, "poreq", "poreq.m", "POFILESDD", "Purchase requisitions", 'S', sizeof(poreq_rec),
+    {{"status", 1, offsetof(poreq_rec, status), 1},
+     {"requisition_number", 1, offsetof(poreq_rec, requisition_number), 10}},
+    {{"poreq_key", {"requisition_number"}, true}},
+    {}});
+
+const dictionary::Registration poreqd_definition({
+    poreqd_file, "poreqd", "poreqd.m", "POFILESDD", "Purchase requisition lines", 'S', sizeof(poreqd_rec),
+    {{"requisition_number", 1, offsetof(poreqd_rec, requisition_number), 10},
+     {"line_number", 1, offsetof(poreqd_rec, line_number), 4},
+     {"warehouse", 1, offsetof(poreqd_rec, warehouse), 2},
+     {"product", 1, offsetof(poreqd_rec, product), 20},
+     {"quantity", 5, offsetof(poreqd_rec, quantity), 8}},
+    {{"poreqd_key", {"requisition_number", "line_number"}, true}, {"poreqd_product", {"product"}, false}},
+    {}});
+
+}  // namespace

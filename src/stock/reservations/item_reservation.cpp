@@ -1,0 +1,231 @@
+// A project's reservation of a whole stock item.
+#include "src/stock/reservations/item_reservation.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/appstate.h"
+#include "platform/core/dates.h"
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/core/paths.h"
+#include "platform/core/strings.h"
+#include "platform/core/times.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "src/common/general_text.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/path_table.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/syskeys.h"
+#include "src/stock/queues/project_reservations.h"
+#include "src/stock/queues/queue_records.h"
+#include "src/stock/reservations/batch_reservation.h"
+#include "src/stock/reservations/reservation_summaries.h"
+#include "src/stock/reservations/reservation_codes.h"
+#include "src/stock/rows/stock_table.h"
+#include "src/stock/stock_app.h"
+#include "src/stock/stock_settings.h"
+
+namespace {
+
+namespace code = reservation_code;
+
+// Expiry of the automatic reservation: on with "STEXPIRY" "YES", a record
+// expiring within the warning days of today is passed over.
+struct ExpiryRule {
+  bool on = false;
+  long today = 0;
+  int warning_days = 0;
+};
+ExpiryRule expiry_rule;
+
+// What the last automatic pass passed over, by reason.
+struct Skipped {
+  double held = 0, expiring = 0, uninspected = 0;
+};
+Skipped skipped;
+
+void LoadExpiryRule() {
+  expiry_rule = ExpiryRule{};
+  expiry_rule.on = std::strcmp(SysKeyValue("STEXPIRY", "10"), "YES") == 0;
+  if (!expiry_rule.on) return;
+  gettime(Getsyspdate(), Getsystime(), Getsysdate());
+  expiry_rule.today = datchk(Getsysdate());
+  expiry_rule.warning_days = SysKeyInt("STWARNDAYS", "10");
+}
+
+bool Held(int attributes, const char* queue_key) {
+  if (attributes < 0) return false;
+  char key[121];
+  std::snprintf(key, sizeof key, "%.28s", queue_key);
+  stquea_rec row{};
+  return ARead(attributes, readmode::exact, key, 1, lockflag::none, &row, sizeof row) >= 0 &&
+         row.stock_held_flag[0] == 'y';
+}
+
+bool Expiring(const stque_rec& record) {
+  if (!expiry_rule.on) return false;
+  const long day = datchk(record.expiry_date);
+  return day > 0 && day - expiry_rule.warning_days <= expiry_rule.today;
+}
+
+// Whether the operator lets uninspected stock be reserved; never without
+// one.
+bool UninspectedAccepted() {
+  if (!StockOperatorPresent()) return false;
+  const ScopedApp app("st", "st_reserve_stock");
+  allowkey(fkey::abandon, fkey::accept, 0);
+  return poplist(fmsg("use_uninspected", 0), nullptr) == fkey::accept;
+}
+
+}  // namespace
+
+bool ReadStockItem(const char* stock_key, stock_rec* stock) {
+  *stock = stock_rec{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-22.22s", stock_key);
+  if (FileRead(stock_file, 1, "D", 1, key, lockflag::none, stock, 0)) return true;
+  *stock = stock_rec{};
+  return false;
+}
+
+int ReserveProjectStock(const char* project_code, const char* stock_key, double quantity, double* reserved,
+                        int mode) {
+  // The settings are loaded again; whether an operator is there stays as
+  // the caller set it.
+  const int run_mode = stock_settings.stock_run_mode;
+  char settings[15][32] = {};
+  LoadStockSettings(-1, settings[0], settings[1], settings[2], settings[3], settings[4], settings[5], settings[6],
+                    settings[7], settings[8], settings[9], settings[10], settings[11], settings[12], settings[13],
+                    settings[14]);
+  stock_settings.stock_run_mode = run_mode;
+  *reserved = 0;
+  const ScopedApp app("st", "st_reserve_stock");
+  if (!project_code || blank_text(project_code, 20)) return code::bad_project;
+  if (!stock_key || blank_text(stock_key, 22)) return code::bad_stock_item;
+  if (quantity < 0) return code::invalid_qty;
+  char key[23];
+  std::snprintf(key, sizeof key, "%-22.22s", stock_key);
+  stock_rec stock{};
+  if (!ReadStockItem(key, &stock)) return code::stock_unread;
+  if (stock.batch_flag[0] == 'N') return code::no_item_track;
+  const std::string item = trimmed_right(key);
+  if (quantity != 0) {
+    int choice = mode == 0 ? fkey::f4 : mode == 1 ? fkey::f8 : 0;
+    if (choice == 0) {
+      if (!StockOperatorPresent()) return code::user_cancel;
+      allowkey(fkey::abandon, fkey::f4, fkey::f8, 0);
+      choice = poplist(fmsg("manual_auto", item.c_str(), 0), nullptr);
+    }
+    if (choice == fkey::abandon) return code::user_cancel;
+    if (choice == fkey::f4) return ProjectStockBatchSummary(key, project_code, quantity, reserved, 'U');
+    if (choice == fkey::f8) return AutoReserveStock(project_code, key, quantity, reserved);
+    return code::bad_key;
+  }
+  if (mode != 1) {
+    if (!StockOperatorPresent()) return code::user_cancel;
+    allowkey(fkey::abandon, fkey::accept, 0);
+    if (poplist(fmsg("oktodeleteres", item.c_str(), 0), nullptr) != fkey::accept) return code::user_cancel;
+  }
+  return FreeProjectStock(project_code, key, reserved);
+}
+
+int ReservableStockCheck(const stock_rec* stock) {
+  if (stock->batch_flag[0] == 'N') return code::no_item_track;
+  if (stock->qty_in_stock == 0) return code::not_enough_free;
+  return code::ok;
+}
+
+int AutoReservePass(const char* project_code, const char* stock_key, double quantity, double* reserved, int mode) {
+  PathTable queue(buildpath("STFILESDD", "stque.m"), 0);
+  if (queue.handle() < 0) return code::queue_busy;
+  const PathTable attributes(buildpath("STFILESDD", "stquea.m"), 0);
+  char stock[23];
+  std::snprintf(stock, sizeof stock, "%-22.22s", stock_key);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", stock);
+  ARead(queue.handle(), readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  stque_rec record{};
+  while (*reserved < quantity) {
+    const int read = ARead(queue.handle(), readmode::next, key, 1, lockflag::none, &record, sizeof record);
+    if (read < 0) {
+      if (read != dbstatus::end_of_file) return code::queue_busy;
+      break;
+    }
+    if (std::strncmp(record.queue_key, stock, 22) != 0) break;
+    if (record.qty_remaining <= 0 || record.qty_free <= 0) continue;
+    bool pass_over = false;
+    if (Held(attributes.handle(), record.queue_key)) skipped.held += record.qty_free, pass_over = true;
+    if (Expiring(record)) skipped.expiring += record.qty_free, pass_over = true;
+    if (record.inspected[0] == 'N' && mode == 1) skipped.uninspected += record.qty_free, pass_over = true;
+    if (pass_over) continue;
+    const double take = std::min(record.qty_free, quantity - *reserved);
+    char queue_key[29];
+    std::snprintf(queue_key, sizeof queue_key, "%.28s", record.queue_key);
+    const int result = SetBatchReservation(-1, queue_key, project_code, take);
+    if (result != code::ok) return result;
+    *reserved += take;
+  }
+  return code::ok;
+}
+
+int AutoReserveStock(const char* project_code, const char* stock_key, double quantity, double* reserved) {
+  LoadExpiryRule();
+  int status = 0;
+  const double held = StockProjectReserved(stock_key, project_code, &status);
+  if (status != 0) return status;
+  if (held == quantity) {
+    *reserved = quantity;
+    return code::ok;
+  }
+  *reserved = 0;
+  if (held != 0) {
+    double freed = 0;
+    const int result = FreeProjectStock(project_code, stock_key, &freed);
+    if (result != code::ok) return result;
+  }
+  skipped = Skipped{};
+  int result = AutoReservePass(project_code, stock_key, quantity, reserved, 1);
+  if (result != code::ok || *reserved >= quantity) return result;
+  if (skipped.held + skipped.expiring + skipped.uninspected == 0) return code::not_enough_free;
+  if (skipped.uninspected == 0) return code::not_enough_good;
+  if (!UninspectedAccepted()) return code::not_enough_good;
+  if (stock_settings.inspection != 'W') return code::no_inspect;
+  skipped = Skipped{};
+  result = AutoReservePass(project_code, stock_key, quantity, reserved, 2);
+  if (result != code::ok || *reserved >= quantity) return result;
+  return code::not_enough_free;
+}
+
+int FreeProjectStock(const char* project_code, const char* stock_key, double* reserved) {
+  *reserved = 0;
+  char stock[23], project[21];
+  std::snprintf(stock, sizeof stock, "%-22.22s", stock_key);
+  std::snprintf(project, sizeof project, "%-20.20s", project_code);
+  // The project's rows of the item are noted first: freeing deletes them
+  // from under the scan.
+  std::vector<std::string> queue_keys;
+  {
+    PathTable reservations(buildpath("STFILESDD", stresrv_table), 0);
+    if (reservations.handle() < 0) return code::reservation_busy;
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", stock);
+    ARead(reservations.handle(), readmode::exact, key, 1, lockflag::none, nullptr, 0);
+    stresrv_rec row{};
+    int read;
+    while ((read = ARead(reservations.handle(), readmode::next, key, 1, lockflag::none, &row, sizeof row)) >= 0 &&
+           std::strncmp(row.queue_key, stock, 22) == 0)
+      if (std::strncmp(row.project_code, project, 20) == 0) queue_keys.emplace_back(row.queue_key, 28);
+    if (read < 0 && read != dbstatus::end_of_file) return code::reservation_busy;
+  }
+  int result = code::ok;
+  for (const std::string& queue_key : queue_keys) result = FreeBatchReservation(-1, queue_key.c_str(), project);
+  return result;
+}

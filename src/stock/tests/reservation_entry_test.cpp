@@ -1,0 +1,124 @@
+// The reservation entry of one batch: an increase taken from free stock and
+// other projects' reservations in the take-over dialog, with its checks;
+// and an increase free stock covers when no other project's reservation may
+// be taken.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/screen/screen_session.h"
+#include "src/common/unit_tables.h"
+#include "src/stock/queues/project_reservations.h"
+#include "src/stock/reservations/reservation_entry.h"
+#include "src/stock/tests/stock_fixture.h"
+
+namespace {
+
+// Batch 000000 of the batch-traced product 01 P1: 5 left, 2 free, PRJ2 and
+// PRJ3 holding 1.5 each; the operator's keys scripted.
+class Entry {
+ public:
+  Entry(const char* test, const char* keys, const stock_fixture::Keys& settings = {},
+        const char* features = "DA0558\n", const char* unit = "")
+      : company_(test) {
+    setenv("CYCLOR_NOW", "2026-03-02 10:00:00", 1);
+    stock_fixture::Keys all = {{"PR_INSTAL", "YES"}, {"PRFILESDD", "st"}};
+    all.insert(all.end(), settings.begin(), settings.end());
+    company_.build(all);
+    company_.install(features);
+    company_.create({"stresrv", "strsvaud", "stockrv", "stalloc", "prpj"});
+    stock_rec stock{};
+    set_stock_key(stock, "01", "P1");
+    stock.batch_flag[0] = 'B';
+    stock.qty_in_stock = 5;
+    std::snprintf(stock.unit, sizeof stock.unit, "%s", unit);
+    company_.write(company_.stock_path("stock.m"), &stock, sizeof stock);
+    stque_rec record{};
+    std::snprintf(record.queue_key, sizeof record.queue_key, "%-22.22s000000", "01P1");
+    std::snprintf(record.batch, sizeof record.batch, "LOT1");
+    record.qty_remaining = 5;
+    record.qty_free = 2;
+    company_.write(company_.stock_path("stque.m"), &record, sizeof record);
+    for (const char* project : {"PRJ2", "PRJ3"}) {
+      stresrv_rec row{};
+      std::snprintf(row.queue_key, sizeof row.queue_key + sizeof row.project_code, "%.28s%-20.20s",
+                    record.queue_key, project);
+      row.reserved_qty = 1.5;
+      company_.write(company_.stock_path("stresrv.m"), &row, sizeof row);
+    }
+    stockrv_rec total{};
+    std::snprintf(total.stock_key, sizeof total.stock_key, "%-22.22s", "01P1");
+    total.proj_res_qty = 3;
+    company_.write(company_.stock_path("stockrv.m"), &total, sizeof total);
+    stock_fixture::SettingBuffers().load();
+    stock_settings.stock_run_mode = 0;
+    std::ofstream(company_.dir() + "/keys.txt") << keys;
+    std::string error;
+    EXPECT_TRUE(screen_start({company_.dir() + "/keys.txt", company_.dir() + "/capture.txt"}, error)) << error;
+  }
+  ~Entry() { unsetenv("CYCLOR_NOW"); }
+
+  double enter() {
+    char project[21] = "PRJ1", stock_key[23] = "01P1", sequence[7] = "000000", batch[11] = "LOT1";
+    return ReservationEntry("res_btch_qty", project, stock_key, sequence, batch, "%-10.2f");
+  }
+  // The reservation rows as "project quantity;" texts in key order.
+  std::string held() const {
+    std::string text;
+    for (const stresrv_rec& row : company_.rows<stresrv_rec>("stresrv.m"))
+      text += std::string(row.project_code, 4) + " " + std::to_string(row.reserved_qty).substr(0, 4) + ";";
+    return text;
+  }
+  std::string capture() const { return stock_fixture::file_text(company_.dir() + "/capture.txt"); }
+
+  stock_fixture::StockCompany company_;
+};
+
+TEST(ReservationEntry, AnIncreaseIsTakenFromFreeStockAndOtherProjects) {
+  Entry e("entry_take_over",
+          "5\n<F9>\n"                    // the new reservation: 5 of the batch
+          "<ENTER>\n2\n1<F9>\n<ENTER>\n"  // 2 free, 2 of PRJ2 (holds 1.5) and 1 of PRJ3: refused
+          "<ENTER>\n1.5\n1<F9>\n<ENTER>\n"  // 2 + 1.5 + 1 is not 5: refused
+          "<ENTER>\n<ENTER>\n1.5<F9>\n<ENTER>\n");  // 2 + 1.5 + 1.5: made
+  EXPECT_DOUBLE_EQ(e.enter(), 5);
+  EXPECT_EQ(e.held(), "PRJ1 5.00;");
+  EXPECT_DOUBLE_EQ(e.company_.rows<stque_rec>("stque.m")[0].qty_free, 0);
+  EXPECT_DOUBLE_EQ(e.company_.rows<stockrv_rec>("stockrv.m")[0].proj_res_qty, 5);
+  const std::string capture = e.capture();
+  EXPECT_NE(capture.find("More is taken from project PRJ2"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("make 4.50"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("Reservation made"), std::string::npos) << capture;
+}
+
+// With no other project's reservation the user may take, an increase free
+// stock covers is reserved from it.
+TEST(ReservationEntry, WithNobodysReservationToTakeFreeStockServes) {
+  Entry e("entry_free_only", "2\n<F9>\n<ENTER>\n", {{"PR_AUTH", "YES"}}, "DA0558\nDA0555\n");
+  EXPECT_DOUBLE_EQ(e.enter(), 2);
+  EXPECT_EQ(e.held(), "PRJ1 2.00;PRJ2 1.50;PRJ3 1.50;");
+  EXPECT_DOUBLE_EQ(e.company_.rows<stque_rec>("stque.m")[0].qty_free, 0);
+}
+
+// 8 entered in a unit of which four make one stock unit reserve 2.
+TEST(ReservationEntry, AQuantityInAnotherUnitIsReservedInTheStockUnit) {
+  Entry e("entry_units", "8\nQTR<F9>\n<F9>\n<ENTER>\n", {{"STCHECKDEC", "N"}}, "DA0558\n", "EA");
+  e.company_.create({"stunitd", "stunitc"});
+  for (const char* code : {"EA", "QTR"}) {
+    unit_rec unit{};
+    std::snprintf(unit.unit_code, sizeof unit.unit_code, "%-6.6s", code);
+    unit.no_of_decs[0] = '0';
+    e.company_.write(e.company_.stock_path("stunitd.m"), &unit, sizeof unit);
+  }
+  unit_conv_rec conversion{};
+  std::snprintf(conversion.key, sizeof conversion.key, "%-6.6s%-6.6s%-1.1s", "QTR", "EA", " ");
+  conversion.factor = 4;
+  conversion.method[0] = '/';
+  e.company_.write(e.company_.stock_path("stunitc.m"), &conversion, sizeof conversion);
+  EXPECT_DOUBLE_EQ(e.enter(), 2);
+  EXPECT_EQ(e.held(), "PRJ1 2.00;PRJ2 1.50;PRJ3 1.50;") << e.capture();
+}
+
+}  // namespace
