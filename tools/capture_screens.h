@@ -10,14 +10,18 @@ namespace fixture {
 // The text of each wait of the capture, in order, without its heading.
 inline std::vector<std::string> capture_waits(const std::string& capture) {
   std::vector<std::string> waits;
-  const std::string mark = "--- wait ";
-  std::size_t at = capture.find(mark);
+  // Headings stand on lines of their own ("--- wait N: ... ---"); a
+  // screen's own text may hold dashes too.
+  const std::string mark = "--- wait ", heading = "\n--- ";
+  std::size_t at = capture.rfind(mark, 0) == 0 ? 0 : capture.find("\n" + mark);
+  if (at != std::string::npos && at > 0) ++at;
   while (at != std::string::npos) {
     const std::size_t body = capture.find('\n', at);
     if (body == std::string::npos) break;
-    const std::size_t next = capture.find("--- ", body + 1);
-    waits.push_back(capture.substr(body + 1, next == std::string::npos ? std::string::npos : next - body - 1));
-    at = next == std::string::npos ? next : capture.find(mark, next);
+    const std::size_t next = capture.find(heading, body);
+    waits.push_back(capture.substr(body + 1, next == std::string::npos ? std::string::npos : next - body));
+    at = next == std::string::npos ? next : capture.find("\n" + mark, next);
+    if (at != std::string::npos) ++at;
   }
   return waits;
 }

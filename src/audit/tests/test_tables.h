@@ -1,7 +1,7 @@
 // For audit tests: tables defined while the test runs (dictionary rows in
 // the test's company and an empty table file): key columns "k1" to "kN" of
-// one character each, then text columns "c01", "c02" ... of three
-// characters.
+// one character each, then text columns "c01", "c02" ... (three
+// characters unless another width is given).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,7 +15,8 @@ namespace audit_test {
 
 constexpr int kDataWidth = 4;  // three characters and the zero
 
-inline dictionary::TableDefinition keyed_table(const std::string& name, int key_parts, int data_columns) {
+inline dictionary::TableDefinition keyed_table(const std::string& name, int key_parts, int data_columns,
+                                               int data_width = kDataWidth) {
   dictionary::TableDefinition definition;
   definition.name = name;
   definition.file = name + ".m";
@@ -27,10 +28,10 @@ inline dictionary::TableDefinition keyed_table(const std::string& name, int key_
     definition.columns.push_back({"k" + std::to_string(part), 1, offset, 1});
     key.columns.push_back("k" + std::to_string(part));
   }
-  for (int column = 1; column <= data_columns; ++column, offset += kDataWidth) {
+  for (int column = 1; column <= data_columns; ++column, offset += data_width) {
     char column_name[8];
     std::snprintf(column_name, sizeof column_name, "c%02d", column);
-    definition.columns.push_back({column_name, 1, offset, kDataWidth});
+    definition.columns.push_back({column_name, 1, offset, data_width});
   }
   definition.record_length = offset;
   definition.keys.push_back(key);
@@ -38,8 +39,9 @@ inline dictionary::TableDefinition keyed_table(const std::string& name, int key_
 }
 
 // Defines the table in the current company and creates its file.
-inline void define_keyed_table(const std::string& name, int key_parts, int data_columns) {
-  ASSERT_EQ(dictionary::define_table(keyed_table(name, key_parts, data_columns)), 0) << name;
+inline void define_keyed_table(const std::string& name, int key_parts, int data_columns,
+                               int data_width = kDataWidth) {
+  ASSERT_EQ(dictionary::define_table(keyed_table(name, key_parts, data_columns, data_width)), 0) << name;
   ASSERT_EQ(dictionary::create_table(name), 0) << name;
 }
 
