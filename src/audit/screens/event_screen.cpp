@@ -1,5 +1,6 @@
 // One audit event on screen: its head, the browse of its column values
-// (changed columns first for a change saved as row images) and its notes.
+// (changed columns first for a change saved as row images), its notes and
+// the archive copy of a clear.
 #include "src/audit/screens/event_screen.h"
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
+#include "src/audit/archive/archive_history.h"
 #include "src/audit/audit_event_fields.h"
 #include "src/audit/audit_event_texts.h"
 #include "src/audit/audit_notes_fields.h"
@@ -22,6 +24,7 @@
 #include "src/audit/storage_stop.h"
 #include "src/common/general_text.h"
 #include "src/common/link_browse.h"
+#include "src/datafile/archive_copy.h"
 #include "src/datafile/audit_keys.h"
 #include "src/datafile/primary_key.h"
 #include "src/datafile/row_access.h"
@@ -31,6 +34,7 @@ namespace {
 
 constexpr const char* kEventForm = "Aaudit_event";
 constexpr const char* kNotesForm = "Aaudit_notes";
+constexpr int kArchiveReferenceKey = 4;
 
 // What the event column browse's key routines need.
 struct EventBrowse {
@@ -95,6 +99,27 @@ int switch_columns(LinkBrowse* b) {
   return -1;
 }
 
+// The archive-set row whose audit reference is the event's.
+bool archive_set_of(const AuditEventRow& event, ArchiveSetRecord* record) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%12.12s", event.audit_reference);
+  const bool found = FileRead(ARCHIVE_SET_FILE, 1, "D", kArchiveReferenceKey, key, 0, record, 0) != 0;
+  if (!found) AuditStopOnStorageFailure();
+  return found;
+}
+
+int archive_history(LinkBrowse* b) {
+  EventBrowse& e = *event_of(b, fkey::f11);
+  ArchiveSetRecord record{};
+  closform(b->current_form);
+  closform(kEventForm);
+  if (archive_set_of(e.view.event, &record)) ShowArchiveHistory(&record);
+  ShowEventHead(e);
+  openform(b->current_form);
+  linkbrow_refresh(b);
+  return -1;
+}
+
 void event_column_browse(EventBrowse& e, LinkedList& values) {
   const DbTable* table = FileDbt(e.file);
   const AuditEventRow& event = e.view.event;
@@ -108,7 +133,7 @@ void event_column_browse(EventBrowse& e, LinkedList& values) {
   linkbrow_add_column(&browse, e.line.previous_value, "prev_column_value");
   linkbrow_add_column_fmt(&browse, e.line.changed, "value_changed", changed_mark, &e);
   linkbrow_set_filter(&browse, changed_only_filter, &e);
-  linkbrow_set_handler(&browse, 0, AuditBrowseKey, nullptr);
+  linkbrow_set_handler(&browse, 0, AuditBrowseKey, const_cast<char*>("f11_archive"));
   linkbrow_clear_handler(&browse, fkey::f10);
   linkbrow_set_handler(&browse, fkey::accept, show_value, &e);
   linkbrow_set_handler(&browse, fkey::f12, TogglePageSize, nullptr);
@@ -116,6 +141,9 @@ void event_column_browse(EventBrowse& e, LinkedList& values) {
   if (event.maybe_notes == 'Y' && (e.view.notes.audit_reference[0] || lines))
     linkbrow_set_handler(&browse, fkey::f4, show_notes, &e);
   if (lines && images) linkbrow_set_handler(&browse, fkey::f5, switch_columns, &e);
+  ArchiveSetRecord archive{};
+  if (event.audit_event == 'B' && IsSuperStart(&event) && archive_set_of(event, &archive))
+    linkbrow_set_handler(&browse, fkey::f11, archive_history, &e);
   OfferLineKeys(&browse);
   RunUntilAbandoned(&browse);
   linkbrow_close(&browse);

@@ -1,5 +1,6 @@
 // One audit event on screen: its head (table, key, event fields) and the
-// browse of its column values, with their notes.
+// browse of its column values, with their notes and, for a clear, the
+// archive copy it made.
 #pragma once
 
 struct AuditEventRow;

@@ -22,7 +22,7 @@ inline dictionary::TableDefinition keyed_table(const std::string& name, int key_
   definition.file = name + ".m";
   definition.description = "Table " + name;
   definition.kind = 'S';
-  dictionary::KeyDef key{"by_" + name, {}, true};
+  dictionary::KeyDef key{"primary", {}, true};
   int offset = 0;
   for (int part = 1; part <= key_parts; ++part, ++offset) {
     definition.columns.push_back({"k" + std::to_string(part), 1, offset, 1});
