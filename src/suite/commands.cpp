@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "src/cyclor/version.h"
+#include "src/suite/audit_programs.h"
 
 version_record* SUITE_Version() {
   static version_record record;
@@ -18,5 +19,6 @@ version_record* SUITE_Version() {
 const module_descriptor suite_module_record = {SUITE_Version, {3, 0, 0}};
 
 const command_entry suite_command_table[] = {
+    {"rw:generic_maintenance", generic_maintenance_program},
     {nullptr, nullptr},
 };

@@ -29,7 +29,7 @@ inline dictionary::TableDefinition keyed_table(const std::string& name, int key_
     key.columns.push_back("k" + std::to_string(part));
   }
   for (int column = 1; column <= data_columns; ++column, offset += data_width) {
-    char column_name[8];
+    char column_name[16];
     std::snprintf(column_name, sizeof column_name, "c%02d", column);
     definition.columns.push_back({column_name, 1, offset, data_width});
   }
