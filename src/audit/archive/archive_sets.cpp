@@ -35,12 +35,6 @@ constexpr int kLatestDate = 999999;  // above every day number the key holds
 constexpr int kTableDateKey = 3;
 constexpr int kNumberWidth = 6;
 
-std::string upper(const char* text) {
-  std::string out = text ? text : "";
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 bool same_table(const ArchiveSetRecord& record, const char* table_name) {
   return _scomp(record.table_name, table_name) == 0;
 }
@@ -73,7 +67,7 @@ int ArchivePathSetValid(const char* path, const char* set_code, int* field, int 
 }
 
 int ArchiveSetFor(const char* code, const char* table_name, char* path, char* set_code) {
-  const std::string prefix = upper(code);
+  const std::string prefix = upper_text(code);
   if (!SysKeyYes((prefix + "ARCHGEN").c_str(), "10")) return -1;
   char chosen_path[ARCHIVE_PATH_SIZE] = {};
   char chosen_set[ARCHIVE_SET_CODE_SIZE] = {};

@@ -2,7 +2,6 @@
 // names, the table of each code and whether a set is complete.
 #include "src/audit/archive/module_archive.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -33,24 +32,12 @@ constexpr int kSetNameLimit = 8;
 constexpr int kSwitchLength = 31;
 constexpr const char* kForm = "archive_set";
 
-std::string upper(const char* text) {
-  std::string out = text ? text : "";
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string lower(const char* text) {
-  std::string out = text ? text : "";
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 bool named(const char* set_name) { return set_name[0] != '\0' && std::strcmp(set_name, "*") != 0; }
 
 // Ends the run with the message filled with the key's name, under the
 // module's "archive" messages.
 [[noreturn]] void archive_fault(const char* module, const char* message_key, const std::string& key) {
-  setapp(lower(module).c_str(), "archive", 10);
+  setapp(lower_text(module).c_str(), "archive", 10);
   aborterr(fmsg(message_key, key.c_str(), 0));
 }
 
@@ -118,7 +105,7 @@ int ArchiveSetNameUsable(const char* set_name) {
 }
 
 int ArchiveSettings(const char* module, char* directory, char* set_name) {
-  const std::string mod = upper(module);
+  const std::string mod = upper_text(module);
   directory[0] = '\0';
   set_name[0] = '\0';
   if (!SysKeyExists((mod + "ARCHIVE").c_str())) return 0;
@@ -143,7 +130,7 @@ int AskArchiveSet(const char* module, char* directory, char* set_name, int mode)
   }
   char saved[APPSTATE_SIZE];
   saveapp(saved);
-  setapp(lower(module).c_str(), "archive", 10);
+  setapp(lower_text(module).c_str(), "archive", 10);
   openform(kForm);
   if (mode != -1) getinitval(kForm, "set_name", set_name, ARCHIVE_SET_NAME_SIZE);
   int start = 1;
@@ -196,7 +183,7 @@ int ArchiveFileExists(const char* directory, const char* set_name, const char* c
 }
 
 int ArchiveSetComplete(const char* module, const char* directory, const char* set_name) {
-  for (const char* code : needed_codes(upper(module)))
+  for (const char* code : needed_codes(upper_text(module)))
     if (!ArchiveFileExists(directory, set_name, code)) return 0;
   return -1;
 }

@@ -3,7 +3,6 @@
 #include "src/audit/maintenance/generic_maintenance.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,6 +19,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/audit/maintenance/genmnt_engine.h"
+#include "src/common/general_text.h"
 #include "src/datafile/dict_checks.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/table_description.h"
@@ -29,12 +29,6 @@ namespace {
 constexpr const char* kVersion = "1.15.1.1";
 constexpr int kMaxKeyColumns = 5;
 constexpr const char* kTableKinds = "SAU";
-
-std::string upper(const char* text) {
-  std::string out = text ? text : "";
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 void name_into(char (&field)[22], const char* name, const char* fallback) {
   std::snprintf(field, sizeof field, "%s", name && name[0] ? name : fallback);
@@ -80,7 +74,7 @@ void generic_maintenance(const char* application, const char* table_name, const 
   GenmntContext context;
   GenmntInit(&context, application, table_name, kVersion, mode);
   if (!context.read_only && number_code && number_code[0]) {
-    const std::string app = upper(context.application), code = upper(number_code);
+    const std::string app = upper_text(context.application), code = upper_text(number_code);
     context.next_number = 1;
     series_key(context.last_number_key, app, "LAST", code);
     series_key(context.number_format_key, app, "FORM", code);

@@ -71,6 +71,15 @@ void OfferLineKeys(LinkBrowse* b) {
     linkbrow_clear_handler(b, slot);
 }
 
+void ContinueOnF9(const char* form, int source_line) {
+  fkeys(join_msgs("f9_continue"), 0);
+  allowkey(fkey::accept, 0);
+  WRecordSourceLocation("GETKEY", "aubrowse", source_line);
+  getkey(1);
+  allowkey(0);
+  closform(form);
+}
+
 void RunUntilAbandoned(LinkBrowse* b) {
   linkbrow_start_at(b, nullptr, 0);
   while (linkbrow_dispatch(b) != fkey::abandon) {

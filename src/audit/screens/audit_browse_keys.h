@@ -26,3 +26,6 @@ int TogglePageSize(LinkBrowse* browse);
 void OfferLineKeys(LinkBrowse* browse);
 // Runs the browse's key loop until F1.
 void RunUntilAbandoned(LinkBrowse* browse);
+// Waits for F9 ("f9_continue") over the form shown (the source line names
+// the wait) and closes the form.
+void ContinueOnF9(const char* form, int source_line);

@@ -191,10 +191,5 @@ void ShowAudNotesForm(AuditNotesRow* event_notes, AuditNotesRow* column_notes) {
     putfield(kNotesForm, (prefix + "notes_code").c_str(), s.notes->notes_code, (prefix + "notes_text1").c_str(),
              s.notes->notes_text1, (prefix + "notes_text2").c_str(), s.notes->notes_text2, 0);
   }
-  fkeys(join_msgs("f9_continue"), 0);
-  allowkey(fkey::accept, 0);
-  WRecordSourceLocation("GETKEY", "aubrowse", 3);
-  getkey(1);
-  allowkey(0);
-  closform(kNotesForm);
+  ContinueOnF9(kNotesForm, 3);
 }

@@ -110,13 +110,7 @@ void row_column_browse(RowEnquiry& e, LinkedList& columns, bool history) {
 }  // namespace
 
 void BuildColValsFromRow(const DbTable* table, const void* row, LinkedList* columns, const char* decimals) {
-  *columns = LinkedList{};
-  columns->data_size = sizeof(RowColumnLine);
-  columns->mode = 'U';
-  columns->key_count = 1;
-  columns->key_offset[0] = 0;
-  columns->key_length[0] = kNameWidth;
-  list_create(columns);
+  list_create_unique(columns, sizeof(RowColumnLine), kNameWidth);
   const DbKey* primary = PrimaryKeyOf(table, "BuildColValsFromRow");
   const auto* bytes = static_cast<const char*>(row);
   for (const DbColumn& column : table->columns) {
@@ -196,12 +190,7 @@ void ShowAudColumnValue(const char* column_name, const char* value, const char* 
   putfield(kForm, "column_name", column_name, "column_value", value, 0);
   if (previous)
     putfield(kForm, "prev_column_value_:", fmsg("prev_column_value_:", 0), "prev_column_value", previous, 0);
-  fkeys(join_msgs("f9_continue"), 0);
-  allowkey(fkey::accept, 0);
-  WRecordSourceLocation("GETKEY", "aubrowse", 2);
-  getkey(1);
-  allowkey(0);
-  closform(kForm);
+  ContinueOnF9(kForm, 2);
 }
 
 int TableAuditable(const char* table_name, int* file, int flag) {

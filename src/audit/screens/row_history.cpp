@@ -45,16 +45,6 @@ struct History {
 
 History* history_of(LinkBrowse* b, int slot) { return static_cast<History*>(b->handler_data[slot]); }
 
-void create_event_list(LinkedList& events) {
-  events = LinkedList{};
-  events.data_size = sizeof(AuditEventRow);
-  events.mode = 'U';
-  events.key_count = 1;
-  events.key_offset[0] = 0;
-  events.key_length[0] = kReferenceWidth;
-  list_create(&events);
-}
-
 // Every event of the row's key that concerns a row.
 void LoadRowEvents(const History& h, LinkedList& events) {
   const int key_file = AuditKeyFileByName(h.table->name.c_str());
@@ -175,7 +165,7 @@ void RowHistory(const DbTable* table, int file, const char* key, int head_flag, 
   History h{table, file, key ? key : "", decimals ? decimals : ""};
   KeyRecordOfText(table, h.key.c_str(), &h.record);
   LinkedList events{};
-  create_event_list(events);
+  list_create_unique(&events, sizeof(AuditEventRow), kReferenceWidth);
   if (file >= 0) LoadRowEvents(h, events);
   if (current_flag && current_flag[0] == 'Y' && ReadMasterRowEnquiry(table, 1, h.key.c_str(), 0, "N", h.decimals, 0, 1))
     add_current_line(events);
