@@ -202,3 +202,15 @@ TEST(ArchiveSets, TheArchiveHistoryBrowsesAndPrintsTheFile) {
   EXPECT_TRUE(shows(spools[0], "A7") && shows(spools[0], fmsg("comment_archive_file", "JANr", "moved", 0)))
       << spools[0];
 }
+
+// The order of the archive browse: the first element is the table name
+// (key 3), then set, number and file; F1 chooses none.
+TEST(ArchiveSets, TheOrderOfTheArchiveBrowse) {
+  fixture::RunCompany company("", "archive_order", {}, "<F9>\n<DOWN>\n<DOWN>\n<DOWN>\n<F9>\n<UP>\n<F9>\n<F1>\n");
+  int element = 0;
+  EXPECT_EQ(ArchiveBrowseKeyChoice(&element), 3);
+  EXPECT_EQ(ArchiveBrowseKeyChoice(&element), 5);
+  EXPECT_EQ(element, 3);
+  EXPECT_EQ(ArchiveBrowseKeyChoice(&element), 1);
+  EXPECT_EQ(ArchiveBrowseKeyChoice(&element), 0);
+}
