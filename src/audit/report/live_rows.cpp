@@ -32,7 +32,13 @@ char current_text[79];
 void KeyRecordOfText(const DbTable* table, const char* key_text, AuditKeyRecord* record) {
   std::memset(record, 0, sizeof *record);
   std::snprintf(record->table_name, sizeof record->table_name, "%s", table->name.c_str());
-  AudExtractPrimaryKey(table, record, key_text ? key_text : "");
+  // The parts are taken at their places over the key's whole length: a
+  // shorter text (an open bound) leaves the parts past its end empty.
+  int length = 0;
+  PrimaryKeyProperties(table, nullptr, &length, nullptr);
+  std::vector<char> key(static_cast<std::size_t>(length) + 1, '\0');
+  if (key_text) std::memcpy(key.data(), key_text, strnlen(key_text, static_cast<std::size_t>(length)));
+  AudExtractPrimaryKey(table, record, key.data());
 }
 
 void KeyRecordOfRow(const DbTable* table, const void* row, AuditKeyRecord* record) {

@@ -7,7 +7,8 @@ struct DbKey;
 struct DbTable;
 
 // A cleared key record of the table holding the parts of the primary-key
-// text (at most 78 characters each).
+// text (at most 78 characters each); parts past the end of a shorter text
+// are empty.
 void KeyRecordOfText(const DbTable* table, const char* key_text, AuditKeyRecord* record);
 // The same from the primary key of a row.
 void KeyRecordOfRow(const DbTable* table, const void* row, AuditKeyRecord* record);

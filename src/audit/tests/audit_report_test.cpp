@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/appstate.h"
+#include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
 #include "src/audit/report/audit_report.h"
 #include "src/audit/report/live_rows.h"
@@ -162,4 +163,39 @@ TEST(AuditReport, EventSelection) {
   EXPECT_NE(CurrentRowsOnly(&none), 0);
   std::memcpy(none.audit_delete, "Y", 2);
   EXPECT_EQ(CurrentRowsOnly(&none), 0);
+}
+
+// An upper key part of a day-number column holding 0 is open: the rows
+// beyond it in that part are printed; a real upper day bounds that part of
+// every row (the range is a box of the parts). Bounds shorter than the key
+// leave the parts past their end open.
+TEST(AuditReport, AZeroUpperDayIsOpen) {
+  fixture::RunCompany company(audit_test::audit_tables(), "audit_report_days", {}, "<ENTER>\n");
+  dictionary::TableDefinition dated;
+  dated.name = "dated";
+  dated.file = "dated.m";
+  dated.description = "Dated rows";
+  dated.record_length = 12;
+  dated.columns = {{"k1", 1, 0, 1}, {"k2", 8, 1, 6}, {"c01", 1, 7, 5}};
+  dated.keys = {{"primary", {"k1", "k2"}, true}};
+  ASSERT_EQ(dictionary::define_table(dated), 0);
+  ASSERT_EQ(dictionary::create_table("dated"), 0);
+  DbTable* table = db_describe("dated", nullptr);
+  ASSERT_NE(table, nullptr);
+  const int handle = dbi_genopen(table->path.c_str(), "dated", 2, 1, 0);
+  for (const char* text : {"A012345one", "B000100two"}) {
+    char row[12] = {};
+    std::memcpy(row, text, std::strlen(text));
+    ASSERT_GE(dbi_write(handle, row, 12, 0), 0);
+  }
+  dbi_close(handle, 0);
+  AuditReportRun(table, -1, "", "B0", 4, "open day", "");
+  AuditReportRun(table, -1, "", "B000200", 4, "bounded day", "");
+  const std::vector<std::string> spools = audit_test::spool_texts(company.path());
+  ASSERT_EQ(spools.size(), 2u);
+  EXPECT_TRUE(spools[0].find("one") != std::string::npos && spools[0].find("two") != std::string::npos)
+      << spools[0];
+  EXPECT_TRUE(spools[1].find("one") == std::string::npos && spools[1].find("two") != std::string::npos)
+      << spools[1];
+  db_undescribe(table);
 }
