@@ -223,8 +223,8 @@ void SpoolAuditReport(AuditReportParams* p, const AuditKeyRecord* lower, const A
                 p->description->description.c_str(), p->comment);
   AuditKeyRecord low = *lower, high = upper ? *upper : *lower;
   int count = 0;
-  UseKeySectionFields(&low, &count, run.key, -1);
-  UseKeyValueFields(&high, &count, "to", run.key, 0, -1);
+  UseKeyColumnLines(&count, run.key, -1);
+  UseKeyRangeFields(&low, &high, &count, run.key, 0, -1);
   printbound("key_range", count);
   if (!rows_only) {
     count = 0;

@@ -57,9 +57,13 @@ int UseKeyRangeFields(AuditKeyRecord* lower, AuditKeyRecord* upper, int* count, 
   return UseKeyValueFields(upper, count, "to", key, 0, flag);
 }
 
-int UseKeySectionFields(AuditKeyRecord* record, int* count, const DbKey* key, int ranges) {
+int UseKeyColumnLines(int* count, const DbKey* key, int ranges) {
   int next = *count + 1;  // ShowKeyColumns takes the next free field number
   ShowKeyColumns(key_column_lines, &next, key, ranges);
-  *count = next - 1;
+  return *count = next - 1;
+}
+
+int UseKeySectionFields(AuditKeyRecord* record, int* count, const DbKey* key, int ranges) {
+  UseKeyColumnLines(count, key, ranges);
   return UseKeyValueFields(record, count, "", key, 0, -1);
 }

@@ -15,6 +15,9 @@ int UseAudSelectionFields(AuditReportParams* params, int* count);
 // prefix "to" (day-number parts as dates). The new count.
 int UseKeyRangeFields(AuditKeyRecord* lower, AuditKeyRecord* upper, int* count, const DbKey* key, int,
                       int flag);
+// Binds the key's column lines (with range separators when ranges is -1);
+// they are kept until the next call. The new count.
+int UseKeyColumnLines(int* count, const DbKey* key, int ranges);
 // Binds the key's column lines (with range separators when ranges is -1)
 // and the record's key values: what a "key" or "key_range" section shows.
 // The column lines are kept until the next call. The new count.

@@ -11,6 +11,7 @@
 #include "platform/core/dictionary.h"
 #include "platform/core/messages.h"
 #include "src/audit/browse/audit_key_browse.h"
+#include "src/audit/browse/key_columns.h"
 #include "src/audit/browse/row_browse.h"
 #include "src/audit/report/live_rows.h"
 #include "src/audit/tests/audit_company.h"
@@ -109,4 +110,17 @@ TEST(RowBrowse, AuditBrowseShowsEachKeyOnce) {
   const std::size_t first = waits[0].find(">K1");
   ASSERT_NE(first, std::string::npos) << waits[0];
   EXPECT_EQ(waits[0].find("K1", first + 3), std::string::npos) << waits[0];
+}
+
+// The service-contract browses' columns: the product after the warehouse,
+// the serial number from byte 50.
+TEST(RowBrowse, ContractColumns) {
+  char row[80] = {};
+  std::memcpy(row, "01WIDGET-LONG-PRODUCT-CODE", 26);
+  std::strcpy(row + 50, "SN-0042");
+  char text[BROWSE_TEXT_SIZE];
+  ContractProductColumn(text, row);
+  EXPECT_STREQ(text, "WIDGET-LONG-PRODUCT-");
+  ContractSerialColumn(text, row);
+  EXPECT_STREQ(text, "SN-0042");
 }
