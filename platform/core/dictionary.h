@@ -134,6 +134,9 @@ struct DbTable {
 // gives); null when the dictionary has no such table.
 DbTable* db_describe(const char* name, const char* path);
 void db_undescribe(DbTable* table);
+// A zeroed row buffer of the table's record length (freed with free); null
+// for no table.
+void* db_recfor(const DbTable* table);
 const DbColumn* db_findcol(const DbTable* table, const char* column);
 
 // Opens the dictionary tables into five handles: tables, columns, keys,

@@ -1,6 +1,7 @@
 // Table descriptors read from the dictionary's tables, and the dictionary
 // handles of the system's own dictionary routines.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/core/dictionary.h"
@@ -129,6 +130,11 @@ DbTable* db_describe(const char* name, const char* path) {
 }
 
 void db_undescribe(DbTable* table) { delete table; }
+
+void* db_recfor(const DbTable* table) {
+  if (!table) return nullptr;
+  return std::calloc(1, static_cast<std::size_t>(std::max(table->record_length, 1)));
+}
 
 const DbColumn* db_findcol(const DbTable* table, const char* column) {
   if (!table || !column) return nullptr;

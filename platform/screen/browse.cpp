@@ -9,6 +9,7 @@
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/browse_settings.h"
+#include "platform/screen/screen_end.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen_session.h"
 #include "platform/screen/vscreen.h"
@@ -109,12 +110,15 @@ class Window {
     tagged_keys().clear();
     fill_at(start_key);
     if (page_.empty() && s_.leave_when_empty) return end_with(fkey::abandon);
+    if (page_.empty() && s_.when_empty && s_.when_empty() == 0) return end_with(fkey::abandon);
     box_ = vscreen().push_box(ScreenBox{});
     for (;;) {
       draw();
       ScreenInput input = screen_input();
       note_.clear();
       int key = input.key;
+      if (s_.reposition && reposition(input)) continue;
+      typed_.clear();
       auto routine = s_.routines.find(key);
       if (routine != s_.routines.end() && !page_.empty()) {
         if (routine->second == brhold) return finish_with(key);
@@ -150,6 +154,18 @@ class Window {
   }
 
  private:
+  // A character typed (or taken off) moves the window to the key the
+  // reposition routine makes of the text typed so far.
+  bool reposition(const ScreenInput& input) {
+    if (input.key == 0) typed_ += input.character;
+    else if (input.key == editkey::backspace && !typed_.empty()) typed_.pop_back();
+    else return false;
+    char key[BROWSE_KEY_SIZE] = {};
+    s_.reposition(typed_.c_str(), key);
+    fill_at(std::string(key, strnlen(key, sizeof key - 1)));
+    return true;
+  }
+
   void fill_at(const std::string& key) {
     Entry e;
     page_.clear();
@@ -263,6 +279,7 @@ class Window {
   int cursor_ = 0;
   int box_ = 0;
   std::string note_;
+  std::string typed_;
 };
 
 }  // namespace

@@ -10,9 +10,12 @@
 using BrowseFormat = void (*)(char* text, char* row);  // text: BROWSE_TEXT_SIZE bytes
 using BrowseFilter = int (*)(char* row);               // non-zero shows the row
 using BrowseKeyRoutine = int (*)(char* key);           // gets the highlighted row's key
+using BrowseEmptyRoutine = int (*)();                  // 0 ends a browse with nothing to show
+using BrowseReposition = void (*)(const char* typed, char* key);  // key: BROWSE_KEY_SIZE bytes
 
 constexpr int BROWSE_LINES = 10;       // rows a page shows
 constexpr int BROWSE_TEXT_SIZE = 402;  // the text buffer a format routine fills
+constexpr int BROWSE_KEY_SIZE = 256;   // the key a reposition routine fills
 
 void BrTitle(const char* text);
 void brmsg(int line, const char* text);  // key captions, lines 1 to 3
@@ -31,6 +34,13 @@ void BrSelect(int, int maximum, int, int);  // F5 tags up to maximum rows
 const char* brselkey(int index);       // key of a tagged row (from 0), null past the last
 void BrNodupl(int n);                  // only the first row of equal leading n key characters
 void BrEmpres(int leave);              // non-zero: an empty range ends the browse at once (key 1)
+// The routine is called when the range holds nothing to show; when it
+// answers 0 the browse ends at once with key 1, else the empty window shows.
+void BrEmpres(BrowseEmptyRoutine routine);
+// Characters typed in the window build a text (Backspace takes the last one
+// off, any other key starts it afresh); after each the routine makes the key
+// the window moves to from the text.
+void WBrRepos(BrowseReposition routine);
 
 // The window over a table handle (read through the table reader).
 int browse(int columns, int handle, char* start_key, int key_length, int key_no, char* row, int row_length);

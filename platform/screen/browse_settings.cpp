@@ -66,6 +66,10 @@ void BrNodupl(int n) { next_browse().nodupl = n > 0 ? n : 0; }
 
 void BrEmpres(int leave) { next_browse().leave_when_empty = leave != 0; }
 
+void BrEmpres(BrowseEmptyRoutine routine) { next_browse().when_empty = routine; }
+
+void WBrRepos(BrowseReposition routine) { next_browse().reposition = routine; }
+
 namespace {
 // dd/mm/yy of a day number; empty for none.
 std::string day_text(int day) {

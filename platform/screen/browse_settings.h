@@ -27,6 +27,8 @@ struct BrowseSettings {
   int tag_limit = 0;
   int nodupl = 0;
   bool leave_when_empty = false;
+  BrowseEmptyRoutine when_empty = nullptr;
+  BrowseReposition reposition = nullptr;
 };
 
 BrowseSettings& next_browse();               // being set up

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/messages.h"
+#include "platform/core/print.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/fieldformat.h"
 #include "platform/screen/keyboard.h"
@@ -34,6 +35,7 @@ std::vector<InputField>& last_list() {
 struct Binding {
   InputField field;
   int kind = bindkind::input;
+  int occurrence = 0;  // as bound: 0 for a plain field
 };
 std::map<int, Binding>& bindings() {
   static std::map<int, Binding> table;
@@ -232,6 +234,7 @@ int AccessScreen(int kind, FieldCheck check, void* data, int field_no, const cha
   b.field.form = Get_useform();
   b.field.name = field ? field : "";
   b.field.element = occurrence > 0 ? occurrence : 1;
+  b.occurrence = occurrence > 0 ? occurrence : 0;
   b.field.buffer = buffer;
   b.field.format = format_of(format);
   if (kind == bindkind::display) b.field.format.display_only = true;
@@ -259,4 +262,19 @@ int getfieldno(const char* field, int occurrence) {
   for (const auto& [n, b] : bindings())
     if (b.field.name == (field ? field : "") && b.field.element == element) return n;
   return 0;
+}
+
+int printbound(const char* block, int count) {
+  std::vector<std::string> texts;
+  std::vector<const Binding*> bound;
+  for (int n = 1; n <= count; ++n) {
+    auto it = bindings().find(n);
+    if (it == bindings().end()) continue;
+    bound.push_back(&it->second);
+    texts.push_back(buffer_text(it->second.field));
+  }
+  std::vector<PrintValue> values;
+  for (std::size_t i = 0; i < bound.size(); ++i)
+    values.push_back({bound[i]->field.name.c_str(), bound[i]->occurrence, texts[i].c_str()});
+  return print_block(block, values);
 }

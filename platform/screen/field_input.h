@@ -42,3 +42,8 @@ void newput(int count);
 
 // The number of a field (and array occurrence) in the current input list, 0 when absent.
 int getfieldno(const char* field, int occurrence);
+// Prints the block of the print forms in use with the texts of bound fields
+// 1 to count (a field bound with an occurrence prints as that element of an
+// array field), so that one binding list serves a screen and its print. The
+// print status, as print_block gives it.
+int printbound(const char* block, int count);

@@ -48,10 +48,15 @@ struct HeaderTexts {
 HeaderTexts header_texts;
 
 void bind(int* count, const char* field, char* buffer, const char* format) {
-  AccessScreen(bindkind::display, nullptr, nullptr, ++*count, field, 0, buffer, format, 0, 0);
+  BindAuditField(count, field, buffer, format);
 }
 
 }  // namespace
+
+int BindAuditField(int* count, const char* field, char* buffer, const char* format, int occurrence) {
+  AccessScreen(bindkind::display, nullptr, nullptr, ++*count, field, occurrence, buffer, format, 0, 0);
+  return *count;
+}
 
 int UseKeyValueFields(AuditKeyRecord* key_record, int* count, const char* prefix, const DbKey* key, int,
                       int flag) {

@@ -7,6 +7,10 @@ struct AuditKeyRecord;
 struct AuditEventView;
 struct DbKey;
 
+// Binds the field (an element of an array field when occurrence is above 0)
+// to the buffer for display, as field number ++*count. The new count.
+int BindAuditField(int* count, const char* field, char* buffer, const char* format, int occurrence = 0);
+
 // Binds "<prefix>key_column_value<n>" for every part of the key: a part whose
 // column is a day number held as text (type 8) as the date in display date n
 // (written from the part when flag is set; empty when not above 0), format

@@ -2,6 +2,7 @@
 // month texts and currency codes.
 #include "src/common/general_text.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -144,3 +145,14 @@ std::string fit_text(const char* text, int width) {
 }
 
 bool blank_text(const char* text, int width) { return fit_text(text, width) == std::string(width, ' '); }
+
+namespace {
+std::string cased(const char* text, int (*change)(int)) {
+  std::string out = text ? text : "";
+  for (char& c : out) c = static_cast<char>(change(static_cast<unsigned char>(c)));
+  return out;
+}
+}  // namespace
+
+std::string upper_text(const char* text) { return cased(text, std::toupper); }
+std::string lower_text(const char* text) { return cased(text, std::tolower); }

@@ -43,3 +43,6 @@ int is_base_curr(const char* code);
 int range_in_order(const char* low, const char* high);
 // out = amount x factor for "*", amount / factor otherwise; rounded.
 void apply_factor_round(double* out, double amount, const char* op, double factor, int decimals);
+// The text in upper or lower case (a null text is empty).
+std::string upper_text(const char* text);
+std::string lower_text(const char* text);

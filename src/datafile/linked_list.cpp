@@ -171,6 +171,16 @@ int list_create(LinkedList* list) {
   return -1;
 }
 
+int list_create_unique(LinkedList* list, int data_size, int key_length) {
+  *list = LinkedList{};
+  list->data_size = data_size;
+  list->mode = 'U';
+  list->key_count = 1;
+  list->key_offset[0] = 0;
+  list->key_length[0] = key_length;
+  return list_create(list);
+}
+
 int list_clear(LinkedList* list) {
   if (!is_created(list)) return list_error(list, "clear_not_created");
   free_records(list);

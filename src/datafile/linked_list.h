@@ -43,6 +43,9 @@ struct LinkedList {
 };
 
 int list_create(LinkedList* list);
+// Creates the list afresh with records of the size, unique on their first
+// key_length bytes (one key, in order of those bytes).
+int list_create_unique(LinkedList* list, int data_size, int key_length);
 // True while the list exists (created and not yet freed); null is false.
 inline bool list_created(const LinkedList* list) { return list && list->created == LIST_CREATED; }
 int list_clear(LinkedList* list);

@@ -2,10 +2,12 @@
 // stepping a number without storing it.
 #include "src/datafile/number_series.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "src/datafile/number_series_internal.h"
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/syskeys.h"
@@ -101,5 +103,20 @@ int FormatSeqNext(const char* number, const char* format_key, char* output, int 
   SeqFormatMask(format, &start, &count);
   if (!AdvanceAlnum(work, start, count)) return 0;
   std::memcpy(output, work, static_cast<std::size_t>(width) + 1);
+  return -1;
+}
+
+int next_masked_number(const char* counter_key, const char* mask_key, const char* prefix_key, char* destination,
+                       int) {
+  constexpr int kDefaultWidth = 6;  // the default mask "######"
+  destination[0] = '\0';
+  char number[kSeriesMaxWidth + 1] = "";
+  const std::string mask = trimmed_right(SysKeyValue(mask_key, "10"));
+  const int advanced = mask.empty() ? NextSeqKey(counter_key, number, kDefaultWidth)
+                                    : NextFormatSeqKey(counter_key, mask_key, number, static_cast<int>(mask.size()));
+  if (!advanced) return 0;
+  const std::string prefix =
+      prefix_key && *prefix_key ? trimmed_right(SysKeyValue(prefix_key, "10")) : std::string();
+  std::snprintf(destination, 2 * kSeriesMaxWidth + 1, "%s%s", prefix.c_str(), number);
   return -1;
 }

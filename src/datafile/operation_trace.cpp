@@ -14,7 +14,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
-#include "src/audit/table_row_display.h"
+#include "src/audit/screens/row_enquiry.h"
 #include "src/common/allowed_keys.h"
 #include "src/common/general_text.h"
 #include "src/datafile/table_description.h"
@@ -125,7 +125,7 @@ void FileTrace(char operation, int file, int handle, const char* mode, int key_n
     const int status = *Geterrcode();
     const int fn_key = *Getfnkey();
     const int got_key = *Getgotkey();
-    ShowTableRow(FileDbt(file), row, 1, "Y", "", 0, "");
+    RowAuditEnquiry(FileDbt(file), row, 1, "Y", "", 0, "");
     *Geterrcode() = status;
     *Getfnkey() = fn_key;
     *Getgotkey() = got_key;

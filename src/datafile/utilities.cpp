@@ -2,6 +2,7 @@
 #include "src/datafile/utilities.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "src/datafile/syskeys.h"
@@ -44,6 +45,11 @@ int run_value2 = 0;
 int NLAccountSegment(int index) { return account.segment(index); }
 int NLCostCentreSegment(int index) { return cost_centre.segment(index); }
 int NLCodeSegment(int index) { return nominal_code.segment(index); }
+
+void AddPathSlash(char* path) {
+  const std::size_t length = std::strlen(path);
+  if (length > 0 && path[length - 1] != '/') std::strcpy(path + length, "/");
+}
 
 const char* YymmddToDate(const char* yymmdd) {
   static char date[9];

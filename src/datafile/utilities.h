@@ -1,6 +1,7 @@
 // Small run-wide utilities: hierarchy tests, the nominal coding context and
-// the segment lengths of the code structures, two date text conversions, the
-// results form, three run values and the new-record message switch.
+// the segment lengths of the code structures, a path's closing slash, two
+// date text conversions, the results form, three run values and the
+// new-record message switch.
 #pragma once
 
 struct nl_coding;
@@ -33,6 +34,10 @@ nl_coding* ResetNLContext();
 // The full lengths of a cost-centre and of an account code.
 int NLCostCentreCodeLength();
 int NLAccountCodeLength();
+
+// Appends "/" to a path that is not empty and does not end in "/"; the
+// buffer must have room for one more character.
+void AddPathSlash(char* path);
 
 // yymmdd to dd/mm/yy and back, in run-wide buffers valid until the next call.
 const char* YymmddToDate(const char* yymmdd);

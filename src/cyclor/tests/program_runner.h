@@ -1,40 +1,19 @@
 // For end-to-end tests: the real cyclor program run in a company directory
-// from a keystroke script, with its screens captured and its output kept.
+// from a keystroke script (tools/program_run.h), with its screens captured
+// and its output kept.
 #pragma once
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-struct ProgramRun {
-  int status = -1;
-  std::string capture;  // every screen the run waited on, then its last
-  std::string output;   // standard output and standard error
-};
+#include "tools/program_run.h"
+
+using fixture::ProgramRun;
 
 // Runs "cyclor -d DATA COMMAND" with the working directory as its current
-// directory and the keys as its script (keys.txt, capture.txt and output.txt
-// are left in the working directory). The environment text, such as
-// "CYCLOR_NOW='2025-01-31 09:30:00'", stands before the program.
+// directory and the keys as its script.
 inline ProgramRun run_cyclor_from(const std::string& working, const std::string& data, const std::string& command,
                                   const std::string& keys, const std::string& environment = "") {
-  std::ofstream(working + "/keys.txt") << keys;
-  const std::string line = "cd '" + working + "' && " + environment + " '" + CYCLOR_PROGRAM + "' -d '" + data +
-                           "' -k keys.txt -c capture.txt " + command + " >output.txt 2>&1 </dev/null";
-  ProgramRun run;
-  const int raw = std::system(line.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  auto read = [&](const char* name) {
-    std::stringstream text;
-    text << std::ifstream(working + "/" + name).rdbuf();
-    return text.str();
-  };
-  run.capture = read("capture.txt");
-  run.output = read("output.txt");
-  return run;
+  return fixture::run_program_from(CYCLOR_PROGRAM, working, data, command, keys, environment);
 }
 
 // Runs "cyclor COMMAND" in the company directory, which is also its master

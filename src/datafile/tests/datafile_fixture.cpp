@@ -40,6 +40,12 @@ DatafileFixture::DatafileFixture(const std::string& name, const Texts& texts) : 
   fs::create_directories(dir / "resources");
   fs::copy(fs::path(CYCLOR_SOURCE_DIR) / "resources" / "messages", dir / "resources" / "messages",
            fs::copy_options::recursive);
+  // The row display of the trace window (F8) is the audit enquiry's, with its forms and prints.
+  for (const char* kind : {"forms", "prints"}) {
+    fs::create_directories(dir / "resources" / kind);
+    fs::copy(fs::path(CYCLOR_SOURCE_DIR) / "resources" / kind / "au", dir / "resources" / kind / "au",
+             fs::copy_options::recursive);
+  }
   write_text(dir / "resources/messages/t/t.msg", texts.messages);
   if (!texts.forms.empty()) write_text(dir / "resources/forms/t/t.frm", texts.forms);
   if (!texts.prints.empty()) write_text(dir / "resources/prints/t/t.prt", texts.prints);

@@ -1,7 +1,8 @@
 // A test's own folder: a master data directory, resources (the shared
-// messages, the test's own messages, forms and print forms as module "t",
-// program "t") and, when a keystroke script is given, a scripted screen
-// whose captured screens the test can read.
+// messages, the audit screens' forms and print forms, the test's own
+// messages, forms and print forms as module "t", program "t") and, when a
+// keystroke script is given, a scripted screen whose captured screens the
+// test can read.
 #pragma once
 
 #include <string>

@@ -1,0 +1,24 @@
+// The suite's version record, module record and command table.
+#include "src/suite/commands.h"
+
+#include <cstdint>
+
+#include "src/cyclor/version.h"
+#include "src/suite/audit_programs.h"
+
+version_record* SUITE_Version() {
+  static version_record record;
+  static std::int32_t filled = -1;
+  if (filled == -1) {
+    set_version_record(&record, "SUITE", "Application Libraries", library_versions);
+    filled = 1;
+  }
+  return &record;
+}
+
+const module_descriptor suite_module_record = {SUITE_Version, {3, 0, 0}};
+
+const command_entry suite_command_table[] = {
+    {"rw:generic_maintenance", generic_maintenance_program},
+    {nullptr, nullptr},
+};
