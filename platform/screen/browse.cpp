@@ -108,7 +108,7 @@ class Window {
   int run(const std::string& start_key) {
     tagged_keys().clear();
     fill_at(start_key);
-    if (page_.empty() && s_.leave_when_empty) return end_with(fkey::abandon);
+    if (page_.empty() && s_.empty_key != 0) return end_with(s_.empty_key);
     box_ = vscreen().push_box(ScreenBox{});
     for (;;) {
       draw();

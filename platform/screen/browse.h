@@ -30,7 +30,9 @@ int brhold(char* key);                 // as a key routine: ends the browse with
 void BrSelect(int, int maximum, int, int);  // F5 tags up to maximum rows
 const char* brselkey(int index);       // key of a tagged row (from 0), null past the last
 void BrNodupl(int n);                  // only the first row of equal leading n key characters
-void BrEmpres(int leave);              // non-zero: an empty range ends the browse at once (key 1)
+// Non-zero: an empty range ends the browse at once with that key (1 as
+// leaving, 3 where the caller tells an empty table apart).
+void BrEmpres(int key);
 
 // The window over a table handle (read through the table reader).
 int browse(int columns, int handle, char* start_key, int key_length, int key_no, char* row, int row_length);

@@ -27,6 +27,9 @@
 #include "src/stock/stock_settings.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/rows/warehouse_table.h"
+#include "src/stock/traced/pallet_entry.h"
+#include "src/stock/traced/pallet_work_file.h"
+#include "src/stock/traced/serial_receipt.h"
 
 namespace {
 
@@ -132,29 +135,57 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
     std::snprintf(record.product, sizeof record.product + sizeof record.serial_no, "%-20.20s%-20.20s",
                   stock->product, serial_no ? serial_no : "");
 
-    // Into the queue, or straight into stock where there are no queues.
-    if (stock_settings.queue_method == 'L' || stock_settings.queue_method == 'F') {
-      if (PrepareReceiptRecord(letter, movement_module, stock, &record, po_line_key, po_line, stock_extension) &&
-          WriteQueueRecord(movement_module, letter, -1, stock, &record, date, time_text, decimals, project))
-        received = record.qty_remaining;
+    // The operator splits the quantity into pallets; with none entered the
+    // whole quantity is one record without a pallet.
+    const bool queues = stock_settings.queue_method == 'L' || stock_settings.queue_method == 'F';
+    const bool takes_pallets = queues && ReceiptTakesPallets(stock, l, movement_module);
+    double on_pallets = 0;
+    if (takes_pallets && StockOperatorPresent()) {
+      const bool component_return = l == 'K' && ModuleIs(movement_module, "bm");
+      on_pallets = PalletEntry(quantity, record.lot_no, stock, decimals, component_return);
+      if (on_pallets > 0) record.qty_remaining = on_pallets;
+    }
+
+    // Into the queue, one record per serial number or per pallet, or straight
+    // into stock where there are no queues.
+    const bool serial_units = queues && serial && !transfer;
+    if (serial_units) {
+      std::snprintf(record.serial_no, sizeof record.serial_no, "%-20.20s", "");
+      const bool outbound = ModuleIs(module, "ou") && OutboundInstalled();
+      if (PrepareReceiptRecord(letter, movement_module, stock, &record, po_line_key, po_line, stock_extension))
+        received = SerialReceipt(movement_module, letter, stock, &record, date, reference, history_type, narrative,
+                                 !StockOperatorPresent(), time_text, decimals, project,
+                                 outbound ? (serial_no ? serial_no : "") : nullptr);
+    } else if (queues) {
+      if (PrepareReceiptRecord(letter, movement_module, stock, &record, po_line_key, po_line, stock_extension)) {
+        if (on_pallets > 0)
+          received = PalletReceipt(movement_module, letter, -1, stock, &record, date, time_text, reference,
+                                   history_type, narrative, decimals, project);
+        else if (WriteQueueRecord(movement_module, letter, -1, stock, &record, date, time_text, decimals, project))
+          received = record.qty_remaining;
+      }
     } else {
       std::snprintf(record.inspected, sizeof record.inspected, "Y");
       received = quantity;
     }
+    if (takes_pallets) PalletWorkFile(pallet_file::remove, 0);
     // Standard costing keeps the stock row's costs: the history shows them.
-    const bool standard = stock_settings.cost_mode == 2;
+    // Serial and pallet receipts wrote a history row per record.
+    const bool standard = stock_settings.cost_mode == 2 && !serial_units;
     double differences[4] = {0, 0, 0, 0};
-    if (received > 0) {
-      stque_rec shown = record;
-      if (standard) {
-        shown.unit_cost = stock->average_cost;
-        shown.unit_labour = stock->average_labour;
-        shown.unit_overhead = stock->average_overhead;
-        shown.unit_outwork = stock->average_subcontract;
+    if (received > 0 && !serial_units) {
+      if (on_pallets <= 0) {
+        stque_rec shown = record;
+        if (standard) {
+          shown.unit_cost = stock->average_cost;
+          shown.unit_labour = stock->average_labour;
+          shown.unit_overhead = stock->average_overhead;
+          shown.unit_outwork = stock->average_subcontract;
+        }
+        WriteStockHistory(std::string(reinterpret_cast<const char*>(stock), kStockKeyLength).c_str(), date,
+                          reference, history_type, narrative, received, &shown, letter, stock, time_text,
+                          handover.extension.pallet_number, project);
       }
-      WriteStockHistory(std::string(reinterpret_cast<const char*>(stock), kStockKeyLength).c_str(), date, reference,
-                        history_type, narrative, received, &shown, letter, stock, time_text,
-                        handover.extension.pallet_number, project);
       if (standard) {
         const double units[4] = {record.unit_cost, record.unit_labour, record.unit_overhead, record.unit_outwork};
         for (int i = 0; i < 4; ++i) differences[i] = costs.value[i] - units[i] * received;

@@ -25,6 +25,10 @@ receipt_handover& ReceiptHandover();
 // status codes ("DA0545", cost queues, batch-traced).
 bool ReceiptPalletsApply(const stock_rec* stock);
 bool StatusCodesApply(const stock_rec* stock);
+// Whether the receipt splits into pallets: pallets apply and the receipt is
+// a works-order receipt (F), a goods receipt (G) of a module other than
+// "st" or a component returned to a works order (K of "bm").
+bool ReceiptTakesPallets(const stock_rec* stock, char letter, const char* module);
 
 // Writes the queue record of a receipt: a new sequence (for T and N the
 // first free one from the handed-over source sequence), the date keys, the
