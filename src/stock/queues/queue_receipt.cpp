@@ -27,6 +27,7 @@
 #include "src/stock/stock_settings.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/rows/warehouse_table.h"
+#include "src/stock/traced/batch_return.h"
 #include "src/stock/traced/pallet_entry.h"
 #include "src/stock/traced/pallet_work_file.h"
 #include "src/stock/traced/serial_receipt.h"
@@ -59,6 +60,18 @@ struct MovementCosts {
     stock_settings.move_outwork = value[3];
   }
 };
+
+// The movement costs after a receipt that returned into batches: none when
+// nothing came in; rounded for K and R; per unit received for V.
+void ReturnMovementCosts(char letter, double received) {
+  MovementCosts m = MovementCosts::current();
+  for (double& value : m.value) {
+    if (received == 0) value = 0;
+    else if (letter == 'V') value = vemoround(value / received, stock_settings.value_dec, 0);
+    else value = vemoround(value, stock_settings.value_dec, 0);
+  }
+  m.put();
+}
 
 double refused() {
   MovementCosts{{0, 0, 0, 0}}.put();
@@ -135,28 +148,46 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
     std::snprintf(record.product, sizeof record.product + sizeof record.serial_no, "%-20.20s%-20.20s",
                   stock->product, serial_no ? serial_no : "");
 
+    // Goods that come back go into the batches they were issued from first;
+    // what cannot is received as a new record, except components (K).
+    const bool queues = stock_settings.queue_method == 'L' || stock_settings.queue_method == 'F';
+    const bool batch_return = BatchReturnApplies(l, movement_module, stock);
+    double returned = 0;
+    if (batch_return) {
+      char return_reference[15];
+      std::snprintf(return_reference, sizeof return_reference, "%-14.14s", reference ? reference : "");
+      returned = BatchReturnOfReceipt(letter, movement_module, narrative, time_text, date, history_type, &record,
+                                      stock, stock_handle, return_reference, source, quantity, decimals, abort_flag,
+                                      stock_extension);
+      if (transaction && abort_flag && *abort_flag) {
+        dbi_abortx();
+        return refused();
+      }
+      record.qty_remaining = vemoround(quantity - returned, decimals, 0);
+    }
+    const bool receive_new = !batch_return || (record.qty_remaining > 0 && l != 'K');
+
     // The operator splits the quantity into pallets; with none entered the
     // whole quantity is one record without a pallet.
-    const bool queues = stock_settings.queue_method == 'L' || stock_settings.queue_method == 'F';
     const bool takes_pallets = queues && ReceiptTakesPallets(stock, l, movement_module);
     double on_pallets = 0;
-    if (takes_pallets && StockOperatorPresent()) {
+    if (receive_new && takes_pallets && StockOperatorPresent()) {
       const bool component_return = l == 'K' && ModuleIs(movement_module, "bm");
-      on_pallets = PalletEntry(quantity, record.lot_no, stock, decimals, component_return);
+      on_pallets = PalletEntry(record.qty_remaining, record.lot_no, stock, decimals, component_return);
       if (on_pallets > 0) record.qty_remaining = on_pallets;
     }
 
     // Into the queue, one record per serial number or per pallet, or straight
     // into stock where there are no queues.
     const bool serial_units = queues && serial && !transfer;
-    if (serial_units) {
+    if (receive_new && serial_units) {
       std::snprintf(record.serial_no, sizeof record.serial_no, "%-20.20s", "");
       const bool outbound = ModuleIs(module, "ou") && OutboundInstalled();
       if (PrepareReceiptRecord(letter, movement_module, stock, &record, po_line_key, po_line, stock_extension))
         received = SerialReceipt(movement_module, letter, stock, &record, date, reference, history_type, narrative,
                                  !StockOperatorPresent(), time_text, decimals, project,
                                  outbound ? (serial_no ? serial_no : "") : nullptr);
-    } else if (queues) {
+    } else if (receive_new && queues) {
       if (PrepareReceiptRecord(letter, movement_module, stock, &record, po_line_key, po_line, stock_extension)) {
         if (on_pallets > 0)
           received = PalletReceipt(movement_module, letter, -1, stock, &record, date, time_text, reference,
@@ -164,9 +195,9 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
         else if (WriteQueueRecord(movement_module, letter, -1, stock, &record, date, time_text, decimals, project))
           received = record.qty_remaining;
       }
-    } else {
+    } else if (receive_new) {
       std::snprintf(record.inspected, sizeof record.inspected, "Y");
-      received = quantity;
+      received = record.qty_remaining;
     }
     if (takes_pallets) PalletWorkFile(pallet_file::remove, 0);
     // Standard costing keeps the stock row's costs: the history shows them.
@@ -212,6 +243,10 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
     if (transaction && abort_flag && *abort_flag) {
       dbi_abortx();
       return refused();
+    }
+    if (batch_return) {
+      received = vemoround(received + returned, decimals, 0);
+      ReturnMovementCosts(l, received);
     }
 
     hand_back(bin, record.bin, 10);
