@@ -28,6 +28,8 @@
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/rows/warehouse_table.h"
 #include "src/stock/traced/batch_return.h"
+#include "src/stock/traced/lot_choice.h"
+#include "src/stock/traced/lot_details.h"
 #include "src/stock/traced/pallet_entry.h"
 #include "src/stock/traced/pallet_work_file.h"
 #include "src/stock/traced/serial_receipt.h"
@@ -71,6 +73,21 @@ void ReturnMovementCosts(char letter, double received) {
     else value = vemoround(value, stock_settings.value_dec, 0);
   }
   m.put();
+}
+
+// Lot information is kept for the product: DA0405, cost queues,
+// "STLOTINFO" "YES" and batch traceability.
+bool LotsKept(const stock_rec* stock) {
+  static const bool lot_info = SysKeyYes("STLOTINFO", "10") != 0;
+  const bool queues = stock_settings.queue_method == 'L' || stock_settings.queue_method == 'F';
+  return UsingDA0405() && queues && lot_info && stock->batch_flag[0] != 'N';
+}
+
+// The receipts that ask their lot: purchase receipts (G of "po") and
+// works-order receipts and component returns (F, K of "bm").
+bool LotEntryApplies(const stock_rec* stock, char letter, const char* module) {
+  const bool kind = (ModuleIs(module, "po") && letter == 'G') || (ModuleIs(module, "bm") && (letter == 'F' || letter == 'K'));
+  return kind && LotsKept(stock);
 }
 
 double refused() {
@@ -167,6 +184,16 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
     }
     const bool receive_new = !batch_return || (record.qty_remaining > 0 && l != 'K');
 
+    // The lot of a purchase or works-order receipt: leaving the choice
+    // abandons the receipt.
+    if (receive_new && LotEntryApplies(stock, l, movement_module) && StockOperatorPresent()) {
+      char chosen[11];
+      if (!ChooseLot(std::string(reinterpret_cast<const char*>(stock), kStockKeyLength).c_str(), record.lot_no,
+                     chosen))
+        return refused();
+      put_text(record.lot_no, chosen);
+    }
+
     // The operator splits the quantity into pallets; with none entered the
     // whole quantity is one record without a pallet.
     const bool takes_pallets = queues && ReceiptTakesPallets(stock, l, movement_module);
@@ -195,6 +222,8 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
         else if (WriteQueueRecord(movement_module, letter, -1, stock, &record, date, time_text, decimals, project))
           received = record.qty_remaining;
       }
+      if (received > 0 && l == 'T' && LotsKept(stock) && !blank_text(record.lot_no, 10))
+        CopyLotDetail(handover.source_stock_key, stock, record.lot_no);
     } else if (receive_new) {
       std::snprintf(record.inspected, sizeof record.inspected, "Y");
       received = record.qty_remaining;

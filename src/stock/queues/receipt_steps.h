@@ -13,9 +13,11 @@ inline bool ModuleIs(const char* module, const char* code) { return module && st
 
 // What a transfer issue hands to the receipt of the same quantity (T and N):
 // the source record's sequence and its extension columns (pallet, status,
-// held flag and reason). Every other receipt starts from a clear extension.
+// held flag and reason), and the source item whose lot details the receipt
+// copies. Every other receipt starts from a clear extension.
 struct receipt_handover {
   char source_seq[kQueueSeqLength + 1];
+  char source_stock_key[kStockKeyLength + 1];
   queue_xstruct extension;
 };
 receipt_handover& ReceiptHandover();
