@@ -5,10 +5,12 @@
 
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "src/purchasing/masked_series.h"
 #include "src/stock/tests/traced_fixture.h"
+#include "src/stock/traced/lot_browses.h"
 #include "src/stock/traced/lot_choice.h"
 #include "src/stock/traced/lot_details.h"
 #include "src/stock/traced/lot_rebuild.h"
@@ -149,6 +151,40 @@ TEST(Lots, DetailsNoQueueRecordUsesAreRemovedTogether) {
   EXPECT_EQ(RebuildLotTable(), -1);
   EXPECT_EQ(l.keys(), (std::vector<std::string>{"01P1                  USED      "}));
   EXPECT_EQ(l.company_.work_files(), 0);
+}
+
+TEST(Lots, TheLotBrowseOffersTheItemsLotsAndGivesTheChosenKey) {
+  Lots l("lot_browse");
+  l.add(lot_row("01", "P0", "L0", ""));
+  l.add(lot_row("01", "P1", "L1", ""));
+  l.add(lot_row("", "P1", "L2", ""));
+  const std::string capture = l.company_.operator_keys("<DOWN>\n<F9>\n");
+  // From the start of the table: the row of every warehouse comes first.
+  char key[121] = "";
+  ASSERT_EQ(LotBrowse(&l.company_.stock_, lot_browse::by_item, key), 1);
+  EXPECT_EQ(std::string(key), std::string("01P1                  L1        "));
+  const std::string screens = stock_fixture::file_text(capture);
+  EXPECT_EQ(screens.find("L0"), std::string::npos);
+  EXPECT_NE(screens.find("L2"), std::string::npos);
+}
+
+TEST(Lots, TheBatchesOfALotAreTheItemsQueueRecordsHoldingIt) {
+  Lots l("lot_batches");
+  for (const auto& [seq, lot, batch] : {std::tuple{"000001", "L1", "GRN-ONE"}, std::tuple{"000002", "L2", "GRN-TWO"},
+                                        std::tuple{"000003", "L1", "GRN-THREE"}}) {
+    stque_rec queue{};
+    std::snprintf(queue.queue_key, sizeof queue.queue_key, "%-22.22s%s", "01P1", seq);
+    std::snprintf(queue.lot_no, sizeof queue.lot_no, "%-10.10s", lot);
+    std::snprintf(queue.batch, sizeof queue.batch, "%s", batch);
+    l.company_.company_.write(l.company_.company_.stock_path("stque.m"), &queue, sizeof queue);
+  }
+  const std::string capture = l.company_.operator_keys("<F1>\n");
+  LotBatchesBrowse(&l.company_.stock_, "L1");
+  const std::string screens = stock_fixture::file_text(capture);
+  EXPECT_NE(screens.find("Batches of lot L1"), std::string::npos);
+  EXPECT_NE(screens.find("GRN-ONE"), std::string::npos);
+  EXPECT_NE(screens.find("GRN-THREE"), std::string::npos);
+  EXPECT_EQ(screens.find("GRN-TWO"), std::string::npos);
 }
 
 }  // namespace
