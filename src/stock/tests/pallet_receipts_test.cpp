@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "src/stock/tests/traced_fixture.h"
+#include "src/stock/traced/attribute_texts.h"
 #include "src/stock/traced/pallet_entry.h"
 #include "src/stock/traced/pallet_numbers.h"
 
@@ -124,6 +125,27 @@ TEST(PalletReceipts, LeavingWithoutPalletsReceivesTheWholeQuantityAsOneRecord) {
   ASSERT_EQ(queue.size(), 1u);
   EXPECT_DOUBLE_EQ(queue[0].qty_remaining, 10);
   EXPECT_EQ(company.work_files(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PalletReceipts, AnAttributeRowShowsItsPalletStatusAndHeldFlag) {
+  Company company("attribute_texts", kPalletKeys, "DA0405\n");
+  stquea_rec row{};
+  std::snprintf(row.queue_key, sizeof row.queue_key, "%-22.22s000001", "01P1");
+  std::snprintf(row.pallet_number, sizeof row.pallet_number, "P00007");
+  std::snprintf(row.stock_held_flag, sizeof row.stock_held_flag, "Y");
+  company.company_.write(company.company_.stock_path("stquea.m"), &row, sizeof row);
+  AttributeTexts texts;
+  AttributeRowTexts(&texts, row.queue_key);
+  EXPECT_EQ(texts.pallet_number, "P00007");
+  EXPECT_EQ(texts.status_code, "");
+  EXPECT_EQ(texts.status_text, "");
+  EXPECT_EQ(texts.held_flag, "n");
+  AttributeRowTexts(&texts, "01P1                  000009");
+  EXPECT_EQ(texts.pallet_number, "");
 }
 
 }  // namespace
