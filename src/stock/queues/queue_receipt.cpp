@@ -235,13 +235,7 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
     double differences[4] = {0, 0, 0, 0};
     if (received > 0 && !serial_units) {
       if (on_pallets <= 0) {
-        stque_rec shown = record;
-        if (standard) {
-          shown.unit_cost = stock->average_cost;
-          shown.unit_labour = stock->average_labour;
-          shown.unit_overhead = stock->average_overhead;
-          shown.unit_outwork = stock->average_subcontract;
-        }
+        const stque_rec shown = HistoryCosts(record, stock);
         WriteStockHistory(std::string(reinterpret_cast<const char*>(stock), kStockKeyLength).c_str(), date,
                           reference, history_type, narrative, received, &shown, letter, stock, time_text,
                           handover.extension.pallet_number, project);

@@ -138,6 +138,17 @@ bool ReceiptPalletsApply(const stock_rec* stock) {
   return UsingDA0405() && cost_queues() && pallet_info && traced(stock);
 }
 
+stque_rec HistoryCosts(const stque_rec& record, const stock_rec* stock) {
+  stque_rec shown = record;
+  if (stock_settings.cost_mode == 2) {
+    shown.unit_cost = stock->average_cost;
+    shown.unit_labour = stock->average_labour;
+    shown.unit_overhead = stock->average_overhead;
+    shown.unit_outwork = stock->average_subcontract;
+  }
+  return shown;
+}
+
 bool ReceiptTakesPallets(const stock_rec* stock, char letter, const char* module) {
   return ReceiptPalletsApply(stock) && pallet_receipt(letter, module);
 }

@@ -32,6 +32,10 @@ bool StatusCodesApply(const stock_rec* stock);
 // "st" or a component returned to a works order (K of "bm").
 bool ReceiptTakesPallets(const stock_rec* stock, char letter, const char* module);
 
+// The record as its stock history row shows it: with standard costing
+// (cost_mode 2) at the stock row's average costs, else at its own.
+stque_rec HistoryCosts(const stque_rec& record, const stock_rec* stock);
+
 // Writes the queue record of a receipt: a new sequence (for T and N the
 // first free one from the handed-over source sequence), the date keys, the
 // receipt time (DA0526), the attribute and project rows; a sequence another

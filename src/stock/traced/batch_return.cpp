@@ -38,10 +38,6 @@ constexpr int kRowLength = static_cast<int>(sizeof(stque_rec));
 constexpr int kLockedWaitSeconds = 5;
 constexpr int kMemoInstance = 2;
 
-bool found_or_next(int file, char* key, void* row) {
-  return FileRead(file, kMemoInstance, "D", 2, key, 0, row, 0) || FileRead(file, kMemoInstance, "N", 2, key, 0, row, 0);
-}
-
 // The work table of one return: the candidates in the layout and the five
 // keys of the queue records, dropped when done.
 class ReturnWorkTable {
@@ -140,7 +136,7 @@ int CollectReturnBatches(int work_handle, int memo_file, const char* reference, 
   std::snprintf(key, sizeof key, "%-14.14s", reference);
   const std::string wanted(key, 14);
   stmem_rec memo{};
-  for (bool read = found_or_next(memo_file, key, &memo);
+  for (bool read = FileReadFrom(memo_file, kMemoInstance, 2, key, &memo);
        read && std::memcmp(memo.reference, wanted.data(), 14) == 0;
        read = FileRead(memo_file, kMemoInstance, "N", 2, key, 0, &memo, 0)) {
     if (vemoround(memo.quantity, decimals, 0) <= 0) continue;
@@ -174,7 +170,7 @@ int CollectOrderReturnBatches(int work_handle, const char* order_no, const stock
   const std::string wanted(key, 10);
   const std::string item = stock_key(stock->warehouse, stock->product);
   opdet_rec line{};
-  for (bool read = FileRead(opdet_file, 2, "D", 1, key, 0, &line, 0) || FileRead(opdet_file, 2, "N", 1, key, 0, &line, 0);
+  for (bool read = FileReadFrom(opdet_file, 2, 1, key, &line);
        read && std::memcmp(line.order_no, wanted.data(), 10) == 0;
        read = FileRead(opdet_file, 2, "N", 1, key, 0, &line, 0)) {
     if (stock_key(line.warehouse, line.product) != item) continue;
@@ -220,13 +216,7 @@ double ReturnIntoBatches(int work_handle, int memo_file, const char* letter, con
       if (ReadAttributeRow(record.queue_key, &attributes, 0))
         std::memcpy(extension.pallet_number, attributes.pallet_number, sizeof extension.pallet_number);
       std::memcpy(extension.stock_held_flag, attributes.stock_held_flag, sizeof extension.stock_held_flag);
-      stque_rec shown = record;
-      if (stock_settings.cost_mode == 2) {
-        shown.unit_cost = stock->average_cost;
-        shown.unit_labour = stock->average_labour;
-        shown.unit_overhead = stock->average_overhead;
-        shown.unit_outwork = stock->average_subcontract;
-      }
+      const stque_rec shown = HistoryCosts(record, stock);
       WriteStockHistory(stock_key(stock->warehouse, stock->product).c_str(), date, return_reference, history_type,
                         narrative, amount, &shown, letter, stock, time_text, extension.pallet_number, nullptr);
       if (transaction) FileUnlock(kStqueFile, 2);
@@ -256,7 +246,7 @@ void ReduceMemoRows(int memo_file, const char* letter, const stque_rec* work_row
   const std::string wanted(key, static_cast<std::size_t>(length));
   double left = quantity;
   stmem_rec memo{};
-  for (bool read = found_or_next(memo_file, key, &memo);
+  for (bool read = FileReadFrom(memo_file, kMemoInstance, 2, key, &memo);
        read && left > 0 && std::memcmp(memo.reference, wanted.data(), static_cast<std::size_t>(length)) == 0;
        read = FileRead(memo_file, kMemoInstance, "N", 2, key, 0, &memo, 0)) {
     if (std::memcmp(memo.queue_key, work_row->queue_key, 28) != 0) continue;

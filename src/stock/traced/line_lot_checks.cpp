@@ -20,10 +20,6 @@ namespace {
 
 constexpr int kLotInstance = 2;
 
-bool read_from(int file, int instance, int key_no, char* key, void* row) {
-  return FileRead(file, instance, "D", key_no, key, 0, row, 0) || FileRead(file, instance, "N", key_no, key, 0, row, 0);
-}
-
 }  // namespace
 
 bool LotQuantitiesMatch(double a, double b) { return vemoround(a, 5, 0) == vemoround(b, 5, 0); }
@@ -35,7 +31,7 @@ double LineLotsTotal(const char* line_key, int* rows) {
   double total = 0;
   *rows = 0;
   oplott_rec row{};
-  for (bool read = read_from(oplott_file, kLotInstance, 1, key, &row);
+  for (bool read = FileReadFrom(oplott_file, kLotInstance, 1, key, &row);
        read && std::memcmp(row.lot_key, wanted.data(), 14) == 0;
        read = FileRead(oplott_file, kLotInstance, "N", 1, key, 0, &row, 0)) {
     total += row.lot_quantity;
@@ -67,7 +63,7 @@ int CheckOrderLots(const char* order_no, bool allocated) {
   const std::string wanted(key, 10);
   bool line_without_lots = false;
   opdet_rec line{};
-  for (bool read = read_from(opdet_file, 3, 1, key, &line); read && std::memcmp(line.order_no, wanted.data(), 10) == 0;
+  for (bool read = FileReadFrom(opdet_file, 3, 1, key, &line); read && std::memcmp(line.order_no, wanted.data(), 10) == 0;
        read = FileRead(opdet_file, 3, "N", 1, key, 0, &line, 0)) {
     const char type = line.line_type[0];
     const bool component = line.bundle_link[0] != ' ' && line.bundle_link[0] != '\0';
@@ -95,7 +91,7 @@ int OrderHasLots(const char* order_no) {
   std::snprintf(key, sizeof key, "%-10.10s", order_no);
   const std::string wanted(key, 10);
   oplott_rec row{};
-  if (read_from(oplott_file, kLotInstance, 1, key, &row) && std::memcmp(row.lot_key, wanted.data(), 10) == 0)
+  if (FileReadFrom(oplott_file, kLotInstance, 1, key, &row) && std::memcmp(row.lot_key, wanted.data(), 10) == 0)
     return -1;
   return AcceptWithoutLots() ? -1 : 0;
 }

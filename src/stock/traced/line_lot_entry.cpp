@@ -171,7 +171,7 @@ void LineLotEntry(lot_entry_ctx* ctx, const char* line_key) {
   std::snprintf(key, sizeof key, "%-14.14s", line_key);
   const std::string wanted(key, 14);
   oplott_rec row{};
-  for (bool read = FileRead(oplott_file, 2, "D", 1, key, 0, &row, 0) || FileRead(oplott_file, 2, "N", 1, key, 0, &row, 0);
+  for (bool read = FileReadFrom(oplott_file, 2, 1, key, &row);
        read && std::memcmp(row.lot_key, wanted.data(), 14) == 0; read = FileRead(oplott_file, 2, "N", 1, key, 0, &row, 0)) {
     lot_entry e{};
     std::snprintf(e.lot_number, sizeof e.lot_number, "%.13s", row.lot_number);

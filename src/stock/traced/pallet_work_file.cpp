@@ -61,7 +61,6 @@ double PalletReceipt(const char* module, const char* letter, int queue_handle, c
   double total = 0;
   if (work < 0) return total;
   queue_xstruct& extension = ReceiptHandover().extension;
-  const bool standard = stock_settings.cost_mode == 2;
   char key[121] = {};
   pallet_line line{};
   for (int mode = readmode::first; ARead(work, mode, key, 1, lockflag::none, &line, sizeof line) >= 0;
@@ -70,13 +69,7 @@ double PalletReceipt(const char* module, const char* letter, int queue_handle, c
     std::snprintf(extension.pallet_number, sizeof extension.pallet_number, "%.20s", line.pallet_number);
     if (!WriteQueueRecord(module, letter, queue_handle, stock, record, date, time_text, decimals, project)) break;
     total += record->qty_remaining;
-    stque_rec shown = *record;
-    if (standard) {
-      shown.unit_cost = stock->average_cost;
-      shown.unit_labour = stock->average_labour;
-      shown.unit_overhead = stock->average_overhead;
-      shown.unit_outwork = stock->average_subcontract;
-    }
+    const stque_rec shown = HistoryCosts(*record, stock);
     WriteStockHistory(stock_key(stock->warehouse, stock->product).c_str(), date, reference, history_type, narrative, record->qty_remaining,
                       &shown, letter, stock, time_text, extension.pallet_number, project);
   }

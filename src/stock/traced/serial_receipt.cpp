@@ -58,13 +58,7 @@ struct UnitReceipt {
       popup(fmsg("serial_posting", trimmed_right(serial_no).c_str(), 0), nullptr);
       popdown();
     }
-    stque_rec shown = *record;
-    if (stock_settings.cost_mode == 2) {
-      shown.unit_cost = stock->average_cost;
-      shown.unit_labour = stock->average_labour;
-      shown.unit_overhead = stock->average_overhead;
-      shown.unit_outwork = stock->average_subcontract;
-    }
+    const stque_rec shown = HistoryCosts(*record, stock);
     WriteStockHistory(stock_key(stock->warehouse, stock->product).c_str(), date, reference, history_type, narrative,
                       1, &shown, letter, stock, time_text, pallets ? extension.pallet_number : nullptr, project);
     return true;
