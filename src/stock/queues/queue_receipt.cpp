@@ -213,7 +213,7 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
       if (PrepareReceiptRecord(letter, movement_module, stock, &record, po_line_key, po_line, stock_extension))
         received = SerialReceipt(movement_module, letter, stock, &record, date, reference, history_type, narrative,
                                  !StockOperatorPresent(), time_text, decimals, project,
-                                 outbound ? (serial_no ? serial_no : "") : nullptr);
+                                 blank_text(serial_no, 20) ? nullptr : serial_no, outbound);
     } else if (receive_new && queues) {
       if (PrepareReceiptRecord(letter, movement_module, stock, &record, po_line_key, po_line, stock_extension)) {
         if (on_pallets > 0)

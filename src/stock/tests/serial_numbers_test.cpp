@@ -191,3 +191,22 @@ TEST(SerialNumbers, ARangeWithAQuantityFillsOnlyThatMany) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SerialNumbers, AReturnedUnitKeepsTheSerialNumberItCameBackWith) {
+  Company company("serial_given", kSerialKeys, "", "S");
+  stock_settings.move_value = 1;
+  char bin[11] = "";
+  int abort_flag = 0;
+  EXPECT_DOUBLE_EQ(QueueReceipt("R", "op", company.handle_, &company.stock_, 1, "01/02/24", "", "ORD0000001", "Retn",
+                                "Returned", bin, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                nullptr, nullptr, nullptr, nullptr, "SOLD42", "10:15:00", &abort_flag, nullptr,
+                                nullptr),
+                   1);
+  ASSERT_EQ(company.queue().size(), 1u);
+  EXPECT_EQ(serial_of(company.queue()[0]), "SOLD42");
+  EXPECT_EQ(company.syskey("STSNNEXT"), "AB009");
+}
+
+}  // namespace

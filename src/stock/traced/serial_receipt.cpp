@@ -68,22 +68,25 @@ struct UnitReceipt {
 std::string placeholders() { return std::string(stock_settings.serial_chars, 2); }
 
 // Generated numbers for the units still to receive; the count received.
-int receive_generated(UnitReceipt& unit, int units, const char* outbound_serial) {
+int receive_generated(UnitReceipt& unit, int units, const char* given_serial) {
   const std::string marks = placeholders();
   const bool transaction = MasterOrDA0651() != 0;
-  if (transaction && !ReserveSerialList(units, marks.c_str())) {
+  const int generated = units - (given_serial ? 1 : 0);
+  if (transaction && generated > 0 && !ReserveSerialList(generated, marks.c_str())) {
     FreeSerialList();
     if (!unit.outbound) StockShow("no_more_serial");
     return 0;
   }
   int received = 0;
+  bool first_reserved = true;
   for (; received < units; ++received) {
     char serial_no[21] = "";
     int result = 0;
-    if (unit.outbound && outbound_serial && !blank_text(outbound_serial, 20)) {
-      std::snprintf(serial_no, sizeof serial_no, "%.20s", outbound_serial);
+    if (received == 0 && given_serial) {
+      std::snprintf(serial_no, sizeof serial_no, "%.20s", given_serial);
     } else if (transaction) {
-      result = TakeReservedSerial(received == 0, serial_no, units - received, marks.c_str());
+      result = TakeReservedSerial(first_reserved, serial_no, units - received, marks.c_str());
+      first_reserved = false;
     } else {
       char format[21], counter[31];
       result = NextSerialNumber(format, marks.c_str(), counter, serial_no);
@@ -103,24 +106,24 @@ int receive_generated(UnitReceipt& unit, int units, const char* outbound_serial)
 int SerialReceipt(const char* module, const char* letter, const stock_rec* stock, stque_rec* record,
                   const char* date, const char* reference, const char* history_type, const char* narrative,
                   bool silent, const char* time_text, int decimals, const char* project,
-                  const char* outbound_serial) {
+                  const char* given_serial, bool outbound) {
   const int queue = FileHandle(kStqueFile, 2);
   if (queue < 0) return 0;
   UnitReceipt unit{module, letter, stock, record, date, reference, history_type, narrative, time_text, decimals,
-                   project, ReceiptTakesPallets(stock, letter[0], module), outbound_serial != nullptr};
+                   project, ReceiptTakesPallets(stock, letter[0], module), outbound};
   if (unit.pallets) FileHandle(kStqueaFile, 2);
   const int units = static_cast<int>(record->qty_remaining);
   int received = 0;
   const std::string key_text = StockKeyText(stock);
   while (received < units) {
     int key = fkey::f4;
-    if (!silent && StockOperatorPresent()) {
+    if (!silent && !given_serial && StockOperatorPresent()) {
       allowkey(fkey::abandon, fkey::f4, fkey::f8, 0);
       key = poplist(fmsg("enter_serial_numbers", key_text.c_str(), 0), fmsg("list_148", 0), nullptr);
     }
     if (key == fkey::abandon) break;
     if (key == fkey::f4) {
-      received += receive_generated(unit, units - received, outbound_serial);
+      received += receive_generated(unit, units - received, given_serial);
       break;
     }
     if (key != fkey::f8) continue;
