@@ -30,6 +30,7 @@
 #include "src/stock/traced/batch_return.h"
 #include "src/stock/traced/lot_choice.h"
 #include "src/stock/traced/lot_details.h"
+#include "src/stock/traced/lot_maintenance.h"
 #include "src/stock/traced/pallet_entry.h"
 #include "src/stock/traced/pallet_work_file.h"
 #include "src/stock/traced/serial_receipt.h"
@@ -192,6 +193,7 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
                      chosen))
         return refused();
       put_text(record.lot_no, chosen);
+      LotDetailMaintenance(stock, "0", record.lot_no);
     }
 
     // The operator splits the quantity into pallets; with none entered the

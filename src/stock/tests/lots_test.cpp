@@ -8,11 +8,13 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/core/appstate.h"
 #include "src/purchasing/masked_series.h"
 #include "src/stock/tests/traced_fixture.h"
 #include "src/stock/traced/lot_browses.h"
 #include "src/stock/traced/lot_choice.h"
 #include "src/stock/traced/lot_details.h"
+#include "src/stock/traced/lot_maintenance.h"
 #include "src/stock/traced/lot_rebuild.h"
 #include "src/stock/traced/lot_tables.h"
 
@@ -91,7 +93,8 @@ TEST(Lots, ABlankLotIsRefusedAndF1GivesUp) {
 TEST(Lots, APurchaseReceiptTakesTheChosenLot) {
   const stock_fixture::Keys keys = {{"STLOTINFO", "YES"}};
   Company company("receipt_lot", keys, "DA0405\n");
-  company.operator_keys("LOT7<F9>\n");
+  // The lot, then the note that lot groups are not in use for its details.
+  company.operator_keys("LOT7<F9>\n<ENTER>\n");
   EXPECT_DOUBLE_EQ(company.receive("G", 5, "po"), 5);
   ASSERT_EQ(company.queue().size(), 1u);
   EXPECT_STREQ(company.queue()[0].lot_no, "LOT7      ");
@@ -185,6 +188,37 @@ TEST(Lots, TheBatchesOfALotAreTheItemsQueueRecordsHoldingIt) {
   EXPECT_NE(screens.find("GRN-ONE"), std::string::npos);
   EXPECT_NE(screens.find("GRN-THREE"), std::string::npos);
   EXPECT_EQ(screens.find("GRN-TWO"), std::string::npos);
+}
+
+TEST(Lots, WithoutLotGroupsTheMaintenanceDoesNotStartAndLeavesTheCallersState) {
+  Lots l("lot_maintenance_no_group");
+  const std::string capture = l.company_.operator_keys("<ENTER>\n");
+  ScopedApp caller("op", "order_entry");
+  EXPECT_EQ(LotDetailMaintenance(&l.company_.stock_, "0", "L1"), 0);
+  EXPECT_STREQ(getprog(), "order_entry");
+  EXPECT_NE(stock_fixture::file_text(capture).find("STLOTGROUP must be"), std::string::npos);
+}
+
+TEST(Lots, TheMaintenanceOfAReceiptsNewLotWritesItsDetails) {
+  Lots l("lot_maintenance_new", {{"STLOTGROUP", "A"}});
+  std::snprintf(l.company_.stock_.analysis_a, sizeof l.company_.stock_.analysis_a, "GRP");
+  // The key is the item's and the given lot: F9; then the group and the time
+  // stay, the description is typed and F9 writes the row.
+  l.company_.operator_keys("<F9>\n<ENTER>\n<ENTER>\nFirst lot<F9>\n");
+  EXPECT_EQ(LotDetailMaintenance(&l.company_.stock_, "0", "L1"), -1);
+  const auto rows = l.company_.company_.rows<stlot_rec>("stlot.m");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(std::string(rows[0].warehouse, 32), "01P1                  L1        ");
+  EXPECT_STREQ(rows[0].product_group, "GRP");
+  EXPECT_STREQ(rows[0].description, "First lot");
+  EXPECT_NE(rows[0].in_time[0], '\0');
+}
+
+TEST(Lots, AnEnquiryOfALotWithoutDetailsFindsNothing) {
+  Lots l("lot_maintenance_enquiry", {{"STLOTGROUP", "A"}});
+  l.company_.operator_keys("<F9>\n");
+  EXPECT_EQ(LotDetailMaintenance(&l.company_.stock_, "2", "L9"), 0);
+  EXPECT_TRUE(l.company_.company_.rows<stlot_rec>("stlot.m").empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Lot browses.
 #include "src/stock/traced/lot_browses.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -48,10 +49,10 @@ void pallet_of(char* text, char* row) {
 
 void dictionary_columns(const DbTable* table, char* row, bool lot_first) {
   std::vector<const DbColumn*> columns;
-  for (const DbColumn& column : table->columns) {
-    if (static_cast<int>(columns.size()) == kShownColumns) break;
-    columns.push_back(&column);
-  }
+  for (const DbColumn& column : table->columns) columns.push_back(&column);
+  std::sort(columns.begin(), columns.end(),
+            [](const DbColumn* a, const DbColumn* b) { return a->offset < b->offset; });
+  if (columns.size() > kShownColumns) columns.resize(kShownColumns);
   if (lot_first && columns.size() >= 3) std::swap(columns[0], columns[2]), std::swap(columns[1], columns[2]);
   int number = 0;
   for (const DbColumn* column : columns)

@@ -8,21 +8,17 @@
 #include "platform/core/appstate.h"
 #include "platform/core/dictionary.h"
 #include "platform/core/messages.h"
-#include "platform/core/qel_values.h"
 #include "platform/core/strings.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 #include "src/datafile/table_description.h"
-#include "src/qel/column_read.h"
-#include "src/qel/column_write.h"
+#include "src/qel/column_texts.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/traced/lot_tables.h"
 
 namespace {
-
-bool text_type(int type) { return type == 1 || type == 4 || type == 10 || type == 61; }
 
 std::string column_text(const char* column, const void* row) {
   char value[64];
@@ -54,30 +50,13 @@ const DbTable* LotTableDescription() {
 int LotColumnGet(const DbTable* table, const char* column, char* value, int size, const void* row) {
   const DbColumn* found = db_findcol(table, column);
   if (!found) return 0;
-  if (text_type(found->type)) {
-    std::vector<char> text(static_cast<std::size_t>(found->length) + 1, '\0');
-    rval slot{};
-    slot.text = text.data();
-    col_read(found, row, &slot);
-    std::snprintf(value, static_cast<std::size_t>(size), "%s", text.data());
-    return 1;
-  }
-  money_rec amount{};
-  rval slot{};
-  slot.money = &amount;
-  col_read(found, row, &slot);
-  if (found->type == 5 || found->type == 60) std::snprintf(value, static_cast<std::size_t>(size), "%g", slot.real);
-  else if (found->type == 6 || found->type == 12) std::snprintf(value, static_cast<std::size_t>(size), "%g", amount.amount);
-  else std::snprintf(value, static_cast<std::size_t>(size), "%d", slot.integer);
+  column_text_get(found, row, value, size);
   return 1;
 }
 
 int LotColumnPut(const DbTable* table, const char* column, const char* value, void* row) {
   const DbColumn* found = db_findcol(table, column);
-  if (!found) return 0;
-  qelval converted;
-  strtoqelval(value, found->type, &converted);
-  return col_write(found, row, &converted);
+  return found ? column_text_put(found, row, value) : 0;
 }
 
 bool LotRowOffered(const LotContext& context, const void* row) {
