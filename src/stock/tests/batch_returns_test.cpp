@@ -39,7 +39,7 @@ class Returns {
     record.unit_cost = 2;
     company_.company_.write(company_.company_.stock_path("stque.m"), &record, sizeof record);
     stmem_rec memo{};
-    std::snprintf(memo.queue_key, sizeof memo.queue_key + sizeof memo.counter, "%-28.28s999999", record.queue_key);
+    std::snprintf(memo.queue_key, sizeof memo.queue_key + sizeof memo.counter + 1, "%-28.28s999999", record.queue_key);
     std::snprintf(memo.reference, sizeof memo.reference, "%-14.14s", reference);
     memo.quantity = quantity;
     company_.company_.write(company_.company_.dir() + "/op/opmem.m", &memo, sizeof memo);
@@ -77,7 +77,9 @@ TEST(BatchReturns, AReversedSaleGoesBackToItsBatchesInKeyOrderAndTheRestIsNew) {
     ASSERT_EQ(queue.size(), c.new_record > 0 ? 3u : 2u) << c.name;
     EXPECT_DOUBLE_EQ(queue[0].qty_remaining, c.first) << c.name;
     EXPECT_DOUBLE_EQ(queue[1].qty_remaining, c.second) << c.name;
-    if (c.new_record > 0) EXPECT_DOUBLE_EQ(queue[2].qty_remaining, c.new_record) << c.name;
+    if (c.new_record > 0) {
+      EXPECT_DOUBLE_EQ(queue[2].qty_remaining, c.new_record) << c.name;
+    }
     const auto memos = r.memos();
     ASSERT_EQ(memos.size(), 2u);
     EXPECT_DOUBLE_EQ(memos[0].quantity, 0) << c.name;
@@ -104,7 +106,7 @@ TEST(BatchReturns, AComponentReturnNeverMakesANewRecord) {
   std::snprintf(record.queue_key, sizeof record.queue_key, "%-22.22s000001", "01P1");
   r.company_.company_.write(r.company_.company_.stock_path("stque.m"), &record, sizeof record);
   stmem_rec memo{};
-  std::snprintf(memo.queue_key, sizeof memo.queue_key + sizeof memo.counter, "%-28.28s999999", record.queue_key);
+  std::snprintf(memo.queue_key, sizeof memo.queue_key + sizeof memo.counter + 1, "%-28.28s999999", record.queue_key);
   std::snprintf(memo.reference, sizeof memo.reference, "%-14.14s", "WO00000001   1");
   memo.quantity = 3;
   r.company_.company_.write(r.company_.company_.dir() + "/bm/bmmem.m", &memo, sizeof memo);

@@ -46,22 +46,20 @@ TEST(PalletReceipts, AMarkerRunTakesItsTextRightJustifiedWithZeros) {
     const char* format;
     char marker;
     const char* text;
+    const char* before;
     int width;
-    const char* number;
+    const char* after;
   } cases[] = {
-      {"LL-###", 'L', "7", 2, "07-000"},
-      {"P-OOOO-RR", 'O', " 42 ", 4, "P-0042-00"},
-      {"P#####", 'L', "7", 0, "P00000"},
-      {"LL-#LL", 'L', "7", -1, "LL-0LL"},
+      {"LL-###", 'L', "7", "LL-000", 2, "07-000"},
+      {"P-OOOO-RR", 'O', " 42 ", "P-OOOO-00", 4, "P-0042-00"},
+      {"P#####", 'L', "7", "P00000", 0, "P00000"},
+      {"LL-#LL", 'L', "7", "LL-0LL", -1, "LL-0LL"},
   };
   for (const auto& c : cases) {
     char number[21];
-    std::snprintf(number, sizeof number, "%s", c.number[0] == 'L' && c.width < 0 ? "LL-0LL" : c.format);
-    for (char& ch : number)
-      if (ch == '#') ch = '0';
-      else if (ch == 'R' && c.marker != 'R') ch = '0';
+    std::snprintf(number, sizeof number, "%s", c.before);
     EXPECT_EQ(EmbedInPalletNumber(c.format, c.marker, true, c.text, number), c.width) << c.format;
-    if (c.width >= 0) EXPECT_STREQ(number, c.number) << c.format;
+    EXPECT_STREQ(number, c.after) << c.format;
   }
 }
 
