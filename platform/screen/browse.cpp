@@ -109,7 +109,7 @@ class Window {
   int run(const std::string& start_key) {
     tagged_keys().clear();
     fill_at(start_key);
-    if (page_.empty() && s_.leave_when_empty) return end_with(fkey::abandon);
+    if (page_.empty() && s_.empty_key != 0) return end_with(s_.empty_key);
     if (page_.empty() && s_.when_empty && s_.when_empty() == 0) return end_with(fkey::abandon);
     box_ = vscreen().push_box(ScreenBox{});
     for (;;) {

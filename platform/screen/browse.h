@@ -33,7 +33,9 @@ int brhold(char* key);                 // as a key routine: ends the browse with
 void BrSelect(int, int maximum, int, int);  // F5 tags up to maximum rows
 const char* brselkey(int index);       // key of a tagged row (from 0), null past the last
 void BrNodupl(int n);                  // only the first row of equal leading n key characters
-void BrEmpres(int leave);              // non-zero: an empty range ends the browse at once (key 1)
+// Non-zero: an empty range ends the browse at once with that key (1 as
+// leaving, 3 where the caller tells an empty table apart).
+void BrEmpres(int key);
 // The routine is called when the range holds nothing to show; when it
 // answers 0 the browse ends at once with key 1, else the empty window shows.
 void BrEmpres(BrowseEmptyRoutine routine);

@@ -64,7 +64,7 @@ const char* brselkey(int index) {
 
 void BrNodupl(int n) { next_browse().nodupl = n > 0 ? n : 0; }
 
-void BrEmpres(int leave) { next_browse().leave_when_empty = leave != 0; }
+void BrEmpres(int key) { next_browse().empty_key = key; }
 
 void BrEmpres(BrowseEmptyRoutine routine) { next_browse().when_empty = routine; }
 

@@ -26,7 +26,7 @@ struct BrowseSettings {
   std::map<int, BrowseKeyRoutine> routines;
   int tag_limit = 0;
   int nodupl = 0;
-  bool leave_when_empty = false;
+  int empty_key = 0;  // the key an empty range ends the browse with at once; 0 shows it
   BrowseEmptyRoutine when_empty = nullptr;
   BrowseReposition reposition = nullptr;
 };

@@ -106,17 +106,3 @@ int FormatSeqNext(const char* number, const char* format_key, char* output, int 
   return -1;
 }
 
-int next_masked_number(const char* counter_key, const char* mask_key, const char* prefix_key, char* destination,
-                       int) {
-  constexpr int kDefaultWidth = 6;  // the default mask "######"
-  destination[0] = '\0';
-  char number[kSeriesMaxWidth + 1] = "";
-  const std::string mask = trimmed_right(SysKeyValue(mask_key, "10"));
-  const int advanced = mask.empty() ? NextSeqKey(counter_key, number, kDefaultWidth)
-                                    : NextFormatSeqKey(counter_key, mask_key, number, static_cast<int>(mask.size()));
-  if (!advanced) return 0;
-  const std::string prefix =
-      prefix_key && *prefix_key ? trimmed_right(SysKeyValue(prefix_key, "10")) : std::string();
-  std::snprintf(destination, 2 * kSeriesMaxWidth + 1, "%s%s", prefix.c_str(), number);
-  return -1;
-}

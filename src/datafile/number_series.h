@@ -35,16 +35,6 @@ int NextFormatSeqKeyOwn(const char* counter_key, const char* format_key, char* o
 // last. A count of 1 or less is NextFormatSeqKey.
 int NextFormatSeqKeyBlock(const char* counter_key, const char* format_key, char* output, int width,
                           int count);
-// The next number of the series whose last number the counter key holds,
-// in the form of the mask key ("######" when that key is empty or missing),
-// after the value of the prefix key (none when its name is empty), into the
-// destination (prefix and number: 2 x kSeriesMaxWidth characters and a NUL).
-// The counter is advanced under its row's lock (NextFormatSeqKey, or
-// NextSeqKey over six characters without a mask). -1 when a number was
-// given and stored, else 0 with an empty destination.
-int next_masked_number(const char* counter_key, const char* mask_key, const char* prefix_key, char* destination,
-                       int flag);
-
 // The number after the given one under the format key, storing nothing.
 // -1 with the output set when advanced, else 0 and the output untouched.
 int FormatSeqNext(const char* number, const char* format_key, char* output, int width);

@@ -128,6 +128,11 @@ int FileRead(int file, int instance, const char* mode, int key_no, char* key, in
   return HandleFileRead(file, FileHandle(file, instance), mode, key_no, key, lock, record, clrdwn);
 }
 
+int FileReadFrom(int file, int instance, int key_no, char* key, void* record) {
+  return FileRead(file, instance, "D", key_no, key, 0, record, 0) ||
+         FileRead(file, instance, "N", key_no, key, 0, record, 0);
+}
+
 int FileFindKey(int file, int instance, const char* mode, int key_no, char* key) {
   return HandleFileFindKey(file, FileHandle(file, instance), mode, key_no, key);
 }

@@ -15,6 +15,9 @@ const char* DbiToMode(int mode);
 int FileRead(int file, int instance, const char* mode, int key_no, char* key, int lock,
              void* record, int clrdwn);
 int FileFindKey(int file, int instance, const char* mode, int key_no, char* key);
+// The row of the key or, when there is none, the first one after it (no
+// lock): where a run over the rows that share a key's leading part starts.
+int FileReadFrom(int file, int instance, int key_no, char* key, void* record);
 int FileRewrite(int file, int instance, const void* record);
 int FileWrite(int file, int instance, const void* record, int write_flag);
 int FileDelete(int file, int instance);

@@ -56,7 +56,7 @@ struct GenmntContext {
   std::int32_t next_number;     // F6 "next_number" in the key entry
   char last_number_key[11];
   char number_format_key[11];
-  char number_prefix_key[11];   // empty: no prefix
+  char number_chars_key[11];    // the mask characters; empty: "@#"
   std::int32_t next_number_column;  // index of the key column that takes the number
   std::int32_t key_columns;     // 0: the parts of the table's first key; at most 5
   std::int32_t new_row;         // the key read found no row

@@ -18,7 +18,7 @@
 #include "platform/screen/screen.h"
 #include "src/audit/maintenance/genmnt_engine.h"
 #include "src/audit/storage_stop.h"
-#include "src/datafile/number_series.h"
+#include "src/purchasing/masked_series.h"
 #include "src/datafile/record_defaults.h"
 #include "src/datafile/row_access.h"
 
@@ -94,8 +94,8 @@ int bind_data_fields(GenmntContext* c, void* data) {
 
 // F6: the next number of the series into the key column that takes it.
 bool take_next_number(GenmntContext* c, void* data) {
-  char number[2 * kSeriesMaxWidth + 1] = {};
-  if (!next_masked_number(c->last_number_key, c->number_format_key, c->number_prefix_key, number, -1)) return false;
+  char number[31] = {};
+  if (!next_masked_number(c->last_number_key, c->number_format_key, c->number_chars_key, number, -1)) return false;
   GenmntEngine& e = *c->engine;
   bind_key_fields(c, data);
   if (!c->key_fields && c->next_number_column < static_cast<int>(e.key_fields.size())) {

@@ -432,16 +432,3 @@ TEST(NumberSeries, TwoProcessesNeverShareANumberInDiscreteTransactions) {
       true));
 }
 
-// The next number of a masked series, after the prefix key's value; a
-// missing mask key numbers over six characters.
-TEST(NumberSeries, MaskedNumberWithItsPrefix) {
-  Company company("SeriesMasked");
-  company.build({{"RWLASTLOT", "000041"}, {"RWFORMLOT", "######"}, {"LOTPREFIX", "PO"}, {"BARECNT", "000007"}});
-  char out[2 * kSeriesMaxWidth + 1];
-  EXPECT_EQ(next_masked_number("RWLASTLOT", "RWFORMLOT", "LOTPREFIX", out, -1), -1);
-  EXPECT_STREQ(out, "PO000042");
-  EXPECT_EQ(stored("RWLASTLOT"), "000042");
-  EXPECT_EQ(next_masked_number("BARECNT", "NOMASK", "", out, -1), -1);
-  EXPECT_STREQ(out, "000008");
-  EXPECT_EQ(stored("BARECNT"), "000008");
-}

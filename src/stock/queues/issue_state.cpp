@@ -80,7 +80,10 @@ double ReceiveTransfer(const issue_call& call, const stque_rec* source, const qu
   }
   receipt_handover& handover = ReceiptHandover();
   handover = receipt_handover{};
-  if (source) std::snprintf(handover.source_seq, sizeof handover.source_seq, "%.6s", source->queue_key + 22);
+  if (source) {
+    std::snprintf(handover.source_seq, sizeof handover.source_seq, "%.6s", source->queue_key + 22);
+    std::snprintf(handover.source_stock_key, sizeof handover.source_stock_key, "%.22s", source->queue_key);
+  }
   if (source_extension) handover.extension = *source_extension;
   char bin[11], lot[11], expiry[9], inspected[2], inspector[5], inspection_date[9], certificate[21];
   copy_text(bin, destination.stock_bin, 10);

@@ -11,14 +11,15 @@
 #include "platform/screen/keyboard.h"
 #include "src/audit/outbound_publish.h"
 #include "src/common/general_text.h"
+#include "src/cyclor/rows/order_header.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"
 #include "src/datafile/xstruct_customer_stock.h"
-#include "src/cyclor/rows/order_header.h"
 #include "src/stock/customer_project.h"
+#include "src/stock/history/stock_history.h"
 #include "src/stock/postings/movement_posting.h"
 #include "src/stock/postings/project_lists.h"
 #include "src/stock/postings/variance_rows.h"
@@ -27,11 +28,17 @@
 #include "src/stock/queues/receipt_attributes.h"
 #include "src/stock/queues/receipt_steps.h"
 #include "src/stock/rows/status_code_tables.h"
-#include "src/stock/stock_app.h"
-#include "src/stock/history/stock_history.h"
-#include "src/stock/stock_settings.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/rows/warehouse_table.h"
+#include "src/stock/stock_app.h"
+#include "src/stock/stock_settings.h"
+#include "src/stock/traced/batch_return.h"
+#include "src/stock/traced/lot_choice.h"
+#include "src/stock/traced/lot_details.h"
+#include "src/stock/traced/lot_maintenance.h"
+#include "src/stock/traced/pallet_entry.h"
+#include "src/stock/traced/pallet_work_file.h"
+#include "src/stock/traced/serial_receipt.h"
 
 namespace {
 
@@ -61,6 +68,33 @@ struct MovementCosts {
     stock_settings.move_outwork = value[3];
   }
 };
+
+// The movement costs after a receipt that returned into batches: none when
+// nothing came in; rounded for K and R; per unit received for V.
+void ReturnMovementCosts(char letter, double received) {
+  MovementCosts m = MovementCosts::current();
+  for (double& value : m.value) {
+    if (received == 0) value = 0;
+    else if (letter == 'V') value = vemoround(value / received, stock_settings.value_dec, 0);
+    else value = vemoround(value, stock_settings.value_dec, 0);
+  }
+  m.put();
+}
+
+// Lot information is kept for the product: DA0405, cost queues,
+// "STLOTINFO" "YES" and batch traceability.
+bool LotsKept(const stock_rec* stock) {
+  static const bool lot_info = SysKeyYes("STLOTINFO", "10") != 0;
+  const bool queues = stock_settings.queue_method == 'L' || stock_settings.queue_method == 'F';
+  return UsingDA0405() && queues && lot_info && stock->batch_flag[0] != 'N';
+}
+
+// The receipts that ask their lot: purchase receipts (G of "po") and
+// works-order receipts and component returns (F, K of "bm").
+bool LotEntryApplies(const stock_rec* stock, char letter, const char* module) {
+  const bool kind = (ModuleIs(module, "po") && letter == 'G') || (ModuleIs(module, "bm") && (letter == 'F' || letter == 'K'));
+  return kind && LotsKept(stock);
+}
 
 double refused() {
   MovementCosts{{0, 0, 0, 0}}.put();
@@ -152,29 +186,82 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
     const bool elements = ReceiptProjectElements(movement_module, l);
     const ProjectListsScope lists(elements);
 
-    // Into the queue, or straight into stock where there are no queues.
-    if (stock_settings.queue_method == 'L' || stock_settings.queue_method == 'F') {
-      if (PrepareReceiptRecord(letter, movement_module, stock, &record, po_line_key, po_line, stock_extension) &&
-          WriteQueueRecord(movement_module, letter, -1, stock, &record, date, time_text, decimals, project))
-        received = record.qty_remaining;
-    } else {
-      std::snprintf(record.inspected, sizeof record.inspected, "Y");
-      received = quantity;
-    }
-    // Standard costing keeps the stock row's costs: the history shows them.
-    const bool standard = stock_settings.cost_mode == 2;
-    double differences[4] = {0, 0, 0, 0};
-    if (received > 0) {
-      stque_rec shown = record;
-      if (standard) {
-        shown.unit_cost = stock->average_cost;
-        shown.unit_labour = stock->average_labour;
-        shown.unit_overhead = stock->average_overhead;
-        shown.unit_outwork = stock->average_subcontract;
+    // Goods that come back go into the batches they were issued from first;
+    // what cannot is received as a new record, except components (K).
+    const bool queues = stock_settings.queue_method == 'L' || stock_settings.queue_method == 'F';
+    const bool batch_return = BatchReturnApplies(l, movement_module, stock);
+    double returned = 0;
+    if (batch_return) {
+      char return_reference[15];
+      std::snprintf(return_reference, sizeof return_reference, "%-14.14s", reference ? reference : "");
+      returned = BatchReturnOfReceipt(letter, movement_module, narrative, time_text, date, history_type, &record,
+                                      stock, stock_handle, return_reference, source, quantity, decimals, abort_flag,
+                                      stock_extension);
+      if (transaction && abort_flag && *abort_flag) {
+        dbi_abortx();
+        return refused();
       }
-      WriteStockHistory(std::string(reinterpret_cast<const char*>(stock), kStockKeyLength).c_str(), date, reference,
-                        history_type, narrative, received, &shown, letter, stock, time_text,
-                        handover.extension.pallet_number, project);
+      record.qty_remaining = vemoround(quantity - returned, decimals, 0);
+    }
+    const bool receive_new = !batch_return || (record.qty_remaining > 0 && l != 'K');
+
+    // The lot of a purchase or works-order receipt: leaving the choice
+    // abandons the receipt.
+    if (receive_new && LotEntryApplies(stock, l, movement_module) && StockOperatorPresent()) {
+      char chosen[11];
+      if (!ChooseLot(std::string(reinterpret_cast<const char*>(stock), kStockKeyLength).c_str(), record.lot_no,
+                     chosen))
+        return refused();
+      put_text(record.lot_no, chosen);
+      LotDetailMaintenance(stock, "0", record.lot_no);
+    }
+
+    // The operator splits the quantity into pallets; with none entered the
+    // whole quantity is one record without a pallet.
+    const bool takes_pallets = queues && ReceiptTakesPallets(stock, l, movement_module);
+    double on_pallets = 0;
+    if (receive_new && takes_pallets && StockOperatorPresent()) {
+      const bool component_return = l == 'K' && ModuleIs(movement_module, "bm");
+      on_pallets = PalletEntry(record.qty_remaining, record.lot_no, stock, decimals, component_return);
+      if (on_pallets > 0) record.qty_remaining = on_pallets;
+    }
+
+    // Into the queue, one record per serial number or per pallet, or straight
+    // into stock where there are no queues.
+    const bool serial_units = queues && serial && !transfer;
+    if (receive_new && serial_units) {
+      std::snprintf(record.serial_no, sizeof record.serial_no, "%-20.20s", "");
+      const bool outbound = ModuleIs(module, "ou") && OutboundInstalled();
+      if (PrepareReceiptRecord(letter, movement_module, stock, &record, po_line_key, po_line, stock_extension))
+        received = SerialReceipt(movement_module, letter, stock, &record, date, reference, history_type, narrative,
+                                 !StockOperatorPresent(), time_text, decimals, project,
+                                 blank_text(serial_no, 20) ? nullptr : serial_no, outbound);
+    } else if (receive_new && queues) {
+      if (PrepareReceiptRecord(letter, movement_module, stock, &record, po_line_key, po_line, stock_extension)) {
+        if (on_pallets > 0)
+          received = PalletReceipt(movement_module, letter, -1, stock, &record, date, time_text, reference,
+                                   history_type, narrative, decimals, project);
+        else if (WriteQueueRecord(movement_module, letter, -1, stock, &record, date, time_text, decimals, project))
+          received = record.qty_remaining;
+      }
+      if (received > 0 && l == 'T' && LotsKept(stock) && !blank_text(record.lot_no, 10))
+        CopyLotDetail(handover.source_stock_key, stock, record.lot_no);
+    } else if (receive_new) {
+      std::snprintf(record.inspected, sizeof record.inspected, "Y");
+      received = record.qty_remaining;
+    }
+    if (takes_pallets) PalletWorkFile(pallet_file::remove, 0);
+    // Standard costing keeps the stock row's costs: the history shows them.
+    // Serial and pallet receipts wrote a history row per record.
+    const bool standard = stock_settings.cost_mode == 2 && !serial_units;
+    double differences[4] = {0, 0, 0, 0};
+    if (received > 0 && !serial_units) {
+      if (on_pallets <= 0) {
+        const stque_rec shown = HistoryCosts(record, stock);
+        WriteStockHistory(std::string(reinterpret_cast<const char*>(stock), kStockKeyLength).c_str(), date,
+                          reference, history_type, narrative, received, &shown, letter, stock, time_text,
+                          handover.extension.pallet_number, project);
+      }
       if (standard) {
         const double units[4] = {record.unit_cost, record.unit_labour, record.unit_overhead, record.unit_outwork};
         for (int i = 0; i < 4; ++i) differences[i] = costs.value[i] - units[i] * received;
@@ -206,6 +293,10 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
     if (transaction && abort_flag && *abort_flag) {
       dbi_abortx();
       return refused();
+    }
+    if (batch_return) {
+      received = vemoround(received + returned, decimals, 0);
+      ReturnMovementCosts(l, received);
     }
 
     hand_back(bin, record.bin, 10);

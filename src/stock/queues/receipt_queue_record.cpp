@@ -29,6 +29,8 @@
 #include "src/stock/reservations/batch_reservation.h"
 #include "src/stock/reservations/reservation_codes.h"
 #include "src/stock/queues/serial_numbers.h"
+#include "src/stock/traced/serial_run_lock.h"
+#include "src/datafile/combined_switches.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"
 
@@ -53,12 +55,19 @@ bool project_receipt(char letter, const char* module) {
          (letter == 'J' && ModuleIs(module, "st"));
 }
 
-// The check and the write of a serial-numbered record are serialised on the
-// "STSNCHAR" row of sysdir.m, held through a handle of its own; a row another
-// user holds is tried again after a short pause.
+// The check and the write of a serial-numbered record are serialised: in
+// transaction mode by the serial-number run lock "STSNLOCK" (a discrete
+// transaction of its own), otherwise on the "STSNCHAR" row of sysdir.m, held
+// through a handle of its own; a row another user holds is tried again after
+// a short pause.
 class SerialLock {
  public:
-  SerialLock() : handle_(FileHandle(SYSDIR_FILE_NUMBER, 3)) {
+  SerialLock() : run_lock_(MasterOrDA0651() != 0) {
+    if (run_lock_) {
+      SerialRunLock(1);
+      return;
+    }
+    handle_ = FileHandle(SYSDIR_FILE_NUMBER, 3);
     LockWait wait("system key STSNCHAR");
     for (;;) {
       char key[sizeof(sysdir_rec::key_name)] = "STSNCHAR";
@@ -74,14 +83,16 @@ class SerialLock {
   }
   ~SerialLock() {
     const int status = *Geterrcode();
-    if (handle_ >= 0) dbi_unlock(handle_, 0);
+    if (run_lock_) SerialRunLock(0);
+    else if (handle_ >= 0) dbi_unlock(handle_, 0);
     *Geterrcode() = status;
   }
   SerialLock(const SerialLock&) = delete;
   SerialLock& operator=(const SerialLock&) = delete;
 
  private:
-  int handle_;
+  bool run_lock_;
+  int handle_ = -1;
 };
 
 // The attribute row of the new record, when pallets or status codes need one.
@@ -138,6 +149,21 @@ receipt_handover& ReceiptHandover() { return handover; }
 bool ReceiptPalletsApply(const stock_rec* stock) {
   static const bool pallet_info = SysKeyYes("STPALINFO", "10") != 0;
   return UsingDA0405() && cost_queues() && pallet_info && traced(stock);
+}
+
+stque_rec HistoryCosts(const stque_rec& record, const stock_rec* stock) {
+  stque_rec shown = record;
+  if (stock_settings.cost_mode == 2) {
+    shown.unit_cost = stock->average_cost;
+    shown.unit_labour = stock->average_labour;
+    shown.unit_overhead = stock->average_overhead;
+    shown.unit_outwork = stock->average_subcontract;
+  }
+  return shown;
+}
+
+bool ReceiptTakesPallets(const stock_rec* stock, char letter, const char* module) {
+  return ReceiptPalletsApply(stock) && pallet_receipt(letter, module);
 }
 
 bool StatusCodesApply(const stock_rec* stock) { return UsingDA0545() && cost_queues() && traced(stock); }

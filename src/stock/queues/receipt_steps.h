@@ -11,9 +11,11 @@
 
 // What a transfer issue hands to the receipt of the same quantity (T and N):
 // the source record's sequence and its extension columns (pallet, status,
-// held flag and reason). Every other receipt starts from a clear extension.
+// held flag and reason), and the source item whose lot details the receipt
+// copies. Every other receipt starts from a clear extension.
 struct receipt_handover {
   char source_seq[kQueueSeqLength + 1];
+  char source_stock_key[kStockKeyLength + 1];
   queue_xstruct extension;
 };
 receipt_handover& ReceiptHandover();
@@ -23,6 +25,14 @@ receipt_handover& ReceiptHandover();
 // status codes ("DA0545", cost queues, batch-traced).
 bool ReceiptPalletsApply(const stock_rec* stock);
 bool StatusCodesApply(const stock_rec* stock);
+// Whether the receipt splits into pallets: pallets apply and the receipt is
+// a works-order receipt (F), a goods receipt (G) of a module other than
+// "st" or a component returned to a works order (K of "bm").
+bool ReceiptTakesPallets(const stock_rec* stock, char letter, const char* module);
+
+// The record as its stock history row shows it: with standard costing
+// (cost_mode 2) at the stock row's average costs, else at its own.
+stque_rec HistoryCosts(const stque_rec& record, const stock_rec* stock);
 
 // Writes the queue record of a receipt: a new sequence (for T and N the
 // first free one from the handed-over source sequence), the date keys, the

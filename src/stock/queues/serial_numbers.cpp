@@ -5,11 +5,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/globals/keys.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "platform/core/messages.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 #include "src/stock/queues/queue_records.h"
 
-int SerialNumberUsable(const char* letter, int queue_handle, const char* product, const char* serial_no) {
+int SerialNumberUsable(const char* letter, int queue_handle, const char* product, const char* serial_no, bool ask) {
   const bool works_order_reuse = SysKeyYes("BMSNREUSE", "10") != 0;
   const bool purchase_reuse = SysKeyYes("POSNREUSE", "10") != 0;
   char wanted[41];
@@ -22,9 +26,18 @@ int SerialNumberUsable(const char* letter, int queue_handle, const char* product
   const char l = letter[0];
   const bool reused_ok = (l && std::strchr("AJKRV", l)) || (l == 'F' && works_order_reuse) || (l == 'G' && purchase_reuse);
   const char* found = reinterpret_cast<const char*>(&record) + offsetof(stque_rec, product);  // product, serial
+  bool used_up = false;
   for (; status >= 0 && std::memcmp(found, wanted, 40) == 0;
        status = ARead(queue_handle, 2, key, 2, 0, &record, sizeof record)) {
     if (record.qty_remaining != 0 || !reused_ok) return -1;
+    used_up = true;
+  }
+  const bool confirm = (l == 'F' && works_order_reuse) || (l == 'G' && purchase_reuse);
+  if (ask && confirm && used_up) {
+    allowkey(fkey::abandon, fkey::accept, 0);
+    const int answer = poplist(fmsg(l == 'F' ? "only_reuse_if_decomp" : "only_reuse_if_return", 0),
+                               fmsg("list_19c", 0), nullptr);
+    if (answer == fkey::abandon) return -1;
   }
   return 0;
 }

@@ -19,7 +19,7 @@ dictionary::TableDefinition memo_definition(int file, const char* name, const ch
            {"batch", 1, offsetof(stmem_rec, batch), 9},
            {"serial_no", 1, offsetof(stmem_rec, serial_no), 21},
            {"quantity", 5, offsetof(stmem_rec, quantity), 8}},
-          {{"stmem_key", {"queue_key", "counter"}, true}},
+          {{"stmem_key", {"queue_key", "counter"}, true}, {"stmem_reference", {"reference"}, false}},
           {}};
 }
 

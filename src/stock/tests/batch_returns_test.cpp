@@ -1,0 +1,126 @@
+// Batch returns: goods that come back go into the queue records their issue
+// took them from, as the memo rows tell, before anything is received new.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/core/dictionary.h"
+#include "src/stock/rows/stmem_table.h"
+#include "src/stock/tests/traced_fixture.h"
+
+namespace {
+
+using traced_fixture::Company;
+
+constexpr const char* kLineKey = "ORD0000001   1";
+
+// A company whose product's issue on the order line took 3 from record
+// 000001 and 4 from record 000002 (memo rows of opmem.m), both used up.
+class Returns {
+ public:
+  explicit Returns(const char* test, const stock_fixture::Keys& more = {})
+      : company_(test, keys(more)) {
+    std::filesystem::create_directories(company_.company_.dir() + "/op");
+    EXPECT_GE(dictionary::create_table("sop_movement", (company_.company_.dir() + "/op/opmem.m").c_str()), 0);
+  }
+
+  static stock_fixture::Keys keys(const stock_fixture::Keys& more) {
+    stock_fixture::Keys all = {{"STBATCHRET", "YES"}, {"OPFILESDD", "op"}};
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  }
+
+  void issued(const char* seq, double quantity, const char* reference = kLineKey) {
+    stque_rec record{};
+    std::snprintf(record.queue_key, sizeof record.queue_key, "%-22.22s%s", "01P1", seq);
+    std::snprintf(record.batch, sizeof record.batch, "BATCH%s", seq + 3);
+    record.unit_cost = 2;
+    company_.company_.write(company_.company_.stock_path("stque.m"), &record, sizeof record);
+    stmem_rec memo{};
+    std::snprintf(memo.queue_key, sizeof memo.queue_key + sizeof memo.counter + 1, "%-28.28s999999", record.queue_key);
+    std::snprintf(memo.reference, sizeof memo.reference, "%-14.14s", reference);
+    memo.quantity = quantity;
+    company_.company_.write(company_.company_.dir() + "/op/opmem.m", &memo, sizeof memo);
+  }
+
+  std::vector<stmem_rec> memos() const {
+    std::vector<stmem_rec> found;
+    const int handle = dbi_open((company_.company_.dir() + "/op/opmem.m").c_str(), 0, 0, 0);
+    stmem_rec row{};
+    char key[121] = {};
+    for (int mode = readmode::first; dbi_read(handle, mode, key, 1, lockflag::none, &row, sizeof row) >= 0;
+         mode = readmode::next)
+      found.push_back(row);
+    dbi_close(handle, 0);
+    return found;
+  }
+
+  Company company_;
+};
+
+TEST(BatchReturns, AReversedSaleGoesBackToItsBatchesInKeyOrderAndTheRestIsNew) {
+  const struct {
+    const char* name;
+    double quantity, first, second, new_record;
+  } cases[] = {
+      {"return_5_of_7", 5, 3, 2, 0},
+      {"return_9_of_7", 9, 3, 4, 2},
+  };
+  for (const auto& c : cases) {
+    Returns r(c.name);
+    r.issued("000001", 3);
+    r.issued("000002", 4);
+    EXPECT_DOUBLE_EQ(r.company_.receive("V", c.quantity, "op", kLineKey), c.quantity) << c.name;
+    const auto queue = r.company_.queue();
+    ASSERT_EQ(queue.size(), c.new_record > 0 ? 3u : 2u) << c.name;
+    EXPECT_DOUBLE_EQ(queue[0].qty_remaining, c.first) << c.name;
+    EXPECT_DOUBLE_EQ(queue[1].qty_remaining, c.second) << c.name;
+    if (c.new_record > 0) {
+      EXPECT_DOUBLE_EQ(queue[2].qty_remaining, c.new_record) << c.name;
+    }
+    const auto memos = r.memos();
+    ASSERT_EQ(memos.size(), 2u);
+    EXPECT_DOUBLE_EQ(memos[0].quantity, 0) << c.name;
+    EXPECT_DOUBLE_EQ(memos[1].quantity, 4 - c.second) << c.name;
+    EXPECT_EQ(r.company_.history().size(), c.new_record > 0 ? 3u : 2u) << c.name;
+  }
+}
+
+TEST(BatchReturns, AReturnWithoutMemoRowsIsReceivedWholeAsANewRecord) {
+  Returns r("return_no_memo");
+  r.issued("000001", 3, "ORD0000009   1");
+  EXPECT_DOUBLE_EQ(r.company_.receive("V", 5, "op", kLineKey), 5);
+  const auto queue = r.company_.queue();
+  ASSERT_EQ(queue.size(), 2u);
+  EXPECT_DOUBLE_EQ(queue[0].qty_remaining, 0);
+  EXPECT_DOUBLE_EQ(queue[1].qty_remaining, 5);
+}
+
+TEST(BatchReturns, AComponentReturnNeverMakesANewRecord) {
+  Returns r("return_component", {{"BMFILESDD", "bm"}});
+  std::filesystem::create_directories(r.company_.company_.dir() + "/bm");
+  ASSERT_GE(dictionary::create_table("bmmem", (r.company_.company_.dir() + "/bm/bmmem.m").c_str()), 0);
+  stque_rec record{};
+  std::snprintf(record.queue_key, sizeof record.queue_key, "%-22.22s000001", "01P1");
+  r.company_.company_.write(r.company_.company_.stock_path("stque.m"), &record, sizeof record);
+  stmem_rec memo{};
+  std::snprintf(memo.queue_key, sizeof memo.queue_key + sizeof memo.counter + 1, "%-28.28s999999", record.queue_key);
+  std::snprintf(memo.reference, sizeof memo.reference, "%-14.14s", "WO00000001   1");
+  memo.quantity = 3;
+  r.company_.company_.write(r.company_.company_.dir() + "/bm/bmmem.m", &memo, sizeof memo);
+  stock_settings.move_value = 10;
+  char bin[11] = "";
+  int abort_flag = 0;
+  const double received =
+      QueueReceipt("K", "bm", r.company_.handle_, &r.company_.stock_, 5, "01/02/24", "", "WO00000001   1", "Recv",
+                   "Returned", bin, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                   nullptr, nullptr, nullptr, "10:15:00", &abort_flag, nullptr, nullptr);
+  EXPECT_DOUBLE_EQ(received, 3);
+  const auto queue = r.company_.queue();
+  ASSERT_EQ(queue.size(), 1u);
+  EXPECT_DOUBLE_EQ(queue[0].qty_remaining, 3);
+}
+
+}  // namespace

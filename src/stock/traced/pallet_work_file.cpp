@@ -1,0 +1,95 @@
+// The pallet work table of a receipt and the records written from it.
+#include "src/stock/traced/pallet_work_file.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/numbers.h"
+#include "platform/core/paths.h"
+#include "platform/core/run.h"
+#include "platform/core/sysrec.h"
+#include "platform/globals/status.h"
+#include "src/datafile/row_access.h"
+#include "src/stock/history/stock_history.h"
+#include "src/stock/queues/queue_records.h"
+#include "src/stock/queues/receipt_steps.h"
+#include "src/stock/rows/stock_key.h"
+#include "src/stock/stock_settings.h"
+
+namespace {
+
+std::string work_path;
+int work_handle = -1;
+
+// NextSerialPallet's place: the current line and the units it still serves.
+pallet_line serial_line{};
+double units_left = 0;
+char serial_key[121];
+
+}  // namespace
+
+int PalletWorkFile(int operation, int open_mode) {
+  if (operation == pallet_file::open && work_handle < 0) {
+    if (work_path.empty()) {
+      char name[32], path[512];
+      std::snprintf(name, sizeof name, "pal%05d.t", uniqueno());
+      work_path = evalpath(path, system_directory("WORKDD").c_str(), name);
+      if (dbi_create(work_path.c_str(), 0, static_cast<int>(sizeof(pallet_line)), 1, 0, 0, 20, 0, 0) < 0) {
+        work_path.clear();
+        return -1;
+      }
+    }
+    work_handle = dbi_open(work_path.c_str(), open_mode, 0, 0);
+    if (work_handle < 0) work_handle = -1;
+  } else if (operation == pallet_file::close || operation == pallet_file::remove) {
+    if (work_handle >= 0) dbi_close(work_handle, 0);
+    work_handle = -1;
+    if (operation == pallet_file::remove && !work_path.empty()) {
+      dbi_drop(work_path.c_str(), 0, 0);
+      work_path.clear();
+    }
+  }
+  return work_handle;
+}
+
+double PalletReceipt(const char* module, const char* letter, int queue_handle, const stock_rec* stock,
+                     stque_rec* record, const char* date, const char* time_text, const char* reference,
+                     const char* history_type, const char* narrative, int decimals, const char* project) {
+  const int work = PalletWorkFile(pallet_file::open, 2);
+  double total = 0;
+  if (work < 0) return total;
+  queue_xstruct& extension = ReceiptHandover().extension;
+  char key[121] = {};
+  pallet_line line{};
+  for (int mode = readmode::first; ARead(work, mode, key, 1, lockflag::none, &line, sizeof line) >= 0;
+       mode = readmode::next) {
+    record->qty_remaining = record->qty_free = line.quantity;
+    std::snprintf(extension.pallet_number, sizeof extension.pallet_number, "%.20s", line.pallet_number);
+    if (!WriteQueueRecord(module, letter, queue_handle, stock, record, date, time_text, decimals, project)) break;
+    total += record->qty_remaining;
+    const stque_rec shown = HistoryCosts(*record, stock);
+    WriteStockHistory(stock_key(stock->warehouse, stock->product).c_str(), date, reference, history_type, narrative, record->qty_remaining,
+                      &shown, letter, stock, time_text, extension.pallet_number, project);
+  }
+  return vemoround(total, decimals, 0);
+}
+
+int NextSerialPallet(char* pallet_number, bool start) {
+  const int work = PalletWorkFile(pallet_file::open, 2);
+  if (work < 0) return 0;
+  if (start) {
+    std::memset(serial_key, 0, sizeof serial_key);
+    units_left = 0;
+  }
+  if (units_left < 1) {
+    const int mode = start ? readmode::first : readmode::next;
+    if (ARead(work, mode, serial_key, 1, lockflag::none, &serial_line, sizeof serial_line) < 0) return 0;
+    units_left = serial_line.quantity;
+    if (units_left < 1) return 0;
+  }
+  std::snprintf(pallet_number, 21, "%.20s", serial_line.pallet_number);
+  units_left -= 1;
+  return -1;
+}

@@ -1,0 +1,146 @@
+// Serial-numbered receipts.
+#include "src/stock/traced/serial_receipt.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/core/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "src/common/general_text.h"
+#include "src/datafile/combined_switches.h"
+#include "src/datafile/file_open.h"
+#include "src/stock/history/stock_history.h"
+#include "src/stock/queues/queue_records.h"
+#include "src/stock/queues/receipt_steps.h"
+#include "src/stock/rows/stock_key.h"
+#include "src/stock/stock_app.h"
+#include "src/stock/stock_settings.h"
+#include "src/stock/traced/pallet_work_file.h"
+#include "src/stock/traced/serial_counter.h"
+#include "src/stock/traced/serial_entry.h"
+
+namespace {
+
+// One unit's receipt with its number: the pallet, the record, the operator's
+// note and the history row. False when the unit could not be received.
+struct UnitReceipt {
+  const char* module;
+  const char* letter;
+  const stock_rec* stock;
+  stque_rec* record;
+  const char* date;
+  const char* reference;
+  const char* history_type;
+  const char* narrative;
+  const char* time_text;
+  int decimals;
+  const char* project;
+  bool pallets;
+  bool outbound;
+  bool first_pallet = true;
+
+  bool receive(const char* serial_no) {
+    queue_xstruct& extension = ReceiptHandover().extension;
+    if (pallets) {
+      if (!NextSerialPallet(extension.pallet_number, first_pallet)) return false;
+      first_pallet = false;
+    }
+    std::snprintf(record->serial_no, sizeof record->serial_no, "%-20.20s", serial_no);
+    record->qty_remaining = record->qty_free = 1;
+    if (!WriteQueueRecord(module, letter, -1, stock, record, date, time_text, decimals, project)) return false;
+    if (!outbound && StockOperatorPresent()) {
+      popup(fmsg("serial_posting", trimmed_right(serial_no).c_str(), 0), nullptr);
+      popdown();
+    }
+    const stque_rec shown = HistoryCosts(*record, stock);
+    WriteStockHistory(stock_key(stock->warehouse, stock->product).c_str(), date, reference, history_type, narrative,
+                      1, &shown, letter, stock, time_text, pallets ? extension.pallet_number : nullptr, project);
+    return true;
+  }
+};
+
+std::string placeholders() { return std::string(stock_settings.serial_chars, 2); }
+
+// Generated numbers for the units still to receive; the count received.
+int receive_generated(UnitReceipt& unit, int units, const char* given_serial) {
+  const std::string marks = placeholders();
+  const bool transaction = MasterOrDA0651() != 0;
+  const int generated = units - (given_serial ? 1 : 0);
+  if (transaction && generated > 0 && !ReserveSerialList(generated, marks.c_str())) {
+    FreeSerialList();
+    if (!unit.outbound) StockShow("no_more_serial");
+    return 0;
+  }
+  int received = 0;
+  bool first_reserved = true;
+  for (; received < units; ++received) {
+    char serial_no[21] = "";
+    int result = 0;
+    if (received == 0 && given_serial) {
+      std::snprintf(serial_no, sizeof serial_no, "%.20s", given_serial);
+    } else if (transaction) {
+      result = TakeReservedSerial(first_reserved, serial_no, units - received, marks.c_str());
+      first_reserved = false;
+    } else {
+      char format[21], counter[31];
+      result = NextSerialNumber(format, marks.c_str(), counter, serial_no);
+    }
+    if (result != 0) {
+      StockShow(result == 2 ? "format_problem" : "system_keys_blank");
+      break;
+    }
+    if (!unit.receive(serial_no)) break;
+  }
+  if (transaction) FreeSerialList();
+  return received;
+}
+
+}  // namespace
+
+int SerialReceipt(const char* module, const char* letter, const stock_rec* stock, stque_rec* record,
+                  const char* date, const char* reference, const char* history_type, const char* narrative,
+                  bool silent, const char* time_text, int decimals, const char* project,
+                  const char* given_serial, bool outbound) {
+  const int queue = FileHandle(kStqueFile, 2);
+  if (queue < 0) return 0;
+  UnitReceipt unit{module, letter, stock, record, date, reference, history_type, narrative, time_text, decimals,
+                   project, ReceiptTakesPallets(stock, letter[0], module), outbound};
+  if (unit.pallets) FileHandle(kStqueaFile, 2);
+  const int units = static_cast<int>(record->qty_remaining);
+  int received = 0;
+  const std::string key_text = StockKeyText(stock);
+  while (received < units) {
+    int key = fkey::f4;
+    if (!silent && !given_serial && StockOperatorPresent()) {
+      allowkey(fkey::abandon, fkey::f4, fkey::f8, 0);
+      key = poplist(fmsg("enter_serial_numbers", key_text.c_str(), 0), fmsg("list_148", 0), nullptr);
+    }
+    if (key == fkey::abandon) break;
+    if (key == fkey::f4) {
+      received += receive_generated(unit, units - received, given_serial);
+      break;
+    }
+    if (key != fkey::f8) continue;
+    SerialLines lines{};
+    if (SerialEntryForm(letter, queue, stock, record, lines, units - received) <= 0) continue;
+    bool stopped = false;
+    for (const auto& line : lines) {
+      if (blank_text(line, 20)) continue;
+      if (!unit.receive(line)) {
+        stopped = true;
+        break;
+      }
+      ++received;
+    }
+    if (stopped) break;
+  }
+  allowkey(0);
+  dbi_unlock(queue, 0);
+  return received;
+}

@@ -1,0 +1,76 @@
+// sysdir.m rows on a handle of their own.
+#include "src/stock/traced/sysdir_own_row.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "platform/core/dbi.h"
+#include "platform/core/lock_wait.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/file_prefix.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/table_directory.h"
+
+namespace {
+
+constexpr int kUpdateMode = 2;
+constexpr int kRowLength = static_cast<int>(sizeof(sysdir_rec));
+
+void row_key(char (&key)[sizeof(sysdir_rec::key_name)], const char* name) {
+  std::snprintf(key, sizeof key, "%s", name);
+}
+
+}  // namespace
+
+SysdirOwnRow::SysdirOwnRow() {
+  const std::string path = std::string(FilePrefix(SYSDIR_FILE_NUMBER)) + FileName(SYSDIR_FILE_NUMBER);
+  AOpen(path.c_str(), nullptr, kUpdateMode, &handle_, 0, 0);
+}
+
+SysdirOwnRow::~SysdirOwnRow() {
+  if (handle_ < 0) return;
+  const int status = *Geterrcode();
+  dbi_unlock(handle_, 0);
+  dbi_close(handle_, 0);
+  *Geterrcode() = status;
+}
+
+int SysdirOwnRow::read_locked(const char* name, int wait_seconds) {
+  if (handle_ < 0) return -1;
+  LockWait wait(std::string("system key ") + name);
+  for (;;) {
+    char key[sizeof(sysdir_rec::key_name)];
+    row_key(key, name);
+    const int status = ARead(handle_, readmode::exact, key, 1, lockflag::lock, &row_, kRowLength);
+    if (status != dbstatus::locked) return status;
+    if (!run_attended()) {
+      if (!wait.again()) return status;
+    } else if (wait_seconds > 0) {
+      std::this_thread::sleep_for(std::chrono::seconds(wait_seconds));
+    }
+  }
+}
+
+const char* SysdirOwnRow::value_of(const char* name, bool* found) {
+  char key[sizeof(sysdir_rec::key_name)];
+  row_key(key, name);
+  sysdir_rec row{};
+  const bool read = handle_ >= 0 && ARead(handle_, readmode::exact, key, 1, lockflag::none, &row, kRowLength) >= 0;
+  if (found) *found = read;
+  std::snprintf(value_, sizeof value_, "%s", read ? row.value : "");
+  for (std::size_t n = std::strlen(value_); n > 0 && value_[n - 1] == ' '; --n) value_[n - 1] = '\0';
+  return value_;
+}
+
+int SysdirOwnRow::rewrite() { return ARewrite(handle_, &row_, kRowLength, 0); }
+
+int SysdirOwnRow::write_new() { return AWrite(handle_, &row_, kRowLength, 0); }
+
+void SysdirOwnRow::unlock() {
+  if (handle_ >= 0) dbi_unlock(handle_, 0);
+}
