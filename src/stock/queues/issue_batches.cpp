@@ -95,8 +95,9 @@ class Batches {
   // the choice was abandoned.
   bool choose_bins() {
     if (!BinIssueActive()) return true;
-    if (!BinSelect(call_.letter[0], state_.batch.c_str(), state_.alloc_reference.c_str(), scan_, allocations_,
-                   call_.stock, wanted_, call_.decimals, &bins_, &bin_, &bin_quantity_))
+    if (!BinSelect(call_.letter[0], 0, "", "", state_.batch.c_str(), state_.alloc_reference.c_str(), allocations_,
+                   scan_, call_.stock, wanted_, call_.decimals, &bins_, BinIssueFlags().choice, &bin_,
+                   &bin_quantity_))
       return false;
     by_bins_ = bin_quantity_ > 0;
     return true;

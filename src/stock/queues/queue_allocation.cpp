@@ -69,11 +69,15 @@ class Allocation {
   double missing() const { return vemoround(wanted_ - allocated_, decimals_, 0); }
   bool ended() const { return gave_up_ || missing() <= 0; }
 
-  // Bin by bin where bins say where the quantity comes from.
-  void choose_bins() {
-    if (!BinIssueActive()) return;
-    BinSelect(0, "", reference_, scan_, rows_, stock_, wanted_, decimals_, &bins_, &bin_, &bin_quantity_);
+  // Bin by bin where bins say where the quantity comes from; false when the
+  // operator abandoned the choice of bins.
+  bool choose_bins() {
+    if (!BinIssueActive()) return true;
+    if (!BinSelect(0, 0, "", "", "", reference_, rows_, scan_, stock_, wanted_, decimals_, &bins_,
+                   BinIssueFlags().choice, &bin_, &bin_quantity_))
+      return false;
     by_bins_ = bin_quantity_ > 0;
+    return true;
   }
 
   // One pass over the product's records: a reservation pass offers what the
@@ -253,7 +257,7 @@ double AllocateBatches(const char* reference, const char*, stock_rec* stock, con
   char no_project[1] = "";
   Allocation allocation(reference, stock, quantity, project ? project : no_project);
   if (!allocation.open(queue_handle, alloc_handle, required_date)) return 0;
-  allocation.choose_bins();
+  if (!allocation.choose_bins()) return 0;
   // Reservations first when the operator agrees.
   bool use_reservations = false;
   if (UsingDA0558() && project && !blank_text(project, 20) && ProjectMayUseReservations(project) &&
@@ -292,9 +296,17 @@ double QueueAllocate(const char* type, const char* module, stock_rec* stock, con
   char reference[16];
   std::snprintf(reference, sizeof reference, "%c%-14.14s", type[0], line_key ? line_key : "");
   int answer = fkey::f4;
+  BinIssueFlags() = {};
   if (stock_settings.batch_info == 'Y' && stock->batch_flag[0] != 'N' && StockOperatorPresent()) {
-    allowkey(fkey::abandon, fkey::f4, 0);
-    answer = poplist(fmsg("select_batches_alloc", StockKeyText(stock).c_str(), 0), nullptr);
+    // With bins the operator may choose them on screen (F8) for an allocation.
+    const bool bins = quantity > 0 && BinIssueActive();
+    do {
+      if (bins) allowkey(fkey::abandon, fkey::f4, fkey::f8, 0);
+      else allowkey(fkey::abandon, fkey::f4, 0);
+      answer = poplist(fmsg("select_batches_alloc", StockKeyText(stock).c_str(), 0),
+                       bins ? fmsg("f8_choose_bins", 0) : nullptr, nullptr);
+    } while (answer == fkey::f8 && !AskBinChoice("select_batorbins_all"));
+    if (answer == fkey::f8) answer = fkey::f4;
     allowkey(0);
   }
   double done = 0;

@@ -24,6 +24,7 @@
 #include "src/datafile/using_da.h"
 #include "src/stock/updates/allocation_totals.h"
 #include "src/stock/customer_project.h"
+#include "src/stock/queues/bin_selection.h"
 #include "src/stock/queues/issue_state.h"
 #include "src/stock/queues/queue_consistency.h"
 #include "src/stock/stock_app.h"
@@ -72,9 +73,18 @@ bool issue_automatically(char letter, const char* module, const stock_rec* stock
   if (no_question || stock_settings.batch_info != 'Y' || stock->batch_flag[0] == 'N' || !StockOperatorPresent())
     return true;
   const std::string text = StockKeyText(stock);
+  // With bins the operator may choose them on screen (F8).
+  const bool bins = BinIssueActive();
   for (;;) {
-    allowkey(fkey::abandon, fkey::f4, 0);
-    if (poplist(fmsg("select_batches", text.c_str(), 0), nullptr) == fkey::f4) return true;
+    if (bins) allowkey(fkey::abandon, fkey::f4, fkey::f8, 0);
+    else allowkey(fkey::abandon, fkey::f4, 0);
+    const int answer =
+        poplist(fmsg("select_batches", text.c_str(), 0), bins ? fmsg("f8_choose_bins", 0) : nullptr, nullptr);
+    if (answer == fkey::f4) return true;
+    if (answer == fkey::f8) {
+      if (AskBinChoice("select_batorbins")) return true;
+      continue;
+    }
     if (letter != 'R') return false;
     allowkey(fkey::abandon, fkey::accept, 0);
     if (poplist(fmsg("abandon_reverse", 0), nullptr) == fkey::accept) {
@@ -116,6 +126,7 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
     StockAppScope scope;
     issue_state& state = CurrentIssue();
     state = issue_state{};
+    BinIssueFlags() = {};
     // The project's reservations may be used with projects in use.
     const bool projects = project && !blank_text(project, 20) && UsingDA0558();
     if (projects) {
