@@ -31,3 +31,39 @@ form browse_wh_stock_bins
   array  selected 7 61 12 10
   text   18 2 "F9 Take from the bin  F8 Give back  F4 Finish  F5 Abandon"
 end
+# The queue records chosen for an issue, allocation or receipt.
+form batch_select
+  text   1 60 "Batch selection"
+  text   1 2 "Warehouse"
+  field  warehouse 1 12 2
+  text   1 16 "Product"
+  field  product 1 24 20
+  field  description 2 24 30
+  field  long_description 3 24 40
+  text   4 2 "Still to issue"
+  field  required_quantity 4 18 20
+  text   6 2 "Batch      Lot        Bin        Expiry   I      Quantity       Cost Status"
+  array  batch 7 2 10 10
+  array  lotno 7 13 10 10
+  array  bin 7 24 10 10
+  array  expiry_date 7 35 8 10
+  array  inspected 7 44 1 10
+  array  quantity 7 46 14 10
+  array  cost 7 61 10 10
+  array  status 7 72 8 10
+  text   18 2 "Total"
+  field  total_quantity 18 46 14
+  field  total_value 18 61 10
+end
+# A search by batch or serial number.
+form browse_search
+  field  prompt 5 3 20
+  field  code 5 24 20
+end
+# A search by lot and pallet.
+form pallet_search
+  text   5 3 "Lot"
+  field  lot_number 5 12 10
+  text   6 3 "Pallet"
+  field  pallet_number 6 12 20
+end

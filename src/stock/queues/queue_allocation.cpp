@@ -304,7 +304,7 @@ double QueueAllocate(const char* type, const char* module, stock_rec* stock, con
       if (bins) allowkey(fkey::abandon, fkey::f4, fkey::f8, 0);
       else allowkey(fkey::abandon, fkey::f4, 0);
       answer = poplist(fmsg("select_batches_alloc", StockKeyText(stock).c_str(), 0),
-                       bins ? fmsg("f8_choose_bins", 0) : nullptr, nullptr);
+                       bins ? fmsg("f8_choose", 0) : nullptr, nullptr);
     } while (answer == fkey::f8 && !AskBinChoice("select_batorbins_all"));
     if (answer == fkey::f8) answer = fkey::f4;
     allowkey(0);
