@@ -67,3 +67,57 @@ form pallet_search
   text   6 3 "Pallet"
   field  pallet_number 6 12 20
 end
+# The queue records chosen for an order line's allocation.
+form allocate_batches
+  text   1 60 "Batch allocation"
+  text   1 2 "Warehouse"
+  field  warehouse 1 12 2
+  text   1 16 "Product"
+  field  product 1 24 20
+  field  description 2 24 30
+  field  long_description 3 24 40
+  field  order_type 4 2 12
+  field  order_number 4 15 10
+  field  order_line 4 26 4
+  text   4 32 "Quantity"
+  field  required_quantity 4 41 20
+  field  select_msg 5 2 40
+  text   6 2 "Batch      Lot        Bin        Expiry   I      Quantity       Cost Status"
+  array  batch 7 2 10 10
+  array  lotno 7 13 10 10
+  array  bin 7 24 10 10
+  array  expiry_date 7 35 8 10
+  array  inspected 7 44 1 10
+  array  quantity 7 46 14 10
+  array  cost 7 61 10 10
+  array  status 7 72 8 10
+  text   18 2 "Total"
+  field  total_quantity 18 46 14
+  field  total_value 18 61 10
+end
+# The allocation rows an order line gives back.
+form deallocate_batches
+  text   1 60 "Giving back"
+  text   1 2 "Warehouse"
+  field  warehouse 1 12 2
+  text   1 16 "Product"
+  field  product 1 24 20
+  field  description 2 24 30
+  field  long_description 3 24 40
+  field  order_type 4 2 12
+  field  order_number 4 15 10
+  field  order_line 4 26 4
+  text   4 32 "Quantity"
+  field  required_quantity 4 41 20
+  text   6 2 "Batch      Lot        Bin        Expiry   I      Quantity Allocation"
+  array  batch 7 2 10 10
+  array  lotno 7 13 10 10
+  array  bin 7 24 10 10
+  array  expiry_date 7 35 8 10
+  array  inspected 7 44 1 10
+  array  quantity 7 46 14 10
+  array  allocation 7 61 15 10
+  text   18 2 "Total"
+  field  total_quantity 18 46 14
+  field  total_value 18 61 10
+end

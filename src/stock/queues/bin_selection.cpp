@@ -6,11 +6,7 @@
 #include <cstring>
 
 #include "platform/core/dbi.h"
-#include "platform/core/messages.h"
 #include "platform/core/numbers.h"
-#include "platform/globals/keys.h"
-#include "platform/screen/keyboard.h"
-#include "platform/screen/popups.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"
@@ -117,11 +113,6 @@ bool BinIssueActive() {
          SysKeyYes("STBINISS", "00") && !BinIssueFlags().off;
 }
 
-bool AskBinChoice(const char* message_key) {
-  allowkey(fkey::abandon, fkey::f7, 0);
-  BinIssueFlags().choice = poplist(fmsg(message_key, 0), nullptr) == fkey::f7;
-  return BinIssueFlags().choice;
-}
 
 void GatherBins(char letter, int attribute_test, const char* pallet, const char* lot, const char* batch,
                 const char* alloc_reference, int alloc_handle, int queue_handle, const stock_rec* stock,

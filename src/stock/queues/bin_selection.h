@@ -40,10 +40,7 @@ bin_issue_flags& BinIssueFlags();
 // movement.
 bool BinIssueActive();
 
-// Asks whether the operator chooses the bins ("select_batorbins" of an
-// issue, "select_batorbins_all" of an allocation): F7 sets the bin choice
-// and answers true, F1 goes back.
-bool AskBinChoice(const char* message_key);
+
 
 // Builds the list from the queue records of the stock row that the
 // selection letter may take (0 an allocation; R, S, V ... an issue; "B" the
