@@ -121,3 +121,45 @@ form deallocate_batches
   field  total_quantity 18 46 14
   field  total_value 18 61 10
 end
+# The attributes and inspection of a receipt's queue record.
+form batch_inspection
+  text   1 55 "Batch inspection"
+  text   2 2 "Warehouse"
+  field  warehouse 2 14 2
+  text   2 18 "Product"
+  field  product 2 26 20
+  text   3 2 "Batch"
+  field  batch_number 3 14 10
+  field  serial_number 3 30 40
+  text   5 2 "Lot"
+  field  lot_number 5 20 10
+  text   6 2 "Bin"
+  field  bin 6 20 10
+  field  bin_text 6 32 20
+  text   7 2 "Expires"
+  field  expires 7 20 8
+  text   8 2 "Sell by"
+  field  sell_by 8 20 8
+  text   9 2 "Best before"
+  field  best_before 9 20 8
+  field  status_code_prompt 10 2 16
+  field  status_code 10 20 10
+  field  held_stock_prompt 11 2 16
+  field  held_stock 11 20 1 init "N"
+  field  held_rsn_prompt 12 2 16
+  field  held_rsn_code 12 20 10
+  text   14 2 "Passed"
+  field  passed 14 20 1
+  text   15 2 "Inspector"
+  field  inspector 15 20 4
+  text   16 2 "Inspected on"
+  field  date 16 20 8
+  text   17 2 "Certificate"
+  field  certificate 17 20 20
+  field  sample_plan_prompt 19 2 16
+  field  sample_plan 19 20 21
+  field  sample_perc_prompt 20 2 16
+  field  sample_percent 20 20 6
+  field  sample_qty_prompt 21 2 16
+  field  sample_quantity 21 20 20
+end
