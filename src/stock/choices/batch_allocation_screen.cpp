@@ -100,7 +100,7 @@ int ChoiceScreen::amend_and_confirm() {
   }
   for (;;) {
     if (amend) {
-      const int key = AmendChosenQuantities(form_, chosen_, kNoMaximum, decimals_,
+      const int key = AmendSelectedQuantities(form_, chosen_, kNoMaximum, decimals_,
                                             [&](const ChosenBatch& e) { return bound(e); });
       if (key != fkey::accept) return ask_again();
       if (too_much()) {
@@ -272,13 +272,7 @@ void AllocationScreen::take(const std::vector<std::string>& keys) {
   for (const std::string& browse_key : keys) {
     const std::string key = QueueKeyOfBrowseKey(browse_key.c_str());
     stque_rec record{};
-    char read_key[121];
-    std::snprintf(read_key, sizeof read_key, "%s", key.c_str());
-    const int status = ARead(queue_, readmode::exact, read_key, 1, lockflag::lock, &record, sizeof record);
-    if (status < 0) {
-      StockShow(status == dbstatus::locked ? "queue_locked" : "queue_gone", key.c_str());
-      continue;
-    }
+    if (!ReadChosenRecord(queue_, key, &record)) continue;
     ChosenBatch entry{key, record.qty_free, 0, record.unit_cost};
     const double reserved = receipt_ ? 0 : reserved_on(record);
     if (vemoround(reserved, decimals_, 0) > 0) {
@@ -435,19 +429,13 @@ void DeallocationScreen::take(const std::vector<std::string>& keys) {
     stalloc_rec allocation{};
     char read_key[121];
     std::snprintf(read_key, sizeof read_key, "%s", key.c_str());
-    int status = ARead(rows_, readmode::exact, read_key, 1, lockflag::lock, &allocation, sizeof allocation);
+    const int status = ARead(rows_, readmode::exact, read_key, 1, lockflag::lock, &allocation, sizeof allocation);
     if (status < 0) {
       StockShow(status == dbstatus::locked ? "alloc_locked" : "alloc_gone", key.c_str());
       continue;
     }
-    const std::string queue_key = key.substr(0, kQueueKeyLength);
-    std::snprintf(read_key, sizeof read_key, "%s", queue_key.c_str());
     stque_rec record{};
-    status = ARead(queue_, readmode::exact, read_key, 1, lockflag::lock, &record, sizeof record);
-    if (status < 0) {
-      StockShow(status == dbstatus::locked ? "queue_locked" : "queue_gone", queue_key.c_str());
-      continue;
-    }
+    if (!ReadChosenRecord(queue_, key.substr(0, kQueueKeyLength), &record)) continue;
     const double quantity = vemoround(allocation.qty_allocated, decimals_, 0);
     chosen_.push_back({key, quantity, 0, record.unit_cost});
     const int n = static_cast<int>(chosen_.size());

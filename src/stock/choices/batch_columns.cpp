@@ -61,6 +61,8 @@ void reserved(char* text, char* row) {
   put_number(text, BatchProjectReserved(shown.project, key, &status), shown.decimals);
 }
 
+bool serial(const BatchColumnChoice& c) { return c.stock->serial_flag[0] == 'S'; }
+
 // Adds the columns one after the other.
 class Columns {
  public:
@@ -87,6 +89,15 @@ class Columns {
     text("serial_number", 20, row_->serial_no);
     text("batch", 11, row_->batch);
   }
+  // What names the record: the order's date, batch or serial number, lot,
+  // pallet and bin.
+  void identity(const BatchColumnChoice& choice) {
+    leading();
+    codes(serial(choice));
+    text("lotno", 11, row_->lot_no);
+    if (ReceiptPalletsApply(choice.stock)) routine("pallet_number", 'S', 20, pallet);
+    text("bin", 11, row_->bin);
+  }
   // The three dates but the leading one.
   void dates() {
     if (shown.letter != 'E') date("expiry_date", row_->expiry_date);
@@ -100,7 +111,6 @@ class Columns {
   int n_ = 0;
 };
 
-bool serial(const BatchColumnChoice& c) { return c.stock->serial_flag[0] == 'S'; }
 bool with_project(const BatchColumnChoice& c) { return c.project && !blank_text(c.project, 20); }
 
 }  // namespace
@@ -108,11 +118,7 @@ bool with_project(const BatchColumnChoice& c) { return c.project && !blank_text(
 int SetIssueBatchColumns(const BatchColumnChoice& choice, stque_rec* row) {
   shown = choice;
   Columns c(row);
-  c.leading();
-  c.codes(serial(choice));
-  c.text("lotno", 11, row->lot_no);
-  if (ReceiptPalletsApply(choice.stock)) c.routine("pallet_number", 'S', 20, pallet);
-  c.text("bin", 11, row->bin);
+  c.identity(choice);
   c.date("date_received", row->date_received);
   c.dates();
   c.text("source", 11, row->source);
@@ -139,11 +145,7 @@ int SetIssueBatchColumns(const BatchColumnChoice& choice, stque_rec* row) {
 int SetAllocationBatchColumns(const BatchColumnChoice& choice, stque_rec* row) {
   shown = choice;
   Columns c(row);
-  c.leading();
-  c.codes(serial(choice));
-  c.text("lotno", 11, row->lot_no);
-  if (ReceiptPalletsApply(choice.stock)) c.routine("pallet_number", 'S', 20, pallet);
-  c.text("bin", 11, row->bin);
+  c.identity(choice);
   if (!serial(choice)) c.number("total_quantity", &row->qty_remaining, choice.decimals);
   c.number("br_free_qty", &row->qty_free, choice.decimals);
   if (with_project(choice)) c.routine("br_res_qty", 'S', 8, reserved);

@@ -186,13 +186,7 @@ void IssueScreen::choose(const std::vector<std::string>& keys) {
   const long limit_day = CurrentIssue().expiry ? movement_day_ : 0;
   for (const std::string& key : keys) {
     stque_rec record{};
-    char read_key[121];
-    std::snprintf(read_key, sizeof read_key, "%s", key.c_str());
-    const int status = dbi_read(handle, readmode::exact, read_key, 1, lockflag::lock, &record, sizeof record);
-    if (status < 0) {
-      StockShow(status == dbstatus::locked ? "queue_locked" : "queue_gone", key.c_str());
-      continue;
-    }
+    if (!ReadChosenRecord(handle, key, &record)) continue;
     ChosenBatch entry{key, LineAllocatedOnRecord(&record), 0, record.unit_cost};
     if (entry.quantity == 0) {
       entry.quantity = record.qty_free;
@@ -228,7 +222,7 @@ double IssueScreen::bound(const ChosenBatch& entry) {
 int IssueScreen::confirm() {
   const auto amend = [&] {
     const auto limit = [&](const ChosenBatch& e) { return bound(e); };
-    const int key = AmendChosenQuantities(kForm, chosen_, still(), decimals_, limit);
+    const int key = AmendSelectedQuantities(kForm, chosen_, still(), decimals_, limit);
     if (key == fkey::accept) ShowBatchTotals(kForm, chosen_, decimals_);
     return key;
   };

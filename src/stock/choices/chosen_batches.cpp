@@ -17,7 +17,10 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
+#include "platform/globals/status.h"
+#include "src/datafile/row_access.h"
 #include "src/stock/queues/queue_attributes.h"
+#include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"
 
 namespace {
@@ -31,6 +34,15 @@ std::string number(double value, int decimals) {
 }
 
 }  // namespace
+
+bool ReadChosenRecord(int queue_handle, const std::string& key, stque_rec* record) {
+  char read_key[121];
+  std::snprintf(read_key, sizeof read_key, "%s", key.c_str());
+  const int status = ARead(queue_handle, readmode::exact, read_key, 1, lockflag::lock, record, sizeof *record);
+  if (status >= 0) return true;
+  StockShow(status == dbstatus::locked ? "queue_locked" : "queue_gone", key.c_str());
+  return false;
+}
 
 int ChosenBatchLimit(const char* form) {
   int low = 0, high = 0;
@@ -79,7 +91,7 @@ double ShowBatchTotals(const char* form, const std::vector<ChosenBatch>& entries
   return quantity;
 }
 
-int AmendChosenQuantities(const char* form, std::vector<ChosenBatch>& entries, double maximum, int decimals,
+int AmendSelectedQuantities(const char* form, std::vector<ChosenBatch>& entries, double maximum, int decimals,
                           const std::function<double(const ChosenBatch&)>& bound) {
   const int count = static_cast<int>(entries.size());
   std::vector<std::vector<char>> buffers(count, std::vector<char>(24));

@@ -19,6 +19,11 @@ struct ChosenBatch {
   double unit_cost = 0;
 };
 
+// Reads a chosen queue record by its key with its lock; one locked by
+// another user ("queue_locked") or gone ("queue_gone") is reported and left
+// out (false).
+bool ReadChosenRecord(int queue_handle, const std::string& key, stque_rec* record);
+
 // The most rows the form's "batch" array lets the operator choose (at most 20).
 int ChosenBatchLimit(const char* form);
 
@@ -40,5 +45,5 @@ double ShowBatchTotals(const char* form, const std::vector<ChosenBatch>& entries
 // the maximum, shows "batch_qty_is" and goes on. F9 stores the quantities
 // (an entry with a reserved part takes the whole new quantity as reserved).
 // The key that ended it: 9 stored, 1 left unchanged.
-int AmendChosenQuantities(const char* form, std::vector<ChosenBatch>& entries, double maximum, int decimals,
+int AmendSelectedQuantities(const char* form, std::vector<ChosenBatch>& entries, double maximum, int decimals,
                           const std::function<double(const ChosenBatch&)>& bound);
