@@ -25,6 +25,6 @@ form main
 end
 # The search of the bin browse.
 form browse_search
-  field  prompt 5 3 30
-  field  code 5 34 10
+  field  prompt 20 3 30
+  field  code 20 34 10
 end

@@ -10,6 +10,8 @@
 #include "platform/core/messages.h"
 #include "platform/screen/browse.h"
 #include "src/common/general_text.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/using_da.h"
 #include "src/pricing/narratives.h"
 #include "src/stock/choices/batch_index.h"
 #include "src/stock/queues/project_reservations.h"
@@ -50,6 +52,13 @@ void status_desc(char* text, char* row) {
 void held_reason_desc(char* text, char* row) {
   const std::string code = fit_text(attributes_of(row).held_reason_code, 10);
   put(text, narrative_check("063", code.c_str(), 0, 1) ? narrative_description("063", code.c_str()) : "");
+}
+
+void receipt_time(char* text, char* row) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%.28s", record_of(row).queue_key);
+  stquet_rec time_row{};
+  put(text, FileRead(kStquetFile, 1, "D", 1, key, 0, &time_row, 0) ? fit_text(time_row.txntime, 10) : "");
 }
 
 void allocated(char* text, char* row) { put_number(text, LineAllocatedOnRecord(&record_of(row)), shown.decimals); }
@@ -120,6 +129,7 @@ int SetIssueBatchColumns(const BatchColumnChoice& choice, stque_rec* row) {
   Columns c(row);
   c.identity(choice);
   c.date("date_received", row->date_received);
+  if (UsingDA0526()) c.routine("txn_time", 'S', 10, receipt_time);
   c.dates();
   c.text("source", 11, row->source);
   c.text("conformity", 21, row->certificate);

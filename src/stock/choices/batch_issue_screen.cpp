@@ -274,7 +274,6 @@ int IssueScreen::run() {
     start_.clear();
     if (key == fkey::f4) {
       index_ = NextBatchIndex(index_);
-      filter.lot_pallet = {};
       continue;
     }
     if (key == fkey::lookup) {
@@ -303,6 +302,7 @@ int IssueScreen::run() {
     }
     if (confirm() != fkey::accept) continue;
     issue_chosen();
+    filter.lot_pallet = {};
     if (issue_.aborted()) return fkey::abandon;
     if (still() <= 0) return fkey::accept;
   }
@@ -345,6 +345,11 @@ double SelectBatchesToIssue(const char* letter, const char* module, int stock_ha
   }
   if (MasterOrDA0651() && abort_flag && *abort_flag) return 0;
   if (ended != fkey::f4) return issued;
+  // The rest is taken bin by bin of the lot and pallet a search found.
+  issue_state& state = CurrentIssue();
+  state.lot_pallet_filter = filter.lot_pallet.on;
+  state.lot = filter.lot_pallet.lot;
+  state.pallet = filter.lot_pallet.pallet;
   const double rest = vemoround(quantity - issued, StockQtyDecimals(stock), 0);
   if (rest <= 0) return issued;
   return issued + IssueBatches(letter, module, stock_handle, stock, rest, date, account, reference, history_type,

@@ -102,7 +102,8 @@ class Batches {
   // the choice was abandoned.
   bool choose_bins() {
     if (!BinIssueActive()) return true;
-    if (!BinSelect(call_.letter[0], 0, "", "", state_.batch.c_str(), state_.alloc_reference.c_str(), allocations_,
+    if (!BinSelect(call_.letter[0], state_.lot_pallet_filter, state_.pallet.c_str(), state_.lot.c_str(),
+                   state_.batch.c_str(), state_.alloc_reference.c_str(), allocations_,
                    scan_, call_.stock, wanted_, call_.decimals, &bins_, BinIssueFlags().choice, &bin_,
                    &bin_quantity_))
       return false;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -101,6 +102,22 @@ TEST(BinMaintenance, EmptyEntryStepsThroughTheWarehousesBins) {
   EXPECT_NE(c, std::string::npos) << capture;
   EXPECT_LT(b, c);
   EXPECT_NE(capture.find("No further bin in this warehouse"), std::string::npos) << capture;
+}
+
+TEST(BinMaintenance, BrowseAndSearchChooseTheBin) {
+  // F2: bin order; in the browse F2 searches C01, F9 chooses it, F10 prints
+  // it; F1 twice leaves.
+  Company company(bins_text(), "bin-browse", "<F2>\n<ENTER>\n<F2>\nC01<F9>\n<F9>\n<F10>\n<F1>\n<F1>\n");
+  add_bin(company, "B01", 'A');
+  add_bin(company, "C01", 'F');
+  EXPECT_EQ(BinMaintenance("01", -1, 0, ""), 0);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("Bin              C01"), std::string::npos) << capture;
+  std::string printed;
+  for (const auto& file : std::filesystem::directory_iterator(company.file("spool")))
+    printed += order_stock::read_text(file.path().string());
+  EXPECT_NE(printed.find("C01"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("full"), std::string::npos) << printed;
 }
 
 TEST(BinMaintenance, ZoneMustBeAZoneCode) {
