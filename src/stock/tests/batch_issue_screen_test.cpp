@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "src/datafile/syskeys.h"
 #include "src/stock/queues/queue_issue.h"
 #include "src/stock/queues/receipt_attributes.h"
 #include "tools/order_stock_fixture.h"
@@ -135,6 +136,17 @@ TEST(BatchIssueScreen, OrdersCycleFromTheSystemKey) {
       ++at;
     }
   }
+}
+
+TEST(BatchIssueScreen, AnOrderLetterThatIsNoneIsReportedAndTheQueueOrderShown) {
+  // "STBATMAN" changed since the settings were read: F9 at
+  // "invalid_bat_key", the queue order, then left.
+  BatchCompany company("batch-issue-invalid-order", "<F8>\n<F9>\n<F1>\n<F1>\n");
+  ASSERT_EQ(SysKeySet("STBATMAN", "X"), -1);
+  EXPECT_DOUBLE_EQ(company.issue("D", 2), 0);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("names no browse order"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("|   Batch"), std::string::npos) << capture;
 }
 
 TEST(BatchIssueScreen, ReturnOfABatchOffersOnlyThatBatch) {
