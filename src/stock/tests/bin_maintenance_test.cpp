@@ -12,6 +12,7 @@
 #include "platform/core/features.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "src/audit/outbound_tables.h"
 #include "src/stock/choices/bin_checks.h"
 #include "src/stock/choices/bin_maintenance.h"
 #include "src/stock/choices/receiving_bin.h"
@@ -118,6 +119,31 @@ TEST(BinMaintenance, BrowseAndSearchChooseTheBin) {
     printed += order_stock::read_text(file.path().string());
   EXPECT_NE(printed.find("C01"), std::string::npos) << printed;
   EXPECT_NE(printed.find("full"), std::string::npos) << printed;
+}
+
+TEST(BinMaintenance, PublishedBinReplacesTheWarehousesMarker) {
+  // A new bin published ("Y" in the last field), then withdrawn again.
+  std::string keys = "A01<F9>\n";
+  for (int n = 0; n < 8; ++n) keys += "<DOWN>\n";
+  keys += "Y<F9>\nA01<F9>\n";
+  for (int n = 0; n < 8; ++n) keys += "<DOWN>\n";
+  keys += "N<F9>\n<F1>\n";
+  Company company(bins_text("system OU_INSTAL \"YES\"\nsystem OUFILESDD \"ou/\"\ntable oupwhb.m\n"),
+                  "bin-publish", keys);
+  oupwhb_rec marker{};
+  std::snprintf(marker.warehouse, 15, "01%12s", "");
+  company.write_row("ou/oupwhb.m", &marker, sizeof marker);
+  EXPECT_EQ(BinMaintenance("01", -1, 0, ""), -1);
+  // The second time the bin shows as published.
+  const std::string capture = company.capture();
+  const std::size_t again = capture.find("Bin              A01", capture.find("Bin              A01") + 1);
+  ASSERT_NE(again, std::string::npos) << capture;
+  EXPECT_NE(capture.find("Published        Y", again), std::string::npos) << capture;
+  oupwhb_rec row{};
+  char key[121] = "01A01         ";
+  EXPECT_FALSE(fixture::read_row(company.file("ou/oupwhb.m"), key, &row, sizeof row));
+  std::snprintf(key, sizeof key, "01%12s", "");
+  EXPECT_TRUE(fixture::read_row(company.file("ou/oupwhb.m"), key, &row, sizeof row));
 }
 
 TEST(BinMaintenance, ZoneMustBeAZoneCode) {
