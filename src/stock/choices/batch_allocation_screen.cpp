@@ -168,6 +168,16 @@ void show_header(const char* form, const char* reference, const stock_rec* stock
            ref.substr(1, 10).c_str(), "order_line", ref.substr(11, 4).c_str(), 0);
 }
 
+// Reads a row of the commit with its lock, waiting while another user holds
+// it; a row that has gone is reported. False when it cannot be used.
+bool read_for_commit(int handle, const std::string& key, void* row, int length, const char* held_message,
+                     const char* gone_message) {
+  const int status = StockReadLocked(handle, key.c_str(), row, length, held_message);
+  if (status >= 0) return true;
+  if (status != dbstatus::locked) StockShow(gone_message, key.c_str());
+  return false;
+}
+
 // The project whose reservations the screen may take from: reservations in
 // use and the project not blank.
 bool reservations_in_use(const char* project) { return UsingDA0558() && project && !blank_text(project, 20); }
@@ -324,11 +334,7 @@ void AllocationScreen::commit() {
   for (const ChosenBatch& entry : chosen_) {
     if (entry.quantity == 0) continue;
     stque_rec record{};
-    const int status = StockReadLocked(queue_, entry.key.c_str(), &record, sizeof record, "queue_locked");
-    if (status < 0) {
-      if (status != dbstatus::locked) StockShow("queue_gone", entry.key.c_str());
-      continue;
-    }
+    if (!read_for_commit(queue_, entry.key, &record, sizeof record, "queue_locked", "queue_gone")) continue;
     if (!receipt_) add_to_allocation(entry);
     if (!receipt_ && !project_.empty() && vemoround(entry.reserved, decimals_, 0) > 0) {
       ConsumeReservation(project_.c_str(), "", &record, entry.reserved, decimals_, false);
@@ -456,11 +462,7 @@ void DeallocationScreen::commit() {
   for (const ChosenBatch& entry : chosen_) {
     if (entry.quantity == 0) continue;
     stalloc_rec allocation{};
-    const int status = StockReadLocked(rows_, entry.key.c_str(), &allocation, sizeof allocation, "alloc_locked");
-    if (status < 0) {
-      if (status != dbstatus::locked) StockShow("alloc_gone", entry.key.c_str());
-      continue;
-    }
+    if (!read_for_commit(rows_, entry.key, &allocation, sizeof allocation, "alloc_locked", "alloc_gone")) continue;
     if (entry.quantity >= vemoround(allocation.qty_allocated, decimals_, 0)) {
       AErase(rows_);
     } else {
@@ -469,12 +471,9 @@ void DeallocationScreen::commit() {
     }
     committed_ += entry.quantity;
     // The record the quantity goes back to may have gone meanwhile.
-    const std::string queue_key = entry.key.substr(0, kQueueKeyLength);
     stque_rec record{};
-    const int queue_status = StockReadLocked(queue_, queue_key.c_str(), &record, sizeof record, "queue_locked");
-    if (queue_status < 0) {
-      if (queue_status != dbstatus::locked) StockShow("queue_gone", queue_key.c_str());
-    } else {
+    if (read_for_commit(queue_, entry.key.substr(0, kQueueKeyLength), &record, sizeof record, "queue_locked",
+                        "queue_gone")) {
       record.qty_free = vemoround(std::min(record.qty_free + entry.quantity, record.qty_remaining), 10, 0);
       record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
       ARewrite(queue_, &record, sizeof record, 1);

@@ -65,7 +65,9 @@ TEST(ReceiptInspection, EveryThirdReceiptIsInspected) {
     stque_rec record = receipt();
     EXPECT_EQ(PrepareReceiptRecord("R", "st", &stock, &record, "", nullptr, nullptr), -1) << n;
     EXPECT_EQ(record.inspected[0], n < 3 ? 'Y' : 'N') << n;
-    if (n < 3) EXPECT_STREQ(record.inspection_date, "16/12/26") << n;
+    if (n < 3) {
+      EXPECT_STREQ(record.inspection_date, "16/12/26") << n;
+    }
   }
   EXPECT_EQ(stock.receipts_since_inspection, 0);
   const std::string capture = company.capture();
