@@ -220,7 +220,6 @@ class AllocationScreen : public ChoiceScreen {
   }
   bool opened() const { return queue_ >= 0 && (receipt_ || rows_ >= 0); }
   void start() { index_ = FirstBatchIndex(); }
-  bool reservations_used() const { return reservations_used_; }
 
  private:
   int browse() override;
@@ -251,7 +250,6 @@ class AllocationScreen : public ChoiceScreen {
   int queue_ = -1, rows_ = -1;
   long required_day_ = 0;
   char index_ = 'L';
-  bool reservations_used_ = false;
 };
 
 int AllocationScreen::browse() {
@@ -292,7 +290,6 @@ void AllocationScreen::take(const std::vector<std::string>& keys) {
         take = poplist(fmsg("ask_free_res", key.c_str(), 0), nullptr) == fkey::accept;
       }
       if (take) entry.quantity = entry.reserved = reserved;
-      reservations_used_ = true;
     }
     entry.quantity = vemoround(entry.quantity, decimals_, 0);
     chosen_.push_back(entry);
