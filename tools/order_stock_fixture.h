@@ -84,9 +84,10 @@ table opmem.m
 )";
 }
 
-// The fixture with bins in full control: a receipt without a bin is refused.
+// The fixture with bins in full control (and the bin table): a receipt
+// without a bin is refused.
 inline std::string bins_required_text() {
-  std::string text = company_text("FIFO");
+  std::string text = company_text("FIFO", "table stkbin.m\n");
   const std::string none = "STBINCTRL \"NONE\"";
   text.replace(text.find(none), none.size(), "STBINCTRL \"FULL\"");
   return text;

@@ -12,6 +12,8 @@
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "platform/globals/status.h"
+#include "src/datafile/row_access.h"
 #include "src/stock/stock_settings.h"
 #include "src/stock/rows/stock_table.h"
 
@@ -39,6 +41,16 @@ bool StockRowHeld(LockWait& wait, const char* message_key, const char* key) {
   }
   StockShow(message_key, key);
   return StockOperatorPresent();
+}
+
+int StockReadLocked(int handle, const char* key, void* row, int length, const char* held_message) {
+  char buffer[121];
+  std::snprintf(buffer, sizeof buffer, "%s", key);
+  LockWait wait(std::string("row ") + buffer);
+  for (;;) {
+    const int status = ARead(handle, readmode::exact, buffer, 1, lockflag::lock, row, length);
+    if (status != dbstatus::locked || !StockRowHeld(wait, held_message, buffer)) return status;
+  }
 }
 
 void StockShowList(const char* key, const std::vector<const char*>& texts) {

@@ -54,3 +54,8 @@ class LockWait;
 // log); with no operator at all (stock_run_mode 2 or more) the message goes
 // to the log and the work is given up. Whether to read again.
 bool StockRowHeld(LockWait& wait, const char* message_key, const char* key);
+
+// Reads the row of the key (key 1) with its lock through the handle,
+// showing the message (or waiting, as StockRowHeld) while another user
+// holds it. The read's status; -8 when the wait was given up.
+int StockReadLocked(int handle, const char* key, void* row, int length, const char* held_message);

@@ -157,9 +157,11 @@ TEST(IssueLineStock, CreditNoteWithoutStockMovementOnlyValues) {
 namespace {
 
 TEST(ReturnLineStock, ReceiptWithoutABinIsRepeatedUntilTheOperatorGivesUp) {
-  // Each try receives nothing for want of a bin (Enter at "receipt_reduced");
-  // Enter at "must_ent_bin" tries again, F1 gives up.
-  Company company(order_stock::bins_required_text(), "return-no-bin", "<ENTER>\n<ENTER>\n<ENTER>\n<F1>\n");
+  // Each try receives nothing for want of a bin (the batch form left with
+  // F1, Enter at "receipt_reduced"); Enter at "must_ent_bin" tries again,
+  // F1 gives up.
+  Company company(order_stock::bins_required_text(), "return-no-bin",
+                  "<F1>\n<ENTER>\n<ENTER>\n<F1>\n<ENTER>\n<F1>\n");
   Order o(company.stock_handle, kCredit, "FIFO");
   o.order.stock_movement = -1;
   o.line.line.cost = 6;
@@ -177,7 +179,8 @@ TEST(ReturnLineStock, ReceiptWithoutABinIsRepeatedUntilTheOperatorGivesUp) {
 // abandoned in every mode: nothing came back, the line keeps its quantity
 // and the stock row is free for others.
 TEST(ReverseLineStock, AGivenUpReceiptAbandonsTheLine) {
-  Company company(order_stock::bins_required_text(), "credit-given-up", "<ENTER>\n<F1>\n");
+  // The batch form left with F1, Enter at "receipt_reduced", F1 gives up.
+  Company company(order_stock::bins_required_text(), "credit-given-up", "<F1>\n<ENTER>\n<F1>\n");
   Order o(company.stock_handle, kCredit, "FIFO");
   o.order.stock_movement = -1;
   o.line.line.cost = 6;

@@ -40,7 +40,8 @@ TEST(RemoveLine, InvoiceLineReceivesItsStockBack) {
 // "must_ent_bin" keeps the line, nothing is received and the stock row is
 // free for others.
 TEST(RemoveLine, AGivenUpReceiptKeepsTheLine) {
-  Company company(order_stock::bins_required_text(), "remove-given-up", "<ENTER>\n<F1>\n");
+  // The batch form left with F1, Enter at "receipt_reduced", F1 gives up.
+  Company company(order_stock::bins_required_text(), "remove-given-up", "<F1>\n<ENTER>\n<F1>\n");
   Order o(company.stock_handle, kInvoice, "FIFO");
   o.order.stock_movement = -1;
   o.quantities(4, 0, ' ', 4);

@@ -11,7 +11,9 @@
 #include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"
 #include "src/stock/rows/bin_tables.h"
+#include "src/stock/queues/queue_attributes.h"
 #include "src/stock/queues/queue_records.h"
+#include "src/stock/choices/bin_choice_screen.h"
 #include "src/stock/stock_settings.h"
 
 namespace {
@@ -33,24 +35,47 @@ double held_by(int alloc_handle, const char* queue_key, const char* reference) {
   return dbi_read(alloc_handle, 1, key, 1, 0, &row, sizeof row) >= 0 ? row.qty_allocated : 0;
 }
 
+// Whether the queue record lies in a held status ("DA0545").
+bool held(const stque_rec& record) { return UsingDA0545() && QueueHeldFlag(&record)[0] == 'y'; }
+
+// Whether the record's attribute row carries the lot and pallet.
+bool of_lot_and_pallet(const stque_rec& record, const char* lot, const char* pallet) {
+  stquea_rec row{};
+  return ReadAttributeRow(record.queue_key, &row, 1) == 1 && text_of(row.lotno, 10) == text_of(lot, 10) &&
+         text_of(row.pallet_number, 20) == text_of(pallet, 20);
+}
+
+// The filters a selection applies to the queue records it may take.
+struct BinFilter {
+  char letter;
+  int attribute_test;
+  const char* pallet;
+  const char* lot;
+  const char* batch;
+  const char* reference;
+  int alloc_handle;
+  int decimals;
+};
+
 // Whether the selection letter may take from the queue record.
-bool usable(char letter, const stque_rec& record, const char* batch, const char* reference, int alloc_handle,
-            int decimals) {
-  const bool free = vemoround(record.qty_free, decimals, 0) > 0;
-  const bool remaining = vemoround(record.qty_remaining, decimals, 0) > 0;
+bool usable(const BinFilter& f, const stque_rec& record) {
+  const bool free = vemoround(record.qty_free, f.decimals, 0) > 0;
+  const bool remaining = vemoround(record.qty_remaining, f.decimals, 0) > 0;
   const bool barred = stock_settings.inspection == 'F' && record.inspected[0] == 'N';
-  switch (letter) {
+  switch (f.letter) {
     case 'B':
-      return free && (!batch || blank(text_of(batch, 10)) || text_of(record.batch, 10) == text_of(batch, 10));
+      return free && (!f.batch || blank(text_of(f.batch, 10)) || text_of(record.batch, 10) == text_of(f.batch, 10));
     case 'K':
     case 'N':
     case 'T':
     case 'X':
       return free;
     case 'R':
-      return remaining && !barred && (record.qty_free > 0 || held_by(alloc_handle, record.queue_key, reference) > 0);
+      return remaining && !barred &&
+             (record.qty_free > 0 || held_by(f.alloc_handle, record.queue_key, f.reference) > 0) && !held(record) &&
+             (!f.attribute_test || of_lot_and_pallet(record, f.lot, f.pallet));
     default:
-      return remaining && free && !barred;
+      return remaining && free && !barred && !held(record);
   }
 }
 
@@ -78,18 +103,24 @@ BinEntry new_entry(const stock_rec* stock, const std::string& bin, bool zones) {
 
 }  // namespace
 
-bool BinIssueActive() {
-  return UsingDA0771() && stock_settings.bin_control != 'N' && stock_settings.bin_control != '\0' &&
-         SysKeyYes("STBINISS", "00");
+bin_issue_flags& BinIssueFlags() {
+  static bin_issue_flags flags;
+  return flags;
 }
 
-int BinSelect(char letter, const char* batch, const char* alloc_reference, int queue_handle, int alloc_handle,
-              const stock_rec* stock, double quantity, int decimals, BinList* list, std::string* bin,
-              double* bin_quantity) {
+bool BinIssueActive() {
+  return UsingDA0771() && stock_settings.bin_control != 'N' && stock_settings.bin_control != '\0' &&
+         SysKeyYes("STBINISS", "00") && !BinIssueFlags().off;
+}
+
+
+void GatherBins(char letter, int attribute_test, const char* pallet, const char* lot, const char* batch,
+                const char* alloc_reference, int alloc_handle, int queue_handle, const stock_rec* stock,
+                int decimals, bool every_record, BinList* list) {
   list->entries.clear();
   list->current = -1;
-  bin->clear();
-  *bin_quantity = 0;
+  const BinFilter filter{letter, attribute_test, pallet ? pallet : "", lot ? lot : "", batch, alloc_reference,
+                         alloc_handle, decimals};
   const bool zones = SysKeyYes("STBINZONE", "00") != 0;
   const std::string stock_key(stock->warehouse, kStockKeyLength);
   char key[121];
@@ -98,16 +129,29 @@ int BinSelect(char letter, const char* batch, const char* alloc_reference, int q
   stque_rec record{};
   while (queue_handle >= 0 && dbi_read(queue_handle, 2, key, 1, 0, &record, sizeof record) >= 0 &&
          std::memcmp(record.queue_key, stock_key.data(), kStockKeyLength) == 0) {
-    if (!usable(letter, record, batch, alloc_reference, alloc_handle, decimals)) continue;
+    if (!every_record && !usable(filter, record)) continue;
     const std::string code = text_of(record.bin, 10);
     auto found = std::find_if(list->entries.begin(), list->entries.end(),
                               [&](const BinEntry& e) { return e.bin == code; });
     if (found == list->entries.end()) found = list->entries.insert(list->entries.end(), new_entry(stock, code, zones));
     found->available = vemoround(found->available + record.qty_free, decimals, 0);
+    if (every_record) found->chosen = vemoround(found->chosen + record.qty_remaining, decimals, 0);
   }
   std::sort(list->entries.begin(), list->entries.end(),
             [](const BinEntry& a, const BinEntry& b) { return a.sort_key < b.sort_key; });
+}
+
+int BinSelect(char letter, int attribute_test, const char* pallet, const char* lot, const char* batch,
+              const char* alloc_reference, int alloc_handle, int queue_handle, const stock_rec* stock,
+              double quantity, int decimals, BinList* list, int bin_choice, std::string* bin,
+              double* bin_quantity) {
+  bin->clear();
+  *bin_quantity = 0;
+  GatherBins(letter, attribute_test, pallet, lot, batch, alloc_reference, alloc_handle, queue_handle, stock,
+             decimals, false, list);
   double still = vemoround(quantity, decimals, 0);
+  if (bin_choice && !ChooseBinsOnScreen(stock, list, &still, decimals)) return 0;
+  // What the operator left is spread in list order.
   for (BinEntry& entry : list->entries) {
     if (still <= 0) break;
     if (entry.available <= 0) continue;

@@ -26,19 +26,44 @@ struct BinList {
   int current = -1;
 };
 
+// The bin choice of the movement in hand, set afresh by every QueueAllocate
+// and QueueIssue: the operator chooses the bins on screen (F7 at
+// "select_batorbins"), or the movement goes without bins.
+struct bin_issue_flags {
+  bool choice = false;
+  bool off = false;
+};
+bin_issue_flags& BinIssueFlags();
+
 // True when allocations and issues go bin by bin: bins in use ("DA0771",
-// bin control not none) and "STBINISS" "YES".
+// bin control not none), "STBINISS" "YES" and not switched off for the
+// movement.
 bool BinIssueActive();
+
+
 
 // Builds the list from the queue records of the stock row that the
 // selection letter may take (0 an allocation; R, S, V ... an issue; "B" the
 // given batch only; "R" also what the allocation reference holds on a
-// record) and spreads the quantity over it. The first bin with a chosen
+// record, and with the attribute test only records of the lot and pallet)
+// and spreads the quantity over it. With the bin choice the operator first
+// chooses bins and quantities on screen ("browse_wh_stock_bins"); what is
+// still to choose after that is spread. The first bin with a chosen
 // quantity becomes current: its code and quantity are handed out (blank and
-// 0 when none, so that records of any bin may be taken). 1.
-int BinSelect(char letter, const char* batch, const char* alloc_reference, int queue_handle, int alloc_handle,
-              const stock_rec* stock, double quantity, int decimals, BinList* list, std::string* bin,
+// 0 when none, so that records of any bin may be taken). 1, or 0 when the
+// operator abandoned the choice.
+int BinSelect(char letter, int attribute_test, const char* pallet, const char* lot, const char* batch,
+              const char* alloc_reference, int alloc_handle, int queue_handle, const stock_rec* stock,
+              double quantity, int decimals, BinList* list, int bin_choice, std::string* bin,
               double* bin_quantity);
+
+// Gathers the bin list alone: from the records the letter may take with
+// their free quantities (as BinSelect), or with the letter 0 and
+// every_record from all of the product's records, their remaining
+// quantities in the chosen column (the bin enquiry).
+void GatherBins(char letter, int attribute_test, const char* pallet, const char* lot, const char* batch,
+                const char* alloc_reference, int alloc_handle, int queue_handle, const stock_rec* stock,
+                int decimals, bool every_record, BinList* list);
 
 // Whether the queue record's bin field holds the bin code.
 bool BinIs(const char* record_bin, const std::string& bin);

@@ -5,7 +5,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/core/dates.h"
 #include "platform/core/dbi.h"
@@ -63,6 +65,11 @@ issue_tables& tables_of(bool second_set) {
   return sets[second_set ? 1 : 0];
 }
 
+}  // namespace
+
+// The passes of one issue; also behind ChosenBatchesIssue.
+namespace issue_passes {
+
 class Batches {
  public:
   Batches(issue_call& call, double quantity) : call_(call), state_(CurrentIssue()) {
@@ -97,8 +104,10 @@ class Batches {
   // the choice was abandoned.
   bool choose_bins() {
     if (!BinIssueActive()) return true;
-    if (!BinSelect(call_.letter[0], state_.batch.c_str(), state_.alloc_reference.c_str(), scan_, allocations_,
-                   call_.stock, wanted_, call_.decimals, &bins_, &bin_, &bin_quantity_))
+    if (!BinSelect(call_.letter[0], state_.lot_pallet_filter, state_.pallet.c_str(), state_.lot.c_str(),
+                   state_.batch.c_str(), state_.alloc_reference.c_str(), allocations_,
+                   scan_, call_.stock, wanted_, call_.decimals, &bins_, BinIssueFlags().choice, &bin_,
+                   &bin_quantity_))
       return false;
     by_bins_ = bin_quantity_ > 0;
     return true;
@@ -122,7 +131,12 @@ class Batches {
 
   double finish();
 
+  double issued() const { return issued_; }
+  int queue_handle() const { return scan_; }
+  void take_chosen(const std::string& queue_key, double quantity, double reserved, int reservations);
+
  private:
+  double allocation_on(const stque_rec& record, stalloc_rec* row, bool lock);
   // Held stock is passed over except by transfers and X.
   bool held(const queue_xstruct& extension) const {
     const char l = call_.letter[0];
@@ -510,6 +524,88 @@ void Batches::queue() {
   }
 }
 
+// The quantity the issue's allocation reference holds on the record (its
+// row read into row): 0 without a reference, or when nothing of the record
+// is allocated at all.
+double Batches::allocation_on(const stque_rec& record, stalloc_rec* row, bool lock) {
+  if (state_.alloc_reference.empty() || allocations_ < 0 || record.qty_remaining == record.qty_free) return 0;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-28.28s%-15.15s", record.queue_key, state_.alloc_reference.c_str());
+  LockWait wait(std::string("allocation ") + key);
+  for (;;) {
+    const int status = ARead(allocations_, readmode::exact, key, 1, lock ? lockflag::lock : lockflag::none, row,
+                             sizeof *row);
+    if (status >= 0) return row->qty_allocated;
+    if (status != dbstatus::locked || !StockRowHeld(wait, "alloc_locked", key)) return 0;
+  }
+}
+
+// One record the operator chose, issued as the automatic issue would: from
+// the line's allocation on it first, then from its reserved (with the
+// entry's reserved quantity) and free quantity.
+void Batches::take_chosen(const std::string& queue_key, double quantity, double reserved, int reservations) {
+  if (!same_key(queue_key.c_str())) {
+    StockShow("que_select_error", queue_key.c_str());
+    return;
+  }
+  stque_rec record{};
+  queue_xstruct extension{};
+  if (!lock_record(scan_, queue_key.c_str(), &record, &extension)) return;
+  stresrv_rec reservation{};
+  const bool reserved_part = reserved > 0 && reservations >= 0;
+  char reservation_key[121];
+  std::snprintf(reservation_key, sizeof reservation_key, "%.28s%s", record.queue_key, call_.project);
+  if (reserved_part) {
+    if (ARead(reservations, readmode::exact, reservation_key, 1, lockflag::none, &reservation, sizeof reservation) <
+        0) {
+      StockShow("bad_res_rec", reservation_key);
+      dbi_unlock(scan_, 0);
+      return;
+    }
+    if (!lock_reservation(reservations, reservation_key, &reservation)) {
+      dbi_unlock(scan_, 0);
+      return;
+    }
+  }
+  stalloc_rec allocation{};
+  const double allocated = allocation_on(record, &allocation, true);
+  const double taken = qty_and_costs(record, extension, scan_, quantity);
+  if (aborted()) return;
+  if (taken > 0) {
+    if (allocated > taken) {
+      allocation.qty_allocated = vemoround(allocation.qty_allocated - taken, 10, 0);
+      ARewrite(allocations_, &allocation, sizeof allocation, 1);
+    } else {
+      double from_free = taken - allocated;
+      if (reserved_part) {
+        const double from_reservation = std::min(reserved, from_free);
+        from_free -= from_reservation;
+        TakeReservedQuantity(&reservation, &record, call_.project, "", reservations, from_reservation,
+                             call_.decimals, false);
+        reserved_ += from_reservation;
+      }
+      record.qty_free -= from_free;
+      if (allocated > 0) AErase(allocations_);
+    }
+    // A record whose figures disagree is put right as it is issued.
+    if (record.qty_remaining < record.qty_free) {
+      StockShow("free_qty_error", queue_key.c_str());
+      record.qty_free = record.qty_remaining;
+    }
+    if (record.qty_remaining < 0) {
+      StockShow("que_qty_error", queue_key.c_str());
+      record.qty_remaining = record.qty_free = 0;
+    }
+    record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
+    record.qty_free = vemoround(record.qty_free, 10, 0);
+    ARewrite(scan_, &record, sizeof record, 1);
+    publish(record, taken);
+  }
+  dbi_unlock(scan_, 0);
+  if (allocations_ >= 0) dbi_unlock(allocations_, 0);
+  if (reserved_part) dbi_unlock(reservations, 0);
+}
+
 // The movement costs of what was issued, the stock row brought up to date.
 double Batches::finish() {
   const int value_dec = stock_settings.value_dec;
@@ -536,7 +632,9 @@ double Batches::finish() {
   return issued_;
 }
 
-}  // namespace
+}  // namespace issue_passes
+
+using issue_passes::Batches;
 
 double IssueBatches(const char* letter, const char* module, int stock_handle, stock_rec* stock, double quantity,
                     const char* date, const char* account, const char* reference, const char* history_type,
@@ -558,4 +656,53 @@ double IssueBatches(const char* letter, const char* module, int stock_handle, st
   } while (batches.second_pass());
   batches.take_from_other_projects();
   return batches.finish();
+}
+
+double LineAllocatedOnRecord(const stque_rec* record) {
+  const issue_state& state = CurrentIssue();
+  if (state.alloc_reference.empty() || record->qty_remaining == record->qty_free) return 0;
+  issue_tables& tables = tables_of(state.second_set);
+  const int handle = kept(&tables.allocations, state.second_set, "stalloc.m", "scalloc.m");
+  if (handle < 0) return 0;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-28.28s%-15.15s", record->queue_key, state.alloc_reference.c_str());
+  stalloc_rec row{};
+  return ARead(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row) >= 0 ? row.qty_allocated : 0;
+}
+
+struct ChosenBatchesIssue::Impl {
+  issue_call call;
+  Batches batches;
+  Impl(issue_call c, double quantity) : call(std::move(c)), batches(call, quantity) {}
+};
+
+ChosenBatchesIssue::ChosenBatchesIssue(const char* letter, const char* module, int stock_handle, stock_rec* stock,
+                                       double quantity, const char* date, const char* account,
+                                       const char* reference, const char* history_type, const char* narrative,
+                                       const char* memo_text, const char* batch_text, const char* time_text,
+                                       int* abort_flag, const char* project) {
+  issue_call call{{letter[0], '\0'}, module, stock_handle, stock, date, account, reference ? reference : "",
+                  history_type, narrative, memo_text, batch_text, time_text, abort_flag, project,
+                  StockQtyDecimals(stock), {}, {}};
+  SetIssueNarratives(call, narrative);
+  impl_ = std::make_unique<Impl>(std::move(call), quantity);
+}
+
+ChosenBatchesIssue::~ChosenBatchesIssue() = default;
+
+bool ChosenBatchesIssue::open() { return impl_->batches.open(); }
+double ChosenBatchesIssue::issued() const { return impl_->batches.issued(); }
+int ChosenBatchesIssue::queue_handle() const { return impl_->batches.queue_handle(); }
+bool ChosenBatchesIssue::aborted() const { return impl_->batches.aborted(); }
+void ChosenBatchesIssue::take(const std::string& queue_key, double quantity, double reserved, int reservations) {
+  impl_->batches.take_chosen(queue_key, quantity, reserved, reservations);
+}
+double ChosenBatchesIssue::finish() {
+  // What the screen leaves is the caller's to warn about (or to issue).
+  issue_state& state = CurrentIssue();
+  const bool warn = state.warn;
+  state.warn = false;
+  const double issued = impl_->batches.finish();
+  state.warn = warn;
+  return issued;
 }

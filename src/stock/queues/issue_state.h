@@ -22,6 +22,10 @@ struct issue_state {
   std::string alloc_reference;  // "%c%s" of S and W with the reference; empty for others
   std::string batch;            // the batch named by a return to a supplier (B)
   std::string transfer_text;    // T, N: replaces both transfer narratives when not blank
+  // The lot and pallet a search of the batch selection screen found, for
+  // the bins of the rest issued automatically.
+  bool lot_pallet_filter = false;
+  std::string lot, pallet;
 };
 issue_state& CurrentIssue();
 

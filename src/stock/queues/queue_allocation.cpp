@@ -10,6 +10,7 @@
 #include "platform/core/lock_wait.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
@@ -20,6 +21,7 @@
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"
+#include "src/stock/choices/batch_allocation_screen.h"
 #include "src/stock/rows/allocation_tables.h"
 #include "src/stock/queues/bin_selection.h"
 #include "src/stock/queues/project_reservations.h"
@@ -69,11 +71,15 @@ class Allocation {
   double missing() const { return vemoround(wanted_ - allocated_, decimals_, 0); }
   bool ended() const { return gave_up_ || missing() <= 0; }
 
-  // Bin by bin where bins say where the quantity comes from.
-  void choose_bins() {
-    if (!BinIssueActive()) return;
-    BinSelect(0, "", reference_, scan_, rows_, stock_, wanted_, decimals_, &bins_, &bin_, &bin_quantity_);
+  // Bin by bin where bins say where the quantity comes from; false when the
+  // operator abandoned the choice of bins.
+  bool choose_bins() {
+    if (!BinIssueActive()) return true;
+    if (!BinSelect(0, 0, "", "", "", reference_, rows_, scan_, stock_, wanted_, decimals_, &bins_,
+                   BinIssueFlags().choice, &bin_, &bin_quantity_))
+      return false;
     by_bins_ = bin_quantity_ > 0;
+    return true;
   }
 
   // One pass over the product's records: a reservation pass offers what the
@@ -265,6 +271,41 @@ class Allocation {
 
 }  // namespace
 
+namespace {
+
+// The screens of an allocation (or, for a negative quantity, of giving
+// back), run again for the rest while the operator asks for more.
+double ChooseOnScreen(const char* reference, const char* module, stock_rec* stock, const char* text_a,
+                      double quantity, const char* required_date, const char* text_b, const char* project) {
+  const int decimals = StockQtyDecimals(stock);
+  const bool giving_back = quantity < 0;
+  const double wanted = vemoround(giving_back ? -quantity : quantity, decimals, 0);
+  double done = 0;
+  for (;;) {
+    const double rest = vemoround(wanted - done, decimals, 0);
+    done += giving_back ? SelectBatchesToDeallocate(reference, module, stock, text_a, rest, required_date, text_b,
+                                                    decimals)
+                        : SelectBatchesToAllocate(reference, module, stock, text_a, rest, required_date, text_b, 0,
+                                                  -1, project);
+    if (*Getgotkey() != fkey::accept || vemoround(done, decimals, 0) >= wanted) break;
+    allowkey(fkey::abandon, fkey::accept, 0);
+    if (poplist(fmsg("select_more", StockKeyText(stock).c_str(), 0), nullptr) != fkey::accept) break;
+  }
+  return vemoround(done, decimals, 0);
+}
+
+}  // namespace
+
+bool AllocationExpiryOn() {
+  if (expiry_switch == '\0') read_expiry_settings();
+  return expiry_switch == 'Y';
+}
+
+int AllocationWarningDays() {
+  if (expiry_switch == '\0') read_expiry_settings();
+  return warning_days;
+}
+
 double AllocateBatches(const char* reference, const char*, stock_rec* stock, const char*, double quantity,
                        const char* required_date, const char*, int queue_handle, int alloc_handle, char* project) {
   StockAppScope scope;
@@ -276,7 +317,7 @@ double AllocateBatches(const char* reference, const char*, stock_rec* stock, con
   char no_project[1] = "";
   Allocation allocation(reference, stock, quantity, project ? project : no_project);
   if (!allocation.open(queue_handle, alloc_handle, required_date)) return 0;
-  allocation.choose_bins();
+  if (!allocation.choose_bins()) return 0;
   // Reservations first when the operator agrees.
   bool use_reservations = false;
   if (UsingDA0558() && project && !blank_text(project, 20) && ProjectMayUseReservations(project) &&
@@ -319,19 +360,32 @@ double QueueAllocate(const char* type, const char* module, stock_rec* stock, con
   char reference[16];
   std::snprintf(reference, sizeof reference, "%c%-14.14s", type[0], line_key ? line_key : "");
   int answer = fkey::f4;
+  BinIssueFlags() = {};
   if (stock_settings.batch_info == 'Y' && stock->batch_flag[0] != 'N' && StockOperatorPresent()) {
-    allowkey(fkey::abandon, fkey::f4, 0);
-    answer = poplist(fmsg("select_batches_alloc", StockKeyText(stock).c_str(), 0), nullptr);
+    allowkey(fkey::abandon, fkey::f4, fkey::f8, 0);
+    answer = poplist(fmsg("select_batches_alloc", StockKeyText(stock).c_str(), 0), fmsg("f8_choose", 0), nullptr);
+    // With bins the operator may choose the bins (F7) rather than batches.
+    if (answer == fkey::f8 && quantity > 0 && BinIssueActive()) {
+      allowkey(fkey::f6, fkey::f7, 0);
+      if (poplist(fmsg("select_batorbins_all", 0), nullptr) == fkey::f7) {
+        answer = fkey::f4;
+        BinIssueFlags().choice = true;
+      } else {
+        BinIssueFlags().off = true;
+      }
+    }
     allowkey(0);
   }
+  char project_code[22];
+  std::snprintf(project_code, sizeof project_code, "%s", project ? project : "");
   double done = 0;
   if (answer == fkey::f4) {
-    char project_code[22];
-    std::snprintf(project_code, sizeof project_code, "%s", project ? project : "");
     done = quantity > 0 ? AllocateBatches(reference, module, stock, text_a, quantity, required_date, text_b, -1, -1,
                                           project_code)
                         : DeallocateBatches(reference, module, stock, text_a, -quantity, required_date, text_b,
                                             -1, -1);
+  } else if (answer == fkey::f8) {
+    done = ChooseOnScreen(reference, module, stock, text_a, quantity, required_date, text_b, project_code);
   }
   fkeys(0);
   CheckQueueConsistency(stock->warehouse, "A");

@@ -50,3 +50,8 @@ int ConsumeReservation(const char* project, const char* audit_project, const stq
 
 // The sum of the reference's allocation rows (15 characters); 0 when none.
 double OrderLineAllocatedQty(const char* reference);
+
+// The expiry switch ("STEXPIRY" "YES") and the warning days ("STWARNDAYS")
+// of the allocations, as the last QueueAllocate read them.
+bool AllocationExpiryOn();
+int AllocationWarningDays();

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/core/dbi.h"
-#include "platform/core/lock_wait.h"
 #include "platform/core/numbers.h"
 #include "platform/globals/status.h"
 #include "src/datafile/row_access.h"
@@ -41,17 +40,10 @@ std::vector<stalloc_rec> rows_of(int rows, const char* reference) {
 }
 
 // Reads a row by the first key_length characters of the key with its lock,
-// asking (or waiting) while another user holds it. The read's status; -8
-// when the wait was given up.
+// asking (or waiting) while another user holds it.
 template <class Row>
 int read_locked(int handle, const RowKey& key, int key_length, Row* row, const char* held_message) {
-  char buffer[121];
-  std::snprintf(buffer, sizeof buffer, "%.*s", key_length, key.c_str());
-  LockWait wait(std::string("row ") + buffer);
-  for (;;) {
-    const int status = ARead(handle, readmode::exact, buffer, 1, lockflag::lock, row, sizeof *row);
-    if (status != dbstatus::locked || !StockRowHeld(wait, held_message, buffer)) return status;
-  }
+  return StockReadLocked(handle, key.substr(0, key_length).c_str(), row, sizeof *row, held_message);
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include "src/datafile/using_da.h"
 #include "src/stock/updates/allocation_totals.h"
 #include "src/stock/customer_project.h"
+#include "src/stock/choices/batch_issue_screen.h"
+#include "src/stock/queues/bin_selection.h"
 #include "src/stock/queues/issue_state.h"
 #include "src/stock/postings/movement_posting.h"
 #include "src/stock/postings/project_lists.h"
@@ -66,23 +68,46 @@ double limited_quantity(char letter, const stock_rec* stock, double quantity) {
   return quantity;
 }
 
-// Whether the issue goes on automatically. Where batches are traced the
-// operator is asked "F4 automatically / F1 not now"; a reversal left with F1
-// asks "abandon_reverse" first (F9 abandons). Outbound issues, despatches of
-// an order load and runs without an operator never ask.
-bool issue_automatically(char letter, const char* module, const stock_rec* stock, bool outbound) {
+// How the issue takes its records.
+enum class IssueWay { automatic, chosen, none };
+
+// Where batches are traced the operator is asked "select_batches": F4
+// automatically, F8 on the screen (with bins in use first
+// "select_batorbins": F7 the bins chosen on screen and the rest automatic,
+// F6 batches chosen without bins), F1 not now; a reversal left with F1 asks
+// "abandon_reverse" first (F9 abandons). A return to a supplier without a
+// batch is always chosen on the screen (unless "POBATCHSEL" "YES" and the
+// product carries no batches). Outbound issues, despatches of an order load
+// and runs without an operator never ask.
+IssueWay issue_way(char letter, const char* module, const stock_rec* stock, bool outbound, const char* batch) {
   const bool no_question = outbound || (letter == 'S' && module_is(module, "op") && stock_settings.stock_run_mode != 0);
-  if (no_question || stock_settings.batch_info != 'Y' || stock->batch_flag[0] == 'N' || !StockOperatorPresent())
-    return true;
+  const bool operator_present = StockOperatorPresent();
+  if (letter == 'B' && blank_text(batch, 10) && operator_present &&
+      !(SysKeyYes("POBATCHSEL", "00") && stock->batch_flag[0] == 'N'))
+    return IssueWay::chosen;
+  if (no_question || stock_settings.batch_info != 'Y' || stock->batch_flag[0] == 'N' || !operator_present)
+    return IssueWay::automatic;
   const std::string text = StockKeyText(stock);
+  const bool bins = BinIssueActive();
   for (;;) {
-    allowkey(fkey::abandon, fkey::f4, 0);
-    if (poplist(fmsg("select_batches", text.c_str(), 0), nullptr) == fkey::f4) return true;
-    if (letter != 'R') return false;
+    allowkey(fkey::abandon, fkey::f4, fkey::f8, 0);
+    const int answer = poplist(fmsg("select_batches", text.c_str(), 0), fmsg("f8_choose", 0), nullptr);
+    if (answer == fkey::f4) return IssueWay::automatic;
+    if (answer == fkey::f8) {
+      if (!bins) return IssueWay::chosen;
+      allowkey(fkey::f6, fkey::f7, 0);
+      if (poplist(fmsg("select_batorbins", 0), nullptr) == fkey::f7) {
+        BinIssueFlags().choice = true;
+        return IssueWay::automatic;
+      }
+      BinIssueFlags().off = true;
+      return IssueWay::chosen;
+    }
+    if (letter != 'R') return IssueWay::none;
     allowkey(fkey::abandon, fkey::accept, 0);
     if (poplist(fmsg("abandon_reverse", 0), nullptr) == fkey::accept) {
       *Getgotkey() = *Getfnkey() = fkey::abandon;
-      return false;
+      return IssueWay::none;
     }
   }
 }
@@ -119,6 +144,7 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
     StockAppScope scope;
     issue_state& state = CurrentIssue();
     state = issue_state{};
+    BinIssueFlags() = {};
     // The project's reservations may be used with projects in use.
     const bool projects = project && !blank_text(project, 20) && UsingDA0558();
     if (projects) {
@@ -164,10 +190,12 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
       issued = IssueWithoutQueues(issue_letter, issue_module, stock_handle, stock, quantity, date,
                                   own_reference.c_str(), history_type, narrative, time_text, abort_flag,
                                   issue_project, account);
-    } else if (issue_automatically(l, issue_module, stock, state.outbound)) {
-      issued = IssueBatches(issue_letter, issue_module, stock_handle, stock, quantity, date, account,
-                            own_reference.c_str(), history_type, narrative, memo_text, batch_text, time_text,
-                            abort_flag, issue_project);
+    } else {
+      const IssueWay way = issue_way(l, issue_module, stock, state.outbound, state.batch.c_str());
+      if (way != IssueWay::none)
+        issued = (way == IssueWay::chosen ? SelectBatchesToIssue : IssueBatches)(
+            issue_letter, issue_module, stock_handle, stock, quantity, date, account, own_reference.c_str(),
+            history_type, narrative, memo_text, batch_text, time_text, abort_flag, issue_project);
     }
     if (transaction && abort_flag && *abort_flag) {
       dbi_abortx();

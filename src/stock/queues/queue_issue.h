@@ -4,7 +4,11 @@
 // stock), with memo and history rows, and the stock row brought up to date.
 #pragma once
 
+#include <memory>
+#include <string>
+
 struct stock_rec;
+struct stque_rec;
 
 // Letters: B return to a supplier, D, I, J, K issues, N and T transfers to
 // the warehouse and product the narrative argument names, R reversal, S
@@ -57,3 +61,37 @@ const char* MovementProjectCode(const char* letter, const char* account);
 int UpdateStockAfterIssue(const char* letter, int stock_handle, stock_rec* stock, const char* date,
                           double negated_quantity, const char* module, int* abort_flag, double uninspected,
                           const char* project, double reserved);
+
+// The issue of queue records the operator chose (the batch selection
+// screen), with the arguments of IssueBatches: each record taken as the
+// automatic issue takes it (the line's allocation on it first, then the
+// entry's reserved and the free quantity, memo and history rows, transfers
+// received), and the stock row brought up to date once at the end.
+class ChosenBatchesIssue {
+ public:
+  ChosenBatchesIssue(const char* letter, const char* module, int stock_handle, stock_rec* stock, double quantity,
+                     const char* date, const char* account, const char* reference, const char* history_type,
+                     const char* narrative, const char* memo_text, const char* batch_text, const char* time_text,
+                     int* abort_flag, const char* project);
+  ~ChosenBatchesIssue();
+  // The tables of the issue; false when one cannot be opened.
+  bool open();
+  double issued() const;
+  int queue_handle() const;
+  bool aborted() const;
+  // Issues the quantity of the record (a key of another stock row is
+  // refused with "que_select_error"); the reserved part comes from the
+  // project's reservation row (through the open stresrv.m handle).
+  void take(const std::string& queue_key, double quantity, double reserved, int reservations);
+  // The movement costs and the stock row after what was issued; the
+  // quantity issued (0 after an abort in transaction mode).
+  double finish();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The quantity the current issue's allocation reference holds on the
+// record: 0 without a reference or when nothing of the record is allocated.
+double LineAllocatedOnRecord(const stque_rec* record);

@@ -6,6 +6,11 @@
 
 #include "platform/core/dates.h"
 #include "src/common/general_text.h"
+#include "src/audit/outbound_publish.h"
+#include "src/datafile/syskeys.h"
+#include "src/datafile/using_da.h"
+#include "src/datafile/xstruct_customer_stock.h"
+#include "src/stock/choices/receipt_inspection.h"
 #include "src/stock/stock_settings.h"
 
 namespace {
@@ -26,21 +31,88 @@ void FillQueueDateKeys(stque_rec* record, bool only_blank) {
   date_key(record->bestbefore_key, record->queue_key, record->best_before, only_blank);
 }
 
-int PrepareReceiptRecord(const char* letter, const char*, const stock_rec* stock, stque_rec* record, const char*,
-                         void*, void*) {
+namespace {
+
+bool module_is(const char* module, const char* code) { return module && std::strcmp(module, code) == 0; }
+
+// Counts the receipt of an inspected product for its sample plan: on the
+// stock extension for works-order receipts, on the purchase line for
+// purchase receipts.
+void count_receipt(char letter, const char* module, const stque_rec* record, const char* po_line_key,
+                   po_line_inspection* po_line, void* stock_extension) {
+  if (module_is(module, "bm") && letter == 'F' && stock_extension) {
+    auto* x = static_cast<stock_xstruct*>(stock_extension);
+    x->qtypass += record->qty_remaining;
+    x->batpass += 1;
+  } else if (module_is(module, "po") && letter == 'G' && po_line && !blank_text(po_line_key, 20)) {
+    po_line->quantity_counted += record->qty_remaining;
+    po_line->receipts_counted += 1;
+  }
+}
+
+// The form, or the date keys alone.
+int form_or_keys(bool form, int inspection_flag, stque_rec* record, int silent, stock_rec* stock,
+                 const char* po_line_key, po_line_inspection* po_line, void* stock_extension, const char* letter,
+                 const char* module) {
+  if (form)
+    return BatchInspectionForm(inspection_flag, record, silent, stock, po_line_key, po_line, stock_extension, letter,
+                               module);
+  FillQueueDateKeys(record, false);
+  return -1;
+}
+
+}  // namespace
+
+int PrepareReceiptRecord(const char* letter, const char* module, stock_rec* stock, stque_rec* record,
+                         const char* po_line_key, void* po_line_record, void* stock_extension) {
   record->qty_free = record->qty_remaining;
   for (double& value : record->reserved_values) value = 0;
   std::snprintf(record->reserved_text_260, sizeof record->reserved_text_260, "%10s", "");
   std::snprintf(record->reserved_text_272, sizeof record->reserved_text_272, "%4s", "");
-  const char given = record->inspected[0];
-  if (given != 'Y' && given != 'N') {
+  auto* po_line = static_cast<po_line_inspection*>(po_line_record);
+  const char l = letter[0];
+  const bool run_silent = stock_settings.stock_run_mode != 0;
+  int result;
+  if (module_is(module, "ou") && OutboundInstalled()) {
+    result = BatchInspectionForm(kWithoutInspection, record, run_silent, stock, po_line_key, po_line,
+                                 stock_extension, letter, module);
+  } else {
     const bool inspected_product = stock_settings.inspection != 'N' && stock->batch_flag[0] == 'F';
-    std::snprintf(record->inspected, sizeof record->inspected, "%s",
-                  inspected_product && letter[0] == 'F' ? "N" : "Y");
+    if (UsingDA0199() && inspected_product) count_receipt(l, module, record, po_line_key, po_line, stock_extension);
+    const char given = record->inspected[0];
+    const auto form = [&](bool shown, int flag, bool silent) {
+      return form_or_keys(shown, flag, record, silent, stock, po_line_key, po_line, stock_extension, letter, module);
+    };
+    if (inspected_product && (given == 'Y' || given == 'N')) {
+      // The caller's flag stands (a transfer's): the form for the attributes.
+      if (l == 'G')
+        result = form(module_is(module, "po"), kWithoutInspection, run_silent);
+      else
+        result = form(l == 'K' || l == 'N' || l == 'T', l == 'K' ? kWithoutInspection : kWithInspection, false);
+    } else if (inspected_product && l != 'F') {
+      const bool by_line = UsingDA0199() && module_is(module, "po") && l == 'G' && po_line &&
+                           !blank_text(po_line_key, 20) && po_line->frequency != -1;
+      result = by_line ? PurchaseInspectionDue(po_line_key, po_line, record, letter, module, stock, stock_extension)
+                       : StockInspectionDue(module, stock, stock_extension, record, letter);
+    } else if (inspected_product) {
+      std::snprintf(record->inspected, sizeof record->inspected, "N");
+      result = form(false, kWithoutInspection, false);
+    } else {
+      // A flag the caller gave (a transfer of stock not yet inspected) stands.
+      if (given != 'Y' && given != 'N') std::snprintf(record->inspected, sizeof record->inspected, "Y");
+      const bool own_module = module_is(module, "po") || module_is(module, "op") || module_is(module, "bm");
+      bool shown;
+      if (stock->batch_flag[0] == 'N')
+        shown = l == 'N' || (l == 'T' && SysKeyYes("STBINTRACK", "00"));
+      else if (!own_module)
+        shown = std::strchr("GJNT", l) != nullptr;
+      else
+        shown = l != 'F';
+      result = form(shown, kWithoutInspection, module_is(module, "po") && l == 'G' && run_silent);
+    }
   }
   // Where every receipt must name its bin, one without a bin is not written
   // (as when the operator leaves the attribute form).
-  if (stock_settings.bin_control == 'F' && blank_text(record->bin, sizeof record->bin)) return 0;
-  FillQueueDateKeys(record, false);
-  return -1;
+  if (result != 0 && stock_settings.bin_control == 'F' && blank_text(record->bin, sizeof record->bin)) return 0;
+  return result;
 }

@@ -8,6 +8,8 @@
 
 #include "platform/core/dbi.h"
 #include "src/datafile/file_open.h"
+#include "src/stock/choices/bin_choice_screen.h"
+#include "src/stock/choices/inspection_bin_memory.h"
 #include "src/stock/queues/bin_selection.h"
 #include "src/stock/rows/bin_tables.h"
 #include "src/stock/queues/queue_allocation.h"
@@ -24,16 +26,21 @@ using order_stock::Company;
 // priority 1 one of 5.
 class BinCompany : public Company {
  public:
-  static std::string text(const char* zones) {
+  static std::string text(const char* zones, bool batches) {
     std::string text = order_stock::company_text(
         "FIFO", std::string("system STBINISS \"YES\"\nsystem STBINZONE \"") + zones +
                     "\"\ntable stkbin.m\ntable stkbinx1.m\n");
     const std::string none = "STBINCTRL \"NONE\"";
     text.replace(text.find(none), none.size(), "STBINCTRL \"FULL\"");
+    const std::string no_batches = "STBATINFO \"NO\"";
+    if (batches) text.replace(text.find(no_batches), no_batches.size(), "STBATINFO \"YES\"");
     return text;
   }
-  BinCompany(const char* zones, const std::string& tag)
-      : Company(text(zones), tag, "", "DA0771\n") {
+  // With the operator's keys batches are traced, so that the operator is
+  // asked how to allocate or issue.
+  BinCompany(const char* zones, const std::string& tag, const std::string& keys = "", bool records = true)
+      : Company(text(zones, !keys.empty()), tag, keys, "DA0771\n") {
+    if (!records) return;
     bin("B1", "0009", "A");
     bin("A1", "0001", "B");
     queue_row("000001", "B1", 3);
@@ -42,7 +49,13 @@ class BinCompany : public Company {
   }
   ~BinCompany() { FileCloseAll(); }
 
- private:
+  // The stock row with batch information, so that the operator is asked.
+  stock_rec traced() {
+    stock_rec stock = stored();
+    stock.batch_flag[0] = 'B';
+    return stock;
+  }
+
   void bin(const char* code, const char* priority, const char* zone) {
     stkbin_rec master{};
     std::snprintf(master.warehouse, 13, "01%-10.10s", code);
@@ -73,7 +86,7 @@ TEST(BinSelection, RecordsOfOneBinMakeOneEntryInZoneOrder) {
   BinList list;
   std::string bin;
   double quantity = 0;
-  EXPECT_EQ(BinSelect(0, "", "", queue, -1, &stock, 9, 2, &list, &bin, &quantity), 1);
+  EXPECT_EQ(BinSelect(0, 0, "", "", "", "", -1, queue, &stock, 9, 2, &list, 0, &bin, &quantity), 1);
   dbi_close(queue, 0);
   ASSERT_EQ(list.entries.size(), 2u);
   EXPECT_EQ(list.entries[0].bin, "B1        ");  // zone A before zone B
@@ -123,6 +136,149 @@ TEST(BinSelection, IssueTakesTheBinsInListOrder) {
   EXPECT_DOUBLE_EQ(company.free_of("000001"), 0);  // bin B1 of zone A first
   EXPECT_DOUBLE_EQ(company.free_of("000003"), 0);
   EXPECT_DOUBLE_EQ(company.free_of("000002"), 4);  // then 1 from bin A1
+}
+
+}  // namespace
+
+namespace {
+
+// The bin choice of the product's queue through BinSelect, as the caller of
+// an allocation or issue makes it.
+struct Selection {
+  int result = 0;
+  BinList list;
+  std::string bin;
+  double quantity = 0;
+};
+
+Selection select_bins(BinCompany& company, double quantity, int choice) {
+  Selection s;
+  const stock_rec stock = company.stored();
+  const int queue = dbi_open(company.file("st/stque.m").c_str(), 0, 0, 0);
+  s.result = BinSelect(0, 0, "", "", "", "", -1, queue, &stock, quantity, 2, &s.list, choice, &s.bin, &s.quantity);
+  dbi_close(queue, 0);
+  return s;
+}
+
+TEST(BinSelection, WithoutZonesThePriorityDecidesAndOneBinMaySuffice) {
+  BinCompany company("NO", "bins-priority", "", false);
+  company.bin("B1", "0002", "");
+  company.bin("B2", "0001", "");
+  company.queue_row("000001", "B1", 4);
+  company.queue_row("000002", "B2", 6);
+  Selection s = select_bins(company, 5, 0);
+  EXPECT_EQ(s.result, 1);
+  EXPECT_EQ(s.bin, "B2        ");
+  EXPECT_DOUBLE_EQ(s.quantity, 5);
+  EXPECT_EQ(BinNext(&s.list, &s.bin, &s.quantity), 0);
+}
+
+TEST(BinChoiceScreen, KeysMoveTheChosenQuantities) {
+  // The list: B1 (zone A, 7 available), then A1 (zone B, 5).
+  const struct {
+    const char* name;
+    const char* keys;
+    double quantity;
+    int result;
+    double chosen_b1, chosen_a1;
+  } cases[] = {
+      // F9 takes what is still to choose; a second F9 changes nothing.
+      {"f9-twice", "<F9>\n<F9>\n<F4>\n", 5, 1, 5, 0},
+      // A1 chosen by hand; F4 spreads the rest in list order.
+      {"f4-spreads", "<DOWN>\n<F9>\n<F4>\n", 8, 1, 3, 5},
+      // F8 gives back; F1 with nothing left to choose finishes.
+      {"f8-back", "<F9>\n<F8>\n<DOWN>\n<F9>\n<UP>\n<F9>\n<F1>\n", 6, 1, 1, 5},
+      // F1 with quantity still to choose: F9 goes on, F1 abandons.
+      {"f1-partial", "<F9>\n<F1>\n<F9>\n<F1>\n<F1>\n", 9, 0, 7, 0},
+      // F5: F9 goes on, F1 abandons.
+      {"f5-abandon", "<F5>\n<F9>\n<F5>\n<F1>\n", 4, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    BinCompany company("YES", std::string("bins-screen-") + c.name, c.keys);
+    Selection s = select_bins(company, c.quantity, 1);
+    EXPECT_EQ(s.result, c.result) << c.name;
+    if (c.result == 0) continue;
+    ASSERT_EQ(s.list.entries.size(), 2u) << c.name;
+    EXPECT_DOUBLE_EQ(s.list.entries[0].chosen, c.chosen_b1) << c.name;
+    EXPECT_DOUBLE_EQ(s.list.entries[1].chosen, c.chosen_a1) << c.name;
+  }
+}
+
+TEST(BinChoiceScreen, ShowsTheBinsAndTheCounters) {
+  BinCompany company("YES", "bins-screen-form", "<DOWN>\n<F9>\n<F4>\n");
+  select_bins(company, 8, 1);
+  const std::string capture = company.capture();
+  const std::string second = capture.substr(capture.find("--- wait 3"));
+  EXPECT_NE(second.find("B1"), std::string::npos) << second;
+  EXPECT_NE(second.find("Bin A1"), std::string::npos) << second;
+  // Required 8, chosen 5 of bin A1, 3 still to choose.
+  EXPECT_NE(second.find("8.00"), std::string::npos) << second;
+  EXPECT_NE(second.find("5.00"), std::string::npos) << second;
+  EXPECT_NE(second.find("3.00"), std::string::npos) << second;
+}
+
+TEST(BinChoiceScreen, AllocationTakesTheChosenBinsRecordByRecord) {
+  // F8 choose on screen, F7 bins; A1 all 5, then 4 of B1.
+  BinCompany company("YES", "bins-screen-alloc", "<F8>\n<F7>\n<DOWN>\n<F9>\n<UP>\n<F9>\n<F4>\n");
+  stock_rec stock = company.traced();
+  EXPECT_DOUBLE_EQ(QueueAllocate("S", "op", &stock, "", 9, "20/12/26", "000101       1", "", ""), 9);
+  // Bin B1 gives its 4 from its records in turn: 3, then only 1.
+  EXPECT_DOUBLE_EQ(company.free_of("000001"), 0);
+  EXPECT_DOUBLE_EQ(company.free_of("000003"), 3);
+  EXPECT_DOUBLE_EQ(company.free_of("000002"), 0);
+}
+
+TEST(BinChoiceScreen, AbandonedChoiceAllocatesNothing) {
+  BinCompany company("YES", "bins-screen-abandon", "<F8>\n<F7>\n<F5>\n<F1>\n");
+  stock_rec stock = company.traced();
+  EXPECT_DOUBLE_EQ(QueueAllocate("S", "op", &stock, "", 4, "20/12/26", "000101       1", "", ""), 0);
+  EXPECT_DOUBLE_EQ(company.free_of("000001"), 3);
+  EXPECT_DOUBLE_EQ(company.free_of("000002"), 5);
+}
+
+TEST(BinChoiceScreen, IssueByBinsTakesTheChosenBin) {
+  // F8, F7 bins; A1 chosen by hand.
+  BinCompany company("YES", "bins-screen-issue", "<F8>\n<F7>\n<DOWN>\n<F9>\n<F4>\n");
+  stock_rec stock = company.traced();
+  const int handle = dbi_open(company.file("st/stock.m").c_str(), 2, 0, 0);
+  int abort_flag = 0;
+  EXPECT_DOUBLE_EQ(QueueIssue("V", "st", handle, &stock, 4, "16/12/26", "CUST01", "000101       1", "SALE", "",
+                              "", nullptr, "", &abort_flag, ""),
+                   4);
+  dbi_close(handle, 0);
+  EXPECT_DOUBLE_EQ(company.free_of("000002"), 1);
+  EXPECT_DOUBLE_EQ(company.free_of("000001"), 3);
+}
+
+TEST(BinChoiceScreen, EnquiryShowsEachBinsStock) {
+  BinCompany company("YES", "bins-enquiry", "<F9>\n<F1>\n");
+  const stock_rec stock = company.stored();
+  const int queue = dbi_open(company.file("st/stque.m").c_str(), 0, 0, 0);
+  BinEnquiry(queue, 0, &stock, 1, 2);
+  dbi_close(queue, 0);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("Physical"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("7.00"), std::string::npos) << capture;  // B1: 3 + 4
+  EXPECT_EQ(capture.find("--- wait 3"), std::string::npos) << capture;
+}
+
+TEST(InspectionBinMemory, RecallsTheBinOfTheSameBatchOnly) {
+  {
+    Company company(order_stock::company_text("FIFO"), "bins-inspection-off");
+    char bin[11] = "";
+    EXPECT_EQ(InspectionBinRecall(1, "LOT1", "WIDGET", bin), 0);
+    EXPECT_EQ(InspectionBinNewBatch("LOT1", "WIDGET"), 1);
+  }
+  Company company(order_stock::company_text("FIFO", "system STBININSPA \"YES\"\n"), "bins-inspection");
+  char bin[11] = "R01";
+  EXPECT_EQ(InspectionBinRecall(0, "LOT1", "WIDGET", bin), 1);
+  char recalled[11] = "";
+  EXPECT_EQ(InspectionBinRecall(1, "LOT1", "GADGET", recalled), 0);
+  EXPECT_EQ(InspectionBinRecall(1, "LOT1", "WIDGET", recalled), 1);
+  EXPECT_STREQ(recalled, "R01       ");
+  EXPECT_EQ(InspectionBinNewBatch("LOT1", "WIDGET"), 0);
+  EXPECT_EQ(InspectionBinNewBatch("LOT2", "WIDGET"), 1);
+  EXPECT_EQ(InspectionBinRecall(1, "LOT2", "WIDGET", recalled), 1);
 }
 
 }  // namespace

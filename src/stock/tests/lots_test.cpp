@@ -93,8 +93,9 @@ TEST(Lots, ABlankLotIsRefusedAndF1GivesUp) {
 TEST(Lots, APurchaseReceiptTakesTheChosenLot) {
   const stock_fixture::Keys keys = {{"STLOTINFO", "YES"}};
   Company company("receipt_lot", keys, "DA0405\n");
-  // The lot, then the note that lot groups are not in use for its details.
-  company.operator_keys("LOT7<F9>\n<ENTER>\n");
+  // The lot, then the note that lot groups are not in use for its details,
+  // then the batch form taken with F9.
+  company.operator_keys("LOT7<F9>\n<ENTER>\n<F9>\n");
   EXPECT_DOUBLE_EQ(company.receive("G", 5, "po"), 5);
   ASSERT_EQ(company.queue().size(), 1u);
   EXPECT_STREQ(company.queue()[0].lot_no, "LOT7      ");

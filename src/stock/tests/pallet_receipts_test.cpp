@@ -82,8 +82,9 @@ TEST(PalletReceipts, NextNumberCarriesTheLotAndSkipsNumbersTheLotHolds) {
 TEST(PalletReceipts, AutomaticPalletsMakeOneQueueRecordEachWithItsNumber) {
   Company company("pallet_auto", kPalletKeys, "DA0405\n");
   // The empty pallet list goes straight to a new pallet: F8 automatic
-  // pallets, 3 of them; then F1 leaves the full list.
-  company.operator_keys("<F8>\n3<F9>\n<F1>\n");
+  // pallets, 3 of them; then F1 leaves the full list and F9 takes the batch
+  // form.
+  company.operator_keys("<F8>\n3<F9>\n<F1>\n<F9>\n");
   company.stock_.qty_decimals[0] = '0';
   EXPECT_DOUBLE_EQ(company.receive("G", 10, "po"), 10);
   const auto queue = company.queue();
@@ -102,9 +103,9 @@ TEST(PalletReceipts, AutomaticPalletsMakeOneQueueRecordEachWithItsNumber) {
 
 TEST(PalletReceipts, LeavingWithLessOnPalletsReceivesOnlyThat) {
   Company company("pallet_reduced", kPalletKeys, "DA0405\n");
-  // One pallet PX1 of 4; F1 leaves, F9 agrees to receive less; F1 closes the
-  // shortfall note.
-  company.operator_keys("PX1\n4<F9>\n<F1>\n<F9>\n<F1>\n");
+  // One pallet PX1 of 4; F1 leaves, F9 agrees to receive less; F9 takes the
+  // batch form; F1 closes the shortfall note.
+  company.operator_keys("PX1\n4<F9>\n<F1>\n<F9>\n<F9>\n<F1>\n");
   EXPECT_DOUBLE_EQ(company.receive("G", 10, "po"), 4);
   const auto queue = company.queue();
   ASSERT_EQ(queue.size(), 1u);
@@ -116,8 +117,8 @@ TEST(PalletReceipts, LeavingWithLessOnPalletsReceivesOnlyThat) {
 TEST(PalletReceipts, LeavingWithoutPalletsReceivesTheWholeQuantityAsOneRecord) {
   Company company("pallet_none", kPalletKeys, "DA0405\n");
   // The first empty list opens the form: F1 leaves it; the second empty list
-  // asks, and F1 leaves the entry.
-  company.operator_keys("<F1>\n<F1>\n");
+  // asks, and F1 leaves the entry; F9 takes the batch form.
+  company.operator_keys("<F1>\n<F1>\n<F9>\n");
   EXPECT_DOUBLE_EQ(company.receive("G", 10, "po"), 10);
   const auto queue = company.queue();
   ASSERT_EQ(queue.size(), 1u);

@@ -1,0 +1,357 @@
+// The batch selection screen of an issue: browse, choice, confirmation and
+// the issue of the chosen records, round after round.
+#include "src/stock/choices/batch_issue_screen.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/dates.h"
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/core/numbers.h"
+#include "platform/core/paths.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
+#include "platform/screen/browse.h"
+#include "platform/screen/field_input.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
+#include "src/common/general_text.h"
+#include "src/datafile/combined_switches.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/module_switches.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/using_da.h"
+#include "src/stock/choices/batch_columns.h"
+#include "src/stock/choices/batch_index.h"
+#include "src/stock/choices/batch_search.h"
+#include "src/stock/choices/chosen_batches.h"
+#include "src/stock/queues/issue_state.h"
+#include "src/stock/queues/project_reservations.h"
+#include "src/stock/queues/queue_attributes.h"
+#include "src/stock/queues/queue_issue.h"
+#include "src/stock/queues/receipt_steps.h"
+#include "src/stock/queues/reservation_use.h"
+#include "src/stock/stock_app.h"
+#include "src/stock/stock_settings.h"
+
+namespace {
+
+constexpr const char* kForm = "batch_select";
+
+// What the filters of the screen test besides the record.
+struct FilterState {
+  std::string project;  // with projects: the issue's project, else empty
+  std::string batch;    // a return's batch
+  int decimals = 2;
+  LotPalletFilter lot_pallet;
+} filter;
+
+bool above_zero(double value) { return vemoround(value, filter.decimals, 0) > 0; }
+
+double project_reserved(const stque_rec& record) {
+  if (filter.project.empty()) return 0;
+  char key[kQueueKeyLength + 1];
+  std::snprintf(key, sizeof key, "%.28s", record.queue_key);
+  int status = 0;
+  return BatchProjectReserved(filter.project.c_str(), key, &status);
+}
+
+std::string text_of(const char* field, int width) { return fit_text(field, width); }
+
+}  // namespace
+
+int IssueBrowseFilter(char* row) {
+  const stque_rec& record = *reinterpret_cast<const stque_rec*>(row);
+  if (!above_zero(record.qty_remaining)) return 0;
+  if (stock_settings.inspection == 'F' && record.inspected[0] == 'N') return 0;
+  if (!above_zero(record.qty_free) && !above_zero(LineAllocatedOnRecord(&record)) &&
+      !above_zero(project_reserved(record)))
+    return 0;
+  if (UsingDA0545() && QueueHeldFlag(&record)[0] == 'y') return 0;
+  return filter.lot_pallet.passes(record) ? 1 : 0;
+}
+
+int TransferBrowseFilter(char* row) {
+  const stque_rec& record = *reinterpret_cast<const stque_rec*>(row);
+  const double reserved =
+      !filter.project.empty() && ProjectMayUseReservations(filter.project.c_str()) ? project_reserved(record) : 0;
+  return above_zero(record.qty_free) || above_zero(reserved) ? 1 : 0;
+}
+
+int ReturnBrowseFilter(char* row) {
+  if (!TransferBrowseFilter(row)) return 0;
+  const stque_rec& record = *reinterpret_cast<const stque_rec*>(row);
+  return blank_text(filter.batch.c_str(), 10) || text_of(record.batch, 10) == text_of(filter.batch.c_str(), 10);
+}
+
+namespace {
+
+BrowseFilter filter_of(char letter) {
+  if (letter == 'B') return ReturnBrowseFilter;
+  if (std::strchr("XTNK", letter)) return TransferBrowseFilter;
+  return IssueBrowseFilter;
+}
+
+// One screen of one issue.
+class IssueScreen {
+ public:
+  IssueScreen(ChosenBatchesIssue& issue, char letter, const stock_rec* stock, double asked, const char* date,
+              int reservations)
+      : issue_(issue), letter_(letter), stock_(stock), decimals_(StockQtyDecimals(stock)),
+        asked_(vemoround(asked, decimals_, 0)), movement_day_(datchk(date)), reservations_(reservations),
+        serial_(stock->serial_flag[0] == 'S') {}
+
+  // The rounds until the quantity is issued or the operator stops: the key
+  // that ended them (1 abandon, 4 the rest automatically, 9 done).
+  int run();
+
+ private:
+  double still() const { return std::max(0.0, vemoround(asked_ - issue_.issued(), decimals_, 0)); }
+  int browse_records(stque_rec* row);
+  bool after_leaving();
+  void choose(const std::vector<std::string>& keys);
+  int confirm();
+  void issue_chosen();
+  double bound(const ChosenBatch& entry);
+
+  ChosenBatchesIssue& issue_;
+  char letter_;
+  const stock_rec* stock_;
+  int decimals_;
+  double asked_;
+  long movement_day_;
+  int reservations_;
+  bool serial_;
+  char index_ = 'L';
+  std::string start_;
+  std::vector<ChosenBatch> chosen_;
+  int limit_ = 1;
+};
+
+// Browses the product's records in the current order; the key that ended
+// the browse, with the row under the cursor in row.
+int IssueScreen::browse_records(stque_rec* row) {
+  MemoryRows rows(kBatchBrowseKeyLength, sizeof(stque_rec));
+  LoadBatchRows(&rows, issue_.queue_handle(), stock_->warehouse, index_);
+  BatchColumnChoice choice;
+  choice.letter = index_;
+  choice.stock = stock_;
+  choice.decimals = decimals_;
+  choice.allocated = !CurrentIssue().alloc_reference.empty();
+  choice.project = filter.project.c_str();
+  choice.held = std::strchr("TNX", letter_) != nullptr;
+  const int columns = SetIssueBatchColumns(choice, row);
+  BrSelrec(filter_of(letter_), 0);
+  BrSelect(0, limit_, 0, 0);
+  brfunc(fkey::f4, brhold);
+  brfunc(fkey::lookup, brhold);
+  brmsg(1, fmsg(index_ == 'L' ? "new_index_search" : "new_index", 0));
+  char key[kBatchBrowseKeyLength + 1];
+  std::snprintf(key, sizeof key, "%s", start_.c_str());
+  browse_rows(columns, rows, key, kBatchBrowseKeyLength, reinterpret_cast<char*>(row), sizeof *row);
+  return *Getfnkey();
+}
+
+// "select_batches" after the browse was left: true to browse again, false
+// with the key that ends the screen in the function key.
+bool IssueScreen::after_leaving() {
+  for (;;) {
+    allowkey(fkey::abandon, fkey::f4, fkey::f8, 0);
+    const int answer = poplist(fmsg("select_batches", StockKeyText(stock_).c_str(), 0), fmsg("f8_choose", 0), nullptr);
+    if (answer == fkey::f8) return true;
+    if (answer == fkey::f4 || letter_ != 'R') {
+      *Getfnkey() = answer;
+      return false;
+    }
+    allowkey(fkey::abandon, fkey::accept, 0);
+    if (poplist(fmsg("abandon_reverse", 0), nullptr) == fkey::accept) {
+      *Getgotkey() = *Getfnkey() = fkey::abandon;
+      return false;
+    }
+  }
+}
+
+// Reads the chosen records with their locks and shows them.
+void IssueScreen::choose(const std::vector<std::string>& keys) {
+  const int handle = issue_.queue_handle();
+  const bool pallets = ReceiptPalletsApply(stock_);
+  const long limit_day = CurrentIssue().expiry ? movement_day_ : 0;
+  for (const std::string& key : keys) {
+    stque_rec record{};
+    if (!ReadChosenRecord(handle, key, &record)) continue;
+    ChosenBatch entry{key, LineAllocatedOnRecord(&record), 0, record.unit_cost};
+    if (entry.quantity == 0) {
+      entry.quantity = record.qty_free;
+      const double reserved = project_reserved(record);
+      if (above_zero(reserved)) {
+        bool take = !above_zero(record.qty_free);
+        if (!take) {
+          allowkey(fkey::abandon, fkey::accept, 0);
+          take = poplist(fmsg("ask_free_res", key.c_str(), 0), nullptr) == fkey::accept;
+        }
+        if (take) entry.quantity = entry.reserved = reserved;
+      }
+    }
+    entry.quantity = vemoround(entry.quantity, decimals_, 0);
+    chosen_.push_back(entry);
+    ShowSelectedBatch(kForm, static_cast<int>(chosen_.size()), record, entry.quantity, decimals_, pallets,
+                      limit_day, 0);
+  }
+}
+
+// The most the entry's record may give: the line's allocation on it and
+// its reserved (with a reserved part) or free quantity, read with its lock.
+double IssueScreen::bound(const ChosenBatch& entry) {
+  stque_rec record{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", entry.key.c_str());
+  if (dbi_read(issue_.queue_handle(), readmode::exact, key, 1, lockflag::lock, &record, sizeof record) < 0)
+    return -1;
+  return LineAllocatedOnRecord(&record) + (entry.reserved > 0 ? project_reserved(record) : record.qty_free);
+}
+
+// The confirmation of a choice: 9 issue it, 1 browse again.
+int IssueScreen::confirm() {
+  const auto amend = [&] {
+    const auto limit = [&](const ChosenBatch& e) { return bound(e); };
+    const int key = AmendSelectedQuantities(kForm, chosen_, still(), decimals_, limit);
+    if (key == fkey::accept) ShowBatchTotals(kForm, chosen_, decimals_);
+    return key;
+  };
+  for (;;) {
+    const double total = ShowBatchTotals(kForm, chosen_, decimals_);
+    const double after = vemoround(issue_.issued() + total, decimals_, 0);
+    if (after > asked_) {
+      allowkey(fkey::abandon, fkey::accept, 0);
+      if (poplist(fmsg("reduce_qtys", 0), nullptr) != fkey::accept) return fkey::abandon;
+      return amend();
+    }
+    if (serial_) {
+      allowkey(fkey::abandon, fkey::accept, 0);
+      return poplist(fmsg("ser_confirm", 0), nullptr) == fkey::accept ? fkey::accept : fkey::abandon;
+    }
+    if (after < asked_) {
+      allowkey(fkey::abandon, fkey::f8, fkey::accept, 0);
+      const int answer = poplist(fmsg("amend_qtys", 0), nullptr);
+      if (answer == fkey::f8) return amend();
+      return answer;
+    }
+    allowkey(fkey::abandon, fkey::accept, 0);
+    if (poplist(fmsg("confirm", 0), nullptr) == fkey::accept) return fkey::accept;
+    return amend();
+  }
+}
+
+void IssueScreen::issue_chosen() {
+  for (const ChosenBatch& entry : chosen_) {
+    if (vemoround(entry.quantity, decimals_, 0) <= 0) continue;
+    issue_.take(entry.key, entry.quantity, entry.reserved, reservations_);
+    if (issue_.aborted()) return;
+  }
+}
+
+int IssueScreen::run() {
+  limit_ = ChosenBatchLimit(kForm);
+  index_ = FirstBatchIndex();
+  filter.lot_pallet = {};
+  stque_rec row{};
+  for (;;) {
+    dbi_unlock(issue_.queue_handle(), 0);
+    char required[32];
+    std::snprintf(required, sizeof required, "%-20.*f", decimals_, still());
+    putfield(kForm, "required_quantity", required, 0);
+    chosen_.clear();
+    clearsub(kForm, "batch");
+    const int key = browse_records(&row);
+    start_.clear();
+    if (key == fkey::f4) {
+      index_ = NextBatchIndex(index_);
+      continue;
+    }
+    if (key == fkey::lookup) {
+      if (index_ == 'L') start_ = SearchBatches(issue_.queue_handle(), stock_, &row, filter_of(letter_), &filter.lot_pallet);
+      else bell();
+      continue;
+    }
+    if (key == fkey::abandon) {
+      if (after_leaving()) continue;
+      return *Getfnkey();
+    }
+    if (key != fkey::accept) return fkey::f4;
+    std::vector<std::string> keys;
+    for (int i = 0; const char* tagged = brselkey(i); ++i) keys.push_back(QueueKeyOfBrowseKey(tagged));
+    choose(keys);
+    if (chosen_.empty()) {
+      putfield(kForm, "total_quantity", "", "total_value", "", 0);
+      fpopmsg("nothing_selected", 0);
+      continue;
+    }
+    if (chosen_.size() == 1 && chosen_[0].quantity > still()) {
+      ChosenBatch& only = chosen_[0];
+      only.quantity = still();
+      if (only.reserved > 0) only.reserved = only.quantity;
+      putarray(kForm, "quantity", 1, fmt_double(only.quantity, 20, decimals_), 0);
+    }
+    if (confirm() != fkey::accept) continue;
+    issue_chosen();
+    filter.lot_pallet = {};
+    if (issue_.aborted()) return fkey::abandon;
+    if (still() <= 0) return fkey::accept;
+  }
+}
+
+}  // namespace
+
+double SelectBatchesToIssue(const char* letter, const char* module, int stock_handle, stock_rec* stock,
+                            double quantity, const char* date, const char* account, const char* reference,
+                            const char* history_type, const char* narrative, const char* memo_text,
+                            const char* batch_text, const char* time_text, int* abort_flag, const char* project) {
+  StockAppScope scope;
+  ChosenBatchesIssue issue(letter, module, stock_handle, stock, quantity, date, account, reference, history_type,
+                           narrative, memo_text, batch_text, time_text, abort_flag, project);
+  if (!issue.open()) return 0;
+  const bool projects = UsingDA0558() && project && !blank_text(project, 20);
+  int reservations = -1;
+  if (projects) {
+    AOpen(buildpath("STFILESDD", stresrv_table), nullptr, 2, &reservations, 0, 0);
+    if (reservations < 0) {
+      StockShow("strs_no_res_file");
+      return 0;
+    }
+  }
+  filter = {};
+  filter.project = projects ? project : "";
+  filter.batch = CurrentIssue().batch;
+  filter.decimals = StockQtyDecimals(stock);
+  openform(kForm);
+  putfield(kForm, "warehouse", fit_text(stock->warehouse, 2).c_str(), "product",
+           fit_text(stock->product, 20).c_str(), "description", fit_text(stock->description, 30).c_str(),
+           "long_description", fit_text(stock->long_description, 40).c_str(), 0);
+  IssueScreen screen(issue, letter[0], stock, quantity, date, reservations);
+  const int ended = screen.run();
+  closform(kForm);
+  const double issued = issue.finish();
+  if (reservations >= 0) {
+    dbi_unlock(reservations, 0);
+    dbi_close(reservations, 0);
+  }
+  if (MasterOrDA0651() && abort_flag && *abort_flag) return 0;
+  if (ended != fkey::f4) return issued;
+  // The rest is taken bin by bin of the lot and pallet a search found.
+  issue_state& state = CurrentIssue();
+  state.lot_pallet_filter = filter.lot_pallet.on;
+  state.lot = filter.lot_pallet.lot;
+  state.pallet = filter.lot_pallet.pallet;
+  const double rest = vemoround(quantity - issued, StockQtyDecimals(stock), 0);
+  if (rest <= 0) return issued;
+  return issued + IssueBatches(letter, module, stock_handle, stock, rest, date, account, reference, history_type,
+                               narrative, memo_text, batch_text, time_text, abort_flag, project);
+}

@@ -1,0 +1,19 @@
+// The operator's choice of the queue records an issue takes ("batch_select").
+#pragma once
+
+struct stock_rec;
+
+// With the arguments of IssueBatches: the operator chooses up to the array's
+// rows of queue records in one of the orders "LESB", checks or amends their
+// quantities and confirms; the records are issued as the automatic issue
+// would. Rounds repeat until the quantity is issued; F4 hands the rest to
+// IssueBatches. The quantity issued, both parts together.
+double SelectBatchesToIssue(const char* letter, const char* module, int stock_handle, stock_rec* stock,
+                            double quantity, const char* date, const char* account, const char* reference,
+                            const char* history_type, const char* narrative, const char* memo_text,
+                            const char* batch_text, const char* time_text, int* abort_flag, const char* project);
+
+// The browse filters of the screen by movement letter (1 shows the row).
+int IssueBrowseFilter(char* row);
+int TransferBrowseFilter(char* row);
+int ReturnBrowseFilter(char* row);

@@ -1,0 +1,87 @@
+// The receiving bin's check and the bin status after a movement.
+#include "src/stock/choices/receiving_bin.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "src/common/general_text.h"
+#include "src/datafile/row_access.h"
+#include "src/stock/choices/bin_checks.h"
+#include "src/stock/choices/bin_maintenance.h"
+#include "src/stock/stock_settings.h"
+
+namespace {
+
+int ended_with(int key, int result) {
+  *Getgotkey() = *Getfnkey() = key;
+  return result;
+}
+
+bool read_bin(int handle, const char* warehouse, const char* bin, stkbin_rec* row) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-2.2s%-10.10s", warehouse, bin);
+  return HandleFileRead(stkbin_file, handle, "D", 1, key, 0, row, 0) != 0;
+}
+
+}  // namespace
+
+int CheckReceivingBin(int handle, const char* warehouse, char* bin, stkbin_rec* row) {
+  if (!BinCodeValid(bin, 1)) return ended_with(fkey::abandon, 0);
+  if (read_bin(handle, warehouse, bin, row)) return ended_with(fkey::accept, -1);
+  const bool blank = blank_text(bin, 10);
+  const bool may_create = stock_settings.bin_create == 'C' && !blank;
+  int answer;
+  if (stock_settings.bin_control == 'W') {
+    allowkey(fkey::abandon, fkey::accept, may_create ? fkey::f8 : 0, 0);
+    answer = poplist(fmsg(blank ? "bin_blank" : "bin_warning", bin, 0),
+                     fmsg(may_create ? "list_189b" : "list_19b", 0), nullptr);
+  } else if (blank) {
+    allowkey(fkey::abandon, fkey::accept, 0);
+    answer = poplist(fmsg("bin_blank", bin, 0), fmsg("list_19b", 0), nullptr);
+  } else if (may_create) {
+    allowkey(fkey::abandon, fkey::f8, 0);
+    answer = poplist(fmsg("bin_invalid", bin, 0), fmsg("list_18", 0), nullptr);
+  } else {
+    fpopmsg("bin_invalid", bin, 0);
+    return ended_with(fkey::abandon, 0);
+  }
+  if (answer == fkey::f8) {
+    if (BinMaintenance(warehouse, handle, 1, bin) && read_bin(handle, warehouse, bin, row))
+      return ended_with(fkey::accept, -1);
+    return ended_with(fkey::abandon, 0);
+  }
+  return ended_with(answer == fkey::accept ? fkey::accept : fkey::abandon, 0);
+}
+
+int SetBinState(int handle, stkbin_rec* row, int state) {
+  const bool stocked = state >= 1;
+  const char status = row->status[0];
+  if ((stocked && status == 'F') || (!stocked && status == 'E')) return -1;
+  char bin[11];
+  std::snprintf(bin, sizeof bin, "%.10s", row->bin);
+  allowkey(fkey::abandon, fkey::f4, 0);
+  const int answer = poplist(fmsg("set_bin", bin, fmsg(stocked ? "full" : "empty", 0), 0), nullptr);
+  char new_status = status;
+  if (answer == fkey::f4)
+    new_status = stocked ? 'F' : 'E';
+  else if (stocked && status == 'E')
+    new_status = 'A';
+  char key[121];
+  std::snprintf(key, sizeof key, "%-2.2s%-10.10s", row->warehouse, row->bin);
+  while (!HandleFileRead(stkbin_file, handle, "D", 1, key, 1, row, 0)) {
+    if (*Geterrcode() != dbstatus::locked) return -1;
+    allowkey(fkey::abandon, fkey::accept, 0);
+    if (poplist(fmsg("bin_locked", bin, 0), fmsg("list_19t", 0), nullptr) != fkey::accept) return -1;
+  }
+  char status_priority[6];
+  std::snprintf(status_priority, sizeof status_priority, "%c%4.4s", new_status, row->priority);
+  std::memcpy(row->status, status_priority, 5);
+  HandleFileRewrite(stkbin_file, handle, row);
+  return -1;
+}

@@ -1,0 +1,14 @@
+// The bin of a movement: whether stock may be received into it (with the
+// offer to create it), and its status after the movement (full or empty).
+#pragma once
+
+#include "src/stock/rows/bin_tables.h"
+
+// -1 with got-key 9 when the bin exists or was created (row filled). A
+// missing bin with bin control "W" may be accepted (0, got-key 9); an
+// invalid code, a refused or abandoned bin give got-key 1.
+int CheckReceivingBin(int handle, const char* warehouse, char* bin, stkbin_rec* row);
+
+// State 1 or more: stock is now in the bin; below 1: it is empty. Offers
+// ("set_bin") to mark the bin full or empty and rewrites its status. -1.
+int SetBinState(int handle, stkbin_rec* row, int state);

@@ -1,0 +1,107 @@
+// The batch selection screens of allocation and deallocation run with the
+// operator's keys: records chosen, amended, confirmed and committed, the
+// rest handed to the automatic routines, and allocations given back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "src/stock/queues/queue_allocation.h"
+#include "tools/order_stock_fixture.h"
+
+namespace {
+
+using order_stock::Company;
+
+constexpr const char* kLine = "000101       1";
+constexpr const char* kReference = "S000101       1";
+
+// Batches traced: records 000001 (batch B1, free 5) and 000002 (B2, free 3).
+class AllocationCompany : public Company {
+ public:
+  static std::string text() {
+    std::string text = order_stock::company_text("FIFO");
+    const std::string no_batches = "STBATINFO \"NO\"";
+    text.replace(text.find(no_batches), no_batches.size(), "STBATINFO \"YES\"");
+    return text;
+  }
+  AllocationCompany(const std::string& tag, const std::string& keys) : Company(text(), tag, keys) {
+    record("000001", "B1", 5);
+    record("000002", "B2", 3);
+  }
+  ~AllocationCompany() { FileCloseAll(); }
+
+  double allocate(double quantity, const char* line = kLine) {
+    stock_rec stock = stored();
+    stock.batch_flag[0] = 'B';
+    return QueueAllocate("S", "op", &stock, "", quantity, "20/12/26", line, "", "");
+  }
+  void allocation_row(const char* seq, const char* reference, double quantity) {
+    stalloc_rec row{};
+    std::snprintf(row.queue_key, 44, "%-22.22s%-6.6s%-15.15s", "01WIDGET", seq, reference);
+    row.qty_allocated = quantity;
+    write_row("st/stalloc.m", &row, sizeof row);
+  }
+
+ private:
+  void record(const char* seq, const char* batch, double quantity) {
+    stque_rec row{};
+    std::snprintf(row.queue_key, sizeof row.queue_key, "%-22.22s%-6.6s", "01WIDGET", seq);
+    std::snprintf(row.batch, sizeof row.batch, "%s", batch);
+    row.qty_remaining = row.qty_free = quantity;
+    row.unit_cost = 2;
+    std::memcpy(row.inspected, "Y", 2);
+    write_row("st/stque.m", &row, sizeof row);
+  }
+};
+
+TEST(BatchAllocationScreen, ChosenRecordsAreAllocatedAsConfirmed) {
+  const struct {
+    const char* name;
+    const char* keys;
+    double asked, allocated, free_b1, free_b2;
+  } cases[] = {
+      // One record with more than asked gives exactly what is asked.
+      {"one", "<F8>\n<F5>\n<F9>\n<F1>\n<F9>\n", 2, 2, 3, 3},
+      // Two records hold 8 of 6: "too_much", amended to 3 and 3.
+      {"too-much", "<F8>\n<F5>\n<DOWN>\n<F5>\n<F9>\n<F1>\n<ENTER>\n<CLEAR>3\n<CLEAR>3<F9>\n<F9>\n", 6, 6, 2, 0},
+      // Amended above what the record holds: refused, then 1.
+      {"bound", "<F8>\n<DOWN>\n<F5>\n<F9>\n<F9>\n<CLEAR>4<F9>\n<ENTER>\n<CLEAR>1<F9>\n<F9>\n<F1>\n", 2, 1, 5, 2},
+      // F4 at the confirmation: the automatic allocation of the whole.
+      {"automatic", "<F8>\n<DOWN>\n<F5>\n<F9>\n<F1>\n<F4>\n", 6, 6, 0, 2},
+      // Left with F1 and abandoned.
+      {"abandon", "<F8>\n<F1>\n<F1>\n", 2, 0, 5, 3},
+  };
+  for (const auto& c : cases) {
+    AllocationCompany company(std::string("batch-alloc-") + c.name, c.keys);
+    EXPECT_DOUBLE_EQ(company.allocate(c.asked), c.allocated) << c.name << "\n" << company.capture();
+    EXPECT_DOUBLE_EQ(OrderLineAllocatedQty(kReference), c.allocated) << c.name;
+    EXPECT_DOUBLE_EQ(company.free_of("000001"), c.free_b1) << c.name;
+    EXPECT_DOUBLE_EQ(company.free_of("000002"), c.free_b2) << c.name;
+  }
+}
+
+TEST(BatchAllocationScreen, LessThanAskedAsksForMore) {
+  // B2 (3) of 4, "select_more" F9, then 1 of B1.
+  AllocationCompany company("batch-alloc-more", "<F8>\n<DOWN>\n<F5>\n<F9>\n<F1>\n<F9>\n<F9>\n<F5>\n<F9>\n<F1>\n<F9>\n");
+  EXPECT_DOUBLE_EQ(company.allocate(4), 4);
+  EXPECT_DOUBLE_EQ(company.free_of("000002"), 0);
+  EXPECT_DOUBLE_EQ(company.free_of("000001"), 4);
+}
+
+TEST(BatchDeallocationScreen, GivesBackTheChosenRowsOfTheLineOnly) {
+  // The line holds 2 of B1 and 3 of B2; another line 1 of B1. Mark the
+  // first row shown (B1), amend to 1, give it back.
+  AllocationCompany company("batch-dealloc", "<F8>\n<F5>\n<F9>\n<F9>\n<CLEAR>1<F9>\n<F9>\n<F1>\n");
+  company.allocation_row("000001", kReference, 2);
+  company.allocation_row("000002", kReference, 3);
+  company.allocation_row("000001", "S000102       1", 1);
+  EXPECT_DOUBLE_EQ(company.allocate(-2), 1);
+  EXPECT_DOUBLE_EQ(OrderLineAllocatedQty(kReference), 4);
+  EXPECT_DOUBLE_EQ(company.free_of("000001"), 5);  // never above what remains
+  const std::string capture = company.capture();
+  EXPECT_EQ(capture.find("S000102"), std::string::npos) << capture;
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// The batch selection screen of an issue run with the operator's keys: the
+// records chosen, confirmed, amended and issued, the browse orders, and the
+// rest handed to the automatic issue.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "src/datafile/syskeys.h"
+#include "src/stock/queues/queue_issue.h"
+#include "src/stock/queues/receipt_attributes.h"
+#include "tools/order_stock_fixture.h"
+
+namespace {
+
+using order_stock::Company;
+
+// Batches traced, "STBATMAN" as given: records 000001 (batch B1, free 5,
+// expiring last), 000002 (B2, free 3) and 000003 (B3, free 4, expiring first).
+class BatchCompany : public Company {
+ public:
+  static std::string text(const char* order) {
+    std::string text = order_stock::company_text("FIFO");
+    const std::string no_batches = "STBATINFO \"NO\"";
+    text.replace(text.find(no_batches), no_batches.size(), "STBATINFO \"YES\"");
+    const std::string first = "STBATMAN \"\"";
+    text.replace(text.find(first), first.size(), std::string("STBATMAN \"") + order + "\"");
+    return text;
+  }
+  BatchCompany(const std::string& tag, const std::string& keys, const char* order = "")
+      : Company(text(order), tag, keys) {
+    record("000001", "B1", 5, "31/12/27");
+    record("000002", "B2", 3, "30/06/27");
+    record("000003", "B3", 4, "31/01/27");
+  }
+  ~BatchCompany() { FileCloseAll(); }
+
+  // Issues the quantity with the letter; the quantity issued.
+  double issue(const char* letter, double quantity, char* batch = nullptr) {
+    stock_rec stock = stored();
+    stock.batch_flag[0] = 'B';
+    const int handle = dbi_open(file("st/stock.m").c_str(), 2, 0, 0);
+    int abort_flag = 0;
+    const double issued = QueueIssue(letter, "st", handle, &stock, quantity, "16/12/26", "", "ISS001", "issue", "",
+                                     "", batch, "", &abort_flag, "");
+    dbi_close(handle, 0);
+    return issued;
+  }
+
+  stque_rec queue_row(const char* seq) const {
+    stque_rec row{};
+    char key[121];
+    std::snprintf(key, sizeof key, "%-22.22s%-6.6s", "01WIDGET", seq);
+    EXPECT_TRUE(fixture::read_row(file("st/stque.m"), key, &row, sizeof row)) << seq;
+    return row;
+  }
+
+ private:
+  void record(const char* seq, const char* batch, double quantity, const char* expiry) {
+    stque_rec row{};
+    std::snprintf(row.queue_key, sizeof row.queue_key, "%-22.22s%-6.6s", "01WIDGET", seq);
+    std::snprintf(row.batch, sizeof row.batch, "%s", batch);
+    std::snprintf(row.expiry_date, sizeof row.expiry_date, "%s", expiry);
+    row.qty_remaining = row.qty_free = quantity;
+    row.unit_cost = 2;
+    std::memcpy(row.inspected, "Y", 2);
+    FillQueueDateKeys(&row, false);
+    write_row("st/stque.m", &row, sizeof row);
+  }
+};
+
+TEST(BatchIssueScreen, OneRecordWithMoreThanNeededIssuesWhatIsNeeded) {
+  // F8 the screen; mark the first record (free 5), take it, confirm.
+  BatchCompany company("batch-issue-one", "<F8>\n<F5>\n<F9>\n<F9>\n");
+  EXPECT_DOUBLE_EQ(company.issue("D", 2), 2);
+  const stque_rec row = company.queue_row("000001");
+  EXPECT_DOUBLE_EQ(row.qty_free, 3);
+  EXPECT_DOUBLE_EQ(row.qty_remaining, 3);
+  EXPECT_DOUBLE_EQ(company.queue_row("000002").qty_free, 3);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("Batch selection"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("Issue the records?"), std::string::npos) << capture;
+}
+
+TEST(BatchIssueScreen, TooLittleIsIssuedAndTheScreenComesBackForTheRest) {
+  // B2 (3) of 6: "amend_qtys", F9 issues it; the screen again: F1 leaves,
+  // F4 issues the last 3 automatically (from B1 in queue order).
+  BatchCompany company("batch-issue-rest", "<F8>\n<DOWN>\n<F5>\n<F9>\n<F9>\n<F1>\n<F4>\n");
+  EXPECT_DOUBLE_EQ(company.issue("D", 6), 6);
+  EXPECT_DOUBLE_EQ(company.queue_row("000002").qty_free, 0);
+  EXPECT_DOUBLE_EQ(company.queue_row("000001").qty_free, 2);
+  EXPECT_DOUBLE_EQ(company.queue_row("000003").qty_free, 4);
+  EXPECT_NE(company.capture().find("The records hold less than is to be issued"), std::string::npos);
+}
+
+TEST(BatchIssueScreen, TooMuchIsAmendedBeforeItIsIssued) {
+  // B1 and B2 (8) for 4: "reduce_qtys", F9 amends to 1 and 3.
+  BatchCompany company("batch-issue-amend", "<F8>\n<F5>\n<DOWN>\n<F5>\n<F9>\n<F9>\n<CLEAR>1\n<CLEAR>3<F9>\n");
+  EXPECT_DOUBLE_EQ(company.issue("D", 4), 4);
+  EXPECT_DOUBLE_EQ(company.queue_row("000001").qty_free, 4);
+  EXPECT_DOUBLE_EQ(company.queue_row("000002").qty_free, 0);
+}
+
+TEST(BatchIssueScreen, AmendmentRefusesMoreThanTheRecordHolds) {
+  // B2 (3) of 5, amended to 4: "que_qty_bad"; then 2 and the rest is chosen
+  // no more (F1, F1 at "select_batches").
+  BatchCompany company("batch-issue-bound",
+                       "<F8>\n<DOWN>\n<F5>\n<F9>\n<F8>\n<CLEAR>4<F9>\n<ENTER>\n<CLEAR>2<F9>\n<F1>\n<F1>\n");
+  EXPECT_DOUBLE_EQ(company.issue("D", 5), 2);
+  EXPECT_DOUBLE_EQ(company.queue_row("000002").qty_free, 1);
+  EXPECT_NE(company.capture().find("more than the record holds"), std::string::npos);
+}
+
+TEST(BatchIssueScreen, OrdersCycleFromTheSystemKey) {
+  const struct {
+    const char* order;
+    const char* headings[4];
+  } cases[] = {
+      {"E", {"Expiry", "Sell by", "Best by", "Batch"}},
+      {"", {"Batch", "Expiry", "Sell by", "Best by"}},
+  };
+  for (const auto& c : cases) {
+    // Three orders on with F4, then leave with F1 twice.
+    BatchCompany company(std::string("batch-issue-order-") + c.order,
+                         "<F8>\n<F4>\n<F4>\n<F4>\n<F1>\n<F1>\n", c.order);
+    EXPECT_DOUBLE_EQ(company.issue("D", 2), 0) << c.order;
+    const std::string capture = company.capture();
+    std::size_t at = 0;
+    for (const char* heading : c.headings) {
+      // The first column heading of each browse in turn.
+      at = capture.find(std::string("|   ") + heading, at);
+      EXPECT_NE(at, std::string::npos) << c.order << " " << heading << "\n" << capture;
+      if (at == std::string::npos) break;
+      ++at;
+    }
+  }
+}
+
+TEST(BatchIssueScreen, AnOrderLetterThatIsNoneIsReportedAndTheQueueOrderShown) {
+  // "STBATMAN" changed since the settings were read: F9 at
+  // "invalid_bat_key", the queue order, then left.
+  BatchCompany company("batch-issue-invalid-order", "<F8>\n<F9>\n<F1>\n<F1>\n");
+  ASSERT_EQ(SysKeySet("STBATMAN", "X"), -1);
+  EXPECT_DOUBLE_EQ(company.issue("D", 2), 0);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("names no browse order"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("|   Batch"), std::string::npos) << capture;
+}
+
+TEST(BatchIssueScreen, ReturnOfABatchOffersOnlyThatBatch) {
+  // A return to the supplier with batch B3 chosen by hand: only B3 shows.
+  BatchCompany company("batch-issue-return", "<F8>\n<F5>\n<F9>\n<F9>\n");
+  char batch[11] = "B3";
+  EXPECT_DOUBLE_EQ(company.issue("B", 4, batch), 4);
+  EXPECT_DOUBLE_EQ(company.queue_row("000003").qty_free, 0);
+  const std::string capture = company.capture();
+  EXPECT_EQ(capture.find(" B1 "), std::string::npos) << capture;
+}
+
+TEST(BatchIssueScreen, ReturnWithoutBatchGoesStraightToTheScreen) {
+  // No question first: mark B1, take it, confirm.
+  BatchCompany company("batch-issue-return-any", "<F5>\n<F9>\n<F9>\n");
+  char batch[11] = "";
+  EXPECT_DOUBLE_EQ(company.issue("B", 2, batch), 2);
+  EXPECT_DOUBLE_EQ(company.queue_row("000001").qty_free, 3);
+  EXPECT_EQ(company.capture().find("Automatically"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// Bin maintenance run with the operator's keys: new bins, their status and
+// deletion, stepping through the bins, and the receiving bin's check.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/features.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "src/audit/outbound_tables.h"
+#include "src/stock/choices/bin_checks.h"
+#include "src/stock/choices/bin_maintenance.h"
+#include "src/stock/choices/receiving_bin.h"
+#include "src/stock/rows/bin_tables.h"
+#include "src/stock/stock_settings.h"
+#include "tools/order_stock_fixture.h"
+
+namespace {
+
+using order_stock::Company;
+
+std::string bins_text(const std::string& extra = "") {
+  return order_stock::company_text("FIFO", "table stkbin.m\ntable stkbinx1.m\n" + extra);
+}
+
+// Bins with zones: bin control on.
+std::string zones_text() {
+  std::string text = bins_text("system CEFILESDD \"ce/\"\ntable cenacode.m\n");
+  const std::string none = "STBINCTRL \"NONE\"";
+  text.replace(text.find(none), none.size(), "STBINCTRL \"FULL\"");
+  return text;
+}
+
+// The bin row as stored; false when there is none.
+bool stored_bin(const Company& company, const char* bin, stkbin_rec* row) {
+  char key[121];
+  std::snprintf(key, sizeof key, "01%-10.10s", bin);
+  return fixture::read_row(company.file("st/stkbin.m"), key, row, sizeof *row);
+}
+
+void add_bin(const Company& company, const char* bin, char status) {
+  stkbin_rec row{};
+  std::snprintf(row.warehouse, 13, "01%-10.10s", bin);
+  row.status[0] = status;
+  std::memcpy(row.priority, "0001", 4);
+  company.write_row("st/stkbin.m", &row, sizeof row);
+}
+
+TEST(BinMaintenance, NewBinSavedWithItsStatus) {
+  const struct {
+    const char* name;
+    const char* keys;
+    char status;
+  } cases[] = {
+      {"full", "A01<F9>\nRack A<F4>\n<F9>\n<F1>\n", 'F'},         // E, then F
+      {"active", "A01<F9>\nRack A<F4>\n<F4>\n<F9>\n<F1>\n", 'A'},  // E, F, A
+  };
+  for (const auto& c : cases) {
+    Company company(bins_text(), std::string("bin-new-") + c.name, c.keys);
+    EXPECT_EQ(BinMaintenance("01", -1, 0, ""), -1) << c.name;
+    stkbin_rec row{};
+    ASSERT_TRUE(stored_bin(company, "A01", &row)) << c.name;
+    EXPECT_EQ(std::string(row.warehouse, 12), "01A01       ") << c.name;
+    EXPECT_EQ(row.status[0], c.status) << c.name;
+    EXPECT_EQ(std::string(row.priority, 4), "    ") << c.name;
+    EXPECT_EQ(std::string(row.description, 20), "Rack A              ") << c.name;
+    EXPECT_DOUBLE_EQ(row.volume, 0) << c.name;
+  }
+}
+
+TEST(BinMaintenance, AbandonedNewBinLeavesNoRow) {
+  Company company(bins_text(), "bin-abandon", "A01<F9>\nRack A<F1>\n<F1>\n");
+  EXPECT_EQ(BinMaintenance("01", -1, 0, ""), 0);
+  stkbin_rec row{};
+  EXPECT_FALSE(stored_bin(company, "A01", &row));
+}
+
+TEST(BinMaintenance, DeleteOnlyAnEmptyBin) {
+  // B01 is active: F5 rings the bell and F1 leaves it; E01 is deleted.
+  Company company(bins_text(), "bin-delete", "B01<F9>\n<F5>\n<F1>\nE01<F9>\n<F5>\n<F5>\n<F1>\n");
+  add_bin(company, "B01", 'A');
+  add_bin(company, "E01", 'E');
+  EXPECT_EQ(BinMaintenance("01", -1, 0, ""), 0);
+  stkbin_rec row{};
+  EXPECT_TRUE(stored_bin(company, "B01", &row));
+  EXPECT_FALSE(stored_bin(company, "E01", &row));
+}
+
+TEST(BinMaintenance, EmptyEntryStepsThroughTheWarehousesBins) {
+  // Two steps show B01 and C01 (each left with F1), the third says so.
+  Company company(bins_text(), "bin-steps", "<F9>\n<F1>\n<F9>\n<F1>\n<F9>\n<ENTER>\n<F1>\n");
+  add_bin(company, "B01", 'A');
+  add_bin(company, "C01", 'A');
+  EXPECT_EQ(BinMaintenance("01", -1, 0, ""), 0);
+  const std::string capture = company.capture();
+  const std::size_t b = capture.find("B01"), c = capture.find("C01");
+  EXPECT_NE(b, std::string::npos) << capture;
+  EXPECT_NE(c, std::string::npos) << capture;
+  EXPECT_LT(b, c);
+  EXPECT_NE(capture.find("No further bin in this warehouse"), std::string::npos) << capture;
+}
+
+TEST(BinMaintenance, BrowseAndSearchChooseTheBin) {
+  // F2: bin order; in the browse F2 searches C01, F9 chooses it, F10 prints
+  // it; F1 twice leaves.
+  Company company(bins_text(), "bin-browse", "<F2>\n<ENTER>\n<F2>\nC01<F9>\n<F9>\n<F10>\n<F1>\n<F1>\n");
+  add_bin(company, "B01", 'A');
+  add_bin(company, "C01", 'F');
+  EXPECT_EQ(BinMaintenance("01", -1, 0, ""), 0);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("Bin              C01"), std::string::npos) << capture;
+  std::string printed;
+  for (const auto& file : std::filesystem::directory_iterator(company.file("spool")))
+    printed += order_stock::read_text(file.path().string());
+  EXPECT_NE(printed.find("C01"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("full"), std::string::npos) << printed;
+}
+
+TEST(BinMaintenance, PublishedBinReplacesTheWarehousesMarker) {
+  // A new bin published ("Y" in the last field), then withdrawn again.
+  std::string keys = "A01<F9>\n";
+  for (int n = 0; n < 8; ++n) keys += "<DOWN>\n";
+  keys += "Y<F9>\nA01<F9>\n";
+  for (int n = 0; n < 8; ++n) keys += "<DOWN>\n";
+  keys += "N<F9>\n<F1>\n";
+  Company company(bins_text("system OU_INSTAL \"YES\"\nsystem OUFILESDD \"ou/\"\ntable oupwhb.m\n"),
+                  "bin-publish", keys);
+  oupwhb_rec marker{};
+  std::snprintf(marker.warehouse, 15, "01%12s", "");
+  company.write_row("ou/oupwhb.m", &marker, sizeof marker);
+  EXPECT_EQ(BinMaintenance("01", -1, 0, ""), -1);
+  // The second time the bin shows as published.
+  const std::string capture = company.capture();
+  const std::size_t again = capture.find("Bin              A01", capture.find("Bin              A01") + 1);
+  ASSERT_NE(again, std::string::npos) << capture;
+  EXPECT_NE(capture.find("Published        Y", again), std::string::npos) << capture;
+  oupwhb_rec row{};
+  char key[121] = "01A01         ";
+  EXPECT_FALSE(fixture::read_row(company.file("ou/oupwhb.m"), key, &row, sizeof row));
+  std::snprintf(key, sizeof key, "01%12s", "");
+  EXPECT_TRUE(fixture::read_row(company.file("ou/oupwhb.m"), key, &row, sizeof row));
+}
+
+TEST(BinMaintenance, ZoneMustBeAZoneCode) {
+  // With zones the zone "Z9" is refused, then blanked and saved.
+  Company company(zones_text(), "bin-zone",
+                  "A01<F9>\nRack A<DOWN>\n<DOWN>\n<DOWN>\n<DOWN>\n<DOWN>\n<DOWN>\n<DOWN>\n<DOWN>\nZ9<F9>\n<ENTER>\n"
+                  "<CLEAR><F9>\n<F1>\n",
+                  "DA0771\n");
+  EXPECT_EQ(BinMaintenance("01", -1, 0, ""), -1);
+  EXPECT_NE(company.capture().find("The zone is not a zone code"), std::string::npos);
+  stkbinx1_rec index{};
+  char key[121] = "01A01       ";
+  ASSERT_TRUE(fixture::read_row(company.file("st/stkbinx1.m"), key, &index, sizeof index));
+  EXPECT_STREQ(index.zone, "      ");
+  std::ofstream(company.file("features")) << "";
+  features_reload();
+}
+
+TEST(BinCodes, BlankFormatTakesEveryCode) {
+  Company company(bins_text(), "bin-codes");
+  char code[11] = "ANY-1";
+  EXPECT_EQ(BinCodeValid(code, 1), -1);
+  std::snprintf(stock_settings.bin_format, sizeof stock_settings.bin_format, "AA99");
+  std::memcpy(stock_settings.bin_chars, "A9*#", 4);
+  std::snprintf(code, sizeof code, "AB12");
+  EXPECT_EQ(BinCodeValid(code, 0), -1);
+  std::snprintf(code, sizeof code, "1234");
+  EXPECT_EQ(BinCodeValid(code, 0), 0);
+  stock_settings.bin_format[0] = '\0';
+}
+
+TEST(ReceivingBin, MissingBinUnderWarningMayBeAccepted) {
+  Company company(bins_text(), "bin-receive", "<F9>\n<F1>\n<F4>\n");
+  stock_settings.bin_control = 'W';
+  stock_settings.bin_create = '\0';
+  const int handle = dbi_open(company.file("st/stkbin.m").c_str(), 1, 0, 0);
+  char bin[11] = "X01";
+  stkbin_rec row{};
+  EXPECT_EQ(CheckReceivingBin(handle, "01", bin, &row), 0);
+  EXPECT_EQ(*Getgotkey(), fkey::accept);
+  add_bin(company, "B01", 'E');
+  std::snprintf(bin, sizeof bin, "B01");
+  EXPECT_EQ(CheckReceivingBin(handle, "01", bin, &row), -1);
+  // Stock put into the empty bin without marking it full makes it active;
+  // marked full it is full.
+  EXPECT_EQ(SetBinState(handle, &row, 1), -1);
+  EXPECT_EQ(row.status[0], 'A');
+  EXPECT_EQ(SetBinState(handle, &row, 1), -1);
+  EXPECT_EQ(row.status[0], 'F');
+  stkbin_rec stored{};
+  ASSERT_TRUE(stored_bin(company, "B01", &stored));
+  EXPECT_EQ(stored.status[0], 'F');
+  dbi_close(handle, 0);
+  stock_settings.bin_control = 'N';
+}
+
+}  // namespace
