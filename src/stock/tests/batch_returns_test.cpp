@@ -88,6 +88,35 @@ TEST(BatchReturns, AReversedSaleGoesBackToItsBatchesInKeyOrderAndTheRestIsNew) {
   }
 }
 
+// With an operator, batches that issued other than what comes back are
+// chosen on the allocation screen in receipt mode. Leaving its browse asks
+// again: F4 returns into them as they issued, F1 returns into none and the
+// whole is received as new (its batch form taken with F9).
+TEST(BatchReturns, WithAnOperatorTheChoiceScreenDecides) {
+  const struct {
+    const char* name;
+    const char* keys;
+    double first, second, new_record;
+  } cases[] = {
+      {"return_chosen_f4", "<F1>\n<F4>\n", 3, 2, 0},
+      {"return_chosen_f1", "<F1>\n<F1>\n<F9>\n", 0, 0, 5},
+  };
+  for (const auto& c : cases) {
+    Returns r(c.name);
+    r.issued("000001", 3);
+    r.issued("000002", 4);
+    r.company_.operator_keys(c.keys);
+    EXPECT_DOUBLE_EQ(r.company_.receive("V", 5, "op", kLineKey), 5) << c.name;
+    const auto queue = r.company_.queue();
+    ASSERT_EQ(queue.size(), c.new_record > 0 ? 3u : 2u) << c.name;
+    EXPECT_DOUBLE_EQ(queue[0].qty_remaining, c.first) << c.name;
+    EXPECT_DOUBLE_EQ(queue[1].qty_remaining, c.second) << c.name;
+    if (c.new_record > 0) {
+      EXPECT_DOUBLE_EQ(queue[2].qty_remaining, c.new_record) << c.name;
+    }
+  }
+}
+
 TEST(BatchReturns, AReturnWithoutMemoRowsIsReceivedWholeAsANewRecord) {
   Returns r("return_no_memo");
   r.issued("000001", 3, "ORD0000009   1");

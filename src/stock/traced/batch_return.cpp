@@ -15,6 +15,7 @@
 #include "platform/core/run.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "src/audit/outbound_publish.h"
 #include "src/audit/outbound_tables.h"
@@ -23,6 +24,7 @@
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
+#include "src/stock/choices/batch_allocation_screen.h"
 #include "src/stock/history/stock_history.h"
 #include "src/stock/queues/queue_attributes.h"
 #include "src/stock/queues/queue_records.h"
@@ -121,12 +123,26 @@ double BatchReturn(const char* letter, const char* module, const char* narrative
     count = CollectOrderReturnBatches(work.handle(), order_no, stock, memo_file, &total, &marked, decimals);
   }
   if (count == 0 || vemoround(total, decimals, 0) == 0) return 0;
-  // A marked memo row, or several batches issued more than comes back, is
-  // the operator's choice; the choice screen takes what each issue took in
-  // key order, as its automatic key does.
-  if (marked) StockShow("batch_select_warn");
+  // A marked memo row, or several batches that issued other than what comes
+  // back, is the operator's choice on the allocation screen in receipt mode:
+  // F4 takes what each issue took in key order, F9 the quantities chosen.
+  // Without an operator the return is automatic.
+  bool automatic = true;
+  const bool several = count > 1 && vemoround(total, decimals, 0) != vemoround(quantity, decimals, 0);
+  if ((marked || several) && StockOperatorPresent()) {
+    if (marked) StockShow("batch_select_warn");
+    char selection[16];
+    std::snprintf(selection, sizeof selection, "%c%-14.14s", l == 'K' ? 'W' : 'O', return_reference);
+    const double chosen = SelectBatchesForReceipt(work.handle(), selection, module, stock, "", quantity, "", "");
+    const int key = *Getgotkey();
+    if (key == fkey::accept && vemoround(chosen, decimals, 0) != 0)
+      automatic = false;
+    else if (key != fkey::f4)
+      return 0;
+  }
   return ReturnIntoBatches(work.handle(), memo_file, letter, module, stock, stock_handle, narrative, time_text, date,
-                           history_type, return_reference, decimals, true, quantity, abort_flag, stock_extension);
+                           history_type, return_reference, decimals, automatic, quantity, abort_flag,
+                           stock_extension);
 }
 
 int CollectReturnBatches(int work_handle, int memo_file, const char* reference, double* total, bool* marked,
