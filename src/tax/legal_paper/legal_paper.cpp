@@ -1,0 +1,213 @@
+// Legal-paper record reads, writes, deletes and unlocks by record type, and
+// the stored document details of an order header.
+#include "src/tax/legal_paper/legal_paper.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/globals/globals.h"
+#include "platform/screen/popups.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/module_switches.h"
+#include "src/datafile/row_access.h"
+#include "src/tax/legal_paper/legal_paper_code_rows.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
+
+namespace {
+
+constexpr int kFirstType = lp_record::customer;
+constexpr int kLastType = lp_record::purchase_commitment;
+
+// Table of each record type, from type 1.
+constexpr int kFileOfType[] = {slcustl_file, cetaxop_file, opservl_file, stockl_file, soheadl_file, sodetl_file,
+                               cestate_file, opheadl_file, opdetl_file, plsuppl_file, ceopcod_file, poservl_file,
+                               poheadl_file, podetl_file, poinvhl_file, poinvdl_file, ponlcol_file};
+static_assert(sizeof kFileOfType / sizeof kFileOfType[0] == kLastType);
+constexpr std::size_t kRowOfType[] = {sizeof(slcustl_rec), sizeof(cetaxop_rec), sizeof(servl_rec),
+                                      sizeof(stockl_rec),  sizeof(soheadl_rec), sizeof(sodetl_rec),
+                                      sizeof(cestate_rec), sizeof(opheadl_rec), sizeof(opdetl_rec),
+                                      sizeof(plsuppl_rec), sizeof(ceopcod_rec), sizeof(servl_rec),
+                                      poheadl_size,        podetl_size,         poinvhl_size,
+                                      poinvdl_size,        ponlcol_size};
+static_assert(sizeof kRowOfType / sizeof kRowOfType[0] == kLastType);
+
+// The longest row of the seventeen tables, for the scratch read of a rewrite.
+constexpr std::size_t kLongestRow = sizeof(opheadl_rec);
+constexpr std::size_t kKeyWidth = 120;
+
+int instance_of_slot(int slot) {
+  switch (slot) {
+    case 0: return 1;
+    case 1: return 2;
+    case 2: return 0;
+    default: return slot;
+  }
+}
+
+// The table of the record type, or -1 after "unknown_rec_type".
+int file_of_type(int record_type) {
+  if (record_type < kFirstType || record_type > kLastType) {
+    fpopmsg("unknown_rec_type", 0);
+    return -1;
+  }
+  return kFileOfType[record_type - kFirstType];
+}
+
+int status_result() { return *Geterrcode() == 0 ? -1 : 0; }
+
+// The key at the start of a row of the type as a key buffer.
+void row_key(char (&out)[kKeyWidth + 1], const void* row, int record_type) {
+  const std::size_t length = std::min(kKeyWidth, kRowOfType[record_type - kFirstType]);
+  std::memcpy(out, row, length);
+  out[length] = '\0';
+}
+
+// Clears the flags word that the row's type keeps; the rows of other types
+// have none.
+void clear_flags(void* record, int record_type) {
+  const std::int32_t zero = 0;
+  if (record_type == lp_record::order_header)
+    std::memcpy(static_cast<char*>(record) + offsetof(opheadl_rec, lp_flags), &zero, sizeof zero);
+  else if (record_type == lp_record::order_line)
+    std::memcpy(static_cast<char*>(record) + offsetof(opdetl_rec, lp_line_flags), &zero, sizeof zero);
+}
+
+// Runs the operation while legal paper is on and the type is known; with
+// legal paper off the status code found on entry is put back.
+template <typename Operation>
+int with_table(int record_type, Operation operation) {
+  const int saved_status = *Geterrcode();
+  if (LegalPaperMode() == 0) {
+    *Geterrcode() = saved_status;
+    return 0;
+  }
+  const int file = file_of_type(record_type);
+  if (file < 0) return 0;
+  return operation(file);
+}
+
+void copy_field(char* to, const char* from, std::size_t width) { std::memcpy(to, from, width); }
+
+}  // namespace
+
+int lp_read(int mode, int slot, char* key, int lock, void* record, int record_type) {
+  return with_table(record_type, [&](int file) {
+    const char* letter = mode == 1 ? "D" : mode == 2 ? "N" : mode == 3 ? "P" : nullptr;
+    if (letter) FileRead(file, instance_of_slot(slot), letter, 1, key, lock, record, 0);
+    return status_result();
+  });
+}
+
+int lp_write(int operation, int slot, void* record, int record_type) {
+  return with_table(record_type, [&](int file) {
+    if (operation != lp_write_new && operation != lp_write_rewrite) return status_result();
+    clear_flags(record, record_type);
+    const int instance = instance_of_slot(slot);
+    if (operation == lp_write_new) {
+      FileWrite(file, instance, record, 0);
+      return status_result();
+    }
+    char key[kKeyWidth + 1];
+    row_key(key, record, record_type);
+    char scratch[kLongestRow];
+    if (FileRead(file, instance, "D", 1, key, 1, scratch, 0)) {
+      FileRewrite(file, instance, record);
+      const int status = *Geterrcode();
+      lp_unlock(1, record_type);
+      *Geterrcode() = status;
+    }
+    return status_result();
+  });
+}
+
+int lp_delete(int slot, const char* key, int record_type) {
+  return with_table(record_type, [&](int file) {
+    const int instance = instance_of_slot(slot);
+    if (key && key[0] != '\0') {
+      char position[kKeyWidth + 1];
+      std::snprintf(position, sizeof position, "%s", key);
+      if (!FileRead(file, instance, "D", 1, position, 0, nullptr, 0)) return 0;
+    }
+    FileDelete(file, instance);
+    const int result = status_result();
+    if (result && record_type == lp_record::stock_item) {
+      FileClose(file, instance);
+      *Geterrcode() = 0;
+    }
+    return result;
+  });
+}
+
+int lp_unlock(int slot, int record_type) {
+  return with_table(record_type, [&](int file) {
+    *Geterrcode() = FileUnlock(file, instance_of_slot(slot));
+    return status_result();
+  });
+}
+
+namespace {
+
+// Reads the stored row of the order header into *row (exact, slot 1, no lock).
+int read_header_row(const ophead_rec* header, opheadl_rec* row) {
+  char key[kKeyWidth + 1];
+  std::snprintf(key, sizeof key, "%-10.10s", header->order_no);
+  return lp_read(1, 1, key, 0, row, lp_record::order_header);
+}
+
+}  // namespace
+
+int lp_order_header_update(const ophead_rec* header, const opheadl_rec* source) {
+  opheadl_rec row{};
+  if (!read_header_row(header, &row)) return 0;
+  copy_field(row.transit_code, source->transit_code, sizeof row.transit_code);
+  copy_field(row.use_code, source->use_code, sizeof row.use_code);
+  copy_field(row.doc_type, source->doc_type, sizeof row.doc_type);
+  copy_field(row.doc_layout, source->doc_layout, sizeof row.doc_layout);
+  copy_field(row.surcharge, source->surcharge, sizeof row.surcharge);
+  copy_field(row.mode_of_tran, source->mode_of_tran, sizeof row.mode_of_tran);
+  copy_field(row.hour_of_ship, source->hour_of_ship, sizeof row.hour_of_ship);
+  copy_field(row.min_of_ship, source->min_of_ship, sizeof row.min_of_ship);
+  copy_field(row.vehicle_state, source->vehicle_state, sizeof row.vehicle_state);
+  copy_field(row.comments, source->comments, sizeof row.comments);
+  copy_field(row.label_name, source->label_name, sizeof row.label_name);
+  copy_field(row.label_no, source->label_no, sizeof row.label_no);
+  row.icms_rate = source->icms_rate;
+  row.icms_disc_rate = source->icms_disc_rate;
+  row.icms_tax_tot = source->icms_tax_tot;
+  row.icms_disc_tot = source->icms_disc_tot;
+  row.ipi_tax_tot = source->ipi_tax_tot;
+  row.update_mark = 0;
+  return lp_write(lp_write_rewrite, 1, &row, lp_record::order_header);
+}
+
+int lp_order_header_reset(const ophead_rec* header, opheadl_rec* copy) {
+  opheadl_rec row{};
+  if (!read_header_row(header, &row)) return 0;
+  *copy = row;
+  copy_field(row.transit_code, row.lp2_transit_code, sizeof row.transit_code);
+  copy_field(row.use_code, row.lp2_use_code, sizeof row.use_code);
+  copy_field(row.doc_type, row.lp2_doc_type, sizeof row.doc_type);
+  copy_field(row.doc_layout, row.lp2_doc_layout, sizeof row.doc_layout);
+  copy_field(row.surcharge, row.lp2_surcharge, sizeof row.surcharge);
+  copy_field(row.mode_of_tran, row.lp2_mode_of_tran, sizeof row.mode_of_tran);
+  copy_field(row.hour_of_ship, row.lp2_hour_of_ship, sizeof row.hour_of_ship);
+  copy_field(row.min_of_ship, row.lp2_min_of_ship, sizeof row.min_of_ship);
+  copy_field(row.vehicle_state, row.lp2_vehicle_state, sizeof row.vehicle_state);
+  copy_field(row.comments, row.lp2_comments, sizeof row.comments);
+  copy_field(row.label_name, row.lp2_label_name, sizeof row.label_name);
+  copy_field(row.label_no, row.lp2_label_no, sizeof row.label_no);
+  row.icms_rate = row.icms_disc_rate = row.icms_tax_tot = row.icms_disc_tot = row.ipi_tax_tot = 0;
+  row.update_mark = 1;
+  lp_write(lp_write_rewrite, 1, &row, lp_record::order_header);
+  return -1;
+}
+
+namespace {
+constexpr int kKeptBasisBits = 0x38;
+}
+
+int lp_basis_1(int flags) { return (flags & kKeptBasisBits) | 1; }
+int lp_basis_2(int flags) { return (flags & kKeptBasisBits) | 2; }
+int lp_basis_4(int flags) { return (flags & kKeptBasisBits) | 4; }
