@@ -21,6 +21,7 @@
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_code_rows.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
+#include "src/tax/legal_paper/order_line_cursor.h"
 
 namespace {
 
@@ -236,11 +237,9 @@ void lp_order_totals(lp_totals* totals, const lp_totals_selector* selector, cons
   if (selector->service_sums) lp_service_codes(freight_code, insurance_code);
   const bool reduced = is_yes(header_lp.reduced_base);
 
-  char line_key[121];
-  std::snprintf(line_key, sizeof line_key, "%-10.10s", order_no);
+  OrderLineCursor lines(line_handle, order_no);
   opdet_rec line{};
-  while (ARead(line_handle, readmode::next, line_key, 1, lockflag::none, &line, sizeof line) == 0 &&
-         std::strncmp(line_key, key, 10) == 0) {
+  while (lines.next(&line)) {
     if (line.line_type[0] == 'C' || line.line_type[0] == 'c') continue;
     char lp_key[121] = {};
     std::memcpy(lp_key, line.order_no, sizeof line.order_no + sizeof line.lineno);
