@@ -1,0 +1,143 @@
+// The shipping details of an order: the checks of the ship note, shippers
+// and postcode with the field to re-enter, the shippers' names and
+// addresses, and the shipment totals form.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/core/strings.h"
+#include "src/stock/shipping/ship_details.h"
+#include "tools/run_company.h"
+
+namespace {
+
+constexpr const char* kSuppliers = R"(
+system PL_INSTAL "YES"
+system PLFILESDD "pl/"
+system POSTCODWRN "WARN"
+table plsupp.m
+row
+  supplier "CARRIER1"
+  name "Fast Freight"
+  postcode "01000-000"
+table ceaddr.m
+row
+  code "DEPOT"
+  name "Main depot"
+)";
+
+ship_details details_with(const char* note, const char* previous) {
+  ship_details details{};
+  std::strcpy(details.ship_note, note);
+  std::strcpy(details.previous_ship_note, previous);
+  details.shipnote_field = 5;
+  details.shipper1_field = 6;
+  details.shipdept_field = 12;
+  details.postcode_field = 13;
+  return details;
+}
+
+TEST(ShipDetails, ShipNoteAndShippersPointAtTheFieldToReEnter) {
+  fixture::RunCompany company(std::string("system LEGALPAPER \"NO\"\n") + kSuppliers, "ship_checks", {},
+                              "<ENTER>\n<ENTER>\n<ENTER>\n");
+  struct Case {
+    const char* name;
+    const char* note;
+    const char* previous;
+    int hold_allowed;
+    const char* shipper2;
+    int valid;
+    int field;
+  } const cases[] = {
+      {"plain note", "Y", "N", 0, "", 1, 0},
+      {"printed note kept", "P", "P", 0, "", 1, 0},
+      {"printed note set by hand", "P", "N", 0, "", 0, 5},
+      {"held note allowed", "H", "N", 1, "", 1, 0},
+      {"held note refused", "H", "N", 0, "", 0, 5},
+      {"supplier and general address", "N", "N", 0, "DEPOT", 1, 0},
+      {"missing second shipper", "N", "N", 0, "NOBODY", 0, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ship_details details = details_with(c.note, c.previous);
+    details.hold_allowed = c.hold_allowed;
+    std::strcpy(details.shipper[0], "CARRIER1");
+    std::strcpy(details.shipper[1], c.shipper2);
+    EXPECT_EQ(ValidateShipDetails(&details), c.valid);
+    EXPECT_EQ(details.reenter_field, c.field);
+  }
+  const std::string screens = company.capture();
+  EXPECT_NE(screens.find("The ship note must be Y or N"), std::string::npos) << screens;
+  EXPECT_NE(screens.find("Shipper NOBODY does not exist"), std::string::npos) << screens;
+}
+
+TEST(ShipDetails, EmptyPostcodeWarnsAndF1ReEntersIt) {
+  fixture::RunCompany company(std::string("system LEGALPAPER \"NO\"\n") + kSuppliers, "ship_postcode", {"DA0820"},
+                              "<F9>\n<F1>\n");
+  ship_details details = details_with("Y", "Y");
+  details.postcode_check = 1;
+  EXPECT_EQ(ValidateShipDetails(&details), 1);
+  EXPECT_EQ(ValidateShipDetails(&details), 0);
+  EXPECT_EQ(details.reenter_field, 13);
+  std::strcpy(details.postcode, "01000");
+  EXPECT_EQ(ValidateShipDetails(&details), 1);
+  EXPECT_NE(company.capture().find("The postcode is empty"), std::string::npos);
+}
+
+TEST(ShipDetails, ShipperNamesComeFromSuppliersOrGeneralAddresses) {
+  fixture::RunCompany company(std::string("system LEGALPAPER \"NO\"\n") + kSuppliers, "ship_names");
+  shipper_lines lines{};
+  EXPECT_EQ(ShipperNameAddress("CARRIER1  ", &lines), 1);
+  EXPECT_EQ(trimmed_right(lines[0]), "Fast Freight");
+  EXPECT_EQ(trimmed_right(lines[5]), "01000-000");
+  EXPECT_EQ(ShipperNameAddress("DEPOT", &lines), 2);
+  EXPECT_EQ(trimmed_right(lines[0]), "Main depot");
+  // Nine characters are never a supplier code.
+  EXPECT_EQ(ShipperNameAddress("CARRIER1X", &lines), 0);
+  EXPECT_EQ(ShipperNameAddress("NOBODY", nullptr), 0);
+}
+
+TEST(ShipDetails, GeneralAddressesAreNoShippersUnderLegalPaper) {
+  fixture::RunCompany company(std::string("system LEGALPAPER \"INVOICE\"\n") + kSuppliers, "ship_names_lp");
+  EXPECT_EQ(ShipperNameAddress("CARRIER1", nullptr), 1);
+  EXPECT_EQ(ShipperNameAddress("DEPOT", nullptr), 0);
+}
+
+TEST(ShipDetails, ShipmentTotalsRefuseNegativeFiguresAndF1KeepsThem) {
+  fixture::RunCompany company(kSuppliers, "ship_tail", {},
+                              "<CLEAR>-1<F9>\n<ENTER>\n<CLEAR>3<DOWN>\n<CLEAR>12.5<F9>\n<CLEAR>9<F1>\n<F9>\n");
+  long packages = 2;
+  double weight = 1.5;
+  EXPECT_EQ(ShipTailEntry(&packages, &weight, 1), -1);
+  EXPECT_EQ(packages, 3);
+  EXPECT_DOUBLE_EQ(weight, 12.5);
+  EXPECT_EQ(ShipTailEntry(&packages, &weight, 1), 0);
+  EXPECT_EQ(packages, 3);
+  EXPECT_TRUE(AskRecalcShipTail());
+  const std::string screens = company.capture();
+  EXPECT_NE(screens.find("The total packages cannot be negative"), std::string::npos) << screens;
+}
+
+// The section's fields follow the caller's, the optional ones only when
+// shown; the postcode needs DA0820 and the postcode rule.
+TEST(ShipDetails, SectionFieldsAreNumberedAfterTheCallersFields) {
+  fixture::RunCompany company(kSuppliers, "ship_fields", {"DA0820"});
+  ship_details bare{};
+  EXPECT_EQ(UseShipFields(&bare, 4), 4 + 10);
+  EXPECT_EQ(bare.delmeth_field, 0);
+  EXPECT_EQ(bare.payer_reference_field, 5);
+  EXPECT_EQ(bare.shipnote_field, 8);
+  EXPECT_EQ(bare.shipper1_field, 9);
+  EXPECT_EQ(bare.shipdept_field, 14);
+  EXPECT_EQ(bare.postcode_field, 0);
+  ship_details full{};
+  full.show_address = full.show_method = full.show_despatch = full.show_language = full.postcode_check = 1;
+  EXPECT_EQ(UseShipFields(&full, 0), 6 + 1 + 10 + 2 + 1 + 1);
+  EXPECT_EQ(full.delmeth_field, 7);
+  EXPECT_EQ(full.date_despatched_field, 17);
+  EXPECT_EQ(full.clientlang_field, 19);
+  EXPECT_EQ(full.postcode_field, 21);
+}
+
+}  // namespace
