@@ -11,7 +11,6 @@
 #include "src/datafile/using_da.h"
 #include "src/pricing/narratives.h"
 #include "src/stock/shipping/ship_details.h"
-#include "src/stock/shipping/ship_messages.h"
 
 namespace {
 
@@ -140,6 +139,6 @@ int ShipFieldBrowse(ship_details* details, int field, int message) {
     if (ShipperSelect(details->shipper[shipper], &lines)) ShowShippers(details->shipper, details->form.c_str());
     return -1;
   }
-  if (message) ship_popmsg("no_browse");
+  if (message) fpopmsg("no_browse", 0);
   return 0;
 }

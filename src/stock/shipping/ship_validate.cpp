@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/strings.h"
+#include "platform/screen/popups.h"
 #include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"
 #include "src/pricing/narratives.h"
@@ -31,7 +32,7 @@ bool ship_note_valid(const ship_details* details) {
 int ValidateShipDetails(ship_details* details) {
   details->reenter_field = 0;
   if (!ship_note_valid(details)) {
-    ship_popmsg(details->hold_allowed ? "shipnote_invalid_h" : "shipnote_invalid");
+    fpopmsg(details->hold_allowed ? "shipnote_invalid_h" : "shipnote_invalid", 0);
     return refuse(details, details->shipnote_field);
   }
   if (details->show_method && !narrative_check("002", details->delivery_method, 1, 1))
@@ -55,7 +56,7 @@ int ValidateShipDetails(ship_details* details) {
     if (rule == "WARN" && !ship_question_f9("warning_postcode_empty", "f9_override"))
       return refuse(details, details->postcode_field);
     if (rule == "MANDATORY") {
-      ship_popmsg("error_postcode_empty");
+      fpopmsg("error_postcode_empty", 0);
       return refuse(details, details->postcode_field);
     }
   }

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
 #include "platform/core/messages.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
@@ -19,7 +18,6 @@
 #include "src/purchasing/supplier_browse.h"
 #include "src/purchasing/supplier_table.h"
 #include "src/stock/shipping/ship_details.h"
-#include "src/stock/shipping/ship_messages.h"
 
 namespace {
 
@@ -65,24 +63,16 @@ int browse_suppliers(char* code, int order) {
   const int handle = FileHandle(plsupp_file, 1);
   if (handle < 0) return 0;
   plsupp_rec chosen{};
-  std::string title;
-  {
-    ScopedApp app("sy", "shipping");
-    title = fmsg("shippers", 0);
-  }
+  const std::string title = fmsg("shippers", 0);
   return supplier_browse(handle, code, title.c_str(), order, 0, "", 0, 0, &chosen) ? -1 : 0;
 }
 
 }  // namespace
 
 int ShipperSelect(char* code, shipper_lines* lines) {
-  std::string by_code, by_alpha, general;
-  {
-    ScopedApp app("sy", "shipping");
-    by_code = fmsg("suppliers_by_code", 0);
-    by_alpha = fmsg("suppliers_by_alpha", 0);
-    general = fmsg("general_addresses", 0);
-  }
+  const std::string by_code = fmsg("suppliers_by_code", 0);
+  const std::string by_alpha = fmsg("suppliers_by_alpha", 0);
+  const std::string general = fmsg("general_addresses", 0);
   int chosen = 0;
   if (LegalPaperMode() != 0) {
     int choice = 0;
@@ -124,7 +114,7 @@ int ShippersExist(const char (*codes)[11], int* failed) {
   for (int n = 1; n <= 3; ++n) {
     const char* code = codes[n - 1];
     if (trimmed_right(code).empty() || ShipperNameAddress(code, nullptr)) continue;
-    ship_popmsg("shipper_missing", code);
+    fpopmsg("shipper_missing", code, 0);
     if (failed) *failed = n;
     return 0;
   }

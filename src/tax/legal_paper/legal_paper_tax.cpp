@@ -141,6 +141,50 @@ int lp_tax_op_code(const char* tax_op, char* code, int kind) {
   return -1;
 }
 
+int lp_tax_determine_line(const char* cust_icms_taxop, const char* cust_ipi_taxop,
+                          lp_tax_determination* determination, lp_tax_result* result, stockl_rec* item,
+                          cestate_rec* state, const char* state_code, const char* line_type, const char* warehouse,
+                          const char* product) {
+  constexpr int second_instance = 2;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-2.2s", state_code);
+  if (!FileRead(cestate_file, second_instance, "D", 1, key, 0, state, 0)) {
+    fpopmsg("missing_state", state_code, 0);
+    return 0;
+  }
+  const char* product_icms = "";
+  const char* product_ipi = "";
+  servl_rec service{};
+  if (line_type && line_type[0] == 'S') {
+    std::snprintf(key, sizeof key, "%-20.20s", product);
+    if (FileRead(poservl_file, second_instance, "D", 1, key, 0, &service, 0)) {
+      product_icms = service.icms_taxop;
+      product_ipi = service.ipi_taxop;
+    }
+  } else {
+    std::snprintf(key, sizeof key, "%-2.2s%-20.20s", warehouse, product);
+    if (!FileRead(stockl_file, second_instance, "D", 1, key, 0, item, 0)) {
+      fpopmsg("no_stock_lp", key, 0);
+      return 0;
+    }
+    product_icms = item->icms_taxop;
+    product_ipi = item->ipi_taxop;
+  }
+  const struct {
+    const char* tax_op;
+    int kind;
+  } levels[6] = {{state->ipi_taxop, lp_tax_ipi},  {cust_ipi_taxop, lp_tax_ipi},  {product_ipi, lp_tax_ipi},
+                 {state->icms_taxop, lp_tax_icms}, {cust_icms_taxop, lp_tax_icms}, {product_icms, lp_tax_icms}};
+  for (int entry = 0; entry < 6; ++entry) {
+    char code[2] = "";
+    lp_tax_op_code(levels[entry].tax_op, code, levels[entry].kind);
+    std::memcpy(determination->entry[entry].code, code, sizeof code);
+  }
+  if (lp_tax_classify(determination, result)) return -1;
+  fpopmsg("invalid_tax_det", 0);
+  return 0;
+}
+
 int lp_icms_ipi_calc(const char* icms_tax_type, double icms_rate, double icms_disc_rate, double* icms_value,
                      double* icms_disc_value, double base, double line_tax, const char* ipi_in_base,
                      double* line_value, const char* warehouse, const char* product, double reference,

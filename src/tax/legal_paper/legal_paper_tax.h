@@ -62,6 +62,18 @@ int lp_tax_determine(const char codes[6][4], lp_tax_result* result, int taxop_ha
 int lp_tax_classify(const lp_tax_determination* determination, lp_tax_result* result);
 // lp_tax_determine on the tax-operation table opened for the call.
 int lp_tax_determine_file(const char codes[6][4], lp_tax_result* result);
+struct stockl_rec;
+struct cestate_rec;
+// The six codes of a line's determination fetched from its tax operations:
+// the state's (cestate.m, "missing_state" when absent), the customer's two
+// given, and the product's from stockl.m by warehouse and product
+// ("no_stock_lp" when absent) or, for a service line (type "S"), from
+// poservl.m (blank when absent). Only the codes of the record are filled;
+// an invalid classification pops up "invalid_tax_det". -1 when valid.
+int lp_tax_determine_line(const char* cust_icms_taxop, const char* cust_ipi_taxop,
+                          lp_tax_determination* determination, lp_tax_result* result, stockl_rec* item,
+                          cestate_rec* state, const char* state_code, const char* line_type, const char* warehouse,
+                          const char* product);
 // The code of a tax operation for IPI (kind 1) or ICMS (2): -1, or 0 with
 // "invalid_tax_op" and an empty code.
 inline constexpr int lp_tax_ipi = 1;

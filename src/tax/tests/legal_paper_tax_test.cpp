@@ -9,6 +9,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/file_open.h"
 #include "src/tax/legal_paper/legal_paper_code_rows.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 #include "src/tax/legal_paper/legal_paper_tax.h"
 #include "tools/run_company.h"
 
@@ -82,6 +83,36 @@ TEST(LegalPaperTax, DeterminationReadsTheSixOperations) {
   char code[2] = "x";
   EXPECT_EQ(lp_tax_op_code("S1", code, lp_tax_icms), -1);
   EXPECT_STREQ(code, "4");
+}
+
+// The line's codes fetched from the state, the customer and the stock item;
+// a product without its legal-paper item row is refused.
+TEST(LegalPaperTax, LineDeterminationFetchesTheCodesOfItsLevels) {
+  std::string fixture = std::string(kTaxOperations) + R"(
+table cestate.m
+row
+  statcode "SP"
+  ipi_taxop "N1"
+  icms_taxop "S1"
+table stockl.m
+row
+  item "01BOLT"
+  icms_taxop "N1"
+  ipi_taxop "N1"
+table poservl.m
+)";
+  fixture::RunCompany company(fixture + "system POFILESDD \"po/\"\n", "lp_determine_line", {}, "<ENTER>\n");
+  lp_tax_determination record{};
+  lp_tax_result result{};
+  stockl_rec item{};
+  cestate_rec state{};
+  EXPECT_EQ(lp_tax_determine_line("N1", "N1", &record, &result, &item, &state, "SP", "P", "01", "BOLT"), -1);
+  EXPECT_STREQ(result.icms_object, "1");
+  EXPECT_STREQ(result.icms_tax_type, "4");
+  EXPECT_STREQ(result.ipi_tax_type, "1");
+  EXPECT_STREQ(record.entry[3].code, "4");
+  EXPECT_EQ(lp_tax_determine_line("N1", "N1", &record, &result, &item, &state, "SP", "P", "01", "NUT"), 0);
+  EXPECT_NE(company.capture().find("01NUT"), std::string::npos) << company.capture();
 }
 
 struct LineFigures {
