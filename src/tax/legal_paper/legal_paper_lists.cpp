@@ -19,7 +19,7 @@
 #include "src/pricing/narratives.h"
 #include "src/pricing/text_fitting.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
-#include "src/tax/legal_paper/order_line_cursor.h"
+#include "src/tax/legal_paper/document_line_cursor.h"
 
 namespace {
 
@@ -176,9 +176,9 @@ void lp_document_lists(const char* order_no, int comment_handle, int narrative_h
     header_lp = opheadl_rec{};
   }
 
-  OrderLineCursor lines(line_handle, order_no);
+  DocumentLineCursor lines(line_handle, order_no, 10);
   opdet_rec line{};
-  while (lines.next(&line)) {
+  while (lines.next(&line, sizeof line)) {
     const char type = line.line_type[0];
     if (type == 'C' || type == 'c' || type == 'b' || line.bundle_link[0] == 'B') continue;
     char line_key[121] = {};

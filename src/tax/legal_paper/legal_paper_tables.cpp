@@ -97,7 +97,7 @@ const dictionary::Registration registrations[] = {
                                        text("third_party", 475, 9), text("comment1", 485, 7),
                                        text("comment2", 492, 7), {"update_mark", integer_type, 507, 4}})),
     dictionary::Registration(lp_table(sodetl_file, "sodetl", "SOFILESDD", "Sales document line legal paper",
-                                      sizeof(sodetl_rec), {text("document_line", 0, 18)})),
+                                      sizeof(sodetl_rec), {text("document_line", 0, 19)})),
     dictionary::Registration(lp_table(soheadl_file, "soheadl", "SOFILESDD", "Sales document legal paper",
                                       sizeof(soheadl_rec), {text("document", 0, 15)})),
     dictionary::Registration(lp_table(plsuppl_file, "plsuppl", "PLFILESDD", "Supplier legal paper",

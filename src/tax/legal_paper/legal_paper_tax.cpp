@@ -14,6 +14,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_header.h"
+#include "src/common/schedule_line_values.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
@@ -21,7 +22,7 @@
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_code_rows.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
-#include "src/tax/legal_paper/order_line_cursor.h"
+#include "src/tax/legal_paper/document_line_cursor.h"
 
 namespace {
 
@@ -264,6 +265,39 @@ void lp_service_codes(char* freight_code, char* insurance_code) {
     std::snprintf(insurance_code, code_size, "%s", GetSysKeyQuiet("LPINSURE"));
 }
 
+namespace {
+
+// What the totals take of one line and its legal-paper row.
+struct LineTotalsInput {
+  const char* warehouse;
+  const char* product;
+  double value;
+  double tax;
+  const char* icms_tax_type;  // 2 characters
+  double icms_value;
+  double icms_disc_value;
+};
+
+// Adds the line to the selected totals; the ICMS base reduced to the
+// percentage when one is given.
+void add_line_totals(lp_totals* totals, const lp_totals_selector* selector, const LineTotalsInput& line,
+                     const char* freight_code, const char* insurance_code, const double* base_pct, int decimals) {
+  if (selector->service_sums)
+    lp_service_sums(line.warehouse, line.product, line.value, line.tax, &totals->freight, &totals->insurance,
+                    &totals->other_expenses, freight_code, insurance_code, decimals);
+  if (selector->icms) totals->icms += rounded(line.icms_value, decimals);
+  if (selector->icms_discount) totals->icms_discount += rounded(line.icms_disc_value, decimals);
+  if (selector->icms_base && !std::strpbrk(std::string(line.icms_tax_type, 2).c_str(), "23")) {
+    const double base = rounded(line.value, decimals) + rounded(line.icms_disc_value, decimals);
+    totals->icms_base += base_pct ? rounded(base * *base_pct / 100.0, decimals) : base;
+  }
+  if (selector->ipi) totals->ipi += rounded(line.tax, decimals);
+}
+
+bool comment_line(char type) { return type == 'C' || type == 'c'; }
+
+}  // namespace
+
 void lp_order_totals(lp_totals* totals, const lp_totals_selector* selector, const char* order_no,
                      int line_handle, char* freight_code, char* insurance_code, int decimals) {
   constexpr int header_instance = 1;
@@ -279,25 +313,40 @@ void lp_order_totals(lp_totals* totals, const lp_totals_selector* selector, cons
     if (!FileRead(cestate_file, header_instance, "D", 1, state_key, 0, &state, 0)) state = cestate_rec{};
   }
   if (selector->service_sums) lp_service_codes(freight_code, insurance_code);
-  const bool reduced = is_yes(header_lp.reduced_base);
+  const double* base_pct = is_yes(header_lp.reduced_base) ? &state.icms_base_pct : nullptr;
 
-  OrderLineCursor lines(line_handle, order_no);
+  DocumentLineCursor lines(line_handle, order_no, 10);
   opdet_rec line{};
-  while (lines.next(&line)) {
-    if (line.line_type[0] == 'C' || line.line_type[0] == 'c') continue;
+  while (lines.next(&line, sizeof line)) {
+    if (comment_line(line.line_type[0])) continue;
     char lp_key[121] = {};
     std::memcpy(lp_key, line.order_no, sizeof line.order_no + sizeof line.lineno);
     opdetl_rec line_lp{};
     if (!lp_read(1, 0, lp_key, 0, &line_lp, lp_record::order_line)) return;
-    if (selector->service_sums)
-      lp_service_sums(line.warehouse, line.product, line.value, line.vat_amount, &totals->freight,
-                      &totals->insurance, &totals->other_expenses, freight_code, insurance_code, decimals);
-    if (selector->icms) totals->icms += rounded(line_lp.icms_value, decimals);
-    if (selector->icms_discount) totals->icms_discount += rounded(line_lp.icms_disc_value, decimals);
-    if (selector->icms_base && !std::strpbrk(std::string(line_lp.icms_tax_type, 2).c_str(), "23")) {
-      const double base = rounded(line.value, decimals) + rounded(line_lp.icms_disc_value, decimals);
-      totals->icms_base += reduced ? rounded(base * state.icms_base_pct / 100.0, decimals) : base;
-    }
-    if (selector->ipi) totals->ipi += rounded(line.vat_amount, decimals);
+    add_line_totals(totals, selector,
+                    {line.warehouse, line.product, line.value, line.vat_amount, line_lp.icms_tax_type,
+                     line_lp.icms_value, line_lp.icms_disc_value},
+                    freight_code, insurance_code, base_pct, decimals);
+  }
+}
+
+void lp_so_totals(lp_totals* totals, const lp_totals_selector* selector, const char* document, int line_handle,
+                  char* freight_code, char* insurance_code, int decimals) {
+  constexpr int document_width = 15;
+  constexpr int line_key_width = 19;
+  constexpr int line_type_offset = 20;
+  if (selector->service_sums) lp_service_codes(freight_code, insurance_code);
+  DocumentLineCursor lines(line_handle, document, document_width);
+  sodet_rec line{};
+  while (lines.next(&line, sizeof line)) {
+    if (comment_line(line.key[line_type_offset])) continue;
+    char lp_key[121] = {};
+    std::memcpy(lp_key, line.key, line_key_width);
+    sodetl_rec line_lp{};
+    if (!lp_read(1, 0, lp_key, 0, &line_lp, lp_record::schedule_line)) return;
+    add_line_totals(totals, selector,
+                    {line.warehouse, line.product, line.value, line.vat_amount, line_lp.icms_tax_type,
+                     line_lp.icms_value, line_lp.icms_disc_value},
+                    freight_code, insurance_code, nullptr, decimals);
   }
 }

@@ -99,6 +99,10 @@ int lp_line_changed(const char* state_icms_code, const char* state_ipi_code, con
 // order's lines are read on the order-line handle.
 void lp_order_totals(lp_totals* totals, const lp_totals_selector* selector, const char* order_no,
                      int line_handle, char* freight_code, char* insurance_code, int decimals);
+// The same for a sales document of the "SO" module (15-character number,
+// sodetl.m rows), whose ICMS base is never reduced.
+void lp_so_totals(lp_totals* totals, const lp_totals_selector* selector, const char* document, int line_handle,
+                  char* freight_code, char* insurance_code, int decimals);
 // Adds a line without warehouse (a service) to freight, insurance or other
 // expenses by its product; the three sums are rounded again.
 void lp_service_sums(const char* warehouse, const char* product, double value, double tax, double* freight,

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/dbi.h"
+#include "src/common/schedule_line_values.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/file_open.h"
 #include "src/tax/legal_paper/legal_paper_code_rows.h"
@@ -281,6 +283,48 @@ TEST(LegalPaperTax, OrderTotalsAddTheSelectedFiguresOfTheOrdersLines) {
   EXPECT_DOUBLE_EQ(only_services.freight, 33);
   EXPECT_DOUBLE_EQ(only_services.icms, 0);
   EXPECT_DOUBLE_EQ(only_services.ipi, 0);
+}
+
+// A sales document's lines from a line table of the caller; its ICMS base is
+// never reduced.
+TEST(LegalPaperTax, SalesDocumentTotalsAddTheLinesOfTheDocument) {
+  fixture::RunCompany company(R"(
+system LEGALPAPER "INVOICE"
+system SOFILESDD "so/"
+table sodetl.m
+row
+  document_line "SD1               1"
+  86 "4"
+  95 180.0
+  103 70.0
+)",
+                              "lp_so_totals");
+  const std::string path = company.file("so/sodet.m");
+  ASSERT_GE(dbi_create(path.c_str(), 0, sizeof(sodet_rec), 1, 0, 0, 19, 0, 0), 0);
+  const int handle = dbi_open(path.c_str(), 2, 0, 0);
+  auto write_line = [&](const char* document, int number, const char* type, double value, double tax) {
+    sodet_rec line{};
+    std::snprintf(line.key, sizeof line.key, "%-15.15s%4d", document, number);
+    line.key[20] = type[0];
+    std::snprintf(line.warehouse, sizeof line.warehouse, "01");
+    line.value = value;
+    line.vat_amount = tax;
+    ASSERT_EQ(dbi_write(handle, &line, sizeof line, 0), 0);
+  };
+  write_line("SD1", 1, "P", 1000, 100);
+  write_line("SD1", 2, "C", 0, 0);
+  write_line("SD1", 3, "P", 500, 50);  // no legal-paper row: the totals end here
+  write_line("SD2", 1, "P", 9000, 900);
+  lp_totals totals{};
+  const lp_totals_selector all{1, 1, 1, 1, 1};
+  char freight[21] = "FRETE", insurance[21] = "SEGURO";
+  lp_so_totals(&totals, &all, "SD1", handle, freight, insurance, 2);
+  EXPECT_DOUBLE_EQ(totals.icms, 180);
+  EXPECT_DOUBLE_EQ(totals.icms_discount, 70);
+  EXPECT_DOUBLE_EQ(totals.icms_base, 1070);
+  EXPECT_DOUBLE_EQ(totals.ipi, 100);
+  EXPECT_DOUBLE_EQ(totals.other_expenses, 0);
+  dbi_close(handle, 0);
 }
 
 }  // namespace
