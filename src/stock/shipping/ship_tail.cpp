@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/core/appstate.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -13,6 +12,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
+#include "src/common/app_form.h"
 #include "src/common/general_text.h"
 #include "src/stock/shipping/ship_details.h"
 
@@ -20,26 +20,10 @@ namespace {
 
 constexpr const char* kForm = "ship_tail";
 
-class ShipTailForm {
- public:
-  ShipTailForm() : app_("sy", "shipping") { opened_ = openform(kForm) >= 0; }
-  ~ShipTailForm() {
-    setkeys(0);
-    fkeys(0);
-    if (opened_) closform(kForm);
-  }
-  ShipTailForm(const ShipTailForm&) = delete;
-  ShipTailForm& operator=(const ShipTailForm&) = delete;
-
- private:
-  ScopedApp app_;
-  bool opened_ = false;
-};
-
 }  // namespace
 
 int ShipTailEntry(long* packages, double* weight, int abandon_allowed) {
-  ShipTailForm form;
+  AppForm form("sy", "shipping", kForm);
   char packages_text[21];
   char weight_text[21];
   std::snprintf(packages_text, sizeof packages_text, "%20ld", *packages);

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
 #include "platform/core/messages.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
@@ -16,6 +15,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
+#include "src/common/app_form.h"
 #include "src/common/comment_browse.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/order_context.h"
@@ -110,22 +110,6 @@ int refused_field(int handle, const Values& values) {
   return field;
 }
 
-class CommentKeysForm {
- public:
-  CommentKeysForm() : app_("ce", "get_comment_keys") { opened_ = openform(kForm) >= 0; }
-  ~CommentKeysForm() {
-    setkeys(0);
-    fkeys(0);
-    if (opened_) closform(kForm);
-  }
-  CommentKeysForm(const CommentKeysForm&) = delete;
-  CommentKeysForm& operator=(const CommentKeysForm&) = delete;
-
- private:
-  ScopedApp app_;
-  bool opened_ = false;
-};
-
 void put_number(char* out, int number) { std::snprintf(out, 2, "%d", number); }
 
 }  // namespace
@@ -135,7 +119,7 @@ int lp_tax_comment_keys(const char* mode, char* ipi_object, char* ipi_tax_type, 
                         const char* default_icms_comment, const char* default_icms_tax_type,
                         const char* default_ipi_tax_type, const char* default_icms_object,
                         const char* default_ipi_object, int comment_handle) {
-  CommentKeysForm form;
+  AppForm form("ce", "get_comment_keys", kForm);
   Values values{};
   set_values(&values, ipi_comment, icms_comment, ipi_object, icms_object, ipi_tax_type, icms_tax_type);
   if (std::strcmp(mode ? mode : "", "ENTRY") != 0) {

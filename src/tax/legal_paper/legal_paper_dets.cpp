@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
 #include "platform/core/messages.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
@@ -19,6 +18,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
+#include "src/common/app_form.h"
 #include "src/common/customer_browse.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/oi_std_comment.h"
@@ -77,21 +77,10 @@ class DetailsScreen {
         lp_(lp),
         decimals_(decimals),
         kind_(kind),
-        form_(form_of(kind)) {
+        form_(form_of(kind)),
+        holder_("ce", "ce_legal_paper_dets", form_) {
     std::snprintf(amount_format_, sizeof amount_format_, "N20.%d", decimals);
-    saveapp(saved_app_);
-    setapp("ce", "ce_legal_paper_dets", 0);
-    opened_ = openform(form_) >= 0;
-    if (opened_) useform(form_);
   }
-  ~DetailsScreen() {
-    setkeys(0);
-    fkeys(0);
-    if (opened_) closform(form_);
-    restapp(saved_app_);
-  }
-  DetailsScreen(const DetailsScreen&) = delete;
-  DetailsScreen& operator=(const DetailsScreen&) = delete;
 
   void prepare();
   int run(int line_handle, char* freight_code, char* insurance_code);
@@ -125,9 +114,8 @@ class DetailsScreen {
   int decimals_;
   int kind_;
   const char* form_;
+  AppForm holder_;
   char amount_format_[8] = {};
-  char saved_app_[APPSTATE_SIZE] = {};
-  bool opened_ = false;
   AmountTexts texts_{};
   std::vector<std::string> names_;
 };
