@@ -113,8 +113,10 @@ int lp_write(int operation, int slot, void* record, int record_type) {
     row_key(key, record, record_type);
     char scratch[kLongestRow];
     if (FileRead(file, instance, "D", 1, key, 1, scratch, 0)) {
-      FileRewrite(file, instance, record);
+      const bool rewritten = FileRewrite(file, instance, record) != 0;
       const int status = *Geterrcode();
+      // A rewrite releases the lock it took; one that failed must not keep it.
+      if (!rewritten) FileUnlock(file, instance);
       lp_unlock(1, record_type);
       *Geterrcode() = status;
     }

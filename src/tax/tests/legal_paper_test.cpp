@@ -141,6 +141,30 @@ TEST(LegalPaperRecords, RewriteThroughAnotherSlotReleasesSlotOne) {
   EXPECT_EQ(status, 0);
 }
 
+// Slot 0 is the table's reading instance: a rewrite through it fails with
+// the table's status and leaves no lock behind.
+TEST(LegalPaperRecords, RewriteThroughTheReadingSlotFailsAndKeepsNoLock) {
+  fixture::RunCompany company(invoice_company(), "lp_rewrite_reading");
+  const std::string path = company.file("op/opheadl.m");
+  const int status = fixture::with_row_held(
+      [&] {
+        opheadl_rec row = header_row("SO1");
+        ASSERT_EQ(lp_write(lp_write_new, 1, &row, lp_record::order_header), -1);
+        std::strcpy(row.comments, "not written");
+        EXPECT_EQ(lp_write(lp_write_rewrite, 0, &row, lp_record::order_header), 0);
+        EXPECT_EQ(*Geterrcode(), dbstatus::error);
+      },
+      [](char) {},
+      [&] {
+        const int handle = dbi_open(path.c_str(), 2, 0, 0);
+        char key[121] = "SO1       ";
+        opheadl_rec row{};
+        const int read = dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
+        return read == 0 && row.comments[0] == '\0' ? 0 : 1;
+      });
+  EXPECT_EQ(status, 0);
+}
+
 TEST(LegalPaperRecords, DeleteErasesTheRowAndReopensTheStockTable) {
   fixture::RunCompany company(invoice_company(), "lp_delete");
   char key[121] = "01BOLT                ";
