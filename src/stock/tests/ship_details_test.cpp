@@ -104,6 +104,19 @@ TEST(ShipDetails, GeneralAddressesAreNoShippersUnderLegalPaper) {
   EXPECT_EQ(ShipperNameAddress("DEPOT", nullptr), 0);
 }
 
+TEST(ShipDetails, ShipperChosenAmongSuppliersUnderLegalPaper) {
+  fixture::RunCompany company(std::string("system LEGALPAPER \"INVOICE\"\n") + kSuppliers, "ship_select",
+                              {}, "<ENTER>\n<F9>\n");
+  char code[11] = "";
+  shipper_lines lines{};
+  EXPECT_EQ(ShipperSelect(code, &lines), -1);
+  EXPECT_STREQ(code, "CARRIER1");
+  EXPECT_EQ(trimmed_right(lines[0]), "Fast Freight");
+  const std::string screens = company.capture();
+  EXPECT_NE(screens.find("Suppliers by alphabetical key"), std::string::npos) << screens;
+  EXPECT_EQ(screens.find("General addresses"), std::string::npos);
+}
+
 TEST(ShipDetails, ShipmentTotalsRefuseNegativeFiguresAndF1KeepsThem) {
   fixture::RunCompany company(kSuppliers, "ship_tail", {},
                               "<CLEAR>-1<F9>\n<ENTER>\n<CLEAR>3<DOWN>\n<CLEAR>12.5<F9>\n<CLEAR>9<F1>\n<F9>\n");
