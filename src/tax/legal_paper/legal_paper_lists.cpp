@@ -1,6 +1,7 @@
 // The payment, comment-line and package lists of a legal-paper despatch note.
 #include "src/tax/legal_paper/legal_paper_lists.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -29,7 +30,10 @@ bool blank(const char* text, std::size_t width) {
   return trimmed_right(std::string(text, strnlen(text, width))).empty();
 }
 
-void sequence_text(char (&out)[4], int* counter) { std::snprintf(out, sizeof out, "%03d", ++*counter); }
+// The entry's sequence; three digits number at most 999 entries.
+void sequence_text(char (&out)[4], int* counter) {
+  std::snprintf(out, sizeof out, "%03d", std::clamp(++*counter, 0, 999));
+}
 
 // An empty list of the entry size with its keys: (offset, length) pairs.
 void create_list(LinkedList* list, int entry_size, std::initializer_list<std::pair<int, int>> keys) {
@@ -121,7 +125,8 @@ int lp_comment_lines(int comment_handle, const char* code, LinkedList* list, int
   int line_no = 0;
   for (const std::string& text : wrapped_lines(comment, width)) {
     lp_comment_entry entry{};
-    std::snprintf(entry.key, sizeof entry.key, "%-6.6s%-22.22s%02d", code, source, ++line_no);
+    line_no = std::clamp(line_no + 1, 1, 99);
+    std::snprintf(entry.key, sizeof entry.key, "%-6.6s%-22.22s%02d", code, source, line_no);
     // A comment already listed with this source is listed once.
     lp_comment_entry existing{};
     if (list_read(list, "D", 0, entry.key, &existing)) break;
