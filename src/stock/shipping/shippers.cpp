@@ -25,6 +25,10 @@ constexpr int kReadInstance = 3;  // away from the positions of the caller's loo
 constexpr std::size_t kSupplierWidth = 8;
 constexpr int kByCode = 2;
 constexpr int kByAlpha = 1;
+// The answers of the selection list: its first, second and third option.
+constexpr int kFirstOption = 2;
+constexpr int kSecondOption = 3;
+constexpr int kThirdOption = 4;
 
 bool purchase_ledger_installed() { return SysKeyYes("PL_INSTAL", "10") != 0; }
 
@@ -77,11 +81,12 @@ int ShipperSelect(char* code, shipper_lines* lines) {
   if (LegalPaperMode() != 0) {
     int choice = 0;
     while (choice == 0) choice = pcselbrw(by_code.c_str(), by_alpha.c_str(), 0);
-    chosen = browse_suppliers(code, choice == 1 ? kByCode : kByAlpha);
+    chosen = browse_suppliers(code, choice == kFirstOption ? kByCode : kByAlpha);
   } else if (purchase_ledger_installed()) {
     const int choice = pcselbrw(by_code.c_str(), by_alpha.c_str(), general.c_str(), 0);
-    if (choice == 1 || choice == 2) chosen = browse_suppliers(code, choice == 1 ? kByCode : kByAlpha);
-    if (choice == 3) chosen = gen_address_browse(code);
+    if (choice == kFirstOption || choice == kSecondOption)
+      chosen = browse_suppliers(code, choice == kFirstOption ? kByCode : kByAlpha);
+    if (choice == kThirdOption) chosen = gen_address_browse(code);
   } else {
     chosen = gen_address_browse(code);
   }

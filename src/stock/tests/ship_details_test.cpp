@@ -3,14 +3,28 @@
 // addresses, and the shipment totals form.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "platform/core/appstate.h"
+#include "platform/core/messages.h"
+#include "platform/core/resources.h"
 #include "platform/core/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/field_input.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
 #include "src/stock/shipping/ship_details.h"
 #include "tools/run_company.h"
+#include "tools/temp_dir.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr const char* kSuppliers = R"(
 system PL_INSTAL "YES"
@@ -151,6 +165,84 @@ TEST(ShipDetails, SectionFieldsAreNumberedAfterTheCallersFields) {
   EXPECT_EQ(full.date_despatched_field, 17);
   EXPECT_EQ(full.clientlang_field, 19);
   EXPECT_EQ(full.postcode_field, 21);
+}
+
+// A caller's form with the shipping section, in a copy of the resources.
+constexpr const char* kSectionForm = R"(form ship_section
+  array  address_line 1 2 32 6
+  field  delmeth 1 40 10
+  field  delmeth_desc 1 52 25
+  field  payer_reference 2 40 10
+  field  payer_ref_desc 2 52 25
+  field  payer_response 3 40 10
+  field  payer_response_desc 3 52 25
+  field  delreason 4 40 10
+  field  delreason_desc 4 52 25
+  field  shipnote 5 40 1 init "N"
+  field  shipdept 6 40 2 init "01"
+  field  shipper1 8 2 10
+  field  shipper1_name 8 14 33
+  field  shipper2 9 2 10
+  field  shipper2_name 9 14 33
+  field  shipper3 10 2 10
+  field  shipper3_name 10 14 33
+  array  shipper1_address 12 2 25 5
+  array  shipper2_address 12 28 25 5
+  array  shipper3_address 12 54 25 5
+  field  shiptext 18 2 60 init "Handle with care"
+  field  appear 19 2 60
+end
+)";
+
+TEST(ShipDetails, SectionTakesItsDefaultsShowsShippersAndLooksThemUp) {
+  fixture::TempDir resources("ship_resources");
+  fs::copy(resource_root(), resources.path(), fs::copy_options::recursive);
+  std::ofstream(resources.path() + "/forms/op/ship_section.frm") << kSectionForm;
+  setenv("CYCLOR_RESOURCES", resources.path().c_str(), 1);
+  messages_reload();
+  const std::string keys =
+      "<DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><F2>\n"  // on shipper 2
+      "<DOWN><DOWN><ENTER>\n"                                                   // general addresses
+      "<F9>\n"                                                                  // the depot
+      "<DOWN><DOWN><F2>\n<ENTER>\n"                                            // the text: no look-up
+      "<F9>\n";
+  {
+    fixture::RunCompany company(std::string("system LEGALPAPER \"NO\"\n") + kSuppliers, "ship_section", {},
+                                keys);
+    ScopedApp app("op", "ship_section");
+    ship_details details{};
+    details.form = "ship_section";
+    details.show_address = 1;
+    ASSERT_GE(openform("ship_section"), 0);
+    useform("ship_section");
+    std::strcpy(details.shipper[0], "CARRIER1");
+    std::strcpy(details.address[0], "1 Dock Road");
+    ShipDefaults(&details);
+    EXPECT_STREQ(details.ship_text, "Handle with care");
+    EXPECT_STREQ(details.ship_note, "N");
+    EXPECT_STREQ(details.shipping_department, "01");
+    ShowShipFields(&details);
+    const int count = UseShipFields(&details, 0);
+    setkeys(fkey::lookup, 1, fkey::accept, 1, 0);
+    enewget(0, count, 1, 1, -1);
+    ASSERT_EQ(*Getfnkey(), fkey::lookup);
+    EXPECT_EQ(ShipFieldBrowse(&details, *Getfieldnum(), 1), -1);
+    EXPECT_STREQ(details.shipper[1], "DEPOT     ");
+    enewget(0, count, *Getfieldnum(), 1, -1);
+    ASSERT_EQ(*Getfnkey(), fkey::lookup);
+    EXPECT_EQ(ShipFieldBrowse(&details, *Getfieldnum(), 1), 0);
+    enewget(0, count, *Getfieldnum(), 1, -1);
+    EXPECT_EQ(*Getfnkey(), fkey::accept);
+    setkeys(0);
+    closform("ship_section");
+    const std::string screens = company.capture();
+    EXPECT_NE(screens.find("Fast Freight"), std::string::npos) << screens;
+    EXPECT_NE(screens.find("1 Dock Road"), std::string::npos);
+    EXPECT_NE(screens.find("Main depot"), std::string::npos);
+    EXPECT_NE(screens.find("No look-up on this field"), std::string::npos) << screens;
+  }
+  unsetenv("CYCLOR_RESOURCES");
+  messages_reload();
 }
 
 }  // namespace
