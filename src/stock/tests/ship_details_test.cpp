@@ -41,6 +41,13 @@ row
   name "Main depot"
 )";
 
+// The suppliers' company with legal paper in the mode given.
+std::string suppliers_with(const char* legal_paper) {
+  std::string text = "system LEGALPAPER \"";
+  text.append(legal_paper).append("\"\n").append(kSuppliers);
+  return text;
+}
+
 ship_details details_with(const char* note, const char* previous) {
   ship_details details{};
   std::strcpy(details.ship_note, note);
@@ -53,7 +60,7 @@ ship_details details_with(const char* note, const char* previous) {
 }
 
 TEST(ShipDetails, ShipNoteAndShippersPointAtTheFieldToReEnter) {
-  fixture::RunCompany company(std::string("system LEGALPAPER \"NO\"\n") + kSuppliers, "ship_checks", {},
+  fixture::RunCompany company(suppliers_with("NO"), "ship_checks", {},
                               "<ENTER>\n<ENTER>\n<ENTER>\n");
   struct Case {
     const char* name;
@@ -87,7 +94,7 @@ TEST(ShipDetails, ShipNoteAndShippersPointAtTheFieldToReEnter) {
 }
 
 TEST(ShipDetails, EmptyPostcodeWarnsAndF1ReEntersIt) {
-  fixture::RunCompany company(std::string("system LEGALPAPER \"NO\"\n") + kSuppliers, "ship_postcode", {"DA0820"},
+  fixture::RunCompany company(suppliers_with("NO"), "ship_postcode", {"DA0820"},
                               "<F9>\n<F1>\n");
   ship_details details = details_with("Y", "Y");
   details.postcode_check = 1;
@@ -100,7 +107,7 @@ TEST(ShipDetails, EmptyPostcodeWarnsAndF1ReEntersIt) {
 }
 
 TEST(ShipDetails, ShipperNamesComeFromSuppliersOrGeneralAddresses) {
-  fixture::RunCompany company(std::string("system LEGALPAPER \"NO\"\n") + kSuppliers, "ship_names");
+  fixture::RunCompany company(suppliers_with("NO"), "ship_names");
   shipper_lines lines{};
   EXPECT_EQ(ShipperNameAddress("CARRIER1  ", &lines), 1);
   EXPECT_EQ(trimmed_right(lines[0]), "Fast Freight");
@@ -113,13 +120,13 @@ TEST(ShipDetails, ShipperNamesComeFromSuppliersOrGeneralAddresses) {
 }
 
 TEST(ShipDetails, GeneralAddressesAreNoShippersUnderLegalPaper) {
-  fixture::RunCompany company(std::string("system LEGALPAPER \"INVOICE\"\n") + kSuppliers, "ship_names_lp");
+  fixture::RunCompany company(suppliers_with("INVOICE"), "ship_names_lp");
   EXPECT_EQ(ShipperNameAddress("CARRIER1", nullptr), 1);
   EXPECT_EQ(ShipperNameAddress("DEPOT", nullptr), 0);
 }
 
 TEST(ShipDetails, ShipperChosenAmongSuppliersUnderLegalPaper) {
-  fixture::RunCompany company(std::string("system LEGALPAPER \"INVOICE\"\n") + kSuppliers, "ship_select",
+  fixture::RunCompany company(suppliers_with("INVOICE"), "ship_select",
                               {}, "<ENTER>\n<F9>\n");
   char code[11] = "";
   shipper_lines lines{};
@@ -207,7 +214,7 @@ TEST(ShipDetails, SectionTakesItsDefaultsShowsShippersAndLooksThemUp) {
       "<DOWN><DOWN><F2>\n<ENTER>\n"                                            // the text: no look-up
       "<F9>\n";
   {
-    fixture::RunCompany company(std::string("system LEGALPAPER \"NO\"\n") + kSuppliers, "ship_section", {},
+    fixture::RunCompany company(suppliers_with("NO"), "ship_section", {},
                                 keys);
     ScopedApp app("op", "ship_section");
     ship_details details{};

@@ -88,8 +88,6 @@ int with_table(int record_type, Operation operation) {
   return operation(file);
 }
 
-void copy_field(char* to, const char* from, std::size_t width) { std::memcpy(to, from, width); }
-
 }  // namespace
 
 int lp_read(int mode, int slot, char* key, int lock, void* record, int record_type) {
@@ -163,18 +161,7 @@ int read_header_row(const ophead_rec* header, opheadl_rec* row) {
 int lp_order_header_update(const ophead_rec* header, const opheadl_rec* source) {
   opheadl_rec row{};
   if (!read_header_row(header, &row)) return 0;
-  copy_field(row.transit_code, source->transit_code, sizeof row.transit_code);
-  copy_field(row.use_code, source->use_code, sizeof row.use_code);
-  copy_field(row.doc_type, source->doc_type, sizeof row.doc_type);
-  copy_field(row.doc_layout, source->doc_layout, sizeof row.doc_layout);
-  copy_field(row.surcharge, source->surcharge, sizeof row.surcharge);
-  copy_field(row.mode_of_tran, source->mode_of_tran, sizeof row.mode_of_tran);
-  copy_field(row.hour_of_ship, source->hour_of_ship, sizeof row.hour_of_ship);
-  copy_field(row.min_of_ship, source->min_of_ship, sizeof row.min_of_ship);
-  copy_field(row.vehicle_state, source->vehicle_state, sizeof row.vehicle_state);
-  copy_field(row.comments, source->comments, sizeof row.comments);
-  copy_field(row.label_name, source->label_name, sizeof row.label_name);
-  copy_field(row.label_no, source->label_no, sizeof row.label_no);
+  lp_copy_set1(&row, source);
   row.icms_rate = source->icms_rate;
   row.icms_disc_rate = source->icms_disc_rate;
   row.icms_tax_tot = source->icms_tax_tot;
@@ -188,22 +175,43 @@ int lp_order_header_reset(const ophead_rec* header, opheadl_rec* copy) {
   opheadl_rec row{};
   if (!read_header_row(header, &row)) return 0;
   *copy = row;
-  copy_field(row.transit_code, row.lp2_transit_code, sizeof row.transit_code);
-  copy_field(row.use_code, row.lp2_use_code, sizeof row.use_code);
-  copy_field(row.doc_type, row.lp2_doc_type, sizeof row.doc_type);
-  copy_field(row.doc_layout, row.lp2_doc_layout, sizeof row.doc_layout);
-  copy_field(row.surcharge, row.lp2_surcharge, sizeof row.surcharge);
-  copy_field(row.mode_of_tran, row.lp2_mode_of_tran, sizeof row.mode_of_tran);
-  copy_field(row.hour_of_ship, row.lp2_hour_of_ship, sizeof row.hour_of_ship);
-  copy_field(row.min_of_ship, row.lp2_min_of_ship, sizeof row.min_of_ship);
-  copy_field(row.vehicle_state, row.lp2_vehicle_state, sizeof row.vehicle_state);
-  copy_field(row.comments, row.lp2_comments, sizeof row.comments);
-  copy_field(row.label_name, row.lp2_label_name, sizeof row.label_name);
-  copy_field(row.label_no, row.lp2_label_no, sizeof row.label_no);
+  lp_set2_into_set1(&row);
   row.icms_rate = row.icms_disc_rate = row.icms_tax_tot = row.icms_disc_tot = row.ipi_tax_tot = 0;
   row.update_mark = 1;
   lp_write(lp_write_rewrite, 1, &row, lp_record::order_header);
   return -1;
+}
+
+namespace {
+
+// The document fields that set 1 and set 2 both hold: set 1's place, set
+// 2's place and the width.
+struct SetField {
+  std::size_t set1;
+  std::size_t set2;
+  std::size_t width;
+};
+#define LP_SET_FIELD(field) \
+  SetField { offsetof(opheadl_rec, field), offsetof(opheadl_rec, lp2_##field), sizeof(opheadl_rec::field) }
+constexpr SetField kSetFields[] = {
+    LP_SET_FIELD(transit_code), LP_SET_FIELD(use_code),     LP_SET_FIELD(doc_type),
+    LP_SET_FIELD(doc_layout),   LP_SET_FIELD(surcharge),    LP_SET_FIELD(mode_of_tran),
+    LP_SET_FIELD(hour_of_ship), LP_SET_FIELD(min_of_ship),  LP_SET_FIELD(vehicle_state),
+    LP_SET_FIELD(comments),     LP_SET_FIELD(label_name),   LP_SET_FIELD(label_no),
+};
+#undef LP_SET_FIELD
+
+}  // namespace
+
+void lp_copy_set1(opheadl_rec* to, const opheadl_rec* from) {
+  for (const SetField& field : kSetFields)
+    std::memcpy(reinterpret_cast<char*>(to) + field.set1, reinterpret_cast<const char*>(from) + field.set1,
+                field.width);
+}
+
+void lp_set2_into_set1(opheadl_rec* row) {
+  char* bytes = reinterpret_cast<char*>(row);
+  for (const SetField& field : kSetFields) std::memcpy(bytes + field.set1, bytes + field.set2, field.width);
 }
 
 namespace {

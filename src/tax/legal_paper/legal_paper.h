@@ -58,6 +58,12 @@ int lp_order_header_update(const ophead_rec* header, const opheadl_rec* source);
 // (1): -1; 0 when the row is missing.
 int lp_order_header_reset(const ophead_rec* header, opheadl_rec* copy);
 
+// The document fields of set 1 (operation code, document type and layout,
+// surcharge, transport, time, vehicle state, comments, package marks and
+// numbers) copied from another row, or moved in from set 2 of the same row.
+void lp_copy_set1(opheadl_rec* to, const opheadl_rec* from);
+void lp_set2_into_set1(opheadl_rec* row);
+
 // The flags word with its tax price-basis bits set to 1 (allocated), 2
 // (ordered) or 4 (despatched quantities); the bits 0x38 are kept.
 int lp_basis_1(int flags);

@@ -17,6 +17,7 @@
 #include "src/pricing/narratives.h"
 #include "src/purchasing/supplier_table.h"
 #include "src/salesledger/slcust_table.h"
+#include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_code_rows.h"
 #include "src/tax/legal_paper/legal_paper_lookups.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
@@ -48,22 +49,9 @@ bool in_range(const char* text, int highest) {
   return blank(end) && value >= 0 && value <= highest;
 }
 
-void copy(char* to, const char* from, std::size_t width) { std::memcpy(to, from, width); }
-
 // Set 2 moved into set 1's places of the working copies.
 void second_set_in_place(ophead_rec* header, opheadl_rec* lp) {
-  copy(lp->transit_code, lp->lp2_transit_code, sizeof lp->transit_code);
-  copy(lp->use_code, lp->lp2_use_code, sizeof lp->use_code);
-  copy(lp->doc_type, lp->lp2_doc_type, sizeof lp->doc_type);
-  copy(lp->doc_layout, lp->lp2_doc_layout, sizeof lp->doc_layout);
-  copy(lp->comments, lp->lp2_comments, sizeof lp->comments);
-  copy(lp->hour_of_ship, lp->lp2_hour_of_ship, sizeof lp->hour_of_ship);
-  copy(lp->min_of_ship, lp->lp2_min_of_ship, sizeof lp->min_of_ship);
-  copy(lp->surcharge, lp->lp2_surcharge, sizeof lp->surcharge);
-  copy(lp->mode_of_tran, lp->lp2_mode_of_tran, sizeof lp->mode_of_tran);
-  copy(lp->label_name, lp->lp2_label_name, sizeof lp->label_name);
-  copy(lp->label_no, lp->lp2_label_no, sizeof lp->label_no);
-  copy(lp->vehicle_state, lp->lp2_vehicle_state, sizeof lp->vehicle_state);
+  lp_set2_into_set1(lp);
   std::snprintf(lp_header_carrier(header), 9, "%.8s", lp->lp2_freight_comp);
   std::snprintf(lp_header_licence(header), 11, "%.10s", lp->lp2_licence);
 }

@@ -208,9 +208,10 @@ TEST(LegalPaperDetails, SecondScreenNeedsAThirdPartyAndKnownComments) {
 constexpr const char* kToComments = "<DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><DOWN>";
 
 TEST(LegalPaperDetails, ScreenStoresEntriesOnF9AndKeepsTheRowsOnF1) {
-  const std::string keys = std::string(kToComments) + "Fragile goods<F9>\n"  // entered and accepted
-                           "<F4>\n<ENTER>\n<F1>\n"                               // services worked out, then abandoned
-                           "<F7>\n";                                             // second screen asked for
+  std::string keys = kToComments;
+  keys.append("Fragile goods<F9>\n")   // entered and accepted
+      .append("<F4>\n<ENTER>\n<F1>\n")  // services worked out, then abandoned
+      .append("<F7>\n");                // second screen asked for
   fixture::RunCompany company(kCompany, "lp_dets_screen", {}, keys);
   ophead_rec header{};
   opheadl_rec lp{};

@@ -29,7 +29,14 @@ row
   icms_taxop "T1"
 )";
 
-std::string invoice_company() { return std::string("system LEGALPAPER \"INVOICE\"\n") + kTables; }
+// The tables with legal paper in the mode given.
+std::string company_with(const char* legal_paper) {
+  std::string text = "system LEGALPAPER \"";
+  text.append(legal_paper).append("\"\n").append(kTables);
+  return text;
+}
+
+std::string invoice_company() { return company_with("INVOICE"); }
 
 opheadl_rec header_row(const char* order_no) {
   opheadl_rec row{};
@@ -80,7 +87,7 @@ TEST(LegalPaperRecords, WriteClearsTheFlagsWordAndTheRowReadsBack) {
 }
 
 TEST(LegalPaperRecords, LegalPaperOffTouchesNothingAndKeepsTheStatus) {
-  fixture::RunCompany company(std::string("system LEGALPAPER \"NO\"\n") + kTables, "lp_off");
+  fixture::RunCompany company(company_with("NO"), "lp_off");
   opheadl_rec row = header_row("SO1");
   row.lp_flags = 0x3F;
   char key[121] = "SO1       ";
