@@ -33,8 +33,8 @@ form legal_paper_dets_ord
   field  label_no 9 53 10
   field  del_state_msg 10 2 17
   field  del_state2 10 20 2
-  field  third_party_msg 10 34 10
-  field  third_party 10 45 8
+  field  third_party_msg 10 34 11
+  field  third_party 10 46 8
   field  comment1_msg 11 2 17
   field  comment1 11 20 6
   field  comment2_msg 11 34 10
@@ -96,8 +96,8 @@ form legal_paper_dets_quo
   field  label_no 9 53 10
   field  del_state_msg 10 2 17
   field  del_state2 10 20 2
-  field  third_party_msg 10 34 10
-  field  third_party 10 45 8
+  field  third_party_msg 10 34 11
+  field  third_party 10 46 8
   field  comment1_msg 11 2 17
   field  comment1 11 20 6
   field  comment2_msg 11 34 10
@@ -159,8 +159,8 @@ form legal_paper_dets_inv
   field  label_no 9 53 10
   field  del_state_msg 10 2 17
   field  del_state2 10 20 2
-  field  third_party_msg 10 34 10
-  field  third_party 10 45 8
+  field  third_party_msg 10 34 11
+  field  third_party 10 46 8
   field  comment1_msg 11 2 17
   field  comment1 11 20 6
   field  comment2_msg 11 34 10
@@ -222,8 +222,8 @@ form legal_paper_dets_des
   field  label_no 9 53 10
   field  del_state_msg 10 2 17
   field  del_state2 10 20 2
-  field  third_party_msg 10 34 10
-  field  third_party 10 45 8
+  field  third_party_msg 10 34 11
+  field  third_party 10 46 8
   field  comment1_msg 11 2 17
   field  comment1 11 20 6
   field  comment2_msg 11 34 10
@@ -285,8 +285,8 @@ form legal_paper_dets
   field  label_no 9 53 10
   field  del_state_msg 10 2 17
   field  del_state2 10 20 2
-  field  third_party_msg 10 34 10
-  field  third_party 10 45 8
+  field  third_party_msg 10 34 11
+  field  third_party 10 46 8
   field  comment1_msg 11 2 17
   field  comment1 11 20 6
   field  comment2_msg 11 34 10

@@ -169,26 +169,30 @@ TEST(LegalPaperDetails, ChecksByDocumentKind) {
   EXPECT_NE(screens.find("The hour of shipment must be 0 to 24"), std::string::npos);
 }
 
+// Set 2 as a valid second document, but for its third party.
+void second_document(opheadl_rec* lp) {
+  std::strcpy(lp->lp2_transit_code, "5");
+  std::strcpy(lp->lp2_use_code, "01");
+  std::strcpy(lp->lp2_doc_type, "NF");
+  std::strcpy(lp->lp2_doc_layout, "1");
+  std::strcpy(lp->lp2_surcharge, "1");
+  std::strcpy(lp->lp2_hour_of_ship, "08");
+  std::strcpy(lp->lp2_min_of_ship, "00");
+  std::strcpy(lp->lp2_vehicle_state, "RJ");
+  std::strcpy(lp->lp2_freight_comp, "CARRIER1");
+  std::strcpy(lp->lp2_licence, "XYZ9876");
+  std::strcpy(lp->del_state2, "RJ");
+  std::strcpy(lp->comment1, "EXEMPT");
+}
+
 TEST(LegalPaperDetails, SecondScreenNeedsAThirdPartyAndKnownComments) {
   fixture::RunCompany company(kCompany, "lp_dets_second", {}, enter_keys(12));
   ScopedApp app("ce", "ce_legal_paper_dets");
   ophead_rec header{};
   opheadl_rec lp{};
   valid_invoice(&header, &lp);
-  // Set 2 as a valid second document; set 1 left blank to show it is not checked.
-  std::strcpy(lp.lp2_transit_code, "5");
-  std::strcpy(lp.lp2_use_code, "01");
-  std::strcpy(lp.lp2_doc_type, "NF");
-  std::strcpy(lp.lp2_doc_layout, "1");
-  std::strcpy(lp.lp2_surcharge, "1");
-  std::strcpy(lp.lp2_hour_of_ship, "08");
-  std::strcpy(lp.lp2_min_of_ship, "00");
-  std::strcpy(lp.lp2_vehicle_state, "RJ");
-  std::strcpy(lp.lp2_freight_comp, "CARRIER1");
-  std::strcpy(lp.lp2_licence, "XYZ9876");
-  std::strcpy(lp.del_state2, "RJ");
-  std::strcpy(lp.comment1, "EXEMPT");
-  lp.hour_of_ship[0] = 0;
+  second_document(&lp);
+  lp.hour_of_ship[0] = 0;  // set 1 is not checked on the second screen
   lp_header_carrier(&header)[0] = 0;
   std::string failed;
   EXPECT_EQ(lp_dets_checks(true, lp_kind::invoice, &header, &lp, &failed), 0);
@@ -248,6 +252,32 @@ TEST(LegalPaperDetails, RefusedHourTakesTheCursorBack) {
             0);
   EXPECT_STREQ(lp.hour_of_ship, "23");
   EXPECT_NE(company.capture().find("The hour of shipment must be 0 to 24"), std::string::npos);
+}
+
+// The second screen takes the third party where its check sent the cursor
+// and stores set 2's amounts; the display leaves with F1 and changes nothing.
+TEST(LegalPaperDetails, SecondScreenAndDisplay) {
+  fixture::RunCompany company(kCompany, "lp_dets_second_screen", {}, "<F9>\n<ENTER>\nCUST1<F9>\n<F1>\n");
+  ophead_rec header{};
+  opheadl_rec lp{};
+  valid_invoice(&header, &lp);
+  second_document(&lp);
+  lp.lp2_freight_val = 12.5;
+  lp.freight_val = 7;
+  char freight[21] = "", insurance[21] = "";
+  const int lines = FileHandle(opdet_file, 1);
+  EXPECT_EQ(ce_legal_paper_dets("ENTRY2", &header, &lp, 2, lines, freight, insurance, lp_kind::invoice), 0);
+  EXPECT_STREQ(lp.third_party, "CUST1");
+  EXPECT_DOUBLE_EQ(lp.lp2_freight_val, 12.5);
+  EXPECT_DOUBLE_EQ(lp.freight_val, 7);
+
+  const opheadl_rec before = lp;
+  EXPECT_EQ(ce_legal_paper_dets("DISPLAY", &header, &lp, 2, lines, freight, insurance, 0), 0);
+  EXPECT_EQ(std::memcmp(&before, &lp, sizeof lp), 0);
+  const std::string screens = company.capture();
+  EXPECT_NE(screens.find("The third party must be a customer"), std::string::npos) << screens;
+  EXPECT_NE(screens.find("Third party"), std::string::npos);
+  EXPECT_NE(screens.find("Legal-paper details\n"), std::string::npos);
 }
 
 }  // namespace
