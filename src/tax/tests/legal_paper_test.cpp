@@ -52,6 +52,16 @@ opheadl_rec stored_header(const char* order_no) {
   return row;
 }
 
+// In another process: 0 when the row SO1 can be locked there and holds the
+// comments, else 1.
+int locked_by_another_user(const std::string& path, const char* comments) {
+  const int handle = dbi_open(path.c_str(), 2, 0, 0);
+  char key[121] = "SO1       ";
+  opheadl_rec row{};
+  const int read = dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
+  return read == 0 && std::strcmp(row.comments, comments) == 0 ? 0 : 1;
+}
+
 TEST(LegalPaperRecords, WriteClearsTheFlagsWordAndTheRowReadsBack) {
   fixture::RunCompany company(invoice_company(), "lp_write");
   opheadl_rec row = header_row("SO1");
@@ -137,14 +147,7 @@ TEST(LegalPaperRecords, RewriteThroughAnotherSlotReleasesSlotOne) {
         std::strcpy(held.comments, "rewritten");
         ASSERT_EQ(lp_write(lp_write_rewrite, 2, &held, lp_record::order_header), -1);
       },
-      [](char) {},
-      [&] {
-        const int handle = dbi_open(path.c_str(), 2, 0, 0);
-        char key[121] = "SO1       ";
-        opheadl_rec row{};
-        const int read = dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
-        return read == 0 && std::strcmp(row.comments, "rewritten") == 0 ? 0 : 1;
-      });
+      [](char) {}, [&] { return locked_by_another_user(path, "rewritten"); });
   EXPECT_EQ(status, 0);
 }
 
@@ -161,14 +164,7 @@ TEST(LegalPaperRecords, RewriteThroughTheReadingSlotFailsAndKeepsNoLock) {
         EXPECT_EQ(lp_write(lp_write_rewrite, 0, &row, lp_record::order_header), 0);
         EXPECT_EQ(*Geterrcode(), dbstatus::error);
       },
-      [](char) {},
-      [&] {
-        const int handle = dbi_open(path.c_str(), 2, 0, 0);
-        char key[121] = "SO1       ";
-        opheadl_rec row{};
-        const int read = dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
-        return read == 0 && row.comments[0] == '\0' ? 0 : 1;
-      });
+      [](char) {}, [&] { return locked_by_another_user(path, ""); });
   EXPECT_EQ(status, 0);
 }
 
