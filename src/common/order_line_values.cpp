@@ -24,7 +24,8 @@
 #include "src/salesledger/customer_read.h"
 #include "src/tax/australian_tax.h"
 #include "src/tax/excise.h"
-#include "src/tax/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper_tax.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ double supplementary_quantity(const opdet_rec* line) {
 }  // namespace
 
 double gross_unit_value(const opdet_rec* line, const opheadl_rec* lp_header) {
-  const int flags = lp_header ? lp_header->gross_flags : 0;
+  const int flags = lp_header ? lp_header->lp_flags : 0;
   if (flags & 2) return line->unit_qty_ordered;
   if (flags & 1) return line->unit_qty_allocated;
   if (flags & 4) return line->unit_qty_despatched;
@@ -163,7 +164,7 @@ int line_vat_calc(double value, opdet_rec* line, int decimals, opdetl_rec* lp_li
   double x = value;
   if (gross) x = gross_unit_value(line, lp_header) * line->unit_list_price;
 
-  if (legal_paper && lp_line && lp_line->tax_class[0] != '1') {
+  if (legal_paper && lp_line && lp_line->ipi_tax_type[0] != '1') {
     line->vat_amount = 0;
     line->svat_amount = 0;
   } else {
@@ -187,16 +188,16 @@ int line_vat_calc(double value, opdet_rec* line, int decimals, opdetl_rec* lp_li
   cestate_rec state{};
   const bool reduced = lp_header && yes(lp_header->reduced_base);
   if (reduced) {
-    std::string key = padded(lp_header->state_code, 2);
+    std::string key = padded(lp_header->del_state, 2);
     if (!lp_read(1, 0, key.data(), 0, &state, lp_record::state)) fpopmsg("invalid_icms_value", 0);
   }
   if (!lp_line || !lp_header) return 0;
-  const double base = reduced ? state.rate / 100 * x : x;
-  return lp_icms_ipi_calc(lp_line->icms_situation, lp_header->icms_rate, lp_header->ipi_rate,
-                          &lp_line->icms_amount, &lp_line->ipi_amount, base, line->vat_amount,
+  const double base = reduced ? state.icms_base_pct / 100 * x : x;
+  return lp_icms_ipi_calc(lp_line->icms_tax_type, lp_header->icms_rate, lp_header->icms_disc_rate,
+                          &lp_line->icms_value, &lp_line->icms_disc_value, base, line->vat_amount,
                           lp_header->ipi_in_base, &line->value, line->warehouse, line->product,
-                          line->list_price, &lp_line->carry_net_value, lp_line->carry_warehouse,
-                          lp_line->carry_product, &lp_line->carry_list_price, decimals);
+                          line->list_price, &lp_line->last_value, lp_line->last_warehouse,
+                          lp_line->last_product, &lp_line->last_reference, decimals);
 }
 
 double line_tax_total(double value, opdet_rec* line, int decimals, opdet_xstruct* extension) {
@@ -232,7 +233,7 @@ opdet_rec* line_margin_pct(opdet_rec* line, const ophead_rec* header, int decima
   double margin = 0;
   if (line->net_price > 0) {
     double p = line->net_price;
-    if (LegalPaperMode() != 0 && lp_line) p = p - lp_line->icms_amount + lp_line->ipi_amount;
+    if (LegalPaperMode() != 0 && lp_line) p = p - lp_line->icms_value + lp_line->icms_disc_value;
     if (line->vat_ind[0] == 'Y') {
       // The tax of a unit price is worked on a copy: the line's stored value
       // must not take the value of one unit.
@@ -325,7 +326,7 @@ double line_pack_count(const opdet_rec* line, const opdetl_rec* lp_line, double 
   if (LegalPaperIndia() && extension && extension->number_in_pack != 0)
     in_pack = extension->number_in_pack;
   else if (lp_line)
-    in_pack = lp_line->number_in_pack;
+    in_pack = lp_line->units_per_package;
   if (in_pack <= 0) return 0;
   return std::ceil(quantity / in_pack);
 }

@@ -10,7 +10,7 @@
 #include "src/datafile/xstruct_orders.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/stock/rows/stock_table.h"
-#include "src/tax/legal_paper_rows.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 
 inline constexpr int opcos_file = 79;
 

@@ -13,7 +13,8 @@
 #include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"
 #include "src/tax/excise.h"
-#include "src/tax/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper_tax.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ int so_line_vat_calc(double value, sodet_rec* line, int decimals, sodetl_rec* lp
   if (gross)
     x = (rounded(line->quantity, 6) == 0 ? line->gross_value_2 : line->gross_value_1) *
         line->gross_multiplier;
-  if (legal_paper && lp_line && lp_line->tax_class[0] != '1') {
+  if (legal_paper && lp_line && lp_line->ipi_tax_type[0] != '1') {
     line->vat_amount = 0;
     line->svat_amount = 0;
   } else {
@@ -76,11 +77,11 @@ int so_line_vat_calc(double value, sodet_rec* line, int decimals, sodetl_rec* lp
         });
   }
   if (!legal_paper || !lp_line || !lp_header) return 0;
-  return lp_icms_ipi_calc(lp_line->icms_situation, lp_header->icms_rate, lp_header->ipi_rate,
-                          &lp_line->icms_amount, &lp_line->ipi_amount, x, line->vat_amount,
+  return lp_icms_ipi_calc(lp_line->icms_tax_type, lp_header->icms_rate, lp_header->icms_disc_rate,
+                          &lp_line->icms_value, &lp_line->icms_disc_value, x, line->vat_amount,
                           lp_header->ipi_in_base, &line->value, line->warehouse, line->product,
-                          line->list_price, &lp_line->carry_net_value, lp_line->carry_warehouse,
-                          lp_line->carry_product, &lp_line->carry_list_price, decimals);
+                          line->list_price, &lp_line->last_value, lp_line->last_warehouse,
+                          lp_line->last_product, &lp_line->last_reference, decimals);
 }
 
 double so_line_tax_total(double value, sodet_rec* line, int decimals, sodet_xstruct* excise) {

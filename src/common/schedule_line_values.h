@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "src/datafile/xstruct_orders.h"
-#include "src/tax/legal_paper_rows.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 
 inline constexpr int sodet_file = 74;
 inline constexpr std::size_t sodet_size = 677;

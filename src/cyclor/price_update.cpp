@@ -27,7 +27,7 @@
 #include "src/datafile/xstruct_orders.h"
 #include "src/pricing/line_value_tax.h"
 #include "src/pricing/price_tables.h"
-#include "src/tax/legal_paper_rows.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 
 namespace {
 

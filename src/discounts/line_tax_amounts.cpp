@@ -14,7 +14,8 @@
 #include "src/datafile/using_da.h"
 #include "src/pricing/rounding_rules.h"
 #include "src/tax/excise.h"
-#include "src/tax/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper_tax.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ void line_tax_amounts(char* vat_code, double* vat_rate, char* svat_code, double*
   }
 
   double vat = 0, svat = 0;
-  const bool vat_applies = !(legal && lp_line && lp_line->tax_class[0] != '1');
+  const bool vat_applies = !(legal && lp_line && lp_line->ipi_tax_type[0] != '1');
   if (vat_applies && inclusive) {
     vat = round_vat(rate / (100 + rate) * goods);
     net -= vat;
@@ -143,18 +144,18 @@ void line_tax_amounts(char* vat_code, double* vat_rate, char* svat_code, double*
     if (reduced) {
       cestate_rec state{};
       char key[8];
-      std::snprintf(key, sizeof key, "%.2s", lp_header->state_code);
+      std::snprintf(key, sizeof key, "%.2s", lp_header->del_state);
       if (lp_read(1, 1, key, 0, &state, kStateRecord))
-        state_percentage = state.rate;
+        state_percentage = state.icms_base_pct;
       else
         fpopmsg("invalid_icms_value", 0);
     }
     const double base = reduced ? state_percentage / 100 * goods : goods;
-    lp_icms_ipi_calc(lp_line->icms_situation, lp_header->icms_rate, lp_header->ipi_rate,
-                     &lp_line->icms_amount, &lp_line->ipi_amount, base, vat,
+    lp_icms_ipi_calc(lp_line->icms_tax_type, lp_header->icms_rate, lp_header->icms_disc_rate,
+                     &lp_line->icms_value, &lp_line->icms_disc_value, base, vat,
                      lp_header->ipi_in_base, &net, line->warehouse, line->product,
-                     line->list_price, &lp_line->carry_net_value, lp_line->carry_warehouse,
-                     lp_line->carry_product, &lp_line->carry_list_price, decimals);
+                     line->list_price, &lp_line->last_value, lp_line->last_warehouse,
+                     lp_line->last_product, &lp_line->last_reference, decimals);
   }
 
   *line_total = round(vat + svat + net + (india ? excise : 0));
@@ -203,7 +204,7 @@ void line_tax_amounts(char* vat_code, double* vat_rate, char* svat_code, double*
     if (std::strncmp(header->order_no, "CN", 2) == 0) {
       vat = svat = net = goods = 0;
     } else if (lp_line) {
-      net = lp_line->icms_amount;
+      net = lp_line->icms_value;
     }
   }
   if (after_tax) goods = round_min_unit(goods_before_share, 18, header->customer);

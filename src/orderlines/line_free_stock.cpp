@@ -14,7 +14,7 @@
 #include "src/datafile/using_da.h"
 #include "src/pricing/line_value_tax.h"
 #include "src/stock/updates/free_stock.h"
-#include "src/tax/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ void mark_back_order(line_ctx* line) {
 void value_again(order_ctx* order, line_ctx* line, const stock_context* stock) {
   opdet_rec& row = line->line;
   if (order->header_lp)
-    order->header_lp->gross_flags =
-        stock->on_allocated ? lp_basis_1(order->header_lp->gross_flags) : lp_basis_2(order->header_lp->gross_flags);
+    order->header_lp->lp_flags =
+        stock->on_allocated ? lp_basis_1(order->header_lp->lp_flags) : lp_basis_2(order->header_lp->lp_flags);
   const double quantity = stock->on_allocated ? row.unit_qty_allocated : row.unit_qty_ordered;
   opheadl_rec no_header{};
   line_value_tax(&row.value, quantity, row.unit_net_price, &row, order->currency->value_decimals, &line->line_lp.row,

@@ -34,8 +34,8 @@
 #include "src/tax/ec/ec_extension.h"
 #include "src/tax/australian_tax_rows.h"
 #include "src/tax/ec/ec_trade.h"
-#include "src/tax/legal_paper.h"
-#include "src/tax/legal_paper_rows.h"
+#include "src/tax/legal_paper/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/row_access.h"
 #include "src/orderlines/stock_error.h"
-#include "src/tax/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "src/pricing/factor_conversion.h"
 #include "src/pricing/line_value_tax.h"
 #include "src/salesledger/customer_internal.h"
-#include "src/tax/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void line_totals_update(order_ctx* order, line_ctx* line, stock_context*) {
   if (line->not_totalled != -1 && !line_to_be_deleted(order, line)) {
     opheadl_rec no_header{};
     opheadl_rec* header_lp = order->header_lp ? order->header_lp : &no_header;
-    header_lp->gross_flags = lp_basis_4(header_lp->gross_flags);
+    header_lp->lp_flags = lp_basis_4(header_lp->lp_flags);
     line_value_tax(&row.value, row.unit_qty_despatched, row.unit_net_price, &row, order->currency->value_decimals,
                    &line->line_lp.row, header_lp, &line->line_ext);
     line_service_cost(order, line);

@@ -25,7 +25,7 @@ line_total_amounts line_amounts_now(order_ctx* order, const line_ctx* line, doub
           quantity * row.weight,
           volume_of(order, row, quantity),
           row.qty_allocated,
-          line->line_lp.row.icms_amount - line->line_lp.row.ipi_amount};
+          line->line_lp.row.icms_value - line->line_lp.row.icms_disc_value};
 }
 
 line_total_amounts line_amounts_before(order_ctx* order, const line_ctx* line, double quantity) {

@@ -15,8 +15,8 @@
 #include "src/orderlines/original_order_lines.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/original_order_numbers.h"
-#include "src/tax/legal_paper.h"
-#include "src/tax/legal_paper_rows.h"
+#include "src/tax/legal_paper/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 
 namespace {
 

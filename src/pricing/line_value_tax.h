@@ -4,7 +4,7 @@
 
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/xstruct_orders.h"
-#include "src/tax/legal_paper_rows.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 
 // Stores the rounded value (quantity x price, to the decimals and the
 // smallest currency unit) in *value and works out the line's tax. 1 when the

@@ -150,14 +150,14 @@ TEST(StockUnitCost, ByCostTypeAndElements) {
 TEST(LinePacks, CeilingAndBadPackNumbers) {
   opdet_rec line = line_of("SO1", 1, "S", " ");
   opdetl_rec lp{};
-  lp.number_in_pack = 12;
+  lp.units_per_package = 12;
   EXPECT_DOUBLE_EQ(line_pack_count(&line, &lp, 25, nullptr), 3);
-  lp.number_in_pack = 0;
+  lp.units_per_package = 0;
   EXPECT_DOUBLE_EQ(line_pack_count(&line, &lp, 25, nullptr), 0);
-  lp.number_in_pack = -4;
+  lp.units_per_package = -4;
   EXPECT_DOUBLE_EQ(line_pack_count(&line, &lp, 25, nullptr), 0);
   line.line_type[0] = 'b';
-  lp.number_in_pack = 12;
+  lp.units_per_package = 12;
   EXPECT_DOUBLE_EQ(line_pack_count(&line, &lp, 25, nullptr), 0);
 }
 
@@ -215,10 +215,6 @@ namespace {
 TEST(OrderTotal, LinesWithoutLegalPaperRecordsStillCount) {
   pricing_fixture::Company company("order_total_lp");
   company.build({{"LEGALPAPER", "INVOICE"}});
-  if (!dictionary::registered_file(opdetl_file))
-    dictionary::register_table({opdetl_file, "opdetl", "opdetl.m", "OPFILESDD", "Order line legal paper",
-                                'S', 172, {{"order_line", 1, 0, 15}},
-                                {{"opdetl_key", {"order_line"}, true}}, {}});
   ASSERT_GE(dictionary::create_table("opdetl", company.path_of("opdetl").c_str()), 0);
   opdetl_rec lp{};
   set_opdet_key(lp.key, "SO1", 1);

@@ -26,7 +26,7 @@
 #include "src/orderlines/confirm_f9.h"
 #include "src/pricing/line_value_tax.h"
 #include "src/tax/australian_tax_rows.h"
-#include "src/tax/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
 
@@ -139,7 +139,7 @@ void revalue_line(order_totals* totals, const ophead_rec& header, int line_handl
                   int value_decimals, int tax_decimals, opheadl_rec* tax_details) {
   opdet_rec& line = current.line;
   count_line(totals, current, -1);
-  if (tax_details) tax_details->gross_flags = lp_basis_2(tax_details->gross_flags);
+  if (tax_details) tax_details->lp_flags = lp_basis_2(tax_details->lp_flags);
   line_value_tax(&line.value, line.unit_qty_ordered, line.unit_net_price, &line, tax_decimals, &current.lp,
                  tax_details, &current.ext);
   count_line(totals, current, +1);

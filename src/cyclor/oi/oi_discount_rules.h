@@ -5,7 +5,7 @@
 
 #include "src/cyclor/oi/order_context.h"
 #include "src/pricing/price_tables.h"
-#include "src/tax/legal_paper_rows.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 
 // The rate of the last break point not above the figure: the scan stops at
 // a break point and rate both zero, at a break point above the figure, or

@@ -29,7 +29,7 @@
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/stock_row_wait.h"
 #include "src/stock/stock_settings.h"
-#include "src/tax/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "src/pricing/price_tables.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
-#include "src/tax/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/sales_description.h"
 
 namespace {

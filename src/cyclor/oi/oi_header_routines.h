@@ -8,7 +8,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/xstruct_orders.h"
 #include "src/salesledger/slcust_table.h"
-#include "src/tax/legal_paper_rows.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 
 // The order-acceptance columns of the header extension from system keys
 // "COMPADDR1" to "COMPADDR5" (each line cut to 32 characters) and

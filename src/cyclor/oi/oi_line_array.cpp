@@ -29,7 +29,7 @@
 #include "src/pricing/narratives.h"
 #include "src/salesledger/customer_internal.h"
 #include "src/orderlines/order_line_pages.h"
-#include "src/tax/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "src/datafile/using_da.h"
 #include "src/release/order_links.h"
 #include "src/salesledger/customer_internal.h"
-#include "src/tax/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
 

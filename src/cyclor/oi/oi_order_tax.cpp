@@ -65,7 +65,7 @@ void oi_add_line_tax(ophead_rec* header, opdet_rec* line, double goods_total, do
 }
 
 double oi_line_legal_paper_amount(const opdet_rec* line, const opdetl_rec* lp_line) {
-  return line_value_for_total_second(line, lp_line->icms_amount - lp_line->ipi_amount);
+  return line_value_for_total_second(line, lp_line->icms_value - lp_line->icms_disc_value);
 }
 
 double oi_discount_vat_rate(const char* tax_class) {

@@ -25,7 +25,7 @@
 #include "src/pricing/currency_codes.h"
 #include "src/pricing/currency_conversion.h"
 #include "src/salesledger/customer_read.h"
-#include "src/tax/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
 
@@ -91,8 +91,8 @@ void oi_add_line_totals(ophead_rec* header, unsigned mode, order_totals* totals,
                         opheadl_rec* tax_details, oi_line_tax_sums* sums, int* open_lines, int* back_lines) {
   const oi_counted_qty counted = oi_counted_quantity(header, mode, *line);
   if (tax_details) {
-    const int flags = tax_details->gross_flags;
-    tax_details->gross_flags = counted.basis == 2 ? lp_basis_2(flags) : counted.basis == 1 ? lp_basis_1(flags)
+    const int flags = tax_details->lp_flags;
+    tax_details->lp_flags = counted.basis == 2 ? lp_basis_2(flags) : counted.basis == 1 ? lp_basis_1(flags)
                                                                                           : lp_basis_4(flags);
   }
   totals->cost += line_value_for_total(

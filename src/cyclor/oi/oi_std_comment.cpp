@@ -21,7 +21,7 @@
 #include "src/orderlines/line_keys.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/original_order_stored_line.h"
-#include "src/tax/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
 

@@ -39,7 +39,7 @@
 #include "src/stock/queues/queue_allocation.h"
 #include "src/orderlines/stock_error.h"
 #include "src/stock/rows/stock_key.h"
-#include "src/tax/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
 

@@ -41,9 +41,9 @@ void oi_line_value_texts(const opdet_rec* line, int show_flag, int decimals, ord
   const std::string svat_rate = number("%20.3f", line->supp_vat_rate);
   const std::string gross_text = amount(gross, decimals);
   const std::string state_rate1 = number("%20.6f", header_lp ? header_lp->icms_rate : 0);
-  const std::string state_rate2 = number("%20.6f", header_lp ? header_lp->ipi_rate : 0);
-  const std::string lp_amount1 = amount(lp_line ? lp_line->icms_amount : 0, decimals);
-  const std::string lp_amount2 = amount(lp_line ? lp_line->ipi_amount : 0, decimals);
+  const std::string state_rate2 = number("%20.6f", header_lp ? header_lp->icms_disc_rate : 0);
+  const std::string lp_amount1 = amount(lp_line ? lp_line->icms_value : 0, decimals);
+  const std::string lp_amount2 = amount(lp_line ? lp_line->icms_disc_value : 0, decimals);
   const std::string vat_ind(line->vat_ind, strnlen(line->vat_ind, sizeof line->vat_ind));
   const std::string vat_text = amount(vat, decimals);
   std::string excise_rate, excise_amount, excise_text;

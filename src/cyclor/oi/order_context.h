@@ -16,7 +16,7 @@
 #include "src/salesledger/slcust_table.h"
 #include "src/cyclor/oi/stock_context.h"
 #include "src/stock/rows/stock_table.h"
-#include "src/tax/legal_paper_rows.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 
 // Bits of order_ctx::mode; they may combine.
 namespace order_mode {

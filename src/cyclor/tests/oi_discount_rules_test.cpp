@@ -17,7 +17,7 @@
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/tax/australian_tax_rows.h"
-#include "src/tax/legal_paper_rows.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -302,9 +302,6 @@ TEST(RepriceOrder, IndianExciseMovesWithTheGrossValue) {
 // Under legal paper in invoice mode the line's ICMS less IPI moves in the
 // legal-paper total, and the tax details are priced on ordered quantities.
 TEST(RepriceOrder, LegalPaperAmountMovesAndPricesOnOrderedQuantities) {
-  if (!dictionary::registered_file(opdetl_file))
-    dictionary::register_table({opdetl_file, "opdetl", "opdetl.m", "OPFILESDD", "Order line legal paper", 'S',
-                                172, {{"order_line", 1, 0, 15}}, {{"opdetl_key", {"order_line"}, true}}, {}});
   std::string fixture = std::string(tax_fixture) + group_rules + line_rows({{1, 6, 10, 10, "G1", "", "BOLT"}});
   fixture.replace(fixture.find("\"NONE\""), 6, "\"INVOICE\"");
   fixture::RunCompany company(fixture, "reprice_legal_paper");
@@ -312,15 +309,15 @@ TEST(RepriceOrder, LegalPaperAmountMovesAndPricesOnOrderedQuantities) {
   ASSERT_GE(dictionary::create_table("opdetl", lp_path.c_str()), 0);
   opdetl_rec lp{};
   std::snprintf(lp.key, sizeof lp.key, "%s", opdet_key("ORD1", 1).c_str());
-  std::strcpy(lp.tax_class, "1");
-  std::strcpy(lp.icms_situation, "1");
-  lp.icms_amount = 6;
+  std::strcpy(lp.ipi_tax_type, "1");
+  std::strcpy(lp.icms_tax_type, "1");
+  lp.icms_value = 6;
   ASSERT_TRUE(fixture::write_row(lp_path, &lp, sizeof lp));
   company.script("<F9>\n");
   ophead_rec header = order_header();
   opheadl_rec tax_details{};
   tax_details.icms_rate = 10;
-  tax_details.gross_flags = 0x08 | 4;
+  tax_details.lp_flags = 0x08 | 4;
   order_totals totals{};
   totals.net_value = 60;
   totals.legal_paper = 6;
@@ -328,7 +325,7 @@ TEST(RepriceOrder, LegalPaperAmountMovesAndPricesOnOrderedQuantities) {
                    &tax_details);
   EXPECT_NEAR(stored_line("ORD1", 1).value, 58.8, 1e-9);
   EXPECT_NEAR(totals.legal_paper, 5.88, 1e-9);
-  EXPECT_EQ(int{tax_details.gross_flags}, 0x08 | 2);
+  EXPECT_EQ(int{tax_details.lp_flags}, 0x08 | 2);
 }
 
 TEST(RepriceOrder, RefusedConfirmationChangesNothing) {
