@@ -36,7 +36,9 @@ struct slinv_rec {
   char unused_1080[65];
   char goods_vat[invoice_slots][2];     // slot type: "G" goods, "T" tax ...
   char vat_code[invoice_slots][4];
-  char unused_1205[171];
+  char unused_1205[39];
+  char tax_point_date[9];
+  char unused_1253[123];
 };
 // The extension record (362 bytes): the slots' sales-tax codes of slinva.m.
 struct slinv_xstruct {
@@ -62,5 +64,6 @@ static_assert(offsetof(slinv_rec, discount) == 1062);
 static_assert(offsetof(slinv_rec, settlement_date) == 1070);
 static_assert(offsetof(slinv_rec, goods_vat) == 1145);
 static_assert(offsetof(slinv_rec, vat_code) == 1165);
+static_assert(offsetof(slinv_rec, tax_point_date) == 1244);
 static_assert(sizeof(slinv_xstruct) == 362);
 static_assert(offsetof(slinv_xstruct, tax_code) == 182);
