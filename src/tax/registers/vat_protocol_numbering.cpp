@@ -14,6 +14,8 @@
 #include "src/datafile/row_access.h"
 #include "src/datafile/sleeping.h"
 #include "src/tax/registers/locked_reads.h"
+#include "src/datafile/using_da.h"
+#include "src/tax/registers/vat_register_ext_rows.h"
 #include "src/tax/registers/vat_register_rows.h"
 
 namespace {
@@ -26,6 +28,20 @@ LinkedList* kept_list = nullptr;
 LinkedList* kept_run_list = nullptr;
 int provisional_count = 0;
 char current_key[vat_document_key_length + 1] = "";
+
+// Gives the row of the key the block start advanced by its provisional number.
+template <class Row>
+void renumber_row(int file, char* row_key, const char* start) {
+  Row row{};
+  if (!FileReadLockedRetrying(file, register_instance, 1, row_key, &row)) return;
+  char number[protocol_width + 1];
+  std::memcpy(number, start, sizeof number);
+  const int provisional = std::atoi(std::string(row.protno, protocol_width).c_str());
+  for (int i = 0; i < provisional; ++i) AdvanceAlnum(number, 1, protocol_width);
+  std::memcpy(row.protno, number, protocol_width);
+  FileRewrite(file, register_instance, &row);
+  FileUnlock(file, register_instance);
+}
 
 }  // namespace
 
@@ -96,15 +112,10 @@ int AssignVatProtocolNumbers(int count, LinkedList* run_list, int sysdir_handle,
   for (int found = list_read_seq(run_list, "F", &entry); found; found = list_read_seq(run_list, "N", &entry)) {
     char row_key[121];
     std::snprintf(row_key, sizeof row_key, "%s", entry.row_key);
-    cevatreg_rec row{};
-    if (!FileReadLockedRetrying(cevatreg_file, register_instance, 1, row_key, &row)) continue;
-    char number[protocol_width + 1];
-    std::memcpy(number, start, sizeof number);
-    const int provisional = std::atoi(std::string(row.protno, protocol_width).c_str());
-    for (int i = 0; i < provisional; ++i) AdvanceAlnum(number, 1, protocol_width);
-    std::memcpy(row.protno, number, protocol_width);
-    FileRewrite(cevatreg_file, register_instance, &row);
-    FileUnlock(cevatreg_file, register_instance);
+    if (UsingDA0370())
+      renumber_row<cevatrg_rec>(cevatrg_file, row_key, start);
+    else
+      renumber_row<cevatreg_rec>(cevatreg_file, row_key, start);
   }
   return -1;
 }

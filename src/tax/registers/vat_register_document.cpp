@@ -13,6 +13,7 @@
 #include "platform/globals/globals.h"
 #include "src/datafile/combined_switches.h"
 #include "src/datafile/syskeys.h"
+#include "src/datafile/using_da.h"
 #include "src/pricing/vat_codes.h"
 #include "src/salesledger/vat_protocol_counters.h"
 #include "src/tax/intphase.h"
@@ -27,6 +28,8 @@ struct document_sum {
   double vatrate;
   char vattype;
   char tax_point[9];
+  double nonrec;
+  vat_register_txn pair;  // with DA0370: the register pair and texts of the first line
 };
 
 struct document_state {
@@ -92,10 +95,13 @@ void VatRegisterStart(const vat_register_txn* txn, int branch_mode) {
   doc.numbered_types.clear();
 }
 
-void VatRegisterAdd(vat_register_txn* txn, const char* nominal, const char* /*vat_basis*/) {
+void VatRegisterAdd(vat_register_txn* txn, const char* nominal, const char* vat_basis) {
+  if (UsingDA0370()) std::snprintf(txn->vat_basis, sizeof txn->vat_basis, "%.2s", vat_basis ? vat_basis : "");
   document_state& doc = document();
   line_protocol_number(txn);
-  const std::string key = fitted(VatRegisterBranch(nominal).c_str(), 8) + " " + fitted(txn->vatcode, 3) +
+  const bool extended = UsingDA0370() != 0;
+  const std::string flag(1, extended && txn->pair_flag ? txn->pair_flag : ' ');
+  const std::string key = fitted(VatRegisterBranch(nominal).c_str(), 8) + flag + fitted(txn->vatcode, 3) +
                           fitted(txn->trantype, 3) + fitted(txn->tcurrcode, 3);
   auto [entry, created] = doc.sums.try_emplace(key);
   document_sum& sum = entry->second;
@@ -103,12 +109,14 @@ void VatRegisterAdd(vat_register_txn* txn, const char* nominal, const char* /*va
     sum = document_sum{};
     std::snprintf(sum.protno, sizeof sum.protno, "%s", txn->protno);
     vat_rate(txn->vatcode, &sum.vatrate, 0);
+    if (extended) sum.pair = *txn;
   }
   sum.netbase += txn->netbase;
   sum.vatbase += txn->vatbase;
   sum.nettran += txn->nettran;
   sum.vattran += txn->vattran;
   sum.vattype = txn->vattype;
+  sum.nonrec += txn->nonrec;
   if (intphase_check())
     std::snprintf(sum.tax_point, sizeof sum.tax_point, "%.8s", txn->tax_point);
   else
@@ -132,6 +140,21 @@ int VatRegisterFlush() {
     row.vattran = sum.vattran;
     row.vatrate = sum.vatrate;
     row.vattype = sum.vattype;
+    if (UsingDA0370()) {
+      const vat_register_txn& pair = sum.pair;
+      std::memcpy(row.register_code, pair.register_code, sizeof row.register_code);
+      std::memcpy(row.second_register, pair.second_register, sizeof row.second_register);
+      std::memcpy(row.reg_protno, pair.reg_protno, sizeof row.reg_protno);
+      std::memcpy(row.second_protno, pair.second_protno, sizeof row.second_protno);
+      std::memcpy(row.vat_basis, pair.vat_basis, sizeof row.vat_basis);
+      std::memcpy(row.register_text1, pair.register_text1, sizeof row.register_text1);
+      std::memcpy(row.register_text2, pair.register_text2, sizeof row.register_text2);
+      row.pair_flag = pair.pair_flag;
+      row.exchange_rate = pair.exchange_rate;
+      row.vatbase_first = sum.vatbase;
+      row.vattran_first = sum.vattran;
+      row.nonrec = sum.nonrec;
+    }
     if (MasterOrDA0651()) CurrentVatRegKey(key.c_str(), 0);
     if (!VatRegisterWrite(&row)) result = 0;
   }
