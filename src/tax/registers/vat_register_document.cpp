@@ -123,6 +123,13 @@ void VatRegisterAdd(vat_register_txn* txn, const char* nominal, const char* vat_
     sum.tax_point[0] = '\0';
 }
 
+std::vector<vat_document_sum_view> VatRegisterSums() {
+  std::vector<vat_document_sum_view> sums;
+  for (const auto& [key, sum] : document().sums)
+    sums.push_back({field_text(key.data() + 9, 3), sum.netbase, sum.vatbase, sum.nettran, sum.vattran});
+  return sums;
+}
+
 int VatRegisterFlush() {
   document_state& doc = document();
   int result = -1;

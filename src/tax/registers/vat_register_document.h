@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "src/tax/registers/vat_register_txn.h"
 
@@ -18,6 +19,13 @@ void VatRegisterAdd(vat_register_txn* txn, const char* nominal, const char* vat_
 // Writes one row per sum in key order and forgets the document. -1 all
 // written, 0 a row failed.
 int VatRegisterFlush();
+// The sums of the document so far, in key order: VAT code and the net and
+// VAT amounts in base and transaction currency.
+struct vat_document_sum_view {
+  std::string vatcode;
+  double netbase, vatbase, nettran, vattran;
+};
+std::vector<vat_document_sum_view> VatRegisterSums();
 // The company or branch of the document's rows: without branch mode the
 // current company; with it by the first letter of the source: "C" the
 // company, "N" the nominal code up to its first "-", "P" or "S" the third
