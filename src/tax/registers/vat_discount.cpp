@@ -111,15 +111,7 @@ void add_posting_line(LinkedList* posting_list, const char* currency, const char
 
 }  // namespace
 
-void vat_discount_work_create(LinkedList* list) {
-  *list = LinkedList{};
-  list->data_size = sizeof(vat_discount_work);
-  list->mode = 'U';
-  list->key_count = 1;
-  list->key_offset[0] = 0;
-  list->key_length[0] = 13;
-  list_create(list);
-}
+void vat_discount_work_create(LinkedList* list) { vat_list_create(list, sizeof(vat_discount_work), 13); }
 
 int vat_register_row_matches(const cevatreg_rec* row, const char* account, const char* document,
                              const char* ledger) {

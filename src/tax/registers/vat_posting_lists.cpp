@@ -9,16 +9,6 @@
 
 namespace {
 
-void create(LinkedList* list, int size, int key_length) {
-  *list = LinkedList{};
-  list->data_size = size;
-  list->mode = 'U';
-  list->key_count = 1;
-  list->key_offset[0] = 0;
-  list->key_length[0] = key_length;
-  list_create(list);
-}
-
 // Copies width characters of the field into out with a NUL.
 void split(char* out, const char* field, int width) {
   std::memcpy(out, field, width);
@@ -27,12 +17,22 @@ void split(char* out, const char* field, int width) {
 
 }  // namespace
 
+void vat_list_create(LinkedList* list, int record_size, int key_length) {
+  *list = LinkedList{};
+  list->data_size = record_size;
+  list->mode = 'U';
+  list->key_count = 1;
+  list->key_offset[0] = 0;
+  list->key_length[0] = key_length;
+  list_create(list);
+}
+
 void vat_posting_list_create(LinkedList* list, int key_length) {
-  create(list, sizeof(vat_posting_line), key_length);
+  vat_list_create(list, sizeof(vat_posting_line), key_length);
 }
 
 void vat_summary_list_create(LinkedList* list) {
-  create(list, sizeof(vat_summary_line), vat_summary_key_length);
+  vat_list_create(list, sizeof(vat_summary_line), vat_summary_key_length);
 }
 
 void vat_posting_line_merge(LinkedList* list, const vat_posting_line* line) {

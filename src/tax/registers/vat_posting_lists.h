@@ -55,6 +55,9 @@ static_assert(offsetof(vat_summary_line, text) == 45);
 static_assert(offsetof(vat_summary_line, amount1) == 56);
 static_assert(offsetof(vat_summary_line, conversion) == 80);
 
+// Creates an empty list of records of that size, unique by a key of that
+// length from the start of the record: the VAT lists of this folder.
+void vat_list_create(LinkedList* list, int record_size, int key_length);
 // Creates an empty list of posting lines unique by a key of that length from
 // the start of the line (vat_posting_key_length, or vat_merge_key_length for
 // a list that vat_posting_line_merge fills).

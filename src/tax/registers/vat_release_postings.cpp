@@ -5,16 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+#include "src/tax/registers/vat_posting_lists.h"
 
-void create(LinkedList* list, int size, int key_length) {
-  *list = LinkedList{};
-  list->data_size = size;
-  list->mode = 'U';
-  list->key_count = 1;
-  list->key_length[0] = key_length;
-  list_create(list);
-}
+namespace {
 
 void add_line(LinkedList* list, char letter, const vat_posting_entry& entry, const char* account, double sign,
               const char* year, const char* period, const char* date, const char* rate_operator, double rate,
@@ -40,9 +33,9 @@ void add_line(LinkedList* list, char letter, const vat_posting_entry& entry, con
 
 }  // namespace
 
-void vat_posting_list_by_code_create(LinkedList* list) { create(list, sizeof(vat_posting_entry), 3); }
+void vat_posting_list_by_code_create(LinkedList* list) { vat_list_create(list, sizeof(vat_posting_entry), 3); }
 
-void vat_nominal_list_create(LinkedList* list) { create(list, sizeof(vat_nominal_line), 36); }
+void vat_nominal_list_create(LinkedList* list) { vat_list_create(list, sizeof(vat_nominal_line), 36); }
 
 void vat_posting_add(LinkedList* list, const char* code, double base_amount, double tran_amount,
                      const char* deferred_account, const char* vat_account, const char* currency) {
