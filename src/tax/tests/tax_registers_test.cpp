@@ -128,4 +128,23 @@ TEST(TaxRegisters, ValidateShowsWhyACodeIsRefused) {
   EXPECT_NE(screen.find("Tax register ZZZ is not on file"), std::string::npos) << screen;
 }
 
+// The look-up of normal registers offers only type "N"; F9 copies the
+// chosen code back, F1 leaves the code as it was.
+TEST(TaxRegisters, BrowseOfNormalRegistersCopiesTheChoice) {
+  fixture::RunCompany company(registers(), "tax-register-browse", {}, "<DOWN>\n<F9>\n<F1>\n");
+  char code[4] = "";
+  ASSERT_EQ(tax_register_browse(code, "N"), 1);
+  EXPECT_STREQ(code, "R02");
+  EXPECT_EQ(*Getfnkey(), 0);
+  char other[4] = "";
+  EXPECT_EQ(tax_register_browse(other, ""), 0);
+  EXPECT_STREQ(other, "");
+  const std::string screen = company.capture();
+  const std::size_t second = screen.find("Reg Description                    T Nor");
+  ASSERT_NE(second, std::string::npos) << screen;
+  // The "C" register shows only in the second look-up, with its normal register.
+  EXPECT_EQ(screen.find("Reverse charge"), screen.find("C01 Reverse charge                 C R01", second) + 4)
+      << screen;
+}
+
 }  // namespace
