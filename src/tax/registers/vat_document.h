@@ -50,13 +50,25 @@ struct vat_doc_ops {
   void (*line_number)(const void* row, int* number);
 };
 
-// One VAT code's totals of the running operation.
+// One VAT code's totals of the running operation (the fields after rate
+// serve DA0370).
 struct vat_total {
   char code[4];
   char nominal[17];
   double posted_vat;    // carried by the VAT slots
   double computed_vat;  // called for by the goods slots
-  double rate;
+  double rate;          // 1 for a code not on file
+  double nonrec_pct;
+  double nonrec_vat;     // non-recoverable VAT computed
+  double nonrec_posted;  // non-recoverable VAT carried by the slots
+  double computed_vat_base;
+  char rounding_rule[4];
+  char nominal_purchase[17];
+  char nominal_other[17];
+  double contra_negative;  // negative VAT of a contra document
+  char contra_debit_nominal[17];  // "D" and "C" in the companion entries
+  char contra_credit_nominal[17];
+  double acc_recoverable_all, acc_recoverable_pos, acc_vat_all, acc_vat_pos, acc_base_pos, acc_base_neg;
 };
 
 // What vat_total_pop hands out.
@@ -119,13 +131,36 @@ double vat_on_amount(double amount, double rate, double discount_total, double d
 int vat_totals_report(int decimals, int nonrec_flag, const char* kind);
 // The first entry's result, freed: -1, or 0 when the list is empty.
 int vat_total_pop(vat_total_result* result);
-// Writes the totals as VAT slots of the document and frees the list.
+// Writes the totals as VAT slots of the document and frees the list (the
+// kind text "P" takes the purchase nominals under DA0370).
 void vat_totals_write(int handle, const char* nominal_prefix, const char* document_key, const char* default_nominal,
-                      const vat_doc_ops* ops, int decimals);
+                      const vat_doc_ops* ops, int decimals, const char* kind = "");
 void vat_slot_fill(vat_doc_row* row, const vat_total_result* result, int slot, const char* nominal_prefix,
                    const char* kind, int decimals);
 void vat_slot_clear(vat_doc_row* row, int slot);
 void vat_slots_clear(vat_doc_row* row);
+
+// DA0370: rounds the totals by their codes' rules (the row is the document's
+// last, for its exchange rate and currency); with the non-recoverable flag
+// the non-recoverable VAT of codes with a rule, spread over the goods slots
+// in rebuild mode (1).
+void vat_totals_round(vat_doc_row* row, int handle, int decimals, int mode, int nonrec_flag, int base_decimals,
+                      const char* rounding_mode, const char* document_key, const vat_doc_ops* ops);
+// Spreads the positive and negative non-recoverable parts over the code's
+// goods slots in proportion to their nets, the remainders going to the last
+// slot of each sign.
+void vat_nonrec_spread(const vat_total* entry, int handle, const char* document_key, double positive_part,
+                       double positive_bases, double negative_part, double negative_bases, int decimals,
+                       const vat_doc_ops* ops);
+// Adds the remainder to the slot of the row of that key part and line.
+void vat_nonrec_remainder(int handle, const char* document_key, const char* row_key, int slot, double remainder,
+                          int decimals, const vat_doc_ops* ops);
+// The contra twin of an entry: same code and rate, the other ledger's
+// nominal, the computed VAT negated, nothing posted or non-recoverable.
+void vat_total_contra_copy(vat_total* twin, const vat_total* entry);
+// The companion entry of a contra nominal ("D" debit, "C" credit) after the
+// entry, created on first need; entry then points to it.
+void vat_total_split(vat_total** entry, const char* nominal, const char* mark);
 
 // For a VAT-inclusive code ("y" or "Y"): the amount grossed up by its rate,
 // respectively the VAT within a gross amount; otherwise the amount,

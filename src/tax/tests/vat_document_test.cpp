@@ -62,7 +62,11 @@ std::string vat_codes() {
 class DocumentCompany : public fixture::RunCompany {
  public:
   explicit DocumentCompany(const char* tag, const std::string& keys = "")
-      : fixture::RunCompany(vat_codes(), tag, {}, keys) {
+      : fixture::RunCompany(vat_codes() + "table cevatg.m\ntable cevatrx.m\n", tag,
+                            std::string(tag).find("extended") != std::string::npos
+                                ? std::vector<std::string>{"DA0370"}
+                                : std::vector<std::string>{},
+                            keys) {
     path_ = file("documents.m");
     dbi_create(path_.c_str(), 1, row_size, 1, 1, 0, 14, 0, 0);
     handle_ = dbi_open(path_.c_str(), 2, 0, 0);
@@ -178,6 +182,82 @@ void inclusive_codes_run() {
 TEST(VatDocument, InclusiveCodesGrossUpAndHoldTheirVat) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(inclusive_codes_run(), testing::ExitedWithCode(0), "");
+}
+
+// Under DA0370: non-recoverable VAT, contra documents, purchase nominals and
+// the spread of non-recoverable VAT. Which extension tables a table has is
+// held for the run: a process of its own.
+void write_code(const char* code, double rate, double nonrec_pct) {
+  cevat_rec row{};
+  cevat_xstruct extension{};
+  std::snprintf(row.vat_code, sizeof row.vat_code, "%s", code);
+  row.vat_rate = rate;
+  std::snprintf(row.nominal_account, sizeof row.nominal_account, "VAT%s", code);
+  std::snprintf(extension.pending_account, sizeof extension.pending_account, "PUR%s", code);
+  std::snprintf(extension.contra_account, sizeof extension.contra_account, "OTH%s", code);
+  extension.non_recov_rate = nonrec_pct;
+  FXSelect(cevat_file, -1);
+  ASSERT_EQ(FileWritex(cevat_file, 2, -1, &row, &extension, 0, 0, sizeof extension), 1);
+}
+
+void extended_document_run() {
+  {
+    DocumentCompany company("vat-extended-nonrec", "<ENTER>\n");
+    write_code("N50", 20, 50);
+    vat_doc_row row{};
+    set_key(&row, "DOC1", 1);
+    std::strcpy(row.slot_nominal[0], "GOODS");
+    std::strcpy(row.slot_type[0], "G");
+    std::strcpy(row.slot_vat_code[0], "N50");
+    row.slot_amount[0] = 100;
+    ASSERT_GE(dbi_write(company.handle(), &row, row_size, 0), 0);
+    vat_document_rebuild(company.handle(), 2, -1, "", "DOC1      ", 0, 0, "", 1, 2, "NONE", "", "P", &ops);
+    const auto rows = company.rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(rows[0].slot_amount[0], 110);  // the goods carry their non-recoverable VAT
+    EXPECT_DOUBLE_EQ(rows[0].slot_nonrec[0], 10);
+    EXPECT_STREQ(rows[0].slot_nominal[1], "PURN50");  // a purchase document's nominal
+    EXPECT_DOUBLE_EQ(rows[0].slot_amount[1], 10);
+    EXPECT_DOUBLE_EQ(rows[0].slot_nonrec[1], 10);
+    // The rebuilt document checks out.
+    vat_document_check(company.handle(), 2, -1, "DOC1      ", 0, 0, "", 1, 2, "NONE", "P", "", &ops);
+    EXPECT_NE(company.capture().find("The VAT agrees with the goods of every VAT code"), std::string::npos)
+        << company.capture();
+  }
+  {
+    DocumentCompany company("vat-extended-contra", "<ENTER>\n");
+    write_code("K20", 20, 0);
+    company.add_row(1, {{"G", "K20", 100}, {"V", "K20", 20}, {"V", "K20", -20}});
+    vat_document_check(company.handle(), 2, -1, "DOC1      ", 0, 0, "", 0, 2, "NONE", "C", "", &ops);
+    EXPECT_NE(company.capture().find("The VAT agrees with the goods of every VAT code"), std::string::npos)
+        << company.capture();
+    vat_document_rebuild(company.handle(), 2, -1, "", "DOC1      ", 0, 0, "", 0, 2, "NONE", "", "C", &ops);
+    const auto rows = company.rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_STREQ(rows[0].slot_nominal[1], "VATK20");
+    EXPECT_DOUBLE_EQ(rows[0].slot_amount[1], 20);
+    EXPECT_STREQ(rows[0].slot_nominal[2], "OTHK20");  // the contra twin
+    EXPECT_DOUBLE_EQ(rows[0].slot_amount[2], -20);
+  }
+  {
+    DocumentCompany company("vat-extended-spread", "<ENTER>\n");
+    company.add_row(1, {{"G", "S10", 30}, {"G", "S10", 30}, {"G", "S10", 30}});
+    vat_total entry{};
+    std::strcpy(entry.code, "S10");
+    vat_nonrec_spread(&entry, company.handle(), "DOC1      ", 10, 90, 0, 0, 2, &ops);
+    const auto rows = company.rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(rows[0].slot_nonrec[0], 3.33);
+    EXPECT_DOUBLE_EQ(rows[0].slot_amount[1], 33.33);
+    EXPECT_DOUBLE_EQ(rows[0].slot_nonrec[2], 3.34);  // the remainder goes to the last slot
+    EXPECT_DOUBLE_EQ(rows[0].slot_amount[2], 33.34);
+  }
+  std::exit(testing::Test::HasFailure() ? 1 : 0);
+}
+
+TEST(VatDocument, NonRecoverableAndContraVatUnderTheTaxRegisters) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(extended_document_run(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
