@@ -363,9 +363,11 @@ void vat_slot_fill(vat_doc_row* row, const vat_total_result* result, int slot, c
     row->slot_nominal[slot][0] = nominal_prefix[0];
   char type = 'V';
   if (UsingDA0370And0361()) {
-    if (result->contra_debit_nominal[0] == 'D')
+    // The companion entries carry the marks "D" and "C" in these fields; a
+    // code's own contra nominals are account codes.
+    if (std::strcmp(result->contra_debit_nominal, "D") == 0)
       type = 'D';
-    else if (result->contra_credit_nominal[0] == 'C')
+    else if (std::strcmp(result->contra_credit_nominal, "C") == 0)
       type = 'C';
   }
   row->slot_type[slot][0] = type;

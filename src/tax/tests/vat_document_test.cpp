@@ -64,7 +64,7 @@ class DocumentCompany : public fixture::RunCompany {
   explicit DocumentCompany(const char* tag, const std::string& keys = "")
       : fixture::RunCompany(vat_codes() + "table cevatg.m\ntable cevatrx.m\n", tag,
                             std::string(tag).find("extended") != std::string::npos
-                                ? std::vector<std::string>{"DA0370"}
+                                ? std::vector<std::string>{"DA0370", "DA0361"}
                                 : std::vector<std::string>{},
                             keys) {
     path_ = file("documents.m");
@@ -187,7 +187,7 @@ TEST(VatDocument, InclusiveCodesGrossUpAndHoldTheirVat) {
 // Under DA0370: non-recoverable VAT, contra documents, purchase nominals and
 // the spread of non-recoverable VAT. Which extension tables a table has is
 // held for the run: a process of its own.
-void write_code(const char* code, double rate, double nonrec_pct) {
+void write_code(const char* code, double rate, double nonrec_pct, const char* debit = "", const char* credit = "") {
   cevat_rec row{};
   cevat_xstruct extension{};
   std::snprintf(row.vat_code, sizeof row.vat_code, "%s", code);
@@ -196,6 +196,8 @@ void write_code(const char* code, double rate, double nonrec_pct) {
   std::snprintf(extension.pending_account, sizeof extension.pending_account, "PUR%s", code);
   std::snprintf(extension.contra_account, sizeof extension.contra_account, "OTH%s", code);
   extension.non_recov_rate = nonrec_pct;
+  std::snprintf(extension.podebit, sizeof extension.podebit, "%s", debit);
+  std::snprintf(extension.pocredit, sizeof extension.pocredit, "%s", credit);
   FXSelect(cevat_file, -1);
   ASSERT_EQ(FileWritex(cevat_file, 2, -1, &row, &extension, 0, 0, sizeof extension), 1);
 }
@@ -253,6 +255,32 @@ void extended_document_run() {
     EXPECT_DOUBLE_EQ(rows[0].slot_amount[2], 33.34);
   }
   std::exit(testing::Test::HasFailure() ? 1 : 0);
+}
+
+// With DA0361 the non-recoverable VAT of a code with contra nominals is
+// posted through a debit and a credit companion slot.
+void contra_companions_run() {
+  DocumentCompany company("vat-extended-companions");
+  write_code("D50", 20, 50, "DEB1", "CRE1");
+  company.add_row(1, {{"G", "D50", 100}});
+  vat_document_rebuild(company.handle(), 2, -1, "", "DOC1      ", 0, 0, "", 1, 2, "NONE", "", "S", &ops);
+  const auto rows = company.rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_STREQ(rows[0].slot_type[1], "V");
+  EXPECT_DOUBLE_EQ(rows[0].slot_amount[1], 10);
+  EXPECT_STREQ(rows[0].slot_type[2], "D");
+  EXPECT_STREQ(rows[0].slot_nominal[2], "DEB1");
+  EXPECT_DOUBLE_EQ(rows[0].slot_amount[2], 10);
+  EXPECT_DOUBLE_EQ(rows[0].slot_nonrec[2], -10);
+  EXPECT_STREQ(rows[0].slot_type[3], "C");
+  EXPECT_STREQ(rows[0].slot_nominal[3], "CRE1");
+  EXPECT_DOUBLE_EQ(rows[0].slot_amount[3], -10);
+  std::exit(testing::Test::HasFailure() ? 1 : 0);
+}
+
+TEST(VatDocument, ContraCompanionsCarryTheNonRecoverableVat) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(contra_companions_run(), testing::ExitedWithCode(0), "");
 }
 
 TEST(VatDocument, NonRecoverableAndContraVatUnderTheTaxRegisters) {
