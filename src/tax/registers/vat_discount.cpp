@@ -18,6 +18,7 @@
 #include "src/salesledger/vat_protocol_counters.h"
 #include "src/tax/intphase.h"
 #include "src/tax/registers/vat_posting_lists.h"
+#include "src/tax/registers/vat_register_ext_rows.h"
 
 namespace {
 
@@ -30,22 +31,60 @@ bool same(const char* field, int width, const char* text) {
   return std::memcmp(field, padded, width) == 0;
 }
 
-// Calls the visitor for each register row of the document by key 3, in key
-// order. False when a read failed otherwise than at the end of the rows.
-template <class Visit>
-bool for_document_rows(const char* document, Visit visit) {
+// What the adjustment reads of a register row of either register.
+struct register_view {
+  const char* tranno;
+  const char* corscode;
+  const char* source;
+  const char* trantype;
+  std::string vatcode, currency, batno, register_ref, selection;
+  double vatrate, nettran, vattran, gross_vat, nonrec;
+  char vattype;
+};
+
+register_view view_of(const cevatreg_rec& row) {
+  return {row.tranno, row.corscode, row.source, row.trantype, std::string(row.vatcode, 3),
+          field_text(row.tcurrcode, 3), field_text(row.batno, 8), "", "", row.vatrate, row.nettran, row.vattran,
+          row.vattran, 0, row.vattype};
+}
+
+register_view view_of(const cevatrg_rec& row) {
+  return {row.tranno, row.corscode, row.source, row.trantype, std::string(row.vatcode, 3),
+          field_text(row.tcurrcode, 3), field_text(row.batno, 8),
+          std::string(row.register_code, 3) + std::string(row.reg_protno, 10), field_text(row.pair_flag, 1),
+          row.vatrate, row.nettran, row.vattran, row.vattran_first, row.nonrec, row.vattype};
+}
+
+template <class Row, class Visit>
+bool for_rows_of(int file, const char* document, Visit visit) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", document);
-  cevatreg_rec row{};
+  Row row{};
   // The exact read takes the first row of the document, or, when there is
   // none, leaves the position before where it would be.
   const char* mode = "D";
-  while (FileRead(cevatreg_file, read_instance, mode, document_key_no, key, 0, &row, 0)) {
+  while (FileRead(file, read_instance, mode, document_key_no, key, 0, &row, 0)) {
     if (!same(row.tranno, 10, document)) return true;
-    visit(row);
+    visit(view_of(row));
     mode = "N";
   }
   return *Geterrcode() == -4 || (mode[0] == 'D' && *Geterrcode() == -2);
+}
+
+// Calls the visitor for each register row of the document by key 3, in key
+// order (the extended register under DA0370). False when a read failed
+// otherwise than at the end of the rows.
+template <class Visit>
+bool for_document_rows(const char* document, Visit visit) {
+  if (UsingDA0370()) return for_rows_of<cevatrg_rec>(cevatrg_file, document, visit);
+  return for_rows_of<cevatreg_rec>(cevatreg_file, document, visit);
+}
+
+bool matches(const register_view& row, const char* account, const char* document, const char* ledger) {
+  if (!same(row.tranno, 10, document) || !same(row.corscode, 8, account) || !same(row.source, 2, ledger)) return false;
+  for (const char* type : {"INV", "CRN", "IN1"})
+    if (std::memcmp(row.trantype, type, 3) == 0) return true;
+  return false;
 }
 
 // The adjustment of one VAT code: VAT and net in transaction currency
@@ -115,14 +154,20 @@ void vat_discount_work_create(LinkedList* list) { vat_list_create(list, sizeof(v
 
 int vat_register_row_matches(const cevatreg_rec* row, const char* account, const char* document,
                              const char* ledger) {
-  if (!same(row->tranno, 10, document) || !same(row->corscode, 8, account) || !same(row->source, 2, ledger))
-    return 0;
-  for (const char* type : {"INV", "CRN", "IN1"})
-    if (std::memcmp(row->trantype, type, 3) == 0) return -1;
-  return 0;
+  return matches(view_of(*row), account, document, ledger) ? -1 : 0;
+}
+
+int vat_register_row_matches(const cevatrg_rec* row, const char* account, const char* document, const char* ledger) {
+  return matches(view_of(*row), account, document, ledger) ? -1 : 0;
 }
 
 void vat_register_row_scale(cevatreg_rec* row, double new_total, double old_total, int decimals) {
+  if (old_total == 0) return;
+  row->nettran = vemoround(row->nettran * new_total / old_total, decimals, 0);
+  row->vattran = vemoround(row->vattran * new_total / old_total, decimals, 0);
+}
+
+void vat_register_row_scale(cevatrg_rec* row, double new_total, double old_total, int decimals) {
   if (old_total == 0) return;
   row->nettran = vemoround(row->nettran * new_total / old_total, decimals, 0);
   row->vattran = vemoround(row->vattran * new_total / old_total, decimals, 0);
@@ -133,10 +178,10 @@ int vat_document_total(const char* account, const char* document, const char* le
   bool found = false;
   double sum = 0;
   std::string code;
-  for_document_rows(document, [&](const cevatreg_rec& row) {
-    if (!vat_register_row_matches(&row, account, document, ledger)) return;
+  for_document_rows(document, [&](const register_view& row) {
+    if (!matches(row, account, document, ledger)) return;
     found = true;
-    code = field_text(row.tcurrcode, 3);
+    code = row.currency;
     sum += row.nettran + row.vattran;
   });
   if (!found) return 0;
@@ -167,7 +212,7 @@ void vat_register_txn_head(vat_register_txn* txn, const char* account, const cha
 }
 
 int vat_register_txn_write(vat_register_txn* txn, const char* work_key, double base_vat, double tran_vat,
-                           double base_net, double tran_net, double /*nonrec*/) {
+                           double base_net, double tran_net, double nonrec) {
   std::snprintf(txn->wdname, sizeof txn->wdname, "%.8s", Get_wdname());
   std::snprintf(txn->vatcode, sizeof txn->vatcode, "%.3s", work_key + 10);
   const bool negative = base_net < 0;
@@ -180,6 +225,7 @@ int vat_register_txn_write(vat_register_txn* txn, const char* work_key, double b
   txn->vatbase = sign * base_vat;
   txn->nettran = sign * tran_net;
   txn->vattran = sign * tran_vat;
+  if (UsingDA0370()) txn->nonrec = nonrec;
   return VatRegisterWrite(txn);
 }
 
@@ -188,32 +234,39 @@ void vat_discount_adjust(const char* default_nominal, LinkedList* posting_list, 
                          int currency_decimals, const char* account, const char* ledger, const char* period,
                          const char* year, const char* post_text, const char* ref_text,
                          const char* /*payment_currency*/, const char* document_date, const char* batch,
-                         const char* register_text1, const char* /*register_text2*/, double /*payment_amount*/,
-                         const char* /*selection*/) {
+                         const char* register_text1, const char* register_text2, double /*payment_amount*/,
+                         const char* selection) {
   const bool purchase = std::strncmp(ledger, "PL", 2) == 0;
   const bool sales = std::strncmp(ledger, "SL", 2) == 0;
   double total_gross = 0, total_purchase = 0;
   std::string register_currency;
-  const bool read_all = for_document_rows(document, [&](const cevatreg_rec& row) {
-    if (!vat_register_row_matches(&row, account, document, ledger) || row.vattype == 'C') return;
-    register_currency = field_text(row.tcurrcode, 3);
+  const bool extended = UsingDA0370() != 0;
+  const std::string batch_number = std::string(batch ? batch : "").substr(0, 6);
+  std::string register_ref;
+  const bool read_all = for_document_rows(document, [&](const register_view& row) {
+    if (extended && row.batno == batch_number) register_ref = row.register_ref;
+    if (extended && row.selection != field_text(selection, 1)) return;
+    if (!matches(row, account, document, ledger) || row.vattype == 'C') return;
+    register_currency = row.currency;
+    const double gross = row.nettran + (extended ? row.gross_vat : row.vattran);
     vat_discount_work work{};
     char key[14];
-    std::snprintf(key, sizeof key, "%-10.10s%-3.3s", document, std::string(row.vatcode, 3).c_str());
+    std::snprintf(key, sizeof key, "%-10.10s%-3.3s", document, row.vatcode.c_str());
     if (list_read(work_list, "D", 0, key, &work)) {
       work.gross += row.nettran + row.vattran;
       work.net += row.nettran;
       list_rewrite(work_list, &work);
     } else {
       std::memcpy(work.key, key, sizeof work.key);
-      work.gross = row.nettran + row.vattran;
+      work.gross = gross;
       work.net = row.nettran;
       work.rate = row.vatrate;
+      work.nonrec = extended && purchase ? row.nonrec : 0;
       list_write(work_list, &work);
     }
-    const double counted = row.vattype == 'S' ? row.vattran : row.nettran + row.vattran;
+    const double counted = row.vattype == 'S' || (UsingDA0483() && row.vattype == 'C') ? row.vattran : gross;
     total_gross += counted;
-    total_purchase += counted;
+    total_purchase += counted + (extended && purchase ? row.nonrec : 0);
   });
   // A register that could not be read whole gives no adjustment at all.
   if (!read_all) {
@@ -249,6 +302,13 @@ void vat_discount_adjust(const char* default_nominal, LinkedList* posting_list, 
     vat_register_txn_head(&txn, account, year, period, ledger, post_text, document_date, batch,
                           register_currency.c_str());
     txn.vatrate = work.rate;
+    if (extended) {
+      std::snprintf(txn.register_code, sizeof txn.register_code, "%.3s", register_ref.c_str());
+      std::snprintf(txn.reg_protno, sizeof txn.reg_protno, "%s",
+                    register_ref.empty() ? txn.protno : register_ref.substr(3, 10).c_str());
+      std::snprintf(txn.register_text1, sizeof txn.register_text1, "%.10s", register_text1 ? register_text1 : "");
+      std::snprintf(txn.register_text2, sizeof txn.register_text2, "%.10s", register_text2 ? register_text2 : "");
+    }
     vat_register_txn_write(&txn, work.key, row.vat_base, row.vat, row.net_base, row.net, work.nonrec);
   }
   list_clear(work_list);

@@ -39,8 +39,10 @@ int vat_document_total(const char* account, const char* document, const char* le
 // ledger ("INV", "CRN" or "IN1"), else 0.
 int vat_register_row_matches(const cevatreg_rec* row, const char* account, const char* document,
                              const char* ledger);
+int vat_register_row_matches(const cevatrg_rec* row, const char* account, const char* document, const char* ledger);
 // Scales the row's transaction net and VAT by new_total / old_total.
 void vat_register_row_scale(cevatreg_rec* row, double new_total, double old_total, int decimals);
+void vat_register_row_scale(cevatrg_rec* row, double new_total, double old_total, int decimals);
 // Starts a register transaction of an adjustment: year (last two characters
 // of the year text), period, ledger, account, currency, the ledger's next
 // protocol number for invoices, the document date and the batch (its first

@@ -2,11 +2,14 @@
 // line, the posting lists, and VAT increments on running totals.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "src/datafile/extension.h"
 #include "src/tax/registers/vat_discount.h"
+#include "src/tax/registers/vat_register_ext_rows.h"
 #include "src/tax/registers/vat_increments.h"
 #include "src/tax/registers/vat_posting_lists.h"
 #include "tools/run_company.h"
@@ -194,6 +197,48 @@ TEST(VatIncrements, IncrementsAddUpToTheVatOfTheTotal) {
   double third_vat = 0, third_net = 0, sum = 0;
   for (int i = 0; i < 3; ++i) sum += vat_exclusive_increment(&third_vat, &third_net, 3.33, 17.5, 2);
   EXPECT_DOUBLE_EQ(sum, 1.75);
+}
+
+// Under DA0370 the rows come from the extended register: the row of the
+// batch gives the register reference, the caller's texts go with the row.
+void extended_discount_run() {
+  fixture::RunCompany company(std::string(registered_documents) + "table cevatrg.m\ntable cevatrgi.m\n",
+                              "vat-discount-extended", {"DA0370"});
+  cevatrg_rec row{};
+  char key1[vat_ext_key1_length + 1];
+  std::snprintf(key1, sizeof key1, "2401CO      V20SLINVINV001    CUST01     R010000000007");
+  std::memcpy(&row, key1, vat_ext_key1_length);
+  row.vatrate = 20;
+  row.netbase = row.nettran = 100;
+  row.vatbase = row.vattran = row.vatbase_first = row.vattran_first = 20;
+  row.vattype = 'N';
+  std::strcpy(row.batno, "B0S001");
+  std::strcpy(row.pair_flag, "N");
+  cevatrg_xstruct extension{};
+  FXSelect(cevatrg_file, -1);
+  ASSERT_EQ(FileWritex(cevatrg_file, 2, -1, &row, &extension, 0, 0, sizeof extension), 1);
+  Lists lists;
+  vat_discount_adjust("9999", &lists.posting, &lists.work, 1.0, 12, "INV001", 2, 2, "CUST01", "SL", "02", "2024",
+                      "DISC", "REF1", "", "10/02/24", "B0S001", "TEXT1", "TEXT2", 0, "N");
+  int written = 0;
+  for (const cevatrg_rec& found : fixture::rows_of<cevatrg_rec>(company.file("ce/cevatrg.m"))) {
+    if (std::string(found.trantype, 3) != "VCB") continue;
+    ++written;
+    EXPECT_DOUBLE_EQ(found.vattran, 2);
+    EXPECT_EQ(std::string(found.register_code, 13), "R010000000007");
+  }
+  EXPECT_EQ(written, 1);
+  // Rows of another selection are passed over.
+  vat_discount_adjust("9999", &lists.posting, &lists.work, 1.0, 12, "INV001", 2, 2, "CUST01", "SL", "03", "2024",
+                      "DISC", "REF1", "", "10/02/24", "B0S001", "TEXT1", "TEXT2", 0, "C");
+  EXPECT_EQ(fixture::rows_of<cevatrg_rec>(company.file("ce/cevatrg.m")).size(), 2u);
+  std::exit(testing::Test::HasFailure() ? 1 : 0);
+}
+
+// Which extension tables a table has is held for the run: a process of its own.
+TEST(VatDiscount, ExtendedRegisterRowsCarryTheRegisterReference) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(extended_discount_run(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
