@@ -70,14 +70,15 @@ TEST(TaxRegisterNumbers, NextNumberFollowsTheDocumentDates) {
   EXPECT_EQ(tax_register_next_number(number, "R01", "31/12/23", 1), 0);
   EXPECT_STREQ(number, "unchanged");
   EXPECT_STREQ(number_row(company, "R01").last_number, "0000000099");
-  // The refused row is unlocked: a second handle takes it at once.
-  EXPECT_EQ(tax_register_next_number(number, "R01", "01/01/24", 1), 1);
+  // The refused row was unlocked: the next number is taken at once.
+  EXPECT_EQ(tax_register_next_number(number, "R01", "02/01/24", 1), 1);
   EXPECT_STREQ(number, "0000000100");
+  cevprot_rec row = number_row(company, "R01");
+  EXPECT_STREQ(row.last_number, "0000000100");
+  EXPECT_EQ(row.last_day, datchk("02/01/24"));
+  // A document of the same day is accepted.
   EXPECT_EQ(tax_register_next_number(number, "R01", "02/01/24", 1), 1);
   EXPECT_STREQ(number, "0000000101");
-  cevprot_rec row = number_row(company, "R01");
-  EXPECT_STREQ(row.last_number, "0000000101");
-  EXPECT_EQ(row.last_day, datchk("02/01/24"));
   // Without the date check an earlier document still takes a number.
   EXPECT_EQ(tax_register_next_number(number, "R01", "31/12/23", 0), 1);
   EXPECT_STREQ(number, "0000000102");
