@@ -28,7 +28,8 @@ const dictionary::Registration slinv_definition({
      {"discount", 5, offsetof(slinv_rec, discount), 8},
      {"sett_disc_date", 1, offsetof(slinv_rec, settlement_date), 10},
      {"goods_vat", 1, offsetof(slinv_rec, goods_vat), 20},
-     {"vat_code", 1, offsetof(slinv_rec, vat_code), 40}},
+     {"vat_code", 1, offsetof(slinv_rec, vat_code), 40},
+     {"tax_point_date", 1, offsetof(slinv_rec, tax_point_date), 9}},
     {{"slinv_key", {"batch", "customer", "invoice", "row_number"}, true}},
     {}});
 

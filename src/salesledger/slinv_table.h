@@ -6,6 +6,7 @@
 #include <cstddef>
 
 inline constexpr int slinv_file = 156;
+inline constexpr int slinvg_file = 219;
 inline constexpr int slinva_file = 534;
 inline constexpr int invoice_slots = 10;
 
@@ -36,11 +37,17 @@ struct slinv_rec {
   char unused_1080[65];
   char goods_vat[invoice_slots][2];     // slot type: "G" goods, "T" tax ...
   char vat_code[invoice_slots][4];
-  char unused_1205[171];
+  char unused_1205[39];
+  char tax_point_date[9];
+  char unused_1253[123];
 };
-// The extension record (362 bytes): the slots' sales-tax codes of slinva.m.
+// The extension record (362 bytes): the VAT register and basis of slinvg.m,
+// the slots' sales-tax codes of slinva.m.
 struct slinv_xstruct {
-  char other_columns[182];
+  char vat_register[4];     // slinvg.m
+  char normal_register[4];
+  char vat_basis[2];        // "P" VAT on payment, "C" reverse charge, "N" none
+  char other_columns[172];
   char tax_code[invoice_slots][4];
   char unused_222[140];
 };
@@ -62,5 +69,7 @@ static_assert(offsetof(slinv_rec, discount) == 1062);
 static_assert(offsetof(slinv_rec, settlement_date) == 1070);
 static_assert(offsetof(slinv_rec, goods_vat) == 1145);
 static_assert(offsetof(slinv_rec, vat_code) == 1165);
+static_assert(offsetof(slinv_rec, tax_point_date) == 1244);
 static_assert(sizeof(slinv_xstruct) == 362);
+static_assert(offsetof(slinv_xstruct, vat_basis) == 8);
 static_assert(offsetof(slinv_xstruct, tax_code) == 182);

@@ -22,4 +22,10 @@ const dictionary::Registration cewtax_definition({
     {{"cewtax_key", {"code"}, true}},
     {}});
 
+const dictionary::Registration cestaxe_definition({
+    cestaxe_file, "cestaxe", "cestaxe.m", "CEFILESDD", "Sales-tax exemptions", 'S', sizeof(cestaxe_rec),
+    {{"code", 1, offsetof(cestaxe_rec, code), 3}, {"product", 1, offsetof(cestaxe_rec, product), 20}},
+    {{"cestaxe_key", {"code", "product"}, true}},
+    {}});
+
 }  // namespace

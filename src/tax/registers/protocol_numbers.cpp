@@ -1,0 +1,83 @@
+// The next protocol number of one register or of a register pair, taken
+// under the number row's lock and kept in document-date order on request.
+#include "src/tax/registers/protocol_numbers.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/dates.h"
+#include "platform/globals/globals.h"
+#include "src/datafile/row_access.h"
+#include "src/tax/registers/locked_reads.h"
+#include "src/tax/registers/tax_registers.h"
+
+namespace {
+
+constexpr int first_number_instance = 2;
+constexpr int second_number_instance = 4;
+
+// Reads and locks the number row of the register on the instance.
+bool lock_number_row(const char* code, int instance, cevprot_rec* row) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-3.3s", code ? code : "");
+  return FileReadLockedRetrying(cevprot_file, instance, 1, key, row) != 0;
+}
+
+// Advances the row's number to the caller, dates it and rewrites it; the
+// row is unlocked in every case. True when the rewrite succeeded.
+bool take_number(cevprot_rec* row, int instance, long day, char* number) {
+  char text[protocol_number_width + 1];
+  std::snprintf(text, sizeof text, "%-10.10s", row->last_number);
+  advance_doc_number(text);
+  std::snprintf(row->last_number, sizeof row->last_number, "%s", text);
+  row->last_day = static_cast<std::int32_t>(day);
+  const bool rewritten = FileRewrite(cevprot_file, instance, row) != 0;
+  FileUnlock(cevprot_file, instance);
+  if (rewritten) std::snprintf(number, protocol_number_width + 1, "%-10.10s", text);
+  return rewritten;
+}
+
+}  // namespace
+
+void advance_doc_number(char* number) {
+  for (int i = static_cast<int>(strnlen(number, protocol_number_width)) - 1; i >= 0; --i) {
+    if (number[i] < '0' || number[i] > '9') continue;
+    if (number[i] != '9') {
+      ++number[i];
+      return;
+    }
+    number[i] = '0';
+  }
+}
+
+int tax_register_next_number(char* number, const char* code, const char* date_text, int date_check) {
+  if (!tax_register_read(code, nullptr)) return 1;
+  const long day = datchk(date_text);
+  cevprot_rec row{};
+  if (!lock_number_row(code, first_number_instance, &row)) return 0;
+  if (date_check && day < row.last_day) {
+    FileUnlock(cevprot_file, first_number_instance);
+    return 0;
+  }
+  return take_number(&row, first_number_instance, day, number) ? 1 : 0;
+}
+
+int tax_register_next_pair(char* number, char* second_number, const char* code, const char* second_code,
+                           const char* date_text, int date_check) {
+  if (!tax_register_read(code, nullptr) || !tax_register_read(second_code, nullptr)) return 0;
+  const long day = datchk(date_text);
+  cevprot_rec first{}, second{};
+  if (!lock_number_row(code, first_number_instance, &first)) return 0;
+  if (!lock_number_row(second_code, second_number_instance, &second)) {
+    FileUnlock(cevprot_file, first_number_instance);
+    return 0;
+  }
+  if (date_check && (day < first.last_day || day < second.last_day)) {
+    FileUnlock(cevprot_file, first_number_instance);
+    FileUnlock(cevprot_file, second_number_instance);
+    return 0;
+  }
+  const bool first_taken = take_number(&first, first_number_instance, day, number);
+  const bool second_taken = take_number(&second, second_number_instance, day, second_number);
+  return first_taken && second_taken ? 1 : 0;
+}

@@ -1,0 +1,151 @@
+// Tax registers: code checks and the protocol numbers they give out, in
+// document-date order when asked.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/core/dates.h"
+#include "src/tax/registers/protocol_numbers.h"
+#include "src/tax/registers/tax_registers.h"
+#include "tools/run_company.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+// Normal registers R01 (last number 0000000099 of 01/01/24) and R02, and a
+// "C" register C01 pointing to R01.
+std::string registers() {
+  const std::string day = std::to_string(datchk("01/01/24"));
+  return R"(
+table ceregs.m
+row
+  register "R01"
+  description "Sales register"
+  type "N"
+row
+  register "R02"
+  description "Purchase register"
+  type "N"
+row
+  register "C01"
+  description "Reverse charge"
+  type "C"
+  normal_reg "R01"
+table cevprot.m
+row
+  register "R01"
+  last_number "0000000099"
+  last_day )" + day + R"(
+row
+  register "R02"
+  last_number "INV-0199"
+  last_day )" + day + R"(
+)";
+}
+
+cevprot_rec number_row(const fixture::RunCompany& company, const char* code) {
+  cevprot_rec row{};
+  EXPECT_TRUE(fixture::read_row(company.file("ce/cevprot.m"), code, &row, sizeof row));
+  return row;
+}
+
+TEST(AdvanceDocNumber, DigitsCarryAndOtherCharactersStay) {
+  const struct {
+    const char* before;
+    const char* after;
+  } cases[] = {{"0000000099", "0000000100"}, {"9999999999", "0000000000"}, {"A00099", "A00100"},
+               {"INV-0199", "INV-0200"},     {"A99", "A00"},               {"00012X", "00013X"}};
+  for (const auto& c : cases) {
+    char number[11];
+    std::strcpy(number, c.before);
+    advance_doc_number(number);
+    EXPECT_STREQ(number, c.after) << c.before;
+  }
+}
+
+TEST(TaxRegisterNumbers, NextNumberFollowsTheDocumentDates) {
+  fixture::RunCompany company(registers(), "tax-register-numbers");
+  char number[11] = "unchanged";
+  EXPECT_EQ(tax_register_next_number(number, "R01", "31/12/23", 1), 0);
+  EXPECT_STREQ(number, "unchanged");
+  EXPECT_STREQ(number_row(company, "R01").last_number, "0000000099");
+  // The refused row was unlocked: the next number is taken at once.
+  EXPECT_EQ(tax_register_next_number(number, "R01", "02/01/24", 1), 1);
+  EXPECT_STREQ(number, "0000000100");
+  cevprot_rec row = number_row(company, "R01");
+  EXPECT_STREQ(row.last_number, "0000000100");
+  EXPECT_EQ(row.last_day, datchk("02/01/24"));
+  // A document of the same day is accepted.
+  EXPECT_EQ(tax_register_next_number(number, "R01", "02/01/24", 1), 1);
+  EXPECT_STREQ(number, "0000000101");
+  // Without the date check an earlier document still takes a number.
+  EXPECT_EQ(tax_register_next_number(number, "R01", "31/12/23", 0), 1);
+  EXPECT_STREQ(number, "0000000102");
+  std::strcpy(number, "none");
+  EXPECT_EQ(tax_register_next_number(number, "ZZZ", "02/01/24", 1), 1);
+  EXPECT_STREQ(number, "none");
+}
+
+TEST(TaxRegisterNumbers, PairTakesBothOrNeither) {
+  fixture::RunCompany company(registers(), "tax-register-pair");
+  char first[11] = "", second[11] = "";
+  EXPECT_EQ(tax_register_next_pair(first, second, "R01", "R02", "31/12/23", 1), 0);
+  EXPECT_EQ(tax_register_next_pair(first, second, "R01", "ZZZ", "02/01/24", 1), 0);
+  EXPECT_STREQ(number_row(company, "R01").last_number, "0000000099");
+  ASSERT_EQ(tax_register_next_pair(first, second, "R01", "R02", "02/01/24", 1), 1);
+  EXPECT_STREQ(first, "0000000100");
+  EXPECT_STREQ(second, "INV-0200  ");
+  EXPECT_EQ(number_row(company, "R02").last_day, datchk("02/01/24"));
+}
+
+TEST(TaxRegisters, ChecksNormalRegisterAndDateOrder) {
+  fixture::RunCompany company(registers(), "tax-register-checks");
+  EXPECT_EQ(tax_register_check("", nullptr, 1, "NCP"), 1);
+  EXPECT_EQ(tax_register_check("", nullptr, 0, "NCP"), 0);
+  EXPECT_EQ(tax_register_check("C01", nullptr, 0, "NCP"), 1);
+  EXPECT_EQ(tax_register_check("C01", nullptr, 0, "N"), 0);
+  EXPECT_EQ(tax_register_check("ZZZ", nullptr, 0, ""), 0);
+  EXPECT_EQ(tax_register_validate("", ""), -1);
+  EXPECT_EQ(tax_register_validate("R01", "N"), -1);
+  char normal[4] = "x";
+  tax_register_normal("C01", normal);
+  EXPECT_STREQ(normal, "R01");
+  tax_register_normal("ZZZ", normal);
+  EXPECT_STREQ(normal, "");
+  char last[9] = "";
+  EXPECT_EQ(tax_register_date_ok("R01", "01/01/24", last), 1);
+  EXPECT_EQ(tax_register_date_ok("R01", "31/12/23", last), 0);
+  EXPECT_STREQ(last, "01/01/24");
+  EXPECT_EQ(tax_register_date_ok("ZZZ", "31/12/23", last), 1);
+}
+
+TEST(TaxRegisters, ValidateShowsWhyACodeIsRefused) {
+  fixture::RunCompany company(registers(), "tax-register-validate", {}, "<ENTER>\n<ENTER>\n");
+  EXPECT_EQ(tax_register_validate("C01", "N"), 0);
+  EXPECT_EQ(tax_register_validate("ZZZ", ""), 0);
+  const std::string screen = company.capture();
+  EXPECT_NE(screen.find("C01 is not a normal tax register"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Tax register ZZZ is not on file"), std::string::npos) << screen;
+}
+
+// The look-up of normal registers offers only type "N"; F9 copies the
+// chosen code back, F1 leaves the code as it was.
+TEST(TaxRegisters, BrowseOfNormalRegistersCopiesTheChoice) {
+  fixture::RunCompany company(registers(), "tax-register-browse", {}, "<DOWN>\n<F9>\n<F1>\n");
+  char code[4] = "";
+  ASSERT_EQ(tax_register_browse(code, "N"), 1);
+  EXPECT_STREQ(code, "R02");
+  EXPECT_EQ(*Getfnkey(), 0);
+  char other[4] = "";
+  EXPECT_EQ(tax_register_browse(other, ""), 0);
+  EXPECT_STREQ(other, "");
+  const std::string screen = company.capture();
+  const std::size_t second = screen.find("Reg Description                    T Nor");
+  ASSERT_NE(second, std::string::npos) << screen;
+  // The "C" register shows only in the second look-up, with its normal register.
+  EXPECT_EQ(screen.find("Reverse charge"), screen.find("C01 Reverse charge                 C R01", second) + 4)
+      << screen;
+}
+
+}  // namespace
