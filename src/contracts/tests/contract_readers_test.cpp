@@ -7,6 +7,7 @@
 #include "src/contracts/keys/alternate_readers.h"
 #include "src/contracts/keys/contract_counters.h"
 #include "src/contracts/keys/contract_readers.h"
+#include "src/contracts/keys/coverage_readers.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -131,4 +132,77 @@ TEST(ContractReaders, AlternateKeyGivesEqualRowsOrAll) {
   EXPECT_EQ(contracts("G2"), (std::vector<std::string>{"C2"}));
   EXPECT_EQ(contracts("").size(), 3u);
   EXPECT_TRUE(contracts("G7").empty());
+}
+
+constexpr const char* derived_rows = R"(
+table rbuhist.m
+row
+  contract_number "C1"
+  customer "U1"
+  coverage_group "G1"
+  system_number "S1"
+  component_number "00001"
+  usage_type "COPIES"
+  usage_sequence "     1"
+  listed "Y"
+  reading_value 10.0
+row
+  contract_number "C1"
+  customer "U1"
+  coverage_group "G1"
+  system_number "S1"
+  component_number "00001"
+  usage_type "COPIES"
+  usage_sequence "     2"
+  listed "Y"
+  value_status "E"
+  reading_value 20.0
+row
+  contract_number "C1"
+  customer "U1"
+  coverage_group "G1"
+  system_number "S1"
+  component_number "00001"
+  usage_type "COPIES"
+  usage_sequence "     3"
+  reading_value 30.0
+table rbmeter.m
+row
+  system_number "S1"
+  effective_date "045000"
+  run_number "         7"
+  meter_card "         1"
+row
+  system_number "S2"
+  effective_date "045000"
+  run_number "         7"
+  meter_card "         2"
+row
+  system_number "S3"
+  effective_date "045000"
+  run_number "         8"
+  meter_card "         1"
+)";
+
+TEST(ContractReaders, DerivedFiltersOfCoveragesReadingsAndMeterCards) {
+  std::string rows = reader_rows;
+  rows.append(derived_rows);
+  fixture::RunCompany company(rows, "contract_readers_derived");
+  rbuhist_rec reading{};
+  int first = 1;
+  ASSERT_EQ(LastListedReading("C1", "U1", "G1", "S1", "00001", "COPIES", &reading, &first, 0), -1);
+  EXPECT_EQ(reading.reading_value, 10);  // the newest is not listed, the next is an "E" reading
+  first = 1;
+  ASSERT_EQ(LastListedReading("C1", "U1", "G1", "S1", "00001", "COPIES", &reading, &first, 1), -1);
+  EXPECT_EQ(reading.reading_value, 20);
+  // By section: the coverage rows of the customer's sections.
+  EXPECT_EQ(ContractCoverageCountForCustomer("", "C1", "U1", 1), 1);
+  EXPECT_EQ(ContractCoverageCountForCustomer("", "C1", "U9", 1), 0);
+  const auto cards = [](const char* run, const char* card) {
+    return pass<rbmeter_rec>([&](rbmeter_rec* row, int* first) { return MeterCardRead(1, run, card, row, first); },
+                             2, 0);
+  };
+  EXPECT_EQ(cards("7", ""), (std::vector<std::string>{"S1", "S2"}));
+  EXPECT_EQ(cards("7", "2"), (std::vector<std::string>{"S2"}));
+  EXPECT_EQ(cards("", "").size(), 3u);
 }
