@@ -6,6 +6,7 @@
 
 #include "src/contracts/keys/alternate_readers.h"
 #include "src/contracts/keys/contract_counters.h"
+#include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/keys/contract_readers.h"
 #include "src/contracts/keys/coverage_readers.h"
 #include "tools/run_company.h"
@@ -205,4 +206,43 @@ TEST(ContractReaders, DerivedFiltersOfCoveragesReadingsAndMeterCards) {
   EXPECT_EQ(cards("7", ""), (std::vector<std::string>{"S1", "S2"}));
   EXPECT_EQ(cards("7", "2"), (std::vector<std::string>{"S2"}));
   EXPECT_EQ(cards("", "").size(), 3u);
+}
+
+TEST(ContractReaders, ComponentsBySerialAndAsset) {
+  fixture::RunCompany company(R"(
+system RBFILESDD "rb/"
+table rbincom.m
+row
+  system_number "S1"
+  component_number "00001"
+  model_number "M1"
+  serial_number "SER1"
+  asset_no "A1"
+row
+  system_number "S2"
+  component_number "00001"
+  model_number "M1"
+  serial_number "SER2"
+row
+  system_number "S3"
+  component_number "00001"
+  model_number "M2"
+  serial_number "SER1"
+  asset_no "A1"
+)",
+                              "contract_readers_serial");
+  const auto by_serial = [](const char* model, const char* key) {
+    return pass<rbincom_rec>(
+        [&](rbincom_rec* row, int* first) { return ComponentBySerial(1, model, key, row, first); }, 2);
+  };
+  EXPECT_EQ(by_serial("", ModelSerialKey("M1", "SER2")), std::vector<std::string>{"S2"});
+  EXPECT_EQ(by_serial("", ModelSerialKey("M2", "SER1")), std::vector<std::string>{"S3"});
+  EXPECT_TRUE(by_serial("", ModelSerialKey("M1", "SER9")).empty());
+  EXPECT_EQ(by_serial("M1", ""), (std::vector<std::string>{"S1", "S2"}));
+  EXPECT_EQ(by_serial("", "").size(), 3u);
+  const auto by_asset = [](const char* asset) {
+    return pass<rbincom_rec>([&](rbincom_rec* row, int* first) { return ComponentByAsset(1, asset, row, first); },
+                             2);
+  };
+  EXPECT_EQ(by_asset("A1"), (std::vector<std::string>{"S1", "S3"}));
 }
