@@ -124,7 +124,9 @@ int choose(const char* form_name, const char* field_name, int first_row, int las
   const int start = *chosen >= first && *chosen <= last ? *chosen - first : 0;
   const int mark_column = field->column > 1 ? field->column - 1 : 1;
   int previous = -1;
-  const auto mark = [&](int at, char c) { vscreen().put(field->line + first + at - 1, mark_column, std::string(1, c)); };
+  const auto mark = [&](int at, char c) {
+    vscreen().put(field->line + first + at - 1, mark_column, std::string(1, c));
+  };
   const int at = choose(last - first + 1, start, [&](int current) {
     if (previous >= 0) mark(previous, ' ');
     mark(current, '>');

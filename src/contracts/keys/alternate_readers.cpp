@@ -57,7 +57,9 @@ int ComponentBySerial(int instance, const char* model, const char* serial_key, r
   const bool any = !serial_key || !*serial_key;
   const int model_at = static_cast<int>(offsetof(rbincom_rec, model_number));
   const int serial_at = static_cast<int>(offsetof(rbincom_rec, serial_number));
-  const std::string start = !any ? key_model + " " + key_serial : model && *model ? fit_text(model, keywidth::model) : "";
+  const std::string start = !any                ? key_model + " " + key_serial
+                            : model && *model ? fit_text(model, keywidth::model)
+                                              : "";
   return read_alternate(rbincom_file, instance, 2, start,
                         {{model_at, keywidth::model, any ? "" : key_model.c_str(), any},
                          {serial_at, keywidth::serial, any ? "" : key_serial.c_str(), any},

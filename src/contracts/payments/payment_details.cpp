@@ -80,7 +80,8 @@ class PaymentTable {
 
   static int write(const char* document_key, const payment_header* header, const payment_term* term) {
     Row row{};
-    const std::string key = row_key(document_key, std::string(term->term_number, strnlen(term->term_number, sizeof term->term_number)).c_str());
+    const std::string number(term->term_number, strnlen(term->term_number, sizeof term->term_number));
+    const std::string key = row_key(document_key, number.c_str());
     std::memcpy(row.key, key.data(), key.size());
     payment_detail_fields& detail = row.detail;
     put_text(detail.method, header->method);

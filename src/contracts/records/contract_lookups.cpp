@@ -44,6 +44,15 @@ const char* answer(char (&buffer)[N], bool found, const char (&field)[M]) {
   return buffer;
 }
 
+// The field of the row read by the key, or an empty text, in the buffer.
+template <class Row, std::size_t N, std::size_t M>
+const char* field_of(char (&buffer)[N], int file, const std::string& key, char (Row::*field)[M], int missing_mode,
+                     int key_no = 1) {
+  Row row;
+  const bool found = get_row(file, key, row, missing_mode, key_no);
+  return answer(buffer, found, row.*field);
+}
+
 std::string contract_key(const char* contract) { return fit_text(contract, keywidth::contract); }
 
 long today() {
@@ -55,65 +64,48 @@ long today() {
 
 const char* CustomerName(const char* customer, int missing_mode) {
   static char text[34];
-  slcust_rec row;
-  const bool found = get_row(slcust_file_no, fit_text(customer, keywidth::user), row, missing_mode);
-  return answer(text, found, row.name);
+  return field_of(text, slcust_file_no, fit_text(customer, keywidth::user), &slcust_rec::name, missing_mode);
 }
 
 const char* CustomerCurrency(const char* customer, int missing_mode) {
   static char text[4];
-  slcust_rec row;
-  const bool found = get_row(slcust_file_no, fit_text(customer, keywidth::user), row, missing_mode);
-  return answer(text, found, row.currency);
+  return field_of(text, slcust_file_no, fit_text(customer, keywidth::user), &slcust_rec::currency, missing_mode);
 }
 
 const char* ContractCurrency(const char* contract, int missing_mode) {
   static char text[4];
-  rbconth_rec row;
-  const bool found = get_row(rbconth_file, contract_key(contract), row, missing_mode);
-  return answer(text, found, row.currency);
+  return field_of(text, rbconth_file, contract_key(contract), &rbconth_rec::currency, missing_mode);
 }
 
 const char* ContractStatus(const char* contract, int missing_mode) {
   static char text[2];
-  rbconth_rec row;
-  const bool found = get_row(rbconth_file, contract_key(contract), row, missing_mode);
-  return answer(text, found, row.contract_status);
+  return field_of(text, rbconth_file, contract_key(contract), &rbconth_rec::contract_status, missing_mode);
 }
 
 const char* ContractBillTo(const char* contract, int missing_mode) {
   static char text[9];
-  rbconth_rec row;
-  const bool found = get_row(rbconth_file, contract_key(contract), row, missing_mode);
-  return answer(text, found, row.default_bill_to);
+  return field_of(text, rbconth_file, contract_key(contract), &rbconth_rec::default_bill_to, missing_mode);
 }
 
 const char* ContractDescription(const char* contract, int missing_mode) {
   static char text[41];
-  rbconth_rec row;
-  const bool found = get_row(rbconth_file, contract_key(contract), row, missing_mode);
-  return answer(text, found, row.description);
+  return field_of(text, rbconth_file, contract_key(contract), &rbconth_rec::description, missing_mode);
 }
 
 const char* CoverageGroupCurrency(const char* coverage_contract, const char* group, int missing_mode) {
   static char text[4];
-  rbcovgp_rec row;
-  const bool found = get_row(rbcovgp_file, CoverageGroupKey(coverage_contract, group), row, missing_mode);
-  return answer(text, found, row.currency);
+  return field_of(text, rbcovgp_file, CoverageGroupKey(coverage_contract, group), &rbcovgp_rec::currency, missing_mode);
 }
 
 const char* CoverageGroupDescription(const char* coverage_contract, const char* group, int missing_mode) {
   static char text[41];
-  rbcovgp_rec row;
-  const bool found = get_row(rbcovgp_file, CoverageGroupKey(coverage_contract, group), row, missing_mode);
-  return answer(text, found, row.description);
+  return field_of(text, rbcovgp_file, CoverageGroupKey(coverage_contract, group), &rbcovgp_rec::description,
+                  missing_mode);
 }
 
 const char* ProductDescription(const char* product, int missing_mode) {
   static char text[46];
-  stock_rec row;
-  const bool found = get_row(stock_file, fit_text(product, 20), row, missing_mode, 2);
-  return answer(text, found, row.long_description);
+  return field_of(text, stock_file, fit_text(product, 20), &stock_rec::long_description, missing_mode, 2);
 }
 
 const char* ProductExtensionText(const char* product) {
@@ -129,9 +121,7 @@ const char* ProductExtensionText(const char* product) {
 
 const char* ServiceDescription(const char* service, int missing_mode) {
   static char text[42];
-  opserv_rec row;
-  const bool found = get_row(opserv_file, fit_text(service, 20), row, missing_mode);
-  return answer(text, found, row.description2);
+  return field_of(text, opserv_file, fit_text(service, 20), &opserv_rec::description2, missing_mode);
 }
 
 long InvoiceDate(const char* invoice) {
@@ -154,7 +144,9 @@ int CoverageGroupAvailable(const char* coverage_contract, const char* group, int
   bool available = get_row(rbcovgp_file, CoverageGroupKey(coverage_contract, group), row, 0);
   if (available) {
     const long day = today();
-    available = !(row.available_from > 0 && day < row.available_from) && !(row.available_to > 0 && day > row.available_to);
+    const bool before = row.available_from > 0 && day < row.available_from;
+    const bool after = row.available_to > 0 && day > row.available_to;
+    available = !before && !after;
   }
   if (!available && mode == -1) fpopmsg("not_available", 0);
   return available ? 1 : 0;

@@ -108,7 +108,8 @@ TEST(contract_periods, MessagesOfRefusedPeriods) {
   EXPECT_EQ(PeriodCheck("count", "unit", "", &value, "", code, 0), 1);
   EXPECT_EQ(PeriodUnitFromText("unit", "Fortnights", code, 0), 0);
   const std::string capture = company.capture();
-  for (const char* text : {"no number of periods goes", "enter a period and its unit", "one of Days Weeks Months Years"})
+  for (const char* text :
+       {"no number of periods goes", "enter a period and its unit", "one of Days Weeks Months Years"})
     EXPECT_NE(capture.find(text), std::string::npos) << text << capture;
   EXPECT_EQ(capture.find("one of Unlimited"), std::string::npos) << capture;
 }
