@@ -2,15 +2,18 @@
 // the contract screens.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/core/appstate.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
+#include "platform/screen/popups.h"
 #include "src/contracts/forms/contract_context.h"
 #include "src/contracts/forms/contract_prompts.h"
 #include "src/contracts/forms/last_key_stores.h"
+#include "src/contracts/forms/notes_marks.h"
 #include "tools/run_company.h"
 
 TEST(ContractForms, KeyStoresKeepTheLastKeyPerSlot) {
@@ -119,4 +122,28 @@ TEST(ContractForms, ContextAndSelectionListStartClear) {
   SelectionListClearPage(&list, 1);
   EXPECT_EQ(list.page, 1);
   EXPECT_EQ(list.menu_position, 0);
+}
+
+TEST(ContractForms, NotesMarkersShowTheUnmarkedState) {
+  fixture::RunCompany company("", "contract_forms_notes");
+  setapp("sy", "period_units", 0);
+  openform("period_units");
+  unsetenv("CYCLOR_NOTES");
+  EXPECT_EQ(NotesExistMark("C", "period_units", 105, 1, "C1"), 0);
+  NotesField("C", "period_units", 105, 1, "C1", "unit", 2, "not written");
+  setenv("CYCLOR_NOTES", "1", 1);
+  EXPECT_EQ(NotesExistMark("C", "period_units", 105, 1, "C1"), 1);
+  *Getgotkey() = 4;
+  NotesField("A", "period_units", 105, 1, "C1", "unit", 2, "Weeks");
+  NotesMark("C", "period_units", 105, 1, "C1", "unit", 3, "Months", 1);
+  NotesField("C", "period_units", 105, 1, "", "unit", 4, "no key, not written");
+  EXPECT_EQ(*Getgotkey(), 4);
+  unsetenv("CYCLOR_NOTES");
+  company.script("<F1>\n");
+  int row = 1;
+  choose("period_units", "unit", 1, 5, &row);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("Weeks"), std::string::npos) << capture;
+  EXPECT_EQ(capture.find("Months"), std::string::npos) << capture;
+  EXPECT_EQ(capture.find("written"), std::string::npos) << capture;
 }
