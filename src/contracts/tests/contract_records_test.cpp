@@ -126,6 +126,10 @@ TEST(ContractRecords, FieldChecksOfTypedTexts) {
     }
   }
   EXPECT_STREQ(EncodeWarningNumber(42, 6), "    42");
+  // The blank flag of a form field follows its initial value.
+  setapp("sl", "cb_posting_method", 0);
+  EXPECT_STREQ(DefaultBlankFlag("post_method_cb", "batch_or_item"), "N");
+  EXPECT_STREQ(DefaultBlankFlag("post_method_cb", "year"), "Y");
 }
 
 TEST(ContractRecords, MessagesOfRefusedFieldsAndSettings) {
