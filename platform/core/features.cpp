@@ -57,7 +57,15 @@ int IsProjectInstalled(int item) {
 
 void features_reload() { features().loaded = false; }
 
-int legend() {
-  const char* mode = std::getenv("CYCLOR_LEGEND");
+namespace {
+
+int mode_on(const char* variable) {
+  const char* mode = std::getenv(variable);
   return mode && mode[0] == '1' && mode[1] == '\0' ? 1 : 0;
 }
+
+}  // namespace
+
+int legend() { return mode_on("CYCLOR_LEGEND"); }
+
+int NotesInUse() { return mode_on("CYCLOR_NOTES"); }

@@ -11,3 +11,7 @@ void features_reload();
 
 // The legend mode (shorter look-up lists): on when $CYCLOR_LEGEND is "1".
 int legend();
+
+// Whether notes are in use (the screens then mark the fields of rows that
+// have notes): on when $CYCLOR_NOTES is "1".
+int NotesInUse();

@@ -203,6 +203,12 @@ int chattr(const char* form_name, const char* field, int, int attribute) {
   return previous;
 }
 
+void PutArrayWithAttribute(const char* form, const char* field, int element, int attribute, const char* text) {
+  const int previous = chattr(form, field, element, attribute);
+  putarray(form, field, element, text ? text : "", 0);
+  chattr(form, field, element, previous);
+}
+
 int getinitval(const char* form_name, const char* field, char* destination, int size) {
   if (destination && size > 0) destination[0] = 0;
   OpenForm* form = find_open_form(form_name);

@@ -37,6 +37,9 @@ void clearsub(const char* form, const char* field);
 // attribute it had. The element argument is not used: the attribute is the
 // field's.
 int chattr(const char* form, const char* field, int element, int attribute);
+// Writes the text into the element (from 1) of the field under the display
+// attribute; the field's own attribute stays as it was.
+void PutArrayWithAttribute(const char* form, const char* field, int element, int attribute, const char* text);
 
 // The initial value of a field into destination (size bytes with the end
 // zero); 1 when the field exists, else 0 with an empty destination.

@@ -114,6 +114,30 @@ int pcselbrw_list(const std::vector<const char*>& options) {
   return chosen < 0 ? 0 : chosen + 2;
 }
 
+int choose(const char* form_name, const char* field_name, int first_row, int last_row, int* chosen) {
+  OpenForm* form = find_open_form(form_name);
+  const FormField* field = form ? form->model.find(field_name ? field_name : "") : nullptr;
+  if (!field || !chosen) return 0;
+  const int first = std::max(first_row, 1);
+  const int last = std::min(last_row, std::max(field->rows, 1));
+  if (last < first) return 0;
+  const int start = *chosen >= first && *chosen <= last ? *chosen - first : 0;
+  const int mark_column = field->column > 1 ? field->column - 1 : 1;
+  int previous = -1;
+  const auto mark = [&](int at, char c) {
+    vscreen().put(field->line + first + at - 1, mark_column, std::string(1, c));
+  };
+  const int at = choose(last - first + 1, start, [&](int current) {
+    if (previous >= 0) mark(previous, ' ');
+    mark(current, '>');
+    vscreen().set_cursor(field->line + first + current - 1, field->column);
+    previous = current;
+  });
+  if (previous >= 0) mark(previous, ' ');
+  if (at >= 0) *chosen = first + at;
+  return *Getgotkey();
+}
+
 int menu(int count, int first, int) {
   OpenForm* form = find_open_form(Get_useform());
   if (!form || form->model.options.empty()) return 0;

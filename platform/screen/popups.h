@@ -54,6 +54,13 @@ int pcselbrw(Texts... texts) {
   return pcselbrw_list(screen_detail::texts_of(screen_detail::arg_list(texts...)));
 }
 
+// choose(form, array field, first row, last row, &chosen row): moves a mark
+// over the array's elements from the first to the last row (from 1),
+// starting at the chosen row; confirm or F9 chooses it (written to chosen),
+// F1 leaves. The key that ended it (also the got-key value), 0 when the form
+// is not open or has no such array.
+int choose(const char* form, const char* field, int first_row, int last_row, int* chosen);
+
 // menu(count, first option, 0): the first count options of the current form;
 // the chosen option's number (from 1), or 0 when the operator left.
 int menu(int count, int first, int);

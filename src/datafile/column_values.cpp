@@ -16,7 +16,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
-#include "src/contracts/period_units.h"
+#include "src/contracts/periods/period_units.h"
 #include "src/datafile/column_values_internal.h"
 
 using namespace column_values_detail;
@@ -301,7 +301,7 @@ int DbValToExternal(char* output, const void* value, int type, int kind, int len
       output[0] = '\0';
       return -1;
     }
-    copy_cut(output, period_unit_caption(code.c_str()), output_length);
+    copy_cut(output, PeriodUnitText(code.c_str()), output_length);
     made = output[0] != '\0';
   } else {
     // Room for any display text, whatever the column's byte length.

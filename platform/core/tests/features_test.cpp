@@ -41,4 +41,14 @@ TEST(Features, LegendModeFollowsTheSetting) {
   unsetenv("CYCLOR_LEGEND");
 }
 
+TEST(Features, NotesInUseFollowsTheSetting) {
+  unsetenv("CYCLOR_NOTES");
+  EXPECT_EQ(NotesInUse(), 0);
+  setenv("CYCLOR_NOTES", "1", 1);
+  EXPECT_EQ(NotesInUse(), 1);
+  setenv("CYCLOR_NOTES", "yes", 1);
+  EXPECT_EQ(NotesInUse(), 0);
+  unsetenv("CYCLOR_NOTES");
+}
+
 }  // namespace

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/appstate.h"
-#include "src/contracts/period_units.h"
+#include "src/contracts/periods/period_units.h"
 
 TEST(PeriodUnits, CaptionsOfTheFiveCodes) {
   setapp("t", "t", 0);
   struct Case { const char* code; const char* caption; };
   const Case cases[] = {{"000", "Unlimited"}, {"001", "Days"}, {"003", "Months"}, {"004", "Years"},
                         {"005", ""},          {"", ""},        {"1", ""},        {nullptr, ""}};
-  for (const Case& c : cases) EXPECT_STREQ(period_unit_caption(c.code), c.caption) << (c.code ? c.code : "null");
+  for (const Case& c : cases) EXPECT_STREQ(PeriodUnitText(c.code), c.caption) << (c.code ? c.code : "null");
 }

@@ -13,7 +13,7 @@
 #include "platform/core/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/contracts/time_text.h"
+#include "src/contracts/periods/time_text.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/row_access.h"
@@ -157,7 +157,7 @@ int EncodeQueueSequence(char* out, const char* stock_key, long long value, int a
 int DateTimeQueueSequence(char* out, const char* stock_key, long day, int ascending, const char* time_text) {
   const bool given_time = UsingDA0526();
   for (;;) {
-    const long seconds = given_time ? time_text_seconds(time_text) : systimn(eff_time(nullptr));
+    const long seconds = given_time ? TimeTextSeconds(time_text) : systimn(eff_time(nullptr));
     const int answer = EncodeQueueSequence(out, stock_key, day * 86400LL + seconds, ascending);
     if (answer != -1) return answer;
     // A given time text stays what it is: waiting would never end.

@@ -1,5 +1,5 @@
 // The seconds of the day of a time text.
-#include "src/contracts/time_text.h"
+#include "src/contracts/periods/time_text.h"
 
 #include <cctype>
 #include <cstring>
@@ -18,12 +18,13 @@ int two_digits(const char* text, std::size_t length, std::size_t pos) {
 
 }  // namespace
 
-long time_text_seconds(const char* text) {
+long TimeTextSeconds(const char* text) {
   if (!text) return 0;
   const std::size_t length = std::strlen(text);
   const bool separated = length > 2 && !std::isdigit(static_cast<unsigned char>(text[2]));
   const int hours = two_digits(text, length, 0);
   const int minutes = two_digits(text, length, separated ? 3 : 2);
-  const int seconds = two_digits(text, length, separated ? 6 : 4);
+  const bool separated_seconds = length > 5 && !std::isdigit(static_cast<unsigned char>(text[5]));
+  const int seconds = !separated ? two_digits(text, length, 4) : separated_seconds ? two_digits(text, length, 6) : 0;
   return hours * 3600L + minutes * 60L + seconds;
 }

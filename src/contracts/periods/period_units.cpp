@@ -1,12 +1,12 @@
 // Captions of the contract period unit codes.
-#include "src/contracts/period_units.h"
+#include "src/contracts/periods/period_units.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "platform/core/messages.h"
 
-const char* period_unit_caption(const char* code) {
+const char* PeriodUnitText(const char* code) {
   static char caption[79];
   caption[0] = '\0';
   if (code && std::strncmp(code, "00", 2) == 0 && code[2] >= '0' && code[2] <= '4') {

@@ -1,0 +1,200 @@
+// The payment-detail tables of contract and service documents: one access
+// layer for both shapes, which differ in file, key width and row length.
+#include "src/contracts/payments/payment_details.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "src/common/general_text.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/file_prefix.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/table_directory.h"
+
+namespace {
+
+constexpr int term_width = 3;
+
+// Copies a text field into another, reading no further than the source
+// field and cut to fit the destination.
+template <std::size_t N, std::size_t M>
+void put_text(char (&field)[N], const char (&text)[M]) {
+  const std::size_t length = std::min(strnlen(text, M), N - 1);
+  std::memcpy(field, text, length);
+  field[length] = '\0';
+}
+
+template <class Row, int File, int KeyWidth>
+class PaymentTable {
+ public:
+  static int handle(int command, int value) {
+    int& held = held_handle();
+    switch (command) {
+      case 1: {
+        const std::string path = std::string(FilePrefix(File)) + FileName(File);
+        AOpen(path.c_str(), nullptr, value, &held, 1, 0);
+        break;
+      }
+      case 2:
+        *Geterrcode() = dbi_close(held, 0);
+        held = -1;
+        break;
+      case 4:
+        held = value;
+        break;
+      default:
+        break;
+    }
+    return held;
+  }
+
+  static int read(const char* mode, const char* document_key, const char* term_number, int lock,
+                  payment_header* header, payment_term* term) {
+    Row row{};
+    std::string key = row_key(document_key, term_number);
+    if (mode && std::strcmp(mode, "D") == 0) {
+      if (ARead(held_handle(), readmode::exact, key.data(), 1, lock, &row, sizeof row) < 0) return 0;
+    } else if (mode && std::strcmp(mode, "N") == 0) {
+      char found[121] = "";
+      if (ARead(held_handle(), readmode::next, found, 1, lock, &row, sizeof row) < 0) {
+        if (*Geterrcode() == dbstatus::end_of_file) {
+          Row scratch{};
+          char start[1] = "";
+          ARead(held_handle(), readmode::exact, start, 1, lockflag::none, &scratch, sizeof scratch);
+          *Geterrcode() = dbstatus::end_of_file;
+        }
+        return 0;
+      }
+      if (std::memcmp(row.key, fit_text(document_key, KeyWidth).data(), KeyWidth) != 0) return 0;
+    } else {
+      return 0;
+    }
+    unpack(row, header, term);
+    return 1;
+  }
+
+  static int write(const char* document_key, const payment_header* header, const payment_term* term) {
+    Row row{};
+    const std::string number(term->term_number, strnlen(term->term_number, sizeof term->term_number));
+    const std::string key = row_key(document_key, number.c_str());
+    std::memcpy(row.key, key.data(), key.size());
+    payment_detail_fields& detail = row.detail;
+    put_text(detail.method, header->method);
+    put_text(detail.class_code, header->class_code);
+    put_text(detail.sales_type, header->sales_type);
+    put_text(detail.charge, header->charge_ind);
+    put_text(detail.description, header->description);
+    put_text(detail.terms, term->terms);
+    detail.apport = term->apport;
+    detail.amount = term->amount;
+    put_text(detail.balance_ind, term->balance_ind);
+    put_text(detail.payment_type, term->payment_type);
+    put_text(detail.status_ind, term->status_ind);
+    return AWrite(held_handle(), &row, sizeof row, 0) >= 0;
+  }
+
+  static int erase(const char* document_key, const char* term_number) {
+    Row row{};
+    std::string key = row_key(document_key, term_number);
+    if (ARead(held_handle(), readmode::exact, key.data(), 1, lockflag::lock, &row, sizeof row) < 0) return 0;
+    return AErase(held_handle()) >= 0;
+  }
+
+  static int erase_all(const char* document_key) {
+    if (handle(1, 1) < 0) return 0;
+    const bool own_transaction = dbi_beginx() >= 0;
+    Row row{};
+    std::string key = row_key(document_key, "");
+    ARead(held_handle(), readmode::exact, key.data(), 1, lockflag::none, &row, sizeof row);
+    bool removed = true;
+    payment_header header{};
+    payment_term term{};
+    while (read("N", document_key, "", lockflag::lock, &header, &term)) {
+      if (AErase(held_handle()) < 0) {
+        removed = false;
+        break;
+      }
+    }
+    const int status = *Geterrcode();
+    if (status < 0 && status != dbstatus::end_of_file) removed = false;
+    if (own_transaction) {
+      if (removed)
+        removed = dbi_commitx() >= 0;
+      else
+        dbi_abortx();
+    } else if (!removed) {
+      dbi_failx("the payment details of a document could not be removed");
+    }
+    handle(2, 0);
+    if (!removed) *Geterrcode() = status;
+    return removed ? 1 : 0;
+  }
+
+ private:
+  static int& held_handle() {
+    static int held = -1;
+    return held;
+  }
+
+  static std::string row_key(const char* document_key, const char* term_number) {
+    return fit_text(document_key, KeyWidth) + fit_text(term_number, term_width);
+  }
+
+  static void unpack(const Row& row, payment_header* header, payment_term* term) {
+    const payment_detail_fields& detail = row.detail;
+    if (header) {
+      *header = payment_header{};
+      put_text(header->method, detail.method);
+      put_text(header->class_code, detail.class_code);
+      put_text(header->sales_type, detail.sales_type);
+      put_text(header->charge_ind, detail.charge);
+      put_text(header->description, detail.description);
+    }
+    if (term) {
+      *term = payment_term{};
+      std::memcpy(term->term_number, row.key + KeyWidth, term_width);
+      put_text(term->terms, detail.terms);
+      term->apport = detail.apport;
+      term->amount = detail.amount;
+      put_text(term->balance_ind, detail.balance_ind);
+      put_text(term->payment_type, detail.payment_type);
+      put_text(term->status_ind, detail.status_ind);
+    }
+  }
+};
+
+using ContractPayments = PaymentTable<rbconp_rec, rbconp_file, 53>;
+using ServicePayments = PaymentTable<sbcservp_rec, sbcservp_file, 30>;
+
+}  // namespace
+
+int ContractPaymentHandle(int command, int value) { return ContractPayments::handle(command, value); }
+int ContractPaymentRead(const char* mode, const char* document_key, const char* term_number, int lock,
+                        payment_header* header, payment_term* term) {
+  return ContractPayments::read(mode, document_key, term_number, lock, header, term);
+}
+int ContractPaymentWrite(const char* document_key, const payment_header* header, const payment_term* term) {
+  return ContractPayments::write(document_key, header, term);
+}
+int ContractPaymentDelete(const char* document_key, const char* term_number) {
+  return ContractPayments::erase(document_key, term_number);
+}
+int ContractPaymentsDelete(const char* document_key) { return ContractPayments::erase_all(document_key); }
+
+int ServicePaymentHandle(int command, int value) { return ServicePayments::handle(command, value); }
+int ServicePaymentRead(const char* mode, const char* document_key, const char* term_number, int lock,
+                       payment_header* header, payment_term* term) {
+  return ServicePayments::read(mode, document_key, term_number, lock, header, term);
+}
+int ServicePaymentWrite(const char* document_key, const payment_header* header, const payment_term* term) {
+  return ServicePayments::write(document_key, header, term);
+}
+int ServicePaymentDelete(const char* document_key, const char* term_number) {
+  return ServicePayments::erase(document_key, term_number);
+}
+int ServicePaymentsDelete(const char* document_key) { return ServicePayments::erase_all(document_key); }

@@ -1,0 +1,32 @@
+// Access to the payment details of contract documents (rbconp.m) and of
+// service documents (sbcservp.m): one row per payment term, keyed by the
+// document key and the term number, each table on one handle for the run.
+#pragma once
+
+#include "src/contracts/payments/payment_rows.h"
+
+// Handle commands: 1 opens the table in the mode given, 2 closes it, 3 only
+// answers the handle, 4 adopts the value as the handle. The handle (-1 while
+// the table is closed).
+int ContractPaymentHandle(int command, int value);
+// Mode "D" reads the term of the document exactly, "N" the next row, which
+// counts only when it belongs to the document (at the end of the table the
+// handle goes back to its start, the status staying -4). 1 with the header
+// (its charge value and unstored bytes zero) and term, else 0.
+int ContractPaymentRead(const char* mode, const char* document_key, const char* term_number, int lock,
+                        payment_header* header, payment_term* term);
+// Writes the term of the document new. 1, or 0 with the status code.
+int ContractPaymentWrite(const char* document_key, const payment_header* header, const payment_term* term);
+// Erases the term of the document (read exactly, with lock). 1, or 0.
+int ContractPaymentDelete(const char* document_key, const char* term_number);
+// Removes every term of the document in one transaction, on a handle of its
+// own opening. 1, or 0 when a row could not be read or erased (nothing is
+// removed then).
+int ContractPaymentsDelete(const char* document_key);
+
+int ServicePaymentHandle(int command, int value);
+int ServicePaymentRead(const char* mode, const char* document_key, const char* term_number, int lock,
+                       payment_header* header, payment_term* term);
+int ServicePaymentWrite(const char* document_key, const payment_header* header, const payment_term* term);
+int ServicePaymentDelete(const char* document_key, const char* term_number);
+int ServicePaymentsDelete(const char* document_key);
