@@ -1,19 +1,18 @@
 // Locked reads that wait out another user's lock without a message.
 #include "src/tax/registers/locked_reads.h"
 
-#include "platform/globals/globals.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/sleeping.h"
+#include <string>
 
-namespace {
-// A pause between tries so that the wait does not spin on the lock.
-constexpr int retry_pause_ms = 50;
-}  // namespace
+#include "platform/core/lock_wait.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/table_directory.h"
 
 int FileReadLockedRetrying(int file, int instance, int key_no, char* key, void* record) {
+  LockWait wait(std::string("row of ") + FileName(file));
   for (;;) {
     const int found = FileRead(file, instance, "D", key_no, key, 1, record, 0);
-    if (*Geterrcode() != dbstatus::locked) return found;
-    sleep_ms(retry_pause_ms);
+    if (*Geterrcode() != dbstatus::locked || !wait.again()) return found;
   }
 }
