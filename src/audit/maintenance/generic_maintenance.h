@@ -9,6 +9,9 @@
 
 struct GenmntEngine;
 
+// The size of the text of a key column (GenmntKeyText), its zero included.
+constexpr int kGenmntKeyTextSize = 81;
+
 // The routines a caller may give; table is the context's table (handle or
 // file number), row its row buffer, data the caller data of GenmntRun,
 // extension its extension record (or null).
@@ -83,6 +86,11 @@ int GenmntOpen(GenmntContext* context);  // true when the maintenance can start
 void GenmntClose(GenmntContext* context);
 // The key entry: 1 abandoned, 6 or 9 accepted (re-entry: the key as typed).
 int GenmntKeyEntry(GenmntContext* context, void* data, int re_entry);
+// The text of a key column (from 0) for a key fields routine to bind: the
+// key entry refreshes it from the row before every binding and takes it into
+// the row after every input; kGenmntKeyTextSize bytes. Null for a column
+// past the key columns.
+char* GenmntKeyText(GenmntContext* context, int column);
 // Reads the row of the key in the row (with an empty key the next row the
 // row filter shows); true when the entry may go on.
 int GenmntKeyRead(GenmntContext* context);

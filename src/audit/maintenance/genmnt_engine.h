@@ -16,7 +16,7 @@ struct DbTable;
 // operator form.
 struct GenmntField {
   const DbColumn* column = nullptr;
-  char text[81] = {};
+  char text[kGenmntKeyTextSize] = {};
   bool key = false;  // a key column: blank-padded in the row
 };
 

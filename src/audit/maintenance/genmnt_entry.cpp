@@ -55,10 +55,9 @@ std::vector<int> keys_of(const Offered& keys) {
 
 void clear_row(GenmntContext* c) { std::fill(c->engine->row.begin(), c->engine->row.end(), '\0'); }
 
-// Binds the key fields (the caller's routine, or each key column); the count.
-int bind_key_fields(GenmntContext* c, void* data) {
+// The engine's key fields, one for each key column, made at the first use.
+std::vector<GenmntField>& key_field_list(GenmntContext* c) {
   GenmntEngine& e = *c->engine;
-  if (c->key_fields) return c->key_fields(e.row.data(), data);
   if (e.key_fields.empty()) {
     for (const DbColumn* column : genmnt::key_columns(c)) {
       GenmntField field;
@@ -67,9 +66,18 @@ int bind_key_fields(GenmntContext* c, void* data) {
       e.key_fields.push_back(field);
     }
   }
+  return e.key_fields;
+}
+
+// Binds the key fields (the caller's routine, or each key column); the
+// count. The key texts are refreshed from the row first, so a routine binds
+// them as the row now stands.
+int bind_key_fields(GenmntContext* c, void* data) {
+  GenmntEngine& e = *c->engine;
+  for (GenmntField& field : key_field_list(c)) genmnt::text_of_column(field, e.row.data());
+  if (c->key_fields) return c->key_fields(e.row.data(), data);
   int count = 0;
   for (GenmntField& field : e.key_fields) {
-    genmnt::text_of_column(field, e.row.data());
     const std::string format = (c->single_row ? "-" : "") + genmnt::column_format(*field.column, true);
     AccessScreen(bindkind::input, nullptr, nullptr, ++count, field.column->name.c_str(), 0, field.text,
                  format.c_str(), 0, 0);
@@ -78,8 +86,7 @@ int bind_key_fields(GenmntContext* c, void* data) {
 }
 
 void key_texts_to_row(GenmntContext* c) {
-  if (c->key_fields) return;
-  for (const GenmntField& field : c->engine->key_fields) genmnt::column_of_text(field, c->engine->row.data());
+  for (const GenmntField& field : key_field_list(c)) genmnt::column_of_text(field, c->engine->row.data());
 }
 
 void data_texts_to_row(GenmntContext* c) {
@@ -93,15 +100,14 @@ int bind_data_fields(GenmntContext* c, void* data) {
 }
 
 // F6: the next number of the series into the key column that takes it.
-bool take_next_number(GenmntContext* c, void* data) {
+bool take_next_number(GenmntContext* c) {
   char number[31] = {};
   if (!next_masked_number(c->last_number_key, c->number_format_key, c->number_chars_key, number, -1)) return false;
-  GenmntEngine& e = *c->engine;
-  bind_key_fields(c, data);
-  if (!c->key_fields && c->next_number_column < static_cast<int>(e.key_fields.size())) {
-    GenmntField& field = e.key_fields[static_cast<std::size_t>(c->next_number_column)];
+  std::vector<GenmntField>& fields = key_field_list(c);
+  if (c->next_number_column >= 0 && c->next_number_column < static_cast<int>(fields.size())) {
+    GenmntField& field = fields[static_cast<std::size_t>(c->next_number_column)];
     std::snprintf(field.text, sizeof field.text, "%s", number);
-    genmnt::column_of_text(field, e.row.data());
+    genmnt::column_of_text(field, c->engine->row.data());
   }
   return true;
 }
@@ -120,8 +126,9 @@ bool erase_row(GenmntContext* c, void* data) {
 }
 
 // A new row's columns from the main form's initial values; the key as typed
-// stays (the form's fields are looked up by name, its key fields too).
-void initial_values(GenmntContext* c) {
+// stays (the form's fields are looked up by name, its key fields too) and is
+// shown again on the form opened anew.
+void initial_values(GenmntContext* c, void* data) {
   GenmntEngine& e = *c->engine;
   const std::vector<char> typed = e.row;
   DdInitRecord(c->table_name, c->main_form, e.row.data(), 0, 0);
@@ -129,9 +136,16 @@ void initial_values(GenmntContext* c) {
   useform(c->main_form);
   for (const DbColumn* column : genmnt::key_columns(c))
     std::memcpy(e.row.data() + column->offset, typed.data() + column->offset, static_cast<std::size_t>(column->length));
+  newput(bind_key_fields(c, data));
 }
 
 }  // namespace
+
+char* GenmntKeyText(GenmntContext* c, int column) {
+  std::vector<GenmntField>& fields = key_field_list(c);
+  if (column < 0 || column >= static_cast<int>(fields.size())) return nullptr;
+  return fields[static_cast<std::size_t>(column)].text;
+}
 
 int GenmntKeyRead(GenmntContext* c) {
   GenmntEngine& e = *c->engine;
@@ -207,7 +221,7 @@ int GenmntKeyEntry(GenmntContext* c, void* data, int re_entry) {
       if (chosen != fkey::accept) continue;
       key = fkey::accept;
     }
-    if (key == fkey::f6 && numbering && !take_next_number(c, data)) continue;
+    if (key == fkey::f6 && numbering && !take_next_number(c)) continue;
     if (key == fkey::accept || (key == fkey::f6 && numbering)) {
       if (c->key_check && !c->key_check(e.row.data(), data)) {
         if (c->single_row) {
@@ -221,7 +235,6 @@ int GenmntKeyEntry(GenmntContext* c, void* data, int re_entry) {
         clear_row(c);
         continue;
       }
-      if (c->key_fields) c->key_fields(e.row.data(), data);
       newput(bind_key_fields(c, data));
       withdraw(c);
       return key;
@@ -252,11 +265,11 @@ int GenmntDataEntry(GenmntContext* c, void* data) {
   }
   if (c->data_extra && c->data_extra_key) keys.push_back({c->data_extra_key, c->data_extra_caption});
   offer(c, keys);
-  if (c->new_row) initial_values(c);
+  if (c->new_row) initial_values(c, data);
   int start = 1, first = 1;
   int key = 0;
   while (key != fkey::abandon && key != fkey::f5 && key != fkey::accept) {
-    const int count = bind_data_fields(c, data);
+    const int count = bind_data_fields(c, data); 
     newput(count);
     if (c->read_only) {
       std::vector<int> allowed = keys_of(keys);

@@ -34,6 +34,11 @@ void name_into(char (&field)[22], const char* name, const char* fallback) {
   std::snprintf(field, sizeof field, "%s", name && name[0] ? name : fallback);
 }
 
+// A form name the caller left empty takes its default; one it set stays.
+void default_form(char (&field)[22], const char* fallback) {
+  if (!field[0]) name_into(field, fallback, "");
+}
+
 // A series key "%-2.2s<kind>%-4.4s" of the application and number codes,
 // without the blanks that pad it.
 void series_key(char (&key)[11], const std::string& application, const char* kind, const std::string& code) {
@@ -99,9 +104,9 @@ void genmnt_setup(GenmntContext* c) {
     blkscn();
     header(c->version, Get_wdname(), c->table_name, "");
   }
-  name_into(c->main_form, c->main_form, "main");
-  name_into(c->print_form, c->print_form, "print");
-  name_into(c->list_form, c->list_form, "list");
+  default_form(c->main_form, "main");
+  default_form(c->print_form, "print");
+  default_form(c->list_form, "list");
   openform(c->main_form);
   useform(c->main_form);
 }

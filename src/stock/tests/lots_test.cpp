@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/appstate.h"
+#include "platform/core/strings.h"
 #include "src/purchasing/masked_series.h"
 #include "src/stock/tests/traced_fixture.h"
 #include "src/stock/traced/lot_browses.h"
@@ -213,6 +214,35 @@ TEST(Lots, TheMaintenanceOfAReceiptsNewLotWritesItsDetails) {
   EXPECT_STREQ(rows[0].product_group, "GRP");
   EXPECT_STREQ(rows[0].description, "First lot");
   EXPECT_NE(rows[0].in_time[0], '\0');
+}
+
+TEST(Lots, TheMaintenanceTakesTheNumberedOrTypedKeyIntoTheRow) {
+  // With the item only the lot is asked: F6 numbers it from the series.
+  // Without one the whole key is typed. Each run writes one row, then F1.
+  const struct {
+    const char* name;
+    bool with_item;
+    const char* keys;
+    const char* key;
+  } cases[] = {{"lot_maintenance_numbered", true, "<F6>\n<ENTER>\n<ENTER>\nNumbered<F9>\n<F1>\n",
+                "01P1                  000042    "},
+               {"lot_maintenance_typed", false, "01\nP1\nL3<F9>\n<ENTER>\n<ENTER>\nNumbered<F9>\n<F1>\n",
+                "01P1                  L3        "}};
+  for (const auto& c : cases) {
+    Lots l(c.name, {{"STLOTGROUP", "A"}, {"STLASTLOT", "000041"}});
+    const std::string capture = l.company_.operator_keys(c.keys);
+    EXPECT_EQ(LotDetailMaintenance(c.with_item ? &l.company_.stock_ : nullptr, "0", ""), -1) << c.name;
+    const auto rows = l.company_.company_.rows<stlot_rec>("stlot.m");
+    ASSERT_EQ(rows.size(), 1u) << c.name;
+    EXPECT_EQ(std::string(rows[0].warehouse, 32), c.key) << c.name;
+    EXPECT_STREQ(rows[0].description, "Numbered") << c.name;
+    EXPECT_EQ(l.company_.syskey("STLASTLOT"), c.with_item ? "000042" : "000041") << c.name;
+    // The new row's details are typed under its key.
+    const std::string screens = stock_fixture::file_text(capture);
+    const std::size_t details = screens.find("NEWGET genmnt:672");
+    ASSERT_NE(details, std::string::npos) << c.name;
+    EXPECT_NE(screens.find(trimmed_right(std::string(c.key + 22)), details), std::string::npos) << c.name;
+  }
 }
 
 TEST(Lots, AnEnquiryOfALotWithoutDetailsFindsNothing) {

@@ -1,9 +1,11 @@
-// Lot detail maintenance.
+// Lot detail maintenance on the generic table maintenance, with the lot
+// hooks: key fields, key check, look-up, batches and the lot series.
 #include "src/stock/traced/lot_maintenance.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/appstate.h"
 #include "platform/core/dictionary.h"
@@ -15,8 +17,10 @@
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
-#include "src/audit/generic_maintenance.h"
+#include "src/audit/maintenance/generic_maintenance.h"
+#include "src/audit/storage_stop.h"
 #include "src/datafile/row_access.h"
+#include "src/datafile/table_description.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/traced/lot_browses.h"
@@ -25,43 +29,57 @@
 
 namespace {
 
+constexpr int kLotColumn = 2;  // the key column of the lot number (from 0)
+
 // One maintenance run: the item (none: any), its stock row, the lot the
-// caller gave and the result.
+// caller gave, the maintenance context and the result.
 struct LotRun {
   LotContext item;
   const stock_rec* stock = nullptr;
   std::string lot;
+  GenmntContext* context = nullptr;
   int result = -1;
 };
 
-std::string row_text(const GenmntContext* c, const char* column) {
+LotRun& run_of(void* data) { return *static_cast<LotRun*>(data); }
+
+std::string row_text(const void* row, const char* column) {
   char value[64];
-  LotColumnGet(c->table, column, value, sizeof value, c->row.data());
+  LotColumnGet(LotTableDescription(), column, value, sizeof value, row);
   return trimmed_right(value);
 }
 
-void show_group(const GenmntContext* c, const std::string& group) {
+void put_text(char* text, const std::string& value) { std::snprintf(text, kGenmntKeyTextSize, "%s", value.c_str()); }
+
+void show_group(const LotRun& run, const std::string& group) {
   stkpg_rec row{};
   char key[121];
   std::snprintf(key, sizeof key, "%s", group.c_str());
   const bool known = !group.empty() && FileRead(stkpg_file, 1, "D", 1, key, 0, &row, 0);
-  putfield(c->main_form.c_str(), "product_group_desc", known ? trimmed_right(row.description).c_str() : "", 0);
+  putfield(run.context->main_form, "product_group_desc", known ? trimmed_right(row.description).c_str() : "", 0);
 }
 
-int key_fields(void* caller, GenmntContext* c) {
-  LotRun* run = static_cast<LotRun*>(caller);
-  if (run->item.product.empty()) {
-    AccessScreen(bindkind::input, nullptr, nullptr, 1, "warehouse", 0, c->key_text[0], "S2", 0, 0);
-    AccessScreen(bindkind::input, nullptr, nullptr, 2, "product", 0, c->key_text[1], "S20", 0, 0);
-    AccessScreen(bindkind::input, nullptr, nullptr, 3, "lot_number", 0, c->key_text[2], "S10", 0, 0);
+// The key fields: with an item its warehouse and product are shown and only
+// the lot is typed (shown only, when the caller gave it); without one the
+// whole key is typed.
+int key_fields(void*, void* data) {
+  LotRun& run = run_of(data);
+  GenmntContext* c = run.context;
+  char* warehouse = GenmntKeyText(c, 0);
+  char* product = GenmntKeyText(c, 1);
+  char* lot = GenmntKeyText(c, kLotColumn);
+  if (run.item.product.empty()) {
+    AccessScreen(bindkind::input, nullptr, nullptr, 1, "warehouse", 0, warehouse, "S2", 0, 0);
+    AccessScreen(bindkind::input, nullptr, nullptr, 2, "product", 0, product, "S20", 0, 0);
+    AccessScreen(bindkind::input, nullptr, nullptr, 3, "lot_number", 0, lot, "S10", 0, 0);
     return 3;
   }
-  std::snprintf(c->key_text[0], sizeof c->key_text[0], "%s", run->item.warehouse.c_str());
-  std::snprintf(c->key_text[1], sizeof c->key_text[1], "%s", run->item.product.c_str());
-  putfield(c->main_form.c_str(), "warehouse", c->key_text[0], "product", c->key_text[1], 0);
-  if (c->single_record) std::snprintf(c->key_text[2], sizeof c->key_text[2], "%s", run->lot.c_str());
-  AccessScreen(c->single_record ? bindkind::display : bindkind::input, nullptr, nullptr, 1, "lot_number", 0,
-               c->key_text[2], c->single_record ? "-S10" : "S10", 0, 0);
+  put_text(warehouse, run.item.warehouse);
+  put_text(product, run.item.product);
+  putfield(c->main_form, "warehouse", warehouse, "product", product, 0);
+  if (c->single_row) put_text(lot, run.lot);
+  AccessScreen(c->single_row ? bindkind::display : bindkind::input, nullptr, nullptr, 1, "lot_number", 0, lot,
+               c->single_row ? "-S10" : "S10", 0, 0);
   return 1;
 }
 
@@ -70,48 +88,66 @@ bool refuse(const char* message, const char* text) {
   return false;
 }
 
-bool key_check(void* caller, GenmntContext* c, int) {
-  LotRun* run = static_cast<LotRun*>(caller);
-  const std::string lot = trimmed_right(c->key_text[2]);
+// The key check: the lot must be given and, without an item, the key's
+// stock item must exist and the row be offered for it. A new row takes the
+// time and the item's lot group; the group's description is shown.
+int key_check(void* row_data, void* data) {
+  LotRun& run = run_of(data);
+  char* row = static_cast<char*>(row_data);
+  const std::string lot = row_text(row, "lot_number");
   if (lot.empty()) return refuse("lot_number_invalid", "");
-  std::string group = run->item.group;
-  if (run->item.product.empty()) {
-    char key[121];
-    std::snprintf(key, sizeof key, "%s", stock_key(c->key_text[0], c->key_text[1]).c_str());
+  std::string group = run.item.group;
+  if (run.item.product.empty()) {
+    char key[121] = {};
+    std::memcpy(key, row, stock_key_length);
     stock_rec stock{};
     if (!FileRead(stock_file, 1, "D", 1, key, 0, &stock, 0)) return refuse("stock_not_found", key);
     LotGroupOfStock(&stock, &group);
-    const LotContext own{trimmed_right(c->key_text[0]), trimmed_right(c->key_text[1]), group};
-    if (c->found && !LotRowOffered(own, c->row.data())) return refuse("group_invalid", key);
   }
-  if (!c->found) {
-    if (c->enquiry) {
-      if (c->single_record) run->result = 0;
+  char key[121] = {};
+  std::memcpy(key, row, kLotKeyLength);
+  std::vector<char> found_row(static_cast<std::size_t>(FileRecLen(stlot_file)) + 1, '\0');
+  const bool found = FileRead(stlot_file, 1, "D", 1, key, 0, found_row.data(), 0);
+  if (found) {
+    std::memcpy(row, found_row.data(), found_row.size() - 1);
+    const LotContext own{row_text(row, "warehouse"), row_text(row, "product"), group};
+    if (run.item.product.empty() && !LotRowOffered(own, row)) return refuse("group_invalid", key);
+    if (!run.item.product.empty()) run.item.group = row_text(row, "product_group");
+  } else {
+    AuditStopOnStorageFailure();
+    if (run.context->read_only) {
+      if (run.context->single_row) run.result = 0;
       return false;
     }
     char time_text[16] = {};
     gettime(nullptr, time_text, nullptr);
-    LotColumnPut(c->table, "in_time", time_text, c->row.data());
-    LotColumnPut(c->table, "product_group", group.c_str(), c->row.data());
-  } else if (!run->item.product.empty()) {
-    run->item.group = row_text(c, "product_group");
+    LotColumnPut(LotTableDescription(), "in_time", time_text, row);
+    LotColumnPut(LotTableDescription(), "product_group", group.c_str(), row);
   }
-  show_group(c, row_text(c, "product_group"));
+  show_group(run, row_text(row, "product_group"));
   return true;
 }
 
-int lookup(void* caller, GenmntContext* c) {
-  LotRun* run = static_cast<LotRun*>(caller);
+// F2 on the key: the item's lots; the chosen one's key into the row.
+int lookup(int, void* row, void* data) {
+  LotRun& run = run_of(data);
   char key[121];
-  LotKey(key, stock_key(run->item.warehouse.c_str(), run->item.product.c_str()).c_str(), c->key_text[2]);
-  if (!LotBrowse(run->stock, 2, key)) return fkey::abandon;
-  std::snprintf(c->key_text[2], sizeof c->key_text[2], "%.10s", key + stock_key_length);
+  LotKey(key, stock_key(run.item.warehouse.c_str(), run.item.product.c_str()).c_str(),
+         row_text(row, "lot_number").c_str());
+  if (!LotBrowse(run.stock, lot_browse::by_lot, key)) return fkey::abandon;
+  std::memcpy(row, key, kLotKeyLength);
   return fkey::accept;
 }
 
-void batches(void* caller, GenmntContext* c) {
-  LotRun* run = static_cast<LotRun*>(caller);
-  LotBatchesBrowse(run->stock, trimmed_right(c->key_text[2]).c_str());
+// F8 on the details: the item's batches of the lot.
+void batches(void* row, void* data, int) {
+  LotBatchesBrowse(run_of(data).stock, row_text(row, "lot_number").c_str());
+}
+
+void form_into(char (&field)[22], int kind, const std::string& group) {
+  std::string form;
+  LotGroupForm(kind, group, &form);
+  std::snprintf(field, sizeof field, "%s", form.c_str());
 }
 
 }  // namespace
@@ -134,32 +170,34 @@ int LotDetailMaintenance(const stock_rec* stock, const char* mode, const char* l
     return 0;
   }
   GenmntContext c;
-  genmnt_init(&c, "st", kLotTable, "1.6", mode);
+  GenmntInit(&c, "st", kLotTable, "1.6", mode);
   LotRun run;
   run.stock = stock;
   run.lot = trimmed_right(lot_no ? lot_no : "");
+  run.context = &c;
   if (stock) {
     run.item.warehouse = trimmed_right(std::string(stock->warehouse, 2));
     run.item.product = trimmed_right(std::string(stock->product, strnlen(stock->product, 20)));
     LotGroupOfStock(stock, &run.item.group);
-    c.lookup = lookup;
-    c.extra_key = fkey::f8;
-    c.extra_label_key = "stock_batches";
-    c.extra = batches;
-    c.single_record = !run.lot.empty();
-    LotGroupForm(0, run.item.group, &c.main_form);
-    c.embedded = true;
+    c.list_browse = lookup;
+    c.data_extra_key = fkey::f8;
+    std::snprintf(c.data_extra_caption, sizeof c.data_extra_caption, "%s", fmsg("stock_batches", 0));
+    c.data_extra = batches;
+    c.single_row = run.lot.empty() ? 0 : 1;
+    c.no_heading = 1;
   } else if (!run.lot.empty()) {
     aborterr(fmsg("bad_stlot_parameters", 0));
   }
+  form_into(c.main_form, 0, run.item.group);
+  form_into(c.print_form, 1, run.item.group);
   c.key_fields = key_fields;
   c.key_check = key_check;
   c.key_columns = 3;
-  c.series_column = 3;
-  c.f6_allowed = true;
-  c.series_keys[0] = "STLASTLOT";
-  c.series_keys[1] = "STFORMLOT";
-  c.series_keys[2] = "STCHARLOT";
-  genmnt_run(&c, &run);
+  c.next_number = 1;
+  c.next_number_column = kLotColumn;
+  std::snprintf(c.last_number_key, sizeof c.last_number_key, "STLASTLOT");
+  std::snprintf(c.number_format_key, sizeof c.number_format_key, "STFORMLOT");
+  std::snprintf(c.number_chars_key, sizeof c.number_chars_key, "STCHARLOT");
+  GenmntRun(&c, &run);
   return run.result;
 }
