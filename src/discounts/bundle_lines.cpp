@@ -16,6 +16,8 @@
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
+#include "src/datafile/using_da.h"
+#include "src/discounts/charges/line_discount_calc.h"
 #include "src/discounts/bundle_short_fall.h"
 #include "src/pricing/factor_conversion.h"
 #include "src/stock/rows/stock_key.h"
@@ -90,12 +92,34 @@ void component_quantities(opdet_rec& line, const bundle_node& node, const order_
   line.cost = node.unit_cost;
   line.unit_cost = factor_convert_b(node.unit_cost, value_decimals, node.factor, op);
   line.unit_list_price = line.unit_net_price = factor_convert_b(line.net_price, value_decimals, node.factor, op);
-  const double quantity = orders ? line.qty_ordered : line.qty_despatched;
-  line.value = vemoround(quantity * line.net_price, value_decimals, 0);
   if (orders)
     line.order_line_status[0] = line.unit_qty_allocated < line.unit_qty_ordered && order->back_orders ? 'B' : ' ';
   else
     line.order_line_status[0] = 'D';
+}
+
+// The component's scheme discounts, when its bundle is priced by its
+// components ("b"): worked out under the key the line will take (the bundle
+// line's number plus the counter), with no screen row of its own.
+void component_discounts(opdet_rec& component, order_ctx* order, const line_ctx* bundle_context, int counter) {
+  if (!UsingDA0514() || component.bundle_link[0] != opdet_line_type::bundle_alt || component.line_type[0] == 'C')
+    return;
+  line_ctx work = *bundle_context;
+  work.line = component;
+  work.row = -1;
+  opdet_set_key(work.line, row_text(order->header->order_no), opdet_lineno(bundle_context->line) + counter);
+  line_discount_calc(order, &work);
+  std::memcpy(work.line.order_no, component.order_no, opdet_key_length + 1);
+  component = work.line;
+}
+
+// The value of a component line at its net price: the ordered quantity on
+// an order, the despatched one on an invoice.
+void component_value(opdet_rec& line, const order_ctx* order) {
+  if (line.line_type[0] == 'C') return;
+  const int value_decimals = order->currency ? order->currency->value_decimals : 2;
+  const double quantity = (order->mode & order_mode::sales_order) ? line.qty_ordered : line.qty_despatched;
+  line.value = vemoround(quantity * line.net_price, value_decimals, 0);
 }
 
 // A product component ordered beyond its allocation adds what it lacks to
@@ -154,7 +178,7 @@ int bundle_lines_create(bundle_list& list, order_ctx* order, line_ctx* line, sto
   int last = line->last_line;
   double bundle_cost = 0;
   const double bundle_qty = orders ? bundle.qty_ordered : bundle.qty_despatched;
-  std::vector<opdet_rec> written;
+  int counter = 0;
   for (const bundle_node& node : list) {
     opdet_rec component = opdet_new();
     bundle_marker(component.bundle_link, bundle.line_type[0], bundle_number);
@@ -165,6 +189,8 @@ int bundle_lines_create(bundle_list& list, order_ctx* order, line_ctx* line, sto
       return 0;
     }
     component_quantities(component, node, order, qty_decimals);
+    component_discounts(component, order, line, ++counter);
+    component_value(component, order);
     opdet_follow_bundle(component, bundle);
     std::memcpy(component.analysis_a, bundle.analysis_a, sizeof component.analysis_a);
     std::memcpy(component.analysis_b, bundle.analysis_b, sizeof component.analysis_b);
