@@ -18,6 +18,7 @@
 #include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"
 #include "src/discounts/charges/line_discount_calc.h"
+#include "src/discounts/bundle_explode.h"
 #include "src/discounts/bundle_short_fall.h"
 #include "src/pricing/factor_conversion.h"
 #include "src/stock/rows/stock_key.h"
@@ -169,7 +170,7 @@ int bundle_lines_create(bundle_list& list, order_ctx* order, line_ctx* line, sto
   const int bundle_number = opdet_lineno(bundle);
   const bool orders = (order->mode & order_mode::sales_order) != 0;
   if (order->mode & (order_mode::allocates | order_mode::invoice)) {
-    if (!bundle_short_fall(order->mode, order->back_orders, list, bundle, 0, true, 0)) {
+    if (!bundle_short_fall(order->mode, order->back_orders, list, bundle, 0, true, !bundle_unattended(order))) {
       bundle_allocation_release(list);
       return 0;
     }

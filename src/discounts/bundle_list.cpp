@@ -130,6 +130,12 @@ bool fill_node(bundle_node& node, const component_rows& rows, const bmassd_rec& 
   return true;
 }
 
+bool read_key(int handle, const std::string& key, void* row, int length) {
+  char buffer[121] = {};
+  std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
+  return handle >= 0 && ARead(handle, readmode::exact, buffer, 1, lockflag::none, row, length) >= 0;
+}
+
 class list_builder {
  public:
   list_builder(bundle_list& list, order_ctx* order) : list_(list), order_(order) {
@@ -181,11 +187,6 @@ class list_builder {
   }
 
  private:
-  bool read_key(int handle, const std::string& key, void* row, int length) {
-    char buffer[121] = {};
-    std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
-    return handle >= 0 && ARead(handle, readmode::exact, buffer, 1, lockflag::none, row, length) >= 0;
-  }
   void fail() {
     list_.clear();
     path_.clear();
@@ -216,4 +217,30 @@ long bundle_date(const char* date_text) {
 int bundle_build_list(const char* bundle_key, bundle_list& list, double multiplier, order_ctx* order) {
   list_builder builder(list, order);
   return builder.build(fixed(bundle_key, 22), multiplier);
+}
+
+void bundle_row_dated(bmassd_rec& row) {
+  const int handle = FileHandle(bmassd_file, 1);
+  if (handle >= 0) dated_version(handle, row);
+}
+
+int bundle_node_fill(bundle_node& node, const bmassd_rec& row, double multiplier, order_ctx* order) {
+  const int handle = FileHandle(bmassd_file, 1);
+  component_rows rows;
+  const std::string component = fixed(row.component, 22);
+  const char type = row.component_type[0];
+  if (type == 'P' && !read_key(FileHandle(8, 1), component, &rows.stock, sizeof rows.stock)) {
+    fpopmsg("item_not_on_file", trimmed_right(component).c_str(), 0);
+    return 0;
+  }
+  const std::string service = fixed(row.component + 2, 20);
+  if (type == 'S' && !read_key(FileHandle(opserv_file, 1), service, &rows.service, sizeof rows.service)) {
+    fpopmsg("service_not_on_file", trimmed_right(service).c_str(), 0);
+    return 0;
+  }
+  node = bundle_node{};
+  return fill_node(node, rows, row, handle >= 0 && slot_has_alternatives(handle, row), multiplier, order,
+                   SysKeyInt("STQTYDEC", "10"))
+             ? -1
+             : 0;
 }

@@ -176,6 +176,7 @@ void record_history(order_load_state& r, const opdet_rec& line, const stock_rec&
 // whole bundles; what cannot be supplied stays on back order.
 void explode_bundle(order_load_state& r, opdet_rec& line) {
   order_ctx order = load_order_context(r);
+  order.mode |= order_mode::no_operator;
   line_ctx bundle{};
   bundle.line = line;
   bundle.last_line = r.line_no;
