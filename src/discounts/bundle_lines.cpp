@@ -10,7 +10,9 @@
 #include "platform/core/numbers.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/cyclor/oi/oi_line_price_search.h"
 #include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/oi/stock_context.h"
 #include "src/cyclor/rows/order_service.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/file_open.h"
@@ -34,9 +36,9 @@ bool read_exact(int handle, const std::string& key, void* row, int length) {
   return handle >= 0 && ARead(handle, readmode::exact, buffer, 1, lockflag::none, row, length) >= 0;
 }
 
-// The line's fields from the component's stock or service row; false when
-// the row is gone.
-bool describe_component(opdet_rec& line, const bundle_node& node) {
+// The line's fields from the component's stock or service row (the stock
+// row into stock); false when the row is gone.
+bool describe_component(opdet_rec& line, const bundle_node& node, stock_rec& stock) {
   if (node.type == 'C') {
     set_row_text(line.warehouse, node.component.substr(0, 2));
     set_row_text(line.description2, node.description);
@@ -55,7 +57,6 @@ bool describe_component(opdet_rec& line, const bundle_node& node) {
     set_row_text(line.nl_cat, row_text(service.nl_cat));
     return true;
   }
-  stock_rec stock{};
   if (!read_exact(FileHandle(8, 1), node.component, &stock, sizeof stock)) return false;
   set_row_text(line.warehouse, node.component.substr(0, 2));
   set_row_text(line.product, node.component.substr(2, 20));
@@ -99,6 +100,21 @@ void component_quantities(opdet_rec& line, const bundle_node& node, const order_
     line.order_line_status[0] = 'D';
 }
 
+// The component's price from the price search, in its own unit and
+// quantities; without a price found it keeps its stock or service price.
+void component_price(opdet_rec& component, const bundle_node& node, order_ctx* order,
+                     const line_ctx* bundle_context, const stock_rec& stock) {
+  if (component.line_type[0] == 'C') return;
+  line_ctx work = *bundle_context;
+  work.line = component;
+  std::snprintf(work.item_text + item_unit_offset, sizeof work.item_text - item_unit_offset, "%s",
+                node.stock_unit.c_str());
+  stock_context stock_ctx{};
+  stock_ctx.row = stock;
+  if (oi_line_price_search(0, order, &work, component.line_type[0] == 'P' ? &stock_ctx : nullptr, 0))
+    component = work.line;
+}
+
 // The component's scheme discounts, when its bundle is priced by its
 // components ("b"): worked out under the key the line will take (the bundle
 // line's number plus the counter), with no screen row of its own.
@@ -130,7 +146,9 @@ void record_back_order(const opdet_rec& line, const bundle_node& node) {
     bundle_stock_add(node.component, 0, line.qty_ordered - line.qty_allocated, 1);
 }
 
-// A component of an invoice leaves stock (a credit note's comes back).
+// A component of an invoice leaves stock (a credit note's comes back). An
+// unattended run (the order load) moves its components' stock itself,
+// through the cost queues when they are in use.
 void issue_component(const opdet_rec& line, const order_ctx* order) {
   if (line.line_type[0] != 'P' || line.qty_despatched == 0) return;
   const bool credit = std::strncmp(order->header->order_no, "CN", 2) == 0;
@@ -184,12 +202,14 @@ int bundle_lines_create(bundle_list& list, order_ctx* order, line_ctx* line, sto
     opdet_rec component = opdet_new();
     bundle_marker(component.bundle_link, bundle.line_type[0], bundle_number);
     component.line_type[0] = node.type;
-    if (!describe_component(component, node)) {
+    stock_rec stock{};
+    if (!describe_component(component, node, stock)) {
       fpopmsg("cant_make_details", node.component.c_str(), 0);
       bundle_lines_delete(list, bundle, line->last_line + 1, last, order->files->opdet);
       return 0;
     }
     component_quantities(component, node, order, qty_decimals);
+    component_price(component, node, order, line, stock);
     component_discounts(component, order, line, ++counter);
     component_value(component, order);
     opdet_follow_bundle(component, bundle);
@@ -218,7 +238,7 @@ int bundle_lines_create(bundle_list& list, order_ctx* order, line_ctx* line, sto
     }
     if (orders)
       record_back_order(component, node);
-    else
+    else if (!bundle_unattended(order))
       issue_component(component, order);
     if (node.type != 'C' && bundle_qty != 0)
       bundle_cost += component.cost * ((orders ? component.qty_ordered : component.qty_despatched) / bundle_qty);

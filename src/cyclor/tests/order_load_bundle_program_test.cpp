@@ -1,7 +1,9 @@
-// The order load prices the components of a bundle priced by its components
-// ("b") through the discount schemes of the charge engine: the real program
-// run on the demonstration company with such a bundle, item DA0514 and a
-// scheme of 10 % off every line of warehouse 01.
+// Bundle components in the order load: priced through the price search and,
+// for a bundle priced by its components ("b"), through the discount schemes
+// of the charge engine; on invoices issued through the cost queues. The
+// real program run on the demonstration company with a bundle, a price-list
+// price for one component, item DA0514 and a scheme of 10 % off every line
+// of warehouse 01.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,16 +18,28 @@
 #include "src/charges/tests/scheme_company.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/tests/program_runner.h"
+#include "src/stock/queues/queue_records.h"
+#include "src/stock/rows/stmem_table.h"
 #include "tools/recurring_company.h"
+#include "tools/test_rows.h"
 #include "tools/test_company.h"
 
 namespace {
 
 // The demonstration company with the monthly template's bundle line KIT (3,
-// made 6 by the multiplier 2) of 2 BOLT and 1 NUT at 3.00, of the bundle
-// type given, and the charge tables of one scheme.
-std::string company_text(const char* bundle_type) {
+// made 6 by the multiplier 2) of 2 BOLT and 1 NUT at 3.00 (NUT 2.50 on the
+// customers' price list A01), of the bundle type given, and the charge
+// tables of one scheme.
+std::string company_text(const char* bundle_type, bool queues = false) {
   std::string text = fixture::demo_company_text();
+  if (queues) {
+    const std::string from = "system STLIFOFIFO \"\"";
+    text.replace(text.find(from), from.size(), "system STLIFOFIFO \"FIFO\"");
+    text += "\ntable stalloc.m\ntable stque.m\n";
+    for (const char* product : {"BOLT", "NUT", "WIDGET"})
+      text += std::string("row\n  queue_key \"01") + product + std::string(20 - std::strlen(product), ' ') +
+              "000001\"\n  qty_remaining 100.0\n  qty_free 100.0\n  unit_cost 1.5\n  inspected \"Y\"\n";
+  }
   auto insert_before = [&](const std::string& anchor, const std::string& rows) {
     const std::size_t at = text.find(anchor);
     EXPECT_NE(at, std::string::npos) << anchor;
@@ -56,6 +70,7 @@ row
            "  average_cost 1.5\n  product_tax_class \"STD\"\n  stock_type \"" + type + "\"\n";
   };
   insert_before("\ntable stmem.m", "\n" + stock("KIT", bundle_type) + stock("BOLT", "") + stock("NUT", ""));
+  insert_before("\n\ntable opmem.m", "\nrow\n  0 \"A01\"\n  3 \"NUT\"\n  23 \"  \"\n  25 \"\"\n  62 2.5");
   auto assembly = [](const char* slot, const char* component, const char* quantity) {
     return std::string("row\n  assembly_key \"01KIT                 ") + slot + "0000001\"\n  component \"01" +
            component + "\"\n  unit \"EACH\"\n  component_type \"P\"\n  description \"" + component +
@@ -75,14 +90,16 @@ row
 struct Load {
   fixture::TestCompany company;
   ProgramRun run;
-  explicit Load(const char* bundle_type) : company(company_text(bundle_type), "load-bundle-discounts") {
+  explicit Load(const char* bundle_type, const char* mode = "O", bool queues = false)
+      : company(company_text(bundle_type, queues), "load-bundle") {
     std::ofstream(company.file("features")) << "DA0514\n";
-    run = run_cyclor(company.path(), "op:opogen O", "2\nFEB<F9>\n", "CYCLOR_NOW='2025-01-31 09:30:00'");
+    run = run_cyclor(company.path(), std::string("op:opogen ") + mode, "2\nFEB<F9>\n",
+                     "CYCLOR_NOW='2025-01-31 09:30:00'");
   }
-  opdet_rec line(int number) const {
+  opdet_rec line(int number, const char* order_no = "000101") const {
     opdet_rec found{};
     const int handle = dbi_open(company.file("op/opdet.m").c_str(), 0, 0, 0);
-    const std::string key = opdet_key("000101", number);
+    const std::string key = opdet_key(order_no, number);
     EXPECT_GE(dbi_read(handle, readmode::exact, const_cast<char*>(key.c_str()), 1, lockflag::none, &found,
                        sizeof found),
               0)
@@ -94,13 +111,13 @@ struct Load {
 
 }  // namespace
 
-TEST(OrderLoadDiscounts, ComponentsOfABundlePricedByItsComponentsTakeTheSchemeDiscount) {
+TEST(OrderLoadBundles, ComponentsTakeTheirPriceAndSchemeDiscount) {
   const struct {
     const char* bundle_type;
-    double net_price;  // of each component
+    double bolt_price, nut_price;  // net prices of the components
   } cases[] = {
-      {"b", 2.70},  // 3.00 less 10 %
-      {"B", 3.00},  // priced as a whole: its components are not discounted
+      {"b", 2.70, 2.25},  // less 10 %
+      {"B", 3.00, 2.50},  // priced as a whole: its components are not discounted
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bundle_type);
@@ -113,9 +130,29 @@ TEST(OrderLoadDiscounts, ComponentsOfABundlePricedByItsComponentsTakeTheSchemeDi
     EXPECT_DOUBLE_EQ(bolt.qty_ordered, 12);
     EXPECT_DOUBLE_EQ(nut.qty_ordered, 6);
     EXPECT_DOUBLE_EQ(bolt.list_price, 3);
-    EXPECT_NEAR(bolt.net_price, c.net_price, 1e-9);
-    EXPECT_NEAR(nut.net_price, c.net_price, 1e-9);
-    EXPECT_NEAR(bolt.value, 12 * c.net_price, 1e-9);
-    EXPECT_NEAR(nut.value, 6 * c.net_price, 1e-9);
+    EXPECT_DOUBLE_EQ(nut.list_price, 2.5);  // from the price list
+    EXPECT_NEAR(bolt.net_price, c.bolt_price, 1e-9);
+    EXPECT_NEAR(nut.net_price, c.nut_price, 1e-9);
+    EXPECT_NEAR(bolt.value, 12 * c.bolt_price, 1e-9);
+    EXPECT_NEAR(nut.value, 6 * c.nut_price, 1e-9);
   }
+}
+
+TEST(OrderLoadBundles, AnInvoicesComponentsAreIssuedThroughTheCostQueues) {
+  const Load load("B", "I", true);
+  ASSERT_EQ(load.run.status, 0) << load.run.output;
+  const opdet_rec bolt = load.line(4, "000501"), nut = load.line(5, "000501");
+  EXPECT_DOUBLE_EQ(bolt.qty_despatched, 12);
+  EXPECT_DOUBLE_EQ(nut.qty_despatched, 6);
+  EXPECT_DOUBLE_EQ(bolt.cost, 1.5);  // the cost of the issue
+  const std::vector<stque_rec> queues = fixture::rows_of<stque_rec>(load.company.file("st/stque.m"));
+  ASSERT_EQ(queues.size(), 3u);
+  EXPECT_DOUBLE_EQ(queues[0].qty_remaining, 88);  // BOLT
+  EXPECT_DOUBLE_EQ(queues[1].qty_remaining, 94);  // NUT
+  // Each component's sale has its memo row under the component line.
+  int component_memos = 0;
+  for (const stmem_rec& memo : fixture::rows_of<stmem_rec>(load.company.file("op/opmem.m")))
+    if (std::string(memo.reference, 14) == opdet_key("000501", 4) || std::string(memo.reference, 14) == opdet_key("000501", 5))
+      ++component_memos;
+  EXPECT_EQ(component_memos, 2);
 }
