@@ -18,7 +18,10 @@
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
+#include "src/datafile/combined_switches.h"
 #include "src/datafile/using_da.h"
+#include "src/discounts/line_history.h"
+#include "src/cyclor/rows/order_line_history.h"
 #include "src/discounts/charges/line_discount_calc.h"
 #include "src/discounts/bundle_explode.h"
 #include "src/discounts/bundle_short_fall.h"
@@ -166,6 +169,9 @@ void issue_component(const opdet_rec& line, const order_ctx* order) {
   dbi_unlock(handle, 0);
 }
 
+// Lines keep a display-order history row (items DA0514 or DA0619).
+bool display_history() { return UsingDA0514() || UsingDA0619(); }
+
 }  // namespace
 
 void bundle_marker(char (&marker)[6], char bundle_type, int bundle_number) {
@@ -178,6 +184,7 @@ void bundle_lines_delete(bundle_list& list, const opdet_rec& bundle_line, int fi
     char key[121] = {};
     std::snprintf(key, sizeof key, "%s", opdet_key(order_no, number).c_str());
     FileDeletex(opdet_file, -1, handle, key, 1);
+    if (display_history()) line_history_delete(key);
   }
   bundle_allocation_release(list);
 }
@@ -228,6 +235,7 @@ int bundle_lines_create(bundle_list& list, order_ctx* order, line_ctx* line, sto
       bundle_lines_delete(list, bundle, line->last_line + 1, last - 1, order->files->opdet);
       return 0;
     }
+    if (display_history()) opdeth_add_line(opdet_key(order_no, last).c_str());
     if (node.type != 'C' && ec_trade_active() == -1) {
       const bool service = node.type == 'S';
       ec_detail_update(opdet_key(order_no, last).c_str(), order->header->customer,

@@ -10,7 +10,10 @@
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
 #include "platform/globals/status.h"
+#include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/order_line_values.h"
 #include "src/cyclor/oi/order_context.h"
@@ -18,7 +21,9 @@
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
+#include "src/discounts/bundle_explode.h"
 #include "src/discounts/bundle_tables.h"
+#include "src/discounts/bundles/bundle_alternatives.h"
 #include "src/pricing/product_units.h"
 #include "src/stock/rows/stock_table.h"
 
@@ -153,31 +158,7 @@ class list_builder {
     bmassd_rec row{};
     bool more = read_row(handle_, readmode::exact, bundle, row) || read_row(handle_, readmode::next, bundle, row);
     while (more && same_prefix(row, bundle)) {
-      dated_version(handle_, row);
-      const std::string component = fixed(row.component, 22);
-      for (const std::string& outer : path_)
-        if (outer == component) return refuse(bundle_build::recursive, "recursive_inclusion", component);
-      component_rows rows;
-      const char type = row.component_type[0];
-      if (type == 'P' && !read_key(stock_, component, &rows.stock, sizeof rows.stock))
-        return refuse(bundle_build::item_missing, "item_not_on_file", component);
-      if (type == 'S') {
-        const std::string service = fixed(row.component + 2, 20);
-        if (!read_key(service_, service, &rows.service, sizeof rows.service))
-          return refuse(bundle_build::service_missing, "service_not_on_file", service);
-      }
-      const bool alternatives = slot_has_alternatives(handle_, row);
-      if (type == 'P' && (rows.stock.stock_type[0] == 'B' || rows.stock.stock_type[0] == 'b')) {
-        const int nested = build(component, multiplier * row.qty_per_bundle);
-        if (nested < 0) return nested;
-      } else {
-        bundle_node node;
-        if (!fill_node(node, rows, row, alternatives, multiplier, order_, qty_decimals_)) {
-          fail();
-          return bundle_build::unit_failed;
-        }
-        list_.push_back(std::move(node));
-      }
+      if (!take_row(row, multiplier)) return failed_;
       // Past the slot's alternatives and older versions.
       const std::string slot = std::string(row.bundle_key, 25) + HighChar(1);
       more = read_row(handle_, readmode::exact, slot, row) || read_row(handle_, readmode::next, slot, row);
@@ -187,6 +168,60 @@ class list_builder {
   }
 
  private:
+  // One slot's row: a component entry, or a nested bundle's components
+  // (whose path an operator may change to one of the slot's alternatives).
+  // False after a refusal (failed_ holds its code).
+  bool take_row(bmassd_rec& row, double multiplier) {
+    for (;;) {
+      dated_version(handle_, row);
+      const std::string component = fixed(row.component, 22);
+      for (const std::string& outer : path_)
+        if (outer == component) return refused(bundle_build::recursive, "recursive_inclusion", component);
+      component_rows rows;
+      const char type = row.component_type[0];
+      if (type == 'P' && !read_key(stock_, component, &rows.stock, sizeof rows.stock))
+        return refused(bundle_build::item_missing, "item_not_on_file", component);
+      if (type == 'S') {
+        const std::string service = fixed(row.component + 2, 20);
+        if (!read_key(service_, service, &rows.service, sizeof rows.service))
+          return refused(bundle_build::service_missing, "service_not_on_file", service);
+      }
+      const bool alternatives = slot_has_alternatives(handle_, row);
+      if (type == 'P' && (rows.stock.stock_type[0] == 'B' || rows.stock.stock_type[0] == 'b')) {
+        if (alternatives && path_chosen(row, component)) continue;
+        const int nested = build(component, multiplier * row.qty_per_bundle);
+        if (nested < 0) {
+          failed_ = nested;
+          return false;
+        }
+        return true;
+      }
+      bundle_node node;
+      if (!fill_node(node, rows, row, alternatives, multiplier, order_, qty_decimals_)) {
+        fail();
+        failed_ = bundle_build::unit_failed;
+        return false;
+      }
+      list_.push_back(std::move(node));
+      return true;
+    }
+  }
+
+  // An operator present is asked whether a nested bundle with alternatives
+  // is to be exploded or replaced by one of them: true with the row chosen.
+  bool path_chosen(bmassd_rec& row, const std::string& component) {
+    if (!order_ || bundle_unattended(order_)) return false;
+    allowkey(fkey::abandon, fkey::accept, 0);
+    poplist(fmsg("select_exp_path1", trimmed_right(component).c_str(), 0), fmsg("select_exp_path2", 0), nullptr);
+    bmassd_rec chosen{};
+    if (*Getgotkey() != fkey::accept || !bundle_alternative_pick(row, &chosen)) return false;
+    row = chosen;
+    return true;
+  }
+  bool refused(int code, const char* message, const std::string& what) {
+    failed_ = refuse(code, message, what);
+    return false;
+  }
   void fail() {
     list_.clear();
     path_.clear();
@@ -201,6 +236,7 @@ class list_builder {
   order_ctx* order_;
   std::vector<std::string> path_;
   int handle_ = -1, stock_ = -1, service_ = -1;
+  int failed_ = 0;
   int qty_decimals_ = 2;
 };
 

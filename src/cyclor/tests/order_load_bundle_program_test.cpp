@@ -6,6 +6,7 @@
 // of warehouse 01.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "platform/globals/status.h"
 #include "src/charges/tests/scheme_company.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/cyclor/rows/order_line_history.h"
 #include "src/cyclor/tests/program_runner.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stmem_table.h"
@@ -135,6 +137,12 @@ TEST(OrderLoadBundles, ComponentsTakeTheirPriceAndSchemeDiscount) {
     EXPECT_NEAR(nut.net_price, c.nut_price, 1e-9);
     EXPECT_NEAR(bolt.value, 12 * c.bolt_price, 1e-9);
     EXPECT_NEAR(nut.value, 6 * c.nut_price, 1e-9);
+    // With DA0514 the components keep their display-order history rows.
+    std::vector<std::string> history;
+    for (const opdeth_rec& row : fixture::rows_of<opdeth_rec>(load.company.file("op/opdeth.m")))
+      if (std::string(row.line_key, 6) == "000101") history.emplace_back(row.line_key, 14);
+    EXPECT_NE(std::find(history.begin(), history.end(), opdet_key("000101", 4)), history.end());
+    EXPECT_NE(std::find(history.begin(), history.end(), opdet_key("000101", 5)), history.end());
   }
 }
 

@@ -1,9 +1,10 @@
-// The alternatives window of a bundle component and the replacement of the
-// entry by the row chosen.
+// The alternatives window of a bundle component, the replacement of the
+// entry by the row chosen, and the choice of a nested bundle's path.
 #include "src/discounts/bundles/bundle_alternatives.h"
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,14 +33,15 @@ bool read_row(int handle, int mode, const std::string& key, bmassd_rec& row) {
   return ARead(handle, mode, buffer, 1, lockflag::none, &row, sizeof row) >= 0;
 }
 
-// The rows the window offers for the entry's slot.
-std::vector<bmassd_rec> candidates(const bundle_node& node) {
+// The rows the window offers for the slot of the assembly key (the row in
+// use left out).
+std::vector<bmassd_rec> candidates(const std::string& assembly_key) {
   std::vector<bmassd_rec> rows;
   const int handle = FileHandle(bmassd_file, 1);
   if (handle < 0) return rows;
-  const std::string slot = node.assembly_key.substr(0, 25);
+  const std::string slot = assembly_key.substr(0, 25);
   bmassd_rec row{};
-  if (node.assembly_key.size() > 25 && node.assembly_key[25] != '0' &&
+  if (assembly_key.size() > 25 && assembly_key[25] != '0' &&
       (read_row(handle, readmode::exact, slot + "0", row) || read_row(handle, readmode::next, slot + "0", row)) &&
       std::memcmp(row.bundle_key, slot.data(), 25) == 0) {
     bundle_row_dated(row);
@@ -48,7 +50,7 @@ std::vector<bmassd_rec> candidates(const bundle_node& node) {
   bool more = read_row(handle, readmode::exact, slot + "1", row) || read_row(handle, readmode::next, slot + "1", row);
   for (; more && rows.size() < kMostRows && std::memcmp(row.bundle_key, slot.data(), 25) == 0;
        more = read_row(handle, readmode::next, std::string(row.bundle_key, bmassd_key_length), row))
-    if (std::string(row.bundle_key, bmassd_key_length) != node.assembly_key) rows.push_back(row);
+    if (std::string(row.bundle_key, bmassd_key_length) != assembly_key) rows.push_back(row);
   return rows;
 }
 
@@ -81,6 +83,45 @@ void show_highlight(int current) {
   for (int i = 1; i <= kMostRows; ++i) putarray(form, "highlight", i, i == current ? ">" : " ", 0);
 }
 
+// The window over the rows: F9 hands the highlighted row to accept, which
+// ends the window unless it refuses. 1 after an accepted F9, else 0.
+int alternatives_window(const std::string& header, const std::vector<bmassd_rec>& rows,
+                        const std::function<bool(const bmassd_rec&)>& accept) {
+  if (openform(form) < 0) return 0;
+  putfield(form, "header", header.c_str(), "depth_indicator", "1", 0);
+  for (int i = 0; i < kMostRows; ++i) {
+    const std::string component = i < static_cast<int>(rows.size()) ? text_of(rows[i].component, 22) : "";
+    putarray(form, "alternative", i + 1, component.c_str(), 0);
+  }
+  bool quantities = false;
+  show_details(rows, quantities);
+  int current = 1;
+  show_highlight(current);
+  int accepted = 0;
+  for (;;) {
+    allowkey(fkey::up, fkey::down, fkey::abandon, fkey::f8, fkey::accept, 0);
+    const int key = getkey(1);
+    if (key == fkey::abandon) break;
+    if (key == fkey::down || key == fkey::up) {
+      const int next = current + (key == fkey::down ? 1 : -1);
+      if (next < 1 || next > static_cast<int>(rows.size()))
+        screen_bell();
+      else
+        show_highlight(current = next);
+    } else if (key == fkey::f8) {
+      quantities = !quantities;
+      show_details(rows, quantities);
+    } else if (key == fkey::accept && !rows.empty() && accept(rows[static_cast<std::size_t>(current - 1)])) {
+      accepted = 1;
+      break;
+    }
+  }
+  closform(form);
+  screen_show();
+  return accepted;
+}
+
+
 }  // namespace
 
 int bundle_node_replace(bundle_list& list, std::size_t index, const bmassd_rec& row, order_ctx* order) {
@@ -112,39 +153,14 @@ int bundle_node_replace(bundle_list& list, std::size_t index, const bmassd_rec& 
 }
 
 int bundle_alternatives_form(bundle_list& list, std::size_t index, order_ctx* order) {
-  const std::vector<bmassd_rec> rows = candidates(list[index]);
-  if (openform(form) < 0) return 0;
-  const std::string header = list[index].component;
-  putfield(form, "header", header.c_str(), "depth_indicator", "1", 0);
-  for (int i = 0; i < kMostRows; ++i) {
-    const std::string component = i < static_cast<int>(rows.size()) ? text_of(rows[i].component, 22) : "";
-    putarray(form, "alternative", i + 1, component.c_str(), 0);
-  }
-  bool quantities = false;
-  show_details(rows, quantities);
-  int current = 1;
-  show_highlight(current);
-  int accepted = 0;
-  for (;;) {
-    allowkey(fkey::up, fkey::down, fkey::abandon, fkey::f8, fkey::accept, 0);
-    const int key = getkey(1);
-    if (key == fkey::abandon) break;
-    if (key == fkey::down || key == fkey::up) {
-      const int next = current + (key == fkey::down ? 1 : -1);
-      if (next < 1 || next > static_cast<int>(rows.size()))
-        screen_bell();
-      else
-        show_highlight(current = next);
-    } else if (key == fkey::f8) {
-      quantities = !quantities;
-      show_details(rows, quantities);
-    } else if (key == fkey::accept && !rows.empty() &&
-               bundle_node_replace(list, index, rows[static_cast<std::size_t>(current - 1)], order)) {
-      accepted = 1;
-      break;
-    }
-  }
-  closform(form);
-  screen_show();
-  return accepted;
+  return alternatives_window(list[index].component, candidates(list[index].assembly_key),
+                             [&](const bmassd_rec& row) { return bundle_node_replace(list, index, row, order) != 0; });
+}
+
+int bundle_alternative_pick(const bmassd_rec& row, bmassd_rec* chosen) {
+  const std::string key(row.bundle_key, bmassd_key_length);
+  return alternatives_window(text_of(row.component, 22), candidates(key), [&](const bmassd_rec& picked) {
+    *chosen = picked;
+    return true;
+  });
 }

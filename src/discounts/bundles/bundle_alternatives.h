@@ -15,6 +15,11 @@ struct bmassd_rec;
 // (a failed replacement keeps the window open). 1 after F9, else 0.
 int bundle_alternatives_form(bundle_list& list, std::size_t index, order_ctx* order);
 
+// The alternatives window over the slot of an assembly row met while a
+// nested bundle is exploded: 1 with the row the operator took with F9 in
+// chosen, else 0.
+int bundle_alternative_pick(const bmassd_rec& row, bmassd_rec* chosen);
+
 // Replaces the entry at index by the components of the assembly row: a
 // bundle's components (exploded with the entry's multiplier times the row's
 // quantity) take its place, any other row refills it. -1 done, 0 refused

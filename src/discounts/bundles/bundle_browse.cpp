@@ -40,7 +40,7 @@ int value_decimals(const order_ctx* order) { return order->currency ? order->cur
 
 component_row row_of(const bundle_node& node, std::size_t index, const order_ctx* order) {
   component_row row{};
-  std::snprintf(row.index, sizeof row.index, "%04zu", index);
+  std::snprintf(row.index, sizeof row.index, "%04u", static_cast<unsigned>(index % 10000));
   std::snprintf(row.product, sizeof row.product, "%s", node.component.c_str());
   std::snprintf(row.description, sizeof row.description, "%s", node.description.c_str());
   std::snprintf(row.unit, sizeof row.unit, "%s", node.unit.c_str());

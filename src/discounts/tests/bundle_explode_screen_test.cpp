@@ -1,7 +1,8 @@
 // Exploding a bundle line with an operator: the components' browse (F9
 // writes the lines, F1 nothing), alternatives chosen with F4, a credited
-// component's cost changed with F8, the short-fall pop-up, and a bundle
-// that contains itself refused with nothing written.
+// component's cost changed with F8, the short-fall pop-up, the path of a
+// nested bundle with alternatives, and a bundle that contains itself
+// refused with nothing written.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -202,5 +203,31 @@ TEST(BundleExplodeScreen, TheShortFallIsOfferedToTheOperator) {
     EXPECT_EQ(e.lines().size(), 7u);
     EXPECT_DOUBLE_EQ(e.stock("A").allocated_qty, 0);
     EXPECT_DOUBLE_EQ(e.stock("B").allocated_qty, 0);
+  }
+}
+
+TEST(BundleExplodeScreen, ANestedBundleWithAlternativesAsksForItsPath) {
+  // Slot 001 of KIT is the bundle KIT2 (one X each), with A as alternative.
+  const std::string text = company_text(stock_row("KIT", 0, "B") + stock_row("KIT2", 0, "B") + stock_row("A", 10) +
+                                            stock_row("X", 10),
+                                        assembly("KIT", "001", '0', "KIT2", 2) + assembly("KIT", "001", '1', "A", 1) +
+                                            assembly("KIT2", "001", '0', "X", 1));
+  const struct {
+    const char* keys;
+    const char* product;
+    double ordered;
+  } cases[] = {
+      {"<F1>\n<F9>\n", "X", 6},        // the nested bundle exploded: 3 x 2 x 1
+      {"<F9>\n<F9>\n<F9>\n", "A", 3},  // its alternative taken instead
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const Explosion e(text, "bundle_screen_path", c.keys);
+    EXPECT_EQ(e.result, -1);
+    EXPECT_NE(e.company.capture().find("Bundle 01KIT2 has alternatives"), std::string::npos) << e.company.capture();
+    const std::vector<opdet_rec> lines = e.lines();
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(trimmed(lines[7].product, 20), c.product);
+    EXPECT_DOUBLE_EQ(lines[7].qty_ordered, c.ordered);
   }
 }
