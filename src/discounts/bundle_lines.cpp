@@ -28,6 +28,7 @@
 #include "src/pricing/factor_conversion.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/tax/australian_tax_rows.h"
 #include "src/tax/ec/ec_line_details.h"
 #include "src/tax/ec/ec_trade.h"
 
@@ -236,6 +237,7 @@ int bundle_lines_create(bundle_list& list, order_ctx* order, line_ctx* line, sto
       return 0;
     }
     if (display_history()) opdeth_add_line(opdet_key(order_no, last).c_str());
+    aus_line_tax_row(&component, aus_row::write);
     if (node.type != 'C' && ec_trade_active() == -1) {
       const bool service = node.type == 'S';
       ec_detail_update(opdet_key(order_no, last).c_str(), order->header->customer,

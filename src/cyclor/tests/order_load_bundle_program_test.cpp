@@ -22,62 +22,26 @@
 #include "src/cyclor/tests/program_runner.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stmem_table.h"
-#include "tools/recurring_company.h"
+#include "src/cyclor/tests/demo_kit.h"
 #include "tools/test_rows.h"
 #include "tools/test_company.h"
 
 namespace {
 
-// The demonstration company with the monthly template's bundle line KIT (3,
-// made 6 by the multiplier 2) of 2 BOLT and 1 NUT at 3.00 (NUT 2.50 on the
-// customers' price list A01), of the bundle type given, and the charge
-// tables of one scheme.
+// The demonstration company with the bundle KIT of the type given (2 BOLT
+// and 1 NUT at 3.00; NUT 2.50 on the customers' price list A01), with the
+// cost queues when asked, and the charge tables of one scheme.
 std::string company_text(const char* bundle_type, bool queues = false) {
-  std::string text = fixture::demo_company_text();
+  demo_kit::Edits edits = demo_kit::with_kit("100.0", bundle_type);
+  edits.push_back({"\n\ntable opmem.m", "\nrow\n  0 \"A01\"\n  3 \"NUT\"\n  23 \"  \"\n  25 \"\"\n  62 2.5\n\ntable opmem.m"});
   if (queues) {
-    const std::string from = "system STLIFOFIFO \"\"";
-    text.replace(text.find(from), from.size(), "system STLIFOFIFO \"FIFO\"");
-    text += "\ntable stalloc.m\ntable stque.m\n";
+    std::string rows = "table stalloc.m\ntable stque.m\n";
     for (const char* product : {"BOLT", "NUT", "WIDGET"})
-      text += std::string("row\n  queue_key \"01") + product + std::string(20 - std::strlen(product), ' ') +
+      rows += std::string("row\n  queue_key \"01") + product + std::string(20 - std::strlen(product), ' ') +
               "000001\"\n  qty_remaining 100.0\n  qty_free 100.0\n  unit_cost 1.5\n  inspected \"Y\"\n";
+    edits.push_back({"system STLIFOFIFO \"\"", "system STLIFOFIFO \"FIFO\""});
+    edits.push_back({"table cencur.m", rows + "table cencur.m"});
   }
-  auto insert_before = [&](const std::string& anchor, const std::string& rows) {
-    const std::size_t at = text.find(anchor);
-    EXPECT_NE(at, std::string::npos) << anchor;
-    if (at != std::string::npos) text.insert(at, rows);
-  };
-  insert_before("\ntable opdetpr.m", R"(
-row
-  0 "STD001       3"
-  16 "P"
-  18 "01"
-  22 "KIT"
-  66 "EACH"
-  78 " "
-  202 3.0
-  226 20.0
-  234 20.0
-  250 60.0
-  441 "*"
-  467 1.0
-  507 3.0
-  531 20.0
-  539 20.0
-  700 "V20"
-)");
-  auto stock = [](const char* product, const char* type) {
-    return std::string("row\n  warehouse \"01\"\n  product \"") + product + "\"\n  description \"" + product +
-           "\"\n  unit \"EACH\"\n  qty_decimals \"\"\n  qty_in_stock 100.0\n  selling_price 3.0\n"
-           "  average_cost 1.5\n  product_tax_class \"STD\"\n  stock_type \"" + type + "\"\n";
-  };
-  insert_before("\ntable stmem.m", "\n" + stock("KIT", bundle_type) + stock("BOLT", "") + stock("NUT", ""));
-  insert_before("\n\ntable opmem.m", "\nrow\n  0 \"A01\"\n  3 \"NUT\"\n  23 \"  \"\n  25 \"\"\n  62 2.5");
-  auto assembly = [](const char* slot, const char* component, const char* quantity) {
-    return std::string("row\n  assembly_key \"01KIT                 ") + slot + "0000001\"\n  component \"01" +
-           component + "\"\n  unit \"EACH\"\n  component_type \"P\"\n  description \"" + component +
-           " part\"\n  qty_per_bundle " + quantity + "\n";
-  };
   scheme_company::Tables charges = scheme_company::order_tables({});
   charges.erase("ophead.m");
   charges.erase("opdet.m");
@@ -85,8 +49,7 @@ row
   charges["cgrepos.m"];
   charges["cerate.m"];
   charges["opdeth.m"];
-  return text + "\ntable bmassd.m\n" + assembly("001", "BOLT", "2.0") +
-         assembly("002", "NUT", "1.0") + scheme_company::fixture_text(charges);
+  return demo_kit::demo_with(edits) + scheme_company::fixture_text(charges);
 }
 
 struct Load {

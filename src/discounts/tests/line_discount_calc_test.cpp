@@ -14,8 +14,7 @@
 #include "src/charges/tests/scheme_company.h"
 #include "src/discounts/charges/line_discount_calc.h"
 #include "src/discounts/disc_recalc.h"
-#include "tools/order_contexts.h"
-#include "tools/test_rows.h"
+#include "src/discounts/tests/discount_order.h"
 
 namespace {
 
@@ -31,16 +30,8 @@ scheme_company::Tables discount_tables(const std::string& stored_rows = "") {
   return tables;
 }
 
-struct Step {
-  OrderContexts c{order_mode::load_orders, 2};
+struct Step : discount_order::Contexts {
   Step() {
-    set_row_text(c.header.customer, "C1");
-    set_row_text(c.header.price_date, "01/06/25");
-    std::strcpy(c.currency.sl_year, "25");
-    std::strcpy(c.currency.sl_period, "06");
-    std::strcpy(c.currency.sl_curr_type, "01");
-    std::strcpy(c.currency.base_currency, "GBP");
-    c.currency.stock_value_decimals = 2;
     opdet_rec& line = c.line.line;
     line = scheme_company::line_of({1, "01", "A1", 2, 50});
     line.unit_qty_ordered = 2;
@@ -52,10 +43,6 @@ struct Step {
     line_discount_calc(&c.order, &c.line);
   }
 };
-
-std::vector<cgrepos_rec> stored_rows(const std::string& path) {
-  return fixture::rows_of<cgrepos_rec>(path + "/ce/cgrepos.m");
-}
 
 // A stored discount of 4.00 of the line, as an earlier store left it.
 std::string stored_discount() {
@@ -77,7 +64,7 @@ TEST(LineDiscountCalc, TheSchemeDiscountComesOffTheNetPricesAndIsStoredOnF9) {
   EXPECT_EQ(line.abs_discount[0], 'Y');
   EXPECT_STREQ(line_price_texts(step.c.line).list_group[0], "5.00");
   EXPECT_EQ(disc_recalc_switch(-1), -1);
-  const std::vector<cgrepos_rec> rows = stored_rows(company.path());
+  const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(std::string(rows[0].repos_key1), "YDISCOPORDORD1         1                          0001");
   EXPECT_NEAR(rows[0].trancurrval, 15, 1e-9);
@@ -96,7 +83,7 @@ TEST(LineDiscountCalc, AnUnchangedLineKeepsItsStoredDiscountsUnlessF8) {
     EXPECT_NEAR(step.c.line.line.net_price, 45, 1e-9);
   }
   // Nothing was stored without F9.
-  const std::vector<cgrepos_rec> rows = stored_rows(company.path());
+  const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_NEAR(rows[0].trancurrval, 4, 1e-9);
 }

@@ -11,8 +11,7 @@
 #include "src/charges/tests/scheme_company.h"
 #include "src/discounts/charges/order_discount_calc.h"
 #include "src/discounts/disc_recalc.h"
-#include "tools/order_contexts.h"
-#include "tools/test_rows.h"
+#include "src/discounts/tests/discount_order.h"
 
 namespace {
 
@@ -32,22 +31,6 @@ scheme_company::Tables order_tables(const std::string& stored = "") {
   return tables;
 }
 
-struct Window {
-  OrderContexts c{order_mode::load_orders, 2};
-  Window() {
-    set_row_text(c.header.customer, "C1");
-    set_row_text(c.header.price_date, "01/06/25");
-    std::strcpy(c.currency.sl_year, "25");
-    std::strcpy(c.currency.sl_period, "06");
-    std::strcpy(c.currency.sl_curr_type, "01");
-    std::strcpy(c.currency.base_currency, "GBP");
-  }
-};
-
-std::vector<cgrepos_rec> stored_rows(const std::string& path) {
-  return fixture::rows_of<cgrepos_rec>(path + "/ce/cgrepos.m");
-}
-
 std::string stored_discount() {
   return std::string("row\nrepos_key1 \"") + CGRepKey('Y', "DISC", "OPORD", "ORD1", "0001") +
          "\"\nrepos_key2 \"202506S1  0001S1  0001\"\nline_order \"O\"\ncharge_type \"AMT\"\ntran_curr_value 4.0\n";
@@ -59,10 +42,10 @@ TEST(OrderDiscountCalc, WorkedOutAndStoredOnF9) {
   scheme_company::Company company(order_tables(), "order_discount_f9");
   company.script("<F9>\n");
   disc_recalc_switch(0);
-  Window w;
+  discount_order::Contexts w;
   order_discount_calc(0, &w.c.order);
   EXPECT_NEAR(w.c.header.order_discount, -10, 1e-9);
-  const std::vector<cgrepos_rec> rows = stored_rows(company.path());
+  const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(std::string(rows[0].repos_key1), CGRepKey('Y', "DISC", "OPORD", "ORD1", "0001"));
   EXPECT_NEAR(rows[0].trancurrval, 10, 1e-9);
@@ -82,10 +65,10 @@ TEST(OrderDiscountCalc, ReloadedAndRecalculatedWithF8) {
     SCOPED_TRACE(c.keys);
     scheme_company::Company company(order_tables(stored_discount()), "order_discount_f8");
     company.script(c.keys);
-    Window w;
+    discount_order::Contexts w;
     order_discount_calc(1, &w.c.order);
     EXPECT_NEAR(w.c.header.order_discount, c.discount, 1e-9);
-    const std::vector<cgrepos_rec> rows = stored_rows(company.path());
+    const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_NEAR(rows[0].trancurrval, c.stored, 1e-9);
   }
