@@ -1,7 +1,8 @@
 // The stored discounts of a whole order: an order discount spread over the
 // lines that take discounts (the last taking what rounding leaves), the
 // copy to another order number, an amount added to one row, and which lines
-// take part in discounts, and the scheme rows of an order copied.
+// take part in discounts, the scheme rows of an order copied, and the sales
+// analysis of a line's discounts.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "src/charges/repository/charge_repository.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/discounts/charges/discount_sales_analysis.h"
 #include "src/discounts/charges/order_discounts.h"
 #include "src/discounts/line_discounts.h"
 #include "src/discounts/section_charges.h"
@@ -175,5 +177,31 @@ TEST(OrderDiscounts, SchemeRowsCopiedToANewOrderNumber) {
     expected.push_back("S1  ORD2         200002");
     expected.push_back("S1  ORD3         100001");
     EXPECT_EQ(keys, expected) << delete_old;
+  }
+}
+
+TEST(OrderDiscounts, TheSalesAnalysisOfALinesMoneyDiscounts) {
+  for (const char* order : {"ORD1", "CN1"}) {
+    const std::string line_key = opdet_key(order, 1);
+    std::string rows = discount_row(line_key.c_str(), 1, 4, "L") + discount_row(line_key.c_str(), 2, 6, "L");
+    rows += "row\nrepos_key1 \"" + std::string(CGRepKey('Y', "DISC", "OPORD", line_key.c_str(), "0003")) +
+            "\"\ncharge_type \"FOC\"\nbase_curr_value 9.0\n";
+    fixture::RunCompany company(company_text("", rows) + "table opsadisc.m\n",
+                                "order_disc_analysis");
+    discount_analysis_source source{};
+    std::snprintf(source.customer, sizeof source.customer, "C1");
+    std::snprintf(source.warehouse, sizeof source.warehouse, "01");
+    std::snprintf(source.product, sizeof source.product, "A1");
+    source.number = 42;
+    std::snprintf(source.code, sizeof source.code, "SALE");
+    EXPECT_EQ(discount_sales_analysis(line_key.c_str(), &source), 2) << order;  // the free goods are left out
+    const std::vector<opsadisc_rec> written = fixture::rows_of<opsadisc_rec>(company.path() + "/op/opsadisc.m");
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_STREQ(written[0].analysis_key, "C1      01A1                  000042SALE  000001");
+    EXPECT_STREQ(written[1].analysis_key, "C1      01A1                  000042SALE  000002");
+    EXPECT_STREQ(written[0].scheme_code, "S1  ");
+    const double sign = order[0] == 'C' ? -1 : 1;
+    EXPECT_DOUBLE_EQ(written[0].amount, sign * 4);
+    EXPECT_DOUBLE_EQ(written[1].amount, sign * 6);
   }
 }
