@@ -16,6 +16,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/globals/status.h"
+#include "src/charges/repository/charge_repository.h"
 #include "src/charges/tests/scheme_company.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_line_history.h"
@@ -100,6 +101,14 @@ TEST(OrderLoadBundles, ComponentsTakeTheirPriceAndSchemeDiscount) {
     EXPECT_NEAR(nut.net_price, c.nut_price, 1e-9);
     EXPECT_NEAR(bolt.value, 12 * c.bolt_price, 1e-9);
     EXPECT_NEAR(nut.value, 6 * c.nut_price, 1e-9);
+    // The discounts are stored under the component lines' keys.
+    std::vector<std::string> discounted;
+    for (const cgrepos_rec& row : fixture::rows_of<cgrepos_rec>(load.company.file("ce/cgrepos.m")))
+      discounted.emplace_back(CGExtractEntityKey(row.repos_key1, cgrepos_file), 14);
+    const std::vector<std::string> expected_discounts =
+        c.bundle_type[0] == 'b' ? std::vector<std::string>{opdet_key("000101", 4), opdet_key("000101", 5)}
+                                : std::vector<std::string>{};
+    EXPECT_EQ(discounted, expected_discounts);
     // With DA0514 the components keep their display-order history rows.
     std::vector<std::string> history;
     for (const opdeth_rec& row : fixture::rows_of<opdeth_rec>(load.company.file("op/opdeth.m")))
