@@ -21,7 +21,7 @@ int bundle_explode(order_ctx* order, line_ctx* line, stock_context* stock) {
   set_stock_key(key, bundle.warehouse, bundle.product);
   const double quantity = (order->mode & order_mode::sales_order) ? bundle.qty_ordered : bundle.qty_despatched;
   bundle_list list;
-  const int built = bundle_build_list(key, list, quantity, order);
+  const int built = bundle_build_list(key, list, quantity, order, &line->line_ext);
   int result = 0;
   if (built == 0) fpopmsg("no_bundle_details", 0);
   if (built > 0 && (bundle_unattended(order) || bundle_component_browse(list, order))) {

@@ -143,6 +143,17 @@ void component_value(opdet_rec& line, const order_ctx* order) {
   line.value = vemoround(quantity * line.net_price, value_decimals, 0);
 }
 
+// What a component of an order picks of its back order: 2 all it lacks, 1
+// its share of the bundle line's pick quantity, 0 nothing.
+void component_pick(opdet_xstruct& extension, const bundle_node& node, int pick_mode, int qty_decimals) {
+  if (node.type == 'C') return;
+  const char op[2] = {node.conv_operator, '\0'};
+  extension.dttrpick = pick_mode == 2   ? node.required - node.allocated
+                       : pick_mode == 1 ? node.back_order_pick
+                                        : 0;
+  extension.dtpick = factor_convert(extension.dttrpick, qty_decimals, node.factor, op);
+}
+
 // A product component ordered beyond its allocation adds what it lacks to
 // the stock row's back-ordered quantity; its allocation takes it off again.
 void record_back_order(const opdet_rec& line, const bundle_node& node) {
@@ -195,8 +206,10 @@ int bundle_lines_create(bundle_list& list, order_ctx* order, line_ctx* line, sto
   const int qty_decimals = SysKeyInt("STQTYDEC", "10");
   const int bundle_number = opdet_lineno(bundle);
   const bool orders = (order->mode & order_mode::sales_order) != 0;
+  int pick_mode = bundle_pick_lines() ? 1 : 0;
   if (order->mode & (order_mode::allocates | order_mode::invoice)) {
-    if (!bundle_short_fall(order->mode, order->back_orders, list, bundle, 0, true, !bundle_unattended(order))) {
+    if (!bundle_short_fall(order->mode, order->back_orders, list, bundle, 0, true, !bundle_unattended(order),
+                           &line->line_ext, &pick_mode)) {
       bundle_allocation_release(list);
       return 0;
     }
@@ -231,6 +244,10 @@ int bundle_lines_create(bundle_list& list, order_ctx* order, line_ctx* line, sto
     opdet_set_key(component, order_no, ++last);
     opdet_xstruct extension{};
     FXSelect(opdet_file, 180);
+    if (orders && bundle_pick_lines()) {
+      component_pick(extension, node, pick_mode, qty_decimals);
+      FXSelect(opdet_file, 503);
+    }
     if (!FileWritex(opdet_file, -1, order->files->opdet, &component, &extension, 1, opdet_size, sizeof extension)) {
       fpopmsg("cant_make_details", node.component.c_str(), 0);
       bundle_lines_delete(list, bundle, line->last_line + 1, last - 1, order->files->opdet);

@@ -21,7 +21,9 @@
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
+#include "src/datafile/xstruct_orders.h"
 #include "src/discounts/bundle_explode.h"
+#include "src/discounts/bundle_short_fall.h"
 #include "src/discounts/bundle_tables.h"
 #include "src/discounts/bundles/bundle_alternatives.h"
 #include "src/pricing/product_units.h"
@@ -143,7 +145,8 @@ bool read_key(int handle, const std::string& key, void* row, int length) {
 
 class list_builder {
  public:
-  list_builder(bundle_list& list, order_ctx* order) : list_(list), order_(order) {
+  list_builder(bundle_list& list, order_ctx* order, const opdet_xstruct* line_ext)
+      : list_(list), order_(order), line_ext_(line_ext) {
     handle_ = FileHandle(bmassd_file, 1);
     stock_ = FileHandle(8, 1);
     service_ = FileHandle(opserv_file, 1);
@@ -202,6 +205,8 @@ class list_builder {
         failed_ = bundle_build::unit_failed;
         return false;
       }
+      if (node.type == 'P' && line_ext_ && bundle_pick_lines())
+        node.back_order_pick = vemoround(line_ext_->dttrpick * row.qty_per_bundle, node.qty_decimals, 0);
       list_.push_back(std::move(node));
       return true;
     }
@@ -234,6 +239,7 @@ class list_builder {
 
   bundle_list& list_;
   order_ctx* order_;
+  const opdet_xstruct* line_ext_;
   std::vector<std::string> path_;
   int handle_ = -1, stock_ = -1, service_ = -1;
   int failed_ = 0;
@@ -250,8 +256,9 @@ long bundle_date(const char* date_text) {
   return kept_bundle_date;
 }
 
-int bundle_build_list(const char* bundle_key, bundle_list& list, double multiplier, order_ctx* order) {
-  list_builder builder(list, order);
+int bundle_build_list(const char* bundle_key, bundle_list& list, double multiplier, order_ctx* order,
+                      const opdet_xstruct* line_ext) {
+  list_builder builder(list, order, line_ext);
   return builder.build(fixed(bundle_key, 22), multiplier);
 }
 

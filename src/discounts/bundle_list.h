@@ -8,6 +8,7 @@
 
 struct order_ctx;
 struct bmassd_rec;
+struct opdet_xstruct;
 
 struct bundle_node {
   std::string component;       // warehouse and product; a comment keeps the warehouse
@@ -47,7 +48,10 @@ long bundle_date(const char* date_text);
 // key) to the list with the given multiplier: the number of entries, or a
 // bundle_build code after which the list is empty. The reason is shown in a
 // pop-up naming the component.
-int bundle_build_list(const char* bundle_key, bundle_list& list, double multiplier, order_ctx* order);
+// With back orders picked by lines, each product entry picks its share of
+// the bundle line's pick quantity (line_ext).
+int bundle_build_list(const char* bundle_key, bundle_list& list, double multiplier, order_ctx* order,
+                      const opdet_xstruct* line_ext = nullptr);
 
 // The version of the row's slot and alternative valid at the bundle date:
 // the latest dated on or before it, else the row as read (the earliest).

@@ -1,8 +1,8 @@
 // Exploding a bundle line with an operator: the components' browse (F9
 // writes the lines, F1 nothing), alternatives chosen with F4, a credited
 // component's cost changed with F8, the short-fall pop-up, the path of a
-// nested bundle with alternatives, and a bundle that contains itself
-// refused with nothing written.
+// nested bundle with alternatives, short bundles picked by lines, and a
+// bundle that contains itself refused with nothing written.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +12,8 @@
 
 #include "src/cyclor/oi/stock_context.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/datafile/extension.h"
+#include "src/datafile/file_open.h"
 #include "src/discounts/bundle_explode.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/order_contexts.h"
@@ -72,8 +74,8 @@ struct Explosion {
   OrderContexts c;
   int result = 0;
   Explosion(const std::string& text, const char* tag, const std::string& keys, unsigned mode = order_mode::load_orders,
-            const char* order_no = "ORD1")
-      : company(text, tag, std::vector<std::string>{}, keys), c(mode, 2) {
+            const char* order_no = "ORD1", const std::vector<std::string>& features = {})
+      : company(text, tag, features, keys), c(mode, 2) {
     set_row_text(c.header.order_no, order_no);
     c.order.back_orders = -1;
     static char queues[] = "F";
@@ -92,6 +94,17 @@ struct Explosion {
     result = bundle_explode(&c.order, &c.line, &stock);
   }
   std::vector<opdet_rec> lines() const { return fixture::rows_of<opdet_rec>(company.file("op/opdet.m")); }
+  // The back-order pick quantity in the line's unit of a stored line.
+  double pick(int number) const {
+    opdet_rec line{};
+    opdet_xstruct extension{};
+    char key[121] = {};
+    std::snprintf(key, sizeof key, "%s", opdet_key("ORD1", number).c_str());
+    FXSelect(opdet_file, 503);
+    EXPECT_TRUE(readx(opdet_file, FileHandle(opdet_file, 1), "D", 1, key, 0, &line, &extension, 0, 0,
+                      sizeof extension));
+    return extension.dttrpick;
+  }
   stock_rec stock(const char* product) const {
     stock_rec row{};
     char key[32];
@@ -229,5 +242,29 @@ TEST(BundleExplodeScreen, ANestedBundleWithAlternativesAsksForItsPath) {
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(trimmed(lines[7].product, 20), c.product);
     EXPECT_DOUBLE_EQ(lines[7].qty_ordered, c.ordered);
+  }
+}
+
+TEST(BundleExplodeScreen, ShortBundlesArePickedByLines) {
+  // 5 of A make 2 whole kits of the 3 wanted; back orders are picked by lines.
+  const std::string text = company_text(stock_row("KIT", 0, "B") + stock_row("A", 5) + stock_row("B", 10) +
+                                            stock_row("C", 10),
+                                        kit()) +
+                           "system OPBACKPICK \"LINES\"\ntable opdetpg.m\n";
+  const struct {
+    const char* keys;
+    double bundle_pick, a_pick, b_pick;
+  } cases[] = {
+      {"<F9>\n<F9>\n<F9>\n", 1, 2, 1},  // the bundle not allocated: each component what it lacks
+      {"<F9>\n<F9>\n<F8>\n", 0, 0, 0},  // nothing picked
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const Explosion e(text, "bundle_screen_pick", c.keys, order_mode::load_orders, "ORD1", {"DA0609"});
+    EXPECT_EQ(e.result, -1);
+    EXPECT_NE(e.company.capture().find("Bundles allocated 2 of 3 ordered"), std::string::npos) << e.company.capture();
+    EXPECT_DOUBLE_EQ(e.c.line.line_ext.dttrpick, c.bundle_pick);
+    EXPECT_DOUBLE_EQ(e.pick(8), c.a_pick);
+    EXPECT_DOUBLE_EQ(e.pick(9), c.b_pick);
   }
 }
