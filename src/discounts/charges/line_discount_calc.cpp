@@ -94,7 +94,8 @@ void line_discount_calc(order_ctx* order, line_ctx* context) {
   if (new_line) {
     disc_recalc_switch(0);
     const int number = std::atoi(next_line_key(order->header->order_no) + 10);
-    opdet_set_key(line, row_text(order->header->order_no), number - 1);
+    opdet_set_key(line, row_text(order->header->order_no), number);
+    context->last_line = number - 1;
   } else {
     changed = line_unchanged(&line, price_decimals, currency.stock_qty_decimals) != 0;
     disc_recalc_switch(changed ? 0 : 1);

@@ -16,7 +16,9 @@ int line_unchanged(const opdet_rec* line, int price_decimals, int quantity_decim
 // The discount step of the line in the line context: its discounts (the
 // stored ones when the line is unchanged, else calculated) are summed and
 // taken off its net prices; after F9 they replace the line's stored rows.
-// The discount-applied mark (byte 188) becomes "Y". The line list stays
+// A new line (no line number yet) takes the order's next line key, and the
+// line context's last line the number before it. The discount-applied mark
+// (byte 188) becomes "Y". The line list stays
 // alive only after an F8 recalculation, for the next call.
 void line_discount_calc(order_ctx* order, line_ctx* line);
 

@@ -111,3 +111,14 @@ TEST(LineDiscountCalc, PricesOfAZeroQuantityOrAZeroResult) {
     EXPECT_STREQ(line_price_texts(step.c.line).list_group[0], "50.00");
   }
 }
+
+TEST(LineDiscountCalc, ANewLineTakesTheOrdersNextKey) {
+  scheme_company::Company company(discount_tables(), "line_discount_new");
+  Step step;
+  opdet_rec& line = step.c.line.line;
+  opdet_set_key(line, "ORD1", 0);
+  step.run(fkey::none);
+  EXPECT_EQ(opdet_key_of(line), opdet_key("ORD1", 2));  // after the stored line 1
+  EXPECT_EQ(step.c.line.last_line, 1);
+  EXPECT_NEAR(line.net_price, 45, 1e-9);  // a new line is always calculated
+}
