@@ -10,16 +10,25 @@
 #include "platform/core/numbers.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/cyclor/oi/oi_line_price_search.h"
 #include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/oi/stock_context.h"
 #include "src/cyclor/rows/order_service.h"
 #include "src/datafile/extension.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
+#include "src/datafile/combined_switches.h"
+#include "src/datafile/using_da.h"
+#include "src/discounts/line_history.h"
+#include "src/cyclor/rows/order_line_history.h"
+#include "src/discounts/charges/line_discount_calc.h"
+#include "src/discounts/bundle_explode.h"
 #include "src/discounts/bundle_short_fall.h"
 #include "src/pricing/factor_conversion.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/tax/australian_tax_rows.h"
 #include "src/tax/ec/ec_line_details.h"
 #include "src/tax/ec/ec_trade.h"
 
@@ -31,9 +40,9 @@ bool read_exact(int handle, const std::string& key, void* row, int length) {
   return handle >= 0 && ARead(handle, readmode::exact, buffer, 1, lockflag::none, row, length) >= 0;
 }
 
-// The line's fields from the component's stock or service row; false when
-// the row is gone.
-bool describe_component(opdet_rec& line, const bundle_node& node) {
+// The line's fields from the component's stock or service row (the stock
+// row into stock); false when the row is gone.
+bool describe_component(opdet_rec& line, const bundle_node& node, stock_rec& stock) {
   if (node.type == 'C') {
     set_row_text(line.warehouse, node.component.substr(0, 2));
     set_row_text(line.description2, node.description);
@@ -52,7 +61,6 @@ bool describe_component(opdet_rec& line, const bundle_node& node) {
     set_row_text(line.nl_cat, row_text(service.nl_cat));
     return true;
   }
-  stock_rec stock{};
   if (!read_exact(FileHandle(8, 1), node.component, &stock, sizeof stock)) return false;
   set_row_text(line.warehouse, node.component.substr(0, 2));
   set_row_text(line.product, node.component.substr(2, 20));
@@ -90,12 +98,60 @@ void component_quantities(opdet_rec& line, const bundle_node& node, const order_
   line.cost = node.unit_cost;
   line.unit_cost = factor_convert_b(node.unit_cost, value_decimals, node.factor, op);
   line.unit_list_price = line.unit_net_price = factor_convert_b(line.net_price, value_decimals, node.factor, op);
-  const double quantity = orders ? line.qty_ordered : line.qty_despatched;
-  line.value = vemoround(quantity * line.net_price, value_decimals, 0);
   if (orders)
     line.order_line_status[0] = line.unit_qty_allocated < line.unit_qty_ordered && order->back_orders ? 'B' : ' ';
   else
     line.order_line_status[0] = 'D';
+}
+
+// The component's price from the price search, in its own unit and
+// quantities; without a price found it keeps its stock or service price.
+void component_price(opdet_rec& component, const bundle_node& node, order_ctx* order,
+                     const line_ctx* bundle_context, const stock_rec& stock) {
+  if (component.line_type[0] == 'C') return;
+  line_ctx work = *bundle_context;
+  work.line = component;
+  std::snprintf(work.item_text + item_unit_offset, sizeof work.item_text - item_unit_offset, "%s",
+                node.stock_unit.c_str());
+  stock_context stock_ctx{};
+  stock_ctx.row = stock;
+  if (oi_line_price_search(0, order, &work, component.line_type[0] == 'P' ? &stock_ctx : nullptr, 0))
+    component = work.line;
+}
+
+// The component's scheme discounts, when its bundle is priced by its
+// components ("b"): worked out under the key the line will take (the bundle
+// line's number plus the counter), with no screen row of its own.
+void component_discounts(opdet_rec& component, order_ctx* order, const line_ctx* bundle_context, int counter) {
+  if (!UsingDA0514() || component.bundle_link[0] != opdet_line_type::bundle_alt || component.line_type[0] == 'C')
+    return;
+  line_ctx work = *bundle_context;
+  work.line = component;
+  work.row = -1;
+  opdet_set_key(work.line, row_text(order->header->order_no), opdet_lineno(bundle_context->line) + counter);
+  line_discount_calc(order, &work);
+  std::memcpy(work.line.order_no, component.order_no, opdet_key_length + 1);
+  component = work.line;
+}
+
+// The value of a component line at its net price: the ordered quantity on
+// an order, the despatched one on an invoice.
+void component_value(opdet_rec& line, const order_ctx* order) {
+  if (line.line_type[0] == 'C') return;
+  const int value_decimals = order->currency ? order->currency->value_decimals : 2;
+  const double quantity = (order->mode & order_mode::sales_order) ? line.qty_ordered : line.qty_despatched;
+  line.value = vemoround(quantity * line.net_price, value_decimals, 0);
+}
+
+// What a component of an order picks of its back order: 2 all it lacks, 1
+// its share of the bundle line's pick quantity, 0 nothing.
+void component_pick(opdet_xstruct& extension, const bundle_node& node, int pick_mode, int qty_decimals) {
+  if (node.type == 'C') return;
+  const char op[2] = {node.conv_operator, '\0'};
+  extension.dttrpick = pick_mode == 2   ? node.required - node.allocated
+                       : pick_mode == 1 ? node.back_order_pick
+                                        : 0;
+  extension.dtpick = factor_convert(extension.dttrpick, qty_decimals, node.factor, op);
 }
 
 // A product component ordered beyond its allocation adds what it lacks to
@@ -105,7 +161,9 @@ void record_back_order(const opdet_rec& line, const bundle_node& node) {
     bundle_stock_add(node.component, 0, line.qty_ordered - line.qty_allocated, 1);
 }
 
-// A component of an invoice leaves stock (a credit note's comes back).
+// A component of an invoice leaves stock (a credit note's comes back). An
+// unattended run (the order load) moves its components' stock itself,
+// through the cost queues when they are in use.
 void issue_component(const opdet_rec& line, const order_ctx* order) {
   if (line.line_type[0] != 'P' || line.qty_despatched == 0) return;
   const bool credit = std::strncmp(order->header->order_no, "CN", 2) == 0;
@@ -123,6 +181,9 @@ void issue_component(const opdet_rec& line, const order_ctx* order) {
   dbi_unlock(handle, 0);
 }
 
+// Lines keep a display-order history row (items DA0514 or DA0619).
+bool display_history() { return UsingDA0514() || UsingDA0619(); }
+
 }  // namespace
 
 void bundle_marker(char (&marker)[6], char bundle_type, int bundle_number) {
@@ -135,6 +196,7 @@ void bundle_lines_delete(bundle_list& list, const opdet_rec& bundle_line, int fi
     char key[121] = {};
     std::snprintf(key, sizeof key, "%s", opdet_key(order_no, number).c_str());
     FileDeletex(opdet_file, -1, handle, key, 1);
+    if (display_history()) line_history_delete(key);
   }
   bundle_allocation_release(list);
 }
@@ -144,8 +206,10 @@ int bundle_lines_create(bundle_list& list, order_ctx* order, line_ctx* line, sto
   const int qty_decimals = SysKeyInt("STQTYDEC", "10");
   const int bundle_number = opdet_lineno(bundle);
   const bool orders = (order->mode & order_mode::sales_order) != 0;
+  int pick_mode = bundle_pick_lines() ? 1 : 0;
   if (order->mode & (order_mode::allocates | order_mode::invoice)) {
-    if (!bundle_short_fall(order->mode, order->back_orders, list, bundle, 0, true, 0)) {
+    if (!bundle_short_fall(order->mode, order->back_orders, list, bundle, 0, true, !bundle_unattended(order),
+                           &line->line_ext, &pick_mode)) {
       bundle_allocation_release(list);
       return 0;
     }
@@ -154,17 +218,21 @@ int bundle_lines_create(bundle_list& list, order_ctx* order, line_ctx* line, sto
   int last = line->last_line;
   double bundle_cost = 0;
   const double bundle_qty = orders ? bundle.qty_ordered : bundle.qty_despatched;
-  std::vector<opdet_rec> written;
+  int counter = 0;
   for (const bundle_node& node : list) {
     opdet_rec component = opdet_new();
     bundle_marker(component.bundle_link, bundle.line_type[0], bundle_number);
     component.line_type[0] = node.type;
-    if (!describe_component(component, node)) {
+    stock_rec stock{};
+    if (!describe_component(component, node, stock)) {
       fpopmsg("cant_make_details", node.component.c_str(), 0);
       bundle_lines_delete(list, bundle, line->last_line + 1, last, order->files->opdet);
       return 0;
     }
     component_quantities(component, node, order, qty_decimals);
+    component_price(component, node, order, line, stock);
+    component_discounts(component, order, line, ++counter);
+    component_value(component, order);
     opdet_follow_bundle(component, bundle);
     std::memcpy(component.analysis_a, bundle.analysis_a, sizeof component.analysis_a);
     std::memcpy(component.analysis_b, bundle.analysis_b, sizeof component.analysis_b);
@@ -176,11 +244,17 @@ int bundle_lines_create(bundle_list& list, order_ctx* order, line_ctx* line, sto
     opdet_set_key(component, order_no, ++last);
     opdet_xstruct extension{};
     FXSelect(opdet_file, 180);
+    if (orders && bundle_pick_lines()) {
+      component_pick(extension, node, pick_mode, qty_decimals);
+      FXSelect(opdet_file, 503);
+    }
     if (!FileWritex(opdet_file, -1, order->files->opdet, &component, &extension, 1, opdet_size, sizeof extension)) {
       fpopmsg("cant_make_details", node.component.c_str(), 0);
       bundle_lines_delete(list, bundle, line->last_line + 1, last - 1, order->files->opdet);
       return 0;
     }
+    if (display_history()) opdeth_add_line(opdet_key(order_no, last).c_str());
+    aus_line_tax_row(&component, aus_row::write);
     if (node.type != 'C' && ec_trade_active() == -1) {
       const bool service = node.type == 'S';
       ec_detail_update(opdet_key(order_no, last).c_str(), order->header->customer,
@@ -191,7 +265,7 @@ int bundle_lines_create(bundle_list& list, order_ctx* order, line_ctx* line, sto
     }
     if (orders)
       record_back_order(component, node);
-    else
+    else if (!bundle_unattended(order))
       issue_component(component, order);
     if (node.type != 'C' && bundle_qty != 0)
       bundle_cost += component.cost * ((orders ? component.qty_ordered : component.qty_despatched) / bundle_qty);

@@ -10,6 +10,8 @@ struct line_ctx;
 struct stock_context;
 struct opdet_rec;
 
+// On an invoice or credit note the components' stock is moved here, except
+// in an unattended run (bundle_unattended), whose caller moves it.
 // -1 when every component line was written (the line context's last line
 // then is the last component's number and the bundle line carries the
 // components' cost), 0 when none was (lines written so far are deleted and

@@ -10,7 +10,10 @@
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
 #include "platform/globals/status.h"
+#include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/order_line_values.h"
 #include "src/cyclor/oi/order_context.h"
@@ -18,7 +21,11 @@
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
+#include "src/datafile/xstruct_orders.h"
+#include "src/discounts/bundle_explode.h"
+#include "src/discounts/bundle_short_fall.h"
 #include "src/discounts/bundle_tables.h"
+#include "src/discounts/bundles/bundle_alternatives.h"
 #include "src/pricing/product_units.h"
 #include "src/stock/rows/stock_table.h"
 
@@ -130,9 +137,16 @@ bool fill_node(bundle_node& node, const component_rows& rows, const bmassd_rec& 
   return true;
 }
 
+bool read_key(int handle, const std::string& key, void* row, int length) {
+  char buffer[121] = {};
+  std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
+  return handle >= 0 && ARead(handle, readmode::exact, buffer, 1, lockflag::none, row, length) >= 0;
+}
+
 class list_builder {
  public:
-  list_builder(bundle_list& list, order_ctx* order) : list_(list), order_(order) {
+  list_builder(bundle_list& list, order_ctx* order, const opdet_xstruct* line_ext)
+      : list_(list), order_(order), line_ext_(line_ext) {
     handle_ = FileHandle(bmassd_file, 1);
     stock_ = FileHandle(8, 1);
     service_ = FileHandle(opserv_file, 1);
@@ -147,31 +161,7 @@ class list_builder {
     bmassd_rec row{};
     bool more = read_row(handle_, readmode::exact, bundle, row) || read_row(handle_, readmode::next, bundle, row);
     while (more && same_prefix(row, bundle)) {
-      dated_version(handle_, row);
-      const std::string component = fixed(row.component, 22);
-      for (const std::string& outer : path_)
-        if (outer == component) return refuse(bundle_build::recursive, "recursive_inclusion", component);
-      component_rows rows;
-      const char type = row.component_type[0];
-      if (type == 'P' && !read_key(stock_, component, &rows.stock, sizeof rows.stock))
-        return refuse(bundle_build::item_missing, "item_not_on_file", component);
-      if (type == 'S') {
-        const std::string service = fixed(row.component + 2, 20);
-        if (!read_key(service_, service, &rows.service, sizeof rows.service))
-          return refuse(bundle_build::service_missing, "service_not_on_file", service);
-      }
-      const bool alternatives = slot_has_alternatives(handle_, row);
-      if (type == 'P' && (rows.stock.stock_type[0] == 'B' || rows.stock.stock_type[0] == 'b')) {
-        const int nested = build(component, multiplier * row.qty_per_bundle);
-        if (nested < 0) return nested;
-      } else {
-        bundle_node node;
-        if (!fill_node(node, rows, row, alternatives, multiplier, order_, qty_decimals_)) {
-          fail();
-          return bundle_build::unit_failed;
-        }
-        list_.push_back(std::move(node));
-      }
+      if (!take_row(row, multiplier)) return failed_;
       // Past the slot's alternatives and older versions.
       const std::string slot = std::string(row.bundle_key, 25) + HighChar(1);
       more = read_row(handle_, readmode::exact, slot, row) || read_row(handle_, readmode::next, slot, row);
@@ -181,10 +171,61 @@ class list_builder {
   }
 
  private:
-  bool read_key(int handle, const std::string& key, void* row, int length) {
-    char buffer[121] = {};
-    std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
-    return handle >= 0 && ARead(handle, readmode::exact, buffer, 1, lockflag::none, row, length) >= 0;
+  // One slot's row: a component entry, or a nested bundle's components
+  // (whose path an operator may change to one of the slot's alternatives).
+  // False after a refusal (failed_ holds its code).
+  bool take_row(bmassd_rec& row, double multiplier) {
+    for (;;) {
+      dated_version(handle_, row);
+      const std::string component = fixed(row.component, 22);
+      for (const std::string& outer : path_)
+        if (outer == component) return refused(bundle_build::recursive, "recursive_inclusion", component);
+      component_rows rows;
+      const char type = row.component_type[0];
+      if (type == 'P' && !read_key(stock_, component, &rows.stock, sizeof rows.stock))
+        return refused(bundle_build::item_missing, "item_not_on_file", component);
+      if (type == 'S') {
+        const std::string service = fixed(row.component + 2, 20);
+        if (!read_key(service_, service, &rows.service, sizeof rows.service))
+          return refused(bundle_build::service_missing, "service_not_on_file", service);
+      }
+      const bool alternatives = slot_has_alternatives(handle_, row);
+      if (type == 'P' && (rows.stock.stock_type[0] == 'B' || rows.stock.stock_type[0] == 'b')) {
+        if (alternatives && path_chosen(row, component)) continue;
+        const int nested = build(component, multiplier * row.qty_per_bundle);
+        if (nested < 0) {
+          failed_ = nested;
+          return false;
+        }
+        return true;
+      }
+      bundle_node node;
+      if (!fill_node(node, rows, row, alternatives, multiplier, order_, qty_decimals_)) {
+        fail();
+        failed_ = bundle_build::unit_failed;
+        return false;
+      }
+      if (node.type == 'P' && line_ext_ && bundle_pick_lines())
+        node.back_order_pick = vemoround(line_ext_->dttrpick * row.qty_per_bundle, node.qty_decimals, 0);
+      list_.push_back(std::move(node));
+      return true;
+    }
+  }
+
+  // An operator present is asked whether a nested bundle with alternatives
+  // is to be exploded or replaced by one of them: true with the row chosen.
+  bool path_chosen(bmassd_rec& row, const std::string& component) {
+    if (!order_ || bundle_unattended(order_)) return false;
+    allowkey(fkey::abandon, fkey::accept, 0);
+    poplist(fmsg("select_exp_path1", trimmed_right(component).c_str(), 0), fmsg("select_exp_path2", 0), nullptr);
+    bmassd_rec chosen{};
+    if (*Getgotkey() != fkey::accept || !bundle_alternative_pick(row, &chosen)) return false;
+    row = chosen;
+    return true;
+  }
+  bool refused(int code, const char* message, const std::string& what) {
+    failed_ = refuse(code, message, what);
+    return false;
   }
   void fail() {
     list_.clear();
@@ -198,8 +239,10 @@ class list_builder {
 
   bundle_list& list_;
   order_ctx* order_;
+  const opdet_xstruct* line_ext_;
   std::vector<std::string> path_;
   int handle_ = -1, stock_ = -1, service_ = -1;
+  int failed_ = 0;
   int qty_decimals_ = 2;
 };
 
@@ -213,7 +256,34 @@ long bundle_date(const char* date_text) {
   return kept_bundle_date;
 }
 
-int bundle_build_list(const char* bundle_key, bundle_list& list, double multiplier, order_ctx* order) {
-  list_builder builder(list, order);
+int bundle_build_list(const char* bundle_key, bundle_list& list, double multiplier, order_ctx* order,
+                      const opdet_xstruct* line_ext) {
+  list_builder builder(list, order, line_ext);
   return builder.build(fixed(bundle_key, 22), multiplier);
+}
+
+void bundle_row_dated(bmassd_rec& row) {
+  const int handle = FileHandle(bmassd_file, 1);
+  if (handle >= 0) dated_version(handle, row);
+}
+
+int bundle_node_fill(bundle_node& node, const bmassd_rec& row, double multiplier, order_ctx* order) {
+  const int handle = FileHandle(bmassd_file, 1);
+  component_rows rows;
+  const std::string component = fixed(row.component, 22);
+  const char type = row.component_type[0];
+  if (type == 'P' && !read_key(FileHandle(8, 1), component, &rows.stock, sizeof rows.stock)) {
+    fpopmsg("item_not_on_file", trimmed_right(component).c_str(), 0);
+    return 0;
+  }
+  const std::string service = fixed(row.component + 2, 20);
+  if (type == 'S' && !read_key(FileHandle(opserv_file, 1), service, &rows.service, sizeof rows.service)) {
+    fpopmsg("service_not_on_file", trimmed_right(service).c_str(), 0);
+    return 0;
+  }
+  node = bundle_node{};
+  return fill_node(node, rows, row, handle >= 0 && slot_has_alternatives(handle, row), multiplier, order,
+                   SysKeyInt("STQTYDEC", "10"))
+             ? -1
+             : 0;
 }

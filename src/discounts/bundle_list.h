@@ -7,6 +7,8 @@
 #include <vector>
 
 struct order_ctx;
+struct bmassd_rec;
+struct opdet_xstruct;
 
 struct bundle_node {
   std::string component;       // warehouse and product; a comment keeps the warehouse
@@ -46,4 +48,18 @@ long bundle_date(const char* date_text);
 // key) to the list with the given multiplier: the number of entries, or a
 // bundle_build code after which the list is empty. The reason is shown in a
 // pop-up naming the component.
-int bundle_build_list(const char* bundle_key, bundle_list& list, double multiplier, order_ctx* order);
+// With back orders picked by lines, each product entry picks its share of
+// the bundle line's pick quantity (line_ext).
+int bundle_build_list(const char* bundle_key, bundle_list& list, double multiplier, order_ctx* order,
+                      const opdet_xstruct* line_ext = nullptr);
+
+// The version of the row's slot and alternative valid at the bundle date:
+// the latest dated on or before it, else the row as read (the earliest).
+// Comment rows stay as read.
+void bundle_row_dated(bmassd_rec& row);
+
+// Fills an entry from an assembly row with its stock or service row, the
+// quantity for the multiplier: -1, or 0 when that row is missing (shown,
+// naming the component) or no conversion joins the row's unit to the stock
+// unit.
+int bundle_node_fill(bundle_node& node, const bmassd_rec& row, double multiplier, order_ctx* order);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/core/messages.h"
@@ -14,6 +15,8 @@
 #include "platform/screen/popups.h"
 #include "src/cyclor/oi/oi_stock_locking.h"
 #include "src/cyclor/oi/order_context.h"
+#include "src/datafile/feature_switches.h"
+#include "src/datafile/xstruct_orders.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
@@ -57,6 +60,29 @@ class component_stock {
 
 constexpr std::uint32_t stored_order = 0x0100;      // allocation of a stored order
 constexpr std::uint32_t short_back_ordered = 0x0400;
+
+// The pick pop-up of an order's short bundles: F9 picks the bundles not
+// allocated (2), F8 none (0), F7 keeps the line's pick quantities (1).
+int offer_pick(opdet_rec& line, opdet_xstruct& line_ext, int decimals, double factor, const char* op) {
+  char allocated[32], ordered[32], picked[32], lacking[32];
+  std::snprintf(allocated, sizeof allocated, "%-.0f", line.unit_qty_allocated);
+  std::snprintf(ordered, sizeof ordered, "%-.0f", line.unit_qty_ordered);
+  std::snprintf(picked, sizeof picked, "%-.0f", line_ext.dttrpick);
+  std::snprintf(lacking, sizeof lacking, "%-.0f", line.unit_qty_ordered - line.unit_qty_allocated);
+  allowkey(fkey::f7, fkey::f8, fkey::accept, 0);
+  poplist(fmsg("pick_qty", allocated, ordered, picked, 0), fmsg("f7_f8_f9_pick_qty", picked, lacking, 0), nullptr);
+  switch (*Getgotkey()) {
+    case fkey::f8:
+      line_ext.dtpick = line_ext.dttrpick = 0;
+      return 0;
+    case fkey::accept:
+      line_ext.dttrpick = vemoround(line.unit_qty_ordered - line.unit_qty_allocated, 0, 0);
+      line_ext.dtpick = factor_convert(line_ext.dttrpick, decimals, factor, op);
+      return 2;
+    default:
+      return 1;
+  }
+}
 
 }  // namespace
 
@@ -118,8 +144,14 @@ void bundle_short_count(double& short_count, double wanted, double ordered, bund
   }
 }
 
+bool bundle_pick_lines() {
+  return UsingProject("DA0609") && std::strcmp(SysKeyValue("OPBACKPICK", "00"), "LINES") == 0;
+}
+
 int bundle_short_fall(std::uint32_t mode, int back_orders, bundle_list& list, opdet_rec& line, double previous,
-                      bool explosion, int show) {
+                      bool explosion, int show, opdet_xstruct* line_ext, int* pick_mode) {
+  const bool pick_lines = bundle_pick_lines();
+  int picking = pick_lines ? 1 : 0;
   const char op[2] = {line.conv_operator[0] ? line.conv_operator[0] : '*', '\0'};
   const double factor = line.conv_factor == 0 ? 1 : line.conv_factor;
   const bool by_order = (mode & (order_mode::standard_order | order_mode::quotation)) != 0;
@@ -155,11 +187,16 @@ int bundle_short_fall(std::uint32_t mode, int back_orders, bundle_list& list, op
     if (mode & order_mode::allocates) {
       line.unit_qty_allocated = vemoround(line.unit_qty_allocated - short_count, 0, 0);
       line.qty_allocated = factor_convert(line.unit_qty_allocated, decimals, factor, op);
+      if (show && pick_lines && line_ext)
+        picking = offer_pick(line, *line_ext, decimals, factor, op);
+      else if (!pick_lines && line_ext)
+        line_ext->dtpick = line_ext->dttrpick = 0;
     } else {
       line.unit_qty_despatched = vemoround(line.unit_qty_despatched - short_count, 0, 0);
       line.qty_despatched = factor_convert(line.unit_qty_despatched, decimals, factor, op);
     }
   }
+  if (pick_mode) *pick_mode = picking;
   return -1;
 }
 

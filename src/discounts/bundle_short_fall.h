@@ -10,6 +10,7 @@
 #include "src/discounts/bundle_list.h"
 
 struct opdet_rec;
+struct opdet_xstruct;
 
 // Allocates the list's components for the bundles wanted and counts the
 // whole bundles short (with back orders allowed; without, every component
@@ -22,9 +23,18 @@ void bundle_short_count(double& short_count, double wanted, double ordered, bund
 // The short fall of a bundle line: -1 accepted, 0 refused by the operator
 // (shown only with show set; the caller then gives the list back). Sets the
 // bundle line's allocated quantity (orders) or despatched quantity (other
-// modes) to the whole bundles that can be supplied.
+// modes) to the whole bundles that can be supplied. With back-order picking
+// by lines (bundle_pick_lines) an order's short bundles are offered for
+// picking (F9 the bundles not allocated, F8 none, F7 as the line had them,
+// kept in the line extension's two pick quantities); *pick_mode, when given,
+// tells the components what they pick: 2 what they lack, 1 their share of
+// the line's pick quantity, 0 nothing.
 int bundle_short_fall(std::uint32_t mode, int back_orders, bundle_list& list, opdet_rec& bundle_line,
-                      double previous, bool explosion, int show);
+                      double previous, bool explosion, int show, opdet_xstruct* line_ext = nullptr,
+                      int* pick_mode = nullptr);
+
+// Back orders are picked by lines: item DA0609 with "OPBACKPICK" "LINES".
+bool bundle_pick_lines();
 
 // Gives back every allocation held in the list (product entries) and sets
 // the entries' allocated quantities to 0.

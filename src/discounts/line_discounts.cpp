@@ -1,4 +1,4 @@
-// Removing an order line's discounts.
+// Which order lines take part in discounts, and removing a line's discounts.
 #include "src/discounts/line_discounts.h"
 
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/discounts/free_qty_lines.h"
 #include "src/discounts/line_history.h"
+#include "src/pricing/warehouse_costing.h"
 
 void line_discount_charges_delete(const char* line_key) {
   LinkedList* classes = CGCreateClassList();
@@ -23,4 +24,19 @@ int line_discounts_remove(order_ctx* order, const line_ctx* line, int document_f
   line_history_delete(line_key);
   line_discount_charges_delete(line_key);
   return -1;
+}
+
+int line_takes_discount(const opdet_rec* line) {
+  char key[15];
+  std::snprintf(key, sizeof key, "%.14s", line->order_no);
+  if (line_history_exists(key)) return 0;
+  switch (line->line_type[0]) {
+    case opdet_line_type::stock:
+      return opdet_bundle_component(*line) ? 0 : 1;
+    case opdet_line_type::service:
+    case opdet_line_type::bundle:
+      return 1;
+    default:
+      return 0;
+  }
 }

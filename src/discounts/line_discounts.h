@@ -1,9 +1,16 @@
-// Removing what the discounts of one order line left behind: its generated
+// Which order lines take part in discounts, and removing what the discounts
+// of one order line left behind: its generated
 // free-of-charge lines, its line-history rows and its stored "DISC" charges.
 #pragma once
 
 struct order_ctx;
 struct line_ctx;
+struct opdet_rec;
+
+// 1 when the line takes part in discounts: a stock line that is no bundle
+// component, a service line or a bundle line ("B"), unless it is itself a
+// generated free-of-charge line; else 0 (comments, components).
+int line_takes_discount(const opdet_rec* line);
 
 // Deletes the line's stored "DISC" charges (entity "OPORD", line key).
 void line_discount_charges_delete(const char* line_key);

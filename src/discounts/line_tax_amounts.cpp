@@ -13,6 +13,7 @@
 #include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"
 #include "src/pricing/rounding_rules.h"
+#include "src/tax/australian_tax_rows.h"
 #include "src/tax/excise.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_tax.h"
@@ -109,6 +110,8 @@ void line_tax_amounts(char* vat_code, double* vat_rate, char* svat_code, double*
     goods = round(line->value + included_tax);
     net = goods;
   }
+  const bool australian = !india && UsingDA0418();
+  const double taxable = australian ? aus_line_tax_amount(line, aus_row::get, 0) : 0;
 
   const bool gross_calc = legal && SysKeyYes("LPGROSCALC", "00");
   double gross_kept = 0;
@@ -120,10 +123,17 @@ void line_tax_amounts(char* vat_code, double* vat_rate, char* svat_code, double*
   double vat = 0, svat = 0;
   const bool vat_applies = !(legal && lp_line && lp_line->ipi_tax_type[0] != '1');
   if (vat_applies && inclusive) {
-    vat = round_vat(rate / (100 + rate) * goods);
+    if (australian)
+      vat = taxable >= goods ? round(rate / (100 + rate) * taxable) : round(rate * taxable / 100);
+    else
+      vat = round_vat(rate / (100 + rate) * goods);
     net -= vat;
     goods = net;
-    svat = surcharge_on_vat(round_svat(srate / (100 + srate) * goods), vat);
+    if (australian)
+      svat = taxable >= goods ? round(srate / (100 + srate) * taxable) : round(srate * taxable / 100);
+    else
+      svat = round_svat(srate / (100 + srate) * goods);
+    svat = surcharge_on_vat(svat, vat);
     net -= svat;
     goods = net;
     if (india) goods += excise;
@@ -132,6 +142,9 @@ void line_tax_amounts(char* vat_code, double* vat_rate, char* svat_code, double*
     if (UsingDA0263()) {
       vat = line->vat_amount;
       svat = line->svat_amount;
+    } else if (australian) {
+      vat = round(rate * taxable / 100);
+      svat = surcharge_on_vat(round(srate * taxable / 100), vat);
     } else {
       vat = round_vat(rate * goods / 100);
       svat = surcharge_on_vat(round_svat(srate * goods / 100), vat);

@@ -1,13 +1,23 @@
-// Order-scheme rows of order lines: the table's definition and the deletion
-// of a line's or an order's rows.
+// Order-scheme rows of order lines: the table's definition, the deletion of
+// a line's or an order's rows and their copy to another order.
 #include "src/discounts/section_charges.h"
 
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "src/datafile/row_access.h"
 #include "src/datafile/prefix_delete.h"
 
 namespace {
 
 constexpr int kByOrderLine = 3;
+constexpr int kReadInstance = 2;
+constexpr int kWriteInstance = 4;
 
 const dictionary::Registration opheadsc_table({
     opheadsc_file, "opheadsc", "opheadsc.m", "OPFILESDD", "Order schemes of order lines", 'S',
@@ -26,4 +36,43 @@ const dictionary::Registration opheadsc_table({
 
 void opheadsc_delete(const char* key, int flag) {
   FileDeleteByPrefix(opheadsc_file, kByOrderLine, key, flag == 0 ? 14 : 10);
+}
+
+int opheadsc_copy(const char* new_order_no, const char* old_order_no, int delete_old) {
+  char order[11], key[121] = {};
+  std::snprintf(order, sizeof order, "%-10.10s", old_order_no);
+  std::snprintf(key, sizeof key, "%s", order);
+  std::vector<opheadsc_rec> rows;
+  opheadsc_rec row{};
+  FileRead(opheadsc_file, kReadInstance, "D", kByOrderLine, key, 0, &row, 0);
+  while (FileRead(opheadsc_file, kReadInstance, "N", kByOrderLine, key, 0, &row, 0) &&
+         std::strncmp(row.order_no, order, sizeof row.order_no) == 0)
+    rows.push_back(row);
+  if (*Geterrcode() == dbstatus::damaged) return -1;
+
+  const bool own = dbi_beginx() >= 0;
+  bool ok = true;
+  for (const opheadsc_rec& old : rows) {
+    opheadsc_rec copy{};
+    char text[24];
+    std::snprintf(text, sizeof text, "%-4.4s%-10.10s%-4.4s%-5.5s", old.scheme_code, new_order_no, old.line_no,
+                  old.sequence);
+    std::memcpy(&copy, text, sizeof text);
+    ok = ok && FileWrite(opheadsc_file, kWriteInstance, &copy, 0);
+    if (ok && delete_old) {
+      std::snprintf(key, sizeof key, "%.23s", reinterpret_cast<const char*>(&old));
+      opheadsc_rec held{};
+      ok = FileRead(opheadsc_file, kWriteInstance, "D", 1, key, 1, &held, 0) &&
+           FileDelete(opheadsc_file, kWriteInstance);
+    }
+  }
+  if (!ok) {
+    if (own)
+      dbi_abortx();
+    else
+      dbi_failx("the order's scheme rows could not be copied");
+    return -1;
+  }
+  if (own && dbi_commitx() < 0) return -1;
+  return static_cast<int>(rows.size());
 }

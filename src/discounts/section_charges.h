@@ -25,3 +25,9 @@ static_assert(offsetof(opheadsc_rec, line_value) == 24);
 // (order, line and sequence): with flag 0 a 14-character line key, else a
 // 10-character order number.
 void opheadsc_delete(const char* key, int flag);
+
+// Copies every row of the old order to the new order number (code, line and
+// running number kept, both amounts 0); with delete_old the old rows go, in
+// the same transaction. The number copied, or -1 when a write or delete
+// failed (nothing is then changed).
+int opheadsc_copy(const char* new_order_no, const char* old_order_no, int delete_old);

@@ -65,3 +65,22 @@ form hard_copy
   text  12 10 "Is a paper copy of the exemption held (Y/N)?"
   field y_or_n 12 56 1
 end
+
+# The alternatives of a bundle component: the slot's other rows.
+form alternatives
+  text   4 10 "Alternatives of"
+  field  header 4 26 22
+  field  depth_indicator 4 50 2
+  field  desc_unit_title 5 38 41
+  field  req_qty_title 5 52 20
+  array  highlight 6 8 1 10
+  array  alternative 6 10 22 10
+  array  alt_desc 6 38 41 10
+  array  req_qty 6 52 20 10
+end
+
+# The cost of a credited bundle component.
+form credit_notes
+  text  16 20 "Unit cost"
+  field cost 16 34 20
+end

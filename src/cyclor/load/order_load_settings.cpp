@@ -92,6 +92,8 @@ bool order_load_read_settings(order_load_state& run) {
   number_format(s.qty_format, s.qty_decimals);
   s.value_decimals = std::atoi(key_text(sysdir, "STVALDEC").c_str());
   number_format(s.value_format, s.value_decimals);
+  run.currency.stock_qty_decimals = s.qty_decimals;
+  run.currency.stock_value_decimals = s.value_decimals;
 
   read_key(sysdir, "SLPERIOD", run.currency.sl_period);
   char year[32] = "", type[32] = "", base[32] = "";

@@ -22,6 +22,7 @@
 #include "src/datafile/syskeys.h"
 #include "src/common/order_line_values.h"
 #include "src/datafile/using_da.h"
+#include "src/discounts/bundle_components.h"
 #include "src/discounts/bundle_explode.h"
 #include "src/discounts/cost_by_elements.h"
 #include "src/orderlines/period_demand.h"
@@ -171,11 +172,32 @@ void record_history(order_load_state& r, const opdet_rec& line, const stock_rec&
                       -line.qty_despatched, nullptr, "S", &stock, nullptr, nullptr, nullptr);
 }
 
+// The stock of an invoice's or credit note's component lines, which follow
+// the stored bundle line, moved as the load moves its own lines (through the cost
+// queues when they are in use); each line keeps what was moved and its cost.
+void move_component_stock(order_load_state& r, const opdet_rec& bundle) {
+  order_ctx order = load_order_context(r);
+  bundle_components_each(&order, bundle, [&](opdet_rec& component, opdet_xstruct&) {
+    if (component.line_type[0] != opdet_line_type::stock || component.qty_despatched == 0) return;
+    line_stock table(r);
+    stock_rec stock{};
+    if (table.read(stock_key(component.warehouse, component.product), stock) < 0) return;
+    const bool own_decimals = !load_blank(row_text(stock.qty_decimals));
+    const int decimals =
+        own_decimals ? std::atoi(std::string(row_text(stock.qty_decimals)).c_str()) : r.settings.qty_decimals;
+    move_stock(r, component, stock, table.handle(), decimals);
+    if (!r.settings.cost_queues) table.rewrite(stock);
+    if (r.settings.desp_hist && !r.settings.cost_queues) record_history(r, component, stock);
+  });
+}
+
 // A bundle line moves no stock of its own: it is exploded into component
 // lines written after it, and on an order the components are allocated in
-// whole bundles; what cannot be supplied stays on back order.
-void explode_bundle(order_load_state& r, opdet_rec& line) {
+// whole bundles; what cannot be supplied stays on back order. True when the
+// components were written.
+bool explode_bundle(order_load_state& r, opdet_rec& line) {
   order_ctx order = load_order_context(r);
+  order.mode |= order_mode::no_operator;
   line_ctx bundle{};
   bundle.line = line;
   bundle.last_line = r.line_no;
@@ -208,6 +230,7 @@ void explode_bundle(order_load_state& r, opdet_rec& line) {
   }
   line = bundle.line;
   r.line_no = bundle.last_line;
+  return exploded;
 }
 
 }  // namespace
@@ -303,11 +326,10 @@ void stk_lines(order_load_state& r) {
   detail_fields(r, line, stock.qty_decimals, item_dec, stock.product_tax_class);
   load_line_value_tax(r, line);
 
-  if (bundle)
-    explode_bundle(r, line);
-  else
-    move_stock(r, line, stock, table.handle(), item_dec);
+  const bool exploded = bundle && explode_bundle(r, line);
+  if (!bundle) move_stock(r, line, stock, table.handle(), item_dec);
   load_write_line(r, line);
+  if (exploded && r.load_mode == 'I') move_component_stock(r, line);
   const bool queues_moved = r.settings.cost_queues && r.load_mode == 'I';
   if (!queues_moved) table.rewrite(stock);
   if (r.load_mode == 'I' && r.settings.desp_hist && !r.settings.cost_queues) record_history(r, line, stock);

@@ -32,6 +32,7 @@ constexpr std::uint32_t load_bundle = 0x0100;       // the load's bundle allocat
 constexpr std::uint32_t returned_goods = 0x0200;    // credit note for returned goods ("CR")
 constexpr std::uint32_t credits_invoice = 0x0800;   // credit note naming the invoice it credits
 constexpr std::uint32_t names_document = 0x1000;    // invoice naming a reference document
+constexpr std::uint32_t no_operator = 0x2000;       // unattended: nothing waits on an operator
 // The mode words the order load gives its contexts.
 constexpr std::uint32_t load_invoices = direct_invoice | invoice;  // 0x0005
 constexpr std::uint32_t load_orders = sales_order | allocates;     // 0x0012

@@ -6,6 +6,7 @@
 
 #include "src/cyclor/rows/order_line.h"
 #include "src/discounts/line_tax_amounts.h"
+#include "src/tax/australian_tax_rows.h"
 #include "tools/pricing_fixture.h"
 
 namespace {
@@ -109,4 +110,57 @@ TEST(LineTaxAmounts, SettlementDiscountBacksVatOutOfTheDiscountedGross) {
   const Result r = taxes(header, line, 0, 1, 0);
   EXPECT_NEAR(r.goods, 100, 1e-9);
   EXPECT_NEAR(r.vat, 19.5, 1e-9);  // 120 less 2.5 % is 117; 117 / 120 x 20
+}
+
+TEST(LineTaxAmounts, ConsolidatedOrdersTakeTheLinesRatesAndShareTheOrderDiscount) {
+  pricing_fixture::Company company("line_tax_consolidated");
+  company.build({{"OPVATCODE", "V20"}});
+  company.add_vat_code("V20", 17.5);  // the table's rate is not the line's
+  company.add_customer("C1", "");
+  ophead_rec header{};
+  header.status[0] = 'C';
+  std::snprintf(header.customer, sizeof header.customer, "C1");
+  opdet_rec line = line_of(100, "V20", 20);
+  line.vat_amount = 20;
+  line.vat_ind[0] = 'Y';
+  Result r = taxes(header, line, 0, 0, 0);
+  EXPECT_NEAR(r.goods, 100, 1e-9);
+  EXPECT_NEAR(r.vat, 20, 1e-9);
+  EXPECT_NEAR(r.net, 100, 1e-9);
+  EXPECT_NEAR(r.total, 120, 1e-9);
+
+  header.order_discount = -10;
+  line = line_of(20, "V20", 20);
+  r = taxes(header, line, 100, 0, 1);
+  EXPECT_NEAR(r.goods, 18, 1e-9);
+  EXPECT_NEAR(r.vat, 3.6, 1e-9);
+  EXPECT_NEAR(r.total, 24, 1e-9);
+}
+
+TEST(LineTaxAmounts, AustralianTaxIsWorkedOnTheLinesTaxableValue) {
+  pricing_fixture::Company company("line_tax_australian");
+  company.build({{"OPVATCODE", "V20"}}, {"DA0418"},
+                {"cevat", "cevatmat", "ophead", "opdet", "slcust", "oplist", "opdscnt", "stunitd", "stunitc",
+                 "opdtaus"});
+  company.add_vat_code("V20", 20);
+  const struct {
+    const char* what;
+    bool inclusive;
+    double taxable, vat;
+  } cases[] = {
+      {"prices without tax: on the taxable value", false, 80, 16},
+      {"prices with tax, taxable value above the gross", true, 150, 25},   // 20 / 120 of 150
+      {"prices with tax, taxable value below the gross", true, 60, 12},    // 20 % of 60
+  };
+  for (const auto& c : cases) {
+    ophead_rec header{};
+    opdet_rec line = line_of(100, "V20", 20);
+    if (c.inclusive) {
+      line.vat_ind[0] = 'Y';
+      line.vat_amount = 20;
+    }
+    aus_line_tax_amount(&line, aus_row::set, c.taxable);
+    const Result r = taxes(header, line, 0, 0, 0);
+    EXPECT_NEAR(r.vat, c.vat, 1e-9) << c.what;
+  }
 }

@@ -344,7 +344,8 @@ row
     SCOPED_TRACE(t.name);
     fixture::RunCompany company(std::string(one_line) + stock_rows + (t.defined ? assembly : "table bmassd.m\n"),
                          std::string("line_store_bundle_") + std::to_string(&t - cases));
-    company.script("<ENTER>\n");
+    // F9 accepts the components' review; a bundle without any shows why.
+    company.script(t.defined ? "<F9>\n" : "<ENTER>\n");
     OrderContexts c(order_mode::sales_order, 2);
     stock_context stock{};
     c.line.row = 2;

@@ -1,0 +1,46 @@
+// The discount analysis rows of an invoiced line and the table's definition.
+#include "src/discounts/charges/discount_sales_analysis.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/core/dictionary.h"
+#include "src/charges/repository/charge_repository.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/datafile/row_access.h"
+
+namespace {
+
+const dictionary::Registration opsadisc_table({
+    opsadisc_file, "opsadisc", "opsadisc.m", "OPFILESDD", "Discounts of invoiced lines by sales analysis", 'S',
+    sizeof(opsadisc_rec),
+    {{"analysis_key", 1, offsetof(opsadisc_rec, analysis_key), sizeof(opsadisc_rec::analysis_key)},
+     {"scheme_code", 1, offsetof(opsadisc_rec, scheme_code), sizeof(opsadisc_rec::scheme_code)},
+     {"amount", 5, offsetof(opsadisc_rec, amount), sizeof(double), 2},
+     {"currency", 1, offsetof(opsadisc_rec, currency), sizeof(opsadisc_rec::currency)}},
+    {{"by_analysis", {"analysis_key"}, true}},
+    {}});
+
+}  // namespace
+
+int discount_sales_analysis(const char* line_key, const discount_analysis_source* analysis) {
+  std::vector<cgrepos_rec> discounts;
+  cgrepos_rec row{};
+  for (int first = 1; CGRepReadNext(3, 'Y', "DISC", "OPORD", line_key, &row, &first);)
+    if (std::strncmp(row.chg_type, "FOC", 3) != 0) discounts.push_back(row);
+  const bool credit_note = std::strncmp(line_key, "CN", 2) == 0;
+  int written = 0;
+  for (const cgrepos_rec& discount : discounts) {
+    opsadisc_rec out{};
+    std::snprintf(out.analysis_key, sizeof out.analysis_key, "%-8.8s%-2.2s%-20.20s%06ld%-6.6s%06d",
+                  analysis->customer, analysis->warehouse, analysis->product, static_cast<long>(analysis->number),
+                  analysis->code, written + 1);
+    set_row_text(out.scheme_code, CGExtractChargeScheme(discount.repos_key2, cgrepos_file));
+    out.amount = credit_note ? -discount.basecurrval : discount.basecurrval;
+    set_row_text(out.currency, row_text(discount.basecurrqual));
+    if (!FileWrite(opsadisc_file, 2, &out, 0)) return -1;
+    ++written;
+  }
+  return written;
+}

@@ -1,0 +1,30 @@
+// The scheme discounts of an order line being stored: worked out through the
+// charge engine (class "DISC", entity "sop_order_detail") unless the line is
+// unchanged since its discounts were stored, and taken off its net prices.
+#pragma once
+
+struct order_ctx;
+struct line_ctx;
+struct opdet_rec;
+struct LinkedList;
+
+// 0 when the stored line of the same key has the same product, warehouse,
+// unit, ordered and despatched quantities (at the quantity decimals) and
+// list price (at the price decimals); -1 otherwise or when none is stored.
+int line_unchanged(const opdet_rec* line, int price_decimals, int quantity_decimals);
+
+// The discount step of the line in the line context: its discounts (the
+// stored ones when the line is unchanged, else calculated) are summed and
+// taken off its net prices; after F9 they replace the line's stored rows.
+// A new line (no line number yet) takes the order's next line key, and the
+// line context's last line the number before it. The discount-applied mark
+// (byte 188) becomes "Y". The line list stays
+// alive only after an F8 recalculation, for the next call.
+void line_discount_calc(order_ctx* order, line_ctx* line);
+
+// The year the discount calculations pass: "%4d" of the four-digit form of
+// the year text (system key "SLYEAR").
+void discount_year_text(char (&year)[5], const char* year_text);
+
+// Sum of the list's charge values, each rounded to the decimals.
+double discount_list_total(LinkedList* repository, int decimals);

@@ -1,0 +1,123 @@
+// The order discount window.
+#include "src/discounts/charges/order_discount_calc.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/messages.h"
+#include "platform/core/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "src/charges/calculation/charge_calculation.h"
+#include "src/charges/engine_memory.h"
+#include "src/charges/lists/charge_lists.h"
+#include "src/charges/repository/charge_repository.h"
+#include "src/common/general_text.h"
+#include "src/cyclor/oi/oi_order_totals.h"
+#include "src/cyclor/oi/order_context.h"
+#include "src/datafile/combined_switches.h"
+#include "src/discounts/charges/line_discount_calc.h"
+#include "src/discounts/disc_recalc.h"
+#include "src/discounts/free_qty_lines.h"
+#include "src/discounts/section_charges.h"
+
+namespace {
+
+struct discount_lists {
+  LinkedList* classes = CGCreateClassList();
+  LinkedList* entities = CGCreateEntityList();
+  LinkedList* schemes = nullptr;
+  LinkedList* repository = CGCreateRepList();
+  discount_lists() {
+    CGAddClass(classes, "DISC");
+    schemes = CGBuildSchemeList("op_order_entry", classes);
+    if (!schemes) schemes = CGCreateSchemeList();
+  }
+  ~discount_lists() {
+    CGFreeClassList(classes);
+    CGFreeEntityList(entities);
+    CGFreeSchemeList(schemes);
+    CGFreeRepList(repository);
+  }
+};
+
+std::string order_number(const order_ctx* order) { return trimmed_right(row_text(order->header->order_no)); }
+
+// The order's charges worked out afresh; the switch goes on.
+void calculate(order_ctx* order, discount_lists& lists) {
+  if (UsingDA0514And0864()) opheadsc_delete(order->header->order_no, 1);
+  const currency_ctx& currency = *order->currency;
+  char year[5];
+  discount_year_text(year, currency.sl_year);
+  CGClearEntityList(lists.entities);
+  cg_entity_rec entry{};
+  CGEntityEntry(&entry, "sop_order_header", order->header->order_no);
+  entry.row = static_cast<char*>(CGAlloc(sizeof *order->header, 1));
+  std::memcpy(entry.row, order->header, sizeof *order->header);
+  CGAddEntity(lists.entities, &entry);
+  const std::string order_no = order_number(order);
+  const std::string date = trimmed_right(row_text(order->header->price_date));
+  const std::string customer = trimmed_right(row_text(order->header->customer));
+  const std::string transaction_currency =
+      order->customer ? trimmed_right(row_text(order->customer->currency)) : std::string();
+  CGChargeCalculation((order->mode & order_mode::direct_invoice) ? "op_invoice_entry" : "op_order_entry",
+                      "sop_order_header", "OPORD", lists.entities, lists.classes, lists.schemes, lists.repository,
+                      date.c_str(), year, currency.sl_period, currency.sl_curr_type, 0, customer.c_str(),
+                      order_no.c_str(), order_no.c_str(), "O", currency.base_currency, transaction_currency.c_str());
+  disc_recalc_switch(1);
+}
+
+// The discounts' total taken as the order discount, and the totals again.
+double take_total(order_ctx* order, discount_lists& lists) {
+  const double total = discount_list_total(lists.repository, order->currency->value_decimals);
+  order->header->order_discount = -total;
+  int lines = 0, open = 0, back = 0;
+  *order->totals = order_totals{};
+  oi_count_totals(order->header, order->mode, order->totals, order->header->order_no, order->files->opdet, &lines,
+                  &open, &back, order->currency, order->header_lp, order->header_ext);
+  return total;
+}
+
+}  // namespace
+
+void order_discount_calc(int recalc_mode, order_ctx* order) {
+  discount_lists lists;
+  const std::string order_no = order_number(order);
+  if (recalc_mode) {
+    disc_recalc_switch(0);
+    CGRepLoadList(lists.repository, 'Y', lists.classes, "OPORD", order_no.c_str());
+  } else if (!disc_recalc_switch(-1)) {
+    calculate(order, lists);
+  }
+  double total = take_total(order, lists);
+  for (;;) {
+    char total_text[32];
+    std::snprintf(total_text, sizeof total_text, "%.*f", order->currency->value_decimals, total);
+    if (recalc_mode)
+      allowkey(fkey::f8, fkey::accept, 0);
+    else
+      allowkey(fkey::accept, 0);
+    const int key = poplist(fmsg("order_discounts", total_text, 0),
+                            recalc_mode ? join_msgs("F8_recalc", "f9") : fmsg("f9", 0), nullptr);
+    if (key == fkey::f8 && recalc_mode) {
+      CGClearRepList(lists.repository);
+      calculate(order, lists);
+      total = take_total(order, lists);
+      continue;
+    }
+    if (key != fkey::accept) continue;
+    if (disc_recalc_switch(-1)) {
+      CGRepCopyToMaster(lists.repository, 'Y', lists.classes, "OPORD", order_no.c_str(), 0);
+      if (free_qty_lines_delete(order_no.c_str(), 1, static_cast<int>(order->mode), order->back_order_lines, order) >=
+          0) {
+        int created = 0;
+        free_qty_lines_create(order, order_no.c_str(), order->header->warehouse, &created, 0, nullptr, nullptr, 1);
+      }
+    }
+    break;
+  }
+  disc_recalc_switch(0);
+}

@@ -1,0 +1,270 @@
+// Exploding a bundle line with an operator: the components' browse (F9
+// writes the lines, F1 nothing), alternatives chosen with F4, a credited
+// component's cost changed with F8, the short-fall pop-up, the path of a
+// nested bundle with alternatives, short bundles picked by lines, and a
+// bundle that contains itself refused with nothing written.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "src/cyclor/oi/stock_context.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/extension.h"
+#include "src/datafile/file_open.h"
+#include "src/discounts/bundle_explode.h"
+#include "src/stock/rows/stock_table.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+std::string stock_row(const char* product, double in_stock, const char* type = "") {
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "row\n warehouse \"01\"\n product \"%s\"\n unit \"EACH\"\n qty_in_stock %.1f\n average_cost 2.0\n"
+                " stock_type \"%s\"\n",
+                product, in_stock, type);
+  return text;
+}
+
+// An assembly row of the bundle: slot, alternative indicator, component,
+// its type and quantity per bundle, description.
+std::string assembly(const char* bundle, const char* slot, char alternative, const char* component, double quantity,
+                     const char* type = "P", const char* description = nullptr) {
+  char text[320];
+  std::snprintf(text, sizeof text,
+                "row\n assembly_key \"01%-20.20s%-3.3s%c%-6.6d\"\n component \"01%s\"\n unit \"EACH\"\n"
+                " component_type \"%s\"\n description \"%s\"\n qty_per_bundle %.3f\n",
+                bundle, slot, alternative, 0, component, type, description ? description : component, quantity);
+  return text;
+}
+
+// Order ORD1 of lines 1 to 7, line 7 the bundle KIT of 3.
+std::string order_lines() {
+  std::string text = "table opdet.m\n";
+  for (int number = 1; number <= 7; ++number) {
+    char row[120];
+    std::snprintf(row, sizeof row, "row\norder_no \"ORD1\"\nlineno \"%4d\"\n16 \"%s\"\n22 \"%s\"\n", number,
+                  number == 7 ? "B" : "C", number == 7 ? "KIT" : "");
+    text += row;
+  }
+  return text;
+}
+
+std::string company_text(const std::string& stock, const std::string& assemblies) {
+  return std::string(ledger_currency) +
+         "system BMFILESDD \"bm/\"\nsystem STINSPECT \"NONE\"\nsystem LEGALPAPER \"NONE\"\ntable opserv.m\n"
+         "table stock.m\n" +
+         stock + "table bmassd.m\n" + assemblies + order_lines();
+}
+
+// The standard kit: slot 001 two A (alternative C), slot 002 one B, slot
+// 003 a comment.
+std::string kit() {
+  return assembly("KIT", "001", '0', "A", 2) + assembly("KIT", "001", '1', "C", 2) + assembly("KIT", "002", '0', "B", 1) +
+         assembly("KIT", "003", '0', "", 0, "C", "Assemble with care");
+}
+
+struct Explosion {
+  fixture::RunCompany company;
+  OrderContexts c;
+  int result = 0;
+  Explosion(const std::string& text, const char* tag, const std::string& keys, unsigned mode = order_mode::load_orders,
+            const char* order_no = "ORD1", const std::vector<std::string>& features = {})
+      : company(text, tag, features, keys), c(mode, 2) {
+    set_row_text(c.header.order_no, order_no);
+    c.order.back_orders = -1;
+    static char queues[] = "F";
+    c.order.cost_method = queues;
+    opdet_rec& bundle = c.line.line;
+    bundle = opdet_new();
+    opdet_set_key(bundle, "ORD1", 7);
+    bundle.line_type[0] = 'B';
+    std::memcpy(bundle.warehouse, "01", 2);
+    std::snprintf(bundle.product, sizeof bundle.product, "%-20.20s", "KIT");
+    bundle.qty_ordered = bundle.unit_qty_ordered = bundle.qty_despatched = bundle.unit_qty_despatched = 3;
+    bundle.unit_qty_allocated = bundle.qty_allocated = 3;
+    bundle.conv_factor = 1;
+    c.line.last_line = 7;
+    stock_context stock{};
+    result = bundle_explode(&c.order, &c.line, &stock);
+  }
+  std::vector<opdet_rec> lines() const { return fixture::rows_of<opdet_rec>(company.file("op/opdet.m")); }
+  // The back-order pick quantity in the line's unit of a stored line.
+  double pick(int number) const {
+    opdet_rec line{};
+    opdet_xstruct extension{};
+    char key[121] = {};
+    std::snprintf(key, sizeof key, "%s", opdet_key("ORD1", number).c_str());
+    FXSelect(opdet_file, 503);
+    EXPECT_TRUE(readx(opdet_file, FileHandle(opdet_file, 1), "D", 1, key, 0, &line, &extension, 0, 0,
+                      sizeof extension));
+    return extension.dttrpick;
+  }
+  stock_rec stock(const char* product) const {
+    stock_rec row{};
+    char key[32];
+    std::snprintf(key, sizeof key, "01%-20.20s", product);
+    EXPECT_TRUE(fixture::read_row(company.file("st/stock.m"), key, &row, sizeof row));
+    return row;
+  }
+};
+
+std::string trimmed(const char* text, std::size_t width) {
+  std::string value(text, strnlen(text, width));
+  return value.erase(value.find_last_not_of(' ') + 1);
+}
+
+}  // namespace
+
+TEST(BundleExplodeScreen, F9AtTheBrowseWritesOneLinePerComponent) {
+  const Explosion e(company_text(stock_row("KIT", 0, "B") + stock_row("A", 10) + stock_row("B", 10) + stock_row("C", 10),
+                                 kit()),
+                    "bundle_screen_f9", "<F9>\n");
+  EXPECT_EQ(e.result, -1);
+  const std::vector<opdet_rec> lines = e.lines();
+  ASSERT_EQ(lines.size(), 10u);
+  const struct {
+    const char* key;
+    double ordered;
+    const char* product;
+  } expected[] = {{"ORD1         8", 6, "A"}, {"ORD1         9", 3, "B"}, {"ORD1        10", 0, ""}};
+  for (int i = 0; i < 3; ++i) {
+    const opdet_rec& line = lines[static_cast<std::size_t>(7 + i)];
+    EXPECT_EQ(std::string(line.order_no, 14), expected[i].key);
+    EXPECT_EQ(std::string(line.bundle_link, 5), "B   7");
+    EXPECT_DOUBLE_EQ(line.qty_ordered, expected[i].ordered);
+    EXPECT_EQ(trimmed(line.product, 20), expected[i].product);
+  }
+  EXPECT_EQ(trimmed(lines[9].description2, 40), "Assemble with care");
+  const std::string screens = e.company.capture();
+  EXPECT_NE(screens.find("F4 alternatives"), std::string::npos) << screens;
+  EXPECT_EQ(screens.find("Cost"), std::string::npos);  // only credit notes show the cost
+}
+
+TEST(BundleExplodeScreen, F1AtTheBrowseOrASelfContainedBundleWritesNothing) {
+  const struct {
+    const char* what;
+    std::string stock, assemblies, keys, shown;
+  } cases[] = {
+      {"left with F1", stock_row("KIT", 0, "B") + stock_row("A", 10) + stock_row("B", 10) + stock_row("C", 10), kit(),
+       "<F1>\n", "F4 alternatives"},
+      {"contains itself", stock_row("KIT", 0, "B") + stock_row("KIT2", 0, "B"),
+       assembly("KIT", "001", '0', "KIT2", 1) + assembly("KIT2", "001", '0', "KIT", 1), "<ENTER>\n",
+       "Component 01KIT contains its own bundle"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Explosion e(company_text(c.stock, c.assemblies), "bundle_screen_none", c.keys);
+    EXPECT_EQ(e.result, 0);
+    EXPECT_EQ(e.lines().size(), 7u);
+    EXPECT_NE(e.company.capture().find(c.shown), std::string::npos) << e.company.capture();
+  }
+}
+
+TEST(BundleExplodeScreen, F4ChoosesAnAlternative) {
+  const std::string text =
+      company_text(stock_row("KIT", 0, "B") + stock_row("A", 10) + stock_row("B", 10) + stock_row("C", 10), kit());
+  {
+    const Explosion e(text, "bundle_screen_f4", "<F4>\n<F9>\n<F9>\n");
+    EXPECT_EQ(e.result, -1);
+    const std::vector<opdet_rec> lines = e.lines();
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(trimmed(lines[7].product, 20), "C");
+    EXPECT_DOUBLE_EQ(lines[7].qty_ordered, 6);
+  }
+  {
+    // Slot 002 has no alternatives.
+    const Explosion e(text, "bundle_screen_no_alt", "<DOWN>\n<F4>\n<ENTER>\n<F9>\n");
+    EXPECT_NE(e.company.capture().find("Product 01B"), std::string::npos) << e.company.capture();
+    ASSERT_EQ(e.lines().size(), 10u);
+    EXPECT_EQ(trimmed(e.lines()[7].product, 20), "A");
+  }
+}
+
+TEST(BundleExplodeScreen, ACreditNotesComponentCostIsTypedWithF8) {
+  const Explosion e(company_text(stock_row("KIT", 0, "B") + stock_row("A", 10) + stock_row("B", 10) + stock_row("C", 10),
+                                 kit()),
+                    "bundle_screen_f8", "<F8>\n12.50<F9>\n<F9>\n", order_mode::load_invoices, "CN1");
+  EXPECT_EQ(e.result, -1);
+  const std::vector<opdet_rec> lines = e.lines();
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_DOUBLE_EQ(lines[7].cost, 12.5);
+  EXPECT_DOUBLE_EQ(lines[8].cost, 2);
+  EXPECT_NE(e.company.capture().find("F8 change the cost"), std::string::npos);
+}
+
+TEST(BundleExplodeScreen, TheShortFallIsOfferedToTheOperator) {
+  // 5 of A make 2 whole kits of the 3 wanted.
+  const std::string text =
+      company_text(stock_row("KIT", 0, "B") + stock_row("A", 5) + stock_row("B", 10) + stock_row("C", 10), kit());
+  {
+    const Explosion e(text, "bundle_screen_short_f9", "<F9>\n<F9>\n");
+    EXPECT_EQ(e.result, -1);
+    EXPECT_NE(e.company.capture().find("Bundles wanted 3, can be supplied 2"), std::string::npos)
+        << e.company.capture();
+    EXPECT_DOUBLE_EQ(e.c.line.line.unit_qty_allocated, 2);
+    EXPECT_DOUBLE_EQ(e.stock("A").allocated_qty, 4);
+  }
+  {
+    const Explosion e(text, "bundle_screen_short_f1", "<F9>\n<F1>\n");
+    EXPECT_EQ(e.result, 0);
+    EXPECT_EQ(e.lines().size(), 7u);
+    EXPECT_DOUBLE_EQ(e.stock("A").allocated_qty, 0);
+    EXPECT_DOUBLE_EQ(e.stock("B").allocated_qty, 0);
+  }
+}
+
+TEST(BundleExplodeScreen, ANestedBundleWithAlternativesAsksForItsPath) {
+  // Slot 001 of KIT is the bundle KIT2 (one X each), with A as alternative.
+  const std::string text = company_text(stock_row("KIT", 0, "B") + stock_row("KIT2", 0, "B") + stock_row("A", 10) +
+                                            stock_row("X", 10),
+                                        assembly("KIT", "001", '0', "KIT2", 2) + assembly("KIT", "001", '1', "A", 1) +
+                                            assembly("KIT2", "001", '0', "X", 1));
+  const struct {
+    const char* keys;
+    const char* product;
+    double ordered;
+  } cases[] = {
+      {"<F1>\n<F9>\n", "X", 6},        // the nested bundle exploded: 3 x 2 x 1
+      {"<F9>\n<F9>\n<F9>\n", "A", 3},  // its alternative taken instead
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const Explosion e(text, "bundle_screen_path", c.keys);
+    EXPECT_EQ(e.result, -1);
+    EXPECT_NE(e.company.capture().find("Bundle 01KIT2 has alternatives"), std::string::npos) << e.company.capture();
+    const std::vector<opdet_rec> lines = e.lines();
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(trimmed(lines[7].product, 20), c.product);
+    EXPECT_DOUBLE_EQ(lines[7].qty_ordered, c.ordered);
+  }
+}
+
+TEST(BundleExplodeScreen, ShortBundlesArePickedByLines) {
+  // 5 of A make 2 whole kits of the 3 wanted; back orders are picked by lines.
+  const std::string text = company_text(stock_row("KIT", 0, "B") + stock_row("A", 5) + stock_row("B", 10) +
+                                            stock_row("C", 10),
+                                        kit()) +
+                           "system OPBACKPICK \"LINES\"\ntable opdetpg.m\n";
+  const struct {
+    const char* keys;
+    double bundle_pick, a_pick, b_pick;
+  } cases[] = {
+      {"<F9>\n<F9>\n<F9>\n", 1, 2, 1},  // the bundle not allocated: each component what it lacks
+      {"<F9>\n<F9>\n<F8>\n", 0, 0, 0},  // nothing picked
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const Explosion e(text, "bundle_screen_pick", c.keys, order_mode::load_orders, "ORD1", {"DA0609"});
+    EXPECT_EQ(e.result, -1);
+    EXPECT_NE(e.company.capture().find("Bundles allocated 2 of 3 ordered"), std::string::npos) << e.company.capture();
+    EXPECT_DOUBLE_EQ(e.c.line.line_ext.dttrpick, c.bundle_pick);
+    EXPECT_DOUBLE_EQ(e.pick(8), c.a_pick);
+    EXPECT_DOUBLE_EQ(e.pick(9), c.b_pick);
+  }
+}

@@ -1,0 +1,124 @@
+// The discount step of an order line through the charge engine: the
+// discounts calculated and taken off the net prices, the stored discounts of
+// an unchanged line kept, F8 recalculating, and prices left alone when the
+// quantity is 0.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "src/charges/repository/charge_repository.h"
+#include "src/charges/tests/scheme_company.h"
+#include "src/discounts/charges/line_discount_calc.h"
+#include "src/discounts/disc_recalc.h"
+#include "src/discounts/tests/discount_order.h"
+
+namespace {
+
+using scheme_company::Line;
+
+// ORD1 line 1: 2 of A1 in warehouse 01 at 50; scheme S1 gives 10 % of
+// quantity x list price.
+scheme_company::Tables discount_tables(const std::string& stored_rows = "") {
+  scheme_company::Tables tables = scheme_company::order_tables({{1, "01", "A1", 2, 50}});
+  scheme_company::add_scheme(tables, {});
+  tables["cerate.m"];
+  tables["cgrepos.m"] += stored_rows;
+  return tables;
+}
+
+struct Step : discount_order::Contexts {
+  Step() {
+    opdet_rec& line = c.line.line;
+    line = scheme_company::line_of({1, "01", "A1", 2, 50});
+    line.unit_qty_ordered = 2;
+    line.net_price = line.unit_net_price = line.unit_list_price = 50;
+  }
+  void run(int function_key, int got_key = fkey::none) {
+    *Getfnkey() = function_key;
+    *Getgotkey() = got_key;
+    line_discount_calc(&c.order, &c.line);
+  }
+};
+
+// A stored discount of 4.00 of the line, as an earlier store left it.
+std::string stored_discount() {
+  return "row\nrepos_key1 \"YDISCOPORDORD1         1                          0001\"\n"
+         "repos_key2 \"202506S1  0001S1  0001\"\nline_order \"L\"\ncharge_type \"AMT\"\ntran_curr_value 4.0\n";
+}
+
+}  // namespace
+
+TEST(LineDiscountCalc, TheSchemeDiscountComesOffTheNetPricesAndIsStoredOnF9) {
+  scheme_company::Company company(discount_tables(), "line_discount_f9");
+  Step step;
+  step.c.line.line.qty_ordered = 3;  // changed since stored: calculated afresh
+  step.c.line.line.unit_qty_ordered = 3;
+  step.run(fkey::accept);
+  const opdet_rec& line = step.c.line.line;
+  EXPECT_NEAR(line.net_price, 45, 1e-9);  // 10 % of 150 over 3
+  EXPECT_NEAR(line.unit_net_price, 45, 1e-9);
+  EXPECT_EQ(line.abs_discount[0], 'Y');
+  EXPECT_STREQ(line_price_texts(step.c.line).list_group[0], "5.00");
+  EXPECT_EQ(disc_recalc_switch(-1), -1);
+  const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(std::string(rows[0].repos_key1), "YDISCOPORDORD1         1                          0001");
+  EXPECT_NEAR(rows[0].trancurrval, 15, 1e-9);
+}
+
+TEST(LineDiscountCalc, AnUnchangedLineKeepsItsStoredDiscountsUnlessF8) {
+  scheme_company::Company company(discount_tables(stored_discount()), "line_discount_kept");
+  {
+    Step step;  // as stored: 2 at 50
+    step.run(fkey::none);
+    EXPECT_NEAR(step.c.line.line.net_price, 48, 1e-9);  // the stored 4.00 over 2
+  }
+  {
+    Step step;
+    step.run(fkey::none, fkey::f8);  // recalculated: 10 % of 100
+    EXPECT_NEAR(step.c.line.line.net_price, 45, 1e-9);
+  }
+  // Nothing was stored without F9.
+  const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NEAR(rows[0].trancurrval, 4, 1e-9);
+}
+
+TEST(LineDiscountCalc, PricesOfAZeroQuantityOrAZeroResult) {
+  scheme_company::Company company(discount_tables(), "line_discount_zero");
+  {
+    Step step;
+    opdet_rec& line = step.c.line.line;
+    line.qty_ordered = line.unit_qty_ordered = 0;  // a division by 0 would write inf
+    step.run(fkey::none);
+    EXPECT_DOUBLE_EQ(line.net_price, 50);
+    EXPECT_DOUBLE_EQ(line.unit_net_price, 50);
+  }
+  {
+    // A net price of 5 less the 10 % of a list price of 50 rounds to 0 or
+    // below it: the three prices are 0 and the text shows the list price.
+    Step step;
+    opdet_rec& line = step.c.line.line;
+    line.qty_ordered = line.unit_qty_ordered = 1;
+    line.net_price = line.unit_net_price = 5;
+    step.run(fkey::none);
+    EXPECT_DOUBLE_EQ(line.net_price, 0);
+    EXPECT_DOUBLE_EQ(line.unit_net_price, 0);
+    EXPECT_STREQ(line_price_texts(step.c.line).list_group[0], "50.00");
+  }
+}
+
+TEST(LineDiscountCalc, ANewLineTakesTheOrdersNextKey) {
+  scheme_company::Company company(discount_tables(), "line_discount_new");
+  Step step;
+  opdet_rec& line = step.c.line.line;
+  opdet_set_key(line, "ORD1", 0);
+  step.run(fkey::none);
+  EXPECT_EQ(opdet_key_of(line), opdet_key("ORD1", 2));  // after the stored line 1
+  EXPECT_EQ(step.c.line.last_line, 1);
+  EXPECT_NEAR(line.net_price, 45, 1e-9);  // a new line is always calculated
+}

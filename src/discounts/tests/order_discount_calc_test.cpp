@@ -1,0 +1,75 @@
+// The order discount window: the order's discounts worked out through the
+// charge engine and stored on F9, reloaded and recalculated with F8, and
+// nothing stored when they were neither.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "src/charges/repository/charge_repository.h"
+#include "src/charges/tests/scheme_company.h"
+#include "src/discounts/charges/order_discount_calc.h"
+#include "src/discounts/disc_recalc.h"
+#include "src/discounts/tests/discount_order.h"
+
+namespace {
+
+// ORD1 with scheme S1 at order level: 10 % of 100.
+scheme_company::Tables order_tables(const std::string& stored = "") {
+  scheme_company::Tables tables = scheme_company::order_tables({{1, "01", "A1", 2, 50}});
+  scheme_company::Scheme scheme;
+  scheme.criteria = "";
+  scheme.formula = "100";
+  scheme_company::add_scheme(tables, scheme);
+  const std::size_t level = tables["cgchgsch.m"].find("level \"L\"");
+  if (level != std::string::npos) tables["cgchgsch.m"].replace(level, 9, "level \"O\"");
+  tables["cerate.m"];
+  tables["opdeth.m"];
+  tables["stock.m"];
+  tables["cgrepos.m"] += stored;
+  return tables;
+}
+
+std::string stored_discount() {
+  return std::string("row\nrepos_key1 \"") + CGRepKey('Y', "DISC", "OPORD", "ORD1", "0001") +
+         "\"\nrepos_key2 \"202506S1  0001S1  0001\"\nline_order \"O\"\ncharge_type \"AMT\"\ntran_curr_value 4.0\n";
+}
+
+}  // namespace
+
+TEST(OrderDiscountCalc, WorkedOutAndStoredOnF9) {
+  scheme_company::Company company(order_tables(), "order_discount_f9");
+  company.script("<F9>\n");
+  disc_recalc_switch(0);
+  discount_order::Contexts w;
+  order_discount_calc(0, &w.c.order);
+  EXPECT_NEAR(w.c.header.order_discount, -10, 1e-9);
+  const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(std::string(rows[0].repos_key1), CGRepKey('Y', "DISC", "OPORD", "ORD1", "0001"));
+  EXPECT_NEAR(rows[0].trancurrval, 10, 1e-9);
+  EXPECT_NE(company.capture().find("Order discounts 10.00"), std::string::npos) << company.capture();
+  EXPECT_EQ(disc_recalc_switch(-1), 0);  // off on leaving
+}
+
+TEST(OrderDiscountCalc, ReloadedAndRecalculatedWithF8) {
+  const struct {
+    const char* keys;
+    double discount, stored;
+  } cases[] = {
+      {"<F9>\n", -4, 4},             // reloaded only: nothing stored anew
+      {"<F8>\n<F9>\n", -10, 10},     // recalculated and stored
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    scheme_company::Company company(order_tables(stored_discount()), "order_discount_f8");
+    company.script(c.keys);
+    discount_order::Contexts w;
+    order_discount_calc(1, &w.c.order);
+    EXPECT_NEAR(w.c.header.order_discount, c.discount, 1e-9);
+    const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NEAR(rows[0].trancurrval, c.stored, 1e-9);
+  }
+}
