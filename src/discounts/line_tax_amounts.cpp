@@ -13,7 +13,7 @@
 #include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"
 #include "src/pricing/rounding_rules.h"
-#include "src/tax/excise.h"
+#include "src/tax/excise/excise.h"
 #include "src/tax/legal_paper.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/module_switches.h"
 #include "src/datafile/using_da.h"
-#include "src/tax/australian_tax.h"
-#include "src/tax/excise.h"
+#include "src/tax/australian/australian_tax.h"
+#include "src/tax/excise/excise.h"
 
 int line_value_tax(double* value, double quantity, double price, opdet_rec* line, int decimals,
                    opdetl_rec* lp_line, opheadl_rec* lp_header, opdet_xstruct* extension) {

@@ -20,7 +20,7 @@
 #include "src/pricing/rounding_rules.h"
 #include "src/pricing/rounding_rules.h"
 #include "src/pricing/vat_codes.h"
-#include "src/tax/excise.h"
+#include "src/tax/excise/excise.h"
 
 namespace {
 

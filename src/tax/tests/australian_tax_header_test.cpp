@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "src/tax/australian_tax_header.h"
-#include "src/tax/australian_tax_rows.h"
+#include "src/tax/australian/australian_tax_header.h"
+#include "src/tax/australian/australian_tax_rows.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Excise codes and the excise contained in or added to a value.
-#include "src/tax/excise.h"
+#include "src/tax/excise/excise.h"
 
 #include <cctype>
 #include <cstdio>
