@@ -11,7 +11,7 @@
 double disc_excise_rate(const char* account_class) {
   if (!excise_type_check(account_class_kind, account_class, 0, 1)) return 0;
   char item_class[class_width + 1] = {};
-  std::strncpy(item_class, SysKeyValue("OPDISCEXC", "00"), class_width);
+  std::strncpy(item_class, SysKeyValue("OPDISCEXC", "10"), class_width);
   if (!excise_type_check(item_class_kind, item_class, 0, 1)) return 0;
   char code[excise_code_width + 1] = {};
   if (!excise_matrix_lookup(code, account_class, item_class)) return 0;
@@ -23,7 +23,7 @@ double disc_excise_rate(const char* account_class) {
 
 void split_vat_excise(const ophead_rec* header, double* gross, double* tax, int decimals,
                       const slcust_xstruct* account) {
-  if (SysKeyYes("OPSPLITVAT", "00")) return;
+  if (SysKeyYes("OPSPLITVAT", "10")) return;
   const double rate = disc_excise_rate(account ? account->excise_type : "");
   const double discount = vemoround(header->order_discount, decimals, 0);
   const double excise = vemoround(rate * discount / 100, decimals, 0);
