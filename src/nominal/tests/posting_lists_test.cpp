@@ -1,5 +1,6 @@
 // Posting lines kept in named lists on the consolidation master, blocks of
-// counter numbers, yes-or-no keys and the balance changes of a posting.
+// counter numbers, yes-or-no keys, the balance changes of a posting and its
+// numbered transaction rows.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "src/datafile/syskeys.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/nominal/posting/nl_balances.h"
+#include "src/nominal/posting/nl_transactions.h"
 #include "src/nominal/posting/posting_lists.h"
 #include "src/nominal/posting/posting_numbers.h"
 #include "tools/run_company.h"
@@ -181,6 +183,38 @@ TEST(PostingBalances, ChangesAddedToTheFlaggedPeriodsOnly) {
   list_free(&list);
   dbi_close(master, 0);
   dbi_close(account, 0);
+}
+
+TEST(PostingTransactions, WorkRowsWrittenInReferenceOrderWithTheirNumbers) {
+  fixture::RunCompany company("table nltran.m\n", "posting_transactions");
+  const std::string work_path = company.path() + "/nle.t";
+  ASSERT_GE(dbi_create_keys(work_path.c_str(), 0, sizeof(nl_posting_work_rec), 0, 0,
+                            {{0, 65, false}, {72 + nltran_reference_at, 10, false}}),
+            0);
+  const int work = dbi_open(work_path.c_str(), 2, 0, 0);
+  for (const char* reference : {"REF1", "REF3", "REF2"}) {
+    nl_posting_work_rec row{};
+    std::snprintf(row.work_key, sizeof row.work_key, "%-16.16s", reference);
+    std::snprintf(row.transaction, 21, "25%-16.16s01", "4000");
+    std::snprintf(row.transaction + nltran_reference_at, 11, "%-10.10s", reference);
+    ASSERT_GE(dbi_write(work, &row, sizeof row, 0), 0);
+  }
+  const int transactions = dbi_open((std::string(FilePrefix(nltran_file)) + "nltran.m").c_str(), 2, 0, 0);
+  char sequence[11] = "0000000041", group[11] = "G000000009";
+  EXPECT_EQ(NlTransactionsWrite(transactions, work, {1, 0, 1}, sequence, group), 1);
+  EXPECT_STREQ(sequence, "0000000043");
+  EXPECT_STREQ(group, "G000000010");
+
+  std::string numbers;
+  char row[nltran_row_size] = {};
+  for (int mode = readmode::first; dbi_read(transactions, mode, nullptr, 1, 0, row, sizeof row) >= 0;
+       mode = readmode::next)
+    numbers += std::string(row + nltran_reference_at, 4) + "=" + std::string(row + nltran_sequence_at) + " ";
+  EXPECT_EQ(numbers, "REF1=0000000042 REF2=G000000010 REF3=0000000043 ");
+  // A row without its flag is refused.
+  EXPECT_EQ(NlTransactionsWrite(transactions, work, {1}, sequence, group), 0);
+  dbi_close(transactions, 0);
+  dbi_close(work, 0);
 }
 
 }  // namespace
