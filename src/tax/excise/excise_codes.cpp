@@ -6,10 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/globals/globals.h"
-#include "platform/globals/keys.h"
-#include "platform/screen/browse.h"
+#include "src/common/code_description_browse.h"
 #include "src/common/general_text.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/row_locks.h"
@@ -60,21 +57,6 @@ const char* kept_description(KeptDescription& kept, const std::string& code, Rea
   kept.kept = true;
   kept.description = blank_text(code.c_str(), static_cast<int>(code.size())) ? std::string() : read();
   return kept.description.c_str();
-}
-
-// A look-up window of code and description columns over a code table.
-int code_browse(int handle, char* code, int code_width, const char* code_heading, char* code_field,
-                int description_width, char* description_field, char* row, int row_size) {
-  const std::string code_title = fmsg(code_heading, 0);
-  const std::string description_title = fmsg("description", 0);
-  BrFormat(1, code_title.c_str(), 'S', code_width, 0, code_field, 0);
-  BrFormat(2, description_title.c_str(), 'S', description_width, 0, description_field, 0);
-  char key[121];
-  std::snprintf(key, sizeof key, "%-*.*s", code_width, code_width, code ? code : "");
-  browse(2, handle, key, code_width, 1, row, row_size);
-  if (*Getgotkey() != fkey::accept) return 0;
-  if (code) std::snprintf(code, code_width + 1, "%-*.*s", code_width, code_width, code_field);
-  return 1;
 }
 
 }  // namespace
@@ -149,12 +131,12 @@ const char* package_type_desc(const char* code) {
 
 int use_code_browse(int handle, char* code) {
   ceusecod_rec row{};
-  return code_browse(handle, code, use_code_width, "use_code", row.use_code, 30, row.description,
+  return code_description_browse(handle, code, use_code_width, "use_code", row.use_code, 30, row.description,
                      reinterpret_cast<char*>(&row), sizeof row);
 }
 
 int excise_code_browse(int handle, char* code) {
   ceexcod_rec row{};
-  return code_browse(handle, code, excise_code_width, "excise_code", row.excise_code, 20,
+  return code_description_browse(handle, code, excise_code_width, "excise_code", row.excise_code, 20,
                      row.description, reinterpret_cast<char*>(&row), sizeof row);
 }

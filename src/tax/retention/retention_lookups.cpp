@@ -5,11 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/messages.h"
 #include "platform/globals/globals.h"
-#include "platform/globals/keys.h"
-#include "platform/screen/browse.h"
 #include "platform/screen/popups.h"
+#include "src/common/code_description_browse.h"
 #include "src/common/general_text.h"
 #include "src/common/posting_code_lookup.h"
 #include "src/datafile/file_open.h"
@@ -25,37 +23,21 @@ namespace {
 
 constexpr int browse_instance = 1;
 
-// A window of a code and its description over a table; F9 copies the code.
-void code_description_browse(int file, const char* code_heading, char* code, int code_width,
-                             char* code_field, char* description_field, char* row, int row_size) {
-  const int handle = FileHandle(file, browse_instance);
-  if (handle < 0) return;
-  const std::string code_title = fmsg(code_heading, 0);
-  const std::string description_title = fmsg("description", 0);
-  BrFormat(1, code_title.c_str(), 'S', code_width, 0, code_field, 0);
-  BrFormat(2, description_title.c_str(), 'S', 20, 0, description_field, 0);
-  char key[121];
-  std::snprintf(key, sizeof key, "%-*.*s", code_width, code_width, code ? code : "");
-  browse(2, handle, key, code_width, 1, row, row_size);
-  if (*Getgotkey() == fkey::accept && code)
-    std::snprintf(code, code_width + 1, "%-*.*s", code_width, code_width, code_field);
-}
-
 }  // namespace
 
 int ret_code_browse(char* code) {
   cercode_rec row{};
-  code_description_browse(cercode_file, "retention_code", code, retention_code_width,
-                          row.retention_code, row.description, reinterpret_cast<char*>(&row),
-                          sizeof row);
+  code_description_browse(FileHandle(cercode_file, browse_instance), code, retention_code_width,
+                          "retention_code", row.retention_code, 20, row.description,
+                          reinterpret_cast<char*>(&row), sizeof row);
   return -1;
 }
 
 int ret_type_browse(char* type) {
   certype_rec row{};
-  code_description_browse(certype_file, "retention_type", type, retention_type_width,
-                          row.retention_type, row.description, reinterpret_cast<char*>(&row),
-                          sizeof row);
+  code_description_browse(FileHandle(certype_file, browse_instance), type, retention_type_width,
+                          "retention_type", row.retention_type, 20, row.description,
+                          reinterpret_cast<char*>(&row), sizeof row);
   return -1;
 }
 

@@ -204,6 +204,16 @@ TEST(RetentionAudit, OneNumberPerDocument) {
   EXPECT_STREQ(SysKeyValue("PLLASTRET", "00"), "0000000043");
 }
 
+TEST(RetentionCodes, LookUpCopiesTheChosenCode) {
+  fixture::RunCompany company(retention_tables, "retention_browse", {}, "<DOWN><F9>\n<F1>\n");
+  char code[4] = "";
+  EXPECT_EQ(ret_code_browse(code), -1);
+  EXPECT_STREQ(code, "R2 ");
+  char type[11] = "WHT";
+  EXPECT_EQ(ret_type_browse(type), -1);  // left with F1: unchanged
+  EXPECT_STREQ(type, "WHT");
+}
+
 TEST(RetentionCodes, CheckOfACode) {
   fixture::RunCompany company(retention_tables, "retention_check", {}, "<ENTER>\n");
   EXPECT_EQ(ret_code_check("R1"), -1);
