@@ -102,11 +102,11 @@ double ConvertCreditLimit(double amount, const char* currency) {
   const int decimals = currency_decimals(code.c_str());
   if (UsingDA0659()) {
     currency_convert_dated(code.c_str(), base.c_str(), type.c_str(), year.c_str(), period.c_str(), Getsysdate(),
-                           nullptr, 0, 0);
+                           "", 0, 0);
     return currency_convert(amount, &current_conversion, decimals);
   }
   const int found = exchange_rate_read(base.c_str(), year.c_str(), code.c_str(), type.c_str(), period.c_str(),
-                                       Getsysdate(), nullptr);
+                                       Getsysdate(), "");
   if (found != 0 && found != -2) {
     fpopmsg("rate_missing", year.c_str(), code.c_str(), type.c_str(), 0);
     return amount;

@@ -129,6 +129,15 @@ TEST_F(CustomerCredit, OverdueItemsAndOffsettingCreditNotes) {
   EXPECT_EQ(CheckCustomerCredit("LATE", "", 0, &balance, 0), credit_result::within);
 }
 
+TEST_F(CustomerCredit, LimitInTheCustomersCurrency) {
+  std::string fixture(ledger_currency);
+  fixture += credit_company;
+  fixture::RunCompany company(fixture, "credit_currency", {}, "<ENTER>\n");
+  EXPECT_DOUBLE_EQ(ConvertCreditLimit(1000, "   "), 1000);
+  EXPECT_DOUBLE_EQ(ConvertCreditLimit(1000, "USD"), 1000);  // no rate: unchanged
+  EXPECT_NE(company.capture().find("No exchange rate for year 25, currency USD"), std::string::npos);
+}
+
 TEST_F(CustomerCredit, StatisticalCustomerOrTheCustomer) {
   std::string fixture = credit_company;
   fixture += "system OPSTATORD \"YES\"\n";
