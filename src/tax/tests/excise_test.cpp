@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/dbi.h"
@@ -127,35 +128,32 @@ TEST(ExciseCodes, ChecksOfCodesClassesAndForms) {
   EXPECT_STREQ(package_type_desc("BOX"), "Box of twelve");
 }
 
+// The gross and tax of a document of gross 300 and tax 50 with an order
+// discount of -100 for an account of class ACC1, after split_vat_excise.
+std::pair<double, double> split_totals() {
+  ophead_rec header{};
+  header.order_discount = -100;
+  slcust_xstruct account{};
+  std::snprintf(account.excise_type, sizeof account.excise_type, "%-10.10s", "ACC1");
+  double gross = 300, tax = 50;
+  split_vat_excise(&header, &gross, &tax, 2, &account);
+  return {gross, tax};
+}
+
 TEST(ExciseDiscount, RateOfTheMatrixCodeAndItsShareOfTheTax) {
   fixture::RunCompany company(excise_tables, "excise_discount");
   EXPECT_DOUBLE_EQ(disc_excise_rate("ACC1"), 10);
   EXPECT_DOUBLE_EQ(disc_excise_rate("FLAG"), 0);  // kept off discounts
   EXPECT_DOUBLE_EQ(disc_excise_rate("NONE"), 0);  // no such class
   EXPECT_DOUBLE_EQ(disc_excise_rate(""), 0);      // passes, but no matrix row
-
-  ophead_rec header{};
-  header.order_discount = -100;
-  slcust_xstruct account{};
-  std::snprintf(account.excise_type, sizeof account.excise_type, "%-10.10s", "ACC1");
-  double gross = 300, tax = 50;
-  split_vat_excise(&header, &gross, &tax, 2, &account);
-  EXPECT_DOUBLE_EQ(tax, 40);
-  EXPECT_DOUBLE_EQ(gross, 290);
+  EXPECT_EQ(split_totals(), std::make_pair(290.0, 40.0));
 }
 
 TEST(ExciseDiscount, SplitVatLeavesTheTotals) {
   std::string tables = excise_tables;
   tables += "system OPSPLITVAT \"YES\"\n";
   fixture::RunCompany company(tables, "excise_split");
-  ophead_rec header{};
-  header.order_discount = -100;
-  slcust_xstruct account{};
-  std::snprintf(account.excise_type, sizeof account.excise_type, "%-10.10s", "ACC1");
-  double gross = 300, tax = 50;
-  split_vat_excise(&header, &gross, &tax, 2, &account);
-  EXPECT_DOUBLE_EQ(tax, 50);
-  EXPECT_DOUBLE_EQ(gross, 300);
+  EXPECT_EQ(split_totals(), std::make_pair(300.0, 50.0));
 }
 
 TEST(ExciseSummaries, FourSlotsThenSlotZero) {
