@@ -22,8 +22,8 @@
 #include "src/pricing/vat_codes.h"
 #include "src/salesledger/customer_internal.h"
 #include "src/salesledger/customer_read.h"
-#include "src/tax/australian_tax.h"
-#include "src/tax/excise.h"
+#include "src/tax/australian/australian_tax.h"
+#include "src/tax/excise/excise.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_tax.h"
 

@@ -12,7 +12,7 @@
 #include "src/datafile/module_switches.h"
 #include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"
-#include "src/tax/excise.h"
+#include "src/tax/excise/excise.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_tax.h"
 

@@ -108,8 +108,8 @@ int advance_on_shared_handle(const Request& request, char* output) {
 namespace number_series {
 
 int advance_on_own_handle(const char* counter_key, const char* format_key, char* output, int width,
-                          bool discrete, bool attended) {
-  const Request request{counter_key, format_key, width, 1};
+                          bool discrete, bool attended, int block, char* stored) {
+  const Request request{counter_key, format_key, width, block < 1 ? 1 : block};
   if (!width_ok(width)) return 0;
   const int messages = SeqKeyMessagesOn(0, 0);
   if (!attended) SeqKeyMessagesOn(1, 0);
@@ -136,6 +136,7 @@ int advance_on_own_handle(const char* counter_key, const char* format_key, char*
     counter.read = status >= 0;
     if (!counter.read) counter.row = sysdir_rec{};
   }
+  if (stored) pad_to_width(stored, counter.row.value, kValueField, width);
   const int result = advance_counter(handle, counter, output, request);
   if (counter.read) *Geterrcode() = dbi_unlock(handle, 0);
   if (handle >= 0) *Geterrcode() = dbi_close(handle, 0);

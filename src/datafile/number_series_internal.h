@@ -20,8 +20,10 @@ void series_message(const char* key, const char* first, const char* second = nul
 // handle of its own, in a discrete transaction when asked. Attended, a locked
 // row is told to the operator ("record_locked") before each new try and the
 // switch decides the messages; unattended, it is read again at once and
-// nothing is shown. The result as NextFormatSeqKey's.
+// nothing is shown. The result as NextFormatSeqKey's. A block above 1 takes
+// that many numbers (the output the first, the row the last); stored, when
+// given, receives the number the row held before.
 int advance_on_own_handle(const char* counter_key, const char* format_key, char* output, int width,
-                          bool discrete, bool attended);
+                          bool discrete, bool attended, int block = 1, char* stored = nullptr);
 
 }  // namespace number_series

@@ -28,7 +28,7 @@
 #include "src/pricing/factor_conversion.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
-#include "src/tax/australian_tax_rows.h"
+#include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/ec/ec_line_details.h"
 #include "src/tax/ec/ec_trade.h"
 

@@ -13,8 +13,8 @@
 #include "src/datafile/syskeys.h"
 #include "src/datafile/using_da.h"
 #include "src/pricing/rounding_rules.h"
-#include "src/tax/australian_tax_rows.h"
-#include "src/tax/excise.h"
+#include "src/tax/australian/australian_tax_rows.h"
+#include "src/tax/excise/excise.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_tax.h"
 

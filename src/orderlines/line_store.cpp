@@ -32,7 +32,7 @@
 #include "src/orderlines/original_order_stored_line.h"
 #include "src/orderlines/price_audit.h"
 #include "src/tax/ec/ec_extension.h"
-#include "src/tax/australian_tax_rows.h"
+#include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/ec/ec_trade.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"

@@ -14,8 +14,8 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/module_switches.h"
 #include "src/datafile/using_da.h"
-#include "src/tax/australian_tax.h"
-#include "src/tax/excise.h"
+#include "src/tax/australian/australian_tax.h"
+#include "src/tax/excise/excise.h"
 
 int line_value_tax(double* value, double quantity, double price, opdet_rec* line, int decimals,
                    opdetl_rec* lp_line, opheadl_rec* lp_header, opdet_xstruct* extension) {
@@ -27,7 +27,7 @@ int line_value_tax(double* value, double quantity, double price, opdet_rec* line
   double vat_base = amount;
   if (LegalPaperIndia() && extension) {
     extension->excise_rate = excise_rate(extension->excise_code);
-    excise_amount_calc(extension, amount, decimals);
+    excise_line_amount(extension, amount, decimals);
     const bool included =
         std::toupper(static_cast<unsigned char>(extension->excise_included[0])) == 'Y';
     if (!included) vat_base = amount + extension->excise_amount;

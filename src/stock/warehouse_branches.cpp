@@ -2,12 +2,21 @@
 #include "src/stock/warehouse_branches.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "platform/core/dictionary.h"
 #include "platform/core/strings.h"
 #include "platform/core/user.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/file_prefix.h"
+#include "src/datafile/path_table.h"
 #include "src/datafile/row_access.h"
+#include "src/purchasing/po_line_table.h"
+#include "src/stock/rows/stock_table.h"
 
 namespace {
 
@@ -63,4 +72,76 @@ const char* WarehouseBranch(const char* warehouse) {
   stkwbr_rec row{};
   std::snprintf(branch, sizeof branch, "%-2.2s", branch_of(warehouse, &row) ? row.branch : "");
   return branch;
+}
+
+int UserBranchAllowed(const char* branch) {
+  return user_has_row(branch) || user_has_row(HighChar(2)) ? 1 : 0;
+}
+
+namespace {
+
+constexpr int alternative_warehouses = 9;
+
+bool warehouse_set(const char* warehouse) { return warehouse[0] != ' ' && warehouse[0] != '\0'; }
+
+// Pops up the message naming the branch of the refused warehouse.
+void refused(const char* message_key, const char* warehouse, int message) {
+  if (!message) return;
+  const std::string branch = WarehouseBranch(warehouse);
+  fpopmsg(message_key, branch.c_str(), 0);
+}
+
+}  // namespace
+
+int ProductWarehousesAllowed(const char* stock_key, int message) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-22.22s", stock_key ? stock_key : "");
+  stock_rec stock{};
+  if (!FileRead(stock_file, read_instance, "D", 1, key, 0, &stock, 0)) return -1;
+  // The supplying warehouse leads the superseding key's field.
+  char warehouse[3] = {};
+  std::memcpy(warehouse, stock.superseding_key, 2);
+  if (warehouse_set(warehouse) && !UserWarehouseAllowed(warehouse)) {
+    refused("restricted_sup", warehouse, message);
+    return 0;
+  }
+  for (int n = 0; n < alternative_warehouses; ++n) {
+    std::memcpy(warehouse, stock.alternative_keys[n], 2);
+    if (!warehouse_set(warehouse) || UserWarehouseAllowed(warehouse)) continue;
+    refused("restricted_alt", warehouse, message);
+    return 0;
+  }
+  return -1;
+}
+
+int OrderHasRestrictedLine(const char* order_number, const char* ledger) {
+  const bool sales = std::strncmp(ledger, "OP", 2) == 0;
+  if (!sales && std::strncmp(ledger, "PO", 2) != 0) return -1;
+  const int saved_status = *Geterrcode();
+  const int file = sales ? opdet_file : podet_file;
+  const int row_size = sales ? static_cast<int>(sizeof(opdet_rec)) : static_cast<int>(sizeof(podet_rec));
+  PathTable lines(std::string(FilePrefix(file)) + (sales ? "opdet.m" : "podet.m"), 0);
+  char order[11];
+  std::snprintf(order, sizeof order, "%-10.10s", order_number ? order_number : "");
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", order);
+  // Both line rows keep the line type at 16 and the warehouse at 18.
+  char row[sizeof(opdet_rec)] = {};
+  int result = -1;
+  // Lines that cannot be read are not taken for allowed ones.
+  if (lines.handle() < 0) result = 0;
+  else ARead(lines.handle(), readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  while (result == -1) {
+    const int status = ARead(lines.handle(), readmode::next, key, 1, lockflag::none, row, row_size);
+    if (status < 0) {
+      if (status != dbstatus::end_of_file) result = 0;
+      break;
+    }
+    if (std::strncmp(row, order, 10) != 0) break;
+    const char type = row[16];
+    if (type == 'C' || type == 'S') continue;
+    if (!UserWarehouseAllowed(row + 18)) result = 0;
+  }
+  *Geterrcode() = saved_status;
+  return result;
 }

@@ -38,3 +38,15 @@ int WarehouseAllowed(const char* warehouse);
 // The warehouse's branch (2 characters), two blanks when it has none; the
 // text lives until the next call.
 const char* WarehouseBranch(const char* warehouse);
+// 1 when the user holds a row for the branch, or the all-branches row.
+int UserBranchAllowed(const char* branch);
+// -1 when the product's supplying warehouse (when set) and every set
+// alternative warehouse may be used, or when the stock row does not exist;
+// otherwise 0, with "restricted_sup" or "restricted_alt" naming the branch
+// of the first refused one when message is set.
+int ProductWarehousesAllowed(const char* stock_key, int message);
+// -1 when every stock line of the sales ("OP") or purchase ("PO") order lies
+// in a warehouse the user may use (comment and service lines not looked
+// at), 0 when one does not. Another ledger answers -1. The status code is
+// kept.
+int OrderHasRestrictedLine(const char* order_number, const char* ledger);

@@ -8,7 +8,7 @@
 
 #include "src/common/schedule_line_values.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/tax/excise.h"
+#include "src/tax/excise/excise.h"
 #include "tools/pricing_fixture.h"
 
 namespace {

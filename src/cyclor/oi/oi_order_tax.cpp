@@ -20,7 +20,7 @@
 #include "src/pricing/rounding_rules.h"
 #include "src/pricing/rounding_rules.h"
 #include "src/pricing/vat_codes.h"
-#include "src/tax/excise.h"
+#include "src/tax/excise/excise_discount.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ int oi_discount_vat(ophead_rec* header, double* gross_total, double* vat_total, 
   const double discount = vemoround(header->order_discount, decimals, 0);
   double vat = 0;
   if (LegalPaperIndia()) {
-    const double excise_rate = discount_excise_rate(header_ext ? header_ext->excise_type : "");
+    const double excise_rate = disc_excise_rate(header_ext ? header_ext->excise_type : "");
     vat = vemoround((discount + vemoround(excise_rate * discount / 100, decimals, 0)) * rate / 100,
                     decimals, 0);
   } else {

@@ -16,7 +16,7 @@
 #include "src/cyclor/oi/oi_discount_rules.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
-#include "src/tax/australian_tax_rows.h"
+#include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"

@@ -5,7 +5,7 @@
 
 #include "src/common/order_line_values.h"
 #include "src/datafile/using_da.h"
-#include "src/tax/australian_tax.h"
+#include "src/tax/australian/australian_tax.h"
 
 namespace {
 

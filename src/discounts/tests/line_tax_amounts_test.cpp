@@ -6,7 +6,7 @@
 
 #include "src/cyclor/rows/order_line.h"
 #include "src/discounts/line_tax_amounts.h"
-#include "src/tax/australian_tax_rows.h"
+#include "src/tax/australian/australian_tax_rows.h"
 #include "tools/pricing_fixture.h"
 
 namespace {

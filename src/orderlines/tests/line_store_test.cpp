@@ -33,7 +33,7 @@
 #include "src/orderlines/price_audit.h"
 #include "src/release/demand_supply.h"
 #include "src/stock/rows/stock_key.h"
-#include "src/tax/australian_tax_rows.h"
+#include "src/tax/australian/australian_tax_rows.h"
 #include "tools/order_contexts.h"
 #include "tools/order_stock_fixture.h"
 #include "tools/run_company.h"

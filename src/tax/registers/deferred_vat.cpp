@@ -15,7 +15,7 @@
 #include "src/datafile/using_da.h"
 #include "src/pricing/rounding_rules.h"
 #include "src/pricing/vat_codes.h"
-#include "src/tax/registers/locked_reads.h"
+#include "src/tax/locked_reads.h"
 #include "src/tax/registers/protocol_numbers.h"
 #include "src/tax/registers/vat_register_ext_rows.h"
 #include "src/tax/registers/vat_register_txn.h"

@@ -13,7 +13,7 @@
 #include "src/datafile/number_series.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/sleeping.h"
-#include "src/tax/registers/locked_reads.h"
+#include "src/tax/locked_reads.h"
 #include "src/datafile/using_da.h"
 #include "src/tax/registers/vat_register_ext_rows.h"
 #include "src/tax/registers/vat_register_rows.h"

@@ -10,7 +10,7 @@
 
 #include "platform/core/dbi.h"
 #include "src/datafile/syskeys.h"
-#include "src/tax/australian_tax_log.h"
+#include "src/tax/australian/australian_tax_log.h"
 #include "tools/run_company.h"
 
 namespace {

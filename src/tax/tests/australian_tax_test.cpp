@@ -9,8 +9,8 @@
 #include "src/datafile/file_prefix.h"
 #include "src/datafile/path_table.h"
 #include "src/datafile/row_access.h"
-#include "src/tax/australian_tax.h"
-#include "src/tax/australian_tax_rows.h"
+#include "src/tax/australian/australian_tax.h"
+#include "src/tax/australian/australian_tax_rows.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -168,6 +168,38 @@ TEST(AusTaxableValue, CompanyDefaultAndItsLetterOnAnISale) {
     line.cost = 5;
     EXPECT_DOUBLE_EQ(aus_taxable_value(&header, &line, 3), t.expected) << t.keys;
   }
+}
+
+TEST(AusTaxBasis, KindOfEachProductBasis) {
+  fixture::RunCompany company(stock_items, "aus_basis_kind");
+  ophead_rec header{};
+  struct Case {
+    const char* product;
+    int kind;
+    double percentage;
+  } const cases[] = {
+      {"COSTUP", aus_basis_kind::cost, 10},       {"SELLDOWN", aus_basis_kind::selling, -20},
+      {"WHOLESALE", aus_basis_kind::wholesale, 5}, {"PLAIN", aus_basis_kind::selling, 0},
+      {"NOSTOCK", aus_basis_kind::none, 0},        {"NOSIGN", aus_basis_kind::none, 0},
+  };
+  for (const Case& t : cases) {
+    opdet_rec line = line_of("ORD1", 1, "01", t.product);
+    aus_basis basis;
+    EXPECT_EQ(aus_tax_basis(&line, &basis, &header), t.kind) << t.product;
+    if (t.kind != aus_basis_kind::none) EXPECT_DOUBLE_EQ(basis.percentage, t.percentage) << t.product;
+  }
+}
+
+TEST(AusLineTax, RateOfTheVatCodeOnTheTaxableValueOfOneUnit) {
+  fixture::RunCompany company(stock_items, "aus_line_tax");
+  ophead_rec header{};
+  opdet_rec cost = line_of("ORD1", 1, "01", "COSTUP");
+  cost.cost = 5.55;
+  cost.value = 100;
+  EXPECT_DOUBLE_EQ(aus_line_tax(0, &cost, 2, &header), 0.61);  // 10 % of 6.105, one unit
+  opdet_rec selling = line_of("ORD1", 2, "01", "SELLDOWN");
+  selling.value = 100;
+  EXPECT_DOUBLE_EQ(aus_line_tax(0, &selling, 2, &header), 8);
 }
 
 TEST(AusLineValueTax, TaxOnTheTaxableValueCachedForTheLine) {

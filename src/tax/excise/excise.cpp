@@ -1,5 +1,5 @@
 // Excise codes and the excise contained in or added to a value.
-#include "src/tax/excise.h"
+#include "src/tax/excise/excise.h"
 
 #include <cctype>
 #include <cstdio>
@@ -7,8 +7,7 @@
 #include "platform/core/numbers.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
-#include "src/pricing/narratives.h"
+#include "src/datafile/using_da.h"
 
 namespace {
 
@@ -44,7 +43,7 @@ double excise_amount(double value, const opdet_xstruct* extension, int decimals)
   return vemoround(amount, decimals, 0);
 }
 
-void excise_amount_calc(opdet_xstruct* extension, double value, int decimals) {
+void excise_line_amount(opdet_xstruct* extension, double value, int decimals) {
   const double rate = extension->excise_rate;
   double amount = 0;
   if (!flag_yes(extension->excise_exempt))
@@ -52,11 +51,7 @@ void excise_amount_calc(opdet_xstruct* extension, double value, int decimals) {
   extension->excise_amount = vemoround(amount, decimals, 0);
 }
 
-double discount_excise_rate(const char* excise_type) {
-  char code[32] = {};
-  if (!SysKeyCopy("OPDISCEXC", code)) return 0;
-  if (!narrative_check("065", code, 0, 0) || !narrative_check("073", excise_type, 0, 1)) return 0;
-  ceexcod_rec row{};
-  if (!excise_code_read(code, &row, 0) || flag_yes(row.excise_disc_flag)) return 0;
-  return row.excise_pct;
+double excise_base_value(const opdet_rec* line, const opdet_xstruct* extension, double quantity) {
+  const double unit_value = UsingDA0690() ? extension->assessed_value : line->net_price;
+  return unit_value * quantity;
 }

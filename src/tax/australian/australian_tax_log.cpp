@@ -1,5 +1,5 @@
 // The log of taxed invoice lines under Australian sales tax.
-#include "src/tax/australian_tax_log.h"
+#include "src/tax/australian/australian_tax_log.h"
 
 #include <cstdio>
 #include <cstring>
@@ -10,7 +10,7 @@
 #include "src/datafile/path_table.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
-#include "src/tax/australian_tax_rows.h"
+#include "src/tax/australian/australian_tax_rows.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Locked reads that wait out another user's lock without a message.
-#include "src/tax/registers/locked_reads.h"
+#include "src/tax/locked_reads.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // The Australian sales-tax checks of an order header.
-#include "src/tax/australian_tax_header.h"
+#include "src/tax/australian/australian_tax_header.h"
 
 #include <cctype>
 #include <cstdio>
@@ -14,7 +14,7 @@
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/pricing/narratives.h"
-#include "src/tax/australian_tax_rows.h"
+#include "src/tax/australian/australian_tax_rows.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Australian sales tax: the taxable value of a line is its selling value, its
 // cost or its product's wholesale value, each with a percentage uplift, by
 // the product's basis or the company default; the rate is its VAT code's.
-#include "src/tax/australian_tax.h"
+#include "src/tax/australian/australian_tax.h"
 
 #include <cctype>
 #include <cstdio>
@@ -21,7 +21,7 @@
 #include "src/pricing/factor_conversion.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
-#include "src/tax/australian_tax_rows.h"
+#include "src/tax/australian/australian_tax_rows.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/xstruct_orders.h"
 
 inline constexpr int ceexcod_file = 191;
@@ -30,8 +31,7 @@ double excise_rate(const char* code);
 double excise_amount(double value, const opdet_xstruct* extension, int decimals);
 // Stores the excise of the value, at the extension's own excise_rate, in its
 // excise_amount.
-void excise_amount_calc(opdet_xstruct* extension, double value, int decimals);
-// The excise rate on an order discount: the code named by system key
-// "OPDISCEXC" (a narrative of type "065", the excise type one of type "073");
-// 0 when anything is missing or the code's excise is off.
-double discount_excise_rate(const char* excise_type);
+void excise_line_amount(opdet_xstruct* extension, double value, int decimals);
+// The line's assessable value for the quantity: the extension's assessable
+// unit value when feature DA0690 is installed, else the line's net price.
+double excise_base_value(const opdet_rec* line, const opdet_xstruct* extension, double quantity);

@@ -1,5 +1,6 @@
 // Reading a row with lock where another user's hold is waited out without a
-// message: the number rows of registers and the VAT register rows.
+// message: the number rows of registers, the VAT register rows and the tax
+// report headers.
 #pragma once
 
 // FileRead by exact key with lock, read again after short pauses while the

@@ -1,6 +1,6 @@
 // The cached rows of Australian sales tax: their table definitions and the
 // one rule of loading, setting, writing and deleting a cached row.
-#include "src/tax/australian_tax_rows.h"
+#include "src/tax/australian/australian_tax_rows.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,7 +14,7 @@
 #include "src/datafile/row_access.h"
 #include "src/datafile/using_da.h"
 #include "src/stock/rows/stock_key.h"
-#include "src/tax/australian_tax.h"
+#include "src/tax/australian/australian_tax.h"
 
 namespace {
 

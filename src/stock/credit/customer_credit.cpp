@@ -1,0 +1,166 @@
+// Whether a customer may take more goods on credit: its open ledger items,
+// overdue items and order balance against its credit limit.
+#include "src/stock/credit/customer_credit.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dates.h"
+#include "platform/core/numbers.h"
+#include "platform/core/times.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/common/general_text.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/row_locks.h"
+#include "src/datafile/syskeys.h"
+#include "src/datafile/using_da.h"
+#include "src/datafile/xstruct_customer_stock.h"
+#include "src/pricing/conversion_build.h"
+#include "src/pricing/currency_codes.h"
+#include "src/pricing/currency_conversion.h"
+#include "src/pricing/exchange_rate.h"
+#include "src/pricing/oldest_overdue_item.h"
+#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/slitem_table.h"
+
+namespace {
+
+constexpr int account_width = 8;
+
+bool read_customer(const char* account, slcust_rec* customer, slcust_xstruct* extension) {
+  if (!account || blank_text(account, account_width)) return false;
+  const std::string key = fit_text(account, account_width);
+  return FileGetRow(slcust_file_no, 1, key.c_str(), customer, UsingDA0417() ? extension : nullptr, 0, 0) == 1;
+}
+
+bool item_type(const slitem_rec& item, const char* type) { return std::strncmp(item.item_type, type, 3) == 0; }
+
+// What the open items of a customer add up to.
+struct ItemTotals {
+  double balance = 0;
+  double credit_notes = 0;
+  double overdue = 0;
+  bool any_overdue = false;
+  bool read_failed = false;
+};
+
+// Whether a "COP" item counts under the customer's flag ("n" never, "c"
+// not when positive, "d" not when its outstanding amount is negative).
+bool cop_counts(const slitem_rec& item, char flag) {
+  if (flag == 'n') return false;
+  if (flag == 'c' && item.amount > 0) return false;
+  if (flag == 'd' && item.outstanding_amount < 0) return false;
+  return true;
+}
+
+ItemTotals sum_items(const std::string& account, char cop_flag, long oldest_allowed_day, bool by_invoice_date) {
+  ItemTotals totals;
+  const bool cop_rules = UsingDA0417() != 0;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", account.c_str());
+  slitem_rec item{};
+  FileRead(slitem_file_no, 1, "D", 1, key, 0, &item, 0);
+  for (;;) {
+    if (!FileRead(slitem_file_no, 1, "N", 1, key, 0, &item, 0)) {
+      const int status = *Geterrcode();
+      totals.read_failed = status != dbstatus::end_of_file && status != dbstatus::missing;
+      break;
+    }
+    if (std::strncmp(item.account, account.c_str(), account_width) != 0) break;
+    if (item.open_indicator[0] != 'O') continue;
+    const bool cop = item_type(item, "COP");
+    if (cop && cop_rules && !cop_counts(item, cop_flag)) continue;
+    if (cop && cop_rules && (cop_flag == 'y' || cop_flag == 'c') && item.amount < 0)
+      totals.balance += -item.amount;
+    else
+      totals.balance += item.outstanding_amount;
+    if (item_type(item, "CRN")) totals.credit_notes += item.outstanding_amount;
+    if (!item_type(item, "INV") && !(cop && cop_rules)) continue;
+    long day = datchk(by_invoice_date ? item.invoice_date : item.due_date);
+    if (day > 0 && day < oldest_allowed_day) {
+      totals.overdue += item.outstanding_amount;
+      totals.any_overdue = true;
+      if (UsingDA1046()) OldestOverdueItem(oldest_item::offer, &day, item.reference);
+    }
+  }
+  return totals;
+}
+
+}  // namespace
+
+double ConvertCreditLimit(double amount, const char* currency) {
+  if (!currency || blank_text(currency, 3)) return amount;
+  const std::string code = fit_text(currency, 3);
+  const std::string base = SysKeyValue("BASECURR", "10");
+  const std::string type = SysKeyValue("SLCURRTYPE", "10");
+  const std::string year = SysKeyValue("SLYEAR", "10");
+  const std::string period = SysKeyValue("SLPERIOD", "10");
+  gettime(nullptr, nullptr, Getsysdate());
+  const int decimals = currency_decimals(code.c_str());
+  if (UsingDA0659()) {
+    currency_convert_dated(code.c_str(), base.c_str(), type.c_str(), year.c_str(), period.c_str(), Getsysdate(),
+                           "", 0, 0);
+    return currency_convert(amount, &current_conversion, decimals);
+  }
+  const int found = exchange_rate_read(base.c_str(), year.c_str(), code.c_str(), type.c_str(), period.c_str(),
+                                       Getsysdate(), "");
+  if (found != 0 && found != -2) {
+    fpopmsg("rate_missing", year.c_str(), code.c_str(), type.c_str(), 0);
+    return amount;
+  }
+  const double rate = current_rate.rate == 0 ? 1 : current_rate.rate;
+  const double converted = current_rate.currency_operator[0] == '/' ? amount * rate : amount / rate;
+  return vemoround(converted, decimals, 0);
+}
+
+int CheckCustomerCredit(const char* customer, const char* statistical, double order_value, double* balance,
+                        double leave_out) {
+  slcust_rec account{};
+  slcust_xstruct extension{};
+  const bool statistical_given =
+      SysKeyYes("OPSTATORD", "10") && statistical && !blank_text(statistical, account_width);
+  bool found = false;
+  std::string checked;
+  if (statistical_given) {
+    found = read_customer(statistical, &account, &extension);
+    if (found) checked = fit_text(statistical, account_width);
+    else fpopmsg("no_stat_cust", statistical, 0);
+  }
+  if (!found) {
+    found = read_customer(customer, &account, &extension);
+    if (!found) {
+      fpopmsg("no_customer", customer ? customer : "", 0);
+      return credit_result::no_customer;
+    }
+    checked = fit_text(customer, account_width);
+  }
+  if (account.credit_limit == -2) return credit_result::within;
+  if (account.credit_limit == -1) return credit_result::stopped;
+
+  double limit = account.credit_limit;
+  const std::string limit_currency = SysKeyValue("SLCREDCCY", "10");
+  if (limit_currency.empty() || limit_currency == "LOCAL") limit = ConvertCreditLimit(limit, account.currency);
+  const double open_orders = account.order_balance - leave_out;
+  if (UsingDA1046()) OldestOverdueItem(oldest_item::clear, nullptr, nullptr);
+
+  gettime(nullptr, nullptr, Getsysdate());
+  const long oldest_allowed_day = datchk(Getsysdate()) - SysKeyInt("SLCREDDAYS", "10");
+  const bool by_invoice_date = SysKeyValue("SLCRCHECK", "10")[0] == 'I';
+  const ItemTotals totals = sum_items(checked, extension.cop_credit_check[0], oldest_allowed_day, by_invoice_date);
+  *balance = totals.balance;
+  // Items that could not all be read give no credit.
+  if (totals.read_failed) return credit_result::over;
+
+  int result = totals.any_overdue ? credit_result::overdue : credit_result::within;
+  if (SysKeyYes("SLCREDCRN", "10") && vemoround(totals.credit_notes + totals.overdue, 6, 0) <= 0)
+    result = credit_result::within;
+  if (limit > 0) {
+    double exposure = totals.balance + order_value;
+    if (SysKeyYes("OPOUTORD", "10")) exposure += open_orders;
+    if (limit < exposure) result = credit_result::over;
+  }
+  return result;
+}
