@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "src/audit/enquiries/enquiry_tables.h"
@@ -76,6 +77,11 @@ struct EnquiryWindow {
   int reach = 0;
   EnquiryTable* table = nullptr;
   const DbColumn* sort_column = nullptr;
+  // The sorted order: sort text and the saved unique key of each row in
+  // range, and where the last sorted read stood.
+  std::vector<std::pair<std::string, std::string>> sort_list;
+  int sort_cursor = -1;
+  bool sorted = false;
   std::vector<std::vector<char>> page_rows;
   int page_size = 1;
   int last_line = -1;
@@ -85,6 +91,8 @@ struct EnquiryWindow {
   std::string key_number_text;
   int key_number = 0;
   bool key_unique = false;
+  char last_direction = 'N';
+  bool at_end = false;
   int key_offset = 0, key_length = 0;
   std::string low_key, high_key;
   int low_key_length = 0, high_key_length = 0;

@@ -6,13 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/dictionary.h"
+#include "platform/core/appstate.h"
+#include "platform/core/dbi.h"
 #include "platform/core/messages.h"
+#include "src/audit/enquiries/enquiry_load.h"
+#include "tools/run_company.h"
 
 namespace enquiry_test {
 
@@ -78,6 +83,31 @@ inline dictionary::TableDefinition table_named_long(const std::string& name, int
   return t;
 }
 
+// A row of table t.
+struct TRow {
+  const char* k1;
+  const char* k2;
+  const char* c01;
+  double a;
+};
+
+// Writes rows into table t (keys blank-padded as the system stores them).
+inline void write_t_rows(const std::vector<TRow>& rows) {
+  DbTable* table = db_describe("t", nullptr);
+  ASSERT_NE(table, nullptr);
+  const int handle = dbi_genopen(table->path.c_str(), "t", 2, 1, 0);
+  ASSERT_GE(handle, 0);
+  for (const TRow& r : rows) {
+    char row[20] = {};
+    std::snprintf(row, 7, "%-3.3s%-3.3s", r.k1, r.k2);
+    std::snprintf(row + 6, 4, "%s", r.c01);
+    std::memcpy(row + 10, &r.a, sizeof r.a);
+    EXPECT_GE(dbi_write(handle, row, sizeof row, 0), 0);
+  }
+  dbi_close(handle, 0);
+  db_undescribe(table);
+}
+
 inline void define(const dictionary::TableDefinition& definition) {
   ASSERT_EQ(dictionary::define_table(definition), 0) << definition.name;
   ASSERT_EQ(dictionary::create_table(definition.name), 0) << definition.name;
@@ -128,6 +158,42 @@ class EnquiryResources {
   }
   EnquiryResources(const EnquiryResources&) = delete;
   EnquiryResources& operator=(const EnquiryResources&) = delete;
+};
+
+inline constexpr const char* kTables = "table ceenqh.m\n";
+
+// The fixture text of an enquiry: its header, windows and columns.
+inline std::string definition(const char* enquiry, const std::vector<WindowSpec>& windows,
+                              const std::vector<std::string>& columns = {}, const char* related = "") {
+  std::string text = std::string(kTables) + enquiry_test::header_row(enquiry, related) + "table ceenqw.m\n";
+  for (const WindowSpec& w : windows) text += enquiry_test::window_row(enquiry, w);
+  text += "table ceenqc.m\n";
+  for (const std::string& column : columns) text += column;
+  return text;
+}
+
+// A loaded one-window enquiry over table t with the columns' selections.
+struct LoadedWindow {
+  LoadedWindow(const std::vector<std::string>& columns, const WindowSpec& spec = {"W1", 1},
+               const std::vector<TRow>& rows = {})
+      : company(definition("ES", {spec}, columns), "enq_window"), resources(company.path() + "/res") {
+    enquiry_test::define(enquiry_test::table_t());
+    write_t_rows(rows);
+    company.script("");
+    context.enquiry_name = "ES";
+    EnquiryCall call;
+    call.enquiry = "ES";
+    call.run_mode = 'T';
+    setapp("ce", "enqtest", 0);
+    int last = 0;
+    loaded = LoadEnquiry(call, context, &last);
+  }
+  ~LoadedWindow() { CloseEnquiry(context, false); }
+  EnquiryWindow& window() { return context.windows.at("W1"); }
+  fixture::RunCompany company;
+  enquiry_test::EnquiryResources resources;
+  EnquiryContext context;
+  int loaded = 0;
 };
 
 }  // namespace enquiry_test

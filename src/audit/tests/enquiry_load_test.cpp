@@ -17,18 +17,9 @@
 namespace {
 
 using enquiry_test::WindowSpec;
+using enquiry_test::definition;
+using enquiry_test::LoadedWindow;
 using fixture::shows;
-
-constexpr const char* kTables = "table ceenqh.m\n";
-
-std::string definition(const char* enquiry, const std::vector<WindowSpec>& windows,
-                       const std::vector<std::string>& columns = {}, const char* related = "") {
-  std::string text = std::string(kTables) + enquiry_test::header_row(enquiry, related) + "table ceenqw.m\n";
-  for (const WindowSpec& w : windows) text += enquiry_test::window_row(enquiry, w);
-  text += "table ceenqc.m\n";
-  for (const std::string& column : columns) text += column;
-  return text;
-}
 
 EnquiryCall check_call(const char* enquiry) {
   EnquiryCall call;
@@ -108,30 +99,6 @@ TEST(EnquiryLoad, FaultsOfADefinition) {
   }
 }
 
-namespace {
-
-// A loaded one-window enquiry over table t with the columns' selections.
-struct LoadedWindow {
-  LoadedWindow(const std::vector<std::string>& columns, const char* key_number = "")
-      : company(definition("ES", {{"W1", 1, "t", "T", "t_disp", "", key_number}}, columns), "enq_selections"),
-        resources(company.path() + "/res") {
-    enquiry_test::define(enquiry_test::table_t());
-    company.script("");
-    context.enquiry_name = "ES";
-    EnquiryCall call = check_call("ES");
-    setapp("ce", "enqtest", 0);
-    int last = 0;
-    loaded = LoadEnquiry(call, context, &last);
-  }
-  ~LoadedWindow() { CloseEnquiry(context, false); }
-  EnquiryWindow& window() { return context.windows.at("W1"); }
-  fixture::RunCompany company;
-  enquiry_test::EnquiryResources resources;
-  EnquiryContext context;
-  int loaded = 0;
-};
-
-}  // namespace
 
 // Key 0: key 2 bound low-only on its part, key 3 bound on both sides on
 // parts 1-2 is read by; a part without a selection is open both ways.
@@ -163,7 +130,7 @@ TEST(EnquirySelections, KeyOfTwoSidedBoundsWinsOverLowOnly) {
 
 // "A":"M" without case reads keys "A".."m" and the row filter ignores case.
 TEST(EnquirySelections, CaseInsensitiveRangeWidensTheKeys) {
-  LoadedWindow w({enquiry_test::column_row("ES", "W1", "k1", "a:M", "N")}, "1");
+  LoadedWindow w({enquiry_test::column_row("ES", "W1", "k1", "a:M", "N")}, {"W1", 1, "t", "T", "t_disp", "", "1"});
   ASSERT_EQ(w.loaded, -1) << w.company.capture();
   EnquiryCall call;
   ASSERT_EQ(BuildKeyRange(call, w.window(), 'F', w.context), -1);
