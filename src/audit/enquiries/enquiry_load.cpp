@@ -15,6 +15,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/audit/enquiries/enquiry_dialogue.h"
 #include "src/audit/enquiries/enquiry_selections.h"
 #include "src/audit/storage_stop.h"
 #include "src/common/general_text.h"
@@ -216,20 +217,11 @@ void open_window_table(EnquiryWindow& window) {
   if (window.handle >= 0) dbi_scroll(window.handle, 1);
 }
 
-// The first row at or after the key: an exact miss leaves the table
-// positioned where the key would stand, so the next row is read.
-int read_from(int file, int key_no, char* key, int lock, void* row) {
-  if (FileRead(file, kInstance, "D", key_no, key, lock, row, 0)) return 1;
-  return *Geterrcode() == dbstatus::missing && FileRead(file, kInstance, "N", key_no, key, lock, row, 0);
-}
-
-// The header of the enquiry by key 1. A name key is its blank-padded name
-// followed by the end zero, or by a blank where the whole field was padded:
-// an exact miss leaves the table positioned for the next row to be that one.
+// The header of the enquiry by key 1.
 int read_header(const std::string& name, int lock, ceenqh_rec* header) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", fit_text(name.c_str(), kLongestName).c_str());
-  return read_from(ceenqh_file, 1, key, lock, header) &&
+  return ReadDefinitionFrom(ceenqh_file, 1, key, lock, header) &&
          trimmed_right(text_of(header->enquiry_name, sizeof header->enquiry_name)) == name;
 }
 
@@ -307,7 +299,7 @@ int LoadEnquiry(const EnquiryCall& call, EnquiryContext& context, int* last_sequ
   std::snprintf(key, sizeof key, "%s", name.c_str());
   ceenqw_rec window_row{};
   std::vector<std::string> order;
-  for (int found = read_from(ceenqw_file, 2, key, 0, &window_row); found;
+  for (int found = ReadDefinitionFrom(ceenqw_file, 2, key, 0, &window_row); found;
        found = FileRead(ceenqw_file, kInstance, "N", 2, key, 0, &window_row, 0)) {
     if (std::strncmp(window_row.sequence_key, name.c_str(), kLongestName) != 0) break;
     EnquiryWindow window;
@@ -320,7 +312,7 @@ int LoadEnquiry(const EnquiryCall& call, EnquiryContext& context, int* last_sequ
     char column_key[121] = {};
     std::memcpy(column_key, window_row.window_key, 2 * kLongestName);
     ceenqc_rec column_row{};
-    for (int more = read_from(ceenqc_file, 1, column_key, 0, &column_row); more;
+    for (int more = ReadDefinitionFrom(ceenqc_file, 1, column_key, 0, &column_row); more;
          more = FileRead(ceenqc_file, kInstance, "N", 1, column_key, 0, &column_row, 0)) {
       if (std::strncmp(column_row.column_key, window_row.window_key, 2 * kLongestName) != 0) break;
       EnquiryColumn column;
@@ -397,6 +389,7 @@ int RunEnquiry(const EnquiryCall& call) {
   }
   const std::string related = trimmed_right(text_of(context.header.related_table, sizeof context.header.related_table));
   if (!related.empty() && (!call.caller_table || related != trimmed_right(call.caller_table))) {
+    if (call.lock_header) FileUnlock(ceenqh_file, kInstance);
     fpopmsg("passed_wrong_table", name.c_str(), related.c_str(), 0);
     return 0;
   }
@@ -405,8 +398,9 @@ int RunEnquiry(const EnquiryCall& call) {
   setapp("ce", trimmed_right(text_of(context.header.application, sizeof context.header.application)).c_str(), 0);
   int last_sequence = 0;
   int result = LoadEnquiry(call, context, &last_sequence);
-  if (result && call.run_mode != 'T') result = ShowEnquiryError(name, "", "", fmsg("enquiry_cannot_run", 0));
-  CloseEnquiry(context, false);
+  const bool dialogue = result && call.run_mode != 'T';
+  if (dialogue) result = WalkWindows(context, last_sequence, call);
+  CloseEnquiry(context, dialogue);
   restapp(saved);
   return result;
 }

@@ -2,6 +2,9 @@
 #include "src/audit/enquiries/enquiry_tables.h"
 
 #include "platform/core/dictionary.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "src/datafile/row_access.h"
 
 namespace {
 
@@ -65,3 +68,9 @@ const dictionary::Registration ceenqc_definition({
     {}});
 
 }  // namespace
+
+int ReadDefinitionFrom(int file, int key_no, char* key, int lock, void* row) {
+  constexpr int kInstance = 0;
+  if (FileRead(file, kInstance, "D", key_no, key, lock, row, 0)) return 1;
+  return *Geterrcode() == dbstatus::missing && FileRead(file, kInstance, "N", key_no, key, lock, row, 0);
+}

@@ -72,3 +72,8 @@ static_assert(offsetof(ceenqc_rec, case_sensitive) == 143 && offsetof(ceenqc_rec
 static_assert(offsetof(ceenqc_rec, xref_table) == 187 && offsetof(ceenqc_rec, xref_key_column) == 229);
 static_assert(offsetof(ceenqc_rec, xref_return) == 271 && offsetof(ceenqc_rec, xref_second_return) == 313);
 static_assert(offsetof(ceenqc_rec, xref_second_target) == 355);
+
+// The first definition row at or after the key (file 53, 54 or 55): the
+// stored name keys are blank-padded, ended by a zero or by a blank, so an
+// exact miss reads on to the row where the key would stand. 1 or 0.
+int ReadDefinitionFrom(int file, int key_no, char* key, int lock, void* row);

@@ -1,0 +1,99 @@
+// The enquiry dialogue run by keystroke scripts: accepting a row for a
+// caller, leaving without one, and the linked enquiries of a row.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/dbi.h"
+#include "src/audit/enquiries/enquiry_load.h"
+#include "src/audit/enquiries/linked_enquiries.h"
+#include "src/audit/tests/enquiry_fixture.h"
+#include "tools/capture_screens.h"
+#include "tools/run_company.h"
+
+namespace {
+
+using enquiry_test::TRow;
+using fixture::capture_waits;
+using fixture::shows;
+
+const std::vector<TRow> kRows = {{"A", "1", "x", 5}, {"B", "2", "y", -2}, {"C", "3", "z", 0.5}};
+
+struct Accepted {
+  int result = 0;
+  char value1[kSelectionWidth + 1] = {};
+  char row[20] = {};
+  std::string capture;
+};
+
+// Runs the enquiry of one window over t, called to choose a row of t whose
+// c01 comes back, with the keys.
+Accepted choose_row(const std::string& keys) {
+  fixture::RunCompany company(enquiry_test::definition("EC", {{"W1", 1}}), "enq_dialogue");
+  enquiry_test::EnquiryResources resources(company.path() + "/res");
+  enquiry_test::define(enquiry_test::table_t());
+  enquiry_test::write_t_rows(kRows);
+  company.script(keys);
+  Accepted accepted;
+  EnquiryCall call;
+  call.enquiry = "EC";
+  call.start_table = "t";
+  call.return_column1 = "c01";
+  call.value1_out = accepted.value1;
+  call.row_out = accepted.row;
+  accepted.result = RunEnquiry(call);
+  accepted.capture = company.capture();
+  return accepted;
+}
+
+}  // namespace
+
+// F9 on the second row accepts it: its c01 and the row come back.
+TEST(EnquiryDialogue, F9AcceptsTheCurrentRowOfTheStartTable) {
+  const Accepted accepted = choose_row("<DOWN>\n<F9>\n");
+  EXPECT_EQ(accepted.result, 1) << accepted.capture;
+  EXPECT_STREQ(accepted.value1, "y");
+  EXPECT_EQ(std::string(accepted.row, 6), "B  2  ");
+  const std::vector<std::string> waits = capture_waits(accepted.capture);
+  ASSERT_EQ(waits.size(), 2u) << accepted.capture;
+  EXPECT_TRUE(shows(waits[0], "A   1   x") && shows(waits[0], "C   3   z")) << waits[0];
+}
+
+// F1 leaves without a row: 0 and nothing returned.
+TEST(EnquiryDialogue, F1LeavesWithoutARow) {
+  const Accepted accepted = choose_row("<DOWN>\n<F1>\n");
+  EXPECT_EQ(accepted.result, 0) << accepted.capture;
+  EXPECT_STREQ(accepted.value1, "");
+}
+
+// The linked enquiries of a row of x: the configured enquiries first, then
+// the join from x, then the join to x (by its from-table).
+TEST(EnquiryDialogue, LinkedEnquiriesListEnquiriesThenJoinsFromAndTo) {
+  fixture::RunCompany company(enquiry_test::definition("EL", {{"W1", 1}}, {}, "x"), "enq_linked");
+  enquiry_test::EnquiryResources resources(company.path() + "/res");
+  dictionary::TableDefinition y = enquiry_test::table_named_long("y", 3);
+  enquiry_test::define(y);
+  dictionary::TableDefinition z = enquiry_test::table_named_long("z", 3);
+  z.joins = {{"z_to_x", "x", {"k1"}, {"k1"}, "MO"}};
+  dictionary::TableDefinition x = enquiry_test::table_named_long("x", 3);
+  x.joins = {{"x_to_y", "y", {"k1"}, {"k1"}, "MO"}};
+  enquiry_test::define(x);
+  enquiry_test::define(z);
+  company.script("<F1>\n");
+  DbTable* table = db_describe("x", nullptr);
+  ASSERT_NE(table, nullptr);
+  char row[8] = "K1 ";
+  LinkedEnquiries(table, row, "", 0, "", nullptr, "");
+  db_undescribe(table);
+  const std::vector<std::string> waits = capture_waits(company.capture());
+  ASSERT_EQ(waits.size(), 1u) << company.capture();
+  const std::size_t enquiries = waits[0].find(kLinkedEnquiriesLine);
+  const std::size_t from = waits[0].find("x_to_y");
+  const std::size_t to = waits[0].find("\n z ");
+  ASSERT_NE(enquiries, std::string::npos) << waits[0];
+  EXPECT_LT(enquiries, from) << waits[0];
+  EXPECT_LT(from, to) << waits[0];
+  EXPECT_NE(to, std::string::npos) << waits[0];
+}
