@@ -33,7 +33,6 @@
 #include "src/datafile/column_values.h"
 #include "src/datafile/dict_checks.h"
 #include "src/datafile/dict_tables.h"
-#include "src/datafile/syskeys.h"
 
 namespace {
 
@@ -433,7 +432,7 @@ bool DisplayKeyPass(EnquiryWindow& on, int last_sequence, const EnquiryCall& cal
   const bool f8_kind = active && active->definition.f8_kind[0] != ' ' && active->definition.f8_kind[0] != '\0';
   if (f8_kind)
     keys.push_back(fkey::f8), second.push_back(active->names.detail_key.c_str());
-  else if (rows && SysKeyYes("AUJOIN", "00"))
+  else if (rows && context.attributes.join_enquiries)
     keys.push_back(fkey::f8), second.push_back("f8_join");
   const bool goes_on = !accepts && on.sequence < last_sequence;
   if (goes_on) keys.push_back(fkey::accept), first.push_back(on.names.accept_key.c_str());

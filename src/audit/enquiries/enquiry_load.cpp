@@ -50,6 +50,7 @@ EnquiryAttributes read_attributes() {
   a.row[1] = attribute_of("CEENQATCA", 3);
   a.untitled_row[0] = attribute_of("CEENQATCTI", 9);
   a.untitled_row[1] = attribute_of("CEENQATCTA", 3);
+  a.join_enquiries = SysKeyYes("AUJOIN", "10");
   return a;
 }
 

@@ -114,11 +114,12 @@ struct EnquiryWindow {
 // A loaded definition. Windows by name; columns by window and column name
 // (20 characters each, blank-padded), so a window's columns come in name order.
 // The display attributes of the system keys "CEENQATTI" to "CEENQATCTA",
-// each inactive then active.
+// each inactive then active, and whether linked enquiries are offered.
 struct EnquiryAttributes {
   int title[2] = {9, 3};
   int row[2] = {9, 3};
   int untitled_row[2] = {9, 3};  // display forms without a title field
+  bool join_enquiries = false;    // "AUJOIN" "YES": F8 offers the linked enquiries
 };
 
 struct EnquiryContext {

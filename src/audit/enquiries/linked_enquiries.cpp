@@ -41,7 +41,9 @@ constexpr const char* kForm = "Ajoins";
 
 std::string name_of(const char* field) { return trimmed_right(std::string(field, strnlen(field, kName))); }
 
-bool popups_wanted() { return SysKeyYes("AUJOINPOP", "00"); }
+// "AUJOINPOP" "YES": joins that cannot be followed say why; read once per list.
+bool join_popups = false;
+bool popups_wanted() { return join_popups; }
 
 // Whether an enquiry of the definitions relates to the table (key 2).
 bool has_related_enquiry(const std::string& table) {
@@ -220,6 +222,7 @@ void LinkedEnquiries(const DbTable* table, const void* row, const char*, int, co
                      LinkBrowse* calling_browse, const char* decimals) {
   const int handle = OpenDictTable(kJoinsTable, 0);
   ScopedApp application("au", "tables");
+  join_popups = SysKeyYes("AUJOINPOP", "10");
   popup(fmsg("search_joins", 0), nullptr);
   LinkedList lines{};
   list_create_unique(&lines, sizeof(JoinEntry), 3);

@@ -112,7 +112,7 @@ void row_column_browse(RowEnquiry& e, LinkedList& columns, bool history) {
   linkbrow_set_handler(&browse, fkey::f12, TogglePageSize, nullptr);
   linkbrow_set_handler(&browse, fkey::f14, notes_not_here, nullptr);
   if (history) linkbrow_set_handler(&browse, fkey::f11, row_history, &e);
-  if (SysKeyYes("AUJOIN", "00")) linkbrow_set_handler(&browse, fkey::f8, linked_enquiries, &e);
+  if (SysKeyYes("AUJOIN", "10")) linkbrow_set_handler(&browse, fkey::f8, linked_enquiries, &e);
   OfferLineKeys(&browse);
   RunUntilAbandoned(&browse);
   linkbrow_close(&browse);

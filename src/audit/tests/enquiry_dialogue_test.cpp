@@ -9,6 +9,7 @@
 #include "platform/core/dbi.h"
 #include "src/audit/enquiries/enquiry_load.h"
 #include "src/audit/enquiries/linked_enquiries.h"
+#include "src/audit/screens/row_enquiry.h"
 #include "src/audit/tests/enquiry_fixture.h"
 #include "tools/capture_screens.h"
 #include "tools/run_company.h"
@@ -96,4 +97,46 @@ TEST(EnquiryDialogue, LinkedEnquiriesListEnquiriesThenJoinsFromAndTo) {
   EXPECT_LT(enquiries, from) << waits[0];
   EXPECT_LT(from, to) << waits[0];
   EXPECT_NE(to, std::string::npos) << waits[0];
+}
+
+// F9 on the first window goes on to the second, which selects by the first
+// window's current row; moving down in the first reads the second again.
+TEST(EnquiryDialogue, ASecondWindowFollowsTheCurrentRowOfTheFirst) {
+  fixture::RunCompany company(
+      enquiry_test::definition("ED", {{"W1", 1}, {"W2", 2, "t", "U", "u_disp"}},
+                               {enquiry_test::column_row("ED", "W2", "k1", "W1.k1")}),
+      "enq_dependants");
+  enquiry_test::EnquiryResources resources(company.path() + "/res");
+  enquiry_test::define(enquiry_test::table_t());
+  enquiry_test::write_t_rows(kRows);
+  company.script("<F9>\n<DOWN>\n<F1>\n");
+  EnquiryCall call;
+  call.enquiry = "ED";
+  EXPECT_EQ(RunEnquiry(call), 1) << company.capture();
+  const std::vector<std::string> waits = capture_waits(company.capture());
+  ASSERT_EQ(waits.size(), 3u) << company.capture();
+  // The second window's display stands below the first's: its rows follow its title.
+  const auto second_window = [](const std::string& screen) { return screen.substr(screen.rfind(" Rows")); };
+  EXPECT_TRUE(shows(second_window(waits[1]), "\n A   1   x\n")) << waits[1];
+  EXPECT_FALSE(shows(second_window(waits[1]), " B ")) << waits[1];
+  EXPECT_TRUE(shows(second_window(waits[2]), "\n B   2   y\n")) << waits[2];
+  EXPECT_FALSE(shows(second_window(waits[2]), " A ")) << waits[2];
+}
+
+// A row of the audit row enquiry offers F8 when "AUJOIN" is "YES"; it
+// shows the linked enquiries of the row.
+TEST(EnquiryDialogue, F8OfTheRowEnquiryShowsItsLinks) {
+  fixture::RunCompany company("system AUJOIN \"YES\"\n" + enquiry_test::definition("EL", {{"W1", 1}}, {}, "x"),
+                              "enq_row_f8");
+  enquiry_test::EnquiryResources resources(company.path() + "/res");
+  enquiry_test::define(enquiry_test::table_named_long("x", 3));
+  company.script("<F8>\n<F1>\n<F1>\n");
+  DbTable* table = db_describe("x", nullptr);
+  ASSERT_NE(table, nullptr);
+  char row[8] = "K1 ";
+  RowAuditEnquiry(table, row, 1, "N", "", 0, "");
+  db_undescribe(table);
+  const std::vector<std::string> waits = capture_waits(company.capture());
+  ASSERT_EQ(waits.size(), 3u) << company.capture();
+  EXPECT_TRUE(shows(waits[1], kLinkedEnquiriesLine)) << waits[1];
 }

@@ -36,6 +36,7 @@ struct WindowSpec {
   const char* key_number = "";
   const char* sort_column = "";
   const char* sort_order = "";
+  const char* display_going_forward = "Y";
 };
 
 inline std::string window_row(const char* enquiry, const WindowSpec& w) {
@@ -45,9 +46,9 @@ inline std::string window_row(const char* enquiry, const WindowSpec& w) {
   std::snprintf(text, sizeof text,
                 "row\nwindow_key \"%-20.20s%s\"\nsequence_key \"%-20.20s%s\"\ntable_name \"%s\"\nprefix \"%s\"\n"
                 "display_form \"%s\"\nselection_form \"%s\"\nkey_number \"%s\"\narray_column \"k1\"\n"
-                "display_going_forw \"Y\"\nsort_column \"%s\"\nsort_order \"%s\"\n",
+                "display_going_forw \"%s\"\nsort_column \"%s\"\nsort_order \"%s\"\n",
                 enquiry, w.name, enquiry, sequence, w.table, w.prefix, w.display_form, w.selection_form,
-                w.key_number, w.sort_column, w.sort_order);
+                w.key_number, w.display_going_forward, w.sort_column, w.sort_order);
   return text;
 }
 
@@ -113,8 +114,8 @@ inline void define(const dictionary::TableDefinition& definition) {
   ASSERT_EQ(dictionary::create_table(definition.name), 0) << definition.name;
 }
 
-// The forms every test enquiry uses: the display "t_disp" of table t (five
-// lines), "l_disp" for the long-named tables (prefixes "AB" and "A").
+// The forms every test enquiry uses: the displays "t_disp" and "u_disp"
+// (prefix "U") of table t (five lines), "l_disp" for the long-named tables (prefixes "AB" and "A").
 inline constexpr const char* kForms = R"(
 form t_disp
   field TD_TITLE 3 2 30
@@ -130,6 +131,15 @@ form t_sel
   field TS_TITLE 3 2 30
   field TSk1 5 2 20
   field TSc01 6 2 20
+end
+form u_disp
+  field UD_TITLE 13 2 30
+  field UD_ACTIVE 13 40 1
+  field UD_STATUS 13 50 20
+  array UDk1 15 2 2 5
+  array UDk2 15 6 2 5
+  array UDc01 15 10 3 5
+  array UD_END_OF_FILE 15 20 12 5
 end
 form l_disp
   array ABDk1 5 2 2 5
