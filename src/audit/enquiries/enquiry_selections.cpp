@@ -47,6 +47,7 @@ int check_value(const EnquiryColumn& column, const std::string& bound) {
 int check_bound(EnquiryContext& context, std::string& bound, const DbColumn** reference, EnquiryColumn& column,
                 int reach) {
   *reference = nullptr;
+  if (bound.empty()) return 1;  // an empty bound leaves that side open
   if (is_reference(bound)) return CheckReference(context, bound, reference, reach, bound.find(kReferenceMark));
   return check_value(column, bound);
 }

@@ -17,6 +17,7 @@
 namespace {
 
 using enquiry_test::TRow;
+using enquiry_test::WindowSpec;
 using fixture::capture_waits;
 using fixture::shows;
 
@@ -139,4 +140,25 @@ TEST(EnquiryDialogue, F8OfTheRowEnquiryShowsItsLinks) {
   const std::vector<std::string> waits = capture_waits(company.capture());
   ASSERT_EQ(waits.size(), 3u) << company.capture();
   EXPECT_TRUE(shows(waits[1], kLinkedEnquiriesLine)) << waits[1];
+}
+
+// A selection typed on the selection form narrows the display; a reference
+// to a window that does not exist is refused and input resumes there.
+TEST(EnquiryDialogue, TypedSelectionNarrowsTheDisplay) {
+  WindowSpec window{"W1", 1, "t", "T", "t_disp", "t_sel"};
+  window.select_going_forward = "Y";
+  fixture::RunCompany company(enquiry_test::definition("ET", {window}), "enq_typed_selection");
+  enquiry_test::EnquiryResources resources(company.path() + "/res");
+  enquiry_test::define(enquiry_test::table_t());
+  enquiry_test::write_t_rows(kRows);
+  company.script("<DOWN>\nW9.k1<F9>\n<ENTER>\n<CLEAR>B:C<F9>\n<F1>\n");
+  EnquiryCall call;
+  call.enquiry = "ET";
+  EXPECT_EQ(RunEnquiry(call), 1) << company.capture();
+  const std::vector<std::string> waits = capture_waits(company.capture());
+  ASSERT_EQ(waits.size(), 5u) << company.capture();
+  setapp("ce", "enqtest", 0);
+  EXPECT_TRUE(shows(waits[2], fmsg("xref_window_missing", "W9", 0))) << waits[2];
+  EXPECT_TRUE(shows(waits[4], " B   2   y") && shows(waits[4], " C   3   z")) << waits[4];
+  EXPECT_FALSE(shows(waits[4], " A   1   x")) << waits[4];
 }

@@ -37,6 +37,7 @@ struct WindowSpec {
   const char* sort_column = "";
   const char* sort_order = "";
   const char* display_going_forward = "Y";
+  const char* select_going_forward = "";
 };
 
 inline std::string window_row(const char* enquiry, const WindowSpec& w) {
@@ -46,9 +47,9 @@ inline std::string window_row(const char* enquiry, const WindowSpec& w) {
   std::snprintf(text, sizeof text,
                 "row\nwindow_key \"%-20.20s%s\"\nsequence_key \"%-20.20s%s\"\ntable_name \"%s\"\nprefix \"%s\"\n"
                 "display_form \"%s\"\nselection_form \"%s\"\nkey_number \"%s\"\narray_column \"k1\"\n"
-                "display_going_forw \"%s\"\nsort_column \"%s\"\nsort_order \"%s\"\n",
+                "display_going_forw \"%s\"\nselect_going_forward \"%s\"\nsort_column \"%s\"\nsort_order \"%s\"\n",
                 enquiry, w.name, enquiry, sequence, w.table, w.prefix, w.display_form, w.selection_form,
-                w.key_number, w.display_going_forward, w.sort_column, w.sort_order);
+                w.key_number, w.display_going_forward, w.select_going_forward, w.sort_column, w.sort_order);
   return text;
 }
 
@@ -115,7 +116,8 @@ inline void define(const dictionary::TableDefinition& definition) {
 }
 
 // The forms every test enquiry uses: the displays "t_disp" and "u_disp"
-// (prefix "U") of table t (five lines), "l_disp" for the long-named tables (prefixes "AB" and "A").
+// (prefix "U") of table t (five lines), the selection form "t_sel" below
+// them, "l_disp" for the long-named tables (prefixes "AB" and "A").
 inline constexpr const char* kForms = R"(
 form t_disp
   field TD_TITLE 3 2 30
@@ -128,9 +130,9 @@ form t_disp
   array TD_END_OF_FILE 5 20 12 5
 end
 form t_sel
-  field TS_TITLE 3 2 30
-  field TSk1 5 2 20
-  field TSc01 6 2 20
+  field TS_TITLE 19 2 30
+  field TSk1 20 2 20
+  field TSc01 21 2 20
 end
 form u_disp
   field UD_TITLE 13 2 30
