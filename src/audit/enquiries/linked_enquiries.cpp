@@ -311,7 +311,7 @@ void EnquireTableByKey(const char* table_name, const char* key_text, const char*
       covered += part->length;
     }
   }
-  if (number == 1 && static_cast<int>(key.size()) >= key_length && table->mode == 0) {
+  if (number == 1 && static_cast<int>(key.size()) >= key_length) {
     ReadMasterRowEnquiry(table, number, key.c_str(), 1, "Y", "", 2, 0);
   } else {
     char start[kKeyText + 1] = {};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/dbi.h"
+#include "src/audit/audit_row_tables.h"
 #include "src/audit/enquiries/enquiry_load.h"
 #include "src/audit/enquiries/linked_enquiries.h"
 #include "src/audit/screens/row_enquiry.h"
@@ -161,4 +162,26 @@ TEST(EnquiryDialogue, TypedSelectionNarrowsTheDisplay) {
   EXPECT_TRUE(shows(waits[2], fmsg("xref_window_missing", "W9", 0))) << waits[2];
   EXPECT_TRUE(shows(waits[4], " B   2   y") && shows(waits[4], " C   3   z")) << waits[4];
   EXPECT_FALSE(shows(waits[4], " A   1   x")) << waits[4];
+}
+
+// A row of an audit row table leads to its event and to the audited row,
+// one row each; from the audited table the audit row table is not listed,
+// having no key that begins with the primary key's columns.
+TEST(EnquiryDialogue, LinksOfAnAuditRowTable) {
+  fixture::RunCompany company("table ophead.m\n", "enq_audit_row_links");
+  ASSERT_EQ(AudCreateRowDef("sop_order_header    "), 1);
+  company.script("<F1>\n<ENTER>\n");
+  DbTable* rows = db_describe("sop_order_headera", nullptr);
+  DbTable* audited = db_describe("sop_order_header", nullptr);
+  ASSERT_NE(rows, nullptr);
+  std::vector<char> row(static_cast<std::size_t>(rows->record_length), ' ');
+  LinkedEnquiries(rows, row.data(), "", 0, "", nullptr, "");
+  LinkedEnquiries(audited, row.data(), "", 0, "", nullptr, "");
+  db_undescribe(rows);
+  db_undescribe(audited);
+  const std::vector<std::string> waits = capture_waits(company.capture());
+  ASSERT_EQ(waits.size(), 2u) << company.capture();
+  EXPECT_TRUE(shows(waits[0], "ce_audit_event") && shows(waits[0], "sop_order_header ")) << waits[0];
+  setapp("au", "tables", 0);
+  EXPECT_TRUE(shows(waits[1], fmsg("no_joins", 0))) << waits[1];
 }
