@@ -284,6 +284,7 @@ void LinkedEnquiries(const DbTable* table, const void* row, const char*, int, co
 }
 
 void EnquireTableByKey(const char* table_name, const char* key_text, const char* key_number_text) {
+  ScopedApp application("au", "tables");
   const std::string name = table_name ? trimmed_right(table_name) : "";
   DbTable* table = name.empty() ? nullptr : db_describe(name.c_str(), nullptr);
   if (!table) {

@@ -50,6 +50,7 @@ bool BuildJoinKey(const DbTable* table, const void* row, JoinEntry& line, const 
                   const DbTable* related, const DbKey& related_key, const char (*related_columns)[21]);
 // The pop-up "no_data_found"; 0.
 int NoDataFound();
-// The rows of a table by a key text and key number text; a blank or unknown
-// table lets the operator choose tables to browse.
+// The rows of a table by a key text and key number text, under application
+// "au", program "tables"; a blank or unknown table lets the operator choose
+// tables to browse.
 void EnquireTableByKey(const char* table_name, const char* key_text, const char* key_number_text);

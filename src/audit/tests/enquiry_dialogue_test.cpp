@@ -185,3 +185,19 @@ TEST(EnquiryDialogue, LinksOfAnAuditRowTable) {
   setapp("au", "tables", 0);
   EXPECT_TRUE(shows(waits[1], fmsg("no_joins", 0))) << waits[1];
 }
+
+// A key text that fills key 1 shows that row's enquiry; a shorter one
+// browses the rows it begins.
+TEST(EnquiryDialogue, TableByKeyShowsTheRowOrTheRange) {
+  fixture::RunCompany company("", "enq_table_by_key");
+  enquiry_test::define(enquiry_test::table_t());
+  enquiry_test::write_t_rows(kRows);
+  company.script("<F1>\n<F1>\n");
+  EnquireTableByKey("t", "B  2  ", "1");
+  EnquireTableByKey("t", "C", "");
+  const std::vector<std::string> waits = capture_waits(company.capture());
+  ASSERT_EQ(waits.size(), 2u) << company.capture();
+  EXPECT_TRUE(shows(waits[0], "c01") && shows(waits[0], " y")) << waits[0];
+  EXPECT_TRUE(shows(waits[1], "C") && !shows(waits[1], ">A") && !shows(waits[1], " B ")) << waits[1];
+  EXPECT_FALSE(shows(waits[1], "%%")) << waits[1];
+}
