@@ -25,6 +25,7 @@
 #include "src/audit/enquiries/enquiry_paint.h"
 #include "src/audit/enquiries/enquiry_reading.h"
 #include "src/audit/enquiries/enquiry_selections.h"
+#include "src/audit/enquiries/enquiry_walk.h"
 #include "src/audit/enquiries/linked_enquiries.h"
 #include "src/audit/screens/row_enquiry.h"
 #include "src/audit/screens/row_history.h"
@@ -36,277 +37,8 @@
 
 namespace {
 
-constexpr const char* kSource = "enqfuncs";
-constexpr int kSelectionLine = 1739, kDisplayLine = 2226, kCalledLine = 2502;
 constexpr int kMostKeys = 12;
 constexpr int kReturnDecimals = 9;
-
-using EntryBuffer = std::array<char, kSelectionWidth + 1>;
-
-struct WalkState {
-  char direction = 'N';
-  int active = 0;
-  bool accepted = false;
-  bool selection_shown = false;
-  EnquiryWindow* saved = nullptr;  // the window whose selection was last taken going forward
-  int reads = 0;
-  int first_input = 1;
-};
-
-std::string form_of(const char* field, std::size_t width) { return field_text(field, width); }
-std::string selection_form(const EnquiryWindow& w) {
-  return form_of(w.definition.selection_form, sizeof w.definition.selection_form);
-}
-std::string display_form(const EnquiryWindow& w) {
-  return form_of(w.definition.display_form, sizeof w.definition.display_form);
-}
-
-EnquiryWindow* window_by_sequence(EnquiryContext& context, int sequence) {
-  for (EnquiryWindow* w : SequencedWindows(context))
-    if (w->sequence == sequence) return w;
-  return nullptr;
-}
-
-EnquiryWindow& required_window(EnquiryContext& context, int sequence) {
-  EnquiryWindow* w = window_by_sequence(context, sequence);
-  if (!w) aborterr("error 7");
-  return *w;
-}
-
-const char* current_row(EnquiryWindow& w) {
-  return w.current_line < 0 ? nullptr : w.page_rows[static_cast<std::size_t>(w.current_line)].data();
-}
-
-// The keys that end the input of the selection form.
-void offer_keys(const std::vector<int>& keys) {
-  std::vector<int> ending;
-  for (int key : keys) ending.insert(ending.end(), {key, 1});
-  setkeys_list(ending);
-}
-
-void ShowSelectionValues(EnquiryWindow& w, EnquiryContext& context, bool show) {
-  const std::string form = selection_form(w);
-  MarkWindow(w, 'S', 'I');
-  for (EnquiryColumn* column : WindowColumns(context, w.window_name)) {
-    std::string shown;
-    if (show && !ConvertSelectionText(shown, column->selection, column->column->type, "E")) shown.clear();
-    putfield(form.c_str(), column->field_name.c_str(), show ? shown.c_str() : "", 0);
-  }
-}
-
-void LeaveForm(const std::string& form, const std::string& area, char flag, char direction, EnquiryWindow& w,
-               WalkState* state, EnquiryContext* context, bool selection) {
-  bool cleared = false;
-  if (flag == 'Y') {
-    closform(form.c_str());
-    cleared = true;
-  } else {
-    if (direction == 'P') {
-      if (selection && context)
-        ShowSelectionValues(w, *context, false);
-      else if (!selection)
-        PaintEmpty(w, ' ', false);
-    }
-    if (flag == 'S') {
-      clearsub(form.c_str(), area.c_str());
-      cleared = true;
-    }
-  }
-  if (cleared && state) state->selection_shown = false;
-}
-
-// Binds the selection fields of the window's columns (and the key number
-// field when it takes input) to the buffers; the number of fields.
-int SelectionFieldList(EnquiryWindow& w, EnquiryContext& context, std::map<std::string, EntryBuffer>& entries,
-                       char* key_number, bool* cross_reference, int* key_field, bool convert) {
-  int count = 0;
-  *cross_reference = false;
-  *key_field = 0;
-  for (EnquiryColumn* column : WindowColumns(context, w.window_name)) {
-    EntryBuffer& entry = entries[column->column_name];
-    if (convert) {
-      std::string shown;
-      if (!ConvertSelectionText(shown, column->selection, column->column->type, "E")) aborterr("error 10");
-      column->entry = shown;
-    }
-    std::snprintf(entry.data(), entry.size(), "%s", column->entry.c_str());
-    AccessScreen(bindkind::input, nullptr, nullptr, ++count, column->field_name.c_str(), 0, entry.data(), "S78", 0,
-                 0);
-    if (!blank_text(column->definition.xref_enquiry[0], kEnquiryNameWidth)) *cross_reference = true;
-  }
-  if (w.key_number_input) {
-    AccessScreen(bindkind::input, nullptr, nullptr, ++count, w.names.key_number_field.c_str(), 0, key_number, "S1",
-                 0, 0);
-    *key_field = count;
-  }
-  return count;
-}
-
-// The choice between the two cross-reference enquiries of a column: 0 or 1, -1 when none.
-int ChooseCrossReference(const EnquiryColumn& column) {
-  std::vector<std::string> names;
-  for (const auto& enquiry : column.definition.xref_enquiry) {
-    const std::string name = field_text(enquiry, sizeof enquiry);
-    if (!name.empty()) names.push_back(fmsg((name.substr(0, 18) + "B").c_str(), 0));
-  }
-  constexpr const char* kForm = "choose_browse";
-  std::unique_ptr<ScopedApp> switched;
-  if (openform(kForm) < 0) {
-    switched = std::make_unique<ScopedApp>("ce", "enquiry");
-    openform(kForm);
-  }
-  std::vector<EntryBuffer> lines(names.size());
-  std::vector<screen_detail::Arg> fields;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    std::snprintf(lines[i].data(), lines[i].size(), "%s", names[i].c_str());
-    for (screen_detail::Arg arg : {screen_detail::to_arg("name"), screen_detail::to_arg(static_cast<int>(i) + 1),
-                                   screen_detail::to_arg(lines[i].data()), screen_detail::to_arg("S79")})
-      fields.push_back(arg);
-  }
-  fkeys(join_msgs("1", "f9_accept"), 0);
-  setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
-  WRecordSourceLocation("GETARRAY", kSource, kSelectionLine);
-  getarray_list(kForm, 1, 1, fields);
-  setkeys(0);
-  closform(kForm);
-  const int chosen = *Getfieldnum() - 1;
-  return *Getfnkey() == fkey::accept && chosen >= 0 ? chosen : -1;
-}
-
-// Runs a cross-reference enquiry of the column; its values come back into the entries.
-void CallCrossReference(EnquiryColumn& column, int index, EnquiryContext& context,
-                        std::map<std::string, EntryBuffer>& entries) {
-  const ceenqc_rec& d = column.definition;
-  const auto text = [](const char* field) { return field_text(field, kEnquiryNameWidth + 1); };
-  const std::string enquiry = text(d.xref_enquiry[index]), table = text(d.xref_table[index]);
-  const std::string key_column = text(d.xref_key_column[index]), returned = text(d.xref_return[index]);
-  const std::string second = text(d.xref_second_return[index]), target = text(d.xref_second_target[index]);
-  EnquiryCall call;
-  call.enquiry = enquiry.c_str();
-  call.run_mode = 'E';
-  call.lock_header = 1;
-  call.wait_message = 2;
-  if (!table.empty()) call.start_table = table.c_str();
-  if (!key_column.empty()) call.start_column1 = key_column.c_str();
-  if (!returned.empty()) call.return_column1 = returned.c_str();
-  if (!second.empty()) call.column2 = second.c_str();
-  call.value1_out = entries[column.column_name].data();
-  const bool has_target = !target.empty() && context.columns.count(EnquiryColumnKey(column.window_name, target));
-  if (has_target) call.value2_out = entries[target].data();
-  if (RunEnquiry(call)) {
-    column.entry = call.value1_out;
-    if (has_target) context.columns.at(EnquiryColumnKey(column.window_name, target)).entry = call.value2_out;
-  }
-}
-
-// Takes the selection of the window; true when F9 ended it.
-bool EnterSelection(EnquiryWindow& w, const EnquiryCall& call, EnquiryContext& context, WalkState& state) {
-  const std::string form = selection_form(w);
-  if (state.active) MarkWindow(required_window(context, state.active), 'M', 'I');
-  MarkWindow(w, 'S', 'A');
-  std::map<std::string, EntryBuffer> entries;
-  char key_number[2] = {};
-  std::snprintf(key_number, sizeof key_number, "%s", w.key_number_text.c_str());
-  bool cross_reference = false;
-  int key_field = 0;
-  int count = SelectionFieldList(w, context, entries, key_number, &cross_reference, &key_field, true);
-  RemoveWaitPopup(state.reads);
-  const std::vector<EnquiryColumn*> columns = WindowColumns(context, w.window_name);
-  int start = 1;
-  for (;;) {
-    const bool f2 = cross_reference || w.key_number_input;
-    const bool f3 = w.definition.cross_references[0] == 'Y';
-    std::vector<int> keys{fkey::abandon, fkey::accept};
-    std::vector<const char*> captions{"1"};
-    if (f2) keys.push_back(fkey::lookup), captions.push_back("2");
-    if (f3) keys.push_back(fkey::f3), captions.push_back("f3_browse_xrefs");
-    captions.push_back("f9_accept");
-    fkeys(join_msgs_list(captions), 0);
-    offer_keys(keys);
-    useform(form.c_str());
-    WRecordSourceLocation("GET", kSource, kSelectionLine);
-    get(count, start, state.first_input);
-    state.first_input = 0;
-    setkeys(0);
-    const int key = *Getfnkey();
-    const int field = *Getfieldnum();
-    for (EnquiryColumn* column : columns) column->entry = entries[column->column_name].data();
-    w.key_number_text = key_number;
-    if (key == fkey::lookup) {
-      if (field == key_field && key_field) {
-        char chosen[3] = {};
-        if (BrowseKeysOf(chosen, w.table->table->name.c_str())) w.key_number_text = chosen;
-      } else {
-        if (field < 1 || field > static_cast<int>(columns.size())) aborterr("error 9");
-        EnquiryColumn& column = *columns[static_cast<std::size_t>(field - 1)];
-        const bool first = !blank_text(column.definition.xref_enquiry[0], kEnquiryNameWidth);
-        const bool second = !blank_text(column.definition.xref_enquiry[1], kEnquiryNameWidth);
-        if (!first) {
-          fpopmsg("no_browse", 0);
-        } else {
-          const int index = second ? ChooseCrossReference(column) : 0;
-          if (index >= 0) CallCrossReference(column, index, context, entries);
-        }
-      }
-      std::snprintf(key_number, sizeof key_number, "%s", w.key_number_text.c_str());
-      count = SelectionFieldList(w, context, entries, key_number, &cross_reference, &key_field, false);
-      start = field > 0 ? field : 1;
-      continue;
-    }
-    if (key == fkey::f3) {
-      if (field >= 1 && field <= static_cast<int>(columns.size())) {
-        EnquiryColumn& column = *columns[static_cast<std::size_t>(field - 1)];
-        BuildReference(column.entry, context, w.reach, column.column_name);
-      }
-      count = SelectionFieldList(w, context, entries, key_number, &cross_reference, &key_field, false);
-      start = field > 0 ? field : 1;
-      continue;
-    }
-    if (key != fkey::accept) {
-      MarkWindow(w, 'S', 'I');
-      return false;
-    }
-    if (!CheckKeyNumber(w.key_number_text.c_str(), w.table->table->name.c_str(), "SAU", 1)) {
-      start = key_field ? key_field : 1;
-      continue;
-    }
-    int failed = 0;
-    for (std::size_t i = 0; i < columns.size() && !failed; ++i) {
-      EnquiryColumn& column = *columns[i];
-      if (!ConvertSelectionText(column.converted_entry, column.entry, column.column->type, "I") ||
-          !ParseSelection(context, column.converted_entry, column, w.reach, call.run_mode == 'S'))
-        failed = static_cast<int>(i) + 1;
-    }
-    if (failed) {
-      start = failed;
-      continue;
-    }
-    for (EnquiryColumn* column : columns) column->selection = column->converted_entry;
-    return true;
-  }
-}
-
-void SelectionStep(EnquiryWindow& w, const EnquiryCall& call, EnquiryContext& context, WalkState& state) {
-  const std::string form = selection_form(w);
-  const bool forward = state.direction == 'N';
-  const bool take = !state.accepted && w.selection_input &&
-                    ((forward && w.definition.select_going_forward[0] == 'Y') ||
-                     (!forward && w.definition.select_going_back[0] == 'Y'));
-  if (take) {
-    openform(form.c_str());
-    state.direction = EnterSelection(w, call, context, state) ? 'N' : 'P';
-    if (state.direction == 'N') {
-      state.selection_shown = true;
-      state.saved = &w;
-    }
-  } else if (forward) {
-    openform(form.c_str());
-    ShowSelectionValues(w, context, true);
-  }
-  const char flag =
-      state.direction == 'N' ? w.definition.selection_leave_forward[0] : w.definition.selection_leave_back[0];
-  LeaveForm(form, w.clear_area, flag, state.direction, w, &state, &context, true);
-}
 
 bool StartDisplay(const EnquiryCall& call, EnquiryWindow& w, EnquiryContext& context, WalkState& state) {
   FetchFirstPage(call, w, true, w.start_positioned ? 'Z' : 'F', state.reads, context);
@@ -316,15 +48,15 @@ bool StartDisplay(const EnquiryCall& call, EnquiryWindow& w, EnquiryContext& con
     state.direction = 'P';
     return false;
   }
-  if (!display_form(w).empty()) {
-    w.current_display_form = display_form(w);
+  if (!DisplayFormOf(w).empty()) {
+    w.current_display_form = DisplayFormOf(w);
     openform(w.current_display_form.c_str());
     ShowPage(w, state.active);
     const bool other_active = state.active != 0 && state.active != w.sequence;
     if ((other_active && w.definition.take_focus[0] != 'Y') || !CanTakeFocus(w)) {
       MarkWindow(w, 'M', 'I');
     } else {
-      if (other_active) MarkWindow(required_window(context, state.active), 'M', 'I');
+      if (other_active) MarkWindow(WindowBySequence(context, state.active), 'M', 'I');
       state.active = w.sequence;
       MarkWindow(w, 'M', 'A');
     }
@@ -334,7 +66,7 @@ bool StartDisplay(const EnquiryCall& call, EnquiryWindow& w, EnquiryContext& con
 
 void SwitchSubForm(EnquiryWindow& w, int key) {
   int current = 0;
-  const std::string main_form = display_form(w);
+  const std::string main_form = DisplayFormOf(w);
   if (w.current_display_form.size() > main_form.size())
     current = w.current_display_form.back() - '0';
   int next = key == fkey::right ? (current >= w.sub_forms ? 0 : current + 1)
@@ -357,7 +89,7 @@ void CallEnquiryFromWindow(const std::string& target, EnquiryWindow& w, EnquiryC
   EnquiryCall call;
   call.enquiry = name;
   call.caller_table = table.c_str();
-  call.caller_row = current_row(w);
+  call.caller_row = CurrentRow(w);
   call.run_mode = 'E';
   call.lock_header = 1;
   call.wait_message = 1;
@@ -376,7 +108,7 @@ void CalledWindowKeyLoop(EnquiryWindow& called, const EnquiryCall& call, Enquiry
     }
     fkeys(join_msgs_list(captions), 0);
     allowkey_list(keys);
-    WRecordSourceLocation("GETKEY", kSource, kCalledLine);
+    WRecordSourceLocation("GETKEY", kWalkSource, kCalledWaitLine);
     const int key = getkey(1);
     if (key == fkey::f3 || key == fkey::f6 || key == fkey::f7)
       PageWindow(called, call, -1, 0, key, reads, context);
@@ -398,7 +130,7 @@ void ShowCalledWindow(const std::string& target, EnquiryWindow& w, const Enquiry
   if (!called) return;
   FetchFirstPage(call, *called, true, 'F', reads, context);
   MarkWindow(w, 'M', 'I');
-  called->current_display_form = display_form(*called);
+  called->current_display_form = DisplayFormOf(*called);
   openform(called->current_display_form.c_str());
   ShowPage(*called, -1);
   MarkWindow(*called, 'M', 'A');
@@ -410,7 +142,7 @@ void ShowCalledWindow(const std::string& target, EnquiryWindow& w, const Enquiry
 // One key of the display loop; false when the loop ends.
 bool DisplayKeyPass(EnquiryWindow& on, int last_sequence, const EnquiryCall& call, EnquiryContext& context,
                     WalkState& state) {
-  EnquiryWindow* active = state.active ? window_by_sequence(context, state.active) : nullptr;
+  EnquiryWindow* active = state.active ? FindWindowBySequence(context, state.active) : nullptr;
   const bool rows = active && active->last_line >= 0;
   const bool accepts = rows && active->start_positioned;
   std::vector<int> keys{fkey::abandon};
@@ -449,7 +181,7 @@ bool DisplayKeyPass(EnquiryWindow& on, int last_sequence, const EnquiryCall& cal
   RemoveWaitPopup(state.reads);
   if (active) useform(active->current_display_form.c_str());
   allowkey_list(keys);
-  WRecordSourceLocation("GETKEY", kSource, kDisplayLine);
+  WRecordSourceLocation("GETKEY", kWalkSource, kDisplayWaitLine);
   const int key = getkey(1);
   switch (key) {
     case fkey::abandon:
@@ -462,7 +194,7 @@ bool DisplayKeyPass(EnquiryWindow& on, int last_sequence, const EnquiryCall& cal
       const int next = NextFocusWindow(context, active->sequence, 'N', on.sequence, true);
       MarkWindow(*active, 'M', 'I');
       state.active = next;
-      MarkWindow(required_window(context, next), 'M', 'A');
+      MarkWindow(WindowBySequence(context, next), 'M', 'A');
       return true;
     }
     case fkey::f8: {
@@ -473,7 +205,7 @@ bool DisplayKeyPass(EnquiryWindow& on, int last_sequence, const EnquiryCall& cal
         ShowCalledWindow(target, *active, call, context, state.reads);
       } else {
         MarkWindow(*active, 'M', 'I');
-        LinkedEnquiries(active->table->table, current_row(*active), "", 0, "", nullptr, "");
+        LinkedEnquiries(active->table->table, CurrentRow(*active), "", 0, "", nullptr, "");
         MarkWindow(*active, 'M', 'A');
       }
       return true;
@@ -481,7 +213,7 @@ bool DisplayKeyPass(EnquiryWindow& on, int last_sequence, const EnquiryCall& cal
     case fkey::accept:
       if (accepts) {
         if (call.row_out)
-          std::memcpy(call.row_out, current_row(*active), static_cast<std::size_t>(active->table->table->record_length));
+          std::memcpy(call.row_out, CurrentRow(*active), static_cast<std::size_t>(active->table->table->record_length));
         ReturnValue(call.value1_out, call.return_column1, *active);
         ReturnValue(call.value2_out, call.column2, *active);
         state.accepted = true;
@@ -494,7 +226,7 @@ bool DisplayKeyPass(EnquiryWindow& on, int last_sequence, const EnquiryCall& cal
       MarkWindow(*active, 'M', 'I');
       int offset = 0, length = 0;
       PrimaryKeyProperties(active->table->table, &offset, &length, nullptr);
-      const char* row = current_row(*active);
+      const char* row = CurrentRow(*active);
       const std::string key_text(row + offset, strnlen(row + offset, static_cast<std::size_t>(length)));
       RowHistory(active->table->table, file, key_text.c_str(), 1, "N", 0, "");
       MarkWindow(*active, 'M', 'A');
@@ -502,14 +234,14 @@ bool DisplayKeyPass(EnquiryWindow& on, int last_sequence, const EnquiryCall& cal
     }
     case fkey::f12:
       MarkWindow(*active, 'M', 'I');
-      RowAuditEnquiry(active->table->table, current_row(*active), 1, "Y", "", 0, "");
+      RowAuditEnquiry(active->table->table, CurrentRow(*active), 1, "Y", "", 0, "");
       MarkWindow(*active, 'M', 'A');
       return true;
     case fkey::left: case fkey::right:
       SwitchSubForm(*active, key);
       return true;
     case fkey::up: case fkey::down: {
-      PaintCell(*active, current_row(*active), active->array_column_index, active->current_line, ' ');
+      PaintCell(*active, CurrentRow(*active), active->array_column_index, active->current_line, ' ');
       const int lines = active->last_line + 1;
       active->current_line = (active->current_line + (key == fkey::down ? 1 : lines - 1)) % lines;
       HighlightCurrent(*active, 'A');
@@ -531,7 +263,7 @@ void DisplayStep(EnquiryWindow& w, const EnquiryCall& call, int last_sequence, E
       MarkWindow(*state.saved, 'S', 'I');
       state.selection_shown = false;
     }
-    if (state.active) MarkWindow(required_window(context, state.active), 'M', 'A');
+    if (state.active) MarkWindow(WindowBySequence(context, state.active), 'M', 'A');
     while (DisplayKeyPass(w, last_sequence, call, context, state)) {
     }
   }
@@ -548,7 +280,7 @@ void DisplayStep(EnquiryWindow& w, const EnquiryCall& call, int last_sequence, E
 
 bool CanTakeFocus(const EnquiryWindow& window) {
   const char kind = window.definition.f8_kind[0];
-  return !display_form(window).empty() && (window.last_line >= 0 || (kind != ' ' && kind != '\0'));
+  return !DisplayFormOf(window).empty() && (window.last_line >= 0 || (kind != ' ' && kind != '\0'));
 }
 
 int NextFocusWindow(EnquiryContext& context, int from, char direction, int limit, bool wrap) {
@@ -571,7 +303,7 @@ int NextFocusWindow(EnquiryContext& context, int from, char direction, int limit
 
 void ReturnValue(char* destination, const char* column_name, EnquiryWindow& window) {
   if (!destination) return;
-  const char* row = current_row(window);
+  const char* row = CurrentRow(window);
   if (!row) return;
   if (!column_name) {
     const int length = std::min(window.key_length, kSelectionWidth);
@@ -594,7 +326,7 @@ int WalkWindows(EnquiryContext& context, int last_sequence, const EnquiryCall& c
   bool going_on = true, started = false;
   while (going_on) {
     EnquiryWindow* w = chain[at];
-    if (!selection_form(*w).empty()) SelectionStep(*w, call, context, state);
+    if (!SelectionFormOf(*w).empty()) SelectionStep(*w, call, context, state);
     if (state.direction == 'N') {
       started = StartDisplay(call, *w, context, state);
     } else {
@@ -602,7 +334,7 @@ int WalkWindows(EnquiryContext& context, int last_sequence, const EnquiryCall& c
       if (going_on) w = chain[--at];
     }
     if (going_on && started) {
-      if (!display_form(*w).empty()) DisplayStep(*w, call, last_sequence, context, state);
+      if (!DisplayFormOf(*w).empty()) DisplayStep(*w, call, last_sequence, context, state);
       if (state.direction == 'N') {
         if (at + 1 >= chain.size()) aborterr("error 2");
         ++at;
