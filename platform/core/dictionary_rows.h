@@ -47,7 +47,7 @@ struct dbkey_rec {              // 262 bytes; key 1 is table and key name (0, 40
   char sequence[5];             // 222
   char text[35];                // 227
 };
-struct dbjoin_rec {             // 417 bytes; key 1 is from-table and join name (0, 40)
+struct dbjoin_rec {             // 417 bytes; key 1 from-table and join name (0, 40), key 2 to-table (44, 20)
   char from_table[20];
   char name[20];
   char end;                     // 40

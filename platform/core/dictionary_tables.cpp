@@ -34,9 +34,9 @@ storage::TableLayout layout_of(int which) {
       layout.record_length = sizeof(dbkey_rec);
       layout.keys = {{0, 40, true}};
       break;
-    default:
+    default:  // key 2 finds the joins that lead to a table
       layout.record_length = sizeof(dbjoin_rec);
-      layout.keys = {{0, 40, true}};
+      layout.keys = {{0, 40, true}, {static_cast<int>(offsetof(dbjoin_rec, to_table)), 20, false}};
       break;
   }
   return layout;

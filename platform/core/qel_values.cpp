@@ -1,7 +1,12 @@
 // Report-language values converted from texts.
 #include "platform/core/qel_values.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 #include "platform/core/dates.h"
+#include "platform/core/dictionary.h"
 #include "platform/core/numbers.h"
 
 namespace {
@@ -30,4 +35,31 @@ int strtoqelval(const char* text, int type, qelval* value) {
     return 0;
   }
   return numchk(given, &value->number, -1) == 0 ? 0 : -1;
+}
+
+int qelstrtodbval(const char* text, const DbColumn* column, void* row) {
+  qelval value;
+  const int result = strtoqelval(text, column->type, &value);
+  char* place = static_cast<char*>(row) + column->offset;
+  const std::size_t length = static_cast<std::size_t>(column->length);
+  std::memset(place, 0, length);
+  const auto put_text = [&](const std::string& t) {
+    std::memcpy(place, t.data(), std::min(t.size(), length > 0 ? length - 1 : 0));
+  };
+  if (value.is_text) {
+    put_text(value.text);
+  } else if (column->type == 53) {  // a date held as its text
+    put_text(text ? text : "");
+  } else if (column->type == 8) {  // a day number held as its digits
+    put_text(std::to_string(static_cast<long>(value.number)));
+  } else if (column->type == 5 || column->type == 6 || column->type == 60) {
+    if (length >= sizeof(double)) std::memcpy(place, &value.number, sizeof(double));
+  } else if (length == sizeof(std::int16_t)) {
+    const auto number = static_cast<std::int16_t>(value.number);
+    std::memcpy(place, &number, sizeof number);
+  } else if (length >= sizeof(std::int32_t)) {
+    const auto number = static_cast<std::int32_t>(value.number);
+    std::memcpy(place, &number, sizeof number);
+  }
+  return result;
 }

@@ -18,3 +18,11 @@ struct qelval {
 // text is 0). 0 when converted; -1 for a date or number that is none (the
 // value is then 0 or the text as given).
 int strtoqelval(const char* text, int type, qelval* value);
+
+struct DbColumn;
+// Writes a text as the stored value of the column into the row at the
+// column's place (texts cut to the column, numbers and day numbers in their
+// binary or text forms by type). The text never becomes part of a
+// statement. 0 when converted, -1 when the text is no value of the type (the
+// place then holds the type's zero).
+int qelstrtodbval(const char* text, const DbColumn* column, void* row);

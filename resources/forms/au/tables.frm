@@ -300,3 +300,19 @@ form Aarchive_enquiry
   text  19 2 "The file is now in"
   field archive_path_now 19 22 30
 end
+
+form Ajoins
+  text  3 2 "Links of"
+  field table_name 3 12 20
+  text  5 2 "Link"
+  text  5 23 "Join"
+  text  5 38 "Related table"
+  text  5 53 "Column"
+  text  5 66 "Key"
+  array join_or_table 6 2 20 15
+  array join_name 6 23 14 15
+  array related_table 6 38 14 15
+  array first_column 6 53 12 15
+  array key 6 66 14 15
+  array end_of_file 6 2 20 15
+end

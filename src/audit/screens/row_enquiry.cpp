@@ -21,6 +21,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/audit/audit_event_fields.h"
+#include "src/audit/enquiries/linked_enquiries.h"
 #include "src/audit/report/audit_report.h"
 #include "src/audit/report/live_rows.h"
 #include "src/audit/report/report_fields.h"
@@ -35,6 +36,7 @@
 #include "src/datafile/column_values.h"
 #include "src/datafile/dict_tables.h"
 #include "src/datafile/linked_list.h"
+#include "src/datafile/syskeys.h"
 
 namespace {
 
@@ -86,6 +88,14 @@ int row_history(LinkBrowse* b) {
   return -1;
 }
 
+int linked_enquiries(LinkBrowse* b) {
+  RowEnquiry* e = enquiry_of(b, fkey::f8);
+  closform(b->current_form);
+  LinkedEnquiries(e->table, e->row, "", 0, e->comment, b, e->decimals);
+  RedrawRowHead(b, e->table, e->row, e->comment);
+  return -1;
+}
+
 int notes_not_here(LinkBrowse*) {
   fpopmsg("not_available_CS", 0);
   return -1;
@@ -102,6 +112,7 @@ void row_column_browse(RowEnquiry& e, LinkedList& columns, bool history) {
   linkbrow_set_handler(&browse, fkey::f12, TogglePageSize, nullptr);
   linkbrow_set_handler(&browse, fkey::f14, notes_not_here, nullptr);
   if (history) linkbrow_set_handler(&browse, fkey::f11, row_history, &e);
+  if (SysKeyYes("AUJOIN", "10")) linkbrow_set_handler(&browse, fkey::f8, linked_enquiries, &e);
   OfferLineKeys(&browse);
   RunUntilAbandoned(&browse);
   linkbrow_close(&browse);
