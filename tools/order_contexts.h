@@ -10,8 +10,8 @@
 
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/order_context.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 
 struct OrderContexts {
   ophead_rec header = ophead_new();

@@ -24,7 +24,7 @@
 #include "src/common/unit_tables.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/pricing/vat_tables.h"
 #include "src/salesledger/slcust_table.h"
 #include "tools/temp_dir.h"

@@ -12,8 +12,8 @@
 #include "platform/core/user.h"
 #include "src/common/general_text.h"
 #include "src/common/project_browse.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 
 // Nothing is allowed until the first load.
 std::int32_t project_authority_flags = 0;

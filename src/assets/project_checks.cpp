@@ -9,7 +9,7 @@
 #include "platform/core/dates.h"
 #include "src/assets/project_messages.h"
 #include "src/assets/project_rows.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/pricing/project_posting.h"
 
 namespace {

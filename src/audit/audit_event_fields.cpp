@@ -13,7 +13,7 @@
 #include "platform/screen/forms.h"
 #include "src/audit/audit_event_texts.h"
 #include "src/audit/audit_event_view.h"
-#include "src/datafile/column_values.h"
+#include "src/datafile/dictionary/column_values.h"
 #include "src/datafile/program_names.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "platform/core/dates.h"
 #include "platform/core/messages.h"
 #include "platform/core/strings.h"
-#include "src/datafile/audit_hook.h"
-#include "src/datafile/audit_rows.h"
-#include "src/datafile/column_values.h"
+#include "src/datafile/audit/audit_hook.h"
+#include "src/datafile/audit/audit_rows.h"
+#include "src/datafile/dictionary/column_values.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-#include "src/datafile/audit_rows.h"
-#include "src/datafile/dict_checks.h"
+#include "src/datafile/audit/audit_rows.h"
+#include "src/datafile/dictionary/dict_checks.h"
 
 #pragma pack(push, 1)
 // One event as read, 1234 bytes, cleared before each read.

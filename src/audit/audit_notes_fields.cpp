@@ -10,7 +10,7 @@
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/screen_session.h"
-#include "src/datafile/audit_rows.h"
+#include "src/datafile/audit/audit_rows.h"
 #include "src/pricing/narratives.h"
 
 namespace {

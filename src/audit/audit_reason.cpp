@@ -15,7 +15,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
 #include "src/audit/header_audit_columns.h"
-#include "src/datafile/column_values.h"
+#include "src/datafile/dictionary/column_values.h"
 #include "src/pricing/narratives.h"
 
 namespace {

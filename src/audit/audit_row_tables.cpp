@@ -13,11 +13,11 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/globals/status_kept.h"
-#include "src/datafile/audit_rows.h"
-#include "src/datafile/dict_tables.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/audit/audit_rows.h"
+#include "src/datafile/dictionary/dict_tables.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/outside_calls.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/datafile/audit_hook.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/file_prefix.h"
+#include "src/datafile/audit/audit_hook.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/outside_calls.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
-#include "src/datafile/table_directory.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/directory/table_directory.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "platform/core/strings.h"
 #include "platform/globals/status.h"
 #include "src/audit/audit_event_texts.h"
-#include "src/datafile/audit_keys.h"
-#include "src/datafile/column_values.h"
-#include "src/datafile/dict_tables.h"
+#include "src/datafile/audit/audit_keys.h"
+#include "src/datafile/dictionary/column_values.h"
+#include "src/datafile/dictionary/dict_tables.h"
 #include "src/datafile/outside_calls.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/table_description.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_description.h"
 #include "src/datafile/xalloc.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "src/audit/audit_event_view.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 struct DbTable;
 struct DbKey;

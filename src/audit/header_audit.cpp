@@ -17,10 +17,10 @@
 #include "src/audit/audit_reason.h"
 #include "src/audit/audit_sequence.h"
 #include "src/audit/header_audit_columns.h"
-#include "src/datafile/column_values.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/dictionary/column_values.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/outside_calls.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

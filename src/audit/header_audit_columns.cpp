@@ -7,9 +7,9 @@
 #include "platform/core/dictionary.h"
 #include "platform/core/messages.h"
 #include "platform/globals/status_kept.h"
-#include "src/datafile/dict_checks.h"
+#include "src/datafile/dictionary/dict_checks.h"
 #include "src/datafile/outside_calls.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "src/audit/header_audit_tables.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 struct DbColumn;
 

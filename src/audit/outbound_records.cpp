@@ -16,9 +16,9 @@
 #include "src/audit/outbound_publish.h"
 #include "src/audit/outbound_source.h"
 #include "src/audit/outbound_tables.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/datafile/sleeping.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "platform/globals/status.h"
 #include "src/charges/engine_support.h"
 #include "src/charges/scheme_rows.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/table_description.h"
-#include "src/datafile/table_directory.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_description.h"
+#include "src/datafile/directory/table_directory.h"
 
 int cg_table_read(int file, const char* mode, char* key, void* row) {
   if (FileRead(file, 1, mode, 1, key, 0, row, 0)) return 1;

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/core/memory.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

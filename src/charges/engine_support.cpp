@@ -12,7 +12,7 @@
 #include "platform/core/printlog.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 
 int CGDebugOn() {
   static int trace_switch = 1;  // 1: not read yet

@@ -10,7 +10,7 @@
 #include "src/charges/expression_operators.h"
 #include "src/charges/rule_elements.h"
 #include "src/charges/token_list.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

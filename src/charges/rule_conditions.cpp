@@ -11,7 +11,7 @@
 #include "src/charges/rule_lists.h"
 #include "src/charges/rule_text_edit.h"
 #include "src/charges/token_list.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

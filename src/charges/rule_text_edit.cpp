@@ -8,7 +8,7 @@
 
 #include "src/charges/engine_memory.h"
 #include "src/charges/rule_elements.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "src/charges/token_kinds.h"
 #include "src/charges/token_list.h"
 #include "src/charges/token_tables.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

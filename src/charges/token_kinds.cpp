@@ -12,8 +12,8 @@
 #include "src/charges/token_list.h"
 #include "src/charges/token_tables.h"
 #include "src/common/unit_tables.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/list/linked_list.h"
 #include "src/pricing/currency_codes.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/globals/status.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/lists/charge_lists.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include "platform/core/sysopen.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/module_switches.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "src/common/product_conversion.h"
 #include "src/common/unit_conversion.h"
 #include "src/common/unit_logs.h"
-#include "src/datafile/feature_switches.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/stock/updates/free_stock.h"
 #include "src/stock/rows/stock_table.h"
 

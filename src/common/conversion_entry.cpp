@@ -18,7 +18,7 @@
 #include "platform/screen/screen.h"
 #include "src/common/main_form.h"
 #include "src/common/unit_conversion.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

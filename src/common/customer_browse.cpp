@@ -14,11 +14,11 @@
 #include "platform/screen/popups.h"
 #include "src/common/address_column.h"
 #include "src/common/browse_columns.h"
-#include "src/datafile/company_access.h"
-#include "src/datafile/path_table.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/companies/company_access.h"
+#include "src/datafile/directory/path_table.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/tax/ec/ec_party_details.h"
 
 namespace {

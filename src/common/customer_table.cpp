@@ -1,7 +1,7 @@
 // The shared customer table handle.
 #include "src/common/customer_table.h"
 
-#include "src/datafile/syskey_getters.h"
+#include "src/datafile/settings/syskey_getters.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/tables/table_keeper.h"
 

@@ -8,8 +8,8 @@
 #include "platform/core/print.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 
 int use_field_if_exists(int field_no, const char* field, int occurrence, const char* value, const char* type,
                         const char* form) {

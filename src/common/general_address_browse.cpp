@@ -13,9 +13,9 @@
 #include "src/common/address_column.h"
 #include "src/common/browse_columns.h"
 #include "src/common/general_address_table.h"
-#include "src/datafile/extension.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/core/result_ring.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 
 namespace {
 

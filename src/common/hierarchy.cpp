@@ -16,7 +16,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/hierarchy_rows.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 
 namespace hierarchy {
 

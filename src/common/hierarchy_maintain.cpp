@@ -20,7 +20,7 @@
 #include "platform/screen/screen.h"
 #include "src/common/hierarchy.h"
 #include "src/common/hierarchy_rows.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 
 using namespace hierarchy;
 

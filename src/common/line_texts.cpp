@@ -3,7 +3,7 @@
 #include "src/common/line_texts.h"
 
 #include "platform/core/dictionary.h"
-#include "src/datafile/prefix_delete.h"
+#include "src/datafile/access/prefix_delete.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 struct LinkBrowse;
 

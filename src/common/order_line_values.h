@@ -6,8 +6,8 @@
 
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/xstruct_customer_stock.h"
-#include "src/datafile/xstruct_orders.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"

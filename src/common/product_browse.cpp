@@ -11,8 +11,8 @@
 #include "platform/screen/browse.h"
 #include "src/common/browse_columns.h"
 #include "src/common/stock_browse_rules.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/stock/updates/free_stock.h"
 #include "src/stock/rows/stock_table.h"
 

@@ -14,7 +14,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/common/unit_conversion.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/datafile/linked_list.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/list/linked_list.h"
+#include "src/datafile/access/row_access.h"
 #include "src/purchasing/po_line_coding_table.h"
 
 namespace {

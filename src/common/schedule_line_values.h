@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "src/datafile/xstruct_orders.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 
 inline constexpr int sodet_file = 74;

@@ -10,7 +10,7 @@
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
 #include "src/cyclor/rows/order_service.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/purchasing/purchase_service_table.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/globals/globals.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stkhst_table.h"
 

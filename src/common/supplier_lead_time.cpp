@@ -6,8 +6,8 @@
 #include "platform/core/paths.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 #include "src/purchasing/supplier_stock_info.h"
 #include "src/stock/stock_lead_time.h"
 

@@ -15,9 +15,9 @@
 #include "platform/screen/popups.h"
 #include "src/common/conversion_entry.h"
 #include "src/common/product_conversion.h"
-#include "src/datafile/feature_switches.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 
 namespace {
 

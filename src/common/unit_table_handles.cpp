@@ -2,7 +2,7 @@
 #include "src/common/unit_table_handles.h"
 
 #include "src/common/unit_tables.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 
 int unit_table_handle() { return FileHandle(stunitd_file, 1); }
 int conversion_table_handle() { return FileHandle(stunitc_file, 1); }

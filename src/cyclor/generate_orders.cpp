@@ -30,9 +30,9 @@
 #include "src/cyclor/load/order_load.h"
 #include "src/cyclor/system_log_note.h"
 #include "src/cyclor/work_file.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 
 namespace {
 

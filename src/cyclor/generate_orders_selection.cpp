@@ -8,7 +8,7 @@
 #include "platform/core/strings.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/screen/browse.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/sleeping.h"
 
 namespace {

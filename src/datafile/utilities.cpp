@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/tax/code_structure.h"
 
 namespace {

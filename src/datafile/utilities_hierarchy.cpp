@@ -7,8 +7,8 @@
 
 #include "platform/globals/status.h"
 #include "src/datafile/hierarchy_row.h"
-#include "src/datafile/linked_list.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/list/linked_list.h"
+#include "src/datafile/access/row_access.h"
 #include "src/datafile/utilities.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/sysrec.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/file_prefix.h"
-#include "src/datafile/syskeys.h"
-#include "src/datafile/table_directory.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/utilities.h"
 #include "src/pricing/nominal_coding.h"
 

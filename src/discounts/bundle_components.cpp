@@ -7,7 +7,7 @@
 
 #include "platform/core/dbi.h"
 #include "src/cyclor/oi/order_context.h"
-#include "src/datafile/extension.h"
+#include "src/datafile/extensions/extension.h"
 
 int bundle_components_each(order_ctx* order, const opdet_rec& bundle,
                            const std::function<void(opdet_rec&, opdet_xstruct&)>& change) {

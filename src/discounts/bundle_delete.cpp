@@ -9,7 +9,7 @@
 
 #include "src/cyclor/oi/oi_delete_line.h"
 #include "src/cyclor/oi/order_context.h"
-#include "src/datafile/extension.h"
+#include "src/datafile/extensions/extension.h"
 
 namespace {
 

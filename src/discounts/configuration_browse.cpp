@@ -11,7 +11,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 
 namespace {
 

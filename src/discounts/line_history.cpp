@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "src/cyclor/rows/order_line_history.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

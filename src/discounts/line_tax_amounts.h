@@ -6,7 +6,7 @@
 
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/xstruct_orders.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 
 // Codes are 4-byte texts. order_goods is the goods total over which the order

@@ -10,8 +10,8 @@
 #include "platform/core/dictionary.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/prefix_delete.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/prefix_delete.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include "platform/core/messages.h"
 #include "platform/screen/forms.h"
-#include "src/datafile/module_switches.h"
-#include "src/datafile/syskeys.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
 
 void show_svat_details(const char* vat_ind, const char* vat, const char* gross, const char* vat_pc,
                        const char* svat, const char* svat_pc, const char* icms_tax_rate,

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/core/dictionary.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // stock-to-project rows.
 #pragma once
 
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 struct stnlmov_rec;
 struct stnlref_xstruct;

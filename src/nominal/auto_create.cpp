@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/core/row_security.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/nominal/nominal_rows.h"
 
 namespace {

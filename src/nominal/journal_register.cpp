@@ -7,8 +7,8 @@
 #include "platform/core/dictionary.h"
 #include "platform/core/messages.h"
 #include "platform/globals/status.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 
 namespace {
 

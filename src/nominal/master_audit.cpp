@@ -12,7 +12,7 @@
 #include "platform/core/times.h"
 #include "platform/core/user.h"
 #include "platform/globals/globals.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/nominal/nominal_rows.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "platform/core/sysrec.h"
-#include "src/datafile/company_access.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/file_prefix.h"
-#include "src/datafile/table_directory.h"
+#include "src/datafile/companies/company_access.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
 
 namespace {
 char target[9];

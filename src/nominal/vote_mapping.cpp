@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/dictionary.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/orderlines/fa_templates_tables.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "platform/screen/popups.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/extension.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/row_locks.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
 
 namespace {
 

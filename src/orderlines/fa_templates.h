@@ -3,7 +3,7 @@
 // check of a line holding more templates than its quantity.
 #pragma once
 
-#include "src/datafile/xstruct_orders.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 #include "src/orderlines/fa_templates_tables.h"
 
 struct line_ctx;

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "platform/globals/status.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 
 int default_fa_template(const char* code1, const char* code2, const char* code3, fadeftp_rec* row) {
   // Which codes each try keeps, from the most particular to the least.

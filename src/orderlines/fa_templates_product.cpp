@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "src/datafile/extension.h"
-#include "src/datafile/xstruct_customer_stock.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "platform/globals/status.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

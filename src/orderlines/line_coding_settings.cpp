@@ -5,7 +5,7 @@
 
 #include "platform/core/paths.h"
 #include "platform/core/sysrec.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "platform/core/dates.h"
 #include "src/cyclor/oi/order_context.h"
-#include "src/datafile/combined_switches.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/release/demand_supply.h"
 #include "src/stock/rows/stock_key.h"
 

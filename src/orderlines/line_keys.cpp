@@ -6,8 +6,8 @@
 
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/extension.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

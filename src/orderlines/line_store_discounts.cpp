@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "src/cyclor/oi/order_context.h"
-#include "src/datafile/feature_switches.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/discounts/disc_recalc.h"
 #include "src/discounts/free_qty_lines.h"
 #include "src/discounts/line_discounts.h"

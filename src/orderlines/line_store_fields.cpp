@@ -6,9 +6,9 @@
 
 #include "src/cyclor/oi/oi_line_reference.h"
 #include "src/cyclor/oi/order_context.h"
-#include "src/datafile/extension.h"
-#include "src/datafile/syskeys.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/pricing/conversion_rate.h"
 #include "src/pricing/currency_conversion.h"
 #include "src/pricing/vat_tables.h"

@@ -13,8 +13,8 @@
 #include "src/cyclor/oi/oi_stock_locking.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/oi/stock_context.h"
-#include "src/datafile/combined_switches.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/access/row_access.h"
 #include "src/orderlines/stock_error.h"
 #include "src/tax/legal_paper/legal_paper.h"
 

@@ -5,8 +5,8 @@
 #include "src/common/order_line_values.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/order_context.h"
-#include "src/datafile/module_switches.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/using_da.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "src/cyclor/oi/oi_currency.h"
 #include "src/cyclor/oi/oi_totals_show.h"
 #include "src/cyclor/oi/order_context.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/orderlines/line_totals_count.h"
 #include "src/orderlines/order_status_text.h"
 #include "src/orderlines/original_order_numbers.h"

@@ -9,8 +9,8 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
-#include "src/datafile/combined_switches.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/access/row_access.h"
 #include "src/orderlines/original_order_numbers.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/orderlines/order_sections.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/stock_error.h"

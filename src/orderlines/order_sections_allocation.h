@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 // One back-ordered line waiting for allocation, in a list keyed by the
 // section's promise date, the section and the line.

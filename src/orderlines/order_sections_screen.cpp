@@ -16,7 +16,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/orderlines/order_sections.h"
 #include "src/orderlines/original_order_links.h"
 

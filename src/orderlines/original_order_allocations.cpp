@@ -9,7 +9,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
 #include "platform/globals/status.h"
-#include "src/datafile/path_table.h"
+#include "src/datafile/directory/path_table.h"
 #include "src/stock/queues/queue_records.h"
 
 

@@ -7,7 +7,7 @@
 #include "platform/core/run.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/orderlines/original_order_links.h"
 
 namespace {

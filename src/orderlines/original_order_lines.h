@@ -4,7 +4,7 @@
 #pragma once
 
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/xstruct_orders.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 
 // The number of rows of the original line (key 2), at least 1.
 int orig_line_part_count(int oporigx_handle, const char* original_line_key);

@@ -8,8 +8,8 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
-#include "src/datafile/combined_switches.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/access/row_access.h"
 #include "src/orderlines/order_sections_status.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/orderentry/order_number_suffix.h"
 #include "src/orderlines/original_order_links.h"
 

@@ -10,7 +10,7 @@
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_array.h"
 #include "src/cyclor/oi/oi_line_project.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/orderlines/line_pages.h"
 #include "src/orderlines/original_order_lines.h"
 #include "src/orderlines/original_order_links.h"

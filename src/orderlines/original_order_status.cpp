@@ -8,7 +8,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/original_order_numbers.h"
 

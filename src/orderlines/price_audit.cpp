@@ -7,9 +7,9 @@
 #include "platform/core/user.h"
 #include "platform/globals/globals.h"
 #include "src/cyclor/oi/order_context.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 
 int price_audit_open(int* handle) {
   if (*handle > 0) return *handle;

@@ -3,7 +3,7 @@
 
 #include "platform/core/numbers.h"
 #include "src/cyclor/oi/order_context.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/pricing/currency_conversion.h"
 
 double price_unconvert(double amount, const order_ctx* order, const line_ctx*) {

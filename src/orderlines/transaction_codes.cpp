@@ -12,8 +12,8 @@
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/popups.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

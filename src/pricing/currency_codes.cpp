@@ -10,9 +10,9 @@
 #include "platform/core/strings.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
-#include "src/datafile/combined_switches.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/pricing/currency_text.h"
 
 using currency_text::padded;

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "platform/core/strings.h"
-#include "src/datafile/combined_switches.h"
-#include "src/datafile/company_access.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/companies/company_access.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/pricing/currency_codes.h"
 #include "src/pricing/currency_text.h"
 #include "src/pricing/exchange_rate.h"

@@ -11,7 +11,7 @@
 #include "platform/core/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/pricing/currency_codes.h"
 #include "src/pricing/currency_text.h"
 

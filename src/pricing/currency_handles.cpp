@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/core/dbi.h"
-#include "src/datafile/combined_switches.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/settings/syskeys.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "platform/core/dates.h"
 #include "platform/core/strings.h"
 #include "platform/core/unaligned.h"
-#include "src/datafile/combined_switches.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/pricing/currency_text.h"
 #include "src/pricing/exchange_rate.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "src/datafile/extension.h"
+#include "src/datafile/extensions/extension.h"
 
 #include "platform/core/dictionary.h"
 

@@ -14,7 +14,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/unit_conversion.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/pricing/factor_conversion.h"
 #include "src/pricing/product_units.h"
 #include "src/pricing/unit_definitions.h"

@@ -12,8 +12,8 @@
 #include "platform/screen/popups.h"
 #include "src/common/order_line_values.h"
 #include "src/cyclor/rows/order_header.h"
-#include "src/datafile/module_switches.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/tax/australian/australian_tax.h"
 #include "src/tax/excise/excise.h"
 

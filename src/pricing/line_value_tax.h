@@ -3,7 +3,7 @@
 #pragma once
 
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/xstruct_orders.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 
 // Stores the rounded value (quantity x price, to the decimals and the

@@ -14,8 +14,8 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 #include "src/pricing/narratives.h"
 #include "src/pricing/work_tables.h"
 

@@ -8,8 +8,8 @@
 #include "platform/core/dbi.h"
 #include "platform/core/paths.h"
 #include "platform/core/sysrec.h"
-#include "src/datafile/company_access.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/companies/company_access.h"
+#include "src/datafile/access/file_open.h"
 #include "src/tax/code_structure.h"
 
 namespace {

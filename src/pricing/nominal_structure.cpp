@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/nominal/code_structure_length.h"
 #include "src/pricing/currency_codes.h"
 #include "src/pricing/currency_handles.h"

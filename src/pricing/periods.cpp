@@ -14,8 +14,8 @@
 #include "platform/core/strings.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/pricing/currency_text.h"
 
 using currency_text::padded;

@@ -16,7 +16,7 @@
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/pricing/currency_text.h"
 #include "src/pricing/periods.h"
 #include "src/tax/intphase.h"

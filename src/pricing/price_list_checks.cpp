@@ -4,7 +4,7 @@
 
 #include "platform/core/dates.h"
 #include "platform/screen/popups.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/common/general_text.h"
 #include "src/pricing/price_search.h"
 #include "src/pricing/price_tables.h"

@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "platform/core/dates.h"
-#include "src/datafile/feature_switches.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/module_switches.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/pricing/price_search.h"
 #include "src/pricing/price_tables.h"
 

@@ -10,7 +10,7 @@
 #include "platform/core/unaligned.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/xstruct_orders.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 #include "src/pricing/price_tables.h"
 #include "src/stock/rows/stock_table.h"
 

@@ -9,7 +9,7 @@
 #include "platform/core/unaligned.h"
 #include "platform/globals/globals.h"
 #include "src/common/unit_conversion.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/pricing/factor_conversion.h"
 #include "src/pricing/unit_definitions.h"
 

@@ -15,7 +15,7 @@
 #include "src/assets/project_messages.h"
 #include "src/assets/project_rows.h"
 #include "src/common/project_browse.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/pricing/periods.h"
 #include "src/tables/project_keys.h"
 #include "src/tables/project_tables.h"

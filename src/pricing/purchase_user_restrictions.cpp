@@ -9,8 +9,8 @@
 #include "platform/core/dictionary.h"
 #include "platform/core/user.h"
 #include "platform/globals/globals.h"
-#include "src/datafile/extension.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

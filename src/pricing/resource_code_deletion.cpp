@@ -6,7 +6,7 @@
 #include "platform/core/appstate.h"
 #include "platform/core/messages.h"
 #include "platform/screen/popups.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/nominal/resource_code_use.h"
 
 namespace {

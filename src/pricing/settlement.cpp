@@ -18,7 +18,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/core/messages.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/pricing/currency_text.h"
 
 using currency_text::padded;

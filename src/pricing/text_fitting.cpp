@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

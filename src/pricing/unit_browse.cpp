@@ -8,7 +8,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/browse.h"
 #include "src/common/unit_tables.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 
 int unit_browse(char* unit, int tag_limit) {
   const int handle = FileHandle(stunitd_file, 1);

@@ -8,8 +8,8 @@
 
 #include "platform/globals/globals.h"
 #include "src/common/unit_conversion.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 
 namespace {
 

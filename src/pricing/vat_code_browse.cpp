@@ -10,8 +10,8 @@
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/browse.h"
-#include "src/datafile/extension.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/using_da.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
-#include "src/datafile/extension.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/using_da.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "src/datafile/xstruct_customer_stock.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/pricing/currency_conversion.h"
 #include "src/pricing/exchange_rate.h"
 #include "src/stock/rows/stock_table.h"

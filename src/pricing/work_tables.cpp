@@ -3,7 +3,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/strings.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 
 std::string work_directory_path(const std::string& name) {
   std::string directory = trimmed_right(SysKeyValue("WORKDD", "00"));

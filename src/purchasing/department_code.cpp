@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 
 int po_dept_code_index() {
   static const int index = [] {

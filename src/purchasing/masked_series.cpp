@@ -9,8 +9,8 @@
 #include "platform/core/messages.h"
 #include "platform/core/strings.h"
 #include "platform/screen/popups.h"
-#include "src/datafile/audit_hook.h"
-#include "src/datafile/combined_switches.h"
+#include "src/datafile/audit/audit_hook.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/salesledger/masked_number.h"
 #include "src/stock/traced/sysdir_own_row.h"
 

@@ -11,8 +11,8 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/outside_calls.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {

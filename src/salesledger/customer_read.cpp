@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 
 bool customer_read(const char* account, slcust_rec* customer) {
   char key[121];

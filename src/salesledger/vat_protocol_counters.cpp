@@ -11,8 +11,8 @@
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/settings/syskeys.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <initializer_list>
 
 #include "platform/core/strings.h"
-#include "src/datafile/extension.h"
-#include "src/datafile/syskeys.h"
-#include "src/datafile/xstruct_customer_stock.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/mrp/bmmat_table.h"
 #include "src/stock/rows/stock_table.h"
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "src/common/general_text.h"
-#include "src/datafile/extension.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/using_da.h"
-#include "src/datafile/xstruct_customer_stock.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/purchasing/polocs_table.h"
 #include "src/salesledger/slcust_table.h"
 

@@ -5,8 +5,8 @@
 
 #include "src/common/line_texts.h"
 #include "src/common/xtext/xtext_rows.h"
-#include "src/datafile/prefix_delete.h"
-#include "src/datafile/transaction_scope.h"
+#include "src/datafile/access/prefix_delete.h"
+#include "src/datafile/access/transaction_scope.h"
 
 void order_xtext_delete_all(const char* order_no) {
   TransactionScope together;

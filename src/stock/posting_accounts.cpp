@@ -8,7 +8,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/file_prefix.h"
-#include "src/datafile/path_table.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/path_table.h"
+#include "src/datafile/access/row_access.h"
 #include "src/purchasing/po_line_table.h"
 #include "src/stock/rows/stock_table.h"
 

@@ -7,9 +7,9 @@
 #include "platform/core/dictionary.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/tables/row_layouts.h"
 #include "src/tables/sales_cash_layout.h"
 

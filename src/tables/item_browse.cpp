@@ -10,7 +10,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
-#include "src/datafile/syskey_getters.h"
+#include "src/datafile/settings/syskey_getters.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "src/tables/item_keepers.h"
 
 #include "platform/globals/globals.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskey_getters.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskey_getters.h"
 #include "src/pricing/price_tables.h"
 #include "src/salesledger/slitem_table.h"
 #include "src/tables/table_keeper.h"

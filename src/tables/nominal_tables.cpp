@@ -3,8 +3,8 @@
 #include "src/tables/nominal_tables.h"
 
 #include "platform/globals/globals.h"
-#include "src/datafile/extension.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/file_open.h"
 #include "src/nominal/journal_numbers.h"
 #include "src/tables/journal_layout.h"
 #include "src/tables/read_modes.h"

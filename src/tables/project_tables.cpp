@@ -1,7 +1,7 @@
 // The access families of the project tables and the two ledger link tables.
 #include "src/tables/project_tables.h"
 
-#include "src/datafile/extension.h"
+#include "src/datafile/extensions/extension.h"
 
 DEFINE_TABLE_FAMILY(prad, 329, none)
 DEFINE_TABLE_FAMILY(prav, 331, none)

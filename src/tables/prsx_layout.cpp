@@ -7,9 +7,9 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/key_buffer.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/key_buffer.h"
+#include "src/datafile/access/row_access.h"
 #include "src/tables/row_layouts.h"
 
 namespace {

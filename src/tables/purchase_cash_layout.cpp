@@ -6,7 +6,7 @@
 
 #include "platform/core/dictionary.h"
 #include "platform/globals/status.h"
-#include "src/datafile/extension.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/tables/layout_access.h"
 #include "src/tables/row_layouts.h"
 

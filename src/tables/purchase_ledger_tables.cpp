@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/globals/globals.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/purchasing/supplier_table.h"
 #include "src/tables/prefix_scan.h"
 #include "src/tables/purchase_cash_layout.h"

@@ -3,10 +3,10 @@
 // cross-reference routines.
 #include "src/tables/resource_tables.h"
 
-#include "src/datafile/extension.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/tables/resource_rows.h"
 
 DEFINE_TABLE_FAMILY(rlad, 347, none)

@@ -4,9 +4,9 @@
 
 #include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
-#include "src/datafile/extension.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 
 namespace table_family {
 

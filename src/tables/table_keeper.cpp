@@ -4,7 +4,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/paths.h"
 #include "platform/globals/globals.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 
 int table_keeper(TableKeeper& keeper, int command, int value) {
   if (keeper.handle < 0) {

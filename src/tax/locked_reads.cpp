@@ -6,8 +6,8 @@
 #include "platform/core/lock_wait.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/table_directory.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 
 int FileReadLockedRetrying(int file, int instance, int key_no, char* key, void* record) {
   LockWait wait(std::string("row of ") + FileName(file));

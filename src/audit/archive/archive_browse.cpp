@@ -18,12 +18,12 @@
 #include "src/audit/audit_event_texts.h"
 #include "src/audit/storage_stop.h"
 #include "src/common/general_text.h"
-#include "src/datafile/archive_copy.h"
-#include "src/datafile/audit_key_functions.h"
+#include "src/datafile/clear/archive_copy.h"
+#include "src/datafile/audit/audit_key_functions.h"
 #include "src/datafile/captions.h"
-#include "src/datafile/column_values.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/dictionary/column_values.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

@@ -26,9 +26,9 @@
 #include "src/audit/report/audit_report.h"
 #include "src/audit/storage_stop.h"
 #include "src/common/general_text.h"
-#include "src/datafile/archive_copy.h"
-#include "src/datafile/dict_tables.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/clear/archive_copy.h"
+#include "src/datafile/dictionary/dict_tables.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

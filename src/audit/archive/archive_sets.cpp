@@ -23,10 +23,10 @@
 #include "src/audit/archive/archive_history.h"
 #include "src/audit/storage_stop.h"
 #include "src/common/general_text.h"
-#include "src/datafile/archive_copy.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/clear/archive_copy.h"
+#include "src/datafile/access/row_access.h"
 #include "src/datafile/sequence_numbers.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 
 namespace {
 

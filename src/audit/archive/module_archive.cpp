@@ -21,9 +21,9 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
-#include "src/datafile/combined_switches.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/datafile/utilities.h"
 
 namespace {

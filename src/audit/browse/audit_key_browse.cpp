@@ -14,13 +14,13 @@
 #include "platform/screen/browse.h"
 #include "src/audit/audit_event_texts.h"
 #include "src/audit/browse/key_columns.h"
-#include "src/datafile/audit_keys.h"
-#include "src/datafile/audit_rows.h"
-#include "src/datafile/dict_tables.h"
-#include "src/datafile/extension.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/table_description.h"
+#include "src/datafile/audit/audit_keys.h"
+#include "src/datafile/audit/audit_rows.h"
+#include "src/datafile/dictionary/dict_tables.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_description.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "platform/screen/browse.h"
-#include "src/datafile/column_values.h"
+#include "src/datafile/dictionary/column_values.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include "src/audit/browse/key_columns.h"
 #include "src/audit/browse/number_columns.h"
 #include "src/audit/screens/row_enquiry.h"
-#include "src/datafile/audit_rows.h"
+#include "src/datafile/audit/audit_rows.h"
 #include "src/datafile/captions.h"
-#include "src/datafile/column_values.h"
-#include "src/datafile/dict_tables.h"
+#include "src/datafile/dictionary/column_values.h"
+#include "src/datafile/dictionary/dict_tables.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "platform/screen/browse.h"
 #include "src/audit/storage_stop.h"
 #include "src/common/general_text.h"
-#include "src/datafile/dict_tables.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/dictionary/dict_tables.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

@@ -30,10 +30,10 @@
 #include "src/audit/screens/row_enquiry.h"
 #include "src/audit/screens/row_history.h"
 #include "src/common/general_text.h"
-#include "src/datafile/audit_control.h"
-#include "src/datafile/column_values.h"
-#include "src/datafile/dict_checks.h"
-#include "src/datafile/dict_tables.h"
+#include "src/datafile/audit/audit_control.h"
+#include "src/datafile/dictionary/column_values.h"
+#include "src/datafile/dictionary/dict_checks.h"
+#include "src/datafile/dictionary/dict_tables.h"
 
 namespace {
 

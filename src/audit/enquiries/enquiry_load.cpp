@@ -19,12 +19,12 @@
 #include "src/audit/enquiries/enquiry_selections.h"
 #include "src/audit/storage_stop.h"
 #include "src/common/general_text.h"
-#include "src/datafile/column_values.h"
-#include "src/datafile/dict_checks.h"
-#include "src/datafile/dict_tables.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/dictionary/column_values.h"
+#include "src/datafile/dictionary/dict_checks.h"
+#include "src/datafile/dictionary/dict_tables.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 
 namespace {
 

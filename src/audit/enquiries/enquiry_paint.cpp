@@ -9,7 +9,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/strings.h"
 #include "platform/screen/forms.h"
-#include "src/datafile/column_values.h"
+#include "src/datafile/dictionary/column_values.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "src/audit/enquiries/enquiry_paint.h"
 #include "src/audit/enquiries/enquiry_selections.h"
 #include "src/audit/storage_stop.h"
-#include "src/datafile/column_values.h"
+#include "src/datafile/dictionary/column_values.h"
 
 namespace {
 

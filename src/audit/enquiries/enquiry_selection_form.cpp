@@ -24,8 +24,8 @@
 #include "src/audit/enquiries/enquiry_reading.h"
 #include "src/audit/enquiries/enquiry_selections.h"
 #include "src/common/general_text.h"
-#include "src/datafile/dict_checks.h"
-#include "src/datafile/dict_tables.h"
+#include "src/datafile/dictionary/dict_checks.h"
+#include "src/datafile/dictionary/dict_tables.h"
 
 namespace {
 

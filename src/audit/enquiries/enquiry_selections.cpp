@@ -14,8 +14,8 @@
 #include "platform/core/strings.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
-#include "src/datafile/column_values.h"
-#include "src/datafile/dict_checks.h"
+#include "src/datafile/dictionary/column_values.h"
+#include "src/datafile/dictionary/dict_checks.h"
 
 namespace {
 

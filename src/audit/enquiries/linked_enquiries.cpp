@@ -25,11 +25,11 @@
 #include "src/audit/screens/row_enquiry.h"
 #include "src/audit/storage_stop.h"
 #include "src/common/link_browse.h"
-#include "src/datafile/dict_checks.h"
-#include "src/datafile/dict_tables.h"
+#include "src/datafile/dictionary/dict_checks.h"
+#include "src/datafile/dictionary/dict_tables.h"
 #include "src/datafile/fixed_fields.h"
-#include "src/datafile/linked_list.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/list/linked_list.h"
+#include "src/datafile/settings/syskeys.h"
 
 namespace {
 

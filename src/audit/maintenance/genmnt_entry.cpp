@@ -19,8 +19,8 @@
 #include "src/audit/maintenance/genmnt_engine.h"
 #include "src/audit/storage_stop.h"
 #include "src/purchasing/masked_series.h"
-#include "src/datafile/record_defaults.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/dictionary/record_defaults.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

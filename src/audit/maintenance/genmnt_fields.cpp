@@ -14,7 +14,7 @@
 #include "platform/screen/field_input.h"
 #include "platform/screen/popups.h"
 #include "src/audit/maintenance/genmnt_engine.h"
-#include "src/datafile/column_values.h"
+#include "src/datafile/dictionary/column_values.h"
 
 namespace {
 

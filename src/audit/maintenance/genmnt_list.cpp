@@ -21,8 +21,8 @@
 #include "src/audit/browse/number_columns.h"
 #include "src/audit/maintenance/genmnt_engine.h"
 #include "src/audit/storage_stop.h"
-#include "src/datafile/column_values.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/dictionary/column_values.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "platform/screen/screen.h"
 #include "src/audit/maintenance/genmnt_engine.h"
 #include "src/common/general_text.h"
-#include "src/datafile/dict_checks.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/table_description.h"
+#include "src/datafile/dictionary/dict_checks.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/directory/table_description.h"
 
 namespace {
 

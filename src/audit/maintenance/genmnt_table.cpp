@@ -11,9 +11,9 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/audit/maintenance/genmnt_engine.h"
-#include "src/datafile/extension.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

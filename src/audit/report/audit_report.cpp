@@ -24,11 +24,11 @@
 #include "src/audit/report/live_rows.h"
 #include "src/audit/report/report_fields.h"
 #include "src/audit/storage_stop.h"
-#include "src/datafile/audit_keys.h"
-#include "src/datafile/column_values.h"
-#include "src/datafile/primary_key.h"
+#include "src/datafile/audit/audit_keys.h"
+#include "src/datafile/dictionary/column_values.h"
+#include "src/datafile/directory/primary_key.h"
 #include "src/datafile/ranges.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

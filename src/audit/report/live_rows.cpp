@@ -16,9 +16,9 @@
 #include "src/audit/audit_trail_read.h"
 #include "src/audit/report/report_fields.h"
 #include "src/audit/screens/row_enquiry.h"
-#include "src/datafile/audit_rows.h"
-#include "src/datafile/linked_list.h"
-#include "src/datafile/primary_key.h"
+#include "src/datafile/audit/audit_rows.h"
+#include "src/datafile/list/linked_list.h"
+#include "src/datafile/directory/primary_key.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "src/audit/audit_event_fields.h"
 #include "src/audit/audit_event_texts.h"
 #include "src/audit/report/audit_report.h"
-#include "src/datafile/audit_rows.h"
-#include "src/datafile/dict_checks.h"
+#include "src/datafile/audit/audit_rows.h"
+#include "src/datafile/dictionary/dict_checks.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/common/link_browse.h"
-#include "src/datafile/primary_key.h"
+#include "src/datafile/directory/primary_key.h"
 
 namespace {
 

@@ -24,11 +24,11 @@
 #include "src/audit/storage_stop.h"
 #include "src/common/general_text.h"
 #include "src/common/link_browse.h"
-#include "src/datafile/archive_copy.h"
-#include "src/datafile/audit_keys.h"
-#include "src/datafile/primary_key.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/table_description.h"
+#include "src/datafile/clear/archive_copy.h"
+#include "src/datafile/audit/audit_keys.h"
+#include "src/datafile/directory/primary_key.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_description.h"
 
 namespace {
 

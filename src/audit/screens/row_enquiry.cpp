@@ -30,13 +30,13 @@
 #include "src/audit/storage_stop.h"
 #include "src/common/general_text.h"
 #include "src/common/link_browse.h"
-#include "src/datafile/audit_control.h"
-#include "src/datafile/audit_hook.h"
-#include "src/datafile/audit_rows.h"
-#include "src/datafile/column_values.h"
-#include "src/datafile/dict_tables.h"
-#include "src/datafile/linked_list.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/audit/audit_control.h"
+#include "src/datafile/audit/audit_hook.h"
+#include "src/datafile/audit/audit_rows.h"
+#include "src/datafile/dictionary/column_values.h"
+#include "src/datafile/dictionary/dict_tables.h"
+#include "src/datafile/list/linked_list.h"
+#include "src/datafile/settings/syskeys.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include "src/audit/storage_stop.h"
 #include "src/common/general_text.h"
 #include "src/common/link_browse.h"
-#include "src/datafile/audit_keys.h"
-#include "src/datafile/audit_rows.h"
-#include "src/datafile/linked_list.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/audit/audit_keys.h"
+#include "src/datafile/audit/audit_rows.h"
+#include "src/datafile/list/linked_list.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "src/audit/archive/module_archive.h"
 #include "src/audit/tests/audit_company.h"
 #include "src/audit/tests/test_tables.h"
-#include "src/datafile/archive_copy.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/clear/archive_copy.h"
+#include "src/datafile/access/row_access.h"
 #include "tools/capture_screens.h"
 #include "tools/run_company.h"
 

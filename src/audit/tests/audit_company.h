@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "src/cyclor/rows/order_header.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "tools/fixture.h"
 
 namespace audit_test {

@@ -14,9 +14,9 @@
 #include "src/audit/report/live_rows.h"
 #include "src/audit/tests/audit_company.h"
 #include "src/cyclor/rows/order_header.h"
-#include "src/datafile/audit_rows.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/table_description.h"
+#include "src/datafile/audit/audit_rows.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_description.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/core/messages.h"
 #include "src/audit/audit_row_tables.h"
 #include "tools/run_company.h"
-#include "src/datafile/dict_tables.h"
+#include "src/datafile/dictionary/dict_tables.h"
 #include "src/datafile/tests/company_fixture.h"
 
 namespace {

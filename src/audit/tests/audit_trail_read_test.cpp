@@ -13,7 +13,7 @@
 #include "src/audit/tests/audit_company.h"
 #include "src/cyclor/rows/order_header.h"
 #include "tools/run_company.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/datafile/tests/audit_fixture.h"
 
 namespace {

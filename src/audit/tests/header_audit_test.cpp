@@ -15,7 +15,7 @@
 #include "src/audit/header_audit_tables.h"
 #include "src/cyclor/rows/order_header.h"
 #include "tools/run_company.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/tax/ec/ec_extension.h"
 #include "src/tax/ec/ec_trade.h"
 #include "src/datafile/tests/audit_fixture.h"

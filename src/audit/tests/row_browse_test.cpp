@@ -16,8 +16,8 @@
 #include "src/audit/report/live_rows.h"
 #include "src/audit/tests/audit_company.h"
 #include "src/audit/tests/test_tables.h"
-#include "src/datafile/audit_rows.h"
-#include "src/datafile/table_description.h"
+#include "src/datafile/audit/audit_rows.h"
+#include "src/datafile/directory/table_description.h"
 #include "tools/capture_screens.h"
 #include "tools/run_company.h"
 

@@ -15,8 +15,8 @@
 #include "src/audit/tests/audit_company.h"
 #include "src/audit/tests/test_tables.h"
 #include "src/cyclor/rows/order_header.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/table_description.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_description.h"
 #include "tools/capture_screens.h"
 #include "tools/run_company.h"
 

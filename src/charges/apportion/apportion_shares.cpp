@@ -15,8 +15,8 @@
 #include "src/charges/engine_support.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/linked_list.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/list/linked_list.h"
+#include "src/datafile/settings/syskeys.h"
 
 namespace {
 

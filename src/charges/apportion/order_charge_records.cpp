@@ -16,8 +16,8 @@
 #include "src/charges/repository/charge_repository.h"
 #include "src/charges/scheme_rows.h"
 #include "src/cyclor/rows/order_header.h"
-#include "src/datafile/linked_list.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/list/linked_list.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

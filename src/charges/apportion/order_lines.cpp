@@ -11,8 +11,8 @@
 #include "src/charges/repository/charge_repository.h"
 #include "src/common/order_line_values.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/linked_list.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/list/linked_list.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/engine_support.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/table_directory.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/discounts/section_charges.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "src/charges/rule_lists.h"
 #include "src/charges/token_kinds.h"
 #include "src/charges/token_list.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "src/charges/engine_memory.h"
 #include "src/charges/engine_support.h"
 #include "src/charges/token_kinds.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

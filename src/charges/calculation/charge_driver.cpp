@@ -23,7 +23,7 @@
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/rules/rule_cache.h"
 #include "src/charges/scheme_rows.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 CGWorkingCharge cg_working{};
 

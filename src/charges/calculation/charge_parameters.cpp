@@ -6,7 +6,7 @@
 #include "src/charges/calculation/charge_chain.h"
 #include "src/charges/calculation_state.h"
 #include "src/charges/lists/charge_lists.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "src/charges/rules/rule_cache.h"
 #include "src/charges/solvers/token_solvers.h"
 #include "src/charges/token_value.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "src/charges/solvers/token_solvers.h"
 #include "src/charges/token_kinds.h"
 #include "src/charges/token_list.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

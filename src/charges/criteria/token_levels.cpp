@@ -10,7 +10,7 @@
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/token_kinds.h"
 #include "src/charges/token_list.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

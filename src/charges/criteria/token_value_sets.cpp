@@ -21,7 +21,7 @@
 #include "src/charges/rules/rule_cache.h"
 #include "src/charges/token_kinds.h"
 #include "src/charges/token_list.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "src/charges/joins/entity_join.h"
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/rule_lists.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/linked_list.h"
-#include "src/datafile/table_description.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/list/linked_list.h"
+#include "src/datafile/directory/table_description.h"
 
 namespace {
 

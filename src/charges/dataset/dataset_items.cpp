@@ -8,7 +8,7 @@
 #include "src/charges/dataset/criteria_dataset.h"
 #include "src/charges/engine_support.h"
 #include "src/charges/lists/charge_lists.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

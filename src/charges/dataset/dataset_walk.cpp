@@ -11,7 +11,7 @@
 #include "src/charges/engine_support.h"
 #include "src/charges/joins/entity_join.h"
 #include "src/charges/lists/charge_lists.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

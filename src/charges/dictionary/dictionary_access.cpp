@@ -10,8 +10,8 @@
 #include "platform/core/dictionary.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/engine_support.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

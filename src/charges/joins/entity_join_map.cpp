@@ -16,7 +16,7 @@
 #include "src/charges/engine_support.h"
 #include "src/charges/joins/entity_join.h"
 #include "src/charges/token_list.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/core/strings.h"
 #include "src/charges/engine_support.h"
 #include "src/charges/lists/charge_lists.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "platform/core/memory.h"
 #include "src/charges/engine_memory.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 LinkedList* cg_create_list(int data_size, char mode, std::initializer_list<std::pair<int, int>> keys) {
   auto* list = static_cast<LinkedList*>(dy_calloc(1, sizeof(LinkedList)));

@@ -13,7 +13,7 @@
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/scheme_rows.h"
 #include "src/common/general_text.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

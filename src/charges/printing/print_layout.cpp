@@ -10,8 +10,8 @@
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/printing/charge_print.h"
 #include "src/charges/printing/print_parts.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/core/strings.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/printing/print_parts.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/pricing/currency_codes.h"
 #include "src/pricing/currency_handles.h"
 

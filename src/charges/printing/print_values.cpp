@@ -15,7 +15,7 @@
 #include "src/charges/printing/print_parts.h"
 #include "src/charges/scheme_rows.h"
 #include "src/charges/token_value.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/pricing/narratives.h"
 
 namespace {

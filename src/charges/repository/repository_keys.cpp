@@ -7,7 +7,7 @@
 #include "src/charges/charge_rows.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/charges/scheme_rows.h"
-#include "src/datafile/row_locks.h"
+#include "src/datafile/access/row_locks.h"
 
 namespace {
 

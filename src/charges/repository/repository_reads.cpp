@@ -8,7 +8,7 @@
 #include "platform/core/strings.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/repository/charge_repository.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

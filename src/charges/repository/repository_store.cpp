@@ -13,8 +13,8 @@
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/repository/charge_repository.h"
-#include "src/datafile/linked_list.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/list/linked_list.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "src/charges/engine_support.h"
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/rules/rule_cache.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/core/dates.h"
 #include "platform/core/strings.h"
 #include "src/charges/rules/rule_cache.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/utilities.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/rule_text_edit.h"
 #include "src/charges/rules/rule_cache.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

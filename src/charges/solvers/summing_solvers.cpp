@@ -3,7 +3,7 @@
 #include "src/charges/engine_support.h"
 #include "src/charges/solvers/solver_support.h"
 #include "src/charges/solvers/token_solvers.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

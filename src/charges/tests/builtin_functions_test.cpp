@@ -18,8 +18,8 @@
 #include "src/charges/tests/repository_rows.h"
 #include "src/charges/tests/token_records.h"
 #include "src/charges/token_kinds.h"
-#include "src/datafile/linked_list.h"
-#include "src/datafile/xstruct_customer_stock.h"
+#include "src/datafile/list/linked_list.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/stock/rows/stock_table.h"
 
 using namespace token_records;

@@ -13,7 +13,7 @@
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/charges/tests/scheme_company.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/token_value.h"
 #include "tools/run_company.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/printing/charge_print.h"
 #include "src/charges/repository/charge_repository.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "src/charges/scheme_rows.h"
 #include "tools/run_company.h"
 #include "src/charges/token_tables.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 
 TEST(ChargeTables, LayoutsAndKeys) {
   const struct {

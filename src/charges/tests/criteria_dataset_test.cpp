@@ -15,7 +15,7 @@
 #include "src/charges/lists/charge_lists.h"
 #include "src/cyclor/rows/order_header.h"
 #include "tools/run_company.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "src/charges/criteria/criteria_solver.h"
 #include "src/charges/rules/rule_cache.h"
 #include "src/charges/tests/scheme_company.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "src/charges/scheme_rows.h"
 #include "src/charges/token_tables.h"
 #include "tools/run_company.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/linked_list.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/list/linked_list.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "src/charges/tests/repository_rows.h"
 #include "src/charges/tests/token_records.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/linked_list.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/list/linked_list.h"
+#include "src/datafile/access/row_access.h"
 #include "src/discounts/section_charges.h"
 
 using repository_rows::Charge;

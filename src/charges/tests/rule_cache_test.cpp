@@ -10,7 +10,7 @@
 #include "src/charges/rules/rule_cache.h"
 #include "src/charges/token_list.h"
 #include "tools/run_company.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "src/charges/rule_lists.h"
 #include "src/charges/token_list.h"
 #include "src/charges/token_value.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace token_records {
 

@@ -12,8 +12,8 @@
 #include "src/charges/token_kinds.h"
 #include "src/charges/token_list.h"
 #include "src/common/unit_tables.h"
-#include "src/datafile/linked_list.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/list/linked_list.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

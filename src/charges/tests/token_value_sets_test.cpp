@@ -17,7 +17,7 @@
 #include "src/charges/tests/token_records.h"
 #include "src/charges/token_kinds.h"
 #include "src/charges/token_list.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

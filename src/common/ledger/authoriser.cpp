@@ -19,9 +19,9 @@
 #include "platform/screen/screen.h"
 #include "src/common/browse_columns.h"
 #include "src/common/general_text.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/pricing/purchase_user_restrictions.h"
 #include "src/purchasing/ledger_history.h"
 

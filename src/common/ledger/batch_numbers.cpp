@@ -6,7 +6,7 @@
 
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 
 namespace {
 

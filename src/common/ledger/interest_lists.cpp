@@ -13,7 +13,7 @@
 #include "platform/screen/browse.h"
 #include "platform/screen/popups.h"
 #include "src/common/browse_columns.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

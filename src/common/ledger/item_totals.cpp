@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/core/numbers.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/salesledger/slitem_table.h"
 
 static_assert(offsetof(slitem_rec, original_amount) == 72);

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/core/strings.h"
-#include "src/datafile/extension.h"
+#include "src/datafile/extensions/extension.h"
 
 namespace {
 

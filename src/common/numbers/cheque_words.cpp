@@ -7,9 +7,9 @@
 #include "platform/core/dbi.h"
 #include "platform/core/paths.h"
 #include "platform/globals/globals.h"
-#include "src/datafile/combined_switches.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/syskey_getters.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/settings/syskey_getters.h"
 #include "src/pricing/currency_codes.h"
 #include "src/pricing/currency_tables.h"
 

@@ -7,7 +7,7 @@
 
 #include "src/common/ledger/authoriser.h"
 #include "tools/run_company.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/purchasing/ledger_history.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/core/dbi.h"
 #include "src/common/order_line_values.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "tools/pricing_fixture.h"
 
 namespace {

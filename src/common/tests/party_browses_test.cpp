@@ -12,7 +12,7 @@
 #include "src/common/general_address_browse.h"
 #include "src/common/general_address_table.h"
 #include "tools/run_company.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/purchasing/supplier_browse.h"
 #include "src/purchasing/supplier_table.h"
 

@@ -15,7 +15,7 @@
 #include "src/common/project_browse.h"
 #include "src/common/project_po_links.h"
 #include "tools/run_company.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/purchasing/po_line_coding_table.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/dbi.h"
 #include "src/common/range_filter.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "tools/pricing_fixture.h"
 
 namespace {

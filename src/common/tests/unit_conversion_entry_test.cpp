@@ -11,7 +11,7 @@
 #include "platform/screen/screen_session.h"
 #include "src/common/product_conversion.h"
 #include "src/common/unit_conversion.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "tools/pricing_fixture.h"
 
 namespace {

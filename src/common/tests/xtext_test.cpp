@@ -14,7 +14,7 @@
 #include "src/common/xtext/xtext_rows.h"
 #include "src/common/tests/xtext_fixture.h"
 #include "tools/run_company.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/stock/order_texts.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/common/xtext/xtext_rows.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
-#include "src/datafile/transaction_scope.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/stock/order_texts.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "src/common/general_text.h"
-#include "src/datafile/extension.h"
-#include "src/datafile/prefix_delete.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/transaction_scope.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/prefix_delete.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "src/common/xtext/xtext_tables.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 // A line of a text list.
 #pragma pack(push, 1)

@@ -12,7 +12,7 @@
 #include "platform/screen/forms.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/records/contract_lookups.h"
-#include "src/datafile/row_locks.h"
+#include "src/datafile/access/row_locks.h"
 
 namespace {
 

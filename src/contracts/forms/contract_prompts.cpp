@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* prompt_source = "src/D4ozu/rbform";
+constexpr const char* prompt_source = "rbform";
 
 // Allows the keys, shows the legend and waits for one key.
 template <class... Keys>

@@ -8,7 +8,7 @@
 #include "src/common/general_text.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/keys/row_scan.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

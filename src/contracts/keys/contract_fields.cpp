@@ -7,7 +7,7 @@
 #include <initializer_list>
 
 #include "platform/core/strings.h"
-#include "src/datafile/row_locks.h"
+#include "src/datafile/access/row_locks.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "src/contracts/keys/contract_fields.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/keys/contract_readers.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/table_directory.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 
 namespace {
 

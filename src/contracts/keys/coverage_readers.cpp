@@ -10,7 +10,7 @@
 #include "src/contracts/keys/contract_readers.h"
 #include "src/contracts/keys/row_scan.h"
 #include "src/contracts/records/contract_lookups.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

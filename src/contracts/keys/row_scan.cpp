@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "src/common/general_text.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 
 bool RowMatches(const void* row, std::initializer_list<RowFilter> filters) {
   const char* bytes = static_cast<const char*>(row);

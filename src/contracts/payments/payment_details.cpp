@@ -11,10 +11,10 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/file_prefix.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/table_directory.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "src/common/unit_conversion.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/tables/installed_rows.h"
-#include "src/datafile/row_locks.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/access/row_locks.h"
+#include "src/datafile/settings/syskeys.h"
 
 namespace {
 

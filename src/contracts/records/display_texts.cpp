@@ -9,7 +9,7 @@
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/periods/period_units.h"
 #include "src/contracts/records/contract_decimals.h"
-#include "src/datafile/row_locks.h"
+#include "src/datafile/access/row_locks.h"
 
 namespace {
 

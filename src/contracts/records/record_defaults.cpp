@@ -10,8 +10,8 @@
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/keys/contract_readers.h"
 #include "src/contracts/records/field_checks.h"
-#include "src/datafile/record_defaults.h"
-#include "src/datafile/row_locks.h"
+#include "src/datafile/dictionary/record_defaults.h"
+#include "src/datafile/access/row_locks.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "src/contracts/records/display_texts.h"
 #include "src/contracts/records/field_checks.h"
 #include "src/contracts/records/record_defaults.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/keys/coverage_group_copy.h"
 #include "src/contracts/tables/coverage_rows.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "src/contracts/payments/payment_details.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -31,7 +31,7 @@
 #include "src/cyclor/load/order_load_report.h"
 #include "src/cyclor/load/order_load_settings.h"
 #include "src/cyclor/load/order_load_steps.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/orderlines/line_coding_settings.h"
 #include "src/orderlines/period_dates.h"
 #include "src/salesledger/slitem_table.h"

@@ -16,9 +16,9 @@
 #include "src/cyclor/load/order_load_report.h"
 #include "src/cyclor/load/order_load_steps.h"
 #include "src/cyclor/load/order_load_state.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/salesledger/slitem_table.h"
 

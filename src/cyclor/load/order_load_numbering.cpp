@@ -14,8 +14,8 @@
 #include "platform/screen/popups.h"
 #include "src/cyclor/load/order_load_waits.h"
 #include "src/cyclor/rows/order_header.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 
 const char* order_series_key(char load_mode) { return load_mode == 'I' ? "OPLASTINO" : "OPLASTORD"; }
 

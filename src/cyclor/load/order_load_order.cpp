@@ -16,7 +16,7 @@
 #include "src/cyclor/load/order_load_steps.h"
 #include "src/cyclor/schedule.h"
 #include "src/cyclor/system_log_note.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

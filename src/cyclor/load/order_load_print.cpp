@@ -8,7 +8,7 @@
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/load/order_load_rules.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "src/cyclor/load/order_load_report.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_line_project.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/pricing/periods.h"
 #include "src/pricing/project_posting.h"
 

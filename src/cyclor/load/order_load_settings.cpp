@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/core/sysrec.h"
-#include "src/datafile/syskeys.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/pricing/currency_codes.h"
 #include "src/stock/stock_settings.h"
 

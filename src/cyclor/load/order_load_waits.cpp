@@ -5,7 +5,7 @@
 
 #include "platform/core/lock_wait.h"
 #include "platform/globals/globals.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 
 int load_read_locked(int handle, const std::string& key, void* row, int length, const std::string& what,
                      const std::function<bool()>& ask) {

@@ -12,11 +12,11 @@
 #include "platform/screen/screen.h"
 #include "src/common/range_filter.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
-#include "src/datafile/extension.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
-#include "src/datafile/using_da.h"
-#include "src/datafile/xstruct_customer_stock.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "platform/core/numbers.h"
 #include "platform/core/unaligned.h"
 #include "src/cyclor/oi/order_context.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/pricing/factor_conversion.h"
 #include "src/pricing/price_search.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/discounts/cost_by_elements.h"
 #include "src/stock/rows/stock_key.h"
 

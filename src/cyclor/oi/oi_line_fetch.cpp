@@ -10,7 +10,7 @@
 #include "src/cyclor/oi/oi_line_paging.h"
 #include "src/cyclor/oi/oi_line_summary.h"
 #include "src/cyclor/oi/oi_line_texts.h"
-#include "src/datafile/extension.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/orderlines/original_order_close.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/original_order_numbers.h"

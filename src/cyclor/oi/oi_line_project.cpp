@@ -11,11 +11,11 @@
 #include "src/common/project_browse.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line_project.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/file_prefix.h"
-#include "src/datafile/module_switches.h"
-#include "src/datafile/path_table.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/directory/path_table.h"
+#include "src/datafile/access/row_access.h"
 #include "src/stock/queues/project_reservations.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "platform/screen/keyboard.h"
 #include "src/common/allowed_keys.h"
 #include "src/common/general_text.h"
-#include "src/datafile/combined_switches.h"
-#include "src/datafile/module_switches.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/tax/ec/ec_trade.h"
 
 namespace {

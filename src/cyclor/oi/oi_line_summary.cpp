@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "platform/screen/forms.h"
-#include "src/datafile/combined_switches.h"
-#include "src/datafile/feature_switches.h"
-#include "src/datafile/module_switches.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/stock/rows/stock_key.h"
 
 namespace {

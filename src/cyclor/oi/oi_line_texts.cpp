@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "platform/core/numbers.h"
-#include "src/datafile/feature_switches.h"
-#include "src/datafile/module_switches.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/pricing/price_texts.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/settings/using_da.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/xstruct_orders.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 
 struct currency_ctx;

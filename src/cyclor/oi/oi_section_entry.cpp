@@ -12,7 +12,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/orderlines/order_sections.h"
 #include "src/orderlines/order_sections_codes.h"
 #include "src/orderlines/order_sections_screen.h"

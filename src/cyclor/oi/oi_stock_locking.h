@@ -7,7 +7,7 @@
 
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/xstruct_customer_stock.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/stock/rows/stock_table.h"
 
 // Reads the row of the 22-character key with lock: 1 read and locked; 0

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "src/cyclor/oi/oi_order_tax.h"
-#include "src/datafile/module_switches.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/discounts/vat_details.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/core/numbers.h"
 #include "platform/screen/forms.h"
 #include "src/cyclor/oi/oi_line_project.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/settings/using_da.h"
 
 namespace {
 

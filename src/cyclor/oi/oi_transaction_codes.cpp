@@ -9,7 +9,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/orderlines/transaction_codes.h"
 #include "src/pricing/narratives.h"
 

@@ -8,8 +8,8 @@
 
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/xstruct_customer_stock.h"
-#include "src/datafile/xstruct_orders.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 #include "src/pricing/currency_conversion.h"
 #include "src/pricing/exchange_rate.h"
 #include "src/pricing/warehouse_costing.h"

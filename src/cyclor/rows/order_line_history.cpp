@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 
 opdeth_rec opdeth_new_line(const char* line_key) {
   opdeth_rec row{};

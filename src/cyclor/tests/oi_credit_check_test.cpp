@@ -8,7 +8,7 @@
 #include "platform/core/dates.h"
 #include "src/cyclor/oi/oi_credit_check.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "src/cyclor/oi/oi_customer_balance.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "src/cyclor/oi/oi_delete_line.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/stock_context.h"
-#include "src/datafile/extension.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/row_access.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
 

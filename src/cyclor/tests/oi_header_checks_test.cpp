@@ -13,7 +13,7 @@
 #include "src/cyclor/oi/oi_status_filter.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "src/cyclor/oi/oi_line_amounts.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/stock/stock_settings.h"
 #include "tools/run_company.h"
 

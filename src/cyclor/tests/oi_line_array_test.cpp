@@ -12,7 +12,7 @@
 #include "platform/screen/screen.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_array.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
 

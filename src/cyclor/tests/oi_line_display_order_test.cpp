@@ -13,7 +13,7 @@
 #include "src/cyclor/oi/oi_line_array.h"
 #include "src/cyclor/oi/oi_line_paging.h"
 #include "src/cyclor/rows/order_line_history.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/discounts/line_history.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"

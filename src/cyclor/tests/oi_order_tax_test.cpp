@@ -6,7 +6,7 @@
 
 #include "src/cyclor/oi/oi_order_tax.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -8,9 +8,9 @@
 
 #include "platform/core/dbi.h"
 #include "src/cyclor/oi/oi_recount.h"
-#include "src/datafile/extension.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 

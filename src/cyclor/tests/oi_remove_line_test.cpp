@@ -8,7 +8,7 @@
 #include "src/cyclor/oi/oi_line_summary.h"
 #include "src/cyclor/oi/oi_remove_line.h"
 #include "src/cyclor/oi/oi_stock_allocation.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/datafile/tests/audit_fixture.h"
 #include "src/discounts/tests/free_line_fixture.h"
 #include "src/orderlines/fa_templates_tables.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "src/cyclor/oi/oi_section_entry.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/orderlines/order_sections.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/tests/section_fixture.h"

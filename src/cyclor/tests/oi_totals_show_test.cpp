@@ -10,7 +10,7 @@
 #include "src/cyclor/oi/oi_order_totals.h"
 #include "src/cyclor/oi/oi_totals_show.h"
 #include "src/cyclor/tests/test_resources.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/core/dictionary.h"
 #include "src/cyclor/reprice_price.h"
 #include "src/cyclor/reprice_ranges.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "tools/pricing_fixture.h"
 
 namespace {

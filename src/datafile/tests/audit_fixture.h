@@ -11,7 +11,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
-#include "src/datafile/audit_control.h"
+#include "src/datafile/audit/audit_control.h"
 #include "src/datafile/tests/company_fixture.h"
 
 namespace audit_fixture {

@@ -9,17 +9,17 @@
 
 #include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
-#include "src/datafile/audit_control.h"
-#include "src/datafile/audit_hook.h"
-#include "src/datafile/audit_keys.h"
-#include "src/datafile/audit_rows.h"
-#include "src/datafile/audit_switches.h"
-#include "src/datafile/dict_tables.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/table_description.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/audit/audit_control.h"
+#include "src/datafile/audit/audit_hook.h"
+#include "src/datafile/audit/audit_keys.h"
+#include "src/datafile/audit/audit_rows.h"
+#include "src/datafile/audit/audit_switches.h"
+#include "src/datafile/dictionary/dict_tables.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/directory/table_description.h"
+#include "src/datafile/access/row_access.h"
 #include "src/datafile/tests/audit_fixture.h"
-#include "src/datafile/tracked_handles.h"
+#include "src/datafile/access/tracked_handles.h"
 
 using audit_fixture::control;
 using audit_fixture::rows_of;

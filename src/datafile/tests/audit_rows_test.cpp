@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/core/dictionary.h"
-#include "src/datafile/audit_key_functions.h"
-#include "src/datafile/audit_rows.h"
+#include "src/datafile/audit/audit_key_functions.h"
+#include "src/datafile/audit/audit_rows.h"
 #include "src/datafile/tests/company_fixture.h"
 
 TEST(AuditValueTable, ByColumnTypeAndLength) {

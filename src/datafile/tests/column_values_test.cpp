@@ -8,7 +8,7 @@
 
 #include "datafile_fixture.h"
 #include "platform/core/dates.h"
-#include "src/datafile/column_values.h"
+#include "src/datafile/dictionary/column_values.h"
 
 namespace {
 

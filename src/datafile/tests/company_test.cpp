@@ -13,11 +13,11 @@
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
-#include "src/datafile/company_access.h"
-#include "src/datafile/company_paths.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/file_prefix.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/companies/company_access.h"
+#include "src/datafile/companies/company_paths.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/access/row_access.h"
 #include "src/datafile/tests/company_fixture.h"
 
 using fixture::Company;

@@ -13,7 +13,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
 #include "platform/globals/globals.h"
-#include "src/datafile/create_op_files.h"
+#include "src/datafile/settings/create_op_files.h"
 
 namespace fs = std::filesystem;
 

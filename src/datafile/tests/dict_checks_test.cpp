@@ -10,8 +10,8 @@
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/open_forms.h"
-#include "src/datafile/dict_checks.h"
-#include "src/datafile/dict_tables.h"
+#include "src/datafile/dictionary/dict_checks.h"
+#include "src/datafile/dictionary/dict_tables.h"
 
 namespace {
 const DatafileFixture::Texts check_texts{

@@ -8,7 +8,7 @@
 #include "dict_test_tables.h"
 #include "platform/core/dictionary_rows.h"
 #include "platform/globals/globals.h"
-#include "src/datafile/dict_tables.h"
+#include "src/datafile/dictionary/dict_tables.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <utility>
 
 #include "platform/core/dictionary.h"
-#include "src/datafile/extdef.h"
-#include "src/datafile/extension_tables.h"
-#include "src/datafile/fxi.h"
-#include "src/datafile/table_directory.h"
-#include "src/datafile/xstruct_customer_stock.h"
-#include "src/datafile/xstruct_orders.h"
+#include "src/datafile/extensions/extdef.h"
+#include "src/datafile/extensions/extension_tables.h"
+#include "src/datafile/extensions/fxi.h"
+#include "src/datafile/directory/table_directory.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 
 TEST(ExtensionCatalogue, CountsDefinitionsBaseTablesAndRowKeyTables) {
   int base_tables = 0, row_key = 0, initialisers = 0;

@@ -9,7 +9,7 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/messages.h"
-#include "src/datafile/combined_switches.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/outside_calls.h"
 #include "switch_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/appstate.h"
-#include "src/datafile/combined_switches.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "switch_fixture.h"
 
 namespace {

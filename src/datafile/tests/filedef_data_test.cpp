@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "src/datafile/filedef.h"
+#include "src/datafile/directory/filedef.h"
 
 namespace {
 

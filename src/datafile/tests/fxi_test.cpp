@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "src/datafile/fxi.h"
-#include "src/datafile/rowkey_keys.h"
+#include "src/datafile/extensions/fxi.h"
+#include "src/datafile/extensions/rowkey_keys.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "platform/core/appstate.h"
 #include "platform/globals/globals.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "company_fixture.h"
 #include "platform/core/features.h"
-#include "src/datafile/module_switches.h"
+#include "src/datafile/settings/module_switches.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "src/datafile/extension.h"
-#include "src/datafile/module_switches.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/xstruct_customer_stock.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/salesledger/slcust_table.h"
 #include "tools/run_company.h"
 

@@ -9,8 +9,8 @@
 
 #include "datafile_fixture.h"
 #include "platform/globals/globals.h"
-#include "src/datafile/operation_hooks.h"
-#include "src/datafile/operation_trace.h"
+#include "src/datafile/access/operation_hooks.h"
+#include "src/datafile/access/operation_trace.h"
 #include "src/datafile/tests/company_fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/core/dictionary.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
-#include "src/datafile/record_defaults.h"
+#include "src/datafile/dictionary/record_defaults.h"
 #include "src/datafile/tests/company_fixture.h"
 
 using fixture::Company;

@@ -16,12 +16,12 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
 #include "src/common/general_text.h"
-#include "src/datafile/extension.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/datafile/outside_calls.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/row_locks.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
 #include "src/datafile/tests/company_fixture.h"
-#include "src/datafile/xstruct_orders.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 #include "tools/other_process.h"
 
 using fixture::Company;

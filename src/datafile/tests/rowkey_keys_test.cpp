@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "src/datafile/extension_initialisers.h"
-#include "src/datafile/rowkey_keys.h"
+#include "src/datafile/extensions/extension_initialisers.h"
+#include "src/datafile/extensions/rowkey_keys.h"
 
 namespace {
 

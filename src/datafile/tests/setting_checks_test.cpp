@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/messages.h"
-#include "src/datafile/setting_checks.h"
+#include "src/datafile/settings/setting_checks.h"
 #include "src/datafile/tests/company_fixture.h"
 
 using fixture::Shown;

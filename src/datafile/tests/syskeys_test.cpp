@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/globals/globals.h"
-#include "src/datafile/syskey_getters.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskey_getters.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/datafile/tests/company_fixture.h"
 
 using fixture::Company;

@@ -9,12 +9,12 @@
 
 #include "platform/core/dictionary.h"
 #include "platform/globals/globals.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/file_prefix.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
-#include "src/datafile/table_description.h"
-#include "src/datafile/table_directory.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/directory/table_description.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/tests/company_fixture.h"
 
 using fixture::Company;

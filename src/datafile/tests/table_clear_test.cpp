@@ -12,12 +12,12 @@
 #include "platform/core/dictionary.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
-#include "src/datafile/archive_copy.h"
-#include "src/datafile/audit_key_functions.h"
-#include "src/datafile/audit_rows.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/table_clear.h"
+#include "src/datafile/clear/archive_copy.h"
+#include "src/datafile/audit/audit_key_functions.h"
+#include "src/datafile/audit/audit_rows.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/clear/table_clear.h"
 #include "src/datafile/tests/audit_fixture.h"
 
 using audit_fixture::control;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/globals/globals.h"
-#include "src/datafile/table_directory.h"
+#include "src/datafile/directory/table_directory.h"
 
 TEST(TableDirectory, LooksUpByFileNumber) {
   EXPECT_STREQ(FileName(44), "ophead.m");

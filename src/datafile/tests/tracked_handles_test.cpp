@@ -8,10 +8,10 @@
 
 #include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 #include "src/datafile/tests/company_fixture.h"
-#include "src/datafile/tracked_handles.h"
+#include "src/datafile/access/tracked_handles.h"
 
 using fixture::Company;
 

@@ -8,7 +8,7 @@
 #include "platform/core/dictionary.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/cyclor/rows/order_header.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "src/charges/repository/charge_repository.h"
 #include "platform/core/strings.h"
 #include "src/cyclor/oi/order_context.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/discounts/charges/manual_disc_schemes.h"
 #include "src/discounts/disc_recalc.h"
 #include "src/orderlines/line_keys.h"

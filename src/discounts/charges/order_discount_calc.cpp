@@ -18,7 +18,7 @@
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/oi_order_totals.h"
 #include "src/cyclor/oi/order_context.h"
-#include "src/datafile/combined_switches.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/discounts/charges/line_discount_calc.h"
 #include "src/discounts/disc_recalc.h"
 #include "src/discounts/free_qty_lines.h"

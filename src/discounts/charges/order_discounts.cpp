@@ -18,10 +18,10 @@
 #include "src/common/order_line_values.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_locks.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_locks.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/discounts/line_discounts.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "src/common/order_line_values.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/tax/australian/australian_tax.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/xstruct_orders.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 
 // The tax-exclusive and tax-inclusive forms of an amount of the line: the
 // tax is the Australian tax (item DA0418), the line's stored VAT and

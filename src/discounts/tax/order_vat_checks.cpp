@@ -7,9 +7,9 @@
 #include "platform/globals/status.h"
 #include "src/common/order_line_values.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/pricing/vat_codes.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "src/datafile/using_da.h"
+#include "src/datafile/settings/using_da.h"
 
 void vat_analysis_add(const char* code, double rate, double goods, double vat, vat_analysis_entry* table,
                       double other) {

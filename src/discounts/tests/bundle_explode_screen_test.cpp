@@ -12,8 +12,8 @@
 
 #include "src/cyclor/oi/stock_context.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/extension.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/file_open.h"
 #include "src/discounts/bundle_explode.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/order_contexts.h"

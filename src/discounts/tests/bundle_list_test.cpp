@@ -11,7 +11,7 @@
 #include "platform/core/appstate.h"
 #include "platform/core/dates.h"
 #include "platform/screen/screen_session.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/discounts/bundle_list.h"
 #include "tools/test_company.h"
 

@@ -9,7 +9,7 @@
 #include "platform/core/dbi.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/discounts/bundle_short_fall.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/test_company.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/discounts/tax/line_tax_forms.h"
 #include "src/discounts/tax/order_vat_checks.h"
 #include "src/discounts/tax/vat_analysis.h"

@@ -10,7 +10,7 @@
 #include "src/charges/repository/charge_repository.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_line_history.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "tools/order_stock_fixture.h"
 
 namespace free_lines {

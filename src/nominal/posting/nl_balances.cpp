@@ -8,7 +8,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/globals/status.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/nominal/nominal_rows.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // the consolidation master and written to their rows at its end.
 #pragma once
 
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 inline constexpr int nl_periods = 18;
 

@@ -6,10 +6,10 @@
 
 #include "platform/core/dictionary.h"
 #include "platform/globals/status.h"
-#include "src/datafile/combined_switches.h"
-#include "src/datafile/extension.h"
-#include "src/datafile/number_series.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/number_series.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

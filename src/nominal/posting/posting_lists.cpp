@@ -11,8 +11,8 @@
 #include "platform/core/paths.h"
 #include "platform/core/run.h"
 #include "platform/globals/globals.h"
-#include "src/datafile/combined_switches.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/syskeys.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // posting routine reads, when the database is the consolidation master.
 #pragma once
 
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 inline constexpr int posting_list_slots = 45;
 inline constexpr int posting_line_size = 265;  // 264 characters and the end byte

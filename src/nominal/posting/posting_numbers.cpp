@@ -9,9 +9,9 @@
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/datafile/number_series.h"
-#include "src/datafile/number_series_internal.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/settings/number_series.h"
+#include "src/datafile/settings/number_series_internal.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/orderlines/fa_template_numbers.h"
 #include "tools/run_company.h"
 

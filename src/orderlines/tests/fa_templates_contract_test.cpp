@@ -7,7 +7,7 @@
 
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/extension.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/orderlines/fa_templates_contract.h"
 #include "src/orderlines/fa_templates_tables.h"
 #include "src/orderlines/tests/fa_template_fixture.h"

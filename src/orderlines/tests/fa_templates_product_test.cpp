@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "src/datafile/extension.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/xstruct_customer_stock.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/orderlines/fa_templates_product.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/run_company.h"

@@ -9,9 +9,9 @@
 
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/extension.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 #include "src/orderlines/fa_templates.h"
 #include "src/orderlines/tests/fa_template_fixture.h"
 #include "tools/run_company.h"

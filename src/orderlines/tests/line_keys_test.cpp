@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/orderlines/line_keys.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"

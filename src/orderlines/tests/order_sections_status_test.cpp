@@ -7,8 +7,8 @@
 
 #include "platform/globals/globals.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 #include "src/orderlines/order_sections.h"
 #include "src/orderlines/order_sections_status.h"
 #include "src/orderlines/original_order_links.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 #include "src/orderlines/original_order_close.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/tests/original_orders.h"

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "src/datafile/extension.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 #include "src/orderlines/original_order_lines.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/tests/original_orders.h"

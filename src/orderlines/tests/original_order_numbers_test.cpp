@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/screen/forms.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/orderentry/order_number_suffix.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/original_order_numbers.h"

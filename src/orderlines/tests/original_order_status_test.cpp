@@ -8,7 +8,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/paths.h"
 #include "platform/globals/globals.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/orderlines/original_order_allocations.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/original_order_status.h"

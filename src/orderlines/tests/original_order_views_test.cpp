@@ -10,7 +10,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/original_order_pages.h"
 #include "src/orderlines/original_order_pick.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 
 inline const std::vector<std::string> sections_on = {"DA0277", "DA0282"};
 

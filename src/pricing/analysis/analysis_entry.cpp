@@ -14,7 +14,7 @@
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/common/main_form.h"
-#include "src/datafile/module_switches.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/pricing/analysis/analysis_file.h"
 #include "src/pricing/narratives.h"
 #include "src/purchasing/department_code.h"

@@ -11,10 +11,10 @@
 #include "platform/core/paths.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/datafile/company_paths.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskey_getters.h"
+#include "src/datafile/companies/company_paths.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskey_getters.h"
 #include "src/nominal/target_company.h"
 
 namespace {

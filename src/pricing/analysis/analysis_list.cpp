@@ -8,8 +8,8 @@
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "src/common/general_text.h"
-#include "src/datafile/module_switches.h"
-#include "src/datafile/transaction_scope.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/pricing/analysis/analysis_file.h"
 
 namespace {

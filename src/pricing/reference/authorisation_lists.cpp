@@ -17,10 +17,10 @@
 #include "platform/screen/popups.h"
 #include "src/assets/project_authority.h"
 #include "src/common/browse_columns.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/prefix_delete.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/transaction_scope.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/prefix_delete.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 
 namespace {
 

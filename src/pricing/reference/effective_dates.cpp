@@ -11,8 +11,8 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
-#include "src/datafile/path_table.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/directory/path_table.h"
+#include "src/datafile/access/row_access.h"
 #include "src/pricing/periods.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/common/link_browse.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tools/run_company.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/pricing/reference/authorisation_lists.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/core/features.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/pricing/currency_browses.h"
 #include "src/pricing/currency_conversion.h"
 #include "src/pricing/currency_work_list.h"

@@ -10,9 +10,9 @@
 #include "platform/core/user.h"
 #include "platform/globals/globals.h"
 #include "tools/run_company.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/pricing/nominal_coding.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tools/run_company.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/pricing/price_list_headers.h"
 #include "src/pricing/price_tables.h"
 

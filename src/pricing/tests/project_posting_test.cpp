@@ -9,9 +9,9 @@
 
 #include "src/assets/project_messages.h"
 #include "tools/run_company.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/pricing/nominal_structure.h"
 #include "src/pricing/project_posting.h"

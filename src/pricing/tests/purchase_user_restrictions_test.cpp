@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tools/run_company.h"
-#include "src/datafile/extension.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/pricing/purchase_user_restrictions.h"
 
 namespace {

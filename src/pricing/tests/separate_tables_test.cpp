@@ -2,13 +2,13 @@
 // (code, type, operator and pair tables).
 #include <gtest/gtest.h>
 
-#include "src/datafile/extension.h"
+#include "src/datafile/extensions/extension.h"
 
 #include <cstring>
 #include <fstream>
 
 #include "platform/core/features.h"
-#include "src/datafile/combined_switches.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/pricing/conversion_build.h"
 #include "src/pricing/currency_codes.h"
 #include "src/pricing/currency_conversion.h"

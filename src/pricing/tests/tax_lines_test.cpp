@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "tools/run_company.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/pricing/analysis/tax_lines.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 #include "src/pricing/text_fitting.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/screen/screen_session.h"
-#include "src/datafile/extension.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/file_open.h"
 #include "src/pricing/vat_code_browse.h"
 #include "tools/pricing_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/core/dictionary.h"
-#include "src/datafile/extension.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/pricing/rounding_rules.h"
 #include "src/pricing/vat_tables.h"
 #include "tools/pricing_fixture.h"

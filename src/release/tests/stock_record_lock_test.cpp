@@ -11,8 +11,8 @@
 #include <string>
 
 #include "platform/core/printlog.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 #include "src/release/stock_record_lock.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/other_process.h"

@@ -14,11 +14,11 @@
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/datafile/extension.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/file_prefix.h"
-#include "src/datafile/path_table.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/path_table.h"
+#include "src/datafile/access/row_access.h"
 #include "src/stock/history/stock_audit_settings.h"
 
 namespace {

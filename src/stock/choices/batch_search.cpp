@@ -16,8 +16,8 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/stock/choices/batch_index.h"
 #include "src/stock/queues/queue_attributes.h"
 

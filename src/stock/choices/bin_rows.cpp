@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "src/common/general_text.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/using_da.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "platform/globals/status.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/stock/queues/queue_attributes.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"

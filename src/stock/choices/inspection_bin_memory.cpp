@@ -5,7 +5,7 @@
 #include <string>
 
 #include "src/common/general_text.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/stock/choices/bin_checks.h"
 #include "src/stock/choices/bin_maintenance.h"
 #include "src/stock/stock_settings.h"

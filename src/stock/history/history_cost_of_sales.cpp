@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "platform/core/numbers.h"
-#include "src/datafile/syskeys.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/pricing/cost_prices.h"
 #include "src/stock/history/cost_of_sales.h"
 #include "src/stock/stock_settings.h"

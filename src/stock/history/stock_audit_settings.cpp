@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 
 int STAuditNTConverted() {
   static const int converted = std::strcmp(SysKeyValue("STAUDITNT", "10"), "CONVERTED") == 0 ? 1 : 0;

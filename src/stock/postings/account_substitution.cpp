@@ -9,8 +9,8 @@
 #include "platform/core/printlog.h"
 #include "platform/core/strings.h"
 #include "src/datafile/debug_pop.h"
-#include "src/datafile/syskeys.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/stock_app.h"
 

@@ -7,9 +7,9 @@
 #include "platform/core/printlog.h"
 #include "platform/core/strings.h"
 #include "src/datafile/debug_pop.h"
-#include "src/datafile/module_switches.h"
-#include "src/datafile/syskeys.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/stock/stock_app.h"
 
 char PostingLetter(char movement, const char* module, int issue) {

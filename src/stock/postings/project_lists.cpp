@@ -12,7 +12,7 @@
 #include "src/common/numbers/quantity_rounding.h"
 #include "src/common/project_browse.h"
 #include "src/common/stock_table_families.h"
-#include "src/datafile/module_switches.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/stock/cost_elements.h"
 #include "src/stock/postings/posting_failures.h"
 #include "src/stock/postings/posting_tables.h"

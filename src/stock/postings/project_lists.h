@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 struct stnlmov_rec;
 struct stprtr_rec;

@@ -11,7 +11,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/strings.h"
 #include "platform/screen/browse.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/stock/postings/variance_rows.h"
 #include "src/stock/stock_app.h"
 

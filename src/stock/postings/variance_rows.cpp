@@ -13,9 +13,9 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/core/dictionary.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/datafile/sequence_numbers.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/stock/stock_app.h"
 
 namespace {

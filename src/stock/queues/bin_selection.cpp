@@ -7,9 +7,9 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/numbers.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/stock/rows/bin_tables.h"
 #include "src/stock/queues/queue_attributes.h"
 #include "src/stock/queues/queue_records.h"

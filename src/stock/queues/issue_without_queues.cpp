@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/numbers.h"
-#include "src/datafile/combined_switches.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/stock/queues/issue_state.h"
 #include "src/stock/queues/queue_issue.h"
 #include "src/stock/stock_app.h"

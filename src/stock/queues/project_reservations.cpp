@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/core/dictionary.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "platform/globals/status.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/stock/queues/queue_records.h"
 
 namespace {

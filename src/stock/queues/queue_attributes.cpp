@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 
 int ReadAttributeRow(const char* queue_key, stquea_rec* row, int instance_flag) {
   char key[121] = {};

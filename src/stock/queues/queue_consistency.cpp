@@ -17,7 +17,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/rows/stock_table.h"

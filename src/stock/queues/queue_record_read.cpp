@@ -12,8 +12,8 @@
 #include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/stock/queues/queue_attributes.h"
 #include "src/stock/stock_app.h"
 

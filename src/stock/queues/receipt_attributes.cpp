@@ -7,9 +7,9 @@
 #include "platform/core/dates.h"
 #include "src/common/general_text.h"
 #include "src/audit/outbound_publish.h"
-#include "src/datafile/syskeys.h"
-#include "src/datafile/using_da.h"
-#include "src/datafile/xstruct_customer_stock.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/stock/choices/receipt_inspection.h"
 #include "src/stock/stock_settings.h"
 

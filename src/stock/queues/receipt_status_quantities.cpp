@@ -13,7 +13,7 @@
 #include "platform/core/user.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/stock/queues/receipt_steps.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"

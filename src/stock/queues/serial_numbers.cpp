@@ -9,8 +9,8 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/core/messages.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/stock/queues/queue_records.h"
 
 int SerialNumberUsable(const char* letter, int queue_handle, const char* product, const char* serial_no, bool ask) {

@@ -7,7 +7,7 @@
 
 #include "platform/globals/status.h"
 #include "src/assets/pbldet_table.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/browse.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/reservations/item_reservation.h"
 #include "src/stock/rows/stock_table.h"

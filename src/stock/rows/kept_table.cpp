@@ -2,7 +2,7 @@
 #include "src/stock/rows/kept_table.h"
 
 #include "platform/core/paths.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 
 int KeptTable(int* handle, const char* directory_key, const char* table, const char* routine) {
   if (*handle >= 0) return *handle;

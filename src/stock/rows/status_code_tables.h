@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/core/user.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 
 inline constexpr int ststcode_file = 563;
 inline constexpr int ststataud_file = 561;

@@ -5,8 +5,8 @@
 
 #include "platform/core/dictionary.h"
 #include "src/common/general_text.h"
-#include "src/datafile/extension.h"
-#include "src/datafile/xstruct_customer_stock.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/pricing/narratives.h"
 #include "src/stock/shipping/ship_details.h"
 

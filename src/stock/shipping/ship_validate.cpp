@@ -4,8 +4,8 @@
 
 #include "platform/core/strings.h"
 #include "platform/screen/popups.h"
-#include "src/datafile/syskeys.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/pricing/narratives.h"
 #include "src/stock/shipping/ship_details.h"
 #include "src/stock/shipping/ship_messages.h"

@@ -14,9 +14,9 @@
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "src/common/general_text.h"
-#include "src/datafile/file_prefix.h"
-#include "src/datafile/path_table.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/path_table.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

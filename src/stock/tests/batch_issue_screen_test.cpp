@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/stock/queues/queue_issue.h"
 #include "src/stock/queues/receipt_attributes.h"
 #include "tools/order_stock_fixture.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/stock/choices/bin_choice_screen.h"
 #include "src/stock/choices/inspection_bin_memory.h"
 #include "src/stock/queues/bin_selection.h"

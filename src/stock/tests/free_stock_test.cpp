@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "tools/run_company.h"
-#include "src/datafile/extension.h"
-#include "src/datafile/xstruct_customer_stock.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/stock/updates/free_stock.h"
 #include "src/stock/rows/stock_table.h"
 

@@ -13,7 +13,7 @@
 
 #include "platform/core/printlog.h"
 #include "src/common/project_browse.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/stock/cost_elements.h"
 #include "src/stock/postings/account_substitution.h"
 #include "src/stock/postings/movement_posting.h"

@@ -12,7 +12,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/sysopen.h"
 #include "platform/globals/globals.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/stock/updates/pending_stock_updates.h"
 #include "src/stock/queues/queue_issue.h"
 #include "src/stock/queues/queue_receipt.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/stock/postings/status_display.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/status_code_tables.h"

@@ -11,7 +11,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/status.h"
-#include "src/datafile/extension.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/stock/audit_trail/stock_audit_trail.h"
 #include "tools/run_company.h"
 

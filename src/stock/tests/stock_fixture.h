@@ -19,7 +19,7 @@
 #include "platform/core/dictionary.h"
 #include "platform/core/features.h"
 #include "platform/globals/status.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/tests/company_fixture.h"
 #include "src/stock/queues/queue_consistency.h"
 #include "src/stock/queues/queue_records.h"

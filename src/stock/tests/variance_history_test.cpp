@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/purchasing/po_header_table.h"
 #include "src/purchasing/po_line_table.h"
 #include "src/stock/postings/receipt_history_browse.h"

@@ -13,7 +13,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/stock/queues/line_lots.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 // What the caller hands the entry: the line's stock item, the quantity the
 // lots must add up to and the default calculation date; the entry sets the

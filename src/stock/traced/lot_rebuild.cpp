@@ -11,9 +11,9 @@
 #include "platform/core/run.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/status.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/table_description.h"
-#include "src/datafile/transaction_scope.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_description.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/traced/lot_tables.h"
 

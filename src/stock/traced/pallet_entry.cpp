@@ -20,7 +20,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/stock_settings.h"
 #include "src/stock/traced/pallet_numbers.h"

@@ -7,9 +7,9 @@
 
 #include "platform/core/strings.h"
 #include "src/common/general_text.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/salesledger/masked_number.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/stock_app.h"

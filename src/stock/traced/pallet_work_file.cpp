@@ -11,7 +11,7 @@
 #include "platform/core/run.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/status.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/stock/history/stock_history.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/queues/receipt_steps.h"

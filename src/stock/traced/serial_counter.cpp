@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/core/strings.h"
-#include "src/datafile/audit_hook.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/audit/audit_hook.h"
+#include "src/datafile/list/linked_list.h"
 #include "src/salesledger/masked_number.h"
 #include "src/stock/traced/sysdir_own_row.h"
 

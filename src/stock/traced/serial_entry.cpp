@@ -17,7 +17,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/salesledger/masked_number.h"
 #include "src/stock/queues/serial_numbers.h"
 #include "src/stock/rows/stock_table.h"

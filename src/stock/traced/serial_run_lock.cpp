@@ -14,7 +14,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
-#include "src/datafile/audit_hook.h"
+#include "src/datafile/audit/audit_hook.h"
 #include "src/stock/traced/sysdir_own_row.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/core/messages.h"
-#include "src/datafile/module_switches.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/mrp/bmwobo_table.h"
 #include "src/purchasing/requisition_tables.h"
 #include "src/stock/queues/project_reservations.h"

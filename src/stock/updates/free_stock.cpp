@@ -8,11 +8,11 @@
 #include "src/common/unit_conversion.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/oi/stock_context.h"
-#include "src/datafile/extension.h"
-#include "src/datafile/module_switches.h"
-#include "src/datafile/syskeys.h"
-#include "src/datafile/using_da.h"
-#include "src/datafile/xstruct_customer_stock.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/stock/updates/status_quantities.h"
 
 namespace {

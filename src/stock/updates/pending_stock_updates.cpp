@@ -11,7 +11,7 @@
 #include "platform/core/times.h"
 #include "platform/globals/globals.h"
 #include "src/audit/stock_deferral.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 

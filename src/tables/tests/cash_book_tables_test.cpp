@@ -8,8 +8,8 @@
 
 #include "platform/globals/globals.h"
 #include "tools/run_company.h"
-#include "src/datafile/extension.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/file_open.h"
 #include "src/tables/cash_book_keys.h"
 #include "src/tables/cash_book_rows.h"
 #include "src/tables/cash_book_tables.h"

@@ -10,7 +10,7 @@
 #include "platform/globals/globals.h"
 #include "src/common/project_browse.h"
 #include "tools/run_company.h"
-#include "src/datafile/filedef.h"
+#include "src/datafile/directory/filedef.h"
 #include "src/tables/narrative_code_reads.h"
 #include "src/tables/prsx_layout.h"
 #include "src/tables/project_keys.h"

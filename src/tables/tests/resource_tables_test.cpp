@@ -8,7 +8,7 @@
 
 #include "platform/globals/globals.h"
 #include "tools/run_company.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/tables/narrative_code_reads.h"
 #include "src/tables/resource_keys.h"
 #include "src/tables/resource_rows.h"

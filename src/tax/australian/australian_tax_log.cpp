@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/core/dictionary.h"
-#include "src/datafile/file_prefix.h"
-#include "src/datafile/path_table.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/path_table.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/tax/australian/australian_tax_rows.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "platform/core/dbi.h"
 #include "platform/globals/status.h"
 #include "src/audit/header_audit.h"
-#include "src/datafile/company_access.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/companies/company_access.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 #include "src/tax/ec/ec_trade.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/tax/ec/ec_row_access.h"
 
 namespace {

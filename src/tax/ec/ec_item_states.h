@@ -3,7 +3,7 @@
 // kept in an in-memory list.
 #pragma once
 
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 #include "src/tax/ec/ec_rows.h"
 
 // Reads the item's EC row (kinds 2, 3, 4) into the row; our statistical

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "platform/core/numbers.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/module_switches.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/pricing/currency_conversion.h"
 #include "src/tax/ec/ec_item_states.h"
 #include "src/tax/ec/ec_row_access.h"

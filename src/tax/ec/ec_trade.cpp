@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/core/sysrec.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/settings/syskeys.h"
 
 ec_settings_rec ec_settings{};
 

@@ -16,7 +16,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/tax/ec/ec_row_access.h"
 #include "src/tax/ec/ec_screen.h"
 #include "src/tax/ec/ec_states.h"

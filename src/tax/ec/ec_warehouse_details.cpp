@@ -13,7 +13,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/tax/ec/ec_row_access.h"
 #include "src/tax/ec/ec_screen.h"
 #include "src/tax/ec/ec_states.h"

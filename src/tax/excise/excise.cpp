@@ -6,8 +6,8 @@
 
 #include "platform/core/numbers.h"
 #include "platform/screen/popups.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/using_da.h"
 
 namespace {
 

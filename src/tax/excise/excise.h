@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/xstruct_orders.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 
 inline constexpr int ceexcod_file = 191;
 

@@ -8,8 +8,8 @@
 
 #include "src/common/code_description_browse.h"
 #include "src/common/general_text.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/row_locks.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
 #include "src/pricing/narratives.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/core/numbers.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/tax/excise/excise_codes.h"
 
 double disc_excise_rate(const char* account_class) {

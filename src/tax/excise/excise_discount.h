@@ -2,7 +2,7 @@
 #pragma once
 
 #include "src/cyclor/rows/order_header.h"
-#include "src/datafile/xstruct_customer_stock.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 
 // The excise rate of an order discount for the account's excise class: the
 // excise matrix code of the item class named by system key "OPDISCEXC" and

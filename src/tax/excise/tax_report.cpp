@@ -10,7 +10,7 @@
 #include "platform/core/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/tax/locked_reads.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/xstruct_orders.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 #include "src/tax/excise/excise_rows.h"
 
 // Stores the texts and amount in the document's header row, new or

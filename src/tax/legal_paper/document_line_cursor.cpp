@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/globals/status.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 
 DocumentLineCursor::DocumentLineCursor(int line_handle, const char* document, int width)
     : handle_(line_handle), width_(width) {

@@ -9,9 +9,9 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_header.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/module_switches.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/access/row_access.h"
 #include "src/tax/legal_paper/legal_paper_code_rows.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 

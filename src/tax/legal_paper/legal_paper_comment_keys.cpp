@@ -19,7 +19,7 @@
 #include "src/common/comment_browse.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/order_context.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "src/common/browse_columns.h"
 #include "src/common/comment_browse.h"
 #include "src/cyclor/oi/order_context.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/tax/legal_paper/legal_paper_code_rows.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 

@@ -4,7 +4,7 @@
 // move between the deferred-VAT and VAT accounts is collected by code.
 #pragma once
 
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 #include "src/salesledger/slitem_table.h"
 
 // Errors of a release.

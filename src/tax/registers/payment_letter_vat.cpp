@@ -11,7 +11,7 @@
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "src/cheques/payment_letter_rows.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/pricing/rounding_rules.h"
 #include "src/tax/registers/vat_register_document.h"
 #include "src/tax/registers/vat_register_ext_rows.h"

@@ -7,7 +7,7 @@
 
 #include "platform/core/dates.h"
 #include "platform/globals/globals.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "src/tax/locked_reads.h"
 #include "src/tax/registers/tax_registers.h"
 

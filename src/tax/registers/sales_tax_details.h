@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "src/cyclor/rows/order_header.h"
-#include "src/datafile/xstruct_orders.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 
 // What the two-currency window shows.
 struct tax_display {

@@ -3,7 +3,7 @@
 // lines and recorded as a VAT register row "VCB" (or "VCC").
 #pragma once
 
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 #include "src/tax/registers/vat_register_txn.h"
 
 // One entry of the work list: key "%-10.10s%-3.3s" of document and VAT code,

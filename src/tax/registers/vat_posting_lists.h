@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 // The shared currency conversion record copied with a line (132 bytes, a
 // 16-bit value and a byte); kept as it stands.

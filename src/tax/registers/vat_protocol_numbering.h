@@ -3,7 +3,7 @@
 // one block from a counter system key at the end of the run.
 #pragma once
 
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 // Per-document key of a register row (branch 8, ledger flag, VAT code 3,
 // transaction type 3, currency 3).

@@ -11,9 +11,9 @@
 
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
-#include "src/datafile/combined_switches.h"
-#include "src/datafile/syskeys.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/pricing/vat_codes.h"
 #include "src/salesledger/vat_protocol_counters.h"
 #include "src/tax/intphase.h"

@@ -6,9 +6,9 @@
 
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
-#include "src/datafile/combined_switches.h"
-#include "src/datafile/extension.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/row_access.h"
 #include "src/tax/registers/vat_protocol_numbering.h"
 #include "src/tax/registers/vat_register_fill.h"
 #include "src/tax/registers/vat_register_txn.h"

@@ -2,7 +2,7 @@
 // VAT and deferred-VAT accounts, then turned into nominal posting lines.
 #pragma once
 
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 #pragma pack(push, 1)
 // One VAT code's released VAT.

@@ -10,9 +10,9 @@
 #include "platform/core/numbers.h"
 #include "src/common/general_text.h"
 #include "src/common/system_log.h"
-#include "src/datafile/number_series.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/number_series.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 
 namespace {
 

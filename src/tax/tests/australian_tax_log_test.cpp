@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/dbi.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/tax/australian/australian_tax_log.h"
 #include "tools/run_company.h"
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "src/datafile/file_prefix.h"
-#include "src/datafile/path_table.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/path_table.h"
+#include "src/datafile/access/row_access.h"
 #include "src/tax/australian/australian_tax.h"
 #include "src/tax/australian/australian_tax_rows.h"
 #include "tools/run_company.h"

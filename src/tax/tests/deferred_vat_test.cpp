@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "src/datafile/extension.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/row_access.h"
 #include "src/tax/registers/deferred_vat.h"
 #include "src/tax/registers/tax_register_rows.h"
 #include "src/tax/registers/vat_register_ext_rows.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 #include "src/tax/ec/ec_extension.h"
 #include "src/tax/ec/ec_item_states.h"
 #include "src/tax/ec/ec_line_details.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/core/dates.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/tax/ec/ec_stat_post.h"
 #include "src/tax/ec/ec_stat_rows.h"
 #include "src/tax/ec/ec_trade.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "src/cyclor/oi/oi_std_comment.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/tax/legal_paper/legal_paper_comment_keys.h"
 #include "tools/run_company.h"
 

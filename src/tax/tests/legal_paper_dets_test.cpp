@@ -11,7 +11,7 @@
 #include "platform/core/appstate.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/tax/legal_paper/legal_paper_dets.h"
 #include "src/tax/legal_paper/legal_paper_dets_checks.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"

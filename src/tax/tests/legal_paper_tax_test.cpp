@@ -9,7 +9,7 @@
 #include "platform/core/dbi.h"
 #include "src/common/schedule_line_values.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/tax/legal_paper/legal_paper_code_rows.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 #include "src/tax/legal_paper/legal_paper_tax.h"

@@ -10,7 +10,7 @@
 #include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
 #include "src/cyclor/rows/order_header.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_code_rows.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"

@@ -10,7 +10,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/tax/retention/retention_audit.h"
 #include "src/tax/retention/retention_lines.h"
 #include "src/tax/retention/retention_lookups.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "src/datafile/extension.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/tax/registers/sales_tax_details.h"
 #include "tools/run_company.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "src/datafile/extension.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/tax/registers/vat_discount.h"
 #include "src/tax/registers/vat_register_ext_rows.h"
 #include "src/tax/registers/vat_increments.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/dbi.h"
-#include "src/datafile/extension.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/pricing/vat_tables.h"
 #include "src/tax/registers/vat_document.h"
 #include "tools/run_company.h"

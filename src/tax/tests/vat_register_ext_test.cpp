@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/salesledger/slinv_table.h"
 #include "src/tax/registers/vat_register_invoice.h"
 #include "src/tax/registers/vat_register_txn.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/sysrec.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/salesledger/slinv_table.h"
 #include "src/tax/registers/vat_protocol_numbering.h"
 #include "src/tax/registers/vat_register_document.h"
