@@ -6,14 +6,18 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/appstate.h"
 #include "platform/core/dbi.h"
 #include "platform/core/numbers.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "platform/screen/screen.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/file_open.h"
 #include "src/datafile/row_access.h"
 #include "src/datafile/syskeys.h"
 #include "src/discounts/customer_product_info.h"
+#include "src/discounts/prices/customer_info_program.h"
 #include "src/salesledger/customer_read.h"
 #include "src/stock/rows/stock_table.h"
 
@@ -47,7 +51,15 @@ int customer_info(const char* mode, const char* customer, const char* product) {
   const bool silent = mode && mode[0] == 'A';
   const double to_hold = last_price_default_count();
   if (silent && to_hold == 0) return 0;
-  if (blank(customer) || blank(product)) return 0;
+  if (!silent) {
+    setapp("op", "customer_info", 0);
+    blkscn();
+    header("1.18", Get_wdname(), "", "");
+  }
+  if (blank(customer) || blank(product)) {
+    if (silent) return 0;
+    customer_info_program();
+  }
   if (!product_exists(product) || !customer_exists(customer)) return 0;
   opcustin_rec row{};
   char pair[30];

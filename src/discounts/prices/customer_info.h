@@ -16,7 +16,8 @@ int customer_exists(const char* customer);
 // Mode "A": with both codes given, a product and a customer on file and a
 // default number of prices to hold, writes their row (no customer code,
 // prices held 0) and returns 1; otherwise 0, nothing written and no screen
-// touched.
+// touched. Any other mode names the program "customer_info" and draws its
+// header, and runs the program (which ends the run) when a code is missing.
 int customer_info(const char* mode, const char* customer, const char* product);
 
 // Counts one more price held on a row read under lock: 0 when it was below

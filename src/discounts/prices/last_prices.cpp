@@ -156,19 +156,23 @@ void last_price_row_fill(const ophead_rec& header, const opdet_rec& line, oplast
   if (status < 0) write_failed(key.c_str(), status);
 }
 
-void last_price_drop_oldest(const char* pair) {
+bool last_price_drop_oldest(const char* pair) {
   char key[121];
   std::snprintf(key, sizeof key, "%-28.28s", pair);
   oplastpr_rec oldest{};
   if (!FileReadFrom(oplastpr_file, price_instance, 2, key, &oldest)) {
     const int status = *Geterrcode();
-    if (status == dbstatus::missing || status == dbstatus::end_of_file) return;
+    if (status == dbstatus::missing || status == dbstatus::end_of_file) return false;
     read_failed(status);
   }
-  if (std::strncmp(key, pair, last_price_pair_length) != 0) return;
-  if (!read_locked(2, key, &oldest, std::string(key, strnlen(key, 40)), "")) return;
+  if (std::strncmp(key, pair, last_price_pair_length) != 0) return false;
+  if (!read_locked(2, key, &oldest, std::string(key, strnlen(key, 40)), "")) return false;
   const int erased = AErase(price_handle());
-  if (erased < 0) write_failed(std::string(oldest.line_key, 14).c_str(), erased);
+  if (erased < 0) {
+    write_failed(std::string(oldest.line_key, 14).c_str(), erased);
+    return false;
+  }
+  return true;
 }
 
 int last_price_update(const ophead_rec& header, const opdet_rec& line) {

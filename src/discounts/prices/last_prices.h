@@ -26,8 +26,9 @@ bool last_price_read_locked(const char* customer, const opdet_rec& line, oplastp
 void last_price_row_fill(const ophead_rec& header, const opdet_rec& line, oplastpr_rec& row, opcustin_rec& info,
                          bool new_row);
 
-// Erases the oldest last price of the pair ("%-20.20s%-8.8s").
-void last_price_drop_oldest(const char* pair);
+// Erases the oldest last price of the pair ("%-20.20s%-8.8s"); false when
+// the pair has none.
+bool last_price_drop_oldest(const char* pair);
 
 // Keeps the last price of a product or bundle line. Returns 1.
 int last_price_update(const ophead_rec& header, const opdet_rec& line);
