@@ -17,6 +17,7 @@
 #include "src/stock/rows/stock_table.h"
 #include "tools/order_contexts.h"
 #include "tools/other_process.h"
+#include "src/discounts/tests/bundle_test_rows.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -30,18 +31,9 @@ std::string stock_row(const char* product, double in_stock, double allocated) {
   return text;
 }
 
-// A line of order ORD1 in both units (factor 1).
 opdet_rec order_line(int number, char type, const char* product, double ordered, double allocated) {
-  opdet_rec line = opdet_new();
-  opdet_set_key(line, "ORD1", number);
-  line.line_type[0] = type;
-  std::memcpy(line.warehouse, "01", 2);
-  std::snprintf(line.product, sizeof line.product, "%-20.20s", product);
-  line.qty_ordered = line.unit_qty_ordered = ordered;
+  opdet_rec line = bundle_order_line(number, type, product, ordered);
   line.qty_allocated = line.unit_qty_allocated = allocated;
-  line.conv_factor = 1;
-  line.conv_operator[0] = '*';
-  if (number > 1) std::memcpy(line.bundle_link, "B   1", 5);
   return line;
 }
 
@@ -68,13 +60,7 @@ struct Allocation {
                            &stock, 1);
   }
   opdet_rec line(int number) const { return stored_line("ORD1", number); }
-  stock_rec stock(const char* product) const {
-    stock_rec row{};
-    char key[32];
-    std::snprintf(key, sizeof key, "01%-20.20s", product);
-    EXPECT_TRUE(fixture::read_row(company.file("st/stock.m"), key, &row, sizeof row));
-    return row;
-  }
+  stock_rec stock(const char* product) const { return warehouse_01_stock(company, product); }
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "src/datafile/file_open.h"
 #include "src/discounts/bundles/bundle_despatch_check.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/discounts/tests/bundle_test_rows.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -23,13 +24,9 @@ namespace {
 
 // Line 1 the bundle KIT, then components despatching the quantities given.
 opdet_rec order_line(int number, char type, const char* product, double despatched) {
-  opdet_rec line = opdet_new();
-  opdet_set_key(line, "ORD1", number);
-  line.line_type[0] = type;
-  std::memcpy(line.warehouse, type == 'S' ? "  " : "01", 2);
-  std::snprintf(line.product, sizeof line.product, "%-20.20s", product);
+  opdet_rec line = bundle_order_line(number, type, product, 0);
+  if (type == 'S') std::memcpy(line.warehouse, "  ", 2);
   line.qty_despatched = despatched;
-  if (number > 1) std::memcpy(line.bundle_link, "B   1", 5);
   return line;
 }
 

@@ -12,22 +12,15 @@
 #include "src/datafile/file_open.h"
 #include "src/discounts/bundles/bundle_lines_copy.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/discounts/tests/bundle_test_rows.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
 namespace {
 
 opdet_rec order_line(int number, char type, const char* product, double ordered) {
-  opdet_rec line = opdet_new();
-  opdet_set_key(line, "ORD1", number);
-  line.line_type[0] = type;
-  std::memcpy(line.warehouse, "01", 2);
-  std::snprintf(line.product, sizeof line.product, "%-20.20s", product);
-  line.qty_ordered = line.unit_qty_ordered = ordered;
-  line.conv_factor = 1;
-  line.conv_operator[0] = '*';
+  opdet_rec line = bundle_order_line(number, type, product, ordered, 'b');
   line.value = ordered * 2;
-  if (number > 1) std::memcpy(line.bundle_link, "b   1", 5);
   return line;
 }
 
@@ -61,13 +54,7 @@ struct Copy {
       if (std::strncmp(line.order_no, order, 4) == 0) found.push_back(line);
     return found;
   }
-  stock_rec stock(const char* product) const {
-    stock_rec row{};
-    char key[32];
-    std::snprintf(key, sizeof key, "01%-20.20s", product);
-    EXPECT_TRUE(fixture::read_row(company.file("st/stock.m"), key, &row, sizeof row));
-    return row;
-  }
+  stock_rec stock(const char* product) const { return warehouse_01_stock(company, product); }
 };
 
 }  // namespace
