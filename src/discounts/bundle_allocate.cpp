@@ -36,7 +36,8 @@ bool locks_components_first(std::uint32_t mode) {
 
 // Locks the stock rows of the product components that follow the bundle
 // line, in line order, up to the first line that is not one; false when a
-// row could not be locked (the stock rows are then unlocked).
+// row could not be locked or a line not read (the stock rows are then
+// unlocked).
 bool lock_component_stock(int handle, const opdet_rec& bundle, std::uint32_t mode) {
   char marker[6];
   bundle_marker(marker, bundle.line_type[0], opdet_lineno(bundle));
@@ -46,7 +47,12 @@ bool lock_component_stock(int handle, const opdet_rec& bundle, std::uint32_t mod
     opdet_rec component{};
     char key[121] = {};
     std::snprintf(key, sizeof key, "%s", opdet_key(order_no, number).c_str());
-    if (ARead(handle, readmode::exact, key, 1, lockflag::none, &component, sizeof component) < 0) return true;
+    const int status = ARead(handle, readmode::exact, key, 1, lockflag::none, &component, sizeof component);
+    if (status == dbstatus::missing) return true;
+    if (status < 0) {
+      dbi_unlock(stock, 0);
+      return false;
+    }
     if (std::memcmp(component.bundle_link, marker, 5) != 0 || component.line_type[0] != 'P') return true;
     char stock_key[32];
     set_stock_key(stock_key, component.warehouse, component.product);

@@ -52,7 +52,10 @@ std::vector<opdet_rec> component_lines(const opdet_rec& bundle_line, int handle)
     opdet_rec line{};
     char key[121] = {};
     std::snprintf(key, sizeof key, "%s", opdet_key(order_no, number).c_str());
-    if (!HandleFileRead(opdet_file, handle, "D", 1, key, 0, &line, 0)) break;
+    if (!HandleFileRead(opdet_file, handle, "D", 1, key, 0, &line, 0)) {
+      if (*Geterrcode() != dbstatus::missing) stock_error_exit(*Geterrcode());
+      break;
+    }
     if (std::memcmp(line.bundle_link, marker, 5) != 0) break;
     lines.push_back(line);
   }

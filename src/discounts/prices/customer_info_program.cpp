@@ -113,26 +113,36 @@ bool select_row(selection& s) {
   }
 }
 
+void read_failed() { fpopmsg("file_error", "opcustin.m", std::to_string(*Geterrcode()).c_str(), 0); }
+
 // Reads the row of the selection under lock; its key found from product
 // and customer when the selection has no customer product code. False
-// when another user holds it (shown); is_new when there is none.
+// when another user holds it or it cannot be read (shown); is_new when
+// there is none.
 bool read_row(const selection& s, opcustin_rec& row, bool& is_new) {
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s%-8.8s %-20.20s", s.product, s.customer, s.customer_product);
   const std::string pair(key, last_price_pair_length);
-  is_new = !FileReadFrom(opcustin_file, info_instance, 1, key, &row) || pair != std::string(key, pair.size());
-  if (is_new) {
-    row = opcustin_rec{};
-    std::memcpy(row.product, key, last_price_pair_length);
-    row.blank[0] = ' ';
-    return true;
+  const bool found = FileReadFrom(opcustin_file, info_instance, 1, key, &row);
+  if (!found && *Geterrcode() != dbstatus::missing && *Geterrcode() != dbstatus::end_of_file) {
+    read_failed();
+    return false;
   }
-  if (FileRead(opcustin_file, info_instance, "D", 1, key, 1, &row, 0)) return true;
-  if (*Geterrcode() == dbstatus::locked) {
+  is_new = !found || pair != std::string(key, pair.size());
+  if (!is_new && FileRead(opcustin_file, info_instance, "D", 1, key, 1, &row, 0)) return true;
+  if (!is_new && *Geterrcode() == dbstatus::locked) {
     fpopmsg("record_locked", key, 0);
     return false;
   }
+  if (!is_new && *Geterrcode() != dbstatus::missing) {
+    read_failed();
+    return false;
+  }
+  // No row (or it went meanwhile): a new one of the product and customer.
   is_new = true;
+  row = opcustin_rec{};
+  std::memcpy(row.product, pair.data(), last_price_pair_length);
+  row.blank[0] = ' ';
   return true;
 }
 

@@ -59,14 +59,17 @@ std::vector<opcustin_rec> information(const fixture::RunCompany& company) {
 }  // namespace
 
 TEST(CustomerInfoProgram, ANewRowHoldsTheDefaultNumberOfPrices) {
-  const fixture::RunCompany company(std::string(company_rows) + "table opcustin.m\ntable oplastpr.m\n",
+  // Another customer's row of the product follows the new row's key.
+  const fixture::RunCompany company(std::string(company_rows) +
+                                        "table opcustin.m\nrow\n product \"WIDGET\"\n customer \"C2\"\n"
+                                        " blank \" \"\ntable oplastpr.m\n",
                                     "custinfo_new");
   const fixture::ProgramRun run = fixture::run_suite(company.path(), "op:customer_info",
                                                      "C1<F9>\nWIDGET<F9>\nXW-9\nTheir widget<F9>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_NE(run.capture.find("Blue widget"), std::string::npos) << run.capture;
   const std::vector<opcustin_rec> rows = information(company);
-  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(std::string(rows[0].product, 28), "WIDGET              C1      ");
   EXPECT_STREQ(rows[0].customer_product, "XW-9");
   EXPECT_STREQ(rows[0].short_description, "Their widget");
