@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/core/appstate.h"
 #include "platform/core/dbi.h"
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/screen.h"
@@ -28,6 +30,12 @@ constexpr int info_instance = 2;
 bool blank(const char* text) { return !text || text[std::strspn(text, " ")] == '\0'; }
 
 }  // namespace
+
+void custinf_write_failed(const opcustin_rec& row, int status) {
+  const std::string pair = trimmed_right(std::string_view(row.product, sizeof row.product)) + "/" +
+                           trimmed_right(std::string_view(row.customer, sizeof row.customer));
+  fpopmsg("custinf_write_error", pair.c_str(), std::to_string(status).c_str(), 0);
+}
 
 double last_price_default_count() {
   if (!SysKeyYes("OPLASTPR", "10")) return 0;
@@ -70,7 +78,7 @@ int customer_info(const char* mode, const char* customer, const char* product) {
   const int status = AWrite(handle, &row, sizeof row, 0);
   dbi_unlock(handle, 0);
   if (status < 0) {
-    fpopmsg("custinf_write_error", (std::string(row.product, 28)).c_str(), std::to_string(status).c_str(), 0);
+    custinf_write_failed(row, status);
     return 0;
   }
   return 1;
@@ -85,7 +93,7 @@ int custinf_count_use(opcustin_rec* row) {
     result = 0;
     if (status < 0) {
       row->prices_held -= 1;
-      fpopmsg("custinf_write_error", (std::string(row->product, 28)).c_str(), std::to_string(status).c_str(), 0);
+      custinf_write_failed(*row, status);
       result = -1;
     }
   }

@@ -25,3 +25,7 @@ int customer_info(const char* mode, const char* customer, const char* product);
 // (nothing written), -1 when the rewrite failed (shown). The table is
 // unlocked afterwards.
 int custinf_count_use(opcustin_rec* row);
+
+// Shows that the row of the product and customer could not be written,
+// with the status.
+void custinf_write_failed(const opcustin_rec& row, int status);

@@ -146,11 +146,6 @@ bool read_row(const selection& s, opcustin_rec& row, bool& is_new) {
   return true;
 }
 
-void write_failed(const opcustin_rec& row) {
-  fpopmsg("custinf_write_error", std::string(row.product, last_price_pair_length).c_str(),
-          std::to_string(*Geterrcode()).c_str(), 0);
-}
-
 // The edit of the selection's row on form "main".
 void edit_row(const selection& s, int decimals) {
   opcustin_rec row{};
@@ -212,7 +207,7 @@ void edit_row(const selection& s, int decimals) {
     } else {
       written = ARewrite(handle, &row, sizeof row, 0) >= 0;
     }
-    if (!written) write_failed(row);
+    if (!written) custinf_write_failed(row, *Geterrcode());
     break;
   }
   dbi_unlock(handle, 0);

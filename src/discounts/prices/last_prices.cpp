@@ -99,7 +99,7 @@ void count_release(const std::string& old_pair) {
   const int handle = FileHandle(opcustin_file, 2);
   const int status = ARewrite(handle, &old, sizeof old, 0);
   dbi_unlock(handle, 0);
-  if (status < 0) write_failed(old_pair.c_str(), status);
+  if (status < 0) custinf_write_failed(old, status);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/dbi.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/file_open.h"
@@ -172,4 +173,18 @@ TEST(LastPrices, TheCountStopsAtTheNumberToHold) {
   EXPECT_EQ(count(), 0);
   EXPECT_EQ(count(), 1);
   EXPECT_DOUBLE_EQ(information(company)[0].prices_held, 2);
+}
+
+TEST(LastPrices, AFailedCountIsShownAndNotKept) {
+  const fixture::RunCompany company(company_text("YES", "2"), "last_prices_count_fails", std::vector<std::string>{},
+                                    "<ENTER>\n");
+  ASSERT_EQ(customer_info("A", "C1", "WIDGET"), 1);
+  opcustin_rec row = information(company)[0];
+  // The handle stands on no row: the rewrite fails.
+  dbi_read(FileHandle(opcustin_file, 2), readmode::exact, "", 1, lockflag::none, nullptr, 0);
+  EXPECT_EQ(custinf_count_use(&row), -1);
+  EXPECT_DOUBLE_EQ(row.prices_held, 0);
+  EXPECT_DOUBLE_EQ(information(company)[0].prices_held, 0);
+  EXPECT_NE(company.capture().find("Customer product information WIDGET/C1 not written"), std::string::npos)
+      << company.capture();
 }
