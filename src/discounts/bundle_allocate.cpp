@@ -17,6 +17,7 @@
 #include "src/discounts/bundle_lines.h"
 #include "src/discounts/bundle_short_fall.h"
 #include "src/pricing/factor_conversion.h"
+#include "src/release/stock_record_lock.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 
@@ -24,6 +25,44 @@ namespace {
 
 constexpr std::uint32_t stored_order = 0x0100;
 constexpr std::uint32_t costs_from_list = 0x0008;
+constexpr std::uint32_t short_back_ordered = 0x0400;
+
+// The release of stopped orders takes the stock rows of every product
+// component first ("OPRELLOCK"), so that a row another user holds stops
+// the bundle before any quantity changes.
+bool locks_components_first(std::uint32_t mode) {
+  return (mode & stored_order) && !(mode & short_back_ordered) && SysKeyInt("OPRELLOCK", "10") != 0;
+}
+
+// Locks the stock rows of the product components that follow the bundle
+// line, in line order, up to the first line that is not one; false when a
+// row could not be locked or a line not read (the stock rows are then
+// unlocked).
+bool lock_component_stock(int handle, const opdet_rec& bundle, std::uint32_t mode) {
+  char marker[6];
+  bundle_marker(marker, bundle.line_type[0], opdet_lineno(bundle));
+  const std::string order_no(bundle.order_no, sizeof bundle.order_no);
+  const int stock = FileHandle(stock_file, 2);
+  for (int number = opdet_lineno(bundle) + 1;; ++number) {
+    opdet_rec component{};
+    char key[121] = {};
+    std::snprintf(key, sizeof key, "%s", opdet_key(order_no, number).c_str());
+    const int status = ARead(handle, readmode::exact, key, 1, lockflag::none, &component, sizeof component);
+    if (status == dbstatus::missing) return true;
+    if (status < 0) {
+      dbi_unlock(stock, 0);
+      return false;
+    }
+    if (std::memcmp(component.bundle_link, marker, 5) != 0 || component.line_type[0] != 'P') return true;
+    char stock_key[32];
+    set_stock_key(stock_key, component.warehouse, component.product);
+    stock_rec row{};
+    if (!lock_stock_record(stock, stock_key, &row, (mode & order_mode::no_operator) ? "n" : "y")) {
+      dbi_unlock(stock, 0);
+      return false;
+    }
+  }
+}
 
 bool differs(double a, double b) { return std::fabs(a - b) >= 0.000001; }
 
@@ -131,6 +170,8 @@ int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double pr
   if (!order || !bundle) return 0;
   allocation_need need = need_of(*bundle, mode, previous, previous_ordered);
   if (!differs(need.allocation, 0) && !differs(need.ordered, 0)) return -1;
+  const bool locked_first = locks_components_first(mode);
+  if (locked_first && !lock_component_stock(handle, *bundle, mode)) return 0;
   component_pass pass(mode, handle, *bundle, order);
   const bool orders = (mode & (order_mode::allocates | stored_order)) != 0;
   const double bundle_qty = orders ? bundle->qty_ordered : bundle->qty_despatched;
@@ -169,6 +210,7 @@ int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double pr
     if (!bundle_short_fall(mode, order->back_orders, list, *bundle, previous, false, show)) {
       bundle_allocation_release(list);
       bundle->unit_qty_allocated = before_allocated;
+      if (locked_first) dbi_unlock(FileHandle(stock_file, 2), 0);
       return 0;
     }
     need.allocation = (orders ? bundle->unit_qty_allocated : bundle->unit_qty_despatched) - previous;
@@ -180,5 +222,6 @@ int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double pr
   bundle->cost = cost;
   bundle->unit_cost = factor_convert_b(cost, SysKeyInt("STVALDEC", "10"),
                                        bundle->conv_factor == 0 ? 1 : bundle->conv_factor, op);
+  if (locked_first) dbi_unlock(FileHandle(stock_file, 2), 0);
   return result;
 }

@@ -17,6 +17,7 @@
 #include "src/discounts/bundle_explode.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/order_contexts.h"
+#include "src/discounts/tests/bundle_test_rows.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -105,13 +106,7 @@ struct Explosion {
                       sizeof extension));
     return extension.dttrpick;
   }
-  stock_rec stock(const char* product) const {
-    stock_rec row{};
-    char key[32];
-    std::snprintf(key, sizeof key, "01%-20.20s", product);
-    EXPECT_TRUE(fixture::read_row(company.file("st/stock.m"), key, &row, sizeof row));
-    return row;
-  }
+  stock_rec stock(const char* product) const { return warehouse_01_stock(company, product); }
 };
 
 std::string trimmed(const char* text, std::size_t width) {

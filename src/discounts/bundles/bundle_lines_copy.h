@@ -1,0 +1,38 @@
+// Copying or moving a bundle's component lines to another order, with a
+// fresh short fall of the components' free stock.
+#pragma once
+
+#include <cstdint>
+
+struct ophead_rec;
+struct opdet_rec;
+
+// What the copy of one order to another hands to each copied line.
+struct bundle_copy_target {
+  const ophead_rec* header = nullptr;  // the order the lines go to
+  bool move = false;                   // the source lines are erased
+  // The demand change logged for each product line's ordered quantity.
+  int demand_period = 0;
+  int demand_ask = 0;
+  int demand_update = 0;
+  const char* demand_mode = "";        // "U" update, "N" not, else ask
+  const std::int32_t* period_dates = nullptr;
+  double* total = nullptr;             // the lines' values for totals added
+  // With original-order links, each copied line's link row is written.
+  bool original_links = false;
+  int link_handle = -1;
+  const char* original_order = "";
+  int section_handle = -1;
+};
+
+// The component lines after the bundle line (on the order-line handle)
+// become lines of the target order, allocated in whole bundles from free
+// stock; lines short of their ordered quantity become back orders (their
+// stock rows' back-ordered quantities raised). The number of component
+// lines that became back orders.
+int bundle_lines_copy(const opdet_rec& bundle_line, int line_handle, int stock_handle,
+                      const bundle_copy_target& target);
+
+// Reads the stock row of the component key with lock, waiting while another
+// user holds it; a missing row ends the run.
+void bundle_component_stock_read(int stock_handle, const char* component_key, void* stock_row);

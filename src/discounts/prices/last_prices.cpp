@@ -1,0 +1,211 @@
+// Keeping the last prices of order lines per customer and product.
+#include "src/discounts/prices/last_prices.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/appstate.h"
+#include "platform/core/dates.h"
+#include "platform/core/dbi.h"
+#include "platform/core/run.h"
+#include "platform/core/times.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/syskeys.h"
+#include "src/discounts/customer_product_info.h"
+#include "src/discounts/prices/customer_info.h"
+#include "src/discounts/prices/last_price_table.h"
+#include "src/salesledger/customer_product_lock.h"
+
+namespace {
+
+constexpr int price_instance = 2;
+constexpr int line_instance = 3;
+
+int price_handle() { return FileHandle(oplastpr_file, price_instance); }
+
+std::string pair_of(const char* product, const char* customer) {
+  char pair[32];
+  std::snprintf(pair, sizeof pair, "%-20.20s%-8.8s", product, customer);
+  return pair;
+}
+
+[[noreturn]] void read_failed(int status) {
+  fpopmsg("file_error", "oplastpr.m", std::to_string(status).c_str(), 0);
+  dbi_abortx();
+  finish(0);
+}
+
+void write_failed(const char* what, int status) {
+  fpopmsg("last_price_write_error", what, std::to_string(status).c_str(), 0);
+}
+
+// Reads the row of the key with lock, waiting while another user holds it;
+// false when there is none.
+bool read_locked(int key_no, char* key, oplastpr_rec* row, const std::string& shown_a, const std::string& shown_b) {
+  for (;;) {
+    const int status = ARead(price_handle(), readmode::exact, key, key_no, lockflag::lock, row, sizeof *row);
+    if (status >= 0) return true;
+    if (status == dbstatus::missing || status == dbstatus::end_of_file) return false;
+    if (status != dbstatus::locked) read_failed(status);
+    fpopmsg("record_locked", shown_a.c_str(), shown_b.c_str(), 0);
+  }
+}
+
+// "%6.6d%6.6d" of today's day number and the minutes after midnight now.
+void stamp_now(char* stamp) {
+  gettime(Getsyspdate(), Getsystime(), Getsysdate());
+  const long day = datchk(Getsysdate());
+  const int minutes = systimn(eff_time(nullptr)) / 60;
+  char text[32];
+  std::snprintf(text, sizeof text, "%6.6ld%6.6d", day, minutes);
+  std::memcpy(stamp, text, 12);
+  stamp[12] = '\0';
+}
+
+void copy_text(char* to, std::size_t width, const char* from) {
+  std::memcpy(to, from, width);
+  to[width] = '\0';
+}
+
+// The discount of the line: "V" its value, "S" a special price, "P" its
+// percentage.
+void discount_of(const opdet_rec& line, oplastpr_rec& row) {
+  const char mark = line.abs_discount[0];
+  if (mark == 'Y' || mark == 'y' || line.list_price == line.net_price) {
+    row.discount_kind[0] = 'V';
+    row.discount = line.list_price - line.net_price;
+  } else if ((mark == ' ' || mark == '\0') && line.discount == 0) {
+    row.discount_kind[0] = 'S';
+    row.discount = 0;
+  } else {
+    row.discount_kind[0] = 'P';
+    row.discount = line.discount;
+  }
+  row.discount_kind[1] = '\0';
+}
+
+// One price fewer held by the pair a row left.
+void count_release(const std::string& old_pair) {
+  opcustin_rec old{};
+  if (!custinf_read_locked(&old, old_pair.c_str())) return;
+  old.prices_held -= 1;
+  const int handle = FileHandle(opcustin_file, 2);
+  const int status = ARewrite(handle, &old, sizeof old, 0);
+  dbi_unlock(handle, 0);
+  if (status < 0) custinf_write_failed(old, status);
+}
+
+}  // namespace
+
+bool last_price_on() { return SysKeyYes("OPLASTPR", "10") != 0; }
+
+bool last_price_lookup(opcustin_rec* info, const char* customer, const char* product) {
+  const std::string pair = pair_of(product, customer);
+  if (!custinf_read_locked(info, pair.c_str())) {
+    customer_info("A", customer, product);
+    if (!custinf_read_locked(info, pair.c_str())) return false;
+  }
+  return info->prices_to_hold != 0;
+}
+
+bool last_price_read_locked(const char* customer, const opdet_rec& line, oplastpr_rec* row) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%.14s", line.order_no);
+  return read_locked(1, key, row, std::string(customer, strnlen(customer, 8)),
+                     std::string(line.product, strnlen(line.product, 20)));
+}
+
+void last_price_row_fill(const ophead_rec& header, const opdet_rec& line, oplastpr_rec& row, opcustin_rec& info,
+                         bool new_row) {
+  if (new_row) copy_text(row.line_key, 14, line.order_no);
+  const std::string old_pair(row.product, last_price_pair_length);
+  const std::string pair = pair_of(line.product, header.customer);
+  std::memcpy(row.product, pair.data(), last_price_pair_length);
+  const bool pair_changed = !new_row && old_pair != std::string(row.product, last_price_pair_length);
+  copy_text(row.warehouse, 2, line.warehouse);
+  copy_text(row.unit, 10, line.unit);
+  copy_text(row.header_text, 20, header.customer_order);
+  copy_text(row.customer_alpha, 8, header.cust_alpha);
+  copy_text(row.order_date, 8, header.date_received);
+  stamp_now(row.stamp);
+  row.despatched = line.qty_despatched;
+  row.list_price = line.list_price;
+  row.net_price = line.net_price;
+  discount_of(line, row);
+  const std::string key(row.line_key, 14);
+  if (new_row) {
+    const int counted = custinf_count_use(&info);
+    if (counted < 0) return;
+    if (counted == 1) last_price_drop_oldest(pair.c_str());
+    const int status = AWrite(price_handle(), &row, sizeof row, 0);
+    if (status < 0) write_failed(key.c_str(), status);
+    return;
+  }
+  if (pair_changed) {
+    custinf_count_use(&info);
+    count_release(old_pair);
+  }
+  const int status = ARewrite(price_handle(), &row, sizeof row, 0);
+  if (status < 0) write_failed(key.c_str(), status);
+}
+
+bool last_price_drop_oldest(const char* pair) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-28.28s", pair);
+  oplastpr_rec oldest{};
+  if (!FileReadFrom(oplastpr_file, price_instance, 2, key, &oldest)) {
+    const int status = *Geterrcode();
+    if (status == dbstatus::missing || status == dbstatus::end_of_file) return false;
+    read_failed(status);
+  }
+  if (std::strncmp(key, pair, last_price_pair_length) != 0) return false;
+  if (!read_locked(2, key, &oldest, std::string(key, strnlen(key, 40)), "")) return false;
+  const int erased = AErase(price_handle());
+  if (erased < 0) {
+    write_failed(std::string(oldest.line_key, 14).c_str(), erased);
+    return false;
+  }
+  return true;
+}
+
+int last_price_update(const ophead_rec& header, const opdet_rec& line) {
+  if (!last_price_on() || (line.line_type[0] != 'P' && line.line_type[0] != 'B')) return 1;
+  ScopedApp app("op", "last_price_update");
+  opcustin_rec info{};
+  if (last_price_lookup(&info, header.customer, line.product)) {
+    oplastpr_rec row{};
+    if (last_price_read_locked(header.customer, line, &row)) {
+      last_price_row_fill(header, line, row, info, false);
+      dbi_unlock(price_handle(), 0);
+    } else {
+      row = oplastpr_rec{};
+      last_price_row_fill(header, line, row, info, true);
+    }
+  }
+  dbi_unlock(FileHandle(opcustin_file, 2), 0);
+  return 1;
+}
+
+int last_prices_update_order(const char* order_no) {
+  if (!last_price_on()) return 1;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", order_no);
+  ophead_rec header{};
+  if (!FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0)) return 1;
+  opdet_rec line{};
+  for (bool found = FileReadFrom(opdet_file, line_instance, 1, key, &line); found;
+       found = FileRead(opdet_file, line_instance, "N", 1, key, 0, &line, 0)) {
+    if (std::strncmp(key, header.order_no, 10) != 0) return 1;
+    last_price_update(header, line);
+  }
+  const int status = *Geterrcode();
+  if (status != dbstatus::missing && status != dbstatus::end_of_file) read_failed(status);
+  return 1;
+}

@@ -1,0 +1,130 @@
+// Allocation of a bundle's components when the bundle line's quantities
+// change: the short fall offered to the operator, nothing done when nothing
+// changed, a reduction given back to stock, and the release's stock locks.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/dbi.h"
+#include "src/cyclor/oi/stock_context.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/row_access.h"
+#include "src/discounts/bundle_explode.h"
+#include "src/stock/rows/stock_table.h"
+#include "tools/order_contexts.h"
+#include "tools/other_process.h"
+#include "src/discounts/tests/bundle_test_rows.h"
+#include "tools/run_company.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+std::string stock_row(const char* product, double in_stock, double allocated) {
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "row\n warehouse \"01\"\n product \"%s\"\n unit \"EACH\"\n qty_in_stock %.1f\n allocated_qty %.1f\n",
+                product, in_stock, allocated);
+  return text;
+}
+
+opdet_rec order_line(int number, char type, const char* product, double ordered, double allocated) {
+  opdet_rec line = bundle_order_line(number, type, product, ordered);
+  line.qty_allocated = line.unit_qty_allocated = allocated;
+  return line;
+}
+
+// Order ORD1: line 1 the bundle KIT, then its components, written as the
+// company starts; the keys drive the pop-ups.
+struct Allocation {
+  fixture::RunCompany company;
+  OrderContexts c;
+  opdet_rec bundle;
+  Allocation(const std::string& stock, const std::vector<opdet_rec>& lines, const char* tag,
+             const std::string& keys = "", const std::string& settings = "")
+      : company(std::string(ledger_currency) + settings + "system LEGALPAPER \"NONE\"\ntable stock.m\n" + stock +
+                    "table opdet.m\n",
+                tag, std::vector<std::string>{}, keys),
+        c(order_mode::allocates, 2) {
+    c.order.back_orders = -1;
+    for (const opdet_rec& line : lines) EXPECT_TRUE(fixture::write_row(company.file("op/opdet.m"), &line, sizeof line));
+    bundle = lines.front();
+  }
+  int allocate(std::uint32_t mode, double previous, double previous_ordered) {
+    c.order.mode = mode;
+    stock_context stock{};
+    return bundle_allocate(mode, FileHandle(opdet_file, 2), &bundle, previous, previous_ordered, &c.order, &c.line,
+                           &stock, 1);
+  }
+  opdet_rec line(int number) const { return stored_line("ORD1", number); }
+  stock_rec stock(const char* product) const { return warehouse_01_stock(company, product); }
+};
+
+}  // namespace
+
+TEST(BundleAllocate, AShortFallIsOfferedAndAcceptedWithF9) {
+  Allocation a(stock_row("A", 15, 0), {order_line(1, 'B', "KIT", 10, 10), order_line(2, 'P', "A", 20, 0)},
+               "bundle_alloc_short", "<F9>\n");
+  EXPECT_EQ(a.allocate(order_mode::allocates, 0, 10), -1);
+  EXPECT_DOUBLE_EQ(a.bundle.unit_qty_allocated, 7);
+  EXPECT_EQ(a.bundle.order_line_status[0], 'B');
+  EXPECT_DOUBLE_EQ(a.line(2).qty_allocated, 14);
+  EXPECT_DOUBLE_EQ(a.stock("A").allocated_qty, 14);
+  const std::string screens = a.company.capture();
+  EXPECT_NE(screens.find("Bundles wanted 10, can be supplied 7"), std::string::npos) << screens;
+}
+
+TEST(BundleAllocate, UnchangedQuantitiesTouchNoComponent) {
+  Allocation a(stock_row("A", 15, 6), {order_line(1, 'B', "KIT", 3, 3), order_line(2, 'P', "A", 6, 6)},
+               "bundle_alloc_same");
+  EXPECT_EQ(a.allocate(order_mode::allocates, 3, 3), -1);
+  EXPECT_DOUBLE_EQ(a.line(2).qty_allocated, 6);
+  EXPECT_DOUBLE_EQ(a.stock("A").allocated_qty, 6);
+}
+
+TEST(BundleAllocate, AReductionGivesTheComponentsAllocationBack) {
+  // 5 bundles of 2 A and 1 B reduced to 3: 2 bundles' worth goes back.
+  Allocation a(stock_row("A", 20, 10) + stock_row("B", 20, 5),
+               {order_line(1, 'B', "KIT", 3, 3), order_line(2, 'P', "A", 10, 10), order_line(3, 'P', "B", 5, 5),
+                order_line(4, 'C', "", 0, 0)},
+               "bundle_alloc_reduce");
+  EXPECT_EQ(a.allocate(order_mode::allocates, 5, 5), -1);
+  EXPECT_DOUBLE_EQ(a.line(2).qty_ordered, 6);
+  EXPECT_DOUBLE_EQ(a.line(2).qty_allocated, 6);
+  EXPECT_DOUBLE_EQ(a.line(3).qty_allocated, 3);
+  EXPECT_DOUBLE_EQ(a.stock("A").allocated_qty, 6);
+  EXPECT_DOUBLE_EQ(a.stock("B").allocated_qty, 3);
+}
+
+TEST(BundleAllocate, PreviousOrderedZeroGivesNoQuantityPerBundle) {
+  Allocation a(stock_row("A", 20, 0), {order_line(1, 'B', "KIT", 2, 2), order_line(2, 'P', "A", 4, 0)},
+               "bundle_alloc_zero");
+  EXPECT_EQ(a.allocate(order_mode::allocates, 2, 0), -1);
+  const opdet_rec component = a.line(2);
+  EXPECT_DOUBLE_EQ(component.qty_ordered, 4);
+  EXPECT_DOUBLE_EQ(component.qty_allocated, 0);
+}
+
+TEST(BundleAllocate, AReleaseStopsAtAHeldComponentStockRow) {
+  Allocation a(stock_row("A", 20, 0) + stock_row("B", 20, 0),
+               {order_line(1, 'B', "KIT", 2, 0), order_line(2, 'P', "A", 4, 0), order_line(3, 'P', "B", 2, 0)},
+               "bundle_alloc_held", "", "system OPRELLOCK \"-1\"\n");
+  // Another user holds B's stock row while the release allocates.
+  const int answer = fixture::with_row_held(
+      [] {
+        char key[121];
+        std::snprintf(key, sizeof key, "01%-20.20s", "B");
+        stock_rec held{};
+        EXPECT_EQ(FileRead(stock_file, 2, "D", 1, key, 1, &held, 0), 1);
+      },
+      [](char) {},
+      [&a] { return a.allocate(order_mode::load_bundle | order_mode::no_operator, 0, 2) == 0 ? 1 : 2; });
+  FileUnlock(stock_file, 2);
+  EXPECT_EQ(answer, 1);
+  EXPECT_DOUBLE_EQ(a.line(2).qty_allocated, 0);
+  EXPECT_DOUBLE_EQ(a.stock("A").allocated_qty, 0);
+  EXPECT_DOUBLE_EQ(a.stock("B").allocated_qty, 0);
+}

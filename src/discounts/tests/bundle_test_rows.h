@@ -1,0 +1,43 @@
+// For the bundle tests: lines of order ORD1 in both units, and the stock
+// row of a product of warehouse 01 read back from the company.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "src/cyclor/rows/order_line.h"
+#include "src/stock/rows/stock_table.h"
+#include "tools/test_company.h"
+#include "tools/test_rows.h"
+
+// Line number of ORD1 (factor 1); lines after line 1 are components of
+// bundle line 1 of the type given.
+inline opdet_rec bundle_order_line(int number, char type, const char* product, double ordered,
+                                   char bundle_type = 'B') {
+  opdet_rec line = opdet_new();
+  opdet_set_key(line, "ORD1", number);
+  line.line_type[0] = type;
+  std::memcpy(line.warehouse, "01", 2);
+  std::snprintf(line.product, sizeof line.product, "%-20.20s", product);
+  line.qty_ordered = line.unit_qty_ordered = ordered;
+  line.conv_factor = 1;
+  line.conv_operator[0] = '*';
+  if (number > 1) {
+    char marker[6];
+    std::snprintf(marker, sizeof marker, "%c%4d", bundle_type, 1);
+    std::memcpy(line.bundle_link, marker, 5);
+  }
+  return line;
+}
+
+// The stock row of the product in warehouse 01 of the company's st/stock.m.
+template <class Company>
+stock_rec warehouse_01_stock(const Company& company, const char* product) {
+  stock_rec row{};
+  char key[32];
+  std::snprintf(key, sizeof key, "01%-20.20s", product);
+  EXPECT_TRUE(fixture::read_row(company.file("st/stock.m"), key, &row, sizeof row));
+  return row;
+}

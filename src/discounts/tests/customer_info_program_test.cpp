@@ -1,0 +1,102 @@
+// The program "customer_info" run from a keystroke script: a new row with
+// the default number of prices, an existing row found without its customer
+// code and given another, and a deletion that takes the last prices along.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "src/discounts/customer_product_info.h"
+#include "src/discounts/prices/last_price_table.h"
+#include "tools/program_run.h"
+#include "tools/run_company.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+const char* const company_rows = R"(
+system OPLASTPR "YES"
+system OPDEFPRICE "3"
+table stock.m
+row
+ warehouse "01"
+ product "WIDGET"
+ description "Blue widget"
+ unit "EACH"
+table slcust.m
+row
+ customer "C1"
+ name "First customer"
+)";
+
+const char* const existing_rows = R"(
+table opcustin.m
+row
+ product "WIDGET"
+ customer "C1"
+ blank " "
+ customer_product "XW-1"
+ short_description "Their widget"
+ prices_to_hold 3.0
+ prices_held 2.0
+table oplastpr.m
+row
+ line_key "ORD1         1"
+ product "WIDGET"
+ customer "C1"
+ stamp "046000000600"
+row
+ line_key "ORD1         2"
+ product "WIDGET"
+ customer "C1"
+ stamp "046000000601"
+)";
+
+std::vector<opcustin_rec> information(const fixture::RunCompany& company) {
+  return fixture::rows_of<opcustin_rec>(company.file("op/opcustin.m"));
+}
+
+}  // namespace
+
+TEST(CustomerInfoProgram, ANewRowHoldsTheDefaultNumberOfPrices) {
+  // Another customer's row of the product follows the new row's key.
+  const fixture::RunCompany company(std::string(company_rows) +
+                                        "table opcustin.m\nrow\n product \"WIDGET\"\n customer \"C2\"\n"
+                                        " blank \" \"\ntable oplastpr.m\n",
+                                    "custinfo_new");
+  const fixture::ProgramRun run = fixture::run_suite(company.path(), "op:customer_info",
+                                                     "C1<F9>\nWIDGET<F9>\nXW-9\nTheir widget<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("Blue widget"), std::string::npos) << run.capture;
+  const std::vector<opcustin_rec> rows = information(company);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(std::string(rows[0].product, 28), "WIDGET              C1      ");
+  EXPECT_STREQ(rows[0].customer_product, "XW-9");
+  EXPECT_STREQ(rows[0].short_description, "Their widget");
+  EXPECT_DOUBLE_EQ(rows[0].prices_to_hold, 3);
+  EXPECT_DOUBLE_EQ(rows[0].prices_held, 0);
+}
+
+TEST(CustomerInfoProgram, AChangedCustomerCodeReplacesTheRow) {
+  const fixture::RunCompany company(std::string(company_rows) + existing_rows, "custinfo_change");
+  const fixture::ProgramRun run =
+      fixture::run_suite(company.path(), "op:customer_info", "C1<F9>\nWIDGET<F9>\n<CLEAR>XW-2<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<opcustin_rec> rows = information(company);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_STREQ(rows[0].customer_product, "XW-2");
+  EXPECT_STREQ(rows[0].short_description, "Their widget");
+  EXPECT_DOUBLE_EQ(rows[0].prices_held, 2);
+}
+
+TEST(CustomerInfoProgram, F2ShowsTheLastPricesAndDeletingARowDeletesThem) {
+  const fixture::RunCompany company(std::string(company_rows) + existing_rows, "custinfo_delete");
+  const fixture::ProgramRun run = fixture::run_suite(company.path(), "op:customer_info",
+                                                     "C1<F9>\nWIDGET<F9>\n<F2>\n<F1>\n<F5>\n<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::size_t browse = run.capture.find("Despatched");
+  ASSERT_NE(browse, std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find("ORD1", browse), std::string::npos) << run.capture;
+  EXPECT_TRUE(information(company).empty()) << run.capture;
+  EXPECT_TRUE(fixture::rows_of<oplastpr_rec>(company.file("op/oplastpr.m")).empty());
+}

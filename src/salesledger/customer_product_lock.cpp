@@ -1,0 +1,49 @@
+// Reading the customer product information row of a pair under lock.
+#include "src/salesledger/customer_product_lock.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/run.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/row_access.h"
+#include "src/discounts/customer_product_info.h"
+
+namespace {
+
+constexpr std::size_t pair_length = 28;
+
+bool not_there(int status) { return status == dbstatus::missing || status == dbstatus::end_of_file; }
+
+[[noreturn]] void read_failed(int status) {
+  const std::string text = std::to_string(status);
+  fpopmsg("file_error", "opcustin.m", text.c_str(), 0);
+  dbi_abortx();
+  finish(0);
+}
+
+}  // namespace
+
+int custinf_read_locked(opcustin_rec* row, const char* pair) {
+  const int handle = FileHandle(opcustin_file, 2);
+  for (;;) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%-28.28s", pair);
+    int status = FileReadFrom(opcustin_file, 2, 1, key, row) ? 0 : *Geterrcode();
+    if (status >= 0 && std::strncmp(key, pair, pair_length) != 0) status = dbstatus::missing;
+    if (status >= 0) status = ARead(handle, readmode::exact, key, 1, lockflag::lock, row, sizeof *row);
+    if (status >= 0) return 1;
+    if (status == dbstatus::locked) {
+      fpopmsg("record_locked", std::string(pair, pair_length).c_str(), 0);
+      continue;
+    }
+    if (!not_there(status)) read_failed(status);
+    dbi_unlock(handle, 0);
+    return 0;
+  }
+}
