@@ -17,3 +17,99 @@ form customer_details
 end
 
 
+# The detail of one actual or proposed charge.
+form charge_enquiry
+  field  customer_name 2 16 32
+  text   3 1 "file"
+  field  file 3 16 15
+  text   4 1 "contract_numbe"
+  field  contract_number 4 16 15
+  text   5 1 "customer"
+  field  customer 5 16 15
+  text   6 1 "coverage_group"
+  field  coverage_group 6 16 15
+  text   7 1 "charge_number"
+  field  charge_number 7 16 15
+  text   8 1 "system_number"
+  field  system_number 8 16 15
+  text   9 1 "equip_componen"
+  field  equip_component 9 16 15
+  text   10 1 "actual_number"
+  field  actual_number 10 16 15
+  text   11 1 "usage_contract"
+  field  usage_contract 11 16 15
+  text   12 1 "usage_customer"
+  field  usage_customer 12 16 15
+  text   13 1 "usage_coverage"
+  field  usage_coverage_grp 13 16 15
+  text   14 1 "usage_system"
+  field  usage_system 14 16 15
+  text   15 1 "usage_componen"
+  field  usage_component 15 16 15
+  text   16 1 "usage_type"
+  field  usage_type 16 16 15
+  text   17 1 "usage_seq_end"
+  field  usage_seq_end 17 16 15
+  text   18 1 "usage_seq_star"
+  field  usage_seq_start 18 16 15
+  text   19 1 "invoice"
+  field  invoice 19 16 15
+  text   20 1 "bill_to"
+  field  bill_to 20 16 15
+  text   21 1 "coverage_contr"
+  field  coverage_contract 21 16 15
+  text   3 32 "from_date"
+  field  from_date 3 44 10
+  text   4 32 "to_date"
+  field  to_date 4 44 10
+  text   5 32 "full_from_d"
+  field  full_from_date 5 44 10
+  text   6 32 "full_to_dat"
+  field  full_to_date 6 44 10
+  text   7 32 "due_for_inv"
+  field  due_for_invoicing 7 44 10
+  text   8 32 "date_raised"
+  field  date_raised 8 44 10
+  text   9 32 "date_revers"
+  field  date_reversed 9 44 10
+  text   10 32 "debit_or_cr"
+  field  debit_or_credit 10 44 10
+  text   11 32 "charge_run_"
+  field  charge_run_id 11 44 10
+  text   12 32 "gl_rule_cod"
+  field  gl_rule_code 12 44 10
+  text   13 32 "charge_reve"
+  field  charge_reversal_id 13 44 10
+  text   14 32 "rev_actual_"
+  field  rev_actual_number 14 44 10
+  text   15 32 "retro_numbe"
+  field  retro_number 15 44 10
+  text   16 32 "price_categ"
+  field  price_category 16 44 10
+  text   17 32 "defer_gl_po"
+  field  defer_gl_post 17 44 10
+  text   18 32 "last_gl_per"
+  field  last_gl_period 18 44 10
+  text   19 32 "last_gl_yea"
+  field  last_gl_year 19 44 10
+  text   20 32 "charge_type"
+  field  charge_type 20 44 10
+  text   3 56 "charge_amount"
+  field  charge_amount 4 58 20
+  text   5 56 "amount_posted"
+  field  amount_posted 6 58 20
+  text   7 56 "discount_amount"
+  field  discount_amount 8 58 20
+  text   9 56 "price"
+  field  price 10 58 20
+  text   11 56 "discount_percent"
+  field  discount_percent 12 58 20
+  text   13 56 "price_per"
+  field  price_per 14 58 20
+  text   15 56 "actual_quantity"
+  field  actual_quantity 16 58 20
+  text   17 56 "allowance_taken"
+  field  allowance_taken 18 58 20
+  text   19 56 "real_quantity"
+  field  real_quantity 20 58 20
+end
