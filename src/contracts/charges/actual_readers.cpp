@@ -1,6 +1,7 @@
 // Readers of the actual and proposed charges of contracts.
 #include "src/contracts/charges/actual_readers.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/globals/globals.h"
@@ -177,4 +178,13 @@ bool ActualChargesExist(const char* contract, const char* customer, const char* 
                         int include_reversed, int no_system) {
   return HowManyActualCharges("N", contract, customer, group, charge, category, system, equipment_component, "",
                               rbacchg_file, include_reversed, no_system) > 0;
+}
+
+long latest_charged_to(const char* contract) {
+  rbacchg_rec row{};
+  int first = 1;
+  long latest = 0;
+  while (SReadNextActualCharge(3, contract, "", "", "", "", "", "", "", rbacchg_file, 0, 0, &row, &first))
+    latest = std::max<long>(latest, row.to_date);
+  return latest;
 }

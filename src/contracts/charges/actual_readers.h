@@ -32,3 +32,7 @@ bool ActualChargesExist(const char* contract, const char* customer, const char* 
                         int include_reversed, int no_system);
 // A row with a reversal date or a reversing actual number.
 bool ChargeReversed(const rbacchg_rec& row);
+// The latest date up to which the contract has been charged: the latest
+// end of its actual charges that are not reversed, over all users, groups,
+// systems and components; 0 when it has none.
+long latest_charged_to(const char* contract);

@@ -160,9 +160,9 @@ TEST(CoveredChecks, SectionDatesMustHoldTheCoveredItems) {
   EXPECT_EQ(covered_dates_fit_check(105, "C1", "U1", "G1", 44000, 45400, field), 0);
   EXPECT_STREQ(field, "coverage_end");
   const std::string capture = company.capture();
-  EXPECT_NE(capture.find("system_earlier"), std::string::npos) << capture;
-  EXPECT_NE(capture.find("component_later"), std::string::npos) << capture;
-  EXPECT_NE(capture.find("customer_cov_group"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("System covered from"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("Component covered up to"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("Customer U1"), std::string::npos) << capture;
 }
 
 TEST(CoveredChecks, ChargeLimitsCompareRowsOfTheSameUsageType) {
@@ -177,7 +177,7 @@ TEST(CoveredChecks, ChargeLimitsCompareRowsOfTheSameUsageType) {
   EXPECT_EQ(CoveredEquipmentChargeLimits(&row), 1);  // minimum 5 over the charge maximum 3
   row.minimum_quantity = 0;
   EXPECT_EQ(CoveredEquipmentChargeLimits(&row), 0);  // a zero minimum is never refused
-  EXPECT_NE(company.capture().find("gt_charge_max"), std::string::npos);
+  EXPECT_NE(company.capture().find("above the maximum of charge CH1"), std::string::npos);
 }
 
 TEST(CoveredChecks, OpenUsageOfAnyMeteredTypeBlocksDeletion) {
@@ -202,7 +202,7 @@ TEST(CoveredChecks, DeletionIsRefusedOrDoneAndLogged) {
   contract_maint_ctx component = context_of("G1", "S1", "K1");
   EXPECT_EQ(CoveredEquipmentDeleteCheck(&component), 0);  // open usage
   const std::string capture = company.capture();
-  for (const char* key : {"nd_actual_charges", "nd_covered_component", "nd_usage"})
+  for (const char* key : {"actual charges exist", "components of the system", "open usage"})
     EXPECT_NE(capture.find(key), std::string::npos) << key;
 
   // A system row without charges, other rows or usage goes, and is logged.

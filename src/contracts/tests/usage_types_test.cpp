@@ -66,9 +66,9 @@ TEST(UsageTypes, ChecksAnswerByTheRowsAndTheFlags) {
   EXPECT_STREQ(model_description("M1"), "Model one");
   EXPECT_STREQ(model_description("M9"), "");
   const std::string capture = company.capture();
-  for (const char* key : {"ut_blank", "ut_not_metered", "md_not_on_file"})
+  for (const char* key : {"Enter a usage type", "COPIES is not metered", "Model M9 is not on file"})
     EXPECT_NE(capture.find(key), std::string::npos) << key;
-  EXPECT_EQ(capture.find("ut_not_on_file"), std::string::npos);  // silent
+  EXPECT_EQ(capture.find("NONE is not on file"), std::string::npos);  // silent
 }
 
 TEST(UsageTypes, MaximumUsageAgreesWithItsIndicatorAndType) {
@@ -107,7 +107,7 @@ TEST(UsageTypes, MaximumUsageAgreesWithItsIndicatorAndType) {
     if (c.result == -1) EXPECT_EQ(value, c.value) << c.text;
   }
   const std::string capture = company.capture();
-  for (const char* key : {"ind_must_be_Q", "ind_must_be_blank", "ut_must_be_blank"})
+  for (const char* key : {"must be a quantity", "leave its indicator blank", "leave its usage type blank"})
     EXPECT_NE(capture.find(key), std::string::npos) << key;
 }
 
