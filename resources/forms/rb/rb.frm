@@ -113,3 +113,211 @@ form charge_enquiry
   text   19 56 "real_quantity"
   field  real_quantity 20 58 20
 end
+
+# The header of a service contract: its summary and all its fields.
+form enter_contract_head
+  text   3 1 "Contract"
+  field  contract_number 3 13 15
+  text   3 30 "Customer"
+  field  customer 3 40 8
+  field  customer_name 3 50 30
+  text   4 1 "Bill to"
+  field  bill_to 4 13 8
+  field  bill_to_name 4 23 26
+  text   4 50 "Renewal st."
+  field  renewal_status 4 63 1
+  text   5 1 "effective f"
+  field  effective_from 5 13 14
+  text   5 28 "description"
+  field  description 5 40 14
+  text   5 55 "customer re"
+  field  customer_ref 5 67 13
+  text   6 1 "default bil"
+  field  default_bill_to 6 13 14
+  text   6 28 "effective t"
+  field  effective_to 6 40 14
+  text   6 55 "maximum usa"
+  field  maximum_usage 6 67 13
+  text   7 1 "maximum usa"
+  field  maximum_usage_type 7 13 14
+  text   7 28 "maximum usa"
+  field  maximum_usage_ind 7 40 14
+  text   7 55 "contract ty"
+  field  contract_type 7 67 13
+  text   8 1 "contact nam"
+  field  contact_name 8 13 14
+  text   8 28 "contact tel"
+  field  contact_tel 8 40 14
+  text   8 55 "contact fax"
+  field  contact_fax 8 67 13
+  text   9 1 "cancellatio"
+  field  cancellation_date 9 13 14
+  text   9 28 "last renewa"
+  field  last_renewal_date 9 40 14
+  text   9 55 "renewal met"
+  field  renewal_method 9 67 13
+  text   10 1 "renewal ter"
+  field  renewal_term 10 13 14
+  text   10 28 "renewal ter"
+  field  renewal_term_mess 10 40 14
+  text   10 55 "renewal not"
+  field  renewal_notice 10 67 13
+  text   11 1 "renewal not"
+  field  renewal_notice_mess 11 13 14
+  text   11 28 "contract st"
+  field  contract_status 11 40 14
+  text   11 55 "status reas"
+  field  status_reason 11 67 13
+  text   12 1 "signature d"
+  field  signature_date 12 13 14
+  text   12 28 "estimates a"
+  field  estimates_allowed 12 40 14
+  text   12 55 "department"
+  field  department 12 67 13
+  text   13 1 "analysis co"
+  field  analysis_code1 13 13 14
+  text   13 28 "analysis co"
+  field  analysis_code2 13 40 14
+  text   13 55 "analysis co"
+  field  analysis_code3 13 67 13
+  text   14 1 "discount pe"
+  field  discount_percent 14 13 14
+  text   14 28 "territory"
+  field  territory 14 40 14
+  text   14 55 "district"
+  field  district 14 67 13
+  text   15 1 "administrat"
+  field  administrator 15 13 14
+  text   15 28 "price up al"
+  field  price_up_allowed 15 40 14
+  text   15 55 "gl rule cod"
+  field  gl_rule_code 15 67 13
+  text   16 1 "currency"
+  field  currency 16 13 14
+  text   16 28 "purchase or"
+  field  purchase_order 16 40 14
+  text   16 55 "po date"
+  field  po_date 16 67 13
+  text   17 1 "effective t"
+  field  effective_term 17 13 14
+  text   17 28 "effective u"
+  field  effective_unit_mess 17 40 14
+  text   17 55 "letter code"
+  field  letter_code 17 67 13
+end
+
+# Entry of a service contract's header.
+form enter_contract_head2
+  text   3 1 "Contract"
+  field  contract_number 3 13 15
+  text   3 30 "Customer"
+  field  customer 3 40 8
+  field  customer_name 3 50 30
+  text   4 1 "Bill to"
+  field  bill_to 4 13 8
+  field  bill_to_name 4 23 26
+  text   4 50 "Renewal st."
+  field  renewal_status 4 63 1
+  text   5 1 "effective f"
+  field  effective_from 5 13 14
+  text   5 28 "description"
+  field  description 5 40 14
+  text   5 55 "customer re"
+  field  customer_ref 5 67 13
+  text   6 1 "default bil"
+  field  default_bill_to 6 13 14
+  text   6 28 "effective t"
+  field  effective_to 6 40 14
+  text   6 55 "maximum usa"
+  field  maximum_usage 6 67 13
+  text   7 1 "maximum usa"
+  field  maximum_usage_type 7 13 14
+  text   7 28 "maximum usa"
+  field  maximum_usage_ind 7 40 14
+  text   7 55 "contract ty"
+  field  contract_type 7 67 13
+  text   8 1 "contact nam"
+  field  contact_name 8 13 14
+  text   8 28 "contact tel"
+  field  contact_tel 8 40 14
+  text   8 55 "contact fax"
+  field  contact_fax 8 67 13
+  text   9 1 "cancellatio"
+  field  cancellation_date 9 13 14
+  text   9 28 "last renewa"
+  field  last_renewal_date 9 40 14
+  text   9 55 "renewal met"
+  field  renewal_method 9 67 13
+  text   10 1 "renewal ter"
+  field  renewal_term 10 13 14
+  text   10 28 "renewal ter"
+  field  renewal_term_mess 10 40 14
+  text   10 55 "renewal not"
+  field  renewal_notice 10 67 13
+  text   11 1 "renewal not"
+  field  renewal_notice_mess 11 13 14
+  text   11 28 "contract st"
+  field  contract_status 11 40 14 init "A"
+  text   11 55 "status reas"
+  field  status_reason 11 67 13
+  text   12 1 "signature d"
+  field  signature_date 12 13 14
+  text   12 28 "estimates a"
+  field  estimates_allowed 12 40 14
+  text   12 55 "department"
+  field  department 12 67 13
+  text   13 1 "analysis co"
+  field  analysis_code1 13 13 14
+  text   13 28 "analysis co"
+  field  analysis_code2 13 40 14
+  text   13 55 "analysis co"
+  field  analysis_code3 13 67 13
+  text   14 1 "discount pe"
+  field  discount_percent 14 13 14
+  text   14 28 "territory"
+  field  territory 14 40 14
+  text   14 55 "district"
+  field  district 14 67 13
+  text   15 1 "administrat"
+  field  administrator 15 13 14
+  text   15 28 "price up al"
+  field  price_up_allowed 15 40 14
+  text   15 55 "gl rule cod"
+  field  gl_rule_code 15 67 13
+  text   16 1 "currency"
+  field  currency 16 13 14
+  text   16 28 "purchase or"
+  field  purchase_order 16 40 14
+  text   16 55 "po date"
+  field  po_date 16 67 13
+  text   17 1 "effective t"
+  field  effective_term 17 13 14
+  text   17 28 "effective u"
+  field  effective_unit_mess 17 40 14
+  text   17 55 "letter code"
+  field  letter_code 17 67 13
+end
+
+# Another number for a new contract whose number is taken.
+form another_contract
+  text   10 20 "Contract number"
+  field  contract_number 10 37 15
+end
+
+# The customer and bill-to of a contract before it is accepted.
+form confirm_contract
+  text   3 2 "Contract"
+  field  contract_number 3 14 15
+  text   5 2 "Customer"
+  field  customer 5 14 8
+  field  customer_name 5 24 32
+  array  customer_address 6 14 32 5
+  field  customer_telephone 11 14 32
+  field  customer_currency 11 50 3
+  text   13 2 "Bill to"
+  field  bill_to 13 14 8
+  field  bill_to_name 13 24 32
+  array  bill_to_address 14 14 32 5
+  field  bill_to_telephone 19 14 32
+  field  bill_to_currency 19 50 3
+end
