@@ -321,3 +321,44 @@ form confirm_contract
   field  bill_to_telephone 19 14 32
   field  bill_to_currency 19 50 3
 end
+
+# The usage history of a metered usage type.
+form browse
+  text   3 1 "Seq."
+  text   3 8 "Effective"
+  text   3 18 "Read on"
+  text   3 28 "Reading"
+  text   3 42 "Used"
+  text   3 56 "Free"
+  text   3 70 "T S Type"
+  array  record 4 1 6 15
+  array  effective_date 4 8 8 15
+  array  reading_date 4 18 8 15
+  array  reading_value 4 27 13 15
+  array  quantity_used 4 41 13 15
+  array  free_quantity 4 55 13 15
+  array  value_type 4 70 1 15
+  array  value_status 4 72 1 15
+  array  usage_type 4 74 6 15
+end
+
+# The usage history of a usage type that is not metered.
+form consumeables
+  text   3 1 "Seq."
+  text   3 8 "Effective"
+  text   3 18 "Used"
+  text   3 31 "Unit"
+  text   3 38 "Product"
+  text   3 50 "Service"
+  text   3 62 "Order"
+  text   3 69 "S Type"
+  array  record 4 1 6 15
+  array  effective_date 4 8 8 15
+  array  quantity_used 4 17 13 15
+  array  unit_code_tran 4 31 6 15
+  array  product 4 38 11 15
+  array  service 4 50 11 15
+  array  order_no 4 62 6 15
+  array  value_status 4 69 1 15
+  array  usage_type 4 71 9 15
+end

@@ -10,6 +10,7 @@
 #include "src/contracts/usage/maximum_usage.h"
 #include "src/contracts/usage/usage_browses.h"
 #include "src/contracts/usage/usage_checks.h"
+#include "src/contracts/usage/usage_history.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -123,4 +124,56 @@ TEST(UsageTypes, BrowsesCopyTheChosenCodes) {
   EXPECT_STREQ(model, "M1        ");
   EXPECT_STREQ(type, "HOURS     ");
   EXPECT_GT(period_unit_text_width(), 0);
+}
+
+TEST(UsageTypes, HistoryShowsListedReadingsNewestFirstAfterTheProposedOne) {
+  fixture::RunCompany company(usage_rows + std::string(ledger_currency) + R"(
+table rbuhist.m
+row
+  contract_number "C1"
+  customer "U1"
+  coverage_group "G1"
+  system_number "S1"
+  component_number "K1"
+  usage_type "COPIES"
+  usage_sequence "     1"
+  quantity_used 11.0
+  product "OLDPROD"
+  listed "Y"
+row
+  contract_number "C1"
+  customer "U1"
+  coverage_group "G1"
+  system_number "S1"
+  component_number "K1"
+  usage_type "COPIES"
+  usage_sequence "     2"
+  quantity_used 22.0
+  product "NEWPROD"
+  listed "Y"
+row
+  contract_number "C1"
+  customer "U1"
+  coverage_group "G1"
+  system_number "S1"
+  component_number "K1"
+  usage_type "COPIES"
+  usage_sequence "     3"
+  product "UNLISTED"
+  listed "N"
+)",
+                              "usage_types_history");
+  ScopedApp app("rb", "contract_entry");
+  company.script("<F8>\n<F1>\n");
+  EXPECT_EQ(usage_history_browse(0, 0, "", "", 0, 0, 33, "C1", "U1", "G1", "S1", "K1", "COPIES", 1, 1), 8);
+  EXPECT_EQ(*Getgotkey(), 8);
+  EXPECT_EQ(usage_history_browse(0, 0, "", "", 0, 0, 0, "C1", "U1", "G1", "S1", "K1", "COPIES", 0, 0), 1);
+  const std::string capture = company.capture();
+  const std::size_t proposed = capture.find("New re"), newest = capture.find("NEWPROD"),
+                    oldest = capture.find("OLDPROD");
+  ASSERT_NE(proposed, std::string::npos) << capture;
+  EXPECT_LT(proposed, newest);
+  EXPECT_LT(newest, oldest);
+  EXPECT_EQ(capture.find("UNLISTED"), std::string::npos);
+  EXPECT_NE(capture.find("F8 Post"), std::string::npos);
 }
