@@ -77,6 +77,22 @@ bool row_matches(const rbacchg_rec& row, const char* charge, const char* system,
   return include_reversed || !ChargeReversed(row);
 }
 
+// One step of a pass from the start key over the rows that carry every
+// non-blank part given.
+int read_by_parts(const RowScan& scan, const std::string& start, const char* contract, const char* customer,
+                  const char* group, const char* charge, const char* system, const char* equipment_component,
+                  const char* component, rbacchg_rec* row, int* first) {
+  return ScanNext(scan, start,
+                  {{0, w::contract, given(contract, w::contract), true},
+                   {offset_customer, w::user, given(customer, w::user), true},
+                   {offset_group, w::group, given(group, w::group), true},
+                   {offset_charge, w::charge, given(charge, w::charge), true},
+                   {offset_system, w::system, given(system, w::system), true},
+                   {offset_equipment, w::component, given(equipment_component, w::component), true},
+                   {offset_component, w::component, given(component, w::component), true}},
+                  row, first);
+}
+
 }  // namespace
 
 bool ChargeReversed(const rbacchg_rec& row) {
@@ -86,16 +102,9 @@ bool ChargeReversed(const rbacchg_rec& row) {
 int ActualChargeReadNext(int instance, const char* contract, const char* customer, const char* group,
                          const char* charge, const char* system, const char* equipment_component,
                          const char* component, rbacchg_rec* row, int* first, int file) {
-  return ScanNext({file, instance},
-                  ActualChargeKey(contract, customer, group, charge, system, equipment_component, component, 0),
-                  {{0, w::contract, given(contract, w::contract), true},
-                   {offset_customer, w::user, given(customer, w::user), true},
-                   {offset_group, w::group, given(group, w::group), true},
-                   {offset_charge, w::charge, given(charge, w::charge), true},
-                   {offset_system, w::system, given(system, w::system), true},
-                   {offset_equipment, w::component, given(equipment_component, w::component), true},
-                   {offset_component, w::component, given(component, w::component), true}},
-                  row, first);
+  return read_by_parts({file, instance},
+                       ActualChargeKey(contract, customer, group, charge, system, equipment_component, component, 0),
+                       contract, customer, group, charge, system, equipment_component, component, row, first);
 }
 
 int ActualChargeReadPrev(int instance, const char* contract, const char* customer, const char* group,
@@ -106,15 +115,8 @@ int ActualChargeReadPrev(int instance, const char* contract, const char* custome
       high_if_blank(charge, w::charge) + high_if_blank(system, w::system) +
       high_if_blank(equipment_component, w::component) + high_if_blank(component, w::component) +
       std::string(ActualChargeKey("", "", "", "", "", "", "", highest_actual) + 73);
-  return ScanNext({file, instance, 1, "P"}, high_key,
-                  {{0, w::contract, given(contract, w::contract), true},
-                   {offset_customer, w::user, given(customer, w::user), true},
-                   {offset_group, w::group, given(group, w::group), true},
-                   {offset_charge, w::charge, given(charge, w::charge), true},
-                   {offset_system, w::system, given(system, w::system), true},
-                   {offset_equipment, w::component, given(equipment_component, w::component), true},
-                   {offset_component, w::component, given(component, w::component), true}},
-                  row, first);
+  return read_by_parts({file, instance, 1, "P"}, high_key, contract, customer, group, charge, system,
+                       equipment_component, component, row, first);
 }
 
 int SReadNextActualCharge(int instance, const char* contract, const char* customer, const char* group,

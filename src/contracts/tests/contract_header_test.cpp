@@ -17,6 +17,7 @@
 #include "src/contracts/header/header_checks.h"
 #include "src/contracts/header/header_fields.h"
 #include "src/contracts/header/header_program.h"
+#include "src/contracts/header/header_write.h"
 #include "src/contracts/records/record_defaults.h"
 #include "src/contracts/header/maint_locks.h"
 #include "src/contracts/keys/contract_readers.h"
@@ -184,4 +185,32 @@ row
   EXPECT_EQ(terminated, count - 3);  // nor the currency of an existing contract
   EXPECT_EQ(getfieldno("contract_status", 0), 0);
   closform("enter_contract_head2");
+}
+
+TEST(ContractHeader, AnotherNumberRefusesATakenOneAndOffersTheNextOfTheSeries) {
+  fixture::RunCompany company(std::string(header_company) + std::string(ledger_currency) + contract_c1 + R"(
+system RBLASTCONT "CON041"
+system RBFORMCONT "CON###"
+)",
+                              "contract_header_another");
+  ScopedApp app("rb", "contract_entry");
+  company.script("C1<F9>\n<ENTER>\n<F6>\n<F9>\n");
+  char number[16] = "";
+  EXPECT_EQ(another_contract_number(number), 1);
+  EXPECT_STREQ(number, "CON042         ");
+  EXPECT_NE(company.capture().find("Contract C1"), std::string::npos) << company.capture();
+}
+
+TEST(ContractHeader, ABlankNoLetterKeyWarnsOnEveryEntry) {
+  std::string fixture_text = std::string(header_company) + std::string(ledger_currency) + empty_contract_tables;
+  fixture_text.replace(fixture_text.find("\"NONE\""), 6, "\"\"");
+  fixture::RunCompany company(fixture_text, "contract_header_no_letter");
+  company.script("<ENTER>\n<F1>\n<ENTER>\n<F1>\n");
+  run_contract_entry("C1", "CUST01");
+  run_contract_entry("C2", "CUST01");
+  const std::string capture = company.capture();
+  const std::string warning = "RBNOLETTER is blank";
+  const std::size_t first = capture.find(warning);
+  ASSERT_NE(first, std::string::npos) << capture;
+  EXPECT_NE(capture.find(warning, capture.find("--- wait 3")), std::string::npos) << capture;
 }
