@@ -94,6 +94,13 @@ std::vector<std::string> numbers(const char* customer, const char* group, const 
 
 using Numbers = std::vector<std::string>;
 
+// The charge rows followed by more tables.
+std::string with_rows(const char* more) {
+  std::string text = charge_rows;
+  text.append(more);
+  return text;
+}
+
 }  // namespace
 
 TEST(ActualCharges, FilteredReadersFollowTheKeyAndTheFilters) {
@@ -142,7 +149,7 @@ TEST(ActualCharges, QuantitiesOfExactlyOnePrintWithoutDecimals) {
 }
 
 TEST(ActualCharges, EnquiryWithoutProposedChargesShowsActualOnesAtOnce) {
-  fixture::RunCompany company(std::string(charge_rows) + "table rbprchg.m\n", "actual_charges_enquiry");
+  fixture::RunCompany company(with_rows("table rbprchg.m\n"), "actual_charges_enquiry");
   ScopedApp app("rb", "contract_entry");
   company.script("<DOWN>\n<F9>\n");
   rbacchg_rec chosen{};
@@ -155,7 +162,7 @@ TEST(ActualCharges, EnquiryWithoutProposedChargesShowsActualOnesAtOnce) {
 }
 
 TEST(ActualCharges, ProposedChargesAreOfferedAndDetailShowsTheRow) {
-  fixture::RunCompany company(std::string(charge_rows) + R"(
+  fixture::RunCompany company(with_rows(R"(
 table rbprchg.m
 row
   contract_number "C1"
@@ -169,7 +176,7 @@ table slcust.m
 row
   customer "U1"
   name "User One Ltd"
-)", "actual_charges_detail");
+)"), "actual_charges_detail");
   ScopedApp app("rb", "contract_entry");
   // Choose proposed charges, see the detail of the row, leave it and the window.
   company.script("<DOWN>\n<F9>\n<F9>\n<F9>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n");

@@ -105,7 +105,9 @@ TEST(UsageTypes, MaximumUsageAgreesWithItsIndicatorAndType) {
     double value = -1;
     EXPECT_EQ(MaximumUsageCheck(c.text, &value, c.indicator, c.type, c.currency), c.result)
         << c.text << "/" << c.indicator << "/" << c.type;
-    if (c.result == -1) EXPECT_EQ(value, c.value) << c.text;
+    if (c.result == -1) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
   }
   const std::string capture = company.capture();
   for (const char* key : {"must be a quantity", "leave its indicator blank", "leave its usage type blank"})
