@@ -44,6 +44,17 @@ void bind(int* field_no, const std::string& name, int occurrence, char* buffer, 
   AccessScreen(bindkind::display, nullptr, nullptr, (*field_no)++, name.c_str(), occurrence, buffer, format, 0, 0);
 }
 
+// Shows a non-blank contract or system number in its field.
+void show_number(const char* field, const char* number, int width) {
+  static char text[21];
+  static char format[8];
+  if (blank_text(number, width)) return;
+  std::snprintf(text, sizeof text, "%s", fit_text(number, width).c_str());
+  std::snprintf(format, sizeof format, "S%d", width);
+  AccessScreen(bindkind::display, nullptr, nullptr, 1, field, 0, text, format, 0, 0);
+  newput(1);
+}
+
 }  // namespace
 
 int customer_block_show(const char* form, const char* prefix, const char* customer) {
@@ -116,12 +127,7 @@ void customer_details_window(const char* form, const char* customer, const char*
   const char* name = own_form ? "customer_details" : form;
   openform(name);
   useform(name);
-  static char contract_text[16];
-  if (!blank_text(contract, 15)) {
-    std::snprintf(contract_text, sizeof contract_text, "%s", fit_text(contract, 15).c_str());
-    AccessScreen(bindkind::display, nullptr, nullptr, 1, "contract_number", 0, contract_text, "S15", 0, 0);
-    newput(1);
-  }
+  show_number("contract_number", contract, 15);
   int exists = 0;
   if (!blank_text(customer, 8)) exists = customer_block_show(name, "customer", customer);
   if (!blank_text(bill_to, 8) || exists)
@@ -134,12 +140,7 @@ void customer_details_window(const char* form, const char* customer, const char*
 void system_owner_window(const char* form, const char* owner, const char* customer, const char* system) {
   openform(form);
   useform(form);
-  static char system_text[11];
-  if (!blank_text(system, 10)) {
-    std::snprintf(system_text, sizeof system_text, "%s", fit_text(system, 10).c_str());
-    AccessScreen(bindkind::display, nullptr, nullptr, 1, "system_number", 0, system_text, "S10", 0, 0);
-    newput(1);
-  }
+  show_number("system_number", system, 10);
   if (!blank_text(owner, 8)) customer_block_show(form, "owner", owner);
   if (!blank_text(customer, 8)) customer_block_show(form, "customer", customer);
   wait_for_f9();

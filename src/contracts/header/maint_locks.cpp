@@ -25,12 +25,13 @@ struct LockTable {
   char* held;
   int size;
   const char* name;  // of the diagnostic pop-up
+  const char* warning;  // when a key of the table is still held
 };
 
 const LockTable lock_tables[] = {
-    {rbconth_file, held_contract, sizeof held_contract, "rbhdkey"},
-    {rbcovgp_file, held_group, sizeof held_group, "rbcgkey"},
-    {rbinsys_file, held_system, sizeof held_system, "rbiskey"},
+    {rbconth_file, held_contract, sizeof held_contract, "rbhdkey", "Warning - previous contract still locked"},
+    {rbcovgp_file, held_group, sizeof held_group, "rbcgkey", "Warning - previous coverage group still locked"},
+    {rbinsys_file, held_system, sizeof held_system, "rbiskey", "Warning - previous system still locked"},
 };
 
 bool names(int wanted, int file) { return wanted == -1 || wanted == file; }
@@ -90,6 +91,16 @@ void unlock(int file) {
   }
 }
 
+// Warns of a key still held, reads the row of the key for the lock and
+// holds it in the held-key buffer given; 1 when locked.
+int lock_and_hold(const LockTable& table, char* held, contract_maint_ctx* context, const std::string& key,
+                  void* row, int wait, int missing, int failure) {
+  warn_if_held(held, table.size, table.warning);
+  if (!lock_row(context, table.file, key.c_str(), row, wait, missing, failure)) return 0;
+  remember(held, table.size, key.c_str());
+  return 1;
+}
+
 }  // namespace
 
 const char* contract_id_for_lock(const contract_maint_ctx* context, const char* coverage_contract) {
@@ -102,34 +113,22 @@ const char* contract_id_for_lock(const contract_maint_ctx* context, const char* 
 int LockMaintContract(contract_maint_ctx* context, char* held_key) {
   const std::string key = contract_id_for_lock(context, context->coverage_contract);
   if (blank_text(key.c_str(), 15)) return 1;
-  warn_if_held(held_key, sizeof held_contract, "Warning - previous contract still locked");
-  if (!lock_row(context, rbconth_file, key.c_str(), &context->header, context->contract_wait,
-                context->contract_missing, -1))
-    return 0;
-  remember(held_key, sizeof held_contract, key.c_str());
-  return 1;
+  return lock_and_hold(lock_tables[0], held_key, context, key, &context->header, context->contract_wait,
+                       context->contract_missing, -1);
 }
 
 int LockMaintCoverageGroup(contract_maint_ctx* context, char* held_key) {
   const std::string key = CoverageGroupKey(context->coverage_contract, context->coverage_group);
   if (blank_text(key.c_str(), 25)) return 1;
-  warn_if_held(held_key, sizeof held_group, "Warning - previous coverage group still locked");
-  if (!lock_row(context, rbcovgp_file, key.c_str(), &context->coverage_group_row, context->group_wait,
-                context->group_missing, -2))
-    return 0;
-  remember(held_key, sizeof held_group, key.c_str());
-  return 1;
+  return lock_and_hold(lock_tables[1], held_key, context, key, &context->coverage_group_row, context->group_wait,
+                       context->group_missing, -2);
 }
 
 int LockMaintSystem(contract_maint_ctx* context, char* held_key) {
   const std::string key = fit_text(context->system, 10);
   if (blank_text(key.c_str(), 10) || key == fit_text(held_key, 10)) return 1;
-  warn_if_held(held_key, sizeof held_system, "Warning - previous system still locked");
-  if (!lock_row(context, rbinsys_file, key.c_str(), &context->system_row, context->system_wait,
-                context->system_missing, -3))
-    return 0;
-  remember(held_key, sizeof held_system, key.c_str());
-  return 1;
+  return lock_and_hold(lock_tables[2], held_key, context, key, &context->system_row, context->system_wait,
+                       context->system_missing, -3);
 }
 
 int RBContractMaintLock(char action, contract_maint_ctx* context, int file) {
