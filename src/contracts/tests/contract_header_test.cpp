@@ -214,3 +214,21 @@ TEST(ContractHeader, ABlankNoLetterKeyWarnsOnEveryEntry) {
   ASSERT_NE(first, std::string::npos) << capture;
   EXPECT_NE(capture.find(warning, capture.find("--- wait 3")), std::string::npos) << capture;
 }
+
+TEST(ContractHeader, F2LooksUpTheCurrentFieldOrSaysThereIsNone) {
+  fixture::RunCompany company(std::string(header_company) + std::string(ledger_currency) + empty_contract_tables + R"(
+table rbutype.m
+row
+  usage_type "HOURS"
+  description "Hours worked"
+)",
+                              "contract_header_lookup");
+  // F2 on "effective_from", then on "maximum_usage_type" (the eighth field).
+  company.script("<F2>\n<ENTER>\n<DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><F2>\n<F9>\n<F1>\n");
+  run_contract_entry("C1", "CUST01");
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("No look-up on this field"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("Hours worked"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("HOURS"), std::string::npos);
+  EXPECT_TRUE(headers().empty());
+}
