@@ -24,6 +24,13 @@ const char* ch_getuser() {
   return user;
 }
 
+const char* os_account() {
+  static char user[user_width + 1];
+  const passwd* pw = ::getpwuid(::geteuid());
+  std::snprintf(user, sizeof user, "%s", pw && pw->pw_name ? pw->pw_name : "");
+  return user;
+}
+
 const char* getdev() {
   static char device[device_width + 1];
   const char* name = std::getenv("CYCLOR_DEVICE");

@@ -68,7 +68,7 @@ static_assert(offsetof(rbconth_rec, currency) == 404);
 static_assert(offsetof(rbconth_rec, effective_term) == 408);
 static_assert(offsetof(rbconth_rec, renewal_status) == 431);
 
-// Authorised user of a contract; key 1 contract (15) + user (8).
+// Authorised user of a contract; key 1 contract (15) + user (8), key 2 user.
 struct rbcontu_rec {
   char key[24];
   char bill_to[9];

@@ -34,7 +34,7 @@ const dictionary::Registration rbcontu_definition({
     rbcontu_file, "rb_auth_user", "rbcontu.m", "RBFILESDD", "Authorised users of contracts", 'S',
     sizeof(rbcontu_rec),
     {text("contract_number", 0, 15), text("customer", 15, 8), text("bill_to", 24, 9)},
-    {{"rbcontu_key", {"contract_number", "customer"}, true}},
+    {{"rbcontu_key", {"contract_number", "customer"}, true}, {"rbcontu_user", {"customer"}, false}},
     {}});
 
 const dictionary::Registration rbcontc_definition({

@@ -1,0 +1,364 @@
+# Forms shared by the service contract programs.
+form customer_details
+  text   3 2 "Contract"
+  field  contract_number 3 14 15
+  text   5 2 "Customer"
+  field  customer 5 14 8
+  field  customer_name 5 24 32
+  array  customer_address 6 14 32 5
+  field  customer_telephone 11 14 32
+  field  customer_currency 11 50 3
+  text   13 2 "Bill to"
+  field  bill_to 13 14 8
+  field  bill_to_name 13 24 32
+  array  bill_to_address 14 14 32 5
+  field  bill_to_telephone 19 14 32
+  field  bill_to_currency 19 50 3
+end
+
+
+# The detail of one actual or proposed charge.
+form charge_enquiry
+  field  customer_name 2 16 32
+  text   3 1 "file"
+  field  file 3 16 15
+  text   4 1 "contract_numbe"
+  field  contract_number 4 16 15
+  text   5 1 "customer"
+  field  customer 5 16 15
+  text   6 1 "coverage_group"
+  field  coverage_group 6 16 15
+  text   7 1 "charge_number"
+  field  charge_number 7 16 15
+  text   8 1 "system_number"
+  field  system_number 8 16 15
+  text   9 1 "equip_componen"
+  field  equip_component 9 16 15
+  text   10 1 "actual_number"
+  field  actual_number 10 16 15
+  text   11 1 "usage_contract"
+  field  usage_contract 11 16 15
+  text   12 1 "usage_customer"
+  field  usage_customer 12 16 15
+  text   13 1 "usage_coverage"
+  field  usage_coverage_grp 13 16 15
+  text   14 1 "usage_system"
+  field  usage_system 14 16 15
+  text   15 1 "usage_componen"
+  field  usage_component 15 16 15
+  text   16 1 "usage_type"
+  field  usage_type 16 16 15
+  text   17 1 "usage_seq_end"
+  field  usage_seq_end 17 16 15
+  text   18 1 "usage_seq_star"
+  field  usage_seq_start 18 16 15
+  text   19 1 "invoice"
+  field  invoice 19 16 15
+  text   20 1 "bill_to"
+  field  bill_to 20 16 15
+  text   21 1 "coverage_contr"
+  field  coverage_contract 21 16 15
+  text   3 32 "from_date"
+  field  from_date 3 44 10
+  text   4 32 "to_date"
+  field  to_date 4 44 10
+  text   5 32 "full_from_d"
+  field  full_from_date 5 44 10
+  text   6 32 "full_to_dat"
+  field  full_to_date 6 44 10
+  text   7 32 "due_for_inv"
+  field  due_for_invoicing 7 44 10
+  text   8 32 "date_raised"
+  field  date_raised 8 44 10
+  text   9 32 "date_revers"
+  field  date_reversed 9 44 10
+  text   10 32 "debit_or_cr"
+  field  debit_or_credit 10 44 10
+  text   11 32 "charge_run_"
+  field  charge_run_id 11 44 10
+  text   12 32 "gl_rule_cod"
+  field  gl_rule_code 12 44 10
+  text   13 32 "charge_reve"
+  field  charge_reversal_id 13 44 10
+  text   14 32 "rev_actual_"
+  field  rev_actual_number 14 44 10
+  text   15 32 "retro_numbe"
+  field  retro_number 15 44 10
+  text   16 32 "price_categ"
+  field  price_category 16 44 10
+  text   17 32 "defer_gl_po"
+  field  defer_gl_post 17 44 10
+  text   18 32 "last_gl_per"
+  field  last_gl_period 18 44 10
+  text   19 32 "last_gl_yea"
+  field  last_gl_year 19 44 10
+  text   20 32 "charge_type"
+  field  charge_type 20 44 10
+  text   3 56 "charge_amount"
+  field  charge_amount 4 58 20
+  text   5 56 "amount_posted"
+  field  amount_posted 6 58 20
+  text   7 56 "discount_amount"
+  field  discount_amount 8 58 20
+  text   9 56 "price"
+  field  price 10 58 20
+  text   11 56 "discount_percent"
+  field  discount_percent 12 58 20
+  text   13 56 "price_per"
+  field  price_per 14 58 20
+  text   15 56 "actual_quantity"
+  field  actual_quantity 16 58 20
+  text   17 56 "allowance_taken"
+  field  allowance_taken 18 58 20
+  text   19 56 "real_quantity"
+  field  real_quantity 20 58 20
+end
+
+# The header of a service contract: its summary and all its fields.
+form enter_contract_head
+  text   3 1 "Contract"
+  field  contract_number 3 13 15
+  text   3 30 "Customer"
+  field  customer 3 40 8
+  field  customer_name 3 50 30
+  text   4 1 "Bill to"
+  field  bill_to 4 13 8
+  field  bill_to_name 4 23 26
+  text   4 50 "Renewal st."
+  field  renewal_status 4 63 1
+  text   5 1 "effective f"
+  field  effective_from 5 13 14
+  text   5 28 "description"
+  field  description 5 40 14
+  text   5 55 "customer re"
+  field  customer_ref 5 67 13
+  text   6 1 "default bil"
+  field  default_bill_to 6 13 14
+  text   6 28 "effective t"
+  field  effective_to 6 40 14
+  text   6 55 "maximum usa"
+  field  maximum_usage 6 67 13
+  text   7 1 "maximum usa"
+  field  maximum_usage_type 7 13 14
+  text   7 28 "maximum usa"
+  field  maximum_usage_ind 7 40 14
+  text   7 55 "contract ty"
+  field  contract_type 7 67 13
+  text   8 1 "contact nam"
+  field  contact_name 8 13 14
+  text   8 28 "contact tel"
+  field  contact_tel 8 40 14
+  text   8 55 "contact fax"
+  field  contact_fax 8 67 13
+  text   9 1 "cancellatio"
+  field  cancellation_date 9 13 14
+  text   9 28 "last renewa"
+  field  last_renewal_date 9 40 14
+  text   9 55 "renewal met"
+  field  renewal_method 9 67 13
+  text   10 1 "renewal ter"
+  field  renewal_term 10 13 14
+  text   10 28 "renewal ter"
+  field  renewal_term_mess 10 40 14
+  text   10 55 "renewal not"
+  field  renewal_notice 10 67 13
+  text   11 1 "renewal not"
+  field  renewal_notice_mess 11 13 14
+  text   11 28 "contract st"
+  field  contract_status 11 40 14
+  text   11 55 "status reas"
+  field  status_reason 11 67 13
+  text   12 1 "signature d"
+  field  signature_date 12 13 14
+  text   12 28 "estimates a"
+  field  estimates_allowed 12 40 14
+  text   12 55 "department"
+  field  department 12 67 13
+  text   13 1 "analysis co"
+  field  analysis_code1 13 13 14
+  text   13 28 "analysis co"
+  field  analysis_code2 13 40 14
+  text   13 55 "analysis co"
+  field  analysis_code3 13 67 13
+  text   14 1 "discount pe"
+  field  discount_percent 14 13 14
+  text   14 28 "territory"
+  field  territory 14 40 14
+  text   14 55 "district"
+  field  district 14 67 13
+  text   15 1 "administrat"
+  field  administrator 15 13 14
+  text   15 28 "price up al"
+  field  price_up_allowed 15 40 14
+  text   15 55 "gl rule cod"
+  field  gl_rule_code 15 67 13
+  text   16 1 "currency"
+  field  currency 16 13 14
+  text   16 28 "purchase or"
+  field  purchase_order 16 40 14
+  text   16 55 "po date"
+  field  po_date 16 67 13
+  text   17 1 "effective t"
+  field  effective_term 17 13 14
+  text   17 28 "effective u"
+  field  effective_unit_mess 17 40 14
+  text   17 55 "letter code"
+  field  letter_code 17 67 13
+end
+
+# Entry of a service contract's header.
+form enter_contract_head2
+  text   3 1 "Contract"
+  field  contract_number 3 13 15
+  text   3 30 "Customer"
+  field  customer 3 40 8
+  field  customer_name 3 50 30
+  text   4 1 "Bill to"
+  field  bill_to 4 13 8
+  field  bill_to_name 4 23 26
+  text   4 50 "Renewal st."
+  field  renewal_status 4 63 1
+  text   5 1 "effective f"
+  field  effective_from 5 13 14
+  text   5 28 "description"
+  field  description 5 40 14
+  text   5 55 "customer re"
+  field  customer_ref 5 67 13
+  text   6 1 "default bil"
+  field  default_bill_to 6 13 14
+  text   6 28 "effective t"
+  field  effective_to 6 40 14
+  text   6 55 "maximum usa"
+  field  maximum_usage 6 67 13
+  text   7 1 "maximum usa"
+  field  maximum_usage_type 7 13 14
+  text   7 28 "maximum usa"
+  field  maximum_usage_ind 7 40 14
+  text   7 55 "contract ty"
+  field  contract_type 7 67 13
+  text   8 1 "contact nam"
+  field  contact_name 8 13 14
+  text   8 28 "contact tel"
+  field  contact_tel 8 40 14
+  text   8 55 "contact fax"
+  field  contact_fax 8 67 13
+  text   9 1 "cancellatio"
+  field  cancellation_date 9 13 14
+  text   9 28 "last renewa"
+  field  last_renewal_date 9 40 14
+  text   9 55 "renewal met"
+  field  renewal_method 9 67 13
+  text   10 1 "renewal ter"
+  field  renewal_term 10 13 14
+  text   10 28 "renewal ter"
+  field  renewal_term_mess 10 40 14
+  text   10 55 "renewal not"
+  field  renewal_notice 10 67 13
+  text   11 1 "renewal not"
+  field  renewal_notice_mess 11 13 14
+  text   11 28 "contract st"
+  field  contract_status 11 40 14 init "A"
+  text   11 55 "status reas"
+  field  status_reason 11 67 13
+  text   12 1 "signature d"
+  field  signature_date 12 13 14
+  text   12 28 "estimates a"
+  field  estimates_allowed 12 40 14
+  text   12 55 "department"
+  field  department 12 67 13
+  text   13 1 "analysis co"
+  field  analysis_code1 13 13 14
+  text   13 28 "analysis co"
+  field  analysis_code2 13 40 14
+  text   13 55 "analysis co"
+  field  analysis_code3 13 67 13
+  text   14 1 "discount pe"
+  field  discount_percent 14 13 14
+  text   14 28 "territory"
+  field  territory 14 40 14
+  text   14 55 "district"
+  field  district 14 67 13
+  text   15 1 "administrat"
+  field  administrator 15 13 14
+  text   15 28 "price up al"
+  field  price_up_allowed 15 40 14
+  text   15 55 "gl rule cod"
+  field  gl_rule_code 15 67 13
+  text   16 1 "currency"
+  field  currency 16 13 14
+  text   16 28 "purchase or"
+  field  purchase_order 16 40 14
+  text   16 55 "po date"
+  field  po_date 16 67 13
+  text   17 1 "effective t"
+  field  effective_term 17 13 14
+  text   17 28 "effective u"
+  field  effective_unit_mess 17 40 14
+  text   17 55 "letter code"
+  field  letter_code 17 67 13
+end
+
+# Another number for a new contract whose number is taken.
+form another_contract
+  text   10 20 "Contract number"
+  field  contract_number 10 37 15
+end
+
+# The customer and bill-to of a contract before it is accepted.
+form confirm_contract
+  text   3 2 "Contract"
+  field  contract_number 3 14 15
+  text   5 2 "Customer"
+  field  customer 5 14 8
+  field  customer_name 5 24 32
+  array  customer_address 6 14 32 5
+  field  customer_telephone 11 14 32
+  field  customer_currency 11 50 3
+  text   13 2 "Bill to"
+  field  bill_to 13 14 8
+  field  bill_to_name 13 24 32
+  array  bill_to_address 14 14 32 5
+  field  bill_to_telephone 19 14 32
+  field  bill_to_currency 19 50 3
+end
+
+# The usage history of a metered usage type.
+form browse
+  text   3 1 "Seq."
+  text   3 8 "Effective"
+  text   3 18 "Read on"
+  text   3 28 "Reading"
+  text   3 42 "Used"
+  text   3 56 "Free"
+  text   3 70 "T S Type"
+  array  record 4 1 6 15
+  array  effective_date 4 8 8 15
+  array  reading_date 4 18 8 15
+  array  reading_value 4 27 13 15
+  array  quantity_used 4 41 13 15
+  array  free_quantity 4 55 13 15
+  array  value_type 4 70 1 15
+  array  value_status 4 72 1 15
+  array  usage_type 4 74 6 15
+end
+
+# The usage history of a usage type that is not metered.
+form consumeables
+  text   3 1 "Seq."
+  text   3 8 "Effective"
+  text   3 18 "Used"
+  text   3 31 "Unit"
+  text   3 38 "Product"
+  text   3 50 "Service"
+  text   3 62 "Order"
+  text   3 69 "S Type"
+  array  record 4 1 6 15
+  array  effective_date 4 8 8 15
+  array  quantity_used 4 17 13 15
+  array  unit_code_tran 4 31 6 15
+  array  product 4 38 11 15
+  array  service 4 50 11 15
+  array  order_no 4 62 6 15
+  array  value_status 4 69 1 15
+  array  usage_type 4 71 9 15
+end

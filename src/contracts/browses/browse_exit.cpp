@@ -1,0 +1,21 @@
+// The quick exit and the ending shared by the look-up windows of the
+// contract screens.
+#include "src/contracts/browses/browse_exit.h"
+
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/browse.h"
+#include "src/contracts/forms/contract_prompts.h"
+
+void QuickExitOffer(int quick) {
+  if (!quick) return;
+  brmsg(2, fmsg("f8_quick_and_arrows", 0));
+  brfunc(fkey::f8, brhold);
+}
+
+bool BrowseChosen(int quick) {
+  KeyCopy("F");
+  const int key = *Getgotkey();
+  return key == fkey::accept || (quick && key == fkey::f8);
+}

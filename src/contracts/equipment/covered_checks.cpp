@@ -1,0 +1,141 @@
+// Checks run before covered equipment is accepted or deleted.
+#include "src/contracts/equipment/covered_checks.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/screen/field_input.h"
+#include "platform/screen/popups.h"
+#include "src/common/general_text.h"
+#include "src/contracts/charges/actual_readers.h"
+#include "src/contracts/forms/deletion_log.h"
+#include "src/contracts/keys/contract_counters.h"
+#include "src/contracts/keys/contract_keys.h"
+#include "src/contracts/keys/contract_readers.h"
+#include "src/contracts/payments/payment_details.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/row_locks.h"
+#include "src/datafile/using_da.h"
+
+namespace w = keywidth;
+
+namespace {
+
+std::string key_part(const char* key, int offset, int width) { return fit_text(std::string(key + offset, width).c_str(), width); }
+
+bool refused(const char* message) {
+  fpopmsg(message, 0);
+  return true;
+}
+
+// A component of the system with its model; false when missing.
+bool component_row(const char* system, const char* component, rbincom_rec* row) {
+  return FileGetRow(rbincom_file, 1, SystemComponentKey(system, component), row, nullptr, 0, 0) != 0;
+}
+
+// The checks of deleting one component's covered row.
+bool component_refused(const contract_maint_ctx* context) {
+  if (!NoActualCharges(context, context->customer, context->coverage_group, context->system, context->component, 1))
+    return refused("nd_actual_charges");
+  rbincom_rec component{};
+  if (component_row(context->system, context->component, &component) &&
+      UsageHistoryBlocksDelete(context, context->customer, context->coverage_group, context->system,
+                               context->component, component.model_number))
+    return refused("nd_usage");
+  return false;
+}
+
+// The checks of deleting the covered row of a whole system.
+bool system_refused(const contract_maint_ctx* context) {
+  if (!NoActualCharges(context, context->customer, context->coverage_group, context->system, "", 1))
+    return refused("nd_actual_charges");
+  if (HowManyEquipment("M", context->contract, context->customer, context->coverage_group, context->system) >= 2)
+    return refused("nd_covered_component");
+  rbincom_rec component{};
+  int first = 1;
+  while (ComponentNext(3, context->system, &component, &first)) {
+    const std::string number = key_part(component.key, w::system, w::component);
+    if (UsageHistoryBlocksDelete(context, context->customer, context->coverage_group, context->system,
+                                 number.c_str(), component.model_number)) {
+      first = 1;
+      return refused("nd_usage");
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+int CoveredEquipmentChargeLimits(const rbcoveq_rec* row) {
+  const std::string contract = key_part(row->key, 0, w::contract);
+  const std::string group = key_part(row->key, 23, w::group);
+  rbcharg_rec charge{};
+  int first = 1;
+  while (ChargeNext(3, contract.c_str(), group.c_str(), &charge, &first)) {
+    if (fit_text(charge.usage_type, w::usage_type) != fit_text(row->usage_type, w::usage_type)) continue;
+    const std::string number = key_part(charge.key, 25, w::charge);
+    if (row->minimum_quantity != 0 && charge.maximum_quantity != 0 &&
+        row->minimum_quantity > charge.maximum_quantity) {
+      fpopmsg("gt_charge_max", number.c_str(), 0);
+      first = 1;
+      return getfieldno("minimum_quantity", 0);
+    }
+    if (charge.minimum_quantity != 0 && row->maximum_quantity != 0 &&
+        charge.minimum_quantity > row->maximum_quantity) {
+      fpopmsg("gt_charge_min", number.c_str(), 0);
+      first = 1;
+      return getfieldno("maximum_quantity", 0);
+    }
+  }
+  return 0;
+}
+
+bool NoActualCharges(const contract_maint_ctx* context, const char* customer, const char* group, const char* system,
+                     const char* component, int include_reversed) {
+  return !ActualChargesExist(context->contract, customer, group, "", "", system, component, include_reversed, 0);
+}
+
+int UsageHistoryBlocksDelete(const contract_maint_ctx* context, const char* customer, const char* group,
+                             const char* system, const char* component, const char* model) {
+  rbausm_rec meter{};
+  int first = 1;
+  while (ModelUsageNext(3, model, &meter, &first)) {
+    const std::string usage_type = key_part(meter.key, w::model, w::usage_type);
+    rbutype_rec type{};
+    if (!FileGetRow(rbutype_file, 1, usage_type.c_str(), &type, nullptr, 0, 0)) continue;
+    const std::string against = upper_text(type.record_against);
+    if (upper_text(type.metered) != "Y" || (against != "O" && against != "B")) continue;
+    // Each usage type is read from its own latest reading.
+    rbuhist_rec latest{};
+    int latest_first = 1;
+    if (!UsageBack(3, context->contract, customer, group, system, component, usage_type.c_str(), &latest,
+                   &latest_first))
+      continue;
+    const std::string value_type = upper_text(latest.value_type);
+    if (value_type != "S" && value_type != "E") {
+      first = 1;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int CoveredEquipmentDeleteCheck(contract_maint_ctx* context) {
+  if (!AConfDel(FileHandle(rbcoveq_file, 2), 0, "")) return 0;
+  const bool whole_system = blank_text(context->component, w::component);
+  if (whole_system ? system_refused(context) : component_refused(context)) return 0;
+  if (!FileDelete(rbcoveq_file, 2)) return 0;
+  if (UsingDA0417() && UsingDA0477()) {
+    char key[81];
+    std::snprintf(key, sizeof key, "%-15.15s%-8.8s%-10.10s%-10.10s%-10.10s", context->contract, context->customer,
+                  context->coverage_group, context->system, context->component);
+    ContractPaymentsDelete(key);
+  }
+  ContractDeletionLog("cov_equip_deleted", {{"contract_number", context->contract},
+                                            {"customer_number", context->customer},
+                                            {"coverage_group", context->coverage_group},
+                                            {"system_number", context->system},
+                                            {"component_number", context->component}});
+  return 1;
+}

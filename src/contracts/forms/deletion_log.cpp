@@ -1,0 +1,25 @@
+// The system-log entry of a deleted contract row.
+#include "src/contracts/forms/deletion_log.h"
+
+#include <cstdio>
+
+#include "platform/core/print.h"
+#include "platform/core/sysopen.h"
+#include "platform/core/times.h"
+#include "platform/core/user.h"
+#include "platform/globals/globals.h"
+
+void ContractDeletionLog(const char* section, const std::vector<LogField>& fields) {
+  FILE* log = sysopen();
+  if (!log) return;
+  useprint("system_log", log);
+  gettime(Getsyspdate(), Getsystime(), Getsysdate());
+  int n = 1;
+  for (const auto& [name, value] : fields) usefield(n++, name, 0, value, "S");
+  usefield(n++, "date", 0, Getsysdate(), "S");
+  usefield(n++, "time", 0, Getsystime(), "S");
+  usefield(n, "who", 0, os_account(), "S");
+  printout(section, n);
+  endprint("system_log");
+  sysclose(log);
+}

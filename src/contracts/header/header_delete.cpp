@@ -1,0 +1,74 @@
+// The deletion of a whole contract from its header screen.
+#include "src/contracts/header/header_delete.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/screen/popups.h"
+#include "platform/core/messages.h"
+#include "src/common/general_text.h"
+#include "src/contracts/charges/actual_readers.h"
+#include "src/contracts/forms/deletion_log.h"
+#include "src/contracts/header/maint_locks.h"
+#include "src/contracts/keys/contract_counters.h"
+#include "src/contracts/keys/contract_readers.h"
+#include "src/contracts/payments/payment_details.h"
+#include "src/datafile/file_open.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/transaction_scope.h"
+#include "src/datafile/using_da.h"
+
+namespace {
+
+// The keys of the contract's coverage-group links.
+std::vector<std::string> coverage_link_keys(const char* contract) {
+  std::vector<std::string> keys;
+  rbcontc_rec row{};
+  int first = 1;
+  while (ContractCoverageNext(3, contract, &row, &first)) keys.emplace_back(row.key, 25);
+  return keys;
+}
+
+// The links and the locked header: all of them or none.
+bool delete_rows(contract_maint_ctx* context) {
+  TransactionScope rows;
+  for (const std::string& key : coverage_link_keys(context->contract)) {
+    char text[121];
+    std::snprintf(text, sizeof text, "%s", key.c_str());
+    rbcontc_rec link{};
+    if (!FileRead(rbcontc_file, 2, "D", 1, text, 1, &link, 0) || !FileDelete(rbcontc_file, 2)) {
+      rows.fail("a coverage-group link of the contract could not be deleted");
+      return false;
+    }
+  }
+  if (!FileDelete(rbconth_file, 2)) {
+    rows.fail("the contract header could not be deleted");
+    return false;
+  }
+  return rows.commit();
+}
+
+}  // namespace
+
+int contract_delete_confirm(contract_maint_ctx* context) {
+  if (!AConfDel(FileHandle(rbconth_file, 2), 0, "")) return 0;
+  if (HowManyEquipment("N", context->contract, "", "", "") > 0) {
+    fpopmsg("nd_covered_equipment", 0);
+    return 0;
+  }
+  if (ActualChargesExist(context->contract, "", "", "", "", "", "", 1, 0)) {
+    fpopmsg("nd_actual_charges", 0);
+    return 0;
+  }
+  popup(fmsg("deleting_contract", 0), nullptr);
+  const bool deleted = delete_rows(context);
+  popdown();
+  if (!deleted) {
+    fpopmsg("contract_not_deleted", context->contract, 0);
+    return 0;
+  }
+  RBContractMaintLock('U', context, -1);
+  if (UsingDA0417() && UsingDA0477()) ContractPaymentsDelete(context->contract);
+  ContractDeletionLog("contract_deleted", {{"contract_number", context->contract}});
+  return 1;
+}

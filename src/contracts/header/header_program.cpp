@@ -1,0 +1,302 @@
+// The maintenance program of one service contract's header.
+#include "src/contracts/header/header_program.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/features.h"
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/field_input.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
+#include "src/common/general_text.h"
+#include "src/contracts/charges/actual_readers.h"
+#include "src/contracts/charges/charge_enquiry.h"
+#include "src/contracts/forms/contract_prompts.h"
+#include "src/contracts/forms/last_key_stores.h"
+#include "src/contracts/forms/notes_marks.h"
+#include "src/contracts/header/customer_windows.h"
+#include "src/contracts/header/header_checks.h"
+#include "src/contracts/header/header_delete.h"
+#include "src/contracts/header/header_fields.h"
+#include "src/contracts/header/header_write.h"
+#include "src/contracts/header/maint_locks.h"
+#include "src/contracts/keys/contract_readers.h"
+#include "src/contracts/keys/row_scan.h"
+#include "src/contracts/records/contract_lookups.h"
+#include "src/contracts/records/field_checks.h"
+#include "src/contracts/records/record_defaults.h"
+#include "src/datafile/row_access.h"
+#include "src/datafile/row_locks.h"
+#include "src/datafile/syskeys.h"
+
+namespace {
+
+constexpr const char* summary_form = "enter_contract_head";
+constexpr const char* entry_form = "enter_contract_head2";
+
+// What one run of the program works with.
+struct HeaderSession {
+  contract_maint_ctx* context;
+  bool exists = false;
+  bool has_actuals = false;
+  std::string entry_status;
+  contract_header_texts texts{};
+  contract_header_dates dates{};
+};
+
+bool has_coverage_groups(const char* contract) {
+  rbcontc_rec row{};
+  return CountRows("N", [&](int* first) { return ContractCoverageNext(3, contract, &row, first); }) > 0;
+}
+
+// The "RBNOLETTER" warning, until a run has seen the key set.
+void no_letter_warning() {
+  static bool warn = true;
+  if (!warn) return;
+  if (!blank_text(fit_text(SysKeyValue("RBNOLETTER", "10"), 10).c_str(), 10))
+    warn = false;
+  else
+    fpopmsg("warn_blank_no_letter", 0);
+}
+
+void reformat(HeaderSession& s) {
+  contract_header_texts_fill(&s.context->header, &s.texts, !s.exists);
+  contract_header_dates_fill(&s.context->header, &s.dates);
+}
+
+// The keys the header field entry offers, with their captions.
+std::vector<std::pair<int, std::string>> header_keys(const HeaderSession& s) {
+  const contract_maint_ctx* c = s.context;
+  std::vector<std::pair<int, std::string>> keys{{fkey::abandon, fmsg("f_abandon", 0)},
+                                                {fkey::f8, fmsg("f_cust_details", 0)}};
+  if (!c->enquiry) {
+    keys.emplace_back(fkey::lookup, fmsg("f_lookup", 0));
+    keys.emplace_back(fkey::accept, fmsg("f_accept", 0));
+    if (s.exists) keys.emplace_back(fkey::f5, fmsg("f_delete", 0));
+  }
+  if (NotesInUse()) keys.emplace_back(fkey::f14, fmsg("f_notes", 0));
+  if (c->actuals_allowed && s.exists) keys.emplace_back(fkey::f12, fmsg("f_show_actuals", 0));
+  return keys;
+}
+
+void offer(const std::vector<std::pair<int, std::string>>& keys) {
+  std::vector<screen_detail::Arg> captions;
+  std::vector<int> ending;
+  for (const auto& [key, caption] : keys) {
+    captions.push_back(screen_detail::to_arg(key));
+    captions.push_back(screen_detail::to_arg(caption.c_str()));
+    ending.push_back(key);
+    ending.push_back(1);
+  }
+  usekey(entry_form, 0);
+  usekey_list(entry_form, captions);
+  setkeys_list(ending);
+}
+
+bool offered(const std::vector<std::pair<int, std::string>>& keys, int key) {
+  for (const auto& entry : keys)
+    if (entry.first == key) return true;
+  return false;
+}
+
+int bind_fields(HeaderSession& s, int display) {
+  return contract_header_bind(entry_form, !s.exists, &s.context->header, &s.texts, &s.dates,
+                              s.entry_status.c_str(), s.has_actuals, display, s.context->enquiry);
+}
+
+void customer_details(const HeaderSession& s) {
+  const rbconth_rec& h = s.context->header;
+  customer_details_window("confirm_contract", h.customer, h.default_bill_to, h.contract, rbconth_file);
+}
+
+// The field entry of the header until F9, F1 or a paging key; the header is
+// validated before any key that leaves the entry for the confirmation.
+int contract_header_fields(HeaderSession& s) {
+  contract_maint_ctx* c = s.context;
+  int start = 1;
+  int key = -1;
+  do {
+    const auto keys = header_keys(s);
+    offer(keys);
+    const int count = bind_fields(s, 0);
+    if (c->enquiry) {
+      newput(count);
+      std::vector<int> allowed;
+      for (const auto& entry : keys) allowed.push_back(entry.first);
+      allowkey_list(allowed);
+      key = getkey(1);
+    } else {
+      key = newget(count, start, 1);
+    }
+    start = *Getfieldnum() > 0 ? *Getfieldnum() : 1;
+    if (key == fkey::abandon) break;
+    if (key == fkey::lookup && offered(keys, key)) {
+      const int go_to = contract_header_lookup(entry_form, &c->header, &s.texts);
+      if (go_to > 0) start = go_to;
+      key = -1;
+    } else if (key == fkey::f5 && offered(keys, key)) {
+      key = contract_delete_confirm(c) ? fkey::abandon : -1;
+    } else if (key == fkey::f8) {
+      customer_details(s);
+      key = -1;
+    } else if (key == fkey::f12 && offered(keys, key)) {
+      charge_enquiry_browse(1, 0, nullptr, "", "C", "", c->contract, "", "", "", "", "", "");
+      key = -1;
+    } else if (key == fkey::f14 && offered(keys, key)) {
+      NotesExistMark("A", entry_form, rbconth_file, 2, c->contract);
+      key = -1;
+    } else if (key == fkey::accept || key == fkey::f3 || key == fkey::f6 || key == fkey::f7) {
+      const int failed =
+          contract_header_validate(!s.exists, c, &c->header, &s.texts, &s.dates, s.entry_status.c_str());
+      if (failed >= 0) {
+        start = failed > 0 ? failed : 1;
+        key = -1;
+      }
+    } else {
+      key = -1;
+    }
+  } while (key != fkey::accept && key != fkey::abandon && key != fkey::f3 && key != fkey::f6 &&
+           key != fkey::f7);
+  usekey(entry_form, 0);
+  setkeys(0);
+  return key;
+}
+
+// Entry, confirmation and the write of the header; the key that ended it.
+int contract_header_edit(HeaderSession& s) {
+  contract_maint_ctx* c = s.context;
+  for (;;) {
+    const int key = contract_header_fields(s);
+    if (key == fkey::abandon) return key;
+    contract_header_summary(entry_form, &c->header);
+    newput(contract_header_bind(entry_form, 1, &c->header, &s.texts, &s.dates, s.entry_status.c_str(),
+                                s.has_actuals, 0, 1));
+    int answer = ConfirmCustomer();
+    while (answer == fkey::f8) {
+      customer_details(s);
+      answer = ConfirmCustomer();
+    }
+    if (answer == fkey::abandon) continue;
+    std::snprintf(c->header.discount_blank, sizeof c->header.discount_blank, "%s", BlankFlag(s.texts.discount_percent));
+    int result = fkey::accept;
+    if (!s.exists) {
+      if (contract_header_write_new(c))
+        s.exists = true;
+      else
+        result = fkey::abandon;
+    } else if (!FileRewrite(rbconth_file, 2, &c->header)) {
+      fpopmsg("contract_not_written", c->contract, 0);
+      result = fkey::abandon;
+    }
+    RBContractMaintLock('U', c, -1);
+    if (!RBContractMaintLock('L', c, -1)) result = fkey::abandon;
+    return result;
+  }
+}
+
+// The header shown display-only on the summary form; F8 goes to header
+// entry, F1 leaves.
+int header_overview(HeaderSession& s) {
+  useform(summary_form);
+  contract_header_summary(summary_form, &s.context->header);
+  newput(contract_header_bind(summary_form, 0, &s.context->header, &s.texts, &s.dates, s.entry_status.c_str(),
+                              s.has_actuals, 0, 1));
+  fkeys(join_msgs("f_abandon", "f_header"), 0);
+  allowkey(fkey::abandon, fkey::f8, 0);
+  const int key = getkey(1);
+  fkeys(0);
+  return key;
+}
+
+// Header entry on its own form: the key it ended with, or 0 when the
+// order's customer cannot be read for a new contract.
+int header_entry(HeaderSession& s, const char* customer) {
+  contract_maint_ctx* c = s.context;
+  openform(entry_form);
+  useform(entry_form);
+  if (!s.exists && !blank_text(customer, 8)) {
+    CustomerName(customer, 0);
+    if (*Geterrcode() < 0) {
+      closform(entry_form);
+      return 0;
+    }
+    std::snprintf(c->header.customer, sizeof c->header.customer, "%s", fit_text(customer, 8).c_str());
+  }
+  contract_header_summary(entry_form, &c->header);
+  NotesExistMark("N", entry_form, rbconth_file, 2, c->contract);
+  const int key = contract_header_edit(s);
+  closform(entry_form);
+  return key;
+}
+
+// A new contract: the form's defaults and unit texts.
+void new_contract_defaults(HeaderSession& s) {
+  contract_maint_ctx* c = s.context;
+  c->lost = 0;
+  ContractDefaults(c->contract, &c->header, entry_form);
+  *Geterrcode() = openform(entry_form);
+  getinitval(entry_form, "renewal_term_mess", s.texts.renewal_term_unit, sizeof s.texts.renewal_term_unit);
+  getinitval(entry_form, "renewal_notice_mess", s.texts.renewal_notice_unit, sizeof s.texts.renewal_notice_unit);
+  getinitval(entry_form, "effective_unit_mess", s.texts.effective_term_unit, sizeof s.texts.effective_term_unit);
+  closform(entry_form);
+}
+
+}  // namespace
+
+void contract_header_entry(contract_maint_ctx* context, const char* customer) {
+  HeaderSession s;
+  s.context = context;
+  if (!context->enquiry) no_letter_warning();
+  context->lock_contract = 1;
+  context->contract_wait = 1;
+  context->contract_missing = 0;
+  s.exists = RBContractMaintLock('L', context, -1) != 0;
+  if (!s.exists) {
+    if (*Geterrcode() == -8) return;
+    new_contract_defaults(s);
+  }
+  context->contract_wait = 3;
+  context->contract_missing = -1;
+  openform(summary_form);
+  header("", Get_wdname(), fmsg("contract_entry_title", 0), "");
+  int sequence = 0;
+  char empty[2] = "";
+  RBCCKeyStore(empty, "I", 0, &sequence);
+  RBCHKeyStore(empty, "I", 0, &sequence);
+  RBPCKeyStore(empty, "I", 0, &sequence);
+  RBPBKeyStore(empty, "I", 0, &sequence);
+  reformat(s);
+  bool show_tree = s.exists && has_coverage_groups(context->contract);
+  s.has_actuals = s.exists && !context->enquiry && ActualChargesExist(context->contract, "", "", "", "", "", "", 0, 0);
+  s.entry_status = s.exists ? context->header.contract_status : "";
+  NotesExistMark("C", summary_form, rbconth_file, 2, context->contract);
+  int key = -1;
+  while (key != fkey::abandon && !context->lost) {
+    NotesExistMark("N", summary_form, rbconth_file, 2, context->contract);
+    if (show_tree) {
+      key = header_overview(s);
+      if (context->lost) break;
+    }
+    if (!show_tree || key == fkey::f8) {
+      key = header_entry(s, customer);
+      if (key == 0) break;
+      if (!(key == fkey::abandon && !has_coverage_groups(context->contract))) {
+        if (key == fkey::abandon) {
+          FileGetRow(rbconth_file, 1, context->contract, &context->header, nullptr, 0, 0);
+          reformat(s);
+        }
+        key = -1;
+      }
+    }
+    show_tree = true;
+  }
+  closform(summary_form);
+}

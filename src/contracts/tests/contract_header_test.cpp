@@ -1,0 +1,234 @@
+// The contract header program run as order-line contract entry runs it:
+// new contracts written or abandoned, and a contract deleted or kept.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/appstate.h"
+#include "platform/core/sysopen.h"
+#include "platform/globals/globals.h"
+#include "src/contracts/forms/contract_context.h"
+#include "platform/screen/field_input.h"
+#include "platform/screen/forms.h"
+#include "src/contracts/header/header_checks.h"
+#include "src/contracts/header/header_fields.h"
+#include "src/contracts/header/header_program.h"
+#include "src/contracts/header/header_write.h"
+#include "src/contracts/records/record_defaults.h"
+#include "src/contracts/header/maint_locks.h"
+#include "src/contracts/keys/contract_readers.h"
+#include "src/datafile/row_access.h"
+#include "tools/run_company.h"
+
+namespace {
+
+constexpr const char* header_company = R"(
+system RBFILESDD "rb/"
+system RBNOLETTER "NONE"
+system RBPERCDEC "2"
+system RBTIMEDEC "2"
+table slcust.m
+row
+  customer "CUST01"
+  name "Contract Customer"
+table rbcontc.m
+table rbacchg.m
+table rbconts.m
+)";
+
+// The tables a new contract is written to, empty.
+constexpr const char* empty_contract_tables = R"(
+table rbconth.m
+table rbcontu.m
+table rbcoveq.m
+)";
+
+// Contract C1 of customer CUST01, with its customer as authorised user.
+constexpr const char* contract_c1 = R"(
+table rbconth.m
+row
+  contract_number "C1"
+  customer "CUST01"
+  effective_from 43830
+  contract_status "A"
+table rbcontu.m
+row
+  contract_number "C1"
+  customer "CUST01"
+)";
+
+// What order-line contract entry does around the program.
+void run_contract_entry(const char* contract, const char* customer) {
+  char saved[APPSTATE_SIZE];
+  saveapp(saved);
+  setapp("rb", "contract_entry", 0);
+  contract_maint_ctx context;
+  ContractContextClear(&context);
+  std::snprintf(context.contract, sizeof context.contract, "%s", contract);
+  RBContractMaintLock('I', &context, -1);
+  contract_header_entry(&context, customer);
+  RBContractMaintLock('U', &context, -1);
+  restapp(saved);
+}
+
+std::vector<rbconth_rec> headers() {
+  std::vector<rbconth_rec> rows;
+  rbconth_rec row{};
+  char key[121] = "";
+  for (const char* mode = "F"; FileRead(rbconth_file, 1, mode, 1, key, 0, &row, 0); mode = "N") rows.push_back(row);
+  return rows;
+}
+
+std::vector<rbcontu_rec> users() {
+  std::vector<rbcontu_rec> rows;
+  rbcontu_rec row{};
+  char key[121] = "";
+  for (const char* mode = "F"; FileRead(rbcontu_file, 1, mode, 1, key, 0, &row, 0); mode = "N") rows.push_back(row);
+  return rows;
+}
+
+std::string system_log() {
+  std::stringstream text;
+  text << std::ifstream(system_log_path()).rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+TEST(ContractHeader, ANewContractIsWrittenWithItsCustomerAsFirstUser) {
+  fixture::RunCompany company(std::string(header_company) + std::string(ledger_currency) + empty_contract_tables,
+                              "contract_header_new");
+  company.script("01/01/20\n<ENTER>\nTest<F9>\n<F9>\n<F1>\n");
+  run_contract_entry("C1", "CUST01");
+  const auto written = headers();
+  ASSERT_EQ(written.size(), 1u) << company.capture();
+  EXPECT_EQ(std::string(written[0].contract, 15), "C1" + std::string(13, ' '));
+  EXPECT_STREQ(written[0].contract_type, "S");
+  EXPECT_STREQ(written[0].renewal_status, "N");
+  EXPECT_STREQ(written[0].description, "Test");
+  EXPECT_STREQ(written[0].customer, "CUST01  ");
+  const auto authorised = users();
+  ASSERT_EQ(authorised.size(), 1u);
+  EXPECT_EQ(std::string(authorised[0].key, 23), "C1" + std::string(13, ' ') + "CUST01  ");
+  EXPECT_EQ(std::string(authorised[0].bill_to), std::string(8, ' '));
+}
+
+TEST(ContractHeader, ANewContractAbandonedWritesNothing) {
+  fixture::RunCompany company(std::string(header_company) + std::string(ledger_currency) + empty_contract_tables,
+                              "contract_header_abandon");
+  company.script("<F1>\n");
+  run_contract_entry("C1", "CUST01");
+  EXPECT_TRUE(headers().empty());
+  EXPECT_TRUE(users().empty());
+}
+
+TEST(ContractHeader, DeletionIsRefusedWhileEquipmentIsCoveredElseLogged) {
+  const std::string existing = std::string(header_company) + std::string(ledger_currency) + contract_c1;
+  {
+    fixture::RunCompany company(existing + R"(
+table rbcoveq.m
+row
+  contract_number "C1"
+  customer "CUST01"
+  coverage_group "G1"
+  system_number "S1"
+)",
+                                "contract_header_keep");
+    company.script("<F5>\n<F9>\n<ENTER>\n<F1>\n");
+    run_contract_entry("C1", "");
+    EXPECT_EQ(headers().size(), 1u);
+    EXPECT_NE(company.capture().find("the contract covers equipment"), std::string::npos) << company.capture();
+  }
+  fixture::RunCompany company(existing + "table rbcoveq.m\n", "contract_header_delete");
+  company.script("<F5>\n<F9>\n");
+  run_contract_entry("C1", "");
+  EXPECT_TRUE(headers().empty()) << company.capture();
+  EXPECT_EQ(users().size(), 1u);  // the authorised users go with the user deletion of the contract tree
+  const std::string log = system_log();
+  EXPECT_NE(log.find("Contract deleted C1"), std::string::npos) << log;
+}
+
+TEST(ContractHeader, CurrencyOfACustomerWithoutOneMustBeTheBaseCurrency) {
+  // The rows after the ledger's currencies add a currency of their own.
+  fixture::RunCompany company(std::string(header_company) + empty_contract_tables + std::string(ledger_currency) + R"(
+row
+  0 "     EUR  "
+  11 "Euro"
+  79 2
+)",
+                              "contract_header_currency");
+  ScopedApp app("rb", "contract_entry");
+  company.script("<ENTER>\n");
+  openform("enter_contract_head2");
+  useform("enter_contract_head2");
+  contract_maint_ctx context;
+  ContractContextClear(&context);
+  std::strcpy(context.contract, "C1");
+  ContractDefaults("C1", &context.header, nullptr);
+  std::strcpy(context.header.customer, "CUST01");
+  std::strcpy(context.header.contract_status, "A");
+  contract_header_texts texts{};
+  contract_header_dates dates{};
+  std::strcpy(dates.effective_from, "01/01/20");
+  const int count = contract_header_bind("enter_contract_head2", 1, &context.header, &texts, &dates, "", 0, 0, 0);
+  std::strcpy(context.header.currency, "EUR");
+  EXPECT_EQ(contract_header_validate(1, &context, &context.header, &texts, &dates, ""), getfieldno("currency", 0));
+  std::strcpy(context.header.currency, "GBP");
+  EXPECT_EQ(contract_header_validate(1, &context, &context.header, &texts, &dates, ""), -1);
+  EXPECT_NE(company.capture().find("differs from the contract's currency EUR"), std::string::npos);
+  // A terminated contract does not offer its status and reason.
+  const int terminated = contract_header_bind("enter_contract_head2", 0, &context.header, &texts, &dates, "T", 0, 0, 0);
+  EXPECT_EQ(terminated, count - 3);  // nor the currency of an existing contract
+  EXPECT_EQ(getfieldno("contract_status", 0), 0);
+  closform("enter_contract_head2");
+}
+
+TEST(ContractHeader, AnotherNumberRefusesATakenOneAndOffersTheNextOfTheSeries) {
+  fixture::RunCompany company(std::string(header_company) + std::string(ledger_currency) + contract_c1 + R"(
+system RBLASTCONT "CON041"
+system RBFORMCONT "CON###"
+)",
+                              "contract_header_another");
+  ScopedApp app("rb", "contract_entry");
+  company.script("C1<F9>\n<ENTER>\n<F6>\n<F9>\n");
+  char number[16] = "";
+  EXPECT_EQ(another_contract_number(number), 1);
+  EXPECT_STREQ(number, "CON042         ");
+  EXPECT_NE(company.capture().find("Contract C1"), std::string::npos) << company.capture();
+}
+
+TEST(ContractHeader, ABlankNoLetterKeyWarnsOnEveryEntry) {
+  std::string fixture_text = std::string(header_company) + std::string(ledger_currency) + empty_contract_tables;
+  fixture_text.replace(fixture_text.find("\"NONE\""), 6, "\"\"");
+  fixture::RunCompany company(fixture_text, "contract_header_no_letter");
+  company.script("<ENTER>\n<F1>\n<ENTER>\n<F1>\n");
+  run_contract_entry("C1", "CUST01");
+  run_contract_entry("C2", "CUST01");
+  const std::string capture = company.capture();
+  const std::string warning = "RBNOLETTER is blank";
+  const std::size_t first = capture.find(warning);
+  ASSERT_NE(first, std::string::npos) << capture;
+  EXPECT_NE(capture.find(warning, capture.find("--- wait 3")), std::string::npos) << capture;
+}
+
+TEST(ContractHeader, F2LooksUpTheCurrentFieldOrSaysThereIsNone) {
+  fixture::RunCompany company(std::string(header_company) + std::string(ledger_currency) + empty_contract_tables + R"(
+table rbutype.m
+row
+  usage_type "HOURS"
+  description "Hours worked"
+)",
+                              "contract_header_lookup");
+  // F2 on "effective_from", then on "maximum_usage_type" (the eighth field).
+  company.script("<F2>\n<ENTER>\n<DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><F2>\n<F9>\n<F1>\n");
+  run_contract_entry("C1", "CUST01");
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("No look-up on this field"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("Hours worked"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("HOURS"), std::string::npos);
+  EXPECT_TRUE(headers().empty());
+}
