@@ -15,8 +15,8 @@
 #include "src/contracts/browses/browse_exit.h"
 #include "src/contracts/records/contract_lookups.h"
 #include "src/contracts/tables/contract_rows.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_locks.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_locks.h"
 #include "src/salesledger/slcust_table.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/tables/installed_rows.h"
 #include "src/cyclor/rows/order_service.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stock_table.h"
 

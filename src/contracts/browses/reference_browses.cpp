@@ -12,9 +12,9 @@
 #include "platform/screen/browse.h"
 #include "src/common/browse_columns.h"
 #include "src/contracts/forms/contract_prompts.h"
-#include "src/datafile/extension.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/pricing/currency_browses.h"
 #include "src/pricing/narratives.h"
 

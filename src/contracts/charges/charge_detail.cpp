@@ -18,8 +18,8 @@
 #include "src/contracts/records/contract_decimals.h"
 #include "src/contracts/records/contract_lookups.h"
 #include "src/contracts/tables/coverage_rows.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/row_locks.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
 #include "src/pricing/currency_codes.h"
 
 namespace w = keywidth;

@@ -21,9 +21,9 @@
 #include "src/contracts/records/contract_decimals.h"
 #include "src/contracts/tables/contract_run_rows.h"
 #include "src/contracts/tables/coverage_rows.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/row_locks.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
 
 namespace w = keywidth;
 

@@ -13,10 +13,10 @@
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/keys/contract_readers.h"
 #include "src/contracts/payments/payment_details.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/row_locks.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
+#include "src/datafile/settings/using_da.h"
 
 namespace w = keywidth;
 

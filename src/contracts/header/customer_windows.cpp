@@ -16,7 +16,7 @@
 #include "src/common/general_text.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/tables/contract_rows.h"
-#include "src/datafile/row_locks.h"
+#include "src/datafile/access/row_locks.h"
 #include "src/pricing/narratives.h"
 #include "src/salesledger/slcust_table.h"
 

@@ -13,10 +13,10 @@
 #include "src/contracts/keys/contract_counters.h"
 #include "src/contracts/keys/contract_readers.h"
 #include "src/contracts/payments/payment_details.h"
-#include "src/datafile/file_open.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/transaction_scope.h"
-#include "src/datafile/using_da.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
+#include "src/datafile/settings/using_da.h"
 
 namespace {
 

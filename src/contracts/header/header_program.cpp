@@ -33,9 +33,9 @@
 #include "src/contracts/records/contract_lookups.h"
 #include "src/contracts/records/field_checks.h"
 #include "src/contracts/records/record_defaults.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/row_locks.h"
-#include "src/datafile/syskeys.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
+#include "src/datafile/settings/syskeys.h"
 
 namespace {
 

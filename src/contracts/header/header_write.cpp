@@ -13,10 +13,10 @@
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/contracts/records/record_defaults.h"
-#include "src/datafile/number_series.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/row_locks.h"
-#include "src/datafile/transaction_scope.h"
+#include "src/datafile/settings/number_series.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
+#include "src/datafile/access/transaction_scope.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/contracts/keys/contract_keys.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/row_locks.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
 
 namespace {
 

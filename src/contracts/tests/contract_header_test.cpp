@@ -21,7 +21,7 @@
 #include "src/contracts/records/record_defaults.h"
 #include "src/contracts/header/maint_locks.h"
 #include "src/contracts/keys/contract_readers.h"
-#include "src/datafile/row_access.h"
+#include "src/datafile/access/row_access.h"
 #include "tools/run_company.h"
 
 namespace {

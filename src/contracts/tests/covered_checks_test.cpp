@@ -14,7 +14,7 @@
 #include "src/contracts/equipment/coverage_checks.h"
 #include "src/contracts/equipment/covered_checks.h"
 #include "src/contracts/forms/contract_context.h"
-#include "src/datafile/row_locks.h"
+#include "src/datafile/access/row_locks.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "tools/run_company.h"
 

@@ -16,7 +16,7 @@
 #include "src/contracts/periods/period_units.h"
 #include "src/contracts/records/contract_decimals.h"
 #include "src/contracts/tables/installed_rows.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 
 namespace w = keywidth;
 

@@ -19,7 +19,7 @@
 #include "src/contracts/records/contract_decimals.h"
 #include "src/contracts/tables/contract_rows.h"
 #include "src/contracts/usage/usage_checks.h"
-#include "src/datafile/linked_list.h"
+#include "src/datafile/list/linked_list.h"
 
 namespace w = keywidth;
 

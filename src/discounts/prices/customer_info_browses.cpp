@@ -12,7 +12,7 @@
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/popups.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/discounts/customer_product_info.h"
 
 namespace {

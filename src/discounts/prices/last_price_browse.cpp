@@ -12,7 +12,7 @@
 #include "platform/screen/browse.h"
 #include "platform/screen/screen.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/discounts/prices/last_price_table.h"
 #include "src/discounts/prices/last_prices.h"
 

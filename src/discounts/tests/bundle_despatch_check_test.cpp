@@ -11,8 +11,8 @@
 
 #include "platform/core/dbi.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/row_access.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/file_open.h"
 #include "src/discounts/bundles/bundle_despatch_check.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/discounts/tests/bundle_test_rows.h"

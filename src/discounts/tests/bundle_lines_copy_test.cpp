@@ -9,7 +9,7 @@
 
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/file_open.h"
+#include "src/datafile/access/file_open.h"
 #include "src/discounts/bundles/bundle_lines_copy.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/discounts/tests/bundle_test_rows.h"
