@@ -1,12 +1,17 @@
-// The order of a scheme's rules by customer or product and by hierarchy.
+// The order of a scheme's rules by customer or product and by hierarchy,
+// and the look-up of a hierarchy code.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/core/appstate.h"
+#include "src/charges/maintenance/hierarchy_lookup.h"
 #include "src/charges/maintenance/rule_hierarchy_order.h"
 #include "src/charges/scheme_rows.h"
+#include "src/datafile/file_open.h"
+#include "src/salesledger/customer_hierarchy_table.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -86,4 +91,42 @@ TEST(RuleHierarchyOrder, LowestTopAndDeepestPath) {
   CGSortRulesByHierarchy(0, &rules.list);
   EXPECT_EQ(rules.order(),
             (std::vector<std::string>{"0001 rule 4", "0002 rule 3", "0003 rule 2", "0004 rule 1"}));
+}
+
+namespace {
+
+const char* const hierarchy_fixture = "table sthier.m\n";
+
+int customer_hierarchy_handle() {
+  FileOpenInstance(slcusths_file, 1, 0);
+  return FileHandle(slcusths_file, 1);
+}
+
+}  // namespace
+
+// Down from the top hierarchies to a child, chosen with F9.
+TEST(HierarchyLookUp, WalksDownFromTheTops) {
+  fixture::RunCompany company(std::string(hierarchy_fixture) + "table slcusths.m\n" +
+                                  hierarchy_rows({{"", "H1"}, {"H1", "H11"}, {"", "H2"}}),
+                              "hierarchy_lookup_tops", {}, "<DOWN>\n<ENTER>\n<F8>\n<F9>\n");
+  setapp("op", "charge_scheme_entry", 0);
+  char code[11] = "";
+  EXPECT_EQ(HierarchyCodeLookUp(customer_hierarchy_handle(), code, 0), 1);
+  EXPECT_STREQ(code, "H11");
+  EXPECT_NE(company.capture().find("Children of H1"), std::string::npos);
+}
+
+// With the lowest-only flag a code with children is refused; F8 on a code
+// without children is refused; F1 leaves with nothing chosen.
+TEST(HierarchyLookUp, LowestOnlyAndLeaving) {
+  fixture::RunCompany company(std::string(hierarchy_fixture) + "table slcusths.m\n" +
+                                  hierarchy_rows({{"", "H1"}, {"H1", "H11"}}),
+                              "hierarchy_lookup_lowest", {}, "<ENTER>\n<F9>\n<ENTER>\n<DOWN>\n<F8>\n<ENTER>\n<F1>\n");
+  setapp("op", "charge_scheme_entry", 0);
+  char code[11] = "H1";
+  EXPECT_EQ(HierarchyCodeLookUp(customer_hierarchy_handle(), code, 1), 0);
+  EXPECT_STREQ(code, "H1");
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("Hierarchy code H1 is not of the lowest level"), std::string::npos);
+  EXPECT_NE(capture.find("Hierarchy code H11 has no children"), std::string::npos);
 }
