@@ -1,0 +1,25 @@
+# The charge scheme maintenance and the screens of a rule's charge.
+form simple
+  text  8 10 "Simple charge"
+  text 10 10 "Rate qualifier (%, B, T or currency)"
+  field rate_qualifier 10 50 10
+  text 11 10 "Split discount (Y/N)"
+  field split_discount 11 50 1
+  text 12 10 "Amount or percentage"
+  field amount_perc 12 50 10
+  text 13 10 "Per unit (Y/N)"
+  field per_unit 13 50 1
+  text 14 10 "Unit"
+  field unit 14 50 6
+end
+form part_full
+  text  8 10 "Part/full charge"
+  text 10 10 "Unit type"
+  field unit_type 10 50 6
+  text 11 10 "Rate qualifier (%, B, T or currency)"
+  field rate_qualifier 11 50 10
+  text 12 10 "Part units value"
+  field part 12 50 11
+  text 13 10 "Full units value"
+  field full 13 50 11
+end
