@@ -23,3 +23,20 @@ form part_full
   text 13 10 "Full units value"
   field full 13 50 11
 end
+form threshold
+  text  4 10 "Threshold charge"
+  text  6 10 "Cumulative or threshold (C/T)"
+  field cum_thresh 6 50 1
+  text  7 10 "Rate qualifier (%, B, T or currency)"
+  field rate_qualifier 7 50 10
+  text  8 10 "Unit or currency"
+  field unit_type 8 50 6
+  text  9 10 "Split discount (Y/N)"
+  field split_discount 9 50 1
+  text 11 10 "From"
+  text 11 25 "To"
+  text 11 40 "Value or %"
+  array from_value 12 10 11 5
+  array to_value 12 25 11 5
+  array value_perc 12 40 8 5
+end

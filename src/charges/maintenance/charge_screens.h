@@ -6,7 +6,9 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "src/charges/charge_rows.h"
 #include "src/charges/maintenance/charge_screen_rows.h"
@@ -23,6 +25,19 @@ inline constexpr int manual_amount_width = 10;
 int charge_simple_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch_rec* header, int mode);
 int charge_part_full_screen(const char* charge_code, cgchcode_rec* charge, const char* unused,
                             cgchgsch_rec* header, int mode);
+
+// Threshold charges: the product hierarchy is the rule's.
+int charge_threshold_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch_rec* header, int mode,
+                            const char* product_hierarchy);
+// The first check the lines fail (the charge's fields are on the first
+// line): message, field and line index; an empty message when all pass.
+// stored_kind is the charge's kind before the change, empty for a new one.
+std::tuple<const char*, const char*, int> threshold_lines_check(std::vector<charge_line_rec>& lines,
+                                                                const std::string& stored_kind,
+                                                                const cgchgsch_rec& header);
+// Asks "confirm_change" when an order not yet invoiced uses the scheme: -1
+// when the change may go ahead (no such order, or F9), 0 when refused.
+int cumulative_change_confirm(const cgchgsch_rec& header);
 
 // Rewrites the short forms "%", "B" and "T" to "PERCENTAGE", "BASECURR" and
 // "TRANCURR" in place (11 bytes); true when the qualifier is one of those or

@@ -147,3 +147,25 @@ TEST(PartFullChargeScreen, RefusesAnUnknownUnitThenSaves) {
   ASSERT_EQ(read_row(cgchcode_file, "T1  0001", &stored), 1);
   EXPECT_STREQ(stored.split_discount, "");
 }
+
+// Bands entered with F8; a band starting below the end of the one before is
+// refused; the saved kind cannot change afterwards.
+TEST(ThresholdChargeScreen, BandsKindAndRefusals) {
+  ScreenCompany company("threshold_charge_screen",
+                        "T\n%\nEA\n<ENTER>\n0\n100\n5<F8>\n50\n200\n7<F9>\n<ENTER>\n100<F9>\nC<F9>\n<ENTER>\n<F1>\n");
+  cgchgsch_rec header = line_scheme();
+  cgchcode_rec charge = charge_row("T1  0001");
+  EXPECT_EQ(charge_threshold_screen("T1  0001", &charge, &header, charge_mode_maintain, ""), -1);
+  EXPECT_NE(company.capture().find("The band starts below the end of the band before it"), std::string::npos);
+  cgratdet_rec band{};
+  ASSERT_EQ(read_row(cgratdet_file, "T1  000100010002", &band), 1);
+  EXPECT_STREQ(band.rate_value, "7");
+  EXPECT_STREQ(band.band_low, "100.00    ");
+  cgchcode_rec stored{};
+  ASSERT_EQ(read_row(cgchcode_file, "T1  0001", &stored), 1);
+  EXPECT_STREQ(stored.threshold_kind, "T");
+
+  cgchgsch_rec saved = line_scheme("");
+  EXPECT_EQ(charge_threshold_screen("T1  0001", &charge, &saved, charge_mode_maintain, ""), 0);
+  EXPECT_NE(company.capture().find("A charge cannot change between cumulative and threshold"), std::string::npos);
+}
