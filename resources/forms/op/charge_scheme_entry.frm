@@ -40,3 +40,24 @@ form threshold
   array to_value 12 25 11 5
   array value_perc 12 40 8 5
 end
+form free_of_charge
+  text  3 10 "Free of charge"
+  text  5 10 "Multiple (N, Q or V)"
+  field multiple 5 50 1
+  text  6 10 "Unit or currency of the multiple"
+  field curr_unit 6 50 6
+  text  7 10 "Value or quantity of one multiple"
+  field value_qty 7 50 9
+  text  8 10 "Value break"
+  field value_break 8 50 9
+  text  9 10 "Currency of the value break"
+  field currency 9 50 3
+  field hier_message 10 10 38
+  field prod_hier 10 50 10
+  text 12 10 "Quantity"
+  text 12 20 "Unit"
+  text 12 30 "Free product"
+  array quantity 13 10 7 5
+  array unit_type 13 20 6 5
+  array product_code 13 30 18 5
+end

@@ -12,6 +12,7 @@
 
 #include "src/charges/charge_rows.h"
 #include "src/charges/maintenance/charge_screen_rows.h"
+#include "src/charges/maintenance/charge_translation.h"
 #include "src/charges/scheme_rows.h"
 
 inline constexpr int charge_mode_maintain = -1;
@@ -38,6 +39,15 @@ std::tuple<const char*, const char*, int> threshold_lines_check(std::vector<char
 // Asks "confirm_change" when an order not yet invoiced uses the scheme: -1
 // when the change may go ahead (no such order, or F9), 0 when refused.
 int cumulative_change_confirm(const cgchgsch_rec& header);
+
+int charge_foc_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch_rec* header, int mode);
+// The first check the free-of-charge terms and lines fail, as
+// threshold_lines_check.
+std::tuple<const char*, const char*, int> foc_charge_check(const foc_terms& terms,
+                                                           const std::vector<charge_line_rec>& lines,
+                                                           const cgchgsch_rec& header);
+// 1 when some row of the hierarchy table (file number) holds the code.
+int hierarchy_code_exists(int file, const char* code);
 
 // Rewrites the short forms "%", "B" and "T" to "PERCENTAGE", "BASECURR" and
 // "TRANCURR" in place (11 bytes); true when the qualifier is one of those or

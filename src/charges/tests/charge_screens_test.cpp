@@ -33,8 +33,8 @@ table stunitc.m
 
 class ScreenCompany : public fixture::RunCompany {
  public:
-  ScreenCompany(const char* tag, const std::string& keys)
-      : fixture::RunCompany(std::string(ledger_currency) + screen_tables, tag, {}, keys) {
+  ScreenCompany(const char* tag, const std::string& keys, const std::string& more_tables = "")
+      : fixture::RunCompany(std::string(ledger_currency) + screen_tables + more_tables, tag, {}, keys) {
     unit_rows::write(path(), 0);
   }
 };
@@ -168,4 +168,24 @@ TEST(ThresholdChargeScreen, BandsKindAndRefusals) {
   cgchgsch_rec saved = line_scheme("");
   EXPECT_EQ(charge_threshold_screen("T1  0001", &charge, &saved, charge_mode_maintain, ""), 0);
   EXPECT_NE(company.capture().find("A charge cannot change between cumulative and threshold"), std::string::npos);
+}
+
+// A break with multiple "N" and an unknown product are refused; then the
+// free goods are saved.
+TEST(FreeOfChargeScreen, RefusalsThenSaves) {
+  ScreenCompany company("foc_charge_screen",
+                        "N\n<ENTER>\n5\n<ENTER>\n<ENTER>\n2\nEA\nNOPE<F9>\n<ENTER>\n0<F9>\n<ENTER>\nFREE1<F9>\n",
+                        "table stock.m\nrow\nwarehouse \"01\"\nproduct \"FREE1\"\n");
+  cgchgsch_rec header = line_scheme();
+  cgchcode_rec charge = charge_row("T1  0001");
+  EXPECT_EQ(charge_foc_screen("T1  0001", &charge, &header, charge_mode_maintain), -1);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("Leave this field blank"), std::string::npos);
+  EXPECT_NE(capture.find("The product is not on file"), std::string::npos);
+  cgbasseq_rec formula{};
+  ASSERT_EQ(read_row(cgbasseq_file, "T1  00010001        0001", &formula), 1);
+  EXPECT_STREQ(formula.formula, "2");
+  cgchgdet_rec detail{};
+  ASSERT_EQ(read_row(cgchgdet_file, "T1  00010001", &detail), 1);
+  EXPECT_STREQ(detail.free_multiple, "N");
 }
