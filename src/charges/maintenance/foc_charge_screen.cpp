@@ -23,6 +23,7 @@
 #include "src/charges/maintenance/charge_screens.h"
 #include "src/charges/maintenance/charge_translation.h"
 #include "src/charges/maintenance/hierarchy_lookup.h"
+#include "src/charges/maintenance/scheme_printing.h"
 #include "src/charges/maintenance/scheme_texts.h"
 #include "src/common/product_browse.h"
 #include "src/datafile/file_open.h"
@@ -205,7 +206,7 @@ int charge_foc_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch_re
       break;
     }
     fkeys(fmsg("foc_keys", 0), 0);
-    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f3, 1, fkey::f6, 1, fkey::f8, 1, fkey::accept, 1, 0);
+    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f3, 1, fkey::f6, 1, fkey::f8, 1, fkey::accept, 1, fkey::f10, 1, 0);
     getarray_list(form, 1, start, args);
     const int key = *Getfnkey();
     if (key == fkey::abandon) break;
@@ -243,6 +244,10 @@ int charge_foc_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch_re
     if (key == fkey::f8) {
       pages.append();
       start = header_fields + (pages.on_page() - 1) * line_fields + 1;
+    }
+    if (key == fkey::f10) {
+      std::snprintf(pages.lines.front().kind, sizeof pages.lines.front().kind, "%.1s", fields.multiple);
+      foc_charge_print(pages.lines);
     }
     if (key != fkey::accept) continue;
     const foc_terms terms = fields.terms();

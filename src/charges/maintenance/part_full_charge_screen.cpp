@@ -18,6 +18,7 @@
 #include "src/charges/maintenance/charge_detail_rows.h"
 #include "src/charges/maintenance/charge_screens.h"
 #include "src/charges/maintenance/charge_translation.h"
+#include "src/charges/maintenance/scheme_printing.h"
 #include "src/charges/maintenance/scheme_texts.h"
 #include "src/pricing/unit_browse.h"
 #include "src/pricing/unit_definitions.h"
@@ -74,7 +75,7 @@ int charge_part_full_screen(const char* charge_code, cgchcode_rec* charge, const
   int start = 1;
   while (mode != charge_mode_display) {
     fkeys(fmsg("charge_keys", 0), 0);
-    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
+    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, fkey::f10, 1, 0);
     getfield(form, start, 1, "unit_type", block.unit, "S6", "rate_qualifier", block.rate_qualifier, "S10", "part",
              part, "N11.2", "full", full, "N11.2", 0);
     const int key = *Getfnkey();
@@ -85,9 +86,10 @@ int charge_part_full_screen(const char* charge_code, cgchcode_rec* charge, const
       else if (start != getfieldno("unit_type", 0)) fpopmsg("no_browse", 0);
       continue;
     }
-    if (key != fkey::accept) continue;
     block.part = std::atof(part);
     block.full = std::atof(full);
+    if (key == fkey::f10) part_full_charge_print(block.unit, block.full, block.part);
+    if (key != fkey::accept) continue;
     const auto [message, field] = part_full_charge_check(&block);
     putfield(form, "rate_qualifier", block.rate_qualifier, 0);
     if (message[0]) {

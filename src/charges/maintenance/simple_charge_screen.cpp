@@ -18,6 +18,7 @@
 #include "src/charges/maintenance/charge_screen_rows.h"
 #include "src/charges/maintenance/charge_screens.h"
 #include "src/charges/maintenance/charge_translation.h"
+#include "src/charges/maintenance/scheme_printing.h"
 #include "src/charges/maintenance/scheme_texts.h"
 #include "src/pricing/unit_browse.h"
 #include "src/pricing/unit_definitions.h"
@@ -97,7 +98,7 @@ int charge_simple_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch
       getfield(form, 1, 1, "amount_perc", block.amount, "S10", 0);
     } else {
       fkeys(fmsg("charge_keys", 0), 0);
-      setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
+      setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, fkey::f10, 1, 0);
       getfield(form, start, 1, "rate_qualifier", block.rate_qualifier, "S10", "split_discount", block.split_discount,
                "S1", "amount_perc", block.amount, "S10", "per_unit", block.per_unit, "S1", "unit", block.unit, "S6", 0);
     }
@@ -109,6 +110,7 @@ int charge_simple_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch
       else if (start != getfieldno("unit", 0)) fpopmsg("no_browse", 0);
       continue;
     }
+    if (key == fkey::f10) simple_charge_print(block.rate_qualifier, block.split_discount, block.amount);
     if (key != fkey::accept) continue;
     const auto [message, field] = simple_charge_check(&block, *header);
     putfield(form, "rate_qualifier", block.rate_qualifier, 0);

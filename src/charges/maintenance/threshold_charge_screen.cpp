@@ -22,6 +22,7 @@
 #include "src/charges/maintenance/charge_line_list.h"
 #include "src/charges/maintenance/charge_screens.h"
 #include "src/charges/maintenance/charge_translation.h"
+#include "src/charges/maintenance/scheme_printing.h"
 #include "src/charges/maintenance/scheme_texts.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/file_open.h"
@@ -195,7 +196,7 @@ int charge_threshold_screen(const char* charge_code, cgchcode_rec* charge, cgchg
       break;
     }
     fkeys(fmsg("list_keys", 0), 0);
-    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f3, 1, fkey::f6, 1, fkey::f8, 1, fkey::accept, 1, 0);
+    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f3, 1, fkey::f6, 1, fkey::f8, 1, fkey::accept, 1, fkey::f10, 1, 0);
     getarray_list(form, 1, start, args);
     const int key = *Getfnkey();
     for (int row = 1; row <= pages.on_page(); ++row) {
@@ -226,6 +227,7 @@ int charge_threshold_screen(const char* charge_code, cgchcode_rec* charge, cgchg
       pages.append();
       start = header_fields + (pages.on_page() - 1) * line_fields + 1;
     }
+    if (key == fkey::f10) threshold_charge_print(pages.lines);
     if (key != fkey::accept) continue;
     const auto [message, field, line] = threshold_lines_check(pages.lines, stored_kind, *header);
     if (message[0]) {
