@@ -23,6 +23,7 @@
 #include "src/charges/maintenance/charge_screens.h"
 #include "src/charges/maintenance/charge_translation.h"
 #include "src/charges/maintenance/hierarchy_lookup.h"
+#include "src/charges/maintenance/scheme_lookups.h"
 #include "src/charges/maintenance/scheme_printing.h"
 #include "src/charges/maintenance/scheme_texts.h"
 #include "src/common/product_browse.h"
@@ -33,7 +34,6 @@
 #include "src/pricing/unit_browse.h"
 #include "src/pricing/unit_definitions.h"
 #include "src/stock/rows/product_group_tables.h"
-#include "src/stock/rows/stock_table.h"
 
 namespace {
 
@@ -95,14 +95,6 @@ void load(const char* charge_code, charge_line_pages* pages, foc_fields* fields)
     if (read_key(cgbasseq_file, key, &formula))
       std::snprintf(line.value, sizeof line.value, "%.7s", formula.free_quantity);
   }
-}
-
-bool product_on_file(const std::string& product) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-20.20s", product.c_str());
-  stock_rec row{};
-  return FileReadFrom(stock_file, 1, 2, key, &row) &&
-         trimmed_right(std::string(row.product, 20)) == product;
 }
 
 bool blank_goods(const charge_line_rec& line) {
