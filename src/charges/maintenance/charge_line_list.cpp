@@ -3,11 +3,14 @@
 
 #include <cstdio>
 
+#include "platform/globals/keys.h"
+#include "src/charges/maintenance/charge_detail_rows.h"
 #include "platform/screen/forms.h"
+#include "platform/screen/popups.h"
 
 charge_line_rec& charge_line_pages::append() {
   charge_line_rec line{};
-  std::snprintf(line.line_number, sizeof line.line_number, "%04d", static_cast<int>(lines.size()) + 1);
+  sequence_of(static_cast<int>(lines.size()) + 1).copy(line.line_number, 4);
   lines.push_back(line);
   show_line(static_cast<int>(lines.size()) - 1);
   return lines.back();
@@ -16,6 +19,15 @@ charge_line_rec& charge_line_pages::append() {
 bool charge_line_pages::next_page() {
   if (first + page_size >= static_cast<int>(lines.size())) return false;
   first += page_size;
+  return true;
+}
+
+bool charge_line_pages::page_key(int key, int header_fields, int line_fields, int* start) {
+  if (key == fkey::f3) first_page();
+  else if (key == fkey::f6 && !next_page()) fpopmsg("last_page", 0);
+  else if (key == fkey::f8) append();
+  else if (key != fkey::f6) return false;
+  *start = key == fkey::f8 ? header_fields + (on_page() - 1) * line_fields + 1 : 1;
   return true;
 }
 

@@ -22,6 +22,11 @@ struct charge_line_pages {
   // Shows the page that holds the line.
   void show_line(int index) { first = index / page_size * page_size; }
   int on_page() const;  // lines on the page on show
+  // F3, F6 ("last_page" when there is no next page) and F8 (a new line,
+  // input resuming at its first field); the input list holds the fields of
+  // the whole charge and then each shown line's. True when the key was one
+  // of them.
+  bool page_key(int key, int header_fields, int line_fields, int* start);
 };
 
 // The rows of the line array of the form (1 when it has none).

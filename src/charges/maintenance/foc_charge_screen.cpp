@@ -20,6 +20,7 @@
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/maintenance/charge_detail_rows.h"
 #include "src/charges/maintenance/charge_line_list.h"
+#include "src/charges/maintenance/charge_screen_frame.h"
 #include "src/charges/maintenance/charge_screens.h"
 #include "src/charges/maintenance/charge_translation.h"
 #include "src/charges/maintenance/hierarchy_lookup.h"
@@ -148,10 +149,7 @@ std::tuple<const char*, const char*, int> foc_charge_check(const foc_terms& t, c
 }
 
 int charge_foc_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch_rec* header, int mode) {
-  char saved[APPSTATE_SIZE];
-  saveapp(saved);
-  setapp("op", "charge_scheme_entry", 0);
-  openform(form);
+  charge_screen_frame frame(form);
   charge_line_pages pages;
   pages.page_size = line_array_rows(form, "quantity");
   foc_fields fields;
@@ -191,9 +189,7 @@ int charge_foc_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch_re
         const charge_line_rec& line = pages.lines[pages.first + row - 1];
         putarray(form, "quantity", row, line.value, "unit_type", row, line.unit, "product_code", row, line.product, 0);
       }
-      fkeys(fmsg("display_keys", 0), 0);
-      allowkey(fkey::accept, 0);
-      getkey(1);
+      charge_display_wait();
       result = -1;
       break;
     }
@@ -230,13 +226,7 @@ int charge_foc_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch_re
       }
       continue;
     }
-    if (key == fkey::f3) pages.first_page(), start = 1;
-    if (key == fkey::f6 && !pages.next_page()) fpopmsg("last_page", 0);
-    if (key == fkey::f6) start = 1;
-    if (key == fkey::f8) {
-      pages.append();
-      start = header_fields + (pages.on_page() - 1) * line_fields + 1;
-    }
+    if (pages.page_key(key, header_fields, line_fields, &start)) continue;
     if (key == fkey::f10) {
       std::snprintf(pages.lines.front().kind, sizeof pages.lines.front().kind, "%.1s", fields.multiple);
       foc_charge_print(pages.lines);
@@ -260,13 +250,8 @@ int charge_foc_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch_re
     charge_lines_to_list(pages.lines, &list);
     const bool written = foc_charge_write(charge_code, &list, terms, *header) == -1;
     list_free(&list);
-    if (written && charge_save_step(*header, charge, "", "") == -1) result = -1;
-    else fpopmsg("charge_not_saved", charge_code, 0);
+    result = charge_save_finish(written, *header, charge, charge_code, "", "");
     break;
   }
-  fkeys(0);
-  closform(form);
-  screen_show();
-  restapp(saved);
   return result;
 }

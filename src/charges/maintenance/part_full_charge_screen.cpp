@@ -16,6 +16,7 @@
 #include "platform/screen/screen_session.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/maintenance/charge_detail_rows.h"
+#include "src/charges/maintenance/charge_screen_frame.h"
 #include "src/charges/maintenance/charge_screens.h"
 #include "src/charges/maintenance/charge_translation.h"
 #include "src/charges/maintenance/scheme_printing.h"
@@ -51,9 +52,7 @@ std::pair<const char*, const char*> part_full_charge_check(charge_block_rec* blo
 
 int charge_part_full_screen(const char* charge_code, cgchcode_rec* charge, const char*, cgchgsch_rec* header,
                             int mode) {
-  char saved[APPSTATE_SIZE];
-  saveapp(saved);
-  setapp("op", "charge_scheme_entry", 0);
+  charge_screen_frame frame(form);
   charge_block_rec block{};
   cgratcod_rec rate{}, part_rate{};
   block.full = load_detail(charge_code, 1, &rate);
@@ -63,13 +62,10 @@ int charge_part_full_screen(const char* charge_code, cgchcode_rec* charge, const
   char part[16], full[16];
   std::snprintf(part, sizeof part, "%.2f", block.part);
   std::snprintf(full, sizeof full, "%.2f", block.full);
-  openform(form);
   putfield(form, "unit_type", block.unit, "rate_qualifier", block.rate_qualifier, "part", part, "full", full, 0);
   int result = 0;
   if (mode == charge_mode_display) {
-    fkeys(fmsg("display_keys", 0), 0);
-    allowkey(fkey::accept, 0);
-    getkey(1);
+    charge_display_wait();
     result = -1;
   }
   int start = 1;
@@ -97,15 +93,9 @@ int charge_part_full_screen(const char* charge_code, cgchcode_rec* charge, const
       start = getfieldno(field, 0);
       continue;
     }
-    if (part_full_charge_write(block, charge_code, *header) == -1 && charge_save_step(*header, charge, "", "") == -1)
-      result = -1;
-    else
-      fpopmsg("charge_not_saved", charge_code, 0);
+    result = charge_save_finish(part_full_charge_write(block, charge_code, *header) == -1, *header, charge,
+                                charge_code, "", "");
     break;
   }
-  fkeys(0);
-  closform(form);
-  screen_show();
-  restapp(saved);
   return result;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "src/charges/maintenance/charge_detail_rows.h"
 #include "src/charges/maintenance/scheme_row_writes.h"
 #include "src/charges/maintenance/scheme_texts.h"
 
@@ -110,9 +111,7 @@ int rule_criteria_text_write(const cgchgsch_rec& header, LinkedList* rule_lines,
   int number = 0;
   for (const std::string& text : rule_criteria_lines(lines)) {
     cgcrit_rec row{};
-    char line_key[5];
-    std::snprintf(line_key, sizeof line_key, "%04d", ++number);
-    cg_set_row_key(&row, id + line_key);
+    cg_set_row_key(&row, id + sequence_of(++number));
     text.copy(row.text, sizeof row.text - 1);
     if (!cg_row_put(cgcrit_file, &row)) return 0;
   }

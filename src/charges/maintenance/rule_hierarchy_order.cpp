@@ -63,16 +63,18 @@ void CGHierarchyRank(int depth, rule_rank_rec* rank, int handle) {
       const int recorded = 999 - std::atoi(std::string(rank->depth, 3).c_str());
       if (cmp < 0 || (cmp == 0 && depth > recorded)) {
         std::memcpy(rank->sort_code, top.data(), sizeof rank->sort_code);
-        char text[16];
-        std::snprintf(text, sizeof text, "%3.3d%-10.10s", 999 - depth, rank->code);
+        char text[40];
+        std::snprintf(text, sizeof text, "%3.3d%-10.10s", (999 - depth) % 1000, rank->code);
         std::memcpy(rank->depth, text, 13);
         rank->code[10] = 0;
       }
       continue;
     }
     const hier_row kept = rank->hierarchy;
-    std::snprintf(reinterpret_cast<char*>(&rank->hierarchy), hier_code_length + 1 + hier_code_length, "          %-10s",
-                  std::string(row.parent, hier_code_length).c_str());
+    char parent_row[40];
+    std::snprintf(parent_row, sizeof parent_row, "          %-10.10s", std::string(row.parent, hier_code_length).c_str());
+    rank->hierarchy = hier_row{};
+    std::memcpy(&rank->hierarchy, parent_row, 2 * hier_code_length);
     CGHierarchyRank(depth + 1, rank, handle);
     rank->hierarchy = kept;
   }
@@ -88,8 +90,8 @@ void CGRenumberRuleLines(const std::vector<rule_rank_rec>& ranks, LinkedList* ru
   std::vector<rule_line_rec> ordered;
   int number = 0;
   for (const rule_rank_rec& rank : ranks) {
-    char renumbered[8];
-    std::snprintf(renumbered, sizeof renumbered, "%4.4d", ++number);
+    char renumbered[16];
+    std::snprintf(renumbered, sizeof renumbered, "%4.4d", ++number % 10000);
     char key[6] = {};
     std::memcpy(key, rank.rule_number, 4);
     rule_line_rec line{};

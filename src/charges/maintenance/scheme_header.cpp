@@ -82,7 +82,11 @@ std::pair<const char*, int> scheme_header_check(cgchgsch_rec* header, const std:
 int scheme_header_register(cgchgsch_rec* header) {
   const std::string priority = text_of(header->priority);
   if (priority != "M" && priority != "XM" && priority != "X")
-    std::snprintf(header->priority, sizeof header->priority, "%02d", std::atoi(priority.c_str()) % 100);
+  {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%02d", std::abs(std::atoi(priority.c_str())) % 100);
+    std::memcpy(header->priority, digits, 3);
+  }
   std::memset(header->new_scheme, 0, sizeof header->new_scheme);
   std::snprintf(header->charge_class, sizeof header->charge_class, "DISC");
   return group_row_put(header->scheme_code) && cg_row_put(cgchgsch_file, header) ? -1 : 0;

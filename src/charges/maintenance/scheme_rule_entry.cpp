@@ -15,6 +15,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/charges/maintenance/charge_detail_rows.h"
 #include "src/charges/maintenance/charge_screens.h"
 #include "src/charges/maintenance/hierarchy_lookup.h"
 #include "src/charges/maintenance/rule_criteria_text.h"
@@ -54,7 +55,7 @@ rule_line_rec next_line_of(LinkedList* list, const rule_line_rec& line) {
   rule_line_rec added{};
   std::memcpy(added.rule_number, line.rule_number, sizeof added.rule_number);
   std::memcpy(added.criteria_id, line.criteria_id, sizeof added.criteria_id);
-  std::snprintf(added.line_number, sizeof added.line_number, "%04d", next);
+  sequence_of(next).copy(added.line_number, 4);
   list_put(list, added);
   return added;
 }

@@ -27,7 +27,7 @@ std::string rule_key(const char* scheme_code, int rule) {
 
 int number_of(const char* field) { return std::atoi(std::string(field, 4).c_str()); }
 
-void set_number(char* field, int n) { std::snprintf(field, 5, "%04d", n % 10000); }
+void set_number(char* field, int n) { sequence_of(n).copy(field, 4); }
 
 // The quoted code in a token part, up to its closing quote.
 std::string quoted_code(const std::string& text) {
@@ -108,7 +108,10 @@ void rule_lines_replace(LinkedList* list, const std::vector<rule_line_rec>& line
 
 void criteria_token_to_rule_line(rule_line_rec* line, const std::string& token, int op, const std::string& value) {
   const std::string name = token.size() > 4 ? token.substr(4, 44) : "";
-  auto set = [](char* field, std::size_t size, const std::string& text) { std::snprintf(field, size, "%s", text.c_str()); };
+  auto set = [](char* field, std::size_t size, const std::string& text) {
+    std::memset(field, 0, size);
+    text.copy(field, size - 1);
+  };
   if (name == "WAREHOUSE") set(line->warehouse, sizeof line->warehouse, value);
   else if (name == "PRODUCT") set(line->product, sizeof line->product, value);
   else if (name == "CUSTOMER") set(line->customer, sizeof line->customer, value);

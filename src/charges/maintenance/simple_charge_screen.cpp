@@ -15,6 +15,7 @@
 #include "platform/screen/screen_session.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/maintenance/charge_detail_rows.h"
+#include "src/charges/maintenance/charge_screen_frame.h"
 #include "src/charges/maintenance/charge_screen_rows.h"
 #include "src/charges/maintenance/charge_screens.h"
 #include "src/charges/maintenance/charge_translation.h"
@@ -69,9 +70,7 @@ std::pair<const char*, const char*> simple_charge_check(charge_block_rec* block,
 }
 
 int charge_simple_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch_rec* header, int mode) {
-  char saved[APPSTATE_SIZE];
-  saveapp(saved);
-  setapp("op", "charge_scheme_entry", 0);
+  charge_screen_frame frame(form);
   charge_block_rec block{};
   load(charge_code, *charge, &block);
   if (mode == charge_mode_manual_amount)
@@ -80,14 +79,11 @@ int charge_simple_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch
     std::snprintf(header->new_scheme, sizeof header->new_scheme, "NEWREC");
   if (text_of(block.split_discount).empty()) std::snprintf(block.split_discount, sizeof block.split_discount, "N");
   if (text_of(block.per_unit).empty()) std::snprintf(block.per_unit, sizeof block.per_unit, "N");
-  openform(form);
   putfield(form, "rate_qualifier", block.rate_qualifier, "split_discount", block.split_discount, "amount_perc",
            block.amount, "per_unit", block.per_unit, "unit", block.unit, 0);
   int result = 0;
   if (mode == charge_mode_display) {
-    fkeys(fmsg("display_keys", 0), 0);
-    allowkey(fkey::accept, 0);
-    getkey(1);
+    charge_display_wait();
     result = -1;
   }
   int start = 1;
@@ -127,17 +123,9 @@ int charge_simple_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch
       result = -1;
       break;
     }
-    if (simple_charge_write(block, charge_code, *header) == -1 &&
-        charge_save_step(*header, charge, text_of(block.split_discount), "") == -1) {
-      result = -1;
-      break;
-    }
-    fpopmsg("charge_not_saved", charge_code, 0);
+    result = charge_save_finish(simple_charge_write(block, charge_code, *header) == -1, *header, charge, charge_code,
+                                text_of(block.split_discount), "");
     break;
   }
-  fkeys(0);
-  closform(form);
-  screen_show();
-  restapp(saved);
   return result;
 }

@@ -20,6 +20,7 @@
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/maintenance/charge_detail_rows.h"
 #include "src/charges/maintenance/charge_line_list.h"
+#include "src/charges/maintenance/charge_screen_frame.h"
 #include "src/charges/maintenance/charge_screens.h"
 #include "src/charges/maintenance/charge_translation.h"
 #include "src/charges/maintenance/scheme_printing.h"
@@ -77,7 +78,7 @@ void load(const char* charge_code, const cgchcode_rec& stored, charge_line_pages
   }
   int n = 0;
   for (charge_line_rec& line : pages->lines) {
-    std::snprintf(line.line_number, sizeof line.line_number, "%04d", ++n);
+    sequence_of(++n).copy(line.line_number, 4);
     std::snprintf(line.kind, sizeof line.kind, "%s", kind.c_str());
     std::snprintf(line.split_discount, sizeof line.split_discount, "%.1s", stored.split_discount);
   }
@@ -139,10 +140,7 @@ int cumulative_change_confirm(const cgchgsch_rec& header) {
 
 int charge_threshold_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch_rec* header, int mode,
                             const char* product_hierarchy) {
-  char saved[APPSTATE_SIZE];
-  saveapp(saved);
-  setapp("op", "charge_scheme_entry", 0);
-  openform(form);
+  charge_screen_frame frame(form);
   charge_line_pages pages;
   pages.page_size = line_array_rows(form, "value_perc");
   cgchcode_rec stored{};
@@ -189,9 +187,7 @@ int charge_threshold_screen(const char* charge_code, cgchcode_rec* charge, cgchg
         std::snprintf(high, sizeof high, "%-7.2f", line.band_high);
         putarray(form, "from_value", row, low, "to_value", row, high, "value_perc", row, line.value, 0);
       }
-      fkeys(fmsg("display_keys", 0), 0);
-      allowkey(fkey::accept, 0);
-      getkey(1);
+      charge_display_wait();
       result = -1;
       break;
     }
@@ -220,13 +216,7 @@ int charge_threshold_screen(const char* charge_code, cgchcode_rec* charge, cgchg
       }
       continue;
     }
-    if (key == fkey::f3) pages.first_page(), start = 1;
-    if (key == fkey::f6 && !pages.next_page()) fpopmsg("last_page", 0);
-    if (key == fkey::f6) start = 1;
-    if (key == fkey::f8) {
-      pages.append();
-      start = header_fields + (pages.on_page() - 1) * line_fields + 1;
-    }
+    if (pages.page_key(key, header_fields, line_fields, &start)) continue;
     if (key == fkey::f10) threshold_charge_print(pages.lines);
     if (key != fkey::accept) continue;
     const auto [message, field, line] = threshold_lines_check(pages.lines, stored_kind, *header);
@@ -254,15 +244,9 @@ int charge_threshold_screen(const char* charge_code, cgchcode_rec* charge, cgchg
     const bool written = threshold_charge_write(charge_code, &list, text_of(head_line.unit), *header,
                                                 product_hierarchy ? product_hierarchy : "") == -1;
     list_free(&list);
-    if (written && charge_save_step(*header, charge, text_of(head_line.split_discount), text_of(head_line.kind)) == -1)
-      result = -1;
-    else
-      fpopmsg("charge_not_saved", charge_code, 0);
+    result = charge_save_finish(written, *header, charge, charge_code, text_of(head_line.split_discount),
+                                text_of(head_line.kind));
     break;
   }
-  fkeys(0);
-  closform(form);
-  screen_show();
-  restapp(saved);
   return result;
 }

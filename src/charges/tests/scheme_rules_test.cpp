@@ -86,7 +86,9 @@ struct RuleList {
 // Stores every rule of the list with its criteria text.
 void store(const cgchgsch_rec& header, RuleList& rules) {
   for (const rule_line_rec& line : rule_lines_of(&rules.list))
-    if (std::string(line.line_number) == "0001") ASSERT_EQ(rule_criteria_text_write(header, &rules.list, line), -1);
+    if (std::string(line.line_number) == "0001") {
+      ASSERT_EQ(rule_criteria_text_write(header, &rules.list, line), -1);
+    }
   ASSERT_EQ(scheme_rules_write(&rules.list, "T1"), -1);
 }
 

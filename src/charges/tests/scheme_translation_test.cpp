@@ -97,7 +97,9 @@ TEST(RuleCriteriaText, LongRuleIsCutBetweenConditions) {
   ASSERT_GT(rows.size(), 3u);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     EXPECT_LT(rows[i].size(), criteria_line_limit + 5) << rows[i];
-    if (i > 0) EXPECT_TRUE(rows[i].starts_with(" && ") || rows[i].starts_with("00")) << rows[i];
+    if (i > 0) {
+      EXPECT_TRUE(rows[i].starts_with(" && ") || rows[i].starts_with("00")) << rows[i];
+    }
   }
   const std::string text = joined(rows);
   EXPECT_TRUE(text.starts_with("((001_WAREHOUSE==\"01\" && 001_PRODUCT==\"PRODUCT-CODE-LONG\""));
@@ -202,7 +204,8 @@ struct LineList {
   void add(const char* value, double low, double high, const char* kind, const char* qualifier = "",
            const char* unit = "", const char* product = "") {
     charge_line_rec line{};
-    std::snprintf(line.line_number, sizeof line.line_number, "%04d", list.record_count + 1);
+    const std::string number = std::to_string(10000 + list.record_count + 1).substr(1);
+    number.copy(line.line_number, 4);
     std::snprintf(line.value, sizeof line.value, "%s", value);
     std::snprintf(line.kind, sizeof line.kind, "%s", kind);
     std::snprintf(line.rate_qualifier, sizeof line.rate_qualifier, "%s", qualifier);
