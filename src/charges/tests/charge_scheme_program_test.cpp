@@ -10,6 +10,7 @@
 #include "src/charges/charge_rows.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/scheme_rows.h"
+#include "src/charges/tests/scheme_row_reads.h"
 #include "src/charges/tests/unit_rows.h"
 #include "tools/capture_screens.h"
 #include "tools/program_run.h"
@@ -65,13 +66,6 @@ class SchemeCompany : public fixture::RunCompany {
                                   "/resources' CYCLOR_NOW='2015-01-01 09:30:00'");
   }
 };
-
-template <class Row>
-int read_row(int file, const char* key, Row* row) {
-  char buffer[121];
-  std::snprintf(buffer, sizeof buffer, "%s", key);
-  return cg_table_read(file, "D", buffer, row);
-}
 
 // The header keys of a new line-level scheme T1, priority 5, G/L 4000.
 const char* const new_scheme_header = "T1<F9>\n5\nTest scheme\nL\nN\nL\n<ENTER>\nY\n<ENTER>\n<ENTER>\n4000<F9>\n";

@@ -11,6 +11,7 @@
 #include "src/charges/maintenance/charge_screens.h"
 #include "src/charges/maintenance/charge_translation.h"
 #include "src/charges/scheme_rows.h"
+#include "src/charges/tests/scheme_row_reads.h"
 #include "src/charges/tests/unit_rows.h"
 #include "tools/run_company.h"
 
@@ -55,13 +56,6 @@ cgchcode_rec charge_row(const char* code) {
   std::snprintf(row.effective_date, sizeof row.effective_date, "01/01/15");
   std::snprintf(row.gl_code, sizeof row.gl_code, "GL100");
   return row;
-}
-
-template <class Row>
-int read_row(int file, const char* key, Row* row) {
-  char buffer[121];
-  std::snprintf(buffer, sizeof buffer, "%s", key);
-  return cg_table_read(file, "D", buffer, row);
 }
 
 }  // namespace
