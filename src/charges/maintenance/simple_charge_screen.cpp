@@ -19,7 +19,9 @@
 #include "src/charges/maintenance/charge_screen_rows.h"
 #include "src/charges/maintenance/charge_screens.h"
 #include "src/charges/maintenance/charge_translation.h"
+#include "src/charges/maintenance/scheme_header.h"
 #include "src/charges/maintenance/scheme_printing.h"
+#include "src/charges/maintenance/scheme_rules.h"
 #include "src/charges/maintenance/scheme_texts.h"
 #include "src/pricing/unit_browse.h"
 #include "src/pricing/unit_definitions.h"
@@ -75,6 +77,7 @@ int charge_simple_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch
   load(charge_code, *charge, &block);
   if (mode == charge_mode_manual_amount)
     std::snprintf(block.amount, sizeof block.amount, "%.10s", reinterpret_cast<const char*>(charge) + manual_amount_at);
+  const bool manual = manual_priority(text_of(header->priority));
   if (text_of(block.per_unit).empty() && text_of(header->priority) == "M")
     std::snprintf(header->new_scheme, sizeof header->new_scheme, "NEWREC");
   if (text_of(block.split_discount).empty()) std::snprintf(block.split_discount, sizeof block.split_discount, "N");
@@ -93,8 +96,8 @@ int charge_simple_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch
       setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
       getfield(form, 1, 1, "amount_perc", block.amount, "S10", 0);
     } else {
-      fkeys(fmsg("charge_keys", 0), 0);
-      setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, fkey::f10, 1, 0);
+      fkeys(fmsg(manual ? "manual_charge_keys" : "charge_keys", 0), 0);
+      setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, fkey::f10, 1, fkey::f5, manual ? 1 : 0, 0);
       getfield(form, start, 1, "rate_qualifier", block.rate_qualifier, "S10", "split_discount", block.split_discount,
                "S1", "amount_perc", block.amount, "S10", "per_unit", block.per_unit, "S1", "unit", block.unit, "S6", 0);
     }
@@ -105,6 +108,15 @@ int charge_simple_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch
       if (start == getfieldno("unit", 0) && unit_browse(block.unit, 0)) putfield(form, "unit", block.unit, 0);
       else if (start != getfieldno("unit", 0)) fpopmsg("no_browse", 0);
       continue;
+    }
+    if (key == fkey::f5 && manual) {
+      allowkey(fkey::abandon, fkey::accept, 0);
+      if (poplist(fmsg("confirm_delete", "0001", 0), fmsg("f1_f9confirm", 0), nullptr) != fkey::accept) continue;
+      rule_line_rec rule{};
+      std::memcpy(rule.rule_number, "0001", 4);
+      int count = 0;
+      scheme_rule_delete(*header, nullptr, rule, &count, "");
+      break;
     }
     if (key == fkey::f10) simple_charge_print(block.rate_qualifier, block.split_discount, block.amount);
     if (key != fkey::accept) continue;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/appstate.h"
 #include "src/charges/charge_rows.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/maintenance/charge_screens.h"
@@ -182,4 +183,22 @@ TEST(FreeOfChargeScreen, RefusalsThenSaves) {
   cgchgdet_rec detail{};
   ASSERT_EQ(read_row(cgchgdet_file, "T1  00010001", &detail), 1);
   EXPECT_STREQ(detail.free_multiple, "N");
+}
+
+// Changing a cumulative order-level charge while an order not yet invoiced
+// uses the scheme asks for F9; an invoiced order asks nothing.
+TEST(ThresholdChargeScreen, CumulativeChangeConfirmation) {
+  fixture::RunCompany company(
+      "table opheadsc.m\nrow\nscheme_code \"C1\"\norder_no \"ORD1\"\nline_no \"   1\"\nsequence \"00001\"\n"
+      "row\nscheme_code \"C2\"\norder_no \"ORD2\"\nline_no \"   1\"\nsequence \"00001\"\n"
+      "table ophead.m\nrow\norder_no \"ORD1\"\nstatus \"1\"\nrow\norder_no \"ORD2\"\nstatus \"8\"\n",
+      "threshold_confirm", {}, "<F1>\n<F9>\n");
+  setapp("op", "charge_scheme_entry", 0);
+  cgchgsch_rec header{};
+  std::snprintf(header.scheme_code, sizeof header.scheme_code, "C1  ");
+  EXPECT_EQ(cumulative_change_confirm(header), 0);
+  EXPECT_EQ(cumulative_change_confirm(header), -1);
+  EXPECT_NE(company.capture().find("Orders not yet invoiced use this scheme"), std::string::npos);
+  std::snprintf(header.scheme_code, sizeof header.scheme_code, "C2  ");
+  EXPECT_EQ(cumulative_change_confirm(header), -1);
 }
