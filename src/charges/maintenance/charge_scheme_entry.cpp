@@ -29,6 +29,7 @@
 #include "src/datafile/feature_switches.h"
 #include "src/datafile/file_open.h"
 #include "src/pricing/narratives.h"
+#include "src/tax/nominal_code_pick.h"
 
 namespace {
 
@@ -175,6 +176,8 @@ void scheme_header_screen(const char* scheme_code) {
       } else if (start == 9) {
         char code[11] = {};
         if (narrative_pick("066", code, nullptr)) std::snprintf(header.printing_group, sizeof header.printing_group, "%.4s", code);
+      } else if (start == 10) {
+        nominal_code_pick(gl_code);
       } else {
         fpopmsg("no_browse", 0);
       }

@@ -26,6 +26,8 @@
 #include "src/common/product_browse.h"
 #include "src/common/warehouse_browse.h"
 #include "src/datafile/file_open.h"
+#include "src/pricing/price_list_headers.h"
+#include "src/pricing/price_tables.h"
 #include "src/pricing/unit_browse.h"
 #include "src/salesledger/customer_hierarchy_table.h"
 #include "src/salesledger/slcust_table.h"
@@ -82,6 +84,9 @@ void look_up(const std::string& field, rule_line_rec* line) {
     FileOpenInstance(stkwh_file, 1, 0);
     if (warehouse_browse(FileHandle(stkwh_file, 1), line->warehouse, &row))
       std::snprintf(line->warehouse, sizeof line->warehouse, "%.2s", reinterpret_cast<const char*>(&row));
+  } else if (field == "price_list") {
+    FileOpenInstance(oplist_file_no, 1, 0);
+    price_list_code_pick(line->price_list);
   } else {
     fpopmsg("no_browse", 0);
   }
