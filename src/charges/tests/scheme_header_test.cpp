@@ -5,7 +5,10 @@
 #include <string>
 
 #include "src/charges/charge_rows.h"
+#include "platform/core/appstate.h"
+#include "src/charges/maintenance/charge_scheme_entry.h"
 #include "src/charges/maintenance/scheme_header.h"
+#include "src/datafile/file_open.h"
 #include "src/charges/scheme_rows.h"
 #include "src/charges/tests/scheme_row_reads.h"
 #include "tools/program_run.h"
@@ -18,7 +21,6 @@ system NLCODESTR "4"
 table nlmast.m
 row
 code "4000"
-table cgchgsch.m
 table cggrpsch.m
 table cgsrule.m
 table cgchcode.m
@@ -62,7 +64,7 @@ std::pair<std::string, int> check(const HeaderValues& v) {
 }  // namespace
 
 TEST(SchemeHeader, Checks) {
-  fixture::RunCompany company(header_company, "scheme_header_checks");
+  fixture::RunCompany company(std::string(header_company) + "table cgchgsch.m\n", "scheme_header_checks");
   const struct {
     HeaderValues values;
     const char* message;
@@ -96,7 +98,8 @@ TEST(SchemeHeader, Checks) {
 // A manual scheme goes straight to its simple charge: rule 0001 of type S
 // without criteria, and the header registered.
 TEST(SchemeHeader, ManualSchemeEndToEnd) {
-  fixture::RunCompany company(std::string(ledger_currency) + header_company, "scheme_header_manual", {"DA0514"});
+  fixture::RunCompany company(std::string(ledger_currency) + header_company + "table cgchgsch.m\n", "scheme_header_manual",
+                              {"DA0514"});
   const fixture::ProgramRun run = fixture::run_suite(
       company.path(), "op:charge_scheme_entry",
       "M1<F9>\nM\nManual\nO\nN\nN\n<ENTER>\nY\n<ENTER>\n<ENTER>\n4000<F9>\nT\n<ENTER>\n2.50\n<ENTER>\n<F9>\n<F1>\n",
@@ -115,4 +118,21 @@ TEST(SchemeHeader, ManualSchemeEndToEnd) {
   EXPECT_STREQ(amount.rate_value, "2.50");
   cgcrit_rec criteria{};
   EXPECT_EQ(read_row(cgcrit_file, "CM1  0001        0001", &criteria), 0);
+}
+
+// The scheme look-up with filter 1 shows only manual order-level schemes.
+TEST(SchemeHeader, SchemeBrowseFilters) {
+  fixture::RunCompany company(std::string(header_company) +
+                                  "table cgchgsch.m\nrow\nscheme_code \"A1  \"\npriority \"05\"\nlevel \"O\"\n"
+                                  "row\nscheme_code \"B1  \"\npriority \"M\"\nlevel \"L\"\n"
+                                  "row\nscheme_code \"C1  \"\npriority \"M\"\nlevel \"O\"\n",
+                              "scheme_browse_filter", {}, "<F9>\n<F9>\n");
+  setapp("op", "charge_scheme_entry", 0);
+  FileOpenInstance(cgchgsch_file, 1, 0);
+  char code[5] = "";
+  EXPECT_EQ(charge_scheme_browse(code, 1), -1);
+  EXPECT_STREQ(code, "C1");
+  std::snprintf(code, sizeof code, "%s", "");
+  EXPECT_EQ(charge_scheme_browse(code, 3), -1);
+  EXPECT_STREQ(code, "B1");
 }
