@@ -140,3 +140,24 @@ TEST(ChargeSchemeProgram, RuleOfThreeLines) {
   EXPECT_TRUE(fixture::shows(reopened, "01/01/15          02 O")) << reopened;
   EXPECT_TRUE(fixture::shows(reopened, "01/01/15             S")) << reopened;
 }
+
+// Two rules; the second moved before the first (F3), then the one now
+// second deleted (F5): one rule is left, with its criteria id and charge.
+TEST(ChargeSchemeProgram, MoveAndDeleteRules) {
+  SchemeCompany company("charge_scheme_move_delete");
+  const fixture::ProgramRun run = company.run(
+      std::string(new_scheme_header) +
+      "<F4>\n01\n<ENTER>\n<ENTER>\n01/01/15\n<ENTER>\nS<F9>\n%\n<ENTER>\n10\n<ENTER>\n<F9>\n"
+      "<F4>\n02\n<ENTER>\n<ENTER>\n01/01/15\n<ENTER>\nS<F9>\n%\n<ENTER>\n5\n<ENTER>\n<F9>\n"
+      "<F3>\n<ENTER>\n<F5>\n<F9>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<cgsrule_rec> rules = cg_rows_with_prefix<cgsrule_rec>(cgsrule_file, "T1  ");
+  ASSERT_EQ(rules.size(), 1u) << run.capture;
+  EXPECT_STREQ(rules[0].criteria_id, "0002");
+  EXPECT_STREQ(rules[0].charge_code, "T1  0002");
+  cgchcode_rec charge{};
+  EXPECT_EQ(read_row(cgchcode_file, "T1  0001", &charge), 0);
+  EXPECT_EQ(read_row(cgchcode_file, "T1  0002", &charge), 1);
+  EXPECT_TRUE(cg_rows_with_prefix<cgcrit_rec>(cgcrit_file, "CT1  0001").empty());
+  EXPECT_FALSE(cg_rows_with_prefix<cgcrit_rec>(cgcrit_file, "CT1  0002").empty());
+}
