@@ -32,12 +32,6 @@ table cgchgsch.m
 table cggrpsch.m
 table cgsrule.m
 table cgchcode.m
-table cgchgdet.m
-table cgratcod.m
-table cgratdet.m
-table cgbascal.m
-table cgbasseq.m
-table cgcrit.m
 table cgtoken.m
 table cgtkxref.m
 table slcust.m
@@ -57,7 +51,7 @@ table opheadsc.m
 class SchemeCompany : public fixture::RunCompany {
  public:
   explicit SchemeCompany(const char* tag)
-      : fixture::RunCompany(std::string(ledger_currency) + scheme_company, tag, {"DA0514"}) {
+      : fixture::RunCompany(std::string(ledger_currency) + scheme_company + charge_detail_tables, tag, {"DA0514"}) {
     unit_rows::write(path(), 0);
   }
   fixture::ProgramRun run(const std::string& keys) {

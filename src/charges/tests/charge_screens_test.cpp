@@ -23,20 +23,21 @@ table cgchcode.m
 row
 charge_code "T1  0002"
 gl_code "OLDGL"
-table cgchgdet.m
-table cgratcod.m
-table cgratdet.m
-table cgbascal.m
-table cgbasseq.m
-table cgcrit.m
 table stunitd.m
 table stunitc.m
 )";
 
+// The company's fixture text: currencies, the charge tables and more.
+std::string fixture_of(const std::string& more_tables) {
+  std::string text(ledger_currency);
+  text.append(screen_tables).append(charge_detail_tables).append(more_tables);
+  return text;
+}
+
 class ScreenCompany : public fixture::RunCompany {
  public:
   ScreenCompany(const char* tag, const std::string& keys, const std::string& more_tables = "")
-      : fixture::RunCompany(std::string(ledger_currency) + screen_tables + more_tables, tag, {}, keys) {
+      : fixture::RunCompany(fixture_of(more_tables), tag, {}, keys) {
     unit_rows::write(path(), 0);
   }
 };

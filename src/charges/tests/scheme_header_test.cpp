@@ -24,12 +24,6 @@ code "4000"
 table cggrpsch.m
 table cgsrule.m
 table cgchcode.m
-table cgchgdet.m
-table cgratcod.m
-table cgratdet.m
-table cgbascal.m
-table cgbasseq.m
-table cgcrit.m
 table stunitd.m
 table stunitc.m
 )";
@@ -64,7 +58,8 @@ std::pair<std::string, int> check(const HeaderValues& v) {
 }  // namespace
 
 TEST(SchemeHeader, Checks) {
-  fixture::RunCompany company(std::string(header_company) + "table cgchgsch.m\n", "scheme_header_checks");
+  fixture::RunCompany company(std::string(header_company) + charge_detail_tables + "table cgchgsch.m\n",
+                              "scheme_header_checks");
   const struct {
     HeaderValues values;
     const char* message;
@@ -98,7 +93,8 @@ TEST(SchemeHeader, Checks) {
 // A manual scheme goes straight to its simple charge: rule 0001 of type S
 // without criteria, and the header registered.
 TEST(SchemeHeader, ManualSchemeEndToEnd) {
-  fixture::RunCompany company(std::string(ledger_currency) + header_company + "table cgchgsch.m\n", "scheme_header_manual",
+  fixture::RunCompany company(std::string(ledger_currency) + header_company + charge_detail_tables + "table cgchgsch.m\n",
+                              "scheme_header_manual",
                               {"DA0514"});
   const fixture::ProgramRun run = fixture::run_suite(
       company.path(), "op:charge_scheme_entry",
@@ -122,7 +118,7 @@ TEST(SchemeHeader, ManualSchemeEndToEnd) {
 
 // The scheme look-up with filter 1 shows only manual order-level schemes.
 TEST(SchemeHeader, SchemeBrowseFilters) {
-  fixture::RunCompany company(std::string(header_company) +
+  fixture::RunCompany company(std::string(header_company) + charge_detail_tables +
                                   "table cgchgsch.m\nrow\nscheme_code \"A1  \"\npriority \"05\"\nlevel \"O\"\n"
                                   "row\nscheme_code \"B1  \"\npriority \"M\"\nlevel \"L\"\n"
                                   "row\nscheme_code \"C1  \"\npriority \"M\"\nlevel \"O\"\n",

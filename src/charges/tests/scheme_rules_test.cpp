@@ -43,9 +43,14 @@ table stock.m
 table oplist.m
 )";
 
+std::string fixture_text() {
+  std::string text(ledger_currency);
+  return text.append(rule_tables);
+}
+
 class RuleCompany : public fixture::RunCompany {
  public:
-  explicit RuleCompany(const char* tag) : fixture::RunCompany(std::string(ledger_currency) + rule_tables, tag) {
+  explicit RuleCompany(const char* tag) : fixture::RunCompany(fixture_text(), tag) {
     unit_rows::write(path(), 0);
   }
 };

@@ -15,6 +15,7 @@
 #include "src/charges/maintenance/scheme_texts.h"
 #include "src/charges/scheme_rows.h"
 #include "src/charges/tests/unit_rows.h"
+#include "src/charges/tests/scheme_row_reads.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -143,12 +144,6 @@ TEST(SchemeTexts, BaseOfEachCalculationCode) {
 namespace {
 
 const char* const charge_tables = R"(
-table cgchgdet.m
-table cgratcod.m
-table cgratdet.m
-table cgbascal.m
-table cgbasseq.m
-table cgcrit.m
 table cencur.m
 table stunitd.m
 table stunitc.m
@@ -157,7 +152,9 @@ table stunitc.m
 // The tables of a charge, with the units EA, BOX and KG.
 class ChargeCompany : public fixture::RunCompany {
  public:
-  explicit ChargeCompany(const char* tag) : fixture::RunCompany(charge_tables, tag) { unit_rows::write(path(), 0); }
+  explicit ChargeCompany(const char* tag) : fixture::RunCompany(std::string(charge_tables) + charge_detail_tables, tag) {
+    unit_rows::write(path(), 0);
+  }
 };
 
 template <class Row>
