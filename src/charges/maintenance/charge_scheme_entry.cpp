@@ -28,6 +28,8 @@
 #include "src/charges/maintenance/scheme_texts.h"
 #include "src/datafile/feature_switches.h"
 #include "src/datafile/file_open.h"
+#include "src/datafile/row_access.h"
+#include "platform/globals/status.h"
 #include "src/pricing/narratives.h"
 #include "src/tax/nominal_code_pick.h"
 
@@ -137,11 +139,15 @@ void scheme_header_screen(const char* scheme_code) {
   char buffer[121];
   std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
   cgchgsch_rec header{};
-  const int read = cg_table_read(cgchgsch_file, "D", buffer, &header);
-  if (read < 0) {
+  // A header another user holds under its lock is not opened.
+  if (!FileRead(cgchgsch_file, 2, "D", 1, buffer, 1, &header, 0) && *Geterrcode() == dbstatus::locked) {
     fpopmsg("record_locked", scheme_code, 0);
     return;
   }
+  FileUnlock(cgchgsch_file, 2);
+  std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
+  const int read = cg_table_read(cgchgsch_file, "D", buffer, &header);
+  if (read < 0) return;
   const bool existed = read == 1;
   if (!existed) {
     std::snprintf(header.scheme_code, sizeof header.scheme_code, "%-4.4s", scheme_code);

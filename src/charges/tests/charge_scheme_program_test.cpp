@@ -12,6 +12,7 @@
 #include "src/charges/scheme_rows.h"
 #include "src/charges/tests/scheme_row_reads.h"
 #include "src/charges/tests/unit_rows.h"
+#include "src/datafile/row_access.h"
 #include "tools/capture_screens.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
@@ -154,4 +155,20 @@ TEST(ChargeSchemeProgram, MoveAndDeleteRules) {
   EXPECT_EQ(read_row(cgchcode_file, "T1  0002", &charge), 1);
   EXPECT_TRUE(cg_rows_with_prefix<cgcrit_rec>(cgcrit_file, "CT1  0001").empty());
   EXPECT_FALSE(cg_rows_with_prefix<cgcrit_rec>(cgcrit_file, "CT1  0002").empty());
+}
+
+// A header another user holds under its lock is not opened.
+TEST(ChargeSchemeProgram, HeaderHeldByAnotherUser) {
+  SchemeCompany company("charge_scheme_locked");
+  cgchgsch_rec header{};
+  std::snprintf(header.scheme_code, sizeof header.scheme_code, "T1  ");
+  std::snprintf(header.priority, sizeof header.priority, "05");
+  ASSERT_EQ(FileWrite(cgchgsch_file, 2, &header, 0), 1);
+  char key[121] = "T1  ";
+  ASSERT_EQ(FileRead(cgchgsch_file, 2, "D", 1, key, 1, &header, 0), 1);
+  const fixture::ProgramRun run = company.run("T1<F9>\n<ENTER>\n<F1>\n");
+  FileUnlock(cgchgsch_file, 2);
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(fixture::shows(run.capture, "Scheme T1 is in use by another user")) << run.capture;
+  EXPECT_FALSE(fixture::shows(run.capture, "Priority (1-99")) << run.capture;
 }
