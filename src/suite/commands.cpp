@@ -5,6 +5,7 @@
 
 #include "src/cyclor/version.h"
 #include "src/suite/audit_programs.h"
+#include "src/suite/charge_programs.h"
 #include "src/suite/discount_programs.h"
 
 version_record* SUITE_Version() {
@@ -22,5 +23,6 @@ const module_descriptor suite_module_record = {SUITE_Version, {3, 0, 0}};
 const command_entry suite_command_table[] = {
     {"rw:generic_maintenance", generic_maintenance_program},
     {"op:customer_info", customer_info_command},
+    {"op:charge_scheme_entry", charge_scheme_entry_program},
     {nullptr, nullptr},
 };

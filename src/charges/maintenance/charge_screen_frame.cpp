@@ -1,0 +1,36 @@
+// What every charge screen does around its input.
+#include "src/charges/maintenance/charge_screen_frame.h"
+
+#include "platform/core/messages.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "platform/screen/screen_session.h"
+#include "src/charges/maintenance/charge_screens.h"
+
+charge_screen_frame::charge_screen_frame(const char* form) : form_(form) {
+  saveapp(saved_);
+  setapp("op", "charge_scheme_entry", 0);
+  openform(form_);
+}
+
+charge_screen_frame::~charge_screen_frame() {
+  fkeys(0);
+  closform(form_);
+  screen_show();
+  restapp(saved_);
+}
+
+void charge_display_wait() {
+  fkeys(fmsg("display_keys", 0), 0);
+  allowkey(fkey::accept, 0);
+  getkey(1);
+}
+
+int charge_save_finish(bool written, const cgchgsch_rec& header, cgchcode_rec* charge, const char* charge_code,
+                       const std::string& split_discount, const std::string& threshold_kind) {
+  if (written && charge_save_step(header, charge, split_discount, threshold_kind) == -1) return -1;
+  fpopmsg("charge_not_saved", charge_code, 0);
+  return 0;
+}

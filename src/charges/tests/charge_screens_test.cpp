@@ -1,0 +1,205 @@
+// The simple and part/full charge screens run from keystroke scripts: their
+// checks, the rows they save, display and manual amount modes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/appstate.h"
+#include "src/charges/charge_rows.h"
+#include "src/charges/charge_table_reads.h"
+#include "src/charges/maintenance/charge_screens.h"
+#include "src/charges/maintenance/charge_translation.h"
+#include "src/charges/scheme_rows.h"
+#include "src/charges/tests/scheme_row_reads.h"
+#include "src/charges/tests/unit_rows.h"
+#include "tools/run_company.h"
+
+namespace {
+
+const char* const screen_tables = R"(
+table cgchcode.m
+row
+charge_code "T1  0002"
+gl_code "OLDGL"
+table stunitd.m
+table stunitc.m
+)";
+
+// The company's fixture text: currencies, the charge tables and more.
+std::string fixture_of(const std::string& more_tables) {
+  std::string text(ledger_currency);
+  text.append(screen_tables).append(charge_detail_tables).append(more_tables);
+  return text;
+}
+
+class ScreenCompany : public fixture::RunCompany {
+ public:
+  ScreenCompany(const char* tag, const std::string& keys, const std::string& more_tables = "")
+      : fixture::RunCompany(fixture_of(more_tables), tag, {}, keys) {
+    unit_rows::write(path(), 0);
+  }
+};
+
+cgchgsch_rec line_scheme(const char* marker = "NEWREC") {
+  cgchgsch_rec header{};
+  std::snprintf(header.scheme_code, sizeof header.scheme_code, "T1");
+  std::snprintf(header.priority, sizeof header.priority, "05");
+  std::snprintf(header.level, sizeof header.level, "L");
+  std::snprintf(header.calculation_code, sizeof header.calculation_code, "L");
+  std::snprintf(header.new_scheme, sizeof header.new_scheme, "%s", marker);
+  return header;
+}
+
+cgchcode_rec charge_row(const char* code) {
+  cgchcode_rec row{};
+  std::snprintf(row.charge_code, sizeof row.charge_code, "%s", code);
+  std::snprintf(row.effective_date, sizeof row.effective_date, "01/01/15");
+  std::snprintf(row.gl_code, sizeof row.gl_code, "GL100");
+  return row;
+}
+
+}  // namespace
+
+// Per unit with a percentage and a split discount on a line-level scheme
+// are refused; then the charge is saved, and every charge of the scheme
+// takes the G/L code.
+TEST(SimpleChargeScreen, ChecksThenSaves) {
+  ScreenCompany company("simple_charge_screen",
+                        "%\n<ENTER>\n10\nY\n<F9>\n<ENTER>\nN\n<UP>\n<UP>\n<UP>\nY<F9>\n<ENTER>\nN<F9>\n");
+  cgchgsch_rec header = line_scheme();
+  cgchcode_rec charge = charge_row("T1  0001");
+  EXPECT_EQ(charge_simple_screen("T1  0001", &charge, &header, charge_mode_maintain), -1);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("Per unit must be Y or N, and N for a percentage"), std::string::npos);
+  EXPECT_NE(capture.find("A split discount is only allowed on order-level schemes"), std::string::npos);
+  cgratcod_rec rate{};
+  ASSERT_EQ(read_row(cgratcod_file, "T1  00010001", &rate), 1);
+  EXPECT_STREQ(rate.rate_qualifier, "PERCENTAGE");
+  cgratdet_rec line{};
+  ASSERT_EQ(read_row(cgratdet_file, "T1  000100010001", &line), 1);
+  EXPECT_STREQ(line.rate_value, "10");
+  cgchcode_rec stored{};
+  ASSERT_EQ(read_row(cgchcode_file, "T1  0001", &stored), 1);
+  EXPECT_STREQ(stored.split_discount, "N");
+  EXPECT_STREQ(stored.effective_date, "01/01/15");
+  ASSERT_EQ(read_row(cgchcode_file, "T1  0002", &stored), 1);
+  EXPECT_STREQ(stored.gl_code, "GL100");
+}
+
+// Display mode waits for F9 and writes nothing; the manual amount mode hands
+// the edited amount back in the charge row.
+TEST(SimpleChargeScreen, DisplayAndManualAmount) {
+  ScreenCompany company("simple_charge_modes", "<F9>\n<CLEAR>12.5<F9>\n");
+  cgchgsch_rec header = line_scheme("");
+  cgchcode_rec charge = charge_row("T1  0001");
+  charge_block_rec block{};
+  std::snprintf(block.rate_qualifier, sizeof block.rate_qualifier, "PERCENTAGE");
+  std::snprintf(block.amount, sizeof block.amount, "10");
+  std::snprintf(block.per_unit, sizeof block.per_unit, "N");
+  ASSERT_EQ(simple_charge_write(block, "T1  0001", header), -1);
+  EXPECT_EQ(charge_simple_screen("T1  0001", &charge, &header, charge_mode_display), -1);
+  cgchcode_rec stored{};
+  EXPECT_EQ(read_row(cgchcode_file, "T1  0001", &stored), 0);
+
+  std::memcpy(reinterpret_cast<char*>(&charge) + manual_amount_at, "7", 2);
+  EXPECT_EQ(charge_simple_screen("T1  0001", &charge, &header, charge_mode_manual_amount), -1);
+  EXPECT_STREQ(reinterpret_cast<char*>(&charge) + manual_amount_at, "12.5");
+  EXPECT_EQ(read_row(cgchcode_file, "T1  0001", &stored), 0);
+}
+
+TEST(RateQualifier, ShortFormsAndCurrencies) {
+  fixture::RunCompany company(std::string(ledger_currency), "rate_qualifier_check");
+  const struct {
+    const char* entered;
+    bool valid;
+    const char* stored;
+  } cases[] = {{"%", true, "PERCENTAGE"}, {"B", true, "BASECURR"}, {"T", true, "TRANCURR"},
+               {"GBP", true, "GBP"},      {"XXX", false, "XXX"},     {"", false, ""}};
+  for (const auto& c : cases) {
+    char qualifier[11];
+    std::snprintf(qualifier, sizeof qualifier, "%s", c.entered);
+    EXPECT_EQ(rate_qualifier_check(qualifier), c.valid) << c.entered;
+    EXPECT_STREQ(qualifier, c.stored);
+  }
+}
+
+TEST(PartFullChargeScreen, RefusesAnUnknownUnitThenSaves) {
+  ScreenCompany company("part_full_charge_screen", "XX\nT\n1.5\n3\n<F9>\n<ENTER>\nBOX\n<F9>\n");
+  cgchgsch_rec header = line_scheme();
+  cgchcode_rec charge = charge_row("T1  0001");
+  EXPECT_EQ(charge_part_full_screen("T1  0001", &charge, "", &header, charge_mode_maintain), -1);
+  EXPECT_NE(company.capture().find("The unit is not on file"), std::string::npos);
+  cgratdet_rec full{}, part{};
+  ASSERT_EQ(read_row(cgratdet_file, "T1  000100010001", &full), 1);
+  ASSERT_EQ(read_row(cgratdet_file, "T1  000100020001", &part), 1);
+  EXPECT_STREQ(full.rate_value, "   3.00");
+  EXPECT_STREQ(part.rate_value, "   1.50");
+  cgbascal_rec base{};
+  ASSERT_EQ(read_row(cgbascal_file, "T1  00010001", &base), 1);
+  EXPECT_STREQ(base.base_qualifier, "TRANCURR");
+  cgchcode_rec stored{};
+  ASSERT_EQ(read_row(cgchcode_file, "T1  0001", &stored), 1);
+  EXPECT_STREQ(stored.split_discount, "");
+}
+
+// Bands entered with F8; a band starting below the end of the one before is
+// refused; the saved kind cannot change afterwards.
+TEST(ThresholdChargeScreen, BandsKindAndRefusals) {
+  ScreenCompany company("threshold_charge_screen",
+                        "T\n%\nEA\n<ENTER>\n0\n100\n5<F8>\n50\n200\n7<F9>\n<ENTER>\n100<F9>\nC<F9>\n<ENTER>\n<F1>\n");
+  cgchgsch_rec header = line_scheme();
+  cgchcode_rec charge = charge_row("T1  0001");
+  EXPECT_EQ(charge_threshold_screen("T1  0001", &charge, &header, charge_mode_maintain, ""), -1);
+  EXPECT_NE(company.capture().find("The band starts below the end of the band before it"), std::string::npos);
+  cgratdet_rec band{};
+  ASSERT_EQ(read_row(cgratdet_file, "T1  000100010002", &band), 1);
+  EXPECT_STREQ(band.rate_value, "7");
+  EXPECT_STREQ(band.band_low, "100.00    ");
+  cgchcode_rec stored{};
+  ASSERT_EQ(read_row(cgchcode_file, "T1  0001", &stored), 1);
+  EXPECT_STREQ(stored.threshold_kind, "T");
+
+  cgchgsch_rec saved = line_scheme("");
+  EXPECT_EQ(charge_threshold_screen("T1  0001", &charge, &saved, charge_mode_maintain, ""), 0);
+  EXPECT_NE(company.capture().find("A charge cannot change between cumulative and threshold"), std::string::npos);
+}
+
+// A break with multiple "N" and an unknown product are refused; then the
+// free goods are saved.
+TEST(FreeOfChargeScreen, RefusalsThenSaves) {
+  ScreenCompany company("foc_charge_screen",
+                        "N\n<ENTER>\n5\n<ENTER>\n<ENTER>\n2\nEA\nNOPE<F9>\n<ENTER>\n0<F9>\n<ENTER>\nFREE1<F9>\n",
+                        "table stock.m\nrow\nwarehouse \"01\"\nproduct \"FREE1\"\n");
+  cgchgsch_rec header = line_scheme();
+  cgchcode_rec charge = charge_row("T1  0001");
+  EXPECT_EQ(charge_foc_screen("T1  0001", &charge, &header, charge_mode_maintain), -1);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("Leave this field blank"), std::string::npos);
+  EXPECT_NE(capture.find("The product is not on file"), std::string::npos);
+  cgbasseq_rec formula{};
+  ASSERT_EQ(read_row(cgbasseq_file, "T1  00010001        0001", &formula), 1);
+  EXPECT_STREQ(formula.formula, "2");
+  cgchgdet_rec detail{};
+  ASSERT_EQ(read_row(cgchgdet_file, "T1  00010001", &detail), 1);
+  EXPECT_STREQ(detail.free_multiple, "N");
+}
+
+// Changing a cumulative order-level charge while an order not yet invoiced
+// uses the scheme asks for F9; an invoiced order asks nothing.
+TEST(ThresholdChargeScreen, CumulativeChangeConfirmation) {
+  fixture::RunCompany company(
+      "table opheadsc.m\nrow\nscheme_code \"C1\"\norder_no \"ORD1\"\nline_no \"   1\"\nsequence \"00001\"\n"
+      "row\nscheme_code \"C2\"\norder_no \"ORD2\"\nline_no \"   1\"\nsequence \"00001\"\n"
+      "table ophead.m\nrow\norder_no \"ORD1\"\nstatus \"1\"\nrow\norder_no \"ORD2\"\nstatus \"8\"\n",
+      "threshold_confirm", {}, "<F1>\n<F9>\n");
+  setapp("op", "charge_scheme_entry", 0);
+  cgchgsch_rec header{};
+  std::snprintf(header.scheme_code, sizeof header.scheme_code, "C1  ");
+  EXPECT_EQ(cumulative_change_confirm(header), 0);
+  EXPECT_EQ(cumulative_change_confirm(header), -1);
+  EXPECT_NE(company.capture().find("Orders not yet invoiced use this scheme"), std::string::npos);
+  std::snprintf(header.scheme_code, sizeof header.scheme_code, "C2  ");
+  EXPECT_EQ(cumulative_change_confirm(header), -1);
+}
