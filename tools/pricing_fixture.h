@@ -25,7 +25,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
-#include "src/pricing/vat_tables.h"
+#include "src/pricing/vat/vat_tables.h"
 #include "src/salesledger/slcust_table.h"
 #include "tools/temp_dir.h"
 #include "tools/test_rows.h"

@@ -26,7 +26,7 @@
 #include "src/common/order_line_values.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/pricing/narratives.h"
+#include "src/pricing/nominal/narratives.h"
 #include "tools/fixture.h"
 #include "tools/test_company.h"
 

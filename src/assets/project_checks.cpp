@@ -10,7 +10,7 @@
 #include "src/assets/project_messages.h"
 #include "src/assets/project_rows.h"
 #include "src/datafile/access/row_access.h"
-#include "src/pricing/project_posting.h"
+#include "src/pricing/nominal/project_posting.h"
 
 namespace {
 constexpr int warn_level_code = 37;

@@ -11,7 +11,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/screen_session.h"
 #include "src/datafile/audit/audit_rows.h"
-#include "src/pricing/narratives.h"
+#include "src/pricing/nominal/narratives.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "platform/screen/screen.h"
 #include "src/audit/header_audit_columns.h"
 #include "src/datafile/dictionary/column_values.h"
-#include "src/pricing/narratives.h"
+#include "src/pricing/nominal/narratives.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "src/audit/outbound_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/pricing/periods.h"
+#include "src/pricing/periods/periods.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stmem_table.h"

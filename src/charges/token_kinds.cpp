@@ -14,7 +14,7 @@
 #include "src/common/unit_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/list/linked_list.h"
-#include "src/pricing/currency_codes.h"
+#include "src/pricing/currency/currency_codes.h"
 
 namespace {
 

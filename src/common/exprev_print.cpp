@@ -13,7 +13,7 @@
 #include "src/assets/project_rows.h"
 #include "src/common/exprev_codes.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/pricing/narratives.h"
+#include "src/pricing/nominal/narratives.h"
 #include "src/tables/project_keys.h"
 #include "src/tables/project_tables.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/numbers.h"
 #include "src/common/order_line_values.h"
-#include "src/pricing/vat_codes.h"
+#include "src/pricing/vat/vat_codes.h"
 
 // x: the value (gross value under legal paper with "LPGROSCALC"); excise:
 // the excise the value holds. unit_round(amount) rounds a VAT amount;

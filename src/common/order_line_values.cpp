@@ -19,7 +19,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/nominal/nominal_mask.h"
-#include "src/pricing/vat_codes.h"
+#include "src/pricing/vat/vat_codes.h"
 #include "src/salesledger/customer_internal.h"
 #include "src/salesledger/customer_read.h"
 #include "src/tax/australian/australian_tax.h"

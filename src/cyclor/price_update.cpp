@@ -25,8 +25,8 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/xstruct_orders.h"
-#include "src/pricing/line_value_tax.h"
-#include "src/pricing/price_tables.h"
+#include "src/pricing/vat/line_value_tax.h"
+#include "src/pricing/prices/price_tables.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/pricing/price_tables.h"
+#include "src/pricing/prices/price_tables.h"
 
 inline constexpr int oplist_key_size = 33;
 

@@ -9,7 +9,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/utilities.h"
-#include "src/pricing/nominal_coding.h"
+#include "src/pricing/nominal/nominal_coding.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "src/discounts/bundle_explode.h"
 #include "src/discounts/bundle_lines.h"
 #include "src/discounts/bundle_short_fall.h"
-#include "src/pricing/factor_conversion.h"
+#include "src/pricing/units/factor_conversion.h"
 #include "src/release/stock_record_lock.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"

@@ -25,7 +25,7 @@
 #include "src/discounts/charges/line_discount_calc.h"
 #include "src/discounts/bundle_explode.h"
 #include "src/discounts/bundle_short_fall.h"
-#include "src/pricing/factor_conversion.h"
+#include "src/pricing/units/factor_conversion.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/tax/australian/australian_tax_rows.h"

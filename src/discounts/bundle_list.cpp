@@ -26,7 +26,7 @@
 #include "src/discounts/bundle_short_fall.h"
 #include "src/discounts/bundle_tables.h"
 #include "src/discounts/bundles/bundle_alternatives.h"
-#include "src/pricing/product_units.h"
+#include "src/pricing/units/product_units.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {

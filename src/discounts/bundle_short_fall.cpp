@@ -20,7 +20,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/pricing/factor_conversion.h"
+#include "src/pricing/units/factor_conversion.h"
 #include "src/stock/updates/alloc_diagnostics.h"
 #include "src/stock/rows/stock_table.h"
 

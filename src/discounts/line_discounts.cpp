@@ -8,7 +8,7 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/discounts/free_qty_lines.h"
 #include "src/discounts/line_history.h"
-#include "src/pricing/warehouse_costing.h"
+#include "src/pricing/costing/warehouse_costing.h"
 
 void line_discount_charges_delete(const char* line_key) {
   LinkedList* classes = CGCreateClassList();

@@ -12,7 +12,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/pricing/rounding_rules.h"
+#include "src/pricing/vat/rounding_rules.h"
 #include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/excise/excise.h"
 #include "src/tax/legal_paper/legal_paper.h"

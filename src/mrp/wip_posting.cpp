@@ -8,7 +8,7 @@
 #include "platform/core/strings.h"
 #include "src/common/numbers/quantity_rounding.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/pricing/project_posting.h"
+#include "src/pricing/nominal/project_posting.h"
 #include "src/stock/cost_elements.h"
 #include "src/stock/posting_accounts.h"
 #include "src/stock/postings/account_substitution.h"

@@ -12,7 +12,7 @@
 #include "src/cyclor/oi/stock_context.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/pricing/line_value_tax.h"
+#include "src/pricing/vat/line_value_tax.h"
 #include "src/stock/updates/free_stock.h"
 #include "src/tax/legal_paper/legal_paper.h"
 

@@ -9,9 +9,9 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/pricing/conversion_rate.h"
-#include "src/pricing/currency_conversion.h"
-#include "src/pricing/vat_tables.h"
+#include "src/pricing/currency/conversion_rate.h"
+#include "src/pricing/currency/currency_conversion.h"
+#include "src/pricing/vat/vat_tables.h"
 #include "src/stock/rows/stock_key.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/orderlines/line_store.h"
 #include "src/orderlines/line_totals_count.h"
-#include "src/pricing/factor_conversion.h"
-#include "src/pricing/line_value_tax.h"
+#include "src/pricing/units/factor_conversion.h"
+#include "src/pricing/vat/line_value_tax.h"
 #include "src/salesledger/customer_internal.h"
 #include "src/tax/legal_paper/legal_paper.h"
 

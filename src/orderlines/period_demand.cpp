@@ -21,7 +21,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/orderlines/period_dates.h"
-#include "src/pricing/periods.h"
+#include "src/pricing/periods/periods.h"
 #include "src/stock/updates/pending_stock_updates.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/tax/intphase.h"

@@ -4,7 +4,7 @@
 #include "platform/core/numbers.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/pricing/currency_conversion.h"
+#include "src/pricing/currency/currency_conversion.h"
 
 double price_unconvert(double amount, const order_ctx* order, const line_ctx*) {
   if (order->currency->currency_code[0] == '\0' || order->currency->currency_code[0] == ' ') return amount;

@@ -6,7 +6,7 @@
 
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/pricing/narratives.h"
+#include "src/pricing/nominal/narratives.h"
 
 namespace {
 

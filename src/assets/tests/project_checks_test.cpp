@@ -15,7 +15,7 @@
 #include "src/assets/project_checks.h"
 #include "src/assets/project_messages.h"
 #include "tools/run_company.h"
-#include "src/pricing/project_posting.h"
+#include "src/pricing/nominal/project_posting.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "src/charges/scheme_rows.h"
 #include "src/charges/solvers/token_solvers.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/pricing/warehouse_costing.h"
+#include "src/pricing/costing/warehouse_costing.h"
 
 namespace {
 

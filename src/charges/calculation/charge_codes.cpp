@@ -14,7 +14,7 @@
 #include "src/charges/charge_rows.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/engine_support.h"
-#include "src/pricing/currency_codes.h"
+#include "src/pricing/currency/currency_codes.h"
 
 namespace {
 

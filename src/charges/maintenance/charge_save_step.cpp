@@ -8,7 +8,7 @@
 #include "src/charges/maintenance/charge_screens.h"
 #include "src/charges/maintenance/scheme_row_writes.h"
 #include "src/charges/maintenance/scheme_texts.h"
-#include "src/pricing/currency_codes.h"
+#include "src/pricing/currency/currency_codes.h"
 
 bool rate_qualifier_check(char* qualifier) {
   const std::string entered = trimmed_right(qualifier);

@@ -23,8 +23,8 @@
 #include "src/charges/maintenance/scheme_printing.h"
 #include "src/charges/maintenance/scheme_rules.h"
 #include "src/charges/maintenance/scheme_texts.h"
-#include "src/pricing/unit_browse.h"
-#include "src/pricing/unit_definitions.h"
+#include "src/pricing/units/unit_browse.h"
+#include "src/pricing/units/unit_definitions.h"
 
 namespace {
 

@@ -29,10 +29,10 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/discounts/section_charges.h"
-#include "src/pricing/currency_browses.h"
-#include "src/pricing/currency_codes.h"
-#include "src/pricing/unit_browse.h"
-#include "src/pricing/unit_definitions.h"
+#include "src/pricing/currency/currency_browses.h"
+#include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/units/unit_browse.h"
+#include "src/pricing/units/unit_definitions.h"
 
 namespace {
 

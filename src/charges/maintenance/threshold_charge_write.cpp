@@ -8,7 +8,7 @@
 #include "src/charges/maintenance/charge_translation.h"
 #include "src/charges/maintenance/scheme_row_writes.h"
 #include "src/charges/maintenance/scheme_texts.h"
-#include "src/pricing/unit_definitions.h"
+#include "src/pricing/units/unit_definitions.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/printing/print_parts.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/pricing/currency_codes.h"
-#include "src/pricing/currency_handles.h"
+#include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/currency/currency_handles.h"
 
 namespace {
 

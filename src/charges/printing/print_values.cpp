@@ -16,7 +16,7 @@
 #include "src/charges/scheme_rows.h"
 #include "src/charges/token_value.h"
 #include "src/datafile/access/row_access.h"
-#include "src/pricing/narratives.h"
+#include "src/pricing/nominal/narratives.h"
 
 namespace {
 

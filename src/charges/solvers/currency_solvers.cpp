@@ -11,7 +11,7 @@
 #include "src/charges/solvers/solver_support.h"
 #include "src/charges/solvers/token_solvers.h"
 #include "src/charges/token_kinds.h"
-#include "src/pricing/exchange_rate.h"
+#include "src/pricing/currency/exchange_rate.h"
 
 namespace {
 

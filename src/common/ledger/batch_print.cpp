@@ -11,7 +11,7 @@
 #include "platform/globals/globals.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
-#include "src/pricing/currency_codes.h"
+#include "src/pricing/currency/currency_codes.h"
 #include "src/salesledger/slinv_table.h"
 
 namespace {

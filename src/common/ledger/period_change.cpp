@@ -20,7 +20,7 @@
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/pricing/periods.h"
+#include "src/pricing/periods/periods.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
-#include "src/pricing/periods.h"
+#include "src/pricing/periods/periods.h"
 
 namespace {
 

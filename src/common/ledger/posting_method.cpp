@@ -19,7 +19,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
-#include "src/pricing/periods.h"
+#include "src/pricing/periods/periods.h"
 #include "src/tax/intphase.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/syskey_getters.h"
-#include "src/pricing/currency_codes.h"
-#include "src/pricing/currency_tables.h"
+#include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/currency/currency_tables.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/core/numbers.h"
 #include "src/common/general_text.h"
 #include "src/datafile/settings/syskey_getters.h"
-#include "src/pricing/currency_codes.h"
+#include "src/pricing/currency/currency_codes.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {

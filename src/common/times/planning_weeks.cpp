@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/core/dates.h"
-#include "src/pricing/periods.h"
+#include "src/pricing/periods/periods.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/pricing/currency_browses.h"
-#include "src/pricing/narratives.h"
+#include "src/pricing/currency/currency_browses.h"
+#include "src/pricing/nominal/narratives.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "src/contracts/tables/coverage_rows.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
-#include "src/pricing/currency_codes.h"
+#include "src/pricing/currency/currency_codes.h"
 
 namespace w = keywidth;
 

@@ -17,7 +17,7 @@
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/tables/contract_rows.h"
 #include "src/datafile/access/row_locks.h"
-#include "src/pricing/narratives.h"
+#include "src/pricing/nominal/narratives.h"
 #include "src/salesledger/slcust_table.h"
 
 namespace {

@@ -23,8 +23,8 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/validation.h"
-#include "src/pricing/currency_codes.h"
-#include "src/pricing/narratives.h"
+#include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/nominal/narratives.h"
 #include "src/pricing/reference/authorisation_lists.h"
 #include "src/salesledger/slcust_table.h"
 

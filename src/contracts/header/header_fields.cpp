@@ -18,7 +18,7 @@
 #include "src/contracts/records/contract_decimals.h"
 #include "src/contracts/records/contract_lookups.h"
 #include "src/contracts/usage/usage_browses.h"
-#include "src/pricing/currency_codes.h"
+#include "src/pricing/currency/currency_codes.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "src/contracts/records/contract_decimals.h"
 #include "src/contracts/records/field_checks.h"
 #include "src/contracts/usage/usage_checks.h"
-#include "src/pricing/currency_codes.h"
+#include "src/pricing/currency/currency_codes.h"
 
 namespace {
 

@@ -24,10 +24,10 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/pricing/conversion_build.h"
-#include "src/pricing/exchange_rate.h"
+#include "src/pricing/currency/conversion_build.h"
+#include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/postcode_address.h"
-#include "src/pricing/settlement.h"
+#include "src/pricing/settlement/settlement.h"
 #include "src/tax/ec/ec_trade.h"
 
 namespace {

@@ -33,10 +33,10 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/line_tax_amounts.h"
-#include "src/pricing/currency_conversion.h"
-#include "src/pricing/line_value_tax.h"
-#include "src/pricing/price_search.h"
-#include "src/pricing/vat_codes.h"
+#include "src/pricing/currency/currency_conversion.h"
+#include "src/pricing/vat/line_value_tax.h"
+#include "src/pricing/prices/price_search.h"
+#include "src/pricing/vat/vat_codes.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/pricing/periods.h"
-#include "src/pricing/project_posting.h"
+#include "src/pricing/periods/periods.h"
+#include "src/pricing/nominal/project_posting.h"
 
 bool ValidProjectRev(order_load_state& r, const opdet_rec& line) {
   r.gosub.enter("ValidProjectRev");

@@ -10,7 +10,7 @@
 #include "platform/core/sysrec.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/pricing/currency_codes.h"
+#include "src/pricing/currency/currency_codes.h"
 #include "src/stock/stock_settings.h"
 
 namespace {

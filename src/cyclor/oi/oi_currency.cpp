@@ -13,10 +13,10 @@
 #include "src/cyclor/oi/oi_line_units.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/pricing/conversion_build.h"
-#include "src/pricing/currency_codes.h"
-#include "src/pricing/exchange_rate.h"
-#include "src/pricing/factor_conversion.h"
+#include "src/pricing/currency/conversion_build.h"
+#include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/currency/exchange_rate.h"
+#include "src/pricing/units/factor_conversion.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/confirm_f9.h"
-#include "src/pricing/line_value_tax.h"
+#include "src/pricing/vat/line_value_tax.h"
 #include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/legal_paper/legal_paper.h"
 

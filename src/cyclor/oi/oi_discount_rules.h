@@ -4,7 +4,7 @@
 #pragma once
 
 #include "src/cyclor/oi/order_context.h"
-#include "src/pricing/price_tables.h"
+#include "src/pricing/prices/price_tables.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 
 // The rate of the last break point not above the figure: the scan stops at

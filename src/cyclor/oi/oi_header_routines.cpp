@@ -13,7 +13,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/pricing/price_tables.h"
+#include "src/pricing/prices/price_tables.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/tax/legal_paper/legal_paper.h"

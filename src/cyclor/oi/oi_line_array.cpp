@@ -26,7 +26,7 @@
 #include "src/orderlines/original_order_lines.h"
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/original_order_pages.h"
-#include "src/pricing/narratives.h"
+#include "src/pricing/nominal/narratives.h"
 #include "src/salesledger/customer_internal.h"
 #include "src/orderlines/order_line_pages.h"
 #include "src/tax/legal_paper/legal_paper.h"

@@ -11,9 +11,9 @@
 #include "src/cyclor/oi/stock_context.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/pricing/cost_prices.h"
-#include "src/pricing/currency_codes.h"
-#include "src/pricing/warehouse_costing.h"
+#include "src/pricing/costing/cost_prices.h"
+#include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/costing/warehouse_costing.h"
 #include "src/stock/history/cost_of_sales.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "src/pricing/price_search.h"
+#include "src/pricing/prices/price_search.h"
 
 int oi_line_price_search(int, order_ctx* order, line_ctx* line_ctx, stock_context* stock, int reset) {
   opdet_rec& line = line_ctx->line;

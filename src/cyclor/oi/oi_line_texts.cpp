@@ -8,7 +8,7 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/pricing/price_texts.h"
+#include "src/pricing/prices/price_texts.h"
 #include "src/datafile/settings/using_da.h"
 
 namespace {

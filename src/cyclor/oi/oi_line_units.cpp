@@ -12,9 +12,9 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "src/cyclor/oi/oi_currency.h"
-#include "src/pricing/line_unit_prices.h"
-#include "src/pricing/line_units.h"
-#include "src/pricing/product_units.h"
+#include "src/pricing/prices/line_unit_prices.h"
+#include "src/pricing/units/line_units.h"
+#include "src/pricing/units/product_units.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/orderlines/line_pages.h"
-#include "src/pricing/conversion_build.h"
-#include "src/pricing/currency_codes.h"
-#include "src/pricing/currency_conversion.h"
+#include "src/pricing/currency/conversion_build.h"
+#include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/salesledger/customer_read.h"
 #include "src/tax/legal_paper/legal_paper.h"
 

@@ -13,10 +13,10 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/pricing/conversion_build.h"
-#include "src/pricing/currency_codes.h"
-#include "src/pricing/currency_conversion.h"
-#include "src/pricing/exchange_rate.h"
+#include "src/pricing/currency/conversion_build.h"
+#include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/currency/currency_conversion.h"
+#include "src/pricing/currency/exchange_rate.h"
 #include "src/salesledger/customer_read.h"
 
 namespace {

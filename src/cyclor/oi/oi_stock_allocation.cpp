@@ -31,7 +31,7 @@
 #include "src/orderlines/period_demand.h"
 #include "src/orderlines/stock_costs.h"
 #include "src/orderlines/stock_error.h"
-#include "src/pricing/currency_conversion.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/stock/updates/alloc_diagnostics.h"
 #include "src/stock/updates/pending_stock_updates.h"
 #include "src/stock/queues/queue_allocation.h"

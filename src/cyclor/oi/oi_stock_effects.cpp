@@ -32,7 +32,7 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/pricing/factor_conversion.h"
+#include "src/pricing/units/factor_conversion.h"
 #include "src/stock/updates/alloc_diagnostics.h"
 #include "src/stock/updates/free_stock.h"
 #include "src/stock/queues/batch_allocation_entry.h"

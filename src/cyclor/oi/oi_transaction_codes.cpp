@@ -11,7 +11,7 @@
 #include "platform/screen/popups.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderlines/transaction_codes.h"
-#include "src/pricing/narratives.h"
+#include "src/pricing/nominal/narratives.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/pricing/vat_tables.h"
+#include "src/pricing/vat/vat_tables.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
 

@@ -9,7 +9,7 @@
 #include "platform/core/appstate.h"
 #include "src/cyclor/load/order_load_line_steps.h"
 #include "src/cyclor/load/order_load_rules.h"
-#include "src/pricing/exchange_rate.h"
+#include "src/pricing/currency/exchange_rate.h"
 
 TEST(OrderLoadRules, MarginIsHeldBetweenItsLimits) {
   struct Case {

@@ -23,7 +23,7 @@
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/directory/table_description.h"
-#include "src/pricing/narratives.h"
+#include "src/pricing/nominal/narratives.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/directory/table_directory.h"
-#include "src/pricing/narratives.h"
+#include "src/pricing/nominal/narratives.h"
 
 using feature_switches::HeldAnswer;
 using feature_switches::item;

@@ -21,7 +21,7 @@
 #include "src/datafile/clear/table_clear.h"
 #include "src/datafile/directory/table_description.h"
 #include "src/datafile/tests/audit_fixture.h"
-#include "src/pricing/narratives.h"
+#include "src/pricing/nominal/narratives.h"
 
 using audit_fixture::control;
 using audit_fixture::rows_of;

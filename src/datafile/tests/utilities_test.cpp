@@ -17,7 +17,7 @@
 #include "src/common/screen_hooks.h"
 #include "src/datafile/tests/company_fixture.h"
 #include "src/datafile/utilities.h"
-#include "src/pricing/nominal_coding.h"
+#include "src/pricing/nominal/nominal_coding.h"
 
 using fixture::Company;
 

@@ -25,7 +25,7 @@
 #include "src/orderlines/original_order_links.h"
 #include "src/orderlines/period_demand.h"
 #include "src/orderlines/stock_error.h"
-#include "src/pricing/factor_conversion.h"
+#include "src/pricing/units/factor_conversion.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/tax/legal_paper/legal_paper.h"

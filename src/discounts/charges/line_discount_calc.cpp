@@ -20,7 +20,7 @@
 #include "src/discounts/charges/manual_disc_schemes.h"
 #include "src/discounts/disc_recalc.h"
 #include "src/orderlines/line_keys.h"
-#include "src/pricing/periods.h"
+#include "src/pricing/periods/periods.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "src/discounts/prices/customer_info_browses.h"
 #include "src/discounts/prices/last_price_table.h"
 #include "src/discounts/prices/last_prices.h"
-#include "src/pricing/currency_codes.h"
+#include "src/pricing/currency/currency_codes.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/stock/rows/stock_table.h"
 

@@ -16,7 +16,7 @@
 #include "src/common/main_form.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/pricing/analysis/analysis_file.h"
-#include "src/pricing/narratives.h"
+#include "src/pricing/nominal/narratives.h"
 #include "src/purchasing/department_code.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "src/common/general_text.h"
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"
-#include "src/pricing/periods.h"
+#include "src/pricing/periods/periods.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/screen/screen_session.h"
-#include "src/pricing/cost_prices.h"
+#include "src/pricing/costing/cost_prices.h"
 #include "src/pricing/tests/currency_fixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "platform/core/dbi.h"
-#include "src/pricing/currency_company.h"
-#include "src/pricing/currency_handles.h"
+#include "src/pricing/currency/currency_company.h"
+#include "src/pricing/currency/currency_handles.h"
 #include "src/pricing/tests/currency_fixture.h"
 
 namespace {

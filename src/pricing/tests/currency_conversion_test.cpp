@@ -6,11 +6,11 @@
 #include <string>
 
 #include "platform/core/messages.h"
-#include "src/pricing/conversion_build.h"
-#include "src/pricing/conversion_rate.h"
-#include "src/pricing/currency_codes.h"
-#include "src/pricing/currency_conversion.h"
-#include "src/pricing/exchange_rate.h"
+#include "src/pricing/currency/conversion_build.h"
+#include "src/pricing/currency/conversion_rate.h"
+#include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/currency/currency_conversion.h"
+#include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/tests/currency_fixture.h"
 
 namespace {

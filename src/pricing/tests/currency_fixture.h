@@ -17,9 +17,9 @@
 #include "platform/core/dictionary.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
-#include "src/pricing/currency_tables.h"
-#include "src/pricing/periods.h"
-#include "src/pricing/rounding_rules.h"
+#include "src/pricing/currency/currency_tables.h"
+#include "src/pricing/periods/periods.h"
+#include "src/pricing/vat/rounding_rules.h"
 #include "tools/pricing_fixture.h"
 #include "tools/test_rows.h"
 

@@ -14,11 +14,11 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
 #include "src/datafile/access/file_open.h"
-#include "src/pricing/currency_browses.h"
-#include "src/pricing/currency_conversion.h"
-#include "src/pricing/currency_work_list.h"
-#include "src/pricing/periods.h"
-#include "src/pricing/rounding_rules.h"
+#include "src/pricing/currency/currency_browses.h"
+#include "src/pricing/currency/currency_conversion.h"
+#include "src/pricing/currency/currency_work_list.h"
+#include "src/pricing/periods/periods.h"
+#include "src/pricing/vat/rounding_rules.h"
 #include "src/pricing/tests/currency_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/screen_session.h"
 #include "platform/screen/vscreen.h"
-#include "src/pricing/discount_display.h"
+#include "src/pricing/prices/discount_display.h"
 #include "tools/pricing_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "src/pricing/factor_conversion.h"
+#include "src/pricing/units/factor_conversion.h"
 
 namespace {
 

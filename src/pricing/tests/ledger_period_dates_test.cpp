@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
-#include "src/pricing/periods.h"
+#include "src/pricing/periods/periods.h"
 #include "src/pricing/tests/currency_fixture.h"
 
 namespace {

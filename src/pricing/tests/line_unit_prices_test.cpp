@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "src/pricing/line_unit_prices.h"
+#include "src/pricing/prices/line_unit_prices.h"
 
 namespace {
 

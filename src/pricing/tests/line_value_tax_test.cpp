@@ -11,7 +11,7 @@
 #include "platform/salestax/salestax.h"
 #include "platform/screen/screen_session.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/pricing/line_value_tax.h"
+#include "src/pricing/vat/line_value_tax.h"
 #include "tools/pricing_fixture.h"
 
 namespace {

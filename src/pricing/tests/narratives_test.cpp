@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "src/pricing/narratives.h"
+#include "src/pricing/nominal/narratives.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
 #include "platform/globals/globals.h"
-#include "src/pricing/currency_company.h"
-#include "src/pricing/price_tables.h"
+#include "src/pricing/currency/currency_company.h"
+#include "src/pricing/prices/price_tables.h"
 #include "src/pricing/tests/currency_fixture.h"
-#include "src/pricing/warehouse_costing.h"
+#include "src/pricing/costing/warehouse_costing.h"
 
 namespace {
 

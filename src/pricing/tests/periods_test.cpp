@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/screen/screen_session.h"
-#include "src/pricing/periods.h"
+#include "src/pricing/periods/periods.h"
 #include "src/pricing/tests/currency_fixture.h"
 
 namespace {

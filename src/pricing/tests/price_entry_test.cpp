@@ -8,7 +8,7 @@
 
 #include "src/cyclor/rows/order_line.h"
 #include "tools/run_company.h"
-#include "src/pricing/price_entry.h"
+#include "src/pricing/prices/price_entry.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "src/pricing/price_list_browse.h"
-#include "src/pricing/price_tables.h"
+#include "src/pricing/prices/price_list_browse.h"
+#include "src/pricing/prices/price_tables.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "tools/run_company.h"
 #include "src/datafile/access/file_open.h"
-#include "src/pricing/price_list_headers.h"
-#include "src/pricing/price_tables.h"
+#include "src/pricing/prices/price_list_headers.h"
+#include "src/pricing/prices/price_tables.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
-#include "src/pricing/discount_display.h"
+#include "src/pricing/prices/discount_display.h"
 #include "src/salesledger/slcust_table.h"
 
 #include "src/datafile/access/file_open.h"
-#include "src/pricing/price_search.h"
-#include "src/pricing/price_tables.h"
+#include "src/pricing/prices/price_search.h"
+#include "src/pricing/prices/price_tables.h"
 #include "tools/pricing_fixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/screen/screen_session.h"
-#include "src/pricing/line_units.h"
-#include "src/pricing/product_units.h"
+#include "src/pricing/units/line_units.h"
+#include "src/pricing/units/product_units.h"
 #include "tools/pricing_fixture.h"
 
 namespace {

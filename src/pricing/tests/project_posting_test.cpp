@@ -13,8 +13,8 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/nominal_rows.h"
-#include "src/pricing/nominal_structure.h"
-#include "src/pricing/project_posting.h"
+#include "src/pricing/nominal/nominal_structure.h"
+#include "src/pricing/nominal/project_posting.h"
 #include "src/pricing/tests/project_posting_fixture.h"
 
 namespace {

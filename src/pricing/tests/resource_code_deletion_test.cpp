@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tools/run_company.h"
-#include "src/pricing/resource_code_deletion.h"
+#include "src/pricing/nominal/resource_code_deletion.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Rounding by rule to a smallest unit.
 #include <gtest/gtest.h>
 
-#include "src/pricing/rounding_rules.h"
+#include "src/pricing/vat/rounding_rules.h"
 #include "src/pricing/tests/currency_fixture.h"
 
 namespace {

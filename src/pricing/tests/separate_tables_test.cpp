@@ -9,11 +9,11 @@
 
 #include "platform/core/features.h"
 #include "src/datafile/settings/combined_switches.h"
-#include "src/pricing/conversion_build.h"
-#include "src/pricing/currency_codes.h"
-#include "src/pricing/currency_conversion.h"
-#include "src/pricing/currency_pairs.h"
-#include "src/pricing/exchange_rate.h"
+#include "src/pricing/currency/conversion_build.h"
+#include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/currency/currency_conversion.h"
+#include "src/pricing/currency/currency_pairs.h"
+#include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/tests/currency_fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
 #include "src/datafile/access/file_open.h"
-#include "src/pricing/settlement.h"
+#include "src/pricing/settlement/settlement.h"
 #include "src/pricing/tests/currency_fixture.h"
 
 namespace {

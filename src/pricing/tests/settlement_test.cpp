@@ -8,7 +8,7 @@
 
 #include "platform/core/dates.h"
 #include "platform/screen/screen_session.h"
-#include "src/pricing/settlement.h"
+#include "src/pricing/settlement/settlement.h"
 #include "src/pricing/tests/currency_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/screen/browse.h"
 #include "platform/screen/screen_session.h"
-#include "src/pricing/unit_browse.h"
+#include "src/pricing/units/unit_browse.h"
 #include "tools/pricing_fixture.h"
 
 namespace {

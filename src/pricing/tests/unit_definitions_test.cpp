@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "src/pricing/unit_definitions.h"
+#include "src/pricing/units/unit_definitions.h"
 #include "tools/pricing_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/screen/screen_session.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
-#include "src/pricing/vat_code_browse.h"
+#include "src/pricing/vat/vat_code_browse.h"
 #include "tools/pricing_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "src/pricing/vat_codes.h"
+#include "src/pricing/vat/vat_codes.h"
 #include "tools/pricing_fixture.h"
 
 namespace {

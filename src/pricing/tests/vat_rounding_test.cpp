@@ -6,8 +6,8 @@
 
 #include "platform/core/dictionary.h"
 #include "src/datafile/extensions/extension.h"
-#include "src/pricing/rounding_rules.h"
-#include "src/pricing/vat_tables.h"
+#include "src/pricing/vat/rounding_rules.h"
+#include "src/pricing/vat/vat_tables.h"
 #include "tools/pricing_fixture.h"
 
 namespace {

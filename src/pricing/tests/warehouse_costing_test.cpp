@@ -17,9 +17,9 @@
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
-#include "src/pricing/price_tables.h"
+#include "src/pricing/prices/price_tables.h"
 #include "src/pricing/tests/currency_fixture.h"
-#include "src/pricing/warehouse_costing.h"
+#include "src/pricing/costing/warehouse_costing.h"
 #include "src/stock/history/cost_of_sales.h"
 #include "src/stock/rows/warehouse_table.h"
 

@@ -12,7 +12,7 @@
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/pricing/narratives.h"
+#include "src/pricing/nominal/narratives.h"
 #include "src/stock/choices/batch_index.h"
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/queues/queue_attributes.h"

@@ -9,7 +9,7 @@
 #include "platform/screen/popups.h"
 #include "src/common/bin_code.h"
 #include "src/common/general_text.h"
-#include "src/pricing/narratives.h"
+#include "src/pricing/nominal/narratives.h"
 #include "src/stock/stock_settings.h"
 
 int BinCodeValid(char* bin, int popup) {

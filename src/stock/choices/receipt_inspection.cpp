@@ -25,7 +25,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
-#include "src/pricing/narratives.h"
+#include "src/pricing/nominal/narratives.h"
 #include "src/stock/choices/bin_browse.h"
 #include "src/stock/choices/bin_checks.h"
 #include "src/stock/choices/inspection_bin_memory.h"

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "src/pricing/currency_conversion.h"
+#include "src/pricing/currency/currency_conversion.h"
 
 #pragma pack(push, 1)
 struct stock_cos_settings {

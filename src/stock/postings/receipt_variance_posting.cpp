@@ -13,7 +13,7 @@
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/pricing/factor_conversion.h"
+#include "src/pricing/units/factor_conversion.h"
 #include "src/purchasing/po_line_table.h"
 #include "src/stock/postings/posting_tables.h"
 #include "src/stock/postings/posting_writes.h"

@@ -11,7 +11,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/strings.h"
 #include "platform/screen/browse.h"
-#include "src/pricing/narratives.h"
+#include "src/pricing/nominal/narratives.h"
 #include "src/stock/queues/queue_attributes.h"
 #include "src/stock/rows/status_code_tables.h"
 #include "src/stock/stock_app.h"

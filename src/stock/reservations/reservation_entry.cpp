@@ -22,7 +22,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/pricing/unit_browse.h"
+#include "src/pricing/units/unit_browse.h"
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/queues/reservation_use.h"

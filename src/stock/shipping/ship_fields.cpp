@@ -9,7 +9,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/pricing/narratives.h"
+#include "src/pricing/nominal/narratives.h"
 #include "src/stock/shipping/ship_details.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/screen/popups.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/pricing/narratives.h"
+#include "src/pricing/nominal/narratives.h"
 #include "src/stock/shipping/ship_details.h"
 #include "src/stock/shipping/ship_messages.h"
 

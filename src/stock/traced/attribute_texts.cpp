@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/core/strings.h"
-#include "src/pricing/narratives.h"
+#include "src/pricing/nominal/narratives.h"
 #include "src/stock/queues/queue_attributes.h"
 
 namespace {

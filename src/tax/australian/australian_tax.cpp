@@ -18,7 +18,7 @@
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/pricing/factor_conversion.h"
+#include "src/pricing/units/factor_conversion.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/tax/australian/australian_tax_rows.h"

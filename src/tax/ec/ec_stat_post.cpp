@@ -11,7 +11,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/pricing/currency_conversion.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/tax/ec/ec_item_states.h"
 #include "src/tax/ec/ec_row_access.h"
 #include "src/tax/ec/ec_stat_number.h"

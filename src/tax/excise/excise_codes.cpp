@@ -10,7 +10,7 @@
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
-#include "src/pricing/narratives.h"
+#include "src/pricing/nominal/narratives.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
-#include "src/pricing/narratives.h"
+#include "src/pricing/nominal/narratives.h"
 #include "src/purchasing/supplier_table.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/stock/shipping/ship_details.h"

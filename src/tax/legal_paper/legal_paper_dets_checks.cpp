@@ -14,7 +14,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/pricing/narratives.h"
+#include "src/pricing/nominal/narratives.h"
 #include "src/purchasing/supplier_table.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/tax/legal_paper/legal_paper.h"

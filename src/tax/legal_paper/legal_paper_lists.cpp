@@ -17,7 +17,7 @@
 #include "src/datafile/list/linked_list.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/pricing/narratives.h"
+#include "src/pricing/nominal/narratives.h"
 #include "src/pricing/text_fitting.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 #include "src/tax/legal_paper/document_line_cursor.h"

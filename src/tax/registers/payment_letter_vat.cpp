@@ -12,7 +12,7 @@
 #include "platform/globals/globals.h"
 #include "src/cheques/payment_letter_rows.h"
 #include "src/datafile/access/row_access.h"
-#include "src/pricing/rounding_rules.h"
+#include "src/pricing/vat/rounding_rules.h"
 #include "src/tax/registers/vat_register_document.h"
 #include "src/tax/registers/vat_register_ext_rows.h"
 

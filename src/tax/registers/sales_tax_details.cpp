@@ -25,8 +25,8 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
-#include "src/pricing/currency_codes.h"
-#include "src/pricing/exchange_rate.h"
+#include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/currency/exchange_rate.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/tax/tax_codes.h"
 

@@ -18,8 +18,8 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/pricing/rounding_rules.h"
-#include "src/pricing/vat_tables.h"
+#include "src/pricing/vat/rounding_rules.h"
+#include "src/pricing/vat/vat_tables.h"
 #include "src/tax/registers/vat_document_internal.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "src/pricing/vat_tables.h"
+#include "src/pricing/vat/vat_tables.h"
 #include "src/tax/registers/vat_document.h"
 
 // The totals of the running operation, in list order.

@@ -9,7 +9,7 @@
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
 #include "platform/screen/popups.h"
-#include "src/pricing/rounding_rules.h"
+#include "src/pricing/vat/rounding_rules.h"
 #include "src/tax/registers/vat_document_internal.h"
 
 namespace {

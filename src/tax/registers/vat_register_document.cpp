@@ -14,7 +14,7 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/pricing/vat_codes.h"
+#include "src/pricing/vat/vat_codes.h"
 #include "src/salesledger/vat_protocol_counters.h"
 #include "src/tax/intphase.h"
 #include "src/tax/registers/vat_protocol_numbering.h"

@@ -11,7 +11,7 @@
 #include "platform/globals/globals.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/pricing/vat_codes.h"
+#include "src/pricing/vat/vat_codes.h"
 #include "src/salesledger/slinv_table.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"

@@ -2,7 +2,7 @@
 // the retention codes, and checked against them.
 #pragma once
 
-#include "src/pricing/currency_conversion.h"
+#include "src/pricing/currency/currency_conversion.h"
 
 // The retention of a goods amount at a percentage: its base is the amount,
 // less its share of the settlement discount when "CESETTDISC" is "NO";

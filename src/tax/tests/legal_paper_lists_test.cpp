@@ -14,7 +14,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/list/linked_list.h"
-#include "src/pricing/narratives.h"
+#include "src/pricing/nominal/narratives.h"
 #include "src/tax/legal_paper/legal_paper_lists.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 #include "tools/run_company.h"

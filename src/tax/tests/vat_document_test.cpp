@@ -10,7 +10,7 @@
 
 #include "platform/core/dbi.h"
 #include "src/datafile/extensions/extension.h"
-#include "src/pricing/vat_tables.h"
+#include "src/pricing/vat/vat_tables.h"
 #include "src/tax/registers/vat_document.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"

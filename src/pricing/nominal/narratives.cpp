@@ -1,0 +1,201 @@
+// Narrative types and codes: checks, code reads, descriptions, formats and
+// titles, with what was last read kept per type.
+#include "src/pricing/nominal/narratives.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dictionary.h"
+#include "platform/core/appstate.h"
+#include "platform/core/messages.h"
+#include "platform/screen/popups.h"
+#include "src/common/general_text.h"
+#include "src/datafile/access/row_access.h"
+
+namespace {
+
+constexpr int kTypes = 80;
+
+const dictionary::Registration cenatype_definition({
+    cenatype_file, "cenatype", "cenatype.m", "CEFILESDD", "Narrative types", 'S',
+    sizeof(cenatype_rec),
+    {{"type", 1, offsetof(cenatype_rec, type), 3},
+     {"validation", 1, offsetof(cenatype_rec, validation), 2},
+     {"code_format", 1, offsetof(cenatype_rec, code_format), 7},
+     {"desc_format", 1, offsetof(cenatype_rec, description_format), 7}},
+    {{"cenatype_key", {"type"}, true}},
+    {}});
+
+const dictionary::Registration cenacode_definition({
+    cenacode_file, "cenacode", "cenacode.m", "CEFILESDD", "Narrative codes", 'S',
+    sizeof(cenacode_rec),
+    {{"narr_key", 1, offsetof(cenacode_rec, key), 13},
+     {"description", 1, offsetof(cenacode_rec, description), 61}},
+    {{"cenacode_key", {"narr_key"}, true}},
+    {}});
+
+// What is kept of one type; a text stays where it is, so a description
+// handed out is overwritten by the next one asked for the same type.
+struct TypeCache {
+  cenacode_rec row{};
+  int found = 0;
+  char description[61] = "";
+  char code_format[7] = "";
+  char description_format[7] = "";
+  char title[31] = "";
+};
+std::array<TypeCache, kTypes + 1> caches;
+std::string last_key;
+
+std::string type_text(const char* type) {
+  char text[4];
+  std::snprintf(text, sizeof text, "%-3.3s", type ? type : "");
+  return text;
+}
+
+int type_number(const std::string& type) {
+  int number = 0;
+  for (char c : type) {
+    if (c < '0' || c > '9') return 0;
+    number = number * 10 + (c - '0');
+  }
+  return number >= 1 && number <= kTypes ? number : 0;
+}
+
+bool read_type(const std::string& kind, cenatype_rec* row) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", kind.c_str());
+  return FileRead(cenatype_file, 1, "D", 1, key, 0, row, 0) != 0;
+}
+
+// A format of the type's row, kept in the cache member; the default when the
+// type is missing or gives none.
+const char* kept_format(const char* type, char* (*kept)(TypeCache&), const char* (*of_row)(const cenatype_rec&),
+                        const char* default_format) {
+  const std::string kind = type_text(type);
+  if (kind == "000") {
+    for (TypeCache& cache : caches) kept(cache)[0] = '\0';
+    return default_format;
+  }
+  const int number = type_number(kind);
+  if (number == 0) return default_format;
+  char* format = kept(caches[number]);
+  if (format[0] == '\0') {
+    cenatype_rec row{};
+    const char* found = read_type(kind, &row) ? of_row(row) : "";
+    std::snprintf(format, 7, "%s", blank_text(found, 6) ? default_format : found);
+  }
+  return format;
+}
+
+}  // namespace
+
+void narrative_caches_reset() {
+  last_key.clear();
+  caches = {};
+}
+
+const char* narrative_format(const char* type) {
+  return kept_format(
+      type, [](TypeCache& cache) -> char* { return cache.code_format; },
+      [](const cenatype_rec& row) -> const char* { return row.code_format; }, "S10");
+}
+
+const char* narrative_description_format(const char* type) {
+  return kept_format(
+      type, [](TypeCache& cache) -> char* { return cache.description_format; },
+      [](const cenatype_rec& row) -> const char* { return row.description_format; }, "S60");
+}
+
+const char* narrative_type_text(const char* type) {
+  const std::string kind = type_text(type);
+  if (kind == "000") {
+    for (TypeCache& cache : caches) cache.title[0] = '\0';
+    return "";
+  }
+  char* title = caches[type_number(kind)].title;
+  if (title[0] == '\0') {
+    // The titles are the narrative programs' messages, whoever asks.
+    char state[APPSTATE_SIZE];
+    saveapp(state);
+    setapp("ce", "narr_codes", 0);
+    std::snprintf(title, 31, "%.30s", fmsg(("na_type_" + kind).c_str(), 0));
+    restapp(state);
+  }
+  return title;
+}
+
+int narrative_type_code_check(const char* text) {
+  const std::string code = text ? text : "";
+  const bool digits = code.size() == 3 && code.find_first_not_of("0123456789") == std::string::npos;
+  if (!digits) {
+    fpopmsg("three_char_code", 0);
+    return 0;
+  }
+  if (type_number(code) == 0) {
+    char highest[4];
+    std::snprintf(highest, sizeof highest, "%.*d", 3, kTypes);
+    fpopmsg("out_of_range", highest, 0);
+    return 0;
+  }
+  return -1;
+}
+
+int narrative_type_exists(const char* type, int popup) {
+  const std::string kind = type_text(type);
+  cenatype_rec row{};
+  if (read_type(kind, &row)) return -1;
+  if (popup) fpopmsg("invalid_narr_type", kind.c_str(), 0);
+  return 0;
+}
+
+int narrative_code_read(const char* type, const char* code, cenacode_rec* row) {
+  const std::string kind = type_text(type);
+  if (kind == "000") {
+    last_key.clear();
+    return -1;
+  }
+  char key[16];
+  std::snprintf(key, sizeof key, "%-3.3s%-10.10s", kind.c_str(), code ? code : "");
+  TypeCache& cache = caches[type_number(kind)];
+  if (last_key != key) {
+    last_key = key;
+    char read_key[121];
+    std::snprintf(read_key, sizeof read_key, "%s", key);
+    cache.row = {};
+    cache.found = FileRead(cenacode_file, 1, "D", 1, read_key, 0, &cache.row, 0) ? -1 : 0;
+  }
+  if (row) *row = cache.row;
+  return cache.found;
+}
+
+int narrative_check(const char* type, const char* code, int popup, int blank_allowed) {
+  const std::string kind = type_text(type);
+  if (kind == "000") return -1;
+  cenatype_rec type_row{};
+  if (!read_type(kind, &type_row)) return -1;
+  const char validation = type_row.validation[0];
+  if (validation == 'n') return -1;
+  if (blank_text(code, 10)) {
+    if (blank_allowed && validation != 'm') return -1;
+    if (popup) {
+      fpopmsg(("blank_nacode_" + kind).c_str(), 0);
+      return 0;
+    }
+  }
+  if (narrative_code_read(kind.c_str(), code, nullptr)) return -1;
+  if (popup) fpopmsg(("miss_nacode_" + kind).c_str(), code, 0);
+  return 0;
+}
+
+const char* narrative_description(const char* type, const char* code) {
+  const std::string kind = type_text(type);
+  TypeCache& cache = caches[type_number(kind)];
+  cache.description[0] = '\0';
+  cenacode_rec row{};
+  if (kind != "000" && narrative_code_read(kind.c_str(), code, &row))
+    std::snprintf(cache.description, sizeof cache.description, "%.60s", row.description);
+  return cache.description;
+}
