@@ -6,6 +6,8 @@ form main
   field  cust_alpha 3 22 8
   field  page_count 3 60 20
   field  progress_message 4 2 40
+  field  status_message 5 2 36
+  field  hold_message 5 40 29
   text  15 2 "Address"
   array  address 15 12 33 5
   text  15 48 "Discount"
