@@ -28,6 +28,26 @@ long series_number(const char* value) {
   return n;
 }
 
+bool read_number_series(int sysdir, const std::string& name, sysdir_rec& row, const char* locked_message,
+                        const char* missing_message) {
+  LockWait wait("system key " + name);
+  for (;;) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", name.c_str());
+    const int status = sysdir < 0 ? sysdir : ARead(sysdir, readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
+    if (status >= 0) return true;
+    if (status == dbstatus::locked) {
+      if (run_attended()) {
+        fpopmsg(locked_message, name.c_str(), 0);
+        continue;
+      }
+      if (wait.again()) continue;
+    }
+    fpopmsg(missing_message, name.c_str(), 0);
+    return false;
+  }
+}
+
 long next_free_series_number(long last, const std::function<bool(long)>& taken, long series_max) {
   long n = last;
   for (long tried = 0; tried < series_max; ++tried) {
@@ -69,26 +89,8 @@ std::string last_number_of(int sysdir, const char* name) {
   return std::string(value).substr(0, 6);
 }
 
-// The series record read with its lock: at a terminal "system_key_locked"
-// per try, without an operator a bounded wait. A missing or unreadable
-// record: "system_key_missing" and false.
 bool read_series(int sysdir, const std::string& name, sysdir_rec& row) {
-  LockWait wait("system key " + name);
-  for (;;) {
-    char key[121];
-    std::snprintf(key, sizeof key, "%s", name.c_str());
-    const int status = sysdir < 0 ? sysdir : ARead(sysdir, readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
-    if (status >= 0) return true;
-    if (status == dbstatus::locked) {
-      if (run_attended()) {
-        fpopmsg("system_key_locked", name.c_str(), 0);
-        continue;
-      }
-      if (wait.again()) continue;
-    }
-    fpopmsg("system_key_missing", name.c_str(), 0);
-    return false;
-  }
+  return read_number_series(sysdir, name, row, "system_key_locked", "system_key_missing");
 }
 
 bool order_exists(int ophead, const std::string& number) {

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <functional>
+#include <string>
+
+#include "platform/core/sysrec.h"
 
 // Highest number of a series; it is followed by 1.
 inline constexpr long order_series_max = 999999;
@@ -17,6 +20,13 @@ long series_number(const char* value);
 // taken, trying each number of the series at most once; 0 when every number
 // is taken.
 long next_free_series_number(long last, const std::function<bool(long)>& taken, long series_max = order_series_max);
+
+// The series record read by name with its lock: while another user holds it
+// the locked message (with the name) at a terminal, a bounded wait without
+// an operator; a missing or unreadable record, or a wait that ends, shows
+// the missing message and answers false.
+bool read_number_series(int sysdir, const std::string& name, sysdir_rec& row, const char* locked_message,
+                        const char* missing_message);
 
 // Transaction types of GetTranNo.
 namespace tran_type {
