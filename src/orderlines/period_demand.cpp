@@ -140,3 +140,17 @@ int update_period_demand(const char* line_key, int stock_handle, stock_rec* stoc
   log();
   return answer == answer_update ? -1 : 0;
 }
+
+int ask_demand_update(const char* demand_mode) {
+  const char letter = demand_mode ? demand_mode[0] : ' ';
+  int answer = answer_keep;
+  if (letter == 'U') {
+    answer = answer_update;
+  } else if (letter != 'N') {
+    allowkey(fkey::f4, fkey::f8, 0);
+    answer = poplist(fmsg("list_48d", 0), nullptr);
+    allowkey(0);
+  }
+  *Getgotkey() = answer;
+  return answer == answer_update ? -1 : 0;
+}

@@ -27,3 +27,8 @@ int update_period_demand(const char* line_key, int stock_handle, stock_rec* stoc
 // under the new period handling, else from the period-date table.
 void demand_change_log(const char* line_key, const stock_rec* stock, double quantity, int decimals, int period,
                        const char* due_date, const std::int32_t* period_dates);
+
+// The demand decision for a whole document: letter "U" updates, "N" does
+// not, anything else asks with "list_48d" (F4 update, F8 not). The answer is
+// left in the got-key value; -1 when it is to update, else 0.
+int ask_demand_update(const char* demand_mode);

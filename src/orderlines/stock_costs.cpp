@@ -7,8 +7,9 @@
 
 void apply_stock_costs(const stock_rec* stock, double quantity, stock_settings_rec* entry) {
   const int decimals = entry->value_dec;
+  entry->move_value = entry->move_value * quantity;
+  if (entry->cost_type != 'S' && entry->cost_type != 'C') return;
   const bool current = entry->cost_type == 'C';
-  entry->move_value = vemoround(entry->move_value * quantity, decimals, 0);
   entry->move_labour =
       vemoround((current ? stock->current_labour : stock->average_labour) * quantity, decimals, 0);
   entry->move_overhead =

@@ -5,10 +5,13 @@
 
 #include "platform/core/run.h"
 #include "platform/screen/popups.h"
+#include "src/common/unit_table_handles.h"
 
 void stock_error_exit(int status) {
   const std::string text = std::to_string(status);
   fpopmsg("stock_error", text.c_str(), 0);
+  ustuff_exit_hook1();
+  ustuff_exit_hook2();
   finish(0);
 }
 

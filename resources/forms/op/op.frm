@@ -6,6 +6,8 @@ form main
   field  cust_alpha 3 22 8
   field  page_count 3 60 20
   field  progress_message 4 2 40
+  field  status_message 5 2 36
+  field  hold_message 5 40 29
   text  15 2 "Address"
   array  address 15 12 33 5
   text  15 48 "Discount"
@@ -83,4 +85,42 @@ end
 form credit_notes
   text  16 20 "Unit cost"
   field cost 16 34 20
+end
+
+# A line's nominal accounts (with the job codes behind F9).
+form nl_code_form
+  field  sales_acc_msg 8 10 20
+  field  sales_acc 8 32 16
+  field  disc_acc_msg 9 10 20
+  field  discount_acc 9 32 16
+  field  st_acc_msg 10 10 20
+  field  stock_acc 10 32 16
+  field  cst_acc_msg 11 10 20
+  field  cost_acc 11 32 16
+  field  key_msg_1 13 10 50
+  field  key_msg_2 14 10 50
+end
+
+# A line's sales account with its project and revenue codes.
+form nl_code_form_pr
+  field  sales_acc_msg 8 10 20
+  field  sales_acc 8 32 16
+  text   9 10 "Project"
+  field  proj_code 9 32 20
+  text  10 10 "Revenue code"
+  field  reven_code 10 32 20
+  field  disc_acc_msg 11 10 20
+  field  discount_acc 11 32 16
+end
+
+# A line's job-costing codes: up to four jobs with their expense codes.
+form job_codes
+  text   8 22 "Job"
+  field  rev_exp_code 8 34 20
+  field  sales_job_msg 9 2 18
+  field  st_job_msg 10 2 18
+  field  cst_job_msg 11 2 18
+  array  jobcode 9 22 10 4
+  array  expcode 9 34 10 4
+  field  key_msg_1 14 2 50
 end

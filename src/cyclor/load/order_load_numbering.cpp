@@ -3,7 +3,6 @@
 // lock, so two loads never hand out one number.
 #include "src/cyclor/load/order_load_numbering.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -33,28 +32,15 @@ std::string order_number_text(long n, bool credit_note) {
   return text;
 }
 
-long series_number(const char* value) {
-  long n = 0;
-  for (const char* c = value; *c && std::isdigit(static_cast<unsigned char>(*c)); ++c) {
-    n = n * 10 + (*c - '0');
-    if (n >= order_series_max) return order_series_max;  // followed by 1
-  }
-  return n;
-}
-
 std::string series_value_of(const std::string& number_text) {
   return number_text.compare(0, 2, "CN") == 0 ? number_text.substr(2, 6) : number_text;
 }
 
 std::string next_free_order_number(long last, bool credit_note,
                                    const std::function<bool(const std::string&)>& in_use, long series_max) {
-  long n = last;
-  for (long tried = 0; tried < series_max; ++tried) {
-    n = n < series_max ? n + 1 : 1;
-    std::string candidate = order_number_text(n, credit_note);
-    if (!in_use(candidate)) return candidate;
-  }
-  return "";
+  const long n = next_free_series_number(
+      last, [&](long candidate) { return in_use(order_number_text(candidate, credit_note)); }, series_max);
+  return n == 0 ? "" : order_number_text(n, credit_note);
 }
 
 namespace {

@@ -6,9 +6,7 @@
 #include <string>
 
 #include "src/cyclor/load/order_load_state.h"
-
-// Highest number of a series; it is followed by 1.
-inline constexpr long order_series_max = 999999;
+#include "src/orderlines/order_numbering.h"
 
 // The series record of a load mode: "OPLASTORD" for orders ("O"), "OPLASTINO"
 // for invoices and credit notes ("I").
@@ -17,10 +15,6 @@ const char* order_series_key(char load_mode);
 // The 10-character number text of n: six digits and four blanks, or for a
 // credit note "CN", six digits and two blanks.
 std::string order_number_text(long n, bool credit_note);
-
-// The number a series value begins with (0 when it begins with none; a
-// larger one than the series holds counts as its highest).
-long series_number(const char* value);
 
 // The first number after last (series_max is followed by 1) whose text is not
 // in use, trying each number of the series at most once; "" when all are.

@@ -87,9 +87,9 @@ struct opdet_rec {
   double unit_discount;
   double unit_cost;
   char project_codes[3][12];
-  char unused_599[12];
+  char project_code_4[12];      // a fourth job code, shown only
   char cost_codes[3][12];       // expense or revenue codes
-  char unused_647[12];
+  char cost_code_4[12];         // its expense or revenue code
   char alt_unit[7];             // pricing unit; blank: the stock unit
   char alt_conv_operator[2];
   double alt_conv_factor;

@@ -245,6 +245,10 @@ TEST(OrderLoadStock, IssuesThroughTheQueuesBookThePeriodDemand) {
     int entries = 0;
     for (std::size_t at = 0; (at = log.find("Period demand change", at)) != std::string::npos; ++at) ++entries;
     EXPECT_EQ(entries, c.log_entries) << log;
+    // Each line's change and its demand change in the quantity decimals' format.
+    char both[64];
+    std::snprintf(both, sizeof both, "%20s %20s", "10.00", "10.00");
+    EXPECT_NE(log.find(both), std::string::npos) << log;
   }
 }
 namespace {

@@ -273,5 +273,5 @@ TEST(AllocQuantityCheck, MissingStockRowStopsTheStep) {
   std::memcpy(buffer.warehouse, "01", 2);
   std::snprintf(buffer.product, sizeof buffer.product, "%-20.20s", "NOSUCH");
   EXPECT_EQ(alloc_quantity_check(&o.order, &o.line, &buffer), 0);
-  EXPECT_NE(company.capture().find("prod_not_on_file"), std::string::npos);
+  EXPECT_NE(company.capture().find("The product is not on file"), std::string::npos);
 }

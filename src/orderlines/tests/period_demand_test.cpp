@@ -17,6 +17,7 @@
 #include "src/orderlines/period_demand.h"
 #include "src/orderlines/period_dates.h"
 #include "src/stock/rows/stock_table.h"
+#include "tools/run_company.h"
 #include "tools/test_company.h"
 
 namespace {
@@ -169,4 +170,18 @@ TEST(UpdatePeriodDemand, TheLogNamesTheDuePeriod) {
         std::exit(due_period_cases());
       },
       testing::ExitedWithCode(0), "");
+}
+
+TEST(AskDemandUpdate, TheLetterOrTheOperatorDecides) {
+  fixture::RunCompany company("", "ask-demand-update", {}, "<F8>\n<F4>\n");
+  EXPECT_EQ(ask_demand_update("UPDATE"), -1);
+  EXPECT_EQ(*Getgotkey(), 4);
+  EXPECT_EQ(ask_demand_update("NOUPDATE"), 0);
+  EXPECT_EQ(*Getgotkey(), 8);
+  EXPECT_EQ(company.capture().find("products of this document"), std::string::npos) << "nobody asked";
+  EXPECT_EQ(ask_demand_update("ASK"), 0);
+  EXPECT_EQ(*Getgotkey(), 8);
+  EXPECT_EQ(ask_demand_update(""), -1);
+  EXPECT_EQ(*Getgotkey(), 4);
+  EXPECT_NE(company.capture().find("products of this document"), std::string::npos);
 }

@@ -1,0 +1,42 @@
+// The status and hold texts of an order header on the order form.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/strings.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/vscreen.h"
+#include "src/orderlines/order_status_text.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// Line 5 of the screen: the status text, then the hold text.
+std::string status_line() { return vscreen().compose().at(4); }
+
+}  // namespace
+
+TEST(OrderStatusText, WordedByTheDocumentKind) {
+  fixture::RunCompany company("", "order-status-text");
+  openform("main");
+  const struct {
+    const char* status;
+    unsigned flags;
+    const char* hold;
+    const char* status_text;
+    bool held;
+  } cases[] = {
+      {"7", 0, "", "Order despatched", false},  {"7", 8, "", "Credit note", false},
+      {"7", 8 | 512, "", "Credit reclaim", false}, {"7", 0, "", "Order despatched", false},
+      {"8", 512, "H", "Credit reclaim sent", true}, {"5", 0, "H", "Awaiting despatch", true},
+      {"S", 0, " ", "Standard order", false},      {"C", 0, "", "Consolidated", false},
+      {" ", 0, "", "", false},                      {"X", 0, "H", "", true},
+  };
+  for (const auto& c : cases) {
+    show_order_status("main", c.status, c.flags, c.hold);
+    const std::string line = status_line();
+    EXPECT_EQ(trimmed_right(line.substr(1, 36)), c.status_text) << c.status << " " << c.flags;
+    EXPECT_EQ(line.find("Order held") != std::string::npos, c.held) << c.status << " " << c.flags;
+  }
+  closform("main");
+}
