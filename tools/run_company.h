@@ -23,7 +23,7 @@
 #include "platform/core/times.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
-#include "src/common/order_line_values.h"
+#include "src/common/lines/order_line_values.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/nominal/narratives.h"

@@ -11,7 +11,7 @@
 #include "platform/core/dictionary.h"
 #include "platform/core/user.h"
 #include "src/common/general_text.h"
-#include "src/common/project_browse.h"
+#include "src/common/browses/project_browse.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 

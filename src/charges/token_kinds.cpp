@@ -11,7 +11,7 @@
 #include "src/charges/solvers/token_solvers.h"
 #include "src/charges/token_list.h"
 #include "src/charges/token_tables.h"
-#include "src/common/unit_tables.h"
+#include "src/common/units/unit_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/pricing/currency/currency_codes.h"

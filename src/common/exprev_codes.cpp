@@ -13,7 +13,7 @@
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
 #include "src/assets/project_rows.h"
-#include "src/common/browse_columns.h"
+#include "src/common/browses/browse_columns.h"
 #include "src/tables/project_keys.h"
 #include "src/tables/project_tables.h"
 

@@ -16,7 +16,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
-#include "src/common/order_line_values.h"
+#include "src/common/lines/order_line_values.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/reprice_line.h"

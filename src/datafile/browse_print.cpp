@@ -9,7 +9,7 @@
 #include "platform/core/appstate.h"
 #include "platform/core/print.h"
 #include "platform/core/spool.h"
-#include "src/common/link_browse.h"
+#include "src/common/link_browse/link_browse.h"
 
 namespace {
 constexpr int SPOOL_CLASS = 4;

@@ -15,7 +15,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
-#include "src/common/order_line_values.h"
+#include "src/common/lines/order_line_values.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_service.h"
 #include "src/datafile/access/file_open.h"

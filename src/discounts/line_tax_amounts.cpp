@@ -8,7 +8,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/screen/popups.h"
-#include "src/common/order_line_values.h"
+#include "src/common/lines/order_line_values.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"

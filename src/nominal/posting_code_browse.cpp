@@ -10,7 +10,7 @@
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/browse.h"
-#include "src/common/browse_columns.h"
+#include "src/common/browses/browse_columns.h"
 #include "src/datafile/utilities.h"
 #include "src/nominal/code_security.h"
 #include "src/nominal/nominal_rows.h"

@@ -2,7 +2,7 @@
 #include "src/orderlines/line_totals_count.h"
 
 #include "platform/core/numbers.h"
-#include "src/common/order_line_values.h"
+#include "src/common/lines/order_line_values.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/module_switches.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/globals/status.h"
-#include "src/common/order_line_values.h"
+#include "src/common/lines/order_line_values.h"
 #include "src/cyclor/oi/oi_currency.h"
 #include "src/cyclor/oi/oi_order_tax.h"
 #include "src/cyclor/oi/oi_order_totals.h"

@@ -5,7 +5,7 @@
 
 #include "platform/core/run.h"
 #include "platform/screen/popups.h"
-#include "src/common/unit_table_handles.h"
+#include "src/common/units/unit_table_handles.h"
 
 void stock_error_exit(int status) {
   const std::string text = std::to_string(status);

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 // The file number (slcust_file is the customer table holder of
-// src/common/customer_table.h).
+// src/common/tables/customer_table.h).
 inline constexpr int slcust_file_no = 18;
 inline constexpr int slcustloc_file = 643;  // extension: internal flag and location
 inline constexpr int slcusta_file = 526;    // extension: sales-tax codes

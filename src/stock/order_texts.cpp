@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "src/common/line_texts.h"
+#include "src/common/lines/line_texts.h"
 #include "src/common/xtext/xtext_rows.h"
 #include "src/datafile/access/prefix_delete.h"
 #include "src/datafile/access/transaction_scope.h"

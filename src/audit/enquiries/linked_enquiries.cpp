@@ -24,7 +24,7 @@
 #include "src/audit/screens/audit_browse_keys.h"
 #include "src/audit/screens/row_enquiry.h"
 #include "src/audit/storage_stop.h"
-#include "src/common/link_browse.h"
+#include "src/common/link_browse/link_browse.h"
 #include "src/datafile/dictionary/dict_checks.h"
 #include "src/datafile/dictionary/dict_tables.h"
 #include "src/datafile/fixed_fields.h"

@@ -11,7 +11,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
-#include "src/common/link_browse.h"
+#include "src/common/link_browse/link_browse.h"
 #include "src/datafile/directory/primary_key.h"
 
 namespace {

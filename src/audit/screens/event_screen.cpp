@@ -23,7 +23,7 @@
 #include "src/audit/screens/row_enquiry.h"
 #include "src/audit/storage_stop.h"
 #include "src/common/general_text.h"
-#include "src/common/link_browse.h"
+#include "src/common/link_browse/link_browse.h"
 #include "src/datafile/clear/archive_copy.h"
 #include "src/datafile/audit/audit_keys.h"
 #include "src/datafile/directory/primary_key.h"

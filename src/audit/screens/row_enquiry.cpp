@@ -29,7 +29,7 @@
 #include "src/audit/screens/row_history.h"
 #include "src/audit/storage_stop.h"
 #include "src/common/general_text.h"
-#include "src/common/link_browse.h"
+#include "src/common/link_browse/link_browse.h"
 #include "src/datafile/audit/audit_control.h"
 #include "src/datafile/audit/audit_hook.h"
 #include "src/datafile/audit/audit_rows.h"

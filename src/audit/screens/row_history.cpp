@@ -22,7 +22,7 @@
 #include "src/audit/screens/row_enquiry.h"
 #include "src/audit/storage_stop.h"
 #include "src/common/general_text.h"
-#include "src/common/link_browse.h"
+#include "src/common/link_browse/link_browse.h"
 #include "src/datafile/audit/audit_keys.h"
 #include "src/datafile/audit/audit_rows.h"
 #include "src/datafile/list/linked_list.h"

@@ -9,7 +9,7 @@
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/repository/charge_repository.h"
-#include "src/common/order_line_values.h"
+#include "src/common/lines/order_line_values.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/datafile/access/row_access.h"

@@ -11,7 +11,7 @@
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/popups.h"
-#include "src/common/hierarchy.h"
+#include "src/common/hierarchy/hierarchy.h"
 #include "src/datafile/hierarchy_row.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "src/charges/solvers/token_solvers.h"
 #include "src/charges/token_kinds.h"
 #include "src/common/general_text.h"
-#include "src/common/unit_conversion.h"
+#include "src/common/units/unit_conversion.h"
 
 namespace {
 

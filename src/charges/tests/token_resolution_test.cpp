@@ -11,7 +11,7 @@
 #include "src/charges/tests/charge_company.h"
 #include "src/charges/token_kinds.h"
 #include "src/charges/token_list.h"
-#include "src/common/unit_tables.h"
+#include "src/common/units/unit_tables.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/datafile/access/row_access.h"
 

@@ -13,7 +13,7 @@
 #include "src/charges/solvers/token_solvers.h"
 #include "src/charges/tests/token_records.h"
 #include "src/charges/token_kinds.h"
-#include "src/common/unit_tables.h"
+#include "src/common/units/unit_tables.h"
 #include "src/charges/tests/unit_rows.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"

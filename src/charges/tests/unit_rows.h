@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "src/common/unit_tables.h"
+#include "src/common/units/unit_tables.h"
 #include "tools/test_rows.h"
 
 namespace unit_rows {

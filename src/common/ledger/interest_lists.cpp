@@ -12,7 +12,7 @@
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/popups.h"
-#include "src/common/browse_columns.h"
+#include "src/common/browses/browse_columns.h"
 #include "src/datafile/access/row_access.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "platform/core/sysopen.h"
 #include "platform/globals/globals.h"
-#include "src/common/alt_units.h"
+#include "src/common/units/alt_units.h"
 #include "tools/pricing_fixture.h"
 
 namespace {

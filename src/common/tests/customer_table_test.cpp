@@ -6,7 +6,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
-#include "src/common/customer_table.h"
+#include "src/common/tables/customer_table.h"
 #include "src/datafile/access/file_open.h"
 #include "tools/pricing_fixture.h"
 

@@ -9,7 +9,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/print.h"
 #include "platform/core/print_form.h"
-#include "src/common/form_field_checks.h"
+#include "src/common/screens/form_field_checks.h"
 #include "tools/run_company.h"
 #include "src/cyclor/tests/test_resources.h"
 

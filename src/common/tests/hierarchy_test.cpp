@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/dbi.h"
-#include "src/common/hierarchy.h"
+#include "src/common/hierarchy/hierarchy.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "src/common/link_browse.h"
+#include "src/common/link_browse/link_browse.h"
 
 namespace {
 

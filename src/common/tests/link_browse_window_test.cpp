@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "src/common/link_browse.h"
+#include "src/common/link_browse/link_browse.h"
 #include "tools/run_company.h"
 #include "src/cyclor/tests/test_resources.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/core/dbi.h"
-#include "src/common/order_line_values.h"
+#include "src/common/lines/order_line_values.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "tools/pricing_fixture.h"

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "platform/globals/globals.h"
-#include "src/common/address_column.h"
-#include "src/common/customer_browse.h"
-#include "src/common/general_address_browse.h"
-#include "src/common/general_address_table.h"
+#include "src/common/browses/address_column.h"
+#include "src/common/browses/customer_browse.h"
+#include "src/common/browses/general_address_browse.h"
+#include "src/common/tables/general_address_table.h"
 #include "tools/run_company.h"
 #include "src/datafile/access/file_open.h"
 #include "src/purchasing/supplier_browse.h"

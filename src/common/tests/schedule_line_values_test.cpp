@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "src/common/schedule_line_values.h"
+#include "src/common/lines/schedule_line_values.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/tax/excise/excise.h"
 #include "tools/pricing_fixture.h"

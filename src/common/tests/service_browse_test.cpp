@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/screen/browse.h"
-#include "src/common/service_browse.h"
+#include "src/common/browses/service_browse.h"
 #include "tools/run_company.h"
 
 namespace {

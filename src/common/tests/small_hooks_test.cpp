@@ -6,10 +6,10 @@
 #include <string>
 
 #include "src/common/exprev_codes.h"
-#include "src/common/field_counters.h"
-#include "src/common/small_hooks.h"
-#include "src/common/stock_table_families.h"
-#include "src/common/table_exists.h"
+#include "src/common/screens/field_counters.h"
+#include "src/common/screens/small_hooks.h"
+#include "src/common/tables/stock_table_families.h"
+#include "src/common/tables/table_exists.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/globals/globals.h"
-#include "src/common/alternative_product_choose.h"
-#include "src/common/product_browse.h"
-#include "src/common/warehouse_browse.h"
+#include "src/common/browses/alternative_product_choose.h"
+#include "src/common/browses/product_browse.h"
+#include "src/common/browses/warehouse_browse.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "src/common/stock_row_texts.h"
+#include "src/common/lines/stock_row_texts.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stkhst_table.h"
 #include "tools/pricing_fixture.h"

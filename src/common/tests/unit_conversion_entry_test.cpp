@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/screen/screen_session.h"
-#include "src/common/product_conversion.h"
-#include "src/common/unit_conversion.h"
+#include "src/common/units/product_conversion.h"
+#include "src/common/units/unit_conversion.h"
 #include "src/datafile/access/row_access.h"
 #include "tools/pricing_fixture.h"
 

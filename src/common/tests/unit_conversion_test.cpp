@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/screen/screen_session.h"
-#include "src/common/unit_conversion.h"
+#include "src/common/units/unit_conversion.h"
 #include "tools/pricing_fixture.h"
 
 namespace {

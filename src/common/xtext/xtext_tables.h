@@ -1,11 +1,11 @@
 // The extended-text tables: one row a text line, keyed by the owner's key
 // and the line number "%3d" from 1, and what each text type reads of them.
-// The order lines' texts (opxtxt.m) are in src/common/line_texts.h.
+// The order lines' texts (opxtxt.m) are in src/common/lines/line_texts.h.
 #pragma once
 
 #include <cstddef>
 
-#include "src/common/line_texts.h"
+#include "src/common/lines/line_texts.h"
 
 inline constexpr int slctxt_file = 789;    // 1: a customer's standard text
 inline constexpr int slcxtxt_file = 971;   //    its print codes (extension)

@@ -12,7 +12,7 @@
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/popups.h"
-#include "src/common/browse_columns.h"
+#include "src/common/browses/browse_columns.h"
 #include "src/common/general_text.h"
 #include "src/contracts/browses/browse_exit.h"
 #include "src/contracts/forms/contract_prompts.h"

@@ -10,7 +10,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
-#include "src/common/browse_columns.h"
+#include "src/common/browses/browse_columns.h"
 #include "src/contracts/forms/contract_prompts.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"

@@ -13,7 +13,7 @@
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/popups.h"
-#include "src/common/browse_columns.h"
+#include "src/common/browses/browse_columns.h"
 #include "platform/core/strings.h"
 #include "src/common/general_text.h"
 #include "src/contracts/charges/actual_readers.h"

@@ -10,7 +10,7 @@
 #include "platform/core/strings.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
-#include "src/common/unit_conversion.h"
+#include "src/common/units/unit_conversion.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/tables/installed_rows.h"
 #include "src/datafile/access/row_locks.h"

@@ -13,7 +13,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
-#include "src/common/link_browse.h"
+#include "src/common/link_browse/link_browse.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/keys/coverage_readers.h"
 #include "src/contracts/records/contract_decimals.h"

@@ -20,7 +20,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/common/order_line_values.h"
+#include "src/common/lines/order_line_values.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/bundle_components.h"
 #include "src/discounts/bundle_explode.h"

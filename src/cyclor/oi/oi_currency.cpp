@@ -9,7 +9,7 @@
 #include "platform/core/times.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
-#include "src/common/unit_conversion.h"
+#include "src/common/units/unit_conversion.h"
 #include "src/cyclor/oi/oi_line_units.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"

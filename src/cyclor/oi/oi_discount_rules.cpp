@@ -17,7 +17,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
-#include "src/common/order_line_values.h"
+#include "src/common/lines/order_line_values.h"
 #include "src/cyclor/oi/oi_header_routines.h"
 #include "src/cyclor/oi/oi_order_tax.h"
 #include "src/datafile/extensions/extension.h"

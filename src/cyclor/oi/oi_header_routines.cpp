@@ -9,7 +9,7 @@
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
-#include "src/common/customer_browse.h"
+#include "src/common/browses/customer_browse.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"

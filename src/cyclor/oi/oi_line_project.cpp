@@ -8,7 +8,7 @@
 #include "platform/core/dbi.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
-#include "src/common/project_browse.h"
+#include "src/common/browses/project_browse.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line_project.h"
 #include "src/datafile/access/file_open.h"

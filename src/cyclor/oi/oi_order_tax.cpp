@@ -8,7 +8,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/oi/order_context.h"
-#include "src/common/order_line_values.h"
+#include "src/common/lines/order_line_values.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"

@@ -10,7 +10,7 @@
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
-#include "src/common/line_texts.h"
+#include "src/common/lines/line_texts.h"
 #include "src/cyclor/oi/oi_stock_allocation.h"
 #include "src/cyclor/oi/oi_stock_locking.h"
 #include "src/cyclor/oi/order_context.h"

@@ -15,7 +15,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/audit/stock_deferral.h"
-#include "src/common/order_line_values.h"
+#include "src/common/lines/order_line_values.h"
 #include "src/cyclor/oi/oi_invoice_stock.h"
 #include "src/cyclor/oi/oi_line_cost_of_sales.h"
 #include "src/cyclor/oi/oi_stock_effects.h"

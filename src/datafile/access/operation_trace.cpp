@@ -15,7 +15,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/audit/screens/row_enquiry.h"
-#include "src/common/allowed_keys.h"
+#include "src/common/screens/allowed_keys.h"
 #include "src/common/general_text.h"
 #include "src/datafile/directory/table_description.h"
 #include "src/datafile/directory/table_directory.h"

@@ -6,7 +6,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
-#include "src/common/table_exists.h"
+#include "src/common/tables/table_exists.h"
 #include "src/cyclor/rows/order_tables.h"
 #include "src/datafile/settings/op_tables.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "datafile_fixture.h"
-#include "src/common/link_browse.h"
+#include "src/common/link_browse/link_browse.h"
 #include "src/datafile/browse_print.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/core/messages.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/screen_session.h"
-#include "src/common/screen_hooks.h"
+#include "src/common/screens/screen_hooks.h"
 #include "src/datafile/tests/company_fixture.h"
 #include "src/datafile/utilities.h"
 #include "src/pricing/nominal/nominal_coding.h"

@@ -15,7 +15,7 @@
 #include "src/charges/charge_rows.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/repository/charge_repository.h"
-#include "src/common/order_line_values.h"
+#include "src/common/lines/order_line_values.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"

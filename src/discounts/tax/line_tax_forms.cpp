@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "src/common/order_line_values.h"
+#include "src/common/lines/order_line_values.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/tax/australian/australian_tax.h"
 

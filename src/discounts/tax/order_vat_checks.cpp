@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/globals/status.h"
-#include "src/common/order_line_values.h"
+#include "src/common/lines/order_line_values.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"

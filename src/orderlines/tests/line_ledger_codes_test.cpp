@@ -8,7 +8,7 @@
 
 #include "platform/core/security_tables.h"
 #include "platform/globals/globals.h"
-#include "src/common/job_tables.h"
+#include "src/common/tables/job_tables.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_line_project.h"

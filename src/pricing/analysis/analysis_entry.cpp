@@ -13,7 +13,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
-#include "src/common/main_form.h"
+#include "src/common/screens/main_form.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/pricing/analysis/analysis_file.h"
 #include "src/pricing/nominal/narratives.h"

@@ -8,7 +8,7 @@
 #include "src/assets/project_checks.h"
 #include "src/assets/project_messages.h"
 #include "src/assets/project_rows.h"
-#include "src/common/project_browse.h"
+#include "src/common/browses/project_browse.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"

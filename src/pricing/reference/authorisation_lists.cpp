@@ -16,7 +16,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/assets/project_authority.h"
-#include "src/common/browse_columns.h"
+#include "src/common/browses/browse_columns.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/prefix_delete.h"
 #include "src/datafile/access/row_access.h"

@@ -14,7 +14,7 @@
 #include "platform/globals/keys.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
-#include "src/common/link_browse.h"
+#include "src/common/link_browse/link_browse.h"
 #include "src/datafile/list/linked_list.h"
 
 namespace {

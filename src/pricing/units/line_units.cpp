@@ -13,7 +13,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
-#include "src/common/unit_conversion.h"
+#include "src/common/units/unit_conversion.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/units/factor_conversion.h"
 #include "src/pricing/units/product_units.h"

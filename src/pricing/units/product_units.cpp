@@ -8,7 +8,7 @@
 
 #include "platform/core/unaligned.h"
 #include "platform/globals/globals.h"
-#include "src/common/unit_conversion.h"
+#include "src/common/units/unit_conversion.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/units/factor_conversion.h"
 #include "src/pricing/units/unit_definitions.h"

@@ -3,7 +3,7 @@
 // 2 purchase, anything else stock.
 #pragma once
 
-#include "src/common/unit_tables.h"
+#include "src/common/units/unit_tables.h"
 #include "src/stock/rows/stock_table.h"
 
 // Factor and operator of unit A to unit B. Blank unit A is the stock unit; a

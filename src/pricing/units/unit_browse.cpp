@@ -7,7 +7,7 @@
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/browse.h"
-#include "src/common/unit_tables.h"
+#include "src/common/units/unit_tables.h"
 #include "src/datafile/access/file_open.h"
 
 int unit_browse(char* unit, int tag_limit) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/globals/globals.h"
-#include "src/common/unit_conversion.h"
+#include "src/common/units/unit_conversion.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 

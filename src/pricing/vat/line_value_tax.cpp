@@ -10,7 +10,7 @@
 #include "platform/core/unaligned.h"
 #include "platform/salestax/salestax.h"
 #include "platform/screen/popups.h"
-#include "src/common/order_line_values.h"
+#include "src/common/lines/order_line_values.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"

@@ -13,7 +13,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
-#include "src/common/project_browse.h"
+#include "src/common/browses/project_browse.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/stock/queues/reservation_use.h"

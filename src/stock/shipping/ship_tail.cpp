@@ -12,7 +12,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
-#include "src/common/app_form.h"
+#include "src/common/screens/app_form.h"
 #include "src/common/general_text.h"
 #include "src/stock/shipping/ship_details.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/core/printlog.h"
-#include "src/common/project_browse.h"
+#include "src/common/browses/project_browse.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/stock/cost_elements.h"
 #include "src/stock/postings/account_substitution.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/screen/screen_session.h"
-#include "src/common/unit_tables.h"
+#include "src/common/units/unit_tables.h"
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/reservations/reservation_entry.h"
 #include "src/stock/tests/stock_fixture.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/screen/screen_session.h"
-#include "src/common/project_browse.h"
+#include "src/common/browses/project_browse.h"
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/reservations/reservation_entry.h"
 #include "src/stock/reservations/reservation_summaries.h"

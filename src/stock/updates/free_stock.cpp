@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/core/numbers.h"
-#include "src/common/unit_conversion.h"
+#include "src/common/units/unit_conversion.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/oi/stock_context.h"
 #include "src/datafile/extensions/extension.h"

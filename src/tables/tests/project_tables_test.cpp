@@ -8,7 +8,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
-#include "src/common/project_browse.h"
+#include "src/common/browses/project_browse.h"
 #include "tools/run_company.h"
 #include "src/datafile/directory/filedef.h"
 #include "src/tables/narrative_code_reads.h"

@@ -13,7 +13,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "src/common/general_text.h"
-#include "src/common/order_line_values.h"
+#include "src/common/lines/order_line_values.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"

@@ -15,7 +15,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
-#include "src/common/browse_columns.h"
+#include "src/common/browses/browse_columns.h"
 #include "src/cyclor/rows/order_service.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "src/common/code_description_browse.h"
+#include "src/common/browses/code_description_browse.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"

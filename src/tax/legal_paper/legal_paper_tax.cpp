@@ -14,7 +14,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_header.h"
-#include "src/common/schedule_line_values.h"
+#include "src/common/lines/schedule_line_values.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
-#include "src/common/schedule_line_values.h"
+#include "src/common/lines/schedule_line_values.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/tax/legal_paper/legal_paper_code_rows.h"

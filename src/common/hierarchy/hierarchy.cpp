@@ -1,0 +1,208 @@
+// Code hierarchies: the member checks, the cycle check and adding rows.
+#include "src/common/hierarchy/hierarchy.h"
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+#include "platform/core/appstate.h"
+#include "platform/core/messages.h"
+#include "platform/core/sysrec.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
+#include "platform/screen/field_input.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
+#include "src/common/hierarchy/hierarchy_rows.h"
+#include "src/datafile/access/row_access.h"
+
+namespace hierarchy {
+
+int& table_handle() {
+  static int handle = -1;
+  return handle;
+}
+
+std::string padded(const char* code) {
+  char text[hier_code_length + 1];
+  std::snprintf(text, sizeof text, "%-10.10s", code ? code : "");
+  return text;
+}
+
+hier_row make_row(const std::string& parent, const char* code, const char* description) {
+  hier_row row{};
+  std::memcpy(row.parent, padded(parent.c_str()).data(), hier_code_length);
+  std::snprintf(row.member, sizeof row.member, "%s", padded(code).c_str());
+  std::snprintf(row.description, sizeof row.description, "%.20s", description ? description : "");
+  return row;
+}
+
+std::vector<hier_row> members_of(const std::string& code) {
+  std::vector<hier_row> members;
+  const int handle = table_handle();
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", padded(code.c_str()).c_str());
+  hier_row row{};
+  ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, sizeof row);
+  while (ARead(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row) >= 0 &&
+         std::memcmp(row.parent, padded(code.c_str()).data(), hier_code_length) == 0)
+    members.push_back(row);
+  return members;
+}
+
+bool read_row(const std::string& parent, const std::string& member, hier_row* row) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s%s", padded(parent.c_str()).c_str(), padded(member.c_str()).c_str());
+  return ARead(table_handle(), readmode::exact, key, 1, lockflag::none, row, sizeof *row) >= 0;
+}
+
+namespace {
+int depth = 0;
+char caller[APPSTATE_SIZE];
+}  // namespace
+
+Application::Application() {
+  saveapp(saved_);
+  if (depth++ == 0) std::memcpy(caller, saved_, sizeof caller);
+  setapp("ce", "hierarchy", 0);
+}
+
+Application::~Application() {
+  --depth;
+  restapp(saved_);
+}
+
+void Application::call_caller(void (*routine)(hier_row*), hier_row* row) {
+  if (!routine) return;
+  char ours[APPSTATE_SIZE];
+  saveapp(ours);
+  restapp(caller);
+  routine(row);
+  restapp(ours);
+}
+
+void Application::call_caller(void (*routine)(hier_row*, int), hier_row* row, int level) {
+  if (!routine) return;
+  char ours[APPSTATE_SIZE];
+  saveapp(ours);
+  restapp(caller);
+  routine(row, level);
+  restapp(ours);
+}
+
+}  // namespace hierarchy
+
+using namespace hierarchy;
+
+namespace {
+
+bool blank(const char* text) { return text[std::strspn(text, " ")] == '\0'; }
+
+// The walk of the cycle check: whether the target lies below the member.
+// Each code is walked once, so rows that already loop cannot make it endless.
+bool target_below(const std::string& member, const std::string& target, std::set<std::string>& walked) {
+  if (!walked.insert(member).second) return false;
+  for (const hier_row& row : members_of(member)) {
+    const std::string code(row.member, hier_code_length);
+    if (code == target) return true;
+    if (target_below(code, target, walked)) return true;
+  }
+  return false;
+}
+
+std::string& cycle_target() {
+  static std::string target;
+  return target;
+}
+
+// Asks code and description on form "main" until both are given; false when
+// the operator leaves with F1.
+bool ask_code(char* code, char* description) {
+  openform("main");
+  fkeys(fmsg("list_129", 0), 0);
+  setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
+  bool given = false;
+  for (int first = 1;; first = 0) {
+    WRecordSourceLocation("GETFIELD", "hierarchy", __LINE__);
+    getfield("main", 1, first, "code", code, "S10", "desc", description, "S20", 0);
+    if (*Getfnkey() == fkey::abandon) break;
+    if (*Getfnkey() != fkey::accept) continue;
+    if (blank(code)) {
+      fpopmsg("code_not_blank", 0);
+    } else if (blank(description)) {
+      fpopmsg("desc_not_blank", 0);
+    } else {
+      given = true;
+      break;
+    }
+  }
+  setkeys(0);
+  closform("main");
+  return given;
+}
+
+int add_row(const std::string& parent, const char* code, const char* description, hier_row* added) {
+  char asked_code[hier_code_length + 1] = "";
+  char asked_description[21] = "";
+  if (!code || blank(code)) {
+    if (!ask_code(asked_code, asked_description)) return 0;
+    code = asked_code;
+    description = asked_description;
+  }
+  if (padded(code) == padded(parent.c_str())) {
+    fpopmsg("same_as_parent", 0);
+    return 0;
+  }
+  const hier_row row = make_row(parent, code, description);
+  if (hier_is_ancestor(&row, 1)) {
+    fpopmsg("recursive_hierarchy", 0);
+    return 0;
+  }
+  if (!hier_write_row(&row)) return 0;
+  if (added) *added = row;
+  return 1;
+}
+
+}  // namespace
+
+int hier_is_leaf(const char* code, int handle) {
+  table_handle() = handle;
+  const hier_row row = make_row("", code, "");
+  return HierHasChildren(&row) ? 0 : 1;
+}
+
+bool HierHasChildren(const hier_row* row) {
+  const int handle = table_handle();
+  const std::string code(row->member, hier_code_length);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", code.c_str());
+  hier_row next{};
+  ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, sizeof next);
+  return ARead(handle, readmode::next, key, 1, lockflag::none, &next, sizeof next) >= 0 &&
+         std::memcmp(next.parent, code.data(), hier_code_length) == 0;
+}
+
+bool hier_is_ancestor(const hier_row* row, int start) {
+  if (start) cycle_target().assign(row->parent, hier_code_length);
+  if (!HierHasChildren(row)) return false;
+  std::set<std::string> walked;
+  return target_below(std::string(row->member, hier_code_length), cycle_target(), walked);
+}
+
+int hier_add_member(const char* parent, const char* code, const char* description) {
+  Application application;
+  return add_row(padded(parent), code, description, nullptr);
+}
+
+int hier_add_top(hier_row* row) {
+  Application application;
+  return add_row(padded(""), "", "", row);
+}
+
+int hier_write_row(const hier_row* row) {
+  if (AWrite(table_handle(), row, sizeof *row, 0) >= 0) return 1;
+  if (*Geterrcode() == dbstatus::duplicate) fpopmsg("duplicate_record", 0);
+  return 0;
+}

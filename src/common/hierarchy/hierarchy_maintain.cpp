@@ -1,0 +1,269 @@
+// The maintenance of a code hierarchy: the browse of top-level codes and the
+// browses of each node's members, with search, add, copy, delete and the
+// hand-over of chosen codes to the caller.
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+#include "platform/core/appstate.h"
+#include "platform/core/messages.h"
+#include "platform/core/run.h"
+#include "platform/core/strings.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
+#include "platform/screen/browse.h"
+#include "platform/screen/field_input.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
+#include "src/common/hierarchy/hierarchy.h"
+#include "src/common/hierarchy/hierarchy_rows.h"
+#include "src/datafile/access/row_access.h"
+
+using namespace hierarchy;
+
+namespace {
+
+constexpr int key_length = 2 * hier_code_length;
+constexpr int tag_limit = 200;
+
+struct Maintenance {
+  HierSelect select = nullptr;
+  HierChoose choose = nullptr;
+  HierDelete deleted = nullptr;
+  int level = 0;
+  bool filtered = false;  // the top browse shows only codes that are no one's member
+};
+
+Maintenance& state() {
+  static Maintenance m;
+  return m;
+}
+
+void hier_code_text(char* text, char* row) {
+  std::snprintf(text, BROWSE_TEXT_SIZE, "%.10s", reinterpret_cast<hier_row*>(row)->member);
+}
+
+// A top-level code that is no one's member: an exact read by its code on
+// key 2, then one read on, ends the table or gives another code.
+int hier_top_filter(char* data) {
+  const auto* row = reinterpret_cast<const hier_row*>(data);
+  const std::string code(row->member, hier_code_length);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", code.c_str());
+  hier_row other{};
+  const int handle = table_handle();
+  ARead(handle, readmode::exact, key, 2, lockflag::none, &other, sizeof other);
+  if (ARead(handle, readmode::next, key, 2, lockflag::none, &other, sizeof other) < 0) return 1;
+  return std::memcmp(other.member, code.data(), hier_code_length) != 0;
+}
+
+bool confirmed(const char* list) {
+  allowkey(fkey::abandon, fkey::f5, 0);
+  WRecordSourceLocation("GETKEY", "hierarchy", __LINE__);
+  return poplist(fmsg(list, 0), 0) == fkey::f5;
+}
+
+// Erases the row (read again under lock into *row); true when it is gone.
+bool erase_row(hier_row* row) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%.10s%.10s", row->parent, row->member);
+  if (ARead(table_handle(), readmode::exact, key, 1, lockflag::lock, row, sizeof *row) < 0) return false;
+  return AErase(table_handle()) >= 0;
+}
+
+// An operator's deletion: the caller's routine hears of each row deleted.
+void delete_row(hier_row* row) {
+  if (erase_row(row)) Application::call_caller(state().deleted, row);
+}
+
+// Asks a code on form "browse_search" until F1 or F9; the key to show the
+// browse from (under the parent), empty when the operator left.
+std::string hier_search(const std::string& parent, const char* prompt) {
+  openform("browse_search");
+  putfield("browse_search", "prompt", fmsg(prompt, 0), 0);
+  setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
+  char code[hier_code_length + 1] = "";
+  do {
+    WRecordSourceLocation("GETFIELD", "hierarchy", __LINE__);
+    getfield("browse_search", 1, 1, "code", code, "S10", 0);
+  } while (*Getfnkey() != fkey::abandon && *Getfnkey() != fkey::accept);
+  setkeys(0);
+  closform("browse_search");
+  if (*Getfnkey() != fkey::accept) return "";
+  return padded(parent.c_str()) + padded(code);
+}
+
+// The member code (under the caption) and the description of the row.
+void columns(const char* first_caption, hier_row& row) {
+  const std::string code = fmsg(first_caption, 0), description = fmsg("hierarchy_desc", 0);
+  BrFormat(1, code.c_str(), 'S', hier_code_length, 0, nullptr, 0);
+  brfmtfld(1, hier_code_text);
+  BrFormat(2, description.c_str(), 'S', 20, 0, row.description, 0);
+}
+
+// Shows the browse set up so far from the start key, with its prompt lines
+// and the keys that end it; the start moves to the row the operator left on.
+// The key that ended it.
+int run_browse(hier_row& row, std::string& start, const char* second_prompt, std::initializer_list<int> keys) {
+  brmsg(1, fmsg("browse_list_1", 0));
+  brmsg(2, fmsg(second_prompt, 0));
+  for (int key : keys) brfunc(key, brhold);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", start.c_str());
+  WRecordSourceLocation("GETKEY", "hierarchy", __LINE__);
+  browse(2, table_handle(), key, key_length, 1, reinterpret_cast<char*>(&row), sizeof row);
+  start = std::string(row.parent, hier_code_length) + row.member;
+  return *Getfnkey();
+}
+
+// Each tagged top-level code is added as a member of the node.
+void hier_add_tagged(const std::string& node) {
+  hier_row row{};
+  BrSelect(0, tag_limit, 0, 0);
+  columns("hierarchy_code", row);
+  const std::string low(key_length, ' ');
+  brrange(low.c_str(), (padded("") + HighChar(hier_code_length)).c_str());
+  BrTitle(fmsg("top_hierarchies", 0));
+  char start[121];
+  std::snprintf(start, sizeof start, "%s", low.c_str());
+  browse(2, table_handle(), start, key_length, 1, reinterpret_cast<char*>(&row), sizeof row);
+  if (*Getfnkey() != fkey::accept) return;
+  for (int i = 0; const char* key = brselkey(i); ++i) {
+    hier_row top{};
+    if (read_row(padded(""), std::string(key + hier_code_length, hier_code_length), &top))
+      hier_add_member(node.c_str(), top.member, top.description);
+  }
+}
+
+void hier_member_browse(const hier_row& node);
+
+// Opens a node: a code without members first gets one, and its top-level
+// row when it has none; then its members are browsed.
+void hier_open_node(const hier_row& node) {
+  const std::string code(node.member, hier_code_length);
+  if (hier_is_leaf(code.c_str(), table_handle())) {
+    if (!hier_add_member(code.c_str(), "", "")) return;
+    hier_row top{};
+    if (!read_row(padded(""), code, &top)) {
+      top = make_row("", code.c_str(), node.description);
+      hier_write_row(&top);
+    }
+  }
+  hier_member_browse(node);
+}
+
+void hier_member_browse(const hier_row& node) {
+  Maintenance& m = state();
+  ++m.level;
+  const std::string code(node.member, hier_code_length);
+  std::string start = code;
+  for (;;) {
+    hier_row row{};
+    columns("top_code", row);
+    brrange((code + std::string(hier_code_length, ' ')).c_str(), (code + HighChar(hier_code_length)).c_str());
+    char level[12];
+    std::snprintf(level, sizeof level, "%d", m.level);
+    BrTitle(fmsg("hierarchy", code.c_str(), node.description, level, 0));
+    const int pressed =
+        run_browse(row, start, "browse_list_2d", {fkey::lookup, fkey::f5, fkey::f8, fkey::f12, fkey::f13});
+    if (pressed == fkey::abandon) break;
+    if (pressed == fkey::lookup) {
+      const std::string found = hier_search(code, "search_member");
+      if (!found.empty()) start = found;
+    } else if (pressed == fkey::f5) {
+      if (confirmed("list_15m")) delete_row(&row);
+      break;
+    } else if (pressed == fkey::f8) {
+      hier_add_member(code.c_str(), "", "");
+    } else if (pressed == fkey::f12) {
+      hier_add_tagged(code);
+    } else if (pressed == fkey::f13) {
+      if (HierHasChildren(&row))
+        fpopmsg("not_lowest_level", 0);
+      else
+        Application::call_caller(m.select, &row);
+    } else if (pressed == fkey::accept) {
+      Application::call_caller(m.choose, &row, m.level);
+    }
+  }
+  --m.level;
+}
+
+// The node's members are written again under a new top-level code; a copy
+// that would close a cycle takes the new code away again.
+void hier_copy_top(const hier_row& source) {
+  hier_row top{};
+  if (!hier_add_top(&top)) return;
+  const std::string code(top.member, hier_code_length);
+  for (const hier_row& member : members_of(std::string(source.member, hier_code_length))) {
+    const hier_row copy = make_row(code, member.member, member.description);
+    if (code == std::string(member.member, hier_code_length) || hier_is_ancestor(&copy, 1)) {
+      for (hier_row& written : members_of(code)) erase_row(&written);
+      erase_row(&top);
+      fpopmsg("copy_recursive", 0);
+      return;
+    }
+    hier_write_row(&copy);
+  }
+}
+
+void delete_code(hier_row* top) {
+  if (!confirmed("list_15n")) return;
+  for (hier_row& member : members_of(std::string(top->member, hier_code_length))) delete_row(&member);
+  delete_row(top);
+}
+
+void hier_top_browse() {
+  Maintenance& m = state();
+  std::string start(key_length, ' ');
+  for (;;) {
+    hier_row row{};
+    columns("hierarchy_code", row);
+    brrange(std::string(key_length, ' ').c_str(), (padded("") + HighChar(hier_code_length)).c_str());
+    if (m.filtered) {
+      BrTitle(fmsg("top_hierarchies", 0));
+      BrSelrec(hier_top_filter, 0);
+    } else {
+      BrTitle(fmsg("hierarchy_nodes", 0));
+    }
+    switch (run_browse(row, start, "browse_list_2", {fkey::lookup, fkey::f5, fkey::f8, fkey::f11, fkey::f12})) {
+      case fkey::abandon: return;
+      case fkey::lookup: {
+        const std::string found = hier_search("", "search_top");
+        if (!found.empty()) start = found;
+        break;
+      }
+      case fkey::f5: delete_code(&row); break;
+      case fkey::f8: hier_add_top(nullptr); break;
+      case fkey::f11: hier_copy_top(row); break;
+      case fkey::f12: m.filtered = !m.filtered; break;
+      case fkey::accept: hier_open_node(row); break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace
+
+void hier_maintain(int handle, const char* start_code, int, HierSelect select, HierChoose choose,
+                   HierDelete deleted) {
+  Application application;
+  table_handle() = handle;
+  Maintenance& m = state();
+  m = Maintenance{select, choose, deleted, 0, false};
+  if (start_code && start_code[std::strspn(start_code, " ")] != '\0') {
+    hier_row node{};
+    if (!read_row(padded(""), padded(start_code), &node)) node = make_row("", start_code, "");
+    hier_open_node(node);
+    return;
+  }
+  char key[121] = "";
+  hier_row first{};
+  if (ARead(handle, readmode::first, key, 1, lockflag::none, &first, sizeof first) < 0 && !hier_add_top(nullptr)) {
+    finish(0);
+  }
+  hier_top_browse();
+}

@@ -1,0 +1,21 @@
+// Extended texts of order lines: the table's definition and the deletion of
+// a line's texts.
+#include "src/common/lines/line_texts.h"
+
+#include "platform/core/dictionary.h"
+#include "src/datafile/access/prefix_delete.h"
+
+namespace {
+
+const dictionary::Registration opxtxt_table({
+    opxtxt_file, "opxtxt", "opxtxt.m", "OPFILESDD", "Extended texts of order lines", 'S', sizeof(opxtxt_rec),
+    {{"owner_key", 1, offsetof(opxtxt_rec, owner_key), sizeof(opxtxt_rec::owner_key)},
+     {"line_number", 1, offsetof(opxtxt_rec, line_number), sizeof(opxtxt_rec::line_number)},
+     {"print_code", 1, offsetof(opxtxt_rec, print_code), sizeof(opxtxt_rec::print_code)},
+     {"text", 1, offsetof(opxtxt_rec, text), sizeof(opxtxt_rec::text)}},
+    {{"by_owner_line", {"owner_key", "line_number"}, true}},
+    {}});
+
+}  // namespace
+
+void opxtxt_delete_all(const char* line_key) { FileDeleteByPrefix(opxtxt_file, 1, line_key, 14); }
