@@ -32,8 +32,8 @@
 #include "src/cyclor/load/order_load_settings.h"
 #include "src/cyclor/load/order_load_steps.h"
 #include "src/datafile/access/file_open.h"
-#include "src/orderlines/line_coding_settings.h"
-#include "src/orderlines/period_dates.h"
+#include "src/orderlines/coding/line_coding_settings.h"
+#include "src/orderlines/stock/period_dates.h"
 #include "src/salesledger/slitem_table.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "src/discounts/bundle_components.h"
 #include "src/discounts/bundle_explode.h"
 #include "src/discounts/cost_by_elements.h"
-#include "src/orderlines/period_demand.h"
+#include "src/orderlines/stock/period_demand.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/queues/queue_allocation.h"
 #include "src/stock/queues/queue_issue.h"

@@ -11,9 +11,9 @@
 #include "src/cyclor/oi/oi_line_summary.h"
 #include "src/cyclor/oi/oi_line_texts.h"
 #include "src/datafile/extensions/extension.h"
-#include "src/orderlines/original_order_close.h"
-#include "src/orderlines/original_order_links.h"
-#include "src/orderlines/original_order_numbers.h"
+#include "src/orderlines/original_orders/original_order_close.h"
+#include "src/orderlines/original_orders/original_order_links.h"
+#include "src/orderlines/original_orders/original_order_numbers.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/orderlines/order_sections.h"
-#include "src/orderlines/order_sections_codes.h"
-#include "src/orderlines/order_sections_screen.h"
+#include "src/orderlines/sections/order_sections.h"
+#include "src/orderlines/sections/order_sections_codes.h"
+#include "src/orderlines/sections/order_sections_screen.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/orderlines/line_keys.h"
-#include "src/orderlines/original_order_links.h"
-#include "src/orderlines/original_order_stored_line.h"
+#include "src/orderlines/original_orders/original_order_links.h"
+#include "src/orderlines/original_orders/original_order_stored_line.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {

@@ -37,7 +37,7 @@
 #include "src/stock/updates/free_stock.h"
 #include "src/stock/queues/batch_allocation_entry.h"
 #include "src/stock/queues/queue_allocation.h"
-#include "src/orderlines/stock_error.h"
+#include "src/orderlines/stock/stock_error.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/tax/legal_paper/legal_paper.h"
 

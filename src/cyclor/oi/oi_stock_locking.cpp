@@ -23,7 +23,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/orderlines/stock_error.h"
+#include "src/orderlines/stock/stock_error.h"
 #include "src/salesledger/slsups_table.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/stock_row_wait.h"

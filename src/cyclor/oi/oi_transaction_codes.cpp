@@ -10,7 +10,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/orderlines/transaction_codes.h"
+#include "src/orderlines/coding/transaction_codes.h"
 #include "src/pricing/nominal/narratives.h"
 
 namespace {

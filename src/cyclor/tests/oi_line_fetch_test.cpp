@@ -11,7 +11,7 @@
 #include "src/cyclor/oi/oi_line_array.h"
 #include "src/cyclor/oi/oi_line_fetch.h"
 #include "src/datafile/access/file_open.h"
-#include "src/orderlines/original_order_links.h"
+#include "src/orderlines/original_orders/original_order_links.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
 

@@ -7,8 +7,8 @@
 
 #include "src/cyclor/oi/oi_section_entry.h"
 #include "src/datafile/access/file_open.h"
-#include "src/orderlines/order_sections.h"
-#include "src/orderlines/original_order_links.h"
+#include "src/orderlines/sections/order_sections.h"
+#include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/tests/section_fixture.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"

@@ -13,7 +13,7 @@
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
-#include "src/orderlines/original_order_links.h"
+#include "src/orderlines/original_orders/original_order_links.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "src/datafile/settings/syskeys.h"
-#include "src/orderlines/fa_template_numbers.h"
+#include "src/orderlines/fa_templates/fa_template_numbers.h"
 #include "tools/run_company.h"
 
 namespace {

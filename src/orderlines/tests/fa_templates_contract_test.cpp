@@ -8,8 +8,8 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/extension.h"
-#include "src/orderlines/fa_templates_contract.h"
-#include "src/orderlines/fa_templates_tables.h"
+#include "src/orderlines/fa_templates/fa_templates_contract.h"
+#include "src/orderlines/fa_templates/fa_templates_tables.h"
 #include "src/orderlines/tests/fa_template_fixture.h"
 #include "tools/run_company.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "src/orderlines/fa_templates_default.h"
+#include "src/orderlines/fa_templates/fa_templates_default.h"
 #include "tools/run_company.h"
 
 TEST(DefaultFaTemplate, MostParticularCodesWin) {

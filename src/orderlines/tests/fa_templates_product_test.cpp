@@ -6,7 +6,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
-#include "src/orderlines/fa_templates_product.h"
+#include "src/orderlines/fa_templates/fa_templates_product.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/run_company.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "src/orderlines/fa_templates_required.h"
+#include "src/orderlines/fa_templates/fa_templates_required.h"
 #include "tools/run_company.h"
 
 TEST(FaTemplatesRequired, F9GoesOnAndF1Leaves) {

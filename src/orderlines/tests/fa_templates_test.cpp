@@ -12,7 +12,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
-#include "src/orderlines/fa_templates.h"
+#include "src/orderlines/fa_templates/fa_templates.h"
 #include "src/orderlines/tests/fa_template_fixture.h"
 #include "tools/run_company.h"
 

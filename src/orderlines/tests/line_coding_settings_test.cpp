@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/core/dbi.h"
-#include "src/orderlines/line_coding_settings.h"
+#include "src/orderlines/coding/line_coding_settings.h"
 #include "tools/test_company.h"
 
 namespace {

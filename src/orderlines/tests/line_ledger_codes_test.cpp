@@ -14,9 +14,9 @@
 #include "src/cyclor/rows/order_line_project.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
-#include "src/orderlines/line_job_codes.h"
-#include "src/orderlines/line_nl_codes.h"
-#include "src/orderlines/line_project_rows.h"
+#include "src/orderlines/coding/line_job_codes.h"
+#include "src/orderlines/coding/line_nl_codes.h"
+#include "src/orderlines/coding/line_project_rows.h"
 #include "src/pricing/nominal/nominal_coding.h"
 #include "tools/run_company.h"
 

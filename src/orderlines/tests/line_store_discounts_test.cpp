@@ -8,7 +8,7 @@
 
 #include "src/discounts/disc_recalc.h"
 #include "src/discounts/tests/free_line_fixture.h"
-#include "src/orderlines/line_store.h"
+#include "src/orderlines/line_store/line_store.h"
 
 namespace {
 

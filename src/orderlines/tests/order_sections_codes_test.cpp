@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "src/orderlines/order_sections_codes.h"
+#include "src/orderlines/sections/order_sections_codes.h"
 
 namespace {
 

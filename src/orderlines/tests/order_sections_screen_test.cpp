@@ -9,9 +9,9 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
-#include "src/orderlines/order_sections.h"
-#include "src/orderlines/order_sections_screen.h"
-#include "src/orderlines/original_order_links.h"
+#include "src/orderlines/sections/order_sections.h"
+#include "src/orderlines/sections/order_sections_screen.h"
+#include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/tests/section_fixture.h"
 #include "tools/run_company.h"
 

@@ -7,7 +7,7 @@
 
 #include "platform/globals/globals.h"
 #include "src/datafile/access/file_open.h"
-#include "src/orderlines/order_sections.h"
+#include "src/orderlines/sections/order_sections.h"
 #include "src/orderlines/tests/section_fixture.h"
 #include "tools/run_company.h"
 

@@ -8,8 +8,8 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
-#include "src/orderlines/original_order_lines.h"
-#include "src/orderlines/original_order_links.h"
+#include "src/orderlines/original_orders/original_order_lines.h"
+#include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/tests/original_orders.h"
 #include "tools/run_company.h"
 

@@ -7,7 +7,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
-#include "src/orderlines/original_order_links.h"
+#include "src/orderlines/original_orders/original_order_links.h"
 #include "tools/run_company.h"
 
 namespace {

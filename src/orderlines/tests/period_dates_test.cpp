@@ -5,7 +5,7 @@
 
 #include "platform/core/dates.h"
 #include "platform/core/dbi.h"
-#include "src/orderlines/period_dates.h"
+#include "src/orderlines/stock/period_dates.h"
 #include "tools/test_company.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "src/orderlines/stock_costs.h"
-#include "src/orderlines/stock_decimals.h"
-#include "src/orderlines/stock_error.h"
+#include "src/orderlines/stock/stock_costs.h"
+#include "src/orderlines/stock/stock_decimals.h"
+#include "src/orderlines/stock/stock_error.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/stock_settings.h"
 #include "tools/run_company.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "src/orderlines/transaction_codes.h"
+#include "src/orderlines/coding/transaction_codes.h"
 #include "tools/run_company.h"
 
 TEST(TrancoValid, OpenCodesOnly) {

@@ -1,0 +1,103 @@
+// Project rows of order lines: the copy to a back order and the revenue code
+// of a line's project.
+#include "src/orderlines/coding/line_project_rows.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/paths.h"
+#include "platform/core/sysrec.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/common/exprev_codes.h"
+#include "src/common/general_text.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line_project.h"
+#include "src/cyclor/rows/order_service.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/path_table.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/using_da.h"
+
+namespace {
+
+char default_revenue[22];
+
+// The service row's project extension, read with the row.
+#pragma pack(push, 1)
+struct opserv_xstruct {
+  char unused_0[79];
+  char revenue_code[22];
+};
+#pragma pack(pop)
+static_assert(sizeof(opserv_xstruct) == 101);
+static_assert(offsetof(opserv_xstruct, revenue_code) == 79);
+
+}  // namespace
+
+int line_project_row_copy(const ophead_rec* header, const char* new_order_no, const char* new_line_key) {
+  if (!header || !new_order_no || blank_text(new_order_no, std::strlen(new_order_no)) || !new_line_key) return 0;
+  PathTable table(std::string(FilePrefix(opdetpr_file)) + opdetpr_table, 2);
+  if (table.handle() < 0) return 0;
+  const bool from_source = !blank_text(header->orig_order_no, std::strlen(header->orig_order_no));
+  const int line_no = std::strlen(new_line_key) > 10 ? std::atoi(new_line_key + 10) : 0;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10s%4d", from_source ? header->orig_order_no : header->order_no, line_no);
+  opdetpr_rec row{};
+  int status;
+  while ((status = ARead(table.handle(), readmode::exact, key, 1, lockflag::lock, &row, sizeof row)) ==
+         dbstatus::locked)
+    fpopmsg("nl_ext_rec_locked", header->order_no, 0);
+  if (status < 0) {
+    dbi_unlock(table.handle(), 0);
+    return 0;
+  }
+  std::snprintf(row.line_key, sizeof row.line_key, "%-14.14s", new_line_key);
+  std::snprintf(key, sizeof key, "%s", row.line_key);
+  opdetpr_rec existing{};
+  const int found = ARead(table.handle(), readmode::exact, key, 1, lockflag::lock, &existing, sizeof existing);
+  const bool written = found == dbstatus::missing && AWrite(table.handle(), &row, sizeof row, 0) >= 0;
+  dbi_unlock(table.handle(), 0);
+  return written ? 1 : 0;
+}
+
+void service_revenue_default(const char* service_code) {
+  default_revenue[0] = '\0';
+  char path[512];
+  evalpath(path, system_directory("OPFILESDD").c_str(), "opserv.m");
+  PathTable table(path, 0);
+  if (table.handle() < 0) return;
+  char wanted[21];
+  std::snprintf(wanted, sizeof wanted, "%-20.20s", service_code ? service_code : "");
+  char key[121] = "";
+  opserv_rec service{};
+  opserv_xstruct extension{};
+  const char* mode = "F";
+  FXSelect(opserv_file, -1);
+  while (readx(opserv_file, table.handle(), mode, 1, key, 0, &service, &extension, 1, sizeof service,
+               sizeof extension)) {
+    char code[21];
+    std::snprintf(code, sizeof code, "%-20.20s", reinterpret_cast<const char*>(&service));
+    if (std::strcmp(code, wanted) == 0) {
+      std::snprintf(default_revenue, sizeof default_revenue, "%.21s", extension.revenue_code);
+      break;
+    }
+    mode = "N";
+    FXSelect(opserv_file, -1);
+  }
+  dbi_unlock(table.handle(), 0);
+}
+
+const char* service_revenue_code() { return default_revenue; }
+
+int revenue_code_lookup(char* code) {
+  std::string format = syskey("PREXPSTR", syskey_quiet, nullptr, nullptr);
+  exprev_code_format(1, format.data(), nullptr, nullptr);
+  exprev_type_filter(1, UsingDA0588() ? 'R' : 'B');
+  exprev_level_filter(1, 2);
+  return exprev_browse(code) ? -1 : 0;
+}

@@ -1,0 +1,74 @@
+// Dictionary definitions of the link rows between order lines and their
+// fixed-asset templates, of the template rows and of the default templates.
+#include "src/orderlines/fa_templates/fa_templates_tables.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/globals/status.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+
+namespace {
+
+dictionary::ColumnDef text_column(const char* name, std::size_t offset, std::size_t width) {
+  return {name, 1, static_cast<int>(offset), static_cast<int>(width)};
+}
+
+}  // namespace
+
+const dictionary::TableDefinition opdettp_definition{
+    opdettp_file,
+    "sop_line_fa_template",
+    "opdettp.m",
+    "OPFILESDD",
+    "Sales Order Lines and their Fixed-Asset Templates",
+    'S',
+    static_cast<int>(sizeof(opdettp_rec)),
+    {text_column("line_key", offsetof(opdettp_rec, line_key), fa_line_key_length),
+     text_column("template_no", offsetof(opdettp_rec, template_no), fa_template_no_length)},
+    {{"by_line_template", {"line_key", "template_no"}, true}},
+    {}};
+
+// Only key 1 is used here: the template number.
+const dictionary::TableDefinition fatemp_definition{
+    fatemp_file,
+    "fa_template",
+    "fatemp.m",
+    "FAFILESDD",
+    "Fixed-Asset Templates",
+    'S',
+    static_cast<int>(sizeof(fatemp_rec)),
+    {text_column("template_no", offsetof(fatemp_rec, template_no), sizeof(fatemp_rec::template_no)),
+     text_column("lineno", offsetof(fatemp_rec, lineno), sizeof(fatemp_rec::lineno)),
+     text_column("order_no", offsetof(fatemp_rec, order_no), sizeof(fatemp_rec::order_no)),
+     text_column("customer", offsetof(fatemp_rec, customer), sizeof(fatemp_rec::customer)),
+     text_column("status", offsetof(fatemp_rec, status), sizeof(fatemp_rec::status)),
+     text_column("asset_no", offsetof(fatemp_rec, asset_no), sizeof(fatemp_rec::asset_no))},
+    {{"by_template_no", {"template_no"}, true}},
+    {}};
+
+const dictionary::TableDefinition fadeftp_definition{
+    fadeftp_file,
+    "fa_default_template",
+    "fadeftp.m",
+    "FAFILESDD",
+    "Fixed-Asset Default Templates",
+    'S',
+    static_cast<int>(sizeof(fadeftp_rec)),
+    {text_column("codes", offsetof(fadeftp_rec, codes), sizeof(fadeftp_rec::codes))},
+    {{"by_codes", {"codes"}, true}},
+    {}};
+
+static const dictionary::Registration opdettp_registration(opdettp_definition);
+static const dictionary::Registration fatemp_registration(fatemp_definition);
+static const dictionary::Registration fadeftp_registration(fadeftp_definition);
+
+bool fa_link_read(const char* line_key, bool first, opdettp_rec* link) {
+  const int handle = FileHandle(opdettp_file, fa_update_instance);
+  char key[121];
+  std::snprintf(key, sizeof key, "%-14.14s", line_key);
+  if (first && HandleFileRead(opdettp_file, handle, "D", 1, key, lockflag::none, link, 0)) return true;
+  if (!HandleFileRead(opdettp_file, handle, "N", 1, key, lockflag::none, link, 0)) return false;
+  return std::strncmp(link->line_key, line_key, fa_line_key_length) == 0;
+}

@@ -1,0 +1,250 @@
+// Storing an order line.
+#include "src/orderlines/line_store/line_store.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/dbi.h"
+#include "platform/globals/globals.h"
+#include "src/cyclor/oi/oi_line_amounts.h"
+#include "src/cyclor/oi/oi_line_paging.h"
+#include "src/cyclor/oi/oi_stock_effects.h"
+#include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/rows/order_line_history.h"
+#include "src/cyclor/oi/stock_context.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/discounts/bundle_components.h"
+#include "src/discounts/bundle_explode.h"
+#include "src/orderlines/stock/line_demand_change.h"
+#include "src/orderlines/line_keys.h"
+#include "src/orderlines/line_store/line_store_discounts.h"
+#include "src/orderlines/line_store/line_store_fields.h"
+#include "src/orderlines/line_store/line_store_related.h"
+#include "src/orderlines/line_store/line_store_stock.h"
+#include "src/orderlines/line_store/line_store_totals.h"
+#include "src/orderlines/totals/line_totals_status.h"
+#include "src/orderlines/original_orders/original_order_links.h"
+#include "src/orderlines/original_orders/original_order_stored_line.h"
+#include "src/orderlines/line_store/price_audit.h"
+#include "src/tax/ec/ec_extension.h"
+#include "src/tax/australian/australian_tax_rows.h"
+#include "src/tax/ec/ec_trade.h"
+#include "src/tax/legal_paper/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
+
+namespace {
+
+constexpr int line_instance = 2;
+
+bool bundle_header(const opdet_rec& row) { return row.line_type[0] == opdet_line_type::bundle; }
+
+// Deletes the stored line of the key with its extension, memo, taxable
+// value and legal-paper rows.
+int delete_line(order_ctx* order, const char* key) {
+  oi_queue_memo_delete(key);
+  const int handle = order->files->opdet;
+  char key_text[121];
+  std::snprintf(key_text, sizeof key_text, "%s", key);
+  opdet_rec stored{};
+  opdet_xstruct stored_ext{};
+  FXSelect(opdet_file, -1);
+  if (!readx(opdet_file, handle, "D", 1, key_text, 1, &stored, &stored_ext, 0, 0, sizeof stored_ext)) return 0;
+  if (!FileDeletex(opdet_file, line_instance, handle, key_text, 1)) return 0;
+  aus_line_tax_row(&stored, aus_row::erase);
+  lp_delete(1, key, lp_record::order_line);
+  return -1;
+}
+
+// Rewrites the line in place. The handle is put back on the line first:
+// bundle and component walks move it to other lines.
+int rewrite_line(order_ctx* order, line_ctx* line) {
+  const int handle = order->files->opdet;
+  char key[121];
+  std::snprintf(key, sizeof key, "%.14s", line->line.order_no);
+  opdet_rec stored{};
+  if (!FileReadx(opdet_file, line_instance, handle, "D", 1, key, 1, &stored, nullptr, 0, 0, 0)) return 0;
+  FXSelect(opdet_file, -1);
+  return FileRewritex(opdet_file, line_instance, handle, &line->line, &line->line_ext, nullptr, 0,
+                      sizeof line->line_ext) < 0
+             ? 0
+             : 1;
+}
+
+int write_line(order_ctx* order, line_ctx* line) {
+  FXSelect(opdet_file, -1);
+  return FileWritex(opdet_file, line_instance, order->files->opdet, &line->line, &line->line_ext, 0, 0,
+                    sizeof line->line_ext)
+             ? 1
+             : 0;
+}
+
+// A line written under the order's next key: the row keeps that key and the
+// counter never stays below its number.
+void take_inserted_key(line_ctx* line) {
+  char key[16];
+  std::snprintf(key, sizeof key, "%.14s", line->line.order_no);
+  oi_saved_fields(line->row, key, 2);
+  line->last_line = std::max(line->last_line, opdet_lineno(line->line));
+}
+
+// A changed list price or price leaves a row in the price audit.
+void audit_price(order_ctx* order, line_ctx* line) {
+  if (!line->list_price_changed && !line->price_changed) return;
+  const int handle = price_audit_open(&order->files->oppaud);
+  if (handle >= 0) price_audit_write(line, handle);
+}
+
+// A new line gets its row in the display sequence of the lines.
+void add_display_row(const opdet_rec& row) {
+  if (UsingDA0514() || UsingDA0619()) opdeth_add_line(row.order_no);
+}
+
+// The array is drawn again from the line's row, so that a bundle line shows
+// its components; the line counter never goes back below the last line.
+void redraw_from_row(order_ctx* order, line_ctx* line) {
+  if (line->row < order->first_row || line->row > order->last_row) return;
+  const int last = line->last_line;
+  char key[16];
+  std::snprintf(key, sizeof key, "%.14s", line->line.order_no);
+  oi_show_page(order, line, key);
+  line->last_line = std::max(last, line->last_line);
+}
+
+// An existing line that is no bundle header.
+int store_existing(order_ctx* order, line_ctx* line) {
+  line_demand_change_write(order, line);
+  if (!rewrite_line(order, line)) return 0;
+  line_store_free_lines(order, line, false);
+  aus_line_tax_row(&line->line, aus_row::rewrite);
+  lp_write(lp_write_rewrite, 1, &line->line_lp.row, lp_record::order_line);
+  orig_link_store(order, line->line, line->section, orig_link::amended_line);
+  audit_price(order, line);
+  line_ec_trade_update(order, line);
+  // A comment carries no trade statistics.
+  if (opdet_comment(line->line) && ec_trade_active() == -1) {
+    char key[16];
+    std::snprintf(key, sizeof key, "%.14s", line->line.order_no);
+    ec_extension_delete(key, ec_kind::order_line, 0, 0, "");
+  }
+  return -1;
+}
+
+// An existing bundle header: its components follow its quantities, dates
+// and partial release.
+int store_existing_bundle(order_ctx* order, line_ctx* line, stock_context* stock) {
+  opdet_rec& row = line->line;
+  if (!bundle_allocate(order->mode, order->files->opdet, &row, line->summary.unit_qty_moved,
+                       line->summary.unit_qty_ordered, order, line, stock, 1))
+    return 0;
+  bundle_components_copy_dates(order, row);
+  if (!rewrite_line(order, line)) return 0;
+  line_store_free_lines(order, line, false);
+  aus_line_tax_row(&line->line, aus_row::rewrite);
+  lp_write(lp_write_rewrite, 1, &line->line_lp.row, lp_record::order_line);
+  orig_link_store(order, line->line, line->section, orig_link::amended_line);
+  if (OPPartRelease() && (order->mode & order_mode::sales_order)) bundle_components_part_release(order, line);
+  audit_price(order, line);
+  redraw_from_row(order, line);
+  return -1;
+}
+
+// A new line under the next line number; a bundle header is exploded into
+// its components first, which take the numbers after it.
+int store_new(order_ctx* order, line_ctx* line, stock_context* stock) {
+  opdet_rec& row = line->line;
+  opdet_set_key(row, order->header->order_no, line->last_line + 1);
+  if (opdet_bundle(row)) {
+    ++line->last_line;
+    const int array_row = line->row;
+    const int exploded = bundle_explode(order, line, stock);
+    line->row = array_row;  // the line stays on its row of the array
+    if (exploded != -1) {
+      --line->last_line;
+      return 0;
+    }
+    if (!write_line(order, line)) return 0;
+  } else if (UsingDA0619()) {
+    if (!line_insert_write(order, line)) return 0;
+    take_inserted_key(line);
+  } else {
+    if (!write_line(order, line)) return 0;
+    ++line->last_line;
+  }
+  add_display_row(row);
+  line_store_free_lines(order, line, true);
+  aus_line_tax_row(&row, aus_row::write);
+  std::memcpy(line->line_lp.row.key, row.order_no, sizeof line->line_lp.row.key);
+  lp_write(lp_write_new, 1, &line->line_lp.row, lp_record::order_line);
+  orig_link_store(order, row, line->section, orig_link::new_line);
+  audit_price(order, line);
+  if (opdet_bundle(row)) redraw_from_row(order, line);
+  line_ec_trade_update(order, line);
+  return -1;
+}
+
+}  // namespace
+
+bool line_to_be_deleted(const order_ctx* order, const line_ctx* line) {
+  if (line->reading != -1) return false;
+  if (order->mode & order_mode::sales_order) return line->line.line_type[0] == opdet_line_type::deleted;
+  return line->delete_mark == -1;
+}
+
+int line_store(order_ctx* order, line_ctx* line, stock_context* stock) {
+  opdet_rec& row = line->line;
+  const bool existing = line->reading == -1;
+  if (line_takes_currency_rate(order, line)) line_currency_rate(order, line);
+  line_store_foc_back_order(order);
+  // Lines other than product lines follow the order's last stored line.
+  if (!existing && UsingDA0514() && row.line_type[0] != opdet_line_type::stock)
+    line->last_line = last_line_number(order->header->order_no);
+  char key[32];
+  if (existing)
+    std::snprintf(key, sizeof key, "%.14s", row.order_no);
+  else
+    set_opdet_key(key, order->header->order_no, line->last_line + 1);
+  oi_saved_fields(line->row, key, 2);
+  if (UsingDA0515()) line_vat_supplement(line);
+
+  if (line_to_be_deleted(order, line)) {
+    line->delete_mark = 0;
+    const int deleted = delete_line(order, key);
+    if (deleted) origx_delete(order->files->oporigx, key);
+    line_store_discounts_removed(order, line);
+    return deleted;
+  }
+  if (!existing) return store_new(order, line, stock);
+  if (bundle_header(row) && !(order->mode & order_mode::load_bundle)) return store_existing_bundle(order, line, stock);
+  return store_existing(order, line);
+}
+
+int linestep_store(order_ctx* order, line_ctx* line, stock_context* stock) {
+  opdet_rec& row = line->line;
+  line_totals_update(order, line, stock);
+  const bool has_history = line->reading == -1 && UsingDA0514() && opdeth_exists(row.order_no);
+  if (line->ordered_qty_kept != -1 && !has_history) {
+    row.qty_ordered = row.qty_despatched;
+    row.unit_qty_ordered = row.unit_qty_despatched;
+  }
+  return line_store(order, line, stock) ? line_step::stored : line_step::back_four;
+}
+
+int linestep_store_line(order_ctx* order, line_ctx* line, stock_context* stock) {
+  if (!line_to_be_deleted(order, line)) line_service_cost(order, line);
+  if (!line_store(order, line, stock)) return line_step::back_four;
+  if (!(order->mode & order_mode::load_bundle)) order_line_totals_status(order, line, stock->line_kind);
+  if (order->modules && order->modules->stock) dbi_unlock(order->files->stock, 0);
+  line_cost_queue_allocation(order, line, stock);
+  line_stock_update(order, line, stock);
+  return line_step::stored;
+}
+
+int linestep_store_last(order_ctx* order, line_ctx* line, stock_context* stock) {
+  return (order->mode & order_mode::sales_order) ? linestep_store_line(order, line, stock)
+                                                  : linestep_store(order, line, stock);
+}

@@ -1,0 +1,160 @@
+// The cross-reference table oporigx.m: its dictionary definition and the
+// switched row routines.
+#include "src/orderlines/original_orders/original_order_links.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "src/common/general_text.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/access/row_access.h"
+#include "src/orderlines/sections/order_sections_status.h"
+
+namespace {
+
+constexpr int kLineKey = 14;
+
+dictionary::ColumnDef text_column(const char* name, std::size_t offset, int width) {
+  return {name, 1, static_cast<int>(offset), width};
+}
+
+}  // namespace
+
+const dictionary::TableDefinition oporigx_definition{
+    oporigx_file,
+    "sop_orig_order_xref",
+    oporigx_table,
+    "OPFILESDD",
+    "Sales Order Lines and their Original Orders",
+    'S',
+    static_cast<int>(sizeof(oporigx_rec)),
+    {text_column("line_key", offsetof(oporigx_rec, line_key), kLineKey),
+     text_column("original_line", offsetof(oporigx_rec, original_line), kLineKey),
+     text_column("original_section", offsetof(oporigx_rec, original_section), 20)},
+    {{"by_line", {"line_key"}, true},
+     {"by_original_line", {"original_line"}, false},
+     {"by_original_section", {"original_section"}, false}},
+    {}};
+
+static const dictionary::Registration oporigx_registration(oporigx_definition);
+
+bool origx_in_use() {
+  const int entry_status = *Geterrcode();
+  if (UsingDA0282()) return true;
+  *Geterrcode() = entry_status;
+  return false;
+}
+
+int origx_read(int read_type, int key_no, int handle, char* key, oporigx_rec* row) {
+  if (!origx_in_use()) return 0;
+  static const char* const modes = "DNP";
+  int mode = -1;
+  if (read_type >= origx_type::exact && read_type <= origx_type::previous) {
+    mode = read_type - origx_type::exact;
+    key_no = 1;
+  } else if (read_type >= origx_type::exact_by && read_type <= origx_type::previous_by) {
+    mode = read_type - origx_type::exact_by;
+  }
+  if (mode < 0) return 0;
+  const char mode_text[2] = {modes[mode], '\0'};
+  HandleFileRead(oporigx_file, handle, mode_text, key_no, key, lockflag::none, row, 0);
+  return *Geterrcode() == dbstatus::ok ? -1 : 0;
+}
+
+int origx_write(int handle, const oporigx_rec* row) {
+  if (!origx_in_use()) return 0;
+  return HandleFileWrite(oporigx_file, handle, row, 0) ? -1 : 0;
+}
+
+int origx_delete(int handle, const char* line_key) {
+  if (!origx_in_use()) return 0;
+  if (line_key && !blank_text(line_key, kLineKey)) {
+    char key[kLineKey + 1] = {};
+    std::strncpy(key, line_key, kLineKey);
+    oporigx_rec row{};
+    if (!HandleFileRead(oporigx_file, handle, "D", 1, key, lockflag::none, &row, 0)) return 0;
+  }
+  return HandleFileDelete(oporigx_file, handle) ? -1 : 0;
+}
+
+namespace {
+
+void set_text(char* field, std::size_t size, const char* format, const char* a, const char* b) {
+  std::snprintf(field, size, format, a, b);
+}
+
+// The original order and section of the row read by the key, into out.
+int link_text(int handle, int key_no, const char* key_text, char* out) {
+  char key[kLineKey + 1] = {};
+  std::snprintf(key, sizeof key, "%.14s", key_text);
+  oporigx_rec row{};
+  std::snprintf(out, sizeof row.original_section, "%-20s", "");
+  if (!HandleFileRead(oporigx_file, handle, "D", key_no, key, lockflag::none, &row, 0)) return 0;
+  std::snprintf(out, sizeof row.original_section, "%-20.20s", row.original_section);
+  return blank_text(out + 10, 10) ? 0 : -1;
+}
+
+// The result of a row write; a row that names a section brings the section along.
+int link_written(int handle, int opsect_handle, const oporigx_rec& row, int status_flag) {
+  if (*Geterrcode() != dbstatus::ok) return 0;
+  section_follow_link(handle, opsect_handle, row.original_section, status_flag);
+  return -1;
+}
+
+}  // namespace
+
+int orig_link_write(int type, int handle, const char* new_line_key, const char* original_order,
+                    const char* old_line_key, int opsect_handle, const char* section, int status_flag) {
+  if (!origx_in_use()) return 0;
+  const char* no_section = "";
+  if (!section) section = no_section;
+  oporigx_rec row{};
+  if (type == orig_link::new_line) {
+    std::snprintf(row.line_key, sizeof row.line_key, "%.14s", new_line_key);
+    const char* number = std::strlen(row.line_key) > 10 ? row.line_key + 10 : "";
+    set_text(row.original_line, sizeof row.original_line, "%-10.10s%-4.4s", original_order, number);
+    set_text(row.original_section, sizeof row.original_section, "%-10.10s%-10.10s", original_order, section);
+    HandleFileWrite(oporigx_file, handle, &row, 0);
+    return link_written(handle, opsect_handle, row, status_flag);
+  }
+  const int entry_status = *Geterrcode();
+  char key[kLineKey + 1] = {};
+  std::snprintf(key, sizeof key, "%.14s", old_line_key);
+  if (!HandleFileRead(oporigx_file, handle, "D", 1, key, lockflag::lock, &row, 0)) {
+    *Geterrcode() = entry_status;
+    return 0;
+  }
+  if (std::strncmp(key, new_line_key, kLineKey) == 0) {
+    char order[11];
+    std::snprintf(order, sizeof order, "%.10s", row.original_section);
+    set_text(row.original_section, sizeof row.original_section, "%-10.10s%-10.10s", order, section);
+    HandleFileRewrite(oporigx_file, handle, &row);
+  } else {
+    std::snprintf(row.line_key, sizeof row.line_key, "%.14s", new_line_key);
+    if (!HandleFileWrite(oporigx_file, handle, &row, 0)) return 0;
+    oporigx_rec old_row{};
+    if (HandleFileRead(oporigx_file, handle, "D", 1, key, lockflag::lock, &old_row, 0))
+      HandleFileDelete(oporigx_file, handle);
+  }
+  return link_written(handle, opsect_handle, row, status_flag);
+}
+
+bool origx_order_has_lines(int handle, const char* order_number) {
+  char order[11];
+  std::snprintf(order, sizeof order, "%-10.10s", order_number);
+  char key[kLineKey + 7];
+  std::snprintf(key, sizeof key, "%s", order);
+  oporigx_rec row{};
+  if (!HandleFileRead(oporigx_file, handle, "D", 1, key, lockflag::none, &row, 0) &&
+      !HandleFileRead(oporigx_file, handle, "N", 1, key, lockflag::none, &row, 0))
+    return false;
+  return std::strncmp(row.line_key, order, 10) == 0;
+}
+
+int orig_link_of_line(int handle, const char* line_key, char* out) { return link_text(handle, 1, line_key, out); }
+
+int orig_link_by_original_line(int handle, const char* original_line_key, char* out) {
+  return link_text(handle, 2, original_line_key, out);
+}

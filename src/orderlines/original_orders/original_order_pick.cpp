@@ -1,0 +1,164 @@
+// Choosing a part of an original line.
+#include "src/orderlines/original_orders/original_order_pick.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/appstate.h"
+#include "platform/core/messages.h"
+#include "platform/core/run.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
+#include "platform/screen/browse.h"
+#include "platform/screen/popups.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/orderlines/original_orders/original_order_close.h"
+#include "src/orderlines/original_orders/original_order_lines.h"
+#include "src/orderlines/original_orders/original_order_links.h"
+#include "src/orderlines/original_orders/original_order_numbers.h"
+
+namespace {
+
+constexpr int kLineKey = 14;
+// Instance of the order tables the part rows are read through.
+constexpr int kPartInstance = 2;
+
+bool read_line(int opdet_handle, const char* line_key, opdet_rec* line) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%.14s", line_key);
+  opdet_xstruct line_ext{};
+  FXSelect(opdet_file, -1);
+  return readx(opdet_file, opdet_handle, "D", 1, key, lockflag::none, line, &line_ext, 0, 0, sizeof line_ext) != 0;
+}
+
+// The quantity decimals of the line: its own digit, else the system's.
+int quantity_decimals(const opdet_rec& line) {
+  const char digit = line.qty_dec[0];
+  return digit >= '0' && digit <= '9' ? digit - '0' : SysKeyInt("STQTYDEC", "10");
+}
+
+// The header date that goes with the order's status.
+const char* status_date(const ophead_rec& header) {
+  const char status = header.status[0];
+  if (status >= '1' && status <= '6') return header.date_required;
+  if (status == '7' || status == 'D' || status == 'R') return header.date_despatched;
+  return header.invoice_date;
+}
+
+void copy_section(orig_part_row_rec* part, const oporigx_rec& row) {
+  std::snprintf(part->section, sizeof part->section, "%-10.10s", row.original_section + 10);
+}
+
+// The part rows of the original line of the line's row, in key 2 order;
+// the first row missing ends the run ("no_oo_order").
+std::vector<orig_part_row_rec> part_rows(int oporigx_handle, const oporigx_rec& own) {
+  char key[21];
+  std::snprintf(key, sizeof key, "%s", own.original_line);
+  oporigx_rec row{};
+  if (!HandleFileRead(oporigx_file, oporigx_handle, "D", 2, key, lockflag::none, &row, 0)) {
+    fpopmsg("no_oo_order", key, 0);
+    finish(0);
+  }
+  std::vector<orig_part_row_rec> rows;
+  do {
+    orig_part_row_rec part{};
+    if (orig_part_row(row.line_key, &part)) {
+      copy_section(&part, row);
+      rows.push_back(part);
+    }
+  } while (HandleFileRead(oporigx_file, oporigx_handle, "N", 2, key, lockflag::none, &row, 0) &&
+           std::strncmp(row.original_line, own.original_line, kLineKey) == 0);
+  return rows;
+}
+
+// The parts window; true with the chosen row in chosen when F9 ended it.
+bool choose_part(const std::vector<orig_part_row_rec>& rows, const opdet_rec& line, orig_part_row_rec* chosen) {
+  MemoryRows source(3, sizeof(orig_part_row_rec));
+  for (const orig_part_row_rec& row : rows)
+    source.add(std::string(row.part, 3), std::string(reinterpret_cast<const char*>(&row), sizeof row));
+  orig_part_row_rec current{};
+  const std::string part = fmsg("oo_despatch", 0), date = fmsg("oo_date", 0), status = fmsg("oo_status", 0),
+                    ordered = fmsg("o_qty", 0), allocated = fmsg("a_qty", 0), despatched = fmsg("d_qty", 0);
+  const std::string lineno(line.lineno, sizeof line.lineno);
+  const std::string title = fmsg("oo_browse", lineno.c_str(), std::string(line.warehouse, strnlen(line.warehouse, 2)).c_str(),
+                                 std::string(line.product, strnlen(line.product, 20)).c_str(), 0);
+  BrTitle(title.c_str());
+  brmsg(1, fmsg("f123670", 0));
+  BrFormat(1, part.c_str(), 'S', 3, 0, current.part, 0);
+  BrFormat(2, date.c_str(), 'S', 9, 0, current.date, 0);
+  BrFormat(3, status.c_str(), 'S', 3, 0, current.status, 0);
+  BrFormat(4, ordered.c_str(), 'S', 11, 0, current.ordered, 0);
+  BrFormat(5, allocated.c_str(), 'S', 11, 0, current.allocated, 0);
+  BrFormat(6, despatched.c_str(), 'S', 11, 0, current.despatched, 0);
+  char key[121] = {};
+  browse_rows(6, source, key, 3, reinterpret_cast<char*>(&current), sizeof current);
+  *Getgotkey() = *Getfnkey();
+  if (*Getfnkey() != fkey::accept) return false;
+  *chosen = current;
+  return true;
+}
+
+}  // namespace
+
+int orig_part_row(const char* line_key, orig_part_row_rec* part) {
+  opdet_rec line{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%.14s", line_key);
+  ophead_rec header{};
+  orig_order_header_read(FileHandle(ophead_file, kPartInstance), key, &header, 0);
+  if (!FileRead(opdet_file, kPartInstance, "D", 1, key, lockflag::none, &line, 0)) return 0;
+  const int decimals = quantity_decimals(line);
+  std::snprintf(part->part, sizeof part->part, "%3d", order_part_number(key));
+  std::snprintf(part->status, sizeof part->status, "%-2.2s", header.status);
+  std::snprintf(part->date, sizeof part->date, "%.9s", status_date(header));
+  std::snprintf(part->line_key, sizeof part->line_key, "%.14s", line_key);
+  std::snprintf(part->ordered, sizeof part->ordered, "%10.*f", decimals, line.qty_ordered);
+  std::snprintf(part->allocated, sizeof part->allocated, "%10.*f", decimals, line.qty_allocated);
+  std::snprintf(part->despatched, sizeof part->despatched, "%10.*f", decimals, line.qty_despatched);
+  return -1;
+}
+
+int orig_line_pick(orig_part_row_rec* part, int opdet_handle, int oporigx_handle, char* line_key, opdet_rec* line,
+                   int amend_check) {
+  char warehouse[sizeof line->warehouse], product[sizeof line->product];
+  std::memcpy(warehouse, line->warehouse, sizeof warehouse);
+  std::memcpy(product, line->product, sizeof product);
+  int changed = 0;
+  if (amend_check == -1 &&
+      !orig_line_amend_check(oporigx_handle, opdet_handle, line_key, warehouse, product, &changed))
+    return 0;
+  char key[21];
+  std::snprintf(key, sizeof key, "%.14s", line_key);
+  oporigx_rec own{};
+  if (!HandleFileRead(oporigx_file, oporigx_handle, "D", 1, key, lockflag::none, &own, 0)) return 0;
+  const int parts = orig_line_part_count(oporigx_handle, own.original_line);
+
+  if (!SysKeyYes("OPORIGBROW", "10") && parts == 1) {
+    std::snprintf(line_key, kLineKey + 1, "%s", own.line_key);
+    read_line(opdet_handle, line_key, line);
+    copy_section(part, own);
+    std::snprintf(part->promise_date, sizeof part->promise_date, "%.9s", line->crsd);
+    return -1;
+  }
+
+  const std::string module = Get_module();
+  ScopedApp app(module.c_str(), "original_browse");
+  const std::vector<orig_part_row_rec> rows = part_rows(oporigx_handle, own);
+  if (rows.empty()) return 0;
+  orig_part_row_rec chosen{};
+  if (!choose_part(rows, *line, &chosen)) return 0;
+  *part = chosen;
+  std::snprintf(line_key, kLineKey + 1, "%.14s", chosen.line_key);
+  read_line(opdet_handle, line_key, line);
+  if (changed == -1) {
+    std::memcpy(line->warehouse, warehouse, sizeof warehouse);
+    std::memcpy(line->product, product, sizeof product);
+  }
+  return -1;
+}

@@ -1,0 +1,105 @@
+// The section screen: a section's descriptions and dates entered from one of
+// its lines, the promise date passed on to the section's other lines.
+#include "src/orderlines/sections/order_sections_screen.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/appstate.h"
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/field_input.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
+#include "src/common/general_text.h"
+#include "src/datafile/access/row_access.h"
+#include "src/orderlines/sections/order_sections.h"
+#include "src/orderlines/original_orders/original_order_links.h"
+
+namespace {
+
+constexpr const char* form = "sections";
+constexpr int line_instance = 2;
+constexpr int promise_field = 5;
+
+// Gives every other line of the section the section's promise date.
+void pass_promise_date(int oporigx, const opsect_rec& section, const char* line_key) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", section.key);
+  oporigx_rec link{};
+  if (!origx_read(origx_type::exact_by, 3, oporigx, key, &link)) return;
+  do {
+    if (std::strncmp(link.original_section, section.key, 20) != 0) break;
+    if (std::strncmp(link.line_key, line_key, 14) == 0) continue;
+    char line_read_key[121];
+    std::snprintf(line_read_key, sizeof line_read_key, "%.14s", link.line_key);
+    opdet_rec line{};
+    if (!FileRead(opdet_file, line_instance, "D", 1, line_read_key, 1, &line, 0)) {
+      fpopmsg("oo_gone", line_read_key, 0);
+      return;
+    }
+    std::memcpy(line.crsd, section.promise_date, sizeof line.crsd);
+    FileRewrite(opdet_file, line_instance, &line);
+  } while (origx_read(origx_type::next_by, 3, oporigx, key, &link));
+}
+
+}  // namespace
+
+void section_entry(int opsect, int oporigx, const char* code, const char* line_key, opdet_rec* line) {
+  ScopedApp app("op", "sections");
+  openform(form);
+  useform(form);
+
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", section_key(line_key, code).c_str());
+  opsect_rec section{};
+  const bool exists = opsect_read(1, 1, opsect, key, &section) != 0;
+  if (!exists) {
+    section = opsect_rec{};
+    std::snprintf(section.key, sizeof section.key, "%.20s", key);
+    section.status[0] = section_status::fresh;
+    std::memcpy(section.promise_date, line->crsd, sizeof section.promise_date);
+    section.promise_date[sizeof section.promise_date - 1] = '\0';
+  }
+
+  fkeys(fmsg("f1_f9", 0), 0);
+  setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
+  char code_text[section_code_length + 1];
+  std::snprintf(code_text, sizeof code_text, "%-10.10s", code);
+  char lineno[5];
+  std::snprintf(lineno, sizeof lineno, "%.4s", std::strlen(line_key) > 10 ? line_key + 10 : "");
+  char warehouse[3], product[21];
+  std::snprintf(warehouse, sizeof warehouse, "%.2s", line->warehouse);
+  std::snprintf(product, sizeof product, "%.20s", line->product);
+  putfield(form, "section", code_text, "status", section.status, "lineno", lineno, "warehouse", warehouse,
+           "product", product, 0);
+
+  int field_no = 1;
+  for (int i = 0; i < 4; ++i)
+    AccessScreen(bindkind::input, nullptr, nullptr, field_no++, "description", i + 1, section.description[i], "S60",
+                 0, 0);
+  AccessScreen(bindkind::input, nullptr, nullptr, field_no++, "promise_date", 0, section.promise_date, "D8", 0, 0);
+  AccessScreen(bindkind::input, nullptr, nullptr, field_no++, "due_date", 0, section.due_date, "D8", 0, 0);
+  AccessScreen(bindkind::input, nullptr, nullptr, field_no++, "shipped_date", 0, section.shipped_date, "D8", 0, 0);
+  const int fields = field_no - 1;
+
+  WRecordSourceLocation("GETFIELD", "sections", 1);
+  get(fields, 1, 1);
+  while (*Getfnkey() != fkey::abandon && blank_text(section.promise_date, sizeof section.promise_date - 1)) {
+    fpopmsg("no_promise_date", 0);
+    WRecordSourceLocation("GETFIELD", "sections", promise_field);
+    get(fields, promise_field, 1);
+  }
+
+  if (*Getfnkey() == fkey::accept) {
+    std::snprintf(section.key, sizeof section.key, "%.20s", section_key(line_key, code).c_str());
+    std::memcpy(line->crsd, section.promise_date, sizeof line->crsd);
+    opsect_write(exists ? 5 : 4, opsect, &section);
+    pass_promise_date(oporigx, section, line_key);
+  }
+  closform(form);
+}

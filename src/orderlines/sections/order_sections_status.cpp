@@ -1,0 +1,221 @@
+// Sections and their lines: the section status that follows the lines, the
+// default section of back orders, a line's section on the cross-reference and
+// the section column of the line array.
+#include "src/orderlines/sections/order_sections_status.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/messages.h"
+#include "platform/core/numbers.h"
+#include "platform/core/run.h"
+#include "platform/core/times.h"
+#include "platform/globals/globals.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/popups.h"
+#include "src/common/general_text.h"
+#include "src/cyclor/oi/oi_line_amounts.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/access/row_access.h"
+#include "src/orderlines/sections/order_sections.h"
+#include "src/orderlines/original_orders/original_order_links.h"
+#include "src/orderlines/original_orders/original_order_numbers.h"
+
+namespace {
+
+constexpr int line_instance = 2;
+constexpr std::size_t section_key_length = 20;
+
+// Walks the cross-reference rows of the section key (key 3) in key order,
+// handing each to visit until it answers false. False when the section has no row.
+template <class Visit>
+bool each_section_link(int oporigx, const char* section_key, Visit visit) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%.20s", section_key);
+  oporigx_rec link{};
+  if (!origx_read(origx_type::exact_by, 3, oporigx, key, &link)) return false;
+  do {
+    if (std::strncmp(link.original_section, section_key, section_key_length) != 0) break;
+    if (!visit(link)) break;
+  } while (origx_read(origx_type::next_by, 3, oporigx, key, &link));
+  return true;
+}
+
+// Reads the line of a cross-reference row (instance 2); "oo_gone" when it has gone.
+bool read_linked_line(const oporigx_rec& link, opdet_rec* line, int lock) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%.14s", link.line_key);
+  if (FileRead(opdet_file, line_instance, "D", 1, key, lock, line, 0)) return true;
+  fpopmsg("oo_gone", key, 0);
+  return false;
+}
+
+// Sets the status of the section row of the key when it exists; -1 when rewritten.
+int store_status(int opsect, const char* section_key, char status) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%.20s", section_key);
+  opsect_rec section{};
+  if (!opsect_read(1, 1, opsect, key, &section)) return 0;
+  section.status[0] = status;
+  section.status[1] = '\0';
+  return opsect_write(5, opsect, &section);
+}
+
+// The section code of a cross-reference row, "%-10.10s".
+std::string link_section(const oporigx_rec& link) {
+  char code[section_code_length + 1];
+  std::snprintf(code, sizeof code, "%-10.10s", link.original_section + 10);
+  return code;
+}
+
+}  // namespace
+
+int section_status_update(int oporigx, int opsect, const char* key, int release) {
+  char status = section_status::allocated;
+  each_section_link(oporigx, key, [&](const oporigx_rec& link) {
+    opdet_rec line{};
+    const bool releasing = release == -1;
+    if (!read_linked_line(link, &line, releasing ? 1 : 0)) return false;
+    if (releasing && line.line_type[0] == 'S' && line.order_line_status[0] == 'B') {
+      line.qty_allocated = line.qty_ordered;
+      line.unit_qty_allocated = line.unit_qty_ordered;
+      line.order_line_status[0] = ' ';
+      FileRewrite(opdet_file, line_instance, &line);
+    } else if (releasing) {
+      FileUnlock(opdet_file, line_instance);
+    }
+    if (line.order_line_status[0] == 'B' || line.order_line_status[0] == 'D') status = line.order_line_status[0];
+    return true;
+  });
+  return store_status(opsect, key, status);
+}
+
+int section_fully_allocated(int oporigx, int opsect, const char* key) {
+  char read_key[121];
+  std::snprintf(read_key, sizeof read_key, "%.20s", key);
+  opsect_rec section{};
+  if (opsect_read(1, 1, opsect, read_key, &section) && section.status[0] == section_status::allocated) return -1;
+  bool allocated = true;
+  const bool has_lines = each_section_link(oporigx, key, [&](const oporigx_rec& link) {
+    opdet_rec line{};
+    if (!read_linked_line(link, &line, 0)) {
+      allocated = false;  // a line that has gone cannot be counted as allocated
+      return false;
+    }
+    if (line.line_type[0] != 'C' && amounts_differ(line.qty_ordered, line.qty_allocated)) allocated = false;
+    return allocated;
+  });
+  if (!has_lines) {
+    fpopmsg("os_gone", read_key, 0);
+    return 0;
+  }
+  if (!allocated) return 0;
+  store_status(opsect, key, section_status::allocated);
+  return -1;
+}
+
+int back_order_section_make(int opsect, const char* key) {
+  char read_key[121];
+  std::snprintf(read_key, sizeof read_key, "%.20s", key);
+  opsect_rec section{};
+  if (opsect_read(1, 1, opsect, read_key, &section)) return -1;
+  gettime(Getsyspdate(), Getsystime(), Getsysdate());
+  section = opsect_rec{};
+  std::snprintf(section.key, sizeof section.key, "%-20.20s", key);
+  std::snprintf(section.description[0], sizeof section.description[0], "%s", fmsg("os_back_order_sect", 0));
+  section.status[0] = section_status::fresh;
+  std::snprintf(section.promise_date, sizeof section.promise_date, "%.8s", Getsysdate());
+  std::snprintf(section.due_date, sizeof section.due_date, "%.8s", Getsysdate());
+  return opsect_write(4, opsect, &section);
+}
+
+int line_section_changed(char* code, int oporigx, const char* line_key, int copy) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%.14s", line_key);
+  oporigx_rec link{};
+  if (!origx_read(origx_type::exact, 1, oporigx, key, &link)) return 0;
+  char current[section_code_length + 1];
+  std::snprintf(current, sizeof current, "%-10.10s", code);
+  const std::string linked = link_section(link);
+  if (linked == current) return 0;
+  if (copy) std::snprintf(code, section_code_length + 1, "%s", linked.c_str());
+  return -1;
+}
+
+int orig_section_count(int oporigx, int opsect, const char* line_key) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%.14s", line_key);
+  oporigx_rec link{};
+  if (!origx_read(origx_type::exact, 1, oporigx, key, &link)) return 0;
+  const std::string original(link.original_section, 10);
+  std::snprintf(key, sizeof key, "%s", original.c_str());
+  opsect_rec section{};
+  int count = opsect_read(1, 1, opsect, key, &section) ? 1 : 0;  // positions at the order's first section
+  while (opsect_read(2, 1, opsect, key, &section) && std::strncmp(section.key, original.c_str(), 10) == 0) ++count;
+  return count;
+}
+
+void show_line_sections(int oporigx) {
+  for (int row = 1; row <= 8; ++row) {
+    char line_key[17] = {};
+    oi_saved_fields(row, line_key, 1);
+    if (blank_text(line_key, sizeof line_key - 1)) continue;
+    char key[121];
+    std::snprintf(key, sizeof key, "%.14s", line_key);
+    oporigx_rec link{};
+    std::string code;
+    if (origx_read(origx_type::exact_by, 2, oporigx, key, &link) &&
+        !blank_text(link.original_section + 10, section_code_length))
+      code = link_section(link);
+    putarray("line_details", "section", row, code.c_str(), 0);
+  }
+}
+
+// The section belongs to the original order of the line's row, whatever order the line is in now.
+int section_remove(int opsect, int oporigx, const char* code, const char* /*order_no*/, const char* line_key) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%.14s", line_key);
+  oporigx_rec link{};
+  if (!origx_read(origx_type::exact, 1, oporigx, key, &link)) {
+    fpopmsg("oo_gone", key, 0);
+    finish(0);
+  }
+  char section_read_key[121];
+  std::snprintf(section_read_key, sizeof section_read_key, "%-10.10s%-10.10s", link.original_line, code);
+  const std::string original(link.original_line, 10);
+  opsect_rec section{};
+  std::snprintf(section.key, sizeof section.key, "%.20s", section_read_key);
+  opsect_delete(opsect, &section);  // nothing to do when the section has no row
+  std::snprintf(key, sizeof key, "%s", section_read_key);
+  while (origx_read(origx_type::exact_by, 3, oporigx, key, &link)) {
+    char linked[15];
+    std::snprintf(linked, sizeof linked, "%.14s", link.line_key);
+    if (!orig_link_write(5, oporigx, linked, original.c_str(), linked, opsect, "", 0)) break;
+    std::snprintf(key, sizeof key, "%s", section_read_key);
+  }
+  return -1;
+}
+
+int section_split_line(int oporigx, const char* code, const char* order_no, char* line_key) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", section_key(order_no, code).c_str());
+  oporigx_rec link{};
+  if (!origx_read(origx_type::exact_by, 3, oporigx, key, &link)) return 0;
+  char order[11];
+  std::snprintf(order, sizeof order, "%.10s", link.line_key);
+  if (!is_split_order_part(oporigx, order)) return 0;
+  std::snprintf(line_key, 15, "%.14s", link.line_key);
+  return -1;
+}
+
+void section_follow_link(int oporigx, int opsect, const char* key, int status_flag) {
+  const int entry_status = *Geterrcode();
+  if (!UsingDA0277()) {
+    *Geterrcode() = entry_status;
+    return;
+  }
+  if (blank_text(key + 10, section_code_length)) return;
+  back_order_section_make(opsect, key);
+  if (status_flag == -1) section_status_update(oporigx, opsect, key, 0);
+}

@@ -1,0 +1,19 @@
+// Movement costs from the stock row.
+#include "src/orderlines/stock/stock_costs.h"
+
+#include "platform/core/numbers.h"
+#include "src/stock/stock_settings.h"
+#include "src/stock/rows/stock_table.h"
+
+void apply_stock_costs(const stock_rec* stock, double quantity, stock_settings_rec* entry) {
+  const int decimals = entry->value_dec;
+  entry->move_value = entry->move_value * quantity;
+  if (entry->cost_type != 'S' && entry->cost_type != 'C') return;
+  const bool current = entry->cost_type == 'C';
+  entry->move_labour =
+      vemoround((current ? stock->current_labour : stock->average_labour) * quantity, decimals, 0);
+  entry->move_overhead =
+      vemoround((current ? stock->current_overhead : stock->average_overhead) * quantity, decimals, 0);
+  entry->move_outwork =
+      vemoround((current ? stock->current_subcontract : stock->average_subcontract) * quantity, decimals, 0);
+}

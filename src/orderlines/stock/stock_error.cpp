@@ -1,0 +1,28 @@
+// Ending a run on a stock read error.
+#include "src/orderlines/stock/stock_error.h"
+
+#include <string>
+
+#include "platform/core/run.h"
+#include "platform/screen/popups.h"
+#include "src/common/units/unit_table_handles.h"
+
+void stock_error_exit(int status) {
+  const std::string text = std::to_string(status);
+  fpopmsg("stock_error", text.c_str(), 0);
+  ustuff_exit_hook1();
+  ustuff_exit_hook2();
+  finish(0);
+}
+
+void stock_read_error(int status) {
+  if (status == -2) {
+    fpopmsg("prod_not_on_file", 0);
+    return;
+  }
+  if (status == -8) {
+    fpopmsg("record_in_use", 0);
+    return;
+  }
+  stock_error_exit(status);
+}
