@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/dates.h"
+#include "platform/core/lock_wait.h"
 #include "platform/core/messages.h"
 #include "platform/core/printlog.h"
 #include "platform/core/times.h"
@@ -17,14 +18,13 @@
 #include "src/audit/outbound_source.h"
 #include "src/audit/outbound_tables.h"
 #include "src/datafile/access/row_access.h"
-#include "src/datafile/sleeping.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {
 
 constexpr long long kLastSequence = 9999999999LL;
-constexpr int kLockRetryMs = 50;  // a writer holding the last record gets the processor meanwhile
 
 // Copies a text of the source (at most n characters, the field's room at
 // most) into a field, terminated.
@@ -188,11 +188,12 @@ const char* NextChangeSequence(int file, int length) {
   char key[121] = {};
   int status;
   // The last record is held until the new one is written: writers of one
-  // table take turns on it, so no number is given twice.
+  // table take turns on it, so no number is given twice. Another writer's
+  // hold is waited out up to the run's lock-wait bound.
+  LockWait wait(std::string("last change record of ") + FileName(file));
   for (;;) {
     status = FileRead(file, 2, "L", 1, key, 1, last.data(), 0) ? dbstatus::ok : *Geterrcode();
-    if (status != dbstatus::locked) break;
-    sleep_ms(kLockRetryMs);
+    if (status != dbstatus::locked || !wait.again()) break;
   }
   if (status == dbstatus::end_of_file || status == dbstatus::missing) {
     std::snprintf(sequence, sizeof sequence, "0000000000");

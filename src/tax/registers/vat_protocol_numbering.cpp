@@ -8,11 +8,11 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/lock_wait.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/settings/number_series.h"
 #include "src/datafile/access/row_access.h"
-#include "src/datafile/sleeping.h"
 #include "src/tax/locked_reads.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/tax/registers/vat_register_ext_rows.h"
@@ -22,7 +22,6 @@ namespace {
 
 constexpr int register_instance = 2;
 constexpr int protocol_width = 6;
-constexpr int retry_pause_ms = 50;
 
 LinkedList* kept_list = nullptr;
 LinkedList* kept_run_list = nullptr;
@@ -90,10 +89,12 @@ int AssignVatProtocolNumbers(int count, LinkedList* run_list, int sysdir_handle,
   sysdir_rec counter{};
   char key[sizeof counter.key_name] = {};
   std::strncpy(key, key_name, sizeof key - 1);
+  LockWait wait(std::string("system key ") + key_name);
   int status;
   while ((status = dbi_read(sysdir_handle, readmode::exact, key, 1, lockflag::lock, &counter,
-                            sizeof counter)) == dbstatus::locked)
-    sleep_ms(retry_pause_ms);
+                            sizeof counter)) == dbstatus::locked &&
+         wait.again()) {
+  }
   if (status < 0) return 0;
   char start[protocol_width + 1];
   std::snprintf(start, sizeof start, "%-6.6s", counter.value);
