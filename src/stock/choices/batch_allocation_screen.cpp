@@ -282,15 +282,7 @@ void AllocationScreen::take(const std::vector<std::string>& keys) {
     stque_rec record{};
     if (!ReadChosenRecord(queue_, key, &record)) continue;
     ChosenBatch entry{key, record.qty_free, 0, record.unit_cost};
-    const double reserved = receipt_ ? 0 : reserved_on(record);
-    if (vemoround(reserved, decimals_, 0) > 0) {
-      bool take = vemoround(record.qty_free, decimals_, 0) <= 0;
-      if (!take) {
-        allowkey(fkey::abandon, fkey::accept, 0);
-        take = poplist(fmsg("ask_free_res", key.c_str(), 0), nullptr) == fkey::accept;
-      }
-      if (take) entry.quantity = entry.reserved = reserved;
-    }
+    TakeReservedPart(&entry, record, receipt_ ? 0 : reserved_on(record), key, decimals_);
     entry.quantity = vemoround(entry.quantity, decimals_, 0);
     chosen_.push_back(entry);
     ShowSelectedBatch(form_, static_cast<int>(chosen_.size()), record, entry.quantity, decimals_, pallets,

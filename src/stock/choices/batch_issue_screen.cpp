@@ -190,15 +190,7 @@ void IssueScreen::choose(const std::vector<std::string>& keys) {
     ChosenBatch entry{key, LineAllocatedOnRecord(&record), 0, record.unit_cost};
     if (entry.quantity == 0) {
       entry.quantity = record.qty_free;
-      const double reserved = project_reserved(record);
-      if (above_zero(reserved)) {
-        bool take = !above_zero(record.qty_free);
-        if (!take) {
-          allowkey(fkey::abandon, fkey::accept, 0);
-          take = poplist(fmsg("ask_free_res", key.c_str(), 0), nullptr) == fkey::accept;
-        }
-        if (take) entry.quantity = entry.reserved = reserved;
-      }
+      TakeReservedPart(&entry, record, project_reserved(record), key, decimals_);
     }
     entry.quantity = vemoround(entry.quantity, decimals_, 0);
     chosen_.push_back(entry);

@@ -44,6 +44,17 @@ bool ReadChosenRecord(int queue_handle, const std::string& key, stque_rec* recor
   return false;
 }
 
+void TakeReservedPart(ChosenBatch* entry, const stque_rec& record, double reserved, const std::string& key,
+                      int decimals) {
+  if (vemoround(reserved, decimals, 0) <= 0) return;
+  bool take = vemoround(record.qty_free, decimals, 0) <= 0;
+  if (!take) {
+    allowkey(fkey::abandon, fkey::accept, 0);
+    take = poplist(fmsg("ask_free_res", key.c_str(), 0), nullptr) == fkey::accept;
+  }
+  if (take) entry->quantity = entry->reserved = reserved;
+}
+
 int ChosenBatchLimit(const char* form) {
   int low = 0, high = 0;
   arraylim(form, "batch", &low, &high);

@@ -24,6 +24,12 @@ struct ChosenBatch {
 // out (false).
 bool ReadChosenRecord(int queue_handle, const std::string& key, stque_rec* record);
 
+// A record the project holds a reservation on: the entry takes the reserved
+// part when the record has no free stock besides, else when the operator
+// agrees ("ask_free_res" with the record's key).
+void TakeReservedPart(ChosenBatch* entry, const stque_rec& record, double reserved, const std::string& key,
+                      int decimals);
+
 // The most rows the form's "batch" array lets the operator choose (at most 20).
 int ChosenBatchLimit(const char* form);
 
