@@ -23,7 +23,9 @@ struct pohead_rec {
   char company[3];
   char filler_320[10];
   char requisition[10];  // blank: not raised from a requisition
-  char filler_340[341];
+  char filler_340[32];
+  char tran_codes[3][11];  // transaction codes A, B and C
+  char filler_405[276];
 };
 #pragma pack(pop)
 static_assert(sizeof(pohead_rec) == 681);
@@ -34,3 +36,4 @@ static_assert(offsetof(pohead_rec, currency) == 254);
 static_assert(offsetof(pohead_rec, exchange_rate) == 262);
 static_assert(offsetof(pohead_rec, company) == 317);
 static_assert(offsetof(pohead_rec, requisition) == 330);
+static_assert(offsetof(pohead_rec, tran_codes) == 372);

@@ -24,9 +24,16 @@ struct podet_rec {
   char filler_360[3];
   char conv_operator[2];
   double conv_factor;  // purchase unit to stock unit
-  char filler_373[48];
-  double unit_price;   // in the order currency
-  char filler_429[211];
+  char filler_373[24];
+  double qty_received;
+  double qty_invoiced;
+  char filler_413[8];
+  double unit_price;   // in the order currency, per purchase unit
+  char filler_429[2];
+  char tran_codes[3][11];  // transaction codes A, B and C
+  char filler_464[14];
+  double amount;
+  char filler_486[154];
 };
 #pragma pack(pop)
 static_assert(sizeof(podet_rec) == 640);
@@ -38,4 +45,8 @@ static_assert(offsetof(podet_rec, weight) == 245);
 static_assert(offsetof(podet_rec, qty_decimals) == 359);
 static_assert(offsetof(podet_rec, conv_operator) == 363);
 static_assert(offsetof(podet_rec, conv_factor) == 365);
+static_assert(offsetof(podet_rec, qty_received) == 397);
+static_assert(offsetof(podet_rec, qty_invoiced) == 405);
 static_assert(offsetof(podet_rec, unit_price) == 421);
+static_assert(offsetof(podet_rec, tran_codes) == 431);
+static_assert(offsetof(podet_rec, amount) == 478);
