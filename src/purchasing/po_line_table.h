@@ -19,7 +19,10 @@ struct podet_rec {
   char purchase_unit[10];
   char filler_76[169];
   double weight;
-  char filler_253[106];
+  double base_price;      // per stock unit, base currency
+  char filler_261[16];
+  double currency_price;  // per stock unit, order currency
+  char filler_285[74];
   char qty_decimals;  // one digit
   char filler_360[3];
   char conv_operator[2];
@@ -27,7 +30,7 @@ struct podet_rec {
   char filler_373[24];
   double qty_received;
   double qty_invoiced;
-  char filler_413[8];
+  double base_unit_price;  // per purchase unit, base currency
   double unit_price;   // in the order currency, per purchase unit
   char filler_429[2];
   char tran_codes[3][11];  // transaction codes A, B and C
@@ -42,7 +45,10 @@ static_assert(offsetof(podet_rec, warehouse) == 18);
 static_assert(offsetof(podet_rec, product) == 22);
 static_assert(offsetof(podet_rec, purchase_unit) == 66);
 static_assert(offsetof(podet_rec, weight) == 245);
+static_assert(offsetof(podet_rec, base_price) == 253);
+static_assert(offsetof(podet_rec, currency_price) == 277);
 static_assert(offsetof(podet_rec, qty_decimals) == 359);
+static_assert(offsetof(podet_rec, base_unit_price) == 413);
 static_assert(offsetof(podet_rec, conv_operator) == 363);
 static_assert(offsetof(podet_rec, conv_factor) == 365);
 static_assert(offsetof(podet_rec, qty_received) == 397);
