@@ -9,45 +9,17 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/purchasing/lookups/company_supplier.h"
 #include "src/purchasing/lookups/po_user.h"
+#include "src/purchasing/tests/purchase_currencies.h"
 #include "tools/run_company.h"
 
 namespace {
 
 // Suppliers SUPP1 (local currency) and SUPP2 (EUR, rate 1.25, 3 decimals);
 // order PO1 of SUPP1, order PO2 raised from requisition RQ1 of SUPP2.
-constexpr const char* purchasing = R"(
+const std::string purchasing = std::string(purchase_currencies) + R"(
 system PLFILESDD "pl/"
 system POFILESDD "po/"
-system BASECURR "GBP"
-system PLYEAR "15"
-system PLCURRTYPE "01"
-system PLPERIOD "01"
 system LOCALDEC "2"
-table cencur.m
-row
-  to_currency "GBP"
-  decimals 2
-row
-  to_currency "EUR"
-  decimals 2
-row
-  currency_type "01"
-  frequency "Y"
-row
-  from_currency "GBP"
-  year "15"
-  to_currency "EUR"
-  currency_type "01"
-  operator "/"
-  frequency "Y"
-  decimals 3
-table cerate.m
-row
-  from_currency "GBP"
-  year "15"
-  to_currency "EUR"
-  currency_type "01"
-  rate 1.25
 table plsupp.m
 row
   supplier "SUPP1"
@@ -89,7 +61,7 @@ TEST(SupplierLookups, ReadsTheSupplierOrOnlyTestsIt) {
 }
 
 TEST(SupplierLookups, AnotherCompanyNotInTheDirectoryCannotBeOpened) {
-  fixture::RunCompany company(std::string(purchasing) + "system POPLMULTI \"YES\"\n", "po_supplier_company",
+  fixture::RunCompany company(purchasing + "system POPLMULTI \"YES\"\n", "po_supplier_company",
                               {}, "<ENTER>\n");
   EXPECT_EQ(read_company_supplier("../../x", "SUPP1", nullptr), 0);
   EXPECT_NE(company.capture().find("The suppliers of company ../../x cannot be opened"), std::string::npos);
@@ -105,8 +77,8 @@ TEST(SupplierLookups, TodaysRateOfACurrency) {
   EXPECT_EQ(company_exchange_rate("", "", &rate, nullptr), 0);
   EXPECT_EQ(rate.rate, 0);
   EXPECT_EQ(company.capture().find("No exchange rate"), std::string::npos);
-  EXPECT_EQ(company_exchange_rate("", "USD", &rate, nullptr), 0);
-  EXPECT_NE(company.capture().find("No exchange rate for year 15, currency USD"),
+  EXPECT_EQ(company_exchange_rate("", "JPY", &rate, nullptr), 0);
+  EXPECT_NE(company.capture().find("No exchange rate for year 15, currency JPY"),
             std::string::npos);
   EXPECT_STREQ(currency_or_base("GBP", ""), "GBP");
   EXPECT_STREQ(currency_or_base("GBP", "EURO"), "EUR");

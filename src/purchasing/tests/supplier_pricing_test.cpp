@@ -8,62 +8,16 @@
 #include <string>
 
 #include "src/purchasing/pricing/supplier_pricing.h"
+#include "src/purchasing/tests/purchase_currencies.h"
 #include "tools/run_company.h"
 
 namespace {
 
-// EUR at 1.25 divided, USD at 1.25 multiplied, for the purchase ledger's
-// year 15 and type 01; supplier SUPP1's record for item 01 P1.
+// The purchase currencies and supplier SUPP1's record for item 01 P1.
 std::string company_text(const char* copy_si) {
-  return std::string(R"(
+  return std::string(purchase_currencies) + R"(
 system POFILESDD "po/"
-system BASECURR "GBP"
-system PLYEAR "15"
-system PLCURRTYPE "01"
-system PLPERIOD "01"
-system POCOPYSI ")") + copy_si + R"("
-table cencur.m
-row
-  to_currency "GBP"
-  decimals 2
-row
-  to_currency "EUR"
-  decimals 2
-row
-  to_currency "USD"
-  decimals 2
-row
-  currency_type "01"
-  frequency "Y"
-row
-  from_currency "GBP"
-  year "15"
-  to_currency "EUR"
-  currency_type "01"
-  operator "/"
-  frequency "Y"
-  decimals 2
-row
-  from_currency "GBP"
-  year "15"
-  to_currency "USD"
-  currency_type "01"
-  operator "*"
-  frequency "Y"
-  decimals 2
-table cerate.m
-row
-  from_currency "GBP"
-  year "15"
-  to_currency "EUR"
-  currency_type "01"
-  rate 1.25
-row
-  from_currency "GBP"
-  year "15"
-  to_currency "USD"
-  currency_type "01"
-  rate 1.25
+system POCOPYSI ")" + copy_si + R"("
 table posinf.m
 row
   supplier_item "SUPP1   01P1"
