@@ -52,6 +52,13 @@ bool read_project_row(const std::string& key, ponlext_rec* row) {
   return FileRead(ponlext_file, 1, "D", 1, text, 0, row, 0) != 0;
 }
 
+// The project row of the line's first coding; left cleared when there is none.
+void first_project_row(const char* reference, char type, ponlext_rec* row) {
+  const std::string prefix = line_prefix(reference, type);
+  ponlcode_rec coding{};
+  if (!first_with_prefix(prefix, prefix, &coding) || !read_project_row(row_key(coding), row)) *row = ponlext_rec{};
+}
+
 // The project row's delete: read with lock, the operator told while another
 // user holds it.
 void delete_project_row(const std::string& key) {
@@ -116,23 +123,17 @@ const char* po_nl_code_text(const char* reference, char type) {
 
 const char* po_nl_code_project(const char* reference, char type) {
   static char project[sizeof(ponlext_rec::project)];
-  project[0] = '\0';
   ponlext_rec row{};
-  const std::string prefix = line_prefix(reference, type);
-  ponlcode_rec coding{};
-  if (first_with_prefix(prefix, prefix, &coding) && read_project_row(row_key(coding), &row))
-    std::snprintf(project, sizeof project, "%.20s", row.project);
+  first_project_row(reference, type, &row);
+  std::snprintf(project, sizeof project, "%.20s", row.project);
   return project;
 }
 
 const char* po_nl_code_exprev(const char* reference, char type) {
   static char exprev[sizeof(ponlext_rec::exprev)];
-  exprev[0] = '\0';
   ponlext_rec row{};
-  const std::string prefix = line_prefix(reference, type);
-  ponlcode_rec coding{};
-  if (first_with_prefix(prefix, prefix, &coding) && read_project_row(row_key(coding), &row))
-    std::snprintf(exprev, sizeof exprev, "%.20s", row.exprev);
+  first_project_row(reference, type, &row);
+  std::snprintf(exprev, sizeof exprev, "%.20s", row.exprev);
   return exprev;
 }
 
