@@ -21,18 +21,24 @@ struct pouser_rec {
   char manager[9];
   char budget_manager[9];
   char final_authoriser[9];
-  char unused_57[4];
+  char authorities[4];          // authorities "0", "1", "3", "4": "y" (either case)
   char authorise_invoices[2];   // "Y" or "y"
   char unused_63[5];
   char department[11];
   char phone_number[21];
-  char unused_100[16];
+  double authority_amount;      // authority "2" when above 0
+  char unused_108[8];
   double invoice_limit;
   char unused_124[43];
 };
-// The extension columns of a purchasing user; only the checks are read here.
+// The extension columns of a purchasing user.
 struct pouser_xstruct {
-  char other_columns[210];
+  char location[11];        // pouserx1.m
+  char budget_check[2];
+  char location_use[2];
+  char allow_contract[1];   // pouserx2.m: authority "5" when "y" (either case)
+  double contract_limit;
+  char tolerances[6][31];   // pousert.m
   char location_check[2];  // "y": the user's locations are checked
   char prod_grp_check[2];  // "y": the user's product groups are checked
 };
@@ -47,10 +53,15 @@ static_assert(sizeof(pouser_rec) == pouser_size);
 static_assert(offsetof(pouser_rec, manager) == 30);
 static_assert(offsetof(pouser_rec, final_authoriser) == 48);
 static_assert(offsetof(pouser_rec, authorise_invoices) == 61);
+static_assert(offsetof(pouser_rec, authorities) == 57);
 static_assert(offsetof(pouser_rec, department) == 68);
+static_assert(offsetof(pouser_rec, authority_amount) == 100);
 static_assert(offsetof(pouser_rec, phone_number) == 79);
 static_assert(offsetof(pouser_rec, invoice_limit) == 116);
 static_assert(sizeof(pouser_xstruct) == pouser_xstruct_size);
+static_assert(offsetof(pouser_xstruct, allow_contract) == 15);
+static_assert(offsetof(pouser_xstruct, contract_limit) == 16);
+static_assert(offsetof(pouser_xstruct, tolerances) == 24);
 static_assert(offsetof(pouser_xstruct, location_check) == 210);
 static_assert(offsetof(pouser_xstruct, prod_grp_check) == 212);
 static_assert(sizeof(pouser_list_rec) == pouser_list_size);

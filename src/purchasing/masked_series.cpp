@@ -6,59 +6,116 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
+#include "platform/core/dbi.h"
 #include "platform/core/strings.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 #include "src/datafile/audit/audit_hook.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/salesledger/masked_number.h"
 #include "src/stock/traced/sysdir_own_row.h"
 
 namespace {
 
-std::string value_or(SysdirOwnRow& sysdir, const char* key, const char* fallback) {
-  if (!key) return fallback;
-  const std::string value = sysdir.value_of(key, nullptr);
-  return value.empty() ? fallback : value;
+constexpr int poreq_file_number = 70;
+constexpr int posched_file_number = 414;
+
+// The table a number must not be in: the caller's own, or in a discrete
+// transaction the requisitions (-2: the schedules) opened here.
+class CheckTable {
+ public:
+  CheckTable(int check_handle, bool discrete) {
+    if (!discrete) {
+      handle_ = check_handle;
+      return;
+    }
+    if (check_handle == -1) return;
+    const int file = check_handle == -2 ? posched_file_number : poreq_file_number;
+    const std::string path = std::string(FilePrefix(file)) + FileName(file);
+    AOpen(path.c_str(), nullptr, file == posched_file_number ? 1 : 0, &handle_, 0, 0);
+    owned_ = handle_ >= 0;
+  }
+  ~CheckTable() {
+    if (owned_) dbi_close(handle_, 0);
+  }
+  CheckTable(const CheckTable&) = delete;
+  CheckTable& operator=(const CheckTable&) = delete;
+
+  bool holds(const char* number) const {
+    if (handle_ < 0) return false;
+    // Blank-padded as the number is stored; the key takes its own width.
+    char key[121];
+    std::snprintf(key, sizeof key, "%-30.30s", number);
+    return ARead(handle_, readmode::exact, key, 1, lockflag::none, nullptr, 0) >= 0;
+  }
+
+ private:
+  int handle_ = -1;
+  bool owned_ = false;
+};
+
+// The value of the record, without trailing blanks; empty when no record is
+// named, when it is missing or when it is blank.
+std::string named_value(SysdirOwnRow& sysdir, const char* key) {
+  if (!key || trimmed_right(key).empty()) return "";
+  return sysdir.value_of(key, nullptr);
 }
 
-int advance(const char* counter_key, const char* mask_key, const char* chars_key, char* number) {
+enum class Draw { taken, none_left, failed };
+
+Draw advance(const char* counter_key, const char* mask_key, const char* chars_key, char* number,
+             const CheckTable& check) {
   SysdirOwnRow sysdir;
-  const std::string mask = value_or(sysdir, mask_key, "######");
-  const std::string chars = value_or(sysdir, chars_key, "@#");
-  if (sysdir.read_locked(counter_key, std::getenv("SLEEP") ? 0 : 1) < 0) return 0;
+  // The mask characters count only under a mask of its own record.
+  std::string mask = named_value(sysdir, mask_key);
+  std::string chars = mask.empty() ? "" : named_value(sysdir, chars_key);
+  if (mask.empty()) mask = "######";
+  if (chars.empty()) chars = "@#";
+  if (sysdir.read_locked(counter_key, std::getenv("SLEEP") ? 0 : 1) < 0) return Draw::failed;
   sysdir_rec& row = sysdir.row();
-  const std::string old = trimmed_right(std::string(row.value, strnlen(row.value, 31)));
-  char next[31];
+  const std::string old = trimmed_right(std::string(row.value, strnlen(row.value, sizeof row.value)));
+  // A blank counter counts from the mask's lowest number.
+  char origin[31];
+  std::snprintf(origin, sizeof origin, "%s", old.empty() ? mask.c_str() : old.c_str());
   if (old.empty()) {
-    std::snprintf(next, sizeof next, "%s", mask.c_str());
-    for (char* c = next; *c; ++c) {
+    for (char* c = origin; *c; ++c) {
       if (*c == chars[0]) *c = 'A';
       else if (*c == chars[1]) *c = '0';
     }
-  } else {
-    std::snprintf(next, sizeof next, "%s", old.c_str());
   }
-  increment_masked_number(mask.c_str(), chars.c_str(), next);
-  if (old == next) {
-    fpopmsg("no_more_numbers", counter_key, 0);
-    return 0;
+  char next[31];
+  std::snprintf(next, sizeof next, "%s", origin);
+  do {
+    increment_masked_number(mask.c_str(), chars.c_str(), next);
+  } while (std::strcmp(next, origin) != 0 && check.holds(next));
+  if (std::strcmp(next, origin) == 0) {
+    std::snprintf(number, 31, "%s", old.c_str());
+    return Draw::none_left;
   }
   char value[31];
   std::snprintf(value, sizeof value, "%-30.30s", next);
   std::memcpy(row.value, value, sizeof value);
-  if (sysdir.rewrite() < 0) return 0;
+  if (sysdir.rewrite() < 0) return Draw::failed;
   std::snprintf(number, 31, "%s", next);
-  return 1;
+  return Draw::taken;
 }
 
 }  // namespace
 
-int next_masked_number(const char* counter_key, const char* mask_key, const char* chars_key, char* number, int) {
-  number[0] = '\0';
+int next_masked_number(const char* counter_key, const char* mask_key, const char* chars_key, char* number,
+                       int check_handle) {
   const bool discrete = MasterOrDA0651() != 0;
   if (discrete) FileDiscreteBegin();
-  const int result = advance(counter_key, mask_key, chars_key, number);
+  Draw draw = Draw::failed;
+  {
+    CheckTable check(check_handle, discrete);
+    draw = advance(counter_key, mask_key, chars_key, number, check);
+  }
   if (discrete) FileDiscreteCommit();
-  return result;
+  if (draw == Draw::none_left) fpopmsg("no_more_numbers", counter_key, 0);
+  return draw == Draw::taken ? 1 : 0;
 }

@@ -1,5 +1,5 @@
 // The purchase-order header row of pohead.m (file 48): the fields the stock
-// variance rows read.
+// variance rows and the supplier look-ups read.
 #pragma once
 
 #include <cstddef>
@@ -13,18 +13,27 @@ struct pohead_rec {
   char supplier[8];
   char filler_30[172];
   char order_date[9];  // dd/mm/yy
-  char filler_211[43];
+  char filler_211[21];
+  char text[20];
+  char filler_252[2];
   char currency[3];
   char filler_257[5];
   double exchange_rate;
   char filler_270[47];
   char company[3];
-  char filler_320[361];
+  char filler_320[10];
+  char requisition[10];  // blank: not raised from a requisition
+  char filler_340[32];
+  char tran_codes[3][11];  // transaction codes A, B and C
+  char filler_405[276];
 };
 #pragma pack(pop)
 static_assert(sizeof(pohead_rec) == 681);
 static_assert(offsetof(pohead_rec, supplier) == 22);
 static_assert(offsetof(pohead_rec, order_date) == 202);
+static_assert(offsetof(pohead_rec, text) == 232);
 static_assert(offsetof(pohead_rec, currency) == 254);
 static_assert(offsetof(pohead_rec, exchange_rate) == 262);
 static_assert(offsetof(pohead_rec, company) == 317);
+static_assert(offsetof(pohead_rec, requisition) == 330);
+static_assert(offsetof(pohead_rec, tran_codes) == 372);

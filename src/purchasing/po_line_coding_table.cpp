@@ -11,7 +11,9 @@ const dictionary::Registration ponlext_definition({
     ponlext_file, "ponlext", "ponlext.m", "POFILESDD", "Purchase-order line coding", 'S', sizeof(ponlext_rec),
     {{"type", 1, offsetof(ponlext_rec, type), 1},
      {"reference", 1, offsetof(ponlext_rec, reference), 29},
-     {"project", 1, offsetof(ponlext_rec, project), 20}},
+     {"project", 1, offsetof(ponlext_rec, project), 20},
+     {"exprev", 1, offsetof(ponlext_rec, exprev), 20},
+     {"period", 1, offsetof(ponlext_rec, period), 4}},
     {{"ponlext_key", {"type", "reference"}, true}, {"ponlext_project", {"project"}, false}},
     {}});
 

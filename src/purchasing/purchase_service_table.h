@@ -15,7 +15,13 @@ struct poserv_rec {
   char unit[11];
   char unused_97[196];
 };
+// The extension columns of a service; only poservp.m's is read here.
+struct poserv_xstruct {
+  char other_columns[58];
+  char sv_exp_rev_code[22];  // poservp.m: the default project expense/revenue code
+};
 #pragma pack(pop)
 static_assert(sizeof(poserv_rec) == poserv_size);
 static_assert(offsetof(poserv_rec, description) == 22);
 static_assert(offsetof(poserv_rec, unit) == 86);
+static_assert(sizeof(poserv_xstruct) == 80);

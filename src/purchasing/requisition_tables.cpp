@@ -8,7 +8,10 @@ namespace {
 const dictionary::Registration poreq_definition({
     poreq_file, "poreq", "poreq.m", "POFILESDD", "Purchase requisitions", 'S', sizeof(poreq_rec),
     {{"status", 1, offsetof(poreq_rec, status), 1},
-     {"requisition_number", 1, offsetof(poreq_rec, requisition_number), 10}},
+     {"requisition_number", 1, offsetof(poreq_rec, requisition_number), 10},
+     {"supplier", 1, offsetof(poreq_rec, supplier), 8},
+     {"text", 1, offsetof(poreq_rec, text), 20},
+     {"supplier_name", 1, offsetof(poreq_rec, supplier_name), 32}},
     {{"poreq_key", {"requisition_number"}, true}},
     {}});
 

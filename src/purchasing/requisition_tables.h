@@ -12,7 +12,13 @@ struct poreq_rec {
   char status[1];               // "0" to "4" while the requisition stands
   char buyer[8];
   char requisition_number[10];  // key 1
-  char unused_19[576];
+  char unused_19[69];
+  char supplier[8];
+  char unused_96[10];
+  char text[20];
+  char unused_126[5];
+  char supplier_name[32];
+  char unused_163[432];
 };
 struct poreqd_rec {
   char requisition_number[10];  // key 1 with the line number
@@ -27,6 +33,9 @@ struct poreqd_rec {
 #pragma pack(pop)
 static_assert(sizeof(poreq_rec) == 595);
 static_assert(offsetof(poreq_rec, requisition_number) == 9);
+static_assert(offsetof(poreq_rec, supplier) == 88);
+static_assert(offsetof(poreq_rec, text) == 106);
+static_assert(offsetof(poreq_rec, supplier_name) == 131);
 static_assert(sizeof(poreqd_rec) == 316);
 static_assert(offsetof(poreqd_rec, warehouse) == 17);
 static_assert(offsetof(poreqd_rec, product) == 20);

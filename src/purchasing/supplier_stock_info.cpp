@@ -7,7 +7,12 @@ namespace {
 
 const dictionary::Registration posinf_definition({
     posinf_file, "posinf", "posinf.m", "POFILESDD", "Supplier stock information", 'S', sizeof(posinf_rec),
-    {{"supplier_item", 1, offsetof(posinf_rec, key), 30}, {"lead_time", 5, offsetof(posinf_rec, lead_time), 8}},
+    {{"supplier_item", 1, offsetof(posinf_rec, key), 30},
+     {"description", 1, offsetof(posinf_rec, description), 22},
+     {"second_text", 1, offsetof(posinf_rec, second_text), 22},
+     {"price", 5, offsetof(posinf_rec, price), 8},
+     {"unit", 1, offsetof(posinf_rec, unit), 6},
+     {"lead_time", 5, offsetof(posinf_rec, lead_time), 8}},
     {{"posinf_key", {"supplier_item"}, true}},
     {}});
 

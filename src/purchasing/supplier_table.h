@@ -17,7 +17,9 @@ struct plsupp_rec {
   char unused_228[18];
   char pay_type[2];
   char bank_account[21];        // key 3
-  char unused_269[236];
+  char unused_269[111];
+  char tran_codes[3][12];       // transaction codes A, B and C
+  char unused_416[89];
   char postcode[33];            // key 6
   char unused_538[362];
   char vat_register[4];         // the VAT register of extension plsuppg.m, rolled into the row
@@ -31,5 +33,6 @@ static_assert(offsetof(plsupp_rec, address) == 54);
 static_assert(offsetof(plsupp_rec, currency) == 224);
 static_assert(offsetof(plsupp_rec, pay_type) == 246);
 static_assert(offsetof(plsupp_rec, bank_account) == 248);
+static_assert(offsetof(plsupp_rec, tran_codes) == 380);
 static_assert(offsetof(plsupp_rec, postcode) == 505);
 static_assert(offsetof(plsupp_rec, vat_register) == 900);

@@ -16,6 +16,7 @@ inline int UsingDA0243() { return feature_switches::item<243>(); }
 inline int UsingDA0246() { return feature_switches::item<246>(); }
 inline int UsingDA0262() { return feature_switches::item<262>(); }
 inline int UsingDA0263() { return feature_switches::item<263>(); }
+inline int UsingDA0269() { return feature_switches::item<269>(); }
 inline int UsingDA0304() { return feature_switches::item<304>(); }
 inline int UsingDA0326() { return feature_switches::item<326>(); }
 inline int UsingDA0349() { return feature_switches::item<349>(); }

@@ -11,7 +11,7 @@ struct FeatureItem {
 
 inline constexpr FeatureItem feature_items[] = {
     {167, true}, {199, false}, {223, true}, {234, false}, {235, true}, {236, true},
-    {237, false}, {238, true}, {243, false}, {246, false}, {262, false}, {263, false},
+    {237, false}, {238, true}, {243, false}, {246, false}, {262, false}, {263, false}, {269, true},
     {277, false}, {282, false}, {304, true}, {326, true}, {331, true}, {349, true},
     {355, true}, {361, false}, {370, true}, {382, true}, {383, false}, {388, false},
     {389, false}, {398, true}, {399, true}, {403, true}, {405, false}, {408, true},

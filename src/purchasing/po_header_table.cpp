@@ -1,0 +1,21 @@
+// Dictionary definition of the purchase-order headers.
+#include "src/purchasing/po_header_table.h"
+
+#include "platform/core/dictionary.h"
+
+namespace {
+
+const dictionary::Registration pohead_definition({
+    pohead_file, "pohead", "pohead.m", "POFILESDD", "Purchase-order headers", 'S', sizeof(pohead_rec),
+    {{"order_no", 1, offsetof(pohead_rec, order_no), 10},
+     {"supplier", 1, offsetof(pohead_rec, supplier), 8},
+     {"order_date", 1, offsetof(pohead_rec, order_date), 9},
+     {"text", 1, offsetof(pohead_rec, text), 20},
+     {"currency", 1, offsetof(pohead_rec, currency), 3},
+     {"exchange_rate", 5, offsetof(pohead_rec, exchange_rate), 8},
+     {"company", 1, offsetof(pohead_rec, company), 3},
+     {"requisition", 1, offsetof(pohead_rec, requisition), 10}},
+    {{"pohead_key", {"order_no"}, true}},
+    {}});
+
+}  // namespace

@@ -1,0 +1,98 @@
+// Masked number series: the mask and mask characters of their records, the
+// numbers a check table holds passed over, and a series with nothing left.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/purchasing/masked_series.h"
+#include "tools/run_company.h"
+
+namespace {
+
+constexpr const char* requisition_series = R"(
+system POFILESDD "po/"
+system POLASTREQ "AZ99"
+system POREQFMT "@@##"
+system POFMTCHAR "@#"
+table poreq.m
+)";
+
+std::string requisitions(const std::vector<const char*>& numbers) {
+  std::string rows;
+  for (const char* number : numbers) rows += std::string("row\nrequisition_number \"") + number + "\"\n";
+  return std::string(requisition_series) + rows;
+}
+
+// The counter's value as stored, all 30 characters.
+std::string stored(const char* key) {
+  char row[96];
+  int missing = 0;
+  SysKeyRowLock(key, row, &missing);
+  SysDirHandle(2, 0);
+  return std::string(row + 12, 30);
+}
+
+TEST(MaskedNumbers, CountsUnderTheMaskOfItsRecords) {
+  fixture::RunCompany company(requisition_series, "po_masked_letters");
+  char number[31] = "";
+  EXPECT_EQ(next_masked_number("POLASTREQ", "POREQFMT", "POFMTCHAR", number, -1), 1);
+  EXPECT_STREQ(number, "BA00");
+  EXPECT_EQ(stored("POLASTREQ"), "BA00" + std::string(26, ' '));
+}
+
+TEST(MaskedNumbers, MaskCharactersCountOnlyUnderANamedMask) {
+  // "X9" would leave the default mask nothing to count.
+  fixture::RunCompany company("system STLASTLOT \"000099\"\nsystem STCHARLOT \"X9\"\n", "po_masked_default");
+  char number[31] = "";
+  EXPECT_EQ(next_masked_number("STLASTLOT", nullptr, "STCHARLOT", number, -1), 1);
+  EXPECT_STREQ(number, "000100");
+  EXPECT_EQ(next_masked_number("STLASTLOT", "", "STCHARLOT", number, -1), 1);
+  EXPECT_STREQ(number, "000101");
+}
+
+TEST(MaskedNumbers, FixedCharactersStayWhenTheSeriesStartsAgain) {
+  fixture::RunCompany company("system STLASTLOT \"PO999\"\nsystem STFORMLOT \"PO###\"\n", "po_masked_fixed",
+                              {}, "<ENTER>\n");
+  char number[31] = "";
+  EXPECT_EQ(next_masked_number("STLASTLOT", "STFORMLOT", "STCHARLOT", number, -1), 1);
+  EXPECT_STREQ(number, "PO000");
+  EXPECT_EQ(company.capture().find("no further number"), std::string::npos);
+}
+
+TEST(MaskedNumbers, NumbersOfTheCheckTableArePassedOver) {
+  fixture::RunCompany company(requisitions({"BA00", "BA01"}), "po_masked_check");
+  const int poreq = dbi_open(company.file("po/poreq.m").c_str(), 0, 0, 0);
+  ASSERT_GE(poreq, 0);
+  char number[31] = "";
+  EXPECT_EQ(next_masked_number("POLASTREQ", "POREQFMT", "POFMTCHAR", number, poreq), 1);
+  EXPECT_STREQ(number, "BA02");
+  dbi_close(poreq, 0);
+}
+
+TEST(MaskedNumbers, ASeriesWithEveryNumberTakenIsLeftAsItWas) {
+  fixture::RunCompany company(
+      "system POFILESDD \"po/\"\nsystem POLASTREQ \"8\"\nsystem POREQFMT \"#\"\ntable poreq.m\n"
+      "row\nrequisition_number \"9\"\nrow\nrequisition_number \"0\"\nrow\nrequisition_number \"1\"\n"
+      "row\nrequisition_number \"2\"\nrow\nrequisition_number \"3\"\nrow\nrequisition_number \"4\"\n"
+      "row\nrequisition_number \"5\"\nrow\nrequisition_number \"6\"\nrow\nrequisition_number \"7\"\n",
+      "po_masked_full", {}, "<ENTER>\n");
+  const int poreq = dbi_open(company.file("po/poreq.m").c_str(), 0, 0, 0);
+  ASSERT_GE(poreq, 0);
+  char number[31] = "";
+  EXPECT_EQ(next_masked_number("POLASTREQ", "POREQFMT", "POFMTCHAR", number, poreq), 0);
+  EXPECT_STREQ(number, "8");
+  EXPECT_EQ(stored("POLASTREQ"), "8" + std::string(29, '\0'));  // as the company was made
+  EXPECT_NE(company.capture().find("The number series POLASTREQ has no further number"), std::string::npos);
+  dbi_close(poreq, 0);
+}
+
+TEST(MaskedNumbers, AMissingCounterLeavesTheNumberAsPassed) {
+  fixture::RunCompany company("", "po_masked_missing");
+  char number[31] = "KEPT";
+  EXPECT_EQ(next_masked_number("NOCOUNTER", nullptr, nullptr, number, -1), 0);
+  EXPECT_STREQ(number, "KEPT");
+}
+
+}  // namespace
