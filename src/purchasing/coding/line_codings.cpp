@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/lock_wait.h"
 #include "platform/core/messages.h"
 #include "platform/core/run.h"
 #include "platform/globals/globals.h"
@@ -15,7 +16,6 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/datafile/sleeping.h"
 #include "src/purchasing/coding/ponlcode_table.h"
 #include "src/purchasing/po_line_coding_table.h"
 #include "src/tax/legal_paper/legal_paper.h"
@@ -25,7 +25,6 @@ namespace {
 constexpr int coding_instance = 2;
 constexpr int update_instance = 2;
 constexpr int line_prefix_length = 23;
-constexpr int retry_pause_ms = 50;
 
 std::string line_prefix(const char* reference, char type) {
   char prefix[line_prefix_length + 1];
@@ -75,9 +74,11 @@ void delete_project_row(const std::string& key) {
 }
 
 // The coding of the key, read with lock and its extension; another user's
-// lock is waited for. False when it is not there.
+// lock is waited for up to the run's lock-wait bound. False when it is not
+// there or stays held.
 bool read_locked(const std::string& key, ponlcode_rec* row, ponlcode_xstruct* extension) {
   char text[121];
+  LockWait wait("purchase line coding " + key);
   for (;;) {
     std::snprintf(text, sizeof text, "%s", key.c_str());
     FXSelect(ponlcode_file, ponlcodg_file);
@@ -85,8 +86,7 @@ bool read_locked(const std::string& key, ponlcode_rec* row, ponlcode_xstruct* ex
     if (FileReadx(ponlcode_file, coding_instance, -1, "D", 1, text, 1, row, extension, 0, unsigned(ponlcode_size),
                   unsigned(ponlcode_xstruct_size)))
       return true;
-    if (*Geterrcode() != dbstatus::locked) return false;
-    sleep_ms(retry_pause_ms);
+    if (*Geterrcode() != dbstatus::locked || !wait.again()) return false;
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include "src/common/general_text.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/pricing/vat_codes.h"
+#include "src/pricing/vat/vat_codes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "platform/core/dates.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/pricing/periods.h"
+#include "src/pricing/periods/periods.h"
 
 void commitment_period(const po_settings* settings, char* period) {
   char text[24];

@@ -4,8 +4,8 @@
 // requisition.
 #pragma once
 
-#include "src/pricing/currency_conversion.h"
-#include "src/pricing/exchange_rate.h"
+#include "src/pricing/currency/currency_conversion.h"
+#include "src/pricing/currency/exchange_rate.h"
 
 // Reads the supplier (key "%-8.8s") of the company's purchase ledger into
 // buffer (919 bytes), or only tests it when buffer is null; 1 found, 0 not.

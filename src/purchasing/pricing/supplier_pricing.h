@@ -4,8 +4,8 @@
 // prices per purchase unit of an order line.
 #pragma once
 
-#include "src/pricing/currency_conversion.h"
-#include "src/pricing/exchange_rate.h"
+#include "src/pricing/currency/currency_conversion.h"
+#include "src/pricing/currency/exchange_rate.h"
 #include "src/purchasing/po_line_table.h"
 #include "src/purchasing/supplier_table.h"
 #include "src/stock/rows/stock_table.h"

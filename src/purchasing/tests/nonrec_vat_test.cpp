@@ -7,7 +7,7 @@
 
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
-#include "src/pricing/vat_tables.h"
+#include "src/pricing/vat/vat_tables.h"
 #include "src/purchasing/coding/nonrec_vat.h"
 #include "tools/run_company.h"
 
