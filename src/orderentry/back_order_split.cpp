@@ -152,7 +152,7 @@ void split_back_order(ophead_rec* header, opdet_rec* line, char* saved_flag, con
     candidate = next_candidate(ophead, number, 0, 0);
   }
   for (int tries = 1;; ++tries) {
-    if (candidate.empty()) return fail("no_more_numbers");
+    if (candidate.empty()) return fail("no_back_order_number");
     if (candidate.size() > 10 && !cut_long) return fail("ord_no_too_big");
     std::snprintf(header->order_no, sizeof header->order_no, "%-10.10s", candidate.c_str());
     header->ack_sent_indicator[0] = ' ';

@@ -59,14 +59,19 @@ void first_project_row(const char* reference, char type, ponlext_rec* row) {
 }
 
 // The project row's delete: read with lock, the operator told while another
-// user holds it.
+// user holds it; without an operator the wait is bounded.
 void delete_project_row(const std::string& key) {
   char text[121];
   std::snprintf(text, sizeof text, "%-29.29s", key.c_str());
   ponlext_rec row{};
+  LockWait wait(std::string("purchase line project row ") + text);
   for (;;) {
     if (FileRead(ponlext_file, update_instance, "D", 1, text, 1, &row, 0)) break;
     if (*Geterrcode() != dbstatus::locked) return;
+    if (!run_attended()) {
+      if (!wait.again()) return;
+      continue;
+    }
     fpopmsg("record_locked", text, 0);
   }
   FileDelete(ponlext_file, update_instance);
