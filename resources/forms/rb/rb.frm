@@ -362,3 +362,42 @@ form consumeables
   array  value_status 4 69 1 15
   array  usage_type 4 71 9 15
 end
+
+# The coverage groups of a contract with their charges, price categories and
+# bands: one row of cells per line, each column a level of the tree.
+form explode_contract_cgs
+  text   2 1 "Group"
+  text   2 14 "Charge"
+  text   2 27 "Category"
+  text   2 40 "Description"
+  field  toggle_head 2 62 16
+  array  coverage_group 3 2 10 12
+  array  coverage_group_PS 3 12 1 12
+  array  charge_number 3 15 10 12
+  array  price_category 3 28 10 12
+  array  pc_effective_from 3 39 8 12
+  array  coverage_group_desc 3 48 30 12
+  array  charge_description 3 48 30 12
+  array  category_description 3 48 30 12
+  array  pc_minimum_quantity 3 48 10 12
+  array  price 3 59 10 12
+  array  price_per 3 70 8 12
+  text   16 1 "Page"
+  field  page_number 16 6 5
+  field  more_to_come 16 12 20
+end
+
+# The search of the shared coverage groups.
+form coverage_search_1
+  text   3 2 "Coverage group"
+  field  coverage_group 3 18 10
+  field  contract_number 4 18 15
+end
+
+# The search of all coverage groups.
+form coverage_search_2
+  text   3 2 "Coverage group"
+  field  coverage_group 3 18 10
+  text   4 2 "Contract"
+  field  contract_number 4 18 15
+end
