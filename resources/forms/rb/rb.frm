@@ -366,25 +366,27 @@ end
 # The coverage groups of a contract with their charges, price categories and
 # bands: one row of cells per line, each column a level of the tree.
 form explode_contract_cgs
-  text   2 1 "Group"
-  text   2 14 "Charge"
-  text   2 27 "Category"
-  text   2 40 "Description"
-  field  toggle_head 2 62 16
-  array  coverage_group 3 2 10 12
-  array  coverage_group_PS 3 12 1 12
-  array  charge_number 3 15 10 12
-  array  price_category 3 28 10 12
-  array  pc_effective_from 3 39 8 12
-  array  coverage_group_desc 3 48 30 12
-  array  charge_description 3 48 30 12
-  array  category_description 3 48 30 12
-  array  pc_minimum_quantity 3 48 10 12
-  array  price 3 59 10 12
-  array  price_per 3 70 8 12
-  text   16 1 "Page"
-  field  page_number 16 6 5
-  field  more_to_come 16 12 20
+  field  contract_number 2 1 15
+  field  customer_name 2 18 32
+  text   3 1 "Group"
+  text   3 14 "Charge"
+  text   3 27 "Category"
+  text   3 40 "Description"
+  field  toggle_head 3 62 16
+  array  coverage_group 4 2 10 12
+  array  coverage_group_PS 4 12 1 12
+  array  charge_number 4 15 10 12
+  array  price_category 4 28 10 12
+  array  pc_effective_from 4 39 8 12
+  array  coverage_group_desc 4 48 30 12
+  array  charge_description 4 48 30 12
+  array  category_description 4 48 30 12
+  array  pc_minimum_quantity 4 48 10 12
+  array  price 4 59 10 12
+  array  price_per 4 70 8 12
+  text   17 1 "Page"
+  field  page_number 17 6 5
+  field  more_to_come 17 12 20
 end
 
 # The search of the shared coverage groups.
@@ -400,4 +402,35 @@ form coverage_search_2
   field  coverage_group 3 18 10
   text   4 2 "Contract"
   field  contract_number 4 18 15
+end
+
+# The sections of a contract: authorised users, their coverage groups,
+# covered systems and components.
+form explode_sections
+  field  contract_number 2 1 15
+  field  customer_name 2 18 32
+  text   3 1 "User"
+  text   3 10 "Group"
+  text   3 22 "S"
+  text   3 24 "System"
+  text   3 35 "Component"
+  array  user 4 1 8 12
+  array  user_name 4 48 30 12
+  array  coverage_group 4 10 10 12
+  array  live_section 4 22 1 12
+  array  system_number 4 24 10 12
+  array  component_number 4 35 10 12
+  array  covered 4 46 1 12
+  array  serial_number 4 48 20 12
+  array  description 4 69 10 12
+  text   17 1 "Page"
+  field  page_number 17 6 5
+  field  more_to_come 17 12 20
+end
+
+# The authorised user to delete.
+form delete_user
+  text   20 2 "Delete user"
+  field  customer 20 15 8
+  field  bill_to_name 20 25 32
 end

@@ -53,7 +53,6 @@ int ExplosionFields(SelectionList* list, char (*copy)[selection_columns][21]) {
 }
 
 void ExplosionKeys(const SelectionList& list) {
-  usekey(list.form, 0);
   usekey(list.form, fkey::abandon, "", key_blank, "", fkey::accept, "f_select", 0);
   if (list.actuals_allowed) usekey(list.form, fkey::f12, "f_show_actuals", 0);
   if (NotesInUse()) usekey(list.form, fkey::f14, "", 0);
@@ -69,7 +68,8 @@ void ExplosionMenu(SelectionList* list) {
     const int count = ExplosionFields(list, copy);
     ExplosionKeys(*list);
     WRecordSourceLocation("MENU", "rbexpl", 0);
-    field = menu(count, list->menu_position, 0);
+    // A page without a selectable cell still takes a key.
+    field = count > 0 ? menu(count, list->menu_position, 0) : (getkey(1), 0);
     key = *Getgotkey();
     if (key == fkey::f14) {
       ExplosionCurrentCell(list, field);

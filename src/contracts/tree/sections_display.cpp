@@ -1,0 +1,169 @@
+// The sections tree of a contract on an explosion page.
+#include "src/contracts/tree/sections_display.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/globals/globals.h"
+#include "platform/screen/forms.h"
+#include "src/common/general_text.h"
+#include "src/contracts/keys/contract_keys.h"
+#include "src/contracts/keys/contract_readers.h"
+#include "src/contracts/records/contract_lookups.h"
+#include "src/contracts/tree/explosion_menu.h"
+#include "src/contracts/tree/selection_list.h"
+#include "src/datafile/access/row_locks.h"
+
+namespace {
+
+constexpr int read_instance = 1;
+
+struct SectionsBuilder {
+  const contract_maint_ctx& context;
+  std::string contract;
+  int columns;
+  ExplosionRows rows;
+
+  std::string display_key(const ExplosionRow& row, int column) const {
+    std::string key = contract;
+    for (int at = 0; at <= column; ++at) key += row.cells[at];
+    return key;
+  }
+
+  ExplosionRow& add_row(const ExplosionRow& parent, int column, const std::string& cell, bool shares_row,
+                        bool selectable) {
+    if (!shares_row || rows.empty()) {
+      ExplosionRow row;
+      for (int at = 0; at < column; ++at) row.cells[at] = parent.cells[at];
+      rows.push_back(std::move(row));
+    }
+    ExplosionRow& row = rows.back();
+    row.cells[column] = cell;
+    row.present[column] = selectable;
+    if (selectable) row.records.emplace_back(column, display_key(row, column));
+    return row;
+  }
+
+  bool covered(const std::string& user, const std::string& group, const std::string& system,
+               const std::string& component) {
+    rbcoveq_rec row{};
+    return FileGetRow(rbcoveq_file, 1,
+                      CoveredEquipmentKey(contract.c_str(), user.c_str(), group.c_str(), system.c_str(),
+                                          component.c_str()),
+                      &row, nullptr, 0, 0) != 0;
+  }
+
+  // The covered systems of the section, each with its components.
+  void systems(const ExplosionRow& section, bool first_shares_row) {
+    const std::string user = section.cells[0], group = section.cells[1];
+    rbcoveq_rec equipment{};
+    int first = 1;
+    std::string last_system;
+    bool shares = first_shares_row;
+    while (EquipmentNext(read_instance, contract.c_str(), user.c_str(), group.c_str(), &equipment, &first)) {
+      const std::string system(equipment.key + 33, 10);
+      if (system == last_system) continue;
+      last_system = system;
+      rbinsys_rec installed{};
+      if (!FileGetRow(rbinsys_file, 1, system.c_str(), &installed, nullptr, 0, 0)) continue;
+      const bool whole = covered(user, group, system, std::string(10, ' '));
+      ExplosionRow& system_row = add_row(section, 2, system, shares, true);
+      shares = false;
+      system_row.fields.emplace_back("system_number", system);
+      system_row.fields.emplace_back("description", installed.description);
+      system_row.fields.emplace_back("covered", whole ? "y" : "n");
+      const ExplosionRow parent = system_row;
+      rbincom_rec component{};
+      int component_first = 1;
+      while (ComponentNext(read_instance, system.c_str(), &component, &component_first)) {
+        const std::string number(component.key + 10, 10);
+        const bool own = covered(user, group, system, number);
+        ExplosionRow& row = add_row(parent, 3, number, false, columns > 3);
+        row.fields.emplace_back("component_number", number);
+        row.fields.emplace_back("serial_number", component.serial_number);
+        row.fields.emplace_back("description", component.description);
+        row.fields.emplace_back("covered", own ? "y" : (whole ? " " : "n"));
+      }
+    }
+  }
+
+  void group_row(const ExplosionRow& user_row, const std::string& group, bool first_group) {
+    ExplosionRow& row = add_row(user_row, 1, group, first_group, true);
+    row.present[2] = true;  // a system can be chosen for the section
+    row.fields.emplace_back("coverage_group", group);
+    rbconts_rec section{};
+    const bool exists =
+        FileGetRow(rbconts_file, 1, SectionKey(contract.c_str(), user_row.cells[0].c_str(), group.c_str()),
+                   &section, nullptr, 0, 0) != 0;
+    row.fields.emplace_back("live_section", exists ? "y" : "n");
+    if (exists) {
+      const ExplosionRow self = row;
+      systems(self, false);
+    }
+  }
+
+  void users() {
+    rbcontu_rec user{};
+    int first = 1;
+    while (AuthUserNext(read_instance, contract.c_str(), &user, &first)) {
+      const std::string code(user.key + 15, 8);
+      ExplosionRow& row = add_row(ExplosionRow{}, 0, code, false, true);
+      row.fields.emplace_back("user", code);
+      row.fields.emplace_back("user_name", CustomerName(code.c_str(), 0));
+      const ExplosionRow self = row;
+      bool first_group = true;
+      if (context.enquiry) {
+        rbconts_rec section{};
+        int section_first = 1;
+        while (SectionNext(read_instance, contract.c_str(), code.c_str(), &section, &section_first)) {
+          group_row(self, std::string(section.key + 23, 10), first_group);
+          first_group = false;
+        }
+      } else {
+        rbcontc_rec link{};
+        int link_first = 1;
+        while (ContractCoverageNext(read_instance, contract.c_str(), &link, &link_first)) {
+          group_row(self, std::string(link.key + 15, 10), first_group);
+          first_group = false;
+        }
+      }
+    }
+  }
+};
+
+}  // namespace
+
+ExplosionRows SectionRows(const contract_maint_ctx& context, int columns) {
+  SectionsBuilder builder{context, fit_text(context.contract, 15), columns, {}};
+  builder.users();
+  return std::move(builder.rows);
+}
+
+int ExplodeSections(const char* form, contract_maint_ctx* context, SelectionList* list, const char* mode) {
+  const int got_key = *Getgotkey();
+  const char letter = mode ? *mode : 'I';
+  if (letter == 'I' || got_key == 3) {
+    const char* on = letter == 'I' ? form : list->form;
+    int low = 0, high = 0;
+    const bool components = arraylim(on, "component_number", &low, &high) != 0;
+    SelectionListSetup(on, list, components ? 4 : 3, 116, fit_text(context->contract, 15).c_str(),
+                       context->enquiry, context->actuals_allowed);
+    AddSelRec(list, 0, "user", "S8", 106);
+    AddSelRec(list, 1, "coverage_group", "S10", 116);
+    AddSelRec(list, 2, "system_number", "S10", 113);
+    if (components) AddSelRec(list, 3, "component_number", "S10", 114);
+    ExplosionShown& shown = ExplosionShownState();
+    shown = ExplosionShown{};
+    std::snprintf(shown.contract, sizeof shown.contract, "%s", context->contract);
+  }
+  if (letter == 'R') ExplosionSaveTop(list);
+  useform(list->form);
+  for (const char* field : {"user", "user_name", "coverage_group", "live_section", "system_number",
+                            "component_number", "serial_number", "description", "covered"})
+    clearsub(list->form, field);
+  const int count = ExplosionShowPage(list, letter == 'I' ? "I" : mode, SectionRows(*context, list->columns), true);
+  ExplosionPageLine(count, *list);
+  *Getgotkey() = got_key;
+  return count;
+}
