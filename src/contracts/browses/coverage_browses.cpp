@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/core/appstate.h"
-#include "platform/core/dates.h"
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/run.h"
@@ -56,12 +55,6 @@ struct CoverageSearch {
 };
 CoverageSearch search_state;
 
-void date_text(char* text, int day) {
-  char date[9] = "";
-  if (day > 0) datconv(date, day);
-  std::snprintf(text, BROWSE_TEXT_SIZE, "%s", date);
-}
-
 const rbcovgp_rec& group_row(char* row) { return *reinterpret_cast<const rbcovgp_rec*>(row); }
 void group_code(char* text, char* row) { std::snprintf(text, BROWSE_TEXT_SIZE, "%.10s", group_row(row).key + 15); }
 void group_contract(char* text, char* row) { std::snprintf(text, BROWSE_TEXT_SIZE, "%.15s", group_row(row).key); }
@@ -72,8 +65,8 @@ void group_description(char* text, char* row) {
   std::snprintf(text, BROWSE_TEXT_SIZE, "%.30s", group_row(row).description);
 }
 void group_currency(char* text, char* row) { std::snprintf(text, BROWSE_TEXT_SIZE, "%.3s", group_row(row).currency); }
-void group_from(char* text, char* row) { date_text(text, group_row(row).effective_from); }
-void group_to(char* text, char* row) { date_text(text, group_row(row).effective_to); }
+void group_from(char* text, char* row) { BrowseDateText(text, group_row(row).effective_from); }
+void group_to(char* text, char* row) { BrowseDateText(text, group_row(row).effective_to); }
 
 int of_wanted_currency(char* row) {
   return blank_text(search_state.currency.c_str(), 3) ||

@@ -132,5 +132,3 @@ void ToggleRowStore(const char* mode, int row, ToggleRow* data) {
   else if (*mode == 'F')
     *data = toggle_rows()[row];
 }
-
-void ToggleRowsClear() { std::memset(toggle_rows(), 0, sizeof(ToggleRow) * selection_rows); }

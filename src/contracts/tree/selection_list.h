@@ -59,5 +59,3 @@ struct ToggleRow {
 };
 // "S" stores the row, "F" fetches it (rows 0 to 15; others are ignored).
 void ToggleRowStore(const char* mode, int row, ToggleRow* data);
-// Empties the 16 rows of the store.
-void ToggleRowsClear();
