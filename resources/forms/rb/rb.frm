@@ -434,3 +434,10 @@ form delete_user
   field  customer 20 15 8
   field  bill_to_name 20 25 32
 end
+
+# The section to delete.
+form delete_live_section
+  text   20 2 "Delete section"
+  field  customer 20 18 8
+  field  coverage_group 20 28 10
+end

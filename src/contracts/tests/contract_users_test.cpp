@@ -150,3 +150,27 @@ TEST(ContractUsers, SectionsTreeListsEveryGroupOrOnlyTheSections) {
   EXPECT_EQ(sections[0].cells[1], "");  // CUST01 has no section: one row
   EXPECT_EQ(sections[2].cells[1], "G2        ");
 }
+
+TEST(ContractUsers, SectionDeletionIsRefusedWithUsageHistoryElseLogged) {
+  {
+    std::string rows = users_company;
+    rows += "table rbcoveq.m\ntable rbuhist.m\nrow\n  contract_number \"C1\"\n  customer \"CUST02\"\n";
+    rows += "  coverage_group \"G1\"\n  system_number \"S1\"\n";
+    fixture::RunCompany company(rows, "contract_sections_keep");
+    // CUST02's section of G1 is the seventh cell.
+    company.script("<F2>\n<DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><F5>\n<F9>\n<ENTER>\n<F1>\n<F1>\n");
+    run_contract_entry("C1");
+    EXPECT_EQ(keys_of<rbconts_rec>(rbconts_file, 33).size(), 2u);
+    EXPECT_NE(company.capture().find("open usage exists"), std::string::npos) << company.capture();
+  }
+  fixture::RunCompany company(std::string(users_company) + "table rbcoveq.m\ntable rbuhist.m\n",
+                              "contract_sections_delete");
+  // F5 on CUST01's G1 (no section) only rings the bell; then CUST02's G1.
+  company.script("<F2>\n<DOWN><F5>\n<DOWN><DOWN><DOWN><DOWN><DOWN><F5>\n<F9>\n<F1>\n<F1>\n");
+  run_contract_entry("C1");
+  const auto sections = keys_of<rbconts_rec>(rbconts_file, 33);
+  ASSERT_EQ(sections.size(), 1u) << company.capture();
+  EXPECT_EQ(sections[0], "C1" + std::string(13, ' ') + "CUST02  G2        ");
+  EXPECT_EQ(keys_of<rbcontu_rec>(rbcontu_file, 23).size(), 2u);
+  EXPECT_NE(system_log().find("Section deleted"), std::string::npos) << system_log();
+}

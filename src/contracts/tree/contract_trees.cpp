@@ -18,11 +18,15 @@
 #include "src/contracts/charges/charge_enquiry.h"
 #include "src/contracts/forms/last_key_stores.h"
 #include "src/contracts/forms/notes_marks.h"
+#include "src/contracts/header/maint_locks.h"
+#include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/records/contract_lookups.h"
+#include "src/contracts/sections/section_delete.h"
 #include "src/contracts/tree/coverage_display.h"
 #include "src/contracts/tree/explosion_menu.h"
 #include "src/contracts/tree/sections_display.h"
 #include "src/contracts/users/user_delete.h"
+#include "src/datafile/access/row_locks.h"
 
 namespace {
 
@@ -78,6 +82,32 @@ void sections_refresh(contract_maint_ctx* context, SelectionList* tree) {
   ExplodeSections(sections_form, context, tree, "S");
 }
 
+bool section_exists(const contract_maint_ctx& context, const SelectionList& tree) {
+  rbconts_rec row{};
+  const int at = tree.current_row;
+  return FileGetRow(rbconts_file, 1, SectionKey(context.contract, tree.cells[at][0], tree.cells[at][1]), &row,
+                    nullptr, 0, 0) != 0;
+}
+
+// F5 on a section: shown on "delete_live_section", deleted when allowed,
+// its key kept for the redisplay and the locks taken again.
+void section_level_delete(contract_maint_ctx* context, SelectionList* tree) {
+  const int at = tree->current_row;
+  std::snprintf(context->customer, sizeof context->customer, "%s", tree->cells[at][0]);
+  std::snprintf(context->coverage_group, sizeof context->coverage_group, "%s", tree->cells[at][1]);
+  openform("delete_live_section");
+  putfield("delete_live_section", "customer", context->customer, "coverage_group", context->coverage_group, 0);
+  if (section_delete(context)) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", SectionKey(context->contract, context->customer, context->coverage_group));
+    int sequence = 0;
+    RBLSKeyStore(key, "S", 0, &sequence);
+    RBContractMaintLock('U', context, -1);
+    RBContractMaintLock('L', context, -1);
+  }
+  closform("delete_live_section");
+}
+
 // One choice in the sections tree and its action; the key.
 int sections_select(contract_maint_ctx* context, SelectionList* tree) {
   for (;;) {
@@ -95,6 +125,12 @@ int sections_select(contract_maint_ctx* context, SelectionList* tree) {
     if (key == fkey::f5 && level == 0 && !context->enquiry && customer[0] != '\0') {
       std::snprintf(context->customer, sizeof context->customer, "%s", customer);
       user_delete_confirm("delete_user", context);
+      useform(sections_form);
+      if (!context->lost) sections_refresh(context, tree);
+      return -1;
+    }
+    if (key == fkey::f5 && level == 1 && !context->enquiry && section_exists(*context, *tree)) {
+      section_level_delete(context, tree);
       useform(sections_form);
       if (!context->lost) sections_refresh(context, tree);
       return -1;
