@@ -441,3 +441,58 @@ form delete_live_section
   field  customer 20 18 8
   field  coverage_group 20 28 10
 end
+
+# The charges of a coverage group with their price categories and bands.
+form explode_charges
+  text   11 1 "Charge"
+  text   11 14 "Category"
+  array  charge_number 12 2 10 8
+  array  price_category 12 14 10 8
+  array  pc_effective_from 12 25 8 8
+  array  charge_description 12 34 30 8
+  array  category_description 12 34 30 8
+  array  pc_minimum_quantity 12 34 10 8
+  array  price 12 45 10 8
+  array  price_per 12 56 8 8
+  text   21 1 "Page"
+  field  page_number 21 6 5
+  field  more_to_come 21 12 20
+end
+
+# The price categories of a charge with their bands.
+form explode_price_cats
+  field  dummy 11 1 1
+  text   11 3 "Category"
+  array  price_category 12 2 10 8
+  array  pc_effective_from 12 13 8 8
+  array  category_description 12 22 30 8
+  array  pc_minimum_quantity 12 22 10 8
+  array  price 12 33 10 8
+  array  price_per 12 44 8 8
+  text   21 1 "Page"
+  field  page_number 21 6 5
+  field  more_to_come 21 12 20
+end
+
+# The activities of a coverage group.
+form explode_activities
+  field  dummy 11 1 1
+  text   11 3 "Activity"
+  array  activity_number 12 2 20 8
+  array  activity_description 12 23 40 8
+  array  quantity 12 64 12 8
+  text   21 1 "Page"
+  field  page_number 21 6 5
+  field  more_to_come 21 12 20
+end
+
+# The allowed price categories of a coverage group.
+form explode_allowed_pcs
+  field  dummy 11 1 1
+  text   11 3 "Category"
+  array  price_category 12 2 10 8
+  array  category_description 12 13 40 8
+  text   21 1 "Page"
+  field  page_number 21 6 5
+  field  more_to_come 21 12 20
+end

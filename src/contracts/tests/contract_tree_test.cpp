@@ -163,3 +163,36 @@ TEST(ContractTree, PagesForwardBackAndToARememberedCharge) {
   EXPECT_EQ(cell(list, list.current_row, 1), "CX15      ");
   closform(form);
 }
+
+TEST(ContractTree, GroupDisplaysListChargesActivitiesAndAllowedCategories) {
+  std::string rows = tree_rows(0);
+  rows += "table rbact.m\nrow\n  coverage_contract \"C1\"\n  coverage_group \"G1\"\n  activity_number \"ACT1\"\n";
+  rows += "  description \"Visit\"\ntable rballpc.m\n";
+  fixture::RunCompany company(rows, "contract_tree_group");
+  ScopedApp app("rb", "contract_entry");
+  contract_maint_ctx context = context_of("C1");
+  std::snprintf(context.coverage_contract, sizeof context.coverage_contract, "%s", "C1");
+  std::snprintf(context.coverage_group, sizeof context.coverage_group, "%s", "G1");
+  SelectionList list;
+  openform("explode_charges");
+  EXPECT_EQ(ExplodeCoverageGroupCharges("explode_charges", &context, &list, "I"), 4);  // CH1 with 3 bands, CH2
+  EXPECT_EQ(list.rows, 8);
+  EXPECT_EQ(cell(list, 0, 1), "PC1       045000");
+  EXPECT_EQ(cell(list, 3, 0), "CH2       ");
+  closform("explode_charges");
+  openform("explode_activities");
+  EXPECT_EQ(ExplodeActivities("explode_activities", &context, &list, "I"), 1);
+  EXPECT_EQ(cell(list, 0, 0), "ACT1                ");
+  closform("explode_activities");
+  // No allowed category: no field at all (the caller handles the empty list).
+  openform("explode_allowed_pcs");
+  EXPECT_EQ(ExplodeAllowedPriceCategories("explode_allowed_pcs", &context, &list, "I"), 0);
+  EXPECT_EQ(list.present[0][0], 0);
+  closform("explode_allowed_pcs");
+  std::snprintf(context.charge, sizeof context.charge, "%s", "CH1");
+  openform("explode_price_cats");
+  EXPECT_EQ(ExplodeChargePriceCategories("explode_price_cats", &context, &list, "I"), 3);
+  EXPECT_EQ(list.present[0][0], 1);
+  EXPECT_EQ(list.present[1][0], 0);
+  closform("explode_price_cats");
+}

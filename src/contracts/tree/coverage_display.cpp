@@ -1,16 +1,19 @@
-// The coverage-group tree of a contract on an explosion page.
+// The coverage-group tree of a contract, and the charges, price categories,
+// activities and allowed price categories of one coverage group, on
+// explosion pages.
 #include "src/contracts/tree/coverage_display.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "platform/core/dates.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
-#include "platform/core/strings.h"
 #include "src/common/general_text.h"
 #include "src/contracts/keys/contract_readers.h"
 #include "src/contracts/records/contract_decimals.h"
@@ -34,156 +37,274 @@ std::string date_text(long day) {
   return text;
 }
 
-// A row for a record at the column: the parent cells of the row before it,
-// its own cell, and the cells right of it empty.
-ExplosionRow row_below(const ExplosionRow& parent, int column, const std::string& cell) {
-  ExplosionRow row;
-  for (int at = 0; at < column; ++at) row.cells[at] = parent.cells[at];
-  row.cells[column] = cell;
-  row.owner = parent.owner;
-  return row;
-}
+long category_day(const rbprcat_rec& category) { return std::atol(std::string(category.key + 45, 6).c_str()); }
 
+// Where a record of a level stands: its group's owner contract (blank for a
+// shared group), the group and charge above it, the row it hangs from and
+// the column of its level.
+struct Branch {
+  std::string owner, group, charge;
+  ExplosionRow parent;
+  int column;
+};
+
+// Builds the rows of a tree in display order. The key of a record in the
+// display's order is the key prefix followed by the row's cells.
 struct TreeBuilder {
-  const contract_maint_ctx& context;
-  std::string contract;
+  std::string prefix;
   ExplosionRows rows;
 
-  // The key of a record in the display's order: the contract and the cells.
   std::string display_key(const ExplosionRow& row, int column) const {
-    std::string key = contract;
+    std::string key = prefix;
     for (int at = 0; at <= column; ++at) key += row.cells[at];
     return key;
   }
 
-  // Adds the record on a new row, or on the parent's row when it is the
-  // parent's first child; returns the row's index.
-  std::size_t place(ExplosionRow row, int column, bool first_child, bool selectable) {
-    if (first_child && !rows.empty()) {
-      ExplosionRow& shared = rows.back();
-      shared.cells[column] = row.cells[column];
-      shared.present[column] = selectable;
-      if (selectable) shared.records.emplace_back(column, display_key(shared, column));
-      return rows.size() - 1;
+  // The record on a new row below the branch's parent cells, or on the
+  // parent's own row when it is the parent's first child; the row.
+  ExplosionRow& place(const Branch& branch, const std::string& cell, bool first_child, bool selectable) {
+    if (!first_child || rows.empty()) {
+      ExplosionRow row;
+      for (int at = 0; at < branch.column; ++at) row.cells[at] = branch.parent.cells[at];
+      row.owner = blank_text(branch.owner.c_str(), static_cast<int>(branch.owner.size())) ? "" : branch.owner;
+      rows.push_back(std::move(row));
     }
-    row.present[column] = selectable;
-    if (selectable) row.records.emplace_back(column, display_key(row, column));
-    rows.push_back(std::move(row));
-    return rows.size() - 1;
+    ExplosionRow& row = rows.back();
+    row.cells[branch.column] = cell;
+    row.present[branch.column] = selectable;
+    if (selectable) row.records.emplace_back(branch.column, display_key(row, branch.column));
+    return row;
   }
 
-  void bands(const ExplosionRow& parent, const rbprcat_rec& category, const std::string& usage_type) {
+  Branch below(const Branch& branch, const ExplosionRow& row) const {
+    Branch next = branch;
+    next.parent = row;
+    ++next.column;
+    return next;
+  }
+
+  void bands(const Branch& branch, const rbprcat_rec& category, const std::string& usage_type, bool first_child) {
     rbprban_rec band{};
     int first = 1;
-    bool first_child = true;
-    const std::string owner = fit_text(parent.owner.c_str(), 15);
-    while (PriceBandNext(read_instance, owner.c_str(), parent.cells[0].c_str(), parent.cells[1].c_str(),
-                         std::string(category.key + 35, 10).c_str(), ExtractDay(category), &band, &first)) {
-      const std::size_t at = place(row_below(parent, 3, std::string(band.key + 51, 3)), 3, first_child, false);
+    while (PriceBandNext(read_instance, branch.owner.c_str(), branch.group.c_str(), branch.charge.c_str(),
+                         std::string(category.key + 35, 10).c_str(), category_day(category), &band, &first)) {
+      ExplosionRow& row = place(branch, std::string(band.key + 51, 3), first_child, false);
       first_child = false;
-      rows[at].fields.emplace_back("pc_minimum_quantity",
-                                   number_text(UsageFormat(usage_type.c_str()), band.minimum_quantity));
-      rows[at].fields.emplace_back("price", number_text(ValueFormat(), band.price));
-      rows[at].fields.emplace_back("price_per", number_text(UsageFormat(usage_type.c_str()), band.price_per));
+      row.fields.emplace_back("pc_minimum_quantity", number_text(UsageFormat(usage_type.c_str()), band.minimum_quantity));
+      row.fields.emplace_back("price", number_text(ValueFormat(), band.price));
+      row.fields.emplace_back("price_per", number_text(UsageFormat(usage_type.c_str()), band.price_per));
     }
   }
 
-  static long ExtractDay(const rbprcat_rec& category) { return std::atol(std::string(category.key + 45, 6).c_str()); }
-
-  void categories(const ExplosionRow& parent, const std::string& usage_type) {
+  void categories(const Branch& branch, const std::string& usage_type, bool first_child) {
     rbprcat_rec category{};
     int first = 1;
-    bool first_child = true;
-    const std::string owner = fit_text(parent.owner.c_str(), 15);
-    while (PriceCategoryNext(read_instance, owner.c_str(), parent.cells[0].c_str(), parent.cells[1].c_str(), "",
+    while (PriceCategoryNext(read_instance, branch.owner.c_str(), branch.group.c_str(), branch.charge.c_str(), "",
                              &category, &first)) {
-      const std::size_t at =
-          place(row_below(parent, 2, std::string(category.key + 35, 16)), 2, first_child, true);
+      ExplosionRow& row = place(branch, std::string(category.key + 35, 16), first_child, true);
       first_child = false;
-      rows[at].fields.emplace_back("price_category", std::string(category.key + 35, 10));
-      rows[at].fields.emplace_back("category_description", category.description);
-      rows[at].fields.emplace_back("pc_effective_from", date_text(ExtractDay(category)));
-      const ExplosionRow self = rows[at];
-      bands(self, category, usage_type);
+      row.fields.emplace_back("price_category", std::string(category.key + 35, 10));
+      row.fields.emplace_back("category_description", category.description);
+      row.fields.emplace_back("pc_effective_from", date_text(category_day(category)));
+      bands(below(branch, row), category, usage_type, true);
     }
   }
 
-  void charges(const ExplosionRow& parent) {
+  void charges(const Branch& branch, bool first_child) {
     rbcharg_rec charge{};
     int first = 1;
-    bool first_child = true;
-    const std::string owner = fit_text(parent.owner.c_str(), 15);
-    while (ChargeNext(read_instance, owner.c_str(), parent.cells[0].c_str(), &charge, &first)) {
-      const std::size_t at = place(row_below(parent, 1, std::string(charge.key + 25, 10)), 1, first_child, true);
+    while (ChargeNext(read_instance, branch.owner.c_str(), branch.group.c_str(), &charge, &first)) {
+      const std::string number(charge.key + 25, 10);
+      ExplosionRow& row = place(branch, number, first_child, true);
       first_child = false;
-      rows[at].fields.emplace_back("charge_number", std::string(charge.key + 25, 10));
-      rows[at].fields.emplace_back("charge_description", charge.description);
-      const ExplosionRow self = rows[at];
-      categories(self, charge.usage_type);
+      row.fields.emplace_back("charge_number", number);
+      row.fields.emplace_back("charge_description", charge.description);
+      Branch next = below(branch, row);
+      next.charge = number;
+      categories(next, charge.usage_type, true);
     }
   }
 
-  void groups() {
+  void groups(const std::string& contract) {
     rbcontc_rec link{};
     int first = 1;
     while (ContractCoverageNext(read_instance, contract.c_str(), &link, &first)) {
       std::string owner = link.coverage_contract;
       const std::string group(link.key + 15, 10);
       if (owner.size() < 15) {
-        if (!blank_text(owner.c_str(), static_cast<int>(owner.size())))
-          poplist(short_owner_text("Coverage group %s Coverage contract '%s' short!", group, owner).c_str(), 0);
+        if (!blank_text(owner.c_str(), static_cast<int>(owner.size()))) {
+          char text[120];
+          std::snprintf(text, sizeof text, "Coverage group %s Coverage contract '%s' short!", group.c_str(),
+                        owner.c_str());
+          poplist(text, 0);
+        }
         owner = fit_text(owner.c_str(), 15);
       }
-      ExplosionRow row;
-      row.cells[0] = group;
-      row.owner = blank_text(owner.c_str(), 15) ? "" : owner;
-      const std::size_t at = place(row, 0, false, true);
-      rows[at].fields.emplace_back("coverage_group", group);
-      rows[at].fields.emplace_back("coverage_group_PS", row.owner.empty() ? "S" : "P");
-      rows[at].fields.emplace_back("coverage_group_desc", CoverageGroupDescription(owner.c_str(), group.c_str(), 0));
-      const ExplosionRow self = rows[at];
-      charges(self);
+      const Branch branch{owner, group, "", {}, 0};
+      ExplosionRow& row = place(branch, group, false, true);
+      row.fields.emplace_back("coverage_group", group);
+      row.fields.emplace_back("coverage_group_PS", row.owner.empty() ? "S" : "P");
+      row.fields.emplace_back("coverage_group_desc", CoverageGroupDescription(owner.c_str(), group.c_str(), 0));
+      charges(below(branch, row), true);
     }
   }
 
-  static std::string short_owner_text(const char* format, const std::string& a, const std::string& b) {
-    char text[120];
-    std::snprintf(text, sizeof text, format, a.c_str(), b.c_str());
-    return text;
+  void activities(const Branch& branch) {
+    rbact_rec activity{};
+    int first = 1;
+    while (ActivityNext(read_instance, branch.owner.c_str(), branch.group.c_str(), &activity, &first)) {
+      const std::string number(activity.key + 25, 20);
+      ExplosionRow& row = place(branch, number, false, true);
+      row.fields.emplace_back("activity_number", number);
+      row.fields.emplace_back("activity_description", activity.description);
+      row.fields.emplace_back("quantity", activity.quantity == 0 ? std::string()
+                                                                 : number_text(UsageFormat(activity.usage_type),
+                                                                               activity.quantity));
+    }
+  }
+
+  void allowed_categories(const Branch& branch) {
+    rballpc_rec allowed{};
+    int first = 1;
+    while (AllowedCategoryNext(read_instance, branch.owner.c_str(), branch.group.c_str(), &allowed, &first)) {
+      const std::string code(allowed.key + 25, 10);
+      ExplosionRow& row = place(branch, code, false, true);
+      row.fields.emplace_back("price_category", code);
+      row.fields.emplace_back("category_description", allowed.description);
+    }
   }
 };
+
+// One display's set-up, columns and page: the rows are built by the caller.
+struct Display {
+  int list_file;
+  std::initializer_list<const char*> column_fields;  // with their formats and files below
+  std::initializer_list<const char*> formats;
+  std::initializer_list<int> files;
+  std::initializer_list<const char*> shown_fields;
+  bool shows_dummy, empty_selectable;
+};
+
+int show_display(const Display& display, const char* form, const contract_maint_ctx& context, SelectionList* list,
+                 const char* mode, const std::string& prefix, ExplosionRows (*rows_of)(const contract_maint_ctx&)) {
+  const int got_key = *Getgotkey();
+  const char letter = mode ? *mode : 'I';
+  if (letter == 'I' || got_key == 3) {
+    SelectionListSetup(letter == 'I' ? form : list->form, list, static_cast<int>(display.column_fields.size()),
+                       display.list_file, prefix.c_str(), context.enquiry, context.actuals_allowed);
+    int column = 0;
+    for (const char* field : display.column_fields) {
+      AddSelRec(list, column, field, display.formats.begin()[column], display.files.begin()[column]);
+      ++column;
+    }
+    ExplosionShown& shown = ExplosionShownState();
+    shown = ExplosionShown{};
+    std::snprintf(shown.contract, sizeof shown.contract, "%s", context.contract);
+  }
+  if (letter == 'R') ExplosionSaveTop(list);
+  useform(list->form);
+  if (display.shows_dummy) putfield(list->form, "dummy", "", 0);
+  for (const char* field : display.shown_fields) clearsub(list->form, field);
+  const int count = ExplosionShowPage(list, letter == 'I' ? "I" : mode, rows_of(context), display.empty_selectable);
+  ExplosionPageLine(count, *list);
+  *Getgotkey() = got_key;
+  return count;
+}
+
+std::string group_prefix(const contract_maint_ctx& context) {
+  return fit_text(context.coverage_contract, 15) + fit_text(context.coverage_group, 10);
+}
+
+Branch group_branch(const contract_maint_ctx& context) {
+  return Branch{fit_text(context.coverage_contract, 15), fit_text(context.coverage_group, 10),
+                fit_text(context.charge, 10), {}, 0};
+}
 
 }  // namespace
 
 ExplosionRows ContractCoverageRows(const contract_maint_ctx& context) {
-  TreeBuilder builder{context, fit_text(context.contract, 15), {}};
-  builder.groups();
+  TreeBuilder builder{fit_text(context.contract, 15), {}};
+  builder.groups(builder.prefix);
   return std::move(builder.rows);
 }
 
+ExplosionRows CoverageGroupChargeRows(const contract_maint_ctx& context) {
+  TreeBuilder builder{group_prefix(context), {}};
+  builder.charges(group_branch(context), false);
+  return std::move(builder.rows);
+}
+
+ExplosionRows ChargePriceCategoryRows(const contract_maint_ctx& context) {
+  TreeBuilder builder{group_prefix(context) + fit_text(context.charge, 10), {}};
+  builder.categories(group_branch(context), context.charge_usage_type, false);
+  return std::move(builder.rows);
+}
+
+ExplosionRows ActivityRows(const contract_maint_ctx& context) {
+  TreeBuilder builder{group_prefix(context), {}};
+  builder.activities(group_branch(context));
+  return std::move(builder.rows);
+}
+
+ExplosionRows AllowedPriceCategoryRows(const contract_maint_ctx& context) {
+  TreeBuilder builder{group_prefix(context), {}};
+  builder.allowed_categories(group_branch(context));
+  return std::move(builder.rows);
+}
+
+namespace {
+constexpr std::initializer_list<const char*> price_fields = {
+    "price_category", "category_description", "pc_effective_from", "pc_minimum_quantity", "price", "price_per"};
+}  // namespace
+
 int ExplodeContractCoverageGroups(const char* form, contract_maint_ctx* context, SelectionList* list,
                                   const char* mode) {
-  const int got_key = *Getgotkey();
-  const char letter = mode ? *mode : 'I';
-  if (letter == 'I' || got_key == 3) {
-    SelectionListSetup(letter == 'I' ? form : list->form, list, 3, 105, fit_text(context->contract, 15).c_str(),
-                       context->enquiry, context->actuals_allowed);
-    AddSelRec(list, 0, "coverage_group", "S10", 107);
-    AddSelRec(list, 1, "charge_number", "S10", 110);
-    AddSelRec(list, 2, "price_category", "S10", 111);
-    ExplosionShown& shown = ExplosionShownState();
-    shown = ExplosionShown{};
-    std::snprintf(shown.contract, sizeof shown.contract, "%s", context->contract);
-  }
-  if (letter == 'R') ExplosionSaveTop(list);
-  useform(list->form);
-  clearsub(list->form, list->column_field[0]);
-  for (const char* field : {"coverage_group_PS", "coverage_group_desc", "charge_number", "charge_description",
-                            "price_category", "category_description", "pc_effective_from",
-                            "pc_minimum_quantity", "price", "price_per"})
-    clearsub(list->form, field);
-  const int count = ExplosionShowPage(list, letter == 'I' ? "I" : mode, ContractCoverageRows(*context), true);
-  ExplosionPageLine(count, *list);
-  *Getgotkey() = got_key;
-  return count;
+  const Display display{105,
+                        {"coverage_group", "charge_number", "price_category"},
+                        {"S10", "S10", "S10"},
+                        {107, 110, 111},
+                        {"coverage_group", "coverage_group_PS", "coverage_group_desc", "charge_number",
+                         "charge_description", "price_category", "category_description", "pc_effective_from",
+                         "pc_minimum_quantity", "price", "price_per"},
+                        false,
+                        true};
+  return show_display(display, form, *context, list, mode, fit_text(context->contract, 15), ContractCoverageRows);
+}
+
+int ExplodeCoverageGroupCharges(const char* form, contract_maint_ctx* context, SelectionList* list,
+                                const char* mode) {
+  const Display display{110,
+                        {"charge_number", "price_category"},
+                        {"S10", "S10"},
+                        {110, 111},
+                        {"charge_number", "charge_description", "price_category", "category_description",
+                         "pc_effective_from", "pc_minimum_quantity", "price", "price_per"},
+                        false,
+                        true};
+  return show_display(display, form, *context, list, mode, group_prefix(*context), CoverageGroupChargeRows);
+}
+
+int ExplodeChargePriceCategories(const char* form, contract_maint_ctx* context, SelectionList* list,
+                                 const char* mode) {
+  const Display display{111, {"price_category"}, {"S10"}, {111}, price_fields, true, false};
+  return show_display(display, form, *context, list, mode, group_prefix(*context) + fit_text(context->charge, 10),
+                      ChargePriceCategoryRows);
+}
+
+int ExplodeActivities(const char* form, contract_maint_ctx* context, SelectionList* list, const char* mode) {
+  const Display display{109,
+                        {"activity_number"},
+                        {"S20"},
+                        {109},
+                        {"activity_number", "activity_description", "quantity"},
+                        true,
+                        true};
+  return show_display(display, form, *context, list, mode, group_prefix(*context), ActivityRows);
+}
+
+int ExplodeAllowedPriceCategories(const char* form, contract_maint_ctx* context, SelectionList* list,
+                                  const char* mode) {
+  const Display display{119, {"price_category"}, {"S10"}, {119}, {"price_category", "category_description"}, true,
+                        false};
+  return show_display(display, form, *context, list, mode, group_prefix(*context), AllowedPriceCategoryRows);
 }
