@@ -496,3 +496,18 @@ form explode_allowed_pcs
   field  page_number 21 6 5
   field  more_to_come 21 12 20
 end
+
+# One covered system of a section with its components.
+form explode_covd_system
+  text   11 1 "System"
+  text   11 12 "Component"
+  array  system_number 12 1 10 8
+  array  component_number 12 12 10 8
+  array  covered 12 23 1 8
+  array  serial_number 12 25 20 8
+  array  description 12 46 30 8
+  array  comp_description 12 46 30 8
+  text   21 1 "Page"
+  field  page_number 21 6 5
+  field  more_to_come 21 12 20
+end

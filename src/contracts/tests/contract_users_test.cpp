@@ -11,6 +11,7 @@
 #include "platform/core/appstate.h"
 #include "platform/core/sysopen.h"
 #include "platform/globals/globals.h"
+#include "platform/screen/forms.h"
 #include "src/contracts/forms/contract_context.h"
 #include "src/contracts/header/header_program.h"
 #include "src/contracts/header/maint_locks.h"
@@ -173,4 +174,60 @@ TEST(ContractUsers, SectionDeletionIsRefusedWithUsageHistoryElseLogged) {
   EXPECT_EQ(sections[0], "C1" + std::string(13, ' ') + "CUST02  G2        ");
   EXPECT_EQ(keys_of<rbcontu_rec>(rbcontu_file, 23).size(), 2u);
   EXPECT_NE(system_log().find("Section deleted"), std::string::npos) << system_log();
+}
+
+TEST(ContractUsers, CoveredSystemShowsComponentsCoveredWholeOrAlone) {
+  std::string rows = users_company;
+  rows += R"(
+table rbinsys.m
+row
+  system_number "S1"
+  description "Boiler"
+table rbincom.m
+row
+  system_number "S1"
+  component_number "P1"
+  description "Pump"
+row
+  system_number "S1"
+  component_number "V1"
+  description "Valve"
+table rbcoveq.m
+row
+  contract_number "C1"
+  customer "CUST02"
+  coverage_group "G1"
+  system_number "S1"
+)";
+  fixture::RunCompany company(rows, "contract_covered_system");
+  ScopedApp app("rb", "contract_entry");
+  contract_maint_ctx context;
+  ContractContextClear(&context);
+  std::snprintf(context.contract, sizeof context.contract, "%s", "C1");
+  std::snprintf(context.customer, sizeof context.customer, "%s", "CUST02");
+  std::snprintf(context.coverage_group, sizeof context.coverage_group, "%s", "G1");
+  std::snprintf(context.system, sizeof context.system, "%s", "S1");
+  const ExplosionRows covered = CoveredSystemRows(context);
+  ASSERT_EQ(covered.size(), 3u);
+  EXPECT_EQ(covered[0].cells[0], "S1        ");
+  EXPECT_EQ(covered[2].cells[1], "V1        ");
+  const auto field = [](const ExplosionRow& row, const std::string& name) {
+    for (const auto& f : row.fields)
+      if (f.first == name) return f.second;
+    return std::string("?");
+  };
+  EXPECT_EQ(field(covered[0], "covered"), "y");
+  EXPECT_EQ(field(covered[1], "covered"), " ");  // covered as part of the whole system
+  // In the sections tree the section's system follows the section row.
+  const ExplosionRows sections = SectionRows(context, 4);
+  ASSERT_EQ(sections.size(), 7u);
+  EXPECT_EQ(sections[3].cells[2], "S1        ");
+  EXPECT_EQ(sections[4].cells[3], "P1        ");
+  openform("explode_covd_system");
+  SelectionList list;
+  EXPECT_EQ(ExplodeSystemComponents("explode_covd_system", &context, &list, "I"), 2);
+  EXPECT_EQ(list.list_file, 114);
+  EXPECT_EQ(ExplodeCoveredSystem("explode_covd_system", &context, &list, "I"), 3);
+  EXPECT_EQ(list.present[1][1], 1);
+  closform("explode_covd_system");
 }

@@ -23,10 +23,11 @@ struct SectionsBuilder {
   const contract_maint_ctx& context;
   std::string contract;
   int columns;
+  std::string prefix;  // the display's key prefix, before the cells
   ExplosionRows rows;
 
   std::string display_key(const ExplosionRow& row, int column) const {
-    std::string key = contract;
+    std::string key = prefix;
     for (int at = 0; at <= column; ++at) key += row.cells[at];
     return key;
   }
@@ -54,6 +55,33 @@ struct SectionsBuilder {
                       &row, nullptr, 0, 0) != 0;
   }
 
+  // The system (when installed) at the column with its components in the
+  // next column, and whether each is covered in the section; false when the
+  // system is not installed.
+  bool covered_system(const ExplosionRow& parent, int column, const std::string& user, const std::string& group,
+                      const std::string& system, bool shares_row) {
+    rbinsys_rec installed{};
+    if (!FileGetRow(rbinsys_file, 1, system.c_str(), &installed, nullptr, 0, 0)) return false;
+    const bool whole = covered(user, group, system, std::string(10, ' '));
+    ExplosionRow& system_row = add_row(parent, column, system, shares_row, true);
+    system_row.fields.emplace_back("system_number", system);
+    system_row.fields.emplace_back("description", installed.description);
+    system_row.fields.emplace_back("covered", whole ? "y" : "n");
+    const ExplosionRow system_parent = system_row;
+    rbincom_rec component{};
+    int component_first = 1;
+    while (ComponentNext(read_instance, system.c_str(), &component, &component_first)) {
+      const std::string number(component.key + 10, 10);
+      const bool own = covered(user, group, system, number);
+      ExplosionRow& row = add_row(system_parent, column + 1, number, false, columns > column + 1);
+      row.fields.emplace_back("component_number", number);
+      row.fields.emplace_back("serial_number", component.serial_number);
+      row.fields.emplace_back("description", component.description);
+      row.fields.emplace_back("covered", own ? "y" : (whole ? " " : "n"));
+    }
+    return true;
+  }
+
   // The covered systems of the section, each with its components.
   void systems(const ExplosionRow& section, bool first_shares_row) {
     const std::string user = section.cells[0], group = section.cells[1];
@@ -65,26 +93,7 @@ struct SectionsBuilder {
       const std::string system(equipment.key + 33, 10);
       if (system == last_system) continue;
       last_system = system;
-      rbinsys_rec installed{};
-      if (!FileGetRow(rbinsys_file, 1, system.c_str(), &installed, nullptr, 0, 0)) continue;
-      const bool whole = covered(user, group, system, std::string(10, ' '));
-      ExplosionRow& system_row = add_row(section, 2, system, shares, true);
-      shares = false;
-      system_row.fields.emplace_back("system_number", system);
-      system_row.fields.emplace_back("description", installed.description);
-      system_row.fields.emplace_back("covered", whole ? "y" : "n");
-      const ExplosionRow parent = system_row;
-      rbincom_rec component{};
-      int component_first = 1;
-      while (ComponentNext(read_instance, system.c_str(), &component, &component_first)) {
-        const std::string number(component.key + 10, 10);
-        const bool own = covered(user, group, system, number);
-        ExplosionRow& row = add_row(parent, 3, number, false, columns > 3);
-        row.fields.emplace_back("component_number", number);
-        row.fields.emplace_back("serial_number", component.serial_number);
-        row.fields.emplace_back("description", component.description);
-        row.fields.emplace_back("covered", own ? "y" : (whole ? " " : "n"));
-      }
+      if (covered_system(section, 2, user, group, system, shares)) shares = false;
     }
   }
 
@@ -135,7 +144,7 @@ struct SectionsBuilder {
 }  // namespace
 
 ExplosionRows SectionRows(const contract_maint_ctx& context, int columns) {
-  SectionsBuilder builder{context, fit_text(context.contract, 15), columns, {}};
+  SectionsBuilder builder{context, fit_text(context.contract, 15), columns, fit_text(context.contract, 15), {}};
   builder.users();
   return std::move(builder.rows);
 }
@@ -166,4 +175,86 @@ int ExplodeSections(const char* form, contract_maint_ctx* context, SelectionList
   ExplosionPageLine(count, *list);
   *Getgotkey() = got_key;
   return count;
+}
+
+namespace {
+
+std::string covered_prefix(const contract_maint_ctx& context) {
+  return fit_text(context.contract, 15) + fit_text(context.customer, 8) + fit_text(context.coverage_group, 10);
+}
+
+}  // namespace
+
+ExplosionRows CoveredSystemRows(const contract_maint_ctx& context) {
+  SectionsBuilder builder{context, fit_text(context.contract, 15), 2, covered_prefix(context), {}};
+  builder.covered_system(ExplosionRow{}, 0, fit_text(context.customer, 8), fit_text(context.coverage_group, 10),
+                         fit_text(context.system, 10), false);
+  return std::move(builder.rows);
+}
+
+ExplosionRows SystemComponentRows(const contract_maint_ctx& context) {
+  ExplosionRows rows;
+  rbincom_rec component{};
+  int first = 1;
+  const std::string system = fit_text(context.system, 10);
+  while (ComponentNext(read_instance, system.c_str(), &component, &first)) {
+    ExplosionRow row;
+    row.cells[0] = std::string(component.key + 10, 10);
+    row.present[0] = true;
+    row.records.emplace_back(0, system + row.cells[0]);
+    row.fields = {{"component_number", row.cells[0]},
+                  {"comp_description", component.description},
+                  {"serial_number", component.serial_number}};
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+namespace {
+
+bool arraylim_has(const char* form, const char* field) {
+  int low = 0, high = 0;
+  return arraylim(form, field, &low, &high) != 0;
+}
+
+// The set-up, columns and page of the covered-system and components
+// displays.
+int show_system_display(const char* form, const contract_maint_ctx& context, SelectionList* list, const char* mode,
+                        bool covered) {
+  const int got_key = *Getgotkey();
+  const char letter = mode ? *mode : 'I';
+  if (letter == 'I' || got_key == 3) {
+    const std::string prefix = covered ? covered_prefix(context) : fit_text(context.system, 10);
+    SelectionListSetup(letter == 'I' ? form : list->form, list, covered ? 2 : 1, covered ? 115 : 114, prefix.c_str(),
+                       context.enquiry, context.actuals_allowed);
+    if (covered) AddSelRec(list, 0, "system_number", "S10", 113);
+    AddSelRec(list, covered ? 1 : 0, "component_number", "S10", 114);
+    ExplosionShown& shown = ExplosionShownState();
+    shown = ExplosionShown{};
+    std::snprintf(shown.contract, sizeof shown.contract, "%s", context.contract);
+    std::snprintf(shown.user, sizeof shown.user, "%s", context.customer);
+    std::snprintf(shown.coverage_group, sizeof shown.coverage_group, "%s", context.coverage_group);
+    std::snprintf(shown.system, sizeof shown.system, "%s", context.system);
+  }
+  if (letter == 'R') ExplosionSaveTop(list);
+  useform(list->form);
+  for (const char* field : {"system_number", "component_number", "comp_description", "serial_number",
+                            "description", "covered"})
+    if (arraylim_has(list->form, field)) clearsub(list->form, field);
+  if (letter == 'S' && covered && list->start_keys[0][0] == '\0') *Getgotkey() = 3;
+  const int count = ExplosionShowPage(list, letter == 'I' ? "I" : mode,
+                                      covered ? CoveredSystemRows(context) : SystemComponentRows(context), !covered);
+  ExplosionPageLine(count, *list);
+  *Getgotkey() = got_key;
+  return count;
+}
+
+}  // namespace
+
+int ExplodeCoveredSystem(const char* form, contract_maint_ctx* context, SelectionList* list, const char* mode) {
+  return show_system_display(form, *context, list, mode, true);
+}
+
+int ExplodeSystemComponents(const char* form, contract_maint_ctx* context, SelectionList* list, const char* mode) {
+  return show_system_display(form, *context, list, mode, false);
 }
