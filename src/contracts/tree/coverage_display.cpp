@@ -175,12 +175,11 @@ struct TreeBuilder {
   }
 };
 
-// One display's set-up, columns and page: the rows are built by the caller.
+// One display's columns and fields, and the page: the rows are built by
+// the caller.
 struct Display {
   int list_file;
-  std::initializer_list<const char*> column_fields;  // with their formats and files below
-  std::initializer_list<const char*> formats;
-  std::initializer_list<int> files;
+  std::initializer_list<ExplosionColumn> columns;
   std::initializer_list<const char*> shown_fields;
   bool shows_dummy, empty_selectable;
 };
@@ -188,24 +187,11 @@ struct Display {
 int show_display(const Display& display, const char* form, const contract_maint_ctx& context, SelectionList* list,
                  const char* mode, const std::string& prefix, ExplosionRows (*rows_of)(const contract_maint_ctx&)) {
   const int got_key = *Getgotkey();
-  const char letter = mode ? *mode : 'I';
-  if (letter == 'I' || got_key == 3) {
-    SelectionListSetup(letter == 'I' ? form : list->form, list, static_cast<int>(display.column_fields.size()),
-                       display.list_file, prefix.c_str(), context.enquiry, context.actuals_allowed);
-    int column = 0;
-    for (const char* field : display.column_fields) {
-      AddSelRec(list, column, field, display.formats.begin()[column], display.files.begin()[column]);
-      ++column;
-    }
-    ExplosionShown& shown = ExplosionShownState();
-    shown = ExplosionShown{};
-    std::snprintf(shown.contract, sizeof shown.contract, "%s", context.contract);
-  }
-  if (letter == 'R') ExplosionSaveTop(list);
-  useform(list->form);
+  ExplosionDisplaySetup(list, form, mode, display.list_file, prefix, context, display.columns, false);
   if (display.shows_dummy) putfield(list->form, "dummy", "", 0);
   for (const char* field : display.shown_fields) clearsub(list->form, field);
-  const int count = ExplosionShowPage(list, letter == 'I' ? "I" : mode, rows_of(context), display.empty_selectable);
+  const int count =
+      ExplosionShowPage(list, mode && *mode != 'I' ? mode : "I", rows_of(context), display.empty_selectable);
   ExplosionPageLine(count, *list);
   *Getgotkey() = got_key;
   return count;
@@ -260,9 +246,7 @@ constexpr std::initializer_list<const char*> price_fields = {
 int ExplodeContractCoverageGroups(const char* form, contract_maint_ctx* context, SelectionList* list,
                                   const char* mode) {
   const Display display{105,
-                        {"coverage_group", "charge_number", "price_category"},
-                        {"S10", "S10", "S10"},
-                        {107, 110, 111},
+                        {{"coverage_group", "S10", 107}, {"charge_number", "S10", 110}, {"price_category", "S10", 111}},
                         {"coverage_group", "coverage_group_PS", "coverage_group_desc", "charge_number",
                          "charge_description", "price_category", "category_description", "pc_effective_from",
                          "pc_minimum_quantity", "price", "price_per"},
@@ -274,9 +258,7 @@ int ExplodeContractCoverageGroups(const char* form, contract_maint_ctx* context,
 int ExplodeCoverageGroupCharges(const char* form, contract_maint_ctx* context, SelectionList* list,
                                 const char* mode) {
   const Display display{110,
-                        {"charge_number", "price_category"},
-                        {"S10", "S10"},
-                        {110, 111},
+                        {{"charge_number", "S10", 110}, {"price_category", "S10", 111}},
                         {"charge_number", "charge_description", "price_category", "category_description",
                          "pc_effective_from", "pc_minimum_quantity", "price", "price_per"},
                         false,
@@ -286,16 +268,14 @@ int ExplodeCoverageGroupCharges(const char* form, contract_maint_ctx* context, S
 
 int ExplodeChargePriceCategories(const char* form, contract_maint_ctx* context, SelectionList* list,
                                  const char* mode) {
-  const Display display{111, {"price_category"}, {"S10"}, {111}, price_fields, true, false};
+  const Display display{111, {{"price_category", "S10", 111}}, price_fields, true, false};
   return show_display(display, form, *context, list, mode, group_prefix(*context) + fit_text(context->charge, 10),
                       ChargePriceCategoryRows);
 }
 
 int ExplodeActivities(const char* form, contract_maint_ctx* context, SelectionList* list, const char* mode) {
   const Display display{109,
-                        {"activity_number"},
-                        {"S20"},
-                        {109},
+                        {{"activity_number", "S20", 109}},
                         {"activity_number", "activity_description", "quantity"},
                         true,
                         true};
@@ -304,7 +284,7 @@ int ExplodeActivities(const char* form, contract_maint_ctx* context, SelectionLi
 
 int ExplodeAllowedPriceCategories(const char* form, contract_maint_ctx* context, SelectionList* list,
                                   const char* mode) {
-  const Display display{119, {"price_category"}, {"S10"}, {119}, {"price_category", "category_description"}, true,
+  const Display display{119, {{"price_category", "S10", 119}}, {"price_category", "category_description"}, true,
                         false};
   return show_display(display, form, *context, list, mode, group_prefix(*context), AllowedPriceCategoryRows);
 }

@@ -1,8 +1,8 @@
 // Choosing and showing the page of an explosion tree.
 #include "src/contracts/tree/explosion_pages.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/globals/globals.h"
@@ -140,4 +140,26 @@ int ExplosionShowPage(SelectionList* list, const char* mode, const ExplosionRows
     ExplosionCursorToMenu(list);
   }
   return end - start;
+}
+
+void ExplosionDisplaySetup(SelectionList* list, const char* form, const char* mode, int list_file,
+                           const std::string& prefix, const contract_maint_ctx& context,
+                           std::initializer_list<ExplosionColumn> columns, bool remember_system) {
+  const char letter = mode ? *mode : 'I';
+  if (letter == 'I' || *Getgotkey() == fkey::f3) {
+    SelectionListSetup(letter == 'I' ? form : list->form, list, static_cast<int>(columns.size()), list_file,
+                       prefix.c_str(), context.enquiry, context.actuals_allowed);
+    int at = 0;
+    for (const ExplosionColumn& column : columns) AddSelRec(list, at++, column.field, column.format, column.file);
+    ExplosionShown& shown = ExplosionShownState();
+    shown = ExplosionShown{};
+    std::snprintf(shown.contract, sizeof shown.contract, "%s", context.contract);
+    if (remember_system) {
+      std::snprintf(shown.user, sizeof shown.user, "%s", context.customer);
+      std::snprintf(shown.coverage_group, sizeof shown.coverage_group, "%s", context.coverage_group);
+      std::snprintf(shown.system, sizeof shown.system, "%s", context.system);
+    }
+  }
+  if (letter == 'R') ExplosionSaveTop(list);
+  useform(list->form);
 }

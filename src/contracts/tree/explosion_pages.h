@@ -3,6 +3,7 @@
 // the next or previous page, or the page holding a remembered record.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,3 +30,18 @@ using ExplosionRows = std::vector<ExplosionRow>;
 // An empty tree with a selectable top gets one present empty cell. Returns
 // the number of rows shown.
 int ExplosionShowPage(SelectionList* list, const char* mode, const ExplosionRows& rows, bool empty_selectable);
+
+// A column of a display: its form field, format and file.
+struct ExplosionColumn {
+  const char* field;
+  const char* format;
+  int file;
+};
+// The common start of a display: in mode "I" (or after F3) the list set up
+// on the form with the columns and the context's flags, and what it shows
+// remembered (with the user, coverage group and system when asked); in mode
+// "R" the page's first row kept as the start keys; the list's form made
+// current.
+void ExplosionDisplaySetup(SelectionList* list, const char* form, const char* mode, int list_file,
+                           const std::string& prefix, const contract_maint_ctx& context,
+                           std::initializer_list<ExplosionColumn> columns, bool remember_system);

@@ -19,6 +19,11 @@ namespace {
 
 constexpr int read_instance = 1;
 
+bool arraylim_has(const char* form, const char* field) {
+  int low = 0, high = 0;
+  return arraylim(form, field, &low, &high) != 0;
+}
+
 struct SectionsBuilder {
   const contract_maint_ctx& context;
   std::string contract;
@@ -152,22 +157,14 @@ ExplosionRows SectionRows(const contract_maint_ctx& context, int columns) {
 int ExplodeSections(const char* form, contract_maint_ctx* context, SelectionList* list, const char* mode) {
   const int got_key = *Getgotkey();
   const char letter = mode ? *mode : 'I';
-  if (letter == 'I' || got_key == 3) {
-    const char* on = letter == 'I' ? form : list->form;
-    int low = 0, high = 0;
-    const bool components = arraylim(on, "component_number", &low, &high) != 0;
-    SelectionListSetup(on, list, components ? 4 : 3, 116, fit_text(context->contract, 15).c_str(),
-                       context->enquiry, context->actuals_allowed);
-    AddSelRec(list, 0, "user", "S8", 106);
-    AddSelRec(list, 1, "coverage_group", "S10", 116);
-    AddSelRec(list, 2, "system_number", "S10", 113);
-    if (components) AddSelRec(list, 3, "component_number", "S10", 114);
-    ExplosionShown& shown = ExplosionShownState();
-    shown = ExplosionShown{};
-    std::snprintf(shown.contract, sizeof shown.contract, "%s", context->contract);
-  }
-  if (letter == 'R') ExplosionSaveTop(list);
-  useform(list->form);
+  const bool components = arraylim_has(letter == 'I' ? form : list->form, "component_number");
+  const std::initializer_list<ExplosionColumn> with_components = {
+      {"user", "S8", 106}, {"coverage_group", "S10", 116}, {"system_number", "S10", 113},
+      {"component_number", "S10", 114}};
+  const std::initializer_list<ExplosionColumn> without = {
+      {"user", "S8", 106}, {"coverage_group", "S10", 116}, {"system_number", "S10", 113}};
+  ExplosionDisplaySetup(list, form, mode, 116, fit_text(context->contract, 15), *context,
+                        components ? with_components : without, false);
   for (const char* field : {"user", "user_name", "coverage_group", "live_section", "system_number",
                             "component_number", "serial_number", "description", "covered"})
     clearsub(list->form, field);
@@ -212,32 +209,18 @@ ExplosionRows SystemComponentRows(const contract_maint_ctx& context) {
 
 namespace {
 
-bool arraylim_has(const char* form, const char* field) {
-  int low = 0, high = 0;
-  return arraylim(form, field, &low, &high) != 0;
-}
-
 // The set-up, columns and page of the covered-system and components
 // displays.
 int show_system_display(const char* form, const contract_maint_ctx& context, SelectionList* list, const char* mode,
                         bool covered) {
   const int got_key = *Getgotkey();
   const char letter = mode ? *mode : 'I';
-  if (letter == 'I' || got_key == 3) {
-    const std::string prefix = covered ? covered_prefix(context) : fit_text(context.system, 10);
-    SelectionListSetup(letter == 'I' ? form : list->form, list, covered ? 2 : 1, covered ? 115 : 114, prefix.c_str(),
-                       context.enquiry, context.actuals_allowed);
-    if (covered) AddSelRec(list, 0, "system_number", "S10", 113);
-    AddSelRec(list, covered ? 1 : 0, "component_number", "S10", 114);
-    ExplosionShown& shown = ExplosionShownState();
-    shown = ExplosionShown{};
-    std::snprintf(shown.contract, sizeof shown.contract, "%s", context.contract);
-    std::snprintf(shown.user, sizeof shown.user, "%s", context.customer);
-    std::snprintf(shown.coverage_group, sizeof shown.coverage_group, "%s", context.coverage_group);
-    std::snprintf(shown.system, sizeof shown.system, "%s", context.system);
-  }
-  if (letter == 'R') ExplosionSaveTop(list);
-  useform(list->form);
+  if (covered)
+    ExplosionDisplaySetup(list, form, mode, 115, covered_prefix(context), context,
+                          {{"system_number", "S10", 113}, {"component_number", "S10", 114}}, true);
+  else
+    ExplosionDisplaySetup(list, form, mode, 114, fit_text(context.system, 10), context,
+                          {{"component_number", "S10", 114}}, true);
   for (const char* field : {"system_number", "component_number", "comp_description", "serial_number",
                             "description", "covered"})
     if (arraylim_has(list->form, field)) clearsub(list->form, field);
