@@ -106,9 +106,6 @@ TEST(ExplosionList, AnchorsCursorAndTheCellOfAMenuField) {
   EXPECT_EQ(list.menu_position, 4);
   ExplosionSaveTop(&list);
   EXPECT_STREQ(list.start_keys[1], "CH1");
-  ExplosionClearRight(0, 0, &list);
-  EXPECT_STREQ(list.cells[0][1], "");
-  EXPECT_STREQ(list.cells[0][0], "G1");
 }
 
 TEST(ExplosionList, SearchFindsTheFirstRecordAtOrAfterTheKeyAndGivesUp) {

@@ -54,10 +54,6 @@ void ExplosionSaveTop(SelectionList* list) {
   std::memcpy(list->start_keys, list->cells[0], sizeof list->start_keys);
 }
 
-void ExplosionClearRight(int row, int column, SelectionList* list) {
-  for (int at = column + 1; at < selection_columns; ++at) list->cells[row][at][0] = '\0';
-}
-
 void ExplosionCursorToMenu(SelectionList* list) {
   int field = 0;
   for (int row = 0; row < selection_rows; ++row)

@@ -21,8 +21,6 @@ std::string ExplosionCellKey(const SelectionList& list, int row, int column);
 int ExplosionAnchorRow(const SelectionList& list);
 // Row 0's cells become the start keys (the same page shown again).
 void ExplosionSaveTop(SelectionList* list);
-// Empties the cells of the row to the right of the column.
-void ExplosionClearRight(int row, int column, SelectionList* list);
 // The menu's field number of the current cell: present cells counted in row
 // order up to it; set as the menu position.
 void ExplosionCursorToMenu(SelectionList* list);
