@@ -252,6 +252,15 @@ int usefield(int n, const char* field, int subscript, const char* value, const c
   return 0;
 }
 
+bool BoundField(int n, std::string* field, int* subscript) {
+  const auto& bound = state().bound;
+  if (n < 1 || n > static_cast<int>(bound.size())) return false;
+  const Bound& b = bound[static_cast<std::size_t>(n - 1)];
+  if (field) *field = b.field;
+  if (subscript) *subscript = b.subscript;
+  return true;
+}
+
 int printout(const char* block, int count) {
   const auto& bound = state().bound;
   ValueMap values;

@@ -7,6 +7,8 @@
 //   (or no such form), -3 the output could not be written.
 #pragma once
 
+#include <string>
+
 #include <cstddef>
 #include <cstdio>
 #include <vector>
@@ -107,6 +109,9 @@ int printpg(FILE* stream);
 // plain field). The type code is kept for number alignment ("N", "M" print
 // right-aligned). 0, or -1 for a number outside 1 to 10000 or no name.
 int usefield(int n, const char* field, int subscript, const char* value, const char* type);
+// Entry n (from 1) of the bound field list: its field name and subscript;
+// false when there is no such entry.
+bool BoundField(int n, std::string* field, int* subscript);
 // Prints the block with entries 1 to count; a name repeated at a higher
 // position shows that entry's value.
 int printout(const char* block, int count);

@@ -16,6 +16,13 @@
 
 namespace {
 
+// Set by a key routine that ends the running window (BrEnsue).
+bool& ensue_requested() {
+  static bool requested = false;
+  return requested;
+}
+
+
 struct Entry {
   std::string key, row;
 };
@@ -124,7 +131,12 @@ class Window {
         if (routine->second == brhold) return finish_with(key);
         std::string k = page_[cursor_].key;
         std::snprintf(Getbrsptr(), 121, "%s", k.c_str());
+        ensue_requested() = false;
         routine->second(k.data());
+        if (ensue_requested()) {
+          ensue_requested() = false;
+          return finish_with(*Getfnkey());
+        }
         refill(page_.front().key);
         continue;
       }
@@ -283,6 +295,8 @@ class Window {
 };
 
 }  // namespace
+
+void BrEnsue() { ensue_requested() = true; }
 
 int browse_rows(int columns, BrowseRows& rows, char* start_key, int key_length, char* row, int row_length) {
   BrowseSettings settings = std::move(next_browse());

@@ -29,7 +29,10 @@ void BrFmtJdate(int column, const char* heading, int width, const int* day_numbe
 void BrSelrec(BrowseFilter filter, int);
 void brrange(const char* low, const char* high);  // keys whose leading characters lie in the range
 void brfunc(int key, BrowseKeyRoutine routine);
-int brhold(char* key);                 // as a key routine: ends the browse with its key
+int brhold(char* key);
+// Called by a key routine: the window ends when the routine returns, with
+// the function-key value the routine left (the row under the cursor kept).
+void BrEnsue();                 // as a key routine: ends the browse with its key
 void BrSelect(int, int maximum, int, int);  // F5 tags up to maximum rows
 const char* brselkey(int index);       // key of a tagged row (from 0), null past the last
 void BrNodupl(int n);                  // only the first row of equal leading n key characters

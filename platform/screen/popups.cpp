@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/messages.h"
+#include "platform/core/print.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/open_forms.h"
@@ -138,9 +139,56 @@ int choose(const char* form_name, const char* field_name, int first_row, int las
   return *Getgotkey();
 }
 
+namespace {
+// The menu over the fields declared with usefield on a form without options:
+// the cursor moves over the fields (an array field at its element).
+int menu_over_fields(OpenForm* form, int count, int first) {
+  struct Place {
+    int line, column;
+  };
+  std::vector<Place> places;
+  for (int n = 1; n <= count; ++n) {
+    std::string name;
+    int subscript = 0;
+    if (!BoundField(n, &name, &subscript)) break;
+    const FormField* field = form->model.find(name);
+    if (!field) break;
+    places.push_back({field->line + (subscript > 1 ? subscript - 1 : 0), field->column});
+  }
+  if (places.empty()) return 0;
+  const int n = static_cast<int>(places.size());
+  const int start = first >= 1 && first <= n ? first - 1 : 0;
+  int previous = -1;
+  auto mark = [&](int at, char c) {
+    vscreen().put(places[at].line, places[at].column > 1 ? places[at].column - 1 : 1, std::string(1, c));
+  };
+  int at = start;
+  for (;;) {
+    if (previous >= 0) mark(previous, ' ');
+    mark(at, '>');
+    vscreen().set_cursor(places[at].line, places[at].column);
+    previous = at;
+    const ScreenInput input = screen_input();
+    if (input.key == fkey::up || input.key == fkey::left) {
+      at = at > 0 ? at - 1 : n - 1;
+    } else if (input.key == fkey::down || input.key == fkey::right) {
+      at = at + 1 < n ? at + 1 : 0;
+    } else if (input.key != fkey::none && key_allowed(input.key)) {
+      mark(at, ' ');
+      allowed_keys_used();
+      *Getfnkey() = *Getgotkey() = input.key;
+      return input.key == fkey::abandon ? 0 : at + 1;
+    } else {
+      screen_bell();
+    }
+  }
+}
+}  // namespace
+
 int menu(int count, int first, int) {
   OpenForm* form = find_open_form(Get_useform());
-  if (!form || form->model.options.empty()) return 0;
+  if (!form) return 0;
+  if (form->model.options.empty()) return menu_over_fields(form, count, first);
   int n = std::min<int>(count, static_cast<int>(form->model.options.size()));
   if (n < 1) return 0;
   const auto& options = form->model.options;

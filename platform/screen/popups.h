@@ -62,5 +62,8 @@ int pcselbrw(Texts... texts) {
 int choose(const char* form, const char* field, int first_row, int last_row, int* chosen);
 
 // menu(count, first option, 0): the first count options of the current form;
-// the chosen option's number (from 1), or 0 when the operator left.
+// the chosen option's number (from 1), or 0 when the operator left. On a form
+// without options the menu moves over the first count fields declared with
+// usefield; any allowed key other than an arrow ends it (the key in the
+// got-key value) and the field number is returned (0 after F1).
 int menu(int count, int first, int);

@@ -11,10 +11,11 @@ std::string work_directory_path(const std::string& name) {
   return directory + name;
 }
 
-int NamedWorkTable::create(const std::string& name, int row_length, int key_length, bool unique_key) {
+int NamedWorkTable::create(const std::string& name, int row_length, int key_length, bool unique_key,
+                           bool exclusive) {
   drop();
   path_ = work_directory_path(name);
-  if (dbi_create_keys(path_.c_str(), 0, row_length, -1, 1, {{0, key_length, unique_key}}) < 0) {
+  if (dbi_create_keys(path_.c_str(), 0, row_length, exclusive ? 0 : -1, 1, {{0, key_length, unique_key}}) < 0) {
     path_.clear();
     return -1;
   }

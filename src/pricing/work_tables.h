@@ -11,10 +11,12 @@ class NamedWorkTable {
   NamedWorkTable(const NamedWorkTable&) = delete;
   NamedWorkTable& operator=(const NamedWorkTable&) = delete;
 
-  // Creates the table (replacing one of that name) with a key on its first
-  // key_length bytes, unique unless asked otherwise, and opens it for update;
-  // the handle, -1 on failure.
-  int create(const std::string& name, int row_length, int key_length, bool unique_key = true);
+  // Creates the table (replacing one of that name, unless exclusive: then a
+  // table of that name makes it fail) with a key on its first key_length
+  // bytes, unique unless asked otherwise, and opens it for update; the
+  // handle, -1 on failure.
+  int create(const std::string& name, int row_length, int key_length, bool unique_key = true,
+             bool exclusive = false);
   void drop();  // closes and removes it; nothing when none is held
   int handle() const { return handle_; }
 

@@ -362,3 +362,152 @@ form consumeables
   array  value_status 4 69 1 15
   array  usage_type 4 71 9 15
 end
+
+# The coverage groups of a contract with their charges, price categories and
+# bands: one row of cells per line, each column a level of the tree.
+form explode_contract_cgs
+  field  contract_number 2 1 15
+  field  customer_name 2 18 32
+  text   3 1 "Group"
+  text   3 14 "Charge"
+  text   3 27 "Category"
+  text   3 40 "Description"
+  field  toggle_head 3 62 16
+  array  coverage_group 4 2 10 12
+  array  coverage_group_PS 4 12 1 12
+  array  charge_number 4 15 10 12
+  array  price_category 4 28 10 12
+  array  pc_effective_from 4 39 8 12
+  array  coverage_group_desc 4 48 30 12
+  array  charge_description 4 48 30 12
+  array  category_description 4 48 30 12
+  array  pc_minimum_quantity 4 48 10 12
+  array  price 4 59 10 12
+  array  price_per 4 70 8 12
+  text   17 1 "Page"
+  field  page_number 17 6 5
+  field  more_to_come 17 12 20
+end
+
+# The search of the shared coverage groups.
+form coverage_search_1
+  text   3 2 "Coverage group"
+  field  coverage_group 3 18 10
+  field  contract_number 4 18 15
+end
+
+# The search of all coverage groups.
+form coverage_search_2
+  text   3 2 "Coverage group"
+  field  coverage_group 3 18 10
+  text   4 2 "Contract"
+  field  contract_number 4 18 15
+end
+
+# The sections of a contract: authorised users, their coverage groups,
+# covered systems and components.
+form explode_sections
+  field  contract_number 2 1 15
+  field  customer_name 2 18 32
+  text   3 1 "User"
+  text   3 10 "Group"
+  text   3 22 "S"
+  text   3 24 "System"
+  text   3 35 "Component"
+  array  user 4 1 8 12
+  array  user_name 4 48 30 12
+  array  coverage_group 4 10 10 12
+  array  live_section 4 22 1 12
+  array  system_number 4 24 10 12
+  array  component_number 4 35 10 12
+  array  covered 4 46 1 12
+  array  serial_number 4 48 20 12
+  array  description 4 69 10 12
+  text   17 1 "Page"
+  field  page_number 17 6 5
+  field  more_to_come 17 12 20
+end
+
+# The authorised user to delete.
+form delete_user
+  text   20 2 "Delete user"
+  field  customer 20 15 8
+  field  bill_to_name 20 25 32
+end
+
+# The section to delete.
+form delete_live_section
+  text   20 2 "Delete section"
+  field  customer 20 18 8
+  field  coverage_group 20 28 10
+end
+
+# The charges of a coverage group with their price categories and bands.
+form explode_charges
+  text   11 1 "Charge"
+  text   11 14 "Category"
+  array  charge_number 12 2 10 8
+  array  price_category 12 14 10 8
+  array  pc_effective_from 12 25 8 8
+  array  charge_description 12 34 30 8
+  array  category_description 12 34 30 8
+  array  pc_minimum_quantity 12 34 10 8
+  array  price 12 45 10 8
+  array  price_per 12 56 8 8
+  text   21 1 "Page"
+  field  page_number 21 6 5
+  field  more_to_come 21 12 20
+end
+
+# The price categories of a charge with their bands.
+form explode_price_cats
+  field  dummy 11 1 1
+  text   11 3 "Category"
+  array  price_category 12 2 10 8
+  array  pc_effective_from 12 13 8 8
+  array  category_description 12 22 30 8
+  array  pc_minimum_quantity 12 22 10 8
+  array  price 12 33 10 8
+  array  price_per 12 44 8 8
+  text   21 1 "Page"
+  field  page_number 21 6 5
+  field  more_to_come 21 12 20
+end
+
+# The activities of a coverage group.
+form explode_activities
+  field  dummy 11 1 1
+  text   11 3 "Activity"
+  array  activity_number 12 2 20 8
+  array  activity_description 12 23 40 8
+  array  quantity 12 64 12 8
+  text   21 1 "Page"
+  field  page_number 21 6 5
+  field  more_to_come 21 12 20
+end
+
+# The allowed price categories of a coverage group.
+form explode_allowed_pcs
+  field  dummy 11 1 1
+  text   11 3 "Category"
+  array  price_category 12 2 10 8
+  array  category_description 12 13 40 8
+  text   21 1 "Page"
+  field  page_number 21 6 5
+  field  more_to_come 21 12 20
+end
+
+# One covered system of a section with its components.
+form explode_covd_system
+  text   11 1 "System"
+  text   11 12 "Component"
+  array  system_number 12 1 10 8
+  array  component_number 12 12 10 8
+  array  covered 12 23 1 8
+  array  serial_number 12 25 20 8
+  array  description 12 46 30 8
+  array  comp_description 12 46 30 8
+  text   21 1 "Page"
+  field  page_number 21 6 5
+  field  more_to_come 21 12 20
+end

@@ -1,7 +1,10 @@
-// The quick exit and the ending shared by the look-up windows of the
-// contract screens.
+// The quick exit, the ending and the date columns shared by the look-up
+// windows of the contract screens.
 #include "src/contracts/browses/browse_exit.h"
 
+#include <cstdio>
+
+#include "platform/core/dates.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -18,4 +21,10 @@ bool BrowseChosen(int quick) {
   KeyCopy("F");
   const int key = *Getgotkey();
   return key == fkey::accept || (quick && key == fkey::f8);
+}
+
+void BrowseDateText(char* text, int day) {
+  char date[9] = "";
+  if (day > 0) datconv(date, day);
+  std::snprintf(text, BROWSE_TEXT_SIZE, "%s", date);
 }

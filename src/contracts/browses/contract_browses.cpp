@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
 #include "platform/core/messages.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/popups.h"
@@ -60,14 +59,8 @@ void header_customer_name(char* text, char* row) {
   std::snprintf(text, BROWSE_TEXT_SIZE, "%s", CustomerName(reinterpret_cast<rbconth_rec*>(row)->customer, 0));
 }
 
-void date_text(char* text, int day) {
-  char date[9] = "";
-  if (day > 0) datconv(date, day);
-  std::snprintf(text, BROWSE_TEXT_SIZE, "%s", date);
-}
-
-void header_from(char* text, char* row) { date_text(text, reinterpret_cast<rbconth_rec*>(row)->effective_from); }
-void header_to(char* text, char* row) { date_text(text, reinterpret_cast<rbconth_rec*>(row)->effective_to); }
+void header_from(char* text, char* row) { BrowseDateText(text, reinterpret_cast<rbconth_rec*>(row)->effective_from); }
+void header_to(char* text, char* row) { BrowseDateText(text, reinterpret_cast<rbconth_rec*>(row)->effective_to); }
 
 // The operator's choice of customer order: 0 when none was made.
 int customer_order(int order) {

@@ -10,9 +10,13 @@
 #include "platform/globals/globals.h"
 
 void ContractDeletionLog(const char* section, const std::vector<LogField>& fields) {
+  ContractDeletionLog(section, "system_log", fields);
+}
+
+void ContractDeletionLog(const char* section, const char* print_form, const std::vector<LogField>& fields) {
   FILE* log = sysopen();
   if (!log) return;
-  useprint("system_log", log);
+  useprint(print_form, log);
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   int n = 1;
   for (const auto& [name, value] : fields) usefield(n++, name, 0, value, "S");
@@ -20,6 +24,6 @@ void ContractDeletionLog(const char* section, const std::vector<LogField>& field
   usefield(n++, "time", 0, Getsystime(), "S");
   usefield(n, "who", 0, os_account(), "S");
   printout(section, n);
-  endprint("system_log");
+  endprint(print_form);
   sysclose(log);
 }

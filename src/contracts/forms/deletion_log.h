@@ -8,3 +8,5 @@
 using LogField = std::pair<const char*, const char*>;  // field name, value
 
 void ContractDeletionLog(const char* section, const std::vector<LogField>& fields);
+// The same on another print form of the system log ("system_log_2").
+void ContractDeletionLog(const char* section, const char* print_form, const std::vector<LogField>& fields);

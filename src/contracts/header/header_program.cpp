@@ -33,6 +33,7 @@
 #include "src/contracts/records/contract_lookups.h"
 #include "src/contracts/records/field_checks.h"
 #include "src/contracts/records/record_defaults.h"
+#include "src/contracts/tree/contract_trees.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/settings/syskeys.h"
@@ -50,6 +51,7 @@ struct HeaderSession {
   std::string entry_status;
   contract_header_texts texts{};
   contract_header_dates dates{};
+  SelectionList tree{};
 };
 
 bool has_coverage_groups(const char* contract) {
@@ -202,17 +204,14 @@ int contract_header_edit(HeaderSession& s) {
   }
 }
 
-// The header shown display-only on the summary form; F8 goes to header
+// The contract's trees in place of the header summary; F8 goes to header
 // entry, F1 leaves.
 int header_overview(HeaderSession& s) {
+  closform(summary_form);
+  const int key = contract_cg_tree(s.context, &s.tree);
+  openform(summary_form);
   useform(summary_form);
   contract_header_summary(summary_form, &s.context->header);
-  newput(contract_header_bind(summary_form, 0, &s.context->header, &s.texts, &s.dates, s.entry_status.c_str(),
-                              s.has_actuals, 0, 1));
-  fkeys(join_msgs("f_abandon", "f_header"), 0);
-  allowkey(fkey::abandon, fkey::f8, 0);
-  const int key = getkey(1);
-  fkeys(0);
   return key;
 }
 

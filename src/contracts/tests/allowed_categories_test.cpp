@@ -1,0 +1,160 @@
+// Allowed price categories: the test of a code, the look-up and the
+// refusals and log of a deletion.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/core/appstate.h"
+#include "platform/core/sysopen.h"
+#include "platform/globals/globals.h"
+#include "src/contracts/categories/allowed_categories.h"
+#include "src/contracts/forms/contract_context.h"
+#include "src/contracts/header/maint_locks.h"
+#include "src/datafile/access/row_access.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// Private group G1 of C1 allows PC1 (used by charge CH1's category rows)
+// and PC2; shared group G2 allows PC3, used by C2's equipment when C2
+// links G2 as shared, and by C3's equipment under its private G2.
+constexpr const char* categories_company = R"(
+system RBFILESDD "rb/"
+table cenatype.m
+row
+  type "032"
+  validation "v"
+  code_format "U10"
+table cenacode.m
+row
+  narr_key "032PC9"
+  description "Ninth category"
+table rballpc.m
+row
+  coverage_contract "C1"
+  coverage_group "G1"
+  price_category "PC1"
+  description "First"
+row
+  coverage_contract "C1"
+  coverage_group "G1"
+  price_category "PC2"
+  description "Second"
+row
+  coverage_contract ""
+  coverage_group "G2"
+  price_category "PC3"
+  description "Third"
+table rbcharg.m
+row
+  coverage_contract "C1"
+  coverage_group "G1"
+  charge_number "CH1"
+table rbprcat.m
+row
+  coverage_contract "C1"
+  coverage_group "G1"
+  charge_number "CH1"
+  price_category "PC1"
+  effective_from "045000"
+table rbcontc.m
+row
+  contract_number "C2"
+  coverage_group "G2"
+  coverage_contract ""
+row
+  contract_number "C3"
+  coverage_group "G2"
+  coverage_contract "C3             "
+table rbacchg.m
+)";
+
+contract_maint_ctx context_for(const char* owner, const char* group, const char* category) {
+  contract_maint_ctx context;
+  ContractContextClear(&context);
+  std::snprintf(context.coverage_contract, sizeof context.coverage_contract, "%s", owner);
+  std::snprintf(context.coverage_group, sizeof context.coverage_group, "%s", group);
+  std::snprintf(context.price_category, sizeof context.price_category, "%s", category);
+  return context;
+}
+
+int allowed_rows() {
+  int count = 0;
+  rballpc_rec row{};
+  char key[121] = "";
+  for (const char* mode = "F"; FileRead(rballpc_file, 1, mode, 1, key, 0, &row, 0); mode = "N") ++count;
+  return count;
+}
+
+std::string equipment(const char* contract, const char* group, const char* category) {
+  return std::string("row\n  contract_number \"") + contract + "\"\n  customer \"U1\"\n  coverage_group \"" + group +
+         "\"\n  system_number \"S1\"\n  price_category \"" + category + "\"\n";
+}
+
+}  // namespace
+
+TEST(AllowedCategories, CheckAllowsRefusesOrTakesTheNarrativeDescription) {
+  fixture::RunCompany company(std::string(categories_company) + "table rbcoveq.m\n", "allowed_check",
+                              std::vector<std::string>{}, "<ENTER>\n<ENTER>\n");
+  ScopedApp app("rb", "contract_entry");
+  contract_maint_ctx allowed = context_for("C1", "G1", "PC2");
+  EXPECT_EQ(allowed_category_check(&allowed, 0), 1);
+  contract_maint_ctx other_group = context_for("C1", "G2", "PC2");
+  EXPECT_EQ(allowed_category_check(&other_group, 0), 0);
+  contract_maint_ctx narrative = context_for("C1", "G1", "PC9");
+  EXPECT_EQ(allowed_category_check(&narrative, 1), 0);
+  EXPECT_EQ(std::string(narrative.default_description), "Ninth category" + std::string(26, ' '));
+  contract_maint_ctx unknown = context_for("C1", "G1", "PCX");
+  EXPECT_EQ(allowed_category_check(&unknown, 1), -1);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("not allowed for the coverage group"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("not a price category code"), std::string::npos) << capture;
+}
+
+TEST(AllowedCategories, DeletionRefusalsAndTheLoggedDeletion) {
+  struct Case {
+    const char *owner, *group, *category, *equipment_rows, *message;
+  };
+  const std::string shared_use = equipment("C2", "G2", "PC3");
+  const std::string private_use = equipment("C3", "G2", "PC3");
+  const Case cases[] = {
+      {"C1", "G1", "PC1", "", "charge CH1 uses"},  // only the charge's category rows use it
+      {"C1", "G1", "PC2", nullptr, "covered equipment uses"},
+      {"", "G2", "PC3", shared_use.c_str(), "of contract C2 uses"},
+  };
+  for (const Case& c : cases) {
+    const std::string rows = c.equipment_rows ? c.equipment_rows : equipment("C1", "G1", "PC2");
+    fixture::RunCompany company(std::string(categories_company) + "table rbcoveq.m\n" + rows, "allowed_keep",
+                                std::vector<std::string>{}, "<F9>\n<ENTER>\n");
+    ScopedApp app("rb", "contract_entry");
+    contract_maint_ctx context = context_for(c.owner, c.group, c.category);
+    EXPECT_EQ(allowed_category_delete("", &context), 0) << c.category;
+    EXPECT_EQ(allowed_rows(), 3) << c.category;
+    EXPECT_NE(company.capture().find(c.message), std::string::npos) << company.capture();
+  }
+  // A private group of the same code elsewhere does not block the shared one.
+  fixture::RunCompany company(std::string(categories_company) + "table rbcoveq.m\n" + private_use,
+                              "allowed_delete", std::vector<std::string>{}, "<F9>\n");
+  ScopedApp app("rb", "contract_entry");
+  contract_maint_ctx context = context_for("", "G2", "PC3");
+  EXPECT_EQ(allowed_category_delete("", &context), 1) << company.capture();
+  EXPECT_EQ(allowed_rows(), 2);
+  std::stringstream log;
+  log << std::ifstream(system_log_path()).rdbuf();
+  EXPECT_NE(log.str().find("Allowed price category deleted"), std::string::npos) << log.str();
+  EXPECT_NE(log.str().find("PC3"), std::string::npos) << log.str();
+}
+
+TEST(AllowedCategories, BrowseListsOnlyTheGroupsCodes) {
+  fixture::RunCompany company(std::string(categories_company) + "table rbcoveq.m\n", "allowed_browse",
+                              std::vector<std::string>{}, "<DOWN><F9>\n");
+  ScopedApp app("rb", "contract_entry");
+  char code[11] = "";
+  EXPECT_TRUE(allowed_category_browse("C1", "G1", code));
+  EXPECT_STREQ(code, "PC2       ");
+  EXPECT_EQ(*Getgotkey(), 9);
+  EXPECT_EQ(company.capture().find("PC3"), std::string::npos) << company.capture();
+}

@@ -1,0 +1,233 @@
+// Authorised users deleted from the sections tree of the contract header
+// program, with their sections, and the refusals of the deletion.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/appstate.h"
+#include "platform/core/sysopen.h"
+#include "platform/globals/globals.h"
+#include "platform/screen/forms.h"
+#include "src/contracts/forms/contract_context.h"
+#include "src/contracts/header/header_program.h"
+#include "src/contracts/header/maint_locks.h"
+#include "src/contracts/tree/sections_display.h"
+#include "src/datafile/access/row_access.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// Contract C1 with users CUST01 and CUST02, coverage groups G1 and G2, and
+// CUST02's sections of both groups.
+constexpr const char* users_company = R"(
+system RBFILESDD "rb/"
+system RBNOLETTER "NONE"
+system RBPERCDEC "2"
+system RBTIMEDEC "2"
+table slcust.m
+row
+  customer "CUST01"
+  name "First Customer"
+row
+  customer "CUST02"
+  name "Second Customer"
+table rbconth.m
+row
+  contract_number "C1"
+  customer "CUST01"
+  effective_from 43830
+  contract_status "A"
+table rbcontu.m
+row
+  contract_number "C1"
+  customer "CUST01"
+row
+  contract_number "C1"
+  customer "CUST02"
+table rbcontc.m
+row
+  contract_number "C1"
+  coverage_group "G1"
+row
+  contract_number "C1"
+  coverage_group "G2"
+table rbconts.m
+row
+  contract_number "C1"
+  customer "CUST02"
+  coverage_group "G1"
+row
+  contract_number "C1"
+  customer "CUST02"
+  coverage_group "G2"
+table rbacchg.m
+)";
+
+template <class Row>
+std::vector<std::string> keys_of(int file, int length) {
+  std::vector<std::string> keys;
+  Row row{};
+  char key[121] = "";
+  for (const char* mode = "F"; FileRead(file, 1, mode, 1, key, 0, &row, 0); mode = "N")
+    keys.emplace_back(reinterpret_cast<const char*>(&row), static_cast<std::size_t>(length));
+  return keys;
+}
+
+std::string system_log() {
+  std::stringstream text;
+  text << std::ifstream(system_log_path()).rdbuf();
+  return text.str();
+}
+
+void run_contract_entry(const char* contract) {
+  ScopedApp app("rb", "contract_entry");
+  contract_maint_ctx context;
+  ContractContextClear(&context);
+  std::snprintf(context.contract, sizeof context.contract, "%s", contract);
+  RBContractMaintLock('I', &context, -1);
+  contract_header_entry(&context, "");
+  RBContractMaintLock('U', &context, -1);
+}
+
+}  // namespace
+
+TEST(ContractUsers, DeletingAUserFromTheSectionsTreeRemovesItsSections) {
+  fixture::RunCompany company(std::string(users_company) + "table rbcoveq.m\n", "contract_users_delete");
+  // Sections tree (F2); the cells: CUST01, G1, system; G2, system; CUST02 ...
+  company.script("<F2>\n<DOWN><DOWN><DOWN><DOWN><DOWN><F5>\n<F9>\n<F1>\n<F1>\n");
+  run_contract_entry("C1");
+  const std::string prefix = "C1" + std::string(13, ' ') + "CUST02";
+  for (const std::string& key : keys_of<rbconts_rec>(rbconts_file, 33))
+    EXPECT_NE(key.compare(0, prefix.size(), prefix), 0) << key;
+  const auto users = keys_of<rbcontu_rec>(rbcontu_file, 23);
+  ASSERT_EQ(users.size(), 1u) << company.capture();
+  EXPECT_EQ(users[0], "C1" + std::string(13, ' ') + "CUST01  ");
+  const std::string log = system_log();
+  EXPECT_NE(log.find("User deleted"), std::string::npos) << log;
+  EXPECT_NE(log.find("C1"), std::string::npos) << log;
+  EXPECT_NE(log.find("CUST02"), std::string::npos) << log;
+}
+
+TEST(ContractUsers, AUserWithCoveredEquipmentIsKept) {
+  std::string rows = users_company;
+  rows += "table rbcoveq.m\nrow\n  contract_number \"C1\"\n  customer \"CUST02\"\n";
+  rows += "  coverage_group \"G1\"\n  system_number \"S1\"\n";
+  fixture::RunCompany company(rows,
+                              "contract_users_keep");
+  company.script("<F2>\n<DOWN><DOWN><DOWN><DOWN><DOWN><F5>\n<F9>\n<ENTER>\n<F1>\n<F1>\n");
+  run_contract_entry("C1");
+  EXPECT_EQ(keys_of<rbcontu_rec>(rbcontu_file, 23).size(), 2u);
+  EXPECT_EQ(keys_of<rbconts_rec>(rbconts_file, 33).size(), 2u);
+  EXPECT_NE(company.capture().find("the contract covers equipment"), std::string::npos) << company.capture();
+}
+
+TEST(ContractUsers, SectionsTreeListsEveryGroupOrOnlyTheSections) {
+  fixture::RunCompany company(std::string(users_company) + "table rbcoveq.m\n", "contract_users_sections");
+  contract_maint_ctx context;
+  ContractContextClear(&context);
+  std::snprintf(context.contract, sizeof context.contract, "%s", "C1");
+  // Maintenance: every contract coverage group under each user, y or n.
+  const ExplosionRows all = SectionRows(context, 3);
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(all[0].cells[0], "CUST01  ");
+  EXPECT_EQ(all[1].cells[1], "G2        ");
+  EXPECT_FALSE(all[1].present[0]);
+  EXPECT_TRUE(all[1].present[2]);  // a system can be chosen for the section
+  const auto live = [](const ExplosionRow& row) {
+    for (const auto& field : row.fields)
+      if (field.first == "live_section") return field.second;
+    return std::string();
+  };
+  EXPECT_EQ(live(all[0]), "n");
+  EXPECT_EQ(live(all[2]), "y");
+  // Enquiry: a user's groups are its sections only.
+  context.enquiry = 1;
+  const ExplosionRows sections = SectionRows(context, 3);
+  ASSERT_EQ(sections.size(), 3u);
+  EXPECT_EQ(sections[0].cells[1], "");  // CUST01 has no section: one row
+  EXPECT_EQ(sections[2].cells[1], "G2        ");
+}
+
+TEST(ContractUsers, SectionDeletionIsRefusedWithUsageHistoryElseLogged) {
+  {
+    std::string rows = users_company;
+    rows += "table rbcoveq.m\ntable rbuhist.m\nrow\n  contract_number \"C1\"\n  customer \"CUST02\"\n";
+    rows += "  coverage_group \"G1\"\n  system_number \"S1\"\n";
+    fixture::RunCompany company(rows, "contract_sections_keep");
+    // CUST02's section of G1 is the seventh cell.
+    company.script("<F2>\n<DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><F5>\n<F9>\n<ENTER>\n<F1>\n<F1>\n");
+    run_contract_entry("C1");
+    EXPECT_EQ(keys_of<rbconts_rec>(rbconts_file, 33).size(), 2u);
+    EXPECT_NE(company.capture().find("open usage exists"), std::string::npos) << company.capture();
+  }
+  fixture::RunCompany company(std::string(users_company) + "table rbcoveq.m\ntable rbuhist.m\n",
+                              "contract_sections_delete");
+  // F5 on CUST01's G1 (no section) only rings the bell; then CUST02's G1.
+  company.script("<F2>\n<DOWN><F5>\n<DOWN><DOWN><DOWN><DOWN><DOWN><F5>\n<F9>\n<F1>\n<F1>\n");
+  run_contract_entry("C1");
+  const auto sections = keys_of<rbconts_rec>(rbconts_file, 33);
+  ASSERT_EQ(sections.size(), 1u) << company.capture();
+  EXPECT_EQ(sections[0], "C1" + std::string(13, ' ') + "CUST02  G2        ");
+  EXPECT_EQ(keys_of<rbcontu_rec>(rbcontu_file, 23).size(), 2u);
+  EXPECT_NE(system_log().find("Section deleted"), std::string::npos) << system_log();
+}
+
+TEST(ContractUsers, CoveredSystemShowsComponentsCoveredWholeOrAlone) {
+  std::string rows = users_company;
+  rows += R"(
+table rbinsys.m
+row
+  system_number "S1"
+  description "Boiler"
+table rbincom.m
+row
+  system_number "S1"
+  component_number "P1"
+  description "Pump"
+row
+  system_number "S1"
+  component_number "V1"
+  description "Valve"
+table rbcoveq.m
+row
+  contract_number "C1"
+  customer "CUST02"
+  coverage_group "G1"
+  system_number "S1"
+)";
+  fixture::RunCompany company(rows, "contract_covered_system");
+  ScopedApp app("rb", "contract_entry");
+  contract_maint_ctx context;
+  ContractContextClear(&context);
+  std::snprintf(context.contract, sizeof context.contract, "%s", "C1");
+  std::snprintf(context.customer, sizeof context.customer, "%s", "CUST02");
+  std::snprintf(context.coverage_group, sizeof context.coverage_group, "%s", "G1");
+  std::snprintf(context.system, sizeof context.system, "%s", "S1");
+  const ExplosionRows covered = CoveredSystemRows(context);
+  ASSERT_EQ(covered.size(), 3u);
+  EXPECT_EQ(covered[0].cells[0], "S1        ");
+  EXPECT_EQ(covered[2].cells[1], "V1        ");
+  const auto field = [](const ExplosionRow& row, const std::string& name) {
+    for (const auto& f : row.fields)
+      if (f.first == name) return f.second;
+    return std::string("?");
+  };
+  EXPECT_EQ(field(covered[0], "covered"), "y");
+  EXPECT_EQ(field(covered[1], "covered"), " ");  // covered as part of the whole system
+  // In the sections tree the section's system follows the section row.
+  const ExplosionRows sections = SectionRows(context, 4);
+  ASSERT_EQ(sections.size(), 7u);
+  EXPECT_EQ(sections[3].cells[2], "S1        ");
+  EXPECT_EQ(sections[4].cells[3], "P1        ");
+  openform("explode_covd_system");
+  SelectionList list;
+  EXPECT_EQ(ExplodeSystemComponents("explode_covd_system", &context, &list, "I"), 2);
+  EXPECT_EQ(list.list_file, 114);
+  EXPECT_EQ(ExplodeCoveredSystem("explode_covd_system", &context, &list, "I"), 3);
+  EXPECT_EQ(list.present[1][1], 1);
+  closform("explode_covd_system");
+}
