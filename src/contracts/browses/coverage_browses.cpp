@@ -18,7 +18,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
-#include "src/common/browse_columns.h"
+#include "src/common/browses/browse_columns.h"
 #include "src/common/general_text.h"
 #include "src/contracts/browses/browse_exit.h"
 #include "src/contracts/forms/contract_prompts.h"

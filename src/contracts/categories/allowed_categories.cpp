@@ -11,7 +11,7 @@
 #include "platform/screen/browse.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
-#include "src/common/browse_columns.h"
+#include "src/common/browses/browse_columns.h"
 #include "src/common/general_text.h"
 #include "src/contracts/forms/deletion_log.h"
 #include "src/contracts/forms/last_key_stores.h"
@@ -23,7 +23,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
-#include "src/pricing/narratives.h"
+#include "src/pricing/nominal/narratives.h"
 
 namespace {
 
