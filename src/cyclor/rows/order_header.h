@@ -63,7 +63,7 @@ struct ophead_rec {
   char invoice_date[10];
   char invoice_no[11];
   char unused_365[1];
-  char blank_366[2];            // a blank on created orders
+  char blank_366[2];            // type byte: "T" closes with "R"; blank on created orders
   char blank_368[2];            // a blank on created orders
   char price_list[4];           // price band; none: never repriced
   double order_discount;        // stored negative

@@ -3,16 +3,73 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/run.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/audit/header_audit.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/file_open.h"
 #include "src/orderlines/original_orders/original_order_links.h"
+#include "src/orderlines/original_orders/original_order_numbers.h"
 
 namespace {
 
 constexpr int kOrderNumber = 10;
+constexpr int kHeaderInstance = 2;
+constexpr int kLineInstance = 1;
+constexpr char kReleased = 'R';
+
+// 1 when the order has a line that passes the test, 0 when it has none, -1
+// when the lines could not be read.
+template <class Test>
+int order_line_search(const char* order, Test test) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", order);
+  opdet_rec line{};
+  for (int found = FileReadFrom(opdet_file, kLineInstance, 1, key, &line); found && opdet_of_order(line, order);
+       found = FileRead(opdet_file, kLineInstance, "N", 1, key, 0, &line, 0))
+    if (test(line)) return 1;
+  const int status = *Geterrcode();
+  return status >= dbstatus::ok || status == dbstatus::missing || status == dbstatus::end_of_file ? 0 : -1;
+}
+
+// Whether the header's order closes with "R" rather than "8" (type byte "T").
+bool closes_released(const ophead_rec& header) { return header.blank_366[0] == 'T'; }
+
+// A part order that keeps its original order open: not yet invoiced, or, for
+// orders of type "T", not yet released.
+bool part_still_open(const ophead_rec& part) {
+  if (closes_released(part) && part.status[0] != kReleased) return true;
+  return part.status[0] < ophead_status::invoiced;
+}
+
+// 1 when every part order of the base (the rows whose original order it is)
+// is invoiced, 0 when one is still open or the rows could not be read.
+int parts_all_invoiced(int links, const std::string& base) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", base.c_str());
+  oporigx_rec row{};
+  std::string examined;
+  int found = origx_read(origx_type::exact, 1, links, key, &row) == -1 ||
+              origx_read(origx_type::next, 1, links, key, &row) == -1;
+  for (; found && std::strncmp(row.original_line, base.c_str(), kOrderNumber) == 0;
+       found = origx_read(origx_type::next, 1, links, key, &row) == -1) {
+    const std::string part(row.line_key, kOrderNumber);
+    if (part == base || part == examined || std::strcmp(row.line_key, row.original_line) == 0) continue;
+    examined = part;
+    char part_key[121];
+    std::snprintf(part_key, sizeof part_key, "%s", part.c_str());
+    ophead_rec header{};
+    if (!FileRead(ophead_file, kHeaderInstance, "D", 1, part_key, lockflag::none, &header, 0)) return 0;
+    if (part_still_open(header)) return 0;
+  }
+  const int status = *Geterrcode();
+  return status >= dbstatus::ok || status == dbstatus::missing || status == dbstatus::end_of_file ? 1 : 0;
+}
 
 }  // namespace
 
@@ -35,4 +92,54 @@ int orig_order_close(int ophead_handle, int oporigx_handle, const char* number) 
   if (!HandleFileRead(ophead_file, ophead_handle, "D", 1, key, lockflag::lock, &header, 0)) return 0;
   header.status[0] = ophead_status::deleted;
   return HandleFileRewrite(ophead_file, ophead_handle, &header) ? -1 : 0;
+}
+
+int close_order_without_lines(const char* number) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", number);
+  const std::string order(key);
+  ophead_rec header{};
+  if (!FileRead(ophead_file, kHeaderInstance, "D", 1, key, lockflag::lock, &header, 0)) {
+    if (*Geterrcode() != dbstatus::missing) return 0;
+    fpopmsg("oo_desp_gone", order.c_str(), 0);
+    finish(0);
+  }
+  int closed = 0;
+  if (order_line_search(order.c_str(), [](const opdet_rec&) { return true; }) == 0) {
+    header.status[0] = ophead_status::deleted;
+    if (FileRewrite(ophead_file, kHeaderInstance, &header)) {
+      AuditHeaderCreate(audit_kind_header, &header);
+      closed = -1;
+    }
+  }
+  FileUnlock(ophead_file, kHeaderInstance);
+  return closed;
+}
+
+int orig_order_close_after_invoice(const char* number) {
+  if (!origx_in_use()) return 0;
+  char base_number[121];
+  std::snprintf(base_number, sizeof base_number, "%s", number);
+  order_base_number(base_number);
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", base_number);
+  const std::string base(key);
+  if (!parts_all_invoiced(FileHandle(oporigx_file, kHeaderInstance), base)) return 0;
+  if (order_line_search(base.c_str(), [](const opdet_rec& line) { return !opdet_comment(line); }) != 0) return 0;
+  ophead_rec header{};
+  while (!FileRead(ophead_file, kHeaderInstance, "D", 1, key, lockflag::lock, &header, 0)) {
+    if (*Geterrcode() != dbstatus::locked) return 0;
+    fpopmsg("oo_locked", base.c_str(), 0);
+  }
+  AuditHeaderBefore(0, audit_kind_header, &header);
+  header.status[0] = closes_released(header) ? kReleased : ophead_status::invoiced;
+  std::snprintf(header.date_despatched, sizeof header.date_despatched, "%.8s", Getsysdate());
+  std::snprintf(header.invoice_date, sizeof header.invoice_date, "%.8s", Getsysdate());
+  int closed = 0;
+  if (FileRewrite(ophead_file, kHeaderInstance, &header)) {
+    AuditHeaderAmend(0, audit_kind_header, &header);
+    closed = -1;
+  }
+  FileUnlock(ophead_file, kHeaderInstance);
+  return closed;
 }

@@ -1,5 +1,5 @@
 // The life of an original order: reading its header, and closing an order
-// whose last cross-referenced line is gone.
+// whose last cross-referenced line, or whose last line, is gone.
 #pragma once
 
 #include "src/cyclor/rows/order_header.h"
@@ -13,3 +13,19 @@ int orig_order_header_read(int ophead_handle, const char* number, ophead_rec* he
 // line key serves: its first ten characters count), the order's header
 // gets status "9". -1 when the order was closed, 0 otherwise.
 int orig_order_close(int ophead_handle, int oporigx_handle, const char* number);
+
+// When the order of the number has no line left, its header (read with lock
+// on instance 2) gets status "9", is rewritten and audited as created. A
+// missing header shows "oo_desp_gone" with the number and ends the run; a
+// failed read of the lines is not taken for an order without lines. The
+// header is unlocked. -1 when the order was closed, 0 otherwise.
+int close_order_without_lines(const char* number);
+
+// With the cross-reference in use: when every part order of the number's
+// original order is invoiced (type "T" orders: released) and the original
+// order keeps no line but comments, the original order gets status "8" ("R"
+// for type "T") with today as its despatch and invoice dates, audited as
+// amended. Waits for a header held by another user, showing "oo_locked"
+// after each refusal; a failed read leaves the order open. -1 when closed,
+// 0 otherwise.
+int orig_order_close_after_invoice(const char* number);

@@ -275,3 +275,28 @@ TEST(AllocQuantityCheck, MissingStockRowStopsTheStep) {
   EXPECT_EQ(alloc_quantity_check(&o.order, &o.line, &buffer), 0);
   EXPECT_NE(company.capture().find("The product is not on file"), std::string::npos);
 }
+
+TEST(OrderLineTotalsStatus, SurchargeTotalsReachTheHeaderAfterTheNewLine) {
+  fixture::RunCompany company(plain_company, "totals_surcharge", {"DA0690"});
+  OrderContexts c;
+  opdet_rec& row = c.line.line;
+  row = opdet_new();
+  row.line_type[0] = 'P';
+  row.qty_ordered = 3;
+  c.line.surcharge_unit = 2;
+  c.line.assessable_unit = 5;
+  order_line_totals_status(&c.order, &c.line, line_kind::stock_line);  // a new line
+  EXPECT_DOUBLE_EQ(c.totals.surcharge, 6);
+  EXPECT_DOUBLE_EQ(c.totals.adjusted_net, 15);
+  EXPECT_DOUBLE_EQ(c.header_ext.tot_surcharge, 6);
+  EXPECT_DOUBLE_EQ(c.header_ext.tot_assess_value, 15);
+
+  // Amended to 4: the header's copies follow the line as it is now.
+  oi_line_to_summary(&c.line.summary, &row, c.order.mode, &c.line.line_lp, &c.line.line_ext);
+  c.line.reading = -1;
+  row.qty_ordered = 4;
+  order_line_totals_status(&c.order, &c.line, line_kind::stock_line);
+  EXPECT_DOUBLE_EQ(c.totals.surcharge, 8);
+  EXPECT_DOUBLE_EQ(c.header_ext.tot_surcharge, 8);
+  EXPECT_DOUBLE_EQ(c.header_ext.tot_assess_value, 20);
+}

@@ -1,9 +1,11 @@
-// Closing an order whose last cross-referenced line is gone, and reading a
+// Closing an order whose last cross-referenced line or last line is gone,
+// closing an original order once its parts are invoiced, and reading a
 // header that must be there.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/globals/globals.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/original_orders/original_order_close.h"
@@ -42,4 +44,100 @@ TEST(OriginalOrderCloseDeathTest, AMissingHeaderEndsTheRun) {
   EXPECT_STREQ(header.order_no, "ORD1/1    ");
   EXPECT_EXIT(orig_order_header_read(FileHandle(ophead_file, 2), "ORD7", &header, 0), ::testing::ExitedWithCode(0),
               "");
+}
+
+TEST(CloseOrderWithoutLines, OnlyAnOrderWithNoLineLeftCloses) {
+  // ORD2 has no line; the lines of ORD1 and ORD3 on either side don't count.
+  fixture::RunCompany company(R"(
+system LEGALPAPER "NONE"
+system OP_INSTAL "YES"
+table ophead.m
+row
+  order_no "ORD1"
+  status "7"
+row
+  order_no "ORD2"
+  status "7"
+row
+  order_no "ORD3"
+  status "7"
+table opdet.m
+row
+order_no "ORD1"
+lineno "   1"
+row
+order_no "ORD3"
+lineno "   1"
+)",
+                              "close_without_lines");
+  EXPECT_EQ(close_order_without_lines("ORD1"), 0);
+  EXPECT_EQ(close_order_without_lines("ORD2"), -1);
+  EXPECT_EQ(close_order_without_lines("ORD3"), 0);
+  EXPECT_EQ(stored_status("ORD1"), '7');
+  EXPECT_EQ(stored_status("ORD2"), '9');
+  EXPECT_EQ(stored_status("ORD3"), '7');
+  // The header is left unlocked.
+  char key[121] = "ORD2      ";
+  ophead_rec header{};
+  EXPECT_EQ(FileRead(ophead_file, 1, "D", 1, key, 1, &header, 0), 1);
+  FileUnlock(ophead_file, 1);
+}
+
+TEST(CloseOrderWithoutLinesDeathTest, AMissingHeaderEndsTheRun) {
+  fixture::RunCompany company("table ophead.m\ntable opdet.m\n", "close_without_lines_gone");
+  company.script("<ENTER>\n");
+  EXPECT_EXIT(close_order_without_lines("ORD7"), ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+// Original order ORD1 with one line of its own (type given) and two part
+// orders ORD1/1 (invoiced) and ORD1/2 (status and type byte given).
+std::string invoiced_parts(char original_type, char part_status, char part_type, const char* own_line_type) {
+  const std::string header = "table ophead.m\nrow\n  order_no \"ORD1\"\n  status \"5\"\n  366 \"" +
+                             std::string(1, original_type) + "\"\nrow\n  order_no \"ORD1/1\"\n  status \"8\"\n" +
+                             "row\n  order_no \"ORD1/2\"\n  status \"" + std::string(1, part_status) +
+                             "\"\n  366 \"" + std::string(1, part_type) + "\"\n";
+  return "system LEGALPAPER \"NONE\"\nsystem OP_INSTAL \"YES\"\n" + header +
+         "table opdet.m\nrow\norder_no \"ORD1\"\nlineno \"   3\"\n16 \"" + own_line_type +
+         "\"\ntable oporigx.m\n"
+         "row\n  0 \"ORD1/1       1\"\n  16 \"ORD1         1\"\n  32 \"ORD1                \"\n"
+         "row\n  0 \"ORD1/2       1\"\n  16 \"ORD1         2\"\n  32 \"ORD1                \"\n"
+         "row\n  0 \"ORD1         3\"\n  16 \"ORD1         3\"\n  32 \"ORD1                \"\n";
+}
+
+}  // namespace
+
+TEST(OrigOrderCloseAfterInvoice, ClosesWhenEveryPartIsInvoiced) {
+  const struct {
+    const char* name;
+    char original_type, part_status, part_type;
+    const char* own_line;
+    int closed;
+    char status;
+  } cases[] = {
+      {"all invoiced", ' ', '8', ' ', "C", -1, '8'},
+      {"a part not invoiced", ' ', '7', ' ', "C", 0, '5'},
+      {"type T part invoiced, not released", ' ', '8', 'T', "C", 0, '5'},
+      {"type T part released", ' ', 'R', 'T', "C", -1, '8'},
+      {"type T original", 'T', '8', ' ', "C", -1, 'R'},
+      {"a product line of its own", ' ', '8', ' ', "P", 0, '5'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(invoiced_parts(c.original_type, c.part_status, c.part_type, c.own_line),
+                                std::string("oo_invoiced_") + std::to_string(&c - cases), {"DA0282"});
+    EXPECT_EQ(orig_order_close_after_invoice("ORD1/2"), c.closed);
+    EXPECT_EQ(stored_status("ORD1"), c.status);
+    ophead_rec header{};
+    char key[121] = "ORD1      ";
+    ASSERT_EQ(FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0), 1);
+    EXPECT_STREQ(header.invoice_date, c.closed ? Getsysdate() : "");
+  }
+}
+
+TEST(OrigOrderCloseAfterInvoice, NothingWithoutTheCrossReference) {
+  fixture::RunCompany company(invoiced_parts(' ', '8', ' ', "C"), "oo_invoiced_off");
+  EXPECT_EQ(orig_order_close_after_invoice("ORD1"), 0);
+  EXPECT_EQ(stored_status("ORD1"), '5');
 }

@@ -8,6 +8,8 @@
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/orderlines/original_orders/original_order_links.h"
+#include "src/orderlines/sections/order_sections.h"
+#include "src/orderlines/tests/section_fixture.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -149,4 +151,40 @@ TEST(OriginalOrderLinks, LinkWriteOfNewAndAmendedLines) {
   *Geterrcode() = dbstatus::end_of_file;
   EXPECT_EQ(orig_link_write(orig_link::amended_line, h, "ORD9         1", "ORD9", "ORD9         1", -1, "", -1), 0);
   EXPECT_EQ(*Geterrcode(), dbstatus::end_of_file);
+}
+
+TEST(OriginalOrderLinks, NewLineOfASectionBringsTheSectionThenFollowsARekey) {
+  // Line 3 of ORD1, moved to line 1 of part order ORD1/1.
+  const std::string lines = "table opdet.m\nrow\norder_no \"ORD1\"\nlineno \"   3\"\n"
+                            "row\norder_no \"ORD1/1\"\nlineno \"   1\"\n";
+  fixture::RunCompany company(line_settings + lines + "table oporigx.m\ntable opsect.m\n", "origx_link_section",
+                              sections_on);
+  const int h = handle();
+  const int sections = FileHandle(opsect_file, 2);
+  ASSERT_EQ(orig_link_write(orig_link::new_line, h, "ORD1         3", "ORD1", nullptr, sections, "S1", -1), -1);
+  char key[121] = "ORD1         3";
+  oporigx_rec row{};
+  ASSERT_EQ(origx_read(origx_type::exact, 1, h, key, &row), -1);
+  EXPECT_STREQ(row.original_line, "ORD1         3");
+  EXPECT_STREQ(row.original_section, "ORD1      S1        ");
+  std::snprintf(key, sizeof key, "%s", "ORD1      S1        ");
+  opsect_rec section{};
+  ASSERT_EQ(opsect_read(1, 1, sections, key, &section), -1);
+  EXPECT_STREQ(section.description[0], "Back-ordered lines");
+  EXPECT_STREQ(section.promise_date, Getsysdate());
+  EXPECT_STREQ(section.due_date, Getsysdate());
+
+  ASSERT_EQ(orig_link_write(orig_link::amended_line, h, "ORD1/1       1", "ORD1", "ORD1         3", sections, "S1",
+                            -1),
+            -1);
+  int rows = 0;
+  std::snprintf(key, sizeof key, "%s", "");
+  for (int found = origx_read(origx_type::next, 1, h, key, &row); found == -1;
+       found = origx_read(origx_type::next, 1, h, key, &row)) {
+    ++rows;
+    EXPECT_STREQ(row.line_key, "ORD1/1       1");
+    EXPECT_STREQ(row.original_line, "ORD1         3");
+    EXPECT_STREQ(row.original_section, "ORD1      S1        ");
+  }
+  EXPECT_EQ(rows, 1);
 }

@@ -41,10 +41,6 @@ void take_out(order_ctx* order, line_ctx* line) {
     order->totals->adjusted_net -= line->assessable_unit * line->summary.qty_ordered;
     order->totals->surcharge -= surcharge;
     order->totals->gross_value -= surcharge;
-    if (order->header_ext) {
-      order->header_ext->tot_assess_value = order->totals->adjusted_net;
-      order->header_ext->tot_surcharge = order->totals->surcharge;
-    }
   }
 }
 
@@ -80,6 +76,12 @@ void order_line_totals_status(order_ctx* order, line_ctx* line, std::int32_t sto
   if (existing && line->summary.line_type[0] != opdet_line_type::comment) take_out(order, line);
   const bool removed = being_removed(line);
   if (!(stock_flags & line_kind::not_totalled) && !removed) put_in(order, line);
+  // The header keeps the assessable-value and surcharge totals with the
+  // line as it now stands.
+  if (UsingDA0690() && order->header_ext) {
+    order->header_ext->tot_assess_value = order->totals->adjusted_net;
+    order->header_ext->tot_surcharge = order->totals->surcharge;
+  }
   oi_margin_percent(order->totals);
   oi_show_totals(order->totals, order->header, order->show_margin, order->order_discount,
                  order->currency->value_format, order->currency->value_decimals,

@@ -1,0 +1,86 @@
+// The packages and shipment weight of an order's lines for the shipping
+// tail.
+#include "src/orderentry/shipping/ship_tail_totals.h"
+
+#include <cstdio>
+
+#include "platform/core/numbers.h"
+#include "src/common/lines/order_line_values.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_orders.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/syskey_getters.h"
+#include "src/orderlines/line_checks/order_memo_line.h"
+#include "src/tax/legal_paper/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
+
+namespace {
+
+constexpr int kLineInstance = 3;  // read only: the caller's positions stay
+constexpr int kIndianLineTable = 253;  // opdett.m
+constexpr int kLineLegalPaper = 9;
+
+bool bundle_line(const opdet_rec& line) {
+  return line.line_type[0] == opdet_line_type::bundle || line.line_type[0] == opdet_line_type::bundle_alt;
+}
+
+bool read_line(const char* mode, char* key, opdet_rec* line, opdet_xstruct* extension) {
+  if (!LegalPaperIndia()) return FileRead(opdet_file, kLineInstance, mode, 1, key, 0, line, 0) != 0;
+  FXSelect(opdet_file, kIndianLineTable);
+  return FileReadx(opdet_file, kLineInstance, -1, mode, 1, key, 0, line, extension, 0, 0, sizeof *extension) != 0;
+}
+
+// Adds up the counted lines: the package quantity and the quantity that
+// weighs are chosen by the caller.
+template <class Counted, class Packages, class Quantity>
+void tail_totals(const char* order_no, Counted counted, Packages package_quantity, Quantity quantity,
+                 int* packages, double* weight) {
+  const bool legal_paper = LegalPaperIndia() || LegalPaperMode();
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", order_no);
+  double package_total = 0;
+  double weight_total = 0;
+  opdet_rec line{};
+  opdet_xstruct extension{};
+  for (bool found = read_line("D", key, &line, &extension) || read_line("N", key, &line, &extension);
+       found && opdet_of_order(line, order_no); found = read_line("N", key, &line, &extension)) {
+    if (!counted(line)) continue;
+    if (legal_paper) {
+      opdetl_rec lp_line{};
+      char lp_key[121];
+      std::snprintf(lp_key, sizeof lp_key, "%s", opdet_key_of(line).c_str());
+      const bool lp_found = lp_read(1, 0, lp_key, 0, &lp_line, kLineLegalPaper) != 0;
+      package_total += line_pack_count(&line, lp_found ? &lp_line : nullptr, package_quantity(line), &extension);
+    } else {
+      package_total += line_value_for_total(&line, package_quantity(line));
+    }
+    weight_total += line_value_for_total(&line, quantity(line) * line.weight);
+  }
+  *packages = static_cast<int>(vemoround(package_total, 0, 0));
+  *weight = weight_total;
+}
+
+}  // namespace
+
+void ship_tail_totals_despatched(const char* order_no, long despatch_no, int* packages, double* weight) {
+  const bool memo_test = StockFifoLifo() && despatch_no != -1;
+  tail_totals(
+      order_no,
+      [&](const opdet_rec& line) {
+        if (bundle_line(line)) return true;
+        if (line.line_type[0] != opdet_line_type::stock) return false;
+        return !memo_test || order_memo_line_exists(&line, despatch_no) != 0;
+      },
+      [](const opdet_rec& line) { return line.unit_qty_despatched; },
+      [](const opdet_rec& line) { return line.qty_despatched; }, packages, weight);
+}
+
+void ship_tail_totals_allocated(const char* order_no, int* packages, double* weight) {
+  tail_totals(
+      order_no,
+      [](const opdet_rec& line) { return bundle_line(line) || line.line_type[0] == opdet_line_type::stock; },
+      [](const opdet_rec& line) { return line.unit_qty_allocated; },
+      [](const opdet_rec& line) { return line.qty_allocated; }, packages, weight);
+}
