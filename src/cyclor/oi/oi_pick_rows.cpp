@@ -9,13 +9,14 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/despatch/picking/pick_row.h"
 
 namespace {
 
 constexpr int order_key = 2;
-constexpr std::size_t order_offset = 44;
-constexpr std::size_t status_offset = 178;
-constexpr char cancelled = 'X';
+constexpr std::size_t order_offset = offsetof(oppick_rec, line_ref);
+constexpr std::size_t status_offset = offsetof(oppick_rec, pick_status);
+constexpr char cancelled = pick_status::finished;
 
 std::string table_path(const char* directory) {
   std::string path = directory ? directory : "";

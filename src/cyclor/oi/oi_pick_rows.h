@@ -2,7 +2,9 @@
 // and marking them cancelled; and the report of an unexpected status.
 #pragma once
 
-inline constexpr int oppick_size = 256;
+#include "src/despatch/picking/pick_row.h"
+
+inline constexpr int oppick_size = pick_row_size;
 
 // Reads the next row (256 bytes) by key 2 with lock; while another user
 // holds it, shows "list_locked" and reads again. The read's status.

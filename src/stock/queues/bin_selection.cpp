@@ -108,6 +108,8 @@ bin_issue_flags& BinIssueFlags() {
   return flags;
 }
 
+void BinIssueAutomatic() { BinIssueFlags() = {}; }
+
 bool BinIssueActive() {
   return UsingDA0771() && stock_settings.bin_control != 'N' && stock_settings.bin_control != '\0' &&
          SysKeyYes("STBINISS", "00") && !BinIssueFlags().off;

@@ -34,6 +34,9 @@ struct bin_issue_flags {
   bool off = false;
 };
 bin_issue_flags& BinIssueFlags();
+// Bins chosen automatically for the next movement: bin selection on, the
+// operator's choice off.
+void BinIssueAutomatic();
 
 // True when allocations and issues go bin by bin: bins in use ("DA0771",
 // bin control not none), "STBINISS" "YES" and not switched off for the

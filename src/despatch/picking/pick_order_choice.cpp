@@ -1,0 +1,46 @@
+// The order chosen for a picking list.
+#include "src/despatch/picking/pick_order_choice.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/messages.h"
+#include "platform/globals/status.h"
+#include "src/common/general_text.h"
+#include "src/datafile/access/row_access.h"
+#include "src/despatch/picking/pick_run.h"
+
+int pick_order_status_ok(const ophead_rec& header) {
+  const char status = header.status[0];
+  if (status != '4' && status != '5' && status != '6') return 0;
+  if (std::tolower(static_cast<unsigned char>(header.hold_indicator[0])) == 'h') return 0;
+  if (status == '4' && !picking_statics().include_backs_flag) return 0;
+  return 1;
+}
+
+int pick_status_text(std::string& out, const ophead_rec& header) {
+  switch (header.status[0]) {
+    case '4': out = fmsg("back_order", 0); break;
+    case '5': out = fmsg("awaiting_despatch", 0); break;
+    case '6': out = fmsg("des_note_printed", 0); break;
+    default: break;
+  }
+  return 0;
+}
+
+void set_update(pick_run& run) {
+  const std::string list = std::string(run.header_row.picking_status, strnlen(run.header_row.picking_status, 6));
+  if (blank_text(list.c_str(), 6)) {
+    run.update_mode = 0;
+    return;
+  }
+  char key[pick_key_length + 1];
+  std::snprintf(key, sizeof key, "%-6.6s", list.c_str());
+  ARead(run.oppick_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  char next_key[pick_key_length + 1] = "";
+  const bool found = ARead(run.oppick_handle, readmode::next, next_key, 1, lockflag::none, &run.pick_row,
+                           pick_row_size) >= 0 &&
+                     std::memcmp(run.pick_row.list_no, key, 6) == 0;
+  run.update_mode = found ? -1 : 0;
+}

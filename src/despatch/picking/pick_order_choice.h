@@ -1,0 +1,21 @@
+// The order chosen for a picking list: whether it may be picked, its status
+// text, and whether it is already on a list that the run then updates.
+#pragma once
+
+#include <string>
+
+struct ophead_rec;
+struct pick_run;
+
+// 1 when the order awaits despatch (status "4", "5" or "6"), is not held
+// ("H" or "h") and is no back order ("4") unless back orders are included;
+// else 0.
+int pick_order_status_ok(const ophead_rec& header);
+
+// The text of the order's status 4, 5 or 6 into out; other statuses leave
+// out as it was. 0.
+int pick_status_text(std::string& out, const ophead_rec& header);
+
+// update_mode -1 when the header's pick-list number names a list with rows
+// in oppick.m, else 0 (empty number: no read).
+void set_update(pick_run& run);

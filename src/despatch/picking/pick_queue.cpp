@@ -1,0 +1,130 @@
+// Cost-queue access of the picking lists and release of allocations.
+#include "src/despatch/picking/pick_queue.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/dbi.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/despatch/picking/pick_run.h"
+
+namespace {
+
+// Reads the next row of the list into the row; false at the list's end (a
+// failed read or a row of another list).
+bool next_list_row(pick_run& run, oppick_rec& row) {
+  char key[pick_key_length + 1] = "";
+  if (ARead(run.oppick_handle, readmode::next, key, 1, lockflag::none, &row, pick_row_size) < 0) return false;
+  return run.list_no.size() >= 6 && std::memcmp(row.list_no, run.list_no.data(), 6) == 0;
+}
+
+bool service_row(const oppick_rec& row) { return row.service_mark == -1.0; }
+bool stock_row_with_batch(const oppick_rec& row) { return !service_row(row) && pick_row_names_batch(row); }
+
+void decided(pick_run& run, char answer) {
+  run.show_batches = answer;
+  run.status = 0;
+}
+
+// The first later row for stock that names a batch decides; "n" without one.
+void scan_for_batch(pick_run& run, oppick_rec& row) {
+  while (next_list_row(run, row))
+    if (stock_row_with_batch(row)) return decided(run, 'y');
+  decided(run, 'n');
+}
+
+bool bundle_line_or_missing(pick_run& run, const oppick_rec& row) {
+  char key[opdet_key_length + 1];
+  std::snprintf(key, sizeof key, "%-14.14s", row.line_ref);
+  if (ARead(run.opdet_handle, readmode::exact, key, 1, lockflag::none, &run.line_row, sizeof run.line_row) < 0)
+    return true;
+  return std::toupper(static_cast<unsigned char>(run.line_row.line_type[0])) == opdet_line_type::bundle;
+}
+
+std::string path_in_stock_dir(const pick_run& run, const char* table) {
+  std::string path = run.stock_dir;
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path + table;
+}
+
+}  // namespace
+
+void set_showbats(pick_run& run) {
+  oppick_rec& row = run.pick_row;
+  char key[pick_key_length + 1];
+  std::snprintf(key, sizeof key, "%-6.6s", run.list_no.c_str());
+  ARead(run.oppick_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  if (!next_list_row(run, row)) {
+    fpopmsg("list_gone", run.list_no.c_str());
+    run.list_no.clear();
+    run.fnkey = 1;
+    run.status = -1;
+    return;
+  }
+  while (service_row(row))
+    if (!next_list_row(run, row)) return decided(run, 'n');
+  if (run.back_orders_on && row.back_order_qty > 0.0) {
+    for (;;) {
+      if (!next_list_row(run, row)) return decided(run, 'n');
+      if (row.back_order_qty <= 0.0) break;
+      if (stock_row_with_batch(row)) return decided(run, 'y');
+    }
+  }
+  if (pick_row_names_batch(row)) return decided(run, 'y');
+  if (!bundle_line_or_missing(run, row)) return decided(run, 'n');
+  scan_for_batch(run, row);
+}
+
+void open_queue(pick_run& run) {
+  if (std::tolower(static_cast<unsigned char>(run.show_batches)) == 'y') {
+    if (run.stque_handle < 0) {
+      AOpen(path_in_stock_dir(run, "stque.m").c_str(), nullptr, 1, &run.stque_handle, 1, 0);
+      AOpen(path_in_stock_dir(run, "stalloc.m").c_str(), nullptr, 1, &run.stalloc_handle, 1, 0);
+    }
+    return;
+  }
+  if (run.stque_handle >= 0) run.status = dbi_close(run.stque_handle, 0);
+  if (run.stalloc_handle >= 0) run.status = dbi_close(run.stalloc_handle, 0);
+  run.stque_handle = run.stalloc_handle = -1;
+}
+
+void jump_open_queue(pick_run& run) {
+  run.gosub.call("open_queue", [&] {
+    run.gosub.enter("open_queue");
+    open_queue(run);
+  });
+}
+
+void clear_alloc(pick_run& run) {
+  const oppick_rec& row = run.pick_row;
+  if (!pick_row_names_batch(row)) return;
+  char key[sizeof(stalloc_rec)];
+  std::snprintf(key, sizeof key, "%-2.2s%-20.20s%-6.6s%-15.15s", row.stock_wh, row.product, row.queue_seq,
+                run.alloc_ref.c_str());
+  int status;
+  while ((status = ARead(run.stalloc_handle, readmode::exact, key, 1, lockflag::lock, &run.alloc_row,
+                         sizeof run.alloc_row)) == dbstatus::locked) {
+  }
+  if (status < 0) return;
+  drop_alloc(run);
+  run.status = dbi_unlock(run.stalloc_handle, 0);
+}
+
+void drop_alloc(pick_run& run) {
+  run.status = AErase(run.stalloc_handle);
+  char key[kQueueKeyLength + 1];
+  std::snprintf(key, sizeof key, "%-28.28s", run.alloc_row.queue_key);
+  int status;
+  while ((status = ARead(run.stque_handle, readmode::exact, key, 1, lockflag::lock, &run.queue_row,
+                         sizeof run.queue_row)) == dbstatus::locked)
+    fpopmsg("queue_locked", key);
+  if (status < 0) return;
+  const double free_qty = run.queue_row.qty_free + run.alloc_row.qty_allocated;
+  run.queue_row.qty_free = free_qty < run.queue_row.qty_remaining ? free_qty : run.queue_row.qty_remaining;
+  run.status = ARewrite(run.stque_handle, &run.queue_row, sizeof run.queue_row, 1);
+  dbi_unlock(run.stque_handle, 0);
+}

@@ -1,0 +1,15 @@
+// The writers that turn the order line in run.line_row into rows of the
+// pick list run.list_no: from the line's bin, from its batch allocations
+// (allocating what is missing), or for a service line; with a back-order
+// row when the line has a back-ordered quantity to pick.
+#pragma once
+
+struct pick_run;
+
+// Writes run.pick_row under sequence run.next_seq; on success next_seq and
+// row_count go up by one. Nothing is written at or above the last sequence.
+bool write_pick_row(pick_run& run);
+
+void pl_noall(pick_run& run);
+void pl_all(pick_run& run);
+void pl_serv(pick_run& run);

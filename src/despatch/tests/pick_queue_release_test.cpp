@@ -1,0 +1,138 @@
+// The picking lists and the cost queues: the release of a row's allocation,
+// whether a list holds batches, and the queue tables opened on demand.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "src/despatch/picking/pick_queue.h"
+#include "src/despatch/picking/pick_run.h"
+#include "src/despatch/tests/picking_fixture.h"
+
+namespace {
+
+using picking_fixture::PickingCompany;
+
+constexpr const char* kQueueKey = "W1PROD1               000001";
+constexpr const char* kReference = "SSO1          1";
+
+void release(PickingCompany& company, double free_qty, double expected_free) {
+  company.queue(kQueueKey, "B-01", 10.0, free_qty);
+  company.allocation(kQueueKey, kReference, 5.0);
+  company.open_queue_tables();
+  pick_run& run = company.run();
+  pick_row_key(run.pick_row, "000001", "W1", "B-01", "PROD1", 0);
+  std::snprintf(run.pick_row.stock_wh, sizeof run.pick_row.stock_wh, "W1");
+  std::snprintf(run.pick_row.queue_seq, sizeof run.pick_row.queue_seq, "000001");
+  run.alloc_ref = kReference;
+  clear_alloc(run);
+  EXPECT_TRUE(company.stock().rows<stalloc_rec>("stalloc.m").empty());
+  const auto queue = company.stock().rows<stque_rec>("stque.m");
+  ASSERT_EQ(queue.size(), 1u);
+  EXPECT_DOUBLE_EQ(queue[0].qty_free, expected_free);
+}
+
+TEST(PickQueueRelease, FreeQuantityGrowsButNeverBeyondTheRemaining) {
+  {
+    PickingCompany company("pick_release_capped");
+    release(company, 8.0, 10.0);
+  }
+  {
+    PickingCompany company("pick_release_added");
+    release(company, 3.0, 8.0);
+  }
+}
+
+TEST(PickQueueRelease, RowWithoutBatchOrBackOrderRowReleasesNothing) {
+  for (const char* queue_seq : {"", " "}) {
+    PickingCompany company("pick_release_none");
+    company.queue(kQueueKey, "B-01", 10.0, 5.0);
+    company.allocation(kQueueKey, kReference, 5.0);
+    company.open_queue_tables();
+    pick_run& run = company.run();
+    pick_row_key(run.pick_row, "000001", "W1", "B-01", "PROD1", 0);
+    std::snprintf(run.pick_row.stock_wh, sizeof run.pick_row.stock_wh, "W1");
+    std::snprintf(run.pick_row.queue_seq, sizeof run.pick_row.queue_seq, "%s", queue_seq);
+    run.alloc_ref = kReference;
+    clear_alloc(run);
+    EXPECT_EQ(company.stock().rows<stalloc_rec>("stalloc.m").size(), 1u) << '"' << queue_seq << '"';
+  }
+}
+
+TEST(PickQueueRelease, ListHoldsBatchesWhenItsFirstStockRowNamesOne) {
+  struct Case {
+    const char* name;
+    void (*rows)(PickingCompany&);
+    char expected;
+  };
+  const Case cases[] = {
+      {"services only",
+       [](PickingCompany& c) {
+         c.pick_row("000007", "SERV1", 0, "", -1.0);
+         c.pick_row("000007", "SERV2", 1, "", -1.0);
+       },
+       'n'},
+      {"first stock row with a batch",
+       [](PickingCompany& c) {
+         c.pick_row("000007", "SERV1", 0, "", -1.0);
+         c.pick_row("000007", "X1", 1, "000001", 0.0);
+       },
+       'y'},
+      {"ordinary line first, batch later",
+       [](PickingCompany& c) {
+         c.line("SO1", 1, "P", "W1", "X1", "", 1.0);
+         c.pick_row("000007", "X1", 0, "", 0.0);
+         c.pick_row("000007", "X2", 1, "000001", 0.0);
+       },
+       'n'},
+      {"bundle line first, batch later",
+       [](PickingCompany& c) {
+         c.line("SO1", 1, "B", "W1", "X1", "", 1.0);
+         c.pick_row("000007", "X1", 0, "", 0.0);
+         c.pick_row("000007", "X2", 1, "000001", 0.0);
+       },
+       'y'},
+      {"back-order rows only",
+       [](PickingCompany& c) {
+         c.pick_row("000007", "X1", 0, " ", 0.0, "SO1          1", 2.0);
+         c.pick_row("000007", "X2", 1, " ", 0.0, "SO1          1", 2.0);
+         c.pick_row("000008", "X3", 0, "000001", 0.0);
+       },
+       'n'},
+  };
+  for (const Case& c : cases) {
+    PickingCompany company("pick_showbats");
+    c.rows(company);
+    pick_run& run = company.run();
+    run.back_orders_on = true;
+    run.list_no = "000007";
+    set_showbats(run);
+    EXPECT_EQ(run.show_batches, c.expected) << c.name;
+    EXPECT_GE(run.status, 0) << c.name;
+  }
+}
+
+TEST(PickQueueRelease, ListWithoutRowsHasGone) {
+  PickingCompany company("pick_showbats_gone");
+  company.pick_row("000008", "X1", 0, "000001", 0.0);
+  company.answer_popups();
+  pick_run& run = company.run();
+  run.list_no = "000007";
+  set_showbats(run);
+  EXPECT_NE(company.capture().find("list_gone"), std::string::npos) << company.capture();
+  EXPECT_TRUE(run.list_no.empty());
+  EXPECT_EQ(run.fnkey, 1);
+  EXPECT_LT(run.status, 0);
+}
+
+TEST(PickQueueRelease, QueueTablesCloseWhenBatchesAreNotShown) {
+  PickingCompany company("pick_open_queue");
+  company.open_queue_tables();
+  pick_run& run = company.run();
+  run.show_batches = 'n';
+  jump_open_queue(run);
+  EXPECT_EQ(run.stque_handle, -1);
+  EXPECT_EQ(run.stalloc_handle, -1);
+  EXPECT_GE(run.status, 0);
+}
+
+}  // namespace

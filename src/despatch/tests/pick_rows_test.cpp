@@ -1,0 +1,201 @@
+// Picking-list rows: the row sequence and key, and the writers for lines
+// picked from their bin, from batch allocations and for services.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "src/despatch/picking/pick_row.h"
+#include "src/despatch/picking/pick_run.h"
+#include "src/despatch/picking/pick_writers.h"
+#include "src/despatch/tests/picking_fixture.h"
+
+namespace {
+
+using picking_fixture::PickingCompany;
+
+TEST(PickListRows, SequencesSortInTheOrderWritten) {
+  const std::vector<std::pair<int, const char*>> cases = {
+      {0, "0000"},     {9999, "9999"},  {10000, "A000"}, {10999, "A999"},
+      {11000, "B000"}, {35999, "Z999"}, {36000, "a000"}, {61999, "z999"}};
+  std::string previous;
+  for (const auto& [sequence, expected] : cases) {
+    char text[5] = "";
+    ASSERT_TRUE(pick_sequence_text(sequence, text)) << sequence;
+    EXPECT_EQ(std::string(text, 4), expected) << sequence;
+    EXPECT_LT(previous, std::string(text, 4)) << sequence;
+    previous = std::string(text, 4);
+  }
+  char text[5] = "";
+  EXPECT_FALSE(pick_sequence_text(62000, text));
+  EXPECT_FALSE(pick_sequence_text(-1, text));
+}
+
+TEST(PickListRows, UnallocatedLineWritesOneRowFromItsBin) {
+  PickingCompany company("pick_rows_noall");
+  pick_run& run = company.run();
+  company.line("SO1", 7, "P", "W1", "PROD1", "A-01", 5.0);
+  run.list_no = "000123";
+  run.next_seq = 5;
+  run.run_number = 4711.0;
+  pl_noall(run);
+
+  const auto rows = company.pick_rows();
+  ASSERT_EQ(rows.size(), 1u);
+  const oppick_rec& row = rows[0];
+  EXPECT_EQ(std::string(row.list_no, 42), "000123W1A-01      PROD1               0005");
+  EXPECT_EQ(row.key_end, '\0');
+  EXPECT_EQ(std::string(row.line_ref), "SO1          7");
+  EXPECT_EQ(row.pick_status[0], 'O');
+  EXPECT_DOUBLE_EQ(row.list_qty, 5.0);
+  EXPECT_DOUBLE_EQ(row.service_mark, 0.0);
+  EXPECT_STREQ(row.queue_seq, "");
+  EXPECT_DOUBLE_EQ(row.created_run, 4711.0);
+  EXPECT_EQ(run.next_seq, 6);
+  EXPECT_EQ(run.row_count, 1);
+}
+
+TEST(PickListRows, NoRowAtTheLastSequenceAndAFailedWriteKeepsTheCounters) {
+  PickingCompany company("pick_rows_limits");
+  pick_run& run = company.run();
+  company.line("SO1", 7, "P", "W1", "PROD1", "A-01", 5.0);
+  run.list_no = "000123";
+  run.next_seq = 62000;
+  pl_noall(run);
+  EXPECT_TRUE(company.pick_rows().empty());
+  EXPECT_EQ(run.next_seq, 62000);
+
+  run.next_seq = 5;
+  pl_noall(run);
+  run.next_seq = 5;
+  pl_noall(run);  // the same key again: duplicate
+  EXPECT_EQ(company.pick_rows().size(), 1u);
+  EXPECT_EQ(run.next_seq, 5);
+  EXPECT_EQ(run.row_count, 1);
+}
+
+TEST(PickListRows, ServiceLineRowCarriesTheLinesWarehouseEvenWithoutItsRecord) {
+  PickingCompany company("pick_rows_service");
+  pick_run& run = company.run();
+  company.line("SO2", 1, "S", "W2", "CARRIAGE", "", 1.0);
+  run.list_no = "000001";
+  run.separate_wh_flag = 0;
+  pl_serv(run);
+  const auto rows = company.pick_rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(std::string(rows[0].key_warehouse, 2), "W2");
+  EXPECT_DOUBLE_EQ(rows[0].service_mark, -1.0);
+  EXPECT_STREQ(rows[0].queue_seq, "");
+}
+
+TEST(PickListRows, BatchRowsOfAFactorZeroLineTakeFactorOne) {
+  PickingCompany company("pick_rows_batches");
+  pick_run& run = company.run();
+  company.line("SO3", 2, "P", "W1", "PROD1", "A-01", 7.0);
+  run.line_row.conv_factor = 0.0;
+  run.line_row.unit_qty_allocated = 14.0;
+  company.queue("W1PROD1               000001", "B-01", 10.0, 6.0);
+  company.queue("W1PROD1               000002", "B-02", 10.0, 7.0);
+  company.allocation("W1PROD1               000001", "SSO3          2", 4.0);
+  company.allocation("W1PROD1               000002", "SSO3          2", 3.0);
+  company.open_queue_tables();
+  run.list_no = "000002";
+  pl_all(run);
+
+  const auto rows = company.pick_rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(std::string(rows[0].bin_location, 10), "B-01      ");
+  EXPECT_STREQ(rows[0].queue_seq, "000001");
+  EXPECT_DOUBLE_EQ(rows[0].list_qty, 4.0);
+  EXPECT_DOUBLE_EQ(rows[0].conv_factor, 1.0);
+  EXPECT_DOUBLE_EQ(rows[0].trans_qty, 4.0);
+  EXPECT_DOUBLE_EQ(rows[1].list_qty, 3.0);
+
+  // The same line unbatched keeps its factor and takes the order-unit figure.
+  run.list_no = "000003";
+  pl_noall(run);
+  const auto plain = company.pick_rows();
+  ASSERT_EQ(plain.size(), 3u);
+  EXPECT_DOUBLE_EQ(plain[2].conv_factor, 0.0);
+  EXPECT_DOUBLE_EQ(plain[2].trans_qty, 14.0);
+}
+
+TEST(PickListRows, AllocatedLineTakesWhatIsMissingAndDropsAllocationsOfAnotherProduct) {
+  PickingCompany company("pick_rows_allocate");
+  stock_fixture::SettingBuffers().load();
+  stock_settings.stock_run_mode = 2;
+  pick_run& run = company.run();
+  company.line("SO6", 1, "P", "01", "P1", "A-01", 10.0);
+  company.stock().add_stock_row("01P1", 20.0);
+  company.queue("01P1                  000001", "B-01", 10.0, 0.0);
+  company.queue("01P1                  000002", "B-02", 10.0, 0.0);
+  company.queue("01P1                  000003", "B-03", 10.0, 2.0);
+  company.queue("01P2                  000001", "C-01", 10.0, 4.0);
+  company.allocation("01P1                  000001", "SSO6          1", 4.0);
+  company.allocation("01P1                  000002", "SSO6          1", 3.0);
+  company.allocation("01P2                  000001", "SSO6          1", 6.0);
+  company.open_queue_tables();
+  company.answer_popups();
+  run.list_no = "000009";
+  pl_all(run);
+  EXPECT_NE(company.capture().find("bad_batch"), std::string::npos) << company.capture();
+  EXPECT_NE(company.capture().find("cant_allocate"), std::string::npos) << company.capture();
+
+  const auto rows = company.pick_rows();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_DOUBLE_EQ(rows[0].list_qty, 4.0);
+  EXPECT_DOUBLE_EQ(rows[1].list_qty, 3.0);
+  EXPECT_DOUBLE_EQ(rows[2].list_qty, 2.0);
+  EXPECT_STREQ(rows[2].queue_seq, "000003");
+  EXPECT_DOUBLE_EQ(run.qty_allocated, 9.0);
+  const auto queue = company.stock().rows<stque_rec>("stque.m");
+  ASSERT_EQ(queue.size(), 4u);
+  EXPECT_DOUBLE_EQ(queue[3].qty_free, 10.0);  // the other product's allocation given back
+  for (const auto& allocation : company.stock().rows<stalloc_rec>("stalloc.m"))
+    EXPECT_EQ(std::string(allocation.queue_key, 4), "01P1");
+}
+
+TEST(PickListRows, UnreadableQueueEntryGivesABlankBin) {
+  PickingCompany company("pick_rows_no_queue");
+  pick_run& run = company.run();
+  company.line("SO4", 1, "P", "W1", "PROD1", "A-01", 2.0);
+  company.allocation("W1PROD1               000009", "SSO4          1", 2.0);
+  company.open_queue_tables();
+  run.list_no = "000004";
+  run.queue_row.bin[0] = 'Z';  // left over from an earlier line
+  pl_all(run);
+  const auto rows = company.pick_rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(std::string(rows[0].bin_location, 10), std::string(10, ' '));
+}
+
+TEST(PickListRows, BackOrderRowFollowsTheLinesRow) {
+  PickingCompany company("pick_rows_backs", "DA0609\n");
+  pick_run& run = company.run();
+  company.line("SO5", 3, "P", "W1", "PROD1", "A-01", 5.0);
+  run.line_ext.dtpick = 2.0;
+  run.back_orders_on = true;
+  run.back_pick_rule = "LINES";
+  picking_statics().include_backs_flag = -1;
+  run.list_no = "000005";
+  pl_noall(run);
+  auto rows = company.pick_rows();
+  ASSERT_EQ(rows.size(), 2u);
+  // The back-order row has a blank bin and sorts first.
+  EXPECT_EQ(std::string(rows[0].bin_location, 10), std::string(10, ' '));
+  EXPECT_EQ(rows[0].pick_status[0], 'P');
+  EXPECT_DOUBLE_EQ(rows[0].back_order_qty, 2.0);
+  EXPECT_STREQ(rows[0].queue_seq, " ");
+  EXPECT_DOUBLE_EQ(rows[1].list_qty, 5.0);
+
+  run.line_row.qty_despatched = 5.0;
+  run.list_no = "000006";
+  pl_noall(run);
+  rows = company.pick_rows();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[2].pick_status[0], 'B');
+}
+
+}  // namespace
