@@ -10,6 +10,7 @@
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/despatch/picking/pick_locked_read.h"
 #include "src/despatch/picking/pick_run.h"
 
 namespace {
@@ -105,10 +106,8 @@ void clear_alloc(pick_run& run) {
   char key[sizeof(stalloc_rec)];
   std::snprintf(key, sizeof key, "%-2.2s%-20.20s%-6.6s%-15.15s", row.stock_wh, row.product, row.queue_seq,
                 run.alloc_ref.c_str());
-  int status;
-  while ((status = ARead(run.stalloc_handle, readmode::exact, key, 1, lockflag::lock, &run.alloc_row,
-                         sizeof run.alloc_row)) == dbstatus::locked) {
-  }
+  const int status = pick_read_locked(run.stalloc_handle, readmode::exact, key, 1, &run.alloc_row,
+                                      sizeof run.alloc_row, nullptr);
   if (status < 0) return;
   drop_alloc(run);
   run.status = dbi_unlock(run.stalloc_handle, 0);
@@ -118,10 +117,8 @@ void drop_alloc(pick_run& run) {
   run.status = AErase(run.stalloc_handle);
   char key[kQueueKeyLength + 1];
   std::snprintf(key, sizeof key, "%-28.28s", run.alloc_row.queue_key);
-  int status;
-  while ((status = ARead(run.stque_handle, readmode::exact, key, 1, lockflag::lock, &run.queue_row,
-                         sizeof run.queue_row)) == dbstatus::locked)
-    fpopmsg("queue_locked", key);
+  const int status = pick_read_locked(run.stque_handle, readmode::exact, key, 1, &run.queue_row,
+                                      sizeof run.queue_row, "queue_locked");
   if (status < 0) return;
   const double free_qty = run.queue_row.qty_free + run.alloc_row.qty_allocated;
   run.queue_row.qty_free = free_qty < run.queue_row.qty_remaining ? free_qty : run.queue_row.qty_remaining;

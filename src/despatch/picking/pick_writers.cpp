@@ -17,6 +17,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/despatch/picking/line_pick_quantity.h"
 #include "src/despatch/picking/pick_queue.h"
+#include "src/despatch/picking/pick_locked_read.h"
 #include "src/despatch/picking/pick_run.h"
 #include "src/pricing/units/factor_conversion.h"
 #include "src/stock/queues/bin_selection.h"
@@ -138,10 +139,8 @@ void back_order_row(pick_run& run) {
 bool read_allocation(pick_run& run, bool first) {
   char key[sizeof(stalloc_rec)];
   std::snprintf(key, sizeof key, "%-15.15s", run.alloc_ref.c_str());
-  int status;
-  while ((status = ARead(run.stalloc_handle, first ? readmode::exact : readmode::next, key, 2, lockflag::lock,
-                         &run.alloc_row, sizeof run.alloc_row)) == dbstatus::locked) {
-  }
+  const int status = pick_read_locked(run.stalloc_handle, first ? readmode::exact : readmode::next, key, 2,
+                                      &run.alloc_row, sizeof run.alloc_row, nullptr);
   return status >= 0 && std::memcmp(run.alloc_row.alloc_ref, run.alloc_ref.data(), 15) == 0;
 }
 
@@ -170,10 +169,8 @@ void count_allocations(pick_run& run) {
 void allocate_missing(pick_run& run) {
   char key[kStockKeyLength + 1];
   std::snprintf(key, sizeof key, "%-22.22s", reinterpret_cast<const char*>(&run.stock_row));
-  int status;
-  while ((status = ARead(run.stock_handle, readmode::exact, key, 1, lockflag::lock, &run.stock_row,
-                         sizeof run.stock_row)) == dbstatus::locked)
-    fpopmsg("stock_locked", key);
+  const int status = pick_read_locked(run.stock_handle, readmode::exact, key, 1, &run.stock_row,
+                                      sizeof run.stock_row, "stock_locked");
   if (status < 0) return;
   if (picking_statics().da0771_on && SysKeyYes("STBINISS", "00")) BinIssueAutomatic();
   char project[22];
