@@ -1,0 +1,158 @@
+// The project summaries of purchase commitments.
+#include "src/purchasing/commitments/project_summaries.h"
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "platform/core/appstate.h"
+#include "platform/core/messages.h"
+#include "platform/core/numbers.h"
+#include "platform/core/run.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/assets/project_rows.h"
+#include "src/common/browses/project_browse.h"
+#include "src/common/system_log.h"
+#include "src/datafile/access/row_access.h"
+#include "src/pricing/nominal/nominal_structure.h"
+#include "src/purchasing/commitments/project_summary_tables.h"
+
+namespace {
+
+constexpr int update_instance = 2;
+constexpr int hierarchy_instance = 3;
+constexpr int commit_amount = 2;  // amount 3
+constexpr int below_amount = 3;   // amount 4
+
+std::string trimmed(const char* text, int width) {
+  std::string value(text, strnlen(text, width));
+  value.erase(value.find_last_not_of(' ') + 1);
+  return value;
+}
+
+// One summary row, read by key 1 under lock (the message shown while another
+// user holds it), the amount added and the row written back or new.
+void add_to_summary(int file, const std::string& key1, const std::string& key2, int level,
+                    double amount, const char* message, const std::string& first, const std::string& second,
+                    const std::string& third) {
+  unsigned char row[sizeof(prse_rec)] = {};
+  const int amounts_at = int(key1.size() + 1 + (key2.empty() ? 0 : key2.size() + 1));
+  const int decimals = nl_base_decimals(1);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", key1.c_str());
+  bool found;
+  for (;;) {
+    found = FileRead(file, update_instance, "D", 1, key, 1, row, 0) != 0;
+    if (found || *Geterrcode() != dbstatus::locked) break;
+    ScopedApp app("po", "commitment_posting");
+    fpopmsg(message, first.c_str(), second.c_str(), third.c_str(), 0);
+  }
+  if (!found) {
+    std::memset(row, 0, sizeof row);
+    std::memcpy(row, key1.c_str(), key1.size());
+    if (!key2.empty()) std::memcpy(row + key1.size() + 1, key2.c_str(), key2.size());
+  }
+  double amounts[4];
+  std::memcpy(amounts, row + amounts_at, sizeof amounts);
+  const int slot = level == 1 ? commit_amount : below_amount;
+  amounts[slot] = vemoround(amounts[slot] + amount, decimals, 0);
+  std::memcpy(row + amounts_at, amounts, sizeof amounts);
+  if (found) {
+    FileRewrite(file, update_instance, row);
+    FileUnlock(file, update_instance);
+  } else {
+    FileWrite(file, update_instance, row, 0);
+  }
+}
+
+std::string pair_key(const char* first, int first_width, const char* second, int second_width,
+                     const char* period_key) {
+  char key[64];
+  std::snprintf(key, sizeof key, "%-*.*s%-*.*s%-6.6s", first_width, first_width, first, second_width,
+                second_width, second, period_key);
+  return key;
+}
+
+}  // namespace
+
+int expense_type_of(const char* expense_code, char* type) {
+  const char* dash = std::strchr(expense_code, '-');
+  const std::size_t length = dash ? std::size_t(dash - expense_code) : std::strlen(expense_code);
+  std::snprintf(type, 21, "%.*s", int(length < 20 ? length : 20), expense_code);
+  if (!*type) return 0;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-20.20s", type);
+  prer_rec row{};
+  if (FileRead(prer_file, 1, "D", 1, key, 0, &row, 0)) return -1;
+  ScopedApp app("po", "commitment_posting");
+  syslog_entry(fmsg("exp_type_missing", type, 0), nullptr);
+  return 0;
+}
+
+void update_project_summary(const char* project, const char* period_key, int level, double amount, int gross) {
+  char key[28];
+  std::snprintf(key, sizeof key, "%-20.20s%-6.6s", project, period_key);
+  add_to_summary(gross ? prsjg_file : prsj_file, key, "", level, amount, "proj_summ_locked",
+                 project, "", "");
+}
+
+void update_expense_group_summary(const char* project, const char* group, const char* period_key, int level,
+                                  double amount, int gross) {
+  add_to_summary(gross ? prsgg_file : prsg_file, pair_key(project, 20, group, 10, period_key),
+                 pair_key(group, 10, project, 20, period_key), level, amount, "prj_exp_gp_locked", project, group,
+                 period_key);
+}
+
+void update_expense_type_summary(const char* project, const char* expense_code, const char* period_key, int level,
+                                 double amount, int gross) {
+  char type[21];
+  expense_type_of(expense_code, type);
+  add_to_summary(gross ? prstg_file : prst_file, pair_key(project, 20, type, 20, period_key),
+                 pair_key(type, 20, project, 20, period_key), level, amount, "prj_exp_type_locked", project,
+                 expense_code, period_key);
+}
+
+void update_expense_summary(const char* project, const char* expense_code, const char* period_key, int level,
+                            double amount, int gross) {
+  add_to_summary(gross ? prseg_file : prse_file,
+                 pair_key(project, 20, expense_code, 20, period_key),
+                 pair_key(expense_code, 20, project, 20, period_key), level, amount, "prj_exp_summ_locked", project,
+                 expense_code, period_key);
+}
+
+void update_project_summaries(const char* project, const char* expense_code, const char* period_key, int mode,
+                              double amount, int gross) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-20.20s", expense_code);
+  prer_rec expense{};
+  if (!FileRead(prer_file, 1, "D", 1, key, 0, &expense, 0)) {
+    ScopedApp app("po", "commitment_posting");
+    fpopmsg("exp_invalid", expense_code, 0);
+    finish(0);
+  }
+  const std::string group = trimmed(expense.group, sizeof expense.group);
+  const std::string code = trimmed(expense_code, 20);
+  std::set<std::string> visited;
+  std::string current = trimmed(project, 20);
+  while (!current.empty()) {
+    if (!visited.insert(current).second) {
+      ScopedApp app("po", "commitment_posting");
+      syslog_entry(fmsg("project_cycle", current.c_str(), 0), nullptr);
+      return;
+    }
+    prpj_rec row{};
+    std::snprintf(key, sizeof key, "%-20.20s", current.c_str());
+    if (!FileRead(prpj_file, hierarchy_instance, "D", 1, key, 0, &row, 0)) return;
+    const int level = visited.size() == 1 ? 1 : 2;
+    if (mode == 1) {
+      update_project_summary(current.c_str(), period_key, level, amount, gross);
+      update_expense_group_summary(current.c_str(), group.c_str(), period_key, level, amount, gross);
+      update_expense_type_summary(current.c_str(), code.c_str(), period_key, level, amount, gross);
+      update_expense_summary(current.c_str(), code.c_str(), period_key, level, amount, gross);
+    }
+    current = trimmed(row.parent, 20);
+  }
+}
