@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/core/appstate.h"
 #include "platform/core/messages.h"
@@ -19,6 +20,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/pricing/nominal/nominal_structure.h"
 #include "src/purchasing/commitments/project_summary_tables.h"
+#include "src/tables/project_keys.h"
 
 namespace {
 
@@ -68,12 +70,53 @@ void add_to_summary(int file, const std::string& key1, const std::string& key2, 
   }
 }
 
-std::string pair_key(const char* first, int first_width, const char* second, int second_width,
-                     const char* period_key) {
+// Key fields of the summaries: each part as text of its width and an end byte.
+struct project_period_fields {
+  char project[21];
+  char period[7];
+};
+struct project_part_fields {
+  char project[21];
+  char part[21];
+  char period[7];
+};
+struct part_project_fields {
+  char part[21];
+  char project[21];
+  char period[7];
+};
+struct project_group_fields {
+  char project[21];
+  char group[11];
+  char period[7];
+};
+struct group_project_fields {
+  char group[11];
+  char project[21];
+  char period[7];
+};
+
+void copy_text(char* field, std::size_t size, const char* text) { std::snprintf(field, size, "%s", text); }
+
+std::string packed(int (*pack)(char*, const void*), const void* fields) {
   char key[64];
-  std::snprintf(key, sizeof key, "%-*.*s%-*.*s%-6.6s", first_width, first_width, first, second_width,
-                second_width, second, period_key);
+  pack(key, fields);
   return key;
+}
+
+// Key 1 and key 2 of an expense-type or expense summary row.
+std::pair<std::string, std::string> part_keys(const char* project, const char* part, const char* period_key,
+                                              bool type) {
+  project_part_fields first{};
+  copy_text(first.project, sizeof first.project, project);
+  copy_text(first.part, sizeof first.part, part);
+  copy_text(first.period, sizeof first.period, period_key);
+  part_project_fields second{};
+  copy_text(second.part, sizeof second.part, part);
+  copy_text(second.project, sizeof second.project, project);
+  copy_text(second.period, sizeof second.period, period_key);
+  return type ? std::pair{packed(prst_key1_pack, &first), packed(prst_key2_pack, &second)}
+              : std::pair{packed(prse_key1_pack, &first), packed(prse_key2_pack, &second)};
 }
 
 }  // namespace
@@ -93,16 +136,25 @@ int expense_type_of(const char* expense_code, char* type) {
 }
 
 void update_project_summary(const char* project, const char* period_key, int level, double amount, int gross) {
-  char key[28];
-  std::snprintf(key, sizeof key, "%-20.20s%-6.6s", project, period_key);
-  add_to_summary(gross ? prsjg_file : prsj_file, key, "", level, amount, "proj_summ_locked",
+  project_period_fields fields{};
+  copy_text(fields.project, sizeof fields.project, project);
+  copy_text(fields.period, sizeof fields.period, period_key);
+  add_to_summary(gross ? prsjg_file : prsj_file, packed(prsj_key1_pack, &fields), "", level, amount, "proj_summ_locked",
                  project, "", "");
 }
 
 void update_expense_group_summary(const char* project, const char* group, const char* period_key, int level,
                                   double amount, int gross) {
-  add_to_summary(gross ? prsgg_file : prsg_file, pair_key(project, 20, group, 10, period_key),
-                 pair_key(group, 10, project, 20, period_key), level, amount, "prj_exp_gp_locked", project, group,
+  project_group_fields first{};
+  copy_text(first.project, sizeof first.project, project);
+  copy_text(first.group, sizeof first.group, group);
+  copy_text(first.period, sizeof first.period, period_key);
+  group_project_fields second{};
+  copy_text(second.group, sizeof second.group, group);
+  copy_text(second.project, sizeof second.project, project);
+  copy_text(second.period, sizeof second.period, period_key);
+  add_to_summary(gross ? prsgg_file : prsg_file, packed(prsg_key1_pack, &first), packed(prsg_key2_pack, &second),
+                 level, amount, "prj_exp_gp_locked", project, group,
                  period_key);
 }
 
@@ -110,16 +162,15 @@ void update_expense_type_summary(const char* project, const char* expense_code, 
                                  double amount, int gross) {
   char type[21];
   expense_type_of(expense_code, type);
-  add_to_summary(gross ? prstg_file : prst_file, pair_key(project, 20, type, 20, period_key),
-                 pair_key(type, 20, project, 20, period_key), level, amount, "prj_exp_type_locked", project,
+  const auto keys = part_keys(project, type, period_key, true);
+  add_to_summary(gross ? prstg_file : prst_file, keys.first, keys.second, level, amount, "prj_exp_type_locked", project,
                  expense_code, period_key);
 }
 
 void update_expense_summary(const char* project, const char* expense_code, const char* period_key, int level,
                             double amount, int gross) {
-  add_to_summary(gross ? prseg_file : prse_file,
-                 pair_key(project, 20, expense_code, 20, period_key),
-                 pair_key(expense_code, 20, project, 20, period_key), level, amount, "prj_exp_summ_locked", project,
+  const auto keys = part_keys(project, expense_code, period_key, false);
+  add_to_summary(gross ? prseg_file : prse_file, keys.first, keys.second, level, amount, "prj_exp_summ_locked", project,
                  expense_code, period_key);
 }
 
