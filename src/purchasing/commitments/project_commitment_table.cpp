@@ -35,7 +35,7 @@ dictionary::TableDefinition project_commitments(int file, const char* name, cons
            {"outstanding", 5, offsetof(prco_rec, outstanding), 8},
            {"base_outstanding", 5, offsetof(prco_rec, base_outstanding), 8}},
           {{"key1", {"key1"}, true},
-           {"key2", {"key2"}, true},
+           {"key2", {"key2"}, false},
            {"key3", {"key3"}, false},
            {"key4", {"key4"}, false}},
           {}};
