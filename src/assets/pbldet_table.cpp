@@ -11,6 +11,7 @@ const dictionary::Registration pbldet_definition({
      {"status", 1, offsetof(pbldet_rec, status), 1},
      {"project_code", 1, offsetof(pbldet_rec, project_code), 20},
      {"reference", 1, offsetof(pbldet_rec, reference), 22},
+     {"committed_amount", 5, offsetof(pbldet_rec, committed_amount), 8},
      {"quantity", 5, offsetof(pbldet_rec, quantity), 8}},
     {{"pbldet_key", {"link_key"}, true}, {"pbldet_project", {"project_code"}, false}},
     {}});

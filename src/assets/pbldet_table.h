@@ -14,7 +14,9 @@ struct pbldet_rec {
   char project_code[21];  // key 2
   char node_type[2];
   char reference[23];     // a stock key (warehouse and product) on "C" rows
-  char unused_65[557];
+  char unused_65[533];
+  double committed_amount;  // purchase orders committed against the detail
+  char unused_606[16];
   double quantity;
   char unused_630[32];
 };
@@ -23,4 +25,5 @@ static_assert(sizeof(pbldet_rec) == 662);
 static_assert(offsetof(pbldet_rec, status) == 17);
 static_assert(offsetof(pbldet_rec, project_code) == 19);
 static_assert(offsetof(pbldet_rec, reference) == 42);
+static_assert(offsetof(pbldet_rec, committed_amount) == 598);
 static_assert(offsetof(pbldet_rec, quantity) == 622);

@@ -1,0 +1,39 @@
+// The committed order amount of a purchase order line's project-BOM link.
+#include "src/assets/pb_order_amounts.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "src/assets/pbldet_table.h"
+#include "src/assets/pborder_table.h"
+#include "src/datafile/access/row_access.h"
+
+namespace {
+
+constexpr int link_instance = 2;
+
+}  // namespace
+
+int pb_commit_order_amount(const char* reference, double amount) {
+  char order[11];
+  std::snprintf(order, sizeof order, "%-10.10s", reference);
+  const int line = std::strlen(reference) > 10 ? std::atoi(reference + 10) : 0;
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", order);
+  pborder_rec link{};
+  for (int found = FileReadFrom(pborder_file, link_instance, 2, key, &link);
+       found && std::memcmp(link.reference, order, 10) == 0;
+       found = FileRead(pborder_file, link_instance, "N", 2, key, 0, &link, 0)) {
+    if (link.type[0] != 'P' || std::atoi(std::string(link.line, 4).c_str()) != line) continue;
+    char detail_key[121];
+    std::snprintf(detail_key, sizeof detail_key, "%.12s", link.link_key);
+    pbldet_rec detail{};
+    if (!FileRead(pbldet_file, link_instance, "D", 1, detail_key, 0, &detail, 0)) return 0;
+    detail.committed_amount += amount;
+    FileRewrite(pbldet_file, link_instance, &detail);
+    return -1;
+  }
+  return 0;
+}

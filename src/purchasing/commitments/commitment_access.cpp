@@ -1,0 +1,124 @@
+// Opening the purchase commitment tables of a document and the locked reads
+// that every commitment posting uses.
+#include "src/purchasing/commitments/commitment_access.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "platform/core/appstate.h"
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/companies/company_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/purchasing/commitments/commitment_keeping.h"
+#include "src/purchasing/commitments/tagged_document.h"
+#include "src/purchasing/settings/po_settings.h"
+
+namespace {
+
+constexpr int update_instance = 2;
+constexpr int prco_file = 385;
+constexpr int prcog_file = 982;
+constexpr const char* table_name = "nlcohis.m";
+constexpr const char* gross_table_name = "nlcohisg.m";
+
+// A row another user holds is asked for again without limit; a short pause
+// between tries leaves the machine to the holder.
+void pause_for_holder() { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }
+
+int vote_ledger_table() {
+  if (!SysKeyYes("VL_INSTAL", "10")) return -1;
+  const std::string path = std::string(SysKeyValue("VLFILESDD", "10")) + table_name;
+  int handle = -1;
+  AOpen(path.c_str(), nullptr, 1, &handle, 0, 0);
+  return handle;
+}
+
+void missing_row_popup(const nlcohis_rec& row, const char* title) {
+  ScopedApp app("po", "commitment_posting");
+  char line_key[15];
+  char code[17];
+  std::snprintf(line_key, sizeof line_key, "%.14s", row.key1 + 17);
+  std::snprintf(code, sizeof code, "%.16s", row.key1);
+  const std::string heading = fmsg(title, 0);
+  const std::string detail = fmsg("missing_com_key", line_key, code, 0);
+  poplist(heading.c_str(), detail.c_str(), fmsg("press_return", 0), nullptr);
+}
+
+// Exact read of key 1 under lock, again while the row is held.
+int locked_read(int file, nlcohis_rec* row, int handle, nlcohis_ext* extension) {
+  nlcohis_ext spare{};
+  char key[commitment_key_length + 1];
+  std::snprintf(key, sizeof key, "%.43s", row->key1);
+  for (;;) {
+    dbi_unlock(handle, 0);
+    FXSelect(file, -1);
+    if (readx(file, handle, "D", 1, key, 1, row, extension ? extension : &spare, 0, nlcohis_size,
+              nlcohis_ext_size))
+      return 1;
+    if (*Geterrcode() != dbstatus::locked) return 0;
+    pause_for_holder();
+  }
+}
+
+int read_row(int file, nlcohis_rec* row, int handle, nlcohis_ext* extension, int complain, const char* title) {
+  nlcohis_rec wanted = *row;
+  if (locked_read(file, row, handle, extension)) return 1;
+  if (complain) missing_row_popup(wanted, title);
+  return 0;
+}
+
+}  // namespace
+
+void open_commitment_tables(const char* tagged_header, int* currency, int* vote_ledger, int* gross) {
+  *currency = -1;
+  if (vote_ledger) *vote_ledger = vote_ledger_table();
+  if (gross) *gross = -1;
+  const bool want_currency = currency_commitments_kept();
+  const bool want_gross = gross && gross_commitments_kept();
+  if (SysKeyYes("POPLMULTI", "10")) {
+    const std::string company = tagged_company(tagged_header);
+    if (want_currency) CompanyAOpen(company.c_str(), nullptr, table_name, 1, currency, 0, 0);
+    if (want_gross) CompanyAOpen(company.c_str(), nullptr, gross_table_name, 1, gross, 0, 0);
+  } else if (UsingDA0585()) {
+    if (want_currency) *currency = FileHandle(nlcohis_file, update_instance);
+    if (want_gross) *gross = FileHandle(nlcohisg_file, update_instance);
+  } else {
+    const std::string path = std::string(load_po_settings()->nl_data_dir) + table_name;
+    AOpen(path.c_str(), nullptr, 1, currency, 0, 0);
+  }
+  if (SysKeyYes("PR_INSTAL", "10")) {
+    if (gross_commitments_kept()) FileHandle(prcog_file, update_instance);
+    if (currency_commitments_kept()) FileHandle(prco_file, update_instance);
+  }
+}
+
+int read_commitment_row(nlcohis_rec* row, int handle, nlcohis_ext* extension, int complain) {
+  return read_row(nlcohis_file, row, handle, extension, complain, "commitment_missing");
+}
+
+int read_gross_commitment_row(nlcohis_rec* row, int handle, nlcohis_ext* extension, int complain) {
+  return read_row(nlcohisg_file, row, handle, extension, complain, "commitment_missing_g");
+}
+
+int read_first_commitment_row(nlcohis_rec* row, int handle, const char* prefix, nlcohis_ext* extension) {
+  dbi_unlock(handle, 0);
+  nlcohis_rec next{};
+  const int status = dbi_read(handle, readmode::next, nullptr, 1, 0, &next, sizeof next);
+  if (status >= 0 && std::strncmp(next.key1, prefix, commitment_line_prefix_length) == 0) {
+    *row = next;
+    if (locked_read(nlcohis_file, row, handle, extension)) return 1;
+  }
+  std::snprintf(next.key1, sizeof next.key1, "%-31.31s", prefix);
+  missing_row_popup(next, "commitment_missing");
+  return 0;
+}

@@ -1,0 +1,9 @@
+// Removing the project commitments of a purchase document or of one line,
+// with the summaries of their raised rows.
+#pragma once
+
+// Every project commitment row of the requisition or order (tagged header).
+void delete_document_project_commitments(const char* tagged_header);
+// Every project commitment row of one document line: number (10) and line
+// number (4).
+void delete_line_project_commitments(const char* line_key);

@@ -1,0 +1,99 @@
+// Removing the project commitments of a purchase order or of one of its
+// lines: the rows go, the summaries of raised rows are taken back, and the
+// project-BOM link's committed amount with DA0552.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "src/assets/pb_order_amounts.h"
+#include "src/assets/pbldet_table.h"
+#include "src/purchasing/commitments/project_commitment_removal.h"
+#include "src/purchasing/commitments/project_commitment_table.h"
+#include "src/purchasing/commitments/project_summaries.h"
+#include "src/purchasing/commitments/project_summary_tables.h"
+#include "src/purchasing/commitments/tagged_document.h"
+#include "src/tables/project_tables.h"
+#include "tools/run_company.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+constexpr const char* company_text = R"(
+system PBFILESDD "pb/"
+table prer.m
+row
+  code "MAT"
+table prpj.m
+row
+  code "P1"
+table prsj.m
+table prsg.m
+table prst.m
+table prse.m
+table prco.m
+table prcog.m
+table pborder.m
+row
+  link_key "LINK00001001"
+  reference "PO1"
+  type "P"
+  line "   1"
+table pbldet.m
+row
+  link_key "LINK00001001"
+  committed_amount 100.0
+)";
+
+// A row as raised or posted, with the summaries of a raised one.
+void write_row(const char* document, const char* line, int sequence, const char* type, double base) {
+  prco_record record{};
+  prco_rec& row = record.row;
+  std::snprintf(row.key1, sizeof row.key1, "%-20.20s%-20.20s%-6.6s2%-10.10s%-4.4s%6d", "P1", "MAT", "202603",
+                document, line, sequence);
+  std::snprintf(row.key3, sizeof row.key3, "%-10.10s%-4.4s%6d", document, line, sequence);
+  std::snprintf(row.type, sizeof row.type, "%s", type);
+  row.base_value = base;
+  ASSERT_TRUE(prco_write(&record, 2, 0));
+  if (type[0] == 'C') update_project_summaries("P1", "MAT", "202603", 1, base, 0);
+}
+
+std::vector<std::string> rows_left(const fixture::RunCompany& company) {
+  std::vector<std::string> keys;
+  for (const prco_rec& row : fixture::rows_of<prco_rec>(company.file("pr/prco.m")))
+    keys.push_back(std::string(row.key3));
+  return keys;
+}
+
+double project_amount(const fixture::RunCompany& company) {
+  const auto rows = fixture::rows_of<prsj_rec>(company.file("pr/prsj.m"));
+  return rows.empty() ? -1 : rows[0].amounts[2];
+}
+
+TEST(ProjectCommitmentRemoval, ALineAndThenTheOrder) {
+  fixture::RunCompany company(company_text, "po_project_removal", std::vector<std::string>{"DA0552"});
+  write_row("PO1", "   1", 1, "C", 60);
+  write_row("PO1", "   1", 2, "G", -20);
+  write_row("PO1", "   2", 1, "C", 40);
+  write_row("PO2", "   1", 1, "C", 5);
+  EXPECT_DOUBLE_EQ(project_amount(company), 105);
+  delete_line_project_commitments("PO1          2");
+  EXPECT_EQ(rows_left(company), (std::vector<std::string>{"PO1          1     1", "PO1          1     2",
+                                                          "PO2          1     1"}));
+  EXPECT_DOUBLE_EQ(project_amount(company), 65);
+  char header[order_header_size] = {};
+  std::snprintf(header, 11, "%-10.10s", "PO1");
+  char tagged[tagged_header_size];
+  tag_document('O', header, sizeof header, tagged);
+  delete_document_project_commitments(tagged);
+  EXPECT_EQ(rows_left(company), (std::vector<std::string>{"PO2          1     1"}));
+  EXPECT_DOUBLE_EQ(project_amount(company), 5);  // the "G" row left the summaries alone
+  // The link of PO1 line 1 lost the raised row's base value; line 2 has no link.
+  const auto details = fixture::rows_of<pbldet_rec>(company.file("pb/pbldet.m"));
+  ASSERT_EQ(details.size(), 1u);
+  EXPECT_DOUBLE_EQ(details[0].committed_amount, 40);
+  EXPECT_EQ(pb_commit_order_amount("PO1          2", 10), 0);
+}
+
+}  // namespace
