@@ -2,12 +2,11 @@
 // that every commitment posting uses.
 #include "src/purchasing/commitments/commitment_access.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <thread>
 
+#include "platform/core/lock_wait.h"
 #include "platform/core/appstate.h"
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
@@ -31,10 +30,6 @@ constexpr int prcog_file = 982;
 constexpr const char* table_name = "nlcohis.m";
 constexpr const char* gross_table_name = "nlcohisg.m";
 
-// A row another user holds is asked for again without limit; a short pause
-// between tries leaves the machine to the holder.
-void pause_for_holder() { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }
-
 int vote_ledger_table() {
   if (!SysKeyYes("VL_INSTAL", "10")) return -1;
   const std::string path = std::string(SysKeyValue("VLFILESDD", "10")) + table_name;
@@ -54,19 +49,20 @@ void missing_row_popup(const nlcohis_rec& row, const char* title) {
   poplist(heading.c_str(), detail.c_str(), fmsg("press_return", 0), nullptr);
 }
 
-// Exact read of key 1 under lock, again while the row is held.
+// Exact read of key 1 under lock, again after short pauses while another
+// user holds the row, up to the run's lock-wait bound.
 int locked_read(int file, nlcohis_rec* row, int handle, nlcohis_ext* extension) {
   nlcohis_ext spare{};
   char key[commitment_key_length + 1];
   std::snprintf(key, sizeof key, "%.43s", row->key1);
+  LockWait wait(std::string("commitment row ") + key);
   for (;;) {
     dbi_unlock(handle, 0);
     FXSelect(file, -1);
     if (readx(file, handle, "D", 1, key, 1, row, extension ? extension : &spare, 0, nlcohis_size,
               nlcohis_ext_size))
       return 1;
-    if (*Geterrcode() != dbstatus::locked) return 0;
-    pause_for_holder();
+    if (*Geterrcode() != dbstatus::locked || !wait.again()) return 0;
   }
 }
 

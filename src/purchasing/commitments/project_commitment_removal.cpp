@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/lock_wait.h"
 #include "platform/core/appstate.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -38,9 +39,14 @@ bool remove_next(const project_table& table, const prco_line_fields& wanted, boo
   prco_key3_pack(key, &wanted);
   table.findkey(key, removal_instance, 'D', 3);
   prco_record found{};
+  LockWait wait("project commitment row");
   for (;;) {
     if (table.read(&found, 1, removal_instance, 'N', 3, key)) break;
     if (*Geterrcode() != dbstatus::locked) return false;
+    if (!run_attended()) {
+      if (!wait.again()) return false;
+      continue;
+    }
     prco_key_fields fields{};
     prco_key1_unpack(found.row.key1, &fields);
     ScopedApp app("po", "commitment_posting");

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/core/lock_wait.h"
 #include "platform/core/appstate.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
@@ -46,9 +47,14 @@ void add_to_summary(int file, const std::string& key1, const std::string& key2, 
   char key[121];
   std::snprintf(key, sizeof key, "%s", key1.c_str());
   bool found;
+  LockWait wait(std::string("project summary row ") + key);
   for (;;) {
     found = FileRead(file, update_instance, "D", 1, key, 1, row, 0) != 0;
     if (found || *Geterrcode() != dbstatus::locked) break;
+    if (!run_attended()) {
+      if (!wait.again()) return;
+      continue;
+    }
     ScopedApp app("po", "commitment_posting");
     fpopmsg(message, first.c_str(), second.c_str(), third.c_str(), 0);
   }
