@@ -1,0 +1,37 @@
+// Offering, withdrawing and waiting for the captioned keys of a contract
+// entry screen.
+#include "src/contracts/forms/entry_keys.h"
+
+#include "platform/screen/keyboard.h"
+
+void EntryKeysOffer(const char* form, const EntryKeys& keys) {
+  std::vector<screen_detail::Arg> captions;
+  std::vector<int> ending;
+  for (const auto& [key, caption] : keys) {
+    captions.push_back(screen_detail::to_arg(key));
+    captions.push_back(screen_detail::to_arg(caption.c_str()));
+    ending.push_back(key);
+    ending.push_back(1);
+  }
+  usekey(form, 0);
+  usekey_list(form, captions);
+  setkeys_list(ending);
+}
+
+void EntryKeysWithdraw(const char* form) {
+  usekey(form, 0);
+  setkeys(0);
+}
+
+bool EntryKeysOffered(const EntryKeys& keys, int key) {
+  for (const auto& entry : keys)
+    if (entry.first == key) return true;
+  return false;
+}
+
+int EntryKeysWait(const EntryKeys& keys) {
+  std::vector<int> allowed;
+  for (const auto& entry : keys) allowed.push_back(entry.first);
+  allowkey_list(allowed);
+  return getkey(1);
+}
