@@ -13,6 +13,7 @@
 #include "src/contracts/keys/contract_counters.h"
 #include "src/contracts/keys/contract_readers.h"
 #include "src/contracts/payments/payment_details.h"
+#include "src/contracts/users/user_delete.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
@@ -29,7 +30,17 @@ std::vector<std::string> coverage_link_keys(const char* contract) {
   return keys;
 }
 
-// The links and the locked header: all of them or none.
+// The customers of the contract's authorised users.
+std::vector<std::string> user_codes(const char* contract) {
+  std::vector<std::string> codes;
+  rbcontu_rec row{};
+  int first = 1;
+  while (AuthUserNext(3, contract, &row, &first)) codes.emplace_back(row.key + 15, 8);
+  return codes;
+}
+
+// The links, the users with their sections and the locked header: all of
+// them or none.
 bool delete_rows(contract_maint_ctx* context) {
   TransactionScope rows;
   for (const std::string& key : coverage_link_keys(context->contract)) {
@@ -41,6 +52,11 @@ bool delete_rows(contract_maint_ctx* context) {
       return false;
     }
   }
+  for (const std::string& customer : user_codes(context->contract))
+    if (!user_delete(context->contract, customer.c_str())) {
+      rows.fail("an authorised user of the contract could not be deleted");
+      return false;
+    }
   if (!FileDelete(rbconth_file, 2)) {
     rows.fail("the contract header could not be deleted");
     return false;

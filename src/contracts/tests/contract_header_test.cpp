@@ -147,7 +147,7 @@ row
   company.script("<F5>\n<F9>\n");
   run_contract_entry("C1", "");
   EXPECT_TRUE(headers().empty()) << company.capture();
-  EXPECT_EQ(users().size(), 1u);  // the authorised users go with the user deletion of the contract tree
+  EXPECT_TRUE(users().empty());
   const std::string log = system_log();
   EXPECT_NE(log.find("Contract deleted C1"), std::string::npos) << log;
 }

@@ -112,6 +112,17 @@ TEST(ContractUsers, DeletingAUserFromTheSectionsTreeRemovesItsSections) {
   EXPECT_NE(log.find("CUST02"), std::string::npos) << log;
 }
 
+TEST(ContractUsers, DeletingTheContractDeletesEveryUserWithItsSections) {
+  fixture::RunCompany company(std::string(users_company) + "table rbcoveq.m\n", "contract_users_contract_delete");
+  // From the tree to header entry (F8), delete (F5), confirm.
+  company.script("<F8>\n<F5>\n<F9>\n");
+  run_contract_entry("C1");
+  EXPECT_TRUE(keys_of<rbconth_rec>(rbconth_file, 15).empty()) << company.capture();
+  EXPECT_TRUE(keys_of<rbcontu_rec>(rbcontu_file, 23).empty());
+  EXPECT_TRUE(keys_of<rbconts_rec>(rbconts_file, 33).empty());
+  EXPECT_TRUE(keys_of<rbcontc_rec>(rbcontc_file, 25).empty());
+}
+
 TEST(ContractUsers, AUserWithCoveredEquipmentIsKept) {
   std::string rows = users_company;
   rows += "table rbcoveq.m\nrow\n  contract_number \"C1\"\n  customer \"CUST02\"\n";
