@@ -511,3 +511,80 @@ form explode_covd_system
   field  page_number 21 6 5
   field  more_to_come 21 12 20
 end
+
+# An authorised user of a contract and its bill-to customer.
+form enter_user
+  text   3 2 "Contract"
+  field  contract_number 3 14 15
+  text   5 2 "Customer"
+  field  customer 5 14 8
+  field  customer_name 5 24 32
+  text   7 2 "Bill to"
+  field  bill_to 7 14 8
+  field  bill_to_name 7 24 32
+  field  notes_exist 3 60 10
+end
+
+# A section: the coverage of one user by one coverage group.
+form enter_live_section
+  text   3 2 "Contract"
+  field  contract_number 3 20 15
+  text   4 2 "Customer"
+  field  customer 4 20 8
+  field  customer_name 4 30 32
+  text   5 2 "Coverage group"
+  field  coverage_group 5 20 10
+  field  cg_description 5 32 40
+  text   7 2 "Coverage start"
+  field  coverage_start 7 20 8
+  text   7 32 "Coverage end"
+  field  coverage_end 7 46 8
+  text   8 2 "Price category"
+  field  price_category 8 20 10
+  text   9 2 "Bill to"
+  field  bill_to 9 20 8
+  field  bill_to_name 9 30 32
+  text   10 2 "Discount %"
+  field  discount_percent 10 20 20
+  text   11 2 "Analysis codes"
+  field  analysis_code1 11 20 10
+  field  analysis_code2 11 32 10
+  field  analysis_code3 11 44 10
+  text   12 2 "Estimates"
+  field  estimates_allowed 12 20 1
+  text   13 2 "Posting rule"
+  field  gl_rule_code 13 20 10
+  field  notes_exist 3 60 10
+end
+
+# An activity of a coverage group.
+form enter_activity
+  text   3 2 "Coverage contract"
+  field  coverage_contract 3 21 15
+  text   4 2 "Coverage group"
+  field  coverage_group 4 21 10
+  field  cg_description 4 33 40
+  text   6 2 "Activity"
+  field  activity_number 6 21 20
+  text   7 2 "Description"
+  field  description 7 21 40
+  text   8 2 "Usage type"
+  field  usage_type 8 21 10
+  text   9 2 "Quantity"
+  field  quantity 9 21 20
+  field  notes_exist 3 60 10
+end
+
+# An allowed price category of a coverage group.
+form enter_allowed_pc
+  text   3 2 "Coverage contract"
+  field  coverage_contract 3 21 15
+  text   4 2 "Coverage group"
+  field  coverage_group 4 21 10
+  field  cg_description 4 33 40
+  text   6 2 "Price category"
+  field  price_category 6 21 10
+  text   7 2 "Description"
+  field  description 7 21 40
+  field  notes_exist 3 60 10
+end

@@ -34,5 +34,6 @@ bool ActualChargesExist(const char* contract, const char* customer, const char* 
 bool ChargeReversed(const rbacchg_rec& row);
 // The latest date up to which the contract has been charged: the latest
 // end of its actual charges that are not reversed, over all users, groups,
-// systems and components; 0 when it has none.
-long latest_charged_to(const char* contract);
+// systems and components (or those of one user and group when given); 0
+// when it has none.
+long latest_charged_to(const char* contract, const char* customer = "", const char* group = "");

@@ -16,6 +16,7 @@
 #include "src/contracts/header/header_program.h"
 #include "src/contracts/header/maint_locks.h"
 #include "src/contracts/tree/sections_display.h"
+#include "src/contracts/users/user_checks.h"
 #include "src/datafile/access/row_access.h"
 #include "tools/run_company.h"
 
@@ -35,6 +36,13 @@ row
 row
   customer "CUST02"
   name "Second Customer"
+row
+  customer "CUST03"
+  name "Third Customer"
+row
+  customer "CUSTE"
+  name "Euro Customer"
+  currency "EUR"
 table rbconth.m
 row
   contract_number "C1"
@@ -241,4 +249,50 @@ row
   EXPECT_EQ(ExplodeCoveredSystem("explode_covd_system", &context, &list, "I"), 3);
   EXPECT_EQ(list.present[1][1], 1);
   closform("explode_covd_system");
+}
+
+TEST(ContractUsers, AUserAddedFromTheSectionsTreeWithItsBillTo) {
+  fixture::RunCompany company(std::string(users_company) + "table rbcoveq.m\n", "contract_users_add");
+  // Sections tree, F4 on the first user: CUST03 with bill-to CUST01,
+  // confirmed; then entry is left (F1) and both trees too.
+  company.script("<F2>\n<F4>\nCUST03<F9>\nCUST01<F9>\n<F9>\n<F1>\n<F1>\n<F1>\n");
+  run_contract_entry("C1");
+  const auto users = keys_of<rbcontu_rec>(rbcontu_file, 33);
+  ASSERT_EQ(users.size(), 3u) << company.capture();
+  EXPECT_EQ(users[2].substr(0, 23), "C1" + std::string(13, ' ') + "CUST03  ");
+  EXPECT_EQ(std::string(users[2].c_str() + 24), "CUST01");
+}
+
+TEST(ContractUsers, ABillToOfAnotherCurrencyIsRefusedThenAnotherAccepted) {
+  fixture::RunCompany company(std::string(users_company) + "table rbcoveq.m\n", "contract_users_bill_to");
+  // F9 on CUST02 (the sixth cell): the euro customer is refused, CUST01 taken.
+  company.script("<F2>\n<DOWN><DOWN><DOWN><DOWN><DOWN><F9>\nCUSTE<F9>\n<ENTER>\nCUST01<F9>\n<F9>\n<F1>\n<F1>\n");
+  run_contract_entry("C1");
+  EXPECT_NE(company.capture().find("differs from the bill-to's currency EUR"), std::string::npos)
+      << company.capture();
+  const auto users = keys_of<rbcontu_rec>(rbcontu_file, 33);
+  ASSERT_EQ(users.size(), 2u);
+  EXPECT_EQ(std::string(users[1].c_str() + 24), "CUST01");
+}
+
+TEST(ContractUsers, CurrencyRulesOfUsersAndBillTos) {
+  fixture::RunCompany company(std::string(users_company) + "system BASECURR \"GBP\"\n",
+                              "contract_users_currency");
+  company.script("<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");  // one for each refusal
+  ScopedApp app("rb", "contract_entry");
+  struct Case {
+    const char* customer;
+    const char* contract_currency;
+    int expected;
+  };
+  const Case users[] = {
+      {"CUST01", "GBP", 1},  // no currency of its own: the base currency's contracts only
+      {"CUST01", "EUR", 0},  {"CUSTE", "EUR", 1}, {"CUSTE", "GBP", 0}, {"NOBODY", "", 0},
+  };
+  for (const Case& c : users)
+    EXPECT_EQ(user_currency_check(c.customer, c.contract_currency), c.expected) << c.customer << c.contract_currency;
+  // A bill-to must have the user's currency, whatever the contract's.
+  EXPECT_EQ(bill_to_currency_check("", "EUR", false), 1);
+  EXPECT_EQ(bill_to_currency_check("CUSTE", "EUR", false), 1);
+  EXPECT_EQ(bill_to_currency_check("CUSTE", "", false), 0);
 }

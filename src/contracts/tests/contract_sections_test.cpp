@@ -1,0 +1,122 @@
+// Sections maintained from the sections tree of the contract header
+// program: their dates checked against the contract's.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/core/appstate.h"
+#include "platform/core/dates.h"
+#include "src/contracts/forms/contract_context.h"
+#include "src/contracts/header/header_program.h"
+#include "src/contracts/header/maint_locks.h"
+#include "src/contracts/keys/contract_keys.h"
+#include "src/datafile/access/row_access.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// Contract C1 from 01/01/20 with user CUST02 and its sections of G1 and G2;
+// the price category PC1 is allowed in G1.
+constexpr const char* sections_company = R"(
+system RBFILESDD "rb/"
+system RBNOLETTER "NONE"
+system RBPERCDEC "2"
+system RBTIMEDEC "2"
+table slcust.m
+row
+  customer "CUST01"
+  name "First Customer"
+row
+  customer "CUST02"
+  name "Second Customer"
+table rbconth.m
+row
+  contract_number "C1"
+  customer "CUST01"
+  effective_from 43830
+  contract_status "A"
+table rbcontu.m
+row
+  contract_number "C1"
+  customer "CUST01"
+row
+  contract_number "C1"
+  customer "CUST02"
+table rbcontc.m
+row
+  contract_number "C1"
+  coverage_group "G1"
+row
+  contract_number "C1"
+  coverage_group "G2"
+table rbcovgp.m
+row
+  coverage_contract "C1"
+  coverage_group "G1"
+  description "Private group"
+table rballpc.m
+row
+  coverage_contract "C1"
+  coverage_group "G1"
+  price_category "PC1"
+table rbconts.m
+row
+  contract_number "C1"
+  customer "CUST02"
+  coverage_group "G1"
+row
+  contract_number "C1"
+  customer "CUST02"
+  coverage_group "G2"
+table rbacchg.m
+table rbcoveq.m
+table rbgar.m
+)";
+
+void run_contract_entry(const char* contract) {
+  ScopedApp app("rb", "contract_entry");
+  contract_maint_ctx context;
+  ContractContextClear(&context);
+  std::snprintf(context.contract, sizeof context.contract, "%s", contract);
+  RBContractMaintLock('I', &context, -1);
+  contract_header_entry(&context, "");
+  RBContractMaintLock('U', &context, -1);
+}
+
+rbconts_rec section(const char* customer, const char* group) {
+  rbconts_rec row{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", SectionKey("C1", customer, group));
+  EXPECT_TRUE(FileRead(rbconts_file, 1, "D", 1, key, 0, &row, 0)) << key;
+  return row;
+}
+
+}  // namespace
+
+TEST(ContractSections, AStartBeforeTheContractIsRefusedThenTheSectionWritten) {
+  fixture::RunCompany company(sections_company, "contract_sections_start");
+  // Sections tree, F8 on CUST02's G1 (the seventh cell); a start before the
+  // contract is refused, a later one taken with price category PC1.
+  company.script(
+      "<F2>\n<DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><F8>\n01/01/19<F9>\n<ENTER>\n01/02/20\nPC1<F9>\n<F9>\n<F1>\n<F1>\n");
+  run_contract_entry("C1");
+  EXPECT_NE(company.capture().find("cannot start before the contract"), std::string::npos) << company.capture();
+  const rbconts_rec row = section("CUST02", "G1");
+  EXPECT_EQ(row.coverage_start, valdat("01/02/20")) << company.capture();
+  EXPECT_EQ(std::string(row.price_category), "PC1");
+}
+
+TEST(ContractSections, AnEndBeforeTheStartIsRefusedAndNothingWritten) {
+  fixture::RunCompany company(sections_company, "contract_sections_range");
+  // The end before the start is refused; abandoned, the section stays as
+  // it was.
+  company.script(
+      "<F2>\n<DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><F8>\n01/03/20\n<ENTER>\n<ENTER>\n01/02/20<F9>\n<ENTER>\n"
+      "<F1>\n<F1>\n<F1>\n");
+  run_contract_entry("C1");
+  EXPECT_NE(company.capture().find("The end date is before the start date"), std::string::npos)
+      << company.capture();
+  EXPECT_EQ(section("CUST02", "G1").coverage_start, 0);
+}
