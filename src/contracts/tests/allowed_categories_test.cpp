@@ -10,7 +10,10 @@
 #include "platform/core/appstate.h"
 #include "platform/core/sysopen.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
 #include "src/contracts/categories/allowed_categories.h"
+#include "src/contracts/categories/allowed_category_entry.h"
+#include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/forms/contract_context.h"
 #include "src/contracts/header/maint_locks.h"
 #include "src/datafile/access/row_access.h"
@@ -157,4 +160,38 @@ TEST(AllowedCategories, BrowseListsOnlyTheGroupsCodes) {
   EXPECT_STREQ(code, "PC2       ");
   EXPECT_EQ(*Getgotkey(), 9);
   EXPECT_EQ(company.capture().find("PC3"), std::string::npos) << company.capture();
+}
+
+TEST(AllowedCategoryEntry, ANewCodeIsCreatedAndAnAllowedOneOpenedForChange) {
+  fixture::RunCompany company(categories_company, "allowed_categories_add");
+  // PC9 is a price-category code not yet allowed: created with its
+  // narrative description; PC2 is allowed: its description changed.
+  company.script("PC9<F9>\n<F9>\nPC2<F9>\nChanged<F9>\n");
+  ScopedApp app("rb", "coverage_group_entry");
+  contract_maint_ctx context = context_for("C1", "G1", "");
+  allowed_category_add(&context);
+  allowed_category_add(&context);
+  rballpc_rec row{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", AllowedCategoryKey("C1", "G1", "PC9"));
+  ASSERT_TRUE(FileRead(rballpc_file, 1, "D", 1, key, 0, &row, 0)) << company.capture();
+  EXPECT_EQ(std::string(row.description).substr(0, 14), "Ninth category");
+  std::snprintf(key, sizeof key, "%s", AllowedCategoryKey("C1", "G1", "PC2"));
+  ASSERT_TRUE(FileRead(rballpc_file, 1, "D", 1, key, 0, &row, 0));
+  EXPECT_EQ(std::string(row.description), "Changed");
+}
+
+TEST(AllowedCategoryEntry, AReadOnlyGroupOrAnUnknownCodeAddsNothing) {
+  fixture::RunCompany company(categories_company, "allowed_categories_refused");
+  // An unknown code is refused and entry goes on until F1.
+  company.script("<ENTER>\nXX<F9>\n<ENTER>\n<F1>\n");
+  ScopedApp app("rb", "coverage_group_entry");
+  contract_maint_ctx shared = context_for("", "G2", "");
+  shared.group_read_only = 1;
+  allowed_category_add(&shared);
+  EXPECT_EQ(*Getgotkey(), fkey::abandon);
+  contract_maint_ctx context = context_for("C1", "G1", "");
+  allowed_category_add(&context);
+  EXPECT_NE(company.capture().find("cannot be added"), std::string::npos) << company.capture();
+  EXPECT_NE(company.capture().find("not a price category code"), std::string::npos) << company.capture();
 }
