@@ -414,15 +414,17 @@ form explode_sections
   text   3 22 "S"
   text   3 24 "System"
   text   3 35 "Component"
+  field  toggle_head 3 69 11
   array  user 4 1 8 12
-  array  user_name 4 48 30 12
+  array  user_name 4 48 20 12
   array  coverage_group 4 10 10 12
   array  live_section 4 22 1 12
   array  system_number 4 24 10 12
   array  component_number 4 35 10 12
   array  covered 4 46 1 12
   array  serial_number 4 48 20 12
-  array  description 4 69 10 12
+  array  price_category 4 69 10 12
+  array  bill_to 4 69 8 12
   text   17 1 "Page"
   field  page_number 17 6 5
   field  more_to_come 17 12 20

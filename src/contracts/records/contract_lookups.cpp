@@ -55,12 +55,12 @@ const char* field_of(char (&buffer)[N], int file, const std::string& key, char (
 
 std::string contract_key(const char* contract) { return fit_text(contract, keywidth::contract); }
 
-long today() {
+}  // namespace
+
+long SystemDayNumber() {
   gettime(nullptr, nullptr, Getsysdate());
   return datchk(Getsysdate());
 }
-
-}  // namespace
 
 const char* CustomerName(const char* customer, int missing_mode) {
   static char text[34];
@@ -143,7 +143,7 @@ int CoverageGroupAvailable(const char* coverage_contract, const char* group, int
   rbcovgp_rec row;
   bool available = get_row(rbcovgp_file, CoverageGroupKey(coverage_contract, group), row, 0);
   if (available) {
-    const long day = today();
+    const long day = SystemDayNumber();
     const bool before = row.available_from > 0 && day < row.available_from;
     const bool after = row.available_to > 0 && day > row.available_to;
     available = !before && !after;

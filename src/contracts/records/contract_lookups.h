@@ -19,6 +19,8 @@ const char* ProductDescription(const char* product, int missing_mode);
 const char* ProductExtensionText(const char* product);
 const char* ServiceDescription(const char* service, int missing_mode);
 
+// The system date as a day number.
+long SystemDayNumber();
 // The invoice date of an invoice of the contract invoice history, 0 when none.
 long InvoiceDate(const char* invoice);
 long ContractEffectiveFrom(const char* contract);

@@ -12,6 +12,7 @@
 #include "src/contracts/header/header_program.h"
 #include "src/contracts/header/maint_locks.h"
 #include "src/contracts/keys/contract_keys.h"
+#include "src/contracts/tree/sections_display.h"
 #include "src/datafile/access/row_access.h"
 #include "tools/run_company.h"
 
@@ -119,4 +120,64 @@ TEST(ContractSections, AnEndBeforeTheStartIsRefusedAndNothingWritten) {
   EXPECT_NE(company.capture().find("The end date is before the start date"), std::string::npos)
       << company.capture();
   EXPECT_EQ(section("CUST02", "G1").coverage_start, 0);
+}
+
+TEST(ContractSections, TheTreeMarksEndedCoverAndKeepsPriceCategoryAndBillTo) {
+  // CUST02's section of G1 ended on 01/01/21 with price category PC1 and
+  // bill-to CUST01; its system S1 is covered whole and component P1 (no
+  // serial) on its own under PC2.
+  std::string rows = sections_company;
+  rows.erase(rows.find("table rbcoveq.m\n"), std::string("table rbcoveq.m\n").size());
+  rows += R"(
+table rbinsys.m
+row
+  system_number "S1"
+  description "Boiler"
+table rbincom.m
+row
+  system_number "S1"
+  component_number "P1"
+  description "Pump"
+table rbcoveq.m
+row
+  contract_number "C1"
+  customer "CUST02"
+  coverage_group "G1"
+  system_number "S1"
+row
+  contract_number "C1"
+  customer "CUST02"
+  coverage_group "G1"
+  system_number "S1"
+  component_number "P1"
+  price_category "PC2"
+)";
+  const std::string ended = "  coverage_group \"G1\"\n  coverage_end 44196\n  price_category \"PC1\"\n"
+                            "  bill_to \"CUST01\"\n";
+  rows.replace(rows.find("  coverage_group \"G1\"\nrow\n  contract_number \"C1\"\n  customer \"CUST02\"\n  "
+                         "coverage_group \"G2\""),
+               std::string("  coverage_group \"G1\"\n").size(), ended);
+  fixture::RunCompany company(rows, "contract_sections_marks", {"DA0669"});
+  ScopedApp app("rb", "contract_entry");
+  contract_maint_ctx context;
+  ContractContextClear(&context);
+  std::snprintf(context.contract, sizeof context.contract, "%s", "C1");
+  const ExplosionRows tree = SectionRows(context, 5);
+  const auto field = [](const ExplosionRow& row, const std::string& name) {
+    for (const auto& f : row.fields)
+      if (f.first == name) return f.second;
+    return std::string("?");
+  };
+  // CUST01 G1, G2; CUST02 G1 (ended), S1, P1; G2.
+  ASSERT_EQ(tree.size(), 6u);
+  EXPECT_EQ(field(tree[2], "live_section"), "e");
+  EXPECT_EQ(std::string(tree[2].toggle.price_category), "PC1");
+  EXPECT_EQ(std::string(tree[2].toggle.bill_to), "CUST01  ");
+  EXPECT_EQ(std::string(tree[2].toggle.bill_to_name), "First Customer");
+  EXPECT_EQ(field(tree[5], "live_section"), "y");
+  EXPECT_EQ(field(tree[4], "covered"), "y");
+  EXPECT_EQ(field(tree[4], "price_category"), "PC2");
+  EXPECT_EQ(tree[4].cells[4], "(no serial number)  ");
+  EXPECT_FALSE(tree[4].present[4]);  // the component is chosen by its own cell
+  EXPECT_EQ(std::string(tree[4].toggle.price_category), "PC2");
 }

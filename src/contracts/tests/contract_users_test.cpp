@@ -296,3 +296,15 @@ TEST(ContractUsers, CurrencyRulesOfUsersAndBillTos) {
   EXPECT_EQ(bill_to_currency_check("CUSTE", "EUR", false), 1);
   EXPECT_EQ(bill_to_currency_check("CUSTE", "", false), 0);
 }
+
+TEST(ContractUsers, TheTreeComesBackOnTheUserJustAdded) {
+  fixture::RunCompany company(std::string(users_company) + "table rbcoveq.m\n", "contract_users_cursor");
+  // CUST03 added from the first user's cell; back in the tree F5 acts on
+  // CUST03, not on the first user.
+  company.script("<F2>\n<F4>\nCUST03<F9>\n<F9>\n<F9>\n<F1>\n<F5>\n<F9>\n<F1>\n<F1>\n");
+  run_contract_entry("C1");
+  const auto users = keys_of<rbcontu_rec>(rbcontu_file, 23);
+  ASSERT_EQ(users.size(), 2u) << company.capture();
+  EXPECT_EQ(users[0], "C1" + std::string(13, ' ') + "CUST01  ");
+  EXPECT_EQ(users[1], "C1" + std::string(13, ' ') + "CUST02  ");
+}

@@ -88,7 +88,8 @@ void show_row(const SelectionList& list, const ExplosionRow& row, int occurrence
 
 }  // namespace
 
-int ExplosionShowPage(SelectionList* list, const char* mode, const ExplosionRows& rows, bool empty_selectable) {
+int ExplosionShowPage(SelectionList* list, const char* mode, const ExplosionRows& rows, bool empty_selectable,
+                      int* first_shown) {
   const char letter = mode ? *mode : 'I';
   int start = 0;
   int found_row = -1, found_column = 0;
@@ -117,6 +118,7 @@ int ExplosionShowPage(SelectionList* list, const char* mode, const ExplosionRows
     list->page = 1;
   }
   std::memset(list->start_keys, 0, sizeof list->start_keys);
+  if (first_shown) *first_shown = start;
   const int end = std::min(static_cast<int>(rows.size()), start + list->rows);
   for (int at = start; at < end; ++at) {
     const ExplosionRow& row = rows[static_cast<std::size_t>(at)];

@@ -9,17 +9,19 @@
 #include <vector>
 
 #include "src/contracts/forms/contract_context.h"
+#include "src/contracts/tree/selection_list.h"
 
 // One row of a tree: the key part of each level (parents filled), which
 // cells start a record of their own (selectable), the row owner, the
-// record keys that start on the row (column, full key) and the field values
-// it shows.
+// record keys that start on the row (column, full key), the field values
+// it shows and what the heading toggle shows on it.
 struct ExplosionRow {
   std::string cells[selection_columns];
   bool present[selection_columns] = {};
   std::string owner;
   std::vector<std::pair<int, std::string>> records;
   std::vector<std::pair<std::string, std::string>> fields;
+  ToggleRow toggle{};
 };
 using ExplosionRows = std::vector<ExplosionRow>;
 
@@ -28,8 +30,10 @@ using ExplosionRows = std::vector<ExplosionRow>;
 // is the key prefix followed by the start keys; got-key 3 starts at page 1),
 // fills the list's cells with it and shows its fields on the list's form.
 // An empty tree with a selectable top gets one present empty cell. Returns
-// the number of rows shown.
-int ExplosionShowPage(SelectionList* list, const char* mode, const ExplosionRows& rows, bool empty_selectable);
+// the number of rows shown; the index of the first row shown into
+// first_shown when given.
+int ExplosionShowPage(SelectionList* list, const char* mode, const ExplosionRows& rows, bool empty_selectable,
+                      int* first_shown = nullptr);
 
 // A column of a display: its form field, format and file.
 struct ExplosionColumn {

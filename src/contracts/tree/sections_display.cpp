@@ -5,15 +5,18 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "src/common/general_text.h"
 #include "src/contracts/keys/contract_keys.h"
+#include "src/contracts/header/header_checks.h"
 #include "src/contracts/keys/contract_readers.h"
 #include "src/contracts/records/contract_lookups.h"
 #include "src/contracts/tree/explosion_menu.h"
 #include "src/contracts/tree/selection_list.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/datafile/settings/using_da.h"
 
 namespace {
 
@@ -22,6 +25,19 @@ constexpr int read_instance = 1;
 bool arraylim_has(const char* form, const char* field) {
   int low = 0, high = 0;
   return arraylim(form, field, &low, &high) != 0;
+}
+
+// The mark of a covered row or section: "y", or the text of
+// "coverage_ended" when that feature is in use and its end has passed.
+std::string cover_mark(long coverage_end) {
+  if (UsingDA0669() && coverage_end > 0 && coverage_end < SystemDayNumber()) return fmsg("coverage_ended", 0);
+  return "y";
+}
+
+// The name of a bill-to customer as the toggle shows it.
+void toggle_bill_to(ToggleRow* toggle, const char* bill_to) {
+  std::snprintf(toggle->bill_to, sizeof toggle->bill_to, "%s", bill_to);
+  std::snprintf(toggle->bill_to_name, sizeof toggle->bill_to_name, "%s", CustomerName(bill_to, 0));
 }
 
 struct SectionsBuilder {
@@ -52,12 +68,36 @@ struct SectionsBuilder {
   }
 
   bool covered(const std::string& user, const std::string& group, const std::string& system,
-               const std::string& component) {
-    rbcoveq_rec row{};
+               const std::string& component, rbcoveq_rec* row) {
+    *row = rbcoveq_rec{};
     return FileGetRow(rbcoveq_file, 1,
                       CoveredEquipmentKey(contract.c_str(), user.c_str(), group.c_str(), system.c_str(),
                                           component.c_str()),
-                      &row, nullptr, 0, 0) != 0;
+                      row, nullptr, 0, 0) != 0;
+  }
+
+  // The covered mark, price category and toggle of a system or component
+  // row: its own covered row when there is one, else " " under a system
+  // covered as a whole and "n" otherwise.
+  void cover_fields(ExplosionRow* row, const std::string& user, bool own, const rbcoveq_rec& equipment, bool whole,
+                    const char* description) {
+    std::snprintf(row->toggle.description, sizeof row->toggle.description, "%s", description);
+    if (!own) {
+      row->fields.emplace_back("covered", whole ? " " : "n");
+      row->fields.emplace_back("price_category", "");
+      return;
+    }
+    row->fields.emplace_back("covered", cover_mark(equipment.coverage_end));
+    row->fields.emplace_back("price_category", equipment.price_category);
+    std::snprintf(row->toggle.price_category, sizeof row->toggle.price_category, "%s", equipment.price_category);
+    rbcontu_rec link{};
+    rbconts_rec section{};
+    FileGetRow(rbcontu_file, 1, AuthUserKey(contract.c_str(), user.c_str()), &link, nullptr, 0, 0);
+    FileGetRow(rbconts_file, 1, SectionKey(contract.c_str(), user.c_str(), std::string(equipment.key + 23, 10).c_str()),
+               &section, nullptr, 0, 0);
+    char bill_to[9];
+    bill_to_precedence(&context, &link, &section, &equipment, bill_to);
+    toggle_bill_to(&row->toggle, bill_to);
   }
 
   // The system (when installed) at the column with its components in the
@@ -67,22 +107,31 @@ struct SectionsBuilder {
                       const std::string& system, bool shares_row) {
     rbinsys_rec installed{};
     if (!FileGetRow(rbinsys_file, 1, system.c_str(), &installed, nullptr, 0, 0)) return false;
-    const bool whole = covered(user, group, system, std::string(10, ' '));
+    rbcoveq_rec equipment{};
+    const bool whole = covered(user, group, system, std::string(10, ' '), &equipment);
     ExplosionRow& system_row = add_row(parent, column, system, shares_row, true);
     system_row.fields.emplace_back("system_number", system);
     system_row.fields.emplace_back("description", installed.description);
-    system_row.fields.emplace_back("covered", whole ? "y" : "n");
+    cover_fields(&system_row, user, whole, equipment, false, installed.description);
     const ExplosionRow system_parent = system_row;
+    const bool component_column = columns > column + 1;
     rbincom_rec component{};
     int component_first = 1;
     while (ComponentNext(read_instance, system.c_str(), &component, &component_first)) {
       const std::string number(component.key + 10, 10);
-      const bool own = covered(user, group, system, number);
-      ExplosionRow& row = add_row(system_parent, column + 1, number, false, columns > column + 1);
+      const bool own = covered(user, group, system, number, &equipment);
+      ExplosionRow& row = add_row(system_parent, column + 1, number, false, component_column);
+      const std::string serial =
+          blank_text(component.serial_number, 20) ? fit_text(fmsg("no_serial_number", 0), 20) : component.serial_number;
+      if (columns > column + 2) {
+        row.cells[column + 2] = serial;
+        row.present[column + 2] = !component_column;
+        if (!component_column) row.records.emplace_back(column + 2, display_key(row, column + 2));
+      }
       row.fields.emplace_back("component_number", number);
-      row.fields.emplace_back("serial_number", component.serial_number);
+      row.fields.emplace_back("serial_number", serial);
       row.fields.emplace_back("description", component.description);
-      row.fields.emplace_back("covered", own ? "y" : (whole ? " " : "n"));
+      cover_fields(&row, user, own, equipment, whole, component.description);
     }
     return true;
   }
@@ -102,7 +151,7 @@ struct SectionsBuilder {
     }
   }
 
-  void group_row(const ExplosionRow& user_row, const std::string& group, bool first_group) {
+  void group_row(const ExplosionRow& user_row, const rbcontu_rec& user, const std::string& group, bool first_group) {
     ExplosionRow& row = add_row(user_row, 1, group, first_group, true);
     row.present[2] = true;  // a system can be chosen for the section
     row.fields.emplace_back("coverage_group", group);
@@ -110,8 +159,12 @@ struct SectionsBuilder {
     const bool exists =
         FileGetRow(rbconts_file, 1, SectionKey(contract.c_str(), user_row.cells[0].c_str(), group.c_str()),
                    &section, nullptr, 0, 0) != 0;
-    row.fields.emplace_back("live_section", exists ? "y" : "n");
+    row.fields.emplace_back("live_section", exists ? cover_mark(section.coverage_end) : "n");
     if (exists) {
+      std::snprintf(row.toggle.price_category, sizeof row.toggle.price_category, "%s", section.price_category);
+      char bill_to[9];
+      bill_to_precedence(&context, &user, &section, nullptr, bill_to);
+      toggle_bill_to(&row.toggle, bill_to);
       const ExplosionRow self = row;
       systems(self, false);
     }
@@ -131,14 +184,14 @@ struct SectionsBuilder {
         rbconts_rec section{};
         int section_first = 1;
         while (SectionNext(read_instance, contract.c_str(), code.c_str(), &section, &section_first)) {
-          group_row(self, std::string(section.key + 23, 10), first_group);
+          group_row(self, user, std::string(section.key + 23, 10), first_group);
           first_group = false;
         }
       } else {
         rbcontc_rec link{};
         int link_first = 1;
         while (ContractCoverageNext(read_instance, contract.c_str(), &link, &link_first)) {
-          group_row(self, std::string(link.key + 15, 10), first_group);
+          group_row(self, user, std::string(link.key + 15, 10), first_group);
           first_group = false;
         }
       }
@@ -160,15 +213,27 @@ int ExplodeSections(const char* form, contract_maint_ctx* context, SelectionList
   const bool components = arraylim_has(letter == 'I' ? form : list->form, "component_number");
   const std::initializer_list<ExplosionColumn> with_components = {
       {"user", "S8", 106}, {"coverage_group", "S10", 116}, {"system_number", "S10", 113},
-      {"component_number", "S10", 114}};
+      {"component_number", "S10", 114}, {"serial_number", "S20", 114}};
   const std::initializer_list<ExplosionColumn> without = {
       {"user", "S8", 106}, {"coverage_group", "S10", 116}, {"system_number", "S10", 113}};
   ExplosionDisplaySetup(list, form, mode, 116, fit_text(context->contract, 15), *context,
                         components ? with_components : without, false);
   for (const char* field : {"user", "user_name", "coverage_group", "live_section", "system_number",
-                            "component_number", "serial_number", "description", "covered"})
+                            "component_number", "serial_number", "description", "covered", "price_category",
+                            "bill_to"})
     clearsub(list->form, field);
-  const int count = ExplosionShowPage(list, letter == 'I' ? "I" : mode, SectionRows(*context, list->columns), true);
+  for (int row = 0; row < selection_rows; ++row) {
+    ToggleRow empty{};
+    ToggleRowStore("S", row, &empty);
+  }
+  const ExplosionRows rows = SectionRows(*context, list->columns);
+  int first = 0;
+  const int count = ExplosionShowPage(list, letter == 'I' ? "I" : mode, rows, true, &first);
+  for (int row = 0; row < count && first + row < static_cast<int>(rows.size()); ++row) {
+    ToggleRow toggle = rows[static_cast<std::size_t>(first + row)].toggle;
+    ToggleRowStore("S", row, &toggle);
+  }
+  ToggleHeading(letter == 'I' ? "P" : "A", *list);
   ExplosionPageLine(count, *list);
   *Getgotkey() = got_key;
   return count;
