@@ -181,3 +181,36 @@ row
   EXPECT_FALSE(tree[4].present[4]);  // the component is chosen by its own cell
   EXPECT_EQ(std::string(tree[4].toggle.price_category), "PC2");
 }
+
+TEST(ContractSections, WithActualChargesTheStartIsShownOnlyAndABadRangeGoesToTheEnd) {
+  // CUST02's section of G1 starts on 10/03/20 and has been charged.
+  std::string rows = sections_company;
+  rows.erase(rows.find("table rbacchg.m\n"), std::string("table rbacchg.m\n").size());
+  rows.replace(rows.find("  coverage_group \"G1\"\nrow\n  contract_number \"C1\"\n  customer \"CUST02\"\n  "
+                         "coverage_group \"G2\""),
+               std::string("  coverage_group \"G1\"\n").size(), "  coverage_group \"G1\"\n  coverage_start 43899\n");
+  rows += R"(
+table rbacchg.m
+row
+  contract_number "C1"
+  customer "CUST02"
+  coverage_group "G1"
+  charge_number "CH1"
+  actual_number "    1"
+  coverage_contract "C1"
+  to_date 43950
+)";
+  fixture::RunCompany company(rows, "contract_sections_charged");
+  // Entry starts on the bill-to; an end before the start is refused and
+  // entry goes back to the end, where a later end is taken.
+  company.script(
+      "<F2>\n<DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><F8>\n<ENTER>\n01/01/20<F9>\n<ENTER>\n01/01/22<F9>\n<F9>\n"
+      "<F1>\n<F1>\n");
+  run_contract_entry("C1");
+  EXPECT_NE(company.capture().find("The end date is before the start date"), std::string::npos)
+      << company.capture();
+  const rbconts_rec row = section("CUST02", "G1");
+  EXPECT_EQ(row.coverage_start, 43899);
+  EXPECT_EQ(row.coverage_end, valdat("01/01/22")) << company.capture();
+  EXPECT_EQ(std::string(row.bill_to), "");
+}

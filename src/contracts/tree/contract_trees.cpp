@@ -57,15 +57,22 @@ bool contract_key(const char* form, int key, contract_maint_ctx* context) {
   return false;
 }
 
-// The keys of a tree besides the menu's: F2 to the other tree, F8, F5 where
-// the tree deletes, F11 and F13 as the context allows.
+// The keys of a tree besides the menu's: F2 to the other tree, F8, F4 to
+// add and F5 to delete (in enquiry F4 only when the tree gives it another
+// use), F11 and F13 as the context allows.
 void tree_keys(const char* form, const contract_maint_ctx& context, const char* other_tree,
-               const char* eighth_caption, bool deletions) {
+               const char* eighth_caption, const char* enquiry_f4) {
   usekey(form, 0);
-  usekey(form, fkey::lookup, other_tree, fkey::f8, eighth_caption, 0);
-  if (!context.enquiry && deletions) usekey(form, fkey::f5, fmsg("5", 0), 0);
-  if (context.actuals_allowed) usekey(form, fkey::f11, "f_contract_actuals", 0);
-  if (NotesInUse()) usekey(form, fkey::f13, "f_contract_notes", 0);
+  usekey(form, fkey::lookup, fmsg(other_tree, 0), 0);
+  usekey(form, fkey::f8, fmsg(eighth_caption, 0), 0);
+  if (!context.enquiry) {
+    usekey(form, fkey::f4, fmsg("f_add", 0), 0);
+    usekey(form, fkey::f5, fmsg("5", 0), 0);
+  } else if (enquiry_f4) {
+    usekey(form, fkey::f4, fmsg(enquiry_f4, 0), 0);
+  }
+  if (context.actuals_allowed) usekey(form, fkey::f11, fmsg("f_contract_actuals", 0), 0);
+  if (NotesInUse()) usekey(form, fkey::f13, fmsg("f_contract_notes", 0), 0);
 }
 
 using KeyStore = int (*)(char*, const char*, int, int*);
@@ -265,8 +272,7 @@ void take_sections_row(contract_maint_ctx* context, const SelectionList& tree) {
 // One choice in the sections tree and its action; the key.
 int sections_select(contract_maint_ctx* context, SelectionList* tree) {
   for (;;) {
-    tree_keys(sections_form, *context, "f_cov_groups", "f_coverage", true);
-    if (context->enquiry) usekey(sections_form, fkey::f4, fmsg("f_toggle", 0), 0);
+    tree_keys(sections_form, *context, "f_cov_groups", "f_coverage", "f_toggle");
     ExplosionMenu(tree);
     const int key = *Getgotkey();
     if (contract_key(sections_form, key, context)) continue;
@@ -341,8 +347,7 @@ bool take_cg_row(int key, contract_maint_ctx* context, const SelectionList& tree
 // One choice in the coverage-group tree and its action; the key.
 int cg_select(contract_maint_ctx* context, SelectionList* tree) {
   for (;;) {
-    tree_keys(cg_form, *context, "f_sections", "f_header", true);
-    if (!context->enquiry) usekey(cg_form, fkey::f4, fmsg("f_add", 0), 0);
+    tree_keys(cg_form, *context, "f_sections", "f_header", nullptr);
     ExplosionMenu(tree);
     const int key = *Getgotkey();
     if (contract_key(cg_form, key, context)) continue;
