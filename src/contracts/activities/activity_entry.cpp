@@ -18,6 +18,7 @@
 #include "src/contracts/browses/reference_browses.h"
 #include "src/contracts/forms/context_fields.h"
 #include "src/contracts/forms/deletion_log.h"
+#include "src/contracts/forms/edited_rows.h"
 #include "src/contracts/forms/entry_keys.h"
 #include "src/contracts/forms/last_key_stores.h"
 #include "src/contracts/forms/notes_marks.h"
@@ -130,13 +131,6 @@ int activity_fields(ActivityScreen& s) {
   return key;
 }
 
-bool write_activity(ActivityScreen& s) {
-  const bool written = s.is_new ? FileWrite(rbact_file, write_instance, &s.row, 1) != 0
-                                : FileRewrite(rbact_file, write_instance, &s.row) != 0;
-  if (!written) fpopmsg("activity_not_written", s.context->activity, 0);
-  return written;
-}
-
 }  // namespace
 
 int activity_number_browse(char* number) {
@@ -175,15 +169,13 @@ int activity_maintain(const char* form, contract_maint_ctx* context) {
   if (opened) openform(s.form);
   std::snprintf(s.key, sizeof s.key, "%s",
                 ActivityKey(context->coverage_contract, context->coverage_group, context->activity));
-  char read_key[121];
-  std::snprintf(read_key, sizeof read_key, "%s", s.key);
   int key = fkey::abandon;
-  if (!FileRead(rbact_file, write_instance, "D", 1, read_key, 0, &s.row, 0)) {
-    if (*Geterrcode() != -2) {
-      fpopmsg("activity_not_read", context->activity, 0);
-      if (opened) closform(s.form);
-      return key;
-    }
+  const EditedRead read = EditedRowRead(rbact_file, s.key, &s.row, "activity_not_read", context->activity);
+  if (read == EditedRead::failed) {
+    if (opened) closform(s.form);
+    return key;
+  }
+  if (read == EditedRead::missing) {
     s.is_new = true;
     ActivityDefaults(context->coverage_contract, context->coverage_group, context->activity, &s.row, activity_form);
     openform(s.form);  // reading the initial values closed it
@@ -196,12 +188,9 @@ int activity_maintain(const char* form, contract_maint_ctx* context) {
   ContextKeyFields(s.form, context);
   NotesExistMark("N", s.form, rbact_file, write_instance, s.key);
   key = activity_fields(s);
-  if (key == fkey::accept && !context->group_read_only && !context->lost && write_activity(s)) {
-    int sequence = 0;
-    RBACKeyStore(s.key, "S", s.is_new ? 1 : 0, &sequence);
-    RBContractMaintLock('U', context, -1);
-    RBContractMaintLock('L', context, -1);
-  }
+  if (key == fkey::accept && !context->group_read_only && !context->lost &&
+      EditedRowWrite(rbact_file, &s.row, s.is_new, "activity_not_written", context->activity))
+    EditedRowStored(RBACKeyStore, s.key, s.is_new, context);
   clearsub(s.form, "description");
   if (opened) closform(s.form);
   return key;
@@ -267,10 +256,7 @@ int activity_delete_confirm(const char* form, contract_maint_ctx* context) {
     fpopmsg("activity_not_deleted", trimmed_right(number).c_str(), 0);
     return done(0);
   }
-  int sequence = 0;
-  RBACKeyStore(key, "S", 0, &sequence);
-  RBContractMaintLock('U', context, -1);
-  RBContractMaintLock('L', context, -1);
+  EditedRowStored(RBACKeyStore, key, false, context);
   ContractDeletionLog("activity_deleted", {{"coverage_contract", owner.c_str()},
                                            {"coverage_group", group.c_str()},
                                            {"activity_number", number.c_str()}});

@@ -16,6 +16,7 @@
 #include "src/contracts/categories/allowed_categories.h"
 #include "src/contracts/charges/charge_enquiry.h"
 #include "src/contracts/forms/context_fields.h"
+#include "src/contracts/forms/edited_rows.h"
 #include "src/contracts/forms/entry_keys.h"
 #include "src/contracts/forms/last_key_stores.h"
 #include "src/contracts/forms/notes_marks.h"
@@ -51,17 +52,14 @@ int allowed_category_entry(const char* form, contract_maint_ctx* context) {
   char key[121];
   std::snprintf(key, sizeof key, "%s",
                 AllowedCategoryKey(context->coverage_contract, context->coverage_group, context->price_category));
-  char read_key[121];
-  std::snprintf(read_key, sizeof read_key, "%s", key);
   rballpc_rec row{};
-  bool is_new = false;
-  if (!FileRead(rballpc_file, write_instance, "D", 1, read_key, 0, &row, 0)) {
-    if (*Geterrcode() != -2) {
-      fpopmsg("allowed_cat_not_read", context->price_category, 0);
-      if (opened) closform(shown);
-      return fkey::abandon;
-    }
-    is_new = true;
+  const EditedRead read = EditedRowRead(rballpc_file, key, &row, "allowed_cat_not_read", context->price_category);
+  if (read == EditedRead::failed) {
+    if (opened) closform(shown);
+    return fkey::abandon;
+  }
+  const bool is_new = read == EditedRead::missing;
+  if (is_new) {
     AllowedCategoryDefaults(context->coverage_contract, context->coverage_group, context->price_category, &row);
     std::snprintf(row.description, sizeof row.description, "%s", context->default_description);
   }
@@ -93,18 +91,9 @@ int allowed_category_entry(const char* form, contract_maint_ctx* context) {
       answer = -1;
     }
   } while (answer != fkey::accept && answer != fkey::abandon && answer != fkey::f5 && !context->lost);
-  if (answer == fkey::accept && !read_only && !context->lost) {
-    const bool written = is_new ? FileWrite(rballpc_file, write_instance, &row, 1) != 0
-                                : FileRewrite(rballpc_file, write_instance, &row) != 0;
-    if (!written) {
-      fpopmsg("allowed_cat_not_written", context->price_category, 0);
-    } else {
-      int sequence = 0;
-      RBAPKeyStore(key, "S", is_new ? 1 : 0, &sequence);
-      RBContractMaintLock('U', context, -1);
-      RBContractMaintLock('L', context, -1);
-    }
-  }
+  if (answer == fkey::accept && !read_only && !context->lost &&
+      EditedRowWrite(rballpc_file, &row, is_new, "allowed_cat_not_written", context->price_category))
+    EditedRowStored(RBAPKeyStore, key, is_new, context);
   clearsub(shown, "description");
   if (opened) closform(shown);
   return answer;

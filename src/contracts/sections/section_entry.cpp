@@ -24,6 +24,7 @@
 #include "src/contracts/equipment/coverage_checks.h"
 #include "src/contracts/forms/context_fields.h"
 #include "src/contracts/forms/contract_prompts.h"
+#include "src/contracts/forms/edited_rows.h"
 #include "src/contracts/forms/entry_keys.h"
 #include "src/contracts/forms/last_key_stores.h"
 #include "src/contracts/forms/notes_marks.h"
@@ -235,10 +236,7 @@ int section_dates_validate(contract_maint_ctx* c, const rbconts_rec& row, int is
 // Writes the row new or over the stored one; false after the message.
 bool write_section(SectionScreen& s) {
   std::snprintf(s.row.discount_blank, sizeof s.row.discount_blank, "%s", BlankFlag(s.texts.discount_percent));
-  const bool written = s.is_new ? FileWrite(rbconts_file, write_instance, &s.row, 1) != 0
-                                : FileRewrite(rbconts_file, write_instance, &s.row) != 0;
-  if (!written) fpopmsg("section_not_written", s.context->coverage_group, 0);
-  return written;
+  return EditedRowWrite(rbconts_file, &s.row, s.is_new, "section_not_written", s.context->coverage_group);
 }
 
 }  // namespace
@@ -288,15 +286,13 @@ int section_maintain(const char* form, contract_maint_ctx* context) {
   FileGetRow(rbcovgp_file, 1, CoverageGroupKey(context->coverage_contract, context->coverage_group),
              &context->coverage_group_row, nullptr, 0, 0);
   std::snprintf(s.key, sizeof s.key, "%s", SectionKey(context->contract, context->customer, context->coverage_group));
-  char read_key[121];
-  std::snprintf(read_key, sizeof read_key, "%s", s.key);
   int key = fkey::abandon;
-  if (!FileRead(rbconts_file, write_instance, "D", 1, read_key, 0, &s.row, 0)) {
-    if (*Geterrcode() != -2) {
-      fpopmsg("section_not_read", context->coverage_group, 0);
-      if (opened) closform(s.form);
-      return key;
-    }
+  const EditedRead read = EditedRowRead(rbconts_file, s.key, &s.row, "section_not_read", context->coverage_group);
+  if (read == EditedRead::failed) {
+    if (opened) closform(s.form);
+    return key;
+  }
+  if (read == EditedRead::missing) {
     s.is_new = true;
     SectionDefaults(context->contract, context->customer, context->coverage_group, &s.row, section_form);
     openform(s.form);  // reading the initial values closed it
@@ -314,12 +310,7 @@ int section_maintain(const char* form, contract_maint_ctx* context) {
     key = ConfirmReenter();
   } while (key != fkey::accept && !context->lost);
   const bool written = key == fkey::accept && !context->enquiry && !context->lost && write_section(s);
-  if (written || key == fkey::f5) {
-    int sequence = 0;
-    RBLSKeyStore(s.key, "S", s.is_new ? 1 : 0, &sequence);
-    RBContractMaintLock('U', context, -1);
-    RBContractMaintLock('L', context, -1);
-  }
+  if (written || key == fkey::f5) EditedRowStored(RBLSKeyStore, s.key, s.is_new, context);
   clearsub(s.form, "coverage_start");
   if (opened) closform(s.form);
   return key;

@@ -1,57 +1,27 @@
 // Sections maintained from the sections tree of the contract header
-// program: their dates checked against the contract's.
+// program (their dates checked against the contract's), and what the tree
+// shows of them.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "platform/core/appstate.h"
 #include "platform/core/dates.h"
 #include "src/contracts/forms/contract_context.h"
-#include "src/contracts/header/header_program.h"
-#include "src/contracts/header/maint_locks.h"
 #include "src/contracts/keys/contract_keys.h"
+#include "src/contracts/tests/contract_fixture.h"
 #include "src/contracts/tree/sections_display.h"
 #include "src/datafile/access/row_access.h"
 #include "tools/run_company.h"
 
 namespace {
 
-// Contract C1 from 01/01/20 with user CUST02 and its sections of G1 and G2;
-// the price category PC1 is allowed in G1.
-constexpr const char* sections_company = R"(
-system RBFILESDD "rb/"
-system RBNOLETTER "NONE"
-system RBPERCDEC "2"
-system RBTIMEDEC "2"
-table slcust.m
-row
-  customer "CUST01"
-  name "First Customer"
-row
-  customer "CUST02"
-  name "Second Customer"
-table rbconth.m
-row
-  contract_number "C1"
-  customer "CUST01"
-  effective_from 43830
-  contract_status "A"
-table rbcontu.m
-row
-  contract_number "C1"
-  customer "CUST01"
-row
-  contract_number "C1"
-  customer "CUST02"
-table rbcontc.m
-row
-  contract_number "C1"
-  coverage_group "G1"
-row
-  contract_number "C1"
-  coverage_group "G2"
+using namespace contract_fixture;
+
+// The contract of the users tests; its coverage group G1 is the contract's
+// own and allows the price category PC1.
+const std::string sections_company = std::string(users_company) + R"(
 table rbcovgp.m
 row
   coverage_contract "C1"
@@ -62,29 +32,9 @@ row
   coverage_contract "C1"
   coverage_group "G1"
   price_category "PC1"
-table rbconts.m
-row
-  contract_number "C1"
-  customer "CUST02"
-  coverage_group "G1"
-row
-  contract_number "C1"
-  customer "CUST02"
-  coverage_group "G2"
-table rbacchg.m
 table rbcoveq.m
 table rbgar.m
 )";
-
-void run_contract_entry(const char* contract) {
-  ScopedApp app("rb", "contract_entry");
-  contract_maint_ctx context;
-  ContractContextClear(&context);
-  std::snprintf(context.contract, sizeof context.contract, "%s", contract);
-  RBContractMaintLock('I', &context, -1);
-  contract_header_entry(&context, "");
-  RBContractMaintLock('U', &context, -1);
-}
 
 rbconts_rec section(const char* customer, const char* group) {
   rbconts_rec row{};

@@ -17,91 +17,11 @@
 #include "src/contracts/header/maint_locks.h"
 #include "src/contracts/tree/sections_display.h"
 #include "src/contracts/users/user_checks.h"
+#include "src/contracts/tests/contract_fixture.h"
 #include "src/datafile/access/row_access.h"
 #include "tools/run_company.h"
 
-namespace {
-
-// Contract C1 with users CUST01 and CUST02, coverage groups G1 and G2, and
-// CUST02's sections of both groups.
-constexpr const char* users_company = R"(
-system RBFILESDD "rb/"
-system RBNOLETTER "NONE"
-system RBPERCDEC "2"
-system RBTIMEDEC "2"
-table slcust.m
-row
-  customer "CUST01"
-  name "First Customer"
-row
-  customer "CUST02"
-  name "Second Customer"
-row
-  customer "CUST03"
-  name "Third Customer"
-row
-  customer "CUSTE"
-  name "Euro Customer"
-  currency "EUR"
-table rbconth.m
-row
-  contract_number "C1"
-  customer "CUST01"
-  effective_from 43830
-  contract_status "A"
-table rbcontu.m
-row
-  contract_number "C1"
-  customer "CUST01"
-row
-  contract_number "C1"
-  customer "CUST02"
-table rbcontc.m
-row
-  contract_number "C1"
-  coverage_group "G1"
-row
-  contract_number "C1"
-  coverage_group "G2"
-table rbconts.m
-row
-  contract_number "C1"
-  customer "CUST02"
-  coverage_group "G1"
-row
-  contract_number "C1"
-  customer "CUST02"
-  coverage_group "G2"
-table rbacchg.m
-)";
-
-template <class Row>
-std::vector<std::string> keys_of(int file, int length) {
-  std::vector<std::string> keys;
-  Row row{};
-  char key[121] = "";
-  for (const char* mode = "F"; FileRead(file, 1, mode, 1, key, 0, &row, 0); mode = "N")
-    keys.emplace_back(reinterpret_cast<const char*>(&row), static_cast<std::size_t>(length));
-  return keys;
-}
-
-std::string system_log() {
-  std::stringstream text;
-  text << std::ifstream(system_log_path()).rdbuf();
-  return text.str();
-}
-
-void run_contract_entry(const char* contract) {
-  ScopedApp app("rb", "contract_entry");
-  contract_maint_ctx context;
-  ContractContextClear(&context);
-  std::snprintf(context.contract, sizeof context.contract, "%s", contract);
-  RBContractMaintLock('I', &context, -1);
-  contract_header_entry(&context, "");
-  RBContractMaintLock('U', &context, -1);
-}
-
-}  // namespace
+using namespace contract_fixture;
 
 TEST(ContractUsers, DeletingAUserFromTheSectionsTreeRemovesItsSections) {
   fixture::RunCompany company(std::string(users_company) + "table rbcoveq.m\n", "contract_users_delete");

@@ -20,6 +20,7 @@
 #include "src/common/general_text.h"
 #include "src/contracts/charges/actual_readers.h"
 #include "src/contracts/charges/charge_enquiry.h"
+#include "src/contracts/forms/edited_rows.h"
 #include "src/contracts/forms/last_key_stores.h"
 #include "src/contracts/forms/notes_marks.h"
 #include "src/contracts/header/maint_locks.h"
@@ -198,14 +199,9 @@ bool user_level_action(int key, contract_maint_ctx* context, SelectionList* tree
 void section_level_delete(contract_maint_ctx* context) {
   openform("delete_live_section");
   section_display(context, "delete_live_section");
-  if (section_delete(context)) {
-    char key[121];
-    std::snprintf(key, sizeof key, "%s", SectionKey(context->contract, context->customer, context->coverage_group));
-    int sequence = 0;
-    RBLSKeyStore(key, "S", 0, &sequence);
-    RBContractMaintLock('U', context, -1);
-    RBContractMaintLock('L', context, -1);
-  }
+  if (section_delete(context))
+    EditedRowStored(RBLSKeyStore, SectionKey(context->contract, context->customer, context->coverage_group), false,
+                    context);
   closform("delete_live_section");
 }
 

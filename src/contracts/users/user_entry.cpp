@@ -17,6 +17,7 @@
 #include "src/contracts/charges/charge_enquiry.h"
 #include "src/contracts/forms/context_fields.h"
 #include "src/contracts/forms/contract_prompts.h"
+#include "src/contracts/forms/edited_rows.h"
 #include "src/contracts/forms/entry_keys.h"
 #include "src/contracts/forms/last_key_stores.h"
 #include "src/contracts/forms/notes_marks.h"
@@ -109,14 +110,6 @@ int user_fields(UserScreen& s) {
   return key;
 }
 
-// Writes the row new or over the stored one; false after the message.
-bool write_user(UserScreen& s) {
-  const bool written = s.is_new ? FileWrite(rbcontu_file, write_instance, &s.row, 1) != 0
-                                : FileRewrite(rbcontu_file, write_instance, &s.row) != 0;
-  if (!written) fpopmsg("user_not_written", s.context->customer, 0);
-  return written;
-}
-
 }  // namespace
 
 int user_maintain(const char* form, contract_maint_ctx* context) {
@@ -127,14 +120,12 @@ int user_maintain(const char* form, contract_maint_ctx* context) {
   if (opened) openform(s.form);
   std::snprintf(s.key, sizeof s.key, "%s", AuthUserKey(context->contract, context->customer));
   int key = fkey::abandon;
-  char read_key[121];
-  std::snprintf(read_key, sizeof read_key, "%s", s.key);
-  if (!FileRead(rbcontu_file, write_instance, "D", 1, read_key, 0, &s.row, 0)) {
-    if (*Geterrcode() != -2) {
-      fpopmsg("user_not_read", context->customer, 0);
-      if (opened) closform(s.form);
-      return key;
-    }
+  const EditedRead read = EditedRowRead(rbcontu_file, s.key, &s.row, "user_not_read", context->customer);
+  if (read == EditedRead::failed) {
+    if (opened) closform(s.form);
+    return key;
+  }
+  if (read == EditedRead::missing) {
     s.is_new = true;
     AuthUserDefaults(context->contract, context->customer, &s.row, user_form);
     openform(s.form);  // reading the initial values closed it
@@ -149,12 +140,9 @@ int user_maintain(const char* form, contract_maint_ctx* context) {
     if (key == fkey::abandon) break;
     key = ConfirmReenter();
   } while (key != fkey::accept && !context->lost);
-  if (key == fkey::accept && !context->enquiry && !context->lost && write_user(s)) {
-    int sequence = s.is_new ? 1 : 0;
-    RBAUKeyStore(s.key, "S", s.is_new ? 1 : 0, &sequence);
-    RBContractMaintLock('U', context, -1);
-    RBContractMaintLock('L', context, -1);
-  }
+  if (key == fkey::accept && !context->enquiry && !context->lost &&
+      EditedRowWrite(rbcontu_file, &s.row, s.is_new, "user_not_written", context->customer))
+    EditedRowStored(RBAUKeyStore, s.key, s.is_new, context);
   clearsub(s.form, "bill_to");
   if (opened) closform(s.form);
   return key;

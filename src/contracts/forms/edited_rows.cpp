@@ -1,0 +1,38 @@
+// Reading, writing and recording the row of a contract entry screen.
+#include "src/contracts/forms/edited_rows.h"
+
+#include <cstdio>
+
+#include "platform/globals/globals.h"
+#include "platform/screen/popups.h"
+#include "src/contracts/header/maint_locks.h"
+#include "src/datafile/access/row_access.h"
+
+namespace {
+constexpr int write_instance = 2;
+}  // namespace
+
+EditedRead EditedRowRead(int file, const char* key, void* row, const char* failed_message, const char* text) {
+  char read_key[121];
+  std::snprintf(read_key, sizeof read_key, "%s", key);
+  if (FileRead(file, write_instance, "D", 1, read_key, 0, row, 0)) return EditedRead::found;
+  if (*Geterrcode() == -2) return EditedRead::missing;
+  fpopmsg(failed_message, text, 0);
+  return EditedRead::failed;
+}
+
+bool EditedRowWrite(int file, const void* row, bool is_new, const char* failed_message, const char* text) {
+  const bool written =
+      is_new ? FileWrite(file, write_instance, row, 1) != 0 : FileRewrite(file, write_instance, row) != 0;
+  if (!written) fpopmsg(failed_message, text, 0);
+  return written;
+}
+
+void EditedRowStored(LastKeyStore store, const char* key, bool is_new, contract_maint_ctx* context) {
+  char text[121];
+  std::snprintf(text, sizeof text, "%s", key);
+  int sequence = 0;
+  store(text, "S", is_new ? 1 : 0, &sequence);
+  RBContractMaintLock('U', context, -1);
+  RBContractMaintLock('L', context, -1);
+}

@@ -1,0 +1,18 @@
+// The row a contract screen edits: read for change, written new or over
+// the stored one, and its key left for the display the screen returns to.
+#pragma once
+
+#include "src/contracts/forms/contract_context.h"
+
+enum class EditedRead { found, missing, failed };
+
+// Reads the row of the key on the write instance without lock: found,
+// missing (the screen makes a new row) or failed, a storage error reported
+// with the message key and text.
+EditedRead EditedRowRead(int file, const char* key, void* row, const char* failed_message, const char* text);
+// Writes the row new or over the stored one; false after the message.
+bool EditedRowWrite(int file, const void* row, bool is_new, const char* failed_message, const char* text);
+using LastKeyStore = int (*)(char* key, const char* action, int number, int* sequence);
+// After a row was written or deleted: its key into the last-key store
+// (marked new when it is), the maintenance locks released and taken again.
+void EditedRowStored(LastKeyStore store, const char* key, bool is_new, contract_maint_ctx* context);
