@@ -105,3 +105,27 @@ TEST(ContractActivities, AnActivityDeletedIsLogged) {
   EXPECT_NE(log.find("Activity deleted"), std::string::npos) << log;
   EXPECT_NE(log.find("ACT2"), std::string::npos) << log;
 }
+
+TEST(ContractActivities, WithOrdersButNoStockTheServicesAreOffered) {
+  std::string rows = activities_company;
+  rows += R"(
+system OP_INSTAL "YES"
+table opserv.m
+row
+  service "FIT"
+  22 "Fitting"
+row
+  service "INSTALL"
+  22 "Installation"
+)";
+  fixture::RunCompany company(rows, "contract_activities_services");
+  // The second kind (services), then the second service.
+  company.script("<DOWN>\n<F9>\n<DOWN>\n<F9>\n");
+  ScopedApp app("rb", "coverage_group_entry");
+  char number[21] = "";
+  EXPECT_EQ(activity_number_browse(number), fkey::accept);
+  EXPECT_EQ(std::string(number).substr(0, 7), "INSTALL") << company.capture();
+  const std::string screens = company.capture();
+  EXPECT_NE(screens.find("Services"), std::string::npos) << screens;
+  EXPECT_EQ(screens.find("Products"), std::string::npos) << screens;
+}
