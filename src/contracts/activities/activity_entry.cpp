@@ -204,7 +204,9 @@ int activity_entry(contract_maint_ctx* context) {
   openform(activity_form);
   ContextKeyFields(activity_form, context);
   context->activity[0] = '\0';
-  const EntryKeys keys{{fkey::abandon, fmsg("f1_abandon", 0)}, {fkey::lookup, fmsg("2", 0)}, {fkey::accept, fmsg("f9_accept", 0)}};
+  const EntryKeys keys{{fkey::abandon, fmsg("f1_abandon", 0)},
+                       {fkey::lookup, fmsg("2", 0)},
+                       {fkey::accept, fmsg("f9_accept", 0)}};
   int key = fkey::abandon;
   while (!context->lost) {
     EntryKeysOffer(activity_form, keys);
