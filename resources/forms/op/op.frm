@@ -124,3 +124,14 @@ form job_codes
   array  expcode 9 34 10 4
   field  key_msg_1 14 2 50
 end
+
+# The discounts of an order or a line, one row per discount with the price
+# after it.
+form manual_discount
+  text   4 3 "Scheme"
+  text   4 14 "Discount"
+  text   4 38 "New price"
+  array  disc_code 5 3 8 8
+  array  discount 5 14 20 8
+  array  new_price 5 38 20 8
+end
