@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/dbi.h"
+#include "src/charges/repository/charge_repository.h"
 #include "src/cyclor/oi/stock_context.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/extension.h"
@@ -57,10 +59,14 @@ std::string order_lines() {
 }
 
 std::string company_text(const std::string& stock, const std::string& assemblies) {
-  return std::string(ledger_currency) +
-         "system BMFILESDD \"bm/\"\nsystem STINSPECT \"NONE\"\nsystem LEGALPAPER \"NONE\"\ntable opserv.m\n"
-         "table stock.m\n" +
-         stock + "table bmassd.m\n" + assemblies + order_lines();
+  std::string text(ledger_currency);
+  text += "system BMFILESDD \"bm/\"\nsystem STINSPECT \"NONE\"\nsystem LEGALPAPER \"NONE\"\ntable opserv.m\n";
+  text += "table stock.m\n";
+  text += stock;
+  text += "table bmassd.m\n";
+  text += assemblies;
+  text += order_lines();
+  return text;
 }
 
 // The standard kit: slot 001 two A (alternative C), slot 002 one B, slot
@@ -261,5 +267,75 @@ TEST(BundleExplodeScreen, ShortBundlesArePickedByLines) {
     EXPECT_DOUBLE_EQ(e.c.line.line_ext.dttrpick, c.bundle_pick);
     EXPECT_DOUBLE_EQ(e.pick(8), c.a_pick);
     EXPECT_DOUBLE_EQ(e.pick(9), c.b_pick);
+  }
+}
+
+TEST(BundleExplodeScreen, DeferredStockUpdatesAreAppliedTogetherOrNotAtAll) {
+  // 5 of A for 3 kits of 2: with back orders 2 kits are allocated when the
+  // pending updates are applied; without them all 6 would be, beyond the
+  // free stock, and the explosion is rolled back.
+  const std::string text =
+      company_text(stock_row("KIT", 0, "B") + stock_row("A", 5) + stock_row("B", 10) + stock_row("C", 10), kit());
+  const struct {
+    int back_orders;
+    const char* keys;
+    int result;
+    std::size_t lines;
+    double a_allocated;
+  } cases[] = {{-1, "<F9>\n<F9>\n", -1, 10, 4}, {0, "<F9>\n<ENTER>\n", 0, 7, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.back_orders);
+    fixture::RunCompany company(text, "bundle_screen_deferred", std::vector<std::string>{"DA0651"}, c.keys);
+    OrderContexts contexts(order_mode::load_orders, 2);
+    set_row_text(contexts.header.order_no, "ORD1");
+    contexts.order.back_orders = c.back_orders;
+    opdet_rec& bundle = contexts.line.line;
+    bundle = bundle_order_line(7, 'B', "KIT", 3);
+    bundle.bundle_link[0] = '\0';
+    bundle.qty_allocated = bundle.unit_qty_allocated = 3;
+    contexts.line.last_line = 7;
+    stock_context stock{};
+    dbi_beginx();
+    EXPECT_EQ(bundle_explode(&contexts.order, &contexts.line, &stock), c.result);
+    dbi_commitx();
+    EXPECT_EQ(fixture::rows_of<opdet_rec>(company.file("op/opdet.m")).size(), c.lines);
+    EXPECT_DOUBLE_EQ(warehouse_01_stock(company, "A").allocated_qty, c.a_allocated);
+    if (c.result == 0) {
+      EXPECT_NE(company.capture().find("Free stock is too low"), std::string::npos) << company.capture();
+    }
+  }
+}
+
+TEST(BundleExplodeScreen, FreeGoodsOfAComponentFollowItWhenTheBundleLineIsMarked) {
+  // The component A (line 8) holds a free-of-charge discount of one F: its
+  // free line takes number 9 and B moves on to 10. Only a bundle line that
+  // itself carries a "b" marker makes them.
+  // (A "B" bundle: its components take no scheme discounts of their own,
+  // which would replace the stored one.)
+  std::string text = company_text(stock_row("KIT", 0, "B") + stock_row("A", 10) + stock_row("B", 10) +
+                                      stock_row("F", 10),
+                                  assembly("KIT", "001", '0', "A", 2) + assembly("KIT", "002", '0', "B", 1));
+  text += "system OPSAMEWH \"SAME\"\ntable opdeth.m\ntable cgrepos.m\nrow\nrepos_key1 \"";
+  text += CGRepKey('Y', "DISC", "OPORD", "ORD1         8", "0001");
+  text += "\"\ncharge_type \"FOC\"\nrate_value \"EACH\"\nrate_qualifier \"01F\"\nbase_value 1.0\n";
+  const struct {
+    char marker;
+    std::vector<std::string> products;  // lines 8 on
+  } cases[] = {{'b', {"A", "F", "B"}}, {' ', {"A", "B"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.marker);
+    fixture::RunCompany company(text, "bundle_screen_free", std::vector<std::string>{"DA0514"}, "<F9>\n");
+    OrderContexts contexts(order_mode::load_orders, 2);
+    set_row_text(contexts.header.order_no, "ORD1");
+    opdet_rec& bundle = contexts.line.line;
+    bundle = bundle_order_line(7, 'B', "KIT", 3);
+    std::memcpy(bundle.bundle_link, c.marker == 'b' ? "b   1" : "     ", 5);
+    contexts.line.last_line = 7;
+    stock_context stock{};
+    EXPECT_EQ(bundle_explode(&contexts.order, &contexts.line, &stock), -1);
+    const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+    ASSERT_EQ(lines.size(), 7 + c.products.size());
+    for (std::size_t n = 0; n < c.products.size(); ++n) EXPECT_EQ(trimmed(lines[7 + n].product, 20), c.products[n]);
+    EXPECT_EQ(contexts.line.last_line, 7 + static_cast<int>(c.products.size()));
   }
 }
