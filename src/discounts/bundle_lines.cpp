@@ -29,6 +29,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/discounts/bundle_short_fall.h"
+#include "src/discounts/bundle_tax_location.h"
 #include "src/pricing/units/factor_conversion.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
@@ -250,7 +251,10 @@ int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
     bundle_marker(component.bundle_link, bundle.line_type[0], bundle_number);
     component.line_type[0] = node.type;
     stock_rec stock{};
-    if (!describe_component(component, node, stock)) {
+    opdet_xstruct extension{};
+    if (!describe_component(component, node, stock) ||
+        (UsingDA0263() && order->header_ext &&
+         !bundle_component_tax_location(*order->header_ext, component, extension))) {
       fpopmsg("cant_make_details", node.component.c_str(), 0);
       bundle_lines_delete(list, bundle, line->last_line + 1, last, order->files->opdet);
       return 0;
@@ -268,8 +272,8 @@ int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
     component.vat_amount = vemoround(component.value * component.vat_rate / 100,
                                      order->currency ? order->currency->value_decimals : 2, 0);
     opdet_set_key(component, order_no, ++last);
-    opdet_xstruct extension{};
     FXSelect(opdet_file, 180);
+    if (UsingDA0263()) FXSelect(opdet_file, 1016);
     if (orders && bundle_pick_lines()) {
       component_pick(extension, node, pick_mode, qty_decimals);
       FXSelect(opdet_file, 503);
