@@ -23,15 +23,16 @@ TEST(BundleComponentDespatch, ComponentsFollowTheBundlesDespatched) {
     double despatched;   // of the component: 2 per bundle
     char status;
     double in_stock;
-  } cases[] = {{2, 4, 'D', 6}, {1, 2, 'P', 8}};
+  } cases[] = {{2, 4, 'D', 6}, {1, 2, 'P', 8},
+               {3, 6, 'D', 4}};  // beyond the order: the short fall finds the extra bundle first
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bundles);
-    fixture::RunCompany company(std::string(ledger_currency) +
-                                    "system OPWTCOST \"YES\"\nsystem LEGALPAPER \"NONE\"\n"
-                                    "table stock.m\nrow\n warehouse \"01\"\n product \"A\"\n qty_in_stock 10.0\n"
-                                    " allocated_qty 4.0\n average_cost 3.0\n"
-                                    "table opdet.m\ntable slcust.m\ntable stkhst.m\ntable opmem.m\n",
-                                "bundle_component_despatch");
+    std::string text(ledger_currency);
+    text += "system OPWTCOST \"YES\"\nsystem LEGALPAPER \"NONE\"\n";
+    text += "table stock.m\nrow\n warehouse \"01\"\n product \"A\"\n qty_in_stock 10.0\n";
+    text += " allocated_qty 4.0\n average_cost 3.0\n";
+    text += "table opdet.m\ntable slcust.m\ntable stkhst.m\ntable opmem.m\n";
+    fixture::RunCompany company(text, "bundle_component_despatch");
     stock_settings = stock_settings_rec{};
     stock_settings.qty_dec = stock_settings.value_dec = 2;
     opdet_rec bundle = bundle_order_line(1, 'B', "KIT", 2);

@@ -216,3 +216,15 @@ TEST(ManualDiscountWindow, TheOrderDiscountWindowOpensItWithF4) {
   EXPECT_NEAR(rows[1].trancurrval, 5, 1e-9);
   EXPECT_NEAR(w.c.header.order_discount, -15, 1e-9);
 }
+
+TEST(ManualDiscountWindow, AnEnquiryOnlyShowsTheDiscounts) {
+  scheme_company::Company company(window_tables(), "manual_window_enquiry");
+  company.script("<F4>\n<F2>\n<F9>\n");  // adding or changing is refused
+  Window w;
+  w.add(discount_row(1, "S1", 4));
+  disc_recalc_switch(1);
+  EXPECT_EQ(w.run("E"), fkey::accept);
+  EXPECT_EQ(w.rows().size(), 1u);
+  EXPECT_DOUBLE_EQ(w.c.header.order_discount, 0);  // an enquiry leaves the order alone
+  EXPECT_NE(company.capture().find("F1 Abandon  F9 Accept  F11 Rule"), std::string::npos) << company.capture();
+}
