@@ -16,6 +16,7 @@
 #include "src/discounts/bundle_explode.h"
 #include "src/discounts/bundle_lines.h"
 #include "src/discounts/bundle_short_fall.h"
+#include "src/discounts/bundles/bundle_component_despatch.h"
 #include "src/pricing/units/factor_conversion.h"
 #include "src/release/stock_record_lock.h"
 #include "src/stock/rows/stock_key.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr std::uint32_t stored_order = 0x0100;
 constexpr std::uint32_t costs_from_list = 0x0008;
 constexpr std::uint32_t short_back_ordered = 0x0400;
+constexpr std::uint32_t despatch_confirm = 0;
 
 // The release of stopped orders takes the stock rows of every product
 // component first ("OPRELLOCK"), so that a row another user holds stops
@@ -69,11 +71,21 @@ bool differs(double a, double b) { return std::fabs(a - b) >= 0.000001; }
 struct allocation_need {
   double allocation = 0;  // change of the bundles the components follow
   double ordered = 0;     // change of the bundles ordered (mode 0x0010)
+  double despatch = 0;    // change of the bundles despatched (mode 0)
   bool short_fall = false;
 };
 
 allocation_need need_of(const opdet_rec& bundle, std::uint32_t mode, double previous, double previous_ordered) {
   allocation_need need;
+  if (mode == despatch_confirm) {
+    // Despatched beyond what was ordered: the excess must be found first.
+    need.despatch = bundle.unit_qty_despatched - previous;
+    if (bundle.unit_qty_despatched > bundle.unit_qty_ordered) {
+      need.allocation = bundle.unit_qty_despatched - bundle.unit_qty_ordered;
+      need.short_fall = true;
+    }
+    return need;
+  }
   if (mode & order_mode::allocates)
     need.allocation = bundle.unit_qty_allocated - previous;
   else if (mode & stored_order)
@@ -83,16 +95,6 @@ allocation_need need_of(const opdet_rec& bundle, std::uint32_t mode, double prev
   if (mode & order_mode::allocates) need.ordered = bundle.unit_qty_ordered - previous_ordered;
   need.short_fall = need.allocation > 0 && !(mode & costs_from_list);
   return need;
-}
-
-// Adds a change to a line-unit quantity and sets its stock-unit form.
-void quantity_add(const opdet_rec& line, unaligned_ptr<double> unit_qty, unaligned_ptr<double> stock_qty,
-                  double change) {
-  const int fallback = SysKeyInt("STQTYDEC", "10");
-  auto digit = [fallback](const char* text) { return text[0] >= '0' && text[0] <= '9' ? text[0] - '0' : fallback; };
-  const char op[2] = {line.conv_operator[0] ? line.conv_operator[0] : '*', '\0'};
-  *unit_qty = vemoround(*unit_qty + change, digit(line.unit_qty_dec), 0);
-  *stock_qty = factor_convert(*unit_qty, digit(line.qty_dec), line.conv_factor == 0 ? 1 : line.conv_factor, op);
 }
 
 // Takes a component's allocation change off or onto its stock row.
@@ -130,17 +132,25 @@ class component_pass {
   }
 
   // The component follows the bundle: its quantities change by the
-  // bundles' change times its quantity per bundle.
-  void update(opdet_rec& component, const allocation_need& need, double per_bundle) {
+  // bundles' change times its quantity per bundle. false when a component
+  // could not be despatched.
+  bool update(opdet_rec& component, const allocation_need& need, double per_bundle,
+              bundle_despatch_args* despatch) {
     if (component.line_type[0] == 'C') {
       dbi_unlock(handle_, 0);
-      return;
+      return true;
+    }
+    if (despatch) {
+      int result = -1;
+      bundle_component_despatch(&component, handle_, despatch, per_bundle, need.despatch, need.short_fall,
+                                &result);
+      return result != 0;
     }
     if ((mode_ & order_mode::allocates) && need.ordered != 0)
-      quantity_add(component, &component.unit_qty_ordered, &component.qty_ordered, need.ordered * per_bundle);
+      bundle_line_quantity_add(component, &component.unit_qty_ordered, &component.qty_ordered, need.ordered * per_bundle);
     const double before = component.qty_allocated;
     if (mode_ & (order_mode::allocates | stored_order)) {
-      quantity_add(component, &component.unit_qty_allocated, &component.qty_allocated, need.allocation * per_bundle);
+      bundle_line_quantity_add(component, &component.unit_qty_allocated, &component.qty_allocated, need.allocation * per_bundle);
       if (!need.short_fall) move_allocation(component, component.qty_allocated - before);
       if (!differs(component.unit_qty_allocated, component.unit_qty_ordered)) {
         component.order_line_status[0] = ' ';
@@ -149,10 +159,11 @@ class component_pass {
         if (order_->back_order_lines) ++*order_->back_order_lines;
       }
     } else {
-      quantity_add(component, &component.unit_qty_despatched, &component.qty_despatched, need.allocation * per_bundle);
+      bundle_line_quantity_add(component, &component.unit_qty_despatched, &component.qty_despatched, need.allocation * per_bundle);
     }
     ARewrite(handle_, &component, sizeof component, 0);
     dbi_unlock(handle_, 0);
+    return true;
   }
 
  private:
@@ -165,17 +176,29 @@ class component_pass {
 
 }  // namespace
 
+void bundle_line_quantity_add(const opdet_rec& line, unaligned_ptr<double> unit_qty, unaligned_ptr<double> stock_qty,
+                              double change) {
+  const int fallback = SysKeyInt("STQTYDEC", "10");
+  auto digit = [fallback](const char* text) { return text[0] >= '0' && text[0] <= '9' ? text[0] - '0' : fallback; };
+  const char op[2] = {line.conv_operator[0] ? line.conv_operator[0] : '*', '\0'};
+  *unit_qty = vemoround(*unit_qty + change, digit(line.unit_qty_dec), 0);
+  *stock_qty = factor_convert(*unit_qty, digit(line.qty_dec), line.conv_factor == 0 ? 1 : line.conv_factor, op);
+}
+
 int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double previous, double previous_ordered,
-                    order_ctx* order, line_ctx*, stock_context*, int show) {
-  if (!order || !bundle) return 0;
+                    order_ctx* order, line_ctx*, stock_context*, int show, bundle_despatch_args* despatch) {
+  if (!bundle || (!order && !(mode == despatch_confirm && despatch && despatch->header))) return 0;
+  if (mode != despatch_confirm) despatch = nullptr;
   allocation_need need = need_of(*bundle, mode, previous, previous_ordered);
-  if (!differs(need.allocation, 0) && !differs(need.ordered, 0)) return -1;
+  if (!differs(need.allocation, 0) && !differs(need.ordered, 0) && !differs(need.despatch, 0)) return -1;
+  if (despatch) bundle_despatch_rate(despatch);
   const bool locked_first = locks_components_first(mode);
   if (locked_first && !lock_component_stock(handle, *bundle, mode)) return 0;
   component_pass pass(mode, handle, *bundle, order);
   const bool orders = (mode & (order_mode::allocates | stored_order)) != 0;
   const double bundle_qty = orders ? bundle->qty_ordered : bundle->qty_despatched;
   double cost = 0;
+  int result = -1;
   auto walk = [&](bundle_list* list) {
     cost = 0;
     opdet_rec component{};
@@ -197,23 +220,24 @@ int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double pr
         list->push_back(std::move(node));
         continue;
       }
-      pass.update(component, need, per_bundle);
+      if (!pass.update(component, need, per_bundle, despatch)) result = 0;
       if (component.line_type[0] != 'C' && bundle_qty != 0)
         cost += component.cost * ((orders ? component.qty_ordered : component.qty_despatched) / bundle_qty);
     }
   };
-  int result = -1;
   if (need.short_fall) {
     bundle_list list;
     walk(&list);
     const double before_allocated = bundle->unit_qty_allocated;
-    if (!bundle_short_fall(mode, order->back_orders, list, *bundle, previous, false, show)) {
+    const int back_orders = order ? order->back_orders : SysKeyYes("OPBACKORD", "01");
+    if (!bundle_short_fall(mode, back_orders, list, *bundle, previous, false, show)) {
       bundle_allocation_release(list);
       bundle->unit_qty_allocated = before_allocated;
       if (locked_first) dbi_unlock(FileHandle(stock_file, 2), 0);
       return 0;
     }
     need.allocation = (orders ? bundle->unit_qty_allocated : bundle->unit_qty_despatched) - previous;
+    need.despatch = need.allocation;
     if (orders)
       bundle->order_line_status[0] = differs(bundle->unit_qty_allocated, bundle->unit_qty_ordered) ? 'B' : ' ';
   }

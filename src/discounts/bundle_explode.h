@@ -4,11 +4,14 @@
 
 #include <cstdint>
 
+#include "platform/core/unaligned.h"
+
 struct order_ctx;
 struct line_ctx;
 struct stock_context;
 struct opdet_rec;
 struct opdet_xstruct;
+struct bundle_despatch_args;
 
 // Explodes the bundle line held in the line context and writes its
 // component lines after the order's last line (the line context's
@@ -26,5 +29,16 @@ bool bundle_unattended(const order_ctx* order);
 // (allocated in modes 0x0010 and 0x0100, else despatched), previous_ordered
 // its ordered quantity they hold. -1 done (also when nothing changed), 0
 // refused (the components are left as they were).
+// Mode 0 is despatch confirmation: no contexts, the despatch arguments
+// given; previous is the despatched quantity the components follow, and
+// each component despatches its share of the change (a bundle despatched
+// beyond its ordered quantity takes the short fall first).
 int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle_line, double previous,
-                    double previous_ordered, order_ctx* order, line_ctx* line, stock_context* stock, int show);
+                    double previous_ordered, order_ctx* order, line_ctx* line, stock_context* stock, int show,
+                    bundle_despatch_args* despatch = nullptr);
+
+// Adds the change to a line-unit quantity of the line, rounded at its
+// line-unit decimals, and sets the stock-unit quantity from it by the
+// line's factor at its stock-unit decimals ("STQTYDEC" without a digit).
+void bundle_line_quantity_add(const opdet_rec& line, unaligned_ptr<double> unit_qty,
+                              unaligned_ptr<double> stock_qty, double change);

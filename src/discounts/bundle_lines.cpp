@@ -23,8 +23,13 @@
 #include "src/discounts/line_history.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/discounts/charges/line_discount_calc.h"
+#include "src/discounts/bundle_deferred_updates.h"
 #include "src/discounts/bundle_explode.h"
+#include "src/discounts/free_qty_lines.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/tax/legal_paper/legal_paper.h"
 #include "src/discounts/bundle_short_fall.h"
+#include "src/discounts/bundle_tax_location.h"
 #include "src/pricing/units/factor_conversion.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
@@ -134,13 +139,33 @@ void component_discounts(opdet_rec& component, order_ctx* order, const line_ctx*
   component = work.line;
 }
 
-// The value of a component line at its net price: the ordered quantity on
-// an order, the despatched one on an invoice.
-void component_value(opdet_rec& line, const order_ctx* order) {
+// A component of an order allocated in part (some but not all).
+bool short_line(const opdet_rec& line) { return line.qty_allocated > 0 && line.qty_allocated < line.qty_ordered; }
+
+// The value of a component line at its net price: the despatched quantity
+// on an invoice; on an order the allocated one of a line allocated in part,
+// else the ordered one. Under legal paper the order's price basis follows
+// the same quantity.
+void component_value(opdet_rec& line, order_ctx* order) {
   if (line.line_type[0] == 'C') return;
   const int value_decimals = order->currency ? order->currency->value_decimals : 2;
-  const double quantity = (order->mode & order_mode::sales_order) ? line.qty_ordered : line.qty_despatched;
+  const bool orders = (order->mode & order_mode::sales_order) != 0;
+  if (order->header_lp && LegalPaperMode()) {
+    int& flags = order->header_lp->lp_flags;
+    flags = !orders ? lp_basis_4(flags) : short_line(line) ? lp_basis_1(flags) : lp_basis_2(flags);
+  }
+  const double quantity = !orders ? line.qty_despatched : short_line(line) ? line.qty_allocated : line.qty_ordered;
   line.value = vemoround(quantity * line.net_price, value_decimals, 0);
+}
+
+// Free goods a component of a bundle priced by its components earns, when
+// the bundle line itself is marked so; the line counter moves past them.
+void component_free_lines(const opdet_rec& component, const opdet_rec& bundle, order_ctx* order, int* last) {
+  if (!UsingDA0514() || bundle.bundle_link[0] != opdet_line_type::bundle_alt || component.line_type[0] == 'C')
+    return;
+  int created = 0;
+  free_qty_lines_create(order, std::string(component.order_no, opdet_key_length).c_str(), order->header->warehouse,
+                        &created, bundle_unattended(order) ? 1 : 0, last, nullptr, 0);
 }
 
 // What a component of an order picks of its back order: 2 all it lacks, 1
@@ -201,7 +226,9 @@ void bundle_lines_delete(bundle_list& list, const opdet_rec& bundle_line, int fi
   bundle_allocation_release(list);
 }
 
-int bundle_lines_create(bundle_list& list, order_ctx* order, line_ctx* line, stock_context*) {
+namespace {
+
+int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
   opdet_rec& bundle = line->line;
   const int qty_decimals = SysKeyInt("STQTYDEC", "10");
   const int bundle_number = opdet_lineno(bundle);
@@ -224,7 +251,10 @@ int bundle_lines_create(bundle_list& list, order_ctx* order, line_ctx* line, sto
     bundle_marker(component.bundle_link, bundle.line_type[0], bundle_number);
     component.line_type[0] = node.type;
     stock_rec stock{};
-    if (!describe_component(component, node, stock)) {
+    opdet_xstruct extension{};
+    if (!describe_component(component, node, stock) ||
+        (UsingDA0263() && order->header_ext &&
+         !bundle_component_tax_location(*order->header_ext, component, extension))) {
       fpopmsg("cant_make_details", node.component.c_str(), 0);
       bundle_lines_delete(list, bundle, line->last_line + 1, last, order->files->opdet);
       return 0;
@@ -242,8 +272,8 @@ int bundle_lines_create(bundle_list& list, order_ctx* order, line_ctx* line, sto
     component.vat_amount = vemoround(component.value * component.vat_rate / 100,
                                      order->currency ? order->currency->value_decimals : 2, 0);
     opdet_set_key(component, order_no, ++last);
-    opdet_xstruct extension{};
     FXSelect(opdet_file, 180);
+    if (UsingDA0263()) FXSelect(opdet_file, 1016);
     if (orders && bundle_pick_lines()) {
       component_pick(extension, node, pick_mode, qty_decimals);
       FXSelect(opdet_file, 503);
@@ -254,6 +284,7 @@ int bundle_lines_create(bundle_list& list, order_ctx* order, line_ctx* line, sto
       return 0;
     }
     if (display_history()) opdeth_add_line(opdet_key(order_no, last).c_str());
+    component_free_lines(component, bundle, order, &last);
     aus_line_tax_row(&component, aus_row::write);
     if (node.type != 'C' && ec_trade_active() == -1) {
       const bool service = node.type == 'S';
@@ -278,4 +309,12 @@ int bundle_lines_create(bundle_list& list, order_ctx* order, line_ctx* line, sto
   line->row = -1;
   line->last_line = last;
   return -1;
+}
+
+}  // namespace
+
+int bundle_lines_create(bundle_list& list, order_ctx* order, line_ctx* line, stock_context* stock) {
+  bundle_deferred_updates deferred(order, line, stock);
+  const int created = create_lines(list, order, line);
+  return deferred.finish(created != 0, order->mode) ? -1 : 0;
 }

@@ -21,19 +21,35 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/units/factor_conversion.h"
+#include "src/orderlines/stock/stock_error.h"
 #include "src/stock/updates/alloc_diagnostics.h"
+#include "src/stock/updates/pending_stock_updates.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {
 
 int qty_decimals() { return SysKeyInt("STQTYDEC", "10"); }
 
-// One component's stock row, read with lock and written back.
+// One component's stock row, read with lock and written back; while the
+// pending stock-update list of order processing is open, read as the list
+// leaves it and changed through the list instead.
 class component_stock {
  public:
-  explicit component_stock(const std::string& key) : handle_(FileHandle(8, 2)) {
-    oi_lock_stock(handle_, &row_, key.c_str(), 0);
+  component_stock(const std::string& key, bool deferred)
+      : handle_(FileHandle(8, 2)), deferred_(deferred && StockUpdatesDeferred("op")) {
+    if (!deferred_) {
+      oi_lock_stock(handle_, &row_, key.c_str(), 0);
+      return;
+    }
+    char buffer[121] = {};
+    std::snprintf(buffer, sizeof buffer, "%-22.22s", key.c_str());
+    if (ARead(handle_, readmode::exact, buffer, 1, lockflag::none, &row_, sizeof row_) < 0) stock_error_exit(-2);
+    if (const stock_update_entry* pending = PendingStockUpdate(buffer)) {
+      row_.allocated_qty += pending->allocated_change;
+      row_.back_order_qty += pending->back_order_change;
+    }
   }
+  explicit component_stock(const std::string& key) : component_stock(key, true) {}
   stock_rec& row() { return row_; }
   double free() const {
     double free = row_.qty_in_stock - row_.allocated_qty;
@@ -47,16 +63,27 @@ class component_stock {
     row_.allocated_qty = vemoround(row_.allocated_qty + allocated, decimals, 0);
     row_.back_order_qty = vemoround(row_.back_order_qty + back_ordered, decimals, 0);
     if (AllocDiagOn()) AllocDiagLog(&row_, "opbundle", Getc_appid(), kind, 1, before, row_.allocated_qty);
-    ARewrite(handle_, &row_, sizeof row_, 0);
+    if (deferred_)
+      AddStockAllocUpdate(&row_, row_.allocated_qty - before, back_ordered, 0);
+    else
+      ARewrite(handle_, &row_, sizeof row_, 0);
   }
-  ~component_stock() { dbi_unlock(handle_, 0); }
+  ~component_stock() {
+    if (!deferred_) dbi_unlock(handle_, 0);
+  }
   component_stock(const component_stock&) = delete;
   component_stock& operator=(const component_stock&) = delete;
 
  private:
   int handle_;
+  bool deferred_;
   stock_rec row_{};
 };
+
+// Copies of bundles (modes 0x0020 and 0x0040) change stock rows at once.
+bool defers(std::uint32_t mode) {
+  return !(mode & (order_mode::standard_order | order_mode::quotation));
+}
 
 constexpr std::uint32_t stored_order = 0x0100;      // allocation of a stored order
 constexpr std::uint32_t short_back_ordered = 0x0400;
@@ -112,7 +139,7 @@ void bundle_short_count(double& short_count, double wanted, double ordered, bund
       node.allocated = vemoround(wanted_here - short_count * node.qty_per_bundle, decimals, 0);
       continue;
     }
-    component_stock stock(node.component);
+    component_stock stock(node.component, defers(mode));
     const double need = bundle_stock_qty(node, wanted_here);
     if (back_orders)
       while (short_count < wanted &&
@@ -138,7 +165,7 @@ void bundle_short_count(double& short_count, double wanted, double ordered, bund
     const double taken = vemoround(excess, decimals, 0);
     node.allocated -= taken;
     if (node.type != 'P') continue;
-    component_stock stock(node.component);
+    component_stock stock(node.component, defers(mode));
     const double in_stock_units = bundle_stock_qty(node, taken);
     stock.change(-in_stock_units, stored ? in_stock_units : 0, 2);
   }

@@ -124,3 +124,47 @@ form job_codes
   array  expcode 9 34 10 4
   field  key_msg_1 14 2 50
 end
+
+# The discounts of an order or a line, one row per discount with the price
+# after it.
+form manual_discount
+  text   4 3 "Scheme"
+  text   4 14 "Discount"
+  text   4 38 "New price"
+  array  disc_code 5 3 8 8
+  array  discount 5 14 20 8
+  array  new_price 5 38 20 8
+end
+
+# A credit line beside the order line it credits.
+form comparison
+  text   4 20 "Credited"
+  text   4 44 "Credit"
+  text   5 2 "Analysis 1"
+  field  old_analysis_1 5 20 10
+  field  new_analysis_1 5 44 10
+  text   6 2 "Analysis 2"
+  field  old_analysis_2 6 20 10
+  field  new_analysis_2 6 44 10
+  text   7 2 "Analysis 3"
+  field  old_analysis_3 7 20 10
+  field  new_analysis_3 7 44 10
+  text   8 2 "Quantity"
+  field  old_quantity 8 20 10
+  field  new_quantity 8 44 10
+  text   9 2 "List price"
+  field  old_list_price 9 20 10
+  field  new_list_price 9 44 10
+  text  10 2 "Discount"
+  field  old_discount 10 20 10
+  field  new_discount 10 44 10
+  text  11 2 "Net price"
+  field  old_net_price 11 20 10
+  field  new_net_price 11 44 10
+  text  12 2 "Value"
+  field  old_value 12 20 10
+  field  new_value 12 44 10
+  text  13 2 "VAT code"
+  field  old_vat_code 13 20 3
+  field  new_vat_code 13 44 3
+end

@@ -18,6 +18,7 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/access/row_access.h"
 #include "src/discounts/charges/manual_disc_schemes.h"
+#include "src/discounts/charges/manual_discount_window.h"
 #include "src/discounts/disc_recalc.h"
 #include "src/orderlines/line_keys.h"
 #include "src/pricing/periods/periods.h"
@@ -116,7 +117,11 @@ void line_discount_calc(order_ctx* order, line_ctx* context) {
   const bool f8 = *Getgotkey() == fkey::f8;
   int held = 0;
   CGRepListEach(line_list, 0, "", [&](const cgrepos_rec&) { return ++held, false; });
-  if ((!changed || held) && !f8) {
+  const bool manual = *Getfnkey() == fkey::f4;
+  if (manual) {
+    const double goods = order->totals ? order->totals->net_value - order->header->order_discount : 0;
+    manual_discount_window(order->header, &line, line_list, order->mode, goods, "L", 1);
+  } else if ((!changed || held) && !f8) {
     manual_disc_schemes(line_list, schemes);
   } else {
     CGFreeSchemeList(schemes);
@@ -125,7 +130,7 @@ void line_discount_calc(order_ctx* order, line_ctx* context) {
     disc_recalc_switch(0);
   }
   const bool switch_off = disc_recalc_switch(-1) == 0;
-  if ((switch_off || f8) && (new_line || changed || switch_off || f8)) {
+  if (!manual && (switch_off || f8) && (new_line || changed || switch_off || f8)) {
     CGClearRepList(line_list);
     const std::string date = trimmed_right(row_text(order->header->price_date));
     const std::string customer = trimmed_right(row_text(order->header->customer));

@@ -14,7 +14,8 @@ struct LinkedList;
 int line_unchanged(const opdet_rec* line, int price_decimals, int quantity_decimals);
 
 // The discount step of the line in the line context: its discounts (the
-// stored ones when the line is unchanged, else calculated) are summed and
+// stored ones when the line is unchanged, else calculated; after F4 as the
+// last function key those of the manual discount window) are summed and
 // taken off its net prices; after F9 they replace the line's stored rows.
 // A new line (no line number yet) takes the order's next line key, and the
 // line context's last line the number before it. The discount-applied mark

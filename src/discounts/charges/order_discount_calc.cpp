@@ -20,6 +20,7 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/discounts/charges/line_discount_calc.h"
+#include "src/discounts/charges/manual_discount_window.h"
 #include "src/discounts/disc_recalc.h"
 #include "src/discounts/free_qty_lines.h"
 #include "src/discounts/section_charges.h"
@@ -97,11 +98,22 @@ void order_discount_calc(int recalc_mode, order_ctx* order) {
     char total_text[32];
     std::snprintf(total_text, sizeof total_text, "%.*f", order->currency->value_decimals, total);
     if (recalc_mode)
-      allowkey(fkey::f8, fkey::accept, 0);
+      allowkey(fkey::f4, fkey::f8, fkey::accept, 0);
     else
-      allowkey(fkey::accept, 0);
+      allowkey(fkey::f4, fkey::accept, 0);
     const int key = poplist(fmsg("order_discounts", total_text, 0),
-                            recalc_mode ? join_msgs("F8_recalc", "f9") : fmsg("f9", 0), nullptr);
+                            recalc_mode ? join_msgs("F4_discounts", "F8_recalc", "f9") : join_msgs("F4_discounts", "f9"),
+                            nullptr);
+    if (key == fkey::f4) {
+      // The window works them out again unless they were loaded as stored.
+      disc_recalc_switch(recalc_mode ? 1 : 0);
+      const double goods = order->totals->net_value - order->header->order_discount;
+      if (manual_discount_window(order->header, nullptr, lists.repository, order->mode, goods, "O", 1) !=
+          fkey::accept)
+        disc_recalc_switch(0);  // abandoned: the stored discounts stay as they are
+      total = take_total(order, lists);
+      continue;
+    }
     if (key == fkey::f8 && recalc_mode) {
       CGClearRepList(lists.repository);
       calculate(order, lists);

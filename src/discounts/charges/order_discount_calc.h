@@ -9,5 +9,7 @@ struct order_ctx;
 // them out again; otherwise they are worked out at once unless the current
 // ones are still valid. F9 stores them (when worked out or reloaded) in
 // place of the order's stored ones and makes the order's free-of-charge
-// lines again. The header's order discount amount is minus their total.
+// lines again. F4 opens the manual discount window over them (abandoned,
+// the stored ones are reloaded and F9 stores nothing anew). The header's
+// order discount amount is minus their total.
 void order_discount_calc(int recalc_mode, order_ctx* order);

@@ -21,6 +21,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/datafile/list/linked_list.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/discounts/line_discounts.h"
 
@@ -48,15 +49,6 @@ class Changes {
  private:
   bool own_;
 };
-
-// The active "DISC" rows of an entity, read whole.
-std::vector<cgrepos_rec> stored_discounts(const char* entity_key) {
-  std::vector<cgrepos_rec> rows;
-  cgrepos_rec row{};
-  for (int first = 1; CGRepReadNext(kScanInstance, 'Y', "DISC", "OPORD", entity_key, &row, &first);)
-    rows.push_back(row);
-  return rows;
-}
 
 bool delete_stored(const char* key_text) {
   char key[121] = {};
@@ -89,6 +81,14 @@ bool discounted_lines(const char* order_no, std::vector<std::string>& keys) {
 }
 
 }  // namespace
+
+int apportioned_discounts_load(LinkedList* list, const char* entity_key) {
+  int loaded = 0;
+  cgrepos_rec row{};
+  for (int first = 1; CGRepReadNext(kScanInstance, 'Y', "DISC", "OPORD", entity_key, &row, &first);)
+    if (apportioned(row) && list_try_write(list, &row)) ++loaded;
+  return loaded;
+}
 
 int cgrepos_add_amount(const char* repository_key, double amount) {
   char key[121] = {};
@@ -137,8 +137,10 @@ int order_discounts_apportion(ophead_rec* header) {
   const double order_total = vemoround(order_lines_total(order_no, FileHandle(opdet_file, kScanInstance)),
                                        value_decimals, 0);
   std::vector<cgrepos_rec> work;
-  for (const cgrepos_rec& row : stored_discounts(order_no))
-    if (apportioned(row)) work.push_back(row);
+  LinkedList* marked = CGCreateRepList();
+  apportioned_discounts_load(marked, order_no);
+  CGRepListEach(marked, 0, "", [&](const cgrepos_rec& row) { return work.push_back(row), true; });
+  CGFreeRepList(marked);
   if (work.empty()) return -1;
   std::vector<std::string> lines;
   if (!discounted_lines(order_no, lines)) return 0;

@@ -4,6 +4,12 @@
 #pragma once
 
 struct ophead_rec;
+struct LinkedList;
+
+// Adds to the list the entity's active "DISC" rows whose charge code is
+// marked "y" (apportioned over the order's lines at invoicing); the number
+// added.
+int apportioned_discounts_load(LinkedList* list, const char* entity_key);
 
 // Adds the amount to the charge value of the repository row of the key and
 // rewrites it. 0; a missing row is left alone.

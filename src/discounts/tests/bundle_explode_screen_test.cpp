@@ -10,12 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/dbi.h"
+#include "src/charges/repository/charge_repository.h"
 #include "src/cyclor/oi/stock_context.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
 #include "src/discounts/bundle_explode.h"
+#include "src/common/tables/general_address_table.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/stock/rows/warehouse_table.h"
 #include "tools/order_contexts.h"
 #include "src/discounts/tests/bundle_test_rows.h"
 #include "tools/run_company.h"
@@ -57,10 +62,14 @@ std::string order_lines() {
 }
 
 std::string company_text(const std::string& stock, const std::string& assemblies) {
-  return std::string(ledger_currency) +
-         "system BMFILESDD \"bm/\"\nsystem STINSPECT \"NONE\"\nsystem LEGALPAPER \"NONE\"\ntable opserv.m\n"
-         "table stock.m\n" +
-         stock + "table bmassd.m\n" + assemblies + order_lines();
+  std::string text(ledger_currency);
+  text += "system BMFILESDD \"bm/\"\nsystem STINSPECT \"NONE\"\nsystem LEGALPAPER \"NONE\"\ntable opserv.m\n";
+  text += "table stock.m\n";
+  text += stock;
+  text += "table bmassd.m\n";
+  text += assemblies;
+  text += order_lines();
+  return text;
 }
 
 // The standard kit: slot 001 two A (alternative C), slot 002 one B, slot
@@ -261,5 +270,155 @@ TEST(BundleExplodeScreen, ShortBundlesArePickedByLines) {
     EXPECT_DOUBLE_EQ(e.c.line.line_ext.dttrpick, c.bundle_pick);
     EXPECT_DOUBLE_EQ(e.pick(8), c.a_pick);
     EXPECT_DOUBLE_EQ(e.pick(9), c.b_pick);
+  }
+}
+
+TEST(BundleExplodeScreen, DeferredStockUpdatesAreAppliedTogetherOrNotAtAll) {
+  // 5 of A for 3 kits of 2: with back orders 2 kits are allocated when the
+  // pending updates are applied; without them all 6 would be, beyond the
+  // free stock, and the explosion is rolled back.
+  const std::string text =
+      company_text(stock_row("KIT", 0, "B") + stock_row("A", 5) + stock_row("B", 10) + stock_row("C", 10), kit());
+  const struct {
+    int back_orders;
+    const char* keys;
+    int result;
+    std::size_t lines;
+    double a_allocated;
+  } cases[] = {{-1, "<F9>\n<F9>\n", -1, 10, 4}, {0, "<F9>\n<ENTER>\n", 0, 7, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.back_orders);
+    fixture::RunCompany company(text, "bundle_screen_deferred", std::vector<std::string>{"DA0651"}, c.keys);
+    OrderContexts contexts(order_mode::load_orders, 2);
+    set_row_text(contexts.header.order_no, "ORD1");
+    contexts.order.back_orders = c.back_orders;
+    opdet_rec& bundle = contexts.line.line;
+    bundle = bundle_order_line(7, 'B', "KIT", 3);
+    bundle.bundle_link[0] = '\0';
+    bundle.qty_allocated = bundle.unit_qty_allocated = 3;
+    contexts.line.last_line = 7;
+    stock_context stock{};
+    dbi_beginx();
+    EXPECT_EQ(bundle_explode(&contexts.order, &contexts.line, &stock), c.result);
+    dbi_commitx();
+    EXPECT_EQ(fixture::rows_of<opdet_rec>(company.file("op/opdet.m")).size(), c.lines);
+    EXPECT_DOUBLE_EQ(warehouse_01_stock(company, "A").allocated_qty, c.a_allocated);
+    if (c.result == 0) {
+      EXPECT_NE(company.capture().find("Free stock is too low"), std::string::npos) << company.capture();
+    }
+  }
+}
+
+TEST(BundleExplodeScreen, FreeGoodsOfAComponentFollowItWhenTheBundleLineIsMarked) {
+  // The component A (line 8) holds a free-of-charge discount of one F: its
+  // free line takes number 9 and B moves on to 10. Only a bundle line that
+  // itself carries a "b" marker makes them.
+  // (A "B" bundle: its components take no scheme discounts of their own,
+  // which would replace the stored one.)
+  std::string text = company_text(stock_row("KIT", 0, "B") + stock_row("A", 10) + stock_row("B", 10) +
+                                      stock_row("F", 10),
+                                  assembly("KIT", "001", '0', "A", 2) + assembly("KIT", "002", '0', "B", 1));
+  text += "table opdeth.m\ntable cgrepos.m\nrow\nrepos_key1 \"";
+  text += CGRepKey('Y', "DISC", "OPORD", "ORD1         8", "0001");
+  text += "\"\ncharge_type \"FOC\"\nrate_value \"EACH\"\nrate_qualifier \"01F\"\nbase_value 1.0\n";
+  const struct {
+    char marker;
+    std::vector<std::string> products;  // lines 8 on
+  } cases[] = {{'b', {"A", "F", "B"}}, {' ', {"A", "B"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.marker);
+    fixture::RunCompany company(text, "bundle_screen_free", std::vector<std::string>{"DA0514"}, "<F9>\n");
+    OrderContexts contexts(order_mode::load_orders, 2);
+    set_row_text(contexts.header.order_no, "ORD1");
+    contexts.files.stock = FileHandle(stock_file, 2);
+    contexts.order.same_wh = 2;  // the free goods come from the warehouse the discount names
+    opdet_rec& bundle = contexts.line.line;
+    bundle = bundle_order_line(7, 'B', "KIT", 3);
+    std::memcpy(bundle.bundle_link, c.marker == 'b' ? "b   1" : "     ", 5);
+    contexts.line.last_line = 7;
+    stock_context stock{};
+    EXPECT_EQ(bundle_explode(&contexts.order, &contexts.line, &stock), -1);
+    const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+    ASSERT_EQ(lines.size(), 7 + c.products.size());
+    for (std::size_t n = 0; n < c.products.size(); ++n) EXPECT_EQ(trimmed(lines[7 + n].product, 20), c.products[n]);
+    EXPECT_EQ(contexts.line.last_line, 7 + static_cast<int>(c.products.size()));
+  }
+}
+
+namespace {
+
+// With the sales-tax library: warehouse 01's location names address ADDR1
+// (geocode GEO1, in the city), and the store address STORE has the geocode
+// given.
+void tax_addresses(const char* store_geocode) {
+  stkwh_rec warehouse{};
+  std::snprintf(warehouse.warehouse, sizeof warehouse.warehouse, "01");
+  stkwh_xstruct location{};
+  std::snprintf(location.address_code, sizeof location.address_code, "%-10.10s", "ADDR1");
+  FXSelect(stkwh_file, 1014);
+  ASSERT_EQ(FileWritex(stkwh_file, 2, -1, &warehouse, &location, 0, unsigned(stkwh_size), unsigned(sizeof location)),
+            1);
+  const struct {
+    const char* code;
+    const char* geocode;
+  } addresses[] = {{"ADDR1", "GEO1"}, {"STORE", store_geocode}};
+  for (const auto& a : addresses) {
+    ceaddr_rec address{};
+    std::snprintf(address.code, sizeof address.code, "%-10.10s", a.code);
+    ceaddr_xstruct geocode{};
+    std::snprintf(geocode.geo_code, sizeof geocode.geo_code, "%s", a.geocode);
+    geocode.in_city_ind[0] = 'Y';
+    FXSelect(ceaddr_file, ceaddru_file);
+    ASSERT_EQ(FileWritex(ceaddr_file, 2, -1, &address, &geocode, 0, unsigned(ceaddr_size), unsigned(sizeof geocode)),
+              1);
+  }
+}
+
+}  // namespace
+
+TEST(BundleExplodeScreen, ComponentsTakeTheirWarehousesSalesTaxLocation) {
+  std::string text = company_text(stock_row("KIT", 0, "B") + stock_row("A", 10),
+                                  assembly("KIT", "001", '0', "A", 2) +
+                                      assembly("KIT", "002", '0', "", 0, "C", "Note"));
+  text += "table stkwh.m\ntable stkwhus.m\ntable ceaddr.m\ntable ceaddru.m\ntable opdetus.m\n";
+  const struct {
+    const char* store_geocode;
+    bool warehouse_located;
+    const char* keys;
+    int result;
+    const char* shown;
+  } cases[] = {
+      {"GEO1", true, "<F9>\n", -1, ""},
+      {"", true, "<F9>\n", -1, ""},  // a store address without a geocode says nothing
+      {"GEO2", true, "<F9>\n<ENTER>\n<ENTER>\n", 0, "taxed elsewhere than the order's store address GEO2"},
+      {"GEO1", false, "<F9>\n<ENTER>\n<ENTER>\n", 0, "Warehouse 01 has no sales-tax location"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.store_geocode);
+    fixture::RunCompany company(text, "bundle_screen_tax", std::vector<std::string>{"DA0263"}, c.keys);
+    if (c.warehouse_located) tax_addresses(c.store_geocode);
+    OrderContexts contexts(order_mode::load_orders, 2);
+    set_row_text(contexts.header.order_no, "ORD1");
+    std::snprintf(contexts.header_ext.store_code, sizeof contexts.header_ext.store_code, "%-10.10s", "STORE");
+    opdet_rec& bundle = contexts.line.line;
+    bundle = bundle_order_line(7, 'B', "KIT", 3);
+    std::memset(bundle.bundle_link, 0, sizeof bundle.bundle_link);
+    contexts.line.last_line = 7;
+    stock_context stock{};
+    EXPECT_EQ(bundle_explode(&contexts.order, &contexts.line, &stock), c.result);
+    EXPECT_EQ(fixture::rows_of<opdet_rec>(company.file("op/opdet.m")).size(), c.result ? 9u : 7u);
+    if (c.result) {
+      opdet_rec line{};
+      opdet_xstruct extension{};
+      char key[121] = {};
+      std::snprintf(key, sizeof key, "%s", opdet_key("ORD1", 8).c_str());
+      FXSelect(opdet_file, 1016);
+      ASSERT_TRUE(readx(opdet_file, FileHandle(opdet_file, 1), "D", 1, key, 0, &line, &extension, 0, 0,
+                        sizeof extension));
+      EXPECT_EQ(std::string(extension.ship_from, 4), "GEO1");
+      EXPECT_EQ(extension.ship_from_ici[0], 'Y');
+    } else {
+      EXPECT_NE(company.capture().find(c.shown), std::string::npos) << company.capture();
+    }
   }
 }

@@ -122,3 +122,19 @@ TEST(LineDiscountCalc, ANewLineTakesTheOrdersNextKey) {
   EXPECT_EQ(step.c.line.last_line, 1);
   EXPECT_NEAR(line.net_price, 45, 1e-9);  // a new line is always calculated
 }
+
+TEST(LineDiscountCalc, F4OpensTheManualDiscountWindowOverTheLinesDiscounts) {
+  scheme_company::Tables tables = discount_tables();
+  tables["slcust.m"];
+  scheme_company::Company company(tables, "line_discount_f4");
+  company.script("<F9>\n");
+  Step step;
+  step.c.line.line.qty_ordered = 3;  // changed since stored: worked out in the window
+  step.c.line.line.unit_qty_ordered = 3;
+  step.run(fkey::f4);
+  EXPECT_NEAR(step.c.line.line.net_price, 45, 1e-9);  // 10 % of 150 over 3
+  EXPECT_NE(company.capture().find("New price"), std::string::npos) << company.capture();
+  const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
+  ASSERT_EQ(rows.size(), 1u);  // accepted with F9 in the window: stored
+  EXPECT_NEAR(rows[0].trancurrval, 15, 1e-9);
+}

@@ -1,0 +1,37 @@
+// Despatch of a bundle's component lines: their despatched quantities
+// follow the bundle line, their stock leaves through the cost queues, their
+// cost is set and they are valued and rewritten.
+#pragma once
+
+#include "src/pricing/currency/exchange_rate.h"
+
+struct ophead_rec;
+struct opheadl_rec;
+struct opdet_rec;
+
+// What despatch confirmation hands the despatch of a bundle's components.
+struct bundle_despatch_args {
+  const ophead_rec* header = nullptr;
+  opheadl_rec* lp_header = nullptr;  // null without legal paper
+  bool lock_stock = true;            // component stock rows read with lock
+  bool with_operator = true;         // false: nothing waits on an operator
+  // The customer's currency (blank: the base currency) and its rate today,
+  // set by bundle_despatch_rate.
+  char currency_code[4] = {};
+  exchange_rate_block rate{};
+};
+
+// The header's customer's currency and its rate at today's date into the
+// arguments; a currency whose rate is missing shows "rate_missing" and keeps
+// no currency code.
+void bundle_despatch_rate(bundle_despatch_args* args);
+
+// The component line (read with lock on the order-line handle) despatches
+// per_bundle x change more, in full ("D") when the bundle is short or it
+// reaches its ordered quantity, else in part ("P"); a product's stock is
+// issued from the cost queues (an operator is asked for the rest while the
+// issue falls short; without one *result becomes 0 and the line is left
+// unchanged), its cost set; the line is valued, rewritten and unlocked, and
+// its last price kept. The line's value.
+double bundle_component_despatch(opdet_rec* component, int handle, bundle_despatch_args* args, double per_bundle,
+                                 double change, bool short_fall, int* result);

@@ -1,0 +1,289 @@
+// The manual discount window of an order, an order line or a discount
+// enquiry.
+#include "src/discounts/charges/manual_discount_window.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/appstate.h"
+#include "platform/core/messages.h"
+#include "platform/core/numbers.h"
+#include "platform/core/print.h"
+#include "platform/core/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "src/charges/calculation/charge_calculation.h"
+#include "src/charges/engine_memory.h"
+#include "src/charges/lists/charge_lists.h"
+#include "src/charges/repository/charge_repository.h"
+#include "src/common/general_text.h"
+#include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/discounts/charges/line_discount_calc.h"
+#include "src/discounts/charges/manual_disc_schemes.h"
+#include "src/discounts/disc_recalc.h"
+#include "src/pricing/currency/currency_codes.h"
+#include "src/salesledger/customer_read.h"
+
+namespace {
+
+constexpr const char* form = "manual_discount";
+
+// One shown row: the discount's scheme, its text and the price after it,
+// the row's key 1 and its place (from 1) among the list's rows.
+struct shown_row {
+  std::string scheme, discount, new_price, key;
+  int position = 0;
+};
+
+struct window_lists {
+  LinkedList* classes = CGCreateClassList();
+  LinkedList* entities = CGCreateEntityList();
+  LinkedList* schemes = CGCreateSchemeList();
+  window_lists() { CGAddClass(classes, "DISC"); }
+  ~window_lists() {
+    CGFreeClassList(classes);
+    CGFreeEntityList(entities);
+    CGFreeSchemeList(schemes);
+  }
+};
+
+// What the window works on: its entity, the order's header and line, and
+// the figures of the calculation.
+struct window_state {
+  ophead_rec* header = nullptr;
+  const opdet_rec* line = nullptr;
+  LinkedList* repository = nullptr;
+  std::uint32_t flags = 0;
+  double goods_value = 0;
+  char level[2] = {};    // "O" or "L" as the charge engine takes it
+  bool enquiry = false;
+  std::string entity_name, entity_key, order_no;
+  slcust_rec customer{};
+  char year[5] = {};
+  window_lists lists;
+};
+
+void add_entity(LinkedList* entities, const char* table, const std::string& key, const void* row, std::size_t size) {
+  cg_entity_rec entry{};
+  CGEntityEntry(&entry, table, key.c_str());
+  entry.row = static_cast<char*>(CGAlloc(static_cast<int>(size), 1));
+  std::memcpy(entry.row, row, size);
+  CGAddEntity(entities, &entry);
+}
+
+bool list_has_rows(LinkedList* repository) {
+  bool any = false;
+  CGRepListEach(repository, 0, "", [&](const cgrepos_rec&) { return any = true, false; });
+  return any;
+}
+
+// The scheme list of the discounts held (or of the option when none are),
+// the discounts worked out again when the switch is off.
+void refresh(window_state& w) {
+  if (list_has_rows(w.repository)) {
+    manual_disc_schemes(w.repository, w.lists.schemes);
+  } else {
+    CGFreeSchemeList(w.lists.schemes);
+    w.lists.schemes = CGBuildSchemeList("op_order_entry", w.lists.classes);
+    if (!w.lists.schemes) w.lists.schemes = CGCreateSchemeList();
+  }
+  if (!disc_recalc_switch(-1)) {
+    CGClearRepList(w.repository);
+    const char* option = w.enquiry ? "op_disc_enquiry"
+                         : (w.flags & order_mode::direct_invoice) ? "op_invoice_entry"
+                                                                  : "op_order_entry";
+    const std::string date = trimmed_right(row_text(w.header->price_date));
+    const std::string customer = trimmed_right(row_text(w.header->customer));
+    const std::string currency = trimmed_right(row_text(w.customer.currency));
+    const std::string period = SysKeyValue("SLPERIOD", "00"), currency_type = SysKeyValue("SLCURRTYPE", "00"),
+                      base = SysKeyValue("BASECURR", "00");
+    CGChargeCalculation(option, w.entity_name.c_str(), "OPORD", w.lists.entities, w.lists.classes, w.lists.schemes,
+                        w.repository, date.c_str(), w.year, period.c_str(), currency_type.c_str(), w.enquiry ? 1 : 0, customer.c_str(), w.order_no.c_str(),
+                        w.entity_key.c_str(), w.level, base.c_str(), currency.c_str());
+    disc_recalc_switch(1);
+  }
+  CGClearSchemeList(w.lists.schemes);
+}
+
+int display_decimals(const window_state& w) {
+  if (SysKeyYes("OPCURECDEC", "10")) return currency_decimals(trimmed_right(row_text(w.customer.currency)).c_str());
+  return SysKeyInt("STVALDEC", "10");
+}
+
+// The rows shown, padded with blank rows to whole pages; at order level the
+// header's order discount amount becomes minus their total.
+std::vector<shown_row> shown_rows(window_state& w, int page_size) {
+  const int decimals = display_decimals(w);
+  const double quantity = (w.flags & order_mode::direct_invoice) ? w.line->unit_qty_despatched
+                                                                 : w.line->unit_qty_ordered;
+  std::vector<shown_row> rows;
+  double total = 0;
+  int position = 0;
+  CGRepListEach(w.repository, 0, "", [&](const cgrepos_rec& row) {
+    ++position;
+    shown_row shown{CGExtractChargeScheme(row.repos_key2, cgrepos_file), "", "",
+                    std::string(row.repos_key1, strnlen(row.repos_key1, sizeof row.repos_key1)), position};
+    shown.scheme = trimmed_right(shown.scheme);
+    const double value = row.trancurrval;
+    const bool free_goods = std::strncmp(row.chg_type, "FOC", 3) == 0;
+    char text[48];
+    if (value != 0) {
+      std::snprintf(text, sizeof text, "%10.*f", decimals, value);
+      shown.discount = text;
+    } else if (free_goods) {
+      shown.discount = std::string(fmsg("free_quantity", 0)).substr(0, 4);
+    } else if (!shown.scheme.empty()) {
+      return true;
+    }
+    total += vemoround(value, decimals, 0);
+    if (value != 0 || free_goods) {
+      const double price = w.level[0] == 'L' ? w.line->unit_list_price * quantity - total : w.goods_value - total;
+      std::snprintf(text, sizeof text, "%10.*f", decimals, price);
+      shown.new_price = text;
+    }
+    rows.push_back(shown);
+    return true;
+  });
+  while (rows.empty() || rows.size() % static_cast<std::size_t>(page_size) != 0) rows.push_back(shown_row{});
+  if (w.level[0] == 'O' && !w.enquiry) w.header->order_discount = -total;
+  return rows;
+}
+
+// The page from the first row; the number of rows on it that hold a
+// discount (the rows the operator moves over).
+int show_page(const std::vector<shown_row>& rows, int first, int page_size) {
+  int count = 0;
+  for (int n = 1; n <= page_size; ++n) {
+    const std::size_t at = static_cast<std::size_t>(first + n - 1);
+    const bool shown = at < rows.size() && !rows[at].discount.empty();
+    putarray(form, "disc_code", n, shown ? rows[at].scheme.c_str() : "", "discount", n,
+             shown ? rows[at].discount.c_str() : "", "new_price", n, shown ? rows[at].new_price.c_str() : "", 0);
+    if (at < rows.size() && !rows[at].key.empty()) count = n;
+  }
+  return count;
+}
+
+void allow_keys(bool enquiry, bool paging) {
+  if (enquiry) {
+    if (paging) allowkey(fkey::abandon, fkey::accept, fkey::f11, fkey::f3, fkey::f6, fkey::f7, 0);
+    else allowkey(fkey::abandon, fkey::accept, fkey::f11, 0);
+    fkeys(paging ? join_msgs("3", "6", "7", "man_disc_enq_keys") : fmsg("man_disc_enq_keys", 0), 0);
+    return;
+  }
+  if (paging)
+    allowkey(fkey::abandon, fkey::lookup, fkey::f4, fkey::f8, fkey::accept, fkey::f11, fkey::f3, fkey::f6, fkey::f7,
+             0);
+  else
+    allowkey(fkey::abandon, fkey::lookup, fkey::f4, fkey::f8, fkey::accept, fkey::f11, 0);
+  fkeys(paging ? join_msgs("3", "6", "7", "man_disc_keys") : fmsg("man_disc_keys", 0), 0);
+}
+
+// The operator's key, after moving over the page's rows when it has any;
+// the row (from 1 on the page) the key was pressed on, 0 when none.
+int row_key(const std::vector<shown_row>& rows, int first, int count, int* on_row) {
+  if (count == 0) {
+    *on_row = 0;
+    return getkey(1);
+  }
+  for (int n = 1; n <= count; ++n)
+    usefield(n, "disc_code", n, rows[static_cast<std::size_t>(first + n - 1)].scheme.c_str(), "S8");
+  const int chosen = menu(count, *on_row >= 1 && *on_row <= count ? *on_row : 1, 0);
+  if (chosen > 0) *on_row = chosen;
+  return *Getgotkey();
+}
+
+void set_entity(window_state& w, const char* level) {
+  const std::string line_key(w.line ? std::string(w.line->order_no, opdet_key_length) : std::string());
+  w.enquiry = level[0] == 'E';
+  std::snprintf(w.level, sizeof w.level, "%s", level[0] == 'O' ? "O" : "L");
+  w.order_no = trimmed_right(row_text(w.header->order_no));
+  if (level[0] == 'O') {
+    w.entity_name = "sop_order_header";
+    w.entity_key = w.order_no;
+  } else {
+    w.entity_name = w.enquiry ? "sop_disc_enquiry" : "sop_order_detail";
+    w.entity_key = line_key;
+    add_entity(w.lists.entities, w.entity_name.c_str(), line_key, w.line, sizeof *w.line);
+  }
+  if (!w.enquiry) add_entity(w.lists.entities, "sop_order_header", w.order_no, w.header, sizeof *w.header);
+}
+
+}  // namespace
+
+int manual_discount_window(ophead_rec* header, const opdet_rec* line, LinkedList* repository,
+                           std::uint32_t flags, double goods_value, const char* level, int reload_on_abandon) {
+  char saved[APPSTATE_SIZE];
+  saveapp(saved);
+  setapp("op", "order_entry", 0);
+  const opdet_rec no_line{};
+  window_state w;
+  w.header = header;
+  w.line = line ? line : &no_line;
+  w.repository = repository;
+  w.flags = flags;
+  w.goods_value = goods_value;
+  discount_year_text(w.year, SysKeyValue("SLYEAR", "00"));
+  customer_read(header->customer, &w.customer);
+  set_entity(w, level);
+  openform(form);
+  int low = 1, high = 1;
+  arraylim(form, "disc_code", &low, &high);
+  const int page_size = high >= low ? high - low + 1 : 1;
+
+  std::vector<shown_row> rows;
+  bool again = true;
+  int first = 0, on_row = 1, key = fkey::none;
+  for (;;) {
+    if (again) {
+      refresh(w);
+      rows = shown_rows(w, page_size);
+      if (first >= static_cast<int>(rows.size())) first = 0;
+      again = false;
+    }
+    const int count = show_page(rows, first, page_size);
+    const bool paging = static_cast<int>(rows.size()) > page_size;
+    allow_keys(w.enquiry, paging);
+    key = row_key(rows, first, count, &on_row);
+    const shown_row* current = count > 0 ? &rows[static_cast<std::size_t>(first + on_row - 1)] : nullptr;
+    if (key == fkey::abandon || key == fkey::accept) break;
+    if (key == fkey::f3) {
+      first = 0;
+    } else if (key == fkey::f6) {
+      first = first + page_size < static_cast<int>(rows.size()) ? first + page_size : 0;
+    } else if (key == fkey::f7) {
+      if (first >= page_size) first -= page_size;
+    } else if (key == fkey::lookup && !w.enquiry) {
+      if (current && manual_disc_scheme_pick(repository, current->key.c_str(), w.level)) disc_recalc_switch(0);
+      again = true;
+    } else if ((key == fkey::f4 || key == fkey::f8) && !w.enquiry) {
+      const int position = current ? current->position + (key == fkey::f4 ? 1 : 0) : 1;
+      manual_disc_insert(repository, position, w.level, w.entity_key.c_str());
+      disc_recalc_switch(0);
+      again = true;
+    } else if (key == fkey::f11) {
+      if (!current || current->scheme.empty()) {
+        fpopmsg("no_charge_scheme", 0);
+      } else if (manual_disc_rule_show(repository, w.entity_key.c_str(), current->scheme.c_str())) {
+        disc_recalc_switch(0);
+        again = true;
+      }
+    }
+  }
+  if (key == fkey::abandon) {
+    CGClearRepList(repository);
+    if (reload_on_abandon) CGRepLoadList(repository, 'Y', w.lists.classes, "OPORD", w.entity_key.c_str());
+  }
+  allowkey(0);
+  fkeys(0);
+  closform(form);
+  restapp(saved);
+  return key;
+}

@@ -1,0 +1,281 @@
+// The comparison window of a credit line.
+#include "src/discounts/credit_line_compare.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/core/numbers.h"
+#include "platform/core/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/field_input.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "src/common/general_text.h"
+#include "src/cyclor/oi/oi_line_paging.h"
+#include "src/cyclor/oi/oi_line_price_search.h"
+#include "src/cyclor/oi/oi_order_totals.h"
+#include "src/cyclor/oi/oi_transaction_codes.h"
+#include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/oi/stock_context.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/orderlines/line_store/line_store.h"
+#include "src/orderlines/line_store/line_store_related.h"
+#include "src/pricing/vat/line_value_tax.h"
+#include "src/tax/ec/ec_trade.h"
+
+namespace {
+
+constexpr const char* form = "comparison";
+constexpr int analysis_fields[3] = {1, 2, 3};
+
+bool selling_units(const order_ctx* order) { return order->unit_mode != 0; }
+int price_decimals(const order_ctx* order) { return order->currency->stock_value_decimals; }
+int value_decimals(const order_ctx* order) { return order->currency->value_decimals; }
+
+std::string figure(double value, int decimals, const char* format = "%10.*f") {
+  char text[40];
+  std::snprintf(text, sizeof text, format, decimals, value);
+  return text;
+}
+
+std::string line_key(const line_ctx* line) { return std::string(line->line.order_no, opdet_key_length); }
+
+// The line of the key with its extension, read again (with lock when it is
+// to be rewritten); false when it is missing.
+bool read_line(order_ctx* order, const std::string& key, opdet_rec* row, opdet_xstruct* ext, int lock) {
+  char buffer[121] = {};
+  std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
+  FXSelect(opdet_file, UsingDA0431() ? 307 : -1);
+  return readx(opdet_file, order->files->opdet, "D", 1, buffer, lock, row, ext, 0, sizeof *row, sizeof *ext) != 0;
+}
+
+// The line after the key when it belongs to the same order.
+bool read_next_line(order_ctx* order, const std::string& key, opdet_rec* row, opdet_xstruct* ext) {
+  char buffer[121] = {};
+  std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
+  FXSelect(opdet_file, UsingDA0431() ? 307 : -1);
+  opdet_rec at{};
+  readx(opdet_file, order->files->opdet, "D", 1, buffer, 0, &at, ext, 0, sizeof at, sizeof *ext);
+  return readx(opdet_file, order->files->opdet, "N", 1, buffer, 0, row, ext, 0, sizeof *row, sizeof *ext) &&
+         std::strncmp(row->order_no, key.c_str(), 10) == 0;
+}
+
+void count_totals(order_ctx* order) {
+  int lines = 0, open = 0, back = 0;
+  *order->totals = order_totals{};
+  oi_count_totals(order->header, order->mode, order->totals, order->header->order_no, order->files->opdet, &lines,
+                  &open, &back, order->currency, order->header_lp, order->header_ext);
+}
+
+// The credited line's figures, as the form shows them.
+struct old_figures {
+  std::string analysis[3], quantity, list_price, discount, net_price, value, vat_code;
+  double list = 0;
+};
+
+old_figures old_of(order_ctx* order, line_ctx* line) {
+  const opdet_rec& row = line->line;
+  const bool selling = selling_units(order);
+  old_figures old;
+  old.analysis[0] = field_text(row.analysis_code_1, 10);
+  old.analysis[1] = field_text(row.analysis_code_2, 10);
+  old.analysis[2] = field_text(row.analysis_code_3, 10);
+  old.quantity = figure(selling ? row.unit_qty_ordered : row.qty_ordered, 0, "%10.*f");
+  old.list = selling ? row.unit_list_price : row.list_price;
+  old.list_price = figure(old.list, price_decimals(order));
+  old.net_price = figure(selling ? row.unit_net_price : row.net_price, price_decimals(order));
+  old.value = figure(row.value, value_decimals(order));
+  old.vat_code = field_text(row.vat_code, 3);
+  credit_discount_text(order, line);
+  old.discount = line_price_texts(*line).list_group[0];
+  return old;
+}
+
+void show_old(const old_figures& old) {
+  putfield(form, "old_analysis_1", old.analysis[0].c_str(), "old_analysis_2", old.analysis[1].c_str(),
+           "old_analysis_3", old.analysis[2].c_str(), "old_quantity", old.quantity.c_str(), "old_list_price",
+           old.list_price.c_str(), "old_discount", old.discount.c_str(), "old_net_price", old.net_price.c_str(),
+           "old_value", old.value.c_str(), "old_vat_code", old.vat_code.c_str(), 0);
+}
+
+void show_new(order_ctx* order, const line_ctx* line) {
+  const opdet_rec& row = line->line;
+  const bool selling = selling_units(order);
+  putfield(form, "new_quantity", figure(selling ? row.unit_qty_ordered : row.qty_ordered, 0).c_str(),
+           "new_net_price", figure(selling ? row.unit_net_price : row.net_price, value_decimals(order)).c_str(),
+           "new_value", figure(row.value, value_decimals(order)).c_str(), "new_vat_code",
+           field_text(row.vat_code, 3).c_str(), 0);
+}
+
+// The credit's price, value and tax for its list price and discount, and its
+// discount text.
+void recalculate(order_ctx* order, line_ctx* line, stock_context* stock, double list) {
+  opdet_rec& row = line->line;
+  const opdet_rec entered = row;
+  oi_line_price_search(0, order, line, stock, 0);
+  row.list_price = row.unit_list_price = list;
+  row.discount = entered.discount;
+  row.unit_discount = entered.unit_discount;
+  const double factor = 1 + row.discount / 100;
+  row.net_price = vemoround(row.list_price * factor, price_decimals(order), 0);
+  row.unit_net_price = vemoround(row.unit_list_price * factor, price_decimals(order), 0);
+  const bool selling = selling_units(order);
+  double value = 0;
+  line_value_tax(&value, selling ? row.unit_qty_ordered : row.qty_ordered,
+                 selling ? row.unit_net_price : row.net_price, &row, value_decimals(order), nullptr,
+                 order->header_lp, &line->line_ext);
+  row.value = value;
+  credit_discount_text(order, line);
+}
+
+// How many of the five figures equal the credited line's: the three
+// analysis codes, a list price given, the discount text.
+int same_figures(const old_figures& old, const line_ctx* line, double list, const std::string& discount) {
+  const opdet_rec& row = line->line;
+  return (field_text(row.analysis_code_1, 10) == old.analysis[0]) +
+         (field_text(row.analysis_code_2, 10) == old.analysis[1]) +
+         (field_text(row.analysis_code_3, 10) == old.analysis[2]) + (list != 0) +
+         (trimmed_left(discount) == trimmed_left(old.discount));
+}
+
+void put_back(order_ctx* order, line_ctx* line, const line_ctx& copy) {
+  *line = copy;
+  oi_show_page(order, line, line_key(line).c_str());
+}
+
+}  // namespace
+
+opdet_rec* line_negate_amounts(opdet_rec* line) {
+  line->qty_ordered = -line->qty_ordered;
+  line->qty_despatched = -line->qty_despatched;
+  line->unit_qty_ordered = -line->unit_qty_ordered;
+  line->unit_qty_despatched = -line->unit_qty_despatched;
+  return line;
+}
+
+void credit_analysis_lookup(order_ctx* order, line_ctx* line, int field) {
+  oi_tran_code_pick(order->header, &line->line, analysis_fields[0], analysis_fields[1], 0, field,
+                    order->tranco_on[0], order->tranco_kinds);
+}
+
+int credit_analysis_check(order_ctx* order, line_ctx* line) {
+  int failing = 0;
+  return oi_tran_codes_valid(order->header, &line->line, analysis_fields[0], analysis_fields[1], analysis_fields[2],
+                             &failing, order->tranco_on[0], order->tranco_kinds)
+             ? 0
+             : 1;
+}
+
+int credit_line_compare(order_ctx* order, line_ctx* line, stock_context* stock) {
+  const line_ctx copy = *line;
+  const std::string key = line_key(line);
+  opdet_rec& row = line->line;
+  if (!read_line(order, key, &row, &line->line_ext, 1)) return 1;
+  const opdet_rec credited = row;
+  const opdet_xstruct credited_ext = line->line_ext;
+  const old_figures old = old_of(order, line);
+  // The credited line is kept with its signs turned while the comparison runs.
+  line_negate_amounts(&row);
+  row.value = -row.value;
+  row.reclaim_code[0] = 'X';
+  line->reading = -1;  // a stored line from here on
+  rewritex(opdet_file, order->files->opdet, &row, &line->line_ext, key.c_str(), sizeof row, sizeof line->line_ext);
+  dbi_unlock(order->files->opdet, 0);
+  oi_show_page(order, line, key.c_str());
+  openform(form);
+  show_old(old);
+
+  opdet_rec next{};
+  opdet_xstruct next_ext{};
+  const bool followed = read_next_line(order, key, &next, &next_ext);
+  if (followed) {
+    const opdet_rec& entered = copy.line;
+    row = next;
+    line->line_ext = next_ext;
+    row.list_price = entered.list_price;
+    row.unit_list_price = entered.unit_list_price;
+    row.net_price = entered.net_price;
+    row.unit_net_price = entered.unit_net_price;
+    row.qty_ordered = entered.qty_ordered;
+    row.unit_qty_ordered = entered.unit_qty_ordered;
+  } else {
+    *line = copy;
+  }
+  line_negate_amounts(&row);
+  if (!followed) row.value = -row.value;
+
+  fkeys(join_msgs("1", "2", "F8_recalc", "9"), 0);
+  credit_discount_text(order, line);
+  const bool selling = selling_units(order);
+  char list_text[21];
+  std::snprintf(list_text, sizeof list_text, "%-10.*f", price_decimals(order), selling ? row.unit_list_price : row.list_price);
+  int start = 1, result = 7;
+  for (;;) {
+    show_new(order, line);
+    price_text_block& texts = line_price_texts(*line);
+    char discount[21];
+    std::snprintf(discount, sizeof discount, "%.10s", texts.list_group[0]);
+    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f8, 1, fkey::accept, 1, 0);
+    getfield(form, start, 1, "new_analysis_1", row.analysis_code_1, "S10", "new_analysis_2", row.analysis_code_2,
+             "S10", "new_analysis_3", row.analysis_code_3, "S10", "new_list_price", list_text, "S10",
+             "new_discount", discount, "S10", 0);
+    std::snprintf(texts.list_group[0], sizeof texts.list_group[0], "%s", discount);
+    const int key_pressed = *Getfnkey();
+    start = *Getfieldnum() > 0 ? *Getfieldnum() : 1;
+    if (key_pressed == fkey::abandon) break;
+    double list = 0;
+    const std::string typed = trimmed_right(trimmed_left(list_text));
+    if (typed.empty() || numchk(typed.c_str(), &list, price_decimals(order)) != 0) {
+      fpopmsg("list_price_invalid", 0);
+      continue;
+    }
+    if (key_pressed == fkey::lookup) {
+      if (start <= 3) credit_analysis_lookup(order, line, start);
+      continue;
+    }
+    if (key_pressed != fkey::f8 && key_pressed != fkey::accept) continue;
+    if (credit_analysis_check(order, line)) {
+      start = 1;
+      continue;
+    }
+    if (!credit_discount_check(order, line)) continue;
+    recalculate(order, line, stock, list);
+    if (key_pressed == fkey::f8) continue;
+    if (same_figures(old, line, list, discount) == 5) {
+      allowkey(fkey::abandon, fkey::accept, 0);
+      if (poplist(fmsg("cr_all_fields_match", 0), fmsg("f1_f9_accept", 0), nullptr) != fkey::accept) continue;
+    }
+    result = -99;
+    break;
+  }
+  fkeys(0);
+  closform(form);
+  if (result == 7) {
+    // The credited line goes back on file as it was.
+    opdet_rec held{};
+    opdet_xstruct held_ext{};
+    if (read_line(order, key, &held, &held_ext, 1)) {
+      opdet_rec row_back = credited;
+      opdet_xstruct ext_back = credited_ext;
+      rewritex(opdet_file, order->files->opdet, &row_back, &ext_back, key.c_str(), sizeof row_back, sizeof ext_back);
+      dbi_unlock(order->files->opdet, 0);
+    }
+    put_back(order, line, copy);
+  } else {
+    row.reclaim_code[0] = ' ';
+    linestep_store(order, line, stock);
+    oi_show_page(order, line, line_key(line).c_str());
+    if (ec_trade_active() == -1) line_ec_trade_update(order, line);
+  }
+  count_totals(order);
+  read_line(order, line_key(line), &row, &line->line_ext, 0);
+  if (result == 7) *line = copy;
+  return result;
+}

@@ -1,0 +1,65 @@
+// Despatch confirmation of a bundle line: its component lines despatch
+// their share of the bundles, in full or in part, and their stock leaves.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/file_open.h"
+#include "src/discounts/bundle_explode.h"
+#include "src/discounts/bundles/bundle_component_despatch.h"
+#include "src/discounts/tests/bundle_test_rows.h"
+#include "src/stock/stock_settings.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
+#include "tools/test_rows.h"
+
+TEST(BundleComponentDespatch, ComponentsFollowTheBundlesDespatched) {
+  const struct {
+    double bundles;      // despatched on the bundle line (2 ordered, none before)
+    double despatched;   // of the component: 2 per bundle
+    char status;
+    double in_stock;
+  } cases[] = {{2, 4, 'D', 6}, {1, 2, 'P', 8},
+               {3, 6, 'D', 4}};  // beyond the order: the short fall finds the extra bundle first
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bundles);
+    std::string text(ledger_currency);
+    text += "system OPWTCOST \"YES\"\nsystem LEGALPAPER \"NONE\"\n";
+    text += "table stock.m\nrow\n warehouse \"01\"\n product \"A\"\n qty_in_stock 10.0\n";
+    text += " allocated_qty 4.0\n average_cost 3.0\n";
+    text += "table opdet.m\ntable slcust.m\ntable stkhst.m\ntable opmem.m\n";
+    fixture::RunCompany company(text, "bundle_component_despatch");
+    stock_settings = stock_settings_rec{};
+    stock_settings.qty_dec = stock_settings.value_dec = 2;
+    opdet_rec bundle = bundle_order_line(1, 'B', "KIT", 2);
+    bundle.qty_despatched = bundle.unit_qty_despatched = c.bundles;
+    opdet_rec component = bundle_order_line(2, 'P', "A", 4);
+    component.qty_allocated = component.unit_qty_allocated = 4;
+    for (const opdet_rec* line : {&bundle, &component})
+      ASSERT_TRUE(fixture::write_row(company.file("op/opdet.m"), line, sizeof *line));
+    ophead_rec header{};
+    set_row_text(header.order_no, "ORD1");
+    set_row_text(header.customer, "C1");
+    set_row_text(header.vehicle_ref, "VAN1");
+    set_row_text(header.date_despatched, "16/12/26");
+    bundle_despatch_args args;
+    args.header = &header;
+    args.with_operator = false;
+    EXPECT_EQ(bundle_allocate(0, FileHandle(opdet_file, 2), &bundle, 0, 2, nullptr, nullptr, nullptr, 0, &args), -1);
+    const opdet_rec stored = stored_line("ORD1", 2);
+    EXPECT_DOUBLE_EQ(stored.qty_despatched, c.despatched);
+    EXPECT_EQ(stored.order_line_status[0], c.status);
+    EXPECT_EQ(std::string(stored.dt_vehicle_ref, 4), "VAN1");
+    EXPECT_DOUBLE_EQ(stored.cost, 3);  // the weighted average cost
+    EXPECT_DOUBLE_EQ(warehouse_01_stock(company, "A").qty_in_stock, c.in_stock);
+    // Nothing more despatched: nothing changes.
+    EXPECT_EQ(bundle_allocate(0, FileHandle(opdet_file, 2), &bundle, c.bundles, 2, nullptr, nullptr, nullptr, 0,
+                              &args),
+              -1);
+    EXPECT_DOUBLE_EQ(stored_line("ORD1", 2).qty_despatched, c.despatched);
+  }
+}

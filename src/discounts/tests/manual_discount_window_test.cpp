@@ -1,0 +1,230 @@
+// The manual discount window: the rows shown with the price after each
+// discount, paging, a manual discount added (F4, F8) and worked out through
+// the charge engine, a manual amount changed on its rule (F11), and the
+// refusals of a row that is not manual.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/globals/keys.h"
+#include "src/charges/repository/charge_repository.h"
+#include "src/charges/tests/scheme_company.h"
+#include "src/datafile/list/linked_list.h"
+#include "src/discounts/charges/manual_discount_window.h"
+#include "src/discounts/charges/order_discount_calc.h"
+#include "src/discounts/disc_recalc.h"
+#include "src/discounts/tests/discount_order.h"
+
+namespace {
+
+// Order ORD1 (goods 100) with scheme S1, 10 % of 100, and the manual
+// order-level scheme M1, 5 % of 100 unless the operator says otherwise; M1 is
+// in no scheme group (a manual scheme is only applied when chosen).
+scheme_company::Tables window_tables() {
+  scheme_company::Tables tables = scheme_company::order_tables({{1, "01", "A1", 2, 50}});
+  scheme_company::Scheme automatic;
+  automatic.criteria = "";
+  automatic.formula = "100";
+  scheme_company::add_scheme(tables, automatic);
+  scheme_company::Scheme manual = automatic;
+  manual.code = "M1";
+  manual.priority = "M";
+  manual.rate_code = "R5";
+  manual.rate_value = "5";
+  scheme_company::add_scheme(tables, manual);
+  std::string& groups = tables["cggrpsch.m"];
+  groups.erase(groups.find("row\ngroup_name \"SPIL\"\nmember \"M1\""));
+  std::string& headers = tables["cgchgsch.m"];
+  for (std::size_t at; (at = headers.find("level \"L\"")) != std::string::npos;) headers.replace(at, 9, "level \"O\"");
+  for (const char* table : {"cerate.m", "opdeth.m", "stock.m", "cgrepos.m", "slcust.m"}) tables[table];
+  return tables;
+}
+
+cgrepos_rec discount_row(int sequence, const char* scheme, double value, const char* type = "AMT") {
+  cgrepos_rec row{};
+  manual_disc_row_init(&row, "ORD1", "O", scheme);
+  std::memcpy(row.repos_key1 + cg_repos_prefix_length, CGRepSequenceText(sequence), 4);
+  std::snprintf(row.chg_type, sizeof row.chg_type, "%s", type);
+  row.trancurrval = value;
+  return row;
+}
+
+struct Window : discount_order::Contexts {
+  LinkedList* list = CGCreateRepList();
+  Window() {
+    c.line.line = scheme_company::line_of({1, "01", "A1", 2, 50});
+    c.line.line.unit_list_price = 50;
+    c.line.line.unit_qty_ordered = 2;
+  }
+  ~Window() { CGFreeRepList(list); }
+  void add(const cgrepos_rec& row) { list_write(list, &row); }
+  int run(const char* level, int reload = 0) {
+    return manual_discount_window(&c.header, &c.line.line, list, c.order.mode, 100, level, reload);
+  }
+  std::vector<cgrepos_rec> rows() const {
+    std::vector<cgrepos_rec> out;
+    CGRepListEach(list, 0, "", [&](const cgrepos_rec& row) { return out.push_back(row), true; });
+    return out;
+  }
+};
+
+std::string scheme_of(const cgrepos_rec& row) { return std::string(row.repos_key2 + 6, 8); }
+std::string sequence_of(const cgrepos_rec& row) { return std::string(row.repos_key1 + cg_repos_prefix_length, 4); }
+
+// The screen of the n-th wait (from 1) of a capture.
+std::string wait_screen(const std::string& capture, int n) {
+  const std::string mark = "--- wait " + std::to_string(n) + ":";
+  const std::size_t at = capture.find(mark);
+  if (at == std::string::npos) return "";
+  const std::size_t end = capture.find("--- ", at + mark.size());
+  return capture.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+}  // namespace
+
+TEST(ManualDiscountWindow, RowsPagesAndTheOrderDiscount) {
+  const struct {
+    const char* level;
+    double order_discount;  // the header's afterwards
+  } cases[] = {{"O", -11}, {"L", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    scheme_company::Company company(window_tables(), "manual_window_rows");
+    company.script("<F6>\n<F6>\n<F9>\n");
+    Window w;
+    w.add(discount_row(1, "S1", 4));
+    w.add(discount_row(2, "S1", 0, "FOC"));  // free goods: shown, keeps its price
+    w.add(discount_row(3, "S1", 0));         // nothing and not free: not shown
+    for (int n = 4; n <= 10; ++n) w.add(discount_row(n, "S1", 1));
+    disc_recalc_switch(1);  // as worked out: shown as they stand
+    EXPECT_EQ(w.run(c.level), fkey::accept);
+    EXPECT_NEAR(w.c.header.order_discount, c.order_discount, 1e-9);
+    EXPECT_EQ(w.rows().size(), 10u);
+    const std::string capture = company.capture();
+    const std::string first = wait_screen(capture, 1), second = wait_screen(capture, 2),
+                      again = wait_screen(capture, 3);
+    EXPECT_NE(first.find("Free"), std::string::npos) << first;
+    EXPECT_NE(first.find("96.00"), std::string::npos) << first;  // 100 less 4, after the free goods too
+    EXPECT_EQ(first.find("89.00"), std::string::npos) << first;  // the ninth row is on the next page
+    EXPECT_NE(second.find("89.00"), std::string::npos) << second;
+    EXPECT_NE(again.find("Free"), std::string::npos) << again;  // F6 past the last page: the first again
+  }
+}
+
+TEST(ManualDiscountWindow, F4OnAnEmptyListAddsTheChosenManualScheme) {
+  scheme_company::Company company(window_tables(), "manual_window_add");
+  // The window, the manual schemes of order level (F9 takes M1), the window.
+  company.script("<F4>\n<F9>\n<F9>\n");
+  Window w;
+  disc_recalc_switch(0);
+  CGClearRepList(w.list);
+  // An empty list is worked out first from the option's schemes (S1).
+  EXPECT_EQ(w.run("O"), fkey::accept);
+  const std::vector<cgrepos_rec> rows = w.rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(sequence_of(rows[0]), "0001");
+  EXPECT_EQ(scheme_of(rows[0]).substr(0, 4), "S1  ");
+  EXPECT_EQ(scheme_of(rows[1]).substr(0, 4), "M1  ");  // added after the current row
+  EXPECT_NEAR(rows[1].trancurrval, 5, 1e-9);           // worked out by the engine: 5 % of 100
+  EXPECT_NEAR(w.c.header.order_discount, -15, 1e-9);
+}
+
+TEST(ManualDiscountWindow, InsertAtAPositionRenumbersTheRowsAfterIt) {
+  const struct {
+    int position;
+    std::vector<std::string> schemes;  // in sequence order
+  } cases[] = {
+      {1, {"M1  M1  ", "S1  0001", "S2  0001"}},  // F8 on the first row
+      {2, {"S1  0001", "M1  M1  ", "S2  0001"}},  // F4 on the first row
+      {3, {"S1  0001", "S2  0001", "M1  M1  "}},  // F4 on the last row: a copy of the last
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.position);
+    scheme_company::Company company(window_tables(), "manual_window_insert");
+    company.script("<F9>\n");
+    Window w;
+    cgrepos_rec first = discount_row(1, "S1", 4), second = discount_row(2, "S2", 3);
+    std::memcpy(first.repos_key2 + 10, "0001", 4);
+    std::memcpy(second.repos_key2 + 10, "0001", 4);
+    std::snprintf(second.rateval, sizeof second.rateval, "%20.2f", 3.0);
+    w.add(first);
+    w.add(second);
+    EXPECT_EQ(manual_disc_insert(w.list, c.position, "O", "ORD1"), -1);
+    const std::vector<cgrepos_rec> rows = w.rows();
+    ASSERT_EQ(rows.size(), 3u);
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+      EXPECT_EQ(sequence_of(rows[n]), std::string(CGRepSequenceText(static_cast<int>(n) + 1)));
+      EXPECT_EQ(scheme_of(rows[n]), c.schemes[n]);
+      if (scheme_of(rows[n]) == "M1  M1  ") {
+        EXPECT_EQ(rows[n].rateval[0], '\0');  // the scheme's own rate
+      }
+    }
+  }
+}
+
+TEST(ManualDiscountWindow, F11ChangesAManualAmountAndNotAnAutomaticScheme) {
+  scheme_company::Company company(window_tables(), "manual_window_rule");
+  // F2 and F11 on the automatic S1 row; down to M1: F11, its amount 7, F9.
+  company.script("<F2>\n<ENTER>\n<DOWN>\n<F11>\n<CLEAR>7<F9>\n<F9>\n");
+  Window w;
+  w.add(discount_row(1, "S1", 10));
+  cgrepos_rec manual = discount_row(2, "M1", 5);
+  std::snprintf(manual.rateval, sizeof manual.rateval, "%20.2f", 5.0);
+  std::snprintf(manual.ratequal, sizeof manual.ratequal, "PERCENTAGE");
+  std::memcpy(manual.repos_key2 + 10, "0001", 4);
+  w.add(manual);
+  disc_recalc_switch(1);
+  EXPECT_EQ(w.run("O"), fkey::accept);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("Only a manual discount can be changed"), std::string::npos) << capture;
+  const std::vector<cgrepos_rec> rows = w.rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_NEAR(rows[0].trancurrval, 10, 1e-9);
+  EXPECT_NEAR(rows[1].trancurrval, 7, 1e-9);  // worked out again at 7 %
+  EXPECT_NEAR(w.c.header.order_discount, -17, 1e-9);
+}
+
+TEST(ManualDiscountWindow, AbandonedTheStoredDiscountsAreLoadedAgain) {
+  scheme_company::Tables tables = window_tables();
+  tables["cgrepos.m"] = std::string("row\nrepos_key1 \"") + CGRepKey('Y', "DISC", "OPORD", "ORD1", "0001") +
+                        "\"\nrepos_key2 \"202506S1  0001S1  0001\"\nline_order \"O\"\ncharge_type \"AMT\"\n"
+                        "tran_curr_value 4.0\n";
+  scheme_company::Company company(tables, "manual_window_abandon");
+  company.script("<F1>\n");
+  Window w;
+  w.add(discount_row(1, "S1", 9));
+  disc_recalc_switch(1);
+  EXPECT_EQ(w.run("O", 1), fkey::abandon);
+  const std::vector<cgrepos_rec> rows = w.rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NEAR(rows[0].trancurrval, 4, 1e-9);
+}
+
+TEST(ManualDiscountWindow, TheOrderDiscountWindowOpensItWithF4) {
+  scheme_company::Company company(window_tables(), "manual_window_order");
+  // The order window, the manual window (F4 adds M1 after S1, F9), the
+  // order window stores them.
+  company.script("<F4>\n<F4>\n<F9>\n<F9>\n<F9>\n");
+  disc_recalc_switch(0);
+  discount_order::Contexts w;
+  order_discount_calc(0, &w.c.order);
+  const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_NEAR(rows[0].trancurrval, 10, 1e-9);
+  EXPECT_NEAR(rows[1].trancurrval, 5, 1e-9);
+  EXPECT_NEAR(w.c.header.order_discount, -15, 1e-9);
+}
+
+TEST(ManualDiscountWindow, AnEnquiryOnlyShowsTheDiscounts) {
+  scheme_company::Company company(window_tables(), "manual_window_enquiry");
+  company.script("<F4>\n<F2>\n<F9>\n");  // adding or changing is refused
+  Window w;
+  w.add(discount_row(1, "S1", 4));
+  disc_recalc_switch(1);
+  EXPECT_EQ(w.run("E"), fkey::accept);
+  EXPECT_EQ(w.rows().size(), 1u);
+  EXPECT_DOUBLE_EQ(w.c.header.order_discount, 0);  // an enquiry leaves the order alone
+  EXPECT_NE(company.capture().find("F1 Abandon  F9 Accept  F11 Rule"), std::string::npos) << company.capture();
+}
