@@ -11,7 +11,9 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
+#include "platform/screen/forms.h"
 #include "src/datafile/access/file_open.h"
+#include "src/discounts/configurations/config_context.h"
 
 namespace {
 
@@ -25,6 +27,15 @@ const dictionary::Registration ophdcon_table({ophdcon_file, "ophdcon", "ophdcon.
                                               {}});
 
 constexpr int browse_instance = 2;
+
+// F8 on a configuration: its enquiry, then the program's form again.
+int enquiry_key(char* key) {
+  char code[21];
+  std::snprintf(code, sizeof code, "%.20s", key);
+  config_maint(code);
+  openform(config_form);
+  return 0;
+}
 
 }  // namespace
 
@@ -40,6 +51,8 @@ int config_browse(ophdcon_rec* row, const char* start_code) {
   BrFormat(3, description.c_str(), 'S', 40, 0, shown.description, 0);
   BrFormat(4, decimals.c_str(), 'S', 1, 0, shown.decimals, 0);
   BrTitle(title.c_str());
+  brmsg(2, fmsg("f8_enquiry", 0));
+  brfunc(8, enquiry_key);
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s", start_code ? start_code : "");
   browse(4, handle, key, 21, 1, reinterpret_cast<char*>(&shown), int(sizeof shown));
