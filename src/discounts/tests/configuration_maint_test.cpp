@@ -162,13 +162,16 @@ TEST(ConfigurationMaint, CommentExpansionCopyListingAndDeletion) {
   EXPECT_STREQ(header[0].description, "New kit");
   const std::vector<opdtcon_rec> rows = lines(company);
   std::vector<std::string> keys;
-  for (const opdtcon_rec& row : rows) keys.push_back(std::string(row.key) + row.kind + row.long_desc);
-  EXPECT_EQ(keys, (std::vector<std::string>{"NEW                 0001P", "NEW                 0003CHandle with care",
-                                            "NEW                 0004CFirst text", "NEW                 0005CSecond text",
-                                            "NEW                 0006CThird text"}))
+  for (const opdtcon_rec& row : rows) {
+    EXPECT_EQ(std::string(row.key, 20), "NEW                 ");
+    keys.push_back(std::string(row.key + 20) + row.kind + row.long_desc);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"0001P", "0003CHandle with care", "0004CFirst text", "0005CSecond text",
+                                            "0006CThird text"}))
       << run.capture;
   std::string listing;
-  for (const auto& entry : std::filesystem::directory_iterator(spool)) listing += fixture::read_file(entry.path().string());
+  for (const auto& entry : std::filesystem::directory_iterator(spool))
+    listing += fixture::read_file(entry.path().string());
   EXPECT_NE(listing.find("Handle with care"), std::string::npos) << listing;
 }
 
@@ -248,8 +251,9 @@ TEST(ConfigurationMaint, SteppingThroughCodesAndEnquiry) {
   rows.insert(rows.find("table opdtcon.m"), "row\n config_code \"ZED\"\n description \"Last kit\"\n dp \"0\"\n");
   {
     const fixture::RunCompany company(rows, "config_stepping");
-    const fixture::ProgramRun run = fixture::run_suite(company.path(), "op:configuration_maint",
-                                                       "<F9>\n<F1>\n<CLEAR><F9>\n<F1>\n<CLEAR><F9>\n<ENTER>\n<CLEAR><F9>\n<F1>\n<F1>\n");
+    const fixture::ProgramRun run =
+        fixture::run_suite(company.path(), "op:configuration_maint",
+                           "<F9>\n<F1>\n<CLEAR><F9>\n<F1>\n<CLEAR><F9>\n<ENTER>\n<CLEAR><F9>\n<F1>\n<F1>\n");
     ASSERT_EQ(run.status, 0) << run.output << run.capture;
     const std::size_t old_kit = run.capture.find("Old kit"), last_kit = run.capture.find("Last kit", old_kit),
                       eof = run.capture.find("no further configurations", last_kit),

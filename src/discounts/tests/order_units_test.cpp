@@ -25,7 +25,8 @@ const char* const unit_tables = "table stunitd.m\ntable stunitc.m\ntable stunitp
 // row, and a CASE is 2 packs (so 12 each through the pack). The rows are
 // written as the unit programs write them, their keys ended by a zero.
 void write_unit_rows(const fixture::RunCompany& company) {
-  for (const auto& [code, decimals] : {std::pair{"EACH", "0"}, {"BOX", "1"}, {"KG", "3"}, {"PACK", "0"}, {"CASE", "0"}}) {
+  for (const auto& [code, decimals] :
+       {std::pair{"EACH", "0"}, {"BOX", "1"}, {"KG", "3"}, {"PACK", "0"}, {"CASE", "0"}}) {
     unit_rec unit{};
     std::snprintf(unit.unit_code, sizeof unit.unit_code, "%-6.6s", code);
     std::snprintf(unit.no_of_decs, sizeof unit.no_of_decs, "%s", decimals);

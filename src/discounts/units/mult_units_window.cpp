@@ -16,6 +16,7 @@
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/discounts/units/order_units.h"
+#include "src/discounts/units/unit_window_fields.h"
 #include "src/discounts/units/unit_windows.h"
 #include "src/pricing/units/factor_conversion.h"
 #include "src/pricing/units/unit_browse.h"
@@ -25,14 +26,6 @@ namespace {
 
 constexpr const char* form = "alt_unit_details";
 constexpr const char* source = "op_mult_units";
-
-std::string quantity_text(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%-20.*f", decimals, value);
-  return text;
-}
-
-std::string entry_format(int decimals) { return "N20." + std::to_string(decimals); }
 
 // The window's state for one call.
 struct MultUnits {
@@ -59,20 +52,14 @@ struct MultUnits {
 void show(const MultUnits& w) {
   std::string order_factor = encnum(w.order_factor), selling_factor = encnum(w.selling_factor);
   putfield(form, "st_unit", w.stock->unit, "sl_unit", w.selling_unit, "or_unit", w.order_unit, "st_qty", w.stock_text,
-           "sl_qty", quantity_text(*w.selling_qty, w.selling_decimals).c_str(), "or_qty", w.order_text, "sl_factor",
-           selling_factor.c_str(), "or_factor", order_factor.c_str(), "sl_op", w.selling_op, "or_op", w.order_op, 0);
+           "sl_qty", unit_quantity_text(*w.selling_qty, w.selling_decimals).c_str(), "or_qty", w.order_text,
+           "sl_factor", selling_factor.c_str(), "or_factor", order_factor.c_str(), "sl_op", w.selling_op, "or_op",
+           w.order_op, 0);
 }
 
 void refresh(MultUnits& w, double order_qty) {
-  std::snprintf(w.order_text, sizeof w.order_text, "%s", quantity_text(order_qty, w.order_decimals).c_str());
-  std::snprintf(w.stock_text, sizeof w.stock_text, "%s", quantity_text(w.stock_qty, w.stock_decimals).c_str());
-}
-
-// A typed quantity: true with the value when it is a number, not negative.
-bool typed_quantity(const char* text, int decimals, double* value) {
-  if (numchk(text, value, decimals) == 0 && *value >= 0) return true;
-  fpopmsg("bad_quantity", 0);
-  return false;
+  std::snprintf(w.order_text, sizeof w.order_text, "%s", unit_quantity_text(order_qty, w.order_decimals).c_str());
+  std::snprintf(w.stock_text, sizeof w.stock_text, "%s", unit_quantity_text(w.stock_qty, w.stock_decimals).c_str());
 }
 
 // The order unit checked: its decimals and conversion to the selling unit.
@@ -100,19 +87,19 @@ bool validate_unit(MultUnits& w) {
 // higher, F1 keeps the quantity as converted.
 double choose_bracket(double quantity, double lower, double higher, const double (&order)[2],
                       const double (&selling)[2], const MultUnits& w) {
-  putfield(form, "lo_qty", quantity_text(order[0], w.order_decimals).c_str(), "hi_qty",
-           quantity_text(order[1], w.order_decimals).c_str(), "units", w.order_unit, "st_lo_qty",
-           quantity_text(lower, w.stock_decimals).c_str(), "st_hi_qty",
-           quantity_text(higher, w.stock_decimals).c_str(), "st_units", w.stock->unit, "sl_lo_qty",
-           quantity_text(selling[0], w.selling_decimals).c_str(), "sl_hi_qty",
-           quantity_text(selling[1], w.selling_decimals).c_str(), "sl_units", w.selling_unit, "sl_qty", "", "st_qty",
-           "", 0);
+  putfield(form, "lo_qty", unit_quantity_text(order[0], w.order_decimals).c_str(), "hi_qty",
+           unit_quantity_text(order[1], w.order_decimals).c_str(), "units", w.order_unit, "st_lo_qty",
+           unit_quantity_text(lower, w.stock_decimals).c_str(), "st_hi_qty",
+           unit_quantity_text(higher, w.stock_decimals).c_str(), "st_units", w.stock->unit, "sl_lo_qty",
+           unit_quantity_text(selling[0], w.selling_decimals).c_str(), "sl_hi_qty",
+           unit_quantity_text(selling[1], w.selling_decimals).c_str(), "sl_units", w.selling_unit, "sl_qty", "",
+           "st_qty", "", 0);
   fkeys(fmsg("list_148", 0), 0);
   allowkey(fkey::abandon, fkey::f4, fkey::f8, 0);
   WRecordSourceLocation("GETKEY", source, __LINE__);
   const int key = getkey(1);
-  putfield(form, "lo_qty", "", "hi_qty", "", "units", "", "st_lo_qty", "", "st_hi_qty", "", "st_units", "",
-           "sl_lo_qty", "", "sl_hi_qty", "", "sl_units", "", 0);
+  putfield(form, "lo_qty", "", "hi_qty", "", "units", "", "st_lo_qty", "", "st_hi_qty", "", "st_units", "", "sl_lo_qty",
+           "", "sl_hi_qty", "", "sl_units", "", 0);
   if (key == fkey::f4) return lower;
   if (key == fkey::f8) return higher;
   return quantity;
@@ -122,7 +109,7 @@ double choose_bracket(double quantity, double lower, double higher, const double
 // quantity. False when it is no quantity.
 bool order_quantity(MultUnits& w) {
   double order_qty = 0;
-  if (!typed_quantity(w.order_text, w.order_decimals, &order_qty)) return false;
+  if (!unit_typed_quantity(w.order_text, w.order_decimals, &order_qty)) return false;
   double selling = factor_convert(order_qty, 9, w.order_factor, w.order_op);
   double quantity = factor_convert(selling, 9, w.selling_factor, w.selling_op);
   double lower = 0, higher = 0;
@@ -158,7 +145,7 @@ bool order_quantity(MultUnits& w) {
 // The stock quantity typed: the selling and order quantities follow it.
 bool stock_quantity(MultUnits& w) {
   double quantity = 0;
-  if (!typed_quantity(w.stock_text, w.stock_decimals, &quantity)) return false;
+  if (!unit_typed_quantity(w.stock_text, w.stock_decimals, &quantity)) return false;
   w.stock_qty = quantity;
   *w.selling_qty = factor_unconvert(quantity, w.selling_decimals, w.selling_factor, w.selling_op);
   refresh(w, factor_unconvert(*w.selling_qty, w.order_decimals, w.order_factor, w.order_op));
@@ -172,13 +159,13 @@ int input_round(MultUnits& w) {
     fkeys(fmsg("list_12u7o89", 0), 0);
     setkeys(fkey::abandon, 1, fkey::f7, 1, fkey::f8, 1, fkey::accept, 1, 0);
     WRecordSourceLocation("GETFIELD", source, __LINE__);
-    getfield(form, 1, 1, "st_qty", w.stock_text, entry_format(w.stock_decimals).c_str(), 0);
+    getfield(form, 1, 1, "st_qty", w.stock_text, unit_entry_format(w.stock_decimals).c_str(), 0);
   } else {
     fkeys(fmsg("list_12u7s89", 0), 0);
     setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f7, 1, fkey::f8, 1, fkey::accept, 1, 0);
     WRecordSourceLocation("GETFIELD", source, __LINE__);
     getfield(form, w.start, 1, "or_unit", w.order_unit, "S6", "or_qty", w.order_text,
-             entry_format(w.order_decimals).c_str(), 0);
+             unit_entry_format(w.order_decimals).c_str(), 0);
   }
   setkeys(0);
   w.start = 2;
@@ -228,6 +215,6 @@ const char* op_mult_units(const stock_rec* stock, double* selling_qty, const cha
   }
   closform(form);
   std::snprintf(result, sizeof result, "%s",
-                quantity_text(key == fkey::accept ? *selling_qty : passed_in, selling_decimals).c_str());
+                unit_quantity_text(key == fkey::accept ? *selling_qty : passed_in, selling_decimals).c_str());
   return result;
 }

@@ -17,20 +17,13 @@
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/common/numbers/quantity_rounding.h"
+#include "src/discounts/units/unit_window_fields.h"
 #include "src/pricing/units/factor_conversion.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {
 
 constexpr const char* form = "unit_details";
-
-std::string quantity_text(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%-20.*f", decimals, value);
-  return text;
-}
-
-std::string entry_format(int decimals) { return "N20." + std::to_string(decimals); }
 
 // One entry of the quantity field; the key that ended it.
 int quantity_entry(const char* field, char* text, const std::string& format, int line) {
@@ -40,12 +33,6 @@ int quantity_entry(const char* field, char* text, const std::string& format, int
   getfield(form, 1, 1, field, text, format.c_str(), 0);
   setkeys(0);
   return *Getfnkey();
-}
-
-bool typed_quantity(const char* text, int decimals, double* value) {
-  if (numchk(text, value, decimals) == 0 && *value >= 0) return true;
-  fpopmsg("bad_quantity", 0);
-  return false;
 }
 
 }  // namespace
@@ -58,28 +45,28 @@ const char* stock_qty_entry(const stock_rec* stock, double* selling_qty, const c
   const std::string factor_text = encnum(factor);
   double selling = *selling_qty;
   putfield(form, "stock_unit", stock->unit, "sell_unit", selling_unit, "sell_qty",
-           quantity_text(selling, selling_decimals).c_str(), "factor", factor_text.c_str(), "operator", op, 0);
+           unit_quantity_text(selling, selling_decimals).c_str(), "factor", factor_text.c_str(), "operator", op, 0);
   char stock_text[24];
   std::snprintf(stock_text, sizeof stock_text, "%s",
-                quantity_text(factor_convert(selling, stock_decimals, factor, op), stock_decimals).c_str());
+                unit_quantity_text(factor_convert(selling, stock_decimals, factor, op), stock_decimals).c_str());
   int key = 0;
   while (key != fkey::abandon && key != fkey::accept) {
-    key = quantity_entry("stock_qty", stock_text, entry_format(stock_decimals), __LINE__);
+    key = quantity_entry("stock_qty", stock_text, unit_entry_format(stock_decimals), __LINE__);
     if (key != fkey::f8 && key != fkey::accept) continue;
     double quantity = 0;
-    if (!typed_quantity(stock_text, stock_decimals, &quantity)) {
+    if (!unit_typed_quantity(stock_text, stock_decimals, &quantity)) {
       key = 0;
     } else if (!is_multiple(quantity, multiple)) {
       fpopmsg("invalid_qty_conv", 0);
       key = 0;
     } else {
       selling = factor_unconvert(quantity, selling_decimals, factor, op);
-      putfield(form, "sell_qty", quantity_text(selling, selling_decimals).c_str(), 0);
+      putfield(form, "sell_qty", unit_quantity_text(selling, selling_decimals).c_str(), 0);
     }
   }
   if (key == fkey::accept) *selling_qty = selling;
   closform(form);
-  std::snprintf(result, sizeof result, "%s", quantity_text(*selling_qty, selling_decimals).c_str());
+  std::snprintf(result, sizeof result, "%s", unit_quantity_text(*selling_qty, selling_decimals).c_str());
   return result;
 }
 
@@ -91,21 +78,21 @@ void op_selling_units(const stock_rec* stock, double* stock_qty, int decimals) {
   openform(form);
   char selling_text[24];
   std::snprintf(selling_text, sizeof selling_text, "%s",
-                quantity_text(round_up_to_decimals(*stock_qty / factor, decimals), decimals).c_str());
+                unit_quantity_text(round_up_to_decimals(*stock_qty / factor, decimals), decimals).c_str());
   const std::string stored_factor = encnum(stock->selling_factor);
-  putfield(form, "stock_unit", stock->unit, "stock_qty", quantity_text(*stock_qty, decimals).c_str(), "factor",
+  putfield(form, "stock_unit", stock->unit, "stock_qty", unit_quantity_text(*stock_qty, decimals).c_str(), "factor",
            stored_factor.c_str(), "sell_unit", unit.c_str(), 0);
   int key = 0;
   while (key != fkey::abandon && key != fkey::accept) {
-    key = quantity_entry("sell_qty", selling_text, entry_format(decimals), __LINE__);
+    key = quantity_entry("sell_qty", selling_text, unit_entry_format(decimals), __LINE__);
     if (key != fkey::f8 && key != fkey::accept) continue;
     double selling = 0;
-    if (!typed_quantity(selling_text, decimals, &selling)) {
+    if (!unit_typed_quantity(selling_text, decimals, &selling)) {
       key = 0;
       continue;
     }
     *stock_qty = round_up_to_decimals(selling * factor, decimals);
-    putfield(form, "stock_qty", quantity_text(*stock_qty, decimals).c_str(), 0);
+    putfield(form, "stock_qty", unit_quantity_text(*stock_qty, decimals).c_str(), 0);
   }
   closform(form);
 }
