@@ -266,3 +266,38 @@ TEST(ConfigurationMaint, SteppingThroughCodesAndEnquiry) {
   EXPECT_NE(run.capture.find("Handle with care"), std::string::npos) << run.capture;
   EXPECT_EQ(headers(company).size(), 2u);
 }
+
+// With comments attached to lines (DA0431) a comment line takes its
+// attachment in the details window, blank, "p" or "n" only, and keeps it
+// in the extension row, from which it is read back.
+TEST(ConfigurationMaint, AttachedCommentsKeepTheirAttachment) {
+  const fixture::RunCompany company(std::string(company_rows) + no_configurations + "table opdtconc.m\n",
+                                    "config_attached", {"DA0431"});
+  const fixture::ProgramRun run = fixture::run_suite(
+      company.path(), "op:configuration_maint",
+      "CMT<F9>\n<ENTER>\nComments\n0<F9>\nd\n<F9>\nNote\nx<F9>\n<ENTER>\n<CLEAR>p<F9>\n<F1>\n"
+      "<F9>\n<F9>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("Attach to a blank, p or n"), std::string::npos) << run.capture;
+  const std::vector<opdtcon_rec> rows = lines(company);
+  ASSERT_EQ(rows.size(), 1u) << run.capture;
+  EXPECT_EQ(rows[0].kind, 'C');
+  EXPECT_STREQ(rows[0].long_desc, "Note");
+  // The configuration shown again: its line read back with the attachment.
+  const std::size_t shown_again = run.capture.rfind("--- wait", run.capture.rfind("GETARRAY"));
+  EXPECT_NE(run.capture.find("Note                                                p", shown_again), std::string::npos)
+      << run.capture;
+}
+
+// F8 in the configuration look-up shows the highlighted configuration in
+// enquiry mode; the look-up then goes on and F9 chooses it.
+TEST(ConfigurationMaint, EnquiryFromTheLookUp) {
+  const fixture::RunCompany company(std::string(company_rows) + existing_rows, "config_lookup_enquiry");
+  const fixture::ProgramRun run = fixture::run_suite(company.path(), "op:configuration_maint",
+                                                     "<F2>\n<F8>\n<F1>\n<F9>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::size_t enquiry = run.capture.find("F1 Leave   F3 First page   F6 Next page");
+  ASSERT_NE(enquiry, std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find("Handle with care"), std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find("F1 Abandon   F5 Delete", enquiry), std::string::npos) << run.capture;
+}
