@@ -27,14 +27,12 @@
 #include "src/discounts/configurations/config_context.h"
 #include "src/discounts/configurations/config_line_rows.h"
 #include "src/orderlines/stock/stock_error.h"
-#include "src/stock/queues/project_reservations.h"
 #include "src/stock/updates/free_stock.h"
 
 namespace {
 
 constexpr const char* source = "conenter";
 constexpr int stock_instance = 1;
-constexpr int stockrs_file = 551;
 
 bool saved_line_blank(const line_ctx& line) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(&line.summary);
@@ -45,16 +43,16 @@ bool saved_line_blank(const line_ctx& line) {
 
 void unlock_header() { FileUnlock(ophdcon_file, config_header_instance); }
 
-// The stock record of a configuration line into the state (with its
-// reservation columns when those are in use). False when it is not there.
+// The stock record of a configuration line into the state, with its
+// extension columns (the reservations among them) when reservations are in
+// use. False when it is not there.
 bool read_component(const opdtcon_rec& row, config_line_state* state) {
   std::snprintf(state->stock_key, sizeof state->stock_key, "%-2.2s%-20.20s", row.warehouse, row.product);
   char key[121];
   std::snprintf(key, sizeof key, "%s", state->stock_key);
   state->stock_ext = stock_xstruct{};
   if (!UsingDA0481() && !UsingDA0558()) return FileRead(stock_file, stock_instance, "D", 1, key, 0, &state->stock, 0);
-  FXSelect(stock_file, stockrs_file);
-  FXSelect(stock_file, stockrv_file);
+  FXSelect(stock_file, -1);
   return FileReadx(stock_file, stock_instance, -1, "D", 1, key, 0, &state->stock, &state->stock_ext, 0, 0,
                    sizeof state->stock_ext) != 0;
 }
