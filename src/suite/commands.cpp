@@ -24,5 +24,6 @@ const command_entry suite_command_table[] = {
     {"rw:generic_maintenance", generic_maintenance_program},
     {"op:customer_info", customer_info_command},
     {"op:charge_scheme_entry", charge_scheme_entry_program},
+    {"op:configuration_maint", configuration_maint_command},
     {nullptr, nullptr},
 };

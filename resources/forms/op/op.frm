@@ -167,4 +167,27 @@ form comparison
   text  13 2 "VAT code"
   field  old_vat_code 13 20 3
   field  new_vat_code 13 44 3
+# A configuration typed as a line's product: the number of configurations,
+# the check of its lines and the confirmation of what the check found.
+form config_quantity
+  text  10 10 "Configuration"
+  field  config_code 10 30 20
+  text  11 10 "Quantity"
+  field  quantity 11 30 12
+  field  despatch_qty 11 30 12
+  field  all_qty_prompt 12 10 18
+  field  all_quantity 12 30 12
+end
+form config_display
+  text  10 10 "Configuration"
+  field  config_code 10 30 20
+  field  waiting_prompt 11 10 40
+  field  warehouse 12 10 2
+  field  product 12 13 20
+end
+form config_confirm
+  field  req_not_free 14 10 60
+  field  no_stock_message 15 10 60
+  field  missing_message 16 10 60
+  field  instal_message 17 10 60
 end
