@@ -167,6 +167,7 @@ form comparison
   text  13 2 "VAT code"
   field  old_vat_code 13 20 3
   field  new_vat_code 13 44 3
+end
 # A configuration typed as a line's product: the number of configurations,
 # the check of its lines and the confirmation of what the check found.
 form config_quantity
