@@ -511,3 +511,138 @@ form explode_covd_system
   field  page_number 21 6 5
   field  more_to_come 21 12 20
 end
+
+# Entry and maintenance of one component of an installed system.
+form enter_component
+  text   2 1 "Contract"
+  field  contract_number 2 10 15
+  text   2 27 "System"
+  field  system_number 2 34 10
+  field  system_description 2 45 34
+  text   3 1 "Component"
+  field  component_number 3 12 10
+  field  code_description 3 24 40
+  text   5 1 "Description"
+  field  description 5 14 40
+  text   6 1 "Model"
+  field  model_number 6 14 10
+  text   6 26 "Product"
+  field  product 6 35 20
+  text   6 57 "Status"
+  field  component_status 6 64 1
+  field  status_description 6 66 10
+  text   7 1 "Serial"
+  field  serial_number 7 14 20
+  text   7 36 "Asset"
+  field  asset_no 7 43 14
+  text   7 59 "Warehouse"
+  field  warehouse 7 69 2
+  text   8 1 "Birth date"
+  field  birth_date 8 14 8
+  text   8 26 "Installed"
+  field  date_installed 8 37 8
+  text   9 1 "Warranty"
+  field  warranty_start_date 9 14 8
+  text   9 23 "to"
+  field  warranty_end_date 9 26 8
+  text   9 36 "Term"
+  field  warranty_term 9 41 6
+  field  warranty_term_mess 9 48 12
+  text   10 1 "Refurbished"
+  field  refurbished_date 10 14 8
+  text   10 26 "Disposed"
+  field  disposal_date 10 37 8
+  text   10 47 "Reason"
+  field  disposal_reason 10 54 10
+  text   11 1 "Analysis"
+  field  analysis_code1 11 14 10
+  field  analysis_code2 11 25 10
+  field  analysis_code3 11 36 10
+  field  analysis_code4 11 47 10
+  field  analysis_code5 11 58 10
+  field  analysis_code6 11 69 10
+  text   12 1 "Version"
+  field  version_number 12 14 10
+  text   12 26 "Meter card"
+  field  send_meter_card 12 37 1
+  text   12 40 "Cycle"
+  field  meter_cycle 12 46 10
+  text   13 1 "Location"
+  array  detail_location 13 14 32 4
+  field  notes_exist 18 1 10
+end
+
+# The date from which a component's change counts.
+form effective_date
+  text   20 2 "Effective from"
+  field  effective_date 20 18 8
+end
+
+# The cover of a system or component under a contract section.
+form enter_covered_equip
+  text   2 1 "Contract"
+  field  contract_number 2 10 15
+  text   2 27 "Customer"
+  field  customer 2 36 8
+  field  customer_name 2 45 34
+  text   3 1 "Group"
+  field  coverage_group 3 10 10
+  text   3 27 "System"
+  field  system_number 3 36 10
+  text   3 48 "Component"
+  field  component_number 3 58 10
+  text   5 1 "Cover from"
+  field  coverage_start 5 14 8
+  text   5 26 "to"
+  field  coverage_end 5 30 8
+  text   5 42 "Category"
+  field  price_category 5 52 10
+  text   6 1 "Discount %"
+  field  discount_percent 6 14 10
+  text   7 1 "Buy period"
+  field  buy_period 7 14 6
+  field  buy_period_mess 7 21 12
+  text   7 36 "Usage"
+  field  buy_usage 7 43 12
+  field  buy_usage_type 7 56 10
+  text   8 1 "Analysis"
+  field  analysis_code1 8 14 10
+  field  analysis_code2 8 25 10
+  field  analysis_code3 8 36 10
+  text   9 1 "Territory"
+  field  territory 9 14 10
+  text   9 26 "District"
+  field  district 9 36 10
+  text   10 1 "Price term"
+  field  price_term 10 14 6
+  field  price_unit_mess 10 21 12
+  text   10 36 "Periods"
+  field  number_of_periods 10 45 6
+  text   11 1 "Minimum"
+  field  minimum_quantity 11 14 12
+  text   11 28 "Maximum"
+  field  maximum_quantity 11 37 12
+  text   11 51 "Usage type"
+  field  usage_type 11 63 10
+  text   12 1 "Bill to"
+  field  bill_to 12 14 8
+  field  notes_exist 18 1 10
+end
+
+# The first reading of a meter when its item comes under cover.
+form first_reading
+  text   14 2 "System"
+  field  system_number 14 12 10
+  text   14 24 "Component"
+  field  component_number 14 35 10
+  text   15 2 "Model"
+  field  model_number 15 12 10
+  text   15 24 "Serial"
+  field  serial_number 15 35 20
+  text   16 2 "Usage type"
+  field  usage_type 16 14 10
+  text   17 2 "Reading"
+  field  reading 17 14 14
+  text   17 30 "Read on"
+  field  reading_date 17 39 8
+end

@@ -1,0 +1,39 @@
+// The function keys a contract entry screen offers.
+#include "src/contracts/installed/offered_keys.h"
+
+#include "platform/screen/field_input.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+
+void OfferKeys(const char* form, const OfferedKeys& keys) {
+  std::vector<screen_detail::Arg> captions;
+  std::vector<int> ending;
+  for (const auto& [key, caption] : keys) {
+    captions.push_back(screen_detail::to_arg(key));
+    captions.push_back(screen_detail::to_arg(caption.c_str()));
+    ending.push_back(key);
+    ending.push_back(1);
+  }
+  usekey(form, 0);
+  usekey_list(form, captions);
+  setkeys_list(ending);
+}
+
+bool KeyOffered(const OfferedKeys& keys, int key) {
+  for (const auto& entry : keys)
+    if (entry.first == key) return true;
+  return false;
+}
+
+int WaitOfferedKey(const OfferedKeys& keys, int field_count) {
+  newput(field_count);
+  std::vector<int> allowed;
+  for (const auto& entry : keys) allowed.push_back(entry.first);
+  allowkey_list(allowed);
+  return getkey(1);
+}
+
+void WithdrawKeys(const char* form) {
+  usekey(form, 0);
+  setkeys(0);
+}
