@@ -646,3 +646,106 @@ form first_reading
   text   17 30 "Read on"
   field  reading_date 17 39 8
 end
+
+# An installed system with all its fields.
+form enter_system_full
+  text   2 1 "Contract"
+  field  contract_number 2 10 15
+  text   3 1 "System"
+  field  system_number 3 10 10
+  text   5 1 "Description"
+  field  description 5 14 40
+  text   5 56 "Status"
+  field  system_status 5 63 1 init "A"
+  field  status_description 5 65 10
+  text   6 1 "Location"
+  field  location 6 14 8
+  field  customer_name 6 23 30
+  text   7 1 "Owner"
+  field  owner 7 14 8
+  field  owner_name 7 23 30
+  text   8 1 "Ordered"
+  field  order_date 8 14 8
+  text   8 24 "Order"
+  field  order_number 8 31 10
+  text   8 43 "Birth"
+  field  birth_date 8 50 8
+  text   9 1 "Required"
+  field  date_required 9 14 8
+  text   9 24 "Despatched"
+  field  date_despatched 9 36 8
+  text   9 46 "Installed"
+  field  date_installed 9 57 8
+  text   10 1 "Warranty"
+  field  warranty_start_date 10 14 8
+  text   10 23 "to"
+  field  warranty_end_date 10 26 8
+  text   10 36 "Term"
+  field  warranty_term 10 41 6
+  field  warranty_term_mess 10 48 12
+  text   11 1 "Disposed"
+  field  disposal_date 11 14 8
+  text   11 24 "Reason"
+  field  disposal_reason 11 31 10
+  text   12 1 "Territory"
+  field  territory 12 14 10
+  text   12 26 "District"
+  field  district 12 36 10
+  text   13 1 "Analysis"
+  field  analysis_code1 13 14 10
+  field  analysis_code2 13 25 10
+  field  analysis_code3 13 36 10
+  field  analysis_code4 13 47 10
+  field  analysis_code5 13 58 10
+  field  analysis_code6 13 69 10
+  text   14 1 "Location"
+  array  detail_location 14 14 32 4
+  field  notes_exist 19 1 10
+end
+
+# An installed system above the list of its components.
+form enter_system_head
+  text   2 1 "Contract"
+  field  contract_number 2 10 15
+  text   3 1 "System"
+  field  system_number 3 10 10
+  field  system_description 3 22 40
+  text   4 1 "Location"
+  field  customer_name 4 10 30
+  text   4 42 "Owner"
+  field  owner_name 4 48 30
+  text   6 1 "Component"
+  array  component_number 7 1 10 12
+  array  serial_number 7 12 20 12
+  array  comp_description 7 33 30 12
+  text   20 1 "Page"
+  field  page_number 20 6 5
+  field  more_to_come 20 12 20
+end
+
+# Another number for a new system whose number is taken.
+form another_system
+  text   10 20 "System number"
+  field  system_number 10 35 10
+end
+
+# The owner and customer of an installed system.
+form confirm_owner
+  text   3 2 "System"
+  field  system_number 3 14 10
+  text   5 2 "Owner"
+  field  owner 5 14 8
+  field  owner_name 5 24 32
+  array  owner_address 6 14 32 5
+  text   13 2 "Customer"
+  field  customer 13 14 8
+  field  customer_name 13 24 32
+  array  customer_address 14 14 32 5
+end
+
+# The component to delete.
+form delete_component
+  text   20 2 "Delete component"
+  field  system_number 20 20 10
+  field  component_number 20 31 10
+end

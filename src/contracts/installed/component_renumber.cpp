@@ -17,6 +17,7 @@
 #include "src/common/general_text.h"
 #include "src/contracts/forms/contract_prompts.h"
 #include "src/contracts/forms/deletion_log.h"
+#include "src/contracts/records/field_checks.h"
 #include "src/contracts/installed/component_history.h"
 #include "src/contracts/installed/component_numbers.h"
 #include "src/contracts/installed/row_move.h"
@@ -90,17 +91,18 @@ int other_live_component(char* raw) {
          number_of(row) != fit_text(main_number, w::component) && row.component_status[0] != 'T';
 }
 
-// Old main to a free number (terminated), the chosen one to "00001"
-// (active), their covered rows first; one transaction.
-bool exchange_main(const char* system, const rbincom_rec& old_main, const rbincom_rec& chosen) {
+// Old main to a free number, the chosen one to "00001", each with the
+// status given (null: its own), their covered rows first; one transaction.
+bool exchange_main(const char* system, const rbincom_rec& old_main, const rbincom_rec& chosen,
+                   const char* old_main_status, const char* chosen_status) {
   char free_number[11];
   if (!free_component_number(system, free_number)) return false;
   const std::string chosen_number = number_of(chosen);
   TransactionScope rows;
   const bool moved = covered_rows_follow(main_number, free_number, system) &&
-                     move_component(old_main, free_number, "T") &&
+                     move_component(old_main, free_number, old_main_status) &&
                      covered_rows_follow(chosen_number.c_str(), main_number, system) &&
-                     move_component(chosen, main_number, "A");
+                     move_component(chosen, main_number, chosen_status);
   if (!moved || !rows.commit()) {
     rows.fail("the main component could not be exchanged");
     fpopmsg("component_not_renumbered", system, main_number, 0);
@@ -162,8 +164,30 @@ int main_component_choose(contract_maint_ctx* context, const char* system) {
   const int key = *Getgotkey();
   if (key == fkey::abandon) return 1;
   if (key != fkey::accept) return 0;
-  exchange_main(system, old_main, row);
+  exchange_main(system, old_main, row, "T", "A");
   return 0;
+}
+
+int reassign_main_component(const char* system, const char* chosen_number) {
+  if (WarningF1F9("reassign_main_comp")) return 0;
+  rbincom_rec chosen{}, old_main{};
+  if (!read_component(system, chosen_number, &chosen, 0)) {
+    fpopmsg("record_not_found", chosen_number, 0);
+    return 0;
+  }
+  if (number_of(chosen) == fit_text(main_number, w::component)) {
+    fpopmsg("is_main_component", 0);
+    return 0;
+  }
+  if (chosen.component_status[0] == 'T') {
+    fpopmsg("is_terminated", chosen_number, 0);
+    return 0;
+  }
+  if (!read_component(system, main_number, &old_main, 0)) {
+    fpopmsg("record_not_found", main_number, 0);
+    return 0;
+  }
+  return exchange_main(system, old_main, chosen, nullptr, nullptr) ? 1 : 0;
 }
 
 int component_terminate_service(const char* component, const char* system, char* code) {

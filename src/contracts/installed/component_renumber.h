@@ -27,6 +27,10 @@ int component_relink(const char* old_number, const char* new_number, const char*
 // a free number, terminated). 1 when the operator left without choosing
 // (refused), 0 otherwise.
 int main_component_choose(contract_maint_ctx* context, const char* system);
+// After the operator's confirmation: the chosen live component becomes
+// "00001" and the old main component takes a free number, both keeping
+// their status. 1 when exchanged.
+int reassign_main_component(const char* system, const char* chosen_number);
 // Services of order-line processing: -1 done, 0 refused with the first three
 // characters of the message text in code (4 bytes; blank when done).
 int component_terminate_service(const char* component, const char* system, char* code);
