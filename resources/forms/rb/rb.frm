@@ -749,3 +749,23 @@ form delete_component
   field  system_number 20 20 10
   field  component_number 20 31 10
 end
+
+# A system to cover under a contract section.
+form attach_system
+  text   14 2 "Customer"
+  field  customer 14 18 8
+  text   15 2 "Coverage group"
+  field  coverage_group 15 18 10
+  text   16 2 "System"
+  field  system_number 16 18 10
+  text   17 2 "Serial number"
+  field  serial_number 17 18 20
+  text   18 2 "Price category"
+  field  price_category 18 18 10
+end
+
+# The number of a new system.
+form enter_system_number
+  text   10 20 "System number"
+  field  system_number 10 35 10
+end

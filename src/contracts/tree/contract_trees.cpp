@@ -16,6 +16,7 @@
 #include "src/common/general_text.h"
 #include "src/contracts/charges/actual_readers.h"
 #include "src/contracts/charges/charge_enquiry.h"
+#include "src/contracts/equipment/covered_level_action.h"
 #include "src/contracts/forms/last_key_stores.h"
 #include "src/contracts/forms/notes_marks.h"
 #include "src/contracts/header/maint_locks.h"
@@ -112,6 +113,7 @@ void section_level_delete(contract_maint_ctx* context, SelectionList* tree) {
 int sections_select(contract_maint_ctx* context, SelectionList* tree) {
   for (;;) {
     tree_keys(sections_form, *context, "f_cov_groups", "f_coverage", true);
+    if (!context->enquiry) usekey(sections_form, fkey::f4, fmsg("f_add", 0), 0);
     ExplosionMenu(tree);
     const int key = *Getgotkey();
     if (contract_key(sections_form, key, context)) continue;
@@ -131,6 +133,11 @@ int sections_select(contract_maint_ctx* context, SelectionList* tree) {
     }
     if (key == fkey::f5 && level == 1 && !context->enquiry && section_exists(*context, *tree)) {
       section_level_delete(context, tree);
+      useform(sections_form);
+      if (!context->lost) sections_refresh(context, tree);
+      return -1;
+    }
+    if (covered_level_action(context, *tree, key)) {
       useform(sections_form);
       if (!context->lost) sections_refresh(context, tree);
       return -1;
