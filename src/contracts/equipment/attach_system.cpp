@@ -20,7 +20,7 @@
 #include "src/contracts/header/maint_locks.h"
 #include "src/contracts/installed/component_entry.h"
 #include "src/contracts/installed/installed_base_browses.h"
-#include "src/contracts/installed/offered_keys.h"
+#include "src/contracts/forms/offered_keys.h"
 #include "src/contracts/installed/system_entry.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/keys/contract_readers.h"
@@ -111,11 +111,7 @@ int attach_new_system() {
   useform(number_form);
   int key = fkey::abandon;
   for (;;) {
-    OfferKeys(number_form, {{fkey::abandon, fmsg("f_abandon", 0)},
-                            {fkey::f6, fmsg("f_next_system", 0)},
-                            {fkey::accept, fmsg("f_accept", 0)}});
-    AccessScreen(bindkind::input, nullptr, nullptr, 1, "system_number", 0, number, "S10", 0, 0);
-    key = newget(1, 1, 1);
+    key = NumberFieldInput(number_form, "system_number", number, "S10", "f_next_system");
     if (key == fkey::f6 && NextFormatSeqKey("RBLASTSYS", "RBFORMSYS", number, 10)) key = fkey::accept;
     if (key == fkey::abandon || (key == fkey::accept && !blank_text(number, w::system))) break;
   }

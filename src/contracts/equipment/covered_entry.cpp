@@ -21,12 +21,13 @@
 #include "src/contracts/equipment/covered_texts.h"
 #include "src/contracts/equipment/covered_validate.h"
 #include "src/contracts/equipment/first_readings.h"
+#include "src/contracts/forms/bound_fields.h"
 #include "src/contracts/forms/context_fields.h"
 #include "src/contracts/forms/last_key_stores.h"
 #include "src/contracts/forms/notes_marks.h"
 #include "src/contracts/header/customer_windows.h"
 #include "src/contracts/header/maint_locks.h"
-#include "src/contracts/installed/offered_keys.h"
+#include "src/contracts/forms/offered_keys.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/periods/period_unit_pick.h"
 #include "src/contracts/periods/period_units.h"
@@ -49,7 +50,7 @@ struct CoveredSession {
   covered_equipment_texts texts{};
   bool exists = false;
   bool charged = false;  // coverage start and price category stay as they are
-  std::vector<std::string> bound;
+  BoundFields bound;
 };
 
 std::string item_key(const contract_maint_ctx* c) {
@@ -70,12 +71,9 @@ OfferedKeys covered_equipment_keys(const CoveredSession& s) {
 }
 
 int covered_equipment_fields_bind(CoveredSession& s) {
-  s.bound.assign(1, "");
-  int n = 0;
+  s.bound.start(s.context->enquiry);
   const auto add = [&](const char* name, char* buffer, const char* format, bool display_only = false) {
-    const int kind = s.context->enquiry || display_only ? bindkind::display : bindkind::input;
-    AccessScreen(kind, nullptr, nullptr, ++n, name, 0, buffer, format, 0, 0);
-    s.bound.emplace_back(name);
+    s.bound.add(name, buffer, format, 0, display_only);
   };
   rbcoveq_rec& r = s.row;
   covered_equipment_texts& t = s.texts;
@@ -99,7 +97,7 @@ int covered_equipment_fields_bind(CoveredSession& s) {
   add("maximum_quantity", t.maximum_quantity, "N20.");
   add("usage_type", r.usage_type, "S10");
   add("bill_to", r.bill_to, "S8");
-  return n;
+  return s.bound.count();
 }
 
 void pick_unit(char* unit_text) {
@@ -108,8 +106,7 @@ void pick_unit(char* unit_text) {
 }
 
 void covered_equipment_lookup(CoveredSession& s) {
-  const int at = *Getfieldnum();
-  const std::string name = at > 0 && at < static_cast<int>(s.bound.size()) ? s.bound[at] : "";
+  const std::string name = s.bound.current();
   contract_maint_ctx* c = s.context;
   if (name == "price_category" && !s.charged) {
     allowed_category_browse(c->coverage_contract, c->coverage_group, s.row.price_category);

@@ -26,7 +26,7 @@
 #include "src/contracts/installed/component_history.h"
 #include "src/contracts/installed/component_numbers.h"
 #include "src/contracts/installed/component_usage.h"
-#include "src/contracts/installed/offered_keys.h"
+#include "src/contracts/forms/offered_keys.h"
 #include "src/contracts/installed/system_delete_check.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/records/contract_lookups.h"
@@ -218,11 +218,7 @@ void component_number_entry(contract_maint_ctx* context) {
   number[0] = '\0';
   int key = fkey::abandon;
   for (;;) {
-    OfferKeys(default_form, {{fkey::abandon, fmsg("f1_abandon", 0)},
-                             {fkey::accept, fmsg("f9_accept", 0)},
-                             {fkey::f6, fmsg("f6_next_component", 0)}});
-    AccessScreen(bindkind::input, nullptr, nullptr, 1, "component_number", 0, number, "S10", 0, 0);
-    key = newget(1, 1, 1);
+    key = NumberFieldInput(default_form, "component_number", number, "S10", "f6_next_component");
     if (key == fkey::abandon) break;
     if (key == fkey::f6) {
       if (!next_component_number(context->system, number, 1)) continue;

@@ -15,11 +15,13 @@
 #include "src/common/general_text.h"
 #include "src/contracts/browses/installed_browses.h"
 #include "src/contracts/browses/reference_browses.h"
+#include "src/contracts/forms/bound_fields.h"
 #include "src/contracts/installed/component_renumber.h"
 #include "src/contracts/installed/date_fields.h"
 #include "src/contracts/keys/alternate_readers.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/installed/component_numbers.h"
+#include "src/contracts/installed/installed_rules.h"
 #include "src/contracts/periods/period_checks.h"
 #include "src/contracts/periods/period_unit_pick.h"
 #include "src/contracts/periods/period_units.h"
@@ -37,20 +39,15 @@
 
 namespace {
 
-std::vector<std::string>& bound_names() {
-  static std::vector<std::string> names;
-  return names;
+BoundFields& bound() {
+  static BoundFields fields;
+  return fields;
 }
 
 int field(const char* name) { return getfieldno(name, 0); }
 
-const char* valid_statuses() { return UsingDA0476() ? "AST" : "AS"; }
-
 // The narrative type of a status description by status.
-const char* status_type(char status) {
-  if (status == 'T' && UsingDA0476()) return "068";
-  return status == 'A' ? "038" : "039";
-}
+const char* status_type(char status) { return InstalledStatusType(status, "068", "038", "039"); }
 
 template <std::size_t N>
 void put(char (&text)[N], const char* value) {
@@ -80,7 +77,7 @@ int status_check(contract_maint_ctx* context, rbincom_rec* row, const component_
     put(row->component_status, change->old_status);
     return field("component_status");
   }
-  if (!CharCheck(valid_statuses(), row->component_status[0], "component_status", 0))
+  if (!CharCheck(InstalledStatuses(), row->component_status[0], "component_status", 0))
     return field("component_status");
   if (!UsingDA0476() || row->component_status[0] != 'T' || old_status == 'T') return -1;
   const std::string system = fit_text(row->key, 10);
@@ -99,18 +96,10 @@ int codes_and_warranty_check(rbincom_rec* row, component_texts* texts) {
   if (!narrative_check("030", row->disposal_reason, 1, 1)) return field("disposal_reason");
   if (!narrative_check("033", row->meter_cycle, 1, 1)) return field("meter_cycle");
   if (!YesNoCheck(row->send_meter_card, "send_meter_card", 0)) return field("send_meter_card");
-  if (const int failed = PeriodCheck("warranty_term", "warranty_term_mess", texts->warranty.count,
-                                     &row->warranty_term.count, texts->warranty.unit, row->warranty_term.unit, 2))
-    return failed;
-  int focus = 0;
-  if (!valid_date_range(row->warranty_start_date, row->warranty_end_date, "", "warranty_end_date", &focus, 0))
-    return focus ? focus : field("warranty_end_date");
-  long end = row->warranty_end_date;
-  const int again = PeriodEndCheck("warranty_end_date", "warranty_term", row->warranty_start_date, &end,
-                                   &row->warranty_term.count, row->warranty_term.unit);
-  row->warranty_end_date = static_cast<int>(end);
+  const int failed = WarrantyCheck(row->warranty_start_date, &row->warranty_end_date, &row->warranty_term,
+                                   &texts->warranty, 2);
   component_texts_fill(row, texts);
-  return again ? again : -1;
+  return failed;
 }
 
 // Writes or rewrites the asset's link row to this component.
@@ -183,12 +172,10 @@ void component_texts_take(const component_texts* texts, rbincom_rec* row) {
 }
 
 int component_fields_bind(rbincom_rec* row, component_texts* texts, int enquiry) {
-  bound_names().assign(1, "");
-  int n = 0;
+  BoundFields& fields = bound();
+  fields.start(enquiry);
   const auto add = [&](const char* name, int occurrence, char* buffer, const char* format) {
-    AccessScreen(enquiry ? bindkind::display : bindkind::input, nullptr, nullptr, ++n, name, occurrence, buffer,
-                 format, 0, 0);
-    bound_names().push_back(name);
+    fields.add(name, buffer, format, occurrence);
   };
   add("description", 0, row->description, "S40");
   add("model_number", 0, row->model_number, "S10");
@@ -214,7 +201,7 @@ int component_fields_bind(rbincom_rec* row, component_texts* texts, int enquiry)
   add("send_meter_card", 0, row->send_meter_card, "U1");
   add("meter_cycle", 0, row->meter_cycle, "S10");
   for (int line = 0; line < 4; ++line) add("detail_location", line + 1, row->detail_location[line], "S32");
-  return n;
+  return fields.count();
 }
 
 int component_validate(contract_maint_ctx* context, rbincom_rec* row, component_texts* texts,
@@ -241,8 +228,7 @@ bool model_warranty_copy(rbincom_rec* row) {
 
 int component_lookup(const char* form, rbincom_rec* row, component_texts* texts) {
   (void)form;
-  const int at = *Getfieldnum();
-  const std::string name = at > 0 && at < static_cast<int>(bound_names().size()) ? bound_names()[at] : "";
+  const std::string name = bound().current();
   const bool stock = SysKeyYes("ST_INSTAL", "10") != 0;
   if (name == "product") {
     if (!stock) {
@@ -260,7 +246,7 @@ int component_lookup(const char* form, rbincom_rec* row, component_texts* texts)
     component_texts_take(texts, row);
     if (model_browse(row->model_number, 0) && model_warranty_copy(row)) component_texts_fill(row, texts);
   } else if (name == "status_description") {
-    if (!CharCheck(valid_statuses(), row->component_status[0], "component_status", 0))
+    if (!CharCheck(InstalledStatuses(), row->component_status[0], "component_status", 0))
       return field("component_status");
     pick_narrative(status_type(row->component_status[0]), row->status_description);
   } else if (name == "serial_number") {

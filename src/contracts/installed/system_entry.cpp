@@ -26,7 +26,7 @@
 #include "src/contracts/installed/component_delete.h"
 #include "src/contracts/installed/component_entry.h"
 #include "src/contracts/installed/component_renumber.h"
-#include "src/contracts/installed/offered_keys.h"
+#include "src/contracts/forms/offered_keys.h"
 #include "src/contracts/installed/system_delete_check.h"
 #include "src/contracts/installed/system_form.h"
 #include "src/contracts/keys/contract_counters.h"
@@ -338,11 +338,7 @@ int another_system_number(contract_maint_ctx* context) {
   useform(number_form);
   int result = 0;
   for (;;) {
-    OfferKeys(number_form, {{fkey::abandon, fmsg("f_abandon", 0)},
-                            {fkey::f6, fmsg("f_next_system", 0)},
-                            {fkey::accept, fmsg("f_accept", 0)}});
-    AccessScreen(bindkind::input, nullptr, nullptr, 1, "system_number", 0, number, "S10", 0, 0);
-    const int key = newget(1, 1, 1);
+    const int key = NumberFieldInput(number_form, "system_number", number, "S10", "f_next_system");
     if (key == fkey::abandon) break;
     if (key == fkey::f6) {
       char next[11] = "";

@@ -12,7 +12,9 @@
 #include "src/common/general_text.h"
 #include "src/contracts/browses/contract_browses.h"
 #include "src/contracts/browses/reference_browses.h"
+#include "src/contracts/forms/bound_fields.h"
 #include "src/contracts/installed/date_fields.h"
+#include "src/contracts/installed/installed_rules.h"
 #include "src/contracts/periods/period_checks.h"
 #include "src/contracts/periods/period_unit_pick.h"
 #include "src/contracts/periods/period_units.h"
@@ -25,19 +27,15 @@
 
 namespace {
 
-std::vector<std::string>& bound_names() {
-  static std::vector<std::string> names;
-  return names;
+BoundFields& bound() {
+  static BoundFields fields;
+  return fields;
 }
 
 int field(const char* name) { return getfieldno(name, 0); }
 
-const char* valid_statuses() { return UsingDA0476() ? "AST" : "AS"; }
-
-const char* status_type(char status) {
-  if (status == 'T' && UsingDA0476()) return "067";
-  return status == 'A' ? "036" : "037";
-}
+// The narrative type of a status description by status.
+const char* status_type(char status) { return InstalledStatusType(status, "067", "036", "037"); }
 
 bool customer_exists(const char* customer) {
   CustomerName(customer, -1);
@@ -60,12 +58,10 @@ void system_texts_fill(const rbinsys_rec* row, system_texts* texts, int new_syst
 
 int system_fields_bind(const char* form, rbinsys_rec* row, system_texts* texts, int enquiry) {
   putfield(form, "system_number", row->system, 0);
-  bound_names().assign(1, "");
-  int n = 0;
+  BoundFields& fields = bound();
+  fields.start(enquiry);
   const auto add = [&](const char* name, int occurrence, char* buffer, const char* format) {
-    AccessScreen(enquiry ? bindkind::display : bindkind::input, nullptr, nullptr, ++n, name, occurrence, buffer,
-                 format, 0, 0);
-    bound_names().push_back(name);
+    fields.add(name, buffer, format, occurrence);
   };
   add("description", 0, row->description, "S40");
   add("system_status", 0, row->system_status, "U1");
@@ -90,7 +86,7 @@ int system_fields_bind(const char* form, rbinsys_rec* row, system_texts* texts, 
                                          "analysis_code4", "analysis_code5", "analysis_code6"};
   for (int i = 0; i < 6; ++i) add(analysis[i], 0, row->analysis_code[i], "S10");
   for (int line = 0; line < 4; ++line) add("detail_location", line + 1, row->detail_location[line], "S32");
-  return n;
+  return fields.count();
 }
 
 void system_names_show(const char* form, const rbinsys_rec* row) {
@@ -112,24 +108,16 @@ int system_validate(rbinsys_rec* row, system_texts* texts, const char* entry_sta
   row->disposal_date = TextToDay(texts->disposal_date);
   if (!customer_exists(row->location)) return field("location");
   if (!customer_exists(row->owner)) return field("owner");
-  if (const int failed = PeriodCheck("warranty_term", "warranty_term_mess", texts->warranty.count,
-                                     &row->warranty_term.count, texts->warranty.unit, row->warranty_term.unit, 2 | 4))
-    return failed;
-  int focus = 0;
-  if (!valid_date_range(row->warranty_start_date, row->warranty_end_date, "", "warranty_end_date", &focus, 0))
-    return focus ? focus : field("warranty_end_date");
-  long end = row->warranty_end_date;
-  const int again = PeriodEndCheck("warranty_end_date", "warranty_term", row->warranty_start_date, &end,
-                                   &row->warranty_term.count, row->warranty_term.unit);
-  row->warranty_end_date = static_cast<int>(end);
+  const int warranty_failed = WarrantyCheck(row->warranty_start_date, &row->warranty_end_date, &row->warranty_term,
+                                            &texts->warranty, 2 | 4);
   system_texts_fill(row, texts, 0);
-  if (again) return again;
+  if (warranty_failed >= 0) return warranty_failed;
   if (UsingDA0476() && entry_status[0] == 'T' && row->system_status[0] != 'T') {
     fpopmsg("cannot_activate", 0);
     std::snprintf(row->system_status, sizeof row->system_status, "%s", entry_status);
     return field("system_status");
   }
-  if (!CharCheck(valid_statuses(), row->system_status[0], "system_status", 0)) return field("system_status");
+  if (!CharCheck(InstalledStatuses(), row->system_status[0], "system_status", 0)) return field("system_status");
   if (UsingDA0476() && row->system_status[0] == 'T' && entry_status[0] != 'T' && WarningF1F9("terminate_system"))
     return field("system_status");
   if (!narrative_check(status_type(row->system_status[0]), row->status_description, 1, 1))
@@ -141,8 +129,7 @@ int system_validate(rbinsys_rec* row, system_texts* texts, const char* entry_sta
 }
 
 void system_lookup(const char* form, rbinsys_rec* row, system_texts* texts) {
-  const int at = *Getfieldnum();
-  const std::string name = at > 0 && at < static_cast<int>(bound_names().size()) ? bound_names()[at] : "";
+  const std::string name = bound().current();
   if (name == "location" || name == "owner") {
     contract_customer_browse(name == "location" ? row->location : row->owner, 1, 0, 1, "");
     system_names_show(form, row);
@@ -151,7 +138,7 @@ void system_lookup(const char* form, rbinsys_rec* row, system_texts* texts) {
     if (PeriodUnitPick(code, -1)) std::snprintf(texts->warranty.unit, sizeof texts->warranty.unit, "%s",
                                                 PeriodUnitText(code));
   } else if (name == "status_description") {
-    if (CharCheck(valid_statuses(), row->system_status[0], "system_status", 0))
+    if (CharCheck(InstalledStatuses(), row->system_status[0], "system_status", 0))
       contract_narrative_pick(status_type(row->system_status[0]), row->status_description);
   } else if (name == "disposal_reason" || name == "territory" || name == "district") {
     char* code = name == "disposal_reason" ? row->disposal_reason : name == "territory" ? row->territory : row->district;

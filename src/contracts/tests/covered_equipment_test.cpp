@@ -15,7 +15,10 @@
 #include "src/contracts/keys/contract_keys.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/contracts/tests/installed_test_rows.h"
 #include "tools/run_company.h"
+
+using namespace installed_test;
 
 namespace {
 
@@ -89,17 +92,6 @@ table rbcharg.m
 table rbprcat.m
 )";
 }
-
-template <class Row>
-std::vector<Row> rows_of(int file) {
-  std::vector<Row> rows;
-  Row row{};
-  char key[121] = "";
-  for (const char* mode = "F"; FileRead(file, 1, mode, 1, key, 0, &row, 0); mode = "N") rows.push_back(row);
-  return rows;
-}
-
-std::string pad(const std::string& text, std::size_t width) { return text + std::string(width - text.size(), ' '); }
 
 contract_maint_ctx section_context(const char* component) {
   contract_maint_ctx context;

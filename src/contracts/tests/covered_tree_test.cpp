@@ -13,15 +13,12 @@
 #include "src/contracts/header/maint_locks.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/datafile/access/row_access.h"
+#include "src/contracts/tests/installed_test_rows.h"
 #include "tools/run_company.h"
 
-namespace {
+using namespace installed_test;
 
-std::string day_digits(const char* date) {
-  char digits[7];
-  std::snprintf(digits, sizeof digits, "%06ld", datchk(date));
-  return digits;
-}
+namespace {
 
 // Contract C1 of CUST01 with group G1 and its section; system S1 with
 // component 00001 of model M1, whose usage type U1 is metered by contract.
@@ -96,17 +93,6 @@ table rbuhist.m
 table rbacchg.m
 table famastc.m
 )" + covered_rows;
-}
-
-std::string pad(const std::string& text, std::size_t width) { return text + std::string(width - text.size(), ' '); }
-
-template <class Row>
-std::vector<Row> rows_of(int file) {
-  std::vector<Row> rows;
-  Row row{};
-  char key[121] = "";
-  for (const char* mode = "F"; FileRead(file, 1, mode, 1, key, 0, &row, 0); mode = "N") rows.push_back(row);
-  return rows;
 }
 
 void run_contract_entry() {

@@ -21,7 +21,10 @@
 #include "src/contracts/installed/component_delete.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/datafile/access/row_access.h"
+#include "src/contracts/tests/installed_test_rows.h"
 #include "tools/run_company.h"
+
+using namespace installed_test;
 
 namespace {
 
@@ -57,23 +60,7 @@ std::string with_contract_tables(const std::string& rows) {
   return text;
 }
 
-std::string pad(const std::string& text, std::size_t width) { return text + std::string(width - text.size(), ' '); }
 std::string component_key(const char* system, const char* component) { return pad(system, 10) + pad(component, 10); }
-std::string day_digits(const char* date) {
-  char digits[7];
-  std::snprintf(digits, sizeof digits, "%06ld", datchk(date));
-  return digits;
-}
-
-template <class Row>
-std::vector<Row> rows_of(int file) {
-  std::vector<Row> rows;
-  Row row{};
-  char key[121] = "";
-  for (const char* mode = "F"; FileRead(file, 1, mode, 1, key, 0, &row, 0); mode = "N") rows.push_back(row);
-  return rows;
-}
-
 std::string key_of(const rbcomph_rec& row) { return std::string(row.key, 32); }
 std::string key_of(const rbincom_rec& row) { return std::string(row.key, 20); }
 

@@ -16,7 +16,10 @@
 #include "src/contracts/header/maint_locks.h"
 #include "src/contracts/installed/system_entry.h"
 #include "src/datafile/access/row_access.h"
+#include "src/contracts/tests/installed_test_rows.h"
 #include "tools/run_company.h"
+
+using namespace installed_test;
 
 namespace {
 
@@ -40,17 +43,6 @@ table rbuhist.m
 table rbacchg.m
 table famastc.m
 )";
-
-std::string pad(const std::string& text, std::size_t width) { return text + std::string(width - text.size(), ' '); }
-
-template <class Row>
-std::vector<Row> rows_of(int file) {
-  std::vector<Row> rows;
-  Row row{};
-  char key[121] = "";
-  for (const char* mode = "F"; FileRead(file, 1, mode, 1, key, 0, &row, 0); mode = "N") rows.push_back(row);
-  return rows;
-}
 
 contract_maint_ctx system_context(const char* system) {
   contract_maint_ctx context;

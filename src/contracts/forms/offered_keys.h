@@ -16,3 +16,6 @@ bool KeyOffered(const OfferedKeys& keys, int key);
 int WaitOfferedKey(const OfferedKeys& keys, int field_count);
 // Clears the captions and the ending keys.
 void WithdrawKeys(const char* form);
+// One number field of the form edited under F1, F6 (its caption given:
+// the next number) and F9; the key that ended it.
+int NumberFieldInput(const char* form, const char* field, char* number, const char* format, const char* next_caption);

@@ -1,6 +1,8 @@
 // The function keys a contract entry screen offers.
-#include "src/contracts/installed/offered_keys.h"
+#include "src/contracts/forms/offered_keys.h"
 
+#include "platform/core/messages.h"
+#include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -36,4 +38,12 @@ int WaitOfferedKey(const OfferedKeys& keys, int field_count) {
 void WithdrawKeys(const char* form) {
   usekey(form, 0);
   setkeys(0);
+}
+
+int NumberFieldInput(const char* form, const char* field, char* number, const char* format, const char* next_caption) {
+  OfferKeys(form, {{fkey::abandon, fmsg("f_abandon", 0)},
+                   {fkey::f6, fmsg(next_caption, 0)},
+                   {fkey::accept, fmsg("f_accept", 0)}});
+  AccessScreen(bindkind::input, nullptr, nullptr, 1, field, 0, number, format, 0, 0);
+  return newget(1, 1, 1);
 }
