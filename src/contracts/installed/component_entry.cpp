@@ -155,6 +155,11 @@ void component_edit(ComponentSession& s) {
   while (key != fkey::accept && key != fkey::abandon && key != fkey::f5 && !c->lost) {
     key = component_field_loop(s);
     if (key != fkey::accept) break;
+    if (s.change.renumbered) {  // the old main component is stored under its free number already
+      RBContractMaintLock('U', c, -1);
+      RBContractMaintLock('L', c, -1);
+      break;
+    }
     if (s.row.warranty_start_date == 0 && !blank_text(s.row.model_number, 10) && model_warranty_copy(&s.row))
       component_texts_fill(&s.row, &s.texts);
     const int history = component_history_decision(c, &s.row, &s.change, !s.exists);

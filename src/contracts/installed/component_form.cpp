@@ -70,7 +70,7 @@ int product_check(rbincom_rec* row) {
 }
 
 // The status rules; -1 or the field to go back to.
-int status_check(contract_maint_ctx* context, rbincom_rec* row, const component_change* change) {
+int status_check(rbincom_rec* row, component_change* change) {
   const char old_status = change->old_status[0];
   if (UsingDA0476() && old_status == 'T' && row->component_status[0] != 'T') {
     fpopmsg("cannot_activate_com", 0);
@@ -83,9 +83,10 @@ int status_check(contract_maint_ctx* context, rbincom_rec* row, const component_
   const std::string system = fit_text(row->key, 10);
   const int live = live_component_count(system.c_str());
   if (WarningF1F9("terminate_component")) return field("component_status");
-  if (live > 1 && fit_text(row->key + 10, 10) == fit_text("00001", 10) &&
-      main_component_choose(context, system.c_str()) != 0)
-    return field("component_status");
+  if (live < 2 || fit_text(row->key + 10, 10) != fit_text("00001", 10)) return -1;
+  const int chosen = main_component_choose(system.c_str());
+  if (chosen == 1) return field("component_status");
+  change->renumbered = chosen == -1;
   return -1;
 }
 
@@ -205,12 +206,12 @@ int component_fields_bind(rbincom_rec* row, component_texts* texts, int enquiry)
 }
 
 int component_validate(contract_maint_ctx* context, rbincom_rec* row, component_texts* texts,
-                       const component_change* change) {
+                       component_change* change) {
   component_texts_take(texts, row);
   if (SysKeyYes("ST_INSTAL", "10"))
     if (const int failed = product_check(row); failed >= 0) return failed;
   if (!model_check(row->model_number, 2, nullptr)) return field("model_number");
-  if (const int failed = status_check(context, row, change); failed >= 0) return failed;
+  if (const int failed = status_check(row, change); failed >= 0) return failed;
   if (const int failed = codes_and_warranty_check(row, texts); failed >= 0) return failed;
   if (SysKeyYes("FA_INSTAL", "10"))
     if (const int failed = asset_check(context, row, change); failed >= 0) return failed;

@@ -25,8 +25,11 @@ void component_texts_take(const component_texts* texts, rbincom_rec* row);
 int component_fields_bind(rbincom_rec* row, component_texts* texts, int enquiry);
 // -1 when the component may be saved, else the number of the field to go
 // back to after the message.
+// Terminating the main component among live ones lets the operator choose
+// the new main component; after that exchange the change record says the
+// component was renumbered (the row being edited is stored already).
 int component_validate(contract_maint_ctx* context, rbincom_rec* row, component_texts* texts,
-                       const component_change* change);
+                       component_change* change);
 // F2 on the current field; the field to continue at (0: the same).
 int component_lookup(const char* form, rbincom_rec* row, component_texts* texts);
 // The warranty dates and term of the model into the component; false when

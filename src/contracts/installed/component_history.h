@@ -17,6 +17,7 @@ struct component_change {
   int new_serial_blank;
   int effective_date;
   char old_asset[15];
+  int renumbered;  // moved to another number, terminated, while being edited
 };
 
 // Keeps the stored identity, status and asset of the component.

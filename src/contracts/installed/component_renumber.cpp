@@ -148,8 +148,7 @@ int component_relink(const char* old_number, const char* new_number, const char*
   return covered_rows_follow(old_number, new_number, system) ? 1 : 0;
 }
 
-int main_component_choose(contract_maint_ctx* context, const char* system) {
-  (void)context;
+int main_component_choose(const char* system) {
   rbincom_rec old_main{};
   if (!read_component(system, main_number, &old_main, 0)) return 1;
   rbincom_rec row{};
@@ -164,8 +163,7 @@ int main_component_choose(contract_maint_ctx* context, const char* system) {
   const int key = *Getgotkey();
   if (key == fkey::abandon) return 1;
   if (key != fkey::accept) return 0;
-  exchange_main(system, old_main, row, "T", "A");
-  return 0;
+  return exchange_main(system, old_main, row, "T", "A") ? -1 : 0;
 }
 
 int reassign_main_component(const char* system, const char* chosen_number) {

@@ -25,8 +25,8 @@ int component_relink(const char* old_number, const char* new_number, const char*
 // Terminating the main component "00001" among live components: the
 // operator picks a live component to become "00001" (the old main moves to
 // a free number, terminated). 1 when the operator left without choosing
-// (refused), 0 otherwise.
-int main_component_choose(contract_maint_ctx* context, const char* system);
+// (refused), -1 when the components were exchanged, 0 otherwise.
+int main_component_choose(const char* system);
 // After the operator's confirmation: the chosen live component becomes
 // "00001" and the old main component takes a free number, both keeping
 // their status. 1 when exchanged.

@@ -8,6 +8,7 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/dates.h"
+#include "src/contracts/equipment/attach_system.h"
 #include "src/contracts/equipment/covered_entry.h"
 #include "src/contracts/equipment/covered_validate.h"
 #include "src/contracts/forms/contract_context.h"
@@ -216,5 +217,19 @@ TEST(CoveredEquipment, TermsAndQuantitiesAreChecked) {
     } else {
       EXPECT_NE(result, -1) << c.name;  // a usage type is wanted
     }
+  }
+}
+
+TEST(CoveredEquipment, ASystemCoveredByAnotherContractOnlyWarns) {
+  const std::string elsewhere = "table rbcoveq.m\nrow\n  contract_number \"C9\"\n  customer \"CUST01\"\n"
+                                "  coverage_group \"G1\"\n  system_number \"S1\"\n";
+  for (const char* answer : {"<F9>", "<F1>"}) {
+    fixture::RunCompany company(covered_company() + elsewhere, "covered_attach_elsewhere",
+                                std::vector<std::string>{}, std::string(answer) + "\n");
+    ScopedApp app("rb", "contract_entry");
+    contract_maint_ctx context = section_context("");
+    const int result = attach_check(&context);
+    EXPECT_EQ(result == -1, std::string(answer) == "<F9>") << answer;
+    EXPECT_NE(company.capture().find("covered by another contract"), std::string::npos) << company.capture();
   }
 }

@@ -323,3 +323,22 @@ TEST(InstalledComponents, DeletionTakesHistoryAndAssetLinkAndIsLogged) {
   EXPECT_TRUE(rows_of<famastc_rec>(famastc_file).empty());
   EXPECT_NE(system_log().find("Component deleted"), std::string::npos) << system_log();
 }
+
+TEST(InstalledComponents, TerminatingTheMainComponentMakesTheChosenOneMain) {
+  const std::string rows = std::string("table rbincom.m\n") + component_row("00001", "M1", "SN1", "A") +
+                           component_row("00002", "M1", "SN2", "A") + "table rbcomph.m\n";
+  fixture::RunCompany company(with_contract_tables(rows), "component_terminate_main",
+                              std::vector<std::string>{"DA0476"});
+  ScopedApp app("rb", "system_entry");
+  // Status T on 00001, confirmed; 00002 chosen in the look-up.
+  company.script("<ENTER>\n<ENTER>\n<ENTER>\n<CLEAR>T<F9>\n<F9>\n<F9>\n");
+  maintain("00001");
+  const auto components = rows_of<rbincom_rec>(rbincom_file);
+  ASSERT_EQ(components.size(), 2u) << company.capture();
+  EXPECT_EQ(key_of(components[0]), component_key("S1", "00001"));
+  EXPECT_EQ(std::string(components[0].serial_number, 3), "SN2") << company.capture();
+  EXPECT_STREQ(components[0].component_status, "A");
+  EXPECT_EQ(key_of(components[1]), component_key("S1", "99999"));
+  EXPECT_EQ(std::string(components[1].serial_number, 3), "SN1");
+  EXPECT_STREQ(components[1].component_status, "T");
+}
