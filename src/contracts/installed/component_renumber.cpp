@@ -50,8 +50,9 @@ bool asset_relink(const rbincom_rec& row) {
   return written;
 }
 
-// The component under the new number with the status given, its own history
-// rows and asset link with it; inside the caller's transaction.
+// The renumbering of a component: the component under the new number with
+// the status given, its own history rows and asset link with it (and no
+// other component's); inside the caller's transaction.
 bool move_component(const rbincom_rec& row, const char* new_number, const char* status) {
   const std::string system = fit_text(row.key, w::system), old_number = number_of(row);
   rbincom_rec moved = row;
@@ -129,18 +130,6 @@ int service_read(const char* system, const char* number, rbincom_rec* row, char*
 }
 
 }  // namespace
-
-int component_renumber(const char* new_number, const char* system, const char* status, const rbincom_rec* row) {
-  const std::string old_number = number_of(*row);
-  TransactionScope rows;
-  if (!move_component(*row, new_number, status) || !rows.commit()) {
-    rows.fail("the component could not be renumbered");
-    fpopmsg("component_not_renumbered", system, old_number.c_str(), 0);
-    return 0;
-  }
-  log_moved(system, old_number.c_str());
-  return 1;
-}
 
 int component_relink(const char* old_number, const char* new_number, const char* system) {
   rbincom_rec row{};

@@ -1,16 +1,10 @@
-// Renumbering installed components: a component moved to another number of
-// its system with its own history and asset link, the contract rows of a
-// covered component, the choice of a new main component and the services
-// that order-line processing calls.
+// Renumbering installed components: the exchange of the main component,
+// the contract rows of a covered component, and the services that
+// order-line processing calls.
 #pragma once
 
 #include "src/contracts/forms/contract_context.h"
 
-// Moves the component of the row (its stored key) to the new number with
-// the status given, its own history rows and asset link following it, in
-// one transaction; the old number is logged as "component_deleted". 1 when
-// moved, 0 after "component_not_renumbered".
-int component_renumber(const char* new_number, const char* system, const char* status, const rbincom_rec* row);
 // Moves the contract rows that carry the covered component's number (its
 // usage history with the actual charges raised from it and their payment
 // terms, its meter rows, the covered-equipment row and its payment terms)
