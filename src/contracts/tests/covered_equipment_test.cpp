@@ -233,3 +233,31 @@ TEST(CoveredEquipment, ASystemCoveredByAnotherContractOnlyWarns) {
     EXPECT_NE(company.capture().find("covered by another contract"), std::string::npos) << company.capture();
   }
 }
+
+TEST(CoveredEquipment, PooledItemsStartNoLaterThanTheEarliestOne) {
+  // A pooled charge whose price period differs from its charge period, a
+  // charge already raised, and the whole system covered from 01/02/20.
+  const std::string pooled = std::string(covered_system_row) + "  coverage_start " + day_value("01/02/20") +
+                             "\n"
+                             "table rbacchg.m\nrow\n  contract_number \"C1\"\n  customer \"CUST01\"\n"
+                             "  coverage_group \"G1\"\n  charge_number \"CH1\"\n  actual_number \"    1\"\n";
+  std::string rows = covered_company();
+  rows.replace(rows.find("table rbacchg.m\n"), 16, "");
+  rows.replace(rows.find("table rbcharg.m\n"), 16,
+               "table rbcharg.m\nrow\n  coverage_contract \"C1\"\n  coverage_group \"G1\"\n  charge_number \"CH1\"\n"
+               "  pool_usage \"Y\"\n  charge_period 1.0\n  charge_period_unit \"003\"\n  price_period 1.0\n"
+               "  price_period_unit \"004\"\n");
+  struct Case {
+    const char* start;
+    bool accepted;
+  };
+  for (const Case& c : {Case{"01/01/20", false}, Case{"01/02/20", true}, Case{"01/03/20", true}}) {
+    fixture::RunCompany company(rows + pooled, "covered_pooled_start", std::vector<std::string>{}, "<ENTER>\n");
+    ScopedApp app("rb", "contract_entry");
+    contract_maint_ctx context = section_context("00001");
+    rbcoveq_rec row{};
+    std::snprintf(row.key, sizeof row.key, "%s", CoveredEquipmentKey("C1", "CUST01", "G1", "S1", "00001"));
+    row.coverage_start = static_cast<int>(datchk(c.start));
+    EXPECT_EQ(pooled_start_check(&context, &row, 1) == -1, c.accepted) << c.start << company.capture();
+  }
+}
