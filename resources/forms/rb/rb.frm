@@ -589,4 +589,260 @@ form enter_allowed_pc
   text   7 2 "Description"
   field  description 7 21 40
   field  notes_exist 3 60 10
+# Entry and maintenance of one component of an installed system.
+form enter_component
+  text   2 1 "Contract"
+  field  contract_number 2 10 15
+  text   2 27 "System"
+  field  system_number 2 34 10
+  field  system_description 2 45 34
+  text   3 1 "Component"
+  field  component_number 3 12 10
+  field  code_description 3 24 40
+  text   5 1 "Description"
+  field  description 5 14 40
+  text   6 1 "Model"
+  field  model_number 6 14 10
+  text   6 26 "Product"
+  field  product 6 35 20
+  text   6 57 "Status"
+  field  component_status 6 64 1
+  field  status_description 6 66 10
+  text   7 1 "Serial"
+  field  serial_number 7 14 20
+  text   7 36 "Asset"
+  field  asset_no 7 43 14
+  text   7 59 "Warehouse"
+  field  warehouse 7 69 2
+  text   8 1 "Birth date"
+  field  birth_date 8 14 8
+  text   8 26 "Installed"
+  field  date_installed 8 37 8
+  text   9 1 "Warranty"
+  field  warranty_start_date 9 14 8
+  text   9 23 "to"
+  field  warranty_end_date 9 26 8
+  text   9 36 "Term"
+  field  warranty_term 9 41 6
+  field  warranty_term_mess 9 48 12
+  text   10 1 "Refurbished"
+  field  refurbished_date 10 14 8
+  text   10 26 "Disposed"
+  field  disposal_date 10 37 8
+  text   10 47 "Reason"
+  field  disposal_reason 10 54 10
+  text   11 1 "Analysis"
+  field  analysis_code1 11 14 10
+  field  analysis_code2 11 25 10
+  field  analysis_code3 11 36 10
+  field  analysis_code4 11 47 10
+  field  analysis_code5 11 58 10
+  field  analysis_code6 11 69 10
+  text   12 1 "Version"
+  field  version_number 12 14 10
+  text   12 26 "Meter card"
+  field  send_meter_card 12 37 1
+  text   12 40 "Cycle"
+  field  meter_cycle 12 46 10
+  text   13 1 "Location"
+  array  detail_location 13 14 32 4
+  field  notes_exist 18 1 10
+end
+
+# The date from which a component's change counts.
+form effective_date
+  text   20 2 "Effective from"
+  field  effective_date 20 18 8
+end
+
+# The cover of a system or component under a contract section.
+form enter_covered_equip
+  text   2 1 "Contract"
+  field  contract_number 2 10 15
+  text   2 27 "Customer"
+  field  customer 2 36 8
+  field  customer_name 2 45 34
+  text   3 1 "Group"
+  field  coverage_group 3 10 10
+  text   3 27 "System"
+  field  system_number 3 36 10
+  text   3 48 "Component"
+  field  component_number 3 58 10
+  text   5 1 "Cover from"
+  field  coverage_start 5 14 8
+  text   5 26 "to"
+  field  coverage_end 5 30 8
+  text   5 42 "Category"
+  field  price_category 5 52 10
+  text   6 1 "Discount %"
+  field  discount_percent 6 14 10
+  text   7 1 "Buy period"
+  field  buy_period 7 14 6
+  field  buy_period_mess 7 21 12
+  text   7 36 "Usage"
+  field  buy_usage 7 43 12
+  field  buy_usage_type 7 56 10
+  text   8 1 "Analysis"
+  field  analysis_code1 8 14 10
+  field  analysis_code2 8 25 10
+  field  analysis_code3 8 36 10
+  text   9 1 "Territory"
+  field  territory 9 14 10
+  text   9 26 "District"
+  field  district 9 36 10
+  text   10 1 "Price term"
+  field  price_term 10 14 6
+  field  price_unit_mess 10 21 12
+  text   10 36 "Periods"
+  field  number_of_periods 10 45 6
+  text   11 1 "Minimum"
+  field  minimum_quantity 11 14 12
+  text   11 28 "Maximum"
+  field  maximum_quantity 11 37 12
+  text   11 51 "Usage type"
+  field  usage_type 11 63 10
+  text   12 1 "Bill to"
+  field  bill_to 12 14 8
+  field  notes_exist 18 1 10
+end
+
+# The first reading of a meter when its item comes under cover.
+form first_reading
+  text   14 2 "System"
+  field  system_number 14 12 10
+  text   14 24 "Component"
+  field  component_number 14 35 10
+  text   15 2 "Model"
+  field  model_number 15 12 10
+  text   15 24 "Serial"
+  field  serial_number 15 35 20
+  text   16 2 "Usage type"
+  field  usage_type 16 14 10
+  text   17 2 "Reading"
+  field  reading 17 14 14
+  text   17 30 "Read on"
+  field  reading_date 17 39 8
+end
+
+# An installed system with all its fields.
+form enter_system_full
+  text   2 1 "Contract"
+  field  contract_number 2 10 15
+  text   3 1 "System"
+  field  system_number 3 10 10
+  text   5 1 "Description"
+  field  description 5 14 40
+  text   5 56 "Status"
+  field  system_status 5 63 1 init "A"
+  field  status_description 5 65 10
+  text   6 1 "Location"
+  field  location 6 14 8
+  field  customer_name 6 23 30
+  text   7 1 "Owner"
+  field  owner 7 14 8
+  field  owner_name 7 23 30
+  text   8 1 "Ordered"
+  field  order_date 8 14 8
+  text   8 24 "Order"
+  field  order_number 8 31 10
+  text   8 43 "Birth"
+  field  birth_date 8 50 8
+  text   9 1 "Required"
+  field  date_required 9 14 8
+  text   9 24 "Despatched"
+  field  date_despatched 9 36 8
+  text   9 46 "Installed"
+  field  date_installed 9 57 8
+  text   10 1 "Warranty"
+  field  warranty_start_date 10 14 8
+  text   10 23 "to"
+  field  warranty_end_date 10 26 8
+  text   10 36 "Term"
+  field  warranty_term 10 41 6
+  field  warranty_term_mess 10 48 12
+  text   11 1 "Disposed"
+  field  disposal_date 11 14 8
+  text   11 24 "Reason"
+  field  disposal_reason 11 31 10
+  text   12 1 "Territory"
+  field  territory 12 14 10
+  text   12 26 "District"
+  field  district 12 36 10
+  text   13 1 "Analysis"
+  field  analysis_code1 13 14 10
+  field  analysis_code2 13 25 10
+  field  analysis_code3 13 36 10
+  field  analysis_code4 13 47 10
+  field  analysis_code5 13 58 10
+  field  analysis_code6 13 69 10
+  text   14 1 "Location"
+  array  detail_location 14 14 32 4
+  field  notes_exist 19 1 10
+end
+
+# An installed system above the list of its components.
+form enter_system_head
+  text   2 1 "Contract"
+  field  contract_number 2 10 15
+  text   3 1 "System"
+  field  system_number 3 10 10
+  field  system_description 3 22 40
+  text   4 1 "Location"
+  field  customer_name 4 10 30
+  text   4 42 "Owner"
+  field  owner_name 4 48 30
+  text   6 1 "Component"
+  array  component_number 7 1 10 12
+  array  serial_number 7 12 20 12
+  array  comp_description 7 33 30 12
+  text   20 1 "Page"
+  field  page_number 20 6 5
+  field  more_to_come 20 12 20
+end
+
+# Another number for a new system whose number is taken.
+form another_system
+  text   10 20 "System number"
+  field  system_number 10 35 10
+end
+
+# The owner and customer of an installed system.
+form confirm_owner
+  text   3 2 "System"
+  field  system_number 3 14 10
+  text   5 2 "Owner"
+  field  owner 5 14 8
+  field  owner_name 5 24 32
+  array  owner_address 6 14 32 5
+  text   13 2 "Customer"
+  field  customer 13 14 8
+  field  customer_name 13 24 32
+  array  customer_address 14 14 32 5
+end
+
+# The component to delete.
+form delete_component
+  text   20 2 "Delete component"
+  field  system_number 20 20 10
+  field  component_number 20 31 10
+end
+
+# A system to cover under a contract section.
+form attach_system
+  text   14 2 "Customer"
+  field  customer 14 18 8
+  text   15 2 "Coverage group"
+  field  coverage_group 15 18 10
+  text   16 2 "System"
+  field  system_number 16 18 10
+  text   17 2 "Serial number"
+  field  serial_number 17 18 20
+  text   18 2 "Price category"
+  field  price_category 18 18 10
+end
+
+# The number of a new system.
+form enter_system_number
+  text   10 20 "System number"
+  field  system_number 10 35 10
 end

@@ -23,6 +23,7 @@
 #include "src/contracts/forms/entry_keys.h"
 #include "src/contracts/forms/last_key_stores.h"
 #include "src/contracts/forms/notes_marks.h"
+#include "src/contracts/forms/entry_keys.h"
 #include "src/contracts/header/customer_windows.h"
 #include "src/contracts/header/header_checks.h"
 #include "src/contracts/header/header_delete.h"
@@ -111,8 +112,7 @@ int contract_header_fields(HeaderSession& s) {
     EntryKeysOffer(entry_form, keys);
     const int count = bind_fields(s, 0);
     if (c->enquiry) {
-      newput(count);
-      key = EntryKeysWait(keys);
+      key = EntryKeysWait(keys, count);
     } else {
       key = newget(count, start, 1);
     }

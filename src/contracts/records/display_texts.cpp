@@ -67,6 +67,8 @@ void SystemWarrantyTexts(const rbinsys_rec* system, period_texts* texts, int num
   period_text(system->warranty_term, *texts, numbers_only);
 }
 
+void warranty_term_display(const contract_period* term, period_texts* texts) { period_text(*term, *texts, 0); }
+
 void ActivityQuantityText(const rbact_rec* activity, char* text) {
   std::snprintf(text, 21, "%s", FormatBlankZero(UsageFormat(activity->usage_type), activity->quantity, 1));
 }

@@ -35,4 +35,6 @@ void ChargeTexts(const rbcharg_rec* charge, charge_texts* texts, int numbers_onl
 void PriceCategoryTexts(const rbprcat_rec* category, price_category_texts* texts, const char* usage_type,
                         int numbers_only);
 void SystemWarrantyTexts(const rbinsys_rec* system, period_texts* texts, int numbers_only);
+// The count of a warranty term and the text of its unit.
+void warranty_term_display(const contract_period* term, period_texts* texts);
 void ActivityQuantityText(const rbact_rec* activity, char* text);
