@@ -589,6 +589,7 @@ form enter_allowed_pc
   text   7 2 "Description"
   field  description 7 21 40
   field  notes_exist 3 60 10
+end
 # Entry and maintenance of one component of an installed system.
 form enter_component
   text   2 1 "Contract"
