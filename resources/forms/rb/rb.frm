@@ -717,3 +717,153 @@ form delete_price_cat
   text   21 2 "Delete price category"
   field  description 21 25 40
 end
+
+# A coverage group maintained outside any contract.
+form enter_coverage_group
+  text   3 1 "Group"
+  field  coverage_group 3 8 10
+  field  prompt_1 3 20 20
+  field  contract_number 3 41 15
+  field  private_shared 3 41 1
+  text   3 58 "Currency"
+  field  currency 3 67 3
+  field  notes_exist 3 72 8
+  text   4 1 "Eff. from"
+  field  effective_from 4 12 8
+  text   4 22 "Eff. to"
+  field  effective_to 4 31 8
+  text   4 41 "Short desc."
+  field  short_description 4 53 20
+  text   5 1 "Description"
+  field  description 5 14 40
+  text   6 1 "Avail. from"
+  field  available_from 6 14 8
+  text   6 24 "Avail. to"
+  field  available_to 6 35 8
+end
+
+# A coverage group of a contract with the contract's maximum usage of it.
+form enter_cg_mix
+  text   3 1 "Group"
+  field  coverage_group 3 8 10
+  field  prompt_1 3 20 20
+  field  contract_number 3 41 15
+  field  private_shared 3 41 1
+  text   3 58 "Currency"
+  field  currency 3 67 3
+  field  notes_exist 3 72 8
+  text   4 1 "Eff. from"
+  field  effective_from 4 12 8
+  text   4 22 "Eff. to"
+  field  effective_to 4 31 8
+  text   4 41 "Short desc."
+  field  short_description 4 53 20
+  text   5 1 "Description"
+  field  description 5 14 40
+  text   6 1 "Avail. from"
+  field  available_from 6 14 8
+  text   6 24 "Avail. to"
+  field  available_to 6 35 8
+  text   7 1 "Max. usage"
+  field  maximum_usage 7 12 12
+  text   7 26 "Type"
+  field  maximum_usage_type 7 31 10
+  text   7 43 "Ind."
+  field  maximum_usage_ind 7 48 1
+end
+
+# The charges of a coverage group below the form of a caller.
+form explode_charges2
+  text   11 1 "Charge"
+  text   11 14 "Category"
+  array  charge_number 12 2 10 6
+  array  price_category 12 14 10 6
+  array  pc_effective_from 12 25 8 6
+  array  charge_description 12 34 30 6
+  array  category_description 12 34 30 6
+  array  pc_minimum_quantity 12 34 10 6
+  array  price 12 45 10 6
+  array  price_per 12 56 8 6
+  text   18 1 "Page"
+  field  page_number 18 6 5
+  field  more_to_come 18 12 20
+end
+
+# The charges of a coverage group maintained outside any contract.
+form explode_charges3
+  text   11 1 "Charge"
+  text   11 14 "Category"
+  array  charge_number 12 2 10 6
+  array  price_category 12 14 10 6
+  array  pc_effective_from 12 25 8 6
+  array  charge_description 12 34 30 6
+  array  category_description 12 34 30 6
+  array  pc_minimum_quantity 12 34 10 6
+  array  price 12 45 10 6
+  array  price_per 12 56 8 6
+  text   18 1 "Page"
+  field  page_number 18 6 5
+  field  more_to_come 18 12 20
+end
+
+# A contract's link to a coverage group.
+form enter_contract_cg
+  text   3 1 "Contract"
+  field  contract_number 3 10 15
+  field  notes_exist 3 72 8
+  text   4 1 "Group"
+  field  coverage_group 4 10 10
+  field  description 4 22 40
+  field  currency 4 64 3
+  text   5 1 "Group from"
+  field  cg_effective_from 5 12 8
+  text   5 22 "to"
+  field  cg_effective_to 5 25 8
+  text   6 1 "Eff. from"
+  field  effective_from 6 12 8
+  text   6 22 "Eff. to"
+  field  effective_to 6 31 8
+  text   7 1 "Max. usage"
+  field  maximum_usage 7 12 12
+  text   7 26 "Type"
+  field  maximum_usage_type 7 31 10
+  text   7 43 "Ind."
+  field  maximum_usage_ind 7 48 1
+end
+
+# A coverage group to copy into a new one.
+form copy_coverage_group
+  text   14 1 "Copy into"
+  field  covgp_description 14 12 40
+  field  user_name 15 12 32
+  field  contract_description 16 12 40
+  field  prompt_1 17 1 20
+  field  private_shared 17 22 1
+  text   18 1 "From group"
+  field  from_coverage_group 18 12 10
+  text   18 24 "Contract"
+  field  from_contract 18 33 15
+end
+
+# Another code for a new coverage group whose code is taken.
+form another_cov_group
+  text   10 20 "Coverage group"
+  field  coverage_group 10 37 10
+end
+
+# A contract's coverage group shown before its removal.
+form delete_cont_cg
+  text   20 2 "Remove group"
+  field  coverage_group 20 16 10
+  field  description 20 28 40
+  field  currency 21 2 3
+  field  cg_effective_from 21 7 8
+  field  cg_effective_to 21 17 8
+end
+
+# An allowed price category shown before its deletion.
+form delete_allowed_cat
+  text   21 2 "Delete allowed category"
+  field  price_category 21 27 10
+  field  description 21 38 40
+end

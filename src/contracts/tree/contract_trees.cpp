@@ -16,6 +16,7 @@
 #include "src/common/general_text.h"
 #include "src/contracts/charges/actual_readers.h"
 #include "src/contracts/charges/charge_enquiry.h"
+#include "src/contracts/coverage_groups/tree_actions.h"
 #include "src/contracts/forms/last_key_stores.h"
 #include "src/contracts/forms/notes_marks.h"
 #include "src/contracts/header/maint_locks.h"
@@ -166,9 +167,11 @@ int contract_cg_tree(contract_maint_ctx* context, SelectionList* tree) {
   openform(cg_form);
   show_contract(cg_form, *context);
   ExplodeContractCoverageGroups(cg_form, context, tree, "I");
+  coverage_tree_first_groups(context, tree);
   int key = -1;
   while (!context->lost) {
-    tree_keys(cg_form, *context, "f_sections", "f_header", false);
+    tree_keys(cg_form, *context, "f_sections", "f_header", true);
+    if (!context->enquiry) usekey(cg_form, fkey::f4, fmsg("f_add", 0), 0);
     ExplosionMenu(tree);
     key = *Getgotkey();
     if (contract_key(cg_form, key, context)) continue;
@@ -185,6 +188,7 @@ int contract_cg_tree(contract_maint_ctx* context, SelectionList* tree) {
       ExplodeContractCoverageGroups(cg_form, context, tree, "P");
       continue;
     }
+    if (coverage_tree_action(key, context, tree)) continue;
     bell();
   }
   usekey(cg_form, 0);
