@@ -466,6 +466,12 @@ void coverage_group_entry(const char* form, contract_maint_ctx* context) {
   }
   if (remembered == fkey::accept && !context->lost) coverage_group_lists(context, &s.lists);
   close_forms(s);
+  // The release keeps a loss of this screen for its caller.
+  const int lost = context->lost, failure = context->lock_failure;
   RBContractMaintLock('U', context, rbcovgp_file);
   context->lock_group = 0;
+  if (lost) {
+    context->lost = lost;
+    context->lock_failure = failure;
+  }
 }

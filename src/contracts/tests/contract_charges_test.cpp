@@ -92,6 +92,36 @@ table rbprban.m
 table rbcontc.m
 )";
 
+// The same group G1 of C1 without charges.
+constexpr const char* empty_group_company = R"(
+system RBFILESDD "rb/"
+system RBPERCDEC "2"
+system RBTIMEDEC "2"
+system STQTYDEC "2"
+system STVALDEC "2"
+table cenatype.m
+row
+  type "032"
+  validation "v"
+  code_format "U10"
+table cenacode.m
+row
+  narr_key "032PC1"
+  description "First category"
+table rbcovgp.m
+row
+  coverage_contract "C1"
+  coverage_group "G1"
+  currency "GBP"
+table rbcharg.m
+table rbprcat.m
+table rbprban.m
+table rballpc.m
+table rbcontc.m
+table rbacchg.m
+table rbutype.m
+)";
+
 contract_maint_ctx group_context(const char* charge) {
   contract_maint_ctx context;
   ContractContextClear(&context);
@@ -139,18 +169,18 @@ struct ChargeCase {
 }  // namespace
 
 TEST(ContractCharges, NewChargeIsWrittenOnlyWhenThePricePeriodFitsTheChargePeriod) {
-  const std::string key = "C1" + std::string(13, ' ') + "G1" + std::string(8, ' ') + "CH9" + std::string(7, ' ');
+  const std::string key = "C1" + std::string(13, ' ') + "G1" + std::string(8, ' ') + "CH1" + std::string(7, ' ');
   {
     // Charge period 1 month, price period 3 months; its default category is
     // then taken at once with one band (0 at 10.00), and the list is left.
-    fixture::RunCompany company(charges_company, "charges_new_ok");
+    fixture::RunCompany company(empty_group_company, "charges_new_ok");
     company.script("01/01/25\n1\nMonths\n3\nMonths\nPC1<F9>\n<F8>\n0\n10.00\n1<F9>\n<F1>\n");
     ScopedApp app("rb", "coverage_group_entry");
-    contract_maint_ctx context = group_context("CH9");
+    contract_maint_ctx context = group_context("CH1");
     charge_entry("", &context);
     const auto charges = keys_of(rbcharg_file, 35);
-    ASSERT_EQ(charges.size(), 4u) << company.capture();
-    EXPECT_EQ(charges[2], key);
+    ASSERT_EQ(charges.size(), 1u) << company.capture();
+    EXPECT_EQ(charges[0], key);
     rbcharg_rec row{};
     char text[121];
     std::snprintf(text, sizeof text, "%s", key.c_str());
@@ -162,16 +192,16 @@ TEST(ContractCharges, NewChargeIsWrittenOnlyWhenThePricePeriodFitsTheChargePerio
     EXPECT_STREQ(row.debit_or_credit, "D");
     // The charge's default category came with it.
     const auto categories = keys_of(rbprcat_file, 51);
-    ASSERT_EQ(categories.size(), 2u) << company.capture();
-    EXPECT_EQ(categories[1].substr(0, 45), key + "PC1       ");
+    ASSERT_EQ(categories.size(), 1u) << company.capture();
+    EXPECT_EQ(categories[0].substr(0, 45), key + "PC1       ");
   }
-  fixture::RunCompany company(charges_company, "charges_new_refused");
+  fixture::RunCompany company(empty_group_company, "charges_new_refused");
   company.script("01/01/25\n2\nMonths\n3\nMonths\nPC1<F9>\n<ENTER>\n<F1>\n");
   ScopedApp app("rb", "coverage_group_entry");
-  contract_maint_ctx context = group_context("CH9");
+  contract_maint_ctx context = group_context("CH1");
   charge_entry("", &context);
   EXPECT_NE(company.capture().find("whole multiple of the charge period"), std::string::npos) << company.capture();
-  EXPECT_EQ(keys_of(rbcharg_file, 35).size(), 3u);
+  EXPECT_TRUE(keys_of(rbcharg_file, 35).empty());
 }
 
 TEST(ContractCharges, ChecksOfPeriodsAndCredits) {

@@ -153,8 +153,8 @@ TEST(PriceCategories, SavedBandsAreNumberedInOrderAndTheSurplusGoes) {
   fixture::RunCompany company(categories_company, "price_bands_save");
   ScopedApp app("rb", "coverage_group_entry");
   const std::string key = category_key("P1", "045300");
-  // New category P1: bands (0, 10.00, 1) and (10, 9.00, blank).
-  company.script("<F8>\n0\n10.00\n1\n10\n9.00\n<F9>\n");
+  // New category P1: bands (0, 10.00, 1) and (10, 9.00, 0).
+  company.script("<F8>\n0\n10.00\n1\n10\n9.00\n0<F9>\n");
   contract_maint_ctx context = charge_context("P1", 45300);
   price_category_entry("", &context);
   auto bands = bands_of(key);
@@ -164,7 +164,7 @@ TEST(PriceCategories, SavedBandsAreNumberedInOrderAndTheSurplusGoes) {
   EXPECT_EQ(bands[0].price, 10);
   EXPECT_EQ(bands[1].minimum_quantity, 10);
   EXPECT_EQ(bands[0].price_per, 1);
-  EXPECT_EQ(bands[1].price_per, 1);  // a blank price per is stored as 1
+  EXPECT_EQ(bands[1].price_per, 1);  // a zero price per is stored as 1
   // The code became an allowed category of the group.
   rballpc_rec allowed{};
   char allowed_key[121] = "C1             G1        P1        ";
