@@ -20,6 +20,7 @@
 #include "src/contracts/keys/contract_counters.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/price_categories/price_category_entry.h"
+#include "src/contracts/records/contract_lookups.h"
 #include "src/contracts/tree/coverage_display.h"
 #include "src/datafile/access/row_locks.h"
 
@@ -61,6 +62,12 @@ void tree_refresh(contract_maint_ctx* c, SelectionList* tree) {
   ExplodeContractCoverageGroups(tree_form, c, tree, "S");
 }
 
+// The tree's form again after a level's screens, with the contract shown.
+void tree_reopen(const contract_maint_ctx* c) {
+  openform(tree_form);
+  putfield(tree_form, "contract_number", c->contract, "customer_name", CustomerName(c->header.customer, 0), 0);
+}
+
 bool charges_missing(const contract_maint_ctx* c) {
   return HowManyCharges("N", c->coverage_contract, c->coverage_group) == 0;
 }
@@ -78,7 +85,7 @@ void group_level(int key, contract_maint_ctx* c) {
     contract_cg_maintain("", c);
 }
 
-void charge_level(int key, contract_maint_ctx* c, SelectionList* tree) {
+void charge_level(int key, contract_maint_ctx* c) {
   if (key == fkey::f4) {
     charge_add(c);
   } else if (key == fkey::f5) {
@@ -89,13 +96,10 @@ void charge_level(int key, contract_maint_ctx* c, SelectionList* tree) {
   } else {
     charge_entry("", c);
   }
-  while (!c->lost && !c->group_read_only && charges_missing(c)) {
-    tree_refresh(c, tree);
-    charge_add(c);
-  }
+  while (!c->lost && !c->group_read_only && charges_missing(c)) charge_add(c);
 }
 
-void price_category_level(int key, contract_maint_ctx* c, SelectionList* tree) {
+void price_category_level(int key, contract_maint_ctx* c) {
   if (key == fkey::f4) {
     c->price_category[0] = '\0';
     price_category_add(c);
@@ -107,10 +111,7 @@ void price_category_level(int key, contract_maint_ctx* c, SelectionList* tree) {
   } else {
     price_category_entry("", c);
   }
-  while (!c->lost && !c->group_read_only && categories_missing(c)) {
-    tree_refresh(c, tree);
-    price_category_add(c);
-  }
+  while (!c->lost && !c->group_read_only && categories_missing(c)) price_category_add(c);
 }
 
 }  // namespace
@@ -146,16 +147,17 @@ bool coverage_tree_action(int key, contract_maint_ctx* context, SelectionList* t
     context->group_missing = -1;
     if (!RBContractMaintLock('L', context, rbcovgp_file)) return true;
   }
+  closform(tree_form);
   {
     ScopedApp app("rb", program_of(context));
     if (level == 0)
       group_level(key, context);
     else if (level == 1)
-      charge_level(key, context, tree);
+      charge_level(key, context);
     else
-      price_category_level(key, context, tree);
+      price_category_level(key, context);
   }
-  useform(tree_form);
+  tree_reopen(context);
   context->lock_group = 0;
   RBContractMaintLock('U', context, rbcovgp_file);
   if (context->lost) {
@@ -168,10 +170,11 @@ bool coverage_tree_action(int key, contract_maint_ctx* context, SelectionList* t
 
 void coverage_tree_first_groups(contract_maint_ctx* context, SelectionList* tree) {
   if (HowManyContractCoverages("N", context->contract) > 0) return;
+  closform(tree_form);
   {
     ScopedApp app("rb", program_of(context));
     contract_cg_entry(context);
   }
-  useform(tree_form);
+  tree_reopen(context);
   if (!context->lost) tree_refresh(context, tree);
 }

@@ -338,3 +338,25 @@ TEST(CoverageGroups, GroupScreenRefusalsAndReadOnlyGroups) {
     EXPECT_EQ(rows_of(rbcovgp_file, private_g1), 1);
   }
 }
+
+TEST(CoverageGroups, TreeMaintainsAChargeAndAPriceCategoryOfThePrivateGroup) {
+  fixture::RunCompany company(std::string(groups_company) + ledger_currency.data() +
+                                  "table rbcoveq.m\ntable rbacchg.m\n",
+                              "coverage_tree_maintain");
+  // F9 on CH1: its description changed on the short charge form.
+  company.script("<DOWN><F9>\n"
+                 "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\nChanged<F9>\n<F1>\n");
+  run_contract_entry();
+  rbcharg_rec charge{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", (private_g1 + "CH1       ").c_str());
+  ASSERT_TRUE(FileRead(rbcharg_file, 1, "D", 1, key, 0, &charge, 0));
+  EXPECT_STREQ(charge.description, "Changed") << company.capture();
+  // F9 on PC1: the price of its band changed.
+  company.script("<DOWN><DOWN><F9>\n<F8>\n<ENTER>\n12<F9>\n<F1>\n");
+  run_contract_entry();
+  rbprban_rec band{};
+  std::snprintf(key, sizeof key, "%s", (private_g1 + "CH1       PC1       045000  1").c_str());
+  ASSERT_TRUE(FileRead(rbprban_file, 1, "D", 1, key, 0, &band, 0));
+  EXPECT_EQ(band.price, 12) << company.capture();
+}
