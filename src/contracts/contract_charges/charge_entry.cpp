@@ -72,16 +72,6 @@ struct ChargeScreen {
 
 rbcharg_rec& charge(ChargeScreen& s) { return s.context->charge_row; }
 
-void date_text(char* text, long day) {
-  text[0] = '\0';
-  if (day > 0) datconv(text, day);
-}
-
-long day_of(const char* text) {
-  const long day = datchk(text);
-  return day > 0 ? day : 0;
-}
-
 KeyCaptions screen_keys(const ChargeScreen& s) {
   const bool writable = !s.context->group_read_only;
   KeyCaptions keys{{fkey::abandon, fmsg("f_abandon", 0)}, {fkey::accept, fmsg("f_accept", 0)}};
@@ -105,9 +95,8 @@ int bind(ChargeScreen& s) {
   charge_texts& t = s.texts;
   const bool all_shown = s.context->group_read_only != 0;
   const bool frozen = all_shown || s.has_actuals;
-  const std::string usage_input = UsageInputFormat(c.usage_type);
   static std::string usage_format;
-  usage_format = usage_input;
+  usage_format = UsageInputFormat(c.usage_type);
   useform(s.form.c_str());
   s.fields = BoundFields{};
   BoundFields& f = s.fields;
@@ -216,9 +205,9 @@ void switch_to_full(ChargeScreen& s) {
 // Dates into the row, then the check; -1 when it passes.
 int check(ChargeScreen& s) {
   rbcharg_rec& c = charge(s);
-  c.effective_from = static_cast<int>(day_of(s.effective_from));
-  c.effective_to = static_cast<int>(day_of(s.effective_to));
-  c.charge_cycle_date = static_cast<int>(day_of(s.cycle_date));
+  c.effective_from = static_cast<int>(DayOfText(s.effective_from));
+  c.effective_to = static_cast<int>(DayOfText(s.effective_to));
+  c.charge_cycle_date = static_cast<int>(DayOfText(s.cycle_date));
   return charge_check(&c, &s.texts, s.exists ? &s.stored : nullptr);
 }
 
@@ -320,9 +309,9 @@ void start_screen(ChargeScreen& s, const char* form) {
     for (int at = 0; at < 5; ++at) getinitval(full_form, fields[at], units[at]->unit, sizeof units[at]->unit);
     ChargeTexts(&row, &s.texts, 1);
   }
-  date_text(s.effective_from, row.effective_from);
-  date_text(s.effective_to, row.effective_to);
-  date_text(s.cycle_date, row.charge_cycle_date);
+  std::snprintf(s.effective_from, sizeof s.effective_from, "%s", DayText(row.effective_from).c_str());
+  std::snprintf(s.effective_to, sizeof s.effective_to, "%s", DayText(row.effective_to).c_str());
+  std::snprintf(s.cycle_date, sizeof s.cycle_date, "%s", DayText(row.charge_cycle_date).c_str());
   s.has_actuals = s.exists && !c->group_read_only &&
                   charge_in_use(c->coverage_contract, c->coverage_group, c->charge, nullptr, 0);
   char credited_by[11] = "";

@@ -36,6 +36,7 @@
 #include "src/contracts/usage/maximum_usage.h"
 #include "src/contracts/usage/usage_browses.h"
 #include "src/datafile/access/file_open.h"
+#include "src/contracts/records/display_texts.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/validation.h"
@@ -46,17 +47,6 @@ constexpr const char* link_form = "enter_contract_cg";
 constexpr const char* activities_form = "explode_activities";
 constexpr const char* allowed_form = "explode_allowed_pcs";
 constexpr int write_instance = 2;
-
-std::string date_text(long day) {
-  char text[9] = "";
-  if (day > 0) datconv(text, day);
-  return text;
-}
-
-long day_of(const char* text) {
-  const long day = datchk(text);
-  return day > 0 ? day : 0;
-}
 
 bool has_links(const contract_maint_ctx* c) { return HowManyContractCoverages("N", c->contract) > 0; }
 
@@ -97,8 +87,8 @@ void summary_show(const char* form, const contract_maint_ctx* c, LinkTexts& t, b
   if (group_exists) {
     std::snprintf(t.description, sizeof t.description, "%s", g.description);
     std::snprintf(t.currency, sizeof t.currency, "%s", g.currency);
-    std::snprintf(t.group_from, sizeof t.group_from, "%s", date_text(g.effective_from).c_str());
-    std::snprintf(t.group_to, sizeof t.group_to, "%s", date_text(g.effective_to).c_str());
+    std::snprintf(t.group_from, sizeof t.group_from, "%s", DayText(g.effective_from).c_str());
+    std::snprintf(t.group_to, sizeof t.group_to, "%s", DayText(g.effective_to).c_str());
     f.add("description", t.description, "S40", true);
     f.add("currency", t.currency, "S3", true);
     f.add("cg_effective_from", t.group_from, "D8", true);
@@ -156,8 +146,8 @@ KeyCaptions link_keys(const LinkScreen& s) {
 int link_validate(LinkScreen& s) {
   contract_maint_ctx* c = s.context;
   rbcontc_rec& link = c->contract_coverage_row;
-  link.effective_from = static_cast<int>(day_of(s.texts.effective_from));
-  link.effective_to = static_cast<int>(day_of(s.texts.effective_to));
+  link.effective_from = static_cast<int>(DayOfText(s.texts.effective_from));
+  link.effective_to = static_cast<int>(DayOfText(s.texts.effective_to));
   int focus = 0;
   if (!valid_date_range(link.effective_from, link.effective_to, "", "effective_from", &focus, 0)) {
     const int from = getfieldno("effective_from", 0);
@@ -260,8 +250,8 @@ int shared_link(LinkScreen& s, const char* form) {
   summary_show(s.form.c_str(), c, s.texts, true);
   ContextKeyFields(s.form.c_str(), c);
   rbcontc_rec& link = c->contract_coverage_row;
-  std::snprintf(s.texts.effective_from, sizeof s.texts.effective_from, "%s", date_text(link.effective_from).c_str());
-  std::snprintf(s.texts.effective_to, sizeof s.texts.effective_to, "%s", date_text(link.effective_to).c_str());
+  std::snprintf(s.texts.effective_from, sizeof s.texts.effective_from, "%s", DayText(link.effective_from).c_str());
+  std::snprintf(s.texts.effective_to, sizeof s.texts.effective_to, "%s", DayText(link.effective_to).c_str());
   std::snprintf(s.texts.maximum_usage, sizeof s.texts.maximum_usage, "%s",
                 FormatBlankZero(UsageFormat(link.maximum_usage_type), link.maximum_usage, 1));
   NotesExistMark("N", s.form.c_str(), rbcontc_file, write_instance, link.key);

@@ -37,6 +37,7 @@
 #include "src/contracts/usage/maximum_usage.h"
 #include "src/contracts/usage/usage_browses.h"
 #include "src/datafile/access/file_open.h"
+#include "src/contracts/records/display_texts.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/validation.h"
@@ -82,17 +83,6 @@ struct GroupScreen {
 
 bool with_contract(const contract_maint_ctx* c) { return !blank_text(c->contract, keywidth::contract); }
 bool private_owner(const contract_maint_ctx* c) { return !blank_text(c->coverage_contract, keywidth::contract); }
-
-std::string date_text(long day) {
-  char text[9] = "";
-  if (day > 0) datconv(text, day);
-  return text;
-}
-
-long day_of(const char* text) {
-  const long day = datchk(text);
-  return day > 0 ? day : 0;
-}
 
 int field(const char* name) { return getfieldno(name, 0); }
 
@@ -172,10 +162,10 @@ int check(GroupScreen& s) {
   GroupModule& state = group_module();
   if (with_contract(c) && s.is_new && !private_owner(c) && !CharCheck("PS", state.answer[0], "private_shared", 0))
     return field("private_shared");
-  g.effective_from = static_cast<int>(day_of(s.effective_from));
-  g.effective_to = static_cast<int>(day_of(s.effective_to));
-  g.available_from = static_cast<int>(day_of(s.available_from));
-  g.available_to = static_cast<int>(day_of(s.available_to));
+  g.effective_from = static_cast<int>(DayOfText(s.effective_from));
+  g.effective_to = static_cast<int>(DayOfText(s.effective_to));
+  g.available_from = static_cast<int>(DayOfText(s.available_from));
+  g.available_to = static_cast<int>(DayOfText(s.available_to));
   int focus = 0;
   if (!valid_date_range(g.effective_from, g.effective_to, "", "", &focus, 0)) return focus ? focus : field("effective_to");
   if (!valid_date_range(g.available_from, g.available_to, "", "available_from", &focus, 0))
@@ -346,10 +336,10 @@ void save(GroupScreen& s) {
 // The group's dates as the form edits them.
 void take_dates(GroupScreen& s) {
   const rbcovgp_rec& g = s.context->coverage_group_row;
-  std::snprintf(s.effective_from, sizeof s.effective_from, "%s", date_text(g.effective_from).c_str());
-  std::snprintf(s.effective_to, sizeof s.effective_to, "%s", date_text(g.effective_to).c_str());
-  std::snprintf(s.available_from, sizeof s.available_from, "%s", date_text(g.available_from).c_str());
-  std::snprintf(s.available_to, sizeof s.available_to, "%s", date_text(g.available_to).c_str());
+  std::snprintf(s.effective_from, sizeof s.effective_from, "%s", DayText(g.effective_from).c_str());
+  std::snprintf(s.effective_to, sizeof s.effective_to, "%s", DayText(g.effective_to).c_str());
+  std::snprintf(s.available_from, sizeof s.available_from, "%s", DayText(g.available_from).c_str());
+  std::snprintf(s.available_to, sizeof s.available_to, "%s", DayText(g.available_to).c_str());
 }
 
 // The lock, the group or its defaults, the contract's link.

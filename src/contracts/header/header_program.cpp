@@ -19,6 +19,7 @@
 #include "src/common/general_text.h"
 #include "src/contracts/charges/actual_readers.h"
 #include "src/contracts/charges/charge_enquiry.h"
+#include "src/contracts/forms/bound_fields.h"
 #include "src/contracts/forms/contract_prompts.h"
 #include "src/contracts/forms/last_key_stores.h"
 #include "src/contracts/forms/notes_marks.h"
@@ -75,9 +76,9 @@ void reformat(HeaderSession& s) {
 }
 
 // The keys the header field entry offers, with their captions.
-std::vector<std::pair<int, std::string>> header_keys(const HeaderSession& s) {
+KeyCaptions header_keys(const HeaderSession& s) {
   const contract_maint_ctx* c = s.context;
-  std::vector<std::pair<int, std::string>> keys{{fkey::abandon, fmsg("f_abandon", 0)},
+  KeyCaptions keys{{fkey::abandon, fmsg("f_abandon", 0)},
                                                 {fkey::f8, fmsg("f_cust_details", 0)}};
   if (!c->enquiry) {
     keys.emplace_back(fkey::lookup, fmsg("f_lookup", 0));
@@ -89,25 +90,7 @@ std::vector<std::pair<int, std::string>> header_keys(const HeaderSession& s) {
   return keys;
 }
 
-void offer(const std::vector<std::pair<int, std::string>>& keys) {
-  std::vector<screen_detail::Arg> captions;
-  std::vector<int> ending;
-  for (const auto& [key, caption] : keys) {
-    captions.push_back(screen_detail::to_arg(key));
-    captions.push_back(screen_detail::to_arg(caption.c_str()));
-    ending.push_back(key);
-    ending.push_back(1);
-  }
-  usekey(entry_form, 0);
-  usekey_list(entry_form, captions);
-  setkeys_list(ending);
-}
 
-bool offered(const std::vector<std::pair<int, std::string>>& keys, int key) {
-  for (const auto& entry : keys)
-    if (entry.first == key) return true;
-  return false;
-}
 
 int bind_fields(HeaderSession& s, int display) {
   return contract_header_bind(entry_form, !s.exists, &s.context->header, &s.texts, &s.dates,
@@ -127,32 +110,24 @@ int contract_header_fields(HeaderSession& s) {
   int key = -1;
   do {
     const auto keys = header_keys(s);
-    offer(keys);
+    OfferKeys(entry_form, keys);
     const int count = bind_fields(s, 0);
-    if (c->enquiry) {
-      newput(count);
-      std::vector<int> allowed;
-      for (const auto& entry : keys) allowed.push_back(entry.first);
-      allowkey_list(allowed);
-      key = getkey(1);
-    } else {
-      key = newget(count, start, 1);
-    }
+    key = c->enquiry ? ShowAndReadKey(count, keys) : newget(count, start, 1);
     start = *Getfieldnum() > 0 ? *Getfieldnum() : 1;
     if (key == fkey::abandon) break;
-    if (key == fkey::lookup && offered(keys, key)) {
+    if (key == fkey::lookup && KeyOffered(keys, key)) {
       const int go_to = contract_header_lookup(entry_form, &c->header, &s.texts);
       if (go_to > 0) start = go_to;
       key = -1;
-    } else if (key == fkey::f5 && offered(keys, key)) {
+    } else if (key == fkey::f5 && KeyOffered(keys, key)) {
       key = contract_delete_confirm(c) ? fkey::abandon : -1;
     } else if (key == fkey::f8) {
       customer_details(s);
       key = -1;
-    } else if (key == fkey::f12 && offered(keys, key)) {
+    } else if (key == fkey::f12 && KeyOffered(keys, key)) {
       charge_enquiry_browse(1, 0, nullptr, "", "C", "", c->contract, "", "", "", "", "", "");
       key = -1;
-    } else if (key == fkey::f14 && offered(keys, key)) {
+    } else if (key == fkey::f14 && KeyOffered(keys, key)) {
       NotesExistMark("A", entry_form, rbconth_file, 2, c->contract);
       key = -1;
     } else if (key == fkey::accept || key == fkey::f3 || key == fkey::f6 || key == fkey::f7) {

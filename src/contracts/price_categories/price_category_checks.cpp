@@ -16,15 +16,10 @@
 #include "src/contracts/price_categories/period_fit.h"
 #include "src/contracts/records/field_checks.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/contracts/records/display_texts.h"
 #include "src/datafile/validation.h"
 
 namespace {
-
-std::string date_text(long day) {
-  char text[9] = "";
-  if (day > 0) datconv(text, day);
-  return text;
-}
 
 long period_start(const rbprcat_rec& row) { return std::atol(std::string(row.key + 45, keywidth::date).c_str()); }
 
@@ -76,7 +71,7 @@ const char* price_category_key_check(contract_maint_ctx* context) {
   const Neighbours around = neighbours(context, context->price_category_date);
   if (around.has_previous && around.previous.effective_to != 0 &&
       around.previous.effective_to >= context->price_category_date)
-    return refuse("effective_from", "before_last_eff_to", date_text(around.previous.effective_to).c_str());
+    return refuse("effective_from", "before_last_eff_to", DayText(around.previous.effective_to).c_str());
   return "";
 }
 
@@ -88,7 +83,7 @@ const char* price_category_field_check(const contract_maint_ctx* context, rbprca
   if (effective_to != 0) {
     const Neighbours around = neighbours(context, context->price_category_date);
     if (around.has_next && effective_to >= period_start(around.next))
-      return refuse("effective_to", "after_next_eff_from", date_text(period_start(around.next)).c_str());
+      return refuse("effective_to", "after_next_eff_from", DayText(period_start(around.next)).c_str());
   }
   if (!CharCheck("BC", category->band_type[0], "band_type", 0)) return "band_type";
   if (!CharCheck("% ", category->allowance_type[0], "allowance_type", 0)) return "allowance_type";

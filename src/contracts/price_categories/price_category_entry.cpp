@@ -81,17 +81,6 @@ struct CategoryScreen {
   BoundFields fields;
 };
 
-std::string date_text(long day) {
-  char text[9] = "";
-  if (day > 0) datconv(text, day);
-  return text;
-}
-
-long day_of(const char* text) {
-  const long day = datchk(text);
-  return day > 0 ? day : 0;
-}
-
 int first_row(const CategoryScreen& s) { return (s.page - 1) * s.page_size; }
 
 std::string input_format(int decimals) { return "N20." + std::to_string(decimals); }
@@ -162,7 +151,7 @@ bool changed(const CategoryScreen& s) {
 // number to go back to.
 int check(CategoryScreen& s) {
   const char* failed = price_category_field_check(s.context, &s.edit.row, &s.edit.numbers,
-                                                  day_of(s.edit.effective_to), s.allowance_decimals);
+                                                  DayOfText(s.edit.effective_to), s.allowance_decimals);
   if (*failed) return std::max(1, s.fields.number(failed));
   const BandFailure band = BandPageCheck(s.bands.get(), first_row(s), s.page_size, s.decimals);
   if (band.row < 0) return 0;
@@ -213,12 +202,7 @@ int category_input(CategoryScreen& s) {
     const KeyCaptions keys = screen_keys(s);
     OfferKeys(s.form.c_str(), keys);
     const int count = bind(s);
-    int key;
-    if (s.shown_only) {
-      key = ShowAndReadKey(count, keys);
-    } else {
-      key = newget(count, start, 1);
-    }
+    const int key = s.shown_only ? ShowAndReadKey(count, keys) : newget(count, start, 1);
     const int field_no = *Getfieldnum() > 0 ? *Getfieldnum() : start;
     start = field_no;
     const int row = band_row(s, field_no);
@@ -354,7 +338,7 @@ void start_screen(CategoryScreen& s, const char* form) {
   if (!s.exists && blank_text(row.allow_period.unit, 3))
     getinitval(category_form, "allow_period_mess", s.edit.numbers.allow_period.unit,
                sizeof s.edit.numbers.allow_period.unit);
-  std::snprintf(s.edit.effective_to, sizeof s.edit.effective_to, "%s", date_text(row.effective_to).c_str());
+  std::snprintf(s.edit.effective_to, sizeof s.edit.effective_to, "%s", DayText(row.effective_to).c_str());
   s.shown_only = s.exists && c->group_read_only;
   s.has_actuals = s.exists && !c->group_read_only &&
                   price_category_in_use(c->coverage_contract, c->coverage_group, c->charge, c->price_category,
@@ -431,7 +415,7 @@ void price_category_add(contract_maint_ctx* context) {
   if (context->group_read_only) context->price_category[0] = '\0';
   openform(category_form);
   char date[9] = "";
-  std::snprintf(date, sizeof date, "%s", date_text(context->price_category_date).c_str());
+  std::snprintf(date, sizeof date, "%s", DayText(context->price_category_date).c_str());
   int start = 1;
   for (;;) {
     if (context->lost) break;
@@ -459,7 +443,7 @@ void price_category_add(contract_maint_ctx* context) {
     if (key == fkey::accept) {
       std::snprintf(context->price_category, sizeof context->price_category, "%s",
                     fit_text(context->price_category, keywidth::category).c_str());
-      context->price_category_date = static_cast<int>(day_of(date));
+      context->price_category_date = static_cast<int>(DayOfText(date));
       const char* failed = price_category_key_check(context);
       if (*failed) {
         start = std::max(1, fields.number(failed));
@@ -473,7 +457,7 @@ void price_category_add(contract_maint_ctx* context) {
     if (key == fkey::abandon) {
       if (!none_yet()) break;
       fpopmsg("must_enter_price_cat", 0);
-      std::snprintf(date, sizeof date, "%s", date_text(context->charge_row.effective_from).c_str());
+      std::snprintf(date, sizeof date, "%s", DayText(context->charge_row.effective_from).c_str());
     }
   }
   usekey(category_form, 0);

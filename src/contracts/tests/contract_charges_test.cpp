@@ -20,10 +20,8 @@
 
 namespace {
 
-// Private group G1 of C1: fixed debit charge CH1 (monthly), variable CR1
-// crediting it, and CH2 with a price category whose allowance is three
-// months; price categories PC1 and PC2 are narrative codes.
-constexpr const char* charges_company = R"(
+// Private group G1 of C1; price categories PC1 and PC2 are narrative codes.
+constexpr const char* group_g1 = R"(
 system RBFILESDD "rb/"
 system RBPERCDEC "2"
 system RBTIMEDEC "2"
@@ -51,6 +49,21 @@ row
   coverage_contract "C1"
   coverage_group "G1"
   currency "GBP"
+)";
+
+// The group without charges.
+const std::string empty_group_company = std::string(group_g1) + R"(
+table rbcharg.m
+table rbprcat.m
+table rbprban.m
+table rballpc.m
+table rbcontc.m
+table rbacchg.m
+)";
+
+// Its fixed debit charge CH1 (monthly), variable CR1 crediting it, and CH2
+// with a price category whose allowance is three months.
+const std::string charges_company = std::string(group_g1) + R"(
 table rbcharg.m
 row
   coverage_contract "C1"
@@ -90,36 +103,6 @@ table rbacchg.m
 table rballpc.m
 table rbprban.m
 table rbcontc.m
-)";
-
-// The same group G1 of C1 without charges.
-constexpr const char* empty_group_company = R"(
-system RBFILESDD "rb/"
-system RBPERCDEC "2"
-system RBTIMEDEC "2"
-system STQTYDEC "2"
-system STVALDEC "2"
-table cenatype.m
-row
-  type "032"
-  validation "v"
-  code_format "U10"
-table cenacode.m
-row
-  narr_key "032PC1"
-  description "First category"
-table rbcovgp.m
-row
-  coverage_contract "C1"
-  coverage_group "G1"
-  currency "GBP"
-table rbcharg.m
-table rbprcat.m
-table rbprban.m
-table rballpc.m
-table rbcontc.m
-table rbacchg.m
-table rbutype.m
 )";
 
 contract_maint_ctx group_context(const char* charge) {
