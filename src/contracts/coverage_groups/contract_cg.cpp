@@ -117,7 +117,7 @@ int bind(LinkScreen& s) {
   useform(s.form.c_str());
   s.fields = BoundFields{};
   BoundFields& f = s.fields;
-  if (s.is_protected) f.add("effective_from", s.texts.effective_from, "D8", true);
+  f.add("effective_from", s.texts.effective_from, "D8", shown || s.is_protected);
   f.add("effective_to", s.texts.effective_to, "D8", shown);
   f.add("maximum_usage", s.texts.maximum_usage, usage_format.c_str(), shown);
   f.add("maximum_usage_type", link.maximum_usage_type, "S10", shown);

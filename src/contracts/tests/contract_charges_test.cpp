@@ -13,6 +13,7 @@
 #include "platform/globals/globals.h"
 #include "src/contracts/contract_charges/charge_checks.h"
 #include "src/contracts/contract_charges/charge_entry.h"
+#include "src/contracts/contract_charges/credit_charge_browse.h"
 #include "src/contracts/forms/contract_context.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/datafile/access/row_access.h"
@@ -277,4 +278,16 @@ TEST(ContractCharges, DeletionIsRefusedWhileCreditedElseTheChargeGoesWithItsCate
   const std::string log = system_log();
   EXPECT_NE(log.find("Charge deleted"), std::string::npos) << log;
   EXPECT_NE(log.find("CH2"), std::string::npos) << log;
+}
+
+TEST(ContractCharges, CreditLookUpOffersOnlyFixedDebitChargesNotYetCredited) {
+  fixture::RunCompany company(charges_company, "charges_credit_browse");
+  company.script("<F1>\n");
+  ScopedApp app("rb", "coverage_group_entry");
+  char code[11] = "";
+  EXPECT_FALSE(credit_charge_browse("C1", "G1", "CH9", code));
+  const std::string screens = company.capture();
+  EXPECT_NE(screens.find("CH2"), std::string::npos) << screens;
+  EXPECT_EQ(screens.find("CH1"), std::string::npos) << screens;  // credited by CR1
+  EXPECT_EQ(screens.find("CR1"), std::string::npos) << screens;  // variable
 }

@@ -12,6 +12,8 @@
 #include "platform/core/appstate.h"
 #include "platform/core/sysopen.h"
 #include "platform/globals/globals.h"
+#include "platform/core/dates.h"
+#include "src/contracts/coverage_groups/contract_cg.h"
 #include "src/contracts/coverage_groups/contract_group_remove.h"
 #include "src/contracts/coverage_groups/coverage_group_entry.h"
 #include "src/contracts/forms/contract_context.h"
@@ -359,4 +361,63 @@ TEST(CoverageGroups, TreeMaintainsAChargeAndAPriceCategoryOfThePrivateGroup) {
   std::snprintf(key, sizeof key, "%s", (private_g1 + "CH1       PC1       045000  1").c_str());
   ASSERT_TRUE(FileRead(rbprban_file, 1, "D", 1, key, 0, &band, 0));
   EXPECT_EQ(band.price, 12) << company.capture();
+}
+
+TEST(CoverageGroups, OutsideAContractANewGroupCopiesAnotherAndAnUnusedGroupIsDeleted) {
+  fixture::RunCompany company(std::string(groups_company) + ledger_currency.data() +
+                                  "table rbcoveq.m\ntable rbacchg.m\n",
+                              "coverage_group_copy_delete");
+  ScopedApp app("rb", "coverage_group_entry");
+  // F8 on the new shared group COPY: SH is copied into it with its charge
+  // and price category.
+  company.script("<F8>\nSH\n<F9>\n<F9>\n<F1>\n");
+  contract_maint_ctx context;
+  ContractContextClear(&context);
+  std::snprintf(context.coverage_group, sizeof context.coverage_group, "%s", "COPY");
+  coverage_group_entry("", &context);
+  const std::string copy = std::string(15, ' ') + "COPY      ";
+  EXPECT_EQ(rows_of(rbcovgp_file, copy), 1) << company.capture();
+  EXPECT_EQ(rows_of(rbcharg_file, copy), 1);
+  EXPECT_EQ(rows_of(rbprcat_file, copy), 1);
+  // EUROS is linked by no contract: F5 deletes it and logs the deletion.
+  company.script("<F5>\n<F9>\n");
+  ContractContextClear(&context);
+  std::snprintf(context.coverage_group, sizeof context.coverage_group, "%s", "EUROS");
+  coverage_group_entry("", &context);
+  EXPECT_EQ(rows_of(rbcovgp_file, std::string(15, ' ') + "EUROS     "), 0) << company.capture();
+  EXPECT_NE(system_log().find("Coverage group deleted"), std::string::npos) << system_log();
+}
+
+TEST(CoverageGroups, TheLinkOfASharedGroupKeepsItsStartOnceCharged) {
+  struct Case {
+    const char* name;
+    const char* actuals;
+    const char* keys;
+    const char* effective_from;  // of the link afterwards
+  };
+  const Case cases[] = {
+      {"not charged", "", "01/01/25\n01/02/25<F9>\n<F1>\n", "01/01/25"},
+      {"charged",
+       "row\n  contract_number \"C1\"\n  customer \"CUST01\"\n  coverage_group \"SH\"\n"
+       "  charge_number \"SC1\"\n  actual_number \"    1\"\n",
+       "01/02/25<F9>\n<F1>\n", ""},
+  };
+  for (const Case& test : cases) {
+    fixture::RunCompany company(std::string(groups_company) + ledger_currency.data() +
+                                    "table rbcoveq.m\ntable rbacchg.m\n" + test.actuals,
+                                "coverage_link_dates");
+    company.script(test.keys);
+    ScopedApp app("rb", "coverage_group_entry");
+    contract_maint_ctx context = contract_context("SH");
+    contract_cg_maintain("", &context);
+    rbcontc_rec link{};
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", ("C1" + std::string(13, ' ') + "SH        ").c_str());
+    ASSERT_TRUE(FileRead(rbcontc_file, 1, "D", 1, key, 0, &link, 0)) << test.name;
+    char from[9] = "", to[9] = "";
+    if (link.effective_from > 0) datconv(from, link.effective_from);
+    if (link.effective_to > 0) datconv(to, link.effective_to);
+    EXPECT_STREQ(from, test.effective_from) << test.name << company.capture();
+    EXPECT_STREQ(to, "01/02/25") << test.name;
+  }
 }
