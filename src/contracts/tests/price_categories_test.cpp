@@ -15,6 +15,7 @@
 #include "src/contracts/price_categories/price_category_checks.h"
 #include "src/contracts/price_categories/price_category_entry.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -261,4 +262,39 @@ TEST(PriceCategories, NewPeriodMustFollowTheEndOfThePreviousOne) {
     EXPECT_STREQ(price_category_key_check(&context), test.field) << test.name;
   }
   EXPECT_NE(company.capture().find("previous period of this price category ends on"), std::string::npos);
+}
+
+TEST(PriceCategories, FieldChecksOfAPeriod) {
+  fixture::RunCompany company(categories_company, "price_category_fields");
+  company.script(enters(10));
+  ScopedApp app("rb", "coverage_group_entry");
+  struct Case {
+    const char* name;
+    const char* allowance_type;
+    const char* count;
+    const char* unit;
+    long effective_to;
+    const char* field;  // empty: passes
+  };
+  // The period from 45000 of PC1, whose next period starts on 45200; the
+  // charge is monthly.
+  const Case cases[] = {
+      {"a quarterly allowance", " ", "3", "Months", 0, ""},
+      {"a percentage over the charge period", "%", "1", "Months", 0, ""},
+      {"a percentage over another period", "%", "3", "Months", 0, "allowance_type"},
+      {"an allowance in weeks", " ", "2", "Weeks", 0, "allow_period"},
+      {"an end after the next period's start", " ", "", "", 45200, "effective_to"},
+  };
+  for (const Case& test : cases) {
+    contract_maint_ctx context = charge_context("PC1", 45000);
+    FileGetRow(rbcharg_file, 1, "C1             G1        CH1       ", &context.charge_row, nullptr, 0, 0);
+    rbprcat_rec category{};
+    category.band_type[0] = 'B';
+    category.allowance_type[0] = test.allowance_type[0];
+    price_category_texts texts{};
+    std::snprintf(texts.allow_period.count, sizeof texts.allow_period.count, "%s", test.count);
+    std::snprintf(texts.allow_period.unit, sizeof texts.allow_period.unit, "%s", test.unit);
+    EXPECT_STREQ(price_category_field_check(&context, &category, &texts, test.effective_to, 2), test.field)
+        << test.name;
+  }
 }
