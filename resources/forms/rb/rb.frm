@@ -847,3 +847,358 @@ form enter_system_number
   text   10 20 "System number"
   field  system_number 10 35 10
 end
+# A charge of a coverage group, every field.
+form enter_charge_full
+  text   3 1 "Contract"
+  field  contract_number 3 10 15
+  text   3 27 "Group"
+  field  coverage_group 3 34 10
+  text   3 46 "Charge"
+  field  charge_number 3 54 10
+  field  notes_exist 3 70 8
+  text   4 1 "Eff. from"
+  field  effectivefrom 4 14 12
+  text   4 28 "Chg period"
+  field  charge_period 4 41 12
+  text   4 55 "Chg unit"
+  field  charge_period_mess 4 68 12
+  text   5 1 "Price per."
+  field  price_period 5 14 12
+  text   5 28 "Price unit"
+  field  price_period_mess 5 41 12
+  text   5 55 "Def. price cat"
+  field  def_price_category 5 68 12
+  text   6 1 "Charge lag"
+  field  charge_lag 6 14 12
+  text   6 28 "Lag unit"
+  field  charge_lag_mess 6 41 12
+  text   6 55 "Cycle type"
+  field  cycle_date_type 6 68 12 init "S"
+  text   7 1 "Cycle date"
+  field  charge_cycle_date 7 14 12
+  text   7 28 "Equip. rel."
+  field  equip_related 7 41 12 init "N"
+  text   7 55 "Debit/credit"
+  field  debit_or_credit 7 68 12 init "D"
+  text   8 1 "Description"
+  field  description 8 14 12
+  text   8 28 "Eff. to"
+  field  effective_to 8 41 12
+  text   8 55 "Term"
+  field  charge_term 8 68 12
+  text   9 1 "Term unit"
+  field  charge_term_mess 9 14 12
+  text   9 28 "Quantity"
+  field  charge_quantity 9 41 12
+  text   9 55 "Min. qty"
+  field  minimum_quantity 9 68 12
+  text   10 1 "Max. qty"
+  field  maximum_quantity 10 14 12
+  text   10 28 "Usage type"
+  field  usage_type 10 41 12
+  text   10 55 "Pool usage"
+  field  pool_usage 10 68 12 init "N"
+  text   11 1 "Average"
+  field  average_usage 11 14 12
+  text   11 28 "Discount %"
+  field  discount_percent 11 41 12
+  text   11 55 "Formula"
+  field  price_formula_code 11 68 12
+  text   12 1 "Charge type"
+  field  charge_type 12 14 12
+  text   12 28 "Inv. lag"
+  field  invoice_lag 12 41 12
+  text   12 55 "Inv. lag unit"
+  field  invoice_lag_mess 12 68 12
+  text   13 1 "Inv. rel. to"
+  field  invoice_rel_to 13 14 12
+  text   13 28 "Defer post"
+  field  defer_gl_post 13 41 12 init "N"
+  text   13 55 "Analysis 1"
+  field  analysis_code1 13 68 12
+  text   14 1 "Analysis 2"
+  field  analysis_code2 14 14 12
+  text   14 28 "Analysis 3"
+  field  analysis_code3 14 41 12
+  text   14 55 "Credits"
+  field  credit_charge_no 14 68 12
+  text   15 1 "VAT type"
+  field  item_vat_type 15 14 12
+  text   15 28 "Pro rata"
+  field  pro_rata 15 41 12 init "N"
+  text   15 55 "Pool min/max"
+  field  pool_min_max 15 68 12
+  text   16 1 "Pool action"
+  field  pool_min_max_act 16 14 12
+  text   16 28 "Pool allow."
+  field  pool_allowance 16 41 12
+  text   16 55 "Rule"
+  field  gl_rule_code 16 68 12
+  field  credited_by_charge 17 1 60
+end
+
+# A charge of a coverage group with its price categories below.
+form enter_charge
+  text   3 1 "Contract"
+  field  contract_number 3 10 15
+  text   3 27 "Group"
+  field  coverage_group 3 34 10
+  text   3 46 "Charge"
+  field  charge_number 3 54 10
+  field  notes_exist 3 70 8
+  text   4 1 "Eff. from"
+  field  effectivefrom 4 14 12
+  text   4 28 "Chg period"
+  field  charge_period 4 41 12
+  text   4 55 "Chg unit"
+  field  charge_period_mess 4 68 12
+  text   5 1 "Price per."
+  field  price_period 5 14 12
+  text   5 28 "Price unit"
+  field  price_period_mess 5 41 12
+  text   5 55 "Def. price cat"
+  field  def_price_category 5 68 12
+  text   6 1 "Debit/credit"
+  field  debit_or_credit 6 14 12
+  text   6 28 "Description"
+  field  description 6 41 12
+  text   6 55 "Eff. to"
+  field  effective_to 6 68 12
+  text   7 1 "Quantity"
+  field  charge_quantity 7 14 12
+  text   7 28 "Usage type"
+  field  usage_type 7 41 12
+  text   7 55 "Credits"
+  field  credit_charge_no 7 68 12
+  field  credited_by_charge 9 1 60
+end
+
+# The number of a new charge.
+form enter_charge_key
+  text   3 1 "Contract"
+  field  contract_number 3 10 15
+  text   3 27 "Group"
+  field  coverage_group 3 34 10
+  text   5 1 "Charge"
+  field  charge_number 5 10 10
+end
+
+# The price categories of a charge after it is saved.
+form explode_price_cats2
+  field  dummy 18 1 1
+  text   18 3 "Category"
+  array  price_category 19 2 10 3
+  array  pc_effective_from 19 13 8 3
+  array  category_description 19 22 30 3
+  array  pc_minimum_quantity 19 22 10 3
+  array  price 19 33 10 3
+  array  price_per 19 44 8 3
+  text   22 1 "Page"
+  field  page_number 22 6 5
+  field  more_to_come 22 12 20
+end
+
+# A charge shown before its deletion.
+form delete_charge
+  text   20 2 "Delete charge"
+  field  charge_number 20 17 10
+  field  description 20 28 40
+  field  usage_type 21 2 10
+  field  def_price_category 21 13 10
+  field  debit_or_credit 21 24 1
+end
+
+# A price category period of a charge with its price bands.
+form enter_price_category
+  text   3 1 "Group"
+  field  coverage_group 3 8 10
+  text   3 20 "Charge"
+  field  charge_number 3 27 10
+  text   3 39 "Currency"
+  field  currency 3 48 3
+  field  notes_exist 3 70 8
+  text   4 1 "Category"
+  field  price_category 4 10 10
+  text   4 22 "From"
+  field  effective_from 4 27 8
+  text   5 1 "Allow. period"
+  field  allow_period 5 15 20
+  text   5 41 "Allow. unit"
+  field  allow_period_mess 5 55 20
+  text   6 1 "Eff. to"
+  field  effective_to 6 15 20
+  text   6 41 "Description"
+  field  description 6 55 24
+  text   7 1 "Allow. type"
+  field  allowance_type 7 15 20
+  text   7 41 "Free allow."
+  field  free_allowance 7 55 20
+  text   8 1 "Band type"
+  field  band_type 8 15 20 init "B"
+  text   8 41 "Price basis"
+  field  price_basis_code 8 55 20
+  text   10 1 "Page"
+  field  page_no 10 6 5
+  text   11 2 "Minimum quantity"
+  text   11 24 "Price"
+  text   11 46 "Per"
+  array  minimum_quantity 12 2 20 8
+  array  price 12 24 20 8
+  array  price_per 12 46 20 8
+end
+
+# A price category period shown before its deletion.
+form delete_price_cat
+  text   21 2 "Delete price category"
+  field  description 21 25 40
+end
+
+# A coverage group maintained outside any contract.
+form enter_coverage_group
+  text   3 1 "Group"
+  field  coverage_group 3 8 10
+  field  prompt_1 3 20 20
+  field  contract_number 3 41 15
+  field  private_shared 3 41 1
+  text   3 58 "Currency"
+  field  currency 3 67 3
+  field  notes_exist 3 72 8
+  text   4 1 "Eff. from"
+  field  effective_from 4 12 8
+  text   4 22 "Eff. to"
+  field  effective_to 4 31 8
+  text   4 41 "Short desc."
+  field  short_description 4 53 20
+  text   5 1 "Description"
+  field  description 5 14 40
+  text   6 1 "Avail. from"
+  field  available_from 6 14 8
+  text   6 24 "Avail. to"
+  field  available_to 6 35 8
+end
+
+# A coverage group of a contract with the contract's maximum usage of it.
+form enter_cg_mix
+  text   3 1 "Group"
+  field  coverage_group 3 8 10
+  field  prompt_1 3 20 20
+  field  contract_number 3 41 15
+  field  private_shared 3 41 1
+  text   3 58 "Currency"
+  field  currency 3 67 3
+  field  notes_exist 3 72 8
+  text   4 1 "Eff. from"
+  field  effective_from 4 12 8
+  text   4 22 "Eff. to"
+  field  effective_to 4 31 8
+  text   4 41 "Short desc."
+  field  short_description 4 53 20
+  text   5 1 "Description"
+  field  description 5 14 40
+  text   6 1 "Avail. from"
+  field  available_from 6 14 8
+  text   6 24 "Avail. to"
+  field  available_to 6 35 8
+  text   7 1 "Max. usage"
+  field  maximum_usage 7 12 12
+  text   7 26 "Type"
+  field  maximum_usage_type 7 31 10
+  text   7 43 "Ind."
+  field  maximum_usage_ind 7 48 1
+end
+
+# The charges of a coverage group below the form of a caller.
+form explode_charges2
+  text   11 1 "Charge"
+  text   11 14 "Category"
+  array  charge_number 12 2 10 6
+  array  price_category 12 14 10 6
+  array  pc_effective_from 12 25 8 6
+  array  charge_description 12 34 30 6
+  array  category_description 12 34 30 6
+  array  pc_minimum_quantity 12 34 10 6
+  array  price 12 45 10 6
+  array  price_per 12 56 8 6
+  text   18 1 "Page"
+  field  page_number 18 6 5
+  field  more_to_come 18 12 20
+end
+
+# The charges of a coverage group maintained outside any contract.
+form explode_charges3
+  text   11 1 "Charge"
+  text   11 14 "Category"
+  array  charge_number 12 2 10 6
+  array  price_category 12 14 10 6
+  array  pc_effective_from 12 25 8 6
+  array  charge_description 12 34 30 6
+  array  category_description 12 34 30 6
+  array  pc_minimum_quantity 12 34 10 6
+  array  price 12 45 10 6
+  array  price_per 12 56 8 6
+  text   18 1 "Page"
+  field  page_number 18 6 5
+  field  more_to_come 18 12 20
+end
+
+# A contract's link to a coverage group.
+form enter_contract_cg
+  text   3 1 "Contract"
+  field  contract_number 3 10 15
+  field  notes_exist 3 72 8
+  text   4 1 "Group"
+  field  coverage_group 4 10 10
+  field  description 4 22 40
+  field  currency 4 64 3
+  text   5 1 "Group from"
+  field  cg_effective_from 5 12 8
+  text   5 22 "to"
+  field  cg_effective_to 5 25 8
+  text   6 1 "Eff. from"
+  field  effective_from 6 12 8
+  text   6 22 "Eff. to"
+  field  effective_to 6 31 8
+  text   7 1 "Max. usage"
+  field  maximum_usage 7 12 12
+  text   7 26 "Type"
+  field  maximum_usage_type 7 31 10
+  text   7 43 "Ind."
+  field  maximum_usage_ind 7 48 1
+end
+
+# A coverage group to copy into a new one.
+form copy_coverage_group
+  text   14 1 "Copy into"
+  field  covgp_description 14 12 40
+  field  user_name 15 12 32
+  field  contract_description 16 12 40
+  field  prompt_1 17 1 20
+  field  private_shared 17 22 1
+  text   18 1 "From group"
+  field  from_coverage_group 18 12 10
+  text   18 24 "Contract"
+  field  from_contract 18 33 15
+end
+
+# Another code for a new coverage group whose code is taken.
+form another_cov_group
+  text   10 20 "Coverage group"
+  field  coverage_group 10 37 10
+end
+
+# A contract's coverage group shown before its removal.
+form delete_cont_cg
+  text   20 2 "Remove group"
+  field  coverage_group 20 16 10
+  field  description 20 28 40
+  field  currency 21 2 3
+  field  cg_effective_from 21 7 8
+  field  cg_effective_to 21 17 8
+end
+
+# An allowed price category shown before its deletion.
+form delete_allowed_cat
+  text   21 2 "Delete allowed category"
+  field  price_category 21 27 10
+  field  description 21 38 40
+end

@@ -15,7 +15,14 @@ void BoundFields::add(const char* name, char* buffer, const char* format, int oc
                occurrence, buffer, format, 0, 0);
 }
 
-std::string BoundFields::current() const {
-  const int at = *Getfieldnum();
-  return at > 0 && at <= count() ? names_[static_cast<std::size_t>(at - 1)] : "";
+std::string BoundFields::current() const { return name(*Getfieldnum()); }
+
+int BoundFields::number(const char* name) const {
+  for (std::size_t at = 0; at < names_.size(); ++at)
+    if (names_[at] == name) return static_cast<int>(at) + 1;
+  return 0;
+}
+
+std::string BoundFields::name(int number) const {
+  return number > 0 && number <= count() ? names_[static_cast<std::size_t>(number - 1)] : "";
 }

@@ -13,6 +13,10 @@ class BoundFields {
   int count() const { return static_cast<int>(names_.size()); }
   // The name of the field the last input ended on, "" when none.
   std::string current() const;
+  // The number of the field by name (the first occurrence bound), 0 when absent.
+  int number(const char* name) const;
+  // The name of the field by number, "" when none.
+  std::string name(int number) const;
 
  private:
   int enquiry_ = 0;

@@ -12,8 +12,10 @@ void EntryKeysOffer(const char* form, const EntryKeys& keys) {
   std::vector<screen_detail::Arg> captions;
   std::vector<int> ending;
   for (const auto& [key, caption] : keys) {
-    captions.push_back(screen_detail::to_arg(key));
-    captions.push_back(screen_detail::to_arg(caption.c_str()));
+    if (!caption.empty()) {
+      captions.push_back(screen_detail::to_arg(key));
+      captions.push_back(screen_detail::to_arg(caption.c_str()));
+    }
     ending.push_back(key);
     ending.push_back(1);
   }

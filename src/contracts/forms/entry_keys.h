@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+// A key with an empty caption is offered without one.
 using EntryKeys = std::vector<std::pair<int, std::string>>;  // key, caption text
 
 // The keys end the form's input and show their captions.

@@ -23,7 +23,6 @@
 #include "src/contracts/forms/entry_keys.h"
 #include "src/contracts/forms/last_key_stores.h"
 #include "src/contracts/forms/notes_marks.h"
-#include "src/contracts/forms/entry_keys.h"
 #include "src/contracts/header/customer_windows.h"
 #include "src/contracts/header/header_checks.h"
 #include "src/contracts/header/header_delete.h"
