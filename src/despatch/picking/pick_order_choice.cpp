@@ -9,6 +9,8 @@
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/despatch/picking/pick_run.h"
 
 int pick_order_status_ok(const ophead_rec& header) {
@@ -17,6 +19,11 @@ int pick_order_status_ok(const ophead_rec& header) {
   if (std::tolower(static_cast<unsigned char>(header.hold_indicator[0])) == 'h') return 0;
   if (status == '4' && !picking_statics().include_backs_flag) return 0;
   return 1;
+}
+
+int pick_order_unplanned(const pick_run& run) {
+  if (!UsingDA0746And0820() || !SysKeyYes("OPTPLHUNP", "00")) return 0;
+  return run.header_ext.planning_level[0] == '0' && run.header_ext.planning_status[0] != '2' ? 1 : 0;
 }
 
 int pick_status_text(std::string& out, const ophead_rec& header) {

@@ -12,6 +12,11 @@ struct pick_run;
 // else 0.
 int pick_order_status_ok(const ophead_rec& header);
 
+// 1 when the order is planned as a whole for transport but not planned yet
+// while such orders must not be picked ("OPTPLHUNP" "YES", with transport
+// planning in use); else 0.
+int pick_order_unplanned(const pick_run& run);
+
 // The text of the order's status 4, 5 or 6 into out; other statuses leave
 // out as it was. 0.
 int pick_status_text(std::string& out, const ophead_rec& header);
