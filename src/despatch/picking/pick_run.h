@@ -88,7 +88,7 @@ struct pick_run {
   std::string start_location, end_location;
   std::string start_order, end_order;
   std::string start_date, end_date;    // required-date texts
-  int start_day = 0, end_day = 0;      // their day numbers
+  int start_day = 0, end_day = 999999;  // their day numbers (empty: 0, 999999)
   std::string start_customer_order, end_customer_order;
   std::string start_order_alpha, end_order_alpha;
   std::string start_customer, end_customer;
