@@ -44,9 +44,9 @@ char first_letter_of(const char* message_key) { return fmsg(message_key, nullptr
 
 void load_stock_settings(pick_run& run, int sysdir_handle) {
   char buffers[15][32] = {};
-  LoadStockSettings(sysdir_handle, buffers[0], buffers[1], buffers[2], buffers[3], buffers[4], buffers[5],
-                    buffers[6], buffers[7], buffers[8], buffers[9], buffers[10], buffers[11], buffers[12],
-                    buffers[13], buffers[14]);
+  LoadStockSettings(sysdir_handle, buffers[0], buffers[1], buffers[2], buffers[3], buffers[4], buffers[5], buffers[6],
+                    buffers[7], buffers[8], buffers[9], buffers[10], buffers[11], buffers[12], buffers[13],
+                    buffers[14]);
   run.qty_decimals = std::atoi(buffers[0]);
   run.stock_dir = buffers[2];
   run.op_dir = buffers[4];

@@ -8,6 +8,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -33,11 +34,6 @@ namespace {
 constexpr const char* form = "individual";
 constexpr const char* source = "src/despatch/picking/pick_individual.cpp";
 
-template <std::size_t N>
-std::string text_of(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
-
 void status_column(char* text, char* row) {
   std::string status;
   pick_status_text(status, *reinterpret_cast<const ophead_rec*>(row));
@@ -51,7 +47,8 @@ int pickable_row(char* row) { return pick_order_status_ok(*reinterpret_cast<cons
 bool look_up_order(pick_run& run) {
   ophead_rec& header = run.header_row;
   static char status[80];
-  const bool by_alpha = std::tolower(static_cast<unsigned char>(header.order_no[0])) == 'a' && header.order_no[1] == '/';
+  const bool by_alpha =
+      std::tolower(static_cast<unsigned char>(header.order_no[0])) == 'a' && header.order_no[1] == '/';
   int column = 0;
   if (by_alpha) {
     char alpha[9];
@@ -95,7 +92,7 @@ bool next_order(pick_run& run) {
 // Reads the order with lock to learn whether another user holds it, keeps
 // it as the audit's before-image and lets it go at once.
 bool read_chosen_order(pick_run& run) {
-  const std::string order_no = text_of(run.header_row.order_no);
+  const std::string order_no = field_text(run.header_row.order_no, sizeof run.header_row.order_no);
   dbi_beginx();
   const int status = pick_read_header_x(run, "D", order_no.c_str(), lockflag::lock, UsingDA0820() != 0);
   AuditHeaderBefore(0, audit_kind_header, &run.header_row);
@@ -131,14 +128,21 @@ bool chosen_order_ok(pick_run& run) {
 
 void show_header(pick_run& run) {
   const ophead_rec& h = run.header_row;
-  putfield(form, "sales_order", text_of(h.order_no).c_str(), "alpha_code", text_of(h.cust_alpha).c_str(), "customer",
-           text_of(h.customer).c_str(), "date_entered", text_of(h.date_entered).c_str(), "date_received",
-           text_of(h.date_received).c_str(), "date_required", text_of(h.date_required).c_str(), "customer_order",
-           text_of(h.customer_order).c_str(), "territory", text_of(h.territory).c_str(), "ind_class",
-           text_of(h.class_).c_str(), "region", text_of(h.region).c_str(), "status", text_of(h.status).c_str(),
-           "held", text_of(h.hold_indicator).c_str(), 0);
-  for (int i = 0; i < 5; ++i) putarray(form, "address", i + 1, text_of(h.address[i]).c_str(), 0);
-  if (UsingDA0820()) putfield(form, "postcode", text_of(run.header_ext.postcode).c_str(), 0);
+  putfield(form, "sales_order", field_text(h.order_no, sizeof h.order_no).c_str(), "alpha_code",
+           field_text(h.cust_alpha, sizeof h.cust_alpha).c_str(), "customer",
+           field_text(h.customer, sizeof h.customer).c_str(), "date_entered",
+           field_text(h.date_entered, sizeof h.date_entered).c_str(), "date_received",
+           field_text(h.date_received, sizeof h.date_received).c_str(), "date_required",
+           field_text(h.date_required, sizeof h.date_required).c_str(), "customer_order",
+           field_text(h.customer_order, sizeof h.customer_order).c_str(), "territory",
+           field_text(h.territory, sizeof h.territory).c_str(), "ind_class",
+           field_text(h.class_, sizeof h.class_).c_str(), "region", field_text(h.region, sizeof h.region).c_str(),
+           "status", field_text(h.status, sizeof h.status).c_str(), "held",
+           field_text(h.hold_indicator, sizeof h.hold_indicator).c_str(), 0);
+  for (int i = 0; i < 5; ++i)
+    putarray(form, "address", i + 1, field_text(h.address[i], sizeof h.address[i]).c_str(), 0);
+  if (UsingDA0820())
+    putfield(form, "postcode", field_text(run.header_ext.postcode, sizeof run.header_ext.postcode).c_str(), 0);
   run.gosub.call("show_status", [&] { show_status(run); });
   if (UsingProject("DA0609")) putfield(form, "back_pick_label", fmsg("back_pick", 0), 0);
 }
@@ -147,7 +151,7 @@ void show_header(pick_run& run) {
 
 void show_status(pick_run& run) {
   run.gosub.enter("show_status");
-  std::string text = text_of(run.header_row.status);
+  std::string text = field_text(run.header_row.status, sizeof run.header_row.status);
   pick_status_text(text, run.header_row);
   putfield(form, "status", text.c_str(), 0);
 }
@@ -175,13 +179,13 @@ void get_so(pick_run& run) {
         run.first_input = 1;
         continue;
       }
-      putfield(form, "sales_order", text_of(run.header_row.order_no).c_str(), 0);
+      putfield(form, "sales_order", field_text(run.header_row.order_no, sizeof run.header_row.order_no).c_str(), 0);
     } else if (key != fkey::accept) {
       bell();
       continue;
     } else if (blank_text(run.header_row.order_no, 10)) {
       if (!next_order(run)) continue;
-      putfield(form, "sales_order", text_of(run.header_row.order_no).c_str(), 0);
+      putfield(form, "sales_order", field_text(run.header_row.order_no, sizeof run.header_row.order_no).c_str(), 0);
     }
     if (!read_chosen_order(run) || !chosen_order_ok(run)) continue;
     run.gosub.call("set_update", [&] {

@@ -9,6 +9,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/printlog.h"
+#include "platform/core/strings.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
@@ -20,6 +21,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/sleeping.h"
 #include "src/despatch/picking/bundle_stock_keys.h"
+#include "src/despatch/picking/pick_line_walk.h"
 #include "src/despatch/picking/pick_locked_read.h"
 #include "src/despatch/picking/pick_order_choice.h"
 #include "src/despatch/picking/pick_order_tests.h"
@@ -35,24 +37,13 @@ constexpr int header_lock_tries = 10;
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
-std::string order_number(const pick_run& run) {
-  char number[11];
-  std::snprintf(number, sizeof number, "%-10.10s", run.header_row.order_no);
-  return number;
-}
-
 void unlock_header(pick_run& run) { run.status = dbi_unlock(run.ophead_handle, 0); }
-
-template <std::size_t N>
-std::string text_of(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
 
 // Range mode: the header read again with lock; a header another user holds
 // is passed over with a line in the run's log, one that cannot be read is
 // passed over as well. False when passed over.
 bool lock_range_order(pick_run& run) {
-  const std::string order = order_number(run);
+  const std::string order = pick_order_number(run);
   const int status = pick_read_header(run, readmode::exact, order.c_str(), lockflag::lock);
   if (status == dbstatus::locked) {
     printlog("op_pick_list:", fmsg("header_locked", order.c_str(), nullptr), nullptr);
@@ -87,21 +78,6 @@ bool lock_individual_order(pick_run& run) {
   return true;
 }
 
-// The next line of the order into run.line_row: a component of the bundle
-// just picked, else the next line. False at the end of the order's lines.
-bool next_order_line(pick_run& run, const std::string& order) {
-  int status;
-  if (MasterOrDA0651() && run.bundle_list_open &&
-      bundle_stock_keys(2, run.bundle_line_key, &run.bundle_list_open, 0)) {
-    status = pick_read_line(run, FileHandle(opdet_file, 3), "D", run.bundle_line_key);
-  } else {
-    char key[opdet_key_length + 1];
-    std::snprintf(key, sizeof key, "%-14.14s", reinterpret_cast<const char*>(&run.line_row));
-    status = pick_read_line(run, run.opdet_handle, "N", key);
-  }
-  return status >= 0 && std::memcmp(&run.line_row, order.data(), 10) == 0;
-}
-
 // Whether the line is chosen by the warehouse, product and request-type
 // ranges of the create options.
 bool line_in_ranges(pick_run& run) {
@@ -125,23 +101,8 @@ bool line_in_ranges(pick_run& run) {
   return in_groups;
 }
 
-void pick_line(pick_run& run) {
-  ++run.order_lines_picked;
-  const char type = upper(run.line_row.line_type[0]);
-  if (run.line_row.line_type[0] == opdet_line_type::service) {
-    run.gosub.call("pl_serv", [&] { pl_serv(run); });
-    ++run.service_lines;
-  } else if (lower(run.show_batches) == 'n' || type == opdet_line_type::bundle) {
-    run.gosub.call("pl_noall", [&] { pl_noall(run); });
-  } else {
-    run.gosub.call("pl_all", [&] { pl_all(run); });
-  }
-  if (MasterOrDA0651() && type == opdet_line_type::bundle)
-    bundle_stock_keys(1, reinterpret_cast<char*>(&run.line_row), &run.bundle_list_open, run.opdet_handle);
-}
-
 void pick_lines(pick_run& run) {
-  const std::string order = order_number(run);
+  const std::string order = pick_order_number(run);
   run.order_lines_picked = run.service_lines = 0;
   char position[opdet_key_length + 1];
   std::snprintf(position, sizeof position, "%-14.14s", order.c_str());
@@ -152,13 +113,13 @@ void pick_lines(pick_run& run) {
       fpopmsg("out_of_seq_no", 0);
       break;
     }
-    if (!next_order_line(run, order)) break;
-    putfield("tickover", "component", text_of(run.line_row.product).c_str(), 0);
+    if (!pick_next_line(run, order)) break;
+    putfield("tickover", "component", field_text(run.line_row.product, sizeof run.line_row.product).c_str(), 0);
     scrflush(1);
     if (run.line_row.line_type[0] == opdet_line_type::comment) continue;
     if (pick_run_outstanding(run) <= 0.0) continue;
     if (!line_in_ranges(run)) continue;
-    pick_line(run);
+    pick_line_to_writer(run);
   }
 }
 
@@ -167,7 +128,7 @@ void pick_lines(pick_run& run) {
 void take_back_services(pick_run& run) {
   if (run.order_lines_picked <= 0 || run.order_lines_picked != run.service_lines || lower(run.include_services) != 'n')
     return;
-  const std::string order = order_number(run);
+  const std::string order = pick_order_number(run);
   char key[pick_key_length + 1];
   std::snprintf(key, sizeof key, "%s", order.c_str());
   ARead(run.oppick_handle, readmode::exact, key, 2, lockflag::none, nullptr, 0);
@@ -203,7 +164,7 @@ void read_header(pick_run& run) {
   run.gosub.enter("read_header");
   run.auto_result = 0;
   run.lock_tries = 0;
-  const std::string order = order_number(run);
+  const std::string order = pick_order_number(run);
   int status;
   for (;;) {
     status = UsingDA0746And0820() ? pick_read_header_x(run, "D", order.c_str(), lockflag::lock, false)
@@ -236,7 +197,7 @@ void do_order(pick_run& run) {
     unlock_header(run);
     return;
   }
-  putfield("tickover", "sales_order", order_number(run).c_str(), 0);
+  putfield("tickover", "sales_order", pick_order_number(run).c_str(), 0);
   scrflush(1);
   if (mode == lower(run.individual_mode) && run.update_mode) {
     run.gosub.call("update_list", [&] { update_list(run); });

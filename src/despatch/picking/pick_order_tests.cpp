@@ -29,11 +29,6 @@ bool customer_location(const char* customer, slcust_xstruct& ext) {
   return FileReadx(slcust_file_no, 1, -1, "D", 1, key, lockflag::none, &row, &ext, 0, sizeof row, sizeof ext) == 1;
 }
 
-template <std::size_t N>
-std::string text_of(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
-
 }  // namespace
 
 int pick_order_eligible(const ophead_rec& header) {
@@ -50,11 +45,13 @@ int customer_flag_yes(const char* customer) {
 int customer_location_in_range(const char* customer, const std::string& from, const std::string& to) {
   slcust_xstruct ext{};
   if (!customer_location(customer, ext)) return 0;
-  return text_in_range(text_of(ext.location).c_str(), from, to);
+  return text_in_range(field_text(ext.location, sizeof ext.location).c_str(), from, to);
 }
 
 int group_in_range(const std::string& from, const std::string& to, const stock_rec& stock) {
-  const std::string groups[] = {text_of(stock.analysis_a), text_of(stock.analysis_b), text_of(stock.analysis_c)};
+  const std::string groups[] = {field_text(stock.analysis_a, sizeof stock.analysis_a),
+                                field_text(stock.analysis_b, sizeof stock.analysis_b),
+                                field_text(stock.analysis_c, sizeof stock.analysis_c)};
   bool from_ok = from.empty(), to_ok = to.empty();
   for (const std::string& group : groups) {
     if (!from.empty() && _scomp(group.c_str(), from.c_str()) >= 0) from_ok = true;

@@ -43,8 +43,8 @@ int pick_read_line(pick_run& run, int handle, const char* mode, const char* key)
   return *Geterrcode();
 }
 
-const char* pick_order_number(const pick_run& run) {
-  static thread_local char number[sizeof run.header_row.order_no];
+std::string pick_order_number(const pick_run& run) {
+  char number[sizeof run.header_row.order_no];
   std::snprintf(number, sizeof number, "%-10.10s", run.header_row.order_no);
   return number;
 }

@@ -2,6 +2,8 @@
 // the extension records its steps look at.
 #pragma once
 
+#include <string>
+
 struct pick_run;
 
 namespace pick_extension {
@@ -28,5 +30,5 @@ int pick_read_header_walk(pick_run& run, const char* mode, const char* order_no,
 // mode "D" exact, "N" next, "P" previous, from the key. The status code.
 int pick_read_line(pick_run& run, int handle, const char* mode, const char* key);
 
-// The order number of the header, trailing blanks and NULs kept out.
-const char* pick_order_number(const pick_run& run);
+// The order number of run.header_row as its 10-character key.
+std::string pick_order_number(const pick_run& run);

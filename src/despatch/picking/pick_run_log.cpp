@@ -37,38 +37,37 @@ void print_order_range(pick_run& run) {
                                  text_or_empty(transport, fmsg("tp_del_meth_prpt", nullptr)),
                                  text_or_empty(transport, fmsg("tp_batch_rnge_prpt", nullptr)),
                                  text_or_empty(transport, fmsg("tp_load_rnge_prpt", nullptr))};
-  const std::string ranges[] = {text_or_empty(transport, tp.carrier_from), text_or_empty(transport, tp.carrier_to),
+  const std::string ranges[] = {text_or_empty(transport, tp.carrier_from),  text_or_empty(transport, tp.carrier_to),
                                 text_or_empty(transport, tp.delivery_from), text_or_empty(transport, tp.delivery_to),
-                                text_or_empty(transport, tp.batch_from),   text_or_empty(transport, tp.batch_to),
-                                text_or_empty(transport, tp.load_from),    text_or_empty(transport, tp.load_to)};
-  printfld("order_range", "start_order", run.start_order.c_str(), "end_order", run.end_order.c_str(), "start_date",
-           run.start_date.c_str(), "end_date", run.end_date.c_str(), "start_wh", run.start_warehouse.c_str(), "end_wh",
-           run.end_warehouse.c_str(), "start_ass", run.start_assembly.c_str(), "end_ass", run.end_assembly.c_str(),
-           "start_analysis1", run.start_analysis[0].c_str(), "end_analysis1", run.end_analysis[0].c_str(),
-           "start_analysis2", run.start_analysis[1].c_str(), "end_analysis2", run.end_analysis[1].c_str(),
-           "start_analysis3", run.start_analysis[2].c_str(), "end_analysis3", run.end_analysis[2].c_str(),
-           "start_customer_order", run.start_customer_order.c_str(), "end_customer_order",
-           run.end_customer_order.c_str(), "start_order_alpha", run.start_order_alpha.c_str(), "end_order_alpha",
-           run.end_order_alpha.c_str(), "start_customer", run.start_customer.c_str(), "end_customer",
-           run.end_customer.c_str(), "start_territory", run.start_territory.c_str(), "end_territory",
-           run.end_territory.c_str(), "start_indclass", run.start_indclass.c_str(), "end_indclass",
-           run.end_indclass.c_str(), "start_region", run.start_region.c_str(), "end_region", run.end_region.c_str(),
-           "delivery_method_st", statics.delivery_method_st.c_str(), "delivery_method_end",
-           statics.delivery_method_end.c_str(), "carrier_range_prompt", prompts[0].c_str(), "del_range_prompt",
-           prompts[1].c_str(), "batch_range_prompt", prompts[2].c_str(), "load_range_prompt", prompts[3].c_str(),
-           "carrier_range_from", ranges[0].c_str(), "carrier_range_to", ranges[1].c_str(), "del_range_from",
-           ranges[2].c_str(), "del_range_to", ranges[3].c_str(), "batch_range_from", ranges[4].c_str(),
-           "batch_range_to", ranges[5].c_str(), "load_range_from", ranges[6].c_str(), "load_range_to",
-           ranges[7].c_str(), 0);
+                                text_or_empty(transport, tp.batch_from),    text_or_empty(transport, tp.batch_to),
+                                text_or_empty(transport, tp.load_from),     text_or_empty(transport, tp.load_to)};
+  printfld(
+      "order_range", "start_order", run.start_order.c_str(), "end_order", run.end_order.c_str(), "start_date",
+      run.start_date.c_str(), "end_date", run.end_date.c_str(), "start_wh", run.start_warehouse.c_str(), "end_wh",
+      run.end_warehouse.c_str(), "start_ass", run.start_assembly.c_str(), "end_ass", run.end_assembly.c_str(),
+      "start_analysis1", run.start_analysis[0].c_str(), "end_analysis1", run.end_analysis[0].c_str(), "start_analysis2",
+      run.start_analysis[1].c_str(), "end_analysis2", run.end_analysis[1].c_str(), "start_analysis3",
+      run.start_analysis[2].c_str(), "end_analysis3", run.end_analysis[2].c_str(), "start_customer_order",
+      run.start_customer_order.c_str(), "end_customer_order", run.end_customer_order.c_str(), "start_order_alpha",
+      run.start_order_alpha.c_str(), "end_order_alpha", run.end_order_alpha.c_str(), "start_customer",
+      run.start_customer.c_str(), "end_customer", run.end_customer.c_str(), "start_territory",
+      run.start_territory.c_str(), "end_territory", run.end_territory.c_str(), "start_indclass",
+      run.start_indclass.c_str(), "end_indclass", run.end_indclass.c_str(), "start_region", run.start_region.c_str(),
+      "end_region", run.end_region.c_str(), "delivery_method_st", statics.delivery_method_st.c_str(),
+      "delivery_method_end", statics.delivery_method_end.c_str(), "carrier_range_prompt", prompts[0].c_str(),
+      "del_range_prompt", prompts[1].c_str(), "batch_range_prompt", prompts[2].c_str(), "load_range_prompt",
+      prompts[3].c_str(), "carrier_range_from", ranges[0].c_str(), "carrier_range_to", ranges[1].c_str(),
+      "del_range_from", ranges[2].c_str(), "del_range_to", ranges[3].c_str(), "batch_range_from", ranges[4].c_str(),
+      "batch_range_to", ranges[5].c_str(), "load_range_from", ranges[6].c_str(), "load_range_to", ranges[7].c_str(), 0);
 }
 
 void print_order_list(const pick_run& run) {
   char order[11][11] = {};
   for (int element = 1; element <= 10; ++element)
     std::snprintf(order[element], sizeof order[element], "%.10s", run.batch_orders[element]);
-  printarr("order_list", "order", 1, order[1], "order", 2, order[2], "order", 3, order[3], "order", 4, order[4], "order",
-           5, order[5], "order", 6, order[6], "order", 7, order[7], "order", 8, order[8], "order", 9, order[9], "order",
-           10, order[10], 0);
+  printarr("order_list", "order", 1, order[1], "order", 2, order[2], "order", 3, order[3], "order", 4, order[4],
+           "order", 5, order[5], "order", 6, order[6], "order", 7, order[7], "order", 8, order[8], "order", 9, order[9],
+           "order", 10, order[10], 0);
 }
 
 void print_block(pick_run& run, block which) {
@@ -85,8 +84,12 @@ void print_block(pick_run& run, block which) {
       printfld("single_order", "sales_order", order, 0);
       break;
     }
-    case block::order_range: print_order_range(run); break;
-    case block::order_list: print_order_list(run); break;
+    case block::order_range:
+      print_order_range(run);
+      break;
+    case block::order_list:
+      print_order_list(run);
+      break;
   }
 }
 

@@ -31,21 +31,10 @@ constexpr int despatch_group_file = 1172;  // opdespo.m: group 10, second part 1
 constexpr int despatch_group_row = 34;
 constexpr int despatch_group_order = 22;
 
-template <std::size_t N>
-std::string text_of(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
-
-std::string order_number(const pick_run& run) {
-  char number[11];
-  std::snprintf(number, sizeof number, "%-10.10s", run.header_row.order_no);
-  return number;
-}
-
 bool transport_planning() { return UsingDA0746And0820() != 0; }
 
 bool beyond_end(const pick_run& run) {
-  return !run.end_order.empty() && _scomp(order_number(run).c_str(), run.end_order.c_str()) > 0;
+  return !run.end_order.empty() && _scomp(pick_order_number(run).c_str(), run.end_order.c_str()) > 0;
 }
 
 // The exact re-read of the walk: with transport planning with the extension
@@ -113,9 +102,7 @@ bool request_type_ok(pick_run& run) {
   return !flagged || in_range;
 }
 
-bool despatch_group_run(const pick_run& run) {
-  return UsingDA0277() && run.caller_name == "despatch_group_maint";
-}
+bool despatch_group_run(const pick_run& run) { return UsingDA0277() && run.caller_name == "despatch_group_maint"; }
 
 // The next order number of the batch or despatch group; false at the end.
 bool next_batch_order(pick_run& run, std::string& order) {
@@ -131,7 +118,7 @@ bool next_batch_order(pick_run& run, std::string& order) {
     return true;
   }
   if (run.batch_count > run.batch_rows) return false;
-  order = text_of(run.batch_orders[run.batch_count]);
+  order = field_text(run.batch_orders[run.batch_count], sizeof run.batch_orders[run.batch_count]);
   return true;
 }
 
@@ -143,24 +130,25 @@ void check_range(pick_run& run) {
   const char status = h.status[0];
   const bool qualifies =
       (status == '5' || status == '6' || (status == '4' && picking_statics().include_backs_flag)) &&
-      text_of(h.picking_status).find_first_not_of(' ') == std::string::npos &&
+      field_text(h.picking_status, sizeof h.picking_status).find_first_not_of(' ') == std::string::npos &&
       std::tolower(static_cast<unsigned char>(h.hold_indicator[0])) != 'h' &&
       [&] {
-        const long day = datchk(text_of(h.date_required).c_str());
+        const long day = datchk(field_text(h.date_required, sizeof h.date_required).c_str());
         return day >= run.start_day && day <= run.end_day;
       }() &&
-      range_test(text_of(h.tran_code1).c_str(), run.start_analysis[0], run.end_analysis[0]) &&
-      range_test(text_of(h.tran_code2).c_str(), run.start_analysis[1], run.end_analysis[1]) &&
-      range_test(text_of(h.tran_code3).c_str(), run.start_analysis[2], run.end_analysis[2]) &&
-      range_test(text_of(h.delmeth_code).c_str(), picking_statics().delivery_method_st,
+      range_test(field_text(h.tran_code1, sizeof h.tran_code1).c_str(), run.start_analysis[0], run.end_analysis[0]) &&
+      range_test(field_text(h.tran_code2, sizeof h.tran_code2).c_str(), run.start_analysis[1], run.end_analysis[1]) &&
+      range_test(field_text(h.tran_code3, sizeof h.tran_code3).c_str(), run.start_analysis[2], run.end_analysis[2]) &&
+      range_test(field_text(h.delmeth_code, sizeof h.delmeth_code).c_str(), picking_statics().delivery_method_st,
                  picking_statics().delivery_method_end) &&
       request_type_ok(run) &&
-      range_test(text_of(h.customer_order).c_str(), run.start_customer_order, run.end_customer_order) &&
-      range_test(text_of(h.cust_alpha).c_str(), run.start_order_alpha, run.end_order_alpha) &&
-      range_test(text_of(h.customer).c_str(), run.start_customer, run.end_customer) &&
-      range_test(text_of(h.territory).c_str(), run.start_territory, run.end_territory) &&
-      range_test(text_of(h.class_).c_str(), run.start_indclass, run.end_indclass) &&
-      range_test(text_of(h.region).c_str(), run.start_region, run.end_region);
+      range_test(field_text(h.customer_order, sizeof h.customer_order).c_str(), run.start_customer_order,
+                 run.end_customer_order) &&
+      range_test(field_text(h.cust_alpha, sizeof h.cust_alpha).c_str(), run.start_order_alpha, run.end_order_alpha) &&
+      range_test(field_text(h.customer, sizeof h.customer).c_str(), run.start_customer, run.end_customer) &&
+      range_test(field_text(h.territory, sizeof h.territory).c_str(), run.start_territory, run.end_territory) &&
+      range_test(field_text(h.class_, sizeof h.class_).c_str(), run.start_indclass, run.end_indclass) &&
+      range_test(field_text(h.region, sizeof h.region).c_str(), run.start_region, run.end_region);
   run.selection_result = qualifies ? 0 : -1;
 }
 
@@ -172,14 +160,14 @@ void range_first(pick_run& run) {
   }
   check(run);
   while (run.selection_result < 0) {
-    if (pick_read_header_walk(run, "N", order_number(run).c_str(), lockflag::none) < 0 || beyond_end(run)) {
+    if (pick_read_header_walk(run, "N", pick_order_number(run).c_str(), lockflag::none) < 0 || beyond_end(run)) {
       run.selection_result = -1;
       return;
     }
     check(run);
   }
   for (;;) {
-    const std::string order = order_number(run);
+    const std::string order = pick_order_number(run);
     const int status = reread_header(run, order);
     if (status == dbstatus::locked) {
       fpopmsg("header_locked", order.c_str(), 0);
@@ -212,7 +200,7 @@ void range_next(pick_run& run) {
       return;
     }
     std::memcpy(run.header_row.order_no, key, 10);
-    const std::string order = order_number(run);
+    const std::string order = pick_order_number(run);
     int status = reread_header(run, order);
     if (status == dbstatus::locked) {
       fpopmsg("header_locked", order.c_str(), 0);

@@ -12,11 +12,10 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
-#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/feature_switches.h"
-#include "src/despatch/picking/bundle_stock_keys.h"
+#include "src/despatch/picking/pick_line_walk.h"
 #include "src/despatch/picking/pick_locked_read.h"
 #include "src/despatch/picking/pick_reads.h"
 #include "src/despatch/picking/pick_run.h"
@@ -30,12 +29,6 @@ char line_type_upper(const opdet_rec& line) {
   return static_cast<char>(std::toupper(static_cast<unsigned char>(line.line_type[0])));
 }
 
-std::string order_key(const pick_run& run) {
-  char key[opdet_key_length + 1];
-  std::snprintf(key, sizeof key, "%-10.10s", run.header_row.order_no);
-  return key;
-}
-
 bool of_order(const oppick_rec& row, const std::string& order) {
   return std::memcmp(row.line_ref, order.data(), 10) == 0;
 }
@@ -43,7 +36,7 @@ bool of_order(const oppick_rec& row, const std::string& order) {
 // The order's rows on this list that are still live, in key 2 order.
 std::vector<oppick_rec> live_rows_of_order(pick_run& run) {
   std::vector<oppick_rec> rows;
-  const std::string order = order_key(run);
+  const std::string order = pick_order_number(run);
   char key[pick_key_length + 1];
   std::snprintf(key, sizeof key, "%s", order.c_str());
   ARead(run.oppick_handle, readmode::exact, key, 2, lockflag::none, nullptr, 0);
@@ -55,9 +48,7 @@ std::vector<oppick_rec> live_rows_of_order(pick_run& run) {
   return rows;
 }
 
-bool same_text(const char* a, const char* b, int width) {
-  return std::memcmp(a, b, width) == 0;
-}
+bool same_text(const char* a, const char* b, int width) { return std::memcmp(a, b, width) == 0; }
 
 // A row is obsolete when its line is gone or names another warehouse or
 // product, or its batch allocation is gone or holds another quantity.
@@ -113,34 +104,8 @@ double quantity_on_row(const oppick_rec& row, bool with_back_orders) {
   return row.list_qty + (with_back_orders ? row.back_order_qty : 0.0);
 }
 
-// The next line of the order: a component of the bundle just picked, or the
-// next line of the main cursor. False at the end of the order.
-bool next_line(pick_run& run, const std::string& order) {
-  int status;
-  if (MasterOrDA0651() && run.bundle_list_open &&
-      bundle_stock_keys(2, run.bundle_line_key, &run.bundle_list_open, 0)) {
-    status = pick_read_line(run, FileHandle(opdet_file, 3), "D", run.bundle_line_key);
-  } else {
-    char key[opdet_key_length + 1];
-    std::snprintf(key, sizeof key, "%-14.14s", reinterpret_cast<const char*>(&run.line_row));
-    status = pick_read_line(run, run.opdet_handle, "N", key);
-  }
-  return status >= 0 && std::memcmp(&run.line_row, order.data(), 10) == 0;
-}
-
 void pick_line_anew(pick_run& run) {
-  if (pick_run_outstanding(run) <= 0.0) return;
-  ++run.order_lines_picked;
-  const char type = line_type_upper(run.line_row);
-  if (type == opdet_line_type::service) {
-    run.gosub.call("pl_serv", [&] { pl_serv(run); });
-  } else if (std::tolower(static_cast<unsigned char>(run.show_batches)) == 'n' || type == opdet_line_type::bundle) {
-    run.gosub.call("pl_noall", [&] { pl_noall(run); });
-  } else {
-    run.gosub.call("pl_all", [&] { pl_all(run); });
-  }
-  if (MasterOrDA0651() && type == opdet_line_type::bundle)
-    bundle_stock_keys(1, reinterpret_cast<char*>(&run.line_row), &run.bundle_list_open, run.opdet_handle);
+  if (pick_run_outstanding(run) > 0.0) pick_line_to_writer(run);
 }
 
 }  // namespace
@@ -155,8 +120,8 @@ void check_batch(pick_run& run) {
   run.alloc_ref = ref;
   char key[sizeof(stalloc_rec)];
   std::snprintf(key, sizeof key, "%-2.2s%-20.20s%-6.6s%-15.15s", row.stock_wh, row.product, row.queue_seq, ref);
-  const int status = ARead(run.stalloc_handle, readmode::exact, key, 1, lockflag::none, &run.alloc_row,
-                           sizeof run.alloc_row);
+  const int status =
+      ARead(run.stalloc_handle, readmode::exact, key, 1, lockflag::none, &run.alloc_row, sizeof run.alloc_row);
   run.status = status >= 0 && run.alloc_row.qty_allocated == row.list_qty ? status : -1;
 }
 
@@ -222,12 +187,12 @@ void update_list(pick_run& run) {
       cancel_row(run);
     }
   }
-  const std::string order = order_key(run);
+  const std::string order = pick_order_number(run);
   char position[opdet_key_length + 1];
   std::snprintf(position, sizeof position, "%-14.14s", order.c_str());
   ARead(run.opdet_handle, readmode::exact, position, 1, lockflag::none, nullptr, 0);
   std::memcpy(&run.line_row, position, opdet_key_length);
-  while (next_line(run, order)) {
+  while (pick_next_line(run, order)) {
     putfield("tickover", "component", run.line_row.product, 0);
     scrflush(1);
     if (run.line_row.line_type[0] == opdet_line_type::comment) continue;

@@ -1,5 +1,7 @@
 // The choice of one order on the form "individual": typed, stepped to, or
 // taken from the look-up window, and the orders that are refused.
+#include "src/despatch/picking/pick_individual.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "src/despatch/picking/op_pick_list.h"
-#include "src/despatch/picking/pick_individual.h"
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/tests/picking_run_company.h"
 

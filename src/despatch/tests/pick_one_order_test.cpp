@@ -1,6 +1,8 @@
 // Picking one order onto a list: its lines chosen and made rows, the list
 // number recorded in the header, services-only orders taken back, the end
 // of the row sequence, and a header held by another user.
+#include "src/despatch/picking/pick_one_order.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,7 +12,6 @@
 #include "platform/core/messages.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
-#include "src/despatch/picking/pick_one_order.h"
 #include "src/despatch/tests/picking_orders.h"
 #include "tools/other_process.h"
 
@@ -18,23 +19,14 @@ namespace {
 
 using namespace picking_fixture;
 
-std::string fixture_f() {
-  return "table ophead.m\n" + header_text("0000100", "5") + header_text("0000110", "5", "H") +
-         header_text("0000120", "4") + header_text("0000130", "5", "", "000007") + header_text("0000140", "3") +
-         "table opdet.m\n" + line_text("0000100", 1, "P", "W1", "P1", "B1", 6) +
-         line_text("0000100", 2, "P", "W1", "P2", "B2", 4) + line_text("0000120", 1, "P", "W1", "P1", "B1", 2);
-}
-
 std::string key_of(const oppick_rec& row) { return std::string(row.list_no, pick_key_length); }
-std::string list_of(const ophead_rec& header) { return std::string(header.picking_status, strnlen(header.picking_status, 7)); }
-
 void pick(pick_run& run, const char* order) {
   choose_order(run, order);
   run.gosub.call("do_order", [&] { do_order(run); });
 }
 
 TEST(PickOneOrder, TheOrdersLinesBecomeRowsAndTheHeaderNamesTheList) {
-  const PickingRunCompany company(fixture_f(), "pick_one_order");
+  const PickingRunCompany company(orders_f(), "pick_one_order");
   pick_run run;
   start_list(run);
   pick(run, "0000100");
@@ -55,7 +47,8 @@ TEST(PickOneOrder, TheOrdersLinesBecomeRowsAndTheHeaderNamesTheList) {
 
 TEST(PickOneOrder, AnOrderOfServicesOnlyIsTakenBackWhenServicesAreLeftOut) {
   const std::string order = "table ophead.m\n" + header_text("0000200", "5") + "table opdet.m\n" +
-                            line_text("0000200", 1, "S", "W1", "SV1", "", 1) + line_text("0000200", 2, "C", "", "", "", 0);
+                            line_text("0000200", 1, "S", "W1", "SV1", "", 1) +
+                            line_text("0000200", 2, "C", "", "", "", 0);
   const struct {
     char include_services;
     size_t rows;
@@ -96,7 +89,7 @@ TEST(PickOneOrder, TheWarehouseRangeHoldsStockLinesOnly) {
 }
 
 TEST(PickOneOrder, TheLastSequenceEndsTheOrdersLines) {
-  PickingRunCompany company(fixture_f(), "pick_last_sequence");
+  PickingRunCompany company(orders_f(), "pick_last_sequence");
   company.script("<ENTER>\n");
   pick_run run;
   start_list(run);
@@ -114,7 +107,7 @@ TEST(PickOneOrder, TheLastSequenceEndsTheOrdersLines) {
 }
 
 TEST(PickOneOrder, ARangeRunPassesOverAHeaderAnotherUserHolds) {
-  const PickingRunCompany company(fixture_f(), "pick_header_held");
+  const PickingRunCompany company(orders_f(), "pick_header_held");
   const int result = fixture::with_row_held(
       [&] {
         static int handle = -1;

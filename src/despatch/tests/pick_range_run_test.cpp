@@ -16,17 +16,6 @@ namespace {
 
 using namespace picking_fixture;
 
-// 0000100 awaits despatch; 0000110 is held, 0000120 a back order, 0000130
-// on another list, 0000140 not yet awaiting despatch.
-std::string fixture_f() {
-  return "table ophead.m\n" + header_text("0000100", "5") + header_text("0000110", "5", "H") +
-         header_text("0000120", "4") + header_text("0000130", "5", "", "000007") + header_text("0000140", "3") +
-         "table opdet.m\n" + line_text("0000100", 1, "P", "W1", "P1", "B1", 6) +
-         line_text("0000100", 2, "P", "W1", "P2", "B2", 4) + line_text("0000120", 1, "P", "W1", "P3", "B3", 2);
-}
-
-std::string list_of(const ophead_rec& header) { return std::string(header.picking_status, strnlen(header.picking_status, 7)); }
-
 // The create run's range loop: each order found is unlocked, picked and the
 // walk goes on. The orders picked.
 std::vector<std::string> range_run(pick_run& run) {
@@ -55,7 +44,7 @@ std::vector<std::string> batch_run(pick_run& run) {
 }
 
 TEST(PickRangeRun, AnEmptyRangeWalksTheWholeTableAndPicksWhatQualifies) {
-  const PickingRunCompany company(fixture_f(), "pick_range_run");
+  const PickingRunCompany company(orders_f(), "pick_range_run");
   const auto before = headers(company);
   pick_run run;
   start_list(run);
@@ -72,12 +61,11 @@ TEST(PickRangeRun, AnEmptyRangeWalksTheWholeTableAndPicksWhatQualifies) {
   EXPECT_EQ(run.row_count, 2);
   const auto after = headers(company);
   EXPECT_EQ(list_of(after[0]), "000042");
-  for (size_t i = 1; i < after.size(); ++i)
-    EXPECT_EQ(std::memcmp(&after[i], &before[i], sizeof after[i]), 0) << i;
+  for (size_t i = 1; i < after.size(); ++i) EXPECT_EQ(std::memcmp(&after[i], &before[i], sizeof after[i]), 0) << i;
 }
 
 TEST(PickRangeRun, BackOrdersAreWalkedWhenIncluded) {
-  const PickingRunCompany company(fixture_f(), "pick_range_backs");
+  const PickingRunCompany company(orders_f(), "pick_range_backs");
   pick_run run;
   start_list(run);
   picking_statics().include_backs_flag = 1;
@@ -93,10 +81,13 @@ TEST(PickRangeRun, TheRangeBoundsAndTheHeaderRanges) {
     const char* end;
     const char* customer_from;
     size_t picked;
-  } cases[] = {{"0000101", "", "", 0}, {"0000050", "0000100", "", 1}, {"", "0000099", "", 0},
-               {"", "", "C2", 0},      {"", "", "C1", 1}};
+  } cases[] = {{"0000101", "", "", 0},
+               {"0000050", "0000100", "", 1},
+               {"", "0000099", "", 0},
+               {"", "", "C2", 0},
+               {"", "", "C1", 1}};
   for (const auto& c : cases) {
-    const PickingRunCompany company(fixture_f(), "pick_range_bounds");
+    const PickingRunCompany company(orders_f(), "pick_range_bounds");
     pick_run run;
     start_list(run);
     run.start_order = c.start;
@@ -107,7 +98,7 @@ TEST(PickRangeRun, TheRangeBoundsAndTheHeaderRanges) {
 }
 
 TEST(PickRangeRun, UnderTransportPlanningTheWalkIsFilteredAndTheEndFilledIn) {
-  const PickingRunCompany company(fixture_f() + "table ophdtp.m\n", "pick_range_filter", {"DA0746", "DA0820"});
+  const PickingRunCompany company(orders_f() + "table ophdtp.m\n", "pick_range_filter", {"DA0746", "DA0820"});
   pick_run run;
   start_list(run);
   EXPECT_EQ(range_run(run), std::vector<std::string>{"0000100"});
@@ -118,7 +109,7 @@ TEST(PickRangeRun, UnderTransportPlanningTheWalkIsFilteredAndTheEndFilledIn) {
 }
 
 TEST(PickBatchRun, OrdersInListOrderAnOrderTwiceOnlyOnce) {
-  const PickingRunCompany company(fixture_f(), "pick_batch_run");
+  const PickingRunCompany company(orders_f(), "pick_batch_run");
   pick_run run;
   start_list(run, 'b');
   run.batch_rows = 19;
@@ -131,7 +122,7 @@ TEST(PickBatchRun, OrdersInListOrderAnOrderTwiceOnlyOnce) {
 }
 
 TEST(PickBatchRun, TheListEndsAtItsFirstEmptySlot) {
-  const PickingRunCompany company(fixture_f(), "pick_batch_gap");
+  const PickingRunCompany company(orders_f(), "pick_batch_gap");
   pick_run run;
   start_list(run, 'b');
   run.batch_rows = 19;

@@ -1,4 +1,6 @@
 // The start and end entries of the picking-list runs in the system log.
+#include "src/despatch/picking/pick_run_log.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,7 +10,6 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/sysopen.h"
-#include "src/despatch/picking/pick_run_log.h"
 #include "src/despatch/tests/picking_orders.h"
 
 namespace {

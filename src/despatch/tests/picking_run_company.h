@@ -39,8 +39,8 @@ system STSTOCOST "YES"
 
 // The tables every such company has; those a test's rows give are made
 // from its rows instead.
-inline constexpr const char* picking_tables[] = {"ophead.m", "opdet.m", "opserv.m", "oppick.m", "stock.m",
-                                                 "stque.m",  "stalloc.m", "stmem.m", "stkhst.m"};
+inline constexpr const char* picking_tables[] = {"ophead.m", "opdet.m",   "opserv.m", "oppick.m", "stock.m",
+                                                 "stque.m",  "stalloc.m", "stmem.m",  "stkhst.m"};
 
 inline std::string picking_company_text(std::string_view rows) {
   std::string text = std::string(ledger_currency) + std::string(picking_keys) + std::string(rows);
