@@ -30,12 +30,6 @@ constexpr int most_orders = 19;
 
 bool empty_slot(const char* slot) { return blank_text(slot, 10); }
 
-void status_column(char* text, char* row) {
-  std::string status;
-  pick_status_text(status, *reinterpret_cast<const ophead_rec*>(row));
-  std::snprintf(text, 80, "%-79.79s", status.c_str());
-}
-
 int eligible_row(char* row) { return pick_order_eligible(*reinterpret_cast<const ophead_rec*>(row)); }
 
 void show_reason(int row, const char* message_key) {
@@ -49,7 +43,7 @@ int look_up_orders(pick_run& run) {
   static char status[80];
   BrFormat(1, fmsg("sales_order", 0), 'S', 11, 0, header.order_no, 0);
   BrFormat(2, fmsg("status", 0), 'S', 79, 0, status, 0);
-  brfmtfld(2, status_column);
+  brfmtfld(2, pick_status_column);
   BrFormat(3, fmsg("customer", 0), 'S', 9, 0, header.customer, 0);
   BrFormat(4, fmsg("customer_order", 0), 'S', 21, 0, header.customer_order, 0);
   BrFormat(5, fmsg("alpha_code", 0), 'S', 9, 0, header.cust_alpha, 0);

@@ -34,12 +34,6 @@ namespace {
 constexpr const char* form = "individual";
 constexpr const char* source = "src/despatch/picking/pick_individual.cpp";
 
-void status_column(char* text, char* row) {
-  std::string status;
-  pick_status_text(status, *reinterpret_cast<const ophead_rec*>(row));
-  std::snprintf(text, 80, "%-79.79s", status.c_str());
-}
-
 int pickable_row(char* row) { return pick_order_status_ok(*reinterpret_cast<const ophead_rec*>(row)); }
 
 // The look-up window over the headers that may be picked, by alpha code when
@@ -63,7 +57,7 @@ bool look_up_order(pick_run& run) {
   BrFormat(++column, fmsg("customer", 0), 'S', 9, 0, header.customer, 0);
   BrFormat(++column, fmsg("pick_list", 0), 'S', 7, 0, header.picking_status, 0);
   BrFormat(++column, fmsg("status", 0), 'S', 79, 0, status, 0);
-  brfmtfld(column, status_column);
+  brfmtfld(column, pick_status_column);
   BrFormat(++column, fmsg("customer_order", 0), 'S', 21, 0, header.customer_order, 0);
   BrFormat(++column, fmsg("received", 0), 'D', 9, 0, header.date_received, 0);
   BrFormat(++column, fmsg("created", 0), 'D', 9, 0, header.date_entered, 0);

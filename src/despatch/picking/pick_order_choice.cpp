@@ -36,6 +36,12 @@ int pick_status_text(std::string& out, const ophead_rec& header) {
   return 0;
 }
 
+void pick_status_column(char* text, char* row) {
+  std::string status;
+  pick_status_text(status, *reinterpret_cast<const ophead_rec*>(row));
+  std::snprintf(text, 80, "%-79.79s", status.c_str());
+}
+
 void set_update(pick_run& run) {
   const std::string list = std::string(run.header_row.picking_status, strnlen(run.header_row.picking_status, 6));
   if (blank_text(list.c_str(), 6)) {

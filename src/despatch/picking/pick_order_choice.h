@@ -21,6 +21,10 @@ int pick_order_unplanned(const pick_run& run);
 // out as it was. 0.
 int pick_status_text(std::string& out, const ophead_rec& header);
 
+// The status column of the order look-ups: the status text of the header
+// row into text (80 bytes), blank-padded to 79 characters.
+void pick_status_column(char* text, char* row);
+
 // update_mode -1 when the header's pick-list number names a list with rows
 // in oppick.m, else 0 (empty number: no read).
 void set_update(pick_run& run);
