@@ -132,4 +132,18 @@ TEST(PickBatchRun, TheListEndsAtItsFirstEmptySlot) {
   EXPECT_TRUE(pick_rows(company).empty());
 }
 
+TEST(PickBatchRun, ADespatchGroupWithoutRowsEndsAtOnce) {
+  const PickingRunCompany company(orders_f(), "pick_group_run", {"DA0277", "DA0282"});
+  pick_run run;
+  pick_run_start(run, "despatch_group_maint", "GROUP1", pick_caller_handles{});
+  run.list_no = "000042";
+  run.all_or_selected = 'b';
+  run.batch_rows = 19;
+  std::snprintf(run.batch_orders[1], 12, "%s", "0000100");  // not the group's
+  EXPECT_TRUE(batch_run(run).empty());
+  EXPECT_EQ(run.selection_result, -1);
+  EXPECT_EQ(run.batch_count, 1);
+  EXPECT_TRUE(pick_rows(company).empty());
+}
+
 }  // namespace
