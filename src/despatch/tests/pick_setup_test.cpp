@@ -88,6 +88,7 @@ constexpr const char* setup_keys = R"(
 system STVOLUMEDP "3"
 system OPMULTUNIT "SELL"
 system OPPLBATINF "X"
+system OPBACKPICK "LINES"
 )";
 
 TEST_F(PickRunStart, InteractiveRunReadsItsSettingsAndOpensItsTables) {
@@ -109,6 +110,7 @@ TEST_F(PickRunStart, InteractiveRunReadsItsSettingsAndOpensItsTables) {
   EXPECT_EQ(std::string(1, run.batch_mode) + run.range_mode + run.individual_mode, "bri");
   EXPECT_EQ(run.stock_dir, "st/");
   EXPECT_EQ(run.queue_method, "FIFO");
+  EXPECT_EQ(run.back_pick_rule, "LINES");
   for (int handle : {run.ophead_handle, run.opdet_handle, run.opserv_handle, run.stock_handle, run.oppick_handle})
     EXPECT_GE(handle, 0);
   const std::string capture = company.capture();
