@@ -2,6 +2,7 @@
 // number recorded in the header, services-only orders taken back, the end
 // of the row sequence, and a header held by another user.
 #include "src/despatch/picking/pick_one_order.h"
+#include "src/despatch/picking/pick_queue.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,22 @@ TEST(PickOneOrder, ARangeRunPassesOverAHeaderAnotherUserHolds) {
       });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(list_of(headers(company)[0]), "");
+}
+
+TEST(PickOneOrder, AnOrderWhoseOnlyLineGotNoRowStillGetsTheListNumber) {
+  // Batches shown, but the product has no stock to allocate.
+  PickingRunCompany company(orders_f(), "pick_no_row");
+  company.script("<ENTER>\n<ENTER>\n");  // "cant_allocate" for each line
+  pick_run run;
+  start_list(run);
+  run.show_batches = 'y';
+  open_queue(run);
+  ASSERT_GE(run.stalloc_handle, 0);
+  choose_order(run, "0000100");
+  run.gosub.call("do_order", [&] { do_order(run); });
+  EXPECT_TRUE(pick_rows(company).empty());
+  EXPECT_EQ(run.order_lines_picked, 2);
+  EXPECT_EQ(list_of(headers(company)[0]), "000042");
 }
 
 }  // namespace
