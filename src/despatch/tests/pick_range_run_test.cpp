@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "platform/core/strings.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/salesledger/slcust_table.h"
 #include "src/despatch/picking/pick_one_order.h"
 #include "src/despatch/picking/pick_selection.h"
 #include "src/despatch/tests/picking_orders.h"
@@ -144,6 +147,47 @@ TEST(PickBatchRun, ADespatchGroupWithoutRowsEndsAtOnce) {
   EXPECT_EQ(run.selection_result, -1);
   EXPECT_EQ(run.batch_count, 1);
   EXPECT_TRUE(pick_rows(company).empty());
+}
+
+// Customers for the request types: C1 a location customer at NORTH, C2 one
+// at SOUTH, C3 none.
+void location_customers() {
+  const struct {
+    const char* code;
+    const char* internal;
+    const char* location;
+  } customers[] = {{"C1", "y", "NORTH"}, {"C2", "Y", "SOUTH"}, {"C3", "N", ""}};
+  for (const auto& c : customers) {
+    std::vector<char> customer(slcust_size, '\0');
+    std::snprintf(customer.data(), 9, "%-8.8s", c.code);
+    slcust_xstruct extension{};
+    std::snprintf(extension.internal, sizeof extension.internal, "%s", c.internal);
+    std::snprintf(extension.location, sizeof extension.location, "%s", c.location);
+    FXSelect(slcust_file_no, slcustloc_file);
+    ASSERT_EQ(FileWritex(slcust_file_no, 2, -1, customer.data(), &extension, 0, slcust_size, sizeof extension), 1);
+  }
+}
+
+TEST(PickRangeRun, RequestTypesByTheCustomersLocation) {
+  const std::string orders = "table ophead.m\n" + header_text("0000100", "5", "", "", "C1") +
+                             header_text("0000101", "5", "", "", "C2") + header_text("0000102", "5", "", "", "C3") +
+                             "table slcust.m\ntable slcustloc.m\n";
+  const struct {
+    char req_type;
+    std::vector<std::string> walked;
+  } cases[] = {{'E', {"0000102"}},
+               {'I', {"0000100"}},
+               {'B', {"0000100", "0000102"}},
+               {'X', {"0000100", "0000101", "0000102"}}};
+  for (const auto& c : cases) {
+    const PickingRunCompany company(orders, "pick_range_request", {"DA0432"});
+    location_customers();
+    pick_run run;
+    start_list(run);
+    run.req_type = c.req_type;
+    run.start_location = run.end_location = "NORTH";
+    EXPECT_EQ(range_run(run), c.walked) << c.req_type;
+  }
 }
 
 }  // namespace
