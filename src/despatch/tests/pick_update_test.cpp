@@ -110,4 +110,33 @@ TEST(PickUpdate, AnOrderPutOnAListSinceItWasChosenIsRefused) {
   EXPECT_NE(company.capture().find("That order is in use by another user"), std::string::npos) << company.capture();
 }
 
+TEST(PickUpdate, RowsOnAnotherListCountButStayLive) {
+  // Line 1 (allocated 6, on 000042 with 6) also has 2 on list 000007 and
+  // its allocation rises to 8: nothing is left to change.
+  const PickingRunCompany company(order_on_list, "pick_update_other_list");
+  pick_run run;
+  start_list(run);
+  pick(run, "0000100");
+  oppick_rec other{};
+  pick_row_key(other, "000007", "", "B1", "P1", 0);
+  std::snprintf(other.line_ref, sizeof other.line_ref, "%s", "0000100      1");
+  std::snprintf(other.stock_wh, sizeof other.stock_wh, "%s", "W1");
+  std::snprintf(other.pick_status, sizeof other.pick_status, "%s", "O");
+  other.list_qty = 2.0;
+  ASSERT_GE(dbi_write(run.oppick_handle, &other, sizeof other, 0), 0);
+  const int handle = dbi_open(company.file("op/opdet.m").c_str(), 1, 0, 0);
+  opdet_rec line{};
+  char key[15] = "0000100      1";
+  ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &line, sizeof line), 0);
+  line.qty_allocated = line.qty_ordered = 8.0;
+  ASSERT_GE(dbi_rewrt(handle, &line, sizeof line, 0), 0);
+  dbi_close(handle, 0);
+
+  run.all_or_selected = 'i';
+  run.update_mode = -1;
+  pick(run, "0000100");
+  for (const auto& row : pick_rows(company)) EXPECT_STREQ(row.pick_status, "O") << std::string(row.list_no, 42);
+  EXPECT_EQ(pick_rows(company).size(), 3u);
+}
+
 }  // namespace
