@@ -8,7 +8,17 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
 #include "platform/core/dbi.h"
+#include "platform/core/dictionary.h"
+#include "src/datafile/access/row_access.h"
+#include "src/purchasing/coding/ponlcode_table.h"
+#include "src/purchasing/commitments/coding_for_nominal.h"
+#include "src/purchasing/commitments/document_transfer.h"
+#include "src/purchasing/commitments/fulfilment_marks.h"
+#include "src/purchasing/commitments/requisition_nlpocom.h"
+#include "src/purchasing/commitments/tagged_document.h"
 #include "src/purchasing/commitments/commitment_tables.h"
 #include "src/purchasing/commitments/invoice_link_table.h"
 #include "src/purchasing/commitments/invoice_links.h"
@@ -91,6 +101,123 @@ TEST(CommitmentSupport, DeferredInvoiceLinks) {
   EXPECT_DOUBLE_EQ(links[0].value, -42);
   EXPECT_EQ(nlintcom_prefix_exists("PIINSTINV001", nullptr, 12), -1);
   EXPECT_EQ(nlintcom_prefix_exists("PIINSTINV002", nullptr, 12), 0);
+}
+
+TEST(CommitmentSupport, FulfilledMarksAndReceivedRows) {
+  fixture::RunCompany company("table nlcohis.m\ntable nlcohisg.m\n", "po_fulfilled_marks", {"DA0585"});
+  const int currency = dbi_open(company.file("nl/nlcohis.m").c_str(), 1, 0, 0);
+  const int gross = dbi_open(company.file("nl/nlcohisg.m").c_str(), 1, 0, 0);
+  nlcohis_rec done = history_row("4000", 2, "G", -10);
+  std::snprintf(done.fulfilled, sizeof done.fulfilled, "y");
+  for (const nlcohis_rec& row : {history_row("4000", 1, "C", 100), done, history_row("4000", 3, "A", -10),
+                                 history_row("5000", 1, "C", 50)})
+    ASSERT_GE(dbi_write(currency, &row, sizeof row, 0), 0);
+  for (const nlcohis_rec& row : {history_row("4000", 1, "C", 100), history_row("4000", 2, "R", -30)})
+    ASSERT_GE(dbi_write(gross, &row, sizeof row, 0), 0);
+  dbi_close(currency, 0);
+  dbi_close(gross, 0);
+  const std::string prefix = std::string(history_row("4000", 1, "C", 0).key1, 37);
+  mark_commitments_fulfilled(prefix.c_str(), "C");
+  std::string flags;
+  for (const nlcohis_rec& row : fixture::rows_of<nlcohis_rec>(company.file("nl/nlcohis.m"))) flags += row.fulfilled[0];
+  EXPECT_EQ(flags, std::string("yyy") + '\0');  // another commitment is left alone
+  // The received-not-invoiced row of 30.00 against invoices of 20.00 and 40.00.
+  double total = 0;
+  EXPECT_EQ(gross_received_row_covered(prefix.c_str(), &total, -20, 1), 0);
+  EXPECT_DOUBLE_EQ(total, 0);
+  EXPECT_EQ(gross_received_row_covered(prefix.c_str(), &total, -40, 1), -1);
+  EXPECT_DOUBLE_EQ(total, 30);
+  const std::string other = std::string(history_row("6000", 1, "C", 0).key1, 37);
+  EXPECT_EQ(gross_received_row_covered(other.c_str(), &total, -40, 1), -1);  // no such row
+  EXPECT_DOUBLE_EQ(total, 30);
+}
+
+TEST(CommitmentSupport, ProjectKeyFields) {
+  prco_key_fields a{};
+  std::snprintf(a.project, sizeof a.project, "P1");
+  std::snprintf(a.line, sizeof a.line, "   1");
+  std::snprintf(a.sequence, sizeof a.sequence, "     1");
+  prco_key_fields b{};
+  copy_project_key_fields(&b, a);
+  std::snprintf(b.sequence, sizeof b.sequence, "     2");
+  EXPECT_EQ(project_key_fields_equal(&a, &b), -1);  // the sequence does not count
+  std::snprintf(b.line, sizeof b.line, "   2");
+  EXPECT_EQ(project_key_fields_equal(&a, &b), 0);
+}
+
+TEST(CommitmentSupport, MovingADocumentsRowsBetweenTables) {
+  fixture::RunCompany company("table nlcohis.m\n", "po_commit_move", std::vector<std::string>{}, "<ENTER>\n");
+  std::filesystem::create_directory(company.file("other"));
+  ASSERT_EQ(dictionary::create_table("nlcohis", company.file("other/nlcohis.m").c_str()), 0);
+  const int target = dbi_open(company.file("nl/nlcohis.m").c_str(), 1, 0, 0);
+  const int source = dbi_open(company.file("other/nlcohis.m").c_str(), 1, 0, 0);
+  nlcohis_rec requisition_row = history_row("4000", 1, "C", 10);
+  requisition_row.key1[16] = '1';
+  std::snprintf(requisition_row.key4, sizeof requisition_row.key4, "%-14.14s", "RQ00000001   1");
+  nlcohis_rec order_row = history_row("5000", 1, "C", 20);
+  std::snprintf(order_row.key4, sizeof order_row.key4, "%-14.14s", "RQ00000001   1");
+  for (const nlcohis_rec& row : {requisition_row, order_row}) ASSERT_GE(dbi_write(source, &row, sizeof row, 0), 0);
+  char header[595] = {};
+  std::memcpy(header + 9, "RQ00000001", 10);
+  char tagged[tagged_header_size] = {};
+  tag_document('R', header, sizeof header, tagged);
+  copy_document_commitments(tagged, target, source);
+  dbi_close(target, 0);
+  dbi_close(source, 0);
+  // The requisition's own row moves; the order row that names it stays.
+  const auto moved = fixture::rows_of<nlcohis_rec>(company.file("nl/nlcohis.m"));
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_STREQ(moved[0].key1, requisition_row.key1);
+  const auto left = fixture::rows_of<nlcohis_rec>(company.file("other/nlcohis.m"));
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_STREQ(left[0].key1, order_row.key1);
+  EXPECT_EQ(requisition_in_commitments(header), 1);
+  EXPECT_NE(company.capture().find("Requisition RQ00000001 already has commitments"), std::string::npos);
+}
+
+TEST(CommitmentSupport, RequisitionRowsOfTheOlderForm) {
+  fixture::RunCompany company(R"(
+system POFILESDD "po/"
+table nlpocom.m
+table poreqd.m
+row
+  requisition_number "RQ00000001"
+  line_number "   1"
+  15 "P"
+row
+  requisition_number "RQ00000001"
+  line_number "   2"
+  15 "C"
+table ponlcode.m
+row
+  type "R"
+  reference "RQ00000001   1"
+  sequence "000000"
+  nominal_code "4000"
+  value 12.5
+row
+  type "R"
+  reference "RQ00000001   2"
+  sequence "000000"
+  nominal_code "4100"
+  value 1.0
+)",
+                              "po_commit_nlpocom");
+  char header[595] = {};
+  std::memcpy(header + 9, "RQ00000001", 10);
+  EXPECT_EQ(commit_requisition_nlpocom(header, 1, "S1"), 1);
+  EXPECT_EQ(commit_requisition_nlpocom(header, 0, "S2"), 1);
+  const auto rows = fixture::rows_of<nlpocom_rec>(company.file("nl/nlpocom.m"));
+  ASSERT_EQ(rows.size(), 2u);  // the comment line has none
+  EXPECT_STREQ(rows[0].key1, "4000            RQ00000001   1     1");
+  EXPECT_STREQ(rows[1].key1, "4000            RQ00000001   1     2");
+  EXPECT_DOUBLE_EQ(rows[0].value, 12.5);
+  EXPECT_DOUBLE_EQ(rows[1].value, -12.5);
+  EXPECT_STREQ(rows[0].type, "C");
+  // The coding line of a code.
+  ponlcode_rec coding{};
+  EXPECT_TRUE(position_coding_row_for_nominal("RRQ00000001   1", "4000", &coding));
+  EXPECT_FALSE(position_coding_row_for_nominal("RRQ00000001   1", "4100", &coding));
 }
 
 }  // namespace
