@@ -17,6 +17,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/nominal/vote_code_map.h"
 #include "src/pricing/currency/conversion_build.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/periods/periods.h"
@@ -154,6 +155,14 @@ void check_expense_codes(int coding_handle, const std::string& prefix) {
   }
 }
 
+// A currency row's key 1 for the vote ledger's copy: the vote code of its
+// nominal code, then the rest of the key.
+void vote_ledger_key(nlcohis_rec* row) {
+  char key[commitment_key_length + 1];
+  std::snprintf(key, sizeof key, "%-16.16s%-27.27s", vl_map_code(std::string(row->key1, 16).c_str()), row->key1 + 16);
+  std::memcpy(row->key1, key, sizeof key);
+}
+
 struct ConversionAmounts {
   double line_value = 1;
   double gross_fulfilled = 0;
@@ -172,7 +181,7 @@ ConversionAmounts conversion_amounts(const podet_rec& line, int decimals) {
 }  // namespace
 
 void commit_document_line(char posting_kind, const char* tagged_header, const char* tagged_line, int line_number,
-                          const char* requisition_link, int coding_handle, int currency_handle, int /*vote_handle*/,
+                          const char* requisition_link, int coding_handle, int currency_handle, int vote_handle,
                           int gross_handle, int conversion, char* out_key, const char* reference) {
   const po_settings* settings = load_po_settings();
   char period[5] = "";
@@ -232,6 +241,12 @@ void commit_document_line(char posting_kind, const char* tagged_header, const ch
       write_commitment(selector == 'C' ? nlcohis_file : nlcohisg_file, selector == 'C' ? currency_handle : gross_handle,
                        &row, &extension, posting_kind, tagged_line, link, selector);
       if (converting && out_key) std::snprintf(out_key, commitment_key_length + 1, "%s", row.key1);
+    }
+    if (keep_currency && vote_handle >= 0) {
+      nlcohis_rec vote = currency;
+      vote_ledger_key(&vote);
+      set_commitment_row_keys(posting_kind, tagged_line, link, &vote, nullptr, 'C');
+      write_commitment(nlcohis_file, vote_handle, &vote, &currency_ext, posting_kind, tagged_line, link, 'C');
     }
 
     ponlext_rec project_link{};

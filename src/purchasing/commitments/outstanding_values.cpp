@@ -2,6 +2,7 @@
 #include "src/purchasing/commitments/outstanding_values.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -13,6 +14,7 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/nominal/vote_code_map.h"
 #include "src/purchasing/commitments/commitment_access.h"
 #include "src/purchasing/commitments/commitment_tables.h"
 #include "src/purchasing/orders/podetc_table.h"
@@ -34,9 +36,10 @@ double ordered(const podet_rec* line) { return std::min(line->stock_qty, line->s
 struct Outstanding {
   std::string key1;
   double outstanding;
+  bool group_end = false;  // the group's last row: its vote copy follows
 };
 
-void rewrite_outstanding(int handle, bool gross, const Outstanding& change, int base_decimals,
+void rewrite_outstanding(int handle, int vote_handle, bool gross, const Outstanding& change, int base_decimals,
                          currency_conversion* conversion) {
   nlcohis_rec row{};
   std::snprintf(row.key1, sizeof row.key1, "%s", change.key1.c_str());
@@ -48,9 +51,11 @@ void rewrite_outstanding(int handle, bool gross, const Outstanding& change, int 
                                        : vemoround(row.outstanding / (row.rate != 0 ? row.rate : 1), base_decimals, 0);
   dbi_rewrt(handle, &row, sizeof row, 0);
   dbi_unlock(handle, 0);
+  if (change.group_end && vote_handle >= 0 && (!gross || !SysKeyYes("NLCOMMCURR", "10")))
+    refresh_vote_commitment_os_first(&row, vote_handle);
 }
 
-void recalc(int handle, bool gross, const char* line_key, int decimals, int base_decimals,
+void recalc(int handle, int vote_handle, bool gross, const char* line_key, int decimals, int base_decimals,
             currency_conversion* conversion) {
   if (handle < 0) return;
   const std::string key(line_key, strnlen(line_key, line_key_length));
@@ -79,10 +84,11 @@ void recalc(int handle, bool gross, const char* line_key, int decimals, int base
     double final_value = vemoround(committed + lower, decimals, 0);
     if (std::fabs(lower) > rows[first].value) final_value = 0;
     changes.push_back({rows[first].key1, final_value});
-    changes.push_back({rows[end - 1].key1, final_value});
+    changes.push_back({rows[end - 1].key1, final_value, true});
     first = end;
   }
-  for (const Outstanding& change : changes) rewrite_outstanding(handle, gross, change, base_decimals, conversion);
+  for (const Outstanding& change : changes)
+    rewrite_outstanding(handle, vote_handle, gross, change, base_decimals, conversion);
 }
 
 }  // namespace
@@ -105,12 +111,39 @@ double invoice_outstanding_value(const podet_rec* line, const char* requisition_
   return vemoround(quantity * cost - line->amount, decimals, 0);
 }
 
-void recalc_line_outstanding(int handle, const char* line_key, int decimals, int base_decimals,
+void recalc_line_outstanding(int handle, int vote_handle, const char* line_key, int decimals, int base_decimals,
                              currency_conversion* conversion) {
-  recalc(handle, false, line_key, decimals, base_decimals, conversion);
+  recalc(handle, vote_handle, false, line_key, decimals, base_decimals, conversion);
 }
 
-void recalc_line_outstanding_gross(int handle, const char* line_key, int decimals, int base_decimals,
+void recalc_line_outstanding_gross(int handle, int vote_handle, const char* line_key, int decimals, int base_decimals,
                                    currency_conversion* conversion) {
-  recalc(handle, true, line_key, decimals, base_decimals, conversion);
+  recalc(handle, vote_handle, true, line_key, decimals, base_decimals, conversion);
+}
+
+namespace {
+
+void copy_outstanding(nlcohis_rec* vote, const nlcohis_rec* row, int vote_handle) {
+  vote->outstanding = row->outstanding;
+  vote->base_outstanding = row->base_outstanding;
+  dbi_rewrt(vote_handle, vote, sizeof *vote, 0);
+  dbi_unlock(vote_handle, 0);
+}
+
+}  // namespace
+
+void refresh_vote_commitment_os(const nlcohis_rec* row, int vote_handle) {
+  nlcohis_rec vote{};
+  std::snprintf(vote.key1, sizeof vote.key1, "%-16.16s%-27.27s", vl_map_code(std::string(row->key1, 16).c_str()),
+                row->key1 + 16);
+  if (read_commitment_row(&vote, vote_handle, nullptr, 1)) copy_outstanding(&vote, row, vote_handle);
+}
+
+void refresh_vote_commitment_os_first(const nlcohis_rec* row, int vote_handle) {
+  char prefix[commitment_line_prefix_length + 1];
+  std::snprintf(prefix, sizeof prefix, "%-16.16s%-15.15s", vl_map_code(std::string(row->key1, 16).c_str()),
+                row->key1 + 16);
+  dbi_read(vote_handle, readmode::exact, prefix, 1, 0, nullptr, 0);
+  nlcohis_rec vote{};
+  if (read_first_commitment_row(&vote, vote_handle, prefix, nullptr)) copy_outstanding(&vote, row, vote_handle);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "src/pricing/currency/currency_conversion.h"
+#include "src/purchasing/commitments/commitment_tables.h"
 #include "src/purchasing/po_line_table.h"
 
 // (Q - received) x U, Q the lower of the line's quantities at 381 and 389, U
@@ -21,8 +22,16 @@ double invoice_outstanding_value(const podet_rec* line, const char* requisition_
 // currency (or gross) table, code by code: each received ("G") or invoiced
 // ("A") row holds the committed value plus the lower of the receipt and
 // invoice sums so far (0 once a sum exceeds the commitment), and the
-// commitment row and the last row of each code take the final figure.
-void recalc_line_outstanding(int handle, const char* line_key, int decimals, int base_decimals,
+// commitment row and the last row of each code take the final figure, as
+// does the vote ledger's copy of the code's first row when vote_handle is
+// open (for gross rows only while "NLCOMMCURR" is not "YES").
+void recalc_line_outstanding(int handle, int vote_handle, const char* line_key, int decimals, int base_decimals,
                              currency_conversion* conversion);
-void recalc_line_outstanding_gross(int handle, const char* line_key, int decimals, int base_decimals,
+void recalc_line_outstanding_gross(int handle, int vote_handle, const char* line_key, int decimals, int base_decimals,
                                    currency_conversion* conversion);
+
+// The vote ledger's copy of the row (its vote code's key, or with _first
+// the first row of the vote code, kind and line key) takes the row's
+// outstanding values; a missing copy is reported.
+void refresh_vote_commitment_os(const nlcohis_rec* row, int vote_handle);
+void refresh_vote_commitment_os_first(const nlcohis_rec* row, int vote_handle);

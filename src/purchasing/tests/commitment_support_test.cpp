@@ -71,7 +71,7 @@ TEST(CommitmentSupport, OutstandingValuesRecalculatedFromTheHistory) {
                                  history_row("4000", 3, "A", -40), history_row("5000", 1, "C", 100),
                                  history_row("5000", 2, "G", -120)})
     ASSERT_GE(dbi_write(handle, &row, sizeof row, 0), 0);
-  recalc_line_outstanding(handle, "PO00000001   1", 2, 2, nullptr);
+  recalc_line_outstanding(handle, -1, "PO00000001   1", 2, 2, nullptr);
   dbi_close(handle, 0);
   std::vector<double> outstanding;
   for (const nlcohis_rec& row : fixture::rows_of<nlcohis_rec>(company.file("nl/nlcohis.m")))

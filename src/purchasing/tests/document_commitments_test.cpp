@@ -5,9 +5,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/core/dictionary.h"
 #include "src/datafile/access/row_access.h"
 #include "src/purchasing/coding/ponlcode_table.h"
 #include "src/purchasing/commitments/commitment_tables.h"
@@ -30,7 +32,6 @@ system POCOMMST "FINAL"
 system NL_INSTAL "YES"
 system POYEAR "26"
 system POPERIOD "03"
-system VL_INSTAL "NO"
 table nlcohis.m
 table nlcohisg.m
 table poinvd.m
@@ -341,6 +342,42 @@ TEST(DocumentCommitments, RequisitionsRaisedAsOrdersAndRemoved) {
   EXPECT_EQ(commit_requisition('R', comments.data(), 0, "ONLY", 0), 1);
   EXPECT_EQ(rows_of(company, "nlcohis.m").size(), 2u);
   EXPECT_EQ(comments.substr(407, 4), "ONLY");
+}
+
+TEST(DocumentCommitments, TheVoteLedgersCopies) {
+  fixture::RunCompany company(company_text(R"(system VL_INSTAL "YES"
+system VLFILESDD "vl/"
+system GCFILESDD "gc/"
+system VLMAPPLAN "PL1"
+system VLMAPCODE "MC1"
+system VLMAPCOMP "CO1"
+table gclist.m
+row
+  plan "PL1"
+  map_code "MC1"
+  company "CO1"
+  account "4000-100"
+  vote_code "V100"
+table gcmaph.m
+row
+  code "MC1"
+  default_code "VDEF"
+)"),
+                              "po_commit_vote", {"DA0269"});
+  std::filesystem::create_directory(company.file("vl"));
+  ASSERT_EQ(dictionary::create_table("nlcohis", company.file("vl/nlcohis.m").c_str()), 0);
+  const pohead_rec header = order_header();
+  const podet_rec line = order_line(1);
+  commit_order_line(&header, &line, nullptr, 0, "");
+  const auto votes = fixture::rows_of<nlcohis_rec>(company.file("vl/nlcohis.m"));
+  ASSERT_EQ(votes.size(), 2u);
+  EXPECT_STREQ(votes[0].key1, "V100            2PO00000001   1     0     1");
+  EXPECT_EQ(std::string(votes[0].key2), "PO00000001   1V100" + std::string(12, ' ') + "     0     1");
+  EXPECT_STREQ(votes[1].key1, "VDEF            2PO00000001   1     1     1");
+  EXPECT_DOUBLE_EQ(votes[1].value, 40);
+  EXPECT_EQ(rows_of(company, "nlcohis.m").size(), 2u);
+  uncommit_order(&header);
+  EXPECT_TRUE(fixture::rows_of<nlcohis_rec>(company.file("vl/nlcohis.m")).empty());
 }
 
 }  // namespace
