@@ -22,6 +22,7 @@
 #include "src/purchasing/commitments/commitment_tables.h"
 #include "src/purchasing/commitments/invoice_link_table.h"
 #include "src/purchasing/commitments/invoice_links.h"
+#include "src/purchasing/commitments/location_amounts.h"
 #include "src/purchasing/commitments/outstanding_values.h"
 #include "src/purchasing/orders/podetc_table.h"
 #include "tools/run_company.h"
@@ -218,6 +219,45 @@ row
   ponlcode_rec coding{};
   EXPECT_TRUE(position_coding_row_for_nominal("RRQ00000001   1", "4000", &coding));
   EXPECT_FALSE(position_coding_row_for_nominal("RRQ00000001   1", "4100", &coding));
+}
+
+TEST(CommitmentSupport, WhatALocationReceivedAndWasInvoiced) {
+  fixture::RunCompany company("system POFILESDD \"po/\"\ntable polocrec.m\ntable polocinv.m\n", "po_location_amounts");
+  struct Receipt {
+    const char* text;
+    const char* line;
+    double quantity;
+  };
+  for (const Receipt& r : {Receipt{"", "   1", 3}, Receipt{"SPLIT", "   1", 9}, Receipt{"", "   2", 7}}) {
+    polocrec_rec row{};
+    std::memcpy(row.prefix, "GRN001LOC0000001", 16);
+    std::snprintf(row.text, sizeof row.text, "%.5s", r.text);
+    std::memcpy(row.order_no, "PO00000001", 10);
+    std::memcpy(row.line_no, r.line, 4);
+    row.quantity = r.quantity;
+    ASSERT_TRUE(FileWrite(polocrec_file, 2, &row, 0));
+  }
+  polocinv_rec invoice{};
+  std::memcpy(invoice.prefix, "INV001LOC0000001", 16);
+  std::memcpy(invoice.order_no, "PO00000001", 10);
+  std::memcpy(invoice.line_no, "   1", 4);
+  invoice.quantity = 2;
+  invoice.value = 10;
+  ASSERT_TRUE(FileWrite(polocinv_file, 2, &invoice, 0));
+  polocros_rec cross{};
+  std::memcpy(cross.order_no, "PO00000001", 10);
+  std::memcpy(cross.line_no, "   1", 4);
+  std::memcpy(cross.reference, "LOC0000001", 10);
+  double amount = -1;
+  EXPECT_EQ(location_receipt_quantity("GRN001", &cross, &amount), 1);
+  EXPECT_DOUBLE_EQ(amount, 3);  // a receipt with a text of its own never counts
+  EXPECT_EQ(location_receipt_quantity("GRN002", &cross, &amount), 0);
+  EXPECT_EQ(location_invoice_amount("INV001LOC0000001", "Y", &cross, &amount), 1);
+  EXPECT_DOUBLE_EQ(amount, 2);
+  EXPECT_EQ(location_invoice_amount("INV001LOC0000001", "N", &cross, &amount), 1);
+  EXPECT_DOUBLE_EQ(amount, 10);
+  std::memcpy(cross.line_no, "   3", 4);
+  EXPECT_EQ(location_invoice_amount("INV001LOC0000001", "Y", &cross, &amount), 0);
 }
 
 }  // namespace
