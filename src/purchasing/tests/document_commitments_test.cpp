@@ -14,6 +14,10 @@
 #include "src/purchasing/coding/ponlcode_table.h"
 #include "src/purchasing/commitments/commitment_tables.h"
 #include "src/purchasing/commitments/document_commitments.h"
+#include "src/purchasing/commitments/line_commitments.h"
+#include "src/purchasing/commitments/tagged_document.h"
+#include "src/common/range_filter.h"
+#include "platform/core/dbi.h"
 #include "src/purchasing/commitments/project_commitment_table.h"
 #include "src/purchasing/commitments/project_summary_tables.h"
 #include "src/purchasing/po_line_coding_table.h"
@@ -378,6 +382,29 @@ row
   EXPECT_EQ(rows_of(company, "nlcohis.m").size(), 2u);
   uncommit_order(&header);
   EXPECT_TRUE(fixture::rows_of<nlcohis_rec>(company.file("vl/nlcohis.m")).empty());
+}
+
+TEST(DocumentCommitments, AKeyTakenMeanwhileTakesTheNextHistory) {
+  fixture::RunCompany company(company_text(), "po_commit_taken", {"DA0269"});
+  const pohead_rec header = order_header();
+  const podet_rec line = order_line(2);
+  commit_order_line(&header, &line, nullptr, 0, "");  // history 1 of 6000
+  // The posting's handle does not see the raised row, as when another
+  // posting writes it between the search for the next key and the write.
+  const int currency = dbi_open(company.file("nl/nlcohis.m").c_str(), 1, 0, 0);
+  const int codings = dbi_open(company.file("po/ponlcode.m").c_str(), 0, 0, 0);
+  ASSERT_EQ(set_range_filter(currency, "type", "D", "Z"), 0);
+  char tagged_header[tagged_header_size] = {}, tagged_line[tagged_line_size] = {};
+  tag_document('O', &header, sizeof header, tagged_header);
+  tag_document('O', &line, sizeof line, tagged_line);
+  const char no_link[38] = {};
+  char key[commitment_key_length + 1] = {};
+  commit_document_line('O', tagged_header, tagged_line, 0, no_link, codings, currency, -1, -1, 0, key, "");
+  dbi_close(currency, 0);
+  dbi_close(codings, 0);
+  EXPECT_EQ(keys_of(company, "nlcohis.m"),
+            (std::vector<std::string>{"6000            2PO00000001   2     0     1",
+                                      "6000            2PO00000001   2     0     2"}));
 }
 
 }  // namespace
