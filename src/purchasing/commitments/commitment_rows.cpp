@@ -23,24 +23,11 @@
 #include "src/pricing/periods/periods.h"
 #include "src/purchasing/commitments/commitment_keeping.h"
 #include "src/purchasing/commitments/requisition_period.h"
+#include "src/purchasing/commitments/tagged_document.h"
 #include "src/purchasing/settings/po_settings.h"
 
 namespace {
 
-// Offsets in the documents behind the kind byte: requisition, order.
-struct document_offsets {
-  int description;
-  int currency;
-  int rate;
-  int year_shift;
-  int decimals;
-};
-constexpr document_offsets requisition_offsets{73, 127, 554, 520, 159};
-constexpr document_offsets order_offsets{78, 254, 262, 328, 359};
-
-const document_offsets& offsets_of(const char* tagged) {
-  return tagged[0] == 'R' ? requisition_offsets : order_offsets;
-}
 
 // The selected row, or null when the settings do not keep it.
 nlcohis_rec* selected(nlcohis_rec* currency, nlcohis_rec* gross, char selector) {
@@ -56,14 +43,14 @@ void init_commitment_row(int posting_type, const char* tagged_header, const char
                          const char* period, nlcohis_rec* gross, char selector) {
   nlcohis_rec* row = selected(currency, gross, selector);
   if (!row) return;
-  const document_offsets& at = offsets_of(tagged_header);
+  const tagged_offsets& at = tagged_offsets_of(tagged_header);
   const char* header = tagged_header + 1;
   std::snprintf(row->source, sizeof row->source, "PO");
   row->date = int(datchk(Getsysdate()));
   std::snprintf(row->period, sizeof row->period, "%.2s", period + 2);
   int year = std::atoi(std::string(period, 2).c_str());
   std::snprintf(row->description, sizeof row->description, "%.40s",
-                tagged_line + 1 + offsets_of(tagged_line).description);
+                tagged_line + 1 + tagged_offsets_of(tagged_line).description);
   std::snprintf(row->currency, sizeof row->currency, "%.3s", header + at.currency);
   const char* types[] = {"R", "C", "G", "A"};
   std::snprintf(row->type, sizeof row->type, "%s", posting_type >= 1 && posting_type <= 3 ? types[posting_type] : "R");
@@ -82,7 +69,7 @@ void init_commitment_row(int posting_type, const char* tagged_header, const char
   double rate = 1;
   if (!blank_text(std::string(row->currency, strnlen(row->currency, 3)).c_str(), 3))
     std::memcpy(&rate, header + at.rate, sizeof rate);
-  const char digit = tagged_line[1 + offsets_of(tagged_line).decimals];
+  const char digit = tagged_line[1 + tagged_offsets_of(tagged_line).decimals];
   const int decimals = digit >= '0' && digit <= '9' ? digit - '0' : 0;
   row->rate = vemoround(rate, decimals, 0) == 0 ? 1 : rate;
 }

@@ -20,11 +20,11 @@
 #include "src/purchasing/commitments/commitment_keeping.h"
 #include "src/purchasing/commitments/commitment_period.h"
 #include "src/purchasing/commitments/commitment_rows.h"
+#include "src/purchasing/commitments/project_commitment_rows.h"
 #include "src/purchasing/commitments/project_summaries.h"
 #include "src/purchasing/purchase_invoice_lines.h"
 #include "src/purchasing/settings/po_settings.h"
 #include "src/tables/project_keys.h"
-#include "src/tables/project_tables.h"
 
 namespace {
 
@@ -131,8 +131,7 @@ void post_history(const HistoryPosting& table, double part, const char* commitme
   char key[121];
   prco_key1_pack(key, &fields);
   prco_record found{};
-  const bool on_file = table.gross ? prcog_read(&found, 0, read_instance, 'D', 1, key) != 0
-                                   : prco_read(&found, 0, read_instance, 'D', 1, key) != 0;
+  const bool on_file = project_commitment_read(table.gross, &found, 0, read_instance, 'D', key) != 0;
   if (!on_file) return;
   prco_record history{};
   prco_rec& project_row = history.row;
@@ -161,8 +160,7 @@ void post_history(const HistoryPosting& table, double part, const char* commitme
     std::memcpy(history.rate_operator, found.rate_operator, sizeof history.rate_operator);
     std::memcpy(history.cross_operator, found.cross_operator, sizeof history.cross_operator);
   }
-  if (table.gross) prcog_write(&history, write_instance, 0);
-  else prco_write(&history, write_instance, 0);
+  project_commitment_write(table.gross, &history, write_instance);
   update_project_summaries(field(next.project, 20).c_str(), field(next.expense, 20).c_str(), period_key, 1,
                            row.base_value, table.gross);
 }
@@ -187,17 +185,10 @@ void add_remainder(int file, int project_file, double amount, currency_conversio
   prco_key1_pack(key, &fields);
   prco_record record{};
   const bool gross = project_file == prcog_file;
-  if (!(gross ? prcog_read(&record, 1, write_instance, 'D', 1, key) : prco_read(&record, 1, write_instance, 'D', 1, key)))
-    return;
+  if (!project_commitment_read(gross, &record, 1, write_instance, 'D', key)) return;
   record.row.value = row.value;
   record.row.base_value = row.base_value;
-  if (gross) {
-    prcog_rewrite(&record, write_instance);
-    prcog_unlock(write_instance);
-  } else {
-    prco_rewrite(&record, write_instance);
-    prco_unlock(write_instance);
-  }
+  project_commitment_rewrite(gross, &record, write_instance);
 }
 
 }  // namespace

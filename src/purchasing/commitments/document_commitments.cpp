@@ -22,6 +22,7 @@
 #include "src/purchasing/commitments/line_commitments.h"
 #include "src/purchasing/commitments/project_commitment_removal.h"
 #include "src/purchasing/commitments/tagged_document.h"
+#include "src/purchasing/orders/podetc_table.h"
 #include "src/purchasing/settings/po_settings.h"
 
 namespace {
@@ -118,7 +119,7 @@ void commit_requisition_lines(char posting_kind, const char* tagged_header, int 
     if (!priced) continue;
     char tagged[tagged_line_size] = {};
     tag_document('R', line, sizeof line, tagged);
-    const char no_link[38] = {};
+    const char no_link[podetc_size] = {};
     char key[commitment_key_length + 1] = {};
     commit_document_line(posting_kind, tagged_header, tagged, counter, no_link, coding_handle, currency_handle,
                          vote_handle, gross_handle, conversion, key, "");
@@ -145,7 +146,7 @@ void commit_order_line(const pohead_rec* header, const podet_rec* line, const ch
   char tagged_line[tagged_line_size] = {};
   tag_document('O', header, sizeof *header, tagged_header);
   tag_document('O', line, sizeof *line, tagged_line);
-  const char no_link[38] = {};
+  const char no_link[podetc_size] = {};
   DocumentTables tables(tagged_header);
   PurchasingTable codings("ponlcode.m");
   commit_document_line('O', tagged_header, tagged_line, 0, requisition_link ? requisition_link : no_link,

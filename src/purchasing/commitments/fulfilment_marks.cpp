@@ -13,7 +13,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/purchasing/commitments/commitment_tables.h"
 #include "src/tables/project_keys.h"
-#include "src/tables/project_tables.h"
+#include "src/purchasing/commitments/project_commitment_rows.h"
 
 namespace {
 
@@ -59,8 +59,7 @@ void mark_commitments_fulfilled(const char* prefix, const char* selector) {
 void mark_project_commitments_fulfilled(prco_key_fields fields, const char* selector) {
   const bool currency = selector && selector[0] == 'C';
   auto read = [&](prco_record* record, int lock, char mode, char* key) {
-    return currency ? prco_read(record, lock, project_instance, mode, 1, key)
-                    : prcog_read(record, lock, project_instance, mode, 1, key);
+    return project_commitment_read(!currency, record, lock, project_instance, mode, key);
   };
   std::snprintf(fields.sequence, sizeof fields.sequence, "%6d", 1);
   char key[121];
@@ -78,13 +77,7 @@ void mark_project_commitments_fulfilled(prco_key_fields fields, const char* sele
     std::snprintf(key, sizeof key, "%s", wanted.c_str());
     if (!read_locked("project commitment " + wanted, [&] { return read(&record, 1, 'D', key) != 0; })) continue;
     std::snprintf(record.row.fulfilled, sizeof record.row.fulfilled, "y");
-    if (currency) {
-      prco_rewrite(&record, project_instance);
-      prco_unlock(project_instance);
-    } else {
-      prcog_rewrite(&record, project_instance);
-      prcog_unlock(project_instance);
-    }
+    project_commitment_rewrite(!currency, &record, project_instance);
   }
 }
 

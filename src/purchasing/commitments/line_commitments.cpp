@@ -26,6 +26,7 @@
 #include "src/purchasing/commitments/commitment_period.h"
 #include "src/purchasing/commitments/commitment_rows.h"
 #include "src/purchasing/commitments/conversion_postings.h"
+#include "src/purchasing/commitments/project_commitment_rows.h"
 #include "src/purchasing/commitments/project_commitment_values.h"
 #include "src/purchasing/commitments/project_commitments.h"
 #include "src/purchasing/commitments/project_summaries.h"
@@ -33,7 +34,6 @@
 #include "src/purchasing/po_line_coding_table.h"
 #include "src/purchasing/settings/po_settings.h"
 #include "src/tables/project_keys.h"
-#include "src/tables/project_tables.h"
 
 namespace {
 
@@ -98,9 +98,7 @@ void write_commitment(int file, int handle, nlcohis_rec* row, nlcohis_ext* exten
 
 void write_project_commitment(int file, prco_record* record) {
   for (int tries = 0; tries < write_tries; ++tries) {
-    const bool written = file == prcog_file ? prcog_write(record, project_instance, 0) != 0
-                                            : prco_write(record, project_instance, 0) != 0;
-    if (written) return;
+    if (project_commitment_write(file == prcog_file, record, project_instance)) return;
     if (*Geterrcode() != dbstatus::duplicate) break;
     prco_key_fields fields{};
     prco_key1_unpack(record->row.key1, &fields);
