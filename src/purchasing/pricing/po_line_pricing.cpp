@@ -30,7 +30,6 @@ struct polistv_rec {
 #pragma pack(pop)
 static_assert(sizeof(polistv_rec) == 38);
 
-constexpr std::size_t supplier_search_group_offset = 635;  // the supplier's price-search field
 
 // What the currency step found for the line being priced: the rate record,
 // whether a conversion applies, and the family's own conversion record.
@@ -137,7 +136,7 @@ void search_po_line_price(podet_rec* line, pohead_rec* header, const plsupp_rec*
                           const po_line_pricing& pricing) {
   const podet_rec saved = *line;
   price_request request{};
-  char* group = const_cast<char*>(reinterpret_cast<const char*>(supplier)) + supplier_search_group_offset;
+  char* group = const_cast<char*>(reinterpret_cast<const char*>(supplier)) + plsupp_price_search_offset;
   po_price_request(line, header, &request, pricing.value_decimals, std::atoi(pricing.qty_decimals), 0,
                    pricing.purchase_multi_unit > 0 ? 1 : 0, pricing.request_value, stock->unit, group, stock, -1);
   if (pricing.mode == 'M' && pricing.mrp_price_option) request.search_lists = 0;
