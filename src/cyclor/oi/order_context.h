@@ -212,6 +212,7 @@ struct order_ctx {
   char section_chars[32];           // "OPSECCHAR"
   std::int32_t charges_on_entry;
   std::int32_t foc_back_order;      // 1: free-of-charge lines are created back-ordered
+  std::int32_t ended_by_f11;        // -1: the operator left line entry with F11
 };
 
 // The summary of an existing line kept before it is changed. In order mode
@@ -327,6 +328,9 @@ struct line_ctx {
   double surcharge_unit;          // surcharge and assessable value per unit
   double assessable_unit;
   std::int32_t insert_pending;    // -1: an inserted empty line waits as the order's last line
+  std::int32_t move_to_end;       // set: the row loop moves on without stopping
+  std::int32_t field;             // the field of the line array input starts at
+  std::int32_t new_pick_row;      // set: a new row in pick confirmation
 };
 
 // The texts of line_ctx::price_texts: the special-price percentage

@@ -9,6 +9,7 @@
 #include "platform/globals/globals.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_paging.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/cyclor/oi/oi_stock_effects.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_line_history.h"
@@ -60,6 +61,14 @@ int delete_line(order_ctx* order, const char* key) {
   return -1;
 }
 
+// A line row that could not be written or rewritten: the operator sees the
+// status (nobody is asked in an unattended run) and nothing that hangs on the
+// line is written. 0.
+int write_failed(const order_ctx* order) {
+  if (!(order->mode & order_mode::no_operator)) oi_system_error(*Geterrcode());
+  return 0;
+}
+
 // Rewrites the line in place. The handle is put back on the line first:
 // bundle and component walks move it to other lines.
 int rewrite_line(order_ctx* order, line_ctx* line) {
@@ -67,20 +76,21 @@ int rewrite_line(order_ctx* order, line_ctx* line) {
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", line->line.order_no);
   opdet_rec stored{};
-  if (!FileReadx(opdet_file, line_instance, handle, "D", 1, key, 1, &stored, nullptr, 0, 0, 0)) return 0;
+  if (!FileReadx(opdet_file, line_instance, handle, "D", 1, key, 1, &stored, nullptr, 0, 0, 0))
+    return write_failed(order);
   FXSelect(opdet_file, -1);
-  return FileRewritex(opdet_file, line_instance, handle, &line->line, &line->line_ext, nullptr, 0,
-                      sizeof line->line_ext) < 0
-             ? 0
-             : 1;
+  if (FileRewritex(opdet_file, line_instance, handle, &line->line, &line->line_ext, nullptr, 0,
+                   sizeof line->line_ext) < 0)
+    return write_failed(order);
+  return 1;
 }
 
 int write_line(order_ctx* order, line_ctx* line) {
   FXSelect(opdet_file, -1);
-  return FileWritex(opdet_file, line_instance, order->files->opdet, &line->line, &line->line_ext, 0, 0,
-                    sizeof line->line_ext)
-             ? 1
-             : 0;
+  if (!FileWritex(opdet_file, line_instance, order->files->opdet, &line->line, &line->line_ext, 0, 0,
+                  sizeof line->line_ext))
+    return write_failed(order);
+  return 1;
 }
 
 // A line written under the order's next key: the row keeps that key and the
@@ -169,7 +179,7 @@ int store_new(order_ctx* order, line_ctx* line, stock_context* stock) {
     }
     if (!write_line(order, line)) return 0;
   } else if (UsingDA0619()) {
-    if (!line_insert_write(order, line)) return 0;
+    if (!line_insert_write(order, line)) return write_failed(order);
     take_inserted_key(line);
   } else {
     if (!write_line(order, line)) return 0;

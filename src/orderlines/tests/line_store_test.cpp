@@ -24,6 +24,7 @@
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"
+#include "src/cyclor/rows/order_line_history.h"
 #include "src/orderlines/line_store/line_store.h"
 #include "src/orderlines/line_store/line_store_stock.h"
 #include "src/audit/header_audit.h"
@@ -604,4 +605,27 @@ table opaudr.m
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_STREQ(rows[0].column_name, "net_value");
   EXPECT_EQ(rows[0].double_value, 12.5);
+}
+
+// A line row that cannot be written (its key is taken) is reported with its
+// status and sends the row back four steps; nothing that hangs on the line
+// (price audit, display sequence) is written.
+TEST(LineStore, AFailedLineWriteIsReportedAndWritesNothingElse) {
+  fixture::RunCompany company(std::string(one_line) + "table opdeth.m\n", "line_store_write_failed", {"DA0514"},
+                              "<ENTER>\n");
+  OrderContexts c(order_mode::load_orders, 2);
+  stock_context stock{};
+  c.line.row = 2;
+  c.line.last_line = 0;  // line 1 is on file already
+  c.line.reading = 0;
+  c.line.line = opdet_new();
+  c.line.line.line_type[0] = 'P';
+  std::snprintf(c.line.line.product, sizeof c.line.line.product, "%s", "OTHER");
+  c.line.price_changed = -1;
+  c.line.price_before = 11;
+  EXPECT_EQ(linestep_store_last(&c.order, &c.line, &stock), line_step::back_four);
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
+  EXPECT_EQ(std::string(stored(1).product).substr(0, 6), "WIDGET");
+  EXPECT_TRUE(audit_rows(company.path()).empty());
+  EXPECT_EQ(opdeth_exists("ORD1         1"), 0);
 }

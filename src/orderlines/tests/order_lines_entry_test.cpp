@@ -1,0 +1,163 @@
+// Line entry of an order: each row inside a transaction holding the order
+// header, which another user's hold keeps waiting; the header rewritten and
+// audited after each row; the "di" line an order may demand.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/dbi.h"
+#include "platform/globals/status.h"
+#include "platform/screen/forms.h"
+#include "src/audit/header_audit_tables.h"
+#include "src/cyclor/oi/order_context.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/tests/audit_fixture.h"
+#include "src/orderlines/line_steps/order_lines_entry.h"
+#include "tools/order_contexts.h"
+#include "tools/other_process.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// ORD1 back-ordered ("4") with one back-ordered line; amendments of the
+// header's status are audited.
+const char* const entry_tables = R"(
+system LEGALPAPER "NONE"
+system OP_INSTAL "YES"
+system RB_INSTAL "NO"
+system PR_INSTAL "NO"
+system OPPARTREL "NO"
+system CEAUSEQNO "1"
+table opmem.m
+table oppaud.m
+table ophead.m
+row
+  0 "ORD1"
+  338 "4"
+table opdet.m
+row
+order_no "ORD1"
+lineno "   1"
+16 "P"
+22 "PLAIN"
+78 "B"
+table opaud.m
+table opaudr.m
+table opaudd.m
+row
+table_name "sop_order_header"
+column_name "status"
+create_flag "N"
+amend_flag "Y"
+delete_flag "N"
+reason_type ""
+)";
+
+// Runs line entry on ORD1 as sales order entry holds it.
+void enter_lines(int* back_orders) {
+  ASSERT_GE(openform("main"), 0);
+  ASSERT_GE(openform("line_details"), 0);
+  OrderContexts c(order_mode::sales_order | order_mode::allocates, 2, '4');
+  module_switches modules{0, 0, 0};
+  c.order.modules = &modules;
+  c.files.ophead = FileHandle(ophead_file, 2);
+  c.order.back_order_lines = back_orders;
+  order_lines_entry(&c.order, 0);
+}
+
+ophead_rec stored_header() {
+  ophead_rec header{};
+  char key[121] = "ORD1      ";
+  EXPECT_TRUE(FileRead(ophead_file, 3, "D", 1, key, 0, &header, 0));
+  return header;
+}
+
+}  // namespace
+
+// Another user holds the header: the operator is told and the header is
+// read again (the script answers once, so the second wait ends the run).
+TEST(OrderLinesEntry, AHeldHeaderIsWaitedFor) {
+  fixture::RunCompany company(entry_tables, "lines_entry_held");
+  const int child = fixture::with_row_held(
+      [&] {
+        ophead_rec held{};
+        char key[121] = "ORD1      ";
+        EXPECT_EQ(FileRead(ophead_file, 4, "D", 1, key, 1, &held, 0), 1);
+      },
+      [](char) {},
+      [&] {
+        EXPECT_EXIT(
+            {
+              company.script("<ENTER>\n");
+              int back_orders = 1;
+              enter_lines(&back_orders);
+              std::exit(0);
+            },
+            ::testing::ExitedWithCode(3), "");
+        return ::testing::Test::HasFailure() ? 1 : 0;
+      });
+  EXPECT_EQ(child, 0);
+  FileUnlock(ophead_file, 4);
+  const std::string capture = company.capture();
+  const std::string locked = "Order ORD1 is in use by another user";
+  const std::size_t first = capture.find(locked);
+  ASSERT_NE(first, std::string::npos) << capture;
+  EXPECT_NE(capture.find(locked, first + 1), std::string::npos) << capture;
+  EXPECT_EQ(stored_header().status[0], '4');
+}
+
+// With the header free: F5 and F9 delete the back-ordered line, the header's
+// new status is rewritten and audited, and F1 on the next row ends entry.
+TEST(OrderLinesEntry, EachRowRewritesAndAuditsTheHeader) {
+  fixture::RunCompany company(entry_tables, "lines_entry_rows", {}, "<F5>\n<F9>\n<F1>\n");
+  int back_orders = 1;
+  enter_lines(&back_orders);
+  EXPECT_EQ(back_orders, 0);
+  EXPECT_EQ(stored_header().status[0], '5');
+  const std::vector<std::string> rows = audit_fixture::rows_at(company.path() + "/op/opaud.m", sizeof(opaud_rec));
+  ASSERT_EQ(rows.size(), 1u);
+  opaud_rec audit{};
+  std::memcpy(&audit, rows[0].data(), sizeof audit);
+  EXPECT_EQ(audit.event[0], 'A');
+  opdet_rec line{};
+  char key[121] = "ORD1         1";
+  EXPECT_FALSE(FileRead(opdet_file, 1, "D", 1, key, 0, &line, 0));
+}
+
+// An order that demands a "di" line is not left until it has one.
+TEST(OrderLinesEntry, DiLineMissingIsFoundAndRefused) {
+  fixture::RunCompany company(R"(
+system OP_INSTAL "YES"
+system RB_INSTAL "NO"
+system LEGALPAPER "NONE"
+table opdet.m
+row
+order_no "ORD1"
+lineno "   1"
+16 "P"
+18 "W1"
+row
+order_no "ORD2"
+lineno "   1"
+16 "C"
+18 "d "
+row
+order_no "ORD2"
+lineno "   2"
+16 "C"
+18 "di"
+)",
+                              "lines_entry_di", {}, "<ENTER>\n");
+  OrderContexts c;
+  ophead_rec header = ophead_new();
+  set_row_text(header.order_no, "ORD2");
+  EXPECT_EQ(di_line_missing(&header, FileHandle(opdet_file, 1), &c.line), 0);
+  set_row_text(header.order_no, "ORD1");
+  c.line.row = 3;
+  EXPECT_EQ(di_line_missing(&header, FileHandle(opdet_file, 1), &c.line), -1);
+  EXPECT_EQ(c.line.row, 2);
+  EXPECT_NE(company.capture().find("This order needs a line with warehouse di"), std::string::npos);
+}
