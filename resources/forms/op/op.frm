@@ -124,3 +124,9 @@ form job_codes
   array  expcode 9 34 10 4
   field  key_msg_1 14 2 50
 end
+
+# The line number line entry goes to (F10).
+form goto_line
+  text  10 20 "Go to line"
+  field line_no 10 32 4
+end

@@ -3,6 +3,7 @@
 #include "src/orderlines/line_steps/line_step_machine.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/oi_delete_line.h"
 #include "src/cyclor/oi/oi_line_array.h"
+#include "src/cyclor/oi/oi_line_fetch.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/oi/oi_line_prompts.h"
@@ -26,6 +28,16 @@
 #include "src/cyclor/rows/order_service.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/orderlines/inserts/line_insert.h"
+#include "src/orderlines/line_keys.h"
+#include "src/orderlines/line_pages.h"
+#include "src/orderlines/order_line_pages.h"
+#include "src/orderlines/original_orders/original_order_close.h"
+#include "src/orderlines/original_orders/original_order_numbers.h"
+#include "src/orderlines/original_orders/original_order_pages.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/module_switches.h"
+#include "platform/core/messages.h"
 #include "src/orderlines/fa_templates/fa_templates.h"
 #include "src/orderlines/fa_templates/fa_templates_contract.h"
 #include "src/orderlines/line_steps/line_entry_small.h"
@@ -71,27 +83,111 @@ void show_legend(const order_ctx* order, const line_ctx* line, bool bundle) {
                       line->reading == -1 && opdet_stock(line->line));
 }
 
+// Set by the toggle screens' left key: F12 steps back through them.
+bool& toggle_backwards() {
+  static bool backwards = false;
+  return backwards;
+}
+
+// The rows of the page shown again from the line before its first row.
+void show_rows_from_first_slot(order_ctx* order, line_ctx* line) {
+  oi_clear_rows(order->first_row, order->last_row, line->toggle);
+  oi_show_rows(order->first_row, order->last_row, order->show_margin, order->files->opdet, order->header->status[0],
+               order->header, order->currency, line->item_text, line_rows_first(line, 2), order->unit_mode,
+               line->toggle, order->orig_orders, customer_internal(order->customer_ext));
+}
+
+// The input of toggle screens 2 to 4: their rows shown, then one key.
+void toggle_input(order_ctx* order, line_ctx* line) {
+  show_rows_from_first_slot(order, line);
+  allowkey(fkey::f3, fkey::f6, fkey::f12, fkey::left, fkey::right, 0);
+  WRecordSourceLocation("GETKEY", kSourceFile, __LINE__);
+  const int got = getkey(0);
+  toggle_backwards() = got == fkey::left;
+  *Getfnkey() = got == fkey::f3 || got == fkey::f6 ? got : fkey::f12;
+}
+
+// The moves the F6 pop-up offers, as the keys of the array they stand for;
+// F1 (back to the input) gives 0.
+int move_from_popup() {
+  allowkey(fkey::abandon, fkey::f3, fkey::f4, fkey::f7, fkey::accept, fkey::f14, 0);
+  const std::string abandon = fmsg("f1_abandon", 0), first = fmsg("f3", 0), end = fmsg("f4_end_line", 0),
+                    top = fmsg("f7", 0), next = fmsg("f9_next_line", 0), previous = fmsg("f14_previous_line", 0);
+  WRecordSourceLocation("POPLIST", kSourceFile, __LINE__);
+  switch (poplist(abandon.c_str(), first.c_str(), end.c_str(), top.c_str(), next.c_str(), previous.c_str(), nullptr)) {
+    case fkey::f3: return fkey::f3;
+    case fkey::f4: return fkey::f6;
+    case fkey::f7: return fkey::f13;
+    case fkey::accept: return fkey::f7;
+    case fkey::f14: return fkey::f14;
+    default: return 0;
+  }
+}
+
+// A contract line of the invoice program, or a line the array only shows.
+bool invoice_contract_line(const order_ctx* order, const line_ctx* line) {
+  return RBInstalled() && (order->mode & order_mode::direct_invoice) && line_has_contract(line->line_ext.contracted);
+}
+
+bool display_only(const order_ctx* order, const line_ctx* line) {
+  return invoice_contract_line(order, line) ||
+         ((order->mode & order_mode::pick_confirm) && line->reading == -1) || (UsingDA0514() && line_has_history(line));
+}
+
+void input_row(order_ctx* order, line_ctx* line) {
+  if (line->toggle > 1 && (UsingDA0431() || UsingDA0730())) return toggle_input(order, line);
+  const char* form = oi_line_form();
+  WRecordSourceLocation("GETARRAY", kSourceFile, __LINE__);
+  if (display_only(order, line)) {
+    getarray(form, -1, 1, "description", line->row, line->line.description, "-S20", 0);
+    PutArrayWithAttribute(form, "warehouse", line->row, 9, line->line.warehouse);
+    PutArrayWithAttribute(form, "product", line->row, 9, line->line.product);
+    WRecordSourceLocation("GETKEY", kSourceFile, __LINE__);
+    getkey(0);
+    fnkey_from_gotkey();
+    return;
+  }
+  getarray(form, 1, line->field ? line->field : 1, "warehouse", line->row, line->line.warehouse, "S2", "product",
+           line->row, line->line.product, "S20", 0);
+}
+
+// Whether the key is refused on this row (the input starts again).
+bool key_ignored(const order_ctx* order, const line_ctx* line, int key) {
+  const bool new_row = line->reading != -1;
+  if (UsingDA0514() && key == fkey::f5 && line_has_history(line)) return true;
+  if (new_row && (key == fkey::f5 || key == fkey::f6 || key == fkey::f7 || (UsingDA0720() && key == fkey::f13)))
+    return true;
+  if (invoice_contract_line(order, line) && line->line.net_price == 0) {
+    if (key == fkey::accept) fpopmsg("contract_line", 0);
+    if (key != fkey::abandon && key != fkey::f3 && key != fkey::f6 && key != fkey::f7) return true;
+  }
+  if ((order->mode & order_mode::pick_confirm) && key != fkey::abandon && key != fkey::accept && key != fkey::f3 &&
+      key != fkey::f6 && key != fkey::f10 && key != fkey::f7 && !(new_row && key == fkey::lookup))
+    return true;
+  return key == fkey::f4 && (!order->modules->stock || (line->line.line_type[0] | 0x20) == 'b' ||
+                             opdet_bundle_component(line->line));
+}
+
 // Waits for one of the array's exit keys on the warehouse and product of
-// the row; the key is the function-key value.
-int array_key(order_ctx* order, line_ctx* line) {
-  const bool pick = order->mode & order_mode::pick_confirm;
+// the row; the key is the function-key value. *moved: the key was chosen
+// from the F6 pop-up of moves.
+int array_key(order_ctx* order, line_ctx* line, bool* moved) {
   for (;;) {
+    *moved = false;
     setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f3, 1, fkey::f4, 1, fkey::f5, 1, fkey::f6, 1, fkey::f7, 1,
-            fkey::accept, 1, fkey::f13, 1, fkey::f14, 1, 0);
-    WRecordSourceLocation("GETARRAY", kSourceFile, __LINE__);
-    getarray(oi_line_form(), 1, line->field ? line->field : 1, "warehouse", line->row, line->line.warehouse, "S2",
-             "product", line->row, line->line.product, "S20", 0);
-    const int key = *Getfnkey();
+            fkey::accept, 1, fkey::f13, 1, fkey::f14, 1, fkey::f8, UsingDA0619() ? 1 : 0, fkey::f10,
+            UsingDA0282() ? 1 : 0, fkey::f11, UsingDA0723() ? 1 : 0, fkey::f12,
+            (UsingDA0431() || UsingDA0730()) ? 1 : 0, 0);
+    input_row(order, line);
+    int key = *Getfnkey();
     line->field = 0;
-    const bool new_row = line->reading != -1;
-    if (new_row && (key == fkey::f5 || key == fkey::f6 || key == fkey::f7 || (UsingDA0720() && key == fkey::f13)))
-      continue;
-    if (pick && key != fkey::abandon && key != fkey::accept && key != fkey::f3 && key != fkey::f6 &&
-        key != fkey::f7 && !(new_row && key == fkey::lookup))
-      continue;
-    if (key == fkey::f4 && (!order->modules->stock || line->line.line_type[0] == 'B' || line->line.line_type[0] == 'b' ||
-                            opdet_bundle_component(line->line)))
-      continue;
+    if (key == fkey::f6) {
+      key = move_from_popup();
+      if (key == 0) continue;
+      *moved = true;
+    }
+    if (key_ignored(order, line, key)) continue;
+    *Getfnkey() = key;
     return key;
   }
 }
@@ -111,16 +207,92 @@ row_action lookup(order_ctx* order, line_ctx* line, stock_context* work) {
   return row_action::restart;
 }
 
+// F8: an empty line inserted before this one.
+row_action insert_key(order_ctx* order, line_ctx* line) {
+  if (line->reading != -1) return row_action::restart;
+  if (line->page <= 1 && line->row == order->first_row) {
+    fpopmsg("no_insert_on_p1_l1", 0);
+    return row_action::restart;
+  }
+  if (line_insert(order, line)) line->insert_pending = -1;
+  return row_action::next;
+}
+
+// F10: the line context placed on a line number the operator gives.
+row_action goto_key(order_ctx* order, line_ctx* line) {
+  if (!order->orig_orders) return row_action::next;
+  openform("goto_line");
+  char number[5] = {};
+  fkeys(fmsg("list_19", 0), nullptr);
+  allowkey(fkey::abandon, fkey::accept, 0);
+  for (;;) {
+    WRecordSourceLocation("GETFIELD", kSourceFile, __LINE__);
+    getfield("goto_line", 1, 1, "line_no", number, "S4", 0);
+    const int key = *Getfnkey();
+    if (key == fkey::abandon) break;
+    if (key != fkey::accept) continue;
+    const int wanted = std::atoi(number);
+    if (wanted < 1) continue;
+    const int last = last_line_number(order->header->order_no);
+    orig_pages_at_line(line, order->files->oporigx, order->header->order_no, wanted > last ? last : wanted);
+    break;
+  }
+  closform("goto_line");
+  return row_action::next;
+}
+
+// F12: the next toggle screen of the line array.
+row_action toggle_key(order_ctx* order, line_ctx* line, bool backwards) {
+  char form[24];
+  if (line->toggle > 1) {
+    std::snprintf(form, sizeof form, "toggle_%1d", line->toggle - 1);
+    closform(form);
+  }
+  if (UsingDA0730() && !UsingDA0431())
+    line->toggle = line->toggle == 1 ? 2 : 1;
+  else
+    line->toggle += backwards ? -1 : 1;
+  if (line->toggle < 1 || line->toggle > 4) line->toggle = 1;
+  if (line->toggle == 1) {
+    show_rows_from_first_slot(order, line);
+    oi_fetch_row_line(order, line);
+  } else {
+    std::snprintf(form, sizeof form, "toggle_%1d", line->toggle - 1);
+    openform(form);
+  }
+  return row_action::restart;
+}
+
 // The keys that leave the row without entering the line.
-row_action move_key(order_ctx* order, line_ctx* line, stock_context* work, int key) {
+row_action move_key(order_ctx* order, line_ctx* line, stock_context* work, int key, bool moved) {
   switch (key) {
-    case fkey::abandon: return row_action::end;
+    case fkey::abandon:
+      if (UsingDA0619() && line->insert_pending) {
+        line_insert_cancel(order, line);
+        line->insert_pending = 0;
+        return row_action::next;
+      }
+      return row_action::end;
     case fkey::lookup: return lookup(order, line, work);
-    case fkey::f3: oi_line_ctx_init(line, order->files->opdet, order->header); return row_action::next;
+    case fkey::f3:
+      if (order->orig_orders) {
+        orig_order_resolve(order->files->oporigx, order->header->order_no, 1);
+        orig_order_header_read(order->files->ophead, order->header->order_no, order->header, 0);
+      }
+      oi_line_ctx_init(line, order->files->opdet, order->header);
+      return row_action::next;
+    case fkey::f8: return line->insert_pending ? row_action::restart : insert_key(order, line);
+    case fkey::f10: return goto_key(order, line);
+    case fkey::f11: order->ended_by_f11 = -1; return row_action::end;
+    case fkey::f12: return toggle_key(order, line, toggle_backwards());
     case fkey::f6: reload_row(order, line); line->move_to_end = 1; return row_action::next;
     case fkey::f7: reload_row(order, line); return row_action::next;
     case fkey::f13: line->move_to_end = 1; reload_row(order, line); return row_action::back;
-    case fkey::f14: line->move_to_end = 0; reload_row(order, line); return row_action::back;
+    case fkey::f14:
+      (void)moved;
+      line->move_to_end = 0;
+      reload_row(order, line);
+      return row_action::back;
     case fkey::f5:
       if (credit_reclaim_stock_line(order, line)) {
         fpopmsg("cr_no_delete_detail", 0);
@@ -168,6 +340,33 @@ void after_steps(order_ctx* order, line_ctx* line, int i) {
   }
 }
 
+// After a line is finished where lines keep a display sequence: the page
+// is counted and shown again; an insert is no longer pending.
+void show_rows_after_insert(order_ctx* order, line_ctx* line) {
+  int first = 0;
+  if (UsingDA0619()) {
+    --line->row;
+    line->reading = -1;
+    line->field = 0;
+    line->last_line = 0;
+    line->pages = order_line_pages("main", order->files->opdet, order->header);
+    show_page_count("main", line->page, line->pages);
+    first = line_rows_first(line, 2);
+  }
+  oi_clear_rows(order->first_row, order->last_row, line->toggle);
+  if (UsingDA0514()) {
+    char key[17] = {};
+    oi_saved_fields(1, key, 1);
+    first = opdet_key_lineno(key) - 1;
+  }
+  if (first < 0) first = 0;
+  oi_show_rows(order->first_row, order->last_row, order->show_margin, order->files->opdet, order->header->status[0],
+               order->header, order->currency, line->item_text, first, order->unit_mode, line->toggle,
+               order->orig_orders, customer_internal(order->customer_ext));
+  if (UsingDA0619() && line->row == order->first_row - 1) --line->page;
+  line->insert_pending = 0;
+}
+
 }  // namespace
 
 int line_step_machine(order_ctx* order, line_ctx* line) {
@@ -181,8 +380,9 @@ int line_step_machine(order_ctx* order, line_ctx* line) {
       if (line->new_pick_row) line->details_form = "details_2";
     }
     show_legend(order, line, bundle);
-    const int key = array_key(order, line);
-    const row_action action = move_key(order, line, work.get(), key);
+    bool moved = false;
+    const int key = array_key(order, line, &moved);
+    const row_action action = move_key(order, line, work.get(), key, moved);
     if (action == row_action::restart) continue;
     if (action == row_action::next) return 1;
     if (action == row_action::end) return 0;
@@ -198,6 +398,7 @@ int line_step_machine(order_ctx* order, line_ctx* line) {
     oi_show_row(order->unit_mode, &line->line, order->currency, line->row, order->show_margin,
                 order->header->status[0], &line->line_lp, line->toggle, &line->line_ext, order->orig_orders,
                 customer_internal(order->customer_ext));
+    if (UsingDA0514() || (UsingDA0619() && line->insert_pending)) show_rows_after_insert(order, line);
     if (order->modules->stock) dbi_unlock(order->files->stock, 0);
     return 1;
   }

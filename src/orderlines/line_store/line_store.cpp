@@ -48,14 +48,8 @@ bool bundle_header(const opdet_rec& row) { return row.line_type[0] == opdet_line
 // value and legal-paper rows.
 int delete_line(order_ctx* order, const char* key) {
   oi_queue_memo_delete(key);
-  const int handle = order->files->opdet;
-  char key_text[121];
-  std::snprintf(key_text, sizeof key_text, "%s", key);
   opdet_rec stored{};
-  opdet_xstruct stored_ext{};
-  FXSelect(opdet_file, -1);
-  if (!readx(opdet_file, handle, "D", 1, key_text, 1, &stored, &stored_ext, 0, 0, sizeof stored_ext)) return 0;
-  if (!FileDeletex(opdet_file, line_instance, handle, key_text, 1)) return 0;
+  if (!line_row_delete(order->files->opdet, key, &stored)) return 0;
   aus_line_tax_row(&stored, aus_row::erase);
   lp_delete(1, key, lp_record::order_line);
   return -1;
@@ -198,6 +192,18 @@ int store_new(order_ctx* order, line_ctx* line, stock_context* stock) {
 }
 
 }  // namespace
+
+int line_row_delete(int handle, const char* key, opdet_rec* stored) {
+  char key_text[121];
+  std::snprintf(key_text, sizeof key_text, "%.14s", key);
+  opdet_rec row{};
+  opdet_xstruct row_ext{};
+  FXSelect(opdet_file, -1);
+  if (!readx(opdet_file, handle, "D", 1, key_text, 1, &row, &row_ext, 0, 0, sizeof row_ext)) return 0;
+  if (!FileDeletex(opdet_file, line_instance, handle, key_text, 1)) return 0;
+  if (stored) *stored = row;
+  return -1;
+}
 
 bool line_to_be_deleted(const order_ctx* order, const line_ctx* line) {
   if (line->reading != -1) return false;

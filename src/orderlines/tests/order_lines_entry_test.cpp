@@ -56,16 +56,18 @@ delete_flag "N"
 reason_type ""
 )";
 
-// Runs line entry on ORD1 as sales order entry holds it.
-void enter_lines(int* back_orders) {
-  ASSERT_GE(openform("main"), 0);
-  ASSERT_GE(openform("line_details"), 0);
+// Runs line entry on ORD1 as sales order entry holds it; -1 when the
+// operator left it with F11.
+int enter_lines(int* back_orders) {
+  EXPECT_GE(openform("main"), 0);
+  EXPECT_GE(openform("line_details"), 0);
   OrderContexts c(order_mode::sales_order | order_mode::allocates, 2, '4');
   module_switches modules{0, 0, 0};
   c.order.modules = &modules;
   c.files.ophead = FileHandle(ophead_file, 2);
   c.order.back_order_lines = back_orders;
   order_lines_entry(&c.order, 0);
+  return c.order.ended_by_f11;
 }
 
 ophead_rec stored_header() {
@@ -160,4 +162,19 @@ lineno "   2"
   EXPECT_EQ(di_line_missing(&header, FileHandle(opdet_file, 1), &c.line), -1);
   EXPECT_EQ(c.line.row, 2);
   EXPECT_NE(company.capture().find("This order needs a line with warehouse di"), std::string::npos);
+}
+
+// The keys of a row: no insert before the first line, the F6 pop-up of
+// moves (F9 there goes on to the next row) and F11 leaving line entry.
+TEST(OrderLinesEntry, RowKeysMoveInsertAndEnd) {
+  fixture::RunCompany company(std::string(entry_tables) + "table opdeth.m\nrow\n0 \"ORD1         1\"\n15 \"ORD1         1\"\n",
+                              "lines_entry_keys",
+                              {"DA0619", "DA0723"}, "<F8>\n<ENTER>\n<F6>\n<F9>\n<F11>\n");
+  int back_orders = 1;
+  EXPECT_EQ(enter_lines(&back_orders), -1);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("A line cannot be inserted before the first line"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("F9 Next line"), std::string::npos) << capture;
+  EXPECT_EQ(back_orders, 1);
+  EXPECT_EQ(stored_header().status[0], '4');
 }
