@@ -28,6 +28,7 @@
 #include "src/cyclor/rows/order_service.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/orderlines/currency_view/line_currency_toggle.h"
 #include "src/orderlines/inserts/line_insert.h"
 #include "src/orderlines/line_keys.h"
 #include "src/orderlines/line_pages.h"
@@ -289,7 +290,10 @@ row_action move_key(order_ctx* order, line_ctx* line, stock_context* work, int k
     case fkey::f7: reload_row(order, line); return row_action::next;
     case fkey::f13: line->move_to_end = 1; reload_row(order, line); return row_action::back;
     case fkey::f14:
-      (void)moved;
+      if (UsingDA0659() && !moved) {
+        line_currency_toggle(order, line);
+        return row_action::restart;
+      }
       line->move_to_end = 0;
       reload_row(order, line);
       return row_action::back;
