@@ -331,6 +331,12 @@ struct line_ctx {
   std::int32_t move_to_end;       // set: the row loop moves on without stopping
   std::int32_t field;             // the field of the line array input starts at
   std::int32_t new_pick_row;      // set: a new row in pick confirmation
+  // Contract fields of the line (service contracts installed).
+  std::int32_t contract_open;     // 1: the contract fields must be entered
+  char usage_class[21];           // the class text of the line's usage type
+  char contract_shown[16];        // the contract number when the details were shown
+  char last_contracted[2];        // the contracted flag as last accepted
+  struct equipment_list* equipment;  // the order's equipment lines
 };
 
 // The texts of line_ctx::price_texts: the special-price percentage

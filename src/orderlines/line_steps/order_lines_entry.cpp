@@ -19,6 +19,8 @@
 #include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/orderlines/contracts/equipment_list.h"
 #include "src/orderlines/fa_templates/fa_templates.h"
 #include "src/orderlines/line_steps/line_entry_state.h"
 #include "src/orderlines/line_steps/line_step_machine.h"
@@ -143,6 +145,11 @@ void order_lines_entry(order_ctx* order, int demand_update) {
   state.price_entry = price_entry_allowed(order->mode);
   line->toggle = 1;
   line->demand_ask = demand_update;
+  equipment_list equipment;
+  if (RBInstalled()) {
+    line->equipment = &equipment;
+    equipment_list_build(&equipment, order->header->order_no, order->mode);
+  }
   position_on_order(order, line.get());
   if (state.fa_links && !(order->mode & order_mode::credit_note) && order->order_type_changed) {
     order_fa_links_reset(order->header->order_no);
@@ -151,4 +158,5 @@ void order_lines_entry(order_ctx* order, int demand_update) {
   while (order->header->comment_only[0] == 'Y' && di_line_missing(order->header, order->files->opdet, line.get())) {
     row_loop(order, line.get(), 1);
   }
+  if (RBInstalled()) equipment_list_check(&equipment);
 }

@@ -21,6 +21,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/bundle_components.h"
 #include "src/discounts/bundle_explode.h"
+#include "src/orderlines/contracts/equipment_list.h"
 #include "src/orderlines/stock/line_demand_change.h"
 #include "src/orderlines/line_keys.h"
 #include "src/orderlines/line_store/line_store_discounts.h"
@@ -103,6 +104,12 @@ void audit_price(order_ctx* order, line_ctx* line) {
   if (handle >= 0) price_audit_write(line, handle);
 }
 
+// With service contracts the order's equipment list follows the line
+// (not while the order-input library stores lines outside line entry).
+void store_contract_rows(const order_ctx* order, line_ctx* line) {
+  if (RBInstalled() && !(order->mode & order_mode::load_bundle)) line_contract_store(line->equipment, line->line, line->line_ext);
+}
+
 // A new line gets its row in the display sequence of the lines.
 void add_display_row(const opdet_rec& row) {
   if (UsingDA0514() || UsingDA0619()) opdeth_add_line(row.order_no);
@@ -128,6 +135,7 @@ int store_existing(order_ctx* order, line_ctx* line) {
   lp_write(lp_write_rewrite, 1, &line->line_lp.row, lp_record::order_line);
   orig_link_store(order, line->line, line->section, orig_link::amended_line);
   audit_price(order, line);
+  store_contract_rows(order, line);
   line_ec_trade_update(order, line);
   // A comment carries no trade statistics.
   if (opdet_comment(line->line) && ec_trade_active() == -1) {
@@ -153,6 +161,7 @@ int store_existing_bundle(order_ctx* order, line_ctx* line, stock_context* stock
   orig_link_store(order, line->line, line->section, orig_link::amended_line);
   if (OPPartRelease() && (order->mode & order_mode::sales_order)) bundle_components_part_release(order, line);
   audit_price(order, line);
+  store_contract_rows(order, line);
   redraw_from_row(order, line);
   return -1;
 }
@@ -186,6 +195,7 @@ int store_new(order_ctx* order, line_ctx* line, stock_context* stock) {
   lp_write(lp_write_new, 1, &line->line_lp.row, lp_record::order_line);
   orig_link_store(order, row, line->section, orig_link::new_line);
   audit_price(order, line);
+  store_contract_rows(order, line);
   if (opdet_bundle(row)) redraw_from_row(order, line);
   line_ec_trade_update(order, line);
   return -1;
