@@ -6,9 +6,11 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "src/cyclor/oi/order_context.h"
 #include "src/orderlines/contracts/equipment_list.h"
+#include "src/orderlines/contracts/line_contract_details.h"
 #include "src/orderlines/contracts/line_contract_fields.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
@@ -205,4 +207,40 @@ TEST(EquipmentList, OneMainComponentPerSystem) {
   equipment_list_check(&list);
   EXPECT_TRUE(list.lines.empty());
   EXPECT_NE(company.capture().find("system SYS1"), std::string::npos) << company.capture();
+}
+
+// The details form: the fields to enter follow the flag and the program,
+// and a blank contract number takes the customer's only usable contract.
+TEST(LineContractDetails, FieldsFollowTheFlagAndTheSingleContractIsTaken) {
+  fixture::RunCompany company(contract_tables, "contract_details");
+  struct Case {
+    const char* name;
+    unsigned mode;
+    const char* customer;
+    const char* flag;
+    const char* fields;
+    const char* contract;
+  } cases[] = {
+      {"equipment in order entry", order_mode::sales_order, "CUST01", "E",
+       "contracted contract_number temp_system_number main_component ", "C1             "},
+      {"two contracts: none taken", order_mode::sales_order, "CUST02", "E",
+       "contracted contract_number temp_system_number main_component ", ""},
+      {"consumable", order_mode::sales_order, "CUST01", "C", "contracted contract_number ", "C1             "},
+      {"service line", order_mode::sales_order, "CUST01", "S", "contract_number temp_system_number main_component ",
+       "C1             "},
+      {"not contracted", order_mode::sales_order, "CUST01", "N", "", ""},
+      {"invoice program", order_mode::direct_invoice | order_mode::invoice, "CUST01", "E", "", ""},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    OrderContexts c(t.mode);
+    set(c.header.customer, sizeof c.header.customer, t.customer);
+    set(c.line.line_ext.contracted, sizeof c.line.line_ext.contracted, t.flag);
+    std::vector<line_entry_field> fields;
+    EXPECT_EQ(line_contract_details("line_details", &c.order, &c.line, &fields), 0);  // not on this form
+    std::string names;
+    for (const line_entry_field& field : fields) names += field.name + " ";
+    EXPECT_EQ(names, t.fields);
+    EXPECT_STREQ(c.line.line_ext.contract_number, t.contract);
+  }
 }
