@@ -39,7 +39,11 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/module_switches.h"
 #include "platform/core/messages.h"
+#include "src/cyclor/oi/oi_line_summary.h"
 #include "src/orderlines/fa_templates/fa_templates.h"
+#include "src/orderlines/line_checks/line_geocode.h"
+#include "src/orderlines/line_checks/line_project_check.h"
+#include "src/orderlines/original_orders/original_order_pick.h"
 #include "src/orderlines/fa_templates/fa_templates_contract.h"
 #include "src/orderlines/line_steps/line_entry_small.h"
 #include "src/orderlines/line_steps/line_entry_state.h"
@@ -312,10 +316,37 @@ row_action move_key(order_ctx* order, line_ctx* line, stock_context* work, int k
   }
 }
 
+// F9 on a stored line with the cross-reference: the part of its original
+// line it is to belong to; false when none is chosen.
+bool pick_original_part(order_ctx* order, line_ctx* line) {
+  orig_part_row_rec part{};
+  char key[16];
+  std::snprintf(key, sizeof key, "%.14s", line->line.order_no);
+  if (!orig_line_pick(&part, order->files->opdet, order->files->oporigx, key, &line->line, -1)) return false;
+  char number[11];
+  std::snprintf(number, sizeof number, "%.10s", line->line.order_no);
+  orig_order_header_read(order->files->ophead, number, order->header, 0);
+  std::snprintf(line->section, sizeof line->section, "%-10.10s", part.section);
+  if (!blank_text(line->section, 10)) std::snprintf(line->line.crsd, sizeof line->line.crsd, "%.9s", part.promise_date);
+  oi_line_to_summary(&line->summary, &line->line, order->mode, &line->line_lp, &line->line_ext);
+  return true;
+}
+
 // The checks that accept the row; the kind of the line, or -1 to restart.
-int accept_row(order_ctx* order, line_ctx* line, stock_context* work) {
+int accept_row(order_ctx* order, line_ctx* line, stock_context* work, int key) {
+  if (key == fkey::accept && order->orig_orders && !blank_text(line->line.order_no, opdet_key_length) &&
+      !pick_original_part(order, line))
+    return -1;
   const int kind = line_kind_of(order, line, work, line->new_pick_row);
+  if (!line_project_check(line)) return -1;
   if (kind == line_kind_bits::refused) return -1;
+  if (UsingDA0263()) {
+    if (kind == line_kind_bits::service) {
+      if (line->reading != -1 && order->header_ext) line_geocode_default(&line->line_ext, order->header_ext);
+    } else if (kind != line_kind_bits::comment && !line_warehouse_geocode(order, line)) {
+      return -1;
+    }
+  }
   if (restricted_amendment(order)) {
     if (line->reading != -1 && kind != line_kind_bits::comment) {
       fpopmsg("comment_lines_only", 0);
@@ -391,7 +422,7 @@ int line_step_machine(order_ctx* order, line_ctx* line) {
     if (action == row_action::next) return 1;
     if (action == row_action::end) return 0;
     if (action == row_action::back) return -1;
-    const int kind = accept_row(order, line, work.get());
+    const int kind = accept_row(order, line, work.get(), key);
     if (kind < 0) continue;
     const int i = run_line_steps(order, line, work.get(), kind);
     after_steps(order, line, i);
