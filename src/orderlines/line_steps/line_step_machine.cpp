@@ -43,6 +43,8 @@
 #include "src/orderlines/fa_templates/fa_templates.h"
 #include "src/orderlines/line_checks/line_geocode.h"
 #include "src/orderlines/line_checks/line_project_check.h"
+#include "src/orderlines/original_orders/original_order_lines.h"
+#include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_pick.h"
 #include "src/orderlines/fa_templates/fa_templates_contract.h"
 #include "src/orderlines/line_steps/line_entry_small.h"
@@ -82,6 +84,18 @@ void reload_row(order_ctx* order, line_ctx* line) {
 }
 
 void show_legend(const order_ctx* order, const line_ctx* line, bool bundle) {
+  const bool toggles = UsingDA0431(), text_toggle = UsingDA0730();
+  if (toggles || text_toggle) {
+    const char* second = toggles && text_toggle && line->toggle != 1 ? "f12_toggle"
+                         : text_toggle && !toggles                    ? "ord_fnkey_line4"
+                         : toggles && !text_toggle                    ? "toggle_keys"
+                                                                      : nullptr;
+    if (second) {
+      const std::string moves = fmsg("f3_f6move", 0), other = fmsg(second, 0);
+      fkeys(moves.c_str(), other.c_str(), nullptr);
+      return;
+    }
+  }
   const int history = UsingDA0514() ? line_has_history(line) : (line->insert_pending != 0);
   oi_line_keys_prompt(order->modules->stock, order->mode, 2, order->folio, bundle, line->new_pick_row,
                       line_has_contract(line->line_ext.contracted), history,
@@ -375,6 +389,29 @@ void after_steps(order_ctx* order, line_ctx* line, int i) {
   }
 }
 
+// A finished line on its row; with the cross-reference the row shows its
+// original line summed over its parts, marked when there are several.
+void show_finished_row(order_ctx* order, line_ctx* line) {
+  opdet_rec shown = line->line;
+  opdet_xstruct shown_ext = line->line_ext;
+  char marker = ' ';
+  if (order->orig_orders) {
+    char key[21];
+    std::snprintf(key, sizeof key, "%.14s", line->line.order_no);
+    oporigx_rec link{};
+    char part_key[opdet_key_length + 1], next_key[opdet_key_length + 1];
+    if (origx_read(origx_type::exact, 1, order->files->oporigx, key, &link) == -1 &&
+        !orig_line_sum(link.original_line, order->files->oporigx, order->files->opdet, &shown, part_key, next_key,
+                       &marker, &shown_ext)) {
+      shown = line->line;
+      shown_ext = line->line_ext;
+    }
+  }
+  oi_show_row(order->unit_mode, &shown, order->currency, line->row, order->show_margin, order->header->status[0],
+              &line->line_lp, line->toggle, &shown_ext, order->orig_orders, customer_internal(order->customer_ext));
+  if (marker != ' ') putarray(oi_line_form(), "back_ind", line->row, std::string(1, marker).c_str(), 0);
+}
+
 // After a line is finished where lines keep a display sequence: the page
 // is counted and shown again; an insert is no longer pending.
 void show_rows_after_insert(order_ctx* order, line_ctx* line) {
@@ -430,9 +467,7 @@ int line_step_machine(order_ctx* order, line_ctx* line) {
       reload_row(order, line);
       continue;
     }
-    oi_show_row(order->unit_mode, &line->line, order->currency, line->row, order->show_margin,
-                order->header->status[0], &line->line_lp, line->toggle, &line->line_ext, order->orig_orders,
-                customer_internal(order->customer_ext));
+    show_finished_row(order, line);
     if (UsingDA0514() || (UsingDA0619() && line->insert_pending)) show_rows_after_insert(order, line);
     if (order->modules->stock) dbi_unlock(order->files->stock, 0);
     return 1;
