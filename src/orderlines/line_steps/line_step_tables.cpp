@@ -1,6 +1,9 @@
 // The line-step machine: the three step tables and the loop over a column.
 #include "src/orderlines/line_steps/line_step_tables.h"
 
+#include <cstddef>
+#include <iterator>
+
 #include "src/cyclor/oi/order_context.h"
 #include "src/orderlines/line_steps/line_entry_state.h"
 #include "src/orderlines/line_steps/line_entry_small.h"
@@ -41,20 +44,20 @@ constexpr line_step_id invoice_rows[][line_step_columns] = {
     {S::none, S::none, S::none, S::none, S::none},
 };
 
-constexpr line_step_id order_rows[][line_step_columns] = {
-    {S::service, S::product, S::comment, S::config_header, S::history_quantity},
-    {S::service_details, S::details, S::comment_text, S::config_quantity, S::allocate},
-    {S::price_search, S::price_check, S::store_line, S::config_check, S::store_line},
-    {S::details, S::price_entry, S::end, S::config_display, S::end},
-    {S::price_check, S::show_values, S::end, S::end, S::end},
-    {S::price_entry, S::value_entry, S::end, S::end, S::end},
-    {S::show_values, S::special_price, S::end, S::end, S::end},
-    {S::value_entry, S::ledger_codes, S::end, S::end, S::end},
-    {S::special_price, S::allocate, S::end, S::end, S::end},
-    {S::ledger_codes, S::store_line, S::end, S::end, S::end},
-    {S::store_line, S::end, S::end, S::end, S::end},
-    {S::none, S::none, S::none, S::none, S::none},
+// The order table is the invoice table with the order entry's store step.
+struct step_rows {
+  line_step_id rows[std::size(invoice_rows)][line_step_columns];
 };
+
+constexpr step_rows with_order_store(const line_step_id (&rows)[std::size(invoice_rows)][line_step_columns]) {
+  step_rows out{};
+  for (std::size_t row = 0; row < std::size(rows); ++row)
+    for (int column = 0; column < line_step_columns; ++column)
+      out.rows[row][column] = rows[row][column] == S::store ? S::store_line : rows[row][column];
+  return out;
+}
+
+constexpr step_rows order_rows = with_order_store(invoice_rows);
 
 template <int N>
 constexpr line_step_table table_of(const line_step_id (&rows)[N][line_step_columns]) {
@@ -63,7 +66,7 @@ constexpr line_step_table table_of(const line_step_id (&rows)[N][line_step_colum
 
 constexpr line_step_table credit_note_table = table_of(credit_note_rows);
 constexpr line_step_table invoice_table = table_of(invoice_rows);
-constexpr line_step_table order_table = table_of(order_rows);
+constexpr line_step_table order_table = table_of(order_rows.rows);
 
 // The entered-from-behind mark of a step, or null for steps without one.
 int* behind_mark(line_step_id step) {

@@ -19,26 +19,15 @@
 
 namespace {
 
-// The pound, sales type 01 kept by the year, and (in the second test) EUR
-// at half a pound for the ledger's year.
+// The ledger's currencies (the pound, sales type 01 kept by the year) and,
+// in the second test, EUR at half a pound for the ledger's year.
 const std::string euro_rates = R"(
-system LOCALDEC "2"
-system BASECURR "GBP"
 system OP_INSTAL "YES"
 system RB_INSTAL "NO"
 system LEGALPAPER "NONE"
 table opdet.m
 table cerate.m
-table cencur.m
-row
-  0 "     GBP  "
-  11 "Pound Sterling"
-  79 2
-row
-  0 "        01"
-  45 "Sales"
-  77 "Y"
-)";
+)" + std::string(ledger_currency);
 
 void totals_of(OrderContexts& c) {
   c.totals.net_value = 100;
