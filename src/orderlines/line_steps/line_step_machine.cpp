@@ -320,7 +320,9 @@ row_action move_key(order_ctx* order, line_ctx* line, stock_context* work, int k
         fpopmsg("cr_no_delete_detail", 0);
         return row_action::restart;
       }
-      return oi_delete_line(order, line, work) ? row_action::next : row_action::restart;
+      if (!oi_delete_line(order, line, work)) return row_action::restart;
+      if (UsingDA0619()) show_rows_from_first_slot(order, line);
+      return row_action::next;
     default:
       if (credit_reclaim_stock_line(order, line)) {
         fpopmsg("cr_no_process_detail", 0);

@@ -151,7 +151,7 @@ void order_lines_entry(order_ctx* order, int demand_update) {
     equipment_list_build(&equipment, order->header->order_no, order->mode);
   }
   position_on_order(order, line.get());
-  if (state.fa_links && !(order->mode & order_mode::credit_note) && order->order_type_changed) {
+  if (state.fa_links && !(order->mode & order_mode::credit_note) && order->fixed_assets) {
     order_fa_links_reset(order->header->order_no);
   }
   row_loop(order, line.get(), 1);

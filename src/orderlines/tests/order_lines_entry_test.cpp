@@ -15,7 +15,9 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/tests/audit_fixture.h"
+#include "src/orderlines/fa_templates/fa_templates_tables.h"
 #include "src/orderlines/line_steps/order_lines_entry.h"
+#include "src/orderlines/tests/fa_template_fixture.h"
 #include "tools/order_contexts.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
@@ -58,7 +60,7 @@ reason_type ""
 
 // Runs line entry on ORD1 as sales order entry holds it; -1 when the
 // operator left it with F11.
-int enter_lines(int* back_orders) {
+int enter_lines(int* back_orders, int fixed_assets = 0) {
   EXPECT_GE(openform("main"), 0);
   EXPECT_GE(openform("line_details"), 0);
   OrderContexts c(order_mode::sales_order | order_mode::allocates, 2, '4');
@@ -66,6 +68,7 @@ int enter_lines(int* back_orders) {
   c.order.modules = &modules;
   c.files.ophead = FileHandle(ophead_file, 2);
   c.order.back_order_lines = back_orders;
+  c.order.fixed_assets = fixed_assets;
   order_lines_entry(&c.order, 0);
   return c.order.ended_by_f11;
 }
@@ -177,4 +180,15 @@ TEST(OrderLinesEntry, RowKeysMoveInsertAndEnd) {
   EXPECT_NE(capture.find("F9 Next line"), std::string::npos) << capture;
   EXPECT_EQ(back_orders, 1);
   EXPECT_EQ(stored_header().status[0], '4');
+}
+
+// An order that asks for it has its lines' fixed-asset template links
+// reset before its lines are entered.
+TEST(OrderLinesEntry, FixedAssetLinksAreResetWhenTheOrderAsks) {
+  fixture::RunCompany company(std::string(entry_tables) + fa_template_rows({{"ORD1         1", "T00001"}}, ""),
+                              "lines_entry_fa", {"DA0476"}, "<F1>\n");
+  int back_orders = 1;
+  enter_lines(&back_orders, 1);
+  opdettp_rec link{};
+  EXPECT_FALSE(fa_link_read("ORD1         1", true, &link));
 }
