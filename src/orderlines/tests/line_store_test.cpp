@@ -629,3 +629,44 @@ TEST(LineStore, AFailedLineWriteIsReportedAndWritesNothingElse) {
   EXPECT_TRUE(audit_rows(company.path()).empty());
   EXPECT_EQ(opdeth_exists("ORD1         1"), 0);
 }
+
+// A new service line of an order without lines: line 1, its negative cost a
+// percentage below its price, and the list price changed in the price step
+// left as one price-audit row of the line.
+TEST(LineStore, NewServiceLineWithAChangedListPriceIsAudited) {
+  fixture::RunCompany company(R"(
+system LEGALPAPER "NONE"
+system OP_INSTAL "YES"
+system RB_INSTAL "NO"
+system OPPARTREL "NO"
+table opmem.m
+table oppaud.m
+table opdtaus.m
+table opdet.m
+)", "line_store_service_audit");
+  OrderContexts c(order_mode::load_orders, 2);
+  stock_context stock{};
+  c.line.row = 1;
+  c.line.last_line = 0;
+  c.line.reading = 0;
+  c.line.line = opdet_new();
+  c.line.line.line_type[0] = 'S';
+  c.line.line.cost = -20;
+  c.line.line.net_price = 50;
+  c.line.line.list_price = 55;
+  c.line.list_price_changed = -1;
+  c.line.list_price_before = 60;
+  c.line.price_before = 50;
+  ASSERT_EQ(linestep_store_line(&c.order, &c.line, &stock), line_step::stored);
+  opdet_rec line{};
+  char key[121] = "ORD1         1";
+  ASSERT_TRUE(FileRead(opdet_file, 1, "D", 1, key, 0, &line, 0));
+  EXPECT_DOUBLE_EQ(line.cost, 40.00);
+  const std::vector<oppaud_rec> rows = audit_rows(company.path());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(std::string(rows[0].line_key, 14), "ORD1         1");
+  EXPECT_DOUBLE_EQ(rows[0].list_price_before, 60);
+  EXPECT_DOUBLE_EQ(rows[0].list_price, 55);
+  EXPECT_DOUBLE_EQ(rows[0].price_before, 50);
+  EXPECT_DOUBLE_EQ(rows[0].price, 50);
+}
