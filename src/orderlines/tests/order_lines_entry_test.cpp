@@ -192,3 +192,25 @@ TEST(OrderLinesEntry, FixedAssetLinksAreResetWhenTheOrderAsks) {
   opdettp_rec link{};
   EXPECT_FALSE(fa_link_read("ORD1         1", true, &link));
 }
+
+// An order that demands a "di" line does not let line entry end without
+// one: every F1 brings "must_enter_di_line" and the rows again (the script
+// ends while the order still has none).
+TEST(OrderLinesEntry, AnOrderThatDemandsADiLineCannotBeLeftWithoutOne) {
+  std::string tables = entry_tables;
+  const std::string status = "  338 \"4\"\n";
+  tables.insert(tables.find(status) + status.size(), "  541 \"Y\"\n");
+  fixture::RunCompany company(tables, "lines_entry_di_loop");
+  EXPECT_EXIT(
+      {
+        company.script("<F1>\n<ENTER>\n<F1>\n");
+        int back_orders = 1;
+        enter_lines(&back_orders);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(3), "");
+  const std::string capture = company.capture();
+  const std::size_t first = capture.find("This order needs a line with warehouse di");
+  ASSERT_NE(first, std::string::npos) << capture;
+  EXPECT_NE(capture.find("This order needs a line with warehouse di", first + 1), std::string::npos) << capture;
+}
