@@ -108,7 +108,9 @@ TEST(LineKind, RowsAreClassifiedOrRefused) {
     stock_context work{};
     EXPECT_EQ(line_kind_of(&c.order, &c.line, &work, t.existing ? 0 : 1), t.kind);
     EXPECT_EQ(std::string(c.line.line.line_type), t.type);
-    if (*t.message) EXPECT_NE(company.capture().find(t.message), std::string::npos) << company.capture();
+    if (*t.message) {
+      EXPECT_NE(company.capture().find(t.message), std::string::npos) << company.capture();
+    }
     if (t.existing && t.kind == -1 && std::string(t.message).find("changed to") == std::string::npos) {
       EXPECT_EQ(stock_key(c.line.line.warehouse, c.line.line.product),
                 stock_key(std::string(t.fetched).substr(0, 2).c_str(), std::string(t.fetched).substr(2).c_str()));
