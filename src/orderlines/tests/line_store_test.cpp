@@ -41,7 +41,8 @@
 
 namespace {
 
-const char* const one_line = R"(
+// The tables a line store writes, with no line yet.
+const std::string no_lines = R"(
 system LEGALPAPER "NONE"
 system OP_INSTAL "YES"
 system RB_INSTAL "NO"
@@ -50,7 +51,9 @@ table opmem.m
 table oppaud.m
 table opdtaus.m
 table opdet.m
-row
+)";
+
+const std::string one_line = no_lines + R"(row
 order_no "ORD1"
 lineno "   1"
 16 "P"
@@ -343,7 +346,7 @@ row
                {"bundle without components", false, line_step::back_four, 1}};
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);
-    fixture::RunCompany company(std::string(one_line) + stock_rows + (t.defined ? assembly : "table bmassd.m\n"),
+    fixture::RunCompany company(one_line + stock_rows + (t.defined ? assembly : "table bmassd.m\n"),
                          std::string("line_store_bundle_") + std::to_string(&t - cases));
     // F9 accepts the components' review; a bundle without any shows why.
     company.script(t.defined ? "<F9>\n" : "<ENTER>\n");
@@ -435,7 +438,7 @@ lineno "   3"
 }
 
 TEST(LineStore, TheCrossReferenceRowFollowsTheLine) {
-  fixture::RunCompany company(std::string(one_line) + R"(
+  fixture::RunCompany company(one_line + R"(
 table oporigx.m
 row
   0 "ORD1         1"
@@ -485,7 +488,7 @@ TEST(LineStore, MadeToOrderLineLeavesOneDemandChangeRow) {
       {"unchanged", 'C', 10, "WIDGET", {}},
       {"not made to order", 'N', 8, "WIDGET", {}},
   };
-  const std::string fixture = std::string(one_line) + "system BMFILESDD \"bm/\"\ntable opdmsup.m\ntable opdttp.m\n";
+  const std::string fixture = one_line + "system BMFILESDD \"bm/\"\ntable opdmsup.m\ntable opdttp.m\n";
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
     fixture::RunCompany company(fixture, std::string("line_store_demand_") + std::to_string(&t - cases),
@@ -611,7 +614,7 @@ table opaudr.m
 // status and sends the row back four steps; nothing that hangs on the line
 // (price audit, display sequence) is written.
 TEST(LineStore, AFailedLineWriteIsReportedAndWritesNothingElse) {
-  fixture::RunCompany company(std::string(one_line) + "table opdeth.m\n", "line_store_write_failed", {"DA0514"},
+  fixture::RunCompany company(one_line + "table opdeth.m\n", "line_store_write_failed", {"DA0514"},
                               "<ENTER>\n");
   OrderContexts c(order_mode::load_orders, 2);
   stock_context stock{};
@@ -634,16 +637,7 @@ TEST(LineStore, AFailedLineWriteIsReportedAndWritesNothingElse) {
 // percentage below its price, and the list price changed in the price step
 // left as one price-audit row of the line.
 TEST(LineStore, NewServiceLineWithAChangedListPriceIsAudited) {
-  fixture::RunCompany company(R"(
-system LEGALPAPER "NONE"
-system OP_INSTAL "YES"
-system RB_INSTAL "NO"
-system OPPARTREL "NO"
-table opmem.m
-table oppaud.m
-table opdtaus.m
-table opdet.m
-)", "line_store_service_audit");
+  fixture::RunCompany company(no_lines, "line_store_service_audit");
   OrderContexts c(order_mode::load_orders, 2);
   stock_context stock{};
   c.line.row = 1;
