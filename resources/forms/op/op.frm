@@ -192,3 +192,25 @@ form config_confirm
   field  missing_message 16 10 60
   field  instal_message 17 10 60
 end
+# The line number line entry goes to (F10).
+form goto_line
+  text  10 20 "Go to line"
+  field line_no 10 32 4
+end
+
+# The options asked before ship notes are printed.
+form pagedef
+  text   6 10 "Company"
+  field  company 6 40 1 init "A"
+  text   7 10 "Pages"
+  field  pagedef 7 40 30
+  field  shipform_: 8 10 28
+  field  shipform 8 40 10
+  text   9 10 "Product labels"
+  field  product_labels 9 40 1 init "N"
+  text  10 10 "Consignment labels"
+  field  consignment_labels 10 40 1 init "Y"
+  text  11 10 "Address labels"
+  field  address_labels 11 40 1 init "Y"
+  field  dummy 12 10 1
+end
