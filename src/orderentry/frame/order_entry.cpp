@@ -25,6 +25,7 @@
 #include "src/orderentry/frame/order_entry_run.h"
 #include "src/orderentry/frame/order_selection.h"
 #include "src/pricing/prices/price_tables.h"
+#include "src/stock/stock_settings.h"
 #include "src/pricing/costing/cost_prices.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/datafile/settings/module_switches.h"
@@ -124,6 +125,10 @@ void order_entry(const char* parameter) {
   order_entry_settings(&run);
   start_up_checks();
   default_vat_check();
+  char stock_texts[15][32] = {};
+  LoadStockSettings(-1, stock_texts[0], stock_texts[1], stock_texts[2], stock_texts[3], stock_texts[4],
+                    stock_texts[5], stock_texts[6], stock_texts[7], stock_texts[8], stock_texts[9], stock_texts[10],
+                    stock_texts[11], stock_texts[12], stock_texts[13], stock_texts[14]);
   open_tables();
   if (charge_engine()) CGInitialise();
   blkscn();

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "platform/core/appstate.h"
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
@@ -21,6 +23,7 @@
 #include "src/orderentry/serial_rows.h"
 #include "src/orderentry/serials/serial_checks.h"
 #include "src/orderentry/serials/serial_entry_list.h"
+#include "src/stock/traced/serial_entry.h"
 
 namespace {
 
@@ -96,6 +99,32 @@ void serial_page_take(LinkedList* list, int page, int rows, int total, const ser
   }
 }
 
+void serial_range_fill(LinkedList* list, int page, int rows, int total, int field) {
+  const int row = (field + 2) / 3;
+  const int first = page * rows + row - 1;
+  const int room = std::min(total - (page * rows + row) + 1, kSerialLines);
+  if (room <= 0) return;
+  const std::string module = Get_module(), program = Getc_appid();
+  setapp("st", "lifo_fifo", 10);
+  SerialLines slots{};
+  char format[21] = "";
+  const int count = std::min(SerialRangeEntry(kSerialLines, room, slots, format, true), room);
+  setapp(module.c_str(), program.c_str(), 10);
+  serial_entry_rec record{};
+  if (!serial_record_read(list, first, &record)) {
+    fpopmsg("no_serial", 0);
+    return;
+  }
+  char wh_product[23];
+  std::memcpy(wh_product, record.wh_product, sizeof wh_product);
+  for (int slot = 0; slot < count && serial_record_read(list, first + slot, &record); ++slot) {
+    if (slots[slot][0] == '\0') continue;
+    std::memcpy(record.wh_product, wh_product, sizeof record.wh_product);
+    std::snprintf(record.serial_no, sizeof record.serial_no, "%-20.20s", slots[slot]);
+    list_rewrite(list, &record);
+  }
+}
+
 int serial_entry_pages(LinkedList* list, int total, int loaded, const char* order_no) {
   const int rows = rows_a_page();
   const int pages = total / rows + (total % rows != 0 || total / rows == 0 ? 1 : 0);
@@ -116,7 +145,7 @@ int serial_entry_pages(LinkedList* list, int total, int loaded, const char* orde
     serial_page_number(page, pages);
     const int bound = serial_page_show(list, page, rows, total, &arrays);
     fkeys(fmsg("list_134679", 0), 0);
-    setkeys(fkey::abandon, 1, fkey::f3, 1, fkey::f6, 1, fkey::f7, 1, fkey::accept, 1, 0);
+    setkeys(fkey::abandon, 1, fkey::f3, 1, fkey::f4, 1, fkey::f6, 1, fkey::f7, 1, fkey::accept, 1, 0);
     WRecordSourceLocation("GET", "opserial", __LINE__);
     get(bound, field, 1);
     setkeys(0);
@@ -128,6 +157,9 @@ int serial_entry_pages(LinkedList* list, int total, int loaded, const char* orde
         return 0;
       case fkey::f3:
         page = 0, field = 1;
+        break;
+      case fkey::f4:
+        serial_range_fill(list, page, rows, total, field);
         break;
       case fkey::f6:
         if (page + 1 < pages)

@@ -23,6 +23,9 @@ int serial_entry_pages(LinkedList* list, int total, int loaded, const char* orde
 int serial_page_show(LinkedList* list, int page, int rows, int total, serial_page* arrays);
 // Takes the page's fields back into the list.
 void serial_page_take(LinkedList* list, int page, int rows, int total, const serial_page* arrays);
+// F4: fills consecutive numbers of a range from the row of the field on;
+// the records keep their states.
+void serial_range_fill(LinkedList* list, int page, int rows, int total, int field);
 // Shows "page_no" with the page from 1 and the number of pages.
 void serial_page_number(int page, int pages);
 // Replaces the order's rows in opserial.m by the list's assigned numbers.

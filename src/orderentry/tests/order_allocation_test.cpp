@@ -171,22 +171,7 @@ row
   202 5.0
   210 3.0
 )";
-  rows += R"(
-system ST_INSTAL "YES"
-system OP_INSTAL "YES"
-system LEGALPAPER "NONE"
-system STQTYDEC "2"
-system STVALDEC "2"
-system STSNCHAR ""
-system STBINCTRL "NONE"
-system STLIFOFIFO ""
-system STCOSTTYPE "STANDARD"
-system STINSPECT "NONE"
-system STBATMAN ""
-system STBATINFO "NO"
-system STWTAVCOST "NO"
-system STPERIOD "1"
-system BMREJCOST "NO"
+  rows += std::string(library_stock_settings) + R"(
 table stmem.m
 table stkhst.m
 table opmem.m

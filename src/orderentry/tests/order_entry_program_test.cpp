@@ -24,6 +24,9 @@ row
   0 "V20"
   36 20.0
 table oplist.m
+table stmem.m
+table stkhst.m
+table opmem.m
 table ophead.m
 row
   order_no "000007"
@@ -39,6 +42,8 @@ row
   status "7"
 )";
 
+const std::string company_text = std::string(library_stock_settings) + company_rows;
+
 fixture::ProgramRun order_entry(const fixture::RunCompany& company, const std::string& argument,
                                 const std::string& keys, const std::string& environment = "") {
   return fixture::run_suite(company.path(), "op:order_entry " + argument, keys, environment);
@@ -49,7 +54,7 @@ bool shows(const fixture::ProgramRun& run, const char* text) { return run.captur
 }  // namespace
 
 TEST(OrderEntryProgram, OnlyTheExactParametersAreAccepted) {
-  const fixture::RunCompany company(company_rows, "oe-parameter");
+  const fixture::RunCompany company(company_text, "oe-parameter");
   for (const char* argument : {"s", "SQ", "X"}) {
     SCOPED_TRACE(argument);
     const fixture::ProgramRun run = order_entry(company, argument, "<ENTER>\n");
@@ -62,7 +67,7 @@ TEST(OrderEntryProgram, OnlyTheExactParametersAreAccepted) {
 }
 
 TEST(OrderEntryProgram, CreditNotePrefixesAreRefusedBeforeAnyRead) {
-  const fixture::RunCompany company(company_rows, "oe-credit-prefix");
+  const fixture::RunCompany company(company_text, "oe-credit-prefix");
   const fixture::ProgramRun run =
       order_entry(company, "\"\"", "CN123<F9>\n<ENTER>\nCR9<F9>\n<ENTER>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
@@ -71,7 +76,7 @@ TEST(OrderEntryProgram, CreditNotePrefixesAreRefusedBeforeAnyRead) {
 }
 
 TEST(OrderEntryProgram, F6TakesTheNextNumberOfTheSeries) {
-  const fixture::RunCompany company(company_rows, "oe-new-number");
+  const fixture::RunCompany company(company_text, "oe-new-number");
   const fixture::ProgramRun run = order_entry(company, "\"\"", "<F6>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_EQ(trimmed_right(SysKeyValue("OPLASTORD", "10")), "000043");
@@ -95,7 +100,7 @@ TEST(OrderEntryProgram, ExistingOrdersAdmittedByStatusAndMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.argument) + " " + c.number + " " + c.features);
-    const fixture::RunCompany company(company_rows, "oe-admission", std::vector<std::string>{c.features});
+    const fixture::RunCompany company(company_text, "oe-admission", std::vector<std::string>{c.features});
     const std::string keys = std::string(c.number) + "<F9>\n" + (c.refusal ? "<ENTER>\n" : "") + "<F1>\n";
     const fixture::ProgramRun run = order_entry(company, c.argument, keys);
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
@@ -108,7 +113,7 @@ TEST(OrderEntryProgram, ExistingOrdersAdmittedByStatusAndMode) {
 TEST(OrderEntryProgram, StartUpRefusals) {
   // Product conversions need multiple units of sale.
   {
-    const fixture::RunCompany company(std::string(company_rows) + "system OPMULTUNIT \"SELL\"\n"
+    const fixture::RunCompany company(company_text + "system OPMULTUNIT \"SELL\"\n"
                                                                   "system STPRODCONV \"YES\"\n",
                                       "oe-prodconv");
     const fixture::ProgramRun run = order_entry(company, "\"\"", "<ENTER>\n");
@@ -117,7 +122,7 @@ TEST(OrderEntryProgram, StartUpRefusals) {
   }
   // The price-list table held by another process.
   {
-    const fixture::RunCompany company(company_rows, "oe-held");
+    const fixture::RunCompany company(company_text, "oe-held");
     const int lock = storage::locks::open_lock_file(company.file("op/oplist.m"), false);
     ASSERT_GE(lock, 0);
     ASSERT_TRUE(storage::locks::hold_exclusive(lock));

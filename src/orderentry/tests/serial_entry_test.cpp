@@ -18,6 +18,7 @@
 #include "src/orderentry/serials/serial_checks.h"
 #include "src/orderentry/serials/serial_entry_list.h"
 #include "src/orderentry/serials/serial_entry_window.h"
+#include "src/stock/stock_settings.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -33,16 +34,21 @@ std::string line_row(int n, const char* product, double allocated, const char* s
   return text;
 }
 
-// The order ORD6 with its lines, stored serial rows and further system keys.
-std::string order_text(const std::string& lines, const std::string& serial_rows = "",
-                       const std::string& keys = "system STSNFORMAT \"\"\nsystem STSNCHAR \"\"\n") {
-  return keys + R"(
-system LEGALPAPER "NONE"
+// The order ORD6 with its lines, stored serial rows, further system keys and
+// the serial-number format with its placeholder characters.
+std::string order_text(const std::string& lines, const std::string& serial_rows = "", const std::string& keys = "",
+                       const std::string& format = "", const std::string& placeholders = "") {
+  std::string settings(library_stock_settings);
+  const std::string no_placeholders = "STSNCHAR \"\"";
+  settings.replace(settings.find(no_placeholders), no_placeholders.size(), "STSNCHAR \"" + placeholders + "\"");
+  return settings + keys + "system STSNFORMAT \"" + format + R"("
 table ophead.m
 row
   order_no "ORD6"
   status "6"
 table opmem.m
+table stmem.m
+table stkhst.m
 table opdet.m
 )" + lines + "table opserial.m\n" + serial_rows;
 }
@@ -105,7 +111,8 @@ TEST(SerialEntryWindow, AnOrderWithoutTrackedNumbersOpensNoPage) {
     fixture::RunCompany company(order_text(lines), "serial-none", {}, "<ENTER>\n");
     serial_entry_window("ORD6");
     EXPECT_NE(company.capture().find("The order needs no serial numbers"), std::string::npos);
-    EXPECT_EQ(company.capture().find("Page 1"), std::string::npos);
+    // The pop-up was the only wait: no page was offered for input.
+    EXPECT_EQ(company.capture().find("--- wait 2"), std::string::npos) << company.capture();
   }
 }
 
@@ -160,7 +167,7 @@ TEST(SerialEntryCheck, DuplicatesBySetting) {
     SCOPED_TRACE(std::string(c.setting) + " " + c.keys);
     fixture::RunCompany company(
         order_text(line_row(1, "WIDGET", 2) + line_row(2, "GADGET", 1), "",
-                   std::string("system OPSNDUPLIC \"") + c.setting + "\"\nsystem STSNFORMAT \"\"\n"),
+                   std::string("system OPSNDUPLIC \"") + c.setting + "\"\n"),
         "serial-duplicate", {}, std::string(c.keys) + "<ENTER>\n");
     Entries entries({{"WIDGET", "D1"}, {"WIDGET", "D1"}, {"GADGET", "D1"}});
     EXPECT_EQ(serial_entry_check(&entries.list, "ORD6"), c.result);
@@ -193,7 +200,7 @@ TEST(SerialBlankCheck, BlankNumbersBySetting) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.setting) + " " + c.stored);
     fixture::RunCompany company(
-        order_text(two_lines, c.stored, std::string("system OPSNBLANK \"") + c.setting + "\"\nsystem STSNFORMAT \"\"\n"),
+        order_text(two_lines, c.stored, std::string("system OPSNBLANK \"") + c.setting + "\"\n"),
         "serial-blank", {}, "<ENTER>\n<ENTER>\n");
     EXPECT_EQ(serial_blank_check("ORD6"), c.result);
     EXPECT_EQ(serial_blank_check("ORD6") == 0,
@@ -223,7 +230,7 @@ TEST(SerialEntryCheck, NumbersNotFittingTheFormatAreAskedAbout) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.serial) + " " + c.keys);
     fixture::RunCompany company(
-        order_text(line_row(1, "WIDGET", 1), "", "system STSNFORMAT \"@@###\"\nsystem STSNCHAR \"@#\"\n"),
+        order_text(line_row(1, "WIDGET", 1), "", "", "@@###", "@#"),
         "serial-format", {}, std::string(c.keys) + "<ENTER>\n");
     Entries entries({std::make_pair("WIDGET", c.serial)});
     EXPECT_EQ(serial_entry_check(&entries.list, "ORD6"), c.result);
@@ -231,4 +238,20 @@ TEST(SerialEntryCheck, NumbersNotFittingTheFormatAreAskedAbout) {
               c.keys[0] != '\0')
         << company.capture();
   }
+}
+
+TEST(SerialEntryWindow, F4FillsARangeFromTheCursorRow) {
+  // Row 1 gets its product, F4 asks for the range from A001 (the quantity
+  // offered is the 3 rows left) and the three rows take the product of row 1.
+  fixture::RunCompany company(
+      order_text(line_row(1, "WIDGET", 3), "", "", "@###", "@#"),
+      "serial-range", {}, "<ENTER>\nWIDGET<F4>\n<ENTER>\nA001\n<ENTER>\n<F9>\n<F9>\n");
+  char settings[15][32] = {};
+  LoadStockSettings(-1, settings[0], settings[1], settings[2], settings[3], settings[4], settings[5], settings[6],
+                    settings[7], settings[8], settings[9], settings[10], settings[11], settings[12], settings[13],
+                    settings[14]);
+  serial_entry_window("ORD6");
+  EXPECT_EQ(stored_rows(company), (std::vector<std::string>{"ORD6         1000001=A001", "ORD6         1000002=A002",
+                                                            "ORD6         1000003=A003"}))
+      << company.capture();
 }
