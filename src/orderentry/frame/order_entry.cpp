@@ -98,7 +98,7 @@ void start_of_order(order_entry_run* run, selected_order* order) {
   if (charge_engine()) CGFreeTrackedMemory();
   *order = selected_order{};
   header(version_text, Get_wdname(), "", "");
-  dbi_unlock(FileHandle(ophead_file, 2), 0);
+  release_order_locks();
   if (run->main_open) {
     closform("main");
     run->main_open = false;
@@ -130,6 +130,7 @@ void order_entry(const char* parameter) {
                     stock_texts[5], stock_texts[6], stock_texts[7], stock_texts[8], stock_texts[9], stock_texts[10],
                     stock_texts[11], stock_texts[12], stock_texts[13], stock_texts[14]);
   open_tables();
+  narrative_caches_reset();
   if (charge_engine()) CGInitialise();
   blkscn();
   openform("main_1");

@@ -24,6 +24,10 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/orderlines/order_numbering.h"
+#include "src/orderlines/original_orders/original_order_links.h"
+#include "src/orderlines/original_orders/original_order_numbers.h"
+#include "src/tax/legal_paper/legal_paper.h"
+#include "src/audit/header_audit.h"
 #include "src/stock/warehouse_branches.h"
 
 namespace {
@@ -78,7 +82,27 @@ bool next_suitable_order(const order_entry_run& run, char (&number)[11], const c
   return found;
 }
 
-void release(int handle) { dbi_unlock(handle, 0); }
+// Reads the header by the padded number with lock, its legal-paper row
+// with it, and keeps the before-image for the audit; the read's status.
+int read_order(int handle, selected_order* order) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", order->number);
+  order->header = ophead_rec{};
+  const int status = ARead(handle, readmode::exact, key, 1, lockflag::lock, &order->header, sizeof order->header);
+  if (status < 0) return status;
+  std::snprintf(key, sizeof key, "%-10.10s", order->number);
+  lp_read(1, 1, key, 1, &order->header_lp, lp_record::order_header);
+  AuditHeaderBefore(0, audit_kind_header, &order->header);
+  return status;
+}
+
+// The refusals of a read that repeat the prompt: another user holds the
+// order, or pick confirmation names no order.
+const char* read_refusal(const order_entry_run& run, int status) {
+  if (status == dbstatus::locked) return "order_locked";
+  if (status == dbstatus::missing && pick_mode(run)) return "order_missing";
+  return nullptr;
+}
 
 // Refused before any read: the credit-note prefixes.
 const char* prefix_refusal(const char* number) {
@@ -89,15 +113,20 @@ const char* prefix_refusal(const char* number) {
 
 }  // namespace
 
-const char* order_admission_refusal(const order_entry_run& run, const ophead_rec& header) {
-  const char status = header.status[0];
+void release_order_locks() {
+  dbi_unlock(header_handle(), 0);
+  lp_unlock(1, lp_record::order_header);
+}
+
+const char* order_admission_refusal(const order_entry_run& run, const selected_order& order) {
+  const char status = order.header.status[0];
   const char mode = run.mode->program_mode;
   const bool sales = run.mode->word & order_mode_word::sales_order;
   if (status == 'S' && mode != 'S') return "standard_order";
   if (status == 'Q' && mode != 'Q') return "quotation";
   if (status == '9') return "order_deleted";
-  if (status >= '7' && status <= '9' && sales && !run.original_orders) return "no_amendment";
-  if (status == '8' && sales && run.original_orders) return "oo_no_amendment";
+  if (status >= '7' && status <= '9' && sales && !order.original_order) return "no_amendment";
+  if (status == '8' && sales && order.original_order) return "oo_no_amendment";
   if (status > '5' && status <= '9' && sales && !run.amend_despatched)
     return status == '6' ? "despatch_note_sent" : "order_despatched";
   if (mode == 'S' && status != 'S') return "not_standard_order";
@@ -134,55 +163,62 @@ order_selection select_order(order_entry_run* run, selected_order* order) {
       continue;
     }
 
-    char key_text[121];
-    std::snprintf(key_text, sizeof key_text, "%-10.10s", number);
+    *order = selected_order{};
     std::snprintf(order->number, sizeof order->number, "%-10.10s", number);
-    std::snprintf(run->last_order, sizeof run->last_order, "%-10.10s", number);
-    order->header = ophead_rec{};
-    const int status = ARead(handle, readmode::exact, key_text, 1, lockflag::lock, &order->header,
-                             sizeof order->header);
-    const bool found = status >= 0;
-    const std::string trimmed = trimmed_right(key_text);
+    std::snprintf(run->last_order, sizeof run->last_order, "%s", order->number);
+    order->original_order = run->original_orders && (run->mode->program_mode == 'O' || run->mode->program_mode == 'Q');
+    int status = read_order(handle, order);
+    bool found = status >= 0;
+    const std::string trimmed = trimmed_right(order->number);
     if (!found && status == dbstatus::missing && run->mode->program_mode == 'O' && UsingProject("DA0746") &&
         UsingProject("DA0820") && static_cast<int>(trimmed.size()) > run->max_number_length) {
       char limit[12];
       std::snprintf(limit, sizeof limit, "%d", run->max_number_length);
       if (poplist(fmsg("order_exceeds", limit), fmsg("f9_override", 0), nullptr) == fkey::abandon) {
-        release(handle);
+        release_order_locks();
         continue;
       }
     }
-    if (status == dbstatus::locked) {
-      fpopmsg("order_locked", key_text);
+    if (const char* refusal = read_refusal(*run, status)) {
+      fpopmsg(refusal, order->number);
       continue;
+    }
+    if (run->original_orders) {
+      order->view_only = found && (order->header.status[0] == '6' || order->header.status[0] == '7');
+      if (found && !order->view_only) {
+        // A part order number stands for its original order: that one is read.
+        order->original_order = orig_order_resolve(FileHandle(oporigx_file, 1), order->number, 0) == -1;
+        putfield("main_1", "order_number", order->number, 0);
+        release_order_locks();
+        status = read_order(handle, order);
+        found = status >= 0;
+        if (const char* refusal = read_refusal(*run, status)) {
+          fpopmsg(refusal, order->number);
+          continue;
+        }
+      }
     }
     if (!found && status != dbstatus::missing) {
       oi_system_error(status);
       return order_selection::end_run;
     }
-    if (!found && pick_mode(*run)) {
-      fpopmsg("order_missing", 0);
-      continue;
-    }
-    order->view_only = found && run->original_orders &&
-                       (order->header.status[0] == '6' || order->header.status[0] == '7');
     if (found && restricted(order->header)) {
       fpopmsg("invalid_det_branches", 0);
-      release(handle);
+      release_order_locks();
       continue;
     }
     if (!found && run->back_orders && !run->back_order_override &&
         static_cast<int>(trimmed.size()) + run->suffix_width > 10) {
       allowkey(fkey::confirm, 0);
       poplist(fmsg("ord_no_too_big", 0), fmsg("press_label", getlabel(fkey::confirm)), nullptr);
-      release(handle);
+      release_order_locks();
       continue;
     }
     if (!run->main_open) {
       openform("main");
       run->main_open = true;
     }
-    putfield("main", "order_number", key_text, "prompt", fmsg(run->mode->prompt, 0), 0);
+    putfield("main", "order_number", order->number, "prompt", fmsg(run->mode->prompt, 0), 0);
     if (!found) return order_selection::new_order;
 
     if (pick_mode(*run)) {
@@ -195,7 +231,7 @@ order_selection select_order(order_entry_run* run, selected_order* order) {
         return order_selection::restart;
       }
     }
-    if (const char* refusal = order_admission_refusal(*run, order->header)) {
+    if (const char* refusal = order_admission_refusal(*run, *order)) {
       fpopmsg(refusal, 0);
       return order_selection::restart;
     }

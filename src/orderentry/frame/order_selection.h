@@ -4,6 +4,7 @@
 #pragma once
 
 #include "src/cyclor/rows/order_header.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 #include "src/orderentry/frame/order_entry_run.h"
 
 enum class order_selection {
@@ -15,8 +16,10 @@ enum class order_selection {
 
 struct selected_order {
   ophead_rec header{};
+  opheadl_rec header_lp{};      // the header's legal-paper row
   char number[11] = "";
-  bool view_only = false;
+  bool original_order = false;  // the order belongs to the original-order scheme
+  bool view_only = false;       // a despatched original order: dates only
 };
 
 // Asks for the order number and reads the order; the header row stays
@@ -25,4 +28,7 @@ order_selection select_order(order_entry_run* run, selected_order* order);
 
 // The refusal of an existing order in the mode, or null when it is
 // admitted.
-const char* order_admission_refusal(const order_entry_run& run, const ophead_rec& header);
+const char* order_admission_refusal(const order_entry_run& run, const selected_order& order);
+
+// Releases the locks of the order's header and its legal-paper row.
+void release_order_locks();

@@ -137,3 +137,28 @@ TEST(OrderSelection, NewNumbersLongerThanTheMaximumAskForAnOverride) {
         << company.capture();
   }
 }
+
+TEST(OrderSelection, APartOrderNumberStandsForItsOriginalOrder) {
+  fixture::RunCompany company(R"(
+table ophead.m
+row
+  order_no "ORD1"
+  status "5"
+row
+  order_no "ORD1/1"
+  status "5"
+table oporigx.m
+row
+  0 "ORD1/1       1"
+  16 "ORD1         1"
+  32 "ORD1                "
+)",
+                              "select-original", std::vector<std::string>{"DA0282"}, "ORD1/1<F9>\n<ENTER>\n");
+  Selection s("");
+  EXPECT_EQ(s.select(), order_selection::amendment);
+  EXPECT_STREQ(s.order.number, "ORD1      ");
+  EXPECT_STREQ(s.order.header.order_no, "ORD1      ");
+  EXPECT_TRUE(s.order.original_order);
+  EXPECT_NE(company.capture().find("Order ORD1/1 is a part of an original order"), std::string::npos)
+      << company.capture();
+}
