@@ -41,8 +41,20 @@ int rows_a_page() {
   return std::min(high - low + 1, serial_page_rows_max);
 }
 
-// The records of the page: first index and count.
-int page_count_of(int page, int rows, int total) { return std::min(rows, total - page * rows); }
+// Visits the records of the page with their rows; a record that cannot be
+// read shows "no_serial" and ends the visit.
+template <class Visit>
+void each_page_record(LinkedList* list, int page, int rows, int total, Visit visit) {
+  const int count = std::min(rows, total - page * rows);
+  for (int row = 0; row < count; ++row) {
+    serial_entry_rec record{};
+    if (!serial_record_read(list, page * rows + row, &record)) {
+      fpopmsg("no_serial", 0);
+      return;
+    }
+    visit(row, record);
+  }
+}
 
 }  // namespace
 
@@ -61,34 +73,23 @@ int serial_page_show(LinkedList* list, int page, int rows, int total, serial_pag
   char start_warehouse[3];
   initial_warehouse(start_warehouse);
   int bound = 0;
-  const int count = page_count_of(page, rows, total);
-  for (int row = 0; row < count; ++row) {
-    serial_entry_rec record{};
-    if (!serial_record_read(list, page * rows + row, &record)) {
-      fpopmsg("no_serial", 0);
-      break;
-    }
+  each_page_record(list, page, rows, total, [&](int row, const serial_entry_rec& record) {
     std::snprintf(arrays->warehouse[row], 3, "%.2s", record.wh_product);
-    std::snprintf(arrays->product[row], 21, "%.20s", record.wh_product + std::min<std::size_t>(2, std::strlen(record.wh_product)));
+    std::snprintf(arrays->product[row], 21, "%.20s",
+                  record.wh_product + std::min<std::size_t>(2, std::strlen(record.wh_product)));
     std::snprintf(arrays->serial_no[row], 21, "%s", record.serial_no);
     if (arrays->warehouse[row][0] == '\0' || std::strcmp(arrays->warehouse[row], "  ") == 0)
       std::snprintf(arrays->warehouse[row], 3, "%s", start_warehouse);
     AccessScreen(bindkind::input, nullptr, nullptr, ++bound, "warehouse", row + 1, arrays->warehouse[row], "S2", 0, 0);
     AccessScreen(bindkind::input, nullptr, nullptr, ++bound, "product", row + 1, arrays->product[row], "S20", 0, 0);
     AccessScreen(bindkind::input, nullptr, nullptr, ++bound, "serial", row + 1, arrays->serial_no[row], "S20", 0, 0);
-  }
+  });
   newput(bound);
   return bound;
 }
 
 void serial_page_take(LinkedList* list, int page, int rows, int total, const serial_page* arrays) {
-  const int count = page_count_of(page, rows, total);
-  for (int row = 0; row < count; ++row) {
-    serial_entry_rec record{};
-    if (!serial_record_read(list, page * rows + row, &record)) {
-      fpopmsg("no_serial", 0);
-      return;
-    }
+  each_page_record(list, page, rows, total, [&](int row, serial_entry_rec record) {
     char wh_product[23];
     std::snprintf(wh_product, sizeof wh_product, "%-2.2s%-20.20s", arrays->warehouse[row], arrays->product[row]);
     if (std::strcmp(wh_product, record.wh_product) != 0 || std::strcmp(arrays->serial_no[row], record.serial_no) != 0)
@@ -96,7 +97,7 @@ void serial_page_take(LinkedList* list, int page, int rows, int total, const ser
     std::memcpy(record.wh_product, wh_product, sizeof record.wh_product);
     std::snprintf(record.serial_no, sizeof record.serial_no, "%s", arrays->serial_no[row]);
     list_rewrite(list, &record);
-  }
+  });
 }
 
 void serial_range_fill(LinkedList* list, int page, int rows, int total, int field) {
