@@ -162,3 +162,12 @@ row
   EXPECT_NE(company.capture().find("Order ORD1/1 is a part of an original order"), std::string::npos)
       << company.capture();
 }
+
+TEST(OrderSelection, TheCreditNotePrefixesAreUpperCaseOnly) {
+  // "cn123" is an ordinary new number; "CN123" is refused before any read.
+  fixture::RunCompany company("table ophead.m\n", "select-cn", {}, "CN123<F9>\n<ENTER>\ncn123<F9>\n");
+  Selection s("");
+  EXPECT_EQ(s.select(), order_selection::new_order);
+  EXPECT_STREQ(s.order.number, "cn123     ");
+  EXPECT_NE(company.capture().find("Order numbers beginning CN belong to credit notes"), std::string::npos);
+}
