@@ -1202,3 +1202,10 @@ form delete_allowed_cat
   field  price_category 21 27 10
   field  description 21 38 40
 end
+
+# An activity shown before its deletion.
+form delete_activity
+  text   21 2 "Delete activity"
+  field  activity_number 21 18 20
+  field  description 21 39 40
+end

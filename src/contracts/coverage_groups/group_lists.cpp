@@ -6,13 +6,16 @@
 #include <string>
 
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
+#include "src/contracts/activities/activity_entry.h"
 #include "src/contracts/categories/allowed_categories.h"
+#include "src/contracts/categories/allowed_category_entry.h"
 #include "src/contracts/contract_charges/charge_entry.h"
 #include "src/contracts/coverage_groups/coverage_group_entry.h"
 #include "src/contracts/forms/last_key_stores.h"
@@ -20,6 +23,7 @@
 #include "src/contracts/price_categories/price_category_entry.h"
 #include "src/contracts/tree/coverage_display.h"
 #include "src/contracts/tree/explosion_menu.h"
+#include "src/datafile/settings/syskeys.h"
 
 namespace {
 
@@ -29,6 +33,12 @@ constexpr const char* allowed_form = "explode_allowed_pcs";
 enum class Showing { charges, activities, allowed };
 
 bool writable(const contract_maint_ctx* c) { return !c->group_read_only; }
+// Whether the group may be added to here: not in enquiry, and a private
+// group inside its contract or a shared group outside any contract.
+bool may_add_here(const contract_maint_ctx* c) {
+  return !c->enquiry && (c->contract[0] != '\0' || blank_text(c->coverage_contract, 15));
+}
+
 bool has_charges(const contract_maint_ctx* c) {
   return HowManyCharges("N", c->coverage_contract, c->coverage_group) > 0;
 }
@@ -75,7 +85,7 @@ void reopen(CoverageGroupLists* lists, bool open) {
 int charges_action(contract_maint_ctx* c, CoverageGroupLists* lists) {
   const char* form = lists->charges_form.c_str();
   SelectionList& list = lists->charges;
-  const bool may_add = !c->enquiry && (c->contract[0] != '\0' || blank_text(c->coverage_contract, 15));
+  const bool may_add = may_add_here(c);
   usekey(form, 0);
   if (writable(c) || has_activities(c)) usekey(form, fkey::lookup, fmsg("f_activities", 0), 0);
   if (writable(c) || has_allowed(c)) usekey(form, fkey::f11, fmsg("f_allowed_pcs", 0), 0);
@@ -83,6 +93,7 @@ int charges_action(contract_maint_ctx* c, CoverageGroupLists* lists) {
   if (may_add) usekey(form, fkey::f4, fmsg("f_add", 0), 0);
   int key = fkey::f4;
   if (has_charges(c)) {
+    useform(form);
     ExplosionMenu(&list);
     key = *Getgotkey();
   } else if (!may_add) {
@@ -138,36 +149,102 @@ int charges_action(contract_maint_ctx* c, CoverageGroupLists* lists) {
   return -1;
 }
 
-// The activities or allowed-category list: its switching keys and the
-// deletion of an allowed category; the key that switches lists, else -1.
-int other_list_action(contract_maint_ctx* c, CoverageGroupLists* lists, Showing showing) {
-  const bool activities = showing == Showing::activities;
-  const char* form = activities ? activities_form : allowed_form;
-  SelectionList& list = activities ? lists->activities : lists->allowed;
-  usekey(form, 0);
-  usekey(form, fkey::f8, fmsg("f_charges", 0), 0);
-  if (activities && (writable(c) || has_allowed(c))) usekey(form, fkey::f11, fmsg("f_allowed_pcs", 0), 0);
-  if (!activities && (writable(c) || has_activities(c))) usekey(form, fkey::lookup, fmsg("f_activities", 0), 0);
-  if (!activities && writable(c)) usekey(form, fkey::f5, fmsg("f_delete", 0), 0);
-  ExplosionMenu(&list);
-  const int key = *Getgotkey();
-  if (key == fkey::abandon || key == fkey::f8 || key == fkey::f11 || key == fkey::lookup) return key;
+bool adds_allowed_by_hand(const contract_maint_ctx* c) {
+  return may_add_here(c) && trimmed_right(SysKeyValue("RBADDALLPC", "10")) != "YES";
+}
+
+// One add, deletion or maintenance of the activities or allowed-category
+// list, with the lists' forms closed while its screen runs.
+template <typename Action>
+void on_own_screen(CoverageGroupLists* lists, Action action) {
+  reopen(lists, false);
+  action();
+  reopen(lists, true);
+}
+
+// The activities list: switching keys, F4 adds (also on entry to an empty
+// list), F5 deletes, F9 maintains; the key that switches lists, else -1.
+int activities_action(contract_maint_ctx* c, CoverageGroupLists* lists) {
+  SelectionList& list = lists->activities;
+  const bool may_add = may_add_here(c);
+  usekey(activities_form, 0);
+  usekey(activities_form, fkey::f8, fmsg("f_charges", 0), 0);
+  if (writable(c) || has_allowed(c)) usekey(activities_form, fkey::f11, fmsg("f_allowed_pcs", 0), 0);
+  if (writable(c)) usekey(activities_form, fkey::f5, fmsg("f_delete", 0), 0);
+  if (may_add) usekey(activities_form, fkey::f4, fmsg("f_add", 0), 0);
+  int key = fkey::f4;
+  if (has_activities(c)) {
+    useform(activities_form);
+    ExplosionMenu(&list);
+    key = *Getgotkey();
+  } else if (!may_add) {
+    return fkey::f8;
+  }
+  if (key == fkey::abandon || key == fkey::f8 || key == fkey::f11) return key;
   if (key == fkey::f3 || key == fkey::f6 || key == fkey::f7) {
-    if (activities)
-      ExplodeActivities(form, c, &list, "P");
-    else
-      ExplodeAllowedPriceCategories(form, c, &list, "P");
+    ExplodeActivities(activities_form, c, &list, "P");
     return -1;
   }
-  const char* cell = list.cells[list.current_row][0];
-  if (!activities && key == fkey::f5 && writable(c) && !blank_text(cell, 10)) {
+  const char* cell = has_activities(c) ? list.cells[list.current_row][0] : "";
+  if (key == fkey::f4 && may_add) {
+    on_own_screen(lists, [&] {
+      while (activity_entry(c) == fkey::f4 && !c->lost) {
+      }
+    });
+  } else if (key == fkey::f5 && writable(c) && !blank_text(cell, 20)) {
+    std::snprintf(c->activity, sizeof c->activity, "%.20s", cell);
+    activity_delete_confirm("delete_activity", c);
+  } else if (key == fkey::accept && !blank_text(cell, 20)) {
+    std::snprintf(c->activity, sizeof c->activity, "%.20s", cell);
+    on_own_screen(lists, [&] { activity_maintain("", c); });
+  } else {
+    bell();
+    return -1;
+  }
+  if (!c->lost) ExplodeActivities(activities_form, c, &list, "R");
+  return has_activities(c) ? -1 : fkey::f8;
+}
+
+// The allowed price categories list: switching keys, F4 adds by hand
+// (also on entry to an empty list) unless "RBADDALLPC" says the charges'
+// categories are the only ones, F5 deletes, F9 maintains; the key that
+// switches lists, else -1.
+int allowed_action(contract_maint_ctx* c, CoverageGroupLists* lists) {
+  SelectionList& list = lists->allowed;
+  const bool may_add = adds_allowed_by_hand(c);
+  usekey(allowed_form, 0);
+  usekey(allowed_form, fkey::f8, fmsg("f_charges", 0), 0);
+  if (writable(c)) usekey(allowed_form, fkey::f5, fmsg("f_delete", 0), 0);
+  if (writable(c) || has_activities(c)) usekey(allowed_form, fkey::lookup, fmsg("f_activities", 0), 0);
+  if (may_add) usekey(allowed_form, fkey::f4, fmsg("f_add", 0), 0);
+  int key = fkey::f4;
+  if (has_allowed(c)) {
+    useform(allowed_form);
+    ExplosionMenu(&list);
+    key = *Getgotkey();
+  } else if (!may_add) {
+    return fkey::f8;
+  }
+  if (key == fkey::abandon || key == fkey::f8 || key == fkey::lookup) return key;
+  if (key == fkey::f3 || key == fkey::f6 || key == fkey::f7) {
+    ExplodeAllowedPriceCategories(allowed_form, c, &list, "P");
+    return -1;
+  }
+  const char* cell = has_allowed(c) ? list.cells[list.current_row][0] : "";
+  if (key == fkey::f4 && may_add) {
+    on_own_screen(lists, [&] { allowed_category_add(c); });
+  } else if (key == fkey::f5 && writable(c) && !blank_text(cell, 10)) {
     std::snprintf(c->price_category, sizeof c->price_category, "%.10s", cell);
-    if (allowed_category_delete("delete_allowed_cat", c) && !c->lost)
-      ExplodeAllowedPriceCategories(form, c, &list, "R");
+    allowed_category_delete("delete_allowed_cat", c);
+  } else if (key == fkey::accept && !blank_text(cell, 10)) {
+    std::snprintf(c->price_category, sizeof c->price_category, "%.10s", cell);
+    on_own_screen(lists, [&] { allowed_category_entry("", c); });
+  } else {
+    bell();
     return -1;
   }
-  bell();
-  return -1;
+  if (!c->lost) ExplodeAllowedPriceCategories(allowed_form, c, &list, "R");
+  return has_allowed(c) ? -1 : fkey::f8;
 }
 
 }  // namespace
@@ -176,11 +253,13 @@ void coverage_group_lists(contract_maint_ctx* context, CoverageGroupLists* lists
   if (context->group_read_only && !has_charges(context)) return;
   Showing showing = Showing::charges;
   while (!context->lost) {
-    int key = showing == Showing::charges ? charges_action(context, lists) : other_list_action(context, lists, showing);
+    const int key = showing == Showing::charges     ? charges_action(context, lists)
+                    : showing == Showing::activities ? activities_action(context, lists)
+                                                     : allowed_action(context, lists);
     if (key == fkey::abandon) break;
     if (key == fkey::f8) showing = Showing::charges;
-    if (key == fkey::lookup) showing = has_activities(context) ? Showing::activities : Showing::charges;
-    if (key == fkey::f11) showing = has_allowed(context) ? Showing::allowed : Showing::charges;
+    if (key == fkey::lookup) showing = Showing::activities;
+    if (key == fkey::f11) showing = Showing::allowed;
   }
   for (const char* form : {lists->charges_form.c_str(), activities_form, allowed_form}) usekey(form, 0);
 }

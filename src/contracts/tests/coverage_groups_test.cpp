@@ -421,3 +421,39 @@ TEST(CoverageGroups, TheLinkOfASharedGroupKeepsItsStartOnceCharged) {
     EXPECT_STREQ(to, "01/02/25") << test.name;
   }
 }
+
+TEST(CoverageGroups, ListsOfASharedGroupAddActivitiesAndAllowedCategories) {
+  fixture::RunCompany company(std::string(groups_company) + ledger_currency.data() +
+                                  "table rbcoveq.m\ntable rbacchg.m\n",
+                              "coverage_group_lists");
+  ScopedApp app("rb", "coverage_group_entry");
+  // SH saved, F2 on its charges: no activities yet, so ACT1 is asked and
+  // kept; then F11: no allowed categories yet, so PC1 is asked and kept.
+  company.script("<F9>\n<F2>\nACT1<F9>\n<F9>\n<F1>\n<F11>\nPC1<F9>\n<F9>\n<F1>\n<F1>\n");
+  contract_maint_ctx context;
+  ContractContextClear(&context);
+  std::snprintf(context.coverage_group, sizeof context.coverage_group, "%s", "SH");
+  coverage_group_entry("", &context);
+  const std::string shared = std::string(15, ' ') + "SH        ";
+  EXPECT_EQ(rows_of(rbact_file, shared), 1) << company.capture();
+  EXPECT_EQ(rows_of(rballpc_file, shared), 1) << company.capture();
+}
+
+TEST(CoverageGroups, ByHandCategoriesAreNotOfferedUnderTheSystemKeyAndAnActivityIsDeleted) {
+  fixture::RunCompany company(std::string(groups_company) + ledger_currency.data() +
+                                  "table rbcoveq.m\ntable rbacchg.m\nsystem RBADDALLPC \"YES\"\n",
+                              "coverage_group_lists_key");
+  ScopedApp app("rb", "coverage_group_entry");
+  // G1 of C1 saved, F2 to its activity A1 and F5 deletes it; then F11: PC1
+  // is listed, and nothing more may be added by hand.
+  company.script("<F9>\n<F2>\n<F5>\n<F9>\n<F11>\n<F4>\n<F1>\n<F1>\n");
+  contract_maint_ctx context = contract_context("G1");
+  std::snprintf(context.coverage_contract, sizeof context.coverage_contract, "%s", "C1");
+  coverage_group_entry("", &context);
+  EXPECT_EQ(rows_of(rbact_file, private_g1), 0) << company.capture();
+  EXPECT_EQ(rows_of(rballpc_file, private_g1), 1) << company.capture();
+  const std::string capture = company.capture();
+  const std::string last_wait = capture.substr(capture.rfind("--- wait"));
+  EXPECT_NE(last_wait.find("F8 Charges"), std::string::npos) << capture;
+  EXPECT_EQ(last_wait.find("F4 Add"), std::string::npos) << capture;
+}
