@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/screen/forms.h"
+#include "src/cyclor/oi/oi_line_project.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/module_switches.h"
@@ -81,10 +82,10 @@ void oi_line_flags_reset(int* row_flag, int* counter, line_ctx* line) {
 }
 
 void oi_clear_row_texts(const char* line_type, int row, const line_summary* summary, int amendment) {
-  putarray("oi_line_form", "description2", row, "", nullptr);
+  putarray(oi_line_form(), "description2", row, "", nullptr);
   if (amendment != -1 || line_type[0] == 'C') return;
-  if (line_type[0] == 'S' && summary->line_type[0] == 'P') putarray("oi_line_form", "serial_ind", row, "", nullptr);
-  if (summary->line_type[0] == 'C') putarray("oi_line_form", "description2", row, "", nullptr);
+  if (line_type[0] == 'S' && summary->line_type[0] == 'P') putarray(oi_line_form(), "serial_ind", row, "", nullptr);
+  if (summary->line_type[0] == 'C') putarray(oi_line_form(), "description2", row, "", nullptr);
 }
 
 void oi_clear_line_texts(void* record) {
