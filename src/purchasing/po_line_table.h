@@ -17,7 +17,9 @@ struct podet_rec {
   char product[20];
   char filler_42[24];
   char purchase_unit[10];
-  char filler_76[169];
+  char filler_76[48];
+  char due_date[10];        // dd/mm/yy
+  char filler_134[111];
   double weight;
   double base_price;      // per stock unit, base currency
   char filler_261[16];
@@ -44,6 +46,7 @@ static_assert(offsetof(podet_rec, line_type) == 16);
 static_assert(offsetof(podet_rec, warehouse) == 18);
 static_assert(offsetof(podet_rec, product) == 22);
 static_assert(offsetof(podet_rec, purchase_unit) == 66);
+static_assert(offsetof(podet_rec, due_date) == 124);
 static_assert(offsetof(podet_rec, weight) == 245);
 static_assert(offsetof(podet_rec, base_price) == 253);
 static_assert(offsetof(podet_rec, currency_price) == 277);
