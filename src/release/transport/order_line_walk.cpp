@@ -15,8 +15,11 @@ namespace {
 
 constexpr int opdttp_file = 1033;
 
-// The keys of the order's lines, in key order.
-std::vector<std::string> line_keys(const char* order) {
+}  // namespace
+
+std::vector<std::string> order_line_keys(const char* order_number) {
+  char order[11];
+  std::snprintf(order, sizeof order, "%-10.10s", order_number);
   std::vector<std::string> keys;
   char key[121];
   std::snprintf(key, sizeof key, "%s", order);
@@ -29,14 +32,12 @@ std::vector<std::string> line_keys(const char* order) {
   return keys;
 }
 
-}  // namespace
-
 void walk_order_lines(const char* order_number, bool lock,
                       const std::function<bool(opdet_rec& line, opdet_xstruct& line_ext)>& visit) {
   const int instance = lock ? 2 : 1;
   char order[11];
   std::snprintf(order, sizeof order, "%-10.10s", order_number);
-  for (const std::string& line_key : line_keys(order)) {
+  for (const std::string& line_key : order_line_keys(order)) {
     char key[121];
     std::snprintf(key, sizeof key, "%s", line_key.c_str());
     opdet_rec line{};

@@ -3,9 +3,14 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 struct opdet_rec;
 struct opdet_xstruct;
+
+// The keys of the order's lines (14 characters each), in key order.
+std::vector<std::string> order_line_keys(const char* order_number);
 
 // Calls visit for each line of the order (key 1 from the order number). With
 // lock each line is read locked on the update instance and, after the visit,
