@@ -78,3 +78,10 @@ const char* gwdtitle(const workdir_rec* row) {
   title = field_text(row->title, sizeof row->title);
   return title.c_str();
 }
+
+int getco(const char*, int, int) {
+  const char* code = Get_wdname();
+  if (!code || !*code) return 1;
+  workdir_rec row{};
+  return ReadComp(code, &row);
+}

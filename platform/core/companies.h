@@ -39,3 +39,10 @@ int GetModules(const workdir_rec* row, char (*codes)[3], int capacity);
 const char* gwdtitle(const workdir_rec* row);
 // The path of workdir.m.
 const char* workdir_path();
+
+// getco(area, 0, 1): the start-up of a run of the area's programs (such as
+// "OE", order entry and despatch) in the run's company, the one the command
+// line or the environment named. 1 when no company is named (the master
+// directory is the company) or the company directory knows it; else 0 with
+// the status code.
+int getco(const char* area, int, int);

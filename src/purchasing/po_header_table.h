@@ -13,21 +13,33 @@ struct pohead_rec {
   char supplier[8];
   char filler_30[172];
   char order_date[9];  // dd/mm/yy
-  char filler_211[21];
+  char filler_211[1];
+  char price_date[10];  // dd/mm/yy: the day its lines are priced at
+  char filler_222[10];
   char text[20];
   char filler_252[2];
   char currency[3];
   char filler_257[5];
   double exchange_rate;
-  char filler_270[47];
+  char filler_270[30];
+  char nominal_text[17];  // fills the first segment of its lines' codes
   char company[3];
   char filler_320[10];
   char requisition[10];  // blank: not raised from a requisition
   char filler_340[32];
   char tran_codes[3][11];  // transaction codes A, B and C
-  char filler_405[276];
+  char filler_405[40];
+  char tax_class[11];
+  char price_list_currency[4];  // the purchase price list its lines are searched in
+  char own_price_list[4];
+  char filler_464[217];
 };
 #pragma pack(pop)
+static_assert(offsetof(pohead_rec, nominal_text) == 300);
+static_assert(offsetof(pohead_rec, tax_class) == 445);
+static_assert(offsetof(pohead_rec, price_list_currency) == 456);
+static_assert(offsetof(pohead_rec, own_price_list) == 460);
+static_assert(offsetof(pohead_rec, price_date) == 212);
 static_assert(sizeof(pohead_rec) == 681);
 static_assert(offsetof(pohead_rec, supplier) == 22);
 static_assert(offsetof(pohead_rec, order_date) == 202);

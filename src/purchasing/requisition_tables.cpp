@@ -19,7 +19,7 @@ const dictionary::Registration poreqd_definition({
     poreqd_file, "poreqd", "poreqd.m", "POFILESDD", "Purchase requisition lines", 'S', sizeof(poreqd_rec),
     {{"requisition_number", 1, offsetof(poreqd_rec, requisition_number), 10},
      {"line_number", 1, offsetof(poreqd_rec, line_number), 4},
-     {"warehouse", 1, offsetof(poreqd_rec, warehouse), 2},
+     {"warehouse", 1, offsetof(poreqd_rec, warehouse), 3},
      {"product", 1, offsetof(poreqd_rec, product), 20},
      {"quantity", 5, offsetof(poreqd_rec, quantity), 8}},
     {{"poreqd_key", {"requisition_number", "line_number"}, true}, {"poreqd_product", {"product"}, false}},

@@ -5,6 +5,8 @@
 #include <cstddef>
 
 inline constexpr int plsupp_file = 19;
+// The supplier's price-search field (its discount group in price searches).
+inline constexpr std::size_t plsupp_price_search_offset = 635;
 inline constexpr std::size_t plsupp_size = 919;
 
 #pragma pack(push, 1)

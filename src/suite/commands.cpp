@@ -7,6 +7,7 @@
 #include "src/suite/audit_programs.h"
 #include "src/suite/charge_programs.h"
 #include "src/suite/discount_programs.h"
+#include "src/suite/picking_programs.h"
 
 version_record* SUITE_Version() {
   static version_record record;
@@ -24,5 +25,7 @@ const command_entry suite_command_table[] = {
     {"rw:generic_maintenance", generic_maintenance_program},
     {"op:customer_info", customer_info_command},
     {"op:charge_scheme_entry", charge_scheme_entry_program},
+    {"op:configuration_maint", configuration_maint_command},
+    {"op:op_pick_list", pick_list_program},
     {nullptr, nullptr},
 };

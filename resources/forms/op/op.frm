@@ -168,3 +168,49 @@ form comparison
   field  old_vat_code 13 20 3
   field  new_vat_code 13 44 3
 end
+# A configuration typed as a line's product: the number of configurations,
+# the check of its lines and the confirmation of what the check found.
+form config_quantity
+  text  10 10 "Configuration"
+  field  config_code 10 30 20
+  text  11 10 "Quantity"
+  field  quantity 11 30 12
+  field  despatch_qty 11 30 12
+  field  all_qty_prompt 12 10 18
+  field  all_quantity 12 30 12
+end
+form config_display
+  text  10 10 "Configuration"
+  field  config_code 10 30 20
+  field  waiting_prompt 11 10 40
+  field  warehouse 12 10 2
+  field  product 12 13 20
+end
+form config_confirm
+  field  req_not_free 14 10 60
+  field  no_stock_message 15 10 60
+  field  missing_message 16 10 60
+  field  instal_message 17 10 60
+end
+# The line number line entry goes to (F10).
+form goto_line
+  text  10 20 "Go to line"
+  field line_no 10 32 4
+end
+
+# The options asked before ship notes are printed.
+form pagedef
+  text   6 10 "Company"
+  field  company 6 40 1 init "A"
+  text   7 10 "Pages"
+  field  pagedef 7 40 30
+  field  shipform_: 8 10 28
+  field  shipform 8 40 10
+  text   9 10 "Product labels"
+  field  product_labels 9 40 1 init "N"
+  text  10 10 "Consignment labels"
+  field  consignment_labels 10 40 1 init "Y"
+  text  11 10 "Address labels"
+  field  address_labels 11 40 1 init "Y"
+  field  dummy 12 10 1
+end

@@ -99,8 +99,7 @@ int activity_fields(ActivityScreen& s) {
     AccessScreen(kind, nullptr, nullptr, 2, "usage_type", 0, s.row.usage_type, "S10", 0, 0);
     AccessScreen(kind, nullptr, nullptr, 3, "quantity", 0, s.quantity, "S20", 0, 0);  // checked on accept
     if (read_only) {
-      newput(3);
-      key = EntryKeysWait(keys);
+      key = EntryKeysWait(keys, 3);
     } else {
       key = newget(3, start, 1);
     }

@@ -72,8 +72,7 @@ int allowed_category_entry(const char* form, contract_maint_ctx* context) {
     AccessScreen(read_only ? bindkind::display : bindkind::input, nullptr, nullptr, 1, "description", 0,
                  row.description, "S40", 0, 0);
     if (read_only) {
-      newput(1);
-      answer = EntryKeysWait(keys);
+      answer = EntryKeysWait(keys, 1);
     } else {
       answer = newget(1, 1, 1);
     }

@@ -182,11 +182,18 @@ bool ActualChargesExist(const char* contract, const char* customer, const char* 
                               rbacchg_file, include_reversed, no_system) > 0;
 }
 
-long latest_charged_to(const char* contract, const char* customer, const char* group) {
+long latest_charged_to(const char* contract, const char* customer, const char* group, const char* system,
+                       const char* component) {
   rbacchg_rec row{};
   int first = 1;
   long latest = 0;
-  while (SReadNextActualCharge(3, contract, customer, group, "", "", "", "", "", rbacchg_file, 0, 0, &row, &first))
+  while (SReadNextActualCharge(3, contract, customer, group, "", "", system, component, "", rbacchg_file, 0, 0,
+                               &row, &first))
     latest = std::max<long>(latest, row.to_date);
   return latest;
+}
+
+bool item_charges_exist(const char* contract, const char* customer, const char* group, const char* system,
+                        const char* component) {
+  return ActualChargesExist(contract, customer, group, "", "", system, component, 0, 0);
 }

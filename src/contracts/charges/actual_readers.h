@@ -33,7 +33,11 @@ bool ActualChargesExist(const char* contract, const char* customer, const char* 
 // A row with a reversal date or a reversing actual number.
 bool ChargeReversed(const rbacchg_rec& row);
 // The latest date up to which the contract has been charged: the latest
-// end of its actual charges that are not reversed, over all users, groups,
-// systems and components (or those of one user and group when given); 0
-// when it has none.
-long latest_charged_to(const char* contract, const char* customer = "", const char* group = "");
+// end of its actual charges that are not reversed (and are no reversals)
+// under the customer, group, system and equipment component given (blank:
+// any); 0 when it has none.
+long latest_charged_to(const char* contract, const char* customer = "", const char* group = "",
+                       const char* system = "", const char* component = "");
+// Whether such a charge exists for the covered item.
+bool item_charges_exist(const char* contract, const char* customer, const char* group, const char* system,
+                        const char* component);

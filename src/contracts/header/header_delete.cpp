@@ -8,6 +8,7 @@
 #include "platform/core/messages.h"
 #include "src/common/general_text.h"
 #include "src/contracts/charges/actual_readers.h"
+#include "src/contracts/coverage_groups/group_rows.h"
 #include "src/contracts/forms/deletion_log.h"
 #include "src/contracts/header/maint_locks.h"
 #include "src/contracts/keys/contract_counters.h"
@@ -21,13 +22,13 @@
 
 namespace {
 
-// The keys of the contract's coverage-group links.
-std::vector<std::string> coverage_link_keys(const char* contract) {
-  std::vector<std::string> keys;
+// The contract's coverage-group links.
+std::vector<rbcontc_rec> coverage_links(const char* contract) {
+  std::vector<rbcontc_rec> links;
   rbcontc_rec row{};
   int first = 1;
-  while (ContractCoverageNext(3, contract, &row, &first)) keys.emplace_back(row.key, 25);
-  return keys;
+  while (ContractCoverageNext(3, contract, &row, &first)) links.push_back(row);
+  return links;
 }
 
 // The customers of the contract's authorised users.
@@ -39,16 +40,22 @@ std::vector<std::string> user_codes(const char* contract) {
   return codes;
 }
 
-// The links, the users with their sections and the locked header: all of
-// them or none.
+// The links with the contract's private groups, the users with their
+// sections and the locked header: all of them or none.
 bool delete_rows(contract_maint_ctx* context) {
   TransactionScope rows;
-  for (const std::string& key : coverage_link_keys(context->contract)) {
+  for (const rbcontc_rec& stored : coverage_links(context->contract)) {
     char text[121];
-    std::snprintf(text, sizeof text, "%s", key.c_str());
+    std::snprintf(text, sizeof text, "%.25s", stored.key);
     rbcontc_rec link{};
     if (!FileRead(rbcontc_file, 2, "D", 1, text, 1, &link, 0) || !FileDelete(rbcontc_file, 2)) {
       rows.fail("a coverage-group link of the contract could not be deleted");
+      return false;
+    }
+    const std::string group(stored.key + 15, 10);
+    if (!blank_text(stored.coverage_contract, 15) &&
+        !coverage_group_delete_rows(rbconth_file, stored.coverage_contract, group.c_str())) {
+      rows.fail("a private coverage group of the contract could not be deleted");
       return false;
     }
   }

@@ -111,8 +111,7 @@ int contract_header_fields(HeaderSession& s) {
     EntryKeysOffer(entry_form, keys);
     const int count = bind_fields(s, 0);
     if (c->enquiry) {
-      newput(count);
-      key = EntryKeysWait(keys);
+      key = EntryKeysWait(keys, count);
     } else {
       key = newget(count, start, 1);
     }

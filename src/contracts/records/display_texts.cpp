@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/dates.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/periods/period_units.h"
 #include "src/contracts/records/contract_decimals.h"
@@ -67,6 +68,19 @@ void SystemWarrantyTexts(const rbinsys_rec* system, period_texts* texts, int num
   period_text(system->warranty_term, *texts, numbers_only);
 }
 
+void warranty_term_display(const contract_period* term, period_texts* texts) { period_text(*term, *texts, 0); }
+
 void ActivityQuantityText(const rbact_rec* activity, char* text) {
   std::snprintf(text, 21, "%s", FormatBlankZero(UsageFormat(activity->usage_type), activity->quantity, 1));
+}
+
+std::string DayText(long day) {
+  char text[9] = "";
+  if (day > 0) datconv(text, day);
+  return text;
+}
+
+long DayOfText(const char* text) {
+  const long day = datchk(text);
+  return day > 0 ? day : 0;
 }

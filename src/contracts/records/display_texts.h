@@ -3,6 +3,8 @@
 // flag says a zero was typed), with the unit texts of the periods.
 #pragma once
 
+#include <string>
+
 #include "src/contracts/tables/coverage_rows.h"
 #include "src/contracts/tables/installed_rows.h"
 
@@ -35,4 +37,11 @@ void ChargeTexts(const rbcharg_rec* charge, charge_texts* texts, int numbers_onl
 void PriceCategoryTexts(const rbprcat_rec* category, price_category_texts* texts, const char* usage_type,
                         int numbers_only);
 void SystemWarrantyTexts(const rbinsys_rec* system, period_texts* texts, int numbers_only);
+// The count of a warranty term and the text of its unit.
+void warranty_term_display(const contract_period* term, period_texts* texts);
 void ActivityQuantityText(const rbact_rec* activity, char* text);
+
+// A day number as the forms edit it ("dd/mm/yy"), empty for 0; and back: 0
+// for an empty or invalid text.
+std::string DayText(long day);
+long DayOfText(const char* text);

@@ -161,8 +161,7 @@ int section_fields(SectionScreen& s) {
     show_bill_to_name(s);
     const int count = bind_fields(s);
     if (c->enquiry) {
-      newput(count);
-      key = EntryKeysWait(keys);
+      key = EntryKeysWait(keys, count);
     } else {
       key = newget(count, start, 1);
     }

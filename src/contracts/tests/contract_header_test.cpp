@@ -102,7 +102,9 @@ std::string system_log() {
 TEST(ContractHeader, ANewContractIsWrittenWithItsCustomerAsFirstUser) {
   fixture::RunCompany company(std::string(header_company) + std::string(ledger_currency) + empty_contract_tables,
                               "contract_header_new");
-  company.script("01/01/20\n<ENTER>\nTest<F9>\n<F9>\n<F1>\n");
+  // After the header the tree asks the contract's first coverage group (F1
+  // declines it), then F1 leaves the tree.
+  company.script("01/01/20\n<ENTER>\nTest<F9>\n<F9>\n<F1>\n<F1>\n");
   run_contract_entry("C1", "CUST01");
   const auto written = headers();
   ASSERT_EQ(written.size(), 1u) << company.capture();

@@ -53,7 +53,7 @@ TEST(ContractSections, AStartBeforeTheContractIsRefusedThenTheSectionWritten) {
   company.script(
       "<F2>\n<DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><F8>\n01/01/19<F9>\n<ENTER>\n01/02/20\nPC1<F9>\n<F9>\n<F1>\n<F1>\n");
   run_contract_entry("C1");
-  EXPECT_NE(company.capture().find("cannot start before the contract"), std::string::npos) << company.capture();
+  EXPECT_NE(company.capture().find("cannot start before"), std::string::npos) << company.capture();
   const rbconts_rec row = section("CUST02", "G1");
   EXPECT_EQ(row.coverage_start, valdat("01/02/20")) << company.capture();
   EXPECT_EQ(std::string(row.price_category), "PC1");

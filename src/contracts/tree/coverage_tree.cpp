@@ -13,6 +13,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
 #include "src/contracts/charges/actual_readers.h"
+#include "src/contracts/coverage_groups/tree_actions.h"
 #include "src/contracts/forms/last_key_stores.h"
 #include "src/contracts/header/maint_locks.h"
 #include "src/contracts/keys/contract_keys.h"
@@ -49,11 +50,7 @@ void cg_refresh(contract_maint_ctx* context, SelectionList* tree) {
 // charge, 2 price category) on the context's row; false when the level has
 // no action for the key. The key is left in the got-key value.
 bool cg_level_action(int level, int key, contract_maint_ctx* context) {
-  (void)key;
-  (void)context;
-  switch (level) {
-    default: return false;
-  }
+  return coverage_level_action(level, key, context);
 }
 
 bool has_coverage_groups(const char* contract) {
@@ -116,11 +113,12 @@ int cg_select(contract_maint_ctx* context, SelectionList* tree) {
       continue;
     }
     if (!take_cg_row(key, context, *tree)) return -1;
-    bool acted;
-    {
-      ScopedApp app("rb", context->enquiry ? "coverage_group_enq" : "coverage_group_entry");
-      acted = cg_level_action(tree->current_column, key, context);
-    }
+    // The level's screens draw on their own forms: the tree's form is closed
+    // while they run and opened again afterwards.
+    closform(cg_form);
+    const bool acted = cg_level_action(tree->current_column, key, context);
+    openform(cg_form);
+    TreeShowContract(cg_form, *context);
     if (!acted) bell();
     if (context->lost) {
       if (context->lock_failure != -2) return -1;
@@ -140,12 +138,7 @@ bool contract_has_no_actuals(const contract_maint_ctx* context, int include_reve
 
 int contract_cg_tree(contract_maint_ctx* context, SelectionList* tree) {
   if (!has_coverage_groups(context->contract)) {
-    bool acted;
-    {
-      ScopedApp app("rb", context->enquiry ? "coverage_group_enq" : "coverage_group_entry");
-      acted = cg_level_action(0, fkey::f4, context);
-    }
-    if (acted) return context->lost ? fkey::abandon : *Getgotkey();
+    if (cg_level_action(0, fkey::f4, context)) return context->lost ? fkey::abandon : *Getgotkey();
   }
   openform(cg_form);
   TreeShowContract(cg_form, *context);

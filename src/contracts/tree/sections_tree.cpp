@@ -13,6 +13,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
+#include "src/contracts/equipment/covered_level_action.h"
 #include "src/contracts/forms/edited_rows.h"
 #include "src/contracts/forms/last_key_stores.h"
 #include "src/contracts/keys/contract_keys.h"
@@ -118,7 +119,7 @@ bool sections_level_action(int level, int key, contract_maint_ctx* context, Sele
   switch (std::min(level, 3)) {
     case 0: return user_level_action(key, context, tree);
     case 1: return section_level_action(key, context);
-    default: return false;
+    default: return covered_level_action(context, *tree, key);
   }
 }
 

@@ -78,8 +78,7 @@ int user_fields(UserScreen& s) {
     AccessScreen(c->enquiry ? bindkind::display : bindkind::input, nullptr, nullptr, 1, "bill_to", 0, s.row.bill_to,
                  "S8", 0, 0);
     if (c->enquiry) {
-      newput(1);
-      key = EntryKeysWait(keys);
+      key = EntryKeysWait(keys, 1);
     } else {
       key = newget(1, 1, 1);
     }

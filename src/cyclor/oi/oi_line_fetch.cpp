@@ -18,12 +18,6 @@
 
 namespace {
 
-int key_lineno(const char* key) {
-  char digits[5] = {};
-  std::memcpy(digits, key + 10, 4);
-  return std::atoi(digits);
-}
-
 // Reads the line of the key with its extension and legal-paper records into
 // the context; true when it is a line of the order.
 bool read_order_line(const order_ctx& order, line_ctx& line, const char* line_key) {
@@ -84,7 +78,7 @@ void oi_fetch_line(order_ctx* order, line_ctx* line_ctx) {
     std::snprintf(line_ctx->item_text, item_unit_offset, "%s", key);
     first_part_key(*order, key);
     if (!read_order_line(*order, *line_ctx, key)) break;
-    line_ctx->last_line = key_lineno(key);
+    line_ctx->last_line = opdet_key_lineno(key);
     std::snprintf(line_ctx->section, sizeof line_ctx->section, "%.1s", line_ctx->line_ext.contracted);
     if (line_ctx->page_change || closed_for_amendment(*order, line_ctx->line)) {
       oi_next_row(order, line_ctx);
@@ -102,7 +96,7 @@ int oi_fetch_row_line(order_ctx* order, line_ctx* line_ctx) {
     char key[17] = {};
     oi_saved_fields(line_ctx->row, key, 1);
     if (!read_order_line(*order, *line_ctx, key)) break;
-    line_ctx->last_line = key_lineno(key);
+    line_ctx->last_line = opdet_key_lineno(key);
     std::snprintf(line_ctx->ext_copy, sizeof line_ctx->ext_copy, "%.1s", line_ctx->line_ext.contracted);
     if (!line_ctx->page_change && !oi_line_hidden(order, &line_ctx->line)) {
       accept_line(*order, *line_ctx);

@@ -25,12 +25,6 @@ namespace {
 
 constexpr std::size_t legal_paper_cleared = 172;
 
-int key_lineno(const char* key) {
-  char digits[5] = {};
-  std::memcpy(digits, key + 10, 4);
-  return std::atoi(digits);
-}
-
 std::string saved_key(int row) {
   char text[17] = {};
   oi_saved_fields(row, text, 1);
@@ -109,7 +103,7 @@ int oi_show_line_row(int row, int show_margin, int line_handle, char header_stat
 }
 
 void oi_show_page(order_ctx* order, line_ctx* line_ctx, const char* line_key) {
-  const int start = key_lineno(line_key);
+  const int start = opdet_key_lineno(line_key);
   oi_line_row_pair pair{start, line_ctx->row};
   for (int row = line_ctx->row; row <= order->last_row; ++row) {
     pair.row = row;
@@ -173,7 +167,7 @@ int oi_page_back(order_ctx* order, line_ctx* line_ctx, int* row) {
   if (display_order) {
     char before[opdet_key_length + 1];
     line_ctx->last_line =
-        line_ctx->page < 3 || !opdeth_display_step(order_no, "P", before) ? 0 : key_lineno(before);
+        line_ctx->page < 3 || !opdeth_display_step(order_no, "P", before) ? 0 : opdet_key_lineno(before);
   } else if (walked > 0) {
     line_ctx->last_line = lowest_line - 1;
   }

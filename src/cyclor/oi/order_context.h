@@ -212,6 +212,8 @@ struct order_ctx {
   char section_chars[32];           // "OPSECCHAR"
   std::int32_t charges_on_entry;
   std::int32_t foc_back_order;      // 1: free-of-charge lines are created back-ordered
+  std::int32_t ended_by_f11;        // -1: the operator left line entry with F11
+  std::int32_t fixed_assets;        // set: the lines' fixed-asset template links are reset before line entry
 };
 
 // The summary of an existing line kept before it is changed. In order mode
@@ -327,6 +329,15 @@ struct line_ctx {
   double surcharge_unit;          // surcharge and assessable value per unit
   double assessable_unit;
   std::int32_t insert_pending;    // -1: an inserted empty line waits as the order's last line
+  std::int32_t move_to_end;       // set: the row loop moves on without stopping
+  std::int32_t field;             // the field of the line array input starts at
+  std::int32_t new_pick_row;      // set: a new row in pick confirmation
+  // Contract fields of the line (service contracts installed).
+  std::int32_t contract_open;     // 1: the contract fields must be entered
+  char usage_class[21];           // the class text of the line's usage type
+  char contract_shown[16];        // the contract number when the details were shown
+  char last_contracted[2];        // the contracted flag as last accepted
+  struct equipment_list* equipment;  // the order's equipment lines
 };
 
 // The texts of line_ctx::price_texts: the special-price percentage

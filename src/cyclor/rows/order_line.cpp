@@ -2,6 +2,7 @@
 #include "src/cyclor/rows/order_line.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 opdet_rec opdet_new() { return opdet_rec{}; }
@@ -25,6 +26,14 @@ int opdet_lineno(const opdet_rec& line) {
     if (c >= '0' && c <= '9') number = number * 10 + (c - '0');
   }
   return number;
+}
+
+int opdet_key_lineno(const char* key) {
+  const std::size_t length = strnlen(key, opdet_key_length);
+  if (length <= 10) return 0;
+  char digits[5] = {};
+  std::memcpy(digits, key + 10, length - 10);
+  return std::atoi(digits);
 }
 
 int opdet_of_order(const opdet_rec& line, std::string_view order_no) {

@@ -235,6 +235,8 @@ inline std::string opdet_key_of(const opdet_rec& line) { return std::string(line
 
 // The line number of the row's key (0 when the key holds none).
 int opdet_lineno(const opdet_rec& line);
+// The line number of a line key ("%-10.10s%4d"; 0 when it holds none).
+int opdet_key_lineno(const char* key);
 
 // 1 when the line belongs to the order: the first 10 characters of its key
 // are the order number as key 1 of the header pads it.

@@ -190,3 +190,14 @@ TEST_F(Companies, BrowseChoosesACompanyOnTheScreen) {
   EXPECT_EQ(BrowseCompanies(code, nullptr), 0);
   EXPECT_STREQ(code, "AA");
 }
+
+TEST_F(Companies, StartUpInTheRunsCompany) {
+  const struct {
+    const char* code;
+    int known;
+  } cases[] = {{"AA", 1}, {"", 1}, {"QQ", 0}};
+  for (const auto& c : cases) {
+    std::strcpy(Get_wdname(), c.code);
+    EXPECT_EQ(getco("OE", 0, 1), c.known) << '"' << c.code << '"';
+  }
+}

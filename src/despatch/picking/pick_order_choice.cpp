@@ -9,6 +9,8 @@
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/despatch/picking/pick_run.h"
 
 int pick_order_status_ok(const ophead_rec& header) {
@@ -19,6 +21,11 @@ int pick_order_status_ok(const ophead_rec& header) {
   return 1;
 }
 
+int pick_order_unplanned(const pick_run& run) {
+  if (!UsingDA0746And0820() || !SysKeyYes("OPTPLHUNP", "00")) return 0;
+  return run.header_ext.planning_level[0] == '0' && run.header_ext.planning_status[0] != '2' ? 1 : 0;
+}
+
 int pick_status_text(std::string& out, const ophead_rec& header) {
   switch (header.status[0]) {
     case '4': out = fmsg("back_order", 0); break;
@@ -27,6 +34,12 @@ int pick_status_text(std::string& out, const ophead_rec& header) {
     default: break;
   }
   return 0;
+}
+
+void pick_status_column(char* text, char* row) {
+  std::string status;
+  pick_status_text(status, *reinterpret_cast<const ophead_rec*>(row));
+  std::snprintf(text, 80, "%-79.79s", status.c_str());
 }
 
 void set_update(pick_run& run) {

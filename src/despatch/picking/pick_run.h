@@ -10,11 +10,19 @@
 #include "src/cyclor/rows/order_service.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/despatch/picking/pick_row.h"
+#include "src/orderlines/despatch_hold.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stock_table.h"
 
 struct pick_run {
   gosub_stack gosub;
+
+  // The caller: empty for an interactive run, else order entry's program
+  // name and its buffer (the order number).
+  std::string caller_name;
+  std::string caller_buffer;
+  int close_stock = 0;        // -1: the entry closes stock_handle at the end
+  int auto_result = 0;        // what an automatic run returns
 
   // Tables.
   int ophead_handle = -1;
@@ -24,6 +32,9 @@ struct pick_run {
   int oppick_handle = -1;
   int stque_handle = -1;    // opened with stalloc_handle when batches are shown
   int stalloc_handle = -1;
+  int oporigx_handle = -1;  // with links_on
+  int opsect_handle = -1;   // with sections_on
+  despatch_hold_ctx hold_check{};
 
   // Rows.
   ophead_rec header_row{};
@@ -36,8 +47,16 @@ struct pick_run {
   stalloc_rec alloc_row{};
   oppick_rec pick_row{};     // row buffer and key buffer of oppick.m
 
+  // Switches.
+  int da0349_on = 0;
+  int da0450_on = 0;
+  int links_on = 0;
+  int sections_on = 0;
+
   // Settings.
+  std::string op_dir;
   std::string stock_dir;
+  std::string queue_method;   // "LIFO", "FIFO" or empty
   int qty_decimals = 0;
   int multi_unit = 0;         // -1 "SELL", 1 "MULTIPLE"/"YES", 0 otherwise
   char qty_format[8] = "";    // "%-20.<d>f"
@@ -48,11 +67,64 @@ struct pick_run {
   double run_number = 0.0;
   std::string back_pick_rule;  // "OPBACKPICK": "LINES", "ORDER" or another value
   bool back_orders_on = false;  // DA0609: back orders on pick lists
+  char batch_mode = 'b';      // first letters of the three mode messages
+  char range_mode = 'r';
+  char individual_mode = 'i';
+  std::string screen_title;
+
+  // Menu and create options.
+  char action = '\0';         // 'C', 'D' or 'R', either case
+  int first_input = 0;        // 1 at the first input of a form visit
+  std::string start_warehouse, end_warehouse;
+  std::string start_assembly, end_assembly;
+  std::string start_analysis[3], end_analysis[3];
+  char all_or_selected = '\0';  // creation mode letter
+  char include_services = 'y';
+  char req_type = '\0';          // 'E', 'I', 'B' or another letter (no test)
+  char print_list = 'n';
+  char print_despatch = 'n';
+  char unallocate = 'n';
+  std::string start_prod_group, end_prod_group;
+  std::string start_location, end_location;
+  std::string start_order, end_order;
+  std::string start_date, end_date;    // required-date texts
+  int start_day = 0, end_day = 999999;  // their day numbers (empty: 0, 999999)
+  std::string start_customer_order, end_customer_order;
+  std::string start_order_alpha, end_order_alpha;
+  std::string start_customer, end_customer;
+  std::string start_territory, end_territory;
+  std::string start_indclass, end_indclass;
+  std::string start_region, end_region;
+  // Transport-planning selection: carrier and delivery-method code ranges,
+  // transport batch and load ranges.
+  struct transport_ranges {
+    std::string carrier_from, carrier_to, delivery_from, delivery_to;
+    std::string batch_from, batch_to, load_from, load_to;
+  } tp_ranges;
+
+  // Order selection.
+  int selection_result = 0;   // 0 the order qualifies, -1 not or none left
+  std::string filter_text;    // shown only: no condition is built from it
+  char batch_orders[20][12] = {};
+  int batch_first = 1;
+  int batch_rows = 0;
+  int batch_count = 0;
+  int lock_tries = 0;
+
+  // The order being picked.
+  int order_lines_picked = 0;
+  int service_lines = 0;
+  int bundle_list_open = 0;
+  char bundle_line_key[15] = "";
+  double qty_difference = 0.0;
+  bool repick_line = false;   // the line's rows were cancelled: pick it anew
 
   // List being written.
   std::string list_no;        // six digits
   int next_seq = 0;
   int row_count = 0;
+  std::string row_count_text;
+  std::string rows_spooled_text;  // rows the last print spooled
   int separate_wh_flag = -1;
   int update_mode = 0;
   char show_batches = 'x';    // 'x' not known yet, 'y', 'n'

@@ -55,6 +55,7 @@ void pick_read_settings(pick_run& run, int sysdir_handle, bool weights_on) {
     pick_quantity_format(run.volume_format,
                          t_rdsys(sysdir_handle, "STVOLUMEDP", value, 0, 1) >= 0 ? leading_number(value) : 2);
   }
+  run.back_pick_rule = t_rdsys(sysdir_handle, "OPBACKPICK", value, 0, 1) >= 0 ? value : "";
   const bool info_found = t_rdsys(sysdir_handle, "OPPLBATINF", value, 0, 1) >= 0;
   run.batch_info_mode = info_found && value[0] && std::strchr("NST", value[0]) ? value[0] : 'A';
   pick_quantity_format(run.qty_format, run.qty_decimals);

@@ -5,7 +5,7 @@
 
 struct pick_run;
 
-// Reads "ST_INSTAL", "OPMULTUNIT", "OPPLBATINF" and, with weights and
+// Reads "ST_INSTAL", "OPMULTUNIT", "OPBACKPICK", "OPPLBATINF" and, with weights and
 // volumes in use, "STWEIGHTDP" and "STVOLUMEDP" through the sysdir.m handle;
 // builds qty_format from qty_decimals.
 void pick_read_settings(pick_run& run, int sysdir_handle, bool weights_on);

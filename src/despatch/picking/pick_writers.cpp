@@ -55,10 +55,18 @@ const char* back_rule(const pick_run& run) {
   return run.back_orders_on && picking_statics().include_backs_flag ? run.back_pick_rule.c_str() : "";
 }
 
+void line_units(pick_run& run) {
+  const opdet_rec& line = run.line_row;
+  oppick_rec& row = run.pick_row;
+  set_text(row.trans_unit, text_of(line.unit).substr(0, 6));
+  set_text(row.conv_operator, std::string(1, line.conv_operator[0]).c_str());
+  set_text(row.trans_dp, std::string(1, line.unit_qty_dec[0]).c_str());
+}
+
 // The quantity to pick on the line's own rows: the back-ordered part is left
 // to the back-order row where back orders are picked.
 double line_own_pick_qty(pick_run& run) {
-  const double total = line_pick_quantity(run.line_row, run.line_ext, back_rule(run), &run.back_pick_qty);
+  const double total = pick_run_outstanding(run);
   return run.back_orders_on ? total - run.back_pick_qty : total;
 }
 
@@ -90,9 +98,7 @@ void common_fields(pick_run& run) {
   const opdet_rec& line = run.line_row;
   oppick_rec& row = run.pick_row;
   set_text(row.line_ref, std::string(line_key(line), opdet_key_length));
-  set_text(row.trans_unit, text_of(line.unit).substr(0, 6));
-  set_text(row.conv_operator, std::string(1, line.conv_operator[0]).c_str());
-  set_text(row.trans_dp, std::string(1, line.unit_qty_dec[0]).c_str());
+  line_units(run);
   set_text(row.description, text_of(line.description));
   std::memset(row.reserved, 0, sizeof row.reserved);
   row.change_qty = 0.0;
@@ -217,6 +223,15 @@ void batch_rows(pick_run& run) {
 
 }  // namespace
 
+double pick_run_outstanding(pick_run& run) {
+  return line_pick_quantity(run.line_row, run.line_ext, back_rule(run), &run.back_pick_qty);
+}
+
+void pick_row_order_unit(pick_run& run, double quantity) {
+  line_units(run);
+  order_unit_quantity(run, quantity);
+}
+
 bool write_pick_row(pick_run& run) {
   if (run.next_seq < 0 || run.next_seq >= pick_max_sequences) return false;
   pick_sequence_text(run.next_seq, run.pick_row.seqno);
@@ -287,7 +302,7 @@ void pl_serv(pick_run& run) {
   run.warehouse = line_warehouse(line);
   key_row(run, text_of(line.bin), text_of(line.product));
   set_text(row.queue_seq, "");
-  row.list_qty = line_pick_quantity(line, run.line_ext, back_rule(run), &run.back_pick_qty);
+  row.list_qty = pick_run_outstanding(run);
   row.back_order_qty = 0.0;
   row.service_mark = -1.0;
   common_fields(run);

@@ -10,6 +10,15 @@ struct pick_run;
 // row_count go up by one. Nothing is written at or above the last sequence.
 bool write_pick_row(pick_run& run);
 
+// The quantity of run.line_row still to pick, with the run's back-order
+// rule; sets run.back_pick_qty.
+double pick_run_outstanding(pick_run& run);
+
+// The order-unit fields of run.pick_row from run.line_row (unit, operator,
+// decimals, factor) and the quantity in the order unit: a factor of 0 or 1
+// becomes 1 and takes the quantity as it is.
+void pick_row_order_unit(pick_run& run, double quantity);
+
 void pl_noall(pick_run& run);
 void pl_all(pick_run& run);
 void pl_serv(pick_run& run);

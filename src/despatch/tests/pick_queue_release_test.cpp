@@ -118,7 +118,7 @@ TEST(PickQueueRelease, ListWithoutRowsHasGone) {
   pick_run& run = company.run();
   run.list_no = "000007";
   set_showbats(run);
-  EXPECT_NE(company.capture().find("list_gone"), std::string::npos) << company.capture();
+  EXPECT_NE(company.capture().find("Picking list 000007 has no rows"), std::string::npos) << company.capture();
   EXPECT_TRUE(run.list_no.empty());
   EXPECT_EQ(run.fnkey, 1);
   EXPECT_LT(run.status, 0);

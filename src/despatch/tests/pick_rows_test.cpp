@@ -140,8 +140,8 @@ TEST(PickListRows, AllocatedLineTakesWhatIsMissingAndDropsAllocationsOfAnotherPr
   company.answer_popups();
   run.list_no = "000009";
   pl_all(run);
-  EXPECT_NE(company.capture().find("bad_batch"), std::string::npos) << company.capture();
-  EXPECT_NE(company.capture().find("cant_allocate"), std::string::npos) << company.capture();
+  EXPECT_NE(company.capture().find("is not for stock item"), std::string::npos) << company.capture();
+  EXPECT_NE(company.capture().find("Not enough stock could be allocated"), std::string::npos) << company.capture();
 
   const auto rows = company.pick_rows();
   ASSERT_EQ(rows.size(), 3u);

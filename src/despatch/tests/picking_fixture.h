@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/appstate.h"
 #include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
 #include "platform/globals/status.h"
@@ -24,6 +25,7 @@ namespace picking_fixture {
 class PickingCompany {
  public:
   explicit PickingCompany(const char* test, const char* features = "") : stock_(test) {
+    setapp("op", "op_pick_list", 10);
     stock_.build({{"OPFILESDD", stock_.dir().c_str()}});
     stock_.create({"stalloc"});
     if (*features) stock_.install(features);

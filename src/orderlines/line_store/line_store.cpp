@@ -9,6 +9,7 @@
 #include "platform/globals/globals.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_paging.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/cyclor/oi/oi_stock_effects.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_line_history.h"
@@ -20,6 +21,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/bundle_components.h"
 #include "src/discounts/bundle_explode.h"
+#include "src/orderlines/contracts/equipment_list.h"
 #include "src/orderlines/stock/line_demand_change.h"
 #include "src/orderlines/line_keys.h"
 #include "src/orderlines/line_store/line_store_discounts.h"
@@ -47,17 +49,19 @@ bool bundle_header(const opdet_rec& row) { return row.line_type[0] == opdet_line
 // value and legal-paper rows.
 int delete_line(order_ctx* order, const char* key) {
   oi_queue_memo_delete(key);
-  const int handle = order->files->opdet;
-  char key_text[121];
-  std::snprintf(key_text, sizeof key_text, "%s", key);
   opdet_rec stored{};
-  opdet_xstruct stored_ext{};
-  FXSelect(opdet_file, -1);
-  if (!readx(opdet_file, handle, "D", 1, key_text, 1, &stored, &stored_ext, 0, 0, sizeof stored_ext)) return 0;
-  if (!FileDeletex(opdet_file, line_instance, handle, key_text, 1)) return 0;
+  if (!line_row_delete(order->files->opdet, key, &stored)) return 0;
   aus_line_tax_row(&stored, aus_row::erase);
   lp_delete(1, key, lp_record::order_line);
   return -1;
+}
+
+// A line row that could not be written or rewritten: the operator sees the
+// status (nobody is asked in an unattended run) and nothing that hangs on the
+// line is written. 0.
+int write_failed(const order_ctx* order) {
+  if (!(order->mode & order_mode::no_operator)) oi_system_error(*Geterrcode());
+  return 0;
 }
 
 // Rewrites the line in place. The handle is put back on the line first:
@@ -67,20 +71,21 @@ int rewrite_line(order_ctx* order, line_ctx* line) {
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", line->line.order_no);
   opdet_rec stored{};
-  if (!FileReadx(opdet_file, line_instance, handle, "D", 1, key, 1, &stored, nullptr, 0, 0, 0)) return 0;
+  if (!FileReadx(opdet_file, line_instance, handle, "D", 1, key, 1, &stored, nullptr, 0, 0, 0))
+    return write_failed(order);
   FXSelect(opdet_file, -1);
-  return FileRewritex(opdet_file, line_instance, handle, &line->line, &line->line_ext, nullptr, 0,
-                      sizeof line->line_ext) < 0
-             ? 0
-             : 1;
+  if (FileRewritex(opdet_file, line_instance, handle, &line->line, &line->line_ext, nullptr, 0,
+                   sizeof line->line_ext) < 0)
+    return write_failed(order);
+  return 1;
 }
 
 int write_line(order_ctx* order, line_ctx* line) {
   FXSelect(opdet_file, -1);
-  return FileWritex(opdet_file, line_instance, order->files->opdet, &line->line, &line->line_ext, 0, 0,
-                    sizeof line->line_ext)
-             ? 1
-             : 0;
+  if (!FileWritex(opdet_file, line_instance, order->files->opdet, &line->line, &line->line_ext, 0, 0,
+                  sizeof line->line_ext))
+    return write_failed(order);
+  return 1;
 }
 
 // A line written under the order's next key: the row keeps that key and the
@@ -97,6 +102,12 @@ void audit_price(order_ctx* order, line_ctx* line) {
   if (!line->list_price_changed && !line->price_changed) return;
   const int handle = price_audit_open(&order->files->oppaud);
   if (handle >= 0) price_audit_write(line, handle);
+}
+
+// With service contracts the order's equipment list follows the line
+// (not while the order-input library stores lines outside line entry).
+void store_contract_rows(const order_ctx* order, line_ctx* line) {
+  if (RBInstalled() && !(order->mode & order_mode::load_bundle)) line_contract_store(line->equipment, line->line, line->line_ext);
 }
 
 // A new line gets its row in the display sequence of the lines.
@@ -124,6 +135,7 @@ int store_existing(order_ctx* order, line_ctx* line) {
   lp_write(lp_write_rewrite, 1, &line->line_lp.row, lp_record::order_line);
   orig_link_store(order, line->line, line->section, orig_link::amended_line);
   audit_price(order, line);
+  store_contract_rows(order, line);
   line_ec_trade_update(order, line);
   // A comment carries no trade statistics.
   if (opdet_comment(line->line) && ec_trade_active() == -1) {
@@ -149,6 +161,7 @@ int store_existing_bundle(order_ctx* order, line_ctx* line, stock_context* stock
   orig_link_store(order, line->line, line->section, orig_link::amended_line);
   if (OPPartRelease() && (order->mode & order_mode::sales_order)) bundle_components_part_release(order, line);
   audit_price(order, line);
+  store_contract_rows(order, line);
   redraw_from_row(order, line);
   return -1;
 }
@@ -169,7 +182,7 @@ int store_new(order_ctx* order, line_ctx* line, stock_context* stock) {
     }
     if (!write_line(order, line)) return 0;
   } else if (UsingDA0619()) {
-    if (!line_insert_write(order, line)) return 0;
+    if (!line_insert_write(order, line)) return write_failed(order);
     take_inserted_key(line);
   } else {
     if (!write_line(order, line)) return 0;
@@ -182,12 +195,25 @@ int store_new(order_ctx* order, line_ctx* line, stock_context* stock) {
   lp_write(lp_write_new, 1, &line->line_lp.row, lp_record::order_line);
   orig_link_store(order, row, line->section, orig_link::new_line);
   audit_price(order, line);
+  store_contract_rows(order, line);
   if (opdet_bundle(row)) redraw_from_row(order, line);
   line_ec_trade_update(order, line);
   return -1;
 }
 
 }  // namespace
+
+int line_row_delete(int handle, const char* key, opdet_rec* stored) {
+  char key_text[121];
+  std::snprintf(key_text, sizeof key_text, "%.14s", key);
+  opdet_rec row{};
+  opdet_xstruct row_ext{};
+  FXSelect(opdet_file, -1);
+  if (!readx(opdet_file, handle, "D", 1, key_text, 1, &row, &row_ext, 0, 0, sizeof row_ext)) return 0;
+  if (!FileDeletex(opdet_file, line_instance, handle, key_text, 1)) return 0;
+  if (stored) *stored = row;
+  return -1;
+}
 
 bool line_to_be_deleted(const order_ctx* order, const line_ctx* line) {
   if (line->reading != -1) return false;

@@ -3,6 +3,7 @@
 #pragma once
 
 struct order_ctx;
+struct opdet_rec;
 struct line_ctx;
 struct stock_context;
 
@@ -11,6 +12,11 @@ namespace line_step {
 inline constexpr int stored = -99;
 inline constexpr int back_four = -4;  // the store failed: the row goes back four steps
 }  // namespace line_step
+
+// Deletes the order line of the key (read with lock on the handle) with its
+// extension rows; the row as it was into *stored when given. -1 deleted, 0
+// not.
+int line_row_delete(int handle, const char* key, opdet_rec* stored = nullptr);
 
 // The line is to go: type "D" in sales order entry, the delete mark (-1)
 // elsewhere; only an existing line can be deleted.

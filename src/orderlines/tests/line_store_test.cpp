@@ -24,6 +24,7 @@
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"
+#include "src/cyclor/rows/order_line_history.h"
 #include "src/orderlines/line_store/line_store.h"
 #include "src/orderlines/line_store/line_store_stock.h"
 #include "src/audit/header_audit.h"
@@ -40,7 +41,8 @@
 
 namespace {
 
-const char* const one_line = R"(
+// The tables a line store writes, with no line yet.
+const std::string no_lines = R"(
 system LEGALPAPER "NONE"
 system OP_INSTAL "YES"
 system RB_INSTAL "NO"
@@ -49,7 +51,9 @@ table opmem.m
 table oppaud.m
 table opdtaus.m
 table opdet.m
-row
+)";
+
+const std::string one_line = no_lines + R"(row
 order_no "ORD1"
 lineno "   1"
 16 "P"
@@ -342,7 +346,7 @@ row
                {"bundle without components", false, line_step::back_four, 1}};
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);
-    fixture::RunCompany company(std::string(one_line) + stock_rows + (t.defined ? assembly : "table bmassd.m\n"),
+    fixture::RunCompany company(one_line + stock_rows + (t.defined ? assembly : "table bmassd.m\n"),
                          std::string("line_store_bundle_") + std::to_string(&t - cases));
     // F9 accepts the components' review; a bundle without any shows why.
     company.script(t.defined ? "<F9>\n" : "<ENTER>\n");
@@ -434,7 +438,7 @@ lineno "   3"
 }
 
 TEST(LineStore, TheCrossReferenceRowFollowsTheLine) {
-  fixture::RunCompany company(std::string(one_line) + R"(
+  fixture::RunCompany company(one_line + R"(
 table oporigx.m
 row
   0 "ORD1         1"
@@ -484,7 +488,7 @@ TEST(LineStore, MadeToOrderLineLeavesOneDemandChangeRow) {
       {"unchanged", 'C', 10, "WIDGET", {}},
       {"not made to order", 'N', 8, "WIDGET", {}},
   };
-  const std::string fixture = std::string(one_line) + "system BMFILESDD \"bm/\"\ntable opdmsup.m\ntable opdttp.m\n";
+  const std::string fixture = one_line + "system BMFILESDD \"bm/\"\ntable opdmsup.m\ntable opdttp.m\n";
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
     fixture::RunCompany company(fixture, std::string("line_store_demand_") + std::to_string(&t - cases),
@@ -604,4 +608,59 @@ table opaudr.m
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_STREQ(rows[0].column_name, "net_value");
   EXPECT_EQ(rows[0].double_value, 12.5);
+}
+
+// A line row that cannot be written (its key is taken) is reported with its
+// status and sends the row back four steps; nothing that hangs on the line
+// (price audit, display sequence) is written.
+TEST(LineStore, AFailedLineWriteIsReportedAndWritesNothingElse) {
+  fixture::RunCompany company(one_line + "table opdeth.m\n", "line_store_write_failed", {"DA0514"},
+                              "<ENTER>\n");
+  OrderContexts c(order_mode::load_orders, 2);
+  stock_context stock{};
+  c.line.row = 2;
+  c.line.last_line = 0;  // line 1 is on file already
+  c.line.reading = 0;
+  c.line.line = opdet_new();
+  c.line.line.line_type[0] = 'P';
+  std::snprintf(c.line.line.product, sizeof c.line.line.product, "%s", "OTHER");
+  c.line.price_changed = -1;
+  c.line.price_before = 11;
+  EXPECT_EQ(linestep_store_last(&c.order, &c.line, &stock), line_step::back_four);
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
+  EXPECT_EQ(std::string(stored(1).product).substr(0, 6), "WIDGET");
+  EXPECT_TRUE(audit_rows(company.path()).empty());
+  EXPECT_EQ(opdeth_exists("ORD1         1"), 0);
+}
+
+// A new service line of an order without lines: line 1, its negative cost a
+// percentage below its price, and the list price changed in the price step
+// left as one price-audit row of the line.
+TEST(LineStore, NewServiceLineWithAChangedListPriceIsAudited) {
+  fixture::RunCompany company(no_lines, "line_store_service_audit");
+  OrderContexts c(order_mode::load_orders, 2);
+  stock_context stock{};
+  c.line.row = 1;
+  c.line.last_line = 0;
+  c.line.reading = 0;
+  c.line.line = opdet_new();
+  c.line.line.line_type[0] = 'S';
+  c.line.line.cost = -20;
+  c.line.line.net_price = 50;
+  c.line.line.list_price = 55;
+  c.line.list_price_changed = -1;
+  c.line.list_price_before = 60;
+  c.line.price_before = 50;
+  ASSERT_EQ(linestep_store_line(&c.order, &c.line, &stock), line_step::stored);
+  opdet_rec line{};
+  char key[121] = "ORD1         1";
+  ASSERT_TRUE(FileRead(opdet_file, 1, "D", 1, key, 0, &line, 0));
+  EXPECT_DOUBLE_EQ(line.cost, 40.00);
+  const std::vector<oppaud_rec> rows = audit_rows(company.path());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(std::string(rows[0].line_key, 14), "ORD1         1");
+  EXPECT_DOUBLE_EQ(rows[0].list_price_before, 60);
+  EXPECT_DOUBLE_EQ(rows[0].list_price, 55);
+  EXPECT_DOUBLE_EQ(rows[0].price_before, 50);
+  EXPECT_DOUBLE_EQ(rows[0].price, 50);
 }

@@ -35,7 +35,17 @@ struct ponlcode_xstruct {
   double goodsvalue;
   double vatvalue;
 };
+// The legal-paper record of a coding (record type 17): the coding's key with
+// its terminator, the text "n" and the amount the caller gives.
+struct ponlcol_rec {
+  char key[30];
+  char flag[2];
+  double amount;
+};
 #pragma pack(pop)
+static_assert(sizeof(ponlcol_rec) == 40);
+static_assert(offsetof(ponlcol_rec, flag) == 30);
+static_assert(offsetof(ponlcol_rec, amount) == 32);
 static_assert(sizeof(ponlcode_rec) == ponlcode_size);
 static_assert(offsetof(ponlcode_rec, sequence) == 23);
 static_assert(offsetof(ponlcode_rec, nominal_code) == 30);

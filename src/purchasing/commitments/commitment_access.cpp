@@ -98,6 +98,13 @@ void open_commitment_tables(const char* tagged_header, int* currency, int* vote_
   }
 }
 
+void close_commitment_tables(int currency, int vote_ledger, int gross) {
+  if (vote_ledger >= 0) dbi_close(vote_ledger, 0);
+  if (UsingDA0585() && !SysKeyYes("POPLMULTI", "10")) return;
+  if (currency >= 0) dbi_close(currency, 0);
+  if (gross >= 0) dbi_close(gross, 0);
+}
+
 int read_commitment_row(nlcohis_rec* row, int handle, nlcohis_ext* extension, int complain) {
   return read_row(nlcohis_file, row, handle, extension, complain, "commitment_missing");
 }

@@ -11,6 +11,11 @@
 // opened too.
 void open_commitment_tables(const char* tagged_header, int* currency, int* vote_ledger, int* gross);
 
+// Closes the tables open_commitment_tables opened for the document; the
+// run's shared instances (DA0585 without "POPLMULTI") stay open. -1 handles
+// are passed over.
+void close_commitment_tables(int currency, int vote_ledger, int gross);
+
 // Reads the row whose whole key 1 is the text in row->key1, under lock,
 // waiting while another user holds it; its extension into extension (may be
 // null). When missing, with complain set, pops up "commitment_missing" with

@@ -14,6 +14,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/periods/periods.h"
+#include "src/purchasing/commitments/tagged_document.h"
 #include "src/tables/project_keys.h"
 #include "src/tables/project_tables.h"
 
@@ -21,19 +22,6 @@ namespace {
 
 constexpr int key_instance = 3;
 
-// Offsets in the documents behind the kind byte: requisition, order.
-struct document_offsets {
-  int description;
-  int currency;
-  int rate;
-  int year_shift;
-};
-constexpr document_offsets requisition_offsets{73, 127, 554, 520};
-constexpr document_offsets order_offsets{78, 254, 262, 328};
-
-const document_offsets& offsets_of(const char* tagged) {
-  return tagged[0] == 'R' ? requisition_offsets : order_offsets;
-}
 
 void copy_text(char* field, std::size_t size, const char* text, int width) {
   std::snprintf(field, size, "%.*s", width, text);
@@ -75,14 +63,14 @@ void set_keys(prco_rec* row, const char* tagged_line, const char* requisition_li
 
 void init_row(int posting_type, const char* tagged_header, const char* tagged_line, const ponlcode_rec* coding,
               prco_rec* row, const char* period) {
-  const document_offsets& at = offsets_of(tagged_header);
+  const tagged_offsets& at = tagged_offsets_of(tagged_header);
   const char* header = tagged_header + 1;
   copy_text(row->nominal_code, sizeof row->nominal_code, coding->nominal_code, 16);
   std::snprintf(row->source, sizeof row->source, "PO");
   row->date = int(datchk(Getsysdate()));
   copy_text(row->period, sizeof row->period, period + 2, 2);
   int year = std::atoi(std::string(period, 2).c_str());
-  copy_text(row->description, sizeof row->description, tagged_line + 1 + offsets_of(tagged_line).description, 40);
+  copy_text(row->description, sizeof row->description, tagged_line + 1 + tagged_offsets_of(tagged_line).description, 40);
   copy_text(row->currency, sizeof row->currency, header + at.currency, 3);
   const char* types[] = {"R", "C", "G", "A"};
   std::snprintf(row->type, sizeof row->type, "%s", posting_type >= 1 && posting_type <= 3 ? types[posting_type] : "R");

@@ -180,8 +180,7 @@ void update_expense_summary(const char* project, const char* expense_code, const
                  expense_code, period_key);
 }
 
-void update_project_summaries(const char* project, const char* expense_code, const char* period_key, int mode,
-                              double amount, int gross) {
+prer_rec require_expense_code(const char* expense_code) {
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s", expense_code);
   prer_rec expense{};
@@ -190,6 +189,12 @@ void update_project_summaries(const char* project, const char* expense_code, con
     fpopmsg("exp_invalid", expense_code, 0);
     finish(0);
   }
+  return expense;
+}
+
+void update_project_summaries(const char* project, const char* expense_code, const char* period_key, int mode,
+                              double amount, int gross) {
+  const prer_rec expense = require_expense_code(expense_code);
   const std::string group = trimmed(expense.group, sizeof expense.group);
   const std::string code = trimmed(expense_code, 20);
   std::set<std::string> visited;
@@ -201,6 +206,7 @@ void update_project_summaries(const char* project, const char* expense_code, con
       return;
     }
     prpj_rec row{};
+    char key[121];
     std::snprintf(key, sizeof key, "%-20.20s", current.c_str());
     if (!FileRead(prpj_file, hierarchy_instance, "D", 1, key, 0, &row, 0)) return;
     const int level = visited.size() == 1 ? 1 : 2;

@@ -2,10 +2,16 @@
 // committed to, amount 4 of every project above it.
 #pragma once
 
+#include "src/assets/project_rows.h"
+
 // The text before the first "-" of the expense code into type (21 bytes).
 // -1 when that type is an expense code of prer.m; otherwise 0, logged as
 // "exp_type_missing" when the type is not empty.
 int expense_type_of(const char* expense_code, char* type);
+
+// The expense code's prer.m row; a code not on file pops up "exp_invalid"
+// and ends the run.
+prer_rec require_expense_code(const char* expense_code);
 
 // Adds the base amount to the four summaries of the project and of every
 // project above it (mode 1; any other mode only walks up). An expense code

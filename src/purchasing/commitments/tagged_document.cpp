@@ -8,6 +8,8 @@ namespace {
 constexpr std::size_t requisition_company = 62;
 constexpr std::size_t order_company = 317;
 constexpr std::size_t company_length = 3;
+constexpr tagged_offsets requisition_offsets{73, 127, 554, 520, 159};
+constexpr tagged_offsets order_offsets{78, 254, 262, 328, 359};
 
 }  // namespace
 
@@ -21,4 +23,8 @@ std::string tagged_company(const char* tagged_header) {
   std::string company(tagged_header + at, company_length);
   company.erase(company.find_last_not_of(std::string(" \0", 2)) + 1);
   return company;
+}
+
+const tagged_offsets& tagged_offsets_of(const char* tagged) {
+  return tagged[0] == 'R' ? requisition_offsets : order_offsets;
 }

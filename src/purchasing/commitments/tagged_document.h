@@ -17,3 +17,14 @@ void tag_document(char kind, const void* document, std::size_t length, char* out
 // The company of a tagged header (requisition offset 62, order offset 317),
 // without trailing blanks.
 std::string tagged_company(const char* tagged_header);
+
+// Where the commitment routines find their fields in a tagged document's
+// copy (after the kind byte): requisition or order, header or line.
+struct tagged_offsets {
+  int description;  // of a line
+  int currency;     // of a header
+  int rate;         // of a header: a double
+  int year_shift;   // of a header: "N" next, "P" previous year
+  int decimals;     // of a line: the one-digit decimals of its rate
+};
+const tagged_offsets& tagged_offsets_of(const char* tagged);

@@ -1,0 +1,52 @@
+# The picking-list program: the action menu, the choice of one order, the
+# batch of orders and the progress window.
+form main
+  text  4 10 "Create, Delete or Reprint picking lists (C/D/R)"
+  field action 4 62 1
+end
+form individual
+  text  5  2 "Sales order"
+  field sales_order 5 16 10
+  text  5 30 "Status"
+  field status 5 38 40
+  text  6  2 "Alpha code"
+  field alpha_code 6 16 8
+  text  6 30 "Customer"
+  field customer 6 40 8
+  text  6 52 "Held"
+  field held 6 58 1
+  text  7  2 "Address"
+  array address 7 16 33 5
+  text 12  2 "Postcode"
+  field postcode 12 16 20
+  text  7 52 "Entered"
+  field date_entered 7 62 8
+  text  8 52 "Received"
+  field date_received 8 62 8
+  text  9 52 "Required"
+  field date_required 9 62 8
+  text  10 52 "Cust order"
+  field customer_order 10 62 17
+  text 13  2 "Territory"
+  field territory 13 16 6
+  text 13 26 "Class"
+  field ind_class 13 33 6
+  text 13 42 "Region"
+  field region 13 50 6
+  field back_pick_label 14 60 12
+  text 15  2 "Warehouse/product"
+  array wh_prod 16 2 30 8
+end
+form orders
+  text  2 10 "Orders to pick"
+  array order_no 3 10 10 20
+  array order_error 3 25 40 20
+end
+form tickover
+  text 10 20 "Picking"
+  field action 10 30 30
+  text 12 20 "Order"
+  field sales_order 12 30 10
+  text 13 20 "Product"
+  field component 13 30 20
+end

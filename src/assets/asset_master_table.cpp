@@ -1,0 +1,24 @@
+// The definition of the asset master and the look-up of an asset number.
+#include "src/assets/asset_master_table.h"
+
+#include "platform/core/dictionary.h"
+#include "src/assets/asset_links.h"
+#include "src/datafile/access/row_locks.h"
+
+namespace {
+
+const dictionary::Registration famast_definition({
+    famast_file, "famast", "famast.m", "FAFILESDD", "Fixed assets", 'S', sizeof(famast_rec),
+    {{"asset_number", 1, offsetof(famast_rec, asset_no), 16},
+     {"alpha", 1, offsetof(famast_rec, alpha), 10},
+     {"description", 1, offsetof(famast_rec, description), 22},
+     {"reserved", 1, offsetof(famast_rec, reserved_48), 594}},
+    {{"famast_key", {"asset_number"}, true}, {"famast_alpha", {"alpha"}, false}},
+    {}});
+
+}  // namespace
+
+bool asset_exists(const char* asset_no) {
+  famast_rec row{};
+  return FileGetRow(famast_file, 1, AssetLinkKey(asset_no), &row, nullptr, 0, 0) != 0;
+}

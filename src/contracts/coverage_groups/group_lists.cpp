@@ -1,0 +1,186 @@
+// The lists of a coverage group after it is saved: its charges with their
+// price categories, its activities and its allowed price categories.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/screen.h"
+#include "src/common/general_text.h"
+#include "src/contracts/categories/allowed_categories.h"
+#include "src/contracts/contract_charges/charge_entry.h"
+#include "src/contracts/coverage_groups/coverage_group_entry.h"
+#include "src/contracts/forms/last_key_stores.h"
+#include "src/contracts/keys/contract_counters.h"
+#include "src/contracts/price_categories/price_category_entry.h"
+#include "src/contracts/tree/coverage_display.h"
+#include "src/contracts/tree/explosion_menu.h"
+
+namespace {
+
+constexpr const char* activities_form = "explode_activities";
+constexpr const char* allowed_form = "explode_allowed_pcs";
+
+enum class Showing { charges, activities, allowed };
+
+bool writable(const contract_maint_ctx* c) { return !c->group_read_only; }
+bool has_charges(const contract_maint_ctx* c) {
+  return HowManyCharges("N", c->coverage_contract, c->coverage_group) > 0;
+}
+bool has_activities(const contract_maint_ctx* c) {
+  return HowManyActivities("N", c->coverage_contract, c->coverage_group) > 0;
+}
+bool has_allowed(const contract_maint_ctx* c) {
+  return HowManyAllowedCategories("N", c->coverage_contract, c->coverage_group) > 0;
+}
+
+// The charges list again, on the band, category or charge stored last (ties
+// keep the earlier of band, category, charge), else from the top.
+void charges_refresh(contract_maint_ctx* c, CoverageGroupLists* lists) {
+  char band_key[121] = "", category_key[121] = "", charge_key[121] = "";
+  int band_at = -1, category_at = -1, charge_at = -1;
+  const bool band = RBPBKeyStore(band_key, "F", 0, &band_at) == 1;
+  const bool category = RBPCKeyStore(category_key, "F", 0, &category_at) == 1;
+  const bool charge = RBCHKeyStore(charge_key, "F", 0, &charge_at) == 1;
+  SelectionList& list = lists->charges;
+  if (!band && !category && !charge) {
+    ExplodeCoverageGroupCharges(lists->charges_form.c_str(), c, &list, "R");
+    return;
+  }
+  std::string key = band ? band_key : category ? category_key : charge_key;
+  int newest = band ? band_at : category ? category_at : charge_at;
+  if (category && category_at > newest) key = category_key, newest = category_at;
+  if (charge && charge_at > newest) key = charge_key;
+  std::memset(list.start_keys, 0, sizeof list.start_keys);
+  if (key.size() >= 35) std::snprintf(list.start_keys[0], sizeof list.start_keys[0], "%s", key.substr(25, 10).c_str());
+  if (key.size() >= 51) std::snprintf(list.start_keys[1], sizeof list.start_keys[1], "%s", key.substr(35, 16).c_str());
+  ExplodeCoverageGroupCharges(lists->charges_form.c_str(), c, &list, "S");
+}
+
+void reopen(CoverageGroupLists* lists, bool open) {
+  for (const char* form : {lists->charges_form.c_str(), activities_form, allowed_form}) {
+    if (open)
+      openform(form);
+    else
+      closform(form);
+  }
+}
+
+// One action on the charges list; the key that switches lists, else -1.
+int charges_action(contract_maint_ctx* c, CoverageGroupLists* lists) {
+  const char* form = lists->charges_form.c_str();
+  SelectionList& list = lists->charges;
+  const bool may_add = !c->enquiry && (c->contract[0] != '\0' || blank_text(c->coverage_contract, 15));
+  usekey(form, 0);
+  if (writable(c) || has_activities(c)) usekey(form, fkey::lookup, fmsg("f_activities", 0), 0);
+  if (writable(c) || has_allowed(c)) usekey(form, fkey::f11, fmsg("f_allowed_pcs", 0), 0);
+  if (writable(c)) usekey(form, fkey::f5, fmsg("f_delete", 0), 0);
+  if (may_add) usekey(form, fkey::f4, fmsg("f_add", 0), 0);
+  int key = fkey::f4;
+  if (has_charges(c)) {
+    ExplosionMenu(&list);
+    key = *Getgotkey();
+  } else if (!may_add) {
+    return fkey::abandon;
+  }
+  if (key == fkey::abandon || key == fkey::lookup || key == fkey::f11) return key;
+  if (key == fkey::f3 || key == fkey::f6 || key == fkey::f7) {
+    ExplodeCoverageGroupCharges(form, c, &list, "P");
+    return -1;
+  }
+  const int column = has_charges(c) ? list.current_column : 0;
+  const char* cell = has_charges(c) ? list.cells[list.current_row][column] : "";
+  if ((key == fkey::accept || key == fkey::f5) && blank_text(cell, 10)) {
+    bell();
+    return -1;
+  }
+  if ((key == fkey::f4 && !may_add) || (key == fkey::f5 && !writable(c))) return -1;
+  if (has_charges(c)) {
+    std::snprintf(c->charge, sizeof c->charge, "%.10s", list.cells[list.current_row][0]);
+    const std::string category = list.cells[list.current_row][1];
+    std::snprintf(c->price_category, sizeof c->price_category, "%.10s", category.c_str());
+    c->price_category_date = category.size() >= 16 ? std::atoi(category.substr(10, 6).c_str()) : 0;
+  }
+  if (key == fkey::f4 || key == fkey::accept) reopen(lists, false);
+  if (column == 0) {
+    if (key == fkey::f4) {
+      while (charge_add(c) == fkey::f4 && !c->lost) {
+      }
+    } else if (key == fkey::f5) {
+      charge_delete("delete_charge", c);
+    } else if (key == fkey::accept) {
+      charge_entry("", c);
+    }
+  } else {
+    if (key == fkey::f4) {
+      c->price_category[0] = '\0';
+      price_category_add(c);
+    } else if (key == fkey::f5) {
+      price_category_delete("delete_price_cat", c);
+    } else if (key == fkey::accept) {
+      price_category_entry("", c);
+    }
+    while (!c->lost && writable(c) && has_charges(c) &&
+           HowManyPriceCategories("N", c->coverage_contract, c->coverage_group, c->charge, "") == 0)
+      price_category_add(c);
+  }
+  if (key == fkey::f4 || key == fkey::accept) reopen(lists, true);
+  if (!c->lost) {
+    charges_refresh(c, lists);
+    ExplodeActivities(activities_form, c, &lists->activities, "R");
+    ExplodeAllowedPriceCategories(allowed_form, c, &lists->allowed, "R");
+  }
+  return -1;
+}
+
+// The activities or allowed-category list: its switching keys and the
+// deletion of an allowed category; the key that switches lists, else -1.
+int other_list_action(contract_maint_ctx* c, CoverageGroupLists* lists, Showing showing) {
+  const bool activities = showing == Showing::activities;
+  const char* form = activities ? activities_form : allowed_form;
+  SelectionList& list = activities ? lists->activities : lists->allowed;
+  usekey(form, 0);
+  usekey(form, fkey::f8, fmsg("f_charges", 0), 0);
+  if (activities && (writable(c) || has_allowed(c))) usekey(form, fkey::f11, fmsg("f_allowed_pcs", 0), 0);
+  if (!activities && (writable(c) || has_activities(c))) usekey(form, fkey::lookup, fmsg("f_activities", 0), 0);
+  if (!activities && writable(c)) usekey(form, fkey::f5, fmsg("f_delete", 0), 0);
+  ExplosionMenu(&list);
+  const int key = *Getgotkey();
+  if (key == fkey::abandon || key == fkey::f8 || key == fkey::f11 || key == fkey::lookup) return key;
+  if (key == fkey::f3 || key == fkey::f6 || key == fkey::f7) {
+    if (activities)
+      ExplodeActivities(form, c, &list, "P");
+    else
+      ExplodeAllowedPriceCategories(form, c, &list, "P");
+    return -1;
+  }
+  const char* cell = list.cells[list.current_row][0];
+  if (!activities && key == fkey::f5 && writable(c) && !blank_text(cell, 10)) {
+    std::snprintf(c->price_category, sizeof c->price_category, "%.10s", cell);
+    if (allowed_category_delete("delete_allowed_cat", c) && !c->lost)
+      ExplodeAllowedPriceCategories(form, c, &list, "R");
+    return -1;
+  }
+  bell();
+  return -1;
+}
+
+}  // namespace
+
+void coverage_group_lists(contract_maint_ctx* context, CoverageGroupLists* lists) {
+  if (context->group_read_only && !has_charges(context)) return;
+  Showing showing = Showing::charges;
+  while (!context->lost) {
+    int key = showing == Showing::charges ? charges_action(context, lists) : other_list_action(context, lists, showing);
+    if (key == fkey::abandon) break;
+    if (key == fkey::f8) showing = Showing::charges;
+    if (key == fkey::lookup) showing = has_activities(context) ? Showing::activities : Showing::charges;
+    if (key == fkey::f11) showing = has_allowed(context) ? Showing::allowed : Showing::charges;
+  }
+  for (const char* form : {lists->charges_form.c_str(), activities_form, allowed_form}) usekey(form, 0);
+}

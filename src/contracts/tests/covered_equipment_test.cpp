@@ -1,0 +1,263 @@
+// Covered equipment: entering the cover of a system or component with its
+// first meter readings and section, and the checks of its dates and terms.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/core/appstate.h"
+#include "platform/core/dates.h"
+#include "src/contracts/equipment/attach_system.h"
+#include "src/contracts/equipment/covered_entry.h"
+#include "src/contracts/equipment/covered_validate.h"
+#include "src/contracts/forms/contract_context.h"
+#include "src/contracts/header/maint_locks.h"
+#include "src/contracts/keys/contract_keys.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
+#include "src/contracts/tests/installed_test_rows.h"
+#include "tools/run_company.h"
+
+using namespace installed_test;
+
+namespace {
+
+std::string day_value(const char* date) { return std::to_string(datchk(date)); }
+
+// Contract C1 of CUST01 from 01/01/20 with group G1; system S1 with
+// component 00001 of model M1, whose usage types are U1 (metered, by
+// contract) and U2 (metered, against the system).
+std::string covered_company() {
+  return std::string(R"(
+system RBFILESDD "rb/"
+system RBPERCDEC "2"
+system RBTIMEDEC "2"
+table slcust.m
+row
+  customer "CUST01"
+  name "First Customer"
+table rbconth.m
+row
+  contract_number "C1"
+  customer "CUST01"
+  contract_status "A"
+  effective_from )") + day_value("01/01/20") + R"(
+table rbcontu.m
+row
+  contract_number "C1"
+  customer "CUST01"
+table rbcontc.m
+row
+  contract_number "C1"
+  coverage_group "G1"
+  coverage_contract "C1"
+table rbinsys.m
+row
+  system_number "S1"
+  system_status "A"
+  location "CUST01"
+  owner "CUST01"
+table rbincom.m
+row
+  system_number "S1"
+  component_number "00001"
+  model_number "M1"
+  serial_number "SN1"
+  component_status "A"
+table rbmod.m
+row
+  model_number "M1"
+table rbausm.m
+row
+  model_number "M1"
+  usage_type "U1"
+row
+  model_number "M1"
+  usage_type "U2"
+table rbutype.m
+row
+  usage_type "U1"
+  decimal_places "0"
+  record_against "O"
+  metered "Y"
+row
+  usage_type "U2"
+  decimal_places "0"
+  record_against "S"
+  metered "Y"
+table rbuhist.m
+table rbconts.m
+table rbacchg.m
+table rbcharg.m
+table rbprcat.m
+)";
+}
+
+contract_maint_ctx section_context(const char* component) {
+  contract_maint_ctx context;
+  ContractContextClear(&context);
+  std::snprintf(context.contract, sizeof context.contract, "C1");
+  std::snprintf(context.coverage_contract, sizeof context.coverage_contract, "C1");
+  std::snprintf(context.customer, sizeof context.customer, "CUST01");
+  std::snprintf(context.coverage_group, sizeof context.coverage_group, "G1");
+  std::snprintf(context.system, sizeof context.system, "S1");
+  std::snprintf(context.component, sizeof context.component, "%s", component);
+  FileGetRow(rbconth_file, 1, "C1", &context.header, nullptr, 0, 0);
+  RBContractMaintLock('I', &context, -1);
+  return context;
+}
+
+void enter_cover(const char* component) {
+  contract_maint_ctx context = section_context(component);
+  covered_equipment_entry(&context);
+  RBContractMaintLock('U', &context, -1);
+}
+
+const char* covered_system_row = R"(table rbcoveq.m
+row
+  contract_number "C1"
+  customer "CUST01"
+  coverage_group "G1"
+  system_number "S1"
+)";
+
+}  // namespace
+
+TEST(CoveredEquipment, CoveringASystemWritesFirstReadingsAndTheSection) {
+  fixture::RunCompany company(covered_company() + "table rbcoveq.m\n", "covered_first_readings");
+  ScopedApp app("rb", "contract_entry");
+  // Coverage start, then U1's reading 100 (U2 is recorded against the system).
+  company.script("01/03/20<F9>\n100\n<F9>\n");
+  enter_cover("");
+  const auto usage = rows_of<rbuhist_rec>(rbuhist_file);
+  ASSERT_EQ(usage.size(), 1u) << company.capture();
+  EXPECT_EQ(std::string(usage[0].key, 69), std::string(UsageKey("C1", "CUST01", "G1", "S1", "00001", "U1", 1)));
+  EXPECT_EQ(std::string(usage[0].key + 63, 6), "     1");
+  EXPECT_EQ(usage[0].reading_value, 100);
+  EXPECT_EQ(usage[0].quantity_used, 0);
+  EXPECT_EQ(usage[0].free_quantity, 0);
+  EXPECT_STREQ(usage[0].value_status, "S");
+  EXPECT_STREQ(usage[0].value_type, "S");
+  EXPECT_STREQ(usage[0].listed, "Y");
+  EXPECT_EQ(usage[0].effective_date, datchk("01/03/20"));
+  const auto sections = rows_of<rbconts_rec>(rbconts_file);
+  ASSERT_EQ(sections.size(), 1u);
+  EXPECT_EQ(std::string(sections[0].key, 33), pad("C1", 15) + pad("CUST01", 8) + pad("G1", 10));
+  const auto covered = rows_of<rbcoveq_rec>(rbcoveq_file);
+  ASSERT_EQ(covered.size(), 1u);
+  EXPECT_EQ(covered[0].coverage_start, datchk("01/03/20"));
+}
+
+TEST(CoveredEquipment, ASecondCoverInTheSectionWritesNoReading) {
+  fixture::RunCompany company(covered_company() + covered_system_row, "covered_second_cover");
+  ScopedApp app("rb", "contract_entry");
+  company.script("01/03/20<F9>\n");
+  enter_cover("00001");
+  EXPECT_TRUE(rows_of<rbuhist_rec>(rbuhist_file).empty()) << company.capture();
+  EXPECT_EQ(rows_of<rbcoveq_rec>(rbcoveq_file).size(), 2u);
+}
+
+TEST(CoveredEquipment, CoverEndMayNotCutTheChargedPeriod) {
+  const std::string charged = std::string(covered_system_row) +
+                              "table rbacchg.m\nrow\n  contract_number \"C1\"\n  customer \"CUST01\"\n"
+                              "  coverage_group \"G1\"\n  charge_number \"CH1\"\n  system_number \"S1\"\n"
+                              "  actual_number \"    1\"\n  to_date " + day_value("30/06/20") + "\n";
+  std::string rows = covered_company();
+  rows.replace(rows.find("table rbacchg.m\n"), 16, "");
+  struct Case {
+    const char* end;
+    bool accepted;
+  };
+  for (const Case& c : {Case{"30/06/20", true}, Case{"29/06/20", false}, Case{"", true}}) {
+    fixture::RunCompany company(rows + charged, "covered_end_check", std::vector<std::string>{}, "<ENTER>\n");
+    ScopedApp app("rb", "contract_entry");
+    contract_maint_ctx context = section_context("");
+    rbcoveq_rec row{};
+    ASSERT_TRUE(FileGetRow(rbcoveq_file, 1, CoveredEquipmentKey("C1", "CUST01", "G1", "S1", ""), &row, nullptr, 0, 0));
+    row.coverage_end = static_cast<int>(datchk(c.end));
+    EXPECT_EQ(coverage_dates_check(0, &context, &row) == -1, c.accepted) << c.end;
+    EXPECT_EQ(company.capture().find("charged up to 30/06/20") != std::string::npos, !c.accepted) << c.end;
+  }
+}
+
+TEST(CoveredEquipment, TermsAndQuantitiesAreChecked) {
+  struct Case {
+    const char* name;
+    const char* periods;
+    const char* minimum;
+    const char* maximum;
+    const char* usage_type;
+    const char* message;  // "" when valid
+  };
+  const Case cases[] = {
+      {"periods without a price term unit", "3", "", "", "", "needs the unit of the price term"},
+      {"blank periods", "", "", "", "", ""},
+      {"maximum below minimum", "", "5", "2", "U1", "minimum is above the maximum"},
+      {"quantities without a usage type", "", "5", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    fixture::RunCompany company(covered_company() + covered_system_row, "covered_terms", std::vector<std::string>{},
+                                "<ENTER>\n");
+    ScopedApp app("rb", "contract_entry");
+    contract_maint_ctx context = section_context("");
+    rbcoveq_rec row{};
+    ASSERT_TRUE(FileGetRow(rbcoveq_file, 1, CoveredEquipmentKey("C1", "CUST01", "G1", "S1", ""), &row, nullptr, 0, 0));
+    std::snprintf(row.usage_type, sizeof row.usage_type, "%s", c.usage_type);
+    covered_equipment_texts texts{};
+    std::snprintf(texts.number_of_periods, sizeof texts.number_of_periods, "%s", c.periods);
+    std::snprintf(texts.minimum_quantity, sizeof texts.minimum_quantity, "%s", c.minimum);
+    std::snprintf(texts.maximum_quantity, sizeof texts.maximum_quantity, "%s", c.maximum);
+    const int result = covered_equipment_validate(&context, &row, &texts, 0, 0);
+    if (*c.message) {
+      EXPECT_NE(result, -1) << c.name;
+      EXPECT_NE(company.capture().find(c.message), std::string::npos) << c.name << company.capture();
+    } else if (std::string(c.minimum).empty()) {
+      EXPECT_EQ(result, -1) << c.name << company.capture();
+    } else {
+      EXPECT_NE(result, -1) << c.name;  // a usage type is wanted
+    }
+  }
+}
+
+TEST(CoveredEquipment, ASystemCoveredByAnotherContractOnlyWarns) {
+  const std::string elsewhere = "table rbcoveq.m\nrow\n  contract_number \"C9\"\n  customer \"CUST01\"\n"
+                                "  coverage_group \"G1\"\n  system_number \"S1\"\n";
+  for (const char* answer : {"<F9>", "<F1>"}) {
+    fixture::RunCompany company(covered_company() + elsewhere, "covered_attach_elsewhere",
+                                std::vector<std::string>{}, std::string(answer) + "\n");
+    ScopedApp app("rb", "contract_entry");
+    contract_maint_ctx context = section_context("");
+    const int result = attach_check(&context);
+    EXPECT_EQ(result == -1, std::string(answer) == "<F9>") << answer;
+    EXPECT_NE(company.capture().find("covered by another contract"), std::string::npos) << company.capture();
+  }
+}
+
+TEST(CoveredEquipment, PooledItemsStartNoLaterThanTheEarliestOne) {
+  // A pooled charge whose price period differs from its charge period, a
+  // charge already raised, and the whole system covered from 01/02/20.
+  const std::string pooled = std::string(covered_system_row) + "  coverage_start " + day_value("01/02/20") +
+                             "\n"
+                             "table rbacchg.m\nrow\n  contract_number \"C1\"\n  customer \"CUST01\"\n"
+                             "  coverage_group \"G1\"\n  charge_number \"CH1\"\n  actual_number \"    1\"\n";
+  std::string rows = covered_company();
+  rows.replace(rows.find("table rbacchg.m\n"), 16, "");
+  rows.replace(rows.find("table rbcharg.m\n"), 16,
+               "table rbcharg.m\nrow\n  coverage_contract \"C1\"\n  coverage_group \"G1\"\n  charge_number \"CH1\"\n"
+               "  pool_usage \"Y\"\n  charge_period 1.0\n  charge_period_unit \"003\"\n  price_period 1.0\n"
+               "  price_period_unit \"004\"\n");
+  struct Case {
+    const char* start;
+    bool accepted;
+  };
+  for (const Case& c : {Case{"01/01/20", false}, Case{"01/02/20", true}, Case{"01/03/20", true}}) {
+    fixture::RunCompany company(rows + pooled, "covered_pooled_start", std::vector<std::string>{}, "<ENTER>\n");
+    ScopedApp app("rb", "contract_entry");
+    contract_maint_ctx context = section_context("00001");
+    rbcoveq_rec row{};
+    std::snprintf(row.key, sizeof row.key, "%s", CoveredEquipmentKey("C1", "CUST01", "G1", "S1", "00001"));
+    row.coverage_start = static_cast<int>(datchk(c.start));
+    EXPECT_EQ(pooled_start_check(&context, &row, 1) == -1, c.accepted) << c.start << company.capture();
+  }
+}

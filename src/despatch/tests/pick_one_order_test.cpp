@@ -1,0 +1,149 @@
+// Picking one order onto a list: its lines chosen and made rows, the list
+// number recorded in the header, services-only orders taken back, the end
+// of the row sequence, and a header held by another user.
+#include "src/despatch/picking/pick_one_order.h"
+#include "src/despatch/picking/pick_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/globals/status.h"
+#include "src/datafile/access/file_open.h"
+#include "src/despatch/tests/picking_orders.h"
+#include "tools/other_process.h"
+
+namespace {
+
+using namespace picking_fixture;
+
+std::string key_of(const oppick_rec& row) { return std::string(row.list_no, pick_key_length); }
+void pick(pick_run& run, const char* order) {
+  choose_order(run, order);
+  run.gosub.call("do_order", [&] { do_order(run); });
+}
+
+TEST(PickOneOrder, TheOrdersLinesBecomeRowsAndTheHeaderNamesTheList) {
+  const PickingRunCompany company(orders_f(), "pick_one_order");
+  pick_run run;
+  start_list(run);
+  pick(run, "0000100");
+  const auto rows = pick_rows(company);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(key_of(rows[0]), "000042  B1        P1                  0000");
+  EXPECT_EQ(key_of(rows[1]), "000042  B2        P2                  0001");
+  EXPECT_DOUBLE_EQ(rows[0].list_qty, 6.0);
+  EXPECT_DOUBLE_EQ(rows[1].list_qty, 4.0);
+  for (const auto& row : rows) EXPECT_STREQ(row.pick_status, "O");
+  EXPECT_EQ(run.row_count, 2);
+  EXPECT_EQ(run.next_seq, 2);
+  const auto headers_after = headers(company);
+  EXPECT_EQ(list_of(headers_after[0]), "000042");
+  EXPECT_EQ(list_of(headers_after[1]), "");
+  EXPECT_EQ(list_of(headers_after[3]), "000007");
+}
+
+TEST(PickOneOrder, AnOrderOfServicesOnlyIsTakenBackWhenServicesAreLeftOut) {
+  const std::string order = "table ophead.m\n" + header_text("0000200", "5") + "table opdet.m\n" +
+                            line_text("0000200", 1, "S", "W1", "SV1", "", 1) +
+                            line_text("0000200", 2, "C", "", "", "", 0);
+  const struct {
+    char include_services;
+    size_t rows;
+    int next_seq;
+    const char* list;
+  } cases[] = {{'n', 0, 5, ""}, {'y', 1, 6, "000042"}};
+  for (const auto& c : cases) {
+    const PickingRunCompany company(order, "pick_services_only");
+    pick_run run;
+    start_list(run);
+    run.next_seq = 5;
+    run.include_services = c.include_services;
+    pick(run, "0000200");
+    EXPECT_EQ(pick_rows(company).size(), c.rows) << c.include_services;
+    EXPECT_EQ(run.next_seq, c.next_seq) << c.include_services;
+    EXPECT_EQ(run.row_count, c.next_seq - 5) << c.include_services;
+    EXPECT_EQ(list_of(headers(company)[0]), c.list) << c.include_services;
+  }
+}
+
+TEST(PickOneOrder, TheWarehouseRangeHoldsStockLinesOnly) {
+  // Line 3 has nothing outstanding: passed over and not counted.
+  const std::string order = "table ophead.m\n" + header_text("0000300", "5") + "table opdet.m\n" +
+                            line_text("0000300", 1, "P", "W1", "P1", "B1", 2) +
+                            line_text("0000300", 2, "S", "W1", "SV1", "", 1) +
+                            line_text("0000300", 3, "P", "W2", "P3", "B3", 0);
+  const PickingRunCompany company(order, "pick_warehouse_range");
+  pick_run run;
+  start_list(run);
+  run.start_warehouse = "W2";
+  pick(run, "0000300");
+  const auto rows = pick_rows(company);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(std::string(rows[0].product, 3), "SV1");
+  EXPECT_EQ(run.order_lines_picked, 1);
+  EXPECT_EQ(run.service_lines, 1);
+  EXPECT_EQ(list_of(headers(company)[0]), "000042");
+}
+
+TEST(PickOneOrder, TheLastSequenceEndsTheOrdersLines) {
+  PickingRunCompany company(orders_f(), "pick_last_sequence");
+  company.script("<ENTER>\n");
+  pick_run run;
+  start_list(run);
+  run.next_seq = 61999;
+  pick(run, "0000100");
+  const auto rows = pick_rows(company);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(std::string(rows[0].seqno, 4), "z999");
+  EXPECT_EQ(list_of(headers(company)[0]), "000042");
+  const std::string capture = company.capture();
+  const std::string full = fmsg("out_of_seq_no", nullptr);
+  const std::size_t first = capture.find(full);
+  ASSERT_NE(first, std::string::npos) << capture;
+  EXPECT_EQ(capture.find(full, first + 1), std::string::npos) << capture;
+}
+
+TEST(PickOneOrder, ARangeRunPassesOverAHeaderAnotherUserHolds) {
+  const PickingRunCompany company(orders_f(), "pick_header_held");
+  const int result = fixture::with_row_held(
+      [&] {
+        static int handle = -1;
+        handle = dbi_open(company.file("op/ophead.m").c_str(), 1, 0, 0);
+        char key[11] = "0000100   ";
+        ophead_rec held{};
+        EXPECT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &held, sizeof held), 0);
+      },
+      [](char) {},
+      [&] {
+        pick_run run;
+        start_list(run);
+        pick(run, "0000100");
+        const std::string line = std::string("op_pick_list: ") + fmsg("header_locked", "0000100   ", nullptr);
+        const bool logged = fixture::run_log_text().find(line) != std::string::npos;
+        return pick_rows(company).empty() && logged ? 0 : 1;
+      });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(list_of(headers(company)[0]), "");
+}
+
+TEST(PickOneOrder, AnOrderWhoseOnlyLineGotNoRowStillGetsTheListNumber) {
+  // Batches shown, but the product has no stock to allocate.
+  PickingRunCompany company(orders_f(), "pick_no_row");
+  company.script("<ENTER>\n<ENTER>\n");  // "cant_allocate" for each line
+  pick_run run;
+  start_list(run);
+  run.show_batches = 'y';
+  open_queue(run);
+  ASSERT_GE(run.stalloc_handle, 0);
+  choose_order(run, "0000100");
+  run.gosub.call("do_order", [&] { do_order(run); });
+  EXPECT_TRUE(pick_rows(company).empty());
+  EXPECT_EQ(run.order_lines_picked, 2);
+  EXPECT_EQ(list_of(headers(company)[0]), "000042");
+}
+
+}  // namespace

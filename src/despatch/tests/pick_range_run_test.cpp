@@ -1,0 +1,193 @@
+// The range and batch walks of a create run over fixture orders: which
+// orders they deliver, what picking them writes, and how held, listed,
+// repeated and vanished orders are passed over.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/strings.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/salesledger/slcust_table.h"
+#include "src/despatch/picking/pick_one_order.h"
+#include "src/despatch/picking/pick_selection.h"
+#include "src/despatch/tests/picking_orders.h"
+
+namespace {
+
+using namespace picking_fixture;
+
+// The create run's range loop: each order found is unlocked, picked and the
+// walk goes on. The orders picked.
+std::vector<std::string> range_run(pick_run& run) {
+  std::vector<std::string> picked;
+  run.gosub.call("range_first", [&] { range_first(run); });
+  while (run.selection_result == 0) {
+    picked.emplace_back(run.header_row.order_no, 7);
+    dbi_unlock(run.ophead_handle, 0);
+    run.gosub.call("do_order", [&] { do_order(run); });
+    run.gosub.call("range_next", [&] { range_next(run); });
+  }
+  range_walk_end(run);
+  return picked;
+}
+
+std::vector<std::string> batch_run(pick_run& run) {
+  std::vector<std::string> picked;
+  run.batch_count = 1;
+  for (;;) {
+    run.gosub.call("batch_next", [&] { batch_next(run); });
+    if (run.selection_result != 0) break;
+    picked.emplace_back(run.header_row.order_no, 7);
+    run.gosub.call("do_order", [&] { do_order(run); });
+  }
+  return picked;
+}
+
+TEST(PickRangeRun, AnEmptyRangeWalksTheWholeTableAndPicksWhatQualifies) {
+  const PickingRunCompany company(orders_f(), "pick_range_run");
+  const auto before = headers(company);
+  pick_run run;
+  start_list(run);
+  EXPECT_EQ(range_run(run), std::vector<std::string>{"0000100"});
+  const auto rows = pick_rows(company);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(std::string(rows[0].list_no, pick_key_length), "000042  B1        P1                  0000");
+  EXPECT_EQ(std::string(rows[1].list_no, pick_key_length), "000042  B2        P2                  0001");
+  EXPECT_EQ(rows[0].key_end, '\0');
+  EXPECT_DOUBLE_EQ(rows[0].list_qty, 6.0);
+  EXPECT_DOUBLE_EQ(rows[1].list_qty, 4.0);
+  EXPECT_STREQ(rows[0].pick_status, "O");
+  EXPECT_STREQ(rows[1].pick_status, "O");
+  EXPECT_EQ(run.row_count, 2);
+  const auto after = headers(company);
+  EXPECT_EQ(list_of(after[0]), "000042");
+  for (size_t i = 1; i < after.size(); ++i) EXPECT_EQ(std::memcmp(&after[i], &before[i], sizeof after[i]), 0) << i;
+}
+
+TEST(PickRangeRun, BackOrdersAreWalkedWhenIncluded) {
+  const PickingRunCompany company(orders_f(), "pick_range_backs");
+  pick_run run;
+  start_list(run);
+  picking_statics().include_backs_flag = 1;
+  EXPECT_EQ(range_run(run), (std::vector<std::string>{"0000100", "0000120"}));
+  picking_statics() = {};
+  EXPECT_EQ(pick_rows(company).size(), 3u);
+  EXPECT_EQ(list_of(headers(company)[2]), "000042");
+}
+
+TEST(PickRangeRun, TheRangeBoundsAndTheHeaderRanges) {
+  const struct {
+    const char* start;
+    const char* end;
+    const char* customer_from;
+    size_t picked;
+  } cases[] = {{"0000101", "", "", 0},
+               {"0000050", "0000100", "", 1},
+               {"", "0000099", "", 0},
+               {"", "", "C2", 0},
+               {"", "", "C1", 1}};
+  for (const auto& c : cases) {
+    const PickingRunCompany company(orders_f(), "pick_range_bounds");
+    pick_run run;
+    start_list(run);
+    run.start_order = c.start;
+    run.end_order = c.end;
+    run.start_customer = c.customer_from;
+    EXPECT_EQ(range_run(run).size(), c.picked) << c.start << "-" << c.end << " " << c.customer_from;
+  }
+}
+
+TEST(PickRangeRun, UnderTransportPlanningTheWalkIsFilteredAndTheEndFilledIn) {
+  const PickingRunCompany company(orders_f() + "table ophdtp.m\n", "pick_range_filter", {"DA0746", "DA0820"});
+  pick_run run;
+  start_list(run);
+  EXPECT_EQ(range_run(run), std::vector<std::string>{"0000100"});
+  char high[11];
+  std::snprintf(high, sizeof high, "%-10.10s", HighChar(10));
+  EXPECT_EQ(run.end_order, high);
+  EXPECT_TRUE(run.filter_text.empty());
+}
+
+TEST(PickBatchRun, OrdersInListOrderAnOrderTwiceOnlyOnce) {
+  const PickingRunCompany company(orders_f(), "pick_batch_run");
+  pick_run run;
+  start_list(run, 'b');
+  run.batch_rows = 19;
+  const char* batch[] = {"0000100", "0000110", "0000100", "0000555"};
+  for (int i = 0; i < 4; ++i) std::snprintf(run.batch_orders[i + 1], 12, "%s", batch[i]);
+  EXPECT_EQ(batch_run(run), std::vector<std::string>{"0000100"});
+  EXPECT_EQ(run.batch_count, 5);  // one past the last slot taken
+  EXPECT_EQ(pick_rows(company).size(), 2u);
+  EXPECT_NE(fixture::run_log_text().find("op_pick_list:"), std::string::npos);  // the vanished 0000555
+}
+
+TEST(PickBatchRun, TheListEndsAtItsFirstEmptySlot) {
+  const PickingRunCompany company(orders_f(), "pick_batch_gap");
+  pick_run run;
+  start_list(run, 'b');
+  run.batch_rows = 19;
+  std::snprintf(run.batch_orders[1], 12, "%s", "0000140");
+  std::snprintf(run.batch_orders[3], 12, "%s", "0000100");
+  EXPECT_TRUE(batch_run(run).empty());
+  EXPECT_TRUE(pick_rows(company).empty());
+}
+
+TEST(PickBatchRun, ADespatchGroupWithoutRowsEndsAtOnce) {
+  const PickingRunCompany company(orders_f(), "pick_group_run", {"DA0277", "DA0282"});
+  pick_run run;
+  pick_run_start(run, "despatch_group_maint", "GROUP1", pick_caller_handles{});
+  run.list_no = "000042";
+  run.all_or_selected = 'b';
+  run.batch_rows = 19;
+  std::snprintf(run.batch_orders[1], 12, "%s", "0000100");  // not the group's
+  EXPECT_TRUE(batch_run(run).empty());
+  EXPECT_EQ(run.selection_result, -1);
+  EXPECT_EQ(run.batch_count, 1);
+  EXPECT_TRUE(pick_rows(company).empty());
+}
+
+// Customers for the request types: C1 a location customer at NORTH, C2 one
+// at SOUTH, C3 none.
+void location_customers() {
+  const struct {
+    const char* code;
+    const char* internal;
+    const char* location;
+  } customers[] = {{"C1", "y", "NORTH"}, {"C2", "Y", "SOUTH"}, {"C3", "N", ""}};
+  for (const auto& c : customers) {
+    std::vector<char> customer(slcust_size, '\0');
+    std::snprintf(customer.data(), 9, "%-8.8s", c.code);
+    slcust_xstruct extension{};
+    std::snprintf(extension.internal, sizeof extension.internal, "%s", c.internal);
+    std::snprintf(extension.location, sizeof extension.location, "%s", c.location);
+    FXSelect(slcust_file_no, slcustloc_file);
+    ASSERT_EQ(FileWritex(slcust_file_no, 2, -1, customer.data(), &extension, 0, slcust_size, sizeof extension), 1);
+  }
+}
+
+TEST(PickRangeRun, RequestTypesByTheCustomersLocation) {
+  const std::string orders = "table ophead.m\n" + header_text("0000100", "5", "", "", "C1") +
+                             header_text("0000101", "5", "", "", "C2") + header_text("0000102", "5", "", "", "C3") +
+                             "table slcust.m\ntable slcustloc.m\n";
+  const struct {
+    char req_type;
+    std::vector<std::string> walked;
+  } cases[] = {{'E', {"0000102"}},
+               {'I', {"0000100"}},
+               {'B', {"0000100", "0000102"}},
+               {'X', {"0000100", "0000101", "0000102"}}};
+  for (const auto& c : cases) {
+    const PickingRunCompany company(orders, "pick_range_request", {"DA0432"});
+    location_customers();
+    pick_run run;
+    start_list(run);
+    run.req_type = c.req_type;
+    run.start_location = run.end_location = "NORTH";
+    EXPECT_EQ(range_run(run), c.walked) << c.req_type;
+  }
+}
+
+}  // namespace

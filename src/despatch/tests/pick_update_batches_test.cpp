@@ -1,0 +1,62 @@
+// Updating a list that shows batches: a row whose allocation holds another
+// quantity, and a line whose quantity changed, are cancelled and the line is
+// picked anew from its allocations.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "src/despatch/picking/pick_update.h"
+#include "src/despatch/tests/picking_fixture.h"
+#include "src/stock/stock_settings.h"
+
+namespace {
+
+using picking_fixture::PickingCompany;
+
+TEST(PickUpdateBatches, CancelledRowsAndTheLinePickedAnew) {
+  const struct {
+    const char* name;
+    double allocated_on_queue;  // the allocation row's quantity
+    double line_allocated;      // the line's quantity now
+  } cases[] = {{"allocation_changed", 4.0, 5.0}, {"line_raised", 5.0, 7.0}};
+  for (const auto& c : cases) {
+    PickingCompany company("pick_update_batches");
+    stock_fixture::SettingBuffers().load();
+    stock_settings.stock_run_mode = 2;
+    pick_run& run = company.run();
+    company.line("SO1", 1, "P", "W1", "PROD1", "A-01", c.line_allocated);
+    company.stock().add_stock_row("W1PROD1", 20.0);
+    company.queue("W1PROD1               000001", "B-01", 20.0, 20.0 - c.allocated_on_queue);
+    company.allocation("W1PROD1               000001", "SSO1          1", c.allocated_on_queue);
+    oppick_rec row{};
+    pick_row_key(row, "000042", "W1", "B-01", "PROD1", 0);
+    std::snprintf(row.line_ref, sizeof row.line_ref, "%s", "SO1          1");
+    std::snprintf(row.queue_seq, sizeof row.queue_seq, "%s", "000001");
+    std::snprintf(row.stock_wh, sizeof row.stock_wh, "%s", "W1");
+    std::snprintf(row.pick_status, sizeof row.pick_status, "%s", "O");
+    row.list_qty = 5.0;
+    ASSERT_GE(dbi_write(run.oppick_handle, &row, sizeof row, 0), 0);
+    company.open_queue_tables();
+    company.answer_popups();
+    run.list_no = "000042";
+    run.next_seq = 1;
+    run.update_mode = -1;
+    std::snprintf(run.header_row.order_no, sizeof run.header_row.order_no, "%-10.10s", "SO1");
+    run.gosub.call("update_list", [&] { update_list(run); });
+
+    const auto rows = company.pick_rows();
+    ASSERT_GE(rows.size(), 2u) << c.name;
+    EXPECT_STREQ(rows[0].pick_status, "X") << c.name;
+    double live = 0.0;
+    for (size_t i = 1; i < rows.size(); ++i) {
+      EXPECT_STREQ(rows[i].pick_status, "N") << c.name;
+      EXPECT_STREQ(rows[i].queue_seq, "000001") << c.name;
+      live += rows[i].list_qty;
+    }
+    EXPECT_DOUBLE_EQ(live, c.line_allocated) << c.name;
+    EXPECT_EQ(run.row_count, static_cast<int>(rows.size())) << c.name;  // 1, and one per new row
+  }
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// An order already on a list brought up to date: a raised quantity changes
+// its row, a deleted line's row is cancelled, a new line gets a new row;
+// with batches a changed line is cancelled and picked anew.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/globals/status.h"
+#include "src/despatch/picking/pick_one_order.h"
+#include "src/despatch/tests/picking_orders.h"
+
+namespace {
+
+using namespace picking_fixture;
+
+const std::string order_on_list = "table ophead.m\n" + header_text("0000100", "5") + "table opdet.m\n" +
+                                  line_text("0000100", 1, "P", "W1", "P1", "B1", 6) +
+                                  line_text("0000100", 2, "P", "W1", "P2", "B2", 4);
+
+void pick(pick_run& run, const char* order) {
+  choose_order(run, order);
+  run.gosub.call("do_order", [&] { do_order(run); });
+}
+
+// Changes the order's lines as another user would: line 1 allocated 8, line
+// 2 deleted, line 3 (P3, allocated 1) added.
+void change_order(const PickingRunCompany& company) {
+  const int handle = dbi_open(company.file("op/opdet.m").c_str(), 1, 0, 0);
+  ASSERT_GE(handle, 0);
+  opdet_rec line{};
+  char key[15] = "0000100      1";
+  ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &line, sizeof line), 0);
+  line.qty_allocated = line.qty_ordered = line.unit_qty_allocated = 8.0;
+  ASSERT_GE(dbi_rewrt(handle, &line, sizeof line, 0), 0);
+  std::snprintf(key, sizeof key, "0000100      2");
+  ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &line, sizeof line), 0);
+  ASSERT_GE(dbi_erase(handle, 0), 0);
+  std::memcpy(&line, "0000100      3", 14);
+  std::snprintf(line.product, sizeof line.product, "%-20.20s", "P3");
+  std::snprintf(line.bin, sizeof line.bin, "B3");
+  line.qty_allocated = line.qty_ordered = line.unit_qty_allocated = 1.0;
+  ASSERT_GE(dbi_write(handle, &line, sizeof line, 0), 0);
+  dbi_close(handle, 0);
+}
+
+const oppick_rec* row_of(const std::vector<oppick_rec>& rows, const char* product) {
+  for (const auto& row : rows)
+    if (std::strncmp(row.product, product, std::strlen(product)) == 0 && row.product[std::strlen(product)] == ' ')
+      return &row;
+  return nullptr;
+}
+
+TEST(PickUpdate, ChangedDeletedAndNewLinesWithoutBatches) {
+  const PickingRunCompany company(order_on_list, "pick_update");
+  pick_run run;
+  start_list(run);
+  pick(run, "0000100");
+  change_order(company);
+  run.all_or_selected = 'i';
+  run.update_mode = -1;
+  run.row_count = 0;
+  pick(run, "0000100");
+  const auto rows = pick_rows(company);
+  ASSERT_EQ(rows.size(), 3u);
+  const oppick_rec* raised = row_of(rows, "P1");
+  const oppick_rec* deleted = row_of(rows, "P2");
+  const oppick_rec* added = row_of(rows, "P3");
+  ASSERT_TRUE(raised && deleted && added);
+  EXPECT_STREQ(raised->pick_status, "C");
+  EXPECT_DOUBLE_EQ(raised->list_qty, 8.0);
+  EXPECT_DOUBLE_EQ(raised->change_qty, 2.0);
+  EXPECT_DOUBLE_EQ(raised->trans_qty, 8.0);
+  EXPECT_STREQ(deleted->pick_status, "X");
+  EXPECT_DOUBLE_EQ(deleted->list_qty, 4.0);
+  EXPECT_STREQ(added->pick_status, "N");
+  EXPECT_DOUBLE_EQ(added->list_qty, 1.0);
+  EXPECT_EQ(std::string(added->seqno, 4), "0002");
+  EXPECT_EQ(run.row_count, 2);
+}
+
+TEST(PickUpdate, AnUnchangedOrderIsLeftAsItWas) {
+  const PickingRunCompany company(order_on_list, "pick_update_same");
+  pick_run run;
+  start_list(run);
+  pick(run, "0000100");
+  const auto before = pick_rows(company);
+  run.all_or_selected = 'i';
+  run.update_mode = -1;
+  pick(run, "0000100");
+  const auto after = pick_rows(company);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(std::memcmp(&after[i], &before[i], sizeof after[i]), 0) << i;
+  EXPECT_EQ(run.row_count, 1);
+}
+
+TEST(PickUpdate, AnOrderPutOnAListSinceItWasChosenIsRefused) {
+  PickingRunCompany company(order_on_list, "pick_update_refused");
+  company.script("<ENTER>\n");
+  pick_run run;
+  start_list(run);
+  pick(run, "0000100");
+  const auto before = pick_rows(company);
+  run.all_or_selected = 'i';
+  run.update_mode = 0;  // as the operator chose it
+  pick(run, "0000100");
+  EXPECT_EQ(pick_rows(company).size(), before.size());
+  EXPECT_NE(company.capture().find("That order is in use by another user"), std::string::npos) << company.capture();
+}
+
+TEST(PickUpdate, RowsOnAnotherListCountButStayLive) {
+  // Line 1 (allocated 6, on 000042 with 6) also has 2 on list 000007 and
+  // its allocation rises to 8: nothing is left to change.
+  const PickingRunCompany company(order_on_list, "pick_update_other_list");
+  pick_run run;
+  start_list(run);
+  pick(run, "0000100");
+  oppick_rec other{};
+  pick_row_key(other, "000007", "", "B1", "P1", 0);
+  std::snprintf(other.line_ref, sizeof other.line_ref, "%s", "0000100      1");
+  std::snprintf(other.stock_wh, sizeof other.stock_wh, "%s", "W1");
+  std::snprintf(other.pick_status, sizeof other.pick_status, "%s", "O");
+  other.list_qty = 2.0;
+  ASSERT_GE(dbi_write(run.oppick_handle, &other, sizeof other, 0), 0);
+  const int handle = dbi_open(company.file("op/opdet.m").c_str(), 1, 0, 0);
+  opdet_rec line{};
+  char key[15] = "0000100      1";
+  ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &line, sizeof line), 0);
+  line.qty_allocated = line.qty_ordered = 8.0;
+  ASSERT_GE(dbi_rewrt(handle, &line, sizeof line, 0), 0);
+  dbi_close(handle, 0);
+
+  run.all_or_selected = 'i';
+  run.update_mode = -1;
+  pick(run, "0000100");
+  for (const auto& row : pick_rows(company)) EXPECT_STREQ(row.pick_status, "O") << std::string(row.list_no, 42);
+  EXPECT_EQ(pick_rows(company).size(), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// The sales-tax geocode and in-city flag of an order line.
+#include "src/orderlines/line_checks/line_geocode.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/screen/popups.h"
+#include "src/common/general_text.h"
+#include "src/common/tables/general_address_table.h"
+#include "src/cyclor/oi/order_context.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/stock/rows/warehouse_table.h"
+
+namespace {
+
+constexpr int stkwhus_file = 1014;
+
+void set_geocode(opdet_xstruct* ext, const char* geocode, char in_city) {
+  std::snprintf(ext->ship_from, sizeof ext->ship_from, "%.11s", geocode);
+  ext->ship_from_ici[0] = in_city;
+  ext->ship_from_ici[1] = '\0';
+}
+
+// The geocode extension of a general address; false when it is missing.
+bool address_geocode(const char* code, ceaddr_xstruct* geocode) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", code);
+  ceaddr_rec row{};
+  FXSelect(ceaddr_file, ceaddru_file);
+  return FileReadx(ceaddr_file, 1, -1, "D", 1, key, 0, &row, geocode, 0, 0, sizeof *geocode) != 0;
+}
+
+}  // namespace
+
+void line_geocode_default(opdet_xstruct* line_ext, const ophead_xstruct* header_ext) {
+  if (std::strcmp(SysKeyValue("OPSERVDEF", "10"), "SHIPTO") == 0)
+    set_geocode(line_ext, header_ext->ship_to, header_ext->ship_to_in_city[0]);
+  else
+    set_geocode(line_ext, header_ext->order_acceptance, header_ext->ord_acc_in_city[0]);
+}
+
+int line_warehouse_geocode(const order_ctx* order, line_ctx* line) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-2.2s", line->line.warehouse);
+  stkwh_rec warehouse{};
+  stkwh_xstruct user{};
+  FXSelect(stkwh_file, stkwhus_file);
+  if (!FileReadx(stkwh_file, 1, -1, "D", 1, key, 0, &warehouse, &user, 0, unsigned(stkwh_size), unsigned(sizeof user))) {
+    fpopmsg("unable_to_get_ici", line->line.warehouse, 0);
+  } else if (!blank_text(user.address_code, 10)) {
+    ceaddr_xstruct address{};
+    if (!address_geocode(user.address_code, &address)) {
+      fpopmsg("vst_bad_usga", user.address_code, 0);
+      return 0;
+    }
+    set_geocode(&line->line_ext, address.geo_code, address.in_city_ind[0]);
+  }
+  ceaddr_xstruct store{};
+  if (order->header_ext && address_geocode(order->header_ext->store_code, &store) && !blank_text(store.geo_code, 11) &&
+      fit_text(store.geo_code, 11) != fit_text(line->line_ext.ship_from, 11)) {
+    fpopmsg("vst_bad_ship", order->header_ext->store_code, 0);
+    return 0;
+  }
+  return -1;
+}

@@ -1,0 +1,131 @@
+// The line-step machine: the three step tables and the loop over a column.
+#include "src/orderlines/line_steps/line_step_tables.h"
+
+#include <cstddef>
+#include <iterator>
+
+#include "src/cyclor/oi/order_context.h"
+#include "src/orderlines/line_steps/line_entry_state.h"
+#include "src/orderlines/line_steps/line_entry_small.h"
+#include "src/orderlines/line_store/line_store.h"
+
+namespace {
+
+using S = line_step_id;
+
+constexpr line_step_id credit_note_rows[][line_step_columns] = {
+    {S::service, S::product, S::comment, S::end, S::history_quantity},
+    {S::service_details, S::details, S::comment_text, S::end, S::allocate},
+    {S::price_search, S::skip, S::store, S::end, S::store},
+    {S::details, S::credit_source, S::end, S::end, S::end},
+    {S::price_check, S::price_check, S::end, S::end, S::end},
+    {S::price_entry, S::price_entry, S::end, S::end, S::end},
+    {S::show_values, S::show_values, S::end, S::end, S::end},
+    {S::value_entry, S::value_entry, S::end, S::end, S::end},
+    {S::special_price, S::special_price, S::end, S::end, S::end},
+    {S::ledger_codes, S::ledger_codes, S::end, S::end, S::end},
+    {S::store, S::allocate, S::end, S::end, S::end},
+    {S::end, S::store, S::end, S::end, S::end},
+    {S::none, S::none, S::none, S::none, S::none},
+};
+
+constexpr line_step_id invoice_rows[][line_step_columns] = {
+    {S::service, S::product, S::comment, S::config_header, S::history_quantity},
+    {S::service_details, S::details, S::comment_text, S::config_quantity, S::allocate},
+    {S::price_search, S::price_check, S::store, S::config_check, S::store},
+    {S::details, S::price_entry, S::end, S::config_display, S::end},
+    {S::price_check, S::show_values, S::end, S::end, S::end},
+    {S::price_entry, S::value_entry, S::end, S::end, S::end},
+    {S::show_values, S::special_price, S::end, S::end, S::end},
+    {S::value_entry, S::ledger_codes, S::end, S::end, S::end},
+    {S::special_price, S::allocate, S::end, S::end, S::end},
+    {S::ledger_codes, S::store, S::end, S::end, S::end},
+    {S::store, S::end, S::end, S::end, S::end},
+    {S::none, S::none, S::none, S::none, S::none},
+};
+
+// The order table is the invoice table with the order entry's store step.
+struct step_rows {
+  line_step_id rows[std::size(invoice_rows)][line_step_columns];
+};
+
+constexpr step_rows with_order_store(const line_step_id (&rows)[std::size(invoice_rows)][line_step_columns]) {
+  step_rows out{};
+  for (std::size_t row = 0; row < std::size(rows); ++row)
+    for (int column = 0; column < line_step_columns; ++column)
+      out.rows[row][column] = rows[row][column] == S::store ? S::store_line : rows[row][column];
+  return out;
+}
+
+constexpr step_rows order_rows = with_order_store(invoice_rows);
+
+template <int N>
+constexpr line_step_table table_of(const line_step_id (&rows)[N][line_step_columns]) {
+  return {rows, N};
+}
+
+constexpr line_step_table credit_note_table = table_of(credit_note_rows);
+constexpr line_step_table invoice_table = table_of(invoice_rows);
+constexpr line_step_table order_table = table_of(order_rows.rows);
+
+// The entered-from-behind mark of a step, or null for steps without one.
+int* behind_mark(line_step_id step) {
+  line_entry_switches& state = line_entry_state();
+  switch (step) {
+    case S::service_details: return &state.service_details_behind;
+    case S::price_entry: return &state.price_entry_behind;
+    case S::value_entry: return &state.value_entry_behind;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+const line_step_table& credit_note_steps() { return credit_note_table; }
+const line_step_table& invoice_steps() { return invoice_table; }
+const line_step_table& order_steps() { return order_table; }
+
+const line_step_table& line_step_table_for(unsigned mode) {
+  if (mode & order_mode::sales_order) return order_table;
+  if (mode & order_mode::credit_note) return credit_note_table;
+  return invoice_table;
+}
+
+int line_kind_column(int kind) {
+  if (kind & 0x40) return 4;
+  if (kind & 0x02) return 1;
+  if (kind & 0x01) return 0;
+  if (kind & 0x08) return 3;
+  return 2;
+}
+
+line_step_fn line_step_handler(line_step_id step) {
+  switch (step) {
+    case S::skip: return linestep_skip;
+    case S::end: return linestep_end;
+    case S::store: return linestep_store;
+    case S::store_line: return linestep_store_line;
+    default: return nullptr;
+  }
+}
+
+int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const line_step_table& table,
+                    int column, line_step_fn (*resolve)(line_step_id)) {
+  const bool marks = &table == &order_table;
+  int i = 0;
+  int last_result = 1;
+  while (i >= 0) {
+    const line_step_id step = i < table.row_count ? table.rows[i][column] : S::none;
+    const line_step_fn handler = step == S::none ? nullptr : resolve(step);
+    if (!handler) return -1;
+    if (int* mark = marks ? behind_mark(step) : nullptr) *mark = last_result != 1 ? 1 : 0;
+    last_result = handler(order, line, work);
+    i += last_result;
+  }
+  return i;
+}
+
+int run_line_steps(order_ctx* order, line_ctx* line, stock_context* work, int kind) {
+  return run_step_column(order, line, work, line_step_table_for(order->mode), line_kind_column(kind),
+                         line_step_handler);
+}

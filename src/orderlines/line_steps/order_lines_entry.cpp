@@ -1,0 +1,162 @@
+// Line entry of one order: the row loop around the line-step machine.
+#include "src/orderlines/line_steps/order_lines_entry.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "platform/screen/popups.h"
+#include "src/audit/header_audit.h"
+#include "src/cyclor/oi/oi_line_array.h"
+#include "src/cyclor/oi/oi_line_fetch.h"
+#include "src/cyclor/oi/oi_line_paging.h"
+#include "src/cyclor/oi/oi_line_project.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
+#include "src/cyclor/oi/order_context.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/orderlines/contracts/equipment_list.h"
+#include "src/orderlines/fa_templates/fa_templates.h"
+#include "src/orderlines/line_steps/line_entry_state.h"
+#include "src/orderlines/line_steps/line_step_machine.h"
+#include "src/orderlines/original_orders/original_order_close.h"
+#include "src/orderlines/original_orders/original_order_numbers.h"
+#include "src/orderlines/original_orders/original_order_pages.h"
+#include "src/tax/legal_paper/legal_paper.h"
+
+namespace {
+
+inline constexpr int kLocked = -8;
+
+// Places the line context on the order: with the cross-reference, on the
+// order the number now lives under.
+void position_on_order(order_ctx* order, line_ctx* line) {
+  if (order->orig_orders) {
+    orig_order_resolve(order->files->oporigx, order->header->order_no, 1);
+    orig_pages_init(line, order->files->oporigx, order->header->order_no);
+    orig_order_header_read(order->files->ophead, order->header->order_no, order->header, 0);
+  } else {
+    oi_line_ctx_init(line, order->files->opdet, order->header);
+  }
+}
+
+// Reads the header with lock, waiting while another user holds it; the run
+// ends when it cannot be read. Its legal-paper row is read with lock and its
+// before-image kept for the audit.
+void lock_header(order_ctx* order) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", order->header->order_no);
+  int status;
+  while ((status = dbi_read(order->files->ophead, 1, key, 1, 1, order->header, sizeof *order->header)) == kLocked) {
+    fpopmsg("order_locked", order->header->order_no, 0);
+  }
+  if (status >= 0) {
+    if (order->header_lp) {
+      char lp_key[121];
+      std::snprintf(lp_key, sizeof lp_key, "%s", key);
+      lp_read(1, 0, lp_key, 1, order->header_lp, lp_record::order_header);
+    }
+    *Geterrcode() = status;
+    AuditHeaderBefore(0, audit_kind_header, order->header);
+  }
+  if (status < 0) aborterr(fmsg("order_in_use", order->header->order_no, 0));
+}
+
+// Rewrites, audits, unlocks and commits the header after a row. The row's
+// routines may have moved the header handle to other rows: it is put back on
+// the header (still locked) before the rewrite. A failed rewrite is shown.
+void release_header(order_ctx* order) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", order->header->order_no);
+  ophead_rec stored{};
+  int status = dbi_read(order->files->ophead, readmode::exact, key, 1, lockflag::lock, &stored, sizeof stored);
+  if (status >= 0) status = dbi_rewrt(order->files->ophead, order->header, sizeof *order->header, 1);
+  if (status < 0) {
+    oi_system_error(status);
+  } else {
+    if (order->header_lp) lp_write(lp_write_rewrite, 0, order->header_lp, lp_record::order_header);
+    AuditHeaderAmend(0, audit_kind_header, order->header);
+  }
+  dbi_unlock(order->files->ophead, 0);
+  *Geterrcode() = status;
+  if (order->header_lp) lp_unlock(0, lp_record::order_header);
+  dbi_commitx();
+}
+
+// The row the loop works on next: forward after r >= 1, back otherwise.
+void move_row(order_ctx* order, line_ctx* line, int r) {
+  if (r >= 1) {
+    if (!(UsingDA0619() && line->insert_pending)) oi_next_row(order, line);
+    oi_fetch_line(order, line);
+    return;
+  }
+  const auto kept = std::make_unique<line_ctx>(*line);
+  if (line->move_to_end) line->row = 1;
+  if (!oi_prev_row(order, line) || !oi_fetch_row_line(order, line)) {
+    *line = *kept;
+    line->move_to_end = 0;
+    oi_fetch_row_line(order, line);
+  }
+}
+
+void row_loop(order_ctx* order, line_ctx* line, int r) {
+  do {
+    move_row(order, line, r);
+    dbi_beginx();
+    lock_header(order);
+    std::snprintf(line->project_text, sizeof line->project_text, "%s",
+                  oi_line_project(std::string(line->line.order_no, 14).c_str()));
+    r = line_step_machine(order, line);
+    release_header(order);
+    if (order->orig_orders) {
+      orig_order_resolve(order->files->oporigx, order->header->order_no, 1);
+      orig_order_header_read(order->files->ophead, order->header->order_no, order->header, 0);
+    }
+  } while (r != 0);
+}
+
+}  // namespace
+
+int di_line_missing(const ophead_rec* header, int line_handle, line_ctx* line) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", header->order_no);
+  opdet_rec row{};
+  int status = dbi_read(line_handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row);
+  if (status < 0) status = dbi_read(line_handle, readmode::next, key, 1, lockflag::none, &row, sizeof row);
+  for (; status >= 0 && opdet_of_order(row, header->order_no);
+       status = dbi_read(line_handle, readmode::next, key, 1, lockflag::none, &row, sizeof row)) {
+    if (std::strncmp(row.warehouse, "di", 2) == 0) return 0;
+  }
+  fpopmsg("must_enter_di_line", 0);
+  --line->row;
+  return -1;
+}
+
+void order_lines_entry(order_ctx* order, int demand_update) {
+  const auto line = std::make_unique<line_ctx>();
+  line_entry_switches& state = line_entry_state();
+  state = line_entry_switches{};
+  state.fa_links = UsingDA0476();
+  state.price_entry = price_entry_allowed(order->mode);
+  line->toggle = 1;
+  line->demand_ask = demand_update;
+  equipment_list equipment;
+  if (RBInstalled()) {
+    line->equipment = &equipment;
+    equipment_list_build(&equipment, order->header->order_no, order->mode);
+  }
+  position_on_order(order, line.get());
+  if (state.fa_links && !(order->mode & order_mode::credit_note) && order->fixed_assets) {
+    order_fa_links_reset(order->header->order_no);
+  }
+  row_loop(order, line.get(), 1);
+  while (order->header->comment_only[0] == 'Y' && di_line_missing(order->header, order->files->opdet, line.get())) {
+    row_loop(order, line.get(), 1);
+  }
+  if (RBInstalled()) equipment_list_check(&equipment);
+}

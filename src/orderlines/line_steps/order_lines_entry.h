@@ -1,0 +1,21 @@
+// Line entry of one order: the rows of its line array walked one at a time,
+// each inside a transaction that holds the order header locked.
+#pragma once
+
+struct order_ctx;
+struct ophead_rec;
+struct line_ctx;
+
+// Enters the lines of the order in the context. demand_update is kept in the
+// line context for the period-demand question of the stock allocation (order
+// entry passes 0). Each row: the header read with lock ("order_locked" while
+// another user holds it; another failure ends the run with "order_in_use"),
+// its legal-paper row read with lock and its before-image kept, the row
+// handled by line_step_machine, then the header and its legal-paper row
+// rewritten, the header's audit rows written, both unlocked and committed.
+// An order whose header asks for a "di" line is not left without one.
+void order_lines_entry(order_ctx* order, int demand_update);
+
+// -1 (with "must_enter_di_line", the row stepped back by one) when none of
+// the order's lines has the warehouse "di"; 0 when one has.
+int di_line_missing(const ophead_rec* header, int line_handle, line_ctx* line);

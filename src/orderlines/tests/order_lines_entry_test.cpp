@@ -1,0 +1,216 @@
+// Line entry of an order: each row inside a transaction holding the order
+// header, which another user's hold keeps waiting; the header rewritten and
+// audited after each row; the "di" line an order may demand.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/dbi.h"
+#include "platform/globals/status.h"
+#include "platform/screen/forms.h"
+#include "src/audit/header_audit_tables.h"
+#include "src/cyclor/oi/order_context.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/tests/audit_fixture.h"
+#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/orderlines/line_steps/order_lines_entry.h"
+#include "src/orderlines/tests/fa_template_fixture.h"
+#include "tools/order_contexts.h"
+#include "tools/other_process.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// ORD1 back-ordered ("4") with one back-ordered line; amendments of the
+// header's status are audited.
+const char* const entry_tables = R"(
+system LEGALPAPER "NONE"
+system OP_INSTAL "YES"
+system RB_INSTAL "NO"
+system PR_INSTAL "NO"
+system OPPARTREL "NO"
+system CEAUSEQNO "1"
+table opmem.m
+table oppaud.m
+table ophead.m
+row
+  0 "ORD1"
+  338 "4"
+table opdet.m
+row
+order_no "ORD1"
+lineno "   1"
+16 "P"
+22 "PLAIN"
+78 "B"
+table opaud.m
+table opaudr.m
+table opaudd.m
+row
+table_name "sop_order_header"
+column_name "status"
+create_flag "N"
+amend_flag "Y"
+delete_flag "N"
+reason_type ""
+)";
+
+// Runs line entry on ORD1 as sales order entry holds it; -1 when the
+// operator left it with F11.
+int enter_lines(int* back_orders, int fixed_assets = 0) {
+  EXPECT_GE(openform("main"), 0);
+  EXPECT_GE(openform("line_details"), 0);
+  OrderContexts c(order_mode::sales_order | order_mode::allocates, 2, '4');
+  module_switches modules{0, 0, 0};
+  c.order.modules = &modules;
+  c.files.ophead = FileHandle(ophead_file, 2);
+  c.order.back_order_lines = back_orders;
+  c.order.fixed_assets = fixed_assets;
+  order_lines_entry(&c.order, 0);
+  return c.order.ended_by_f11;
+}
+
+ophead_rec stored_header() {
+  ophead_rec header{};
+  char key[121] = "ORD1      ";
+  EXPECT_TRUE(FileRead(ophead_file, 3, "D", 1, key, 0, &header, 0));
+  return header;
+}
+
+}  // namespace
+
+// Another user holds the header: the operator is told and the header is
+// read again (the script answers once, so the second wait ends the run).
+TEST(OrderLinesEntry, AHeldHeaderIsWaitedFor) {
+  fixture::RunCompany company(entry_tables, "lines_entry_held");
+  const int child = fixture::with_row_held(
+      [&] {
+        ophead_rec held{};
+        char key[121] = "ORD1      ";
+        EXPECT_EQ(FileRead(ophead_file, 4, "D", 1, key, 1, &held, 0), 1);
+      },
+      [](char) {},
+      [&] {
+        EXPECT_EXIT(
+            {
+              company.script("<ENTER>\n");
+              int back_orders = 1;
+              enter_lines(&back_orders);
+              std::exit(0);
+            },
+            ::testing::ExitedWithCode(3), "");
+        return ::testing::Test::HasFailure() ? 1 : 0;
+      });
+  EXPECT_EQ(child, 0);
+  FileUnlock(ophead_file, 4);
+  const std::string capture = company.capture();
+  const std::string locked = "Order ORD1 is in use by another user";
+  const std::size_t first = capture.find(locked);
+  ASSERT_NE(first, std::string::npos) << capture;
+  EXPECT_NE(capture.find(locked, first + 1), std::string::npos) << capture;
+  EXPECT_EQ(stored_header().status[0], '4');
+}
+
+// With the header free: F5 and F9 delete the back-ordered line, the header's
+// new status is rewritten and audited, and F1 on the next row ends entry.
+TEST(OrderLinesEntry, EachRowRewritesAndAuditsTheHeader) {
+  fixture::RunCompany company(entry_tables, "lines_entry_rows", {}, "<F5>\n<F9>\n<F1>\n");
+  int back_orders = 1;
+  enter_lines(&back_orders);
+  EXPECT_EQ(back_orders, 0);
+  EXPECT_EQ(stored_header().status[0], '5');
+  const std::vector<std::string> rows = audit_fixture::rows_at(company.path() + "/op/opaud.m", sizeof(opaud_rec));
+  ASSERT_EQ(rows.size(), 1u);
+  opaud_rec audit{};
+  std::memcpy(&audit, rows[0].data(), sizeof audit);
+  EXPECT_EQ(audit.event[0], 'A');
+  opdet_rec line{};
+  char key[121] = "ORD1         1";
+  EXPECT_FALSE(FileRead(opdet_file, 1, "D", 1, key, 0, &line, 0));
+}
+
+// An order that demands a "di" line is not left until it has one.
+TEST(OrderLinesEntry, DiLineMissingIsFoundAndRefused) {
+  fixture::RunCompany company(R"(
+system OP_INSTAL "YES"
+system RB_INSTAL "NO"
+system LEGALPAPER "NONE"
+table opdet.m
+row
+order_no "ORD1"
+lineno "   1"
+16 "P"
+18 "W1"
+row
+order_no "ORD2"
+lineno "   1"
+16 "C"
+18 "d "
+row
+order_no "ORD2"
+lineno "   2"
+16 "C"
+18 "di"
+)",
+                              "lines_entry_di", {}, "<ENTER>\n");
+  OrderContexts c;
+  ophead_rec header = ophead_new();
+  set_row_text(header.order_no, "ORD2");
+  EXPECT_EQ(di_line_missing(&header, FileHandle(opdet_file, 1), &c.line), 0);
+  set_row_text(header.order_no, "ORD1");
+  c.line.row = 3;
+  EXPECT_EQ(di_line_missing(&header, FileHandle(opdet_file, 1), &c.line), -1);
+  EXPECT_EQ(c.line.row, 2);
+  EXPECT_NE(company.capture().find("This order needs a line with warehouse di"), std::string::npos);
+}
+
+// The keys of a row: no insert before the first line, the F6 pop-up of
+// moves (F9 there goes on to the next row) and F11 leaving line entry.
+TEST(OrderLinesEntry, RowKeysMoveInsertAndEnd) {
+  fixture::RunCompany company(std::string(entry_tables) + "table opdeth.m\nrow\n0 \"ORD1         1\"\n15 \"ORD1         1\"\n",
+                              "lines_entry_keys",
+                              {"DA0619", "DA0723"}, "<F8>\n<ENTER>\n<F6>\n<F9>\n<F11>\n");
+  int back_orders = 1;
+  EXPECT_EQ(enter_lines(&back_orders), -1);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("A line cannot be inserted before the first line"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("F9 Next line"), std::string::npos) << capture;
+  EXPECT_EQ(back_orders, 1);
+  EXPECT_EQ(stored_header().status[0], '4');
+}
+
+// An order that asks for it has its lines' fixed-asset template links
+// reset before its lines are entered.
+TEST(OrderLinesEntry, FixedAssetLinksAreResetWhenTheOrderAsks) {
+  fixture::RunCompany company(std::string(entry_tables) + fa_template_rows({{"ORD1         1", "T00001"}}, ""),
+                              "lines_entry_fa", {"DA0476"}, "<F1>\n");
+  int back_orders = 1;
+  enter_lines(&back_orders, 1);
+  opdettp_rec link{};
+  EXPECT_FALSE(fa_link_read("ORD1         1", true, &link));
+}
+
+// An order that demands a "di" line does not let line entry end without
+// one: every F1 brings "must_enter_di_line" and the rows again (the script
+// ends while the order still has none).
+TEST(OrderLinesEntry, AnOrderThatDemandsADiLineCannotBeLeftWithoutOne) {
+  std::string tables = entry_tables;
+  const std::string status = "  338 \"4\"\n";
+  tables.insert(tables.find(status) + status.size(), "  541 \"Y\"\n");
+  fixture::RunCompany company(tables, "lines_entry_di_loop");
+  EXPECT_EXIT(
+      {
+        company.script("<F1>\n<ENTER>\n<F1>\n");
+        int back_orders = 1;
+        enter_lines(&back_orders);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(3), "");
+  const std::string capture = company.capture();
+  const std::size_t first = capture.find("This order needs a line with warehouse di");
+  ASSERT_NE(first, std::string::npos) << capture;
+  EXPECT_NE(capture.find("This order needs a line with warehouse di", first + 1), std::string::npos) << capture;
+}

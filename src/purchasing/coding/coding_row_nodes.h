@@ -1,0 +1,33 @@
+// The coding rows of a purchase line as the coding screen holds them: a
+// doubly linked list of nodes, one per row, and the non-recoverable VAT of
+// its rows.
+#pragma once
+
+struct po_nl_row {
+  char nominal_code[17];
+  char project[21];
+  char exprev[21];
+  char job_code[11];
+  char job_expense[11];
+  char vat_code[4];
+  char vat_inclusive[2];
+  double value;        // document currency, or a percentage in percentage mode
+  double nonrec_vat;   // the row's share of the non-recoverable VAT
+  po_nl_row* next = nullptr;
+  po_nl_row* previous = nullptr;
+};
+
+// Calculation types of the coding screen.
+inline constexpr int po_nl_by_percent = 1;
+inline constexpr int po_nl_by_value = 2;
+
+// The non-recoverable VAT of the page of rows (rows nodes from first_node)
+// that have a code: for "O", "R", "S" and "T" the row's share of the line's
+// non-recoverable VAT (value / 100 of it by percentage, value / line_value
+// of it by value, 0 for a line value of 0); "I" rows keep their own amount.
+// Each rounded to decimals. vat_code as for nonrec_vat_amount.
+void po_nl_rows_nonrec(int calc_type, double line_value, char* vat_code, po_nl_row* first_node, int rows,
+                       int decimals, char type);
+// The non-recoverable VAT of the coded rows from the list's head up to the
+// first row without a code.
+double po_nl_rows_nonrec_sum(const po_nl_row* head);

@@ -1,0 +1,143 @@
+// Row-level steps shared by the coding routines of purchase lines.
+#include "src/purchasing/coding/coding_rows.h"
+
+#include <cstdio>
+
+#include "platform/core/lock_wait.h"
+#include "platform/core/run.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/tax/legal_paper/legal_paper.h"
+
+namespace po_coding {
+
+namespace {
+
+constexpr int update_instance = 2;
+
+void select_vat_columns() {
+  FXSelect(ponlcode_file, ponlcodg_file);
+  FXSelect(ponlcode_file, ponlcodrx_file);
+}
+
+// The project row of the key read with lock: the operator is told with
+// "record_locked" while another user holds it; without an operator the wait
+// is bounded. False when it is missing or stays held.
+bool read_project_locked(const std::string& key, ponlext_rec* row, bool* held) {
+  char text[121];
+  std::snprintf(text, sizeof text, "%-29.29s", key.c_str());
+  LockWait wait(std::string("purchase line project row ") + text);
+  *held = false;
+  for (;;) {
+    if (FileRead(ponlext_file, update_instance, "D", 1, text, 1, row, 0)) return true;
+    if (*Geterrcode() != dbstatus::locked) return false;
+    if (!run_attended()) {
+      if (!wait.again()) {
+        *held = true;
+        return false;
+      }
+      continue;
+    }
+    fpopmsg("record_locked", text, 0);
+  }
+}
+
+}  // namespace
+
+std::string line_prefix(const char* reference, char type) {
+  char prefix[line_prefix_length + 1];
+  std::snprintf(prefix, sizeof prefix, "%c%-22.22s", type, reference ? reference : "");
+  return prefix;
+}
+
+std::string coding_key(const std::string& prefix, int sequence) {
+  char key[ponlcode_key_length + 1];
+  std::snprintf(key, sizeof key, "%-23.23s%06d", prefix.c_str(), sequence);
+  return key;
+}
+
+std::string row_key(const ponlcode_rec& row) { return std::string(row.type, ponlcode_key_length); }
+
+bool first_with_prefix(const std::string& from, const std::string& prefix, ponlcode_rec* row) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", from.c_str());
+  return FileReadFrom(ponlcode_file, coding_instance, 1, key, row) &&
+         row_key(*row).compare(0, prefix.size(), prefix) == 0;
+}
+
+bool next_with_prefix(const std::string& key, const std::string& prefix, ponlcode_rec* row) {
+  char text[121];
+  std::snprintf(text, sizeof text, "%s", key.c_str());
+  ponlcode_rec at{};
+  FileRead(ponlcode_file, coding_instance, "D", 1, text, 0, &at, 0);  // positions, found or not
+  return FileRead(ponlcode_file, coding_instance, "N", 1, text, 0, row, 0) &&
+         row_key(*row).compare(0, prefix.size(), prefix) == 0;
+}
+
+bool read_locked(const std::string& key, ponlcode_rec* row, ponlcode_xstruct* extension) {
+  char text[121];
+  LockWait wait("purchase line coding " + key);
+  for (;;) {
+    std::snprintf(text, sizeof text, "%s", key.c_str());
+    select_vat_columns();
+    if (FileReadx(ponlcode_file, coding_instance, -1, "D", 1, text, 1, row, extension, 0, unsigned(ponlcode_size),
+                  unsigned(ponlcode_xstruct_size)))
+      return true;
+    if (*Geterrcode() != dbstatus::locked || !wait.again()) return false;
+  }
+}
+
+bool write_row(ponlcode_rec* row, ponlcode_xstruct* extension, bool exists) {
+  select_vat_columns();
+  if (exists)
+    return FileRewritex(ponlcode_file, coding_instance, -1, row, extension, row_key(*row).c_str(),
+                        unsigned(ponlcode_size), unsigned(ponlcode_xstruct_size)) != 0;
+  return FileWritex(ponlcode_file, coding_instance, -1, row, extension, 1, unsigned(ponlcode_size),
+                    unsigned(ponlcode_xstruct_size)) != 0;
+}
+
+bool projects_installed() { return SysKeyYes("PR_INSTAL", "10") != 0; }
+
+bool read_project_row(const std::string& key, ponlext_rec* row) {
+  char text[121];
+  std::snprintf(text, sizeof text, "%-29.29s", key.c_str());
+  return FileRead(ponlext_file, 1, "D", 1, text, 0, row, 0) != 0;
+}
+
+void put_project_row(const std::string& key, const char* project, const char* exprev, const char* period) {
+  ponlext_rec row{};
+  bool held = false;
+  const bool exists = read_project_locked(key, &row, &held);
+  if (held) return;
+  std::snprintf(row.type, sizeof row.type + sizeof row.reference, "%-29.29s", key.c_str());
+  std::snprintf(row.project, sizeof row.project, "%s", project ? project : "");
+  std::snprintf(row.exprev, sizeof row.exprev, "%s", exprev ? exprev : "");
+  std::snprintf(row.period, sizeof row.period, "%s", period ? period : "");
+  if (exists)
+    FileRewrite(ponlext_file, update_instance, &row);
+  else
+    FileWrite(ponlext_file, update_instance, &row, 1);
+  FileUnlock(ponlext_file, update_instance);
+}
+
+void delete_project_row(const std::string& key) {
+  ponlext_rec row{};
+  bool held = false;
+  if (!read_project_locked(key, &row, &held)) return;
+  FileDelete(ponlext_file, update_instance);
+  FileUnlock(ponlext_file, update_instance);
+}
+
+void write_legal_row(const std::string& key, double amount, bool exists) {
+  ponlcol_rec row{};
+  std::snprintf(row.key, sizeof row.key, "%-29.29s", key.c_str());
+  std::snprintf(row.flag, sizeof row.flag, "n");
+  row.amount = amount;
+  lp_write(exists ? lp_write_rewrite : lp_write_new, 1, &row, lp_record::purchase_commitment);
+}
+
+}  // namespace po_coding

@@ -1,0 +1,46 @@
+// Row-level steps the coding routines of purchase lines share: the keys of a
+// line's codings, positioned and locked reads, and the coding's project and
+// legal-paper rows.
+#pragma once
+
+#include <string>
+
+#include "src/purchasing/coding/ponlcode_table.h"
+#include "src/purchasing/po_line_coding_table.h"
+
+namespace po_coding {
+
+inline constexpr int coding_instance = 2;
+inline constexpr int line_prefix_length = 23;
+
+// "%c%-22.22s" of the type letter and the line reference.
+std::string line_prefix(const char* reference, char type);
+// The line's prefix and "%06d" of the sequence.
+std::string coding_key(const std::string& prefix, int sequence);
+// The 29-character key of a coding row.
+std::string row_key(const ponlcode_rec& row);
+// The first coding at or after the key whose key starts with the prefix.
+bool first_with_prefix(const std::string& from, const std::string& prefix, ponlcode_rec* row);
+// The coding after the key (whether or not the key is on file) when it
+// starts with the prefix.
+bool next_with_prefix(const std::string& key, const std::string& prefix, ponlcode_rec* row);
+// The coding of the key, read with lock and the extension of its VAT
+// columns; another user's lock is waited for up to the run's lock-wait
+// bound. False when it is not there or stays held.
+bool read_locked(const std::string& key, ponlcode_rec* row, ponlcode_xstruct* extension);
+// Writes a new coding, or rewrites the one on file, with its VAT columns.
+bool write_row(ponlcode_rec* row, ponlcode_xstruct* extension, bool exists);
+
+bool projects_installed();
+// The project row of a coding key, read without lock.
+bool read_project_row(const std::string& key, ponlext_rec* row);
+// Writes the project row of the key new, or rewrites it when it is on file;
+// another user's lock is "record_locked" before each try.
+void put_project_row(const std::string& key, const char* project, const char* exprev, const char* period);
+// Deletes the project row of the key, waiting as above.
+void delete_project_row(const std::string& key);
+
+// The legal-paper record of a coding: its key, "n" and an amount.
+void write_legal_row(const std::string& key, double amount, bool exists);
+
+}  // namespace po_coding

@@ -1,0 +1,24 @@
+// The coding line of a document line that carries a nominal code.
+#include "src/purchasing/commitments/coding_for_nominal.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "src/datafile/access/row_access.h"
+
+namespace {
+
+constexpr int read_instance = 1;
+constexpr std::size_t prefix_length = 15;
+
+}  // namespace
+
+bool position_coding_row_for_nominal(const char* prefix, const char* nominal_code, ponlcode_rec* row) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%.15s", prefix);
+  for (bool found = FileReadFrom(ponlcode_file, read_instance, 1, key, row);
+       found && std::strncmp(row->type, prefix, prefix_length) == 0;
+       found = FileRead(ponlcode_file, read_instance, "N", 1, key, 0, row, 0) != 0)
+    if (std::strncmp(row->nominal_code, nominal_code, sizeof row->nominal_code) == 0) return true;
+  return false;
+}

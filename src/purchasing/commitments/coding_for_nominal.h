@@ -1,0 +1,10 @@
+// The coding line of a document line that carries a nominal code.
+#pragma once
+
+#include "src/purchasing/coding/ponlcode_table.h"
+
+// Reads the coding lines under the 15-character prefix (type letter and
+// document line key) in key order up to the first one coded to the nominal
+// code: true with that row in row; false when none is (row holds the last
+// row read).
+bool position_coding_row_for_nominal(const char* prefix, const char* nominal_code, ponlcode_rec* row);

@@ -1,0 +1,158 @@
+// Filling a new purchase commitment row.
+#include "src/purchasing/commitments/commitment_rows.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dates.h"
+#include "platform/core/dbi.h"
+#include "platform/core/numbers.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "src/common/general_text.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/periods/periods.h"
+#include "src/purchasing/commitments/commitment_keeping.h"
+#include "src/purchasing/commitments/requisition_period.h"
+#include "src/purchasing/commitments/tagged_document.h"
+#include "src/purchasing/settings/po_settings.h"
+
+namespace {
+
+
+// The selected row, or null when the settings do not keep it.
+nlcohis_rec* selected(nlcohis_rec* currency, nlcohis_rec* gross, char selector) {
+  if (!UsingDA0585()) return currency;
+  if (selector == 'G') return gross_commitments_kept() ? gross : nullptr;
+  if (selector == 'C') return currency_commitments_kept() ? currency : nullptr;
+  return nullptr;
+}
+
+}  // namespace
+
+void init_commitment_row(int posting_type, const char* tagged_header, const char* tagged_line, nlcohis_rec* currency,
+                         const char* period, nlcohis_rec* gross, char selector) {
+  nlcohis_rec* row = selected(currency, gross, selector);
+  if (!row) return;
+  const tagged_offsets& at = tagged_offsets_of(tagged_header);
+  const char* header = tagged_header + 1;
+  std::snprintf(row->source, sizeof row->source, "PO");
+  row->date = int(datchk(Getsysdate()));
+  std::snprintf(row->period, sizeof row->period, "%.2s", period + 2);
+  int year = std::atoi(std::string(period, 2).c_str());
+  std::snprintf(row->description, sizeof row->description, "%.40s",
+                tagged_line + 1 + tagged_offsets_of(tagged_line).description);
+  std::snprintf(row->currency, sizeof row->currency, "%.3s", header + at.currency);
+  const char* types[] = {"R", "C", "G", "A"};
+  std::snprintf(row->type, sizeof row->type, "%s", posting_type >= 1 && posting_type <= 3 ? types[posting_type] : "R");
+  if (posting_type == 1) {
+    char own[5] = "";
+    if (UsingDA0585() && tagged_header[0] == 'R' && requisition_commitment_period(header, own)) {
+      std::snprintf(row->period, sizeof row->period, "%.2s", own + 2);
+      year = std::atoi(std::string(own, 2).c_str());
+    } else if (!UsingDA0585()) {
+      const char shift = char(std::toupper(static_cast<unsigned char>(header[at.year_shift])));
+      if (shift == 'N') year = add_mod_100(year, 1);
+      if (shift == 'P') year = add_mod_100(year, -1);
+    }
+  }
+  std::snprintf(row->year, sizeof row->year, "%02d", year);
+  double rate = 1;
+  if (!blank_text(std::string(row->currency, strnlen(row->currency, 3)).c_str(), 3))
+    std::memcpy(&rate, header + at.rate, sizeof rate);
+  const char digit = tagged_line[1 + tagged_offsets_of(tagged_line).decimals];
+  const int decimals = digit >= '0' && digit <= '9' ? digit - '0' : 0;
+  row->rate = vemoround(rate, decimals, 0) == 0 ? 1 : rate;
+}
+
+void set_commitment_row_values(const ponlcode_rec* coding, nlcohis_rec* currency, int decimals,
+                               const ponlcode_xstruct* coding_extension, currency_conversion* conversion,
+                               nlcohis_rec* gross, char selector, double fulfilled, int conversion_mode) {
+  nlcohis_rec* row = selected(currency, gross, selector);
+  if (!row) return;
+  auto base_of = [&](double value) {
+    if (UsingDA0659()) return currency_convert(value, conversion, -1);
+    return vemoround(value / (row->rate != 0 ? row->rate : 1), decimals, 0);
+  };
+  std::snprintf(row->fulfilled, sizeof row->fulfilled, " ");
+  std::snprintf(row->reference, sizeof row->reference, "%-10.10s", "");
+  row->value = coding->value;
+  if (UsingDA0370And0361() && coding_extension) row->value += coding_extension->non_recov_vat;
+  row->base_value = base_of(row->value);
+  if (conversion_mode && fulfilled != 0) {
+    row->outstanding = row->value - fulfilled < 0 ? 0 : row->value - fulfilled;
+    row->base_outstanding = base_of(row->outstanding);
+  } else {
+    row->outstanding = row->value;
+    row->base_outstanding = row->base_value;
+  }
+}
+
+const char* next_commitment_key(char posting_kind, int handle, const char* nominal_code, const ponlcode_rec* coding,
+                                char /*selector*/) {
+  static char result[commitment_key_length + 1];
+  const int coding_sequence = std::atoi(std::string(coding->sequence, 6).c_str());
+  char prefix[commitment_coding_prefix_length + 2];
+  std::snprintf(prefix, sizeof prefix, "%-16.16s%c%-14.14s%6d", nominal_code, posting_kind == 'R' ? '1' : '2',
+                std::string(coding->reference, 14).c_str(), coding_sequence);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s~", prefix);
+  int history = 1;
+  nlcohis_rec last{};
+  dbi_read(handle, readmode::exact, key, 1, 0, nullptr, 0);  // positions after the prefix
+  if (dbi_read(handle, readmode::previous, key, 1, 0, &last, sizeof last) >= 0 &&
+      std::strncmp(last.key1, prefix, commitment_coding_prefix_length) == 0)
+    history = std::atoi(std::string(last.key1 + commitment_coding_prefix_length, 6).c_str()) + 1;
+  std::snprintf(result, sizeof result, "%-31.31s%6d%6d", prefix, coding_sequence, history);
+  return result;
+}
+
+void set_commitment_row_keys(char posting_kind, const char* tagged_line, const char* requisition_link,
+                             nlcohis_rec* currency, nlcohis_rec* gross, char selector) {
+  nlcohis_rec* row = selected(currency, gross, selector);
+  if (!row) return;
+  const std::string code(row->key1, 16);
+  const int coding = std::atoi(std::string(row->key1 + 31, 6).c_str());
+  const int history = std::atoi(row->key1 + 37);
+  const char* line = tagged_line + 1;
+  if (tagged_line[0] == 'R') {
+    std::snprintf(row->key3, sizeof row->key3, "%-16.16s%-10.10s%-4.4s%6d%6d", code.c_str(),
+                  std::string(line, 10).c_str(), std::string(line + 10, 4).c_str(), coding, history);
+    std::snprintf(row->key4, sizeof row->key4, "%-10.10s%-4.4s%-16.16s%6d%6d", std::string(line, 10).c_str(),
+                  std::string(line + 10, 4).c_str(), code.c_str(), coding, history);
+  } else {
+    std::string requisition_line(14, ' ');
+    const bool order_stage = std::string(SysKeyValue("POCOMMST", "10")).rfind("PORDER", 0) == 0;
+    if (requisition_link && !order_stage)
+      requisition_line = std::string(requisition_link + 15, 10) + std::string(requisition_link + 25, 4);
+    for (char& c : requisition_line)
+      if (c == '\0') c = ' ';
+    std::snprintf(row->key3, sizeof row->key3, "%-16.16s%-14.14s%6d%6d", code.c_str(), requisition_line.c_str(),
+                  coding, history);
+    std::snprintf(row->key4, sizeof row->key4, "%-14.14s%-16.16s%6d%6d", requisition_line.c_str(), code.c_str(),
+                  coding, history);
+  }
+  if (posting_kind == 'O')
+    std::snprintf(row->key2, sizeof row->key2, "%-14.14s%-16.16s%6d%6d", std::string(row->key1 + 17, 14).c_str(),
+                  code.c_str(), coding, history);
+}
+
+int commitment_base_decimals() {
+  const po_settings* settings = load_po_settings();
+  int handle = -1;
+  AOpen((std::string(settings->ce_data_dir) + "cencur.m").c_str(), nullptr, 0, &handle, 0, 0);
+  char code[4];
+  std::snprintf(code, sizeof code, "%.3s", settings->base_currency);
+  const int decimals = currency_decimals_b(handle, code);
+  if (handle >= 0) dbi_close(handle, 0);
+  return decimals < 0 ? 2 : decimals;
+}

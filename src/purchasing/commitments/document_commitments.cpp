@@ -1,0 +1,238 @@
+// The entry points that raise, test and remove the commitments of purchase
+// documents.
+#include "src/purchasing/commitments/document_commitments.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/appstate.h"
+#include "platform/core/dates.h"
+#include "platform/core/dbi.h"
+#include "platform/core/lock_wait.h"
+#include "platform/core/times.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/purchasing/commitments/commitment_access.h"
+#include "src/purchasing/commitments/commitment_keeping.h"
+#include "src/purchasing/commitments/commitment_tables.h"
+#include "src/purchasing/commitments/line_commitments.h"
+#include "src/purchasing/commitments/project_commitment_removal.h"
+#include "src/purchasing/commitments/tagged_document.h"
+#include "src/purchasing/orders/podetc_table.h"
+#include "src/purchasing/settings/po_settings.h"
+
+namespace {
+
+constexpr std::size_t stamp_day_offset = 550;
+constexpr std::size_t stamp_text_offset = 407;
+constexpr std::size_t stamp_text_width = 10;
+constexpr std::size_t line_type_offset = 15;
+constexpr std::size_t comment_kind_offset = 17;
+
+// The commitment tables of a document, opened for one entry point.
+struct DocumentTables {
+  int currency = -1;
+  int vote = -1;
+  int gross = -1;
+  explicit DocumentTables(const char* tagged_header) { open_commitment_tables(tagged_header, &currency, &vote, &gross); }
+  ~DocumentTables() { close_commitment_tables(currency, vote, gross); }
+  DocumentTables(const DocumentTables&) = delete;
+  DocumentTables& operator=(const DocumentTables&) = delete;
+};
+
+// A table of the purchasing directory, opened for reading for one call.
+struct PurchasingTable {
+  int handle = -1;
+  explicit PurchasingTable(const char* name) {
+    AOpen((std::string(load_po_settings()->po_data_dir) + name).c_str(), nullptr, 0, &handle, 0, 0);
+  }
+  ~PurchasingTable() {
+    if (handle >= 0) dbi_close(handle, 0);
+  }
+  PurchasingTable(const PurchasingTable&) = delete;
+  PurchasingTable& operator=(const PurchasingTable&) = delete;
+};
+
+const char* key_of(const nlcohis_rec& row, int key_no) {
+  switch (key_no) {
+    case 2: return row.key2;
+    case 4: return row.key4;
+    default: return row.key1;
+  }
+}
+
+// The next row on the key under lock, again while another user holds it
+// (within the run's lock-wait bound). The read's status.
+int read_next_locked(int handle, int key_no, nlcohis_rec* row) {
+  LockWait wait("commitment rows");
+  for (;;) {
+    const int status = dbi_read(handle, readmode::next, nullptr, key_no, 1, row, sizeof *row);
+    if (status != dbstatus::locked || !wait.again()) return status;
+  }
+}
+
+void position(int handle, int key_no, const char* key) { dbi_read(handle, readmode::exact, key, key_no, 0, nullptr, 0); }
+
+// Erases the rows whose key begins with the prefix, one locked row at a time.
+void erase_rows_of(int handle, int key_no, const std::string& prefix) {
+  if (handle < 0) return;
+  position(handle, key_no, prefix.c_str());
+  nlcohis_rec row{};
+  while (read_next_locked(handle, key_no, &row) >= 0 &&
+         std::strncmp(key_of(row, key_no), prefix.c_str(), prefix.size()) == 0) {
+    dbi_erase(handle, 0);
+    position(handle, key_no, prefix.c_str());
+  }
+  dbi_unlock(handle, 0);
+}
+
+}  // namespace
+
+void stamp_requisition_commitment(char* requisition_header, const char* stamp) {
+  gettime(Getsyspdate(), Getsystime(), Getsysdate());
+  const int day = int(datchk(Getsysdate()));
+  std::memcpy(requisition_header + stamp_day_offset, &day, sizeof day);
+  std::snprintf(requisition_header + stamp_text_offset, stamp_text_width + 1, "%-10.10s", stamp ? stamp : "");
+}
+
+void commit_requisition_lines(char posting_kind, const char* tagged_header, int first_order_line,
+                              int requisition_line_handle, int coding_handle, int currency_handle, int vote_handle,
+                              int gross_handle, int conversion) {
+  const std::string number(tagged_header + 1 + 9, 10);
+  position(requisition_line_handle, 1, number.c_str());
+  char line[requisition_line_size] = {};
+  int counter = 0;
+  bool numbered = false;
+  while (dbi_read(requisition_line_handle, readmode::next, nullptr, 1, 0, line, sizeof line) >= 0 &&
+         std::strncmp(line, number.c_str(), 10) == 0) {
+    const char type = line[line_type_offset];
+    const bool priced = type == 'P' || type == 'S';
+    const bool takes_number = priced || (type == 'C' && std::strncmp(line + comment_kind_offset, "dr", 2) != 0);
+    if (posting_kind == 'O' && takes_number) {
+      counter = numbered ? counter + 1 : first_order_line;
+      numbered = true;
+    }
+    if (!priced) continue;
+    char tagged[tagged_line_size] = {};
+    tag_document('R', line, sizeof line, tagged);
+    const char no_link[podetc_size] = {};
+    char key[commitment_key_length + 1] = {};
+    commit_document_line(posting_kind, tagged_header, tagged, counter, no_link, coding_handle, currency_handle,
+                         vote_handle, gross_handle, conversion, key, "");
+  }
+}
+
+int commit_requisition(char posting_kind, char* requisition_header, int first_order_line, const char* stamp,
+                       int conversion) {
+  char tagged[tagged_header_size] = {};
+  tag_document('R', requisition_header, requisition_header_size, tagged);
+  DocumentTables tables(tagged);
+  PurchasingTable codings("ponlcode.m");
+  PurchasingTable lines("poreqd.m");
+  stamp_requisition_commitment(requisition_header, stamp);
+  commit_requisition_lines(posting_kind, tagged, first_order_line, lines.handle, codings.handle, tables.currency,
+                           tables.vote, tables.gross, conversion);
+  return 1;
+}
+
+void commit_order_line(const pohead_rec* header, const podet_rec* line, const char* requisition_link, int conversion,
+                       const char* reference) {
+  char key[commitment_key_length + 1] = {};
+  char tagged_header[tagged_header_size] = {};
+  char tagged_line[tagged_line_size] = {};
+  tag_document('O', header, sizeof *header, tagged_header);
+  tag_document('O', line, sizeof *line, tagged_line);
+  const char no_link[podetc_size] = {};
+  DocumentTables tables(tagged_header);
+  PurchasingTable codings("ponlcode.m");
+  commit_document_line('O', tagged_header, tagged_line, 0, requisition_link ? requisition_link : no_link,
+                       codings.handle, tables.currency, tables.vote, tables.gross, conversion, key,
+                       reference ? reference : "");
+}
+
+void delete_document_commitments(const char* tagged_header, int handle, const char*) {
+  if (handle < 0) return;
+  const bool requisition = tagged_header[0] == 'R';
+  const int key_no = requisition ? 4 : 2;
+  char key[11];
+  std::snprintf(key, sizeof key, "%-10.10s", tagged_header + 1 + (requisition ? 9 : 0));
+  position(handle, key_no, key);
+  nlcohis_rec row{};
+  while (read_next_locked(handle, key_no, &row) >= 0 && std::strncmp(key_of(row, key_no), key, 10) == 0) {
+    if (!requisition || row.key1[16] == '1') {
+      dbi_erase(handle, 0);
+      position(handle, key_no, key);
+    } else {
+      dbi_unlock(handle, 0);
+    }
+  }
+  dbi_unlock(handle, 0);
+}
+
+namespace {
+
+void uncommit_document(const char* tagged) {
+  {
+    DocumentTables tables(tagged);
+    if (gross_commitments_kept()) delete_document_commitments(tagged, tables.gross, "G");
+    if (currency_commitments_kept()) delete_document_commitments(tagged, tables.currency, "C");
+    delete_document_commitments(tagged, tables.vote, "");
+  }
+  if (SysKeyYes("PR_INSTAL", "10")) delete_document_project_commitments(tagged);
+}
+
+}  // namespace
+
+void uncommit_requisition(const char* requisition_header) {
+  char tagged[tagged_header_size] = {};
+  tag_document('R', requisition_header, requisition_header_size, tagged);
+  uncommit_document(tagged);
+}
+
+void uncommit_order(const pohead_rec* header) {
+  char tagged[tagged_header_size] = {};
+  tag_document('O', header, sizeof *header, tagged);
+  uncommit_document(tagged);
+}
+
+void uncommit_order_line(const pohead_rec* header, const char* line_key) {
+  char tagged[tagged_header_size] = {};
+  tag_document('O', header, sizeof *header, tagged);
+  const std::string key(line_key, strnlen(line_key, 14));
+  {
+    DocumentTables tables(tagged);
+    if (currency_commitments_kept()) erase_rows_of(tables.currency, 2, key);
+    if (gross_commitments_kept()) erase_rows_of(tables.gross, 2, key);
+    erase_rows_of(tables.vote, 2, key);
+  }
+  if (SysKeyYes("PR_INSTAL", "10")) delete_line_project_commitments(key.c_str());
+}
+
+int document_in_commitments(char kind, const char* document_number, int handle) {
+  if (handle < 0) return 0;
+  ScopedApp app("po", "commitment_posting");
+  const int key_no = kind == 'R' ? 4 : 2;
+  char key[11];
+  std::snprintf(key, sizeof key, "%-10.10s", document_number);
+  position(handle, key_no, key);
+  nlcohis_rec row{};
+  if (dbi_read(handle, readmode::next, nullptr, key_no, 0, &row, sizeof row) < 0 ||
+      std::strncmp(key_of(row, key_no), key, 10) != 0 || (kind == 'R' && row.key1[16] != '1'))
+    return 0;
+  fpopmsg(kind == 'R' ? "req_in_nlcom_file" : "ord_in_nlcom_file", key, 0);
+  return 1;
+}
+
+int order_commitments_exist(const pohead_rec* header) {
+  char tagged[tagged_header_size] = {};
+  tag_document('O', header, sizeof *header, tagged);
+  int currency = -1;
+  open_commitment_tables(tagged, &currency, nullptr, nullptr);
+  const int found = document_in_commitments('O', header->order_no, currency);
+  close_commitment_tables(currency, -1, -1);
+  return found;
+}
