@@ -91,3 +91,13 @@ int b2b_po_line_date_update(const char* purchase_line, const char* date, int upd
 // or second supplier as "STSUPPSEL" starts with "P" or "L"; 8 blanks
 // otherwise or without an item. The buffer is the next call's.
 const char* stock_default_supplier(const stock_rec* stock);
+
+// The order's "P" lines (on the open order-line table) with the purchase
+// order raised for each, "satisfied" without a cross reference, "not_raised"
+// with a blank number. F2 and F9 only sound the bell.
+void xref_browse(int line_handle, const char* order_number);
+// The back-to-back links of an order on a side (1 its sales lines, 2 the
+// lines of a purchase order) with the other side's number, warehouse and
+// product, received flag and dates; the keys flag offers the despatch keys.
+// 0 when left with F1, else -1.
+int b2b_link_browse(const char* order_number, int side, int keys_flag);

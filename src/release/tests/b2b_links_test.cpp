@@ -7,6 +7,7 @@
 #include <string>
 
 #include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/purchasing/po_line_table.h"
 #include "src/release/order_links.h"
@@ -170,4 +171,51 @@ table opaud.m
   const std::string screens = company.capture();
   EXPECT_NE(screens.find("Purchase order PO2        is missing"), std::string::npos) << screens;
   EXPECT_NE(screens.find("Sales order ORDA is missing"), std::string::npos) << screens;
+}
+
+TEST(LinkBrowses, CrossReferencesOfPLinesAndTheLinksOfAnOrder) {
+  fixture::RunCompany company(std::string(kLinks) + R"(
+system POFILESDD "po/"
+table podet.m
+row
+order_no "PO3"
+line_no "   1"
+warehouse "7"
+product "BOLT"
+table opxref.m
+row
+sales_line "ORD5         1"
+pop_number "000042"
+row
+sales_line "ORD5         2"
+table opdet.m
+row
+order_no "ORD5"
+lineno "   1"
+16 "P"
+warehouse "W1"
+product "NUT"
+row
+order_no "ORD5"
+lineno "   2"
+16 "P"
+row
+order_no "ORD5"
+lineno "   3"
+16 "P"
+row
+order_no "ORD5"
+lineno "   4"
+16 "S"
+product "LABOUR"
+)",
+                              "link_browses", {}, "<F2>\n<F1>\n<F1>\n<F9>\n");
+  xref_browse(FileHandle(opdet_file, 1), "ORD5");
+  EXPECT_EQ(b2b_link_browse("ORD5", 1, 0), 0);
+  EXPECT_EQ(b2b_link_browse("PO3", 2, 1), -1);
+  const std::string screens = company.capture();
+  for (const char* shown : {"W1NUT", "000042", "Not raised", "Satisfied", "Purchase orders of sales order ORD5",
+                            "7 BOLT", "01/02/27", "Sales orders of purchase order PO3", "F9 Continue"})
+    EXPECT_NE(screens.find(shown), std::string::npos) << shown << "\n" << screens;
+  EXPECT_EQ(screens.find("LABOUR"), std::string::npos);  // only "P" lines
 }
