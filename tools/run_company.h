@@ -61,6 +61,40 @@ row
   77 "Y"
 )";
 
+// The stock settings a run loads at its start (LoadStockSettings), with
+// stock installed, no cost queues, bins or batches, for companies that also
+// take the directory keys above.
+inline constexpr std::string_view library_stock_settings = R"(
+system BMFILESDD "bm/"
+system ST_INSTAL "YES"
+system BM_INSTAL "NO"
+system OP_INSTAL "YES"
+system NL_INSTAL "NO"
+system LEGALPAPER "NONE"
+system RB_INSTAL "NO"
+system PR_INSTAL "NO"
+system WP_INSTAL "NO"
+system MR_INSTAL "NO"
+system STBATMAN ""
+system STQTYDEC "2"
+system STVALDEC "2"
+system STSNCHAR ""
+system STBINCTRL "NONE"
+system STBINFMT ""
+system STBINCHAR ""
+system STCOSTTYPE "STANDARD"
+system STWTAVCOST "NO"
+system STPERIOD "1"
+system STLIFOFIFO ""
+system STBATINFO "NO"
+system STINSPECT "NONE"
+system BMWOBOMODE ""
+system BMREJCOST "NO"
+system STWTCOST "NO"
+system STSTOCOST "NO"
+system POBATCHSEL "NO"
+)";
+
 namespace fixture {
 
 // What the run's log (printlog) holds so far.

@@ -40,3 +40,8 @@ void set_rate(const std::string& vat_code, double rate);
 void clear_rates();
 
 }  // namespace salestax
+
+// The library's connections, made once at the start of the runs that tax
+// order lines and released before every end of those runs.
+void ConnectTAXHandles();
+void DisconnectTAXHandles();

@@ -7,6 +7,7 @@
 #include "src/suite/audit_programs.h"
 #include "src/suite/charge_programs.h"
 #include "src/suite/discount_programs.h"
+#include "src/suite/order_entry_programs.h"
 #include "src/suite/picking_programs.h"
 
 version_record* SUITE_Version() {
@@ -27,5 +28,6 @@ const command_entry suite_command_table[] = {
     {"op:charge_scheme_entry", charge_scheme_entry_program},
     {"op:configuration_maint", configuration_maint_command},
     {"op:op_pick_list", pick_list_program},
+    {"op:order_entry", order_entry_program},
     {nullptr, nullptr},
 };

@@ -6,6 +6,8 @@ form main
   field  cust_alpha 3 22 8
   field  page_count 3 60 20
   field  progress_message 4 2 40
+  field  prompt 19 48 21
+  field  order_number 19 70 10
   field  status_message 5 2 36
   field  hold_message 5 40 29
   text  15 2 "Address"
@@ -213,4 +215,26 @@ form pagedef
   text  11 10 "Address labels"
   field  address_labels 11 40 1 init "Y"
   field  dummy 12 10 1
+end
+# Order entry's number prompt, the serial numbers of a pick confirmation
+# and the number of labels.
+form main_1
+  field  prompt 19 48 21
+  field  order_number 19 70 10
+end
+
+form serial_entry
+  text   5 10 "Serial numbers"
+  field  page 5 50 20
+  text   7 10 "Wh"
+  text   7 14 "Product"
+  text   7 36 "Serial number"
+  array  warehouse 8 10 2 10 init "01"
+  array  product 8 14 20 10
+  array  serial 8 36 20 10
+end
+
+form label_form
+  field  label_prompt 20 2 30
+  field  label_no 20 34 3
 end

@@ -20,35 +20,7 @@
 
 namespace {
 
-const char* const stock_setting_keys = R"(
-system BMFILESDD "bm/"
-system ST_INSTAL "YES"
-system BM_INSTAL "NO"
-system OP_INSTAL "YES"
-system NL_INSTAL "NO"
-system LEGALPAPER "NONE"
-system STBATMAN ""
-system STQTYDEC "2"
-system STVALDEC "2"
-system STSNCHAR ""
-system STBINCTRL "NONE"
-system STBINFMT ""
-system STBINCHAR ""
-system STCOSTTYPE "STANDARD"
-system STWTAVCOST "NO"
-system STPERIOD "1"
-system STLIFOFIFO ""
-system STBATINFO "NO"
-system STINSPECT "NONE"
-system RB_INSTAL "NO"
-system PR_INSTAL "NO"
-system WP_INSTAL "NO"
-system MR_INSTAL "NO"
-system BMWOBOMODE ""
-system BMREJCOST "NO"
-system STWTCOST "NO"
-system STSTOCOST "NO"
-system POBATCHSEL "NO"
+const std::string stock_setting_keys = std::string(library_stock_settings) + R"(
 system OPBACKORD "YES"
 system OPPARTREL "NO"
 table stmem.m

@@ -390,7 +390,7 @@ TEST(BundleExplodeScreen, ComponentsTakeTheirWarehousesSalesTaxLocation) {
   } cases[] = {
       {"GEO1", true, "<F9>\n", -1, ""},
       {"", true, "<F9>\n", -1, ""},  // a store address without a geocode says nothing
-      {"GEO2", true, "<F9>\n<ENTER>\n<ENTER>\n", 0, "taxed elsewhere than the order's store address GEO2"},
+      {"GEO2", true, "<F9>\n<ENTER>\n<ENTER>\n", 0, "The geocode of store STORE differs from the line's"},
       {"GEO1", false, "<F9>\n<ENTER>\n<ENTER>\n", 0, "Warehouse 01 has no sales-tax location"},
   };
   for (const auto& c : cases) {

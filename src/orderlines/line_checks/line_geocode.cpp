@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/strings.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/common/tables/general_address_table.h"
@@ -42,27 +43,33 @@ void line_geocode_default(opdet_xstruct* line_ext, const ophead_xstruct* header_
     set_geocode(line_ext, header_ext->order_acceptance, header_ext->ord_acc_in_city[0]);
 }
 
-int line_warehouse_geocode(const order_ctx* order, line_ctx* line) {
+int warehouse_geocode(const ophead_xstruct* header_ext, const char* warehouse, opdet_xstruct* line_ext,
+                      bool unlocated_refuses) {
   char key[121];
-  std::snprintf(key, sizeof key, "%-2.2s", line->line.warehouse);
-  stkwh_rec warehouse{};
+  std::snprintf(key, sizeof key, "%-2.2s", warehouse);
+  stkwh_rec row{};
   stkwh_xstruct user{};
   FXSelect(stkwh_file, stkwhus_file);
-  if (!FileReadx(stkwh_file, 1, -1, "D", 1, key, 0, &warehouse, &user, 0, unsigned(stkwh_size), unsigned(sizeof user))) {
-    fpopmsg("unable_to_get_ici", line->line.warehouse, 0);
+  if (!FileReadx(stkwh_file, 1, -1, "D", 1, key, 0, &row, &user, 0, unsigned(stkwh_size), unsigned(sizeof user))) {
+    fpopmsg("unable_to_get_ici", key, 0);
+    if (unlocated_refuses) return 0;
   } else if (!blank_text(user.address_code, 10)) {
     ceaddr_xstruct address{};
     if (!address_geocode(user.address_code, &address)) {
       fpopmsg("vst_bad_usga", user.address_code, 0);
       return 0;
     }
-    set_geocode(&line->line_ext, address.geo_code, address.in_city_ind[0]);
+    set_geocode(line_ext, address.geo_code, address.in_city_ind[0]);
   }
   ceaddr_xstruct store{};
-  if (order->header_ext && address_geocode(order->header_ext->store_code, &store) && !blank_text(store.geo_code, 11) &&
-      fit_text(store.geo_code, 11) != fit_text(line->line_ext.ship_from, 11)) {
-    fpopmsg("vst_bad_ship", order->header_ext->store_code, 0);
+  if (header_ext && address_geocode(header_ext->store_code, &store) && !blank_text(store.geo_code, 11) &&
+      fit_text(store.geo_code, 11) != fit_text(line_ext->ship_from, 11)) {
+    fpopmsg("vst_bad_ship", field_text(header_ext->store_code, sizeof header_ext->store_code).c_str(), 0);
     return 0;
   }
   return -1;
+}
+
+int line_warehouse_geocode(const order_ctx* order, line_ctx* line) {
+  return warehouse_geocode(order->header_ext, line->line.warehouse, &line->line_ext, false);
 }

@@ -16,3 +16,7 @@ void line_geocode_default(opdet_xstruct* line_ext, const ophead_xstruct* header_
 // address it names is missing, "vst_bad_ship" when the order's store
 // address has another geocode. -1 accepted, 0 refused.
 int line_warehouse_geocode(const order_ctx* order, line_ctx* line);
+// The same for a line of the warehouse given; where `unlocated_refuses`,
+// a warehouse without an address row refuses the line as well.
+int warehouse_geocode(const ophead_xstruct* header_ext, const char* warehouse, opdet_xstruct* line_ext,
+                      bool unlocated_refuses);

@@ -1,0 +1,24 @@
+// The lines of one order read in key order through an instance of opdet.m.
+#pragma once
+
+#include <cstdio>
+#include <cstring>
+
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+
+// Visits the lines of the order; the visitor answers false to stop. A read
+// that fails ends the walk.
+template <class Visit>
+void each_order_line(int instance, const char* order_no, Visit visit) {
+  const int handle = FileHandle(opdet_file, instance);
+  char order[11];
+  std::snprintf(order, sizeof order, "%-10.10s", order_no);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", order);
+  ARead(handle, 1, key, 1, 0, nullptr, 0);
+  opdet_rec line{};
+  while (ARead(handle, 2, key, 1, 0, &line, sizeof line) >= 0 && std::strncmp(line.order_no, order, 10) == 0)
+    if (!visit(static_cast<const opdet_rec&>(line))) break;
+}

@@ -1,0 +1,134 @@
+// The program "order_entry" run from a keystroke script: its parameter, the
+// refused credit-note numbers, a new number from the series and the
+// admission of existing orders by mode.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/core/storage_locks.h"
+#include "platform/core/strings.h"
+#include "src/datafile/settings/syskeys.h"
+#include "tools/program_run.h"
+#include "tools/run_company.h"
+
+namespace {
+
+const char* const company_rows = R"(
+system OPVATCODE "V20"
+system OPLASTORD "000042"
+system OPLASTINO "000010"
+table cevat.m
+row
+  0 "V20"
+  36 20.0
+table oplist.m
+table stmem.m
+table stkhst.m
+table opmem.m
+table ophead.m
+row
+  order_no "000007"
+  status "5"
+row
+  order_no "000008"
+  status "S"
+row
+  order_no "000009"
+  status "8"
+row
+  order_no "000011"
+  status "7"
+)";
+
+const std::string company_text = std::string(library_stock_settings) + company_rows;
+
+fixture::ProgramRun order_entry(const fixture::RunCompany& company, const std::string& argument,
+                                const std::string& keys, const std::string& environment = "") {
+  return fixture::run_suite(company.path(), "op:order_entry " + argument, keys, environment);
+}
+
+bool shows(const fixture::ProgramRun& run, const char* text) { return run.capture.find(text) != std::string::npos; }
+
+}  // namespace
+
+TEST(OrderEntryProgram, OnlyTheExactParametersAreAccepted) {
+  const fixture::RunCompany company(company_text, "oe-parameter");
+  for (const char* argument : {"s", "SQ", "X"}) {
+    SCOPED_TRACE(argument);
+    const fixture::ProgramRun run = order_entry(company, argument, "<ENTER>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_TRUE(shows(run, "The parameter of order entry must be empty, S, Q or P")) << run.capture;
+  }
+  const fixture::ProgramRun run = order_entry(company, "Q", "<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run, "Quotation number")) << run.capture;
+}
+
+TEST(OrderEntryProgram, CreditNotePrefixesAreRefusedBeforeAnyRead) {
+  const fixture::RunCompany company(company_text, "oe-credit-prefix");
+  const fixture::ProgramRun run =
+      order_entry(company, "\"\"", "CN123<F9>\n<ENTER>\nCR9<F9>\n<ENTER>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run, "Order numbers beginning CN belong to credit notes")) << run.capture;
+  EXPECT_TRUE(shows(run, "Order numbers beginning CR belong to credit notes")) << run.capture;
+}
+
+TEST(OrderEntryProgram, F6TakesTheNextNumberOfTheSeries) {
+  const fixture::RunCompany company(company_text, "oe-new-number");
+  const fixture::ProgramRun run = order_entry(company, "\"\"", "<F6>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_EQ(trimmed_right(SysKeyValue("OPLASTORD", "10")), "000043");
+}
+
+TEST(OrderEntryProgram, ExistingOrdersAdmittedByStatusAndMode) {
+  struct Case {
+    const char* argument;
+    const char* number;
+    const char* features;
+    const char* refusal;  // null: admitted
+  };
+  const Case cases[] = {
+      {"\"\"", "000008", "", "Standard order"},
+      {"S", "000007", "", "The order is not a standard order"},
+      {"\"\"", "000009", "", "The order cannot be amended"},
+      {"\"\"", "000009", "DA0282", "The order has been invoiced and cannot be amended"},
+      {"\"\"", "000011", "DA0282", nullptr},
+      {"P", "000007", "", "The order is not awaiting pick confirmation"},
+      {"P", "000099", "", "There is no such order"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.argument) + " " + c.number + " " + c.features);
+    const fixture::RunCompany company(company_text, "oe-admission", std::vector<std::string>{c.features});
+    const std::string keys = std::string(c.number) + "<F9>\n" + (c.refusal ? "<ENTER>\n" : "") + "<F1>\n";
+    const fixture::ProgramRun run = order_entry(company, c.argument, keys);
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    if (c.refusal) {
+      EXPECT_TRUE(shows(run, c.refusal)) << run.capture;
+    }
+  }
+}
+
+TEST(OrderEntryProgram, StartUpRefusals) {
+  // Product conversions need multiple units of sale.
+  {
+    const fixture::RunCompany company(company_text + "system OPMULTUNIT \"SELL\"\n"
+                                                                  "system STPRODCONV \"YES\"\n",
+                                      "oe-prodconv");
+    const fixture::ProgramRun run = order_entry(company, "\"\"", "<ENTER>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_TRUE(shows(run, "need multiple units of sale (\"OPMULTUNIT\")")) << run.capture;
+  }
+  // The price-list table held by another process.
+  {
+    const fixture::RunCompany company(company_text, "oe-held");
+    const int lock = storage::locks::open_lock_file(company.file("op/oplist.m"), false);
+    ASSERT_GE(lock, 0);
+    ASSERT_TRUE(storage::locks::hold_exclusive(lock));
+    const fixture::ProgramRun run = order_entry(company, "\"\"", "<F1>\n");
+    ::close(lock);
+    EXPECT_EQ(run.status, 1) << run.output << run.capture;
+    EXPECT_NE(run.output.find("Table oplist.m is in use by another process"), std::string::npos) << run.output;
+  }
+}

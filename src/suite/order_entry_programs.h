@@ -1,0 +1,4 @@
+// The sales order entry programs as suite commands.
+#pragma once
+
+void order_entry_program(const char* argument);
