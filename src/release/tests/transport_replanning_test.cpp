@@ -15,6 +15,7 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/release/demand_supply.h"
+#include "src/release/transport/transport_details.h"
 #include "src/release/transport/transport_replanning.h"
 #include "src/release/transport/transport_tables.h"
 #include "src/salesledger/slcust_table.h"
@@ -313,4 +314,37 @@ TEST(TransportReplanning, NewOrderDateReachesSupplyAndPlanner) {
   set_row_text(same.header.date_received, "01/03/27");
   order_address_date_changed(same.header, same.ext, "01/03/27", previous);
   EXPECT_STREQ(same.ext.planning_status, "2");
+}
+
+TEST(TransportDetailsScreen, ShowsTheAnswerPagesTypesAndGuardsAPlannedStatus) {
+  // Eight product types on a five-row array: F6 shows 6 to 8, then 1 to 5.
+  std::string details = "row\nkey \"ORD3\"\nbatch_load_drop \"00000001LOAD0001007\"\narrival_time \"14:30\"\n";
+  const char* names[] = {"WEIGHT", "VOLUME", "PALLETS", "BOXES", "ROLLS", "DRUMS", "CRATES", "BAGS"};
+  for (int slot = 0; slot < 8; ++slot) {
+    details += std::to_string(50 + 16 * slot) + " \"" + names[slot] + "\"\n";
+    details += std::to_string(450 + 8 * slot) + " " + std::to_string(slot + 1) + ".0\n";
+  }
+  fixture::RunCompany company(order_fixture("00000001", "", details), "details_screen", planning,
+                              "<F6>\n<F6>\n1<F9>\n<ENTER>\n3<F9>\n<F9>\n");
+  char status[2] = "2";
+  transport_details_screen(status, "ORD3", 0);  // 2 to 1 refused
+  EXPECT_STREQ(status, "2");
+  transport_details_screen(status, "ORD3", 0);  // 2 to 3 taken
+  EXPECT_STREQ(status, "3");
+  char unchanged[2] = "1";
+  transport_details_screen(unchanged, "ORD9", 0);  // no details: shown only
+  EXPECT_STREQ(unchanged, "1");
+  const std::string screens = company.capture();
+  for (const char* shown : {"LOAD0001", "007", "14:30", "CRATES", "BAGS", "Planned",
+                            "can only be sent back"})
+    EXPECT_NE(screens.find(shown), std::string::npos) << shown << "\n" << screens;
+  std::vector<product_type_entry> list;
+  optrnsd_rec row{};
+  row.quantities[0] = 10;
+  row.quantities[1] = 120;
+  std::snprintf(row.type_names[0], 16, "%s", "Weight");
+  product_type_list(&list, row);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_STREQ(list[0].name, "Weight");
+  EXPECT_STREQ(list[1].quantity, "  120");
 }
