@@ -9,6 +9,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/numbers.h"
 #include "platform/globals/globals.h"
+#include "src/common/general_text.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_header.h"
@@ -36,12 +37,6 @@ constexpr int stockrs_file = 551;
 constexpr int stockrv_file = 1153;
 constexpr std::uint32_t release_mode = 256;
 constexpr std::uint32_t unattended_mode = 8192;
-
-bool blank(const char* text, std::size_t size) {
-  for (std::size_t i = 0; i < size && text[i] != '\0'; ++i)
-    if (text[i] != ' ') return false;
-  return true;
-}
 
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
@@ -90,7 +85,7 @@ void convert_bundle_lines(release_context* release, const std::vector<std::strin
     LineRead read;
     if (!read_line(*release, key, &read)) continue;
     opdet_rec& line = read.line;
-    const bool component = !blank(line.bundle_link, sizeof line.bundle_link);
+    const bool component = !blank_text(line.bundle_link, static_cast<int>(sizeof line.bundle_link));
     stock_rec stock{};
     if (!(upper(line.line_type[0]) == 'B' || (line.line_type[0] == opdet_line_type::stock && component)) ||
         !lock_stock(release, line, &stock)) {
@@ -147,7 +142,7 @@ void release_bundle(release_context* release, const std::string& key, LineRead& 
     std::snprintf(lookup, sizeof lookup, "%s", component_key.c_str());
     opdet_rec component{};
     if (!FileRead(opdet_file, 1, "D", 1, lookup, 0, &component, 0)) continue;
-    if (std::atoi(component.bundle_link + 1) == std::atoi(number) && !blank(component.bundle_link, 6) &&
+    if (std::atoi(component.bundle_link + 1) == std::atoi(number) && !blank_text(component.bundle_link, 6) &&
         component.order_line_status[0] == 'B')
       ++release->short_lines;
   }
@@ -181,7 +176,7 @@ void release_line(release_context* release, const std::string& key) {
     return;
   }
   const double outstanding = vemoround(line.qty_ordered - line.qty_allocated, release->qty_decimals, 0);
-  if (!blank(line.bundle_link, sizeof line.bundle_link)) {
+  if (!blank_text(line.bundle_link, static_cast<int>(sizeof line.bundle_link))) {
     FileUnlock(opdet_file, line_instance);
     if (outstanding != 0) ++release->short_lines;
     return;

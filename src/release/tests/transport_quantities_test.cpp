@@ -12,27 +12,15 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/xstruct_orders.h"
+#include "src/release/tests/transport_stock.h"
 #include "src/release/transport/transport_quantities.h"
 #include "tools/run_company.h"
 
 namespace {
 
-// Stock 01/P1: high weight 3, low weight 1, 2 x 3 x 4.
-constexpr const char* kStock = R"(
-table stock.m
-row
-warehouse "01"
-product "P1"
-weight 3.0
-low_weight 1.0
-dimensions 2.0
-1234 3.0
-1242 4.0
-)";
-
 std::string keys(const char* first, const char* second, const char* weight_source = "",
                  const char* volume_source = "") {
-  return std::string(kStock) + "system OPTPLTYP01 \"" + first + "\"\nsystem OPTPLTYP02 \"" + second +
+  return std::string(transport_stock_p1) + "system OPTPLTYP01 \"" + first + "\"\nsystem OPTPLTYP02 \"" + second +
          "\"\nsystem STWEIGHT \"" + weight_source + "\"\nsystem OPTPLVOLF \"" + volume_source + "\"\n";
 }
 

@@ -15,6 +15,7 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/release/demand_supply.h"
+#include "src/release/tests/transport_stock.h"
 #include "src/release/transport/transport_details.h"
 #include "src/release/transport/transport_replanning.h"
 #include "src/release/transport/transport_tables.h"
@@ -35,15 +36,7 @@ system OPTPLTYP02 "VOLUME"
 system BMFILESDD "bm/"
 table bmwoh.m
 table opdmsup.m
-table stock.m
-row
-warehouse "01"
-product "P1"
-weight 3.0
-low_weight 1.0
-dimensions 2.0
-1234 3.0
-1242 4.0
+)") + transport_stock_p1 + R"(
 table opdet.m
 row
 order_no "ORD1"
@@ -65,7 +58,7 @@ lineno "   3"
 16 "C"
 table opdttp.m
 table optrnsd.m
-)") + details + R"(
+)" + details + R"(
 row
 key "ORD1         1"
 batch_load_drop "00000001LOAD0001001"
