@@ -1,6 +1,7 @@
 // Links of sales-order lines to purchase orders and the tests for them.
 #include "src/release/order_links.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -49,7 +50,10 @@ const dictionary::TableDefinition optopo_definition{
     'S',
     static_cast<int>(sizeof(optopo_rec)),
     {{"sales_line", 1, static_cast<int>(offsetof(optopo_rec, sales_line)), static_cast<int>(kLineKey)},
-     {"purchase_line", 1, static_cast<int>(offsetof(optopo_rec, purchase_line)), static_cast<int>(kLineKey)}},
+     {"purchase_line", 1, static_cast<int>(offsetof(optopo_rec, purchase_line)), static_cast<int>(kLineKey)},
+     {"pop_received", 1, static_cast<int>(offsetof(optopo_rec, pop_received)), 2},
+     {"required_date", 1, static_cast<int>(offsetof(optopo_rec, required_date)), 9},
+     {"ship_date", 1, static_cast<int>(offsetof(optopo_rec, ship_date)), 9}},
     {{"by_sales_line", {"sales_line"}, true}, {"by_purchase_line", {"purchase_line"}, false}},
     {}};
 
@@ -94,4 +98,55 @@ int has_b2b_link(const char* key_text, int side) {
   const char* own = side == 1 ? row.sales_line : row.purchase_line;
   const char* other = side == 1 ? row.purchase_line : row.sales_line;
   return std::strncmp(own, wanted, length) == 0 && !blank(other, kLineKey) ? -1 : 0;
+}
+
+const char* order_xref_counterpart(const char* directory, int key_number, const char* key_text) {
+  static char answer[kLineKey + 1];
+  PathTable table(cross_reference_path(directory), 0);
+  if (table.handle() < 0) return nullptr;
+  char key[121];
+  std::snprintf(key, sizeof key, "%.14s", key_text);
+  opxref_rec row{};
+  if (ARead(table.handle(), readmode::exact, key, key_number, lockflag::none, &row, sizeof row) < 0) return nullptr;
+  if (key_number == 1)
+    std::snprintf(answer, sizeof answer, "%.10s", row.pop_number);
+  else
+    std::snprintf(answer, sizeof answer, "%.14s", row.sales_line);
+  return answer;
+}
+
+int write_order_xref(const char* directory, const char* sales_line, const char* pop_number) {
+  PathTable table(cross_reference_path(directory), 2);
+  if (table.handle() < 0) return 0;
+  const std::string line(sales_line ? sales_line : "");
+  opxref_rec row{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s%-4.4s", line.substr(0, std::min<std::size_t>(line.size(), kOrderNumber)).c_str(),
+                line.size() > kOrderNumber ? line.c_str() + kOrderNumber : "");
+  const int found = ARead(table.handle(), readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
+  if (found < 0 && found != dbstatus::missing && found != dbstatus::end_of_file) return 0;
+  std::snprintf(row.sales_line, sizeof row.sales_line, "%.14s", key);
+  std::snprintf(row.pop_number, sizeof row.pop_number, "%-10.10s", pop_number ? pop_number : "");
+  std::snprintf(row.spare, sizeof row.spare, "%39s", "");
+  const int status = found >= 0 ? ARewrite(table.handle(), &row, sizeof row, 0) : AWrite(table.handle(), &row, sizeof row, 0);
+  return status >= 0 ? -1 : 0;
+}
+
+void delete_order_xrefs(const char* directory, int key_number, const char* prefix) {
+  PathTable table(cross_reference_path(directory), 2);
+  if (table.handle() < 0) return;
+  char wanted[kLineKey + 1];
+  std::snprintf(wanted, sizeof wanted, "%.14s", prefix);
+  const std::size_t length = std::strlen(wanted);
+  opxref_rec row{};
+  for (;;) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", wanted);
+    int status = ARead(table.handle(), readmode::exact, key, key_number, lockflag::lock, &row, sizeof row);
+    if (status < 0) status = ARead(table.handle(), readmode::next, key, key_number, lockflag::lock, &row, sizeof row);
+    if (status < 0) return;
+    const char* row_key = key_number == 1 ? row.sales_line : row.pop_number;
+    if (std::strncmp(row_key, wanted, length) != 0) return;
+    if (AErase(table.handle()) < 0) return;
+  }
 }

@@ -8,6 +8,8 @@
 
 #include "platform/core/dictionary.h"
 
+struct stock_rec;
+
 inline constexpr int opxref_file = 804;
 inline constexpr const char* opxref_table = "opxref.m";
 inline constexpr int optopo_file = 62;
@@ -48,3 +50,54 @@ int has_order_xref(const char* directory, int key_number, const char* prefix);
 // (the first row after the order number) has a back-to-back link on the side
 // (1 sales, 2 purchase) whose counterpart is not blank; else 0.
 int has_b2b_link(const char* key, int side);
+
+// The other side of the cross reference of the exact key on the key number
+// (1: the purchase-order number of a sales line; 2: the sales line of a
+// purchase order); null when there is none. The buffer is overwritten by the
+// next call.
+const char* order_xref_counterpart(const char* directory, int key_number, const char* key);
+// Writes the sales line's cross reference ("%-10.10s%-4.4s" of its order and
+// line parts) with the purchase-order number (blank when raising failed), or
+// rewrites the one it has. -1 written, 0 not (the table or the row unreadable).
+int write_order_xref(const char* directory, const char* sales_line, const char* pop_number);
+// Erases every cross reference whose key on the key number starts with the
+// prefix (an order number or a line key).
+void delete_order_xrefs(const char* directory, int key_number, const char* prefix);
+
+// -1 when the link of the exact key on the key number (1 sales line,
+// 2 purchase line) was read into row, else 0.
+int read_b2b_link(const char* key, int key_number, optopo_rec* row);
+// Sets the fields given (null: left as read) of the link of the exact key,
+// read under lock and waited for while another user holds it ("b2b_locked");
+// a new row holds only the fields given. -1 written, 0 not.
+int write_b2b_link(const char* key, int key_number, const char* sales_line, const char* purchase_line,
+                   const char* required_date, const char* ship_date, const char* received);
+// Erases the links of a line key on its side (on side 2 every sales line of
+// the purchase line), or of every line of an order number, each under lock.
+void delete_b2b_links(const char* key, int side);
+// Side 1: the purchase line of a sales line; side 2: the latest sales line of
+// a purchase line. Null when none; the buffer is the next call's.
+const char* b2b_link_counterpart(const char* key, int side);
+// The sales line linked to the purchase line whose order has the highest part
+// number after its "/" (the first among equals); null when none.
+const char* latest_sales_line_of_po_line(const char* purchase_line);
+// A purchase line's due date moved: with update_po_line the line takes it
+// (under its order's lock); the link of its latest sales line takes it as its
+// ship date; with update_order that sales order's header is marked "y" after
+// its hold flag. -1 done, 0 failed (what was changed before stays).
+int b2b_po_line_date_update(const char* purchase_line, const char* date, int update_order, int update_po_line);
+
+// The supplier code (8 characters) purchasing buys the item from: its first
+// or second supplier as "STSUPPSEL" starts with "P" or "L"; 8 blanks
+// otherwise or without an item. The buffer is the next call's.
+const char* stock_default_supplier(const stock_rec* stock);
+
+// The order's "P" lines (on the open order-line table) with the purchase
+// order raised for each, "satisfied" without a cross reference, "not_raised"
+// with a blank number. F2 and F9 only sound the bell.
+void xref_browse(int line_handle, const char* order_number);
+// The back-to-back links of an order on a side (1 its sales lines, 2 the
+// lines of a purchase order) with the other side's number, warehouse and
+// product, received flag and dates; the keys flag offers the despatch keys.
+// 0 when left with F1, else -1.
+int b2b_link_browse(const char* order_number, int side, int keys_flag);

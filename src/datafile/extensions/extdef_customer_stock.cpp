@@ -105,7 +105,7 @@ constexpr FxColumnDef slcsttp_columns[] = {
     {"working_days", 323, 10, 8},
     {"start_time_window", 331, 18, 12},
     {"end_time_window", 343, 30, 12},
-    {"def_transport_priority", 355, 42, 4},
+    {"def_transport_priority", 355, 42, 4, fx_number},
     {"def_vehicle_type", 359, 46, 6},
     {"ban_vehicle_type", 365, 52, 90},
     {"def_plan_level", 455, 142, 2},

@@ -46,7 +46,7 @@ struct slcust_xstruct {
   char working_days[8];              // slcsttp.m
   char start_time_window[12];        // slcsttp.m
   char end_time_window[12];          // slcsttp.m
-  char def_transport_priority[4];    // slcsttp.m
+  std::int32_t def_transport_priority;  // slcsttp.m
   char def_vehicle_type[6];          // slcsttp.m
   char ban_vehicle_type[90];         // slcsttp.m
   char def_plan_level[2];            // slcsttp.m

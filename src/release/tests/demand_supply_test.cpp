@@ -113,3 +113,25 @@ TEST(DemandSupply, RowTakesLineOrderAndCoveringWorksOrder) {
   EXPECT_EQ(int{uncovered.change_code}, demand_change::stock_key);
   EXPECT_STREQ(uncovered.no_works_order, "Y");
 }
+
+// The supply side reads the row's bytes: check them as bytes.
+TEST(DemandSupply, RowBytesAsTheSupplySideReadsThem) {
+  fixture::RunCompany company("system BMFILESDD \"bm/\"\ntable opdmsup.m\ntable bmwoh.m\n", "demand_supply_bytes");
+  OrderContexts c;
+  set_row_text(c.header.customer, "CUST1");
+  const opdet_rec line = widget_line(1);
+  write_opdmsup_row(c.header, &c.header_ext, line, c.line.line_ext, 0, demand_change::quantity_down);
+  write_opdmsup_row(c.header, &c.header_ext, line, c.line.line_ext, 0, demand_change::quantity_down);
+  const std::vector<opdmsup_rec> rows = demand_rows(company.path());
+  ASSERT_EQ(rows.size(), 2u);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&rows[0]);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), 34), "1   ORD1         1                ");
+  const auto int_at = [&](int offset) {
+    return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 | bytes[offset + 3] << 24;
+  };
+  EXPECT_EQ(int_at(48), 7);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes + 108), 8), "supp a/c");
+  EXPECT_EQ(int_at(188), 2);
+  EXPECT_EQ(bytes[212], 'Y');
+  for (int offset : {34, 35, 76, 107, 166, 170, 183, 184, 187}) EXPECT_EQ(bytes[offset], 0) << offset;
+}

@@ -7,7 +7,8 @@
 namespace {
 
 // ORD1 line 1 raised as PO1, line 2 with its raising failed; ORD2 line 1
-// linked to purchase line PO2/1, ORD3 line 1 linked to no purchase line.
+// linked to purchase line PO2/1, ORD3 line 1 linked to no purchase line,
+// ORD4 line 1 linked to none and line 2 to PO4/2.
 constexpr const char* kLinks = R"(table opxref.m
 row
 sales_line "ORD1         1"
@@ -20,6 +21,11 @@ sales_line "ORD2         1"
 purchase_line "PO2          1"
 row
 sales_line "ORD3         1"
+row
+sales_line "ORD4         1"
+row
+sales_line "ORD4         2"
+purchase_line "PO4          2"
 )";
 
 }  // namespace
@@ -48,6 +54,8 @@ TEST(OrderLinks, BackToBackLinksByLineOrderAndSide) {
   } cases[] = {
       {1, "ORD2         1", -1}, {1, "ORD2", -1}, {1, "ORD3         1", 0}, {1, "ORD3", 0},
       {1, "ORD9         1", 0},  {2, "PO2          1", -1}, {2, "PO2", -1},
+      {1, "ORD4", 0},  // only the order's first link row counts
+      {1, "ORD4         2", -1},
   };
   for (const auto& k : cases) EXPECT_EQ(has_b2b_link(k.key, k.side), k.linked) << k.side << " " << k.key;
 }

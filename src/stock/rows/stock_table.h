@@ -57,7 +57,8 @@ struct stock_rec {
   double average_cost;            // standard cost
   double current_cost;
   double expected_cost;
-  char unused_698[16];
+  double low_weight;              // the second unit weight ("L" of "STWEIGHT")
+  char unused_706[8];
   double reorder_level;
   char unused_722[8];
   double movement_qty_a[10];
@@ -120,6 +121,7 @@ static_assert(offsetof(stock_rec, batch_flag) == 602);
 static_assert(offsetof(stock_rec, qty_in_stock) == 618);
 static_assert(offsetof(stock_rec, selling_price) == 658);
 static_assert(offsetof(stock_rec, average_cost) == 674);
+static_assert(offsetof(stock_rec, low_weight) == 698);
 static_assert(offsetof(stock_rec, reorder_level) == 714);
 static_assert(offsetof(stock_rec, movement_qty_b) == 810);
 static_assert(offsetof(stock_rec, period_slot_qty) == 914);

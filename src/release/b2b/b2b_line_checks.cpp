@@ -1,0 +1,37 @@
+// Back-to-back tests of stock items and orders.
+#include "src/release/b2b/b2b_line_checks.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/core/strings.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/row_access.h"
+#include "src/pricing/postcode_address.h"
+#include "src/purchasing/supplier_table.h"
+#include "src/release/order_links.h"
+#include "src/release/transport/order_line_walk.h"
+
+bool b2b_stock_supplier_read(const stock_rec& stock, plsupp_rec* supplier) {
+  const std::string code = trimmed_right(stock_default_supplier(&stock));
+  if (code.empty()) return false;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", code.c_str());
+  plsupp_rec row{};
+  if (!FileRead(plsupp_file, 1, "D", 1, key, 0, supplier ? supplier : &row, 0)) return false;
+  if (supplier) postcode_address(supplier, "PO");
+  return true;
+}
+
+bool stock_has_valid_supplier(const stock_rec& stock) { return b2b_stock_supplier_read(stock, nullptr); }
+
+int order_has_active_b2b_lines(const char* order_number) {
+  for (const std::string& key_text : order_line_keys(order_number)) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", key_text.c_str());
+    opdet_rec line{};
+    if (!FileRead(opdet_file, 1, "D", 1, key, 0, &line, 0)) continue;
+    if (line.line_type[0] == opdet_line_type::stock && (line.qty_allocated > 0 || line.qty_despatched > 0)) return 1;
+  }
+  return 0;
+}

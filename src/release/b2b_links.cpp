@@ -1,0 +1,131 @@
+// Back-to-back links of optopo.m: reading, writing under lock, deleting, the
+// counterpart of a line and the latest part of a split order on a purchase line.
+#include "src/release/order_links.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/datafile/access/row_access.h"
+
+namespace {
+
+constexpr int read_instance = 1;
+constexpr int update_instance = 2;
+constexpr std::size_t kLineKey = 14;
+constexpr std::size_t kOrderNumber = 10;
+
+std::string line_text(const char* field) { return field_text(field, kLineKey); }
+
+// The part number after the "/" of the order number of a sales line key; 0 without one.
+int part_number(const char* sales_line) {
+  const std::string order(sales_line, strnlen(sales_line, kOrderNumber));
+  const std::size_t slash = order.find('/');
+  return slash == std::string::npos ? 0 : std::atoi(order.c_str() + slash + 1);
+}
+
+// Reads by exact key with lock on the update instance, showing "b2b_locked"
+// with the texts while another user holds the row. 1 read, 0 not.
+int read_locked(int key_number, const char* wanted, optopo_rec* row, const std::string& shown) {
+  for (;;) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", wanted);
+    if (FileRead(optopo_file, update_instance, "D", key_number, key, 1, row, 0)) return 1;
+    if (*Geterrcode() != dbstatus::locked) return 0;
+    fpopmsg("b2b_locked", shown.c_str(), 0);
+  }
+}
+
+template <std::size_t N>
+void put_text(char (&field)[N], const char* text) {
+  std::snprintf(field, N, "%s", text);
+}
+
+}  // namespace
+
+int read_b2b_link(const char* key_text, int key_number, optopo_rec* row) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%.14s", key_text);
+  return FileRead(optopo_file, read_instance, "D", key_number, key, 0, row, 0) ? -1 : 0;
+}
+
+int write_b2b_link(const char* key_text, int key_number, const char* sales_line, const char* purchase_line,
+                   const char* required_date, const char* ship_date, const char* received) {
+  char wanted[kLineKey + 1];
+  std::snprintf(wanted, sizeof wanted, "%.14s", key_text);
+  optopo_rec row{};
+  const bool found = read_locked(key_number, wanted, &row, wanted);
+  const int status = *Geterrcode();
+  if (!found && status != dbstatus::missing && status != dbstatus::end_of_file) return 0;
+  if (!found) row = optopo_rec{};  // a new row holds only what is given
+  if (sales_line) put_text(row.sales_line, sales_line);
+  if (purchase_line) put_text(row.purchase_line, purchase_line);
+  if (required_date) put_text(row.required_date, required_date);
+  if (ship_date) put_text(row.ship_date, ship_date);
+  if (received) put_text(row.pop_received, received);
+  const int written =
+      found ? FileRewrite(optopo_file, update_instance, &row) : FileWrite(optopo_file, update_instance, &row, 0);
+  if (found) FileUnlock(optopo_file, update_instance);
+  return written ? -1 : 0;
+}
+
+void delete_b2b_links(const char* key_text, int side) {
+  char wanted[kLineKey + 1];
+  std::snprintf(wanted, sizeof wanted, "%.14s", key_text);
+  const std::size_t length = std::strlen(wanted);
+  optopo_rec row{};
+  if (length > kOrderNumber) {
+    while (read_locked(side, wanted, &row, wanted)) {
+      FileDelete(optopo_file, update_instance);
+      if (side == 1) return;
+    }
+    return;
+  }
+  for (;;) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", wanted);
+    FileRead(optopo_file, read_instance, "D", side, key, 0, &row, 0);
+    if (!FileRead(optopo_file, read_instance, "N", side, key, 0, &row, 0)) return;
+    const char* own = side == 1 ? row.sales_line : row.purchase_line;
+    if (std::strncmp(own, wanted, length) != 0) return;
+    const std::string own_key = line_text(own);
+    if (read_locked(side, own_key.c_str(), &row, line_text(row.sales_line) + " " + line_text(row.purchase_line)))
+      FileDelete(optopo_file, update_instance);
+    else
+      return;  // gone meanwhile or unreadable: nothing more to take
+  }
+}
+
+const char* latest_sales_line_of_po_line(const char* purchase_line) {
+  static char answer[kLineKey + 1];
+  char key[121];
+  std::snprintf(key, sizeof key, "%.14s", purchase_line);
+  const std::string wanted = trimmed_right(key);
+  optopo_rec row{};
+  if (!FileRead(optopo_file, read_instance, "D", 2, key, 0, &row, 0)) return nullptr;
+  std::snprintf(answer, sizeof answer, "%s", line_text(row.sales_line).c_str());
+  int best = part_number(row.sales_line);
+  while (line_text(row.purchase_line) == wanted) {
+    const int part = part_number(row.sales_line);
+    if (part > best) {
+      best = part;
+      std::snprintf(answer, sizeof answer, "%s", line_text(row.sales_line).c_str());
+    }
+    if (!FileRead(optopo_file, read_instance, "N", 2, key, 0, &row, 0)) break;
+  }
+  return trimmed_right(answer).empty() ? nullptr : answer;
+}
+
+const char* b2b_link_counterpart(const char* key_text, int side) {
+  if (side == 2) return latest_sales_line_of_po_line(key_text);
+  static char answer[kLineKey + 1];
+  optopo_rec row{};
+  if (!read_b2b_link(key_text, 1, &row)) return nullptr;
+  std::snprintf(answer, sizeof answer, "%s", line_text(row.purchase_line).c_str());
+  return answer[0] ? answer : nullptr;
+}

@@ -1,0 +1,58 @@
+// A planned order's date or delivery address changed: the supply side hears
+// of the new date of its back-to-back lines, and planned items go back to
+// the planner.
+#include <cstdio>
+#include <string>
+
+#include "platform/core/dates.h"
+#include "platform/core/strings.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/extensions/xstruct_orders.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/release/demand_supply.h"
+#include "src/release/transport/order_line_walk.h"
+#include "src/release/transport/transport_replanning.h"
+#include "src/release/transport/transport_tables.h"
+
+namespace {
+
+bool address_changed(const ophead_rec& header, const ophead_xstruct& header_ext, const char previous[6][34]) {
+  for (int i = 0; i < 5; ++i)
+    if (field_text(header.address[i], sizeof header.address[i]) != field_text(previous[i], 34)) return true;
+  return field_text(header_ext.postcode, sizeof header_ext.postcode) != field_text(previous[5], 34);
+}
+
+// "2", or "1" with "OPTPLNLOCK", becomes "3": true when it did.
+bool send_back(char* status) {
+  if (status[0] == planning_status::planned ||
+      (status[0] == planning_status::in_batch && SysKeyYes("OPTPLNLOCK", "10"))) {
+    status[0] = planning_status::replan;
+    status[1] = '\0';
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void order_address_date_changed(const ophead_rec& header, ophead_xstruct& header_ext, const char* previous_date,
+                                const char previous_address[6][34]) {
+  const std::string new_date = field_text(header.date_received, sizeof header.date_received);
+  const std::string old_date = trimmed_right(previous_date);
+  const bool date_changed = new_date != old_date;
+  if (!date_changed && !address_changed(header, header_ext, previous_address)) return;
+  const int change = datchk(new_date.c_str()) > datchk(old_date.c_str()) ? demand_change::date_earlier
+                                                                          : demand_change::date_later;
+  const char level = header_ext.planning_level[0];
+  char order[11];
+  std::snprintf(order, sizeof order, "%.10s", header.order_no);
+  walk_order_lines(order, true, [&](opdet_rec& line, opdet_xstruct& ext) {
+    if (date_changed && line_back_to_back(header, line))
+      write_opdmsup_row(header, &header_ext, line, ext, line.qty_ordered, change);
+    if (send_back(ext.planning_status) && level == planning_level::by_line)
+      mark_transport_replan(std::string(line.order_no, opdet_key_length).c_str());
+    return true;
+  });
+  if (send_back(header_ext.planning_status) && level == planning_level::by_order) mark_transport_replan(order);
+}

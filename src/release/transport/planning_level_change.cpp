@@ -1,0 +1,216 @@
+// The change of an order's planning level between order, line and none,
+// carried out on its lines, plans and transport details.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/numbers.h"
+#include "platform/core/strings.h"
+#include "platform/screen/popups.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/datafile/extensions/xstruct_orders.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/release/transport/order_line_walk.h"
+#include "src/release/transport/transport_quantities.h"
+#include "src/release/transport/transport_replanning.h"
+#include "src/salesledger/slcust_table.h"
+
+namespace {
+
+constexpr int update_instance = 2;
+constexpr int slcsttp_file = 1029;
+
+std::string line_key(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
+
+// Writes the row under its key, or rewrites the row that has it.
+template <class Row>
+void put_row(int file, const char* key_text, Row& row) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-14.14s", key_text);
+  Row held{};
+  if (FileLockRow(file, update_instance, key, &held, nullptr, lockwait::retry, 0)) {
+    FileRewrite(file, update_instance, &row);
+    FileUnlock(file, update_instance);
+  } else {
+    FileWrite(file, update_instance, &row, 0);
+  }
+}
+
+// Erases the row of the key when there is one.
+void erase_row(int file, const char* key_text) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-14.14s", key_text);
+  opordtp_rec held{};
+  if (FileLockRow(file, update_instance, key, &held, nullptr, lockwait::retry, 0)) {
+    FileDelete(file, update_instance);
+    FileUnlock(file, update_instance);
+  }
+}
+
+bool fixed_status(char status) {
+  return status == planning_status::planned ||
+         (status == planning_status::in_batch && SysKeyYes("OPTPLNLOCK", "10"));
+}
+
+// The order was planned as a whole: its plan moves to each planned line.
+void from_order_level(const ophead_rec& header, ophead_xstruct& header_ext, const std::string& order_key) {
+  opordtp_rec plan{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", order_key.c_str());
+  if (FileLockRow(opordtp_file, update_instance, key, &plan, nullptr, lockwait::retry, 0)) {
+    FileDelete(opordtp_file, update_instance);
+    FileUnlock(opordtp_file, update_instance);
+  } else {
+    plan = opordtp_rec{};
+  }
+  optrnsd_rec order_detail{};
+  std::snprintf(key, sizeof key, "%s", order_key.c_str());
+  char batch[9] = "";
+  if (FileRead(optrnsd_file, 1, "D", 1, key, 0, &order_detail, 0))
+    std::snprintf(batch, sizeof batch, "%.8s", order_detail.batch_load_drop);
+  withdraw_transport_plan(order_key.c_str(), header_ext.planning_status);
+  if (header_ext.planning_status[0] == planning_status::replan) mark_transport_replan(order_key.c_str());
+  const char order_status = header_ext.planning_status[0];
+  const bool by_line = header_ext.planning_level[0] == planning_level::by_line;
+  walk_order_lines(order_key.c_str(), true, [&](opdet_rec& line, opdet_xstruct& ext) {
+    if (line.line_type[0] == opdet_line_type::comment || ext.planning_required[0] != 'Y' || !by_line) {
+      set_row_text(ext.planning_required, "N");
+      return true;
+    }
+    ext.planning_status[0] = fixed_status(order_status) ? planning_status::replan : order_status;
+    ext.planning_status[1] = '\0';
+    const std::string key_of_line = line_key(line);
+    opordtp_rec line_plan = plan;
+    std::snprintf(line_plan.key, sizeof line_plan.key, "%s", key_of_line.c_str());
+    put_row(opordtp_file, key_of_line.c_str(), line_plan);
+    if (ext.planning_status[0] == planning_status::in_batch || ext.planning_status[0] == planning_status::replan) {
+      optrnsd_rec detail{};
+      line_transport_quantities(line, &detail, 1, 0);
+      init_transport_detail("A", header, header_ext, &line, batch, &detail);
+      put_row(optrnsd_file, key_of_line.c_str(), detail);
+    }
+    return true;
+  });
+}
+
+// The lines' details must lie in one batch, and planned lines may not be
+// mixed with unplanned ones. The batch found, or false when refused.
+bool one_batch(const std::string& order_key, std::string& batch, bool& details_found) {
+  bool other_status = false;
+  bool mixed = false;
+  walk_order_lines(order_key.c_str(), false, [&](opdet_rec& line, opdet_xstruct& ext) {
+    if (ext.planning_required[0] != 'Y') return true;
+    const char status = ext.planning_status[0];
+    if (status != planning_status::in_batch && status != planning_status::planned) {
+      other_status = true;
+      return true;
+    }
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", line_key(line).c_str());
+    optrnsd_rec detail{};
+    if (!FileRead(optrnsd_file, 1, "D", 1, key, 0, &detail, 0)) return true;
+    const std::string found(detail.batch_load_drop, strnlen(detail.batch_load_drop, 8));
+    if (!details_found) batch = found;
+    details_found = true;
+    if (found != batch) mixed = true;
+    return true;
+  });
+  return !(mixed || (details_found && other_status));
+}
+
+// The order's own plan from the customer's defaults.
+void customer_plan(const char* customer, const std::string& order_key, const std::string& batch) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", customer);
+  slcust_rec account{};
+  slcust_xstruct account_ext{};
+  FXSelect(slcust_file_no, slcsttp_file);
+  if (!FileReadx(slcust_file_no, 1, -1, "D", 1, key, 0, &account, &account_ext, 0, 0, sizeof account_ext)) return;
+  erase_row(opordtp_file, order_key.c_str());
+  opordtp_rec plan{};
+  std::snprintf(plan.key, sizeof plan.key, "%s", order_key.c_str());
+  std::snprintf(plan.batch, sizeof plan.batch, "%s", batch.c_str());
+  plan.priority = account_ext.def_transport_priority;
+  std::snprintf(plan.bookin_time, sizeof plan.bookin_time, "%.5s", account_ext.def_bookin_time);
+  std::snprintf(plan.vehicle_type, sizeof plan.vehicle_type, "%.5s", account_ext.def_vehicle_type);
+  for (int i = 0; i < 15; ++i)
+    std::snprintf(plan.banned_types[i], sizeof plan.banned_types[i], "%.5s", account_ext.ban_vehicle_type + 6 * i);
+  std::snprintf(plan.plan_zone, sizeof plan.plan_zone, "%.10s", account_ext.plan_zone);
+  FileWrite(opordtp_file, update_instance, &plan, 0);
+}
+
+// The order was planned line by line and is now planned as a whole.
+int to_order_level(const ophead_rec& header, ophead_xstruct& header_ext, const char* customer,
+                   const std::string& order_key) {
+  std::string batch;
+  bool details_found = false;
+  if (!one_batch(order_key, batch, details_found)) {
+    fpopmsg("mix_of_lines", 0);
+    return 0;
+  }
+  bool replanned = false;
+  walk_order_lines(order_key.c_str(), true, [&](opdet_rec& line, opdet_xstruct& ext) {
+    withdraw_transport_plan(line_key(line).c_str(), ext.planning_status);
+    if (ext.planning_required[0] == 'Y' && ext.planning_status[0] == planning_status::replan) replanned = true;
+    return true;
+  });
+  customer_plan(customer, order_key, batch);
+  if (!details_found) return -1;
+  optrnsd_rec detail{};
+  double sums[2] = {0, 0};
+  walk_order_lines(order_key.c_str(), false, [&](opdet_rec& line, opdet_xstruct& ext) {
+    const char type = line.line_type[0];
+    if (type == opdet_line_type::service || type == opdet_line_type::comment || ext.planning_required[0] != 'Y')
+      return true;
+    optrnsd_rec quantities{};
+    if (line_transport_quantities(line, &quantities, 0, 0)) {
+      sums[0] += quantities.quantities[0];
+      sums[1] += quantities.quantities[1];
+    }
+    return true;
+  });
+  detail.quantities[0] = vemoround(sums[0], 0, 0);
+  detail.quantities[1] = vemoround(sums[1], 0, 0);
+  init_transport_detail("A", header, header_ext, nullptr, batch.c_str(), &detail);
+  put_row(optrnsd_file, order_key.c_str(), detail);
+  header_ext.planning_status[0] = replanned ? planning_status::replan : planning_status::not_in_batch;
+  header_ext.planning_status[1] = '\0';
+  mark_transport_replan(order_key.c_str());
+  return -1;
+}
+
+}  // namespace
+
+int change_planning_level(const ophead_rec& header, ophead_xstruct& header_ext, const char* customer,
+                          const char* order_number, char previous_level) {
+  char order_key[15];
+  std::snprintf(order_key, sizeof order_key, "%-14.14s", order_number);
+  const char level = header_ext.planning_level[0];
+  if (previous_level == planning_level::by_order) {
+    from_order_level(header, header_ext, order_key);
+  } else if (previous_level == planning_level::by_line && level == planning_level::by_order) {
+    return to_order_level(header, header_ext, customer, order_key);
+  } else if (previous_level == planning_level::by_line && level == planning_level::none) {
+    walk_order_lines(order_key, true, [](opdet_rec& line, opdet_xstruct& ext) {
+      withdraw_transport_plan(line_key(line).c_str(), ext.planning_status);
+      set_row_text(ext.planning_required, "N");
+      set_row_text(ext.planning_status, "0");
+      return true;
+    });
+  } else if (previous_level == planning_level::none &&
+             (level == planning_level::by_order || level == planning_level::by_line)) {
+    walk_order_lines(order_key, true, [](opdet_rec& line, opdet_xstruct& ext) {
+      if (line.line_type[0] != opdet_line_type::stock) return false;
+      set_row_text(ext.planning_required, "Y");
+      set_row_text(ext.planning_status, "0");
+      return true;
+    });
+    set_row_text(header_ext.planning_status, "0");
+  }
+  return -1;
+}
