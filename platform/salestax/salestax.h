@@ -45,3 +45,26 @@ void clear_rates();
 // order lines and released before every end of those runs.
 void ConnectTAXHandles();
 void DisconnectTAXHandles();
+
+// Address validation. The postcode of an address line by the "POSTCODE"
+// setting (its first letter "O": the line is the postcode; otherwise its
+// last word), split at a "-" into the code (10 characters at most, 11
+// bytes) and its extension (4 characters at most, 5 bytes). 1 when the line
+// holds a postcode, else 0 with both parts empty.
+int SetPostCode(const char* line, const char* postcode_setting, char* postcode, char* extension);
+// Checks an address (its street lines and postcode parts) against the
+// library's address table and writes its tax code (11 characters, 12 bytes):
+// 1 when the postcode is known and a street line is given, else 0 with the
+// code empty. The option is the library's pop-up flag (-1 none: this layer
+// never pops up); the work buffer (at least 65 bytes) receives the
+// description of the code found, empty otherwise.
+int ValidAddress(const char* line2, const char* line3, const char* line4, const char* postcode,
+                 const char* extension, char* tax_code, int option, char* work);
+
+namespace salestax {
+
+// The address table: the tax code and description of a postcode.
+void set_address_code(const std::string& postcode, const std::string& tax_code, const std::string& description);
+void clear_address_codes();
+
+}  // namespace salestax

@@ -238,3 +238,25 @@ form label_form
   field  label_prompt 20 2 30
   field  label_no 20 34 3
 end
+
+# The ship-to and order-acceptance addresses of an order.
+form ship_to_address
+  text   4 4 "Ship to"
+  array  address 5 4 32 5
+  text  10 4 "Tax code"
+  field  geo_code 10 14 11
+  field  ship_to_in_city_p 10 27 14
+  field  ship_to_in_city 10 42 1
+  text   4 44 "Order acceptance"
+  array  oa_address 5 44 32 5
+  text  11 4 "OA tax code"
+  field  oa_geo_code 11 17 11
+  field  ord_acc_in_city_p 11 30 14
+  field  ord_acc_in_city 11 45 1
+  text  13 4 "Store"
+  field  store_code 13 20 10
+  text  14 4 "Division"
+  field  division_code 14 20 10
+  text  15 4 "Customer tax"
+  field  customer_tax_ind 15 20 10
+end
