@@ -50,3 +50,8 @@ form tickover
   text 13 20 "Product"
   field component 13 30 20
 end
+form spool_tickover
+  field action 10 20 40
+  text 12 20 "Documents"
+  field records_spooled 12 32 10
+end

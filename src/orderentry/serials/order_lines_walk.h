@@ -8,11 +8,10 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 
-// Visits the lines of the order; the visitor answers false to stop. A read
-// that fails ends the walk.
+// Visits the lines of the order through an open opdet.m handle; the visitor
+// answers false to stop. A read that fails ends the walk.
 template <class Visit>
-void each_order_line(int instance, const char* order_no, Visit visit) {
-  const int handle = FileHandle(opdet_file, instance);
+void each_order_line_on(int handle, const char* order_no, Visit visit) {
   char order[11];
   std::snprintf(order, sizeof order, "%-10.10s", order_no);
   char key[121];
@@ -21,4 +20,10 @@ void each_order_line(int instance, const char* order_no, Visit visit) {
   opdet_rec line{};
   while (ARead(handle, 2, key, 1, 0, &line, sizeof line) >= 0 && std::strncmp(line.order_no, order, 10) == 0)
     if (!visit(static_cast<const opdet_rec&>(line))) break;
+}
+
+// The same through an instance of opdet.m.
+template <class Visit>
+void each_order_line(int instance, const char* order_no, Visit visit) {
+  each_order_line_on(FileHandle(opdet_file, instance), order_no, visit);
 }

@@ -1,0 +1,54 @@
+// Asking the operator how many product labels to print.
+#include "src/despatch/notes/label_quantity.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/core/appstate.h"
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/field_input.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/screen.h"
+#include "src/common/general_text.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/stock/queues/queue_records.h"
+#include "src/stock/rows/stock_table.h"
+
+namespace {
+
+constexpr const char* source = "src/despatch/notes/label_quantity.cpp";
+constexpr const char* form = "get_label_quantity";
+
+template <std::size_t Width>
+std::string text_of(const char (&field)[Width]) {
+  return fit_text(std::string(field, strnlen(field, Width)).c_str(), static_cast<int>(Width));
+}
+
+}  // namespace
+
+int ask_label_quantity(const stock_rec* stock, const ophead_rec* header, const stque_rec* queue,
+                       const char* quantity, const char* unit) {
+  setapp("op", "product_labels", 10);
+  openform(form);
+  putfield(form, "product", text_of(stock->product).c_str(), "warehouse", text_of(stock->warehouse).c_str(),
+           "sales_order", header ? text_of(header->order_no).c_str() : "", "quantity", quantity ? quantity : "",
+           "quantity_unit", unit ? unit : "", 0);
+  if (queue)
+    putfield(form, "batch_number", text_of(queue->batch).c_str(), "lot_number", text_of(queue->lot_no).c_str(),
+             "serial_number", text_of(queue->serial_no).c_str(), 0);
+  setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
+  fkeys(fmsg("fkeys_19", nullptr), 0);
+  char answer[8] = "";
+  WRecordSourceLocation("GETFIELD", source, __LINE__);
+  getfield(form, 1, 1, "label_quantity", answer, "N4.0", 0);
+  setkeys(0);
+  fkeys(0);
+  const bool abandoned = *Getfnkey() == fkey::abandon;
+  closform(form);
+  if (abandoned) return 0;
+  const long count = std::strtol(answer, nullptr, 10);
+  return count < 0 ? 0 : count > label_quantity_max ? label_quantity_max : static_cast<int>(count);
+}

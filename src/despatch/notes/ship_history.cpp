@@ -1,0 +1,108 @@
+// Ship history rows and the ship-form counter of a printed ship note.
+#include "src/despatch/notes/ship_history.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dates.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/cheques/ship_form_counter.h"
+#include "src/common/general_text.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/file_open.h"
+#include "src/despatch/notes/ship_history_row.h"
+#include "src/despatch/notes/ship_note_number.h"
+#include "src/despatch/picking/pick_locked_read.h"
+
+namespace {
+
+// Form numbers wrap after the highest ship-note number.
+constexpr double form_number_span = ship_note_number_max + 1;
+
+template <std::size_t To, std::size_t From>
+void copy_text(char (&to)[To], const char (&from)[From]) {
+  const std::size_t length = strnlen(from, From < To - 1 ? From : To - 1);
+  std::memcpy(to, from, length);
+  to[length] = '\0';
+}
+
+void fill_forms(stshist_rec& row, const std::string& department, double* ship_form, int pages) {
+  if (*ship_form == -1) {
+    std::snprintf(row.first_form, sizeof row.first_form, "%-12.12s", department.c_str());
+    return;
+  }
+  std::snprintf(row.first_form, sizeof row.first_form, "%-2.2s%010.0f", department.c_str(), *ship_form);
+  double last = *ship_form + (pages > 0 ? pages : 1) - 1;
+  if (last > ship_note_number_max) last -= form_number_span;
+  std::snprintf(row.last_form, sizeof row.last_form, "%010.0f", last);
+  *ship_form = last;
+}
+
+void fill_details(stshist_rec& row, const ophead_rec& header, const std::string& department) {
+  std::snprintf(row.document_ref, sizeof row.document_ref, "OP%-10.10s", header.order_no);
+  std::snprintf(row.superseded, sizeof row.superseded, "N");
+  row.printed_on = static_cast<std::int32_t>(datchk(Getsysdate()));
+  char despatched[sizeof header.date_despatched + 1] = "";
+  std::memcpy(despatched, header.date_despatched, sizeof header.date_despatched);
+  row.despatch_date = static_cast<std::int32_t>(datchk(despatched));
+  copy_text(row.customer, header.customer);
+  copy_text(row.name, header.address[0]);
+  for (int i = 0; i < 3; ++i) copy_text(row.shippers[i], header.customer_codes[i + 1]);
+  copy_text(row.delivery_method, header.delmeth_code);
+  copy_text(row.delivery_reason, header.customer_codes[0]);
+  row.packages = header.shipping_figure;
+  row.shipment_weight = header.shipping_amount;
+  std::snprintf(row.department, sizeof row.department, "%s", department.c_str());
+}
+
+void history_key(char (&key)[16], const std::string& department, const ophead_rec& header, int sequence) {
+  std::snprintf(key, sizeof key, "%-2.2s%10.10s%3d", department.c_str(), header.shipno, sequence);
+}
+
+// Marks the row of the key superseded; false when it cannot be read.
+bool mark_superseded(int handle, const char (&key)[16]) {
+  stshist_rec earlier{};
+  char read_key[sizeof key];
+  std::memcpy(read_key, key, sizeof key);
+  if (pick_read_locked(handle, readmode::exact, read_key, 1, &earlier, sizeof earlier, "shiphist_rec_lock") < 0)
+    return false;
+  std::snprintf(earlier.superseded, sizeof earlier.superseded, "Y");
+  const bool rewritten = ARewrite(handle, &earlier, sizeof earlier, 1) >= 0;
+  dbi_unlock(handle, 0);
+  return rewritten;
+}
+
+}  // namespace
+
+bool write_ship_history(const ophead_rec& header, const char* department, double* ship_form, int pages) {
+  const std::string dept = std::string(department ? department : "").substr(0, 2);
+  if (blank_text(header.shipno, sizeof header.shipno)) {
+    const std::string order(header.order_no, strnlen(header.order_no, sizeof header.order_no));
+    fpopmsg("ship_history_no_number", order.c_str(), 0);
+    return false;
+  }
+  stshist_rec row{};
+  fill_forms(row, dept, ship_form, pages);
+  fill_details(row, header, dept);
+  const int handle = FileHandle(stshist_file, 0);
+  bool written = false;
+  for (int sequence = 1; handle >= 0 && sequence <= ship_history_max_sequence; ++sequence) {
+    history_key(row.history_key, dept, header, sequence);
+    const int status = AWrite(handle, &row, sizeof row, 0);
+    if (status >= 0) {
+      written = true;
+      break;
+    }
+    if (status != dbstatus::duplicate || !mark_superseded(handle, row.history_key)) break;
+  }
+  if (written && *ship_form != -1) {
+    char last[16];
+    std::snprintf(last, sizeof last, "%010.0f", *ship_form);
+    ship_form_counter_set(dept.c_str(), last);
+  }
+  return written;
+}

@@ -1,0 +1,19 @@
+// The ship history: a row of stshist.m for each printing of a ship note,
+// and the department's ship-form counter moved on past the forms it used.
+#pragma once
+
+struct ophead_rec;
+
+// Sequences a ship note's history rows may take.
+inline constexpr int ship_history_max_sequence = 999;
+
+// Records one printing of the order's ship note for the department:
+// *ship_form is the first pre-numbered form used (-1 none) and comes back
+// as the last one (first + pages - 1, wrapping past 9999999999); the
+// department's "LASTSHFM" record is then set to it. The row takes the first
+// free sequence of the ship note; every earlier row of it is marked
+// superseded ("Y"). A header without a ship-note number writes no row
+// (its rows could not be told from another order's): the message
+// "ship_history_no_number" names the order instead. True when a row was
+// written.
+bool write_ship_history(const ophead_rec& header, const char* department, double* ship_form, int pages);

@@ -1,0 +1,207 @@
+// Ship-note numbers per department and the ship history of each printing:
+// the series wrap, form numbers and counters, superseded rows, and an order
+// without a number.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/core/appstate.h"
+#include "platform/core/dates.h"
+#include "platform/core/sysrec.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/despatch/notes/ship_history.h"
+#include "src/despatch/notes/ship_history_row.h"
+#include "src/despatch/notes/ship_note_header.h"
+#include "src/despatch/notes/ship_note_number.h"
+#include "src/audit/header_audit.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "tools/run_company.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+constexpr const char* ship_company = R"(
+system LASTSHNO01 "9999999999"
+system LASTSHNO02 "0000000041"
+system LASTSHFM01 "0000000119"
+table stshist.m
+table ophead.m
+row
+  0 "0000100"
+  628 "0000000007"
+  747 "P"
+row
+  0 "0000110"
+)";
+
+std::string syskey_value(const fixture::RunCompany& company, const char* name) {
+  sysdir_rec row{};
+  char key[12] = {};
+  std::snprintf(key, sizeof key, "%s", name);
+  if (!fixture::read_row(company.file("sysdir.m"), std::string(key, sizeof key), &row, sizeof row)) return "<none>";
+  return row.value;
+}
+
+ophead_rec shipped_order(const char* ship_note_number) {
+  ophead_rec header{};
+  std::snprintf(header.order_no, sizeof header.order_no, "0000100");
+  std::snprintf(header.customer, sizeof header.customer, "CUST01");
+  std::snprintf(header.address[0], sizeof header.address[0], "Acme Trading");
+  std::snprintf(header.date_despatched, sizeof header.date_despatched, "03/02/25");
+  std::snprintf(header.delmeth_code, sizeof header.delmeth_code, "ROAD");
+  std::snprintf(header.customer_codes[0], sizeof header.customer_codes[0], "SALE");
+  std::snprintf(header.customer_codes[2], sizeof header.customer_codes[2], "SHIP2");
+  std::snprintf(header.shipno, sizeof header.shipno, "%s", ship_note_number);
+  header.shipping_figure = 4;
+  header.shipping_amount = 12.5;
+  return header;
+}
+
+std::vector<stshist_rec> history(const fixture::RunCompany& company) {
+  return fixture::rows_of<stshist_rec>(company.file("st/stshist.m"));
+}
+
+TEST(ShipNoteNumber, EachDepartmentAdvancesItsOwnSeriesAndWrapsAfterTheHighest) {
+  fixture::RunCompany company(ship_company, "ship_note_number");
+  setapp("op", "op_pick_list", 10);
+  const struct {
+    const char* department;
+    const char* expected;
+  } cases[] = {{"01", "0000000001"}, {"02", "0000000042"}, {"01", "0000000002"}};
+  for (const auto& c : cases) {
+    char number[11] = "";
+    EXPECT_TRUE(next_ship_note_no(number, c.department)) << c.department;
+    EXPECT_STREQ(number, c.expected) << c.department;
+  }
+  EXPECT_EQ(syskey_value(company, "LASTSHNO01"), "0000000002");
+  EXPECT_EQ(syskey_value(company, "LASTSHNO02"), "0000000042");
+}
+
+TEST(ShipNoteNumber, AMissingSeriesLeavesTheDestinationAndSaysSo) {
+  fixture::RunCompany company(ship_company, "ship_note_missing", {}, "<ENTER>\n");
+  setapp("op", "op_pick_list", 10);
+  char number[11] = "unchanged";
+  EXPECT_FALSE(next_ship_note_no(number, "07"));
+  EXPECT_STREQ(number, "unchanged");
+  EXPECT_NE(company.capture().find("The ship note series LASTSHNO07 is missing"), std::string::npos)
+      << company.capture();
+}
+
+TEST(ShipHistory, APrintingFromFormsRecordsTheFormsUsedAndMovesTheCounterOn) {
+  fixture::RunCompany company(ship_company, "ship_history_forms");
+  setapp("op", "op_pick_list", 10);
+  const ophead_rec header = shipped_order("0000000001");
+  double ship_form = 120;
+  EXPECT_TRUE(write_ship_history(header, "01", &ship_form, 3));
+  EXPECT_EQ(ship_form, 122);
+  EXPECT_EQ(syskey_value(company, "LASTSHFM01"), "0000000122");
+  const auto rows = history(company);
+  ASSERT_EQ(rows.size(), 1u);
+  const stshist_rec& row = rows[0];
+  EXPECT_EQ(std::string(row.history_key), "010000000001  1");
+  EXPECT_STREQ(row.document_ref, "OP0000100   ");
+  EXPECT_STREQ(row.first_form, "010000000120");
+  EXPECT_STREQ(row.last_form, "0000000122");
+  EXPECT_STREQ(row.superseded, "N");
+  EXPECT_EQ(row.despatch_date, datchk("03/02/25"));
+  EXPECT_EQ(row.printed_on, datchk(Getsysdate()));
+  EXPECT_STREQ(row.customer, "CUST01");
+  EXPECT_STREQ(row.name, "Acme Trading");
+  EXPECT_STREQ(row.shippers[0], "");
+  EXPECT_STREQ(row.shippers[1], "SHIP2");
+  EXPECT_STREQ(row.delivery_method, "ROAD");
+  EXPECT_STREQ(row.delivery_reason, "SALE");
+  EXPECT_EQ(row.packages, 4);
+  EXPECT_EQ(row.shipment_weight, 12.5);
+  EXPECT_STREQ(row.department, "01");
+}
+
+TEST(ShipHistory, AReprintAddsTheNextSequenceAndSupersedesTheEarlierRows) {
+  fixture::RunCompany company(ship_company, "ship_history_reprint");
+  setapp("op", "op_pick_list", 10);
+  const ophead_rec header = shipped_order("0000000001");
+  for (int printing = 0; printing < 3; ++printing) {
+    double plain = -1;
+    EXPECT_TRUE(write_ship_history(header, "01", &plain, 2));
+    EXPECT_EQ(plain, -1);
+  }
+  const auto rows = history(company);
+  ASSERT_EQ(rows.size(), 3u);
+  const char* flags[] = {"Y", "Y", "N"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(std::string(rows[i].history_key), "010000000001  " + std::to_string(i + 1));
+    EXPECT_STREQ(rows[i].superseded, flags[i]) << i;
+    EXPECT_STREQ(rows[i].first_form, "01          ");  // the department alone without forms
+    EXPECT_STREQ(rows[i].last_form, "");
+  }
+  EXPECT_EQ(syskey_value(company, "LASTSHFM01"), "0000000119");  // untouched without forms
+}
+
+TEST(ShipHistory, FormNumbersWrapAfterTheHighest) {
+  fixture::RunCompany company(ship_company, "ship_history_wrap");
+  setapp("op", "op_pick_list", 10);
+  double ship_form = 9999999999.0;
+  EXPECT_TRUE(write_ship_history(shipped_order("0000000005"), "01", &ship_form, 3));
+  EXPECT_EQ(ship_form, 1);
+  EXPECT_STREQ(history(company).at(0).last_form, "0000000001");
+  EXPECT_EQ(syskey_value(company, "LASTSHFM01"), "0000000001");
+}
+
+TEST(ShipHistory, AnOrderWithoutAShipNoteNumberWritesNoRowAndSaysSo) {
+  // Rows under the department and blanks would mark another order's
+  // history superseded.
+  fixture::RunCompany company(ship_company, "ship_history_no_number", {}, "<ENTER>\n");
+  setapp("op", "op_pick_list", 10);
+  double ship_form = 120;
+  EXPECT_FALSE(write_ship_history(shipped_order(""), "01", &ship_form, 1));
+  EXPECT_TRUE(history(company).empty());
+  EXPECT_EQ(syskey_value(company, "LASTSHFM01"), "0000000119");
+  EXPECT_NE(company.capture().find("Order 0000100 has no ship note number"), std::string::npos) << company.capture();
+}
+
+// The header read with its lock, its image kept for the audit, updated for
+// the department's ship note and read back.
+ophead_rec first_ship_note(const char* order, const char* department, bool* rewritten) {
+  const int handle = FileHandle(ophead_file, 0);
+  ophead_rec header{};
+  char key[16];
+  std::snprintf(key, sizeof key, "%-10.10s", order);
+  EXPECT_GE(ARead(handle, readmode::exact, key, 1, lockflag::lock, &header, sizeof header), 0) << order;
+  AuditHeaderBefore(0, audit_kind_header, &header);
+  *rewritten = ship_note_header_update(handle, &header, nullptr, department);
+  dbi_unlock(handle, 0);
+  ophead_rec stored{};
+  EXPECT_GE(ARead(handle, readmode::exact, key, 1, lockflag::none, &stored, sizeof stored), 0) << order;
+  return stored;
+}
+
+TEST(ShipNoteHeader, TheFirstShipNoteNumbersTheOrderAndAReprintKeepsIt) {
+  fixture::RunCompany company(ship_company, "ship_note_header");
+  setapp("op", "op_pick_list", 10);
+  bool rewritten = false;
+  ophead_rec header = first_ship_note("0000110", "02", &rewritten);
+  EXPECT_TRUE(rewritten);
+  EXPECT_STREQ(header.shipno, "0000000042");
+  EXPECT_STREQ(header.ship_flag, "P");
+  header = first_ship_note("0000110", "02", &rewritten);  // a reprint
+  EXPECT_FALSE(rewritten);
+  EXPECT_STREQ(header.shipno, "0000000042");
+  header = first_ship_note("0000100", "02", &rewritten);  // numbered before
+  EXPECT_FALSE(rewritten);
+  EXPECT_STREQ(header.shipno, "0000000007");
+  EXPECT_EQ(syskey_value(company, "LASTSHNO02"), "0000000042");
+}
+
+TEST(ShipNoteHeader, WithoutASeriesTheOrderIsStillFlaggedPrinted) {
+  fixture::RunCompany company(ship_company, "ship_note_header_missing", {}, "<ENTER>\n");
+  setapp("op", "op_pick_list", 10);
+  bool rewritten = false;
+  const ophead_rec header = first_ship_note("0000110", "07", &rewritten);
+  EXPECT_TRUE(rewritten);
+  EXPECT_STREQ(header.shipno, "");
+  EXPECT_STREQ(header.ship_flag, "P");
+}
+
+}  // namespace
