@@ -18,6 +18,7 @@ struct stock_context {
   // back-ordered by the free-stock test.
   std::int32_t on_allocated;
   double reservations[2];      // project reservation and reservation of the row
+  std::int32_t short_line;     // -1: the line is to be back-ordered (the short-line test)
 };
 
 namespace line_kind {

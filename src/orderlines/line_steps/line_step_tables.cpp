@@ -8,6 +8,9 @@
 #include "src/orderlines/line_steps/line_entry_state.h"
 #include "src/orderlines/line_steps/line_entry_small.h"
 #include "src/orderlines/line_store/line_store.h"
+#include "src/orderlines/product_steps/comment_step.h"
+#include "src/orderlines/product_steps/product_step.h"
+#include "src/orderlines/product_steps/service_step.h"
 
 namespace {
 
@@ -101,6 +104,9 @@ int line_kind_column(int kind) {
 
 line_step_fn line_step_handler(line_step_id step) {
   switch (step) {
+    case S::service: return linestep_service;
+    case S::product: return linestep_product;
+    case S::comment: return linestep_comment;
     case S::skip: return linestep_skip;
     case S::end: return linestep_end;
     case S::store: return linestep_store;

@@ -1,0 +1,143 @@
+// The first step of a stock line.
+#include "src/orderlines/product_steps/product_step.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/popups.h"
+#include "src/common/general_text.h"
+#include "src/common/lines/order_line_values.h"
+#include "src/cyclor/oi/oi_currency.h"
+#include "src/cyclor/oi/oi_line_units.h"
+#include "src/cyclor/oi/oi_stock_locking.h"
+#include "src/cyclor/oi/order_context.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/orderlines/line_checks/despatch_doc_code.h"
+#include "src/orderlines/line_steps/line_step_tables.h"
+#include "src/orderlines/product_steps/line_defaults.h"
+#include "src/orderlines/stock/allocation_check.h"
+#include "src/orderlines/stock/stock_error.h"
+#include "src/pricing/purchase_user_restrictions.h"
+#include "src/pricing/units/product_units.h"
+#include "src/stock/rows/stock_key.h"
+#include "src/stock/warehouse_branches.h"
+
+namespace {
+
+// Single-warehouse orders: a stock warehouse must be the header's, except a
+// despatch-document code and "dd" on a back-to-back order by supplier.
+bool same_warehouse_ok(const order_ctx* order, const opdet_rec& l) {
+  if (order->same_wh != 2 || blank_text(l.warehouse, 2) || is_despatch_doc_code(l.warehouse)) return true;
+  if (std::strncmp(l.warehouse, "dd", 2) == 0 && order->header->back_to_back[0] == 'c') return true;
+  if (fit_text(l.warehouse, 2) == fit_text(order->header->warehouse, 2)) return true;
+  fpopmsg("not_same_wh", fit_text(order->header->warehouse, 2).c_str(), 0);
+  return false;
+}
+
+// The stock row and its extension into the work area, locked unless the
+// master database or DA0651 is in use or "OPSTALLOC" is "END".
+bool read_stock_row(const order_ctx* order, line_ctx* line, stock_context* work) {
+  const int lock = !MasterOrDA0651() && stock_lock_at_entry() ? 1 : 0;
+  set_stock_key(work->key, line->line.warehouse, line->line.product);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", work->key);
+  readx(stock_file, order->files->stock, "D", 1, key, lock, &work->row, &oi_work_block().stock_ext, 0,
+        sizeof work->row, sizeof oi_work_block().stock_ext);
+  const int status = *Geterrcode();
+  if (status >= 0) return true;
+  stock_read_error(status);
+  return false;
+}
+
+bool product_steps_allowed(const order_ctx* order, const stock_context* work) {
+  const std::uint32_t documents = order_mode::sales_order | order_mode::invoice | order_mode::credit_note;
+  if (!UsingDA0432() || !(order->mode & documents)) return true;
+  if (po_user_group_ok(work->row.analysis_a, work->row.analysis_b, work->row.analysis_c)) return true;
+  fpopmsg("user_not_auth_prod", stock_key(work->row.warehouse, work->row.product).c_str(), 0);
+  return false;
+}
+
+// F4 offers the product's alternatives, then the supersession chain is
+// followed; false when the operator took none of the alternatives.
+bool alternatives_and_successors(order_ctx* order, line_ctx* line, stock_context* work) {
+  stock_xstruct& ext = oi_work_block().stock_ext;
+  if (*Getfnkey() == fkey::f4 &&
+      !oi_alternatives(&work->row, &ext, &line->line, work->key, order->files->stock, line->row))
+    return false;
+  oi_supersession(&work->row, &ext, order->header, &line->line, work->key, order->files->stock, line->row, 1, 1,
+                  order->mode);
+  return true;
+}
+
+bool branch_allowed(const opdet_rec& l) {
+  if (!UsingDA0744() || UserWarehouseAllowed(l.warehouse)) return true;
+  fpopmsg("invalid_branch", WarehouseBranch(l.warehouse), 0);
+  return false;
+}
+
+// Texts, codes, units, prices and cost of a new or changed stock line.
+int take_product(order_ctx* order, line_ctx* line, stock_context* work) {
+  opdet_rec& l = line->line;
+  const stock_rec& stock = work->row;
+  line_item_defaults(order, line,
+                     {stock.description, stock.long_description, stock.unit,
+                      {stock.analysis_a, stock.analysis_b, stock.analysis_c}});
+  char unit[7] = {};
+  product_unit(unit, &stock, 1);
+  set_row_text(l.unit, row_text(unit));
+  l.unit_group[0] = '\0';
+  set_row_text(l.bin, fit_text(stock.stock_bin, 10));
+  set_row_text(l.serial_ind, fit_text(stock.serial_flag, 1));
+  set_row_text(l.crsd, SysKeyYes("OPSHIPDATE", "10") ? fit_text(order->header->date_required, 8)
+                                                     : std::string(8, ' '));
+  l.weight = stock.weight;
+  l.list_price = l.net_price = stock.selling_price;
+  l.cost = stock_unit_cost(&stock, order->cost_types, order->customer_ext);
+  line_prices_to_order_currency(order, line, false);
+  if (!oi_line_units(order, line, work)) return 0;
+  const bool queued = order->cost_method && (order->cost_method[0] == 'L' || order->cost_method[0] == 'F');
+  const bool batched = stock.batch_flag[0] == 'B' || stock.batch_flag[0] == 'F';
+  set_row_text(l.load_mark, queued && batched ? "B" : "L");
+  return 1;
+}
+
+}  // namespace
+
+int stock_line_defaults(order_ctx* order, line_ctx* line, stock_context* work) {
+  opdet_rec& l = line->line;
+  const bool fresh = line_takes_defaults(line);
+  if (fresh) {
+    set_row_text(l.qty_dec, " ");
+    line_vat_defaults(order, line, work->row.product_tax_class, work->row.tax_class[0]);
+  }
+  std::snprintf(line->item_text + item_unit_offset, 7, "%-6.6s", work->row.unit);
+  line->unit_details = order->unit_mode < 0 && !blank_text(work->row.selling_unit, 6) && work->row.selling_factor > 0;
+  if (fresh) return take_product(order, line, work);
+  oi_line_decimals(order, line);
+  return 1;
+}
+
+int line_stock_checks(order_ctx* order, line_ctx* line, stock_context* work) {
+  opdet_rec& l = line->line;
+  if (!same_warehouse_ok(order, l)) return 0;
+  if (!read_stock_row(order, line, work)) return 0;
+  if (!product_steps_allowed(order, work)) return 0;
+  if (!alternatives_and_successors(order, line, work)) return 0;
+  if (!branch_allowed(l)) return 0;
+  if (!line_price_list_ok(order, line)) return 0;
+  if (!stock_line_defaults(order, line, work)) return 0;
+  if (!line_short_check(order, line, work)) return 0;
+  return 1;
+}
+
+int linestep_product(order_ctx* order, line_ctx* line, stock_context* work) {
+  if (!line_stock_checks(order, line, work)) return -1;
+  const line_step_fn price_search = line_step_handler(line_step_id::price_search);
+  return price_search ? price_search(order, line, work) : -1;
+}

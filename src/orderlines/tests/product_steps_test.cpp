@@ -1,0 +1,300 @@
+// The first step of a line: a comment line blanked, a service line and a
+// stock line checked and given the defaults of their service or product.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "src/common/general_text.h"
+#include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/rows/order_service.h"
+#include "src/datafile/access/file_open.h"
+#include "src/orderlines/product_steps/comment_step.h"
+#include "src/orderlines/product_steps/product_step.h"
+#include "src/orderlines/product_steps/service_step.h"
+#include "src/pricing/prices/price_tables.h"
+#include "src/stock/rows/stock_key.h"
+#include "src/datafile/access/row_access.h"
+#include "tools/order_contexts.h"
+#include "tools/other_process.h"
+#include "tools/run_company.h"
+
+namespace {
+
+const char* const product_tables = R"(
+system ST_INSTAL "YES"
+system OP_INSTAL "YES"
+system LEGALPAPER "NONE"
+system STQTYDEC "2"
+system STVALDEC "2"
+system OPSHIPDATE "YES"
+system OPSUPPVAT "NO"
+system STCOSTTYPE "STANDARD"
+table stock.m
+row
+ warehouse "01"
+ product "P1"
+ description "Widget"
+ unit "EACH"
+ stock_bin "A-12"
+ qty_in_stock 100.0
+ selling_price 10.0
+ average_cost 4.0
+ weight 1.5
+row
+ warehouse "02"
+ product "P1"
+ description "Widget"
+ unit "EACH"
+ selling_price 10.0
+table opserv.m
+row
+ service "FIT"
+ 22 "Fitting"
+ 44 "Fitting on site"
+ 86 "HOUR"
+ 146 30.0
+ 154 12.0
+table cevat.m
+table cevatmat.m
+table oplist.m
+row
+list_code "L1"
+product "FIT"
+account "C1"
+price 25.0
+)";
+
+std::string text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
+
+struct LineFixture {
+  OrderContexts c;
+  module_switches modules{-1, 0, 0};
+  stock_context work{};
+  char cost_method[4] = "A";
+
+  explicit LineFixture(unsigned mode = order_mode::sales_order | order_mode::allocates) : c(mode) {
+    c.order.modules = &modules;
+    c.order.cost_method = cost_method;
+    c.files.stock = FileHandle(stock_file, 1);
+    c.files.opserv = FileHandle(opserv_file, 1);
+    c.files.oplist = FileHandle(oplist_file_no, 1);
+    set_row_text(c.header.customer, "C1");
+    set_row_text(c.header.price_list, "L1");
+    set_row_text(c.header.price_date, "15/01/26");
+    set_row_text(c.header.date_required, "20/01/26");
+    set_row_text(c.header.warehouse, "01");
+    std::snprintf(c.order.tranco_kinds, sizeof c.order.tranco_kinds, "MMMN");
+    c.line.line = opdet_new();
+    opdet_set_key(c.line.line, "ORD1", 1);
+    c.line.row = 1;
+    *Getfnkey() = fkey::accept;
+  }
+  void product(const char* warehouse, const char* code) {
+    std::snprintf(c.line.line.warehouse, sizeof c.line.line.warehouse, "%-2.2s", warehouse);
+    std::snprintf(c.line.line.product, sizeof c.line.line.product, "%-20.20s", code);
+  }
+  // An existing line fetched with this warehouse and product.
+  void existing(const char* warehouse, const char* code) {
+    c.line.reading = -1;
+    set_stock_key(c.line.summary.stock_key, warehouse, code);
+  }
+};
+
+}  // namespace
+
+TEST(ProductSteps, CommentLineIsBlankedAndKeepsFullyBackCodes) {
+  struct Case {
+    const char* name;
+    const char* first_code;
+    const char* kept_second;  // the second code afterwards
+  };
+  const Case cases[] = {
+      {"ordinary codes are blanked", "REGION", "          "},
+      {"a fully back-ordered mark keeps them", "Fully back", "ORDERS"},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    OrderContexts c;
+    c.line.line = opdet_new();
+    opdet_rec& l = c.line.line;
+    set_row_text(l.line_type, "P");
+    set_row_text(l.description, "Widget");
+    set_row_text(l.vat_code, "S");
+    set_row_text(l.supp_vat_code, "X");
+    set_row_text(l.analysis_code_1, t.first_code);
+    set_row_text(l.analysis_code_2, "ORDERS");
+    set_row_text(l.dt_make_wo, "y");
+    l.qty_ordered = l.unit_qty_allocated = 5;
+    l.net_price = l.list_price = 10;
+    l.value = 50;
+    l.cost = 4;
+    l.vat_amount = 10;
+    EXPECT_EQ(linestep_comment(&c.order, &c.line, nullptr), 1);
+    EXPECT_EQ(text(l.line_type, 2), "C");
+    EXPECT_EQ(text(l.description, 22), std::string(20, ' '));
+    EXPECT_EQ(text(l.vat_code, 4), "   ");
+    EXPECT_EQ(text(l.supp_vat_code, 4), "");
+    EXPECT_EQ(text(l.dt_make_wo, 2), "");
+    EXPECT_EQ(text(l.analysis_code_2, 11), t.kept_second);
+    for (double amount : {l.qty_ordered, l.unit_qty_allocated, l.net_price, l.list_price, l.value, l.cost,
+                          l.vat_amount})
+      EXPECT_EQ(amount, 0);
+  }
+}
+
+TEST(ProductSteps, NewServiceLineTakesTheService) {
+  fixture::RunCompany company(product_tables, "product_steps_service");
+  LineFixture f;
+  f.c.order.folio = -1;  // the service is on the order's price list
+  f.product("  ", "FIT");
+  ASSERT_EQ(linestep_service(&f.c.order, &f.c.line, &f.work), 1);
+  const opdet_rec& l = f.c.line.line;
+  EXPECT_EQ(text(l.description, 22), "Fitting             ");
+  EXPECT_EQ(text(l.description2, 41), fit_text("Fitting on site", 40));
+  EXPECT_EQ(text(l.unit, 11), "HOUR  ");
+  EXPECT_EQ(text(l.alt_unit, 7), "HOUR  ");
+  EXPECT_DOUBLE_EQ(l.net_price, 30);
+  EXPECT_DOUBLE_EQ(l.list_price, 30);
+  EXPECT_DOUBLE_EQ(l.cost, 12);
+  EXPECT_DOUBLE_EQ(l.conv_factor, 1);
+  EXPECT_EQ(text(l.bin, 11), std::string(10, ' '));
+  EXPECT_EQ(text(l.load_mark, 2), "L");
+  EXPECT_EQ(text(line_item_unit(f.c.line), 7), "HOUR  ");
+}
+
+TEST(ProductSteps, MissingServiceOrProductAbandonsTheRow) {
+  fixture::RunCompany company(product_tables, "product_steps_missing", {}, "<ENTER>\n<ENTER>\n");
+  LineFixture f;
+  f.product("  ", "NOSUCH");
+  EXPECT_EQ(linestep_service(&f.c.order, &f.c.line, &f.work), -1);
+  f.product("01", "NOSUCH");
+  EXPECT_EQ(line_stock_checks(&f.c.order, &f.c.line, &f.work), 0);
+  EXPECT_NE(company.capture().find("The product is not on file"), std::string::npos);
+}
+
+TEST(ProductSteps, NewStockLineTakesTheProductInTheOrderCurrency) {
+  struct Case {
+    const char* name;
+    const char* currency;
+    double rate;
+    char rate_operator;
+    double price, cost;
+  };
+  const Case cases[] = {
+      {"local currency", "", 0, '*', 10, 4},
+      {"rate 0 with operator / counts as 1", "EUR", 0, '/', 10, 4},
+      {"operator / multiplies", "EUR", 2, '/', 20, 8},
+      {"other operators divide", "EUR", 2, '*', 5, 2},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(product_tables, std::string("product_steps_new_") + std::to_string(&t - cases));
+    LineFixture f;
+    std::snprintf(f.c.currency.currency_code, sizeof f.c.currency.currency_code, "%s", t.currency);
+    f.c.rate.rate = t.rate;
+    f.c.rate.currency_operator[0] = t.rate_operator;
+    f.product("01", "P1");
+    ASSERT_EQ(line_stock_checks(&f.c.order, &f.c.line, &f.work), 1);
+    const opdet_rec& l = f.c.line.line;
+    EXPECT_DOUBLE_EQ(l.net_price, t.price);
+    EXPECT_DOUBLE_EQ(l.list_price, t.price);
+    EXPECT_DOUBLE_EQ(l.cost, t.cost);
+    EXPECT_EQ(text(l.description, 22), fit_text("Widget", 20));
+    EXPECT_EQ(text(l.bin, 11), "A-12      ");
+    EXPECT_EQ(text(l.crsd, 10), "20/01/26");
+    EXPECT_EQ(text(l.load_mark, 2), "L");
+    EXPECT_DOUBLE_EQ(l.weight, 1.5);
+    EXPECT_EQ(std::string(f.work.key), "01P1                  ");
+  }
+}
+
+TEST(ProductSteps, UnchangedExistingLineKeepsItsPrices) {
+  fixture::RunCompany company(product_tables, "product_steps_existing");
+  LineFixture f;
+  f.product("01", "P1");
+  f.existing("01", "P1");
+  f.c.line.line.net_price = 7;
+  set_row_text(f.c.line.line.description, "Kept");
+  ASSERT_EQ(line_stock_checks(&f.c.order, &f.c.line, &f.work), 1);
+  EXPECT_DOUBLE_EQ(f.c.line.line.net_price, 7);
+  EXPECT_EQ(text(f.c.line.line.description, 22), "Kept");
+
+  f.existing("02", "P1");
+  ASSERT_EQ(line_stock_checks(&f.c.order, &f.c.line, &f.work), 1);
+  EXPECT_DOUBLE_EQ(f.c.line.line.net_price, 10);
+  EXPECT_EQ(text(f.c.line.line.description, 22), fit_text("Widget", 20));
+}
+
+TEST(ProductSteps, StockLineRefusals) {
+  struct Case {
+    const char* name;
+    const char* warehouse;
+    int same_wh;
+    char status;  // line status of the existing, short line
+    const char* message;
+    int folio = 0;
+  };
+  const Case cases[] = {
+      {"another warehouse in a single-warehouse order", "02", 2, 0, "must be taken from warehouse 01"},
+      {"a short line whose product changed", "02", 0, ' ', "back-ordered line cannot be changed"},
+      {"a product not on the mandatory price list", "01", 0, 0, "is not on price list L1", -1},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(product_tables, std::string("product_steps_refused_") + std::to_string(&t - cases),
+                                {}, "<ENTER>\n");
+    LineFixture f;
+    f.c.order.same_wh = t.same_wh;
+    f.c.order.folio = t.folio;
+    f.product(t.warehouse, "P1");
+    if (t.status) {
+      f.c.order.back_orders = -1;
+      f.existing("01", "P1");
+      f.c.line.line.order_line_status[0] = t.status;
+      f.c.line.summary.qty_ordered = 5;
+      f.c.line.summary.qty_moved = 2;
+    }
+    EXPECT_EQ(linestep_product(&f.c.order, &f.c.line, &f.work), -1);
+    EXPECT_NE(company.capture().find(t.message), std::string::npos) << company.capture();
+  }
+}
+
+// "OPSTALLOC" "END" reads the stock row without lock, so a row another user
+// holds is still read; any other value (blank too) locks it and the held
+// row stops the line.
+TEST(ProductSteps, StockRowIsLockedUnlessAllocationWaitsForTheEnd) {
+  struct Case {
+    const char* name;
+    const char* setting;
+    int result;
+  };
+  const Case cases[] = {
+      {"END reads without lock", "END", 1},
+      {"LOCK locks", "LOCK", 0},
+      {"blank locks", "", 0},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(std::string("system OPSTALLOC \"") + t.setting + "\"\n" + product_tables,
+                                std::string("product_steps_lock_") + std::to_string(&t - cases));
+    const int child = fixture::with_row_held(
+        [] {
+          stock_rec held{};
+          char key[121] = "01P1                  ";
+          EXPECT_EQ(FileRead(stock_file, 4, "D", 1, key, 1, &held, 0), 1);
+        },
+        [](char) {},
+        [&] {
+          company.script("<ENTER>\n");
+          LineFixture f;
+          f.product("01", "P1");
+          return line_stock_checks(&f.c.order, &f.c.line, &f.work) == t.result ? 0 : 1;
+        });
+    EXPECT_EQ(child, 0);
+    FileUnlock(stock_file, 4);
+  }
+}
