@@ -62,6 +62,26 @@ bool rewrite(HeldCoding& coding) {
   return written;
 }
 
+// Ends a walk that changed the line's rows: the rounding remainder, when
+// any, goes to the last row changed (take); unlocks the table. True when
+// every row stands.
+bool put_remainder(bool walked, double remaining, const std::string& last_key, int decimals,
+                   const std::function<void(HeldCoding&, double)>& take) {
+  remaining = rounded(remaining, decimals);
+  bool stand = walked;
+  if (stand && remaining != 0 && !last_key.empty()) {
+    HeldCoding last;
+    last.key = last_key;
+    stand = po_coding::read_locked(last_key, &last.row, &last.extension);
+    if (stand) {
+      take(last, remaining);
+      stand = rewrite(last);
+    }
+  }
+  FileUnlock(ponlcode_file, coding_instance);
+  return stand;
+}
+
 // The scaling of one coding by the ratio; the part subtracted from what
 // is left to spread.
 struct Reapportioning {
@@ -126,23 +146,10 @@ void po_nl_codes_reapportion(char type, const char* reference, double new_total,
     step.scale_legal_row(coding.key);
     return rewrite(coding);
   });
-  if (!walked) {
-    FileUnlock(ponlcode_file, coding_instance);
-    return;
-  }
-  remaining = rounded(remaining, decimals);
-  if (remaining != 0 && !last_key.empty()) {
-    HeldCoding last;
-    last.key = last_key;
-    const bool held = po_coding::read_locked(last_key, &last.row, &last.extension);
-    if (held) step.set_value(last, rounded(last.row.value + remaining, decimals));
-    if (!held || !rewrite(last)) {
-      FileUnlock(ponlcode_file, coding_instance);
-      return;
-    }
-  }
-  FileUnlock(ponlcode_file, coding_instance);
-  rows.commit();
+  const bool stand = put_remainder(walked, remaining, last_key, decimals, [&](HeldCoding& last, double rest) {
+    step.set_value(last, rounded(last.row.value + rest, decimals));
+  });
+  if (stand) rows.commit();
 }
 
 void po_invoice_line_reapportion(const po_invoice_entry_line& line, double old_total, int decimals) {
@@ -171,26 +178,12 @@ void po_nl_nonrec_spread(const char* reference, double nonrec_total, int decimal
     last_key = coding.key;
     return rewrite(coding);
   });
-  if (!walked) {
-    FileUnlock(ponlcode_file, coding_instance);
-    return;
-  }
-  remaining = rounded(remaining, decimals);
-  if (remaining != 0 && !last_key.empty()) {
-    HeldCoding last;
-    const bool held = po_coding::read_locked(last_key, &last.row, &last.extension);
-    if (held) {
-      last.row.value = rounded(last.row.value + remaining, decimals);
-      last.extension.non_recov_vat = rounded(last.extension.non_recov_vat + remaining, decimals);
-      last.row.base_value = po_nl_base_value(last.row.value, decimals);
-    }
-    if (!held || !rewrite(last)) {
-      FileUnlock(ponlcode_file, coding_instance);
-      return;
-    }
-  }
-  FileUnlock(ponlcode_file, coding_instance);
-  rows.commit();
+  const bool stand = put_remainder(walked, remaining, last_key, decimals, [&](HeldCoding& last, double rest) {
+    last.row.value = rounded(last.row.value + rest, decimals);
+    last.extension.non_recov_vat = rounded(last.extension.non_recov_vat + rest, decimals);
+    last.row.base_value = po_nl_base_value(last.row.value, decimals);
+  });
+  if (stand) rows.commit();
 }
 
 double po_nl_nonrec_total(const char* prefix) {
