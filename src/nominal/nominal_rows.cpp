@@ -52,7 +52,8 @@ const dictionary::Registration nlcode_definition({
     nlcode_file, "nlcode", "nlcode.m", "NLFILESDD", "Posting-code groups", 'S', sizeof(nlcode_rec),
     {{"code_line", 1, offsetof(nlcode_rec, key), 14},
      {"description", 1, offsetof(nlcode_rec, description), 24},
-     {"codes", 1, offsetof(nlcode_rec, codes), 180}},
+     {"codes", 1, offsetof(nlcode_rec, codes), 180},
+     {"percentages", 5, offsetof(nlcode_rec, percentages), 80}},
     {{"nlcode_key", {"code_line"}, true}},
     {}});
 

@@ -65,7 +65,8 @@ struct nlcode_rec {
   char filler_15[1];
   char description[24];         // the group's description (line 1)
   char codes[10][18];           // nominal codes of the group
-  char filler_220[120];
+  double percentages[10];       // each code's share of a posting
+  char filler_300[40];
 };
 #pragma pack(pop)
 static_assert(sizeof(nlmast_rec) == 1192);
@@ -96,6 +97,7 @@ static_assert(offsetof(nlacc_rec, currency) == 1186);
 static_assert(sizeof(nlcode_rec) == 340);
 static_assert(offsetof(nlcode_rec, description) == 16);
 static_assert(offsetof(nlcode_rec, codes) == 40);
+static_assert(offsetof(nlcode_rec, percentages) == 220);
 
 // The key of a code in the master, cost-centre and account tables: the code
 // blank-padded or cut to 16 characters (17 bytes).

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/numbers.h"
 #include "platform/core/sysrec.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
@@ -87,6 +88,12 @@ void po_nl_codes_open(const char* company, double rate) {
   if (sysdir >= 0) dbi_close(sysdir, 0);
   context.coding_handle = FileHandle(ponlcode_file, po_coding::coding_instance);
   codes_open = true;
+}
+
+double po_nl_base_value(double value, int decimals) {
+  if (UsingDA0659()) return currency_convert(value, &context.conversion, decimals);
+  const double rate = context.rate != 0 ? context.rate : 1;
+  return vemoround(value / rate, decimals, 0);
 }
 
 void po_nl_codes_close() {

@@ -36,6 +36,10 @@ void po_nl_codes_close();
 // A new conversion: the current conversion record with DA0659, else rate.
 void po_nl_codes_set_rate(double rate);
 
+// The base-currency value of a coded value: converted with the context's
+// conversion record with DA0659, else divided by its rate; rounded.
+double po_nl_base_value(double value, int decimals);
+
 // With the nominal ledger: fills the "?" of a code (17 bytes) — segment 1
 // from segment_text, the segments "POANAL1" to "POANAL3" name from the
 // transaction codes A, B and C (analysis: three texts of 11 bytes) — and

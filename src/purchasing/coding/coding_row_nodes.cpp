@@ -4,6 +4,11 @@
 #include "platform/core/numbers.h"
 #include "src/purchasing/coding/nonrec_vat.h"
 
+po_nl_screen& po_nl_screen_of_run() {
+  static po_nl_screen screen;
+  return screen;
+}
+
 void po_nl_rows_nonrec(int calc_type, double line_value, char* vat_code, po_nl_row* first_node, int rows,
                        int decimals, char type) {
   const double line_total = nonrec_vat_amount(vat_code, line_value, nullptr);

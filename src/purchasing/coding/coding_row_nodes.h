@@ -17,6 +17,17 @@ struct po_nl_row {
   po_nl_row* previous = nullptr;
 };
 
+// The layout of the coding screen, held for the screen's life: the rows of
+// a page, the fields of a row (2, 4 or 6), the line's decimals and whether a
+// posting code was expanded since the page was shown.
+struct po_nl_screen {
+  int rows_per_page = 1;
+  int fields_per_row = 2;
+  int decimals = 2;
+  int redisplay = 0;
+};
+po_nl_screen& po_nl_screen_of_run();
+
 // Calculation types of the coding screen.
 inline constexpr int po_nl_by_percent = 1;
 inline constexpr int po_nl_by_value = 2;

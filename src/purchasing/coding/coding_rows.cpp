@@ -140,4 +140,16 @@ void write_legal_row(const std::string& key, double amount, bool exists) {
   lp_write(exists ? lp_write_rewrite : lp_write_new, 1, &row, lp_record::purchase_commitment);
 }
 
+bool read_legal_row(const std::string& key, ponlcol_rec* row) {
+  char text[121];
+  std::snprintf(text, sizeof text, "%-29.29s", key.c_str());
+  return lp_read(1, 1, text, 0, row, lp_record::purchase_commitment) != 0;
+}
+
+void delete_coding(const std::string& key, bool projects) {
+  FileDeletex(ponlcode_file, coding_instance, -1, key.c_str(), 1);
+  lp_delete(1, key.c_str(), lp_record::purchase_commitment);
+  if (projects) delete_project_row(key);
+}
+
 }  // namespace po_coding

@@ -42,5 +42,10 @@ void delete_project_row(const std::string& key);
 
 // The legal-paper record of a coding: its key, "n" and an amount.
 void write_legal_row(const std::string& key, double amount, bool exists);
+// The coding's legal-paper record; false when it has none.
+bool read_legal_row(const std::string& key, ponlcol_rec* row);
+// Deletes the coding of the key (held by the caller) with its legal-paper
+// record and, with projects, its project row.
+void delete_coding(const std::string& key, bool projects);
 
 }  // namespace po_coding

@@ -20,24 +20,9 @@ using po_coding::coding_instance;
 
 LinkedList saved{};
 
-// The coding's legal-paper record; false when it has none.
-bool read_legal_row(const std::string& key, ponlcol_rec* row) {
-  char text[121];
-  std::snprintf(text, sizeof text, "%-29.29s", key.c_str());
-  return lp_read(1, 1, text, 0, row, lp_record::purchase_commitment) != 0;
-}
-
 void write_legal_copy(const std::string& key, ponlcol_rec row) {
   std::snprintf(row.key, sizeof row.key, "%-29.29s", key.c_str());
   lp_write(lp_write_new, 1, &row, lp_record::purchase_commitment);
-}
-
-// Deletes the coding of the key (held by the caller) with its legal-paper
-// record and, with projects, its project row.
-void delete_coding(const std::string& key, bool projects) {
-  FileDeletex(ponlcode_file, coding_instance, -1, key.c_str(), 1);
-  lp_delete(1, key.c_str(), lp_record::purchase_commitment);
-  if (projects) po_coding::delete_project_row(key);
 }
 
 }  // namespace
@@ -57,8 +42,8 @@ void po_nl_codes_move(const char* old_reference, const char* new_reference, char
     ponlext_rec link{};
     const bool linked = projects && po_coding::read_project_row(key, &link);
     ponlcol_rec legal{};
-    const bool has_legal = legal_paper && read_legal_row(key, &legal);
-    delete_coding(key, projects);
+    const bool has_legal = legal_paper && po_coding::read_legal_row(key, &legal);
+    po_coding::delete_coding(key, projects);
     FileUnlock(ponlcode_file, coding_instance);
     const std::string new_key = to + key.substr(po_coding::line_prefix_length);
     std::memcpy(row.type, new_key.data(), ponlcode_key_length);
@@ -76,7 +61,7 @@ void po_nl_codes_move(const char* old_reference, const char* new_reference, char
     const std::string key = po_coding::row_key(row);
     ponlcode_xstruct extension{};
     if (!po_coding::read_locked(key, &row, &extension)) break;
-    delete_coding(key, projects);
+    po_coding::delete_coding(key, projects);
     FileUnlock(ponlcode_file, coding_instance);
   }
 }
@@ -107,7 +92,7 @@ void po_nl_codes_copy(char from_type, const char* from_reference, char to_type, 
     if (clear_vat) extension.non_recov_vat = extension.recovvat = 0;
     po_coding::write_row(&row, &extension, false);
     ponlcol_rec legal{};
-    if (legal_paper && read_legal_row(key, &legal)) write_legal_copy(new_key, legal);
+    if (legal_paper && po_coding::read_legal_row(key, &legal)) write_legal_copy(new_key, legal);
     ponlext_rec link{};
     if (projects && po_coding::read_project_row(key, &link))
       po_coding::put_project_row(new_key, link.project, link.exprev, period);

@@ -30,13 +30,6 @@ constexpr std::size_t code_size = sizeof(ponlcode_rec::nominal_code);
 
 bool empty(const char* text) { return !text || text[0] == '\0'; }
 
-double base_value_of(double value, int decimals) {
-  po_nl_context& context = po_nl_context_of_run();
-  if (UsingDA0659()) return currency_convert(value, &context.conversion, decimals);
-  const double rate = context.rate != 0 ? context.rate : 1;
-  return vemoround(value / rate, decimals, 0);
-}
-
 // A new first coding of the line with the code; the rest is the caller's.
 ponlcode_rec first_coding(char type, const char* reference, const char* segment_text, char* code) {
   ponlcode_rec row{};
@@ -75,7 +68,7 @@ int po_nl_code_write(const char* reference, char* code, double value, const char
   }
   std::snprintf(row.nominal_code, code_size, "%s", code);
   row.value = vemoround(value, decimals, 0);
-  row.base_value = base_value_of(value, decimals);
+  row.base_value = po_nl_base_value(value, decimals);
   if (UsingDA0370And0361()) {
     double recoverable = 0;
     extension.non_recov_vat = vemoround(nonrec_vat_amount(vat_code, value, &recoverable), decimals, 0);
@@ -122,7 +115,7 @@ void po_nl_code_add(char type, const char* reference, const char* segment_text, 
     extension.non_recov_vat = vemoround(nonrec_vat, decimals, 0);
   }
   if (UsingDA0370And0361()) extension.recovvat = value;
-  row.base_value = base_value_of(row.value, decimals);
+  row.base_value = po_nl_base_value(row.value, decimals);
   po_coding::write_row(&row, &extension, false);
 }
 

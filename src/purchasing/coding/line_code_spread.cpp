@@ -1,0 +1,197 @@
+// Re-spreading the codings of a purchase line and their non-recoverable VAT.
+#include "src/purchasing/coding/line_code_spread.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "platform/core/numbers.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/purchasing/coding/coding_context.h"
+#include "src/purchasing/coding/coding_rows.h"
+#include "src/purchasing/coding/nonrec_vat.h"
+
+namespace {
+
+using po_coding::coding_instance;
+
+double rounded(double value, int decimals) { return vemoround(value, decimals, 0); }
+
+// One coding of the line, held with lock while it is changed.
+struct HeldCoding {
+  std::string key;
+  ponlcode_rec row{};
+  ponlcode_xstruct extension{};
+};
+
+// Calls visit for each coding of the line in key order, each read with
+// lock; false when a coding could not be had (held by another user or a
+// storage error), the walk stopping there.
+bool each_coding(const std::string& prefix, const std::function<bool(HeldCoding&)>& visit) {
+  ponlcode_rec row{};
+  bool more = po_coding::first_with_prefix(prefix, prefix, &row);
+  while (more) {
+    HeldCoding coding;
+    coding.key = po_coding::row_key(row);
+    if (!po_coding::read_locked(coding.key, &coding.row, &coding.extension)) return false;
+    if (!visit(coding)) return false;
+    more = po_coding::next_with_prefix(coding.key, prefix, &row);
+  }
+  return true;
+}
+
+// The sum of part over the line's codings.
+double sum_of_codings(const std::string& prefix, const std::function<double(const HeldCoding&)>& part) {
+  double sum = 0;
+  each_coding(prefix, [&](HeldCoding& coding) {
+    FileUnlock(ponlcode_file, coding_instance);
+    sum += part(coding);
+    return true;
+  });
+  FileUnlock(ponlcode_file, coding_instance);
+  return sum;
+}
+
+bool rewrite(HeldCoding& coding) {
+  const bool written = po_coding::write_row(&coding.row, &coding.extension, true);
+  FileUnlock(ponlcode_file, coding_instance);
+  return written;
+}
+
+// Ends a walk that changed the line's rows: the rounding remainder, when
+// any, goes to the last row changed (take); unlocks the table. True when
+// every row stands.
+bool put_remainder(bool walked, double remaining, const std::string& last_key, int decimals,
+                   const std::function<void(HeldCoding&, double)>& take) {
+  remaining = rounded(remaining, decimals);
+  bool stand = walked;
+  if (stand && remaining != 0 && !last_key.empty()) {
+    HeldCoding last;
+    last.key = last_key;
+    stand = po_coding::read_locked(last_key, &last.row, &last.extension);
+    if (stand) {
+      take(last, remaining);
+      stand = rewrite(last);
+    }
+  }
+  FileUnlock(ponlcode_file, coding_instance);
+  return stand;
+}
+
+// The scaling of one coding by the ratio; the part subtracted from what
+// is left to spread.
+struct Reapportioning {
+  char type;
+  const char* vat_code;
+  int decimals;
+  double ratio;
+  bool legal_paper;
+
+  bool net_of_nonrec() const {
+    if (!UsingDA0370()) return false;
+    return !UsingDA0361() || type == 'I';
+  }
+
+  void set_value(HeldCoding& coding, double value) const {
+    coding.row.value = value;
+    coding.row.base_value = po_nl_base_value(value, decimals);
+    if (UsingDA0370() && type == 'O')
+      coding.extension.non_recov_vat = rounded(nonrec_vat_share(value, vat_code), decimals);
+  }
+
+  double scale(HeldCoding& coding) const {
+    double spread = 0;
+    if (net_of_nonrec()) {
+      spread = rounded((coding.row.value - coding.extension.non_recov_vat) * ratio, decimals);
+      set_value(coding, rounded(spread + coding.extension.non_recov_vat, decimals));
+    } else {
+      spread = rounded(coding.row.value * ratio, decimals);
+      set_value(coding, spread);
+    }
+    return spread;
+  }
+
+  void scale_legal_row(const std::string& key) const {
+    ponlcol_rec legal{};
+    if (!legal_paper || !po_coding::read_legal_row(key, &legal)) return;
+    po_coding::write_legal_row(key, rounded(legal.amount * ratio, decimals), true);
+  }
+};
+
+}  // namespace
+
+void po_nl_codes_reapportion(char type, const char* reference, double new_total, double old_total,
+                             const char* vat_code, int decimals) {
+  const Reapportioning step{type, vat_code ? vat_code : "", decimals, old_total != 0 ? new_total / old_total : 1,
+                            LegalPaperMode() != 0};
+  const std::string prefix = po_coding::line_prefix(reference, type == 'V' ? 'I' : type);
+  const bool projects = po_coding::projects_installed();
+  TransactionScope rows;
+  double remaining = new_total;
+  bool first = true;
+  std::string last_key;
+  const bool walked = each_coding(prefix, [&](HeldCoding& coding) {
+    if (!first && new_total == 0) {
+      po_coding::delete_coding(coding.key, projects);
+      FileUnlock(ponlcode_file, coding_instance);
+      return true;
+    }
+    first = false;
+    remaining -= step.scale(coding);
+    last_key = coding.key;
+    step.scale_legal_row(coding.key);
+    return rewrite(coding);
+  });
+  const bool stand = put_remainder(walked, remaining, last_key, decimals, [&](HeldCoding& last, double rest) {
+    step.set_value(last, rounded(last.row.value + rest, decimals));
+  });
+  if (stand) rows.commit();
+}
+
+void po_invoice_line_reapportion(const po_invoice_entry_line& line, double old_total, int decimals) {
+  const char type = UsingDA0370And0361() && line.vat_kind == 'V' ? 'V' : 'I';
+  const double value = line.priced == 'Y' ? rounded(line.quantity * line.price, decimals) : line.line_value;
+  po_nl_codes_reapportion(type, line.reference, value, old_total, "", decimals);
+}
+
+void po_nl_nonrec_spread(const char* reference, double nonrec_total, int decimals) {
+  const std::string prefix = po_coding::line_prefix(reference, UsingDA0615() ? 'T' : 'I');
+  if (!UsingDA0370And0361() && rounded(nonrec_total, 6) == 0) nonrec_total = 0;
+  const double total = rounded(nonrec_total, decimals);
+  const double net_total = sum_of_codings(
+      prefix, [](const HeldCoding& coding) { return coding.row.value - coding.extension.non_recov_vat; });
+  const bool nothing_to_share = total == 0 || rounded(net_total, decimals) == 0;
+  TransactionScope rows;
+  double remaining = total;
+  std::string last_key;
+  const bool walked = each_coding(prefix, [&](HeldCoding& coding) {
+    const double net = coding.row.value - coding.extension.non_recov_vat;
+    const double share = nothing_to_share ? 0 : rounded(net / net_total * total, decimals);
+    remaining -= share;
+    coding.row.value = rounded(net + share, decimals);
+    coding.row.base_value = po_nl_base_value(coding.row.value, decimals);
+    coding.extension.non_recov_vat = share;
+    last_key = coding.key;
+    return rewrite(coding);
+  });
+  const bool stand = put_remainder(walked, remaining, last_key, decimals, [&](HeldCoding& last, double rest) {
+    last.row.value = rounded(last.row.value + rest, decimals);
+    last.extension.non_recov_vat = rounded(last.extension.non_recov_vat + rest, decimals);
+    last.row.base_value = po_nl_base_value(last.row.value, decimals);
+  });
+  if (stand) rows.commit();
+}
+
+double po_nl_nonrec_total(const char* prefix) {
+  char text[po_coding::line_prefix_length + 1];
+  std::snprintf(text, sizeof text, "%-23.23s", prefix ? prefix : "");
+  return sum_of_codings(text, [](const HeldCoding& coding) { return coding.extension.non_recov_vat; });
+}
+
+double po_invoice_nonrec_total(const char* reference) {
+  return po_nl_nonrec_total(po_coding::line_prefix(reference, 'I').c_str());
+}
