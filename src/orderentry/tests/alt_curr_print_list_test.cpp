@@ -149,3 +149,23 @@ TEST(OrderSetPrintRate, ACustomerWithoutAnAlternativeCurrencyNeedsNothing) {
   EXPECT_EQ(order_set_print_rate(&header, &errors, "GBP", "01", "15/01/25"), 1);
   EXPECT_EQ(errors, 0);
 }
+
+TEST(OrderSetPrintRate, NoRateForTheDateIsCountedAndLeavesTheHeaderFree) {
+  fixture::RunCompany company(currencies() + "system OP_INSTAL \"YES\"\nsystem RB_INSTAL \"NO\"\n"
+                                             "system LEGALPAPER \"NONE\"\nsystem OPPARTREL \"NO\"\n"
+                                             "table cerate.m\n",
+                              "altcurr-rate-missing", {"DA0659"}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  write_customer("C1", "USD", "EUR", ' ');
+  ophead_rec header = header_for("C1");
+  ASSERT_TRUE(FileWrite(ophead_file, 2, &header, 0));
+  int errors = 0;
+  EXPECT_EQ(order_set_print_rate(&header, &errors, "GBP", "01", "15/01/25"), 0);
+  EXPECT_EQ(errors, 1);
+  EXPECT_NE(company.capture().find("Order 000017"), std::string::npos) << company.capture();
+  EXPECT_NE(fixture::run_log_text().find("Order 000017    : no exchange rate"), std::string::npos)
+      << fixture::run_log_text();
+  // The header is not left locked.
+  char key[121] = "000017    ";
+  EXPECT_TRUE(FileRead(ophead_file, 2, "D", 1, key, 1, &header, 0));
+  FileUnlock(ophead_file, 2);
+}
