@@ -9,6 +9,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/printlog.h"
+#include "platform/core/strings.h"
 #include "platform/core/run.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/status.h"
@@ -23,12 +24,10 @@ namespace {
 
 constexpr int batch_number_max = 9999;
 
-std::string text_of(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
-
 bool blank(const char* field, std::size_t width) { return blank_text(field, static_cast<int>(width)); }
 
 void log_skipped(const char* message, const ophead_rec& credit_note) {
-  printlog(fmsg(message, text_of(credit_note.order_no, sizeof credit_note.order_no).c_str(), 0), 0);
+  printlog(fmsg(message, field_text(credit_note.order_no, sizeof credit_note.order_no).c_str(), 0), 0);
 }
 
 // Whether a journal row of the batch exists.
@@ -60,16 +59,13 @@ int acn_post_queue(const ophead_rec* credit_note, const ophead_xstruct* credit_e
     return 0;
   }
   acn_work_row row{};
-  if (!invoice_still_open(text_of(credit_extension->acn_from_order, 10).c_str(), row.invoice_reference)) {
+  if (!invoice_still_open(field_text(credit_extension->acn_from_order, 10).c_str(), row.invoice_reference)) {
     log_skipped("no_acn_post_2", *credit_note);
     return 0;
   }
-  const char* account = !blank(credit_note->customer_stat, sizeof credit_note->customer_stat)  ? credit_note->customer_stat
-                        : !blank(credit_note->customer_inv, sizeof credit_note->customer_inv) ? credit_note->customer_inv
-                                                                                               : credit_note->customer;
-  std::memcpy(row.account, account, sizeof row.account);
+  std::snprintf(row.account, sizeof row.account, "%-8.8s", document_ledger_account(*credit_note).c_str());
   std::snprintf(row.credit_reference, sizeof row.credit_reference, "%s",
-                text_of(credit_note->invoice_no, sizeof credit_note->invoice_no).c_str());
+                field_text(credit_note->invoice_no, sizeof credit_note->invoice_no).c_str());
   row.amount = amount;
   const int handle = dbi_open(work_file.c_str(), 2, 0, 0);
   if (handle < 0) return 0;

@@ -15,6 +15,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "platform/core/strings.h"
 #include "platform/core/times.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/oi_pick_rows.h"
@@ -40,8 +41,6 @@ constexpr int line_read_instance = 3;
 constexpr int line_write_instance = 2;
 constexpr int history_instance = 2;
 constexpr int item_instance = 3;
-
-std::string text_of(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
 
 void set_text(char* field, std::size_t width, const char* text) {
   std::memset(field, 0, width);
@@ -96,7 +95,7 @@ void copy_line_history(const std::string& source_key, const std::string& new_key
     std::snprintf(history.display_key, sizeof history.display_key, "%s", source_key.c_str());
   }
   char link[sizeof history.display_key];
-  std::snprintf(link, sizeof link, "%-10.10s%-8.8s", new_number, text_of(history.display_key + 10, 8).c_str());
+  std::snprintf(link, sizeof link, "%-10.10s%-8.8s", new_number, field_text(history.display_key + 10, 8).c_str());
   std::memcpy(history.display_key, link, sizeof link);
   set_text(history.line_key, sizeof history.line_key, new_key.c_str());
   if (!FileWrite(opdeth_file, history_instance, &history, 0)) oi_system_error(*Geterrcode());
@@ -180,9 +179,9 @@ void document_lines_copy(const char* source_number, const char* new_number, cons
     }
     if (std::strncmp(key, source.c_str(), 10) != 0) break;
     char source_key[15];
-    std::snprintf(source_key, sizeof source_key, "%-10.10s%-4.4s", line.order_no, text_of(line.lineno, 4).c_str());
+    std::snprintf(source_key, sizeof source_key, "%-10.10s%-4.4s", line.order_no, field_text(line.lineno, 4).c_str());
     char new_key[15];
-    std::snprintf(new_key, sizeof new_key, "%-10.10s%-4.4s", new_number, text_of(line.lineno, 4).c_str());
+    std::snprintf(new_key, sizeof new_key, "%-10.10s%-4.4s", new_number, field_text(line.lineno, 4).c_str());
     if (charges) copy_line_history(source_key, new_key, new_number);
     std::memcpy(line.order_no, new_key, 14);
     set_text(extension.update_stk, sizeof extension.update_stk, "n");
@@ -198,17 +197,21 @@ void document_lines_copy(const char* source_number, const char* new_number, cons
   if (charges) order_discounts_copy(source_number, new_number, 0);
 }
 
+std::string document_ledger_account(const ophead_rec& header) {
+  const char* account = !blank(header.customer_stat, sizeof header.customer_stat)  ? header.customer_stat
+                        : !blank(header.customer_inv, sizeof header.customer_inv) ? header.customer_inv
+                                                                                    : header.customer;
+  return field_text(account, 10);
+}
+
 int invoice_still_open(const char* invoice_number, char* item_reference) {
   item_reference[0] = '\0';
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", invoice_number);
   ophead_rec invoice{};
   if (!FileRead(ophead_file, lookup_instance, "D", 1, key, 0, &invoice, 0)) return 0;
-  const char* account = !blank(invoice.customer_stat, sizeof invoice.customer_stat)  ? invoice.customer_stat
-                        : !blank(invoice.customer_inv, sizeof invoice.customer_inv) ? invoice.customer_inv
-                                                                                      : invoice.customer;
-  const std::string reference = text_of(invoice.invoice_no, sizeof invoice.invoice_no);
-  std::snprintf(key, sizeof key, "%-8.8s%-10.10s", text_of(account, 10).c_str(), reference.c_str());
+  const std::string reference = field_text(invoice.invoice_no, sizeof invoice.invoice_no);
+  std::snprintf(key, sizeof key, "%-8.8s%-10.10s", document_ledger_account(invoice).c_str(), reference.c_str());
   slitem_rec item{};
   if (!FileRead(slitem_file_no, item_instance, "D", 1, key, 0, &item, 0) || item.open_indicator[0] == 'C') return 0;
   std::snprintf(item_reference, 11, "%s", reference.c_str());

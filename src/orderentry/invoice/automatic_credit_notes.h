@@ -3,6 +3,8 @@
 // the links cleared again when a linked document is deleted.
 #pragma once
 
+#include <string>
+
 struct ophead_rec;
 struct ophead_xstruct;
 
@@ -21,6 +23,10 @@ void acn_header_from_invoice(ophead_rec* new_header, ophead_xstruct* new_extensi
 // (credit note) or "AINV" (automatic invoice).
 void document_lines_copy(const char* source_number, const char* new_number, const char* kind,
                          const ophead_xstruct* new_extension);
+
+// The ledger account of a document: its statistical customer, else its
+// invoice customer, else its customer (10 characters).
+std::string document_ledger_account(const ophead_rec& header);
 
 // -1 and the invoice's sales-ledger item reference when its item exists and
 // is not closed ("C"); else 0 and an empty reference (11 bytes).

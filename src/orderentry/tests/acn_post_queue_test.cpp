@@ -111,7 +111,7 @@ TEST(AcnPostQueue, OnlyMatchedCreditNotesOfOpenInvoicesAreQueued) {
     }
     const std::string log = fixture::run_log_text();
     if (c.logged) {
-      EXPECT_NE(log.find(std::string("Credit note CN000030   is not matched with its invoice: ") + c.logged),
+      EXPECT_NE(log.find(std::string("Credit note CN000030 is not matched with its invoice: ") + c.logged),
                 std::string::npos)
           << log;
     }
