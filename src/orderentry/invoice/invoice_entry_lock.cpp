@@ -1,0 +1,161 @@
+// The invoicing lock "OPINVLOCK": taking and giving back places.
+#include "src/orderentry/invoice/invoice_entry_lock.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/lock_wait.h"
+#include "platform/core/messages.h"
+#include "platform/core/run.h"
+#include "platform/core/user.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+
+namespace {
+
+bool place_held = false;
+bool release_registered = false;
+
+bool shared_request(const char* mode) { return mode && mode[0] == 'L'; }
+
+bool begins_with(const char* text, const char* start) { return std::strncmp(text, start, std::strlen(start)) == 0; }
+
+// Characters 11 to 18 of a state: the count of sharers, or the holder.
+std::string state_field(const sysdir_rec& record, std::size_t from, std::size_t width) {
+  const std::string state(record.value, strnlen(record.value, sizeof record.value));
+  return from < state.size() ? state.substr(from, width) : "";
+}
+
+void set_state(sysdir_rec* record, const char* text) {
+  std::memset(record->value, 0, sizeof record->value);
+  std::snprintf(record->value, sizeof record->value, "%s", text);
+}
+
+void set_shared_count(sysdir_rec* record, long count) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%-10.10s%8ld", "LOCK", count);
+  set_state(record, text);
+}
+
+// Reads "OPINVLOCK" with its lock, waiting while another run holds it:
+// the status of the read (missing, found, or a storage failure).
+int read_lock_record(int sysdir, sysdir_rec* record) {
+  LockWait wait(std::string("system key ") + invoice_lock_key);
+  for (;;) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", invoice_lock_key);
+    const int status = ARead(sysdir, readmode::exact, key, 1, lockflag::lock, record, sizeof *record);
+    if (status != dbstatus::locked) return status;
+    if (run_attended()) {
+      fpopmsg("record_locked", invoice_lock_key, 0);
+    } else if (!wait.again()) {
+      return status;
+    }
+  }
+}
+
+}  // namespace
+
+int invoice_lock_level(sysdir_rec* record, const char* mode, int sysdir) {
+  const char* state = record->value;
+  int level;
+  if (shared_request(mode)) {
+    level = begins_with(state, "EXCLUSIVE") ? invoice_lock::refused
+            : begins_with(state, "LOCK")    ? invoice_lock::joined
+                                            : invoice_lock::free_to_take;
+  } else {
+    level = state[0] ? invoice_lock::refused : invoice_lock::free_to_take;
+  }
+  if (level != invoice_lock::refused) return level;
+  dbi_unlock(sysdir, 0);
+  char what[64];
+  if (begins_with(state, "LOCK")) {
+    std::snprintf(what, sizeof what, "%-15s", fmsg("invoice_entry", 0));
+    fpopmsg("inv_key_locked", what, 0);
+  } else {
+    std::snprintf(what, sizeof what, "%-15s", fmsg("invoicing", 0));
+    const std::string user = state_field(*record, 10, 8);
+    const std::string device = state_field(*record, 18, 12);
+    fpopmsg(mode && mode[0] == 'E' ? "inv_key_locked1" : "inv_key_locked", what, user.c_str(), device.c_str(), 0);
+  }
+  return level;
+}
+
+void invoice_lock_state(sysdir_rec* record, const char* mode) {
+  if (!shared_request(mode)) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%-10.10s%-8.8s%-12.12s", "EXCLUSIVE", ch_getuser(), getdev());
+    set_state(record, text);
+    return;
+  }
+  if (!record->value[0]) {
+    set_shared_count(record, 1);
+    return;
+  }
+  set_shared_count(record, std::atol(state_field(*record, 10, 8).c_str()) + 1);
+}
+
+int take_invoice_entry_lock(int sysdir, sysdir_rec* record, const char* mode) {
+  if (place_held) return 0;
+  const int status = read_lock_record(sysdir, record);
+  int level = invoice_lock::free_to_take;
+  if (status == dbstatus::missing) {
+    std::memset(record, 0, sizeof *record);
+    std::snprintf(record->key_name, sizeof record->key_name, "%s", invoice_lock_key);
+    invoice_lock_state(record, mode);
+    std::snprintf(record->text, sizeof record->text, "%-50.50s", fmsg("oplock_msg", 0));
+    const int written = AWrite(sysdir, record, sizeof *record, 0);
+    if (written < 0) {
+      oi_system_error(written);
+      return -1;
+    }
+  } else if (status < 0) {
+    oi_system_error(status);
+    return -1;
+  } else {
+    level = invoice_lock_level(record, mode, sysdir);
+    if (level == invoice_lock::refused) return -1;
+    invoice_lock_state(record, mode);
+    const int rewritten = ARewrite(sysdir, record, sizeof *record, 1);
+    if (rewritten < 0) {
+      dbi_unlock(sysdir, 0);
+      oi_system_error(rewritten);
+      return -1;
+    }
+  }
+  dbi_unlock(sysdir, 0);
+  place_held = true;
+  if (!release_registered) {
+    onfinish(1, release_invoice_entry_lock);
+    release_registered = true;
+  }
+  return 0;
+}
+
+void release_invoice_entry_lock() {
+  if (!place_held) return;
+  place_held = false;
+  int sysdir = -1;
+  if (AOpen(sysdir_path(), nullptr, 2, &sysdir, 0, 0) < 0 || sysdir < 0) return;
+  sysdir_rec record{};
+  if (read_lock_record(sysdir, &record) >= 0) {
+    const long count = begins_with(record.value, "LOCK") ? std::atol(state_field(record, 10, 8).c_str()) - 1 : 0;
+    if (count > 0) {
+      set_shared_count(&record, count);
+    } else {
+      set_state(&record, "");
+    }
+    ARewrite(sysdir, &record, sizeof record, 1);
+    dbi_unlock(sysdir, 0);
+  }
+  dbi_close(sysdir, 0);
+}
+
+bool invoice_entry_lock_held() { return place_held; }

@@ -1,0 +1,184 @@
+// Queued automatic credit notes: which credit notes are queued, the work
+// row written, and the journal batch numbers given to the queue.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/sysrec.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/xstruct_orders.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/orderentry/invoice/acn_post_queue.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// Invoice 000017 of customer C1, its open ledger item INV17.
+const char* const invoice = R"(
+system OP_INSTAL "YES"
+system RB_INSTAL "NO"
+system LEGALPAPER "NONE"
+system OPPARTREL "NO"
+table ophead.m
+row
+  order_no "000017"
+  customer "C1"
+  status "8"
+  354 "INV17"
+table slitem.m
+)";
+
+// The invoice's ledger item with the status, or none for 0.
+void set_item(char status) {
+  char row[443] = {};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s%-10.10s", "C1", "INV17");
+  if (FileRead(76, 2, "D", 1, key, 1, row, 0)) {
+    ASSERT_TRUE(FileDelete(76, 2));
+  }
+  if (!status) return;
+  std::memset(row, 0, sizeof row);
+  std::snprintf(row, sizeof row, "%s", key);
+  row[96] = status;
+  ASSERT_TRUE(FileWrite(76, 2, row, 0));
+}
+
+struct CreditNote {
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  CreditNote(const char* credited, char match) {
+    std::snprintf(header.order_no, sizeof header.order_no, "%-10.10s", "CN000030");
+    std::snprintf(header.customer, sizeof header.customer, "%-8.8s", "C1");
+    std::snprintf(header.customer_stat, sizeof header.customer_stat, "%-8.8s", "HEAD");
+    std::snprintf(header.invoice_no, sizeof header.invoice_no, "%s", "CRN30");
+    std::snprintf(extension.acn_from_order, sizeof extension.acn_from_order, "%-10.10s", credited);
+    extension.match_items[0] = match;
+  }
+};
+
+int work_rows(const std::string& path, acn_work_row* first) {
+  const int handle = dbi_open(path.c_str(), 0, 0, 0);
+  if (handle < 0) return -1;
+  int rows = 0;
+  char key[121] = "";
+  for (int mode = readmode::first; ARead(handle, mode, key, 1, lockflag::none, rows ? nullptr : first,
+                                         rows ? 0 : sizeof *first) >= 0;
+       mode = readmode::next)
+    ++rows;
+  dbi_close(handle, 0);
+  return rows;
+}
+
+}  // namespace
+
+TEST(AcnPostQueue, OnlyMatchedCreditNotesOfOpenInvoicesAreQueued) {
+  const struct {
+    const char* credited;
+    char match;
+    int posting;
+    char item;  // the invoice's ledger item, 0 none
+    int queued;
+    const char* logged;
+  } cases[] = {
+      {"000017", 'y', 1, 'O', -1, nullptr},
+      {"", 'y', 1, 'O', 0, nullptr},
+      {"000017", 'n', 1, 'O', 0, nullptr},
+      {"000017", 'y', 0, 'O', 0, "ledger posting is off"},
+      {"000017", 'y', 1, 'C', 0, "the invoice's ledger item is not open"},
+      {"000017", 'y', 1, 0, 0, "the invoice's ledger item is not open"},
+  };
+  // One company for the table, so that the run's log holds every case.
+  fixture::RunCompany company(invoice, "acn-queue");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.credited) + c.match + std::to_string(c.posting) + c.item);
+    set_item(c.item);
+    const std::string work_file = acn_work_file_create();
+    ASSERT_FALSE(work_file.empty());
+    EXPECT_EQ(work_file.find("jr"), 0u) << work_file;
+    CreditNote note(c.credited, c.match);
+    EXPECT_EQ(acn_post_queue(&note.header, &note.extension, c.posting, 12.5, work_file), c.queued);
+    acn_work_row row{};
+    EXPECT_EQ(work_rows(work_file, &row), c.queued ? 1 : 0);
+    if (c.queued) {
+      EXPECT_EQ(std::string(row.account, 8), "HEAD    ");
+      EXPECT_STREQ(row.credit_reference, "CRN30");
+      EXPECT_STREQ(row.invoice_reference, "INV17");
+      EXPECT_EQ(row.amount, 12.5);
+    }
+    const std::string log = fixture::run_log_text();
+    if (c.logged) {
+      EXPECT_NE(log.find(std::string("Credit note CN000030 is not matched with its invoice: ") + c.logged),
+                std::string::npos)
+          << log;
+    }
+    dbi_drop(work_file.c_str(), 0, 0);
+  }
+}
+
+TEST(AcnBatchNumber, TheNextFreeBatchAfterTheLastOne) {
+  const struct {
+    const char* last;
+    const char* used;  // batches that have journal rows
+    const char* number;
+  } cases[] = {
+      {"0041", "", "0042"},
+      {"0041", "SJ0042", "0043"},
+      {"9999", "", "0001"},
+      {"9999", "SJ0001", "0002"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.last) + " " + c.used);
+    fixture::RunCompany company(std::string("system SLLASTJRN \"") + c.last + "\"\ntable slitem.m\n", "acn-batch");
+    const std::string journal_path = company.file("sl/sljrn.m");
+    ASSERT_GE(dbi_create(journal_path.c_str(), 0, 1952, 1, 1, 0, 30), 0);
+    const int journal = dbi_open(journal_path.c_str(), 2, 0, 0);
+    ASSERT_GE(journal, 0);
+    if (*c.used) {
+      char row[1952] = {};
+      std::snprintf(row, 31, "%-6.6s%-8.8s%-10.10s%-4.4s", c.used, "C1", "REF", "/001");
+      ASSERT_GE(AWrite(journal, row, sizeof row, 0), 0);
+    }
+    char number[5] = "";
+    EXPECT_EQ(acn_batch_number(SysDirHandle(1, 2), journal, number), -1);
+    EXPECT_STREQ(number, c.number);
+    EXPECT_STREQ(syskey("SLLASTJRN", syskey_quiet, nullptr, nullptr), c.number);
+    dbi_close(journal, 0);
+  }
+}
+
+TEST(AcnBatchNumber, NoneWithoutTheRecord) {
+  fixture::RunCompany company("table slitem.m\n", "acn-batch-missing", {}, "<ENTER>\n");
+  const std::string journal_path = company.file("sl/sljrn.m");
+  ASSERT_GE(dbi_create(journal_path.c_str(), 0, 1952, 1, 1, 0, 30), 0);
+  const int journal = dbi_open(journal_path.c_str(), 2, 0, 0);
+  char number[5] = "x";
+  EXPECT_EQ(acn_batch_number(SysDirHandle(1, 2), journal, number), 0);
+  EXPECT_STREQ(number, "");
+  EXPECT_NE(company.capture().find("System key SLLASTJRN is missing or not valid"), std::string::npos);
+  dbi_close(journal, 0);
+}
+
+TEST(AcnBatchNumber, NoneWhenEveryBatchHasRows) {
+  // The search goes once round the numbers and gives up.
+  fixture::RunCompany company("system SLLASTJRN \"0005\"\ntable slitem.m\n", "acn-batch-full");
+  const std::string journal_path = company.file("sl/sljrn.m");
+  ASSERT_GE(dbi_create(journal_path.c_str(), 0, 1952, 1, 1, 0, 30), 0);
+  const int journal = dbi_open(journal_path.c_str(), 2, 0, 0);
+  ASSERT_GE(journal, 0);
+  dbi_beginx();
+  for (int n = 1; n <= 9999; ++n) {
+    char row[1952] = {};
+    std::snprintf(row, 31, "SJ%04d%-8.8s%-10.10s%-4.4s", n, "C1", "REF", "/001");
+    ASSERT_GE(AWrite(journal, row, sizeof row, 0), 0);
+  }
+  ASSERT_GE(dbi_commitx(), 0);
+  char number[5] = "x";
+  EXPECT_EQ(acn_batch_number(SysDirHandle(1, 2), journal, number), 0);
+  EXPECT_STREQ(number, "");
+  EXPECT_STREQ(syskey("SLLASTJRN", syskey_quiet, nullptr, nullptr), "0005");
+  dbi_close(journal, 0);
+}

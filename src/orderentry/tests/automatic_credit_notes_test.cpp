@@ -1,0 +1,221 @@
+// Automatic credit notes: the invoice named by the operator, the credit
+// note's header and lines copied from it, the links both ways and their
+// removal, and whether an invoice's ledger item is still open.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/core/appstate.h"
+#include "platform/screen/forms.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_orders.h"
+#include "src/orderentry/invoice/automatic_credit_notes.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// Invoices: 000017 creditable; 000018 already credited; 000019 at "7";
+// 000020 consolidated; CN000021 a credit note. 000017 has two lines.
+const char* const invoices = R"(
+system OP_INSTAL "YES"
+system RB_INSTAL "NO"
+system LEGALPAPER "NONE"
+system OPPARTREL "NO"
+table ophead.m
+row
+  order_no "000017"
+  customer "C1"
+  status "8"
+  344 "10/01/25"
+  354 "INV17"
+row
+  order_no "000018"
+  status "8"
+row
+  order_no "000019"
+  status "7"
+row
+  order_no "000020"
+  status "8"
+  476 "O"
+row
+  order_no "CN000021"
+  status "8"
+table opheadn.m
+table opdet.m
+row
+  order_no "000017"
+  lineno "   1"
+  product "BOLTS"
+row
+  order_no "000017"
+  lineno "   2"
+  product "NUTS"
+row
+  order_no "000017X"
+  lineno "   1"
+table opdetn.m
+table slitem.m
+)";
+
+std::string text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
+
+bool read_header(const char* number, ophead_rec* header, ophead_xstruct* extension) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", number);
+  FXSelect(ophead_file, -1);
+  return FileReadx(ophead_file, 3, -1, "D", 1, key, 0, header, extension, 0, 0, sizeof *extension) != 0;
+}
+
+void set_link(const char* number, char (ophead_xstruct::*field)[12], const char* value) {
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", number);
+  FXSelect(ophead_file, -1);
+  ASSERT_TRUE(FileReadx(ophead_file, 2, -1, "D", 1, key, 1, &header, &extension, 0, 0, sizeof extension));
+  std::snprintf(extension.*field, 12, "%-10.10s", value);
+  FXSelect(ophead_file, -1);
+  ASSERT_TRUE(FileRewritex(ophead_file, 2, -1, &header, &extension, key, 0, sizeof extension));
+  FileUnlock(ophead_file, 2);
+}
+
+struct CreditNoteCompany : fixture::RunCompany {
+  ScopedApp app{"op", "invoice_entry"};
+  explicit CreditNoteCompany(const std::string& keys) : fixture::RunCompany(invoices, "acn", {"DA0611"}, keys) {
+    set_link("000018", &ophead_xstruct::acn_created, "CN000005");
+    openform("acn_from_invoice");
+  }
+};
+
+}  // namespace
+
+TEST(AutomaticCreditNotes, AnInvoiceIsCreditedInFullAndLinkedBothWays) {
+  // Refused first: credited already, not invoiced, consolidated, a credit
+  // note, missing; then 000017 is taken.
+  CreditNoteCompany company(
+      "000018<F9>\n<ENTER>\n000019<F9>\n<ENTER>\n000020<F9>\n<ENTER>\nCN000021<F9>\n<ENTER>\n000099<F9>\n<ENTER>\n"
+      "000017<F9>\n");
+  ophead_rec credit{};
+  ophead_xstruct credit_extension{};
+  std::snprintf(credit.order_no, sizeof credit.order_no, "%-10.10s", "CN000030");
+  ASSERT_EQ(acn_invoice_prompt(FileHandle(ophead_file, 2), &credit, &credit_extension), -1);
+  for (const char* refused : {"000018", "000019", "000020", "CN000021", "000099"})
+    EXPECT_NE(company.capture().find(std::string("Invoice ") + refused + " cannot be credited automatically"),
+              std::string::npos)
+        << refused;
+  EXPECT_EQ(text(credit.order_no, 10), "CN000030  ");
+  EXPECT_EQ(text(credit.customer, 10), "C1      ");
+  EXPECT_EQ(text(credit.hold_indicator, 2), "H");
+  EXPECT_EQ(text(credit.invoice_date, 10), "");
+  EXPECT_EQ(text(credit.status, 2), "8");
+  EXPECT_EQ(text(credit_extension.acn_from_order, 12), "000017    ");
+  EXPECT_EQ(text(credit_extension.match_items, 2), "n");
+  ophead_rec invoice{};
+  ophead_xstruct invoice_extension{};
+  ASSERT_TRUE(read_header("000017", &invoice, &invoice_extension));
+  EXPECT_EQ(text(invoice_extension.acn_created, 12), "CN000030  ");
+  EXPECT_EQ(text(invoice.hold_indicator, 2), "");
+}
+
+TEST(AutomaticCreditNotes, F1LeavesTheCreditNoteAlone) {
+  CreditNoteCompany company("<F1>\n");
+  ophead_rec credit{};
+  ophead_xstruct credit_extension{};
+  EXPECT_EQ(acn_invoice_prompt(FileHandle(ophead_file, 2), &credit, &credit_extension), 0);
+  EXPECT_EQ(text(credit_extension.acn_from_order, 12), "");
+}
+
+TEST(AutomaticCreditNotes, LinesAreCopiedWithTheReturnReason) {
+  const struct {
+    const char* kind;
+    const char* document_reason;  // of the new document
+    const char* line_reason;      // the invoice line's
+    const char* copied;
+  } cases[] = {
+      {"ACN", "", "DAMAGED", "DAMAGED"},
+      {"ACN", "WRONG", "DAMAGED", "WRONG"},
+      {"AINV", "WRONG", "DAMAGED", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.document_reason);
+    CreditNoteCompany company("");
+    // The first invoice line carries a return reason.
+    char key[121] = "000017       1";
+    opdet_rec line{};
+    opdet_xstruct line_extension{};
+    FXSelect(opdet_file, -1);
+    ASSERT_TRUE(FileReadx(opdet_file, 2, -1, "D", 1, key, 1, &line, &line_extension, 0, 0, sizeof line_extension));
+    std::snprintf(line_extension.return_reason, sizeof line_extension.return_reason, "%s", c.line_reason);
+    FXSelect(opdet_file, -1);
+    ASSERT_TRUE(FileRewritex(opdet_file, 2, -1, &line, &line_extension, key, 0, sizeof line_extension));
+    FileUnlock(opdet_file, 2);
+
+    ophead_xstruct document{};
+    std::snprintf(document.return_reason, sizeof document.return_reason, "%s", c.document_reason);
+    document_lines_copy("000017", "CN000030", c.kind, &document);
+    for (const char* copied_key : {"CN000030     1", "CN000030     2"}) {
+      std::snprintf(key, sizeof key, "%s", copied_key);
+      FXSelect(opdet_file, -1);
+      ASSERT_TRUE(FileReadx(opdet_file, 2, -1, "D", 1, key, 0, &line, &line_extension, 0, 0, sizeof line_extension))
+          << copied_key;
+      EXPECT_EQ(text(line_extension.update_stk, 2), "n");
+    }
+    EXPECT_EQ(text(line.product, 4), "NUTS");
+    std::snprintf(key, sizeof key, "%s", "CN000030     1");
+    FXSelect(opdet_file, -1);
+    ASSERT_TRUE(FileReadx(opdet_file, 2, -1, "D", 1, key, 0, &line, &line_extension, 0, 0, sizeof line_extension));
+    EXPECT_EQ(text(line_extension.return_reason, 11), c.copied);
+    // The other order's line stays where it was.
+    std::snprintf(key, sizeof key, "%s", "CN000030     3");
+    EXPECT_FALSE(FileRead(opdet_file, 2, "D", 1, key, 0, &line, 0));
+  }
+}
+
+TEST(AutomaticCreditNotes, DeletingLinkedDocumentsClearsTheirLinks) {
+  CreditNoteCompany company("");
+  set_link("000017", &ophead_xstruct::acn_created, "CN000030");
+  set_link("000019", &ophead_xstruct::from_acn, "CN000030");
+  ophead_xstruct credit_extension{};
+  std::snprintf(credit_extension.acn_from_order, 12, "%-10.10s", "000017");
+  std::snprintf(credit_extension.auto_inv_created, 12, "%-10.10s", "000019");
+  acn_unlink_invoice(&credit_extension);
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000017", &header, &extension));
+  EXPECT_EQ(text(extension.acn_created, 12), "");
+  ASSERT_TRUE(read_header("000019", &header, &extension));
+  EXPECT_EQ(text(extension.from_acn, 12), "");
+  // The automatic invoice's own deletion clears the credit note's link.
+  set_link("000020", &ophead_xstruct::auto_inv_created, "000019");
+  ophead_xstruct invoice_extension{};
+  std::snprintf(invoice_extension.from_acn, 12, "%-10.10s", "000020");
+  auto_invoice_unlink(&invoice_extension);
+  ASSERT_TRUE(read_header("000020", &header, &extension));
+  EXPECT_EQ(text(extension.auto_inv_created, 12), "");
+}
+
+TEST(AutomaticCreditNotes, AnInvoiceIsOpenWhileItsLedgerItemIsNotClosed) {
+  const struct {
+    const char* item_status;  // "" no item
+    int open;
+  } cases[] = {{"O", -1}, {"", 0}, {"C", 0}, {"P", -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item_status);
+    CreditNoteCompany company("");
+    if (*c.item_status) {
+      char row[443] = {};
+      std::snprintf(row, sizeof row, "%-8.8s%-10.10s", "C1", "INV17");
+      row[96] = c.item_status[0];
+      ASSERT_TRUE(FileWrite(76, 2, row, 0));
+    }
+    char reference[11] = "x";
+    EXPECT_EQ(invoice_still_open("000017", reference), c.open);
+    EXPECT_EQ(std::string(reference), c.open ? "INV17" : "");
+  }
+}
