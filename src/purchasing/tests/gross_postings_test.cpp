@@ -11,6 +11,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/purchasing/commitments/commitment_tables.h"
 #include "src/purchasing/commitments/document_commitments.h"
+#include "src/purchasing/commitments/gross_closing.h"
 #include "src/purchasing/commitments/gross_receipts.h"
 #include "src/purchasing/commitments/order_receipt_invoice.h"
 #include "src/purchasing/orders/podetc_table.h"
@@ -46,6 +47,18 @@ row
   sequence "000000"
   nominal_code "4000-100"
   value 100.0
+row
+  type "O"
+  reference "PO00000001   2"
+  sequence "000000"
+  nominal_code "4000-100"
+  value 30.0
+row
+  type "O"
+  reference "PO00000001   2"
+  sequence "000001"
+  nominal_code "5000"
+  value 70.0
 )";
 }
 
@@ -146,6 +159,41 @@ TEST(GrossPostings, AVoidLinePostsNothing) {
   commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0);
   EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, 100);
   EXPECT_TRUE(gross_rows(company, 'R').empty());
+}
+
+TEST(GrossPostings, ReceivedRowsReversedAndALineWrittenOff) {
+  fixture::RunCompany company(company_text(), "po_gross_reverse", {"DA0269", "DA0585"});
+  Order order;
+  order.file();
+  commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0);
+  // A received row first in the table, its commitment gone.
+  nlcohis_rec orphan{};
+  std::snprintf(orphan.key1, sizeof orphan.key1, "%-16.16s2%-14.14s%6d%6d", "0000", "PO00000009   1", 0, 2);
+  std::snprintf(orphan.type, sizeof orphan.type, "R");
+  orphan.value = -5;
+  ASSERT_TRUE(FileWrite(nlcohisg_file, 2, &orphan, 0));
+  reverse_received_gross_rows();
+  EXPECT_TRUE(gross_rows(company, 'R').empty());
+  EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, 100);
+
+  podet_rec second = order.line;
+  std::snprintf(second.order_no, 15, "%-10.10s%4d", "PO00000001", 2);
+  commit_order_line(&order.header, &second, nullptr, 0, "");
+  close_order_line_gross_commitments("CLOSE1", &order.header, &second, nullptr);
+  const std::vector<nlcohis_rec> written_off = gross_rows(company, 'X');
+  ASSERT_EQ(written_off.size(), 2u);
+  EXPECT_STREQ(written_off[0].key1, "4000-100        2PO00000001   2     0     2");
+  EXPECT_STREQ(written_off[1].key1, "5000            2PO00000001   2     1     2");
+  for (const nlcohis_rec& row : written_off) {
+    EXPECT_STREQ(row.reference, "CLOSE1");
+    EXPECT_STREQ(row.fulfilled, "y");
+    for (double amount : {row.value, row.base_value, row.outstanding, row.base_outstanding}) EXPECT_EQ(amount, 0);
+  }
+  const std::vector<nlcohis_rec> raised = gross_rows(company, 'C');
+  ASSERT_EQ(raised.size(), 3u);
+  EXPECT_DOUBLE_EQ(raised[0].outstanding, 100);  // line 1 left alone
+  EXPECT_DOUBLE_EQ(raised[1].outstanding, 0);
+  EXPECT_DOUBLE_EQ(raised[2].outstanding, 0);
 }
 
 TEST(GrossPostings, DocumentLineReferences) {
