@@ -10,6 +10,7 @@
 
 #include "src/purchasing/commitments/commitment_outstanding_rules.h"
 #include "src/purchasing/commitments/commitment_tables.h"
+#include "src/purchasing/commitments/deferred_invoice_postings.h"
 #include "src/purchasing/commitments/document_commitments.h"
 #include "src/purchasing/commitments/invoice_link_table.h"
 #include "src/purchasing/commitments/location_postings.h"
@@ -264,6 +265,20 @@ TEST(OrderPostings, DeferredInvoiceWithGrossAndCurrencyPostsOnlyTheGrossSide) {
   double values = 0;
   for (const nlintcom_rec& row : links) values += row.value;
   EXPECT_DOUBLE_EQ(values, -40);
+
+  // Posted later: the gross commitments take the invoice, the links go.
+  post_deferred_invoice_commitments("PIINSTSUPP01 INV-78     ");  // another invoice
+  EXPECT_EQ(fixture::rows_of<nlintcom_rec>(company.file("nl/nlintcom.m")).size(), 2u);
+  post_deferred_invoice_commitments("PIINSTSUPP01 INV-77     ");
+  EXPECT_TRUE(fixture::rows_of<nlintcom_rec>(company.file("nl/nlintcom.m")).empty());
+  const std::vector<nlcohis_rec> raised = rows_of_type(company, "nlcohisg.m", 'C');
+  const std::vector<nlcohis_rec> invoiced = rows_of_type(company, "nlcohisg.m", 'A');
+  ASSERT_EQ(invoiced.size(), 2u);
+  EXPECT_DOUBLE_EQ(raised[0].outstanding, 36);
+  EXPECT_DOUBLE_EQ(raised[1].outstanding, 24);
+  EXPECT_DOUBLE_EQ(invoiced[0].value, -24);
+  EXPECT_DOUBLE_EQ(invoiced[0].outstanding, 36);
+  EXPECT_STREQ(invoiced[0].key1, "4000-100        2PO00000001   1     0     2");
 }
 
 TEST(OrderPostings, OutstandingRulesOfReceiptsAndInvoices) {
@@ -295,7 +310,9 @@ TEST(OrderPostings, OutstandingRulesOfReceiptsAndInvoices) {
     double result = -1;
     EXPECT_EQ(receipt_commitment_outstanding(c.current, &result, &after, l, &before, 2, nullptr), c.changed)
         << c.what;
-    if (c.changed) EXPECT_DOUBLE_EQ(result, c.expected) << c.what;
+    if (c.changed) {
+      EXPECT_DOUBLE_EQ(result, c.expected) << c.what;
+    }
   }
   // Invoices by quantity: finished, beyond received, within received.
   Invoice invoice("INV", 0, false);
