@@ -202,3 +202,10 @@ double commitment_base_amount(double amount, const nlcohis_rec* row, currency_co
   if (UsingDA0659()) return currency_convert(amount, conversion, -1);
   return vemoround(amount / (row->rate != 0 ? row->rate : 1), base_decimals, 0);
 }
+
+nlcohis_ext conversion_extension_of(const currency_conversion& conversion) {
+  nlcohis_ext extension{conversion.exchange_rate1, conversion.exchange_rate2, {}, {}};
+  std::snprintf(extension.rate_operator, sizeof extension.rate_operator, "%.1s", conversion.operator1);
+  std::snprintf(extension.cross_operator, sizeof extension.cross_operator, "%.1s", conversion.operator2);
+  return extension;
+}

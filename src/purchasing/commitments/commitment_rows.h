@@ -54,3 +54,6 @@ currency_conversion stored_rate_conversion(const nlcohis_rec* row, const nlcohis
 // the amount over the row's rate rounded to the base decimals.
 double commitment_base_amount(double amount, const nlcohis_rec* row, currency_conversion* conversion,
                               int base_decimals);
+// The extension of a new row: the conversion's rate, cross rate and
+// operators.
+nlcohis_ext conversion_extension_of(const currency_conversion& conversion);

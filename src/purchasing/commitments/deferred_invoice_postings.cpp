@@ -54,15 +54,8 @@ bool names_project(const char* project, const char* expense) {
 
 prco_key_fields project_fields(const nlintcom_rec* link, const char* project, const char* expense,
                                const char* period_key) {
-  prco_key_fields fields{};
-  std::snprintf(fields.project, sizeof fields.project, "%-20.20s", project);
-  std::snprintf(fields.expense, sizeof fields.expense, "%-20.20s", expense);
-  std::snprintf(fields.period_key, sizeof fields.period_key, "%.6s", period_key);
-  std::snprintf(fields.kind, sizeof fields.kind, "2");
-  std::snprintf(fields.document, sizeof fields.document, "%.10s", link->key1 + history_key_at + 17);
-  std::snprintf(fields.line, sizeof fields.line, "%.4s", link->key1 + history_key_at + 27);
-  std::snprintf(fields.sequence, sizeof fields.sequence, "%6d", 1);
-  return fields;
+  return project_commitment_fields(project, expense, period_key, '2', link->key1 + history_key_at + 17,
+                                   link->key1 + history_key_at + 27);
 }
 
 // The order line's new outstanding commitment for the link's invoice line.

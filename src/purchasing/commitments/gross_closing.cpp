@@ -116,15 +116,9 @@ void close_order_line_gross_commitments(const char* reference, const pohead_rec*
     write_close_history_row(reference, history_key, period, &coding, tagged_line, tagged_header, requisition_link);
     ponlext_rec link{};
     if (!projects || !coding_line_project(&coding, &link)) continue;
-    prco_key_fields fields{};
-    std::snprintf(fields.project, sizeof fields.project, "%-20.20s", link.project);
-    std::snprintf(fields.expense, sizeof fields.expense, "%-20.20s", link.exprev);
     const std::string period_key = year_period_key(std::string(link.period, 4).c_str());
-    std::snprintf(fields.period_key, sizeof fields.period_key, "%s", period_key.c_str());
-    std::snprintf(fields.kind, sizeof fields.kind, "2");
-    std::snprintf(fields.document, sizeof fields.document, "%.10s", line->order_no);
-    std::snprintf(fields.line, sizeof fields.line, "%.4s", line->line_no);
-    std::snprintf(fields.sequence, sizeof fields.sequence, "%6d", 1);
+    const prco_key_fields fields = project_commitment_fields(link.project, link.exprev, period_key.c_str(), '2',
+                                                             line->order_no, line->line_no);
     prco_record project{};
     if (!read_project_commitment_waiting(true, &fields, &project, project_instance)) continue;
     const double change = row.base_outstanding - project.row.base_outstanding;

@@ -144,13 +144,8 @@ void commit_receipt_gross(const char* grn_reference, const char* document_line_r
     bool project_found = false;
     if (SysKeyYes("PR_INSTAL", "10") && project && !blank_text(project, 20) && expense_code &&
         !blank_text(expense_code, 20) && coding_line_project(&coding, &link)) {
-      std::snprintf(fields.project, sizeof fields.project, "%-20.20s", project);
-      std::snprintf(fields.expense, sizeof fields.expense, "%-20.20s", expense_code);
-      std::snprintf(fields.period_key, sizeof fields.period_key, "%s", period_key.c_str());
-      std::snprintf(fields.kind, sizeof fields.kind, "%c", document.kind == 'R' ? '1' : '2');
-      std::snprintf(fields.document, sizeof fields.document, "%.10s", line_key);
-      std::snprintf(fields.line, sizeof fields.line, "%.4s", line_key + 10);
-      std::snprintf(fields.sequence, sizeof fields.sequence, "%6d", 1);
+      fields = project_commitment_fields(project, expense_code, period_key.c_str(), document.kind == 'R' ? '1' : '2',
+                                         line_key, line_key + 10);
       prco_record commitment{};
       project_found = read_project_commitment_waiting(true, &fields, &commitment, project_instance) != 0;
       if (project_found) {
@@ -173,13 +168,7 @@ void commit_receipt_gross(const char* grn_reference, const char* document_line_r
     std::snprintf(history.key1, sizeof history.key1, "%s",
                   next_commitment_key(document.kind, gross, nominal_code, &coding, 'G'));
     set_commitment_row_keys(document.kind, document.tagged_line, requisition_link, &history, &history, 'G');
-    nlcohis_ext history_extension{};
-    if (UsingDA0659()) {
-      history_extension.rate = conversion.exchange_rate1;
-      history_extension.cross_rate = conversion.exchange_rate2;
-      std::snprintf(history_extension.rate_operator, 2, "%.1s", conversion.operator1);
-      std::snprintf(history_extension.cross_operator, 2, "%.1s", conversion.operator2);
-    }
+    nlcohis_ext history_extension = UsingDA0659() ? conversion_extension_of(conversion) : nlcohis_ext{};
     write_commitment_row(nlcohisg_file, gross, &history, &history_extension, document.kind, document.tagged_line,
                          requisition_link, 'G');
 

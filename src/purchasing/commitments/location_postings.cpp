@@ -138,13 +138,7 @@ class LocationPoster {
     std::snprintf(history.key1, sizeof history.key1, "%s",
                   next_commitment_key('O', side.handle, first.nominal_code, &first, selector));
     set_commitment_row_keys('O', tagged_line_, p_.requisition_link, &history, &history, selector);
-    nlcohis_ext extension{};
-    if (UsingDA0659()) {
-      extension.rate = conversion.exchange_rate1;
-      extension.cross_rate = conversion.exchange_rate2;
-      std::snprintf(extension.rate_operator, 2, "%.1s", conversion.operator1);
-      std::snprintf(extension.cross_operator, 2, "%.1s", conversion.operator2);
-    }
+    nlcohis_ext extension = UsingDA0659() ? conversion_extension_of(conversion) : nlcohis_ext{};
     ponlext_rec link{};
     const bool project = SysKeyYes("PR_INSTAL", "10") && coding_line_project(&first, &link);
     if (side.deferred) defer(history, extension, link, project, side.gross);

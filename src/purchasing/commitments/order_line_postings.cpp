@@ -125,14 +125,9 @@ class LinePosting {
   }
 
   bool update_project_commitment(const ponlext_rec& link, const nlcohis_rec& row, prco_record* project) {
-    prco_key_fields fields{};
-    std::snprintf(fields.project, sizeof fields.project, "%-20.20s", link.project);
-    std::snprintf(fields.expense, sizeof fields.expense, "%-20.20s", link.exprev);
-    std::snprintf(fields.period_key, sizeof fields.period_key, "%s", year_period_key(std::string(link.period, 4).c_str()));
-    std::snprintf(fields.kind, sizeof fields.kind, "2");
-    std::snprintf(fields.document, sizeof fields.document, "%.10s", p_.line->order_no);
-    std::snprintf(fields.line, sizeof fields.line, "%.4s", p_.line->line_no);
-    std::snprintf(fields.sequence, sizeof fields.sequence, "%6d", 1);
+    const prco_key_fields fields =
+        project_commitment_fields(link.project, link.exprev, year_period_key(std::string(link.period, 4).c_str()), '2',
+                                  p_.line->order_no, p_.line->line_no);
     if (!read_project_commitment_waiting(p_.gross, &fields, project, project_instance)) return false;
     const double change = row.base_outstanding - project->row.base_outstanding;
     project->row.outstanding = row.outstanding;
@@ -164,14 +159,6 @@ class LinePosting {
     return history;
   }
 
-  void conversion_extension(nlcohis_ext* extension) {
-    if (!UsingDA0659()) return;
-    extension->rate = conversion_.exchange_rate1;
-    extension->cross_rate = conversion_.exchange_rate2;
-    std::snprintf(extension->rate_operator, 2, "%.1s", conversion_.operator1);
-    std::snprintf(extension->cross_operator, 2, "%.1s", conversion_.operator2);
-  }
-
   void defer(const nlcohis_rec& history, const nlcohis_ext& extension, const ponlext_rec& link) {
     commitment_posting_rows rows{};
     (p_.gross ? rows.gross : rows.currency) = history;
@@ -183,8 +170,7 @@ class LinePosting {
   }
 
   void write_history(nlcohis_rec* history, nlcohis_ext* commitment_extension, const ponlext_rec& link) {
-    nlcohis_ext extension{};
-    if (UsingDA0659()) conversion_extension(&extension);
+    nlcohis_ext extension = UsingDA0659() ? conversion_extension_of(conversion_) : nlcohis_ext{};
     (void)commitment_extension;
     set_commitment_row_keys('O', tagged_line_, p_.requisition_link, history, history, selector_);
     if (p_.deferred) {
@@ -227,10 +213,11 @@ class LinePosting {
       set_project_commitment_keys(&row, &link, tagged_line_, p_.requisition_link, period_key_.c_str(),
                                   tagged_header_);
     if (UsingDA0659()) {
-      record.rate = conversion_.exchange_rate1;
-      record.cross_rate = conversion_.exchange_rate2;
-      std::snprintf(record.rate_operator, 2, "%.1s", conversion_.operator1);
-      std::snprintf(record.cross_operator, 2, "%.1s", conversion_.operator2);
+      const nlcohis_ext extension = conversion_extension_of(conversion_);
+      record.rate = extension.rate;
+      record.cross_rate = extension.cross_rate;
+      std::memcpy(record.rate_operator, extension.rate_operator, 2);
+      std::memcpy(record.cross_operator, extension.cross_operator, 2);
     }
     if (p_.gross) reduce_received_gross_project_row(last_.project_fields, row.value, row.base_value);
     write_new_project_commitment(p_.gross, &record, project_instance);

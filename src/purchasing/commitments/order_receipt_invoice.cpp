@@ -70,6 +70,21 @@ order_line_posting invoice_posting(const char* invoice_header, const char* invoi
   return posting;
 }
 
+// One side of an invoice posting; a table not open gives 0 for the gross
+// side and 1 for the currency side.
+int post_invoice(const char* invoice_header, const char* invoice_line, const pohead_rec* header,
+                 const podet_rec* line, const char* requisition_link, int decimals, const podet_xstruct* tax,
+                 bool gross) {
+  PostingTables tables(header, gross);
+  const int handle = gross ? tables.gross : tables.currency;
+  if (handle < 0) return gross ? 0 : 1;
+  order_line_posting posting =
+      invoice_posting(invoice_header, invoice_line, header, line, requisition_link, decimals, tax, gross);
+  posting.handle = handle;
+  posting.vote_handle = tables.vote;
+  return post_order_line_event(posting);
+}
+
 }  // namespace
 
 int commit_order_receipt(const char* grn_reference, const pohead_rec* header, const podet_rec* after,
@@ -101,13 +116,7 @@ int commit_order_receipt(const char* grn_reference, const pohead_rec* header, co
 int commit_order_invoice_gross(const char* invoice_header, const char* invoice_line, const pohead_rec* header,
                                const podet_rec* line, const char* requisition_link, int decimals,
                                const podet_xstruct* tax) {
-  PostingTables tables(header, true);
-  if (tables.gross < 0) return 0;
-  order_line_posting posting =
-      invoice_posting(invoice_header, invoice_line, header, line, requisition_link, decimals, tax, true);
-  posting.handle = tables.gross;
-  posting.vote_handle = tables.vote;
-  return post_order_line_event(posting);
+  return post_invoice(invoice_header, invoice_line, header, line, requisition_link, decimals, tax, true);
 }
 
 int commit_order_invoice(const char* invoice_header, const char* invoice_line, const pohead_rec* header,
@@ -120,11 +129,5 @@ int commit_order_invoice(const char* invoice_header, const char* invoice_line, c
     if (done && invoice_postings_deferred()) return -1;
   }
   if (!currency_commitments_kept()) return 1;
-  PostingTables tables(header, false);
-  if (tables.currency < 0) return 1;
-  order_line_posting posting =
-      invoice_posting(invoice_header, invoice_line, header, line, requisition_link, decimals, tax, false);
-  posting.handle = tables.currency;
-  posting.vote_handle = tables.vote;
-  return post_order_line_event(posting);
+  return post_invoice(invoice_header, invoice_line, header, line, requisition_link, decimals, tax, false);
 }

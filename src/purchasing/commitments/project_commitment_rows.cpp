@@ -66,3 +66,16 @@ int read_project_commitment_waiting(bool gross, const prco_key_fields* fields, p
     fpopmsg("proj_commit_locked", key_fields.project, key_fields.expense, key_fields.document, 0);
   }
 }
+
+prco_key_fields project_commitment_fields(const char* project, const char* expense, const char* period_key, char kind,
+                                          const char* document, const char* line) {
+  prco_key_fields fields{};
+  std::snprintf(fields.project, sizeof fields.project, "%-20.20s", project);
+  std::snprintf(fields.expense, sizeof fields.expense, "%-20.20s", expense);
+  std::snprintf(fields.period_key, sizeof fields.period_key, "%.6s", period_key);
+  std::snprintf(fields.kind, sizeof fields.kind, "%c", kind);
+  std::snprintf(fields.document, sizeof fields.document, "%.10s", document);
+  std::snprintf(fields.line, sizeof fields.line, "%.4s", line);
+  std::snprintf(fields.sequence, sizeof fields.sequence, "%6d", 1);
+  return fields;
+}

@@ -15,3 +15,7 @@ void write_new_project_commitment(bool gross, prco_record* record, int instance)
 // it, "proj_commit_locked" (project, expense, document) is shown and the read
 // repeated. 1 when found, 0 when missing.
 int read_project_commitment_waiting(bool gross, const prco_key_fields* fields, prco_record* record, int instance);
+// The key fields of a project commitment (sequence 1): project, expense
+// code, period key, document kind ('1' or '2'), document and line number.
+prco_key_fields project_commitment_fields(const char* project, const char* expense, const char* period_key, char kind,
+                                          const char* document, const char* line);
