@@ -1,8 +1,10 @@
-// The coding line of a document line that carries a nominal code.
+// The coding lines of an order line, and the one that carries a nominal
+// code.
 #include "src/purchasing/commitments/coding_for_nominal.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "src/datafile/access/row_access.h"
 
@@ -21,4 +23,18 @@ bool position_coding_row_for_nominal(const char* prefix, const char* nominal_cod
        found = FileRead(ponlcode_file, read_instance, "N", 1, key, 0, row, 0) != 0)
     if (std::strncmp(row->nominal_code, nominal_code, sizeof row->nominal_code) == 0) return true;
   return false;
+}
+
+std::vector<ponlcode_rec> order_line_codings(const podet_rec* line) {
+  char prefix[prefix_length + 1];
+  std::snprintf(prefix, sizeof prefix, "O%-14.14s", std::string(line->order_no, 14).c_str());
+  std::vector<ponlcode_rec> rows;
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", prefix);
+  ponlcode_rec row{};
+  for (bool found = FileReadFrom(ponlcode_file, read_instance, 1, key, &row);
+       found && std::strncmp(row.type, prefix, prefix_length) == 0;
+       found = FileRead(ponlcode_file, read_instance, "N", 1, key, 0, &row, 0) != 0)
+    rows.push_back(row);
+  return rows;
 }

@@ -1,9 +1,15 @@
 // Which purchase commitment tables the settings keep.
 #include "src/purchasing/commitments/commitment_keeping.h"
 
+#include <string>
+
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 
 bool currency_commitments_kept() { return !UsingDA0585() || SysKeyYes("NLCOMMCURR", "10"); }
 
 bool gross_commitments_kept() { return UsingDA0585() && SysKeyYes("NLCOMMGRS", "10"); }
+
+bool invoice_postings_deferred() {
+  return UsingDA0585() && std::string(SysKeyValue("POPLPOST", "10")).rfind("DIRECT", 0) != 0;
+}

@@ -13,12 +13,15 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
+#include "src/common/system_log.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/nominal/vote_code_map.h"
+#include "src/pricing/currency/conversion_build.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/periods/periods.h"
 #include "src/purchasing/commitments/commitment_keeping.h"
@@ -155,4 +158,54 @@ int commitment_base_decimals() {
   const int decimals = currency_decimals_b(handle, code);
   if (handle >= 0) dbi_close(handle, 0);
   return decimals < 0 ? 2 : decimals;
+}
+
+void write_commitment_row(int file, int handle, nlcohis_rec* row, nlcohis_ext* extension, char posting_kind,
+                          const char* tagged_line, const char* requisition_link, char selector) {
+  constexpr int write_tries = 100;
+  for (int tries = 0; tries < write_tries; ++tries) {
+    FXSelect(file, -1);
+    if (writex(file, handle, row, extension, 1, unsigned(nlcohis_size), unsigned(nlcohis_ext_size))) return;
+    if (*Geterrcode() != dbstatus::duplicate) break;
+    const int history = std::atoi(row->key1 + commitment_coding_prefix_length) + 1;
+    std::snprintf(row->key1 + commitment_coding_prefix_length, 7, "%6d", history);
+    set_commitment_row_keys(posting_kind, tagged_line, requisition_link, selector == 'C' ? row : nullptr,
+                            selector == 'G' ? row : nullptr, selector);
+  }
+  char status[16];
+  std::snprintf(status, sizeof status, "%d", *Geterrcode());
+  syslog_entry("commitment row not written", row->key1, status, nullptr);
+}
+
+void vote_ledger_commitment_key(nlcohis_rec* row) {
+  char key[commitment_key_length + 1];
+  std::snprintf(key, sizeof key, "%-16.16s%-27.27s", vl_map_code(std::string(row->key1, 16).c_str()), row->key1 + 16);
+  std::memcpy(row->key1, key, sizeof key);
+}
+
+currency_conversion stored_rate_conversion(const nlcohis_rec* row, const nlcohis_ext* extension) {
+  const currency_conversion kept = current_conversion;
+  std::string target(row->currency, strnlen(row->currency, 3));
+  if (blank_text(target.c_str(), 3)) target = SysKeyValue("BASECURR", "10");
+  char rate_operator[2], cross_operator[2];
+  std::snprintf(rate_operator, sizeof rate_operator, "%.1s", extension->rate_operator);
+  std::snprintf(cross_operator, sizeof cross_operator, "%.1s", extension->cross_operator);
+  currency_convert_rates(target.c_str(), load_po_settings()->base_currency, extension->rate, rate_operator,
+                         extension->cross_rate, cross_operator, Getsysdate(), "", 0, 0);
+  const currency_conversion built = current_conversion;
+  current_conversion = kept;
+  return built;
+}
+
+double commitment_base_amount(double amount, const nlcohis_rec* row, currency_conversion* conversion,
+                              int base_decimals) {
+  if (UsingDA0659()) return currency_convert(amount, conversion, -1);
+  return vemoround(amount / (row->rate != 0 ? row->rate : 1), base_decimals, 0);
+}
+
+nlcohis_ext conversion_extension_of(const currency_conversion& conversion) {
+  nlcohis_ext extension{conversion.exchange_rate1, conversion.exchange_rate2, {}, {}};
+  std::snprintf(extension.rate_operator, sizeof extension.rate_operator, "%.1s", conversion.operator1);
+  std::snprintf(extension.cross_operator, sizeof extension.cross_operator, "%.1s", conversion.operator2);
+  return extension;
 }

@@ -37,3 +37,23 @@ void set_commitment_row_keys(char posting_kind, const char* tagged_line, const c
 
 // The decimals of the nominal base currency of the purchasing settings.
 int commitment_base_decimals();
+
+// Writes a new row through the extension form of the file; a key another
+// posting took meanwhile makes the row take the next history sequence (keys
+// 2 to 4 follow), any other failure is logged to the system log.
+void write_commitment_row(int file, int handle, nlcohis_rec* row, nlcohis_ext* extension, char posting_kind,
+                          const char* tagged_line, const char* requisition_link, char selector);
+// A currency row's key 1 made the vote ledger's: the vote code of its
+// nominal code, then the rest of the key.
+void vote_ledger_commitment_key(nlcohis_rec* row);
+// The conversion from the settings' base currency to the row's currency (or
+// "BASECURR" when blank) at the rates stored in the row's extension, today;
+// the run's current conversion stays as it was.
+currency_conversion stored_rate_conversion(const nlcohis_rec* row, const nlcohis_ext* extension);
+// The base value of a row's amount: through the conversion with DA0659, else
+// the amount over the row's rate rounded to the base decimals.
+double commitment_base_amount(double amount, const nlcohis_rec* row, currency_conversion* conversion,
+                              int base_decimals);
+// The extension of a new row: the conversion's rate, cross rate and
+// operators.
+nlcohis_ext conversion_extension_of(const currency_conversion& conversion);

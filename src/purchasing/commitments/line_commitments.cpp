@@ -38,8 +38,6 @@
 namespace {
 
 constexpr int coding_prefix_length = 15;
-constexpr int write_tries = 100;
-constexpr int project_instance = 2;
 
 std::string coding_prefix(char posting_kind, const char* tagged_header, const char* tagged_line, int line_number) {
   char prefix[coding_prefix_length + 1];
@@ -78,48 +76,6 @@ class CodingLines {
   std::string prefix_;
 };
 
-// Writes a new commitment row; a key another posting took meanwhile takes
-// the next history sequence, any other failure is logged.
-void write_commitment(int file, int handle, nlcohis_rec* row, nlcohis_ext* extension, char posting_kind,
-                      const char* tagged_line, const char* requisition_link, char selector) {
-  for (int tries = 0; tries < write_tries; ++tries) {
-    FXSelect(file, -1);
-    if (writex(file, handle, row, extension, 1, unsigned(nlcohis_size), unsigned(nlcohis_ext_size))) return;
-    if (*Geterrcode() != dbstatus::duplicate) break;
-    const int history = std::atoi(row->key1 + commitment_coding_prefix_length) + 1;
-    std::snprintf(row->key1 + commitment_coding_prefix_length, 7, "%6d", history);
-    set_commitment_row_keys(posting_kind, tagged_line, requisition_link, selector == 'C' ? row : nullptr,
-                            selector == 'G' ? row : nullptr, selector);
-  }
-  char status[16];
-  std::snprintf(status, sizeof status, "%d", *Geterrcode());
-  syslog_entry("commitment row not written", row->key1, status, nullptr);
-}
-
-void write_project_commitment(int file, prco_record* record) {
-  for (int tries = 0; tries < write_tries; ++tries) {
-    if (project_commitment_write(file == prcog_file, record, project_instance)) return;
-    if (*Geterrcode() != dbstatus::duplicate) break;
-    prco_key_fields fields{};
-    prco_key1_unpack(record->row.key1, &fields);
-    std::snprintf(fields.sequence, sizeof fields.sequence, "%6d", std::atoi(fields.sequence) + 1);
-    prco_key1_pack(record->row.key1, &fields);
-    prco_line_fields line{};
-    prco_key3_unpack(record->row.key3, &line);
-    std::snprintf(line.sequence, sizeof line.sequence, "%s", fields.sequence);
-    prco_key3_pack(record->row.key3, &line);
-    prco_key2_unpack(record->row.key2, &fields);
-    std::snprintf(fields.sequence, sizeof fields.sequence, "%6d", std::atoi(fields.sequence) + 1);
-    prco_key2_pack(record->row.key2, &fields);
-    prco_key4_unpack(record->row.key4, &line);
-    std::snprintf(line.sequence, sizeof line.sequence, "%6d", std::atoi(line.sequence) + 1);
-    prco_key4_pack(record->row.key4, &line);
-  }
-  char status[16];
-  std::snprintf(status, sizeof status, "%d", *Geterrcode());
-  syslog_entry("project commitment row not written", record->row.key1, status, nullptr);
-}
-
 // The conversion from the settings' base currency to the row's currency,
 // leaving the run's current conversion as it was.
 currency_conversion conversion_to(const po_settings* settings, const char* currency) {
@@ -151,14 +107,6 @@ void check_expense_codes(int coding_handle, const std::string& prefix) {
     ponlext_rec link{};
     if (coding_line_project(&coding, &link)) require_expense_code(link.exprev);
   }
-}
-
-// A currency row's key 1 for the vote ledger's copy: the vote code of its
-// nominal code, then the rest of the key.
-void vote_ledger_key(nlcohis_rec* row) {
-  char key[commitment_key_length + 1];
-  std::snprintf(key, sizeof key, "%-16.16s%-27.27s", vl_map_code(std::string(row->key1, 16).c_str()), row->key1 + 16);
-  std::memcpy(row->key1, key, sizeof key);
 }
 
 struct ConversionAmounts {
@@ -236,15 +184,15 @@ void commit_document_line(char posting_kind, const char* tagged_header, const ch
       if (UsingDA0659())
         conversion_extension(rate_conversion, &extension.rate, &extension.cross_rate, extension.rate_operator,
                              extension.cross_operator);
-      write_commitment(selector == 'C' ? nlcohis_file : nlcohisg_file, selector == 'C' ? currency_handle : gross_handle,
+      write_commitment_row(selector == 'C' ? nlcohis_file : nlcohisg_file, selector == 'C' ? currency_handle : gross_handle,
                        &row, &extension, posting_kind, tagged_line, link, selector);
       if (converting && out_key) std::snprintf(out_key, commitment_key_length + 1, "%s", row.key1);
     }
     if (keep_currency && vote_handle >= 0) {
       nlcohis_rec vote = currency;
-      vote_ledger_key(&vote);
+      vote_ledger_commitment_key(&vote);
       set_commitment_row_keys(posting_kind, tagged_line, link, &vote, nullptr, 'C');
-      write_commitment(nlcohis_file, vote_handle, &vote, &currency_ext, posting_kind, tagged_line, link, 'C');
+      write_commitment_row(nlcohis_file, vote_handle, &vote, &currency_ext, posting_kind, tagged_line, link, 'C');
     }
 
     ponlext_rec project_link{};
@@ -276,7 +224,7 @@ void commit_document_line(char posting_kind, const char* tagged_header, const ch
         if (UsingDA0659())
           conversion_extension(rate_conversion, &record.rate, &record.cross_rate, record.rate_operator,
                                record.cross_operator);
-        write_project_commitment(selector == 'C' ? prco_file : prcog_file, &record);
+        write_new_project_commitment(selector == 'G', &record, 2);
         if (converting) prco_key1_unpack(record.row.key1, selector == 'C' ? &currency_fields : &gross_fields);
         if (selector == 'C' && UsingDA0552() && !converting) {
           const std::string document_line = std::string(coding.reference, 14);

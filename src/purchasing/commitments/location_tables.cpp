@@ -12,7 +12,7 @@ const dictionary::Registration polocros_definition({
     {{"order_no", 1, offsetof(polocros_rec, order_no), 10},
      {"line_no", 1, offsetof(polocros_rec, line_no), 4},
      {"reference", 1, offsetof(polocros_rec, reference), 10}},
-    {{"polocros_key", {"order_no", "line_no"}, false}},
+    {{"polocros_key", {"order_no", "line_no"}, false}, {"polocros_line", {"order_no", "line_no"}, false}},
     {}});
 
 const dictionary::Registration polocrec_definition({

@@ -24,12 +24,21 @@ namespace {
 constexpr int line_key_length = 14;
 constexpr int group_key_length = 30;  // line key and nominal code
 
-double unit_cost(const podet_rec* line, const char* requisition_link) {
+}  // namespace
+
+double commitment_unit_cost(const podet_rec* line, const char* requisition_link) {
   if (UsingDA0585() && std::string(SysKeyValue("POCOMMST", "10")).rfind("PORDER", 0) == 0) return line->unit_price;
   podetc_rec link{};
   if (requisition_link) std::memcpy(&link, requisition_link, sizeof link);
   return link.unit_price;
 }
+
+double commitment_uplift(const podet_xstruct* tax) {
+  if (!UsingDA0370And0361() || !tax) return 1;
+  return 1 + tax->non_rec_percent / 100 * (tax->vat_percent / 100);
+}
+
+namespace {
 
 double ordered(const podet_rec* line) { return std::min(line->stock_qty, line->stock_qty_outstanding); }
 
@@ -95,14 +104,13 @@ void recalc(int handle, int vote_handle, bool gross, const char* line_key, int d
 
 double receipt_outstanding_value(const podet_rec* line, const char* requisition_link, int decimals,
                                  const podet_xstruct* tax) {
-  double value = vemoround((ordered(line) - line->qty_received) * unit_cost(line, requisition_link), decimals, 0);
-  if (UsingDA0370And0361() && tax)
-    value = vemoround(value * (1 + tax->non_rec_percent / 100 * (tax->vat_percent / 100)), decimals, 0);
+  double value = vemoround((ordered(line) - line->qty_received) * commitment_unit_cost(line, requisition_link), decimals, 0);
+  if (UsingDA0370And0361() && tax) value = vemoround(value * commitment_uplift(tax), decimals, 0);
   return value;
 }
 
 double invoice_outstanding_value(const podet_rec* line, const char* requisition_link, int decimals) {
-  const double cost = unit_cost(line, requisition_link);
+  const double cost = commitment_unit_cost(line, requisition_link);
   const double quantity = ordered(line);
   if (line->invoice_by_qty[0] == 'Y')
     return vemoround((quantity - std::max(line->qty_received, line->qty_invoiced)) * cost, decimals, 0);

@@ -7,6 +7,14 @@
 #include "src/purchasing/commitments/commitment_tables.h"
 #include "src/purchasing/po_line_table.h"
 
+// The unit cost U that values an order line's commitments: the requisition
+// link's (podetc.m row, null for none), the line's own price with DA0585 and
+// "POCOMMST" "PORDER".
+double commitment_unit_cost(const podet_rec* line, const char* requisition_link);
+// 1 + non-recoverable share of the VAT of the tax record under DA0370 and
+// DA0361, else 1.
+double commitment_uplift(const podet_xstruct* tax);
+
 // (Q - received) x U, Q the lower of the line's quantities at 381 and 389, U
 // the unit cost of the requisition link (podetc.m row; the line's price with
 // DA0585 and "POCOMMST" "PORDER"); with DA0370 and DA0361 uplifted by the

@@ -1,6 +1,15 @@
 // Reading and writing a project commitment row in the table a flag chooses.
 #include "src/purchasing/commitments/project_commitment_rows.h"
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/core/appstate.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/common/system_log.h"
+#include "src/tables/project_keys.h"
 #include "src/tables/project_tables.h"
 
 int project_commitment_read(bool gross, prco_record* record, int lock, int instance, char mode, char* key) {
@@ -19,4 +28,54 @@ void project_commitment_rewrite(bool gross, const prco_record* record, int insta
     prco_rewrite(record, instance);
     prco_unlock(instance);
   }
+}
+
+void write_new_project_commitment(bool gross, prco_record* record, int instance) {
+  constexpr int write_tries = 100;
+  for (int tries = 0; tries < write_tries; ++tries) {
+    if (project_commitment_write(gross, record, instance)) return;
+    if (*Geterrcode() != dbstatus::duplicate) break;
+    prco_key_fields fields{};
+    prco_key1_unpack(record->row.key1, &fields);
+    std::snprintf(fields.sequence, sizeof fields.sequence, "%6d", std::atoi(fields.sequence) + 1);
+    prco_key1_pack(record->row.key1, &fields);
+    prco_line_fields line{};
+    prco_key3_unpack(record->row.key3, &line);
+    std::snprintf(line.sequence, sizeof line.sequence, "%s", fields.sequence);
+    prco_key3_pack(record->row.key3, &line);
+    prco_key2_unpack(record->row.key2, &fields);
+    std::snprintf(fields.sequence, sizeof fields.sequence, "%6d", std::atoi(fields.sequence) + 1);
+    prco_key2_pack(record->row.key2, &fields);
+    prco_key4_unpack(record->row.key4, &line);
+    std::snprintf(line.sequence, sizeof line.sequence, "%6d", std::atoi(line.sequence) + 1);
+    prco_key4_pack(record->row.key4, &line);
+  }
+  char status[16];
+  std::snprintf(status, sizeof status, "%d", *Geterrcode());
+  syslog_entry("project commitment row not written", record->row.key1, status, nullptr);
+}
+
+int read_project_commitment_waiting(bool gross, const prco_key_fields* fields, prco_record* record, int instance) {
+  prco_key_fields key_fields = *fields;
+  for (;;) {
+    char key[121];
+    prco_key1_pack(key, &key_fields);
+    if (project_commitment_read(gross, record, 1, instance, 'D', key)) return 1;
+    if (*Geterrcode() != dbstatus::locked) return 0;
+    ScopedApp app("po", "commitment_posting");
+    fpopmsg("proj_commit_locked", key_fields.project, key_fields.expense, key_fields.document, 0);
+  }
+}
+
+prco_key_fields project_commitment_fields(const char* project, const char* expense, const char* period_key, char kind,
+                                          const char* document, const char* line) {
+  prco_key_fields fields{};
+  std::snprintf(fields.project, sizeof fields.project, "%-20.20s", project);
+  std::snprintf(fields.expense, sizeof fields.expense, "%-20.20s", expense);
+  std::snprintf(fields.period_key, sizeof fields.period_key, "%.6s", period_key);
+  std::snprintf(fields.kind, sizeof fields.kind, "%c", kind);
+  std::snprintf(fields.document, sizeof fields.document, "%.10s", document);
+  std::snprintf(fields.line, sizeof fields.line, "%.4s", line);
+  std::snprintf(fields.sequence, sizeof fields.sequence, "%6d", 1);
+  return fields;
 }

@@ -1,0 +1,188 @@
+// Writing off an order line's gross commitments and reversing the
+// received-not-invoiced rows.
+#include "src/purchasing/commitments/gross_closing.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/dates.h"
+#include "platform/core/numbers.h"
+#include "platform/globals/globals.h"
+#include "src/assets/pb_order_amounts.h"
+#include "src/common/general_text.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/pricing/periods/periods.h"
+#include "src/purchasing/commitments/coding_for_nominal.h"
+#include "src/purchasing/commitments/commitment_period.h"
+#include "src/purchasing/commitments/commitment_rows.h"
+#include "src/purchasing/commitments/project_commitment_rows.h"
+#include "src/purchasing/commitments/project_commitments.h"
+#include "src/purchasing/commitments/project_history_rows.h"
+#include "src/purchasing/commitments/project_summaries.h"
+#include "src/purchasing/commitments/tagged_document.h"
+#include "src/purchasing/po_line_coding_table.h"
+#include "src/purchasing/settings/po_settings.h"
+#include "src/tables/project_keys.h"
+#include "src/tables/project_tables.h"
+
+namespace {
+
+constexpr int gross_instance = 4;
+constexpr int project_instance = 2;
+
+int read_gross(nlcohis_rec* row, const char* key, int lock, const char* mode = "D") {
+  char text[121];
+  std::snprintf(text, sizeof text, "%s", key);
+  return FileRead(nlcohisg_file, gross_instance, mode, 1, text, lock, row, 0);
+}
+
+// The history sequence after the last row of the coding line's gross
+// commitment (1 when there is none).
+int next_gross_history(const ponlcode_rec* coding) {
+  char prefix[commitment_coding_prefix_length + 1];
+  std::snprintf(prefix, sizeof prefix, "%-16.16s%c%-14.14s%6d", coding->nominal_code, '2',
+                std::string(coding->reference, 14).c_str(), std::atoi(std::string(coding->sequence, 6).c_str()));
+  char key[121];
+  std::snprintf(key, sizeof key, "%s~", prefix);
+  nlcohis_rec last{};
+  FileRead(nlcohisg_file, gross_instance, "D", 1, key, 0, &last, 0);  // positions after the prefix
+  if (FileRead(nlcohisg_file, gross_instance, "P", 1, key, 0, &last, 0) &&
+      std::strncmp(last.key1, prefix, commitment_coding_prefix_length) == 0)
+    return std::atoi(last.key1 + commitment_coding_prefix_length) + 1;
+  return 1;
+}
+
+double header_rate(const pohead_rec* header) {
+  if (blank_text(std::string(header->currency, strnlen(header->currency, 3)).c_str(), 3)) return 1;
+  return header->exchange_rate == 0 ? 1 : header->exchange_rate;
+}
+
+}  // namespace
+
+void write_close_history_row(const char* reference, char* key_out, const char* period, const ponlcode_rec* coding,
+                             const char* tagged_line, const char* tagged_header, const char* requisition_link) {
+  nlcohis_rec row{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-16.16s%c%-14.14s%6d%6d", coding->nominal_code, '2',
+                std::string(coding->reference, 14).c_str(), std::atoi(std::string(coding->sequence, 6).c_str()),
+                next_gross_history(coding));
+  std::snprintf(row.key1, sizeof row.key1, "%.43s", key);
+  set_commitment_row_keys('O', tagged_line, requisition_link, &row, &row, 'G');
+  pohead_rec header{};
+  std::memcpy(&header, tagged_header + 1, sizeof header);
+  podet_rec line{};
+  std::memcpy(&line, tagged_line + 1, sizeof line);
+  std::snprintf(row.type, sizeof row.type, "X");
+  std::snprintf(row.source, sizeof row.source, "PO");
+  row.date = int(datchk(Getsysdate()));
+  std::snprintf(row.fulfilled, sizeof row.fulfilled, "y");
+  std::snprintf(row.period, sizeof row.period, "%.2s", period + 2);
+  std::snprintf(row.year, sizeof row.year, "%.2s", period);
+  std::snprintf(row.reference, sizeof row.reference, "%.10s", reference ? reference : "");
+  std::snprintf(row.description, sizeof row.description, "%.40s", line.second_description);
+  std::snprintf(row.currency, sizeof row.currency, "%.3s", header.currency);
+  row.rate = header_rate(&header);
+  nlcohis_ext extension{1, 1, {}, {}};
+  FXSelect(nlcohisg_file, -1);
+  FileWritex(nlcohisg_file, gross_instance, -1, &row, &extension, 0, unsigned(nlcohis_size),
+             unsigned(nlcohis_ext_size));
+  std::snprintf(key_out, commitment_key_length + 1, "%-43.43s", row.key1);
+}
+
+void close_order_line_gross_commitments(const char* reference, const pohead_rec* header, const podet_rec* line,
+                                        const char* requisition_link) {
+  char period[5] = "";
+  commitment_period(load_po_settings(), period);
+  char tagged_header[tagged_header_size], tagged_line[tagged_line_size];
+  tag_document('O', header, order_header_size, tagged_header);
+  tag_document('O', line, order_line_size, tagged_line);
+  const bool projects = SysKeyYes("PR_INSTAL", "10") != 0;
+  for (const ponlcode_rec& coding : order_line_codings(line)) {
+    char key[commitment_key_length + 1];
+    std::snprintf(key, sizeof key, "%-16.16s%c%-14.14s%6d%6d", coding.nominal_code, '2',
+                  std::string(line->order_no, 14).c_str(), std::atoi(std::string(coding.sequence, 6).c_str()), 1);
+    nlcohis_rec row{};
+    if (!read_gross(&row, key, 1)) continue;
+    row.outstanding = row.base_outstanding = 0;
+    FileRewrite(nlcohisg_file, gross_instance, &row);
+    FileUnlock(nlcohisg_file, gross_instance);
+    char history_key[commitment_key_length + 1];
+    write_close_history_row(reference, history_key, period, &coding, tagged_line, tagged_header, requisition_link);
+    ponlext_rec link{};
+    if (!projects || !coding_line_project(&coding, &link)) continue;
+    const std::string period_key = year_period_key(std::string(link.period, 4).c_str());
+    const prco_key_fields fields = project_commitment_fields(link.project, link.exprev, period_key.c_str(), '2',
+                                                             line->order_no, line->line_no);
+    prco_record project{};
+    if (!read_project_commitment_waiting(true, &fields, &project, project_instance)) continue;
+    const double change = row.base_outstanding - project.row.base_outstanding;
+    project.row.outstanding = row.outstanding;
+    project.row.base_outstanding = row.base_outstanding;
+    project_commitment_rewrite(true, &project, project_instance);
+    if (UsingDA0552()) pb_commit_order_amount(std::string(line->order_no, 14).c_str(), change);
+    update_project_summaries(fields.project, fields.expense, fields.period_key, 1, change, 1);
+    post_project_history_row(&coding, &link, period_key.c_str(), history_key, tagged_line, tagged_header,
+                             requisition_link, "G", "X", "");
+  }
+}
+
+void reverse_received_row(nlcohis_rec row) {
+  char key[commitment_key_length + 1];
+  std::snprintf(key, sizeof key, "%-37.37s%6d", row.key1, 1);
+  nlcohis_rec commitment{};
+  if (!read_gross(&commitment, key, 1)) return;
+  commitment.base_outstanding -= row.base_value;
+  commitment.outstanding -= row.value;
+  FileRewrite(nlcohisg_file, gross_instance, &commitment);
+  FileUnlock(nlcohisg_file, gross_instance);
+}
+
+void reverse_received_project_row(prco_rec row) {
+  prco_key_fields fields{};
+  prco_key1_unpack(row.key1, &fields);
+  std::snprintf(fields.sequence, sizeof fields.sequence, "%6d", 1);
+  prco_record commitment{};
+  if (!read_project_commitment_waiting(true, &fields, &commitment, project_instance)) return;
+  commitment.row.outstanding -= row.value;
+  commitment.row.base_outstanding -= row.base_value;
+  project_commitment_rewrite(true, &commitment, project_instance);
+  update_project_summaries(fields.project, fields.expense, fields.period_key, 1, -row.base_value, 1);
+}
+
+void reverse_received_gross_rows() {
+  // The walk examines the first row too: a received row there would
+  // otherwise stay.
+  std::vector<nlcohis_rec> received;
+  nlcohis_rec row{};
+  char key[121] = "";
+  for (bool found = FileRead(nlcohisg_file, gross_instance, "F", 1, key, 0, &row, 0) != 0; found;
+       found = FileRead(nlcohisg_file, gross_instance, "N", 1, key, 0, &row, 0) != 0)
+    if (row.type[0] == 'R') received.push_back(row);
+  for (const nlcohis_rec& r : received) {
+    reverse_received_row(r);
+    nlcohis_rec again{};
+    if (!read_gross(&again, r.key1, 1)) continue;
+    FileDelete(nlcohisg_file, gross_instance);
+    FileUnlock(nlcohisg_file, gross_instance);
+  }
+  if (!SysKeyYes("PR_INSTAL", "10")) return;
+  std::vector<prco_rec> project_rows;
+  prco_record record{};
+  char project_key[121] = "";
+  for (bool found = prcog_read(&record, 0, gross_instance, 'F', 1, project_key) != 0; found;
+       found = prcog_read(&record, 0, gross_instance, 'N', 1, project_key) != 0)
+    if (record.row.type[0] == 'R') project_rows.push_back(record.row);
+  for (const prco_rec& r : project_rows) {
+    reverse_received_project_row(r);
+    std::snprintf(project_key, sizeof project_key, "%s", r.key1);
+    if (!prcog_read(&record, 1, gross_instance, 'D', 1, project_key)) continue;
+    prcog_delete(gross_instance);
+    prcog_unlock(gross_instance);
+  }
+}

@@ -1,0 +1,77 @@
+// Consuming the received-not-invoiced rows of gross commitments.
+#include "src/purchasing/commitments/gross_received_rows.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/appstate.h"
+#include "src/datafile/access/row_access.h"
+#include "src/purchasing/commitments/commitment_tables.h"
+#include "src/purchasing/commitments/fulfilment_marks.h"
+#include "src/tables/project_keys.h"
+#include "src/tables/project_tables.h"
+
+namespace {
+
+constexpr int received_instance = 4;
+constexpr int project_instance = 2;
+
+// value and base given up by the amount; true when the row stays.
+bool reduce(double* value, double* outstanding, double* base_value, double* base_outstanding, double amount,
+            double base_amount) {
+  if (std::fabs(*value) <= std::fabs(amount)) return false;
+  *value -= amount;
+  *outstanding += std::fabs(amount);
+  *base_value -= base_amount;
+  *base_outstanding += std::fabs(base_amount);
+  return true;
+}
+
+}  // namespace
+
+void reduce_received_gross_row(const char* history_key, double amount, double base_amount) {
+  ScopedApp app("po", "commitment_posting");
+  char key[121];
+  std::snprintf(key, sizeof key, "%-37.37s%6d", history_key, 1);
+  const std::string prefix(key, commitment_coding_prefix_length);
+  nlcohis_rec row{};
+  for (bool found = FileRead(nlcohisg_file, received_instance, "D", 1, key, 1, &row, 0) != 0;
+       found && std::strncmp(row.key1, prefix.c_str(), prefix.size()) == 0;
+       found = FileRead(nlcohisg_file, received_instance, "N", 1, key, 1, &row, 0) != 0) {
+    if (row.type[0] != 'R') {
+      FileUnlock(nlcohisg_file, received_instance);
+      continue;
+    }
+    if (reduce(&row.value, &row.outstanding, &row.base_value, &row.base_outstanding, amount, base_amount))
+      FileRewrite(nlcohisg_file, received_instance, &row);
+    else
+      FileDelete(nlcohisg_file, received_instance);
+    break;
+  }
+  FileUnlock(nlcohisg_file, received_instance);
+}
+
+void reduce_received_gross_project_row(prco_key_fields fields, double amount, double base_amount) {
+  std::snprintf(fields.sequence, sizeof fields.sequence, "%6d", 1);
+  char key[121];
+  prco_key1_pack(key, &fields);
+  prco_record record{};
+  prcog_findkey(key, project_instance, 'D', 1);  // stands on the project commitment row
+  while (prcog_read(&record, 1, project_instance, 'N', 1, key)) {
+    prco_key_fields found{};
+    prco_key1_unpack(record.row.key1, &found);
+    if (!project_key_fields_equal(&found, &fields) || record.row.type[0] != 'R') {
+      prcog_unlock(project_instance);
+      continue;
+    }
+    if (reduce(&record.row.value, &record.row.outstanding, &record.row.base_value, &record.row.base_outstanding,
+               amount, base_amount))
+      prcog_rewrite(&record, project_instance);
+    else
+      prcog_delete(project_instance);
+    prcog_unlock(project_instance);
+    return;
+  }
+}

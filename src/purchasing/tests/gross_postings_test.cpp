@@ -1,0 +1,220 @@
+// Gross commitments: goods received as received-not-invoiced rows, and the
+// invoice that consumes them.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "src/datafile/access/row_access.h"
+#include "src/purchasing/commitments/commitment_tables.h"
+#include "src/purchasing/commitments/document_commitments.h"
+#include "src/purchasing/commitments/gross_closing.h"
+#include "src/purchasing/commitments/gross_receipts.h"
+#include "src/purchasing/commitments/order_receipt_invoice.h"
+#include "src/purchasing/orders/podetc_table.h"
+#include "src/purchasing/tests/purchase_currencies.h"
+#include "tools/run_company.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+// Order PO00000001 line 1 of 10 at 10.00, coded 100.00 to 4000-100; gross
+// commitments only, invoices posted directly.
+std::string company_text() {
+  return std::string(purchase_currencies) + R"(
+system POFILESDD "po/"
+system LOCALDEC "2"
+system POCOMMST "FINAL"
+system NL_INSTAL "YES"
+system POYEAR "26"
+system POPERIOD "03"
+system NLCOMMGRS "YES"
+system POPLPOST "DIRECT"
+table nlcohis.m
+table nlcohisg.m
+table pohead.m
+table podet.m
+table podetc.m
+table poinvd.m
+table ponlext.m
+table ponlcode.m
+row
+  type "O"
+  reference "PO00000001   1"
+  sequence "000000"
+  nominal_code "4000-100"
+  value 100.0
+row
+  type "O"
+  reference "PO00000001   2"
+  sequence "000000"
+  nominal_code "4000-100"
+  value 30.0
+row
+  type "O"
+  reference "PO00000001   2"
+  sequence "000001"
+  nominal_code "5000"
+  value 70.0
+)";
+}
+
+struct Order {
+  pohead_rec header{};
+  podet_rec line{};
+  podetc_rec link{};
+  Order(char status = ' ') {
+    std::memcpy(header.order_no, "PO00000001", 10);
+    std::snprintf(line.order_no, 15, "%-10.10s%4d", "PO00000001", 1);
+    line.stock_qty = line.stock_qty_outstanding = 10;
+    line.unit_price = 10;
+    line.invoice_by_qty[0] = 'N';
+    line.code_498[0] = status;
+    std::snprintf(link.line_key, sizeof link.line_key, "%-14.14s", "PO00000001   1");
+    link.unit_price = 10;
+  }
+  void file() {
+    ASSERT_TRUE(FileWrite(pohead_file, 2, &header, 0));
+    ASSERT_TRUE(FileWrite(podet_file, 2, &line, 0));
+    ASSERT_TRUE(FileWrite(podetc_file, 2, &link, 0));
+    commit_order_line(&header, &line, reinterpret_cast<const char*>(&link), 0, "");
+  }
+};
+
+std::vector<nlcohis_rec> gross_rows(const fixture::RunCompany& company, char type) {
+  std::vector<nlcohis_rec> rows;
+  for (const nlcohis_rec& row : fixture::rows_of<nlcohis_rec>(company.file("nl/nlcohisg.m")))
+    if (row.type[0] == type) rows.push_back(row);
+  return rows;
+}
+
+TEST(GrossPostings, AReceiptConsumedByAnInvoice) {
+  fixture::RunCompany company(company_text(), "po_gross_receipt", {"DA0269", "DA0585"});
+  Order order;
+  order.file();
+  commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 100.0);
+  ASSERT_EQ(gross_rows(company, 'C').size(), 1u);
+  EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, 0);
+  std::vector<nlcohis_rec> received = gross_rows(company, 'R');
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_STREQ(received[0].key1, "4000-100        2PO00000001   1     0     2");
+  EXPECT_DOUBLE_EQ(received[0].value, -100);
+  EXPECT_DOUBLE_EQ(received[0].outstanding, 0);
+  EXPECT_STREQ(received[0].reference, "GRN1      ");
+
+  // Invoiced 40.00 by value: the received row gives up 40.00.
+  std::array<char, 400> invoice_header{}, invoice_line{};
+  std::snprintf(invoice_line.data() + 8, 11, "%-10.10s", "INV1");
+  const double value = 40;
+  std::memcpy(invoice_line.data() + 192, &value, sizeof value);
+  order.line.amount = 40;
+  EXPECT_EQ(commit_order_invoice(invoice_header.data(), invoice_line.data(), &order.header, &order.line,
+                                 reinterpret_cast<const char*>(&order.link), 2, nullptr),
+            1);
+  received = gross_rows(company, 'R');
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_DOUBLE_EQ(received[0].value, -60);
+  EXPECT_DOUBLE_EQ(received[0].outstanding, 40);
+  EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, 0);  // unchanged
+  const std::vector<nlcohis_rec> invoiced = gross_rows(company, 'A');
+  ASSERT_EQ(invoiced.size(), 1u);
+  EXPECT_DOUBLE_EQ(invoiced[0].value, -40);
+  EXPECT_TRUE(fixture::rows_of<nlcohis_rec>(company.file("nl/nlcohis.m")).empty());  // no currency commitments
+
+  // The rest invoiced: the received row goes and the commitment is rewritten.
+  const double rest = 60;
+  std::memcpy(invoice_line.data() + 192, &rest, sizeof rest);
+  order.line.amount = 100;
+  EXPECT_EQ(commit_order_invoice(invoice_header.data(), invoice_line.data(), &order.header, &order.line,
+                                 reinterpret_cast<const char*>(&order.link), 2, nullptr),
+            1);
+  EXPECT_TRUE(gross_rows(company, 'R').empty());
+  EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, 0);
+  EXPECT_EQ(gross_rows(company, 'A').size(), 2u);
+}
+
+TEST(GrossPostings, ReceiptsPartLargerAndRefused) {
+  fixture::RunCompany company(company_text(), "po_gross_receipt_cases", {"DA0269", "DA0585"}, "<ENTER>\n");
+  Order order;
+  order.file();
+  commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0);
+  EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, 70);
+  EXPECT_DOUBLE_EQ(gross_rows(company, 'R')[0].value, -30);
+  EXPECT_DOUBLE_EQ(gross_rows(company, 'R')[0].outstanding, 70);
+  commit_receipt_gross("GRN2", "PO00000001/1", "4000-100", "", "", 90.0);
+  EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, -20);  // no floor
+  // A nominal code the line is not coded to: no commitment row, nothing written.
+  commit_receipt_gross("GRN3", "PO00000001/1", "9999", "", "", 5.0);
+  EXPECT_EQ(gross_rows(company, 'R').size(), 2u);
+  EXPECT_NE(company.capture().find("Gross commitment record missing"), std::string::npos);
+}
+
+TEST(GrossPostings, AVoidLinePostsNothing) {
+  fixture::RunCompany company(company_text(), "po_gross_receipt_void", {"DA0269", "DA0585"});
+  Order order('V');
+  order.file();
+  commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0);
+  EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, 100);
+  EXPECT_TRUE(gross_rows(company, 'R').empty());
+}
+
+TEST(GrossPostings, ReceivedRowsReversedAndALineWrittenOff) {
+  fixture::RunCompany company(company_text(), "po_gross_reverse", {"DA0269", "DA0585"});
+  Order order;
+  order.file();
+  commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0);
+  // A received row first in the table, its commitment gone.
+  nlcohis_rec orphan{};
+  std::snprintf(orphan.key1, sizeof orphan.key1, "%-16.16s2%-14.14s%6d%6d", "0000", "PO00000009   1", 0, 2);
+  std::snprintf(orphan.type, sizeof orphan.type, "R");
+  orphan.value = -5;
+  ASSERT_TRUE(FileWrite(nlcohisg_file, 2, &orphan, 0));
+  reverse_received_gross_rows();
+  EXPECT_TRUE(gross_rows(company, 'R').empty());
+  EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, 100);
+
+  podet_rec second = order.line;
+  std::snprintf(second.order_no, 15, "%-10.10s%4d", "PO00000001", 2);
+  commit_order_line(&order.header, &second, nullptr, 0, "");
+  close_order_line_gross_commitments("CLOSE1", &order.header, &second, nullptr);
+  const std::vector<nlcohis_rec> written_off = gross_rows(company, 'X');
+  ASSERT_EQ(written_off.size(), 2u);
+  EXPECT_STREQ(written_off[0].key1, "4000-100        2PO00000001   2     0     2");
+  EXPECT_STREQ(written_off[1].key1, "5000            2PO00000001   2     1     2");
+  for (const nlcohis_rec& row : written_off) {
+    EXPECT_STREQ(row.reference, "CLOSE1");
+    EXPECT_STREQ(row.fulfilled, "y");
+    for (double amount : {row.value, row.base_value, row.outstanding, row.base_outstanding}) EXPECT_EQ(amount, 0);
+  }
+  const std::vector<nlcohis_rec> raised = gross_rows(company, 'C');
+  ASSERT_EQ(raised.size(), 3u);
+  EXPECT_DOUBLE_EQ(raised[0].outstanding, 100);  // line 1 left alone
+  EXPECT_DOUBLE_EQ(raised[1].outstanding, 0);
+  EXPECT_DOUBLE_EQ(raised[2].outstanding, 0);
+}
+
+TEST(GrossPostings, DocumentLineReferences) {
+  struct Case {
+    const char* reference;
+    const char* header;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"12345/2", "12345", "12345        2"},
+      {"PO00000001/12", "PO00000001", "PO00000001  12"},
+      {"R0001/3", "R0001", "R0001     0003"},
+      {"PO00000001", "PO00000001", "PO00000001PO00"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    char header[11], line[15];
+    parse_document_line_ref(header, line, c.reference);
+    EXPECT_STREQ(header, c.header) << c.reference;
+    EXPECT_STREQ(line, c.line) << c.reference;
+  }
+}
+
+}  // namespace
