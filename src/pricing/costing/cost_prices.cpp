@@ -137,8 +137,10 @@ double apply_percentage(const exchange_rate_block* block, double value, double p
   return round_cost(block, value, currency_decimals_flag, round_flag, decimals);
 }
 
+int cost_keys_both_yes() { return SysKeyYes("OPAMENDCST", "00") && SysKeyYes("OPTRCOST", "00") ? -1 : 0; }
+
 int cost_keys_check() {
-  if (SysKeyYes("OPAMENDCST", "00") && SysKeyYes("OPTRCOST", "00")) {
+  if (cost_keys_both_yes()) {
     fpopmsg("both_cost_keys_yes", 0);
     return -1;
   }

@@ -23,5 +23,7 @@ double apply_percentage(const exchange_rate_block* block, double value, double p
                         int currency_decimals_flag, int round_flag, int decimals);
 // -1 after the pop-up when "OPAMENDCST" and "OPTRCOST" are both "YES", else 0.
 int cost_keys_check();
+// The same test without the pop-up, for runs without an operator.
+int cost_keys_both_yes();
 // The first non-blank of the order header's dates at 262, 519 and 252, else today.
 const char* order_cost_date(const void* header);

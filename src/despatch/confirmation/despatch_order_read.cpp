@@ -1,0 +1,106 @@
+// The order read of the runs without the order screen.
+#include "src/despatch/confirmation/despatch_order_read.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/audit/header_audit.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/despatch/confirmation/despatch_run.h"
+#include "src/stock/warehouse_branches.h"
+#include "src/tax/legal_paper/legal_paper.h"
+
+namespace {
+
+// The header's extension tables that despatch reads with it.
+namespace header_extension {
+constexpr int india = 252;        // opheadt.m
+constexpr int promotion = 179;    // opheadp.m
+constexpr int lots = 1001;        // ophdlot.m
+constexpr int user = 1015;        // opheadus.m
+constexpr int freight = 634;      // opheadf.m
+constexpr int postcode = 1026;    // ophdrpc.m
+}  // namespace header_extension
+
+constexpr int header_slot = 1;  // instance 2 of the legal-paper header table
+
+void select_header_extensions() {
+  if (LegalPaperIndia()) FXSelect(ophead_file, header_extension::india);
+  if (UsingDA0740()) FXSelect(ophead_file, header_extension::lots);
+  FXSelect(ophead_file, header_extension::promotion);
+  FXSelect(ophead_file, header_extension::user);
+  FXSelect(ophead_file, header_extension::freight);
+  FXSelect(ophead_file, header_extension::postcode);
+}
+
+// The locked read of the header with its extensions and legal-paper record,
+// its before-image kept for the audit; the header read's status.
+int read_header_locked(despatch_run& run, char* key) {
+  select_header_extensions();
+  FileReadx(ophead_file, 2, run.ophead_handle, "D", 1, key, lockflag::lock, &run.header, &run.header_ext, 0,
+            sizeof run.header, sizeof run.header_ext);
+  const int status = *Geterrcode();
+  if (status >= 0) {
+    lp_read(1, header_slot, key, 1, &run.header_lp, lp_record::order_header);
+    *Geterrcode() = status;
+  }
+  AuditHeaderBefore(0, audit_kind_header, &run.header);
+  *Geterrcode() = status;
+  return status;
+}
+
+int refused() {
+  *Geterrcode() = -1;
+  return -1;
+}
+
+bool status_allowed(const despatch_run& run, char status) {
+  if (run.run_mode == "I" || run.run_mode == "N") return status == '4' || status == '5' || status == '6';
+  return status == '6';
+}
+
+}  // namespace
+
+int ordread(despatch_run& run) {
+  run.gosub.enter("ordread");
+  dbi_unlock(run.ophead_handle, 0);
+  lp_unlock(header_slot, lp_record::order_header);
+  char key[11];
+  std::snprintf(key, sizeof key, "%-10.10s", run.order_no.c_str());
+  int status = read_header_locked(run, key);
+  while (status == -8) {
+    if (poplist(fmsg("header_locked", key, nullptr), fmsg("f1_f9", nullptr), nullptr) == fkey::abandon) return refused();
+    status = read_header_locked(run, key);
+  }
+  if (status < 0) {
+    fpopmsg("header_not_found", 0);
+    return refused();
+  }
+  if (run.header.hold_indicator[0] == 'H') {
+    fpopmsg("order_held", 0);
+    return refused();
+  }
+  if (UsingDA0744() && OrderHasRestrictedLine(key, "OP") == 0) {
+    dbi_unlock(run.ophead_handle, 0);
+    return refused();
+  }
+  if (!status_allowed(run, run.header.status[0])) {
+    fpopmsg(run.run_mode == "I" || run.run_mode == "N" ? "invalid_order_status" : "despatch_not_sent", 0);
+    return refused();
+  }
+  if (run.header.ship_flag[0] == 'H') {
+    fpopmsg("shipnote_held", 0);
+    return refused();
+  }
+  if (despatch_held_check(key, run.header.customer, &run.hold_check, 0) != 0) return refused();
+  *Geterrcode() = 0;
+  return 0;
+}

@@ -1,0 +1,105 @@
+// An order's totals, line counts and pages before its despatch.
+#include "src/despatch/confirmation/despatch_order_totals.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/screen/forms.h"
+#include "platform/globals/status.h"
+#include "src/common/lines/order_line_values.h"
+#include "src/datafile/access/row_access.h"
+#include "src/cyclor/oi/oi_order_tax.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/despatch/confirmation/despatch_run.h"
+#include "src/tax/legal_paper/legal_paper.h"
+
+namespace {
+
+// The line's extension tables that despatch reads with it.
+namespace line_extension {
+constexpr int india = 253;       // opdett.m
+constexpr int conversion = 506;  // opdetcv.m
+constexpr int user = 1016;       // opdetus.m
+constexpr int back_pick = 503;   // opdetpg.m
+constexpr int assets = 633;      // opdetfa.m
+}  // namespace line_extension
+
+constexpr int line_slot = 1;  // instance 2 of the legal-paper line table
+
+// The line after the key with its extensions and legal-paper record; false
+// at the end of the order's lines or of the table.
+bool next_order_line(despatch_run& run, char* key, const char* order) {
+  if (LegalPaperIndia()) FXSelect(opdet_file, line_extension::india);
+  if (UsingDA0483()) FXSelect(opdet_file, line_extension::conversion);
+  FXSelect(opdet_file, line_extension::user);
+  FXSelect(opdet_file, line_extension::back_pick);
+  FXSelect(opdet_file, line_extension::assets);
+  FileReadx(opdet_file, 2, run.opdet_handle, "N", 1, key, 0, &run.line, &run.line_ext, 0, sizeof run.line,
+            sizeof run.line_ext);
+  if (*Geterrcode() < 0 || std::memcmp(run.line.order_no, order, 10) != 0) return false;
+  char lp_key[opdet_key_length + 1];
+  std::snprintf(lp_key, sizeof lp_key, "%-14.14s", run.line.order_no);
+  lp_read(1, line_slot, lp_key, 0, &run.line_lp, lp_record::order_line);
+  return true;
+}
+
+void count_line(despatch_run& run, double goods_total, double* vat_total, double* vat2_total) {
+  ++run.line_count;
+  if (run.line.line_type[0] == opdet_line_type::comment) return;
+  lp_basis_1(0);
+  double excise_total = 0;
+  oi_add_line_tax(&run.header, &run.line, goods_total, &run.order_value, &run.order_gross, vat_total, vat2_total,
+                  run.local_decimals, &run.header_lp, &run.line_lp, &run.legal_paper_total, &run.line_ext,
+                  &excise_total, 0);
+  if (opdet_bundle_component(run.line)) return;
+  ++run.despatchable_lines;
+  const char status = run.line.order_line_status[0];
+  if (status == opdet_line_status::despatched_alt) ++run.lines_part_despatched;
+  if (status == opdet_line_status::despatched_alt || status == opdet_line_status::despatched) ++run.lines_despatched;
+  if (UsingDA0514()) run.line_total_before += line_value_for_total(&run.line, run.line.value);
+}
+
+void show_totals(despatch_run& run) {
+  char pages[16], count[16];
+  std::snprintf(pages, sizeof pages, "%d", run.page_no);
+  std::snprintf(count, sizeof count, "%d", run.page_count);
+  char text[79];
+  std::snprintf(text, sizeof text, "%s", fmsg("page_count", pages, count, nullptr));
+  char value[40], gross[40];
+  std::snprintf(value, sizeof value, run.value_format, run.order_value);
+  std::snprintf(gross, sizeof gross, run.value_format, run.order_gross);
+  putfield("header", "pages", text, "date_entered", run.header.date_entered, "value", value, "value_gross", gross, 0);
+}
+
+}  // namespace
+
+int despatch_page_count(int line_count, int rows_per_page) {
+  return rows_per_page > 0 ? (line_count - 1) / rows_per_page + 1 : 1;
+}
+
+void L2500(despatch_run& run) {
+  run.gosub.enter("L2500");
+  run.legal_paper_total = 0;
+  run.lines_despatched = run.lines_part_despatched = run.line_count = run.despatchable_lines = 0;
+  run.order_value = run.order_gross = 0;
+  double vat_total = 0, vat2_total = 0;
+  run.page_no = run.page_count = 1;
+  char order[11];
+  std::snprintf(order, sizeof order, "%-10.10s", run.header.order_no);
+  const double goods_total = order_lines_total(order, run.opdet_handle);
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%s", order);
+  ARead(run.opdet_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  while (next_order_line(run, key, order)) count_line(run, goods_total, &vat_total, &vat2_total);
+  run.order_value += run.header.order_discount;
+  run.value_before = run.order_value;
+  if (run.whole_order || (!run.run_mode.empty() && run.run_mode[0] == 'A')) return;
+  run.page_count = despatch_page_count(run.line_count, run.last_row);
+  run.order_gross += run.header.order_discount;
+  oi_discount_vat(&run.header, &run.order_gross, &vat_total, run.local_decimals, &run.header_ext);
+  show_totals(run);
+}

@@ -1,0 +1,11 @@
+// The end of a despatch-confirmation run.
+#include "src/despatch/confirmation/despatch_run.h"
+
+#include "platform/core/run.h"
+#include "platform/salestax/salestax.h"
+#include "src/datafile/settings/using_da.h"
+
+void despatch_finish() {
+  if (UsingDA0263()) DisconnectTAXHandles();
+  finish(0);
+}

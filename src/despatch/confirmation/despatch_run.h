@@ -1,0 +1,116 @@
+// The state of one despatch-confirmation run: its mode, the settings read
+// once at its start, the tables it opened and the contexts it holds.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform/core/appstate.h"
+#include "src/cyclor/load/gosub.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/datafile/extensions/xstruct_orders.h"
+#include "src/despatch/confirmation/despatch_cost_settings.h"
+#include "src/orderlines/despatch_hold.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/pricing/currency/exchange_rate.h"
+#include "src/pricing/nominal/nominal_coding.h"
+#include "src/salesledger/slcust_table.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
+
+struct despatch_run {
+  // The call.
+  std::string run_mode;   // "", "I", "N" (also for "P"), "B" or "A"
+  std::string order_no;
+  std::string file_name;  // the ASCII despatch file of mode "A"
+  char saved_app[APPSTATE_SIZE] = {};
+  gosub_stack gosub;
+
+  // Run-wide settings.
+  int da0370_on = 0;
+  int qty_decimals = 0;
+  int value_decimals = 0;
+  char qty_format[16] = {};  // "N20." and the quantity decimals
+  int default_vat_ok = 0;
+  int alloc_diagnostics = 0;
+  std::string queue_method;  // "STLIFOFIFO"
+  int lifo_fifo = 0;         // -1 with "LIFO" or "FIFO"
+  std::string cost_elements;  // "OPCOSBRK"
+  int stock_installed = 0;
+  int currency_decimals = 0;  // "OPCURECDEC"
+  int multi_unit = 0;         // -1 "SELL", 1 "MULTIPLE" or "YES", else 0
+  int legal_paper = 0;
+  int weighted_cost = 0;       // "OPWTCOST"
+  int back_order_allowed = 0;  // "OPBACKORD"
+  char price_list_point = ' ';  // first character of "OPPLPOINT"
+  std::string demand_update;    // "UPDATE", "NOUPDATE" or "ASK"
+  std::string sales_period;     // "SLPERIOD"
+  char ledger_year[32] = {};
+  char currency_type[32] = {};
+  char base_currency[32] = {};
+  std::int32_t period_ends[53] = {};  // the period end dates and the end marker
+  int nominal_installed = 0;
+
+  // The order being despatched.
+  ophead_rec header{};
+  ophead_xstruct header_ext{};
+  opheadl_rec header_lp{};
+  int whole_order = 0;  // -1: despatched as a whole
+  opdet_rec line{};
+  opdet_xstruct line_ext{};
+  opdetl_rec line_lp{};
+  slcust_rec customer{};
+
+  // The order's currency and totals.
+  int local_decimals = 0;
+  std::string currency_code;  // blank: the base currency
+  char value_format[16] = {};  // "%20.nf" with the local decimals
+  exchange_rate_block order_rate{};
+  std::string ledger_codes_text;  // the customer's text for lines added during the despatch
+  std::string rate_message;       // the file mode: a missing rate, for its run log
+  int line_count = 0;
+  int despatchable_lines = 0;
+  int lines_despatched = 0;
+  int lines_part_despatched = 0;
+  double order_value = 0;
+  double order_gross = 0;
+  double value_before = 0;
+  double line_total_before = 0;  // with DA0514
+  double legal_paper_total = 0;
+  int page_no = 1;
+  int page_count = 1;
+
+  // The line form.
+  int first_row = 0;
+  int last_row = 0;
+  char status_texts[11][80] = {};  // statuses "1" to "9", "S" and "Q"
+
+  // Modes and order-wide switches the start decides.
+  int back_order_mode = 1;
+  int back_order_source = 3;
+  int bulk_mode = 0;
+  int first_confirm = 0;
+
+  // Tables.
+  int sysdir_handle = -1;
+  int ophead_handle = -1;
+  int opdet_handle = -1;
+  int stock_handle = -1;
+  int opserv_handle = -1;
+  int oplist_handle = -1;
+  int slcust_handle = -1;
+  int plsupp_handle = -1;
+  int opheadl_handle = -1;
+  int opdetl_handle = -1;
+  int stquea_handle = -1;  // mode "A" with DA0812 and DA0545
+  FILE* ascii_file = nullptr;
+
+  // Contexts.
+  despatch_hold_ctx hold_check{};
+  nl_coding coding{};
+  despatch_cost_settings cost_settings;
+};
+
+// Ends the run through finish(0), closing the sales-tax connections first
+// when the sales-tax interface is in use.
+[[noreturn]] void despatch_finish();

@@ -1,0 +1,59 @@
+// A company for despatch-confirmation runs, built from fixture text: the
+// stock and ledger settings a run reads at its start, the default VAT code
+// and the tables it opens; a test's own keys (which win over these) and rows
+// come first.
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/run_company.h"
+
+namespace despatch_fixture {
+
+inline constexpr std::string_view despatch_settings = R"(
+system OPVATCODE "V20"
+system OPMULTUNIT "MULTIPLE"
+system OPBACKORD "NO"
+table cevat.m
+row
+  0 "V20"
+  36 20.0
+)";
+
+// The tables every such company has; those a test's rows give are made from
+// its rows instead.
+inline constexpr const char* despatch_tables[] = {"ophead.m", "opdet.m", "opserv.m", "oplist.m",
+                                                  "stock.m",  "slcust.m", "opmem.m", "stalloc.m",
+                                                  "stmem.m", "stkhst.m", "stque.m"};
+
+// The text without the later of two lines giving the same system key.
+inline std::string first_keys_only(const std::string& text) {
+  std::string kept, line;
+  std::istringstream lines(text);
+  while (std::getline(lines, line)) {
+    const std::string name = line.rfind("system ", 0) == 0 ? line.substr(0, line.find(' ', 7)) + " " : "";
+    if (name.empty() || kept.find("\n" + name) == std::string::npos) kept += line + "\n";
+  }
+  return kept;
+}
+
+inline std::string despatch_company_text(std::string_view extra) {
+  std::string text = first_keys_only("\n" + std::string(extra) + "\n" + std::string(ledger_currency) +
+                                     std::string(library_stock_settings) + std::string(despatch_settings));
+  for (const char* table : despatch_tables)
+    if (extra.find(std::string("table ") + table + "\n") == std::string_view::npos)
+      text += std::string("table ") + table + "\n";
+  return text;
+}
+
+class DespatchCompany : public fixture::RunCompany {
+ public:
+  DespatchCompany(std::string_view extra, const std::string& tag, const std::vector<std::string>& features = {},
+                  const std::string& keys = "")
+      : fixture::RunCompany(despatch_company_text(extra), tag, features, keys) {}
+};
+
+}  // namespace despatch_fixture
