@@ -33,6 +33,7 @@
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_stored_line.h"
 #include "src/orderlines/line_store/price_audit.h"
+#include "src/orderlines/transport_demand/line_transport_plan.h"
 #include "src/tax/ec/ec_extension.h"
 #include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/ec/ec_trade.h"
@@ -54,6 +55,14 @@ int delete_line(order_ctx* order, const char* key) {
   aus_line_tax_row(&stored, aus_row::erase);
   lp_delete(1, key, lp_record::order_line);
   return -1;
+}
+
+// With transport planning, a sales-order line stored (change 0 new, else
+// amended or removed) moves the order's transport demand.
+void update_transport_plan(order_ctx* order, line_ctx* line, int change) {
+  if (!UsingDA0746And0820() || !(order->mode & order_mode::sales_order)) return;
+  line_transport_plan_update(order->header->order_no, *order->header, *order->header_ext, line->line,
+                             line->line_ext, line->summary, change);
 }
 
 // A line row that could not be written or rewritten: the operator sees the
@@ -129,6 +138,7 @@ void redraw_from_row(order_ctx* order, line_ctx* line) {
 // An existing line that is no bundle header.
 int store_existing(order_ctx* order, line_ctx* line) {
   line_demand_change_write(order, line);
+  update_transport_plan(order, line, 1);
   if (!rewrite_line(order, line)) return 0;
   line_store_free_lines(order, line, false);
   aus_line_tax_row(&line->line, aus_row::rewrite);
@@ -154,6 +164,7 @@ int store_existing_bundle(order_ctx* order, line_ctx* line, stock_context* stock
                        line->summary.unit_qty_ordered, order, line, stock, 1))
     return 0;
   bundle_components_copy_dates(order, row);
+  update_transport_plan(order, line, 1);
   if (!rewrite_line(order, line)) return 0;
   line_store_free_lines(order, line, false);
   aus_line_tax_row(&line->line, aus_row::rewrite);
@@ -188,6 +199,7 @@ int store_new(order_ctx* order, line_ctx* line, stock_context* stock) {
     if (!write_line(order, line)) return 0;
     ++line->last_line;
   }
+  update_transport_plan(order, line, 0);
   add_display_row(row);
   line_store_free_lines(order, line, true);
   aus_line_tax_row(&row, aus_row::write);
@@ -240,7 +252,10 @@ int line_store(order_ctx* order, line_ctx* line, stock_context* stock) {
   if (line_to_be_deleted(order, line)) {
     line->delete_mark = 0;
     const int deleted = delete_line(order, key);
-    if (deleted) origx_delete(order->files->oporigx, key);
+    if (deleted) {
+      update_transport_plan(order, line, 1);
+      origx_delete(order->files->oporigx, key);
+    }
     line_store_discounts_removed(order, line);
     return deleted;
   }

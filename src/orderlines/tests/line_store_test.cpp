@@ -32,6 +32,7 @@
 #include "src/orderlines/line_store/line_store_totals.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/line_store/price_audit.h"
+#include "src/orderlines/tests/line_store_fixture.h"
 #include "src/release/demand_supply.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/tax/australian/australian_tax_rows.h"
@@ -42,16 +43,7 @@
 namespace {
 
 // The tables a line store writes, with no line yet.
-const std::string no_lines = R"(
-system LEGALPAPER "NONE"
-system OP_INSTAL "YES"
-system RB_INSTAL "NO"
-system OPPARTREL "NO"
-table opmem.m
-table oppaud.m
-table opdtaus.m
-table opdet.m
-)";
+const std::string no_lines = line_store_tables;
 
 const std::string one_line = no_lines + R"(row
 order_no "ORD1"

@@ -9,7 +9,6 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/xstruct_orders.h"
-#include "src/datafile/settings/syskeys.h"
 #include "src/release/demand_supply.h"
 #include "src/release/transport/order_line_walk.h"
 #include "src/release/transport/transport_replanning.h"
@@ -21,17 +20,6 @@ bool address_changed(const ophead_rec& header, const ophead_xstruct& header_ext,
   for (int i = 0; i < 5; ++i)
     if (field_text(header.address[i], sizeof header.address[i]) != field_text(previous[i], 34)) return true;
   return field_text(header_ext.postcode, sizeof header_ext.postcode) != field_text(previous[5], 34);
-}
-
-// "2", or "1" with "OPTPLNLOCK", becomes "3": true when it did.
-bool send_back(char* status) {
-  if (status[0] == planning_status::planned ||
-      (status[0] == planning_status::in_batch && SysKeyYes("OPTPLNLOCK", "10"))) {
-    status[0] = planning_status::replan;
-    status[1] = '\0';
-    return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -50,9 +38,9 @@ void order_address_date_changed(const ophead_rec& header, ophead_xstruct& header
   walk_order_lines(order, true, [&](opdet_rec& line, opdet_xstruct& ext) {
     if (date_changed && line_back_to_back(header, line))
       write_opdmsup_row(header, &header_ext, line, ext, line.qty_ordered, change);
-    if (send_back(ext.planning_status) && level == planning_level::by_line)
+    if (send_back_for_replanning(ext.planning_status) && level == planning_level::by_line)
       mark_transport_replan(std::string(line.order_no, opdet_key_length).c_str());
     return true;
   });
-  if (send_back(header_ext.planning_status) && level == planning_level::by_order) mark_transport_replan(order);
+  if (send_back_for_replanning(header_ext.planning_status) && level == planning_level::by_order) mark_transport_replan(order);
 }

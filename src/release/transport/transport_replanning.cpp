@@ -64,6 +64,16 @@ void withdraw_transport_plan(const char* key_text, char* status) {
     status[0] = planning_status::replan;
 }
 
+bool send_back_for_replanning(char* status) {
+  if (status[0] == planning_status::planned ||
+      (status[0] == planning_status::in_batch && SysKeyYes("OPTPLNLOCK", "10"))) {
+    status[0] = planning_status::replan;
+    status[1] = '\0';
+    return true;
+  }
+  return false;
+}
+
 void mark_transport_replan(const char* key_text) {
   char key[121];
   std::snprintf(key, sizeof key, "%-14.14s", key_text);

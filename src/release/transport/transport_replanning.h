@@ -20,6 +20,10 @@ void split_batch_load_drop(const char* field, char* batch, char* load, char* dro
 // the status becomes "3" from "2", or from "1" when "OPTPLNLOCK" is "YES".
 void withdraw_transport_plan(const char* key, char* status);
 
+// A plan the planner has made ("2", or "1" when "OPTPLNLOCK" is "YES") goes
+// back to it: the status becomes "3". True when it did.
+bool send_back_for_replanning(char* status);
+
 // Puts the batch and the load of the key's detail row into status "3",
 // telling the operator once per batch in a row ("replan_batch").
 void mark_transport_replan(const char* key);
