@@ -21,6 +21,9 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/line_history.h"
+#include "src/datafile/access/prefix_delete.h"
+#include "src/orderlines/inserts/line_display_sequence.h"
+#include "src/orderlines/line_store/line_store.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/discounts/charges/line_discount_calc.h"
 #include "src/discounts/bundle_deferred_updates.h"
@@ -209,6 +212,18 @@ void issue_component(const opdet_rec& line, const order_ctx* order) {
 // Lines keep a display-order history row (items DA0514 or DA0619).
 bool display_history() { return UsingDA0514() || UsingDA0619(); }
 
+// The display-order row of a component line. A bundle line stored in place
+// of an inserted line (DA0619) keeps its components right after it in the
+// display order, each after the one before; otherwise, or when the line
+// before has no display row, the component has a row of its own.
+void component_display_row(const line_ctx* bundle_context, const std::string& previous_key,
+                           const std::string& key) {
+  if (UsingDA0619() && bundle_context->insert_pending &&
+      attached_lines_renumber(previous_key.c_str(), key.c_str(), 0, -1) == -1)
+    return;
+  opdeth_add_line(key.c_str());
+}
+
 }  // namespace
 
 void bundle_marker(char (&marker)[6], char bundle_type, int bundle_number) {
@@ -220,8 +235,9 @@ void bundle_lines_delete(bundle_list& list, const opdet_rec& bundle_line, int fi
   for (int number = first; number <= last; ++number) {
     char key[121] = {};
     std::snprintf(key, sizeof key, "%s", opdet_key(order_no, number).c_str());
-    FileDeletex(opdet_file, -1, handle, key, 1);
+    line_row_delete(handle, key);
     if (display_history()) line_history_delete(key);
+    if (UsingDA0619()) FileDeleteByPrefix(opdeth_file, 1, key, static_cast<int>(opdet_key_length));
   }
   bundle_allocation_release(list);
 }
@@ -246,6 +262,7 @@ int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
   double bundle_cost = 0;
   const double bundle_qty = orders ? bundle.qty_ordered : bundle.qty_despatched;
   int counter = 0;
+  std::string previous_key = opdet_key(order_no, bundle_number);
   for (const bundle_node& node : list) {
     opdet_rec component = opdet_new();
     bundle_marker(component.bundle_link, bundle.line_type[0], bundle_number);
@@ -283,7 +300,8 @@ int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
       bundle_lines_delete(list, bundle, line->last_line + 1, last - 1, order->files->opdet);
       return 0;
     }
-    if (display_history()) opdeth_add_line(opdet_key(order_no, last).c_str());
+    if (display_history()) component_display_row(line, previous_key, opdet_key(order_no, last));
+    previous_key = opdet_key(order_no, last);
     component_free_lines(component, bundle, order, &last);
     aus_line_tax_row(&component, aus_row::write);
     if (node.type != 'C' && ec_trade_active() == -1) {

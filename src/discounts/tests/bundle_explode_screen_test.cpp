@@ -1,11 +1,14 @@
 // Exploding a bundle line with an operator: the components' browse (F9
 // writes the lines, F1 nothing), alternatives chosen with F4, a credited
 // component's cost changed with F8, the short-fall pop-up, the path of a
-// nested bundle with alternatives, short bundles picked by lines, and a
-// bundle that contains itself refused with nothing written.
+// nested bundle with alternatives, short bundles picked by lines, a
+// bundle that contains itself refused with nothing written, and the
+// components' places in the display order of the order's lines.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "platform/core/dbi.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/cyclor/oi/stock_context.h"
+#include "src/cyclor/rows/order_line_history.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
@@ -84,7 +88,7 @@ struct Explosion {
   OrderContexts c;
   int result = 0;
   Explosion(const std::string& text, const char* tag, const std::string& keys, unsigned mode = order_mode::load_orders,
-            const char* order_no = "ORD1", const std::vector<std::string>& features = {})
+            const char* order_no = "ORD1", const std::vector<std::string>& features = {}, int insert_pending = 0)
       : company(text, tag, features, keys), c(mode, 2) {
     set_row_text(c.header.order_no, order_no);
     c.order.back_orders = -1;
@@ -100,10 +104,22 @@ struct Explosion {
     bundle.unit_qty_allocated = bundle.qty_allocated = 3;
     bundle.conv_factor = 1;
     c.line.last_line = 7;
+    c.line.insert_pending = insert_pending;
     stock_context stock{};
     result = bundle_explode(&c.order, &c.line, &stock);
   }
   std::vector<opdet_rec> lines() const { return fixture::rows_of<opdet_rec>(company.file("op/opdet.m")); }
+  // The line numbers of the order in display order (opdeth.m by key 2).
+  std::vector<int> display_order() const {
+    std::vector<opdeth_rec> rows = fixture::rows_of<opdeth_rec>(company.file("op/opdeth.m"));
+    std::sort(rows.begin(), rows.end(), [](const opdeth_rec& a, const opdeth_rec& b) {
+      return std::string(a.display_key, strnlen(a.display_key, 18)) <
+             std::string(b.display_key, strnlen(b.display_key, 18));
+    });
+    std::vector<int> numbers;
+    for (const opdeth_rec& row : rows) numbers.push_back(std::atoi(std::string(row.line_key + 10, 4).c_str()));
+    return numbers;
+  }
   // The back-order pick quantity in the line's unit of a stored line.
   double pick(int number) const {
     opdet_rec line{};
@@ -421,4 +437,61 @@ TEST(BundleExplodeScreen, ComponentsTakeTheirWarehousesSalesTaxLocation) {
       EXPECT_NE(company.capture().find(c.shown), std::string::npos) << company.capture();
     }
   }
+}
+
+namespace {
+
+// The display rows of lines 1 to 6, line 6 inserted before line 3, and the
+// bundle line 7 (unless left out) inserted before line 6.
+std::string display_rows(bool bundle_row) {
+  std::string text = "table opdeth.m\n";
+  const struct {
+    int line;
+    const char* place;
+  } rows[] = {{1, "ORD1         1"},     {2, "ORD1         20001"}, {3, "ORD1         3"}, {4, "ORD1         4"},
+              {5, "ORD1         5"},     {6, "ORD1         20003"}, {7, "ORD1         20002"}};
+  for (const auto& row : rows) {
+    if (row.line == 7 && !bundle_row) continue;
+    text += "row\nline_key \"" + opdet_key("ORD1", row.line) + "\"\ndisplay_key \"" + row.place + "\"\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+TEST(BundleExplodeScreen, ComponentsOfABundleStoredInPlaceOfAnInsertFollowItInDisplayOrder) {
+  const std::string stock = stock_row("KIT", 0, "B") + stock_row("A", 10) + stock_row("B", 10) + stock_row("C", 10);
+  const struct {
+    const char* what;
+    int insert_pending;
+    bool bundle_row;
+    std::vector<int> order;
+  } cases[] = {
+      {"inserted", -1, true, {1, 2, 7, 8, 9, 10, 6, 3, 4, 5}},
+      {"no insert pending", 0, true, {1, 2, 7, 6, 3, 4, 5, 8, 9, 10}},
+      {"bundle line without a display row", -1, false, {1, 2, 6, 3, 4, 5, 8, 9, 10}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Explosion e(company_text(stock, kit()) + display_rows(c.bundle_row), "bundle_screen_display", "<F9>\n",
+                      order_mode::load_orders, "ORD1", {"DA0619"}, c.insert_pending);
+    EXPECT_EQ(e.result, -1);
+    ASSERT_EQ(e.lines().size(), 10u);
+    EXPECT_EQ(e.display_order(), c.order);
+  }
+}
+
+TEST(BundleExplodeScreen, AnInsertedComponentThatFailsLeavesNoDisplayRow) {
+  // Line 9 is taken already: the second component cannot be written, and the
+  // first, inserted after the bundle line, goes with its display row.
+  const std::string text =
+      company_text(stock_row("KIT", 0, "B") + stock_row("A", 10) + stock_row("B", 10) + stock_row("C", 10), kit()) +
+      "row\norder_no \"ORD1\"\nlineno \"   9\"\n16 \"C\"\n" + display_rows(true);
+  const Explosion e(text, "bundle_screen_display_fail", "<F9>\n<ENTER>\n<ENTER>\n", order_mode::load_orders, "ORD1",
+                    {"DA0619"}, -1);
+  EXPECT_EQ(e.result, 0);
+  EXPECT_NE(e.company.capture().find("Cannot make the line of component 01B"), std::string::npos)
+      << e.company.capture();
+  EXPECT_EQ(e.lines().size(), 8u);
+  EXPECT_EQ(e.display_order(), (std::vector<int>{1, 2, 7, 6, 3, 4, 5}));
 }
