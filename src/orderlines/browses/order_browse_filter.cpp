@@ -1,0 +1,41 @@
+// Which order headers the order look-up windows offer, by the running order
+// program's mode.
+#include "src/orderlines/browses/order_browse_filter.h"
+
+#include <cstdio>
+
+#include "src/cyclor/oi/oi_header_routines.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/orderentry/frame/order_entry_run.h"
+
+namespace {
+
+bool credit_note(const ophead_rec& header) { return header.order_no[0] == 'C' && header.order_no[1] == 'N'; }
+
+bool invoiced(char status) { return status == '8' || status == '7' || status == 'C'; }
+
+// Despatched lines ("D" or "P") on the order.
+bool has_despatched_line(const ophead_rec& header) {
+  char key[16];
+  std::snprintf(key, sizeof key, "%-10.10s", header.order_no);
+  return oi_line_kind_d_or_p(key) != 0;
+}
+
+}  // namespace
+
+int order_browse_filter(char* row) {
+  const auto& header = *reinterpret_cast<const ophead_rec*>(row);
+  const char status = header.status[0];
+  switch (order_program_mode[0]) {
+    case 'A': return status == '8' && !credit_note(header) && header.consol_flag[0] != 'O';
+    case 'C': return invoiced(status) && credit_note(header);
+    case 'D': return status == '6';
+    case 'I': return invoiced(status) && !credit_note(header);
+    case 'O': return status > '0' && status <= '6';
+    case 'P': return status == 'Q' || status == 'S';
+    case 'Q': return status == 'Q';
+    case 'S': return status == 'S';
+    case 'Z': return status == '6' && header.hold_indicator[0] != 'H' && !has_despatched_line(header);
+    default: return 1;
+  }
+}
