@@ -23,6 +23,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/orderlines/browses/order_browse.h"
 #include "src/orderlines/order_numbering.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
@@ -141,14 +142,20 @@ order_selection select_order(order_entry_run* run, selected_order* order) {
     std::snprintf(number, sizeof number, "%s", run->prefix);
     fkeys(fmsg(run->mode->key_bar, 0), 0);
     putfield("main_1", "prompt", fmsg(run->mode->prompt, 0), 0);
-    if (pick_mode(*run))
-      setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
-    else
-      setkeys(fkey::abandon, 1, fkey::f6, 1, fkey::accept, 1, 0);
-    WRecordSourceLocation("GETFIELD", source, __LINE__);
-    getfield("main_1", 1, 1, "order_number", number, "S10", 0);
-    setkeys(0);
-    const int key = *Getfnkey();
+    int key = fkey::lookup;
+    while (key == fkey::lookup) {
+      if (pick_mode(*run))
+        setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
+      else
+        setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f6, 1, fkey::accept, 1, 0);
+      WRecordSourceLocation("GETFIELD", source, __LINE__);
+      getfield("main_1", 1, 1, "order_number", number, "S10", 0);
+      setkeys(0);
+      key = *Getfnkey();
+      // F2: the order look-up puts the chosen number into the prompt.
+      if (key == fkey::lookup && order_browse(number, handle) == fkey::accept)
+        putfield("main_1", "order_number", number, 0);
+    }
     if (key == fkey::abandon) return order_selection::end_run;
     if (key == fkey::f6) {
       if (next_order_number(handle, run->mode->parameter, number) < 0) return order_selection::restart;

@@ -89,6 +89,28 @@ TEST(OrderSelection, PickConfirmationSkipsOrdersNotReady) {
   EXPECT_EQ(s.select(), order_selection::end_run);
 }
 
+TEST(OrderSelection, LookUpPutsTheChosenOrderIntoThePrompt) {
+  // F2, the by-number sequence: pick confirmation offers 000004 alone; F9
+  // there fills the prompt and F9 takes it. F1 in the window leaves the
+  // prompt as it was.
+  const struct {
+    const char* keys;
+    order_selection result;
+    const char* number;
+  } cases[] = {{"<F2>\n<F9>\n<F9>\n<F9>\n", order_selection::amendment, "000004    "},
+               {"<F2>\n<F9>\n<F1>\n<F1>\n", order_selection::end_run, ""}};
+  for (const auto& c : cases) {
+    fixture::RunCompany company(pick_orders, "select-lookup", {}, c.keys);
+    Selection s("P");
+    std::snprintf(order_program_mode, sizeof order_program_mode, "%c", s.run.mode->program_mode);
+    EXPECT_EQ(s.select(), c.result) << c.keys;
+    EXPECT_STREQ(s.order.number, c.number) << c.keys;
+    EXPECT_NE(company.capture().find("000004"), std::string::npos) << c.keys;
+    EXPECT_EQ(company.capture().find("000003"), std::string::npos) << c.keys;
+  }
+  std::snprintf(order_program_mode, sizeof order_program_mode, "O");
+}
+
 TEST(OrderSelection, NewNumbersLongerThanTheBackOrderSuffixAllows) {
   const struct {
     const char* override_key;
