@@ -130,6 +130,12 @@ int oi_line_kind_d_or_p(const char* order_key) {
 
 int oi_line_kind_d_or_p_last() { return kept_despatched_answer; }
 
+bool oi_order_has_despatched_line(const ophead_rec& header) {
+  char key[16];
+  std::snprintf(key, sizeof key, "%-10.10s", header.order_no);
+  return oi_line_kind_d_or_p(key) != 0;
+}
+
 void oi_lines_set_reference(const ophead_rec* header, const char* reference) {
   walk_order_lines(header->order_no, update_instance, 1, [&](opdet_rec& line) {
     opdetl_rec lp{};

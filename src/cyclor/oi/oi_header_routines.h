@@ -29,6 +29,8 @@ int oi_customer_pick(int* chosen_flag, const void* unused, ophead_rec* header, i
 // oi_line_kind_d_or_p_last.
 int oi_line_kind_d_or_p(const char* order_key);
 int oi_line_kind_d_or_p_last();
+// Whether a line of the header's order is despatched ("D" or "P").
+bool oi_order_has_despatched_line(const ophead_rec& header);
 
 // Every line of the order gets the first 11 characters of the reference as
 // its vehicle reference and is rewritten with its legal-paper record.

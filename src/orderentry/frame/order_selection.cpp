@@ -24,6 +24,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/orderlines/browses/order_browse.h"
+#include "src/orderlines/browses/order_browse_filter.h"
 #include "src/orderlines/order_numbering.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
@@ -40,13 +41,6 @@ int header_handle() { return FileHandle(ophead_file, header_instance); }
 
 bool pick_mode(const order_entry_run& run) { return run.mode->word & order_mode_word::pick_confirmation; }
 
-// Despatched lines ("D" or "P") on the order.
-bool has_despatched_line(const ophead_rec& header) {
-  char key[16];
-  std::snprintf(key, sizeof key, "%-10.10s", header.order_no);
-  return oi_line_kind_d_or_p(key) != 0;
-}
-
 bool restricted(const ophead_rec& header) {
   return UsingProject("DA0744") && OrderHasRestrictedLine(header.order_no, "OP") == 0;
 }
@@ -54,7 +48,7 @@ bool restricted(const ophead_rec& header) {
 // Whether the empty-number search offers the order in the mode.
 bool suitable(const order_entry_run& run, const ophead_rec& header) {
   const char status = header.status[0];
-  if (pick_mode(run)) return status == '6' && header.hold_indicator[0] != 'H' && !has_despatched_line(header);
+  if (pick_mode(run)) return order_ready_for_pick_confirmation(header);
   switch (run.mode->program_mode) {
     case 'S': return status == 'S';
     case 'Q': return status == 'Q';
@@ -231,7 +225,7 @@ order_selection select_order(order_entry_run* run, selected_order* order) {
     if (pick_mode(*run)) {
       const char* refusal = order->header.status[0] != '6'  ? "not_at_status_6"
                             : order->header.hold_indicator[0] == 'H' ? "order_is_held"
-                            : has_despatched_line(order->header) ? "part_whole_desp"
+                            : oi_order_has_despatched_line(order->header) ? "part_whole_desp"
                                                                  : nullptr;
       if (refusal) {
         fpopmsg(refusal, 0);

@@ -2,8 +2,6 @@
 // program's mode.
 #include "src/orderlines/browses/order_browse_filter.h"
 
-#include <cstdio>
-
 #include "src/cyclor/oi/oi_header_routines.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/orderentry/frame/order_entry_run.h"
@@ -14,14 +12,11 @@ bool credit_note(const ophead_rec& header) { return header.order_no[0] == 'C' &&
 
 bool invoiced(char status) { return status == '8' || status == '7' || status == 'C'; }
 
-// Despatched lines ("D" or "P") on the order.
-bool has_despatched_line(const ophead_rec& header) {
-  char key[16];
-  std::snprintf(key, sizeof key, "%-10.10s", header.order_no);
-  return oi_line_kind_d_or_p(key) != 0;
-}
-
 }  // namespace
+
+bool order_ready_for_pick_confirmation(const ophead_rec& header) {
+  return header.status[0] == '6' && header.hold_indicator[0] != 'H' && !oi_order_has_despatched_line(header);
+}
 
 int order_browse_filter(char* row) {
   const auto& header = *reinterpret_cast<const ophead_rec*>(row);
@@ -35,7 +30,7 @@ int order_browse_filter(char* row) {
     case 'P': return status == 'Q' || status == 'S';
     case 'Q': return status == 'Q';
     case 'S': return status == 'S';
-    case 'Z': return status == '6' && header.hold_indicator[0] != 'H' && !has_despatched_line(header);
+    case 'Z': return order_ready_for_pick_confirmation(header);
     default: return 1;
   }
 }

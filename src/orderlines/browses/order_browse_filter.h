@@ -2,5 +2,10 @@
 // program's mode (order_program_mode).
 #pragma once
 
+struct ophead_rec;
+
 // The record filter of the order windows: 1 shows the header row, 0 hides it.
 int order_browse_filter(char* row);
+
+// Awaiting despatch ("6"), not held, and no line despatched yet.
+bool order_ready_for_pick_confirmation(const ophead_rec& header);
