@@ -93,7 +93,6 @@ int charges_action(contract_maint_ctx* c, CoverageGroupLists* lists) {
   if (may_add) usekey(form, fkey::f4, fmsg("f_add", 0), 0);
   int key = fkey::f4;
   if (has_charges(c)) {
-    useform(form);
     ExplosionMenu(&list);
     key = *Getgotkey();
   } else if (!may_add) {
@@ -174,7 +173,6 @@ int activities_action(contract_maint_ctx* c, CoverageGroupLists* lists) {
   if (may_add) usekey(activities_form, fkey::f4, fmsg("f_add", 0), 0);
   int key = fkey::f4;
   if (has_activities(c)) {
-    useform(activities_form);
     ExplosionMenu(&list);
     key = *Getgotkey();
   } else if (!may_add) {
@@ -219,7 +217,6 @@ int allowed_action(contract_maint_ctx* c, CoverageGroupLists* lists) {
   if (may_add) usekey(allowed_form, fkey::f4, fmsg("f_add", 0), 0);
   int key = fkey::f4;
   if (has_allowed(c)) {
-    useform(allowed_form);
     ExplosionMenu(&list);
     key = *Getgotkey();
   } else if (!may_add) {

@@ -64,6 +64,9 @@ void ExplosionMenu(SelectionList* list) {
   std::memcpy(copy, list->cells, sizeof copy);
   int key = 0;
   int field = 0;
+  // The menu runs over the current form: the list's, whichever form was
+  // used last.
+  useform(list->form);
   do {
     const int count = ExplosionFields(list, copy);
     ExplosionKeys(*list);
