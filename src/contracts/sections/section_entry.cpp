@@ -22,6 +22,7 @@
 #include "src/contracts/charges/actual_readers.h"
 #include "src/contracts/charges/charge_enquiry.h"
 #include "src/contracts/equipment/coverage_checks.h"
+#include "src/contracts/forms/bound_fields.h"
 #include "src/contracts/forms/context_fields.h"
 #include "src/contracts/forms/contract_prompts.h"
 #include "src/contracts/forms/edited_rows.h"
@@ -77,7 +78,7 @@ struct SectionScreen {
   std::string user_currency;
   char key[121] = "";
   char bill_to_name[33] = "";
-  std::vector<std::string> bound;  // field names by number from 1
+  BoundFields bound;
 };
 
 void show_bill_to_name(SectionScreen& s) {
@@ -90,18 +91,13 @@ void show_bill_to_name(SectionScreen& s) {
 // price category are shown first and entry numbers the others from 1. The
 // number of fields entered.
 int bind_fields(SectionScreen& s) {
-  const int kind = s.context->enquiry ? bindkind::display : bindkind::input;
-  s.bound.assign(1, "");
-  int count = 0;
+  s.bound.start(s.context->enquiry);
   if (s.start_protected) {
     AccessScreen(bindkind::display, nullptr, nullptr, 1, "coverage_start", 0, s.texts.coverage_start, "D8", 0, 0);
     AccessScreen(bindkind::display, nullptr, nullptr, 2, "price_category", 0, s.row.price_category, "S10", 0, 0);
     newput(2);
   }
-  const auto bind = [&](const char* name, char* buffer, const char* format) {
-    AccessScreen(kind, nullptr, nullptr, ++count, name, 0, buffer, format, 0, 0);
-    s.bound.emplace_back(name);
-  };
+  const auto bind = [&](const char* name, char* buffer, const char* format) { s.bound.add(name, buffer, format); };
   if (!s.start_protected) {
     bind("coverage_start", s.texts.coverage_start, "D8");
     bind("price_category", s.row.price_category, "S10");
@@ -114,7 +110,7 @@ int bind_fields(SectionScreen& s) {
   bind("analysis_code3", s.row.analysis_code[2], "S10");
   bind("estimates_allowed", s.row.estimates_allowed, "Y1");
   bind("gl_rule_code", s.row.gl_rule_code, "S10");
-  return count;
+  return s.bound.count();
 }
 
 EntryKeys section_keys(const SectionScreen& s) {
@@ -137,8 +133,7 @@ EntryKeys section_keys(const SectionScreen& s) {
 // F2 on the field: its look-up, else "no_browse".
 void lookup(SectionScreen& s, int field_no) {
   contract_maint_ctx* c = s.context;
-  const std::string name =
-      field_no > 0 && field_no < static_cast<int>(s.bound.size()) ? s.bound[static_cast<std::size_t>(field_no)] : "";
+  const std::string name = s.bound.name(field_no);
   if (name == "price_category") {
     allowed_category_browse(c->coverage_contract, c->coverage_group, s.row.price_category);
   } else if (name == "gl_rule_code") {
