@@ -33,8 +33,6 @@ namespace {
 
 constexpr int line_instance = 2;
 constexpr int opdetp_file = 180;  // the line's part-release column
-constexpr int stockrs_file = 551;
-constexpr int stockrv_file = 1153;
 constexpr std::uint32_t release_mode = 256;
 constexpr std::uint32_t unattended_mode = 8192;
 
@@ -105,18 +103,7 @@ void convert_bundle_lines(release_context* release, const std::vector<std::strin
 
 // The free stock of the row, with the reservations read again when in use.
 double free_of(const release_context& release, const stock_rec& stock) {
-  stock_rec current = stock;
-  stock_xstruct reservations{};
-  if (UsingDA0481() || UsingDA0558()) {
-    char key[121];
-    std::snprintf(key, sizeof key, "%s", stock_key(stock.warehouse, stock.product).c_str());
-    FXSelect(stock_file, stockrs_file);
-    FXSelect(stock_file, stockrv_file);
-    if (!FileReadx(stock_file, 3, -1, "D", 1, key, 0, &current, &reservations, 0, 0, sizeof reservations))
-      current = stock;
-  }
-  return vemoround(stock_row_free(current, reservations.proj_res_qty, reservations.reserved_qty),
-                   release.qty_decimals, 0);
+  return vemoround(stock_row_free_now(stock), release.qty_decimals, 0);
 }
 
 // A bundle line: its components are allocated or back-ordered by the bundle

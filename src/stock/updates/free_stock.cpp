@@ -46,20 +46,23 @@ double free_stock_deduction(double project_reservation, double reservation) {
   return 0;
 }
 
-void free_stock_figures(char* text, const stock_rec* row) {
-  const bool by_unit = SysKeyYes("OPMULTUNIT", "10") != 0;
-  const int decimals = unit_decimals(by_unit, row->unit, nullptr, row->qty_decimals, SysKeyInt("STQTYDEC", "10"));
-  stock_rec current = *row;
+double stock_row_free_now(const stock_rec& row) {
+  stock_rec current = row;
   stock_xstruct reservations{};
   if (UsingDA0481() || UsingDA0558()) {
     char key[121];
-    std::snprintf(key, sizeof key, "%-2.2s%-20.20s", row->warehouse, row->product);
+    std::snprintf(key, sizeof key, "%-2.2s%-20.20s", row.warehouse, row.product);
     FXSelect(stock_file, stockrs_file);
     FXSelect(stock_file, stockrv_file);
     if (!FileReadx(stock_file, reread_instance, -1, "D", 1, key, 0, &current, &reservations, 0, 0,
                    sizeof reservations))
-      current = *row;
+      current = row;
   }
-  const double free = stock_row_free(current, reservations.proj_res_qty, reservations.reserved_qty);
-  std::snprintf(text, 21, "%-20.*f", decimals, vemoround(free, decimals, 0));
+  return stock_row_free(current, reservations.proj_res_qty, reservations.reserved_qty);
+}
+
+void free_stock_figures(char* text, const stock_rec* row) {
+  const bool by_unit = SysKeyYes("OPMULTUNIT", "10") != 0;
+  const int decimals = unit_decimals(by_unit, row->unit, nullptr, row->qty_decimals, SysKeyInt("STQTYDEC", "10"));
+  std::snprintf(text, 21, "%-20.*f", decimals, vemoround(stock_row_free_now(*row), decimals, 0));
 }

@@ -24,6 +24,9 @@ void free_stock_qty(order_ctx* order, line_ctx* line, stock_context* stock);
 // reservations in use (DA0481), else 0.
 double free_stock_deduction(double project_reservation, double reservation);
 
+// The row's free quantity; with reservations in use the row is read again
+// with its reservation columns (the row as given when that read fails).
+double stock_row_free_now(const stock_rec& row);
 // The row's free quantity as a look-up column text ("%-20.<d>f" with the
 // decimals of the row's unit, "STQTYDEC" by default). With reservations in
 // use the row is read again with its reservation columns.
