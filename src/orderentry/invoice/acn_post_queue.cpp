@@ -19,6 +19,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/orderentry/invoice/automatic_credit_notes.h"
+#include "src/pricing/work_tables.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ bool batch_in_use(int journal, const char* batch) {
 std::string acn_work_file_create() {
   char name[16];
   std::snprintf(name, sizeof name, "jr%05d.t", uniqueno() % 100000);
-  const std::string path = system_directory("WORKDD") + name;
+  const std::string path = work_directory_path(name);
   if (dbi_create(path.c_str(), -1, sizeof(acn_work_row), -1, 1, 0, 8) < 0) return "";
   return path;
 }
