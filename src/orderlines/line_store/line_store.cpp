@@ -178,9 +178,17 @@ int store_existing_bundle(order_ctx* order, line_ctx* line, stock_context* stock
 }
 
 // A new line under the next line number; a bundle header is exploded into
-// its components first, which take the numbers after it.
+// its components first, which take the numbers after it. A bundle typed
+// into an inserted line takes the number of the empty line the insert left
+// as the order's last, and rewrites that line once its components stand.
 int store_new(order_ctx* order, line_ctx* line, stock_context* stock) {
   opdet_rec& row = line->line;
+  const bool into_insert = UsingDA0619() && line->insert_pending == -1;
+  if (opdet_bundle(row) && into_insert) {
+    const int inserted = last_line_number(order->header->order_no);
+    if (inserted == 0) return write_failed(order);
+    line->last_line = inserted - 1;
+  }
   opdet_set_key(row, order->header->order_no, line->last_line + 1);
   if (opdet_bundle(row)) {
     ++line->last_line;
@@ -191,7 +199,8 @@ int store_new(order_ctx* order, line_ctx* line, stock_context* stock) {
       --line->last_line;
       return 0;
     }
-    if (!write_line(order, line)) return 0;
+    if (!(into_insert ? rewrite_line(order, line) : write_line(order, line))) return 0;
+    if (into_insert) take_inserted_key(line);
   } else if (UsingDA0619()) {
     if (!line_insert_write(order, line)) return write_failed(order);
     take_inserted_key(line);

@@ -376,6 +376,59 @@ row
   }
 }
 
+// A bundle typed into an inserted line (the insert left an empty line as the
+// order's last) takes that line's number; its components follow it.
+TEST(LineStore, BundleLineStoredInPlaceOfAnInsertKeepsTheInsertsNumber) {
+  const std::string text = one_line + R"(row
+order_no "ORD1"
+lineno "   2"
+system BMFILESDD "bm/"
+system STQTYDEC "2"
+table opserv.m
+table stock.m
+row
+ warehouse "01"
+ product "KIT"
+ unit "EACH"
+ stock_type "B"
+row
+ warehouse "01"
+ product "BOLT"
+ unit "EACH"
+ qty_in_stock 10.0
+ average_cost 2.0
+table bmassd.m
+row
+ assembly_key "01KIT                 0010000000"
+ component "01BOLT"
+ unit "EACH"
+ component_type "P"
+ description "BOLT"
+ qty_per_bundle 2.000
+)";
+  fixture::RunCompany company(text, "line_store_bundle_insert", {"DA0619"}, "<F9>\n");
+  OrderContexts c(order_mode::sales_order, 2);
+  stock_context stock{};
+  c.line.row = 1;
+  c.line.last_line = 0;  // as an insert leaves it
+  c.line.insert_pending = -1;
+  c.line.line = opdet_new();
+  c.line.line.line_type[0] = 'B';
+  std::memcpy(c.line.line.warehouse, "01", 2);
+  std::snprintf(c.line.line.product, sizeof c.line.line.product, "%-20.20s", "KIT");
+  c.line.line.qty_ordered = c.line.line.unit_qty_ordered = 3;
+  EXPECT_EQ(linestep_store_last(&c.order, &c.line, &stock), line_step::stored) << company.capture();
+  EXPECT_EQ(stored(1).line_type[0], 'P');
+  EXPECT_EQ(stored(2).line_type[0], 'B');
+  EXPECT_EQ(std::string(stored(2).product, 3), "KIT");
+  EXPECT_EQ(std::string(stored(3).product, 4), "BOLT");
+  EXPECT_EQ(stored(4).line_type[0], '-');
+  EXPECT_EQ(c.line.last_line, 3);
+  char saved[17] = {};
+  oi_saved_fields(1, saved, 1);
+  EXPECT_EQ(std::string(saved), "ORD1         2");
+}
+
 TEST(LineStore, BundleLineHandsItsPartialReleaseToItsComponents) {
   const char* const bundle_order = R"(
 system LEGALPAPER "NONE"
