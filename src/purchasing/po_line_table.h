@@ -107,6 +107,23 @@ struct podet_xstruct {
 };
 #pragma pack(pop)
 static_assert(sizeof(podet_rec) == podet_size);
+
+// A comment line of a purchase order over the same 640 bytes.
+#pragma pack(push, 1)
+struct podet_comment_rec {
+  char order_no[10];
+  char line_no[4];
+  char key_end[2];
+  char line_type;  // "C"
+  char filler_17;
+  char comment_code[4];
+  char blank_texts[2][22];
+  char text[41];
+  char filler_107[533];
+};
+#pragma pack(pop)
+static_assert(sizeof(podet_comment_rec) == podet_size);
+static_assert(offsetof(podet_comment_rec, text) == 66);
 static_assert(offsetof(podet_rec, line_type) == 16);
 static_assert(offsetof(podet_rec, warehouse) == 18);
 static_assert(offsetof(podet_rec, product) == 22);

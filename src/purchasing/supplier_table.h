@@ -16,14 +16,22 @@ struct plsupp_rec {
   char name[34];
   char address[5][34];          // the fourth and fifth lines: keys 4 and 5
   char currency[4];             // blank: the local currency
-  char unused_228[18];
+  char unused_228[4];
+  char order_bar[2];            // "Y" or "Z": no purchase orders may be raised
+  char unused_234[12];
   char pay_type[2];
   char bank_account[21];        // key 3
   char unused_269[111];
   char tran_codes[3][12];       // transaction codes A, B and C
-  char unused_416[89];
+  char unused_416[61];
+  char tax_class[11];           // copied onto its purchase orders
+  char unused_488[17];
   char postcode[33];            // key 6
-  char unused_538[362];
+  char unused_538[93];
+  char price_list_currency[4];  // copied onto its purchase orders
+  char price_search[4];
+  char own_price_list[6];
+  char unused_645[255];
   char vat_register[4];         // the VAT register of extension plsuppg.m, rolled into the row
   char unused_904[15];
 };
@@ -38,3 +46,8 @@ static_assert(offsetof(plsupp_rec, bank_account) == 248);
 static_assert(offsetof(plsupp_rec, tran_codes) == 380);
 static_assert(offsetof(plsupp_rec, postcode) == 505);
 static_assert(offsetof(plsupp_rec, vat_register) == 900);
+static_assert(offsetof(plsupp_rec, order_bar) == 232);
+static_assert(offsetof(plsupp_rec, tax_class) == 477);
+static_assert(offsetof(plsupp_rec, price_list_currency) == 631);
+static_assert(offsetof(plsupp_rec, price_search) == plsupp_price_search_offset);
+static_assert(offsetof(plsupp_rec, own_price_list) == 639);

@@ -14,22 +14,11 @@
 #include "src/datafile/access/row_access.h"
 #include "src/purchasing/po_header_table.h"
 #include "src/purchasing/po_line_table.h"
+#include "src/release/b2b/locked_read.h"
 
 namespace {
 
 constexpr int instance = 2;  // the update instance
-
-// Reads the row by exact key 1 with lock, showing the message with the text
-// while another user holds it. 1 read, 0 not.
-int read_waiting(int file, const std::string& wanted, void* row, const char* locked_message, const char* shown) {
-  for (;;) {
-    char key[121];
-    std::snprintf(key, sizeof key, "%s", wanted.c_str());
-    if (FileRead(file, instance, "D", 1, key, 1, row, 0)) return 1;
-    if (*Geterrcode() != dbstatus::locked) return 0;
-    fpopmsg(locked_message, shown, 0);
-  }
-}
 
 // Puts the date into the purchase line's due date: 0 when its order or the
 // line is missing (a message) or unreadable.
@@ -38,7 +27,7 @@ int move_po_line_date(const char* purchase_line, const char* date) {
   std::snprintf(order, sizeof order, "%-10.10s", purchase_line);
   std::snprintf(line_key, sizeof line_key, "%.14s", purchase_line);
   pohead_rec header{};
-  if (!read_waiting(pohead_file, order, &header, "pohead_locked", order)) {
+  if (!read_locked_telling(pohead_file, order, &header, "pohead_locked", order)) {
     if (*Geterrcode() == dbstatus::missing) fpopmsg("pohead_missing", order, 0);
     return 0;
   }
@@ -71,7 +60,7 @@ int b2b_po_line_date_update(const char* purchase_line, const char* date, int upd
   const std::string order = sales_line.substr(0, 10);
   const std::string shown = trimmed_right(order);
   ophead_rec header{};
-  if (!read_waiting(ophead_file, ophead_key(order), &header, "ophead_locked", shown.c_str())) {
+  if (!read_locked_telling(ophead_file, ophead_key(order), &header, "ophead_locked", shown.c_str())) {
     if (*Geterrcode() == dbstatus::missing) fpopmsg("ophead_missing", shown.c_str(), 0);
     return 0;
   }

@@ -21,6 +21,8 @@ const dictionary::Registration stock_definition({
      {"analysis_c", 1, offsetof(stock_rec, analysis_c), 11},
      {"qty_decimals", 1, offsetof(stock_rec, qty_decimals), 2},
      {"batch_flag", 1, offsetof(stock_rec, batch_flag), 2},
+     {"authoriser", 1, offsetof(stock_rec, authoriser), 8},
+     {"supplier_code", 1, offsetof(stock_rec, supplier_code), 8},
      {"qty_in_stock", 5, offsetof(stock_rec, qty_in_stock), 8},
      {"allocated_qty", 5, offsetof(stock_rec, allocated_qty), 8},
      {"back_order_qty", 5, offsetof(stock_rec, back_order_qty), 8},

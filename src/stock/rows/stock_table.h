@@ -42,7 +42,8 @@ struct stock_rec {
   char unused_498[6];
   char purchase_unit[12];
   char selling_unit[12];
-  char unused_528[64];
+  char unused_528[55];
+  char authoriser[9];             // buyer who authorises its purchase orders
   char supplier_code[10];
   char batch_flag[2];             // "N" no batch traceability, "B" or "F"
   char supplier_code2[12];
@@ -118,6 +119,7 @@ static_assert(offsetof(stock_rec, qty_decimals) == 496);
 static_assert(offsetof(stock_rec, purchase_unit) == 504);
 static_assert(offsetof(stock_rec, selling_unit) == 516);
 static_assert(offsetof(stock_rec, batch_flag) == 602);
+static_assert(offsetof(stock_rec, authoriser) == 583);
 static_assert(offsetof(stock_rec, qty_in_stock) == 618);
 static_assert(offsetof(stock_rec, selling_price) == 658);
 static_assert(offsetof(stock_rec, average_cost) == 674);
