@@ -67,6 +67,33 @@ void read_existing_line(OrderContexts& c) {
   c.line.row = 1;
 }
 
+// A bundle KIT of two BOLTs in warehouse 01.
+const std::string kit_stock = R"(system BMFILESDD "bm/"
+system STQTYDEC "2"
+table opserv.m
+table stock.m
+row
+ warehouse "01"
+ product "KIT"
+ unit "EACH"
+ stock_type "B"
+row
+ warehouse "01"
+ product "BOLT"
+ unit "EACH"
+ qty_in_stock 10.0
+ average_cost 2.0
+)";
+const std::string kit_assembly = R"(table bmassd.m
+row
+ assembly_key "01KIT                 0010000000"
+ component "01BOLT"
+ unit "EACH"
+ component_type "P"
+ description "BOLT"
+ qty_per_bundle 2.000
+)";
+
 }  // namespace
 
 TEST(LineStore, NewLinesTakeTheNextNumberAndTheRowKey) {
@@ -309,27 +336,6 @@ lineno "   1"
 }
 
 TEST(LineStore, BundleLineIsExplodedAfterItsOwnNumberAndLedByItsBundle) {
-  const std::string stock_rows = R"(system BMFILESDD "bm/"
-system STQTYDEC "2"
-table opserv.m
-table stock.m
-row
- warehouse "01"
- product "KIT"
- unit "EACH"
- stock_type "B"
-row
- warehouse "01"
- product "BOLT"
- unit "EACH"
- qty_in_stock 10.0
- average_cost 2.0
-)";
-  char assembly[256];
-  std::snprintf(assembly, sizeof assembly,
-                "table bmassd.m\nrow\n assembly_key \"01%-20.20s001%c%-6.6d\"\n component \"01BOLT\"\n"
-                " unit \"EACH\"\n component_type \"P\"\n description \"BOLT\"\n qty_per_bundle 2.000\n",
-                "KIT", '0', 0);
   const struct {
     const char* name;
     bool defined;
@@ -338,7 +344,7 @@ row
                {"bundle without components", false, line_step::back_four, 1}};
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);
-    fixture::RunCompany company(one_line + stock_rows + (t.defined ? assembly : "table bmassd.m\n"),
+    fixture::RunCompany company(one_line + kit_stock + (t.defined ? kit_assembly : "table bmassd.m\n"),
                          std::string("line_store_bundle_") + std::to_string(&t - cases));
     // F9 accepts the components' review; a bundle without any shows why.
     company.script(t.defined ? "<F9>\n" : "<ENTER>\n");
@@ -379,33 +385,8 @@ row
 // A bundle typed into an inserted line (the insert left an empty line as the
 // order's last) takes that line's number; its components follow it.
 TEST(LineStore, BundleLineStoredInPlaceOfAnInsertKeepsTheInsertsNumber) {
-  const std::string text = one_line + R"(row
-order_no "ORD1"
-lineno "   2"
-system BMFILESDD "bm/"
-system STQTYDEC "2"
-table opserv.m
-table stock.m
-row
- warehouse "01"
- product "KIT"
- unit "EACH"
- stock_type "B"
-row
- warehouse "01"
- product "BOLT"
- unit "EACH"
- qty_in_stock 10.0
- average_cost 2.0
-table bmassd.m
-row
- assembly_key "01KIT                 0010000000"
- component "01BOLT"
- unit "EACH"
- component_type "P"
- description "BOLT"
- qty_per_bundle 2.000
-)";
+  // Line 2 is the empty line the insert left.
+  const std::string text = one_line + "row\norder_no \"ORD1\"\nlineno \"   2\"\n" + kit_stock + kit_assembly;
   fixture::RunCompany company(text, "line_store_bundle_insert", {"DA0619"}, "<F9>\n");
   OrderContexts c(order_mode::sales_order, 2);
   stock_context stock{};
