@@ -21,7 +21,9 @@ const dictionary::Registration poreqd_definition({
      {"line_number", 1, offsetof(poreqd_rec, line_number), 4},
      {"warehouse", 1, offsetof(poreqd_rec, warehouse), 3},
      {"product", 1, offsetof(poreqd_rec, product), 20},
-     {"quantity", 5, offsetof(poreqd_rec, quantity), 8}},
+     {"quantity", 5, offsetof(poreqd_rec, quantity), 8},
+     {"gross_amount", 5, offsetof(poreqd_rec, gross_amount), 8},
+     {"vat_code", 1, offsetof(poreqd_rec, vat_code), 3}},
     {{"poreqd_key", {"requisition_number", "line_number"}, true}, {"poreqd_product", {"product"}, false}},
     {}});
 

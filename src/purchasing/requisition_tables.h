@@ -43,7 +43,7 @@ struct poreqd_rec {
   double quantity;              // in stock units
   char unused_181[8];
   double list_base_price;       // per stock unit, base currency, as priced
-  char unused_197[8];
+  double gross_amount;          // the line's value including its VAT
   double list_currency_price;   // per stock unit, the requisition's currency, as priced
   char unused_213[8];
   double conv_factor;           // purchase unit to stock unit

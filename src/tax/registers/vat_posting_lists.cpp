@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "src/datafile/settings/using_da.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/tax/intphase.h"
 
 namespace {
@@ -110,5 +112,25 @@ int vat_summary_line_next(int first, LinkedList* list, char* document, char* yea
   *amount1 = line.amount1;
   *amount2 = line.amount2;
   *rate = line.rate;
+  return -1;
+}
+
+int vat_summary_read_next(int restart, LinkedList* list, char* reference, char* year, char* period, char* nominal,
+                          char* unused, char* currency, char* empty_text, char* rate_operator, double* base_amount,
+                          double* tran_amount, double* rate) {
+  vat_posting_line line{};
+  if (!list_read(list, restart ? "F" : "N", 0, nullptr, &line)) return 0;
+  split(reference, line.reference, 10);
+  split(year, line.year, 4);
+  split(period, line.period, 2);
+  split(nominal, line.nominal, 16);
+  if (unused) unused[0] = '\0';
+  split(currency, line.currency, 3);
+  empty_text[0] = '\0';
+  std::snprintf(rate_operator, 2, "%s", line.rate_operator);
+  *base_amount = line.base_amount;
+  *tran_amount = line.tran_amount;
+  *rate = line.rate;
+  if (UsingDA0659()) std::memcpy(&current_conversion, line.conversion, sizeof current_conversion);
   return -1;
 }

@@ -83,3 +83,12 @@ void vat_summary_line_add(LinkedList* list, const char* document, const char* ye
 int vat_summary_line_next(int first, LinkedList* list, char* document, char* year, char* period, char* nominal,
                           char* account, char* currency, char* text, char* rate_operator, double* amount1,
                           double* amount2, double* rate);
+// The next posting line of a list of posting lines (the first with the
+// restart flag), split into its reference, year, period, nominal and
+// currency (the VAT group), its operator text and its base amount,
+// transaction amount and rate; the other text is always empty. With
+// alternative currencies its conversion becomes the run's current one.
+// -1 read, 0 none left.
+int vat_summary_read_next(int restart, LinkedList* list, char* reference, char* year, char* period, char* nominal,
+                          char* unused, char* currency, char* empty_text, char* rate_operator, double* base_amount,
+                          double* tran_amount, double* rate);
