@@ -35,7 +35,9 @@ struct pohead_rec {
   char requisition[10];  // blank: not raised from a requisition
   char filler_340[32];
   char tran_codes[3][11];  // transaction codes A, B and C
-  char filler_405[40];
+  char filler_405[22];
+  char last_received_date[9];  // dd/mm/yy of the last goods received
+  char filler_436[9];
   char tax_class[11];
   char price_list_currency[4];  // the purchase price list its lines are searched in
   char own_price_list[6];
@@ -78,6 +80,7 @@ static_assert(offsetof(pohead_rec, status) == 258);
 static_assert(offsetof(pohead_rec, mrp_reference) == 270);
 static_assert(offsetof(pohead_rec, include_in_mrp) == 282);
 static_assert(offsetof(pohead_rec, authoriser) == 466);
+static_assert(offsetof(pohead_rec, last_received_date) == 427);
 static_assert(offsetof(pohead_rec, delivery) == 475);
 static_assert(sizeof(pohead_xstruct) == 144);
 static_assert(offsetof(pohead_xstruct, sales_order_type) == 54);

@@ -23,7 +23,7 @@ const dictionary::Registration poreqd_definition({
      {"product", 1, offsetof(poreqd_rec, product), 20},
      {"quantity", 5, offsetof(poreqd_rec, quantity), 8},
      {"gross_amount", 5, offsetof(poreqd_rec, gross_amount), 8},
-     {"vat_code", 1, offsetof(poreqd_rec, vat_code), 3}},
+     {"vat_code", 1, offsetof(poreqd_rec, vat_code), 4}},
     {{"poreqd_key", {"requisition_number", "line_number"}, true}, {"poreqd_product", {"product"}, false}},
     {}});
 

@@ -16,7 +16,7 @@ const dictionary::Registration plsupp_definition({
      {"address4", 1, offsetof(plsupp_rec, address[3]), 33},
      {"address5", 1, offsetof(plsupp_rec, address[4]), 33},
      {"currency", 1, offsetof(plsupp_rec, currency), 4},
-     {"order_bar", 1, offsetof(plsupp_rec, order_bar), 1},
+     {"order_bar", 1, offsetof(plsupp_rec, order_bar), 2},
      {"pay_type", 1, offsetof(plsupp_rec, pay_type), 2},
      {"bank_account", 1, offsetof(plsupp_rec, bank_account), 20},
      {"postcode", 1, offsetof(plsupp_rec, postcode), 32},

@@ -234,7 +234,7 @@ void post_conversion_remainder(double currency_amount, double gross_amount, curr
 
 void next_history_key_after(const char* commitment_key, nlcohis_rec* row) {
   const int history = std::atoi(std::string(commitment_key + commitment_coding_prefix_length, 6).c_str());
-  std::snprintf(row->key1, sizeof row->key1, "%-37.37s%6d", commitment_key, history + 1);
+  std::snprintf(row->key1, sizeof row->key1, "%-37.37s%6u", commitment_key, static_cast<unsigned>(history + 1) % 1000000u);
 }
 
 void history_row_keys(const char* key3, const char* key4, nlcohis_rec* row) {
@@ -247,7 +247,7 @@ void history_row_keys(const char* key3, const char* key4, nlcohis_rec* row) {
 }
 
 void next_project_key_fields(prco_key_fields* out, prco_key_fields fields) {
-  std::snprintf(fields.sequence, sizeof fields.sequence, "%6d", std::atoi(fields.sequence) + 1);
+  std::snprintf(fields.sequence, sizeof fields.sequence, "%6u", static_cast<unsigned>(std::atoi(fields.sequence) + 1) % 1000000u);
   *out = fields;
 }
 

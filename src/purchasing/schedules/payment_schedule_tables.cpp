@@ -8,10 +8,10 @@ namespace {
 const dictionary::Registration pmgohead_definition({
     pmgohead_file, "pmgohead", "pmgohead.m", "PGFILESDD", "Payment schedules", 'S', sizeof(pmgohead_rec),
     {{"number", 1, offsetof(pmgohead_rec, number), 6},
-     {"description", 1, offsetof(pmgohead_rec, description), 18},
-     {"code", 1, offsetof(pmgohead_rec, code), 11},
-     {"flag", 1, offsetof(pmgohead_rec, flag), 1},
-     {"source", 1, offsetof(pmgohead_rec, source), 2}},
+     {"description", 1, offsetof(pmgohead_rec, description), 19},
+     {"code", 1, offsetof(pmgohead_rec, code), 12},
+     {"flag", 1, offsetof(pmgohead_rec, flag), 2},
+     {"source", 1, offsetof(pmgohead_rec, source), 3}},
     {{"pmgohead_key", {"number"}, true}},
     {}});
 
@@ -22,9 +22,9 @@ const dictionary::Registration pmgodet_definition({
     {{"number", 1, offsetof(pmgodet_rec, number), 6},
      {"first_text", 1, offsetof(pmgodet_rec, first_text), 7},
      {"second_text", 1, offsetof(pmgodet_rec, second_text), 32},
-     {"third_text", 1, offsetof(pmgodet_rec, third_text), 32},
+     {"third_text", 1, offsetof(pmgodet_rec, third_text), 33},
      {"amount", 5, offsetof(pmgodet_rec, amount), 8},
-     {"source", 1, offsetof(pmgodet_rec, source), 2}},
+     {"source", 1, offsetof(pmgodet_rec, source), 3}},
     {{"pmgodet_key", {"number", "first_text", "second_text"}, false}},
     {}});
 

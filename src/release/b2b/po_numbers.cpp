@@ -33,7 +33,7 @@ int read_counter(int handle, sysdir_rec* row) {
 // 1 when a purchase order has the number, 0 when none, -1 when unreadable.
 int number_in_use(int headers, long value) {
   char key[121];
-  std::snprintf(key, sizeof key, "%06.6ld%4.4s", value, "");
+  std::snprintf(key, sizeof key, "%06lu%4.4s", static_cast<unsigned long>(value) % 1000000ul, "");
   pohead_rec header{};
   const int status = ARead(headers, readmode::exact, key, 1, lockflag::none, &header, sizeof header);
   if (status >= 0) return 1;
@@ -56,10 +56,10 @@ int take_number(char* number) {
     if (used < 0) return 0;
     if (!used) break;
   }
-  std::snprintf(row.value, sizeof row.value, "%06.6ld%24.24s", value, "");
+  std::snprintf(row.value, sizeof row.value, "%06lu%24.24s", static_cast<unsigned long>(value) % 1000000ul, "");
   if (ARewrite(sysdir.handle(), &row, sizeof row, 0) < 0) return 0;
   dbi_unlock(sysdir.handle(), 0);
-  std::snprintf(number, 11, "%06.6ld%4.4s", value, "");
+  std::snprintf(number, 11, "%06lu%4.4s", static_cast<unsigned long>(value) % 1000000ul, "");
   return 1;
 }
 
