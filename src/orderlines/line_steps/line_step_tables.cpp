@@ -8,6 +8,10 @@
 #include "src/orderlines/line_steps/line_entry_state.h"
 #include "src/orderlines/line_steps/line_entry_small.h"
 #include "src/orderlines/line_store/line_store.h"
+#include "src/orderlines/price_steps/price_check_step.h"
+#include "src/orderlines/price_steps/price_entry_step.h"
+#include "src/orderlines/price_steps/price_search_step.h"
+#include "src/orderlines/price_steps/price_show_steps.h"
 #include "src/orderlines/product_steps/comment_step.h"
 #include "src/orderlines/product_steps/product_step.h"
 #include "src/orderlines/product_steps/service_step.h"
@@ -111,6 +115,11 @@ line_step_fn line_step_handler(line_step_id step) {
     case S::end: return linestep_end;
     case S::store: return linestep_store;
     case S::store_line: return linestep_store_line;
+    case S::price_search: return linestep_price_search;
+    case S::price_check: return linestep_price_check;
+    case S::price_entry: return linestep_price_entry;
+    case S::show_values: return linestep_show_values;
+    case S::special_price: return linestep_special_price;
     default: return nullptr;
   }
 }
