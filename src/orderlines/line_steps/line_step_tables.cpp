@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "src/cyclor/oi/order_context.h"
+#include "src/discounts/credit_line_compare.h"
 #include "src/orderlines/line_steps/line_entry_state.h"
 #include "src/orderlines/line_steps/line_entry_small.h"
 #include "src/orderlines/line_store/line_store.h"
@@ -136,6 +137,10 @@ int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const
     if (int* mark = marks ? behind_mark(step) : nullptr) *mark = last_result != 1 ? 1 : 0;
     last_result = handler(order, line, work);
     i += last_result;
+    // A stored credit-reclaim stock line is compared with the line it
+    // credits, which sets the index itself.
+    if (i < -50 && order && (order->mode & order_mode::returned_goods) && opdet_stock(line->line))
+      i = credit_line_compare(order, line, work);
   }
   return i;
 }
