@@ -50,6 +50,7 @@
 #include "src/orderlines/line_steps/line_entry_small.h"
 #include "src/orderlines/line_steps/line_entry_state.h"
 #include "src/orderlines/line_steps/line_kind.h"
+#include "src/orderlines/line_steps/line_lots_notes.h"
 #include "src/orderlines/line_steps/line_step_tables.h"
 #include "src/orderlines/sections/order_sections_status.h"
 #include "src/pricing/prices/discount_display.h"
@@ -286,6 +287,7 @@ row_action toggle_key(order_ctx* order, line_ctx* line, bool backwards) {
 row_action move_key(order_ctx* order, line_ctx* line, stock_context* work, int key, bool moved) {
   switch (key) {
     case fkey::abandon:
+      if (!order_lots_complete(order)) return row_action::restart;
       if (UsingDA0619() && line->insert_pending) {
         line_insert_cancel(order, line);
         line->insert_pending = 0;
@@ -306,7 +308,14 @@ row_action move_key(order_ctx* order, line_ctx* line, stock_context* work, int k
     case fkey::f12: return toggle_key(order, line, toggle_backwards());
     case fkey::f6: reload_row(order, line); line->move_to_end = 1; return row_action::next;
     case fkey::f7: reload_row(order, line); return row_action::next;
-    case fkey::f13: line->move_to_end = 1; reload_row(order, line); return row_action::back;
+    case fkey::f13:
+      if (lots_and_notes_on()) {
+        line_lots_and_notes(order, line);
+        return row_action::restart;
+      }
+      line->move_to_end = 1;
+      reload_row(order, line);
+      return row_action::back;
     case fkey::f14:
       if (UsingDA0659() && !moved) {
         line_currency_toggle(order, line);
@@ -446,6 +455,7 @@ void show_rows_after_insert(order_ctx* order, line_ctx* line) {
 int line_step_machine(order_ctx* order, line_ctx* line) {
   auto work = std::make_unique<stock_context>();
   for (;;) {
+    work->details_prepared = 0;
     if (order->modules->stock) dbi_unlock(order->files->stock, 0);
     const bool bundle = (line->line.line_type[0] | 0x20) == 'b' || opdet_bundle_component(line->line);
     line->details_form = "details";
