@@ -50,6 +50,7 @@
 #include "src/orderlines/line_steps/line_entry_small.h"
 #include "src/orderlines/line_steps/line_entry_state.h"
 #include "src/orderlines/line_steps/line_kind.h"
+#include "src/orderlines/line_steps/line_legal_paper.h"
 #include "src/orderlines/line_steps/line_lots_notes.h"
 #include "src/orderlines/line_steps/line_step_tables.h"
 #include "src/orderlines/sections/order_sections_status.h"
@@ -372,6 +373,7 @@ int accept_row(order_ctx* order, line_ctx* line, stock_context* work, int key) {
       return -1;
     }
   }
+  if (!lp_line_kind_allowed(order, kind)) return -1;
   if (restricted_amendment(order)) {
     if (line->reading != -1 && kind != line_kind_bits::comment) {
       fpopmsg("comment_lines_only", 0);
@@ -456,6 +458,7 @@ int line_step_machine(order_ctx* order, line_ctx* line) {
   auto work = std::make_unique<stock_context>();
   for (;;) {
     work->details_prepared = 0;
+    lp_preset_show(line);
     if (order->modules->stock) dbi_unlock(order->files->stock, 0);
     const bool bundle = (line->line.line_type[0] | 0x20) == 'b' || opdet_bundle_component(line->line);
     line->details_form = "details";
@@ -466,6 +469,7 @@ int line_step_machine(order_ctx* order, line_ctx* line) {
     show_legend(order, line, bundle);
     bool moved = false;
     const int key = array_key(order, line, &moved);
+    lp_sales_type_resolve(line);
     const row_action action = move_key(order, line, work.get(), key, moved);
     if (action == row_action::restart) continue;
     if (action == row_action::next) return 1;
