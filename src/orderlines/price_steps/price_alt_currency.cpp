@@ -8,7 +8,6 @@
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
-#include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -54,14 +53,10 @@ std::string discount_text(const line_ctx* line, currency_conversion* conversion,
 }  // namespace
 
 void line_price_alt_currency(order_ctx* order, line_ctx* line) {
-  const currency_conversion saved = current_conversion;
-  char code[4] = {};
-  if (alt_currency_select(order, code) != 0) {
-    current_conversion = saved;
-    *Getfnkey() = 0;
-    return;
-  }
-  currency_conversion conversion = current_conversion;
+  alt_currency_view view(order);
+  if (!view.ready()) return;
+  const char* code = view.code();
+  currency_conversion& conversion = *view.conversion();
   const int value_decimals = currency_value_decimals(code, -1);
   const int price_decimals = currency_value_decimals(code, -3);
   const opdet_rec& row = line->line;
@@ -99,6 +94,4 @@ void line_price_alt_currency(order_ctx* order, line_ctx* line) {
   closform(kForm);
   allowkey(0);
   fkeys(0);
-  *Getfnkey() = 0;
-  current_conversion = saved;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "src/cyclor/oi/stock_context.h"
+#include "src/discounts/tests/credit_line_fixture.h"
 #include "src/orderlines/line_steps/line_step_tables.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
@@ -22,23 +23,6 @@ int finishes(order_ctx*, line_ctx*, stock_context*) { return -99; }
 line_step_fn recorded(line_step_id step) {
   steps_run.push_back(step);
   return finishes;
-}
-
-// Credit note CN1, line 1: 2 of A at 50 less 10 %, as line entry stored it.
-opdet_rec credit_line() {
-  opdet_rec line = opdet_new();
-  opdet_set_key(line, "CN1", 1);
-  line.line_type[0] = 'P';
-  std::memcpy(line.warehouse, "01", 2);
-  std::snprintf(line.product, sizeof line.product, "%-20.20s", "A");
-  line.qty_ordered = line.unit_qty_ordered = 2;
-  line.list_price = line.unit_list_price = 50;
-  line.net_price = line.unit_net_price = 45;
-  line.discount = line.unit_discount = -10;
-  line.value = 90;
-  line.conv_factor = 1;
-  line.conv_operator[0] = '*';
-  return line;
 }
 
 }  // namespace
@@ -58,14 +42,14 @@ TEST(CreditReclaimSteps, AStoredStockLineIsComparedWithTheLineItCredits) {
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);
     steps_run.clear();
-    fixture::RunCompany company(std::string(ledger_currency) +
-                                    "system LEGALPAPER \"NONE\"\ntable opdet.m\ntable ophead.m\ntable stock.m\n"
-                                    "table cevat.m\ntable slcust.m\n",
-                                "credit_reclaim_steps", std::vector<std::string>{}, t.keys);
+    std::string tables(ledger_currency);
+    tables += "system LEGALPAPER \"NONE\"\ntable opdet.m\ntable ophead.m\ntable stock.m\ntable cevat.m\n";
+    tables += "table slcust.m\n";
+    fixture::RunCompany company(tables, "credit_reclaim_steps", std::vector<std::string>{}, t.keys);
     OrderContexts c(t.mode, 2);
     set_row_text(c.header.order_no, "CN1");
     c.currency.stock_value_decimals = 2;
-    const opdet_rec line = credit_line();
+    const opdet_rec line = credited_line();
     ASSERT_TRUE(fixture::write_row(company.file("op/opdet.m"), &line, sizeof line));
     c.line.line = line;
     c.line.reading = -1;
