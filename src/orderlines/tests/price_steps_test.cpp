@@ -15,6 +15,7 @@
 #include "src/orderlines/price_steps/cost_entry.h"
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/currency_tables.h"
+#include "src/pricing/prices/price_tables.h"
 #include "tools/order_contexts.h"
 #include "tools/pricing_fixture.h"
 #include "tools/run_company.h"
@@ -135,6 +136,37 @@ TEST(PriceSteps, TheSearchPricesNewAndChangedLinesOnly) {
       EXPECT_EQ(l.row.discount, 0);
       EXPECT_EQ(l.row.order_line_status[0], ' ');
     }
+  }
+}
+
+// The discount matrix is searched for a new line before its quantity is
+// known (second quantity 1e-9): a break from nothing applies; an existing
+// line of no quantity is not searched in the matrix.
+TEST(PriceSteps, ANewLineIsSearchedInTheMatrixBeforeItsQuantity) {
+  const struct {
+    const char* name;
+    bool existing;
+    double net;
+  } cases[] = {{"new line", false, 50}, {"existing line, product changed", true, 100}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(price_tables, "price_search_matrix");
+    discount_matrix_rec matrix{};
+    std::snprintf(matrix.key, sizeof matrix.key, "%s", "G1  /        /A  ");
+    matrix.type[0] = '1';
+    matrix.threshold[0] = 0;
+    matrix.value[0] = -50;
+    pricing_fixture::write_row(company.file("op/opdscnt.m"), &matrix, sizeof matrix);
+    PricedLine l;
+    set_row_text(l.c.header.discount_code, "G1  ");
+    set_row_text(l.c.header.customer, "CUST01");
+    l.row.qty_ordered = l.row.unit_qty_ordered = 0;
+    if (t.existing) {
+      l.existing(80);
+      std::snprintf(l.c.line.summary.stock_key, sizeof l.c.line.summary.stock_key, "%-2.2s%-20.20s", "", "P2");
+    }
+    ASSERT_EQ(l.step(line_step_id::price_search), 1);
+    EXPECT_DOUBLE_EQ(l.row.net_price, t.net);
   }
 }
 
