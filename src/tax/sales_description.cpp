@@ -9,6 +9,7 @@
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 
 const dictionary::TableDefinition stsdescl_definition{
     stsdescl_file,
@@ -45,4 +46,14 @@ int sales_desc_browse(char* sales_type) {
   if (*Getgotkey() != fkey::accept) return 0;
   if (sales_type) std::snprintf(sales_type, sales_type_width + 1, "%-20.20s", chosen.sales_type);
   return 1;
+}
+
+int lp_description_product(const char* sales_type, char* warehouse, char* product) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-20.20s", sales_type);
+  stsdescl_rec row{};
+  if (!FileRead(stsdescl_file, browse_instance, "D", 1, key, 0, &row, 0)) return 0;
+  std::snprintf(warehouse, 3, "%.2s", row.warehouse);
+  std::snprintf(product, 21, "%.20s", row.product);
+  return -1;
 }

@@ -28,3 +28,8 @@ extern const dictionary::TableDefinition stsdescl_definition;
 // characters and a zero); 1 when the operator chose a row with F9 (the text
 // then holds its sales type), 0 otherwise.
 int sales_desc_browse(char* sales_type);
+
+// -1 when stsdescl.m has a row for the sales type (key 1): its warehouse
+// (3 bytes) and product (21 bytes) go into the outputs; 0 when there is
+// none.
+int lp_description_product(const char* sales_type, char* warehouse, char* product);

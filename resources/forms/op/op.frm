@@ -260,3 +260,43 @@ form ship_to_address
   text  15 4 "Customer tax"
   field  customer_tax_ind 15 20 10
 end
+
+# The details of the line being entered: its quantity, prices and cost.
+form details
+  text  15 2 "Quantity"
+  field  quantity 15 14 20
+  field  list_price_prompt 16 2 12
+  field  list_price 16 14 20
+  field  discount_prompt 17 2 12
+  field  discount 17 14 20
+  text  18 2 "Price"
+  field  price 18 14 20
+  text  16 40 "Value"
+  field  value 16 52 20
+  field  cost_msg 17 40 10
+  field  cost 17 52 20
+  field  stock_message 19 2 40
+end
+
+# The prices of the line being entered in the alternative currency.
+form price_alt_curr
+  text   8 20 "Alternative currency"
+  field  alt_currency 8 42 3
+  field  list_price_prompt 9 20 14
+  field  list_price 9 36 20
+  field  price_prompt 10 20 14
+  field  price 10 36 20
+  field  pricing_unit 10 58 6
+  field  discount_prompt 11 20 14
+  field  discount 11 36 20
+  field  value_prompt 12 20 14
+  field  value 12 36 20
+  field  cost_msg 13 20 14
+  field  cost 13 36 20
+  field  current_cost_prompt 14 20 14
+  field  current_cost 14 36 20
+  field  vat_prompt 15 20 14
+  field  vat 15 36 20
+  field  gross_prompt 16 20 14
+  field  gross 16 36 20
+end

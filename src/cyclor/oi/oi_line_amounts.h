@@ -6,27 +6,10 @@
 
 #include <cstddef>
 
+#include "src/cyclor/oi/line_amounts.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/stock/rows/stock_table.h"
-
-// The price amounts of a line as the line-entry steps keep them.
-#pragma pack(push, 1)
-struct line_amounts {
-  double unit_list_price;
-  double unit_net_price;
-  double unit_discount;
-  double list_price;
-  double net_price;
-  double discount;
-  double search_list_price;
-  double search_net_price;
-  double search_discount;
-  char vat_ind[2];
-};
-#pragma pack(pop)
-static_assert(sizeof(line_amounts) == 74);
-static_assert(offsetof(line_amounts, vat_ind) == 72);
 
 void oi_put_line_amounts(opdet_rec* line, const line_amounts* amounts);
 void oi_get_line_amounts(const opdet_rec* line, line_amounts* amounts);

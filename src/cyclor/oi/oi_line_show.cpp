@@ -44,13 +44,6 @@ bool back_order_pick_lines() {
 
 bool both_free_figures() { return UsingProject("DA0283") && UsingProject("DA0546"); }
 
-// The discount text of a special price (as the price texts abbreviate it).
-bool is_special_price_text(const char* text) {
-  char abbreviation[8];
-  std::snprintf(abbreviation, sizeof abbreviation, "%.4s", fmsg("special_price", 0));
-  return abbreviation[0] != '\0' && std::strcmp(text, abbreviation) == 0;
-}
-
 // A special price is shown as its percentage, which becomes the line's
 // discount; otherwise a line with price history shows the free-quantity text.
 void settle_discount_text(char (&discount)[30], opdet_rec& row) {
@@ -90,6 +83,12 @@ std::string free_stock_text(const char* format, double quantity, const char* uni
 }
 
 }  // namespace
+
+bool is_special_price_text(const char* text) {
+  char abbreviation[8];
+  std::snprintf(abbreviation, sizeof abbreviation, "%.4s", fmsg("special_price", 0));
+  return abbreviation[0] != '\0' && std::strcmp(text, abbreviation) == 0;
+}
 
 const char* oi_details_form(const line_ctx* line) { return line->details_form ? line->details_form : "details"; }
 

@@ -9,6 +9,10 @@
 // The line-details form the line entry shows ("details" unless it named another).
 const char* oi_details_form(const line_ctx* line);
 
+// True when a discount text is the special-price word (as the price texts
+// abbreviate it).
+bool is_special_price_text(const char* text);
+
 // The whole line on the line-details form, then its stock message, its
 // pricing-unit prices (prices per pricing unit) and its multiple-unit screen
 // (two units).

@@ -314,6 +314,7 @@ struct line_ctx {
   unsigned char step_area5[111];
   char project_text[76];
   char section[12];
+  char lp_preset[21];             // legal paper: the sales type typed for the row's product
   const char* details_form;       // the line-details form shown; null: "details"
   std::int32_t delete_mark;       // -1: the line is to be deleted when stored (invoice entry)
   // Set by the price steps: the list price or the price was changed, with

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "src/cyclor/oi/line_amounts.h"
 #include "src/stock/rows/stock_table.h"
 
 struct stock_context {
@@ -13,6 +14,12 @@ struct stock_context {
   std::int32_t line_kind;      // line_kind bits below
   char key[23];                // warehouse and product of the row held
   double unit_check[2];        // filled by the line's unit check
+  // Kept by the price steps: the line's amounts as the price check left
+  // them (F1 of the price entry puts them back) and as the values step
+  // showed them (F1 of the value entry puts them back).
+  line_amounts price_check_amounts;
+  line_amounts show_values_amounts;
+  std::int32_t details_prepared;  // 1: the details form is prepared for this row
   double free_qty;             // free quantity of the row for the line
   // The line is valued and taxed on its allocated quantity and never
   // back-ordered by the free-stock test.

@@ -100,20 +100,25 @@ int alt_currency_select(const order_ctx* order, char* code) {
              : -1;
 }
 
+alt_currency_view::alt_currency_view(const order_ctx* order) : saved_(current_conversion) {
+  ready_ = alt_currency_select(order, code_) == 0;
+  conversion_ = current_conversion;
+}
+
+alt_currency_view::~alt_currency_view() {
+  *Getfnkey() = 0;
+  current_conversion = saved_;
+}
+
 void line_currency_toggle(order_ctx* order, line_ctx* line) {
-  const currency_conversion saved = current_conversion;
-  char code[4] = {};
-  if (alt_currency_select(order, code) != 0) {
-    *Getfnkey() = 0;
-    current_conversion = saved;
-    return;
-  }
-  currency_conversion conversion = current_conversion;
+  alt_currency_view view(order);
+  if (!view.ready()) return;
+  const char* code = view.code();
   putfield(kMain, "currcode", code, "currdesc", currency_name(code), 0);
   char format[16];
   std::snprintf(format, sizeof format, "%%20.%df", currency_decimals(code));
-  show_main_figures(order, &conversion, format);
-  show_page_figures(order, line, &conversion, format);
+  show_main_figures(order, view.conversion(), format);
+  show_page_figures(order, line, view.conversion(), format);
 
   allowkey(fkey::f14, 0);
   fkeys(fmsg("f14_currtoggle", 0), nullptr);
@@ -133,6 +138,4 @@ void line_currency_toggle(order_ctx* order, line_ctx* line) {
   oi_show_rows(order->first_row, order->last_row, order->show_margin, order->files->opdet, order->header->status[0],
                order->header, order->currency, line->item_text, before, order->unit_mode, line->toggle,
                order->orig_orders, customer_internal(order->customer_ext));
-  *Getfnkey() = 0;
-  current_conversion = saved;
 }

@@ -2,6 +2,8 @@
 // customer's, else "SLALTCURR") until F14, leaving nothing changed.
 #pragma once
 
+#include "src/pricing/currency/currency_conversion.h"
+
 struct order_ctx;
 struct line_ctx;
 
@@ -10,6 +12,27 @@ struct line_ctx;
 // code (4 bytes). 0 done; -1 with "alt_curr_not_avail" when there is no
 // usable alternative currency, or when the conversion fails.
 int alt_currency_select(const order_ctx* order, char* code);
+
+// The alternative currency set up for a display that leaves no trace: the
+// conversion in force is kept and put back, and the function-key value
+// cleared, when the view goes.
+class alt_currency_view {
+ public:
+  explicit alt_currency_view(const order_ctx* order);
+  ~alt_currency_view();
+  alt_currency_view(const alt_currency_view&) = delete;
+  alt_currency_view& operator=(const alt_currency_view&) = delete;
+  // False when there is no usable alternative currency (after its message).
+  bool ready() const { return ready_; }
+  const char* code() const { return code_; }
+  currency_conversion* conversion() { return &conversion_; }
+
+ private:
+  currency_conversion saved_;
+  currency_conversion conversion_{};
+  char code_[4] = {};
+  bool ready_ = false;
+};
 
 // Shows the totals, the order discount, the credit figures and the value of
 // the page's lines in the alternative currency on form "main" and the line

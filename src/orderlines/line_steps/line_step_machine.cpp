@@ -50,6 +50,8 @@
 #include "src/orderlines/line_steps/line_entry_small.h"
 #include "src/orderlines/line_steps/line_entry_state.h"
 #include "src/orderlines/line_steps/line_kind.h"
+#include "src/orderlines/line_steps/line_legal_paper.h"
+#include "src/orderlines/line_steps/line_lots_notes.h"
 #include "src/orderlines/line_steps/line_step_tables.h"
 #include "src/orderlines/sections/order_sections_status.h"
 #include "src/pricing/prices/discount_display.h"
@@ -286,6 +288,7 @@ row_action toggle_key(order_ctx* order, line_ctx* line, bool backwards) {
 row_action move_key(order_ctx* order, line_ctx* line, stock_context* work, int key, bool moved) {
   switch (key) {
     case fkey::abandon:
+      if (!order_lots_complete(order)) return row_action::restart;
       if (UsingDA0619() && line->insert_pending) {
         line_insert_cancel(order, line);
         line->insert_pending = 0;
@@ -306,7 +309,14 @@ row_action move_key(order_ctx* order, line_ctx* line, stock_context* work, int k
     case fkey::f12: return toggle_key(order, line, toggle_backwards());
     case fkey::f6: reload_row(order, line); line->move_to_end = 1; return row_action::next;
     case fkey::f7: reload_row(order, line); return row_action::next;
-    case fkey::f13: line->move_to_end = 1; reload_row(order, line); return row_action::back;
+    case fkey::f13:
+      if (lots_and_notes_on()) {
+        line_lots_and_notes(order, line);
+        return row_action::restart;
+      }
+      line->move_to_end = 1;
+      reload_row(order, line);
+      return row_action::back;
     case fkey::f14:
       if (UsingDA0659() && !moved) {
         line_currency_toggle(order, line);
@@ -363,6 +373,7 @@ int accept_row(order_ctx* order, line_ctx* line, stock_context* work, int key) {
       return -1;
     }
   }
+  if (!lp_line_kind_allowed(order, kind)) return -1;
   if (restricted_amendment(order)) {
     if (line->reading != -1 && kind != line_kind_bits::comment) {
       fpopmsg("comment_lines_only", 0);
@@ -446,6 +457,8 @@ void show_rows_after_insert(order_ctx* order, line_ctx* line) {
 int line_step_machine(order_ctx* order, line_ctx* line) {
   auto work = std::make_unique<stock_context>();
   for (;;) {
+    work->details_prepared = 0;
+    lp_preset_show(line);
     if (order->modules->stock) dbi_unlock(order->files->stock, 0);
     const bool bundle = (line->line.line_type[0] | 0x20) == 'b' || opdet_bundle_component(line->line);
     line->details_form = "details";
@@ -456,6 +469,7 @@ int line_step_machine(order_ctx* order, line_ctx* line) {
     show_legend(order, line, bundle);
     bool moved = false;
     const int key = array_key(order, line, &moved);
+    lp_sales_type_resolve(line);
     const row_action action = move_key(order, line, work.get(), key, moved);
     if (action == row_action::restart) continue;
     if (action == row_action::next) return 1;

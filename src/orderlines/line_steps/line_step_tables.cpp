@@ -5,9 +5,14 @@
 #include <iterator>
 
 #include "src/cyclor/oi/order_context.h"
+#include "src/discounts/credit_line_compare.h"
 #include "src/orderlines/line_steps/line_entry_state.h"
 #include "src/orderlines/line_steps/line_entry_small.h"
 #include "src/orderlines/line_store/line_store.h"
+#include "src/orderlines/price_steps/price_check_step.h"
+#include "src/orderlines/price_steps/price_entry_step.h"
+#include "src/orderlines/price_steps/price_search_step.h"
+#include "src/orderlines/price_steps/price_show_steps.h"
 #include "src/orderlines/product_steps/comment_step.h"
 #include "src/orderlines/product_steps/product_step.h"
 #include "src/orderlines/product_steps/service_step.h"
@@ -111,6 +116,11 @@ line_step_fn line_step_handler(line_step_id step) {
     case S::end: return linestep_end;
     case S::store: return linestep_store;
     case S::store_line: return linestep_store_line;
+    case S::price_search: return linestep_price_search;
+    case S::price_check: return linestep_price_check;
+    case S::price_entry: return linestep_price_entry;
+    case S::show_values: return linestep_show_values;
+    case S::special_price: return linestep_special_price;
     default: return nullptr;
   }
 }
@@ -127,6 +137,10 @@ int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const
     if (int* mark = marks ? behind_mark(step) : nullptr) *mark = last_result != 1 ? 1 : 0;
     last_result = handler(order, line, work);
     i += last_result;
+    // A stored credit-reclaim stock line is compared with the line it
+    // credits, which sets the index itself.
+    if (i < -50 && order && (order->mode & order_mode::returned_goods) && opdet_stock(line->line))
+      i = credit_line_compare(order, line, work);
   }
   return i;
 }

@@ -74,6 +74,9 @@ line_step_fn line_step_handler(line_step_id step);
 // entered-from-behind marks of the service details, price entry and value
 // entry steps are set just before they run. A step without a handler (or
 // the end of the table reached) abandons the row (-1): nothing is stored.
+// A credit-reclaim stock line that a step finishes goes to the comparison
+// with the line it credits, whose result becomes the index (7 the line is
+// entered again from row 7, -99 it is stored).
 int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const line_step_table& table,
                     int column, line_step_fn (*resolve)(line_step_id));
 

@@ -214,3 +214,16 @@ TEST(OrderLinesEntry, AnOrderThatDemandsADiLineCannotBeLeftWithoutOne) {
   ASSERT_NE(first, std::string::npos) << capture;
   EXPECT_NE(capture.find("This order needs a line with warehouse di", first + 1), std::string::npos) << capture;
 }
+
+// With line notes (DA0720) F13 on a stored line offers its notes instead of
+// moving to the top; F1 there leaves the offer and the row is entered again.
+TEST(OrderLinesEntry, F13OffersTheNotesOfAStoredLine) {
+  fixture::RunCompany company(entry_tables, "lines_entry_notes", {"DA0720"}, "<F13>\n<F1>\n<F1>\n");
+  int back_orders = 1;
+  EXPECT_EQ(enter_lines(&back_orders), 0);
+  const std::string capture = company.capture();
+  const std::size_t offer = capture.find("--- wait 2");
+  ASSERT_NE(offer, std::string::npos) << capture;
+  EXPECT_NE(capture.find("F13 Notes", offer), std::string::npos) << capture;
+  EXPECT_NE(capture.find("--- wait 3"), std::string::npos) << capture;
+}

@@ -1,0 +1,312 @@
+// The price steps of line entry, run as the line-step machine finds them:
+// the search of a new or changed line, the re-check of a despatched line,
+// the price entry with its keys, the cost entry and the prices in the
+// alternative currency.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/screen/forms.h"
+#include "src/cyclor/oi/oi_line_amounts.h"
+#include "src/orderlines/line_steps/line_entry_state.h"
+#include "src/orderlines/line_steps/line_step_tables.h"
+#include "src/orderlines/price_steps/cost_entry.h"
+#include "src/pricing/currency/currency_conversion.h"
+#include "src/pricing/currency/currency_tables.h"
+#include "src/pricing/prices/price_tables.h"
+#include "tools/order_contexts.h"
+#include "tools/pricing_fixture.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// Product P1 at 100.00 on price list A, in the pound; further currency
+// rows may follow the pound's.
+std::string price_company(const std::string& currencies = "") {
+  return std::string(ledger_currency) + currencies + R"(
+system LEGALPAPER "NONE"
+system CEMINUNIT "0"
+system OP_INSTAL "YES"
+system RB_INSTAL "NO"
+system OPPARTREL "NO"
+table ophead.m
+table opdet.m
+table cevat.m
+table cevatmat.m
+table stunitd.m
+table stunitc.m
+table opdscnt.m
+table cerate.m
+table oplist.m
+row
+list_code "A"
+product "P1"
+price 100.0
+)";
+}
+const std::string price_tables = price_company();
+
+struct PricedLine {
+  OrderContexts c{order_mode::sales_order | order_mode::allocates};
+  stock_context work{};
+  opdet_rec& row = c.line.line;
+
+  PricedLine() {
+    set_row_text(c.header.price_list, "A  ");
+    set_row_text(c.header.price_date, "15/03/25");
+    currency_ctx& money = c.currency;
+    money.stock_value_decimals = money.local_decimals = 2;
+    std::strcpy(money.stock_value_format, "%20.2f");
+    std::strcpy(money.qty_format, "%20.2f");
+    std::strcpy(money.qty2_format, "%20.2f");
+    std::strcpy(money.value_field, "N20.2");
+    std::strcpy(money.stock_value_field, "N20.2");
+    std::snprintf(money.base_currency, sizeof money.base_currency, "GBP");
+    std::snprintf(money.sl_curr_type, sizeof money.sl_curr_type, "01");
+    std::snprintf(money.sl_year, sizeof money.sl_year, "25");
+    std::snprintf(money.sl_period, sizeof money.sl_period, "01");
+    row = opdet_new();
+    opdet_set_key(row, "ORD1", 1);
+    set_row_text(row.line_type, "S");
+    std::snprintf(row.product, sizeof row.product, "%-20.20s", "P1");
+    set_row_text(row.unit, "EACH  ");
+    set_row_text(row.abs_discount, " ");
+    std::memset(row.disc_code, ' ', 8);
+    row.qty_ordered = row.unit_qty_ordered = 3;
+    std::snprintf(c.line.item_text + item_unit_offset, 7, "EACH  ");
+    c.line.last_line = 0;
+  }
+
+  // An existing line of P1 at the price given, fetched as it stands.
+  void existing(double price) {
+    row.list_price = row.net_price = row.unit_list_price = row.unit_net_price = price;
+    c.line.reading = -1;
+    line_summary& fetched = c.line.summary;
+    fetched.qty_ordered = row.qty_ordered;
+    fetched.unit_qty_ordered = row.unit_qty_ordered;
+    std::memcpy(fetched.unit, row.unit, sizeof fetched.unit);
+    std::snprintf(fetched.stock_key, sizeof fetched.stock_key, "%-2.2s%-20.20s", row.warehouse, row.product);
+    set_row_text(fetched.line_type, "S");
+  }
+
+  int step(line_step_id id) { return line_step_handler(id)(&c.order, &c.line, &work); }
+  price_text_block& texts() { return line_price_texts(c.line); }
+};
+
+std::string trimmed(const char* text) {
+  std::string s = text;
+  s.erase(0, s.find_first_not_of(' '));
+  return s;
+}
+
+}  // namespace
+
+// A new line takes the price found; an existing one keeps its own unless its
+// product changed, when it loses its discount and status as well.
+TEST(PriceSteps, TheSearchPricesNewAndChangedLinesOnly) {
+  const struct {
+    const char* name;
+    bool existing;
+    const char* fetched_product;
+    double list, net;
+  } cases[] = {
+      {"new line", false, "P1", 100, 100},
+      {"existing, unchanged", true, "P1", 80, 72},
+      {"existing, product changed", true, "P2", 100, 100},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(price_tables, "price_search_step");
+    PricedLine l;
+    if (t.existing) {
+      l.existing(80);
+      l.row.net_price = l.row.unit_net_price = 72;
+      l.row.discount = l.row.unit_discount = -10;
+      set_row_text(l.row.order_line_status, "B");
+      std::snprintf(l.c.line.summary.stock_key, sizeof l.c.line.summary.stock_key, "%-2.2s%-20.20s", "",
+                    t.fetched_product);
+    }
+    ASSERT_EQ(l.step(line_step_id::price_search), 1);
+    EXPECT_DOUBLE_EQ(l.row.list_price, t.list);
+    EXPECT_DOUBLE_EQ(l.row.net_price, t.net);
+    EXPECT_DOUBLE_EQ(l.c.line.list_price_before, t.list);
+    if (t.existing && std::strcmp(t.fetched_product, "P1") != 0) {
+      EXPECT_EQ(l.row.discount, 0);
+      EXPECT_EQ(l.row.order_line_status[0], ' ');
+    }
+  }
+}
+
+// The discount matrix is searched for a new line before its quantity is
+// known (second quantity 1e-9): a break from nothing applies; an existing
+// line of no quantity is not searched in the matrix.
+TEST(PriceSteps, ANewLineIsSearchedInTheMatrixBeforeItsQuantity) {
+  const struct {
+    const char* name;
+    bool existing;
+    double net;
+  } cases[] = {{"new line", false, 50}, {"existing line, product changed", true, 100}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(price_tables, "price_search_matrix");
+    discount_matrix_rec matrix{};
+    std::snprintf(matrix.key, sizeof matrix.key, "%s", "G1  /        /A  ");
+    matrix.type[0] = '1';
+    matrix.threshold[0] = 0;
+    matrix.value[0] = -50;
+    pricing_fixture::write_row(company.file("op/opdscnt.m"), &matrix, sizeof matrix);
+    PricedLine l;
+    set_row_text(l.c.header.discount_code, "G1  ");
+    set_row_text(l.c.header.customer, "CUST01");
+    l.row.qty_ordered = l.row.unit_qty_ordered = 0;
+    if (t.existing) {
+      l.existing(80);
+      std::snprintf(l.c.line.summary.stock_key, sizeof l.c.line.summary.stock_key, "%-2.2s%-20.20s", "", "P2");
+    }
+    ASSERT_EQ(l.step(line_step_id::price_search), 1);
+    EXPECT_DOUBLE_EQ(l.row.net_price, t.net);
+  }
+}
+
+// F1 of the price entry puts back the amounts the price check kept, not
+// those the values step kept afterwards.
+TEST(PriceSteps, F1OfThePriceEntryRestoresThePriceCheckCopy) {
+  fixture::RunCompany company(price_tables, "price_entry_f1", {}, "<F1>\n");
+  ASSERT_GE(openform("details"), 0);
+  PricedLine l;
+  l.existing(100);
+  line_entry_state().price_entry = 1;
+  line_entry_state().price_entry_behind = 0;
+  ASSERT_EQ(l.step(line_step_id::price_check), 1);
+  EXPECT_DOUBLE_EQ(l.c.line.price_before, 100);
+  l.row.unit_net_price = l.row.net_price = 90;
+  ASSERT_EQ(l.step(line_step_id::show_values), 1);
+  l.row.unit_net_price = l.row.net_price = 70;
+  EXPECT_EQ(l.step(line_step_id::price_entry), -2);
+  EXPECT_DOUBLE_EQ(l.row.net_price, 100);
+  EXPECT_DOUBLE_EQ(l.row.unit_net_price, 100);
+}
+
+// The typed list price and discount price the line; the list-price change
+// is marked for the price audit. A refused discount asks again.
+TEST(PriceSteps, TheEnteredListPriceAndDiscountPriceTheLine) {
+  fixture::RunCompany company(price_tables, "price_entry_typed", {},
+                              "<CLEAR>120\n<CLEAR>abc<F9>\n<ENTER>\n<ENTER>\n<CLEAR>10%<F9>\n");
+  ASSERT_GE(openform("details"), 0);
+  PricedLine l;
+  ASSERT_EQ(l.step(line_step_id::price_search), 1);
+  line_entry_state().price_entry = price_entry_allowed(l.c.order.mode);
+  line_entry_state().price_entry_behind = 0;
+  ASSERT_EQ(l.step(line_step_id::price_entry), 1);
+  EXPECT_DOUBLE_EQ(l.row.list_price, 120);
+  EXPECT_DOUBLE_EQ(l.row.net_price, 108);
+  EXPECT_DOUBLE_EQ(l.row.value, 324);
+  EXPECT_EQ(l.c.line.list_price_changed, 1);
+  EXPECT_NE(company.capture().find("Enter the discount as an amount"), std::string::npos) << company.capture();
+}
+
+// With the order mode's letter in "OPFIXPRICE" the prices are only shown and
+// one key decides.
+TEST(PriceSteps, FixedPricesAreShownAndOneKeyAccepts) {
+  fixture::RunCompany company(price_tables + "system OPFIXPRICE \"OI\"\n", "price_entry_fixed", {}, "<F9>\n");
+  ASSERT_GE(openform("details"), 0);
+  PricedLine l;
+  ASSERT_EQ(l.step(line_step_id::price_search), 1);
+  line_entry_state().price_entry = price_entry_allowed(l.c.order.mode);
+  ASSERT_EQ(line_entry_state().price_entry, 0);
+  line_entry_state().price_entry_behind = 0;
+  EXPECT_EQ(l.step(line_step_id::price_entry), 1);
+  EXPECT_DOUBLE_EQ(l.row.net_price, 100);
+  EXPECT_DOUBLE_EQ(l.row.value, 300);
+  EXPECT_EQ(l.c.line.list_price_changed, 0);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("--- wait 1: GETKEY"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("100.00"), std::string::npos) << capture;
+}
+
+// A despatched line whose ordered quantity changed is offered the price now
+// on the list: F9 takes it, F1 keeps the line's.
+TEST(PriceSteps, ADespatchedLineIsOfferedTheNewListPrice) {
+  const struct {
+    const char* key;
+    double list;
+  } cases[] = {{"<F9>\n", 100}, {"<F1>\n", 80}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.key);
+    fixture::RunCompany company(price_tables, "price_recheck", {}, t.key);
+    PricedLine l;
+    slcust_rec customer{};
+    set_row_text(customer.price_list, "A  ");
+    l.c.order.customer = &customer;
+    l.existing(80);
+    l.row.qty_ordered = l.row.unit_qty_ordered = 5;
+    l.row.qty_despatched = l.row.unit_qty_despatched = 3;
+    set_row_text(l.row.order_line_status, "D");
+    ASSERT_EQ(l.step(line_step_id::price_check), 1);
+    EXPECT_DOUBLE_EQ(l.row.list_price, t.list);
+    EXPECT_NE(company.capture().find("list price is now 100.00"), std::string::npos) << company.capture();
+  }
+}
+
+// The cost is offered only outside LIFO and FIFO costing; a bad number is
+// refused and the input asked again.
+TEST(PriceSteps, CostEntryFollowsTheCostingMethod) {
+  const struct {
+    char method[2];
+    const char* keys;
+    int result;
+    double cost;
+  } cases[] = {{"L", "", 1, 4}, {"A", "<CLEAR>abc<F9>\n<ENTER>\n<CLEAR>12.5<F9>\n", 1, 12.5}, {"A", "<F1>\n", -2, 4}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.method);
+    fixture::RunCompany company(price_tables + "system OPAMENDCST \"YES\"\n", "price_cost_entry", {}, t.keys);
+    ASSERT_GE(openform("details"), 0);
+    PricedLine l;
+    char method[2];
+    std::memcpy(method, t.method, sizeof method);
+    l.c.order.cost_method = method;
+    l.row.cost = l.row.unit_cost = 4;
+    EXPECT_EQ(line_cost_entry(&l.c.line, &l.c.order), t.result);
+    EXPECT_DOUBLE_EQ(l.row.cost, t.cost);
+    if (t.keys[0] == '<' && t.result == 1) {
+      EXPECT_NE(company.capture().find("The cost is not a valid amount"), std::string::npos) << company.capture();
+    }
+  }
+}
+
+// F14 shows the line's prices in the alternative currency, then the entry
+// asks again; the conversion in force is put back.
+TEST(PriceSteps, F14ShowsThePricesInTheAlternativeCurrency) {
+  fixture::RunCompany company(price_company(R"(row
+  0 "     EUR  "
+  11 "Euro"
+  79 2
+row
+  0 "EUR25GBP01"
+  43 "*"
+  77 "Y"
+  79 2
+)") + "system SLALTCURR \"EUR\"\n",
+                              "price_alt_currency", {"DA0659"}, "<F14>\n<F14>\n<F9>\n");
+  ASSERT_GE(openform("details"), 0);
+  cerate_rec rate{};
+  std::snprintf(rate.key, sizeof rate.key, "%-3.3s%02d%-3.3s%-2.2s%-8.8s%-2.2s", "EUR", 25, "GBP", "01", "", "");
+  rate.rate = 0.5;
+  pricing_fixture::write_row(company.file("ce/cerate.m"), &rate, sizeof rate);
+  PricedLine l;
+  ASSERT_EQ(l.step(line_step_id::price_search), 1);
+  line_entry_state().price_entry = 1;
+  line_entry_state().price_entry_behind = 0;
+  const currency_conversion before = current_conversion;
+  EXPECT_EQ(l.step(line_step_id::price_entry), 1);
+  EXPECT_EQ(std::memcmp(&current_conversion, &before, sizeof before), 0);
+  const std::string capture = company.capture();
+  const std::size_t window = capture.find("--- wait 2");
+  ASSERT_NE(window, std::string::npos) << capture;
+  const std::string shown = capture.substr(window, capture.find("--- wait 3") - window);
+  EXPECT_NE(shown.find("Alternative currency  EUR"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("50.00"), std::string::npos) << shown;
+  EXPECT_EQ(trimmed(l.texts().list_group[2]), "100.00");
+}
