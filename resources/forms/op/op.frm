@@ -260,3 +260,62 @@ form ship_to_address
   text  15 4 "Customer tax"
   field  customer_tax_ind 15 20 10
 end
+
+# The details of an order line: quantities, texts, codes, unit, dates,
+# labels, supplier, package and section, with the line's values.
+form details
+  field  warehouse 8 2 2
+  field  product 8 5 20
+  field  stock_message 8 30 40
+  field  reqd_qty_prompt 9 2 14
+  text   9 2 "Quantity"
+  field  quantity 9 16 20
+  field  despatch_quantity 9 40 20
+  field  all_qty_prompt 10 2 14
+  field  all_quantity 10 16 20
+  field  bo_pick_qty_prompt 10 40 14
+  field  bo_pick_qty 10 55 20
+  text   11 2 "Long text"
+  field  long_desc 11 16 40
+  text   12 2 "Description"
+  field  description 12 16 20
+  text   12 40 "Make"
+  field  dwo_make 12 55 1
+  field  tran_code1_prompt 13 2 14
+  field  tran_code1 13 16 10
+  field  tran_code2_prompt 13 28 12
+  field  tran_code2 13 40 10
+  field  tran_code3_prompt 13 52 12
+  field  tran_code3 13 65 10
+  text   14 2 "Unit"
+  field  unit 14 16 6
+  field  per 14 24 4
+  field  pricing_unit 14 29 6
+  text   14 40 "VAT"
+  field  vat_code 14 55 3
+  field  svat_code 14 60 3
+  field  no_of_labels_msg 15 2 14
+  field  no_of_labels 15 16 5
+  field  label_type_msg 15 28 12
+  field  label_type 15 40 1
+  field  crsd_msg 15 44 10
+  field  crsd 15 55 8
+  field  supplier_msg 16 2 14
+  field  supplier_code 16 16 8
+  text   16 28 "Package"
+  field  package 16 40 10
+  field  package_desc 16 52 26
+  field  section_prompt 17 2 14
+  field  section 17 16 10
+  text   18 2 "List price"
+  field  list_price 18 16 20
+  text   18 40 "Discount"
+  field  discount 18 55 20
+  text   19 2 "Price"
+  field  price 19 16 20
+  text   19 40 "Value"
+  field  value 19 55 20
+  field  weight 20 2 20
+  field  line_cost 20 40 20
+  field  proj_code 21 2 20
+end

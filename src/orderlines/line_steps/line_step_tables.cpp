@@ -5,6 +5,8 @@
 #include <iterator>
 
 #include "src/cyclor/oi/order_context.h"
+#include "src/orderlines/allocation_step/allocation_step.h"
+#include "src/orderlines/detail_steps/details_step.h"
 #include "src/orderlines/line_steps/line_entry_state.h"
 #include "src/orderlines/line_steps/line_entry_small.h"
 #include "src/orderlines/line_store/line_store.h"
@@ -107,6 +109,8 @@ line_step_fn line_step_handler(line_step_id step) {
     case S::service: return linestep_service;
     case S::product: return linestep_product;
     case S::comment: return linestep_comment;
+    case S::details: return linestep_details;
+    case S::allocate: return linestep_allocate;
     case S::skip: return linestep_skip;
     case S::end: return linestep_end;
     case S::store: return linestep_store;
@@ -132,6 +136,7 @@ int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const
 }
 
 int run_line_steps(order_ctx* order, line_ctx* line, stock_context* work, int kind) {
+  work->line_kind = kind;
   return run_step_column(order, line, work, line_step_table_for(order->mode), line_kind_column(kind),
                          line_step_handler);
 }
