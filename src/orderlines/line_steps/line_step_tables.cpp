@@ -7,6 +7,7 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/orderlines/allocation_step/allocation_step.h"
 #include "src/orderlines/detail_steps/details_step.h"
+#include "src/orderlines/ledger_step/ledger_codes_step.h"
 #include "src/orderlines/line_steps/line_entry_state.h"
 #include "src/orderlines/line_steps/line_entry_small.h"
 #include "src/orderlines/line_store/line_store.h"
@@ -111,6 +112,7 @@ line_step_fn line_step_handler(line_step_id step) {
     case S::comment: return linestep_comment;
     case S::details: return linestep_details;
     case S::allocate: return linestep_allocate;
+    case S::ledger_codes: return linestep_ledger_codes;
     case S::skip: return linestep_skip;
     case S::end: return linestep_end;
     case S::store: return linestep_store;
