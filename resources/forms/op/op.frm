@@ -87,6 +87,8 @@ end
 form credit_notes
   text  16 20 "Unit cost"
   field cost 16 34 20
+  text  17 20 "Invoice"
+  field order_no 17 34 10
 end
 
 # A line's nominal accounts (with the job codes behind F9).
@@ -318,4 +320,33 @@ form details
   field  weight 20 2 20
   field  line_cost 20 40 20
   field  proj_code 21 2 20
+end
+
+# The details of a service line.
+form service_details
+  text  10 10 "Description"
+  field description 10 25 20
+  text  11 10 "Long text"
+  field long_desc 11 25 40
+  text  12 10 "Cost"
+  field cost 12 25 20
+  text  13 10 "Codes"
+  field tran_code1 13 25 10
+  field tran_code2 13 37 10
+  field tran_code3 13 49 10
+end
+
+# The text of a comment line.
+form comments
+  text  10 10 "Comment"
+  field comment 10 25 40
+  field section 11 25 10
+end
+
+# The text of a comment line and the line it is attached to.
+form comments_1
+  text  10 10 "Comment"
+  field comment 10 25 40
+  text  11 10 "Attach to"
+  field attach_comment_to 11 25 1 init " "
 end

@@ -22,14 +22,11 @@
 #include "src/datafile/settings/number_series.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/discounts/configurations/section_browse.h"
 #include "src/discounts/units/unit_windows.h"
+#include "src/orderlines/detail_steps/line_section_keys.h"
 #include "src/orderlines/detail_steps/line_unit_validate.h"
 #include "src/orderlines/line_checks/line_geocode.h"
 #include "src/orderlines/product_steps/line_defaults.h"
-#include "src/orderlines/sections/order_sections.h"
-#include "src/orderlines/sections/order_sections_codes.h"
-#include "src/orderlines/sections/order_sections_screen.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/pricing/units/unit_browse.h"
 #include "src/pricing/vat/vat_code_browse.h"
@@ -81,20 +78,6 @@ void unit_lookup(details_session& s) {
   oi_line_value_show(s.order, s.line, s.work);
 }
 
-void section_lookup(details_session& s) {
-  section_browse_row row{};
-  LinkBrowse browse{};
-  LinkedList list{};
-  const order_ctx& order = *s.order;
-  const std::string key = opdet_key_of(s.line->line);
-  if (section_browse(&row, &browse, &list, order.files->oporigx, order.files->opsect, key.c_str(), &s.line->line,
-                     0) == -1) {
-    std::snprintf(s.line->section, sizeof s.line->section, "%-10.10s", row.section);
-  } else if (!section_exists(order.files->opsect, s.line->section, order.header->order_no)) {
-    last_section_code(order.files->opsect, order.header->order_no, s.line->section);
-  }
-}
-
 void supplier_lookup(details_session& s) {
   if (ophead_back_to_back(*s.order->header) != 'c' || !SysKeyYes("PL_INSTAL", "10")) return;
   char code[9];
@@ -123,7 +106,7 @@ void lookup(details_session& s, int field) {
   } else if (name == "supplier_code") {
     supplier_lookup(s);
   } else if (name == "section") {
-    section_lookup(s);
+    line_section_lookup(s.order, s.line);
   } else if (name == "excise_code") {
     excise_code_browse(FileHandle(ceexcod_file, 1), ext.excise_code);
   } else if (name == "use_code") {
@@ -137,14 +120,7 @@ void lookup(details_session& s, int field) {
 // F3: the order's next section code, then its section screen.
 void next_section(details_session& s) {
   if (!UsingDA0277() || opdet_bundle_component(s.line->line)) return;
-  const order_ctx& order = *s.order;
-  char code[12] = {};
-  last_section_code(order.files->opsect, order.header->order_no, code);
-  if (blank_text(code, 10))
-    std::snprintf(code, sizeof code, "%-10.10s", SysKeyValue("OPSECFIRST", "10"));
-  else
-    next_section_code(order.section_format, order.section_chars, code);
-  std::snprintf(s.line->section, sizeof s.line->section, "%-10.10s", code);
+  line_next_section(s.order, s.line);
   details_section_screen(s);
 }
 
@@ -202,10 +178,7 @@ void ec_details(details_session& s) {
 }  // namespace
 
 void details_section_screen(details_session& s) {
-  const order_ctx& order = *s.order;
-  if (opdet_bundle_component(s.line->line) || !order.sections || blank_text(s.line->section, 10)) return;
-  const std::string key = opdet_key_of(s.line->line);
-  section_entry(order.files->opsect, order.files->oporigx, s.line->section, key.c_str(), &s.line->line);
+  if (!opdet_bundle_component(s.line->line)) line_section_screen(s.order, s.line);
 }
 
 void details_key(details_session& s, int key, int field) {

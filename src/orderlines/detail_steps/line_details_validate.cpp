@@ -22,7 +22,6 @@
 #include "src/orderlines/product_steps/line_defaults.h"
 #include "src/orderlines/stock/line_free_stock.h"
 #include "src/pricing/nominal/narratives.h"
-#include "src/pricing/units/factor_conversion.h"
 #include "src/pricing/vat/vat_codes.h"
 #include "src/pricing/vat/vat_tables.h"
 #include "src/purchasing/lookups/company_supplier.h"
@@ -99,15 +98,14 @@ int return_fields(const order_ctx& order, line_ctx* line, const line_detail_fiel
   return 0;
 }
 
-// The cost per stock unit from the cost in the line's unit.
+// The cost per stock unit from the cost in the line's unit, when the line
+// has one.
 void stock_unit_cost(const order_ctx& order, opdet_rec& l) {
+  if (l.unit_cost == 0) return;
   const currency_ctx& currency = *order.currency;
   const bool foreign = currency.currency_code[0] != '\0' &&
                        std::strncmp(currency.currency_code, SysKeyValue("BASECURR", "10"), 3) != 0;
-  const opdet_conversion conversion = opdet_unit_conversion(l);
-  const char op[2] = {conversion.conv_operator, '\0'};
-  l.cost = factor_unconvert(l.unit_cost, foreign ? currency.value_decimals : currency.local_decimals,
-                            conversion.factor, op);
+  line_cost_to_stock_units(l, foreign ? currency.value_decimals : currency.local_decimals);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/prices/line_unit_prices.h"
+#include "src/pricing/units/factor_conversion.h"
 #include "src/pricing/units/line_units.h"
 #include "src/pricing/units/product_units.h"
 #include "src/stock/rows/stock_key.h"
@@ -77,6 +78,12 @@ void line_pricing_unit_reset(opdet_rec* line) {
   line->search_list_price = line->unit_list_price;
   line->search_net_price = line->unit_net_price;
   line->search_discount = line->unit_discount;
+}
+
+void line_cost_to_stock_units(opdet_rec& line, int decimals) {
+  const opdet_conversion conversion = opdet_unit_conversion(line);
+  const char op[2] = {conversion.conv_operator, '\0'};
+  line.cost = factor_unconvert(line.unit_cost, decimals, conversion.factor, op);
 }
 
 int line_unit_validate(order_ctx* order, line_ctx* line, stock_context* work, int mode) {

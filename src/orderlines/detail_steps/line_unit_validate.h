@@ -14,3 +14,7 @@ int line_unit_validate(order_ctx* order, line_ctx* line, stock_context* work, in
 // The pricing unit becomes the line's unit: the list price, net price and
 // discount per pricing unit take the line-unit values.
 void line_pricing_unit_reset(opdet_rec* line);
+
+// The cost per stock unit from the cost in the line's unit, by the line's
+// factor and operator, rounded to the decimals.
+void line_cost_to_stock_units(opdet_rec& line, int decimals);

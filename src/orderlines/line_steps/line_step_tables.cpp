@@ -14,6 +14,9 @@
 #include "src/orderlines/product_steps/comment_step.h"
 #include "src/orderlines/product_steps/product_step.h"
 #include "src/orderlines/product_steps/service_step.h"
+#include "src/orderlines/service_steps/credit_source_step.h"
+#include "src/orderlines/service_steps/service_details_step.h"
+#include "src/orderlines/text_steps/comment_text_step.h"
 
 namespace {
 
@@ -110,7 +113,10 @@ line_step_fn line_step_handler(line_step_id step) {
     case S::service: return linestep_service;
     case S::product: return linestep_product;
     case S::comment: return linestep_comment;
+    case S::service_details: return linestep_service_details;
     case S::details: return linestep_details;
+    case S::comment_text: return linestep_comment_text;
+    case S::credit_source: return linestep_credit_source;
     case S::allocate: return linestep_allocate;
     case S::ledger_codes: return linestep_ledger_codes;
     case S::skip: return linestep_skip;
