@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "platform/globals/globals.h"
+#include "platform/screen/forms.h"
+#include "src/cyclor/oi/oi_line_project.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/oi_currency.h"
 #include "src/cyclor/oi/oi_line_units.h"
@@ -42,6 +44,14 @@ void take_service(order_ctx* order, line_ctx* line, const opserv_rec& service) {
   line_prices_to_order_currency(order, line, true);
 }
 
+// The row's secondary display fields: the long text, and the serial
+// indicator of a product line that became a service line.
+void clear_row_indicators(const line_ctx& line) {
+  putarray(oi_line_form(), "description2", line.row, "", 0);
+  if (line.reading == -1 && line.summary.line_type[0] == opdet_line_type::stock)
+    putarray(oi_line_form(), "serial_ind", line.row, "", 0);
+}
+
 }  // namespace
 
 int service_line_checks(order_ctx* order, line_ctx* line, stock_context* work) {
@@ -65,6 +75,7 @@ int service_line_checks(order_ctx* order, line_ctx* line, stock_context* work) {
     oi_line_decimals(order, line);
   }
   if (!line_short_check(order, line, work)) return 0;
+  clear_row_indicators(*line);
 
   currency_ctx& currency = *order->currency;
   if (blank_text(l.qty_dec, 1)) std::snprintf(l.qty_dec, sizeof l.qty_dec, "%1d", currency.value_decimals);
