@@ -19,6 +19,8 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/orderlines/contracts/line_contract_fields.h"
 #include "src/orderlines/line_checks/despatch_doc_code.h"
 #include "src/orderlines/line_steps/line_step_tables.h"
 #include "src/orderlines/product_steps/line_defaults.h"
@@ -126,6 +128,7 @@ int take_product(order_ctx* order, line_ctx* line, stock_context* work) {
   l.unit_group[0] = '\0';
   set_row_text(l.bin, fit_text(stock.stock_bin, 10));
   set_row_text(l.serial_ind, fit_text(stock.serial_flag, 1));
+  if (RBInstalled()) contracted_default(line, l.product, order->mode);
   set_row_text(l.crsd, SysKeyYes("OPSHIPDATE", "10") ? fit_text(order->header->date_required, 8)
                                                      : std::string(8, ' '));
   set_row_text(l.bundle_text, ophead_back_to_back(*order->header) == 'c' ? fit_text(stock_default_supplier(&stock), 8)

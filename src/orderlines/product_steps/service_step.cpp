@@ -13,6 +13,8 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_service.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/orderlines/contracts/line_contract_fields.h"
 #include "src/orderlines/product_steps/line_defaults.h"
 #include "src/orderlines/stock/stock_error.h"
 
@@ -39,6 +41,7 @@ void take_service(order_ctx* order, line_ctx* line, const opserv_rec& service) {
   set_row_text(l.unit, fit_text(service.unit, 6));
   set_row_text(l.disc_code, fit_text(service.disc_code, 4));
   set_row_text(l.nl_cat, fit_text(service.nl_cat, 3));
+  if (RBInstalled()) contracted_default(line, l.product, order->mode);
   l.net_price = l.list_price = service.price;
   l.cost = service.cost;
   line_prices_to_order_currency(order, line, true);

@@ -339,3 +339,31 @@ TEST(ProductSteps, BackToBackLineNeedsASupplierAndConvertibleUnits) {
     if (t.line_supplier[0]) EXPECT_EQ(text(f.c.line.line.bundle_text, 10), t.line_supplier);
   }
 }
+
+TEST(ProductSteps, NewLineTakesTheContractedFlagOfItsModel) {
+  struct Case {
+    const char* name;
+    const char* installed;
+    const char* product;
+    char contracted;
+  };
+  const Case cases[] = {
+      {"the model's flag", "YES", "P1", 'E'},
+      {"a service without a model", "YES", "FIT", 'N'},
+      {"without service contracts nothing is set", "NO", "P1", '\0'},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(std::string("system RB_INSTAL \"") + t.installed + "\"\n" + product_tables +
+                                    "system RBFILESDD \"rb/\"\ntable rbmod.m\nrow\n  model_number \"P1\"\n  72 \"E\"\n",
+                                std::string("product_steps_contracted_") + std::to_string(&t - cases), {}, "<ENTER>\n");
+    LineFixture f;
+    const bool service = std::strcmp(t.product, "FIT") == 0;
+    f.c.order.folio = service ? -1 : 0;  // the service is on the order's price list
+    f.product(service ? "  " : "01", t.product);
+    const int result = service ? linestep_service(&f.c.order, &f.c.line, &f.work)
+                               : line_stock_checks(&f.c.order, &f.c.line, &f.work);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(f.c.line.line_ext.contracted[0], t.contracted);
+  }
+}
