@@ -12,6 +12,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/line_steps/line_step_tables.h"
+#include "src/orderlines/line_steps/order_lines_entry.h"
 #include "src/orderlines/text_steps/comment_text_step.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
@@ -106,4 +107,35 @@ TEST(CommentTextStep, ProductLineBecomesACommentOnlyInAQuotation) {
     f.c.line.summary.line_type[0] = opdet_line_type::stock;
     EXPECT_EQ(f.run(), t.result) << company.capture();
   }
+}
+
+// Line entry of an order: a comment row holding a standard-comment code
+// becomes the standard comment's lines, and no row of its own is stored.
+TEST(CommentTextStep, StandardCommentTypedOnANewRowOfLineEntry) {
+  fixture::RunCompany company(std::string(comments) + R"(
+system OP_INSTAL "YES"
+system RB_INSTAL "NO"
+system PR_INSTAL "NO"
+system OPPARTREL "NO"
+table opmem.m
+table oppaud.m
+table ophead.m
+row
+  0 "ORD1"
+  338 "5"
+)",
+                              "comment_text_line_entry", {}, "d \nDELIV<F9>\n<F1>\n");
+  ASSERT_GE(openform("main"), 0);
+  ASSERT_GE(openform("line_details"), 0);
+  OrderContexts c(order_mode::sales_order | order_mode::allocates, 2);
+  module_switches modules{0, 0, 0};
+  c.order.modules = &modules;
+  c.files.ophead = FileHandle(ophead_file, 2);
+  int back_orders = 0;
+  c.order.back_order_lines = &back_orders;
+  order_lines_entry(&c.order, 0);
+  EXPECT_EQ(stored_comment(1), "C:Deliver before noon") << company.capture();
+  EXPECT_EQ(stored_comment(2), "C:Ring the bell");
+  EXPECT_EQ(stored_comment(3), "C:Use the back door");
+  EXPECT_EQ(stored_comment(4), "<none>");
 }
