@@ -87,6 +87,8 @@ end
 form credit_notes
   text  16 20 "Unit cost"
   field cost 16 34 20
+  text  17 20 "Invoice"
+  field order_no 17 34 10
 end
 
 # A line's nominal accounts (with the job codes behind F9).
@@ -261,23 +263,6 @@ form ship_to_address
   field  customer_tax_ind 15 20 10
 end
 
-# The details of the line being entered: its quantity, prices and cost.
-form details
-  text  15 2 "Quantity"
-  field  quantity 15 14 20
-  field  list_price_prompt 16 2 12
-  field  list_price 16 14 20
-  field  discount_prompt 17 2 12
-  field  discount 17 14 20
-  text  18 2 "Price"
-  field  price 18 14 20
-  text  16 40 "Value"
-  field  value 16 52 20
-  field  cost_msg 17 40 10
-  field  cost 17 52 20
-  field  stock_message 19 2 40
-end
-
 # The prices of the line being entered in the alternative currency.
 form price_alt_curr
   text   8 20 "Alternative currency"
@@ -299,4 +284,94 @@ form price_alt_curr
   field  vat 15 36 20
   field  gross_prompt 16 20 14
   field  gross 16 36 20
+end
+
+# The details of an order line: quantities, texts, codes, unit, dates,
+# labels, supplier, package and section, with the line's values.
+form details
+  field  warehouse 8 2 2
+  field  product 8 5 20
+  field  stock_message 8 30 40
+  field  reqd_qty_prompt 9 2 14
+  text   9 2 "Quantity"
+  field  quantity 9 16 20
+  field  despatch_quantity 9 40 20
+  field  all_qty_prompt 10 2 14
+  field  all_quantity 10 16 20
+  field  bo_pick_qty_prompt 10 40 14
+  field  bo_pick_qty 10 55 20
+  text   11 2 "Long text"
+  field  long_desc 11 16 40
+  text   12 2 "Description"
+  field  description 12 16 20
+  text   12 40 "Make"
+  field  dwo_make 12 55 1
+  field  tran_code1_prompt 13 2 14
+  field  tran_code1 13 16 10
+  field  tran_code2_prompt 13 28 12
+  field  tran_code2 13 40 10
+  field  tran_code3_prompt 13 52 12
+  field  tran_code3 13 65 10
+  text   14 2 "Unit"
+  field  unit 14 16 6
+  field  per 14 24 4
+  field  pricing_unit 14 29 6
+  text   14 40 "VAT"
+  field  vat_code 14 55 3
+  field  svat_code 14 60 3
+  field  no_of_labels_msg 15 2 14
+  field  no_of_labels 15 16 5
+  field  label_type_msg 15 28 12
+  field  label_type 15 40 1
+  field  crsd_msg 15 44 10
+  field  crsd 15 55 8
+  field  supplier_msg 16 2 14
+  field  supplier_code 16 16 8
+  text   16 28 "Package"
+  field  package 16 40 10
+  field  package_desc 16 52 26
+  field  section_prompt 17 2 14
+  field  section 17 16 10
+  field  list_price_prompt 18 2 14
+  field  list_price 18 16 20
+  field  discount_prompt 18 40 14
+  field  discount 18 55 20
+  text   19 2 "Price"
+  field  price 19 16 20
+  text   19 40 "Value"
+  field  value 19 55 20
+  field  weight 20 2 20
+  field  line_cost 20 40 20
+  field  proj_code 21 2 20
+  field  cost_msg 21 40 10
+  field  cost 21 52 20
+end
+
+# The details of a service line.
+form service_details
+  text  10 10 "Description"
+  field description 10 25 20
+  text  11 10 "Long text"
+  field long_desc 11 25 40
+  text  12 10 "Cost"
+  field cost 12 25 20
+  text  13 10 "Codes"
+  field tran_code1 13 25 10
+  field tran_code2 13 37 10
+  field tran_code3 13 49 10
+end
+
+# The text of a comment line.
+form comments
+  text  10 10 "Comment"
+  field comment 10 25 40
+  field section 11 25 10
+end
+
+# The text of a comment line and the line it is attached to.
+form comments_1
+  text  10 10 "Comment"
+  field comment 10 25 40
+  text  11 10 "Attach to"
+  field attach_comment_to 11 25 1 init " "
 end

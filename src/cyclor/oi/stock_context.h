@@ -26,6 +26,7 @@ struct stock_context {
   std::int32_t on_allocated;
   double reservations[2];      // project reservation and reservation of the row
   std::int32_t short_line;     // -1: the line is to be back-ordered (the short-line test)
+  std::int32_t return_field;   // the details form's field to resume at after a refused check
 };
 
 namespace line_kind {

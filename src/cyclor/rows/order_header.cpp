@@ -1,6 +1,7 @@
 // Order header row: new rows, key 1 and the meaning of the status byte.
 #include "src/cyclor/rows/order_header.h"
 
+#include <cctype>
 #include <cstdio>
 
 ophead_rec ophead_new() { return ophead_rec{}; }
@@ -58,4 +59,8 @@ int ophead_closed(const ophead_rec& head) {
 
 int ophead_standard(const ophead_rec& head) {
   return head.status[0] == ophead_status::standard_order ? 1 : 0;
+}
+
+char ophead_back_to_back(const ophead_rec& head) {
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(head.back_to_back[0])));
 }

@@ -261,3 +261,6 @@ int ophead_open(const ophead_rec& head);
 int ophead_closed(const ophead_rec& head);
 // 1 for a standard order, the template of a recurring order ("S").
 int ophead_standard(const ophead_rec& head);
+// The order's back-to-back flag as a lower-case letter ("y", "c", "n"), or
+// the end byte when it is empty.
+char ophead_back_to_back(const ophead_rec& head);

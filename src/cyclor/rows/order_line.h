@@ -105,7 +105,7 @@ struct opdet_rec {
   char load_mark[2];            // "L" on stock lines written by the load
   char bundle_link[6];          // "%c%4d" on bundle components, else blank
   char crsd[10];                // requested ship date
-  char bundle_text[10];         // copied from the bundle line
+  char bundle_text[10];         // supplier code; copied from the bundle line
   char package_code[10];        // narrative type "019"
   char unused_768[131];
 };

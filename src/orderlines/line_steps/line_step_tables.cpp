@@ -6,6 +6,9 @@
 
 #include "src/cyclor/oi/order_context.h"
 #include "src/discounts/credit_line_compare.h"
+#include "src/orderlines/allocation_step/allocation_step.h"
+#include "src/orderlines/detail_steps/details_step.h"
+#include "src/orderlines/ledger_step/ledger_codes_step.h"
 #include "src/orderlines/line_steps/line_entry_state.h"
 #include "src/orderlines/line_steps/line_entry_small.h"
 #include "src/orderlines/line_store/line_store.h"
@@ -16,6 +19,9 @@
 #include "src/orderlines/product_steps/comment_step.h"
 #include "src/orderlines/product_steps/product_step.h"
 #include "src/orderlines/product_steps/service_step.h"
+#include "src/orderlines/service_steps/credit_source_step.h"
+#include "src/orderlines/service_steps/service_details_step.h"
+#include "src/orderlines/text_steps/comment_text_step.h"
 
 namespace {
 
@@ -112,6 +118,12 @@ line_step_fn line_step_handler(line_step_id step) {
     case S::service: return linestep_service;
     case S::product: return linestep_product;
     case S::comment: return linestep_comment;
+    case S::service_details: return linestep_service_details;
+    case S::details: return linestep_details;
+    case S::comment_text: return linestep_comment_text;
+    case S::credit_source: return linestep_credit_source;
+    case S::allocate: return linestep_allocate;
+    case S::ledger_codes: return linestep_ledger_codes;
     case S::skip: return linestep_skip;
     case S::end: return linestep_end;
     case S::store: return linestep_store;
@@ -146,6 +158,7 @@ int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const
 }
 
 int run_line_steps(order_ctx* order, line_ctx* line, stock_context* work, int kind) {
+  work->line_kind = kind;
   return run_step_column(order, line, work, line_step_table_for(order->mode), line_kind_column(kind),
                          line_step_handler);
 }

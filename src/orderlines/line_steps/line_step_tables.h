@@ -80,5 +80,6 @@ line_step_fn line_step_handler(line_step_id step);
 int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const line_step_table& table,
                     int column, line_step_fn (*resolve)(line_step_id));
 
-// The step loop of a row of the given kind, in the table of the order's mode.
+// The step loop of a row of the given kind, in the table of the order's mode;
+// the kind is kept in the work area for the steps.
 int run_line_steps(order_ctx* order, line_ctx* line, stock_context* work, int kind);

@@ -21,6 +21,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/orderlines/contracts/equipment_list.h"
+#include "src/pricing/nominal/nominal_coding.h"
 #include "src/orderlines/fa_templates/fa_templates.h"
 #include "src/orderlines/line_steps/line_entry_state.h"
 #include "src/orderlines/line_steps/line_step_machine.h"
@@ -150,6 +151,14 @@ void order_lines_entry(order_ctx* order, int demand_update) {
     line->equipment = &equipment;
     equipment_list_build(&equipment, order->header->order_no, order->mode);
   }
+  // The nominal coding context of the ledger codes step, unless the caller
+  // holds one.
+  nl_coding coding{};
+  const bool own_coding = order->currency->nl_installed && !order->nl_codes && order->files->sysdir;
+  if (own_coding) {
+    nl_open_codes(*order->files->sysdir, &coding, 1);
+    order->nl_codes = &coding;
+  }
   position_on_order(order, line.get());
   if (state.fa_links && !(order->mode & order_mode::credit_note) && order->fixed_assets) {
     order_fa_links_reset(order->header->order_no);
@@ -157,6 +166,10 @@ void order_lines_entry(order_ctx* order, int demand_update) {
   row_loop(order, line.get(), 1);
   while (order->header->comment_only[0] == 'Y' && di_line_missing(order->header, order->files->opdet, line.get())) {
     row_loop(order, line.get(), 1);
+  }
+  if (own_coding) {
+    nl_close_codes(&coding);
+    order->nl_codes = nullptr;
   }
   if (RBInstalled()) equipment_list_check(&equipment);
 }

@@ -8,6 +8,7 @@
 #include "src/cyclor/oi/oi_line_texts.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/module_switches.h"
+#include "src/orderlines/detail_steps/details_prompts.h"
 #include "src/discounts/credit_line_compare.h"
 #include "src/orderlines/price_steps/price_step_values.h"
 #include "src/orderlines/product_steps/line_defaults.h"
@@ -100,5 +101,6 @@ int linestep_price_search(order_ctx* order, line_ctx* line, stock_context* work)
     }
   }
   numchk(texts.list_group[2], &line->list_price_before, order_price_decimals(order));
+  if (work && !work->details_prepared) line_details_prompts(order, line, work);
   return 1;
 }

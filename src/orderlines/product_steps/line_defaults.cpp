@@ -29,11 +29,15 @@ void line_vat_defaults(order_ctx* order, line_ctx* line, const char* item_tax_cl
   l.vat_ind[0] = tax_flag;
   l.vat_ind[1] = '\0';
   l.supp_vat_code[0] = '\0';
-  if (SysKeyYes("OPSUPPVAT", "00") && !blank_text(l.vat_code, 3)) {
-    char replaced[4] = {};
-    vat_code_substitute(l.vat_code, replaced, "");
-    set_row_text(l.supp_vat_code, row_text(replaced));
-  }
+  if (SysKeyYes("OPSUPPVAT", "00")) line_supp_vat_code(&l);
+}
+
+void line_supp_vat_code(opdet_rec* line) {
+  line->supp_vat_code[0] = '\0';
+  if (blank_text(line->vat_code, 3)) return;
+  char replaced[4] = {};
+  vat_code_substitute(line->vat_code, replaced, "");
+  set_row_text(line->supp_vat_code, row_text(replaced));
 }
 
 void line_item_defaults(order_ctx* order, line_ctx* line, const line_item_texts& texts) {

@@ -6,6 +6,7 @@
 struct order_ctx;
 struct line_ctx;
 struct stock_context;
+struct opdet_rec;
 
 // True for a new line, or an existing one whose warehouse or product differs
 // from what it was fetched with.
@@ -18,6 +19,10 @@ bool line_stock_key_changed(const line_ctx* line);
 // header, the item's class), the tax class flag, and with "OPSUPPVAT" "YES"
 // the supplementary code the replacement leaves; blank without a VAT code.
 void line_vat_defaults(order_ctx* order, line_ctx* line, const char* item_tax_class, char tax_flag);
+
+// The supplementary VAT code that the replacement of the line's VAT code
+// leaves (the line then holds the replacing code); empty without a VAT code.
+void line_supp_vat_code(opdet_rec* line);
 
 // The texts a product or a service gives a new line.
 struct line_item_texts {

@@ -1,10 +1,12 @@
 // The first step of a stock line.
+#include "platform/core/strings.h"
 #include "src/orderlines/product_steps/product_step.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "platform/core/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/popups.h"
@@ -18,6 +20,8 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/orderlines/contracts/line_contract_fields.h"
 #include "src/orderlines/line_checks/despatch_doc_code.h"
 #include "src/orderlines/line_steps/line_step_tables.h"
 #include "src/orderlines/product_steps/line_defaults.h"
@@ -25,6 +29,8 @@
 #include "src/orderlines/stock/stock_error.h"
 #include "src/pricing/purchase_user_restrictions.h"
 #include "src/pricing/units/product_units.h"
+#include "src/release/b2b/b2b_line_checks.h"
+#include "src/release/order_links.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/warehouse_branches.h"
 
@@ -81,6 +87,37 @@ bool branch_allowed(const opdet_rec& l) {
   return false;
 }
 
+// With product conversions, a back-to-back product bought in one unit and
+// sold in another needs purchase and selling units that convert into each
+// other: the same unit, or reciprocal factors.
+bool back_to_back_units_ok(const stock_rec& stock) {
+  if (!product_conversions_on()) return true;
+  const auto own_unit = [&](const char* unit, double factor) {
+    return fit_text(unit, 6) != fit_text(stock.unit, 6) && factor != 0 && factor != 1;
+  };
+  if (!own_unit(stock.purchase_unit, stock.purchase_factor) && !own_unit(stock.selling_unit, stock.selling_factor))
+    return true;
+  if (fit_text(stock.purchase_unit, 6) == fit_text(stock.selling_unit, 6)) return true;
+  // A selling factor of 0 has no reciprocal.
+  return stock.selling_factor != 0 && vemoround(stock.purchase_factor - 1 / stock.selling_factor, 9, 0) == 0;
+}
+
+// A back-to-back line (other than a bundle component) needs a supplier to
+// buy from and units purchasing can convert.
+bool back_to_back_ok(const order_ctx* order, const opdet_rec& l, const stock_rec& stock) {
+  const char back_to_back = ophead_back_to_back(*order->header);
+  if ((back_to_back != 'y' && back_to_back != 'c') || opdet_bundle_component(l)) return true;
+  if (!stock_has_valid_supplier(stock)) {
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.2s %s", stock.warehouse, trimmed_right(std::string(stock.product, 20)).c_str());
+    fpopmsg("supplier_invalid", shown, 0);
+    return false;
+  }
+  if (back_to_back_units_ok(stock)) return true;
+  fpopmsg("inv_prod_spec_b2b", 0);
+  return false;
+}
+
 // Texts, codes, units, prices and cost of a new or changed stock line.
 int take_product(order_ctx* order, line_ctx* line, stock_context* work) {
   opdet_rec& l = line->line;
@@ -94,8 +131,11 @@ int take_product(order_ctx* order, line_ctx* line, stock_context* work) {
   l.unit_group[0] = '\0';
   set_row_text(l.bin, fit_text(stock.stock_bin, 10));
   set_row_text(l.serial_ind, fit_text(stock.serial_flag, 1));
+  if (RBInstalled()) contracted_default(line, l.product, order->mode);
   set_row_text(l.crsd, SysKeyYes("OPSHIPDATE", "10") ? fit_text(order->header->date_required, 8)
                                                      : std::string(8, ' '));
+  set_row_text(l.bundle_text, ophead_back_to_back(*order->header) == 'c' ? fit_text(stock_default_supplier(&stock), 8)
+                                                                          : std::string(8, ' '));
   l.weight = stock.weight;
   l.list_price = l.net_price = stock.selling_price;
   l.cost = stock_unit_cost(&stock, order->cost_types, order->customer_ext);
@@ -131,6 +171,7 @@ int line_stock_checks(order_ctx* order, line_ctx* line, stock_context* work) {
   if (!alternatives_and_successors(order, line, work)) return 0;
   if (!branch_allowed(l)) return 0;
   if (!line_price_list_ok(order, line)) return 0;
+  if (!back_to_back_ok(order, l, work->row)) return 0;
   if (!stock_line_defaults(order, line, work)) return 0;
   if (!line_short_check(order, line, work)) return 0;
   return 1;

@@ -5,12 +5,16 @@
 #include <cstring>
 
 #include "platform/globals/globals.h"
+#include "platform/screen/forms.h"
+#include "src/cyclor/oi/oi_line_project.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/oi_currency.h"
 #include "src/cyclor/oi/oi_line_units.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_service.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/orderlines/contracts/line_contract_fields.h"
 #include "src/orderlines/product_steps/line_defaults.h"
 #include "src/orderlines/stock/stock_error.h"
 
@@ -37,9 +41,18 @@ void take_service(order_ctx* order, line_ctx* line, const opserv_rec& service) {
   set_row_text(l.unit, fit_text(service.unit, 6));
   set_row_text(l.disc_code, fit_text(service.disc_code, 4));
   set_row_text(l.nl_cat, fit_text(service.nl_cat, 3));
+  if (RBInstalled()) contracted_default(line, l.product, order->mode);
   l.net_price = l.list_price = service.price;
   l.cost = service.cost;
   line_prices_to_order_currency(order, line, true);
+}
+
+// The row's secondary display fields: the long text, and the serial
+// indicator of a product line that became a service line.
+void clear_row_indicators(const line_ctx& line) {
+  putarray(oi_line_form(), "description2", line.row, "", 0);
+  if (line.reading == -1 && line.summary.line_type[0] == opdet_line_type::stock)
+    putarray(oi_line_form(), "serial_ind", line.row, "", 0);
 }
 
 }  // namespace
@@ -65,6 +78,7 @@ int service_line_checks(order_ctx* order, line_ctx* line, stock_context* work) {
     oi_line_decimals(order, line);
   }
   if (!line_short_check(order, line, work)) return 0;
+  clear_row_indicators(*line);
 
   currency_ctx& currency = *order->currency;
   if (blank_text(l.qty_dec, 1)) std::snprintf(l.qty_dec, sizeof l.qty_dec, "%1d", currency.value_decimals);

@@ -298,3 +298,72 @@ TEST(ProductSteps, StockRowIsLockedUnlessAllocationWaitsForTheEnd) {
     FileUnlock(stock_file, 4);
   }
 }
+
+TEST(ProductSteps, BackToBackLineNeedsASupplierAndConvertibleUnits) {
+  struct Case {
+    const char* name;
+    const char* back_to_back;
+    const char* supplier;
+    double purchase_factor, selling_factor;
+    int result;
+    const char* message;
+    const char* line_supplier;
+  };
+  const Case cases[] = {
+      {"by supplier: the stock row's supplier", "c", "SUPA", 0, 0, 1, "", "SUPA    "},
+      {"by line: no supplier to buy from", "y", "NONE", 0, 0, 0, "no valid supplier", ""},
+      {"reciprocal purchase and selling factors", "y", "SUPA", 0.5, 2, 1, "", ""},
+      {"factors that do not convert", "y", "SUPA", 12, 6, 0, "do not convert", ""},
+      {"a selling factor of 0 has no reciprocal", "y", "SUPA", 12, 0, 0, "do not convert", ""},
+      {"not back to back: no checks", "n", "NONE", 12, 6, 1, "", "        "},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    // The fixture's tables with the supplier and the bought-in product.
+    std::string tables = std::string("system PLFILESDD \"pl/\"\nsystem STSUPPSEL \"P\"\n"
+                                     "system STPRODCONV \"YES\"\ntable plsupp.m\nrow\nsupplier \"SUPA\"\n") +
+                         product_tables;
+    const std::string product = std::string("row\n warehouse \"01\"\n product \"B2B\"\n unit \"EACH\"\n") +
+                                " 504 \"BOX\"\n 516 \"CASE\"\n 592 \"" + t.supplier + "\"\n 1162 " +
+                                std::to_string(t.purchase_factor) + "\n 1170 " + std::to_string(t.selling_factor) +
+                                "\n";
+    const std::string stock_table = "table stock.m\n";
+    tables.insert(tables.find(stock_table) + stock_table.size(), product);
+    fixture::RunCompany company(tables, std::string("product_steps_b2b_") + std::to_string(&t - cases), {},
+                                "<ENTER>\n");
+    LineFixture f;
+    set_row_text(f.c.header.back_to_back, t.back_to_back);
+    f.product("01", "B2B");
+    EXPECT_EQ(line_stock_checks(&f.c.order, &f.c.line, &f.work), t.result);
+    if (t.message[0]) EXPECT_NE(company.capture().find(t.message), std::string::npos) << company.capture();
+    if (t.line_supplier[0]) EXPECT_EQ(text(f.c.line.line.bundle_text, 10), t.line_supplier);
+  }
+}
+
+TEST(ProductSteps, NewLineTakesTheContractedFlagOfItsModel) {
+  struct Case {
+    const char* name;
+    const char* installed;
+    const char* product;
+    char contracted;
+  };
+  const Case cases[] = {
+      {"the model's flag", "YES", "P1", 'E'},
+      {"a service without a model", "YES", "FIT", 'N'},
+      {"without service contracts nothing is set", "NO", "P1", '\0'},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(std::string("system RB_INSTAL \"") + t.installed + "\"\n" + product_tables +
+                                    "system RBFILESDD \"rb/\"\ntable rbmod.m\nrow\n  model_number \"P1\"\n  72 \"E\"\n",
+                                std::string("product_steps_contracted_") + std::to_string(&t - cases), {}, "<ENTER>\n");
+    LineFixture f;
+    const bool service = std::strcmp(t.product, "FIT") == 0;
+    f.c.order.folio = service ? -1 : 0;  // the service is on the order's price list
+    f.product(service ? "  " : "01", t.product);
+    const int result = service ? linestep_service(&f.c.order, &f.c.line, &f.work)
+                               : line_stock_checks(&f.c.order, &f.c.line, &f.work);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(f.c.line.line_ext.contracted[0], t.contracted);
+  }
+}

@@ -169,7 +169,7 @@ TEST(B2bRaiseBySupplier, CommentsAuthorisersBundlesAndUnknownSuppliers) {
   fixture::RunCompany company(
       company_text(lines, "system POBUYAUTH \"A\"\nsystem OPPODCOPY \"xx,di\"\n"), "b2b_by_supplier_more", {}, "<ENTER>\n");
   EXPECT_EQ(b2b_raise_by_supplier(order(), "Y"), 2);
-  EXPECT_NE(company.capture().find("The supplier of stock item 01 P2 is not on file"), std::string::npos)
+  EXPECT_NE(company.capture().find("Stock item 01 P2 has no valid supplier"), std::string::npos)
       << company.capture();
   const std::vector<pohead_rec> raised = headers(company);
   ASSERT_EQ(raised.size(), 2u);
@@ -223,7 +223,7 @@ TEST(B2bRaiseByLine, EachQualifyingLineGetsItsOwnOrderAndACrossReference) {
   EXPECT_EQ(field(raised[1].order_no, 10), "000043    ");
   EXPECT_EQ(field(raised[0].authoriser, 8), "X       ");
   EXPECT_EQ(field(raised[1].authoriser, 8), "Y       ");
-  EXPECT_NE(company.capture().find("The supplier of stock item 01 P2 is not on file"), std::string::npos);
+  EXPECT_NE(company.capture().find("Stock item 01 P2 has no valid supplier"), std::string::npos);
   EXPECT_STREQ(order_xref_counterpart("op/", 1, "ORD1         1"), "000042    ");
   EXPECT_STREQ(order_xref_counterpart("op/", 1, "ORD1         2"), "000043    ");
   EXPECT_EQ(order_xref_counterpart("op/", 1, "ORD1         3"), nullptr);  // allocated: not bought

@@ -1,0 +1,122 @@
+// The line details step.
+#include "src/orderlines/detail_steps/details_step.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/field_input.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/screen.h"
+#include "src/charges/rules/rule_cache.h"
+#include "src/common/general_text.h"
+#include "src/common/lines/line_texts.h"
+#include "src/cyclor/oi/oi_line_prompts.h"
+#include "src/cyclor/oi/oi_line_show.h"
+#include "src/cyclor/oi/order_context.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/orderlines/contracts/line_contract_details.h"
+#include "src/orderlines/detail_steps/details_accept.h"
+#include "src/orderlines/detail_steps/details_keys.h"
+#include "src/orderlines/detail_steps/details_prompts.h"
+#include "src/pricing/prices/discount_display.h"
+
+namespace {
+
+int line_kind_bits(const opdet_rec& l) { return opdet_stock(l) ? 0x02 : 0x01; }
+
+bool contract_line(const line_ctx& line) {
+  const char flag = line.line_ext.contracted[0];
+  return flag == 'E' || flag == 'C' || flag == 'S' || !blank_text(line.line_ext.contract_number, 15);
+}
+
+// Quantity breaks of the product at the line's quantity.
+void show_breaks(const order_ctx& order, const opdet_rec& l) {
+  if (UsingDA0514()) return;
+  const bool ordered = order.mode & order_mode::sales_order;
+  const double unit_qty = ordered ? l.unit_qty_ordered : l.unit_qty_despatched;
+  const double stock_qty = ordered ? l.qty_ordered : l.qty_despatched;
+  discount_breaks_display(unit_qty, stock_qty, unit_qty, stock_qty, l.unit_list_price);
+}
+
+void show_legend(const order_ctx& order, const line_ctx& line, int kind, bool quantity) {
+  const bool contract = RBInstalled() && (order.mode & order_mode::sales_order) && contract_line(line);
+  oi_line_fkeys(order.mode, static_cast<unsigned>(kind), order.modules, order.unit_mode, quantity,
+                line.line.load_mark[0] == 'B', line.unit_details, 1, 0, contract, 1, order.header->status);
+}
+
+// With the cross-reference, an order despatched or beyond (not a quotation)
+// lets only F1 leave the form.
+bool order_closed_to_change(const order_ctx& order) {
+  return order.orig_orders && order.header->status[0] >= '7' && order.header->status[0] <= '9' &&
+         !(order.mode & order_mode::quotation);
+}
+
+void abandon_line(details_session& s) {
+  if (UsingDA0720() && s.line->reading != -1) opxtxt_delete_all(opdet_key_of(s.line->line).c_str());
+}
+
+void accepted(details_session& s) {
+  line_ctx& line = *s.line;
+  if (!RBInstalled()) return;
+  if (blank_text(line.line_ext.contract_number, 15)) line.contract_open = 0;
+  line_contract_entry(&line, s.form);
+}
+
+// The form's input until F9 with the line valid (1) or F1 (-2).
+int details_input(order_ctx* order, line_ctx* line, stock_context* work) {
+  opdet_rec& l = line->line;
+  details_session s{order, line, work, line_kind_bits(l), oi_details_form(line), {}, {}, {}};
+  std::snprintf(s.previous_vat, sizeof s.previous_vat, "%.3s", l.vat_code);
+  line->list_price_changed = line->price_changed = 0;
+
+  show_breaks(*order, l);
+  if (!work->details_prepared) line_details_prompts(order, line, work);
+  else oi_line_value_show(order, line, work);
+  if (UsingDA0514()) CGFilterByProduct(l.warehouse, l.product, "");
+  if (order->mode & order_mode::direct_invoice) set_row_text(l.dt_make_wo, "N");
+  std::snprintf(s.texts.number_in_pack, sizeof s.texts.number_in_pack, "%d", line->line_ext.number_in_pack);
+
+  const char back_to_back = ophead_back_to_back(*order->header);
+  for (;;) {
+    s.fields = details_fields(s.form, order, line, s.kind, &s.texts);
+    const bool quantity = details_field_number(s.fields, "quantity") || details_field_number(s.fields, "despatch_quantity");
+    show_legend(*order, *line, s.kind, quantity);
+    setkeys(0);
+    const int count = bind_details_fields(s.fields);
+    WRecordSourceLocation("GET", "src/V4op/enh/opdet", work->return_field);
+    get(count, work->return_field > 0 ? work->return_field : 1, 1);
+    const int key = *Getfnkey();
+    work->return_field = *Getfieldnum();
+    if (order_closed_to_change(*order) && key != fkey::abandon) continue;
+    if (back_to_back == 'y' || back_to_back == 'c') set_row_text(l.dt_make_wo, "N");
+    if (key == fkey::abandon) {
+      abandon_line(s);
+      return -2;
+    }
+    if (key != fkey::accept) {
+      details_key(s, key, work->return_field);
+      continue;
+    }
+    const int field = details_accept_check(order, line, work, s.fields, &s.texts, s.previous_vat);
+    if (field) {
+      work->return_field = field;
+      continue;
+    }
+    accepted(s);
+    work->return_field = 1;
+    return 1;
+  }
+}
+
+}  // namespace
+
+int linestep_details(order_ctx* order, line_ctx* line, stock_context* work) {
+  const int result = details_input(order, line, work);
+  allowkey(0);  // the form's keys end with it
+  return result;
+}

@@ -1,0 +1,75 @@
+// The ledger codes step of an order line.
+#include "src/orderlines/ledger_step/ledger_codes_step.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "src/common/general_text.h"
+#include "src/cyclor/oi/oi_line_project.h"
+#include "src/cyclor/oi/order_context.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/orderlines/coding/line_nl_codes.h"
+#include "src/orderlines/line_keys.h"
+#include "src/stock/rows/stock_key.h"
+
+namespace {
+
+void blank_codes(opdet_rec& l) {
+  set_row_text(l.nl_sales_ac, "");
+  set_row_text(l.nl_stock_ac, "");
+  set_row_text(l.nl_cost_ac, "");
+  set_row_text(l.nl_disc_ac, "");
+}
+
+// The key of the line: its own, or the order's next for a new line.
+std::string line_key_of(const order_ctx& order, const line_ctx& line) {
+  if (line.reading == -1) return opdet_key_of(line.line);
+  return next_line_key(order.header->order_no);
+}
+
+int line_number(const order_ctx& order, const line_ctx& line) {
+  int number = std::atoi(line_key_of(order, line).substr(10, 4).c_str());
+  if (line.reading != -1 && UsingDA0619() && line.insert_pending) --number;
+  return number;
+}
+
+void write_project_row(const order_ctx& order, const line_ctx& line) {
+  if (UsingDA0558()) oi_put_line_project(line_key_of(order, line).c_str(), line.project_text);
+}
+
+int codes_entry(order_ctx* order, line_ctx* line, int screen_mode, int keep_codes, int line_no) {
+  const ophead_rec& header = *order->header;
+  const currency_ctx& settings = *order->currency;
+  const std::string source = fit_text(header.orig_order_no, 10);
+  const std::string posting_date =
+      blank_text(header.effective_date, 8) ? fit_text(header.date_required, 8) : fit_text(header.effective_date, 8);
+  const int project_editable = UsingDA0558() && !(order->mode & order_mode::credit_note) ? 0 : -1;
+  const int sysdir = order->files->sysdir ? *order->files->sysdir : -1;
+  return line_nl_codes_entry(sysdir, order->files->opcos, settings.nl_installed, settings.cos_post,
+                             screen_mode, settings.nl_sales, settings.nl_goods, settings.nl_cost, settings.nl_stock,
+                             keep_codes, &line->line, order->customer ? order->customer->category : "",
+                             order->nl_codes, settings.service_cos, settings.job_costing, order->files->jcmast,
+                             order->files->jcexps, &header, line_no, source.c_str(), posting_date.c_str(),
+                             project_editable, "");
+}
+
+}  // namespace
+
+int linestep_ledger_codes(order_ctx* order, line_ctx* line, stock_context* work) {
+  opdet_rec& l = line->line;
+  const bool same_item = line->reading == -1 && stock_key(l.warehouse, l.product) == work->key;
+  if (!same_item && !MasterOrDA0651()) blank_codes(l);
+  write_project_row(*order, *line);
+  const currency_ctx& settings = *order->currency;
+  int screen_mode = nl_codes_mode::no_screen;
+  if (settings.nl_access) screen_mode = settings.line_coded ? nl_codes_mode::screen_when_invalid : nl_codes_mode::screen;
+  return codes_entry(order, line, screen_mode, same_item ? -1 : 0, line_number(*order, *line));
+}
+
+int line_ledger_codes_refresh(order_ctx* order, line_ctx* line) {
+  blank_codes(line->line);
+  write_project_row(*order, *line);
+  return codes_entry(order, line, nl_codes_mode::no_screen, 0, std::atoi(opdet_key_of(line->line).substr(10, 4).c_str()));
+}

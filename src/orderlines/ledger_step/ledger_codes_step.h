@@ -1,0 +1,15 @@
+// The ledger codes step of a stock or service line: its nominal-ledger, job
+// and project codes worked out and, when configured, shown on the codes
+// screen; and the same without a screen for the stored lines of an order.
+#pragma once
+
+struct order_ctx;
+struct line_ctx;
+struct stock_context;
+
+// 1 after F9 on the codes screen (or when no screen was needed), -2 after F1.
+// A new line, or one whose product changed, gets its default codes.
+int linestep_ledger_codes(order_ctx* order, line_ctx* line, stock_context* work);
+
+// The line's codes worked out again from their defaults, without a screen.
+int line_ledger_codes_refresh(order_ctx* order, line_ctx* line);

@@ -1,0 +1,150 @@
+// The line details step on a scripted screen: quantities typed and the line
+// accepted with F9, refused checks sending the operator back to the field,
+// and F1 leaving the row.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "src/common/general_text.h"
+#include "src/cyclor/oi/order_context.h"
+#include "src/datafile/access/file_open.h"
+#include "src/orderlines/detail_steps/details_step.h"
+#include "src/orderlines/line_steps/line_step_tables.h"
+#include "src/orderlines/product_steps/product_step.h"
+#include "src/stock/rows/stock_table.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
+
+namespace {
+
+const char* const details_tables = R"(
+system ST_INSTAL "YES"
+system OP_INSTAL "YES"
+system LEGALPAPER "NONE"
+system STQTYDEC "2"
+system STVALDEC "2"
+system OPSHIPDATE "NO"
+system OPSUPPVAT "NO"
+system STCOSTTYPE "STANDARD"
+table stock.m
+row
+ warehouse "01"
+ product "P1"
+ description "Widget"
+ unit "EACH"
+ qty_in_stock 100.0
+ selling_price 10.0
+ average_cost 4.0
+table cevat.m
+row
+  vat_code "V20"
+  vat_rate 20.0
+table cevatmat.m
+row
+  0 "          "
+  10 "          "
+  20 "V20"
+table cenatype.m
+table cenacode.m
+table oplist.m
+)";
+
+struct DetailsFixture {
+  OrderContexts c{order_mode::sales_order | order_mode::allocates};
+  module_switches modules{-1, 0, 0};
+  stock_context work{};
+  char cost_method[4] = "A";
+
+  DetailsFixture() {
+    c.order.modules = &modules;
+    c.order.cost_method = cost_method;
+    c.order.back_orders = -1;
+    c.files.stock = FileHandle(stock_file, 1);
+    c.currency.qty_decimals = c.currency.qty2_decimals = 2;
+    std::snprintf(c.currency.stock_qty_format, sizeof c.currency.stock_qty_format, "%%20.2f");
+    set_row_text(c.header.customer, "C1");
+    set_row_text(c.header.warehouse, "01");
+    set_row_text(c.header.back_to_back, "n");
+    std::snprintf(c.order.tranco_kinds, sizeof c.order.tranco_kinds, "NNNN");
+    c.line.line = opdet_new();
+    opdet_set_key(c.line.line, "ORD1", 1);
+    c.line.row = 1;
+    work.line_kind = line_kind::stock_line;
+    set_row_text(c.line.line.warehouse, "01");
+    set_row_text(c.line.line.product, "P1");
+    *Getfnkey() = fkey::accept;
+  }
+  // The product step's checks and defaults, as the line reaches the details.
+  void take_product() {
+    ASSERT_EQ(line_stock_checks(&c.order, &c.line, &work), 1);
+    set_row_text(c.line.line.vat_code, "V20");
+    set_row_text(c.line.line.dt_make_wo, "n");
+  }
+};
+
+}  // namespace
+
+TEST(DetailsStep, QuantitiesTypedAndAcceptedWithF9) {
+  fixture::RunCompany company(details_tables, "details_step_accept", {}, "5\n5<F9>\n");
+  DetailsFixture f;
+  f.take_product();
+  EXPECT_EQ(line_step_handler(line_step_id::details)(&f.c.order, &f.c.line, &f.work), 1) << company.capture();
+  const opdet_rec& l = f.c.line.line;
+  EXPECT_DOUBLE_EQ(l.unit_qty_ordered, 5);
+  EXPECT_DOUBLE_EQ(l.qty_ordered, 5);
+  EXPECT_DOUBLE_EQ(l.qty_allocated, 5);
+  const std::string screen = company.capture();
+  EXPECT_NE(screen.find("Widget"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("100.00"), std::string::npos) << screen;  // the free stock
+}
+
+TEST(DetailsStep, RefusalReturnsToTheFieldInError) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    const char* message;
+    double allocated;
+  };
+  const Case cases[] = {
+      // The allocation above the order is refused; the operator lowers it.
+      {"allocation above the order", "5\n6<F9>\n<ENTER>\n<CLEAR>3<F9>\n", "The quantity is not valid", 3},
+      // A blank make flag is refused; the cursor waits on the flag.
+      {"blank make flag", "5\n5\n<ENTER>\n<ENTER>\n<CLEAR><F9>\n<ENTER>\ny<F9>\n", "The make flag must be Y, N or C", 5},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(details_tables, std::string("details_step_refused_") + std::to_string(&t - cases),
+                                {}, t.keys);
+    DetailsFixture f;
+    f.take_product();
+    EXPECT_EQ(linestep_details(&f.c.order, &f.c.line, &f.work), 1) << company.capture();
+    EXPECT_DOUBLE_EQ(f.c.line.line.qty_allocated, t.allocated);
+    const std::string screen = company.capture();
+    EXPECT_NE(screen.find(t.message), std::string::npos) << screen;
+  }
+}
+
+TEST(DetailsStep, F1LeavesTheRowAndF5DoesNothing) {
+  fixture::RunCompany company(details_tables, "details_step_abandon", {}, "<F5>\n<F1>\n");
+  DetailsFixture f;
+  f.take_product();
+  EXPECT_EQ(linestep_details(&f.c.order, &f.c.line, &f.work), -2) << company.capture();
+}
+
+TEST(DetailsStep, BundleComponentQuantityIsOnlyShown) {
+  fixture::RunCompany company(details_tables, "details_step_component", {}, "7<F9>\n");
+  DetailsFixture f;
+  f.take_product();
+  set_row_text(f.c.line.line.bundle_link, "B   1");
+  price_text_block& texts = line_price_texts(f.c.line);
+  std::snprintf(texts.qty[0], sizeof texts.qty[0], "%20.2f", 2.0);
+  std::snprintf(texts.qty[1], sizeof texts.qty[1], "%20.2f", 2.0);
+  EXPECT_EQ(linestep_details(&f.c.order, &f.c.line, &f.work), 1) << company.capture();
+  // The 7 went to the first field taking input (the long text), not the quantity.
+  EXPECT_DOUBLE_EQ(f.c.line.line.qty_ordered, 2);
+  EXPECT_EQ(fit_text(f.c.line.line.description2, 1), "7");
+}

@@ -1,0 +1,89 @@
+// The ledger codes step: the codes screen shown always, only for an invalid
+// sales account or never, and the codes of a line kept or worked out again.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "src/common/general_text.h"
+#include "src/cyclor/oi/order_context.h"
+#include "src/orderlines/ledger_step/ledger_codes_step.h"
+#include "src/orderlines/line_steps/line_step_tables.h"
+#include "src/stock/rows/stock_key.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
+
+namespace {
+
+struct LedgerFixture {
+  OrderContexts c{order_mode::sales_order | order_mode::allocates};
+  stock_context work{};
+
+  LedgerFixture(int nl_access, int invalid_only) {
+    c.currency.nl_access = nl_access;
+    c.currency.line_coded = invalid_only;
+    set_row_text(c.currency.nl_goods, "4200");
+    c.line.line = opdet_new();
+    opdet_set_key(c.line.line, "ORD1", 1);
+    set_row_text(c.line.line.line_type, "S");
+    set_row_text(c.line.line.product, "FIT");
+    set_row_text(c.line.line.nl_sales_ac, "9999");
+    *Getfnkey() = fkey::accept;  // the value step was left with F9 or F7
+  }
+  // The line as stored, with the item last accepted the same.
+  void existing() {
+    c.line.reading = -1;
+    set_stock_key(work.key, c.line.line.warehouse, c.line.line.product);
+  }
+  int run() { return line_step_handler(line_step_id::ledger_codes)(&c.order, &c.line, &work); }
+};
+
+}  // namespace
+
+TEST(LedgerCodesStep, ScreenByAccessAndHowTheValueStepWasLeft) {
+  struct Case {
+    const char* name;
+    int nl_access, invalid_only;
+    const char* keys;
+    int result;
+    bool screen;
+  };
+  const Case cases[] = {
+      {"no access: never shown", 0, 0, "<F1>\n", 1, false},
+      {"left with F7: always shown", -1, 0, "<F9>\n", 1, true},
+      {"left with F9: only for an invalid account", -1, -1, "<F1>\n", 1, false},
+      {"F1 on the screen goes back two steps", -1, 0, "<F1>\n", -2, true},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company("", std::string("ledger_codes_step_") + std::to_string(&t - cases), {}, t.keys);
+    LedgerFixture f(t.nl_access, t.invalid_only);
+    EXPECT_EQ(f.run(), t.result);
+    EXPECT_EQ(company.capture().find("Sales account") != std::string::npos, t.screen) << company.capture();
+  }
+}
+
+TEST(LedgerCodesStep, NewLineTakesDefaultsExistingLineKeepsItsCodes) {
+  fixture::RunCompany company("", "ledger_codes_step_keep");
+  LedgerFixture fresh(0, 0);
+  EXPECT_EQ(fresh.run(), 1);
+  EXPECT_EQ(fit_text(fresh.c.line.line.nl_sales_ac, 4), "4200");
+
+  LedgerFixture kept(0, 0);
+  kept.existing();
+  EXPECT_EQ(kept.run(), 1);
+  EXPECT_EQ(fit_text(kept.c.line.line.nl_sales_ac, 4), "9999");
+
+  LedgerFixture refreshed(0, 0);
+  refreshed.existing();
+  EXPECT_EQ(line_ledger_codes_refresh(&refreshed.c.order, &refreshed.c.line), 1);
+  EXPECT_EQ(fit_text(refreshed.c.line.line.nl_sales_ac, 4), "4200");
+}
+
+TEST(LedgerCodesStep, MasterDatabaseKeepsTheCodesOfANewLine) {
+  fixture::RunCompany company("", "ledger_codes_step_master", {"DA0651"});
+  LedgerFixture f(0, 0);
+  EXPECT_EQ(f.run(), 1);
+  EXPECT_EQ(fit_text(f.c.line.line.nl_sales_ac, 4), "9999");
+}

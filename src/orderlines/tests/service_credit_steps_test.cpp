@@ -1,0 +1,163 @@
+// The service details step and the credit source step of a credited stock
+// line: the invoice it comes back from, the quantity against what that
+// invoice delivered and the cost it comes back at.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "src/common/general_text.h"
+#include "src/cyclor/oi/order_context.h"
+#include "src/datafile/access/file_open.h"
+#include "src/orderlines/line_steps/line_step_tables.h"
+#include "src/orderlines/service_steps/credit_source_step.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
+
+namespace {
+
+const char* const invoices = R"(
+system LEGALPAPER "NONE"
+table ophead.m
+row
+  order_no "INV1"
+  status "8"
+row
+  order_no "INV2"
+  status "5"
+row
+  order_no "INV3"
+  status "8"
+table opdet.m
+row
+  order_no "INV1"
+  lineno "   1"
+  16 "P"
+  18 "01"
+  22 "P1"
+  218 3.0
+  266 10.0
+row
+  order_no "INV1"
+  lineno "   2"
+  16 "P"
+  18 "01"
+  22 "OTHER"
+  218 9.0
+  266 99.0
+row
+  order_no "INV1"
+  lineno "   3"
+  16 "P"
+  18 "01"
+  22 "P1"
+  218 4.0
+  266 12.0
+row
+  order_no "INV3"
+  lineno "   1"
+  16 "P"
+  18 "01"
+  22 "P1"
+  218 0.0
+  266 12.0
+)";
+
+struct CreditFixture {
+  OrderContexts c{order_mode::direct_invoice | order_mode::credit_note, 2};
+  stock_context work{};
+  char cost_method[4] = "F";
+
+  CreditFixture(const char* invoice, double credited) {
+    c.order.cost_method = cost_method;
+    c.files.ophead = FileHandle(ophead_file, 1);
+    c.files.opdet2 = FileHandle(opdet_file, 1);
+    c.currency.local_decimals = 2;
+    c.line.line = opdet_new();
+    opdet_rec& l = c.line.line;
+    set_row_text(l.line_type, "P");
+    set_row_text(l.warehouse, "01");
+    set_row_text(l.product, "P1");
+    set_row_text(l.queue_ref, invoice);
+    set_row_text(l.conv_operator, "*");
+    l.conv_factor = 1;
+    l.qty_despatched = l.unit_qty_despatched = credited;
+    *Getfnkey() = fkey::accept;
+  }
+};
+
+}  // namespace
+
+TEST(CreditSource, InvoiceAgainstTheCreditedQuantity) {
+  struct Case {
+    const char* name;
+    const char* invoice;
+    double credited;
+    const char* keys;
+    int result;
+    double cost;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"two invoice lines give the average cost", "INV1", 5, "", 1, (3 * 10.0 + 4 * 12.0) / 7, ""},
+      {"more than invoiced, F9 goes on", "INV1", 9, "<F9>\n", 1, (3 * 10.0 + 4 * 12.0) / 7, "More is credited"},
+      {"more than invoiced, F1 refuses", "INV1", 9, "<F1>\n", 0, 0, "More is credited"},
+      {"a credit note is refused", "CN0001", 1, "<ENTER>\n", 0, 0, "A credit note cannot be credited"},
+      {"an invoice not on file", "NOSUCH", 1, "<ENTER>\n", 0, 0, "is not on file"},
+      {"a document not invoiced", "INV2", 1, "<ENTER>\n", 0, 0, "is not an invoice"},
+      {"nothing invoiced of the product: no cost worked out", "INV3", 1, "<F9>\n", 1, 0, "More is credited"},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(invoices, std::string("credit_source_") + std::to_string(&t - cases), {},
+                                std::string(t.keys) + "<ENTER>\n");
+    CreditFixture f(t.invoice, t.credited);
+    EXPECT_EQ(credit_source_check(&f.c.order, &f.c.line, &f.work), t.result);
+    EXPECT_DOUBLE_EQ(f.c.line.line.cost, t.cost);
+    if (t.result == 0) EXPECT_EQ(f.work.return_field, 2);
+    if (t.message[0]) EXPECT_NE(company.capture().find(t.message), std::string::npos) << company.capture();
+  }
+}
+
+TEST(CreditSource, FormOnlyUnderQueueCostingOfACreditedStockLine) {
+  fixture::RunCompany company(invoices, "credit_source_average", {}, "<F1>\n");
+  CreditFixture f("INV1", 5);
+  f.cost_method[0] = 'A';
+  EXPECT_EQ(line_step_handler(line_step_id::credit_source)(&f.c.order, &f.c.line, &f.work), 1);
+  EXPECT_EQ(company.capture().find("Unit cost"), std::string::npos) << company.capture();
+}
+
+TEST(CreditSource, CostAndInvoiceEnteredOnTheForm) {
+  fixture::RunCompany company(invoices, "credit_source_form", {}, "<ENTER>\nINV1<F9>\n");
+  CreditFixture f("", 5);
+  EXPECT_EQ(linestep_credit_source(&f.c.order, &f.c.line, &f.work), 1) << company.capture();
+  EXPECT_EQ(fit_text(f.c.line.line.queue_ref, 4), "INV1");
+  EXPECT_DOUBLE_EQ(f.c.line.line.cost, (3 * 10.0 + 4 * 12.0) / 7);
+}
+
+TEST(ServiceDetails, TextsAndCostTakenWithF9) {
+  fixture::RunCompany company("", "service_details_typed", {}, "Fitting\nOn site\n12.50<F9>\n");
+  OrderContexts c(order_mode::load_orders);
+  stock_context work{};
+  c.currency.local_decimals = 2;
+  c.line.line = opdet_new();
+  set_row_text(c.line.line.line_type, "S");
+  std::snprintf(c.order.tranco_kinds, sizeof c.order.tranco_kinds, "NNNN");
+  EXPECT_EQ(line_step_handler(line_step_id::service_details)(&c.order, &c.line, &work), 1) << company.capture();
+  EXPECT_EQ(fit_text(c.line.line.description, 7), "Fitting");
+  EXPECT_EQ(fit_text(c.line.line.description2, 7), "On site");
+  EXPECT_DOUBLE_EQ(c.line.line.cost, 12.5);
+}
+
+TEST(ServiceDetails, StoredProductLineCannotBecomeAServiceLine) {
+  fixture::RunCompany company("", "service_details_refused", {}, "<ENTER>\n");
+  OrderContexts c(order_mode::load_orders);
+  stock_context work{};
+  c.line.line = opdet_new();
+  c.line.reading = -1;
+  c.line.summary.line_type[0] = opdet_line_type::stock;
+  EXPECT_EQ(line_step_handler(line_step_id::service_details)(&c.order, &c.line, &work), -2);
+  EXPECT_NE(company.capture().find("cannot become a service line"), std::string::npos) << company.capture();
+}
