@@ -1,0 +1,143 @@
+// Order entry run end to end from keystroke scripts: a new sales order
+// through its header forms, its lines and completion.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/row_access.h"
+#include "tools/program_run.h"
+#include "tools/run_company.h"
+
+namespace {
+
+const char* const now = "CYCLOR_NOW='2026-01-15 10:00:00'";
+
+const char* const company_rows = R"(
+system OPVATCODE "V20"
+system OPLASTORD "000042"
+system OPFWDDAYS "30"
+system OPBACKORD "NO"
+system OPPARTREL "NO"
+system OPINSTDN "NO"
+table cevat.m
+row
+  0 "V20"
+  36 20.0
+table slcust.m
+row
+  customer "C1"
+  alpha "FIRST"
+  name "First Customer"
+  credit_limit -2.0
+  456 "Y"
+  458 "N"
+table slitem.m
+table stock.m
+row
+  warehouse "01"
+  product "P1"
+  description "Product one"
+  unit "EACH"
+  qty_in_stock 100.0
+  selling_price 10.0
+table stkwh.m
+table stque.m
+table stalloc.m
+table stmem.m
+table stkhst.m
+table opmem.m
+table oplist.m
+table oppick.m
+)";
+
+// Empty order tables, for a company without orders.
+const char* const no_orders = R"(
+table ophead.m
+table opdet.m
+)";
+
+// The stock settings with the ledger's currency, which gives the decimals.
+std::string company_text(const std::string& more = no_orders) {
+  std::string stock(library_stock_settings);
+  for (const char* key : {"system STQTYDEC \"2\"\n", "system STVALDEC \"2\"\n"})
+    stock.erase(stock.find(key), std::strlen(key));
+  return stock + std::string(ledger_currency) + company_rows + more;
+}
+
+fixture::ProgramRun order_entry(const fixture::RunCompany& company, const std::string& keys) {
+  return fixture::run_suite(company.path(), "op:order_entry \"\"", keys, now);
+}
+
+ophead_rec stored_header(const char* number, bool* found) {
+  ophead_rec header{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", number);
+  *found = FileRead(ophead_file, 2, "D", 1, key, 0, &header, 0);
+  return header;
+}
+
+// F6, the works-order flag, customer C1 and F9 on the main form, F9 on the
+// addresses, the acknowledgement and the codes.
+const std::string header_keys =
+    "<F6>\n"
+    "N<F9>\n"
+    "<DOWN><DOWN><DOWN><DOWN>C1<F9>\n"
+    "<F9>\n"
+    "<F9>\n"
+    "<F9>\n";
+
+}  // namespace
+
+// A new order leaves the lines without any and is released with F9, or
+// held; F1 withdrawn on the hold question releases it.
+TEST(OrderEntryCycle, NewSalesOrderReleasedOrHeld) {
+  struct Case {
+    const char* name;
+    const char* completion;
+    const char* hold;
+  };
+  const Case cases[] = {
+      {"released with F9", "<F9>\n", ""},
+      {"held with F1 and F9", "<F1>\n<F9>\n", "H"},
+      {"F1 then F1 releases", "<F1>\n<F1>\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fixture::RunCompany company(company_text(), "oe-cycle-new");
+    const fixture::ProgramRun run = order_entry(company, header_keys + "<F1>\n" + c.completion + "<F1>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_NE(run.capture.find("No credit check"), std::string::npos) << run.capture;
+    bool found = false;
+    const ophead_rec header = stored_header("000043", &found);
+    ASSERT_TRUE(found) << run.capture;
+    EXPECT_STREQ(header.status, "5");
+    EXPECT_STREQ(header.hold_indicator, c.hold);
+    EXPECT_STREQ(header.customer, "C1");
+    EXPECT_EQ(std::string(header.address[0]), "First Customer");
+    EXPECT_STREQ(header.date_required, "15/01/26");
+  }
+}
+
+// A required date beyond the forward days makes a forward order; a
+// promised date before the required one is refused first.
+TEST(OrderEntryCycle, ForwardOrderAndRefusedPromisedDate) {
+  const fixture::RunCompany company(company_text(), "oe-cycle-forward");
+  const std::string keys =
+      "<F6>\n"
+      "N<F9>\n"
+      "<DOWN>20/02/26<DOWN>16/02/26<DOWN><DOWN>C1<F9>\n"
+      "<ENTER>\n"
+      "<CLEAR>20/02/26<F9>\n"
+      "<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n";
+  const fixture::ProgramRun run = order_entry(company, keys);
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("The promised date is not valid"), std::string::npos) << run.capture;
+  bool found = false;
+  const ophead_rec header = stored_header("000043", &found);
+  ASSERT_TRUE(found) << run.capture;
+  EXPECT_STREQ(header.status, "1");
+  EXPECT_STREQ(header.date_promised, "20/02/26");
+}
