@@ -1,5 +1,6 @@
-// The completion prompt's keys, the ship-note prompt and the storing of
-// advance-payment allocations, whose rows either all change or none do.
+// The completion prompt's keys, the ship-note prompt, the required date of
+// a converted order and the storing of advance-payment allocations, whose
+// rows either all change or none do.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "platform/globals/keys.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderentry/completion/order_completion.h"
+#include "src/orderentry/conversion/order_conversion.h"
 #include "src/orderentry/credit/advance_payments.h"
 #include "src/orderentry/credit/advance_rows.h"
 #include "tools/other_process.h"
@@ -113,6 +115,18 @@ TEST(OrderCompletionRules, ShipNotePrompt) {
     EXPECT_EQ(ship_note_prompt(&header, true), c.result);
     EXPECT_EQ(header.ship_flag[0], c.flag_after);
   }
+}
+
+TEST(OrderCompletionRules, ConvertedRequiredDate) {
+  const long today = datchk("15/01/26");
+  static bool keep = false;
+  auto ask = [] { return keep; };
+  EXPECT_STREQ(converted_required_date({"20/01/26", "08/01/26"}, today, ask), "20/01/26");
+  EXPECT_STREQ(converted_required_date({"15/01/26", "25/01/26"}, today, ask), "25/01/26");
+  keep = false;
+  EXPECT_STREQ(converted_required_date({"15/01/26", "08/01/26"}, today, ask), "15/01/26");
+  keep = true;
+  EXPECT_STREQ(converted_required_date({"15/01/26", "08/01/26"}, today, ask), "08/01/26");
 }
 
 TEST(OrderCompletionRules, AdvanceTotalAgainstMinimumAndValue) {

@@ -1,13 +1,18 @@
 // Order entry run end to end from keystroke scripts: a new sales order
-// through its header forms, its lines and completion.
+// through its header forms, its lines and completion; a quotation
+// converted into a new order.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
+#include "src/salesledger/slcust_table.h"
+#include "src/stock/rows/stock_table.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -79,6 +84,31 @@ ophead_rec stored_header(const char* number, bool* found) {
   return header;
 }
 
+stock_rec stored_stock() {
+  stock_rec row{};
+  char key[121] = "01P1                  ";
+  EXPECT_TRUE(FileRead(stock_file, 2, "D", 1, key, 0, &row, 0));
+  return row;
+}
+
+slcust_rec stored_customer() {
+  slcust_rec row{};
+  char key[121] = "C1      ";
+  EXPECT_TRUE(FileRead(slcust_file_no, 2, "D", 1, key, 0, &row, 0));
+  return row;
+}
+
+// The order's lines, numbered from 1 on.
+std::vector<opdet_rec> stored_lines(const char* number) {
+  std::vector<opdet_rec> lines;
+  opdet_rec line{};
+  for (int lineno = 1;; ++lineno) {
+    std::string key = opdet_key(number, lineno);
+    if (!FileRead(opdet_file, 2, "D", 1, key.data(), 0, &line, 0)) return lines;
+    lines.push_back(line);
+  }
+}
+
 // F6, the works-order flag, customer C1 and F9 on the main form, F9 on the
 // addresses, the acknowledgement and the codes.
 const std::string header_keys =
@@ -88,6 +118,50 @@ const std::string header_keys =
     "<F9>\n"
     "<F9>\n"
     "<F9>\n";
+
+// Quotation Q1 of C1: two lines of P1 at 10, 3 and 2 of them; order
+// 000050 at "6" with a despatched line.
+const char* const quotation_rows = R"(
+table ophead.m
+row
+  order_no "000050"
+  customer "C1"
+  status "6"
+row
+  order_no "Q1"
+  customer "C1"
+  status "Q"
+  date_required "20/01/26"
+  511 "N"
+  541 "N"
+  545 "Y"
+table opdet.m
+row
+  order_no "000050"
+  lineno "   1"
+  16 "P"
+  78 "D"
+row
+  order_no "Q1"
+  lineno "   1"
+  16 "P"
+  warehouse "01"
+  product "P1"
+  202 3.0
+  226 10.0
+  234 10.0
+  250 30.0
+row
+  order_no "Q1"
+  lineno "   2"
+  16 "P"
+  warehouse "01"
+  product "P1"
+  202 2.0
+  226 10.0
+  234 10.0
+  250 20.0
+)";
 
 }  // namespace
 
@@ -140,4 +214,31 @@ TEST(OrderEntryCycle, ForwardOrderAndRefusedPromisedDate) {
   ASSERT_TRUE(found) << run.capture;
   EXPECT_STREQ(header.status, "1");
   EXPECT_STREQ(header.date_promised, "20/02/26");
+}
+
+const std::string convert_keys = "<F6>\nN<F9>\n<F4>\nQ1<F9>\n<F1>\n<F9>\n<F1>\n";
+
+const std::string quotation_company =
+    company_text(std::string("system OPMARKDEL \"YES\"\nsystem OPINDEMAND \"NOUPDATE\"\n") + quotation_rows);
+
+// F4 on a new order converts quotation Q1: the order takes its lines,
+// allocated, and its value in the customer's balance; the quotation goes.
+TEST(OrderEntryCycle, QuotationConverted) {
+  const fixture::RunCompany company(quotation_company, "oe-cycle-convert");
+  const fixture::ProgramRun converted = order_entry(company, convert_keys);
+  EXPECT_EQ(converted.status, 0) << converted.output << converted.capture;
+  bool found = false;
+  const ophead_rec header = stored_header("000043", &found);
+  ASSERT_TRUE(found) << converted.capture;
+  EXPECT_STREQ(header.orig_order_status, "Q");
+  EXPECT_STREQ(header.orig_order_no, "Q1        ");
+  EXPECT_STREQ(header.status, "5");
+  stored_header("Q1", &found);
+  EXPECT_FALSE(found);
+  EXPECT_TRUE(stored_lines("Q1").empty());
+  const std::vector<opdet_rec> lines = stored_lines("000043");
+  ASSERT_EQ(lines.size(), 2u) << converted.capture;
+  EXPECT_DOUBLE_EQ(lines[0].qty_allocated + lines[1].qty_allocated, 5.0);
+  EXPECT_DOUBLE_EQ(stored_stock().allocated_qty, 5.0);
+  EXPECT_DOUBLE_EQ(stored_customer().order_balance, 50.0);
 }
