@@ -1,5 +1,5 @@
 // The stages of one order: main form, details, lines and completion, with
-// the conversion the main form leads to.
+// the conversion and the deletion the main form leads to.
 #include "src/orderentry/cycle/order_cycle_run.h"
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include "src/cyclor/oi/oi_recount.h"
 #include "src/orderentry/completion/order_completion.h"
 #include "src/orderentry/conversion/order_conversion.h"
+#include "src/orderentry/deletion/order_deletion.h"
 #include "src/orderentry/header/order_header_details.h"
 #include "src/orderentry/header/order_header_main.h"
 #include "src/orderentry/header/order_header_write.h"
@@ -69,7 +70,8 @@ void run_order_cycle(order_entry_run* run, order_cycle_settings* settings, selec
       case main_form_result::restart:
         return;
       case main_form_result::remove:
-        continue;
+        if (delete_order(&c) == deletion_result::declined) continue;
+        return;
       case main_form_result::convert:
         if (convert_order(&c) == 0) prepare_amendment(&c);
         continue;

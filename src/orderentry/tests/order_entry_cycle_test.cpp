@@ -1,13 +1,16 @@
 // Order entry run end to end from keystroke scripts: a new sales order
-// through its header forms, its lines and completion; a quotation
-// converted into a new order.
+// through its header forms, one line and completion; a quotation converted
+// into a new order; an order deleted under "OPMARKDEL".
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/core/sysopen.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
@@ -163,6 +166,13 @@ row
   250 20.0
 )";
 
+std::string system_log(const fixture::RunCompany& company) {
+  std::ifstream file(company.file("system.log"));
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
 }  // namespace
 
 // A new order leaves the lines without any and is released with F9, or
@@ -241,4 +251,36 @@ TEST(OrderEntryCycle, QuotationConverted) {
   EXPECT_DOUBLE_EQ(lines[0].qty_allocated + lines[1].qty_allocated, 5.0);
   EXPECT_DOUBLE_EQ(stored_stock().allocated_qty, 5.0);
   EXPECT_DOUBLE_EQ(stored_customer().order_balance, 50.0);
+}
+
+// Under "OPMARKDEL" F5 deletes the converted order: status "9", lines
+// kept, allocation and balance given back, the deletion logged.
+TEST(OrderEntryCycle, OrderDeletedAndMarked) {
+  const fixture::RunCompany company(quotation_company, "oe-cycle-delete");
+  ASSERT_EQ(order_entry(company, convert_keys).status, 0);
+  const fixture::ProgramRun deleted = order_entry(company, "000043<F9>\n<F5>\n<F9>\n<F1>\n");
+  EXPECT_EQ(deleted.status, 0) << deleted.capture;
+  bool found = false;
+  EXPECT_STREQ(stored_header("000043", &found).status, "9");
+  EXPECT_EQ(stored_lines("000043").size(), 2u);
+  EXPECT_DOUBLE_EQ(stored_stock().allocated_qty, 0.0);
+  EXPECT_DOUBLE_EQ(stored_customer().order_balance, 0.0);
+  const std::string log = system_log(company);
+  EXPECT_NE(log.find("Order deleted"), std::string::npos) << log;
+  EXPECT_NE(log.find("000043"), std::string::npos) << log;
+}
+
+// Declining the confirmation keeps the order; an order at "6" with a
+// despatched line is refused.
+TEST(OrderEntryCycle, DeletionDeclinedOrRefused) {
+  const fixture::RunCompany company(quotation_company, "oe-cycle-delete-refused");
+  ASSERT_EQ(order_entry(company, convert_keys).status, 0);
+  const fixture::ProgramRun declined = order_entry(company, "000043<F9>\n<F5>\n<F1>\n<F1>\n<F1>\n");
+  EXPECT_EQ(declined.status, 0) << declined.capture;
+  bool found = false;
+  EXPECT_STREQ(stored_header("000043", &found).status, "5");
+  const fixture::ProgramRun refused = order_entry(company, "000050<F9>\n<F5>\n<ENTER>\n<F1>\n");
+  EXPECT_EQ(refused.status, 0) << refused.capture;
+  EXPECT_NE(refused.capture.find("partly despatched"), std::string::npos) << refused.capture;
+  EXPECT_STREQ(stored_header("000050", &found).status, "6");
 }
