@@ -24,8 +24,11 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderentry/addresses/ship_to_address_entry.h"
+#include "src/orderentry/frame/order_selection.h"
 #include "src/orderentry/credit/order_credit_check.h"
+#include "src/cyclor/oi/oi_forward_orders.h"
 #include "src/orderentry/header/order_header_write.h"
+#include "src/orderentry/lines/order_lines_stage.h"
 #include "src/orderlines/order_status_text.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/pricing/prices/price_tables.h"
@@ -51,6 +54,43 @@ void show_status(const order_cycle& c) {
   show_order_status("main", h.status, c.run->mode->word, h.hold_indicator);
 }
 
+// An amended forward order whose required date came inside the forward
+// days: its lines are allocated or back-ordered, its status follows the
+// credit check and the back-ordered lines, and it is stored at once.
+void forward_order_released(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  order_context_setup(c);
+  stock_rec stock{};
+  opdet_rec line{};
+  line_lp_area line_lp{};
+  char key[121] = "";
+  int back_ordered = 0;
+  double free = 0;
+  oi_release_forward_order(&stock, &line, &h, key, c->settings->inspection, &c->files, &back_ordered, &c->currency,
+                           c->settings->modules.stock ? 1 : 0, c->run->back_orders ? 1 : 0, &free, 0, &line_lp, 0, 0);
+  if (c->credit_stopped)
+    h.status[0] = back_ordered > 0 ? '3' : '2';
+  else
+    h.status[0] = back_ordered > 0 || c->order->original_order ? '4' : '5';
+  rewrite_order_header(c);
+  release_order_locks();
+  lock_order_header(c);
+}
+
+// An amended order whose required date moved beyond the forward days: after
+// the operator's confirmation its lines go on forward order and its status
+// becomes "1".
+void order_made_forward(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  order_context_setup(c);
+  stock_rec stock{};
+  opdet_rec line{};
+  line_lp_area line_lp{};
+  oi_convert_to_forward(&stock, &h, &line, c->order->number, c->files.stock, c->files.opdet, cycle_header_handle(),
+                        c->settings->modules.stock ? 1 : 0, c->currency.stock_qty_decimals, 0, &line_lp,
+                        &c->order->header_lp);
+}
+
 // The status of a new order or the forward state of an amendment, with the
 // credit check of sales orders.
 void settle_status(order_cycle* c) {
@@ -61,12 +101,16 @@ void settle_status(order_cycle* c) {
     h.picking_status[0] = '\0';
   } else {
     order_credit_check(c, c->counted_value);
+    const bool forward = forward_order(h, c->settings->forward_limit);
     if (!c->amendment) {
-      const bool forward = forward_order(h, c->settings->forward_limit);
       h.status[0] = forward ? '1' : c->credit_stopped ? '2' : '5';
       h.status[1] = '\0';
       h.hold_indicator[0] = '\0';
       h.picking_status[0] = '\0';
+    } else if (h.status[0] == '1' && !forward) {
+      forward_order_released(c);
+    } else if (h.status[0] < '6' && h.status[0] != '1' && forward) {
+      order_made_forward(c);
     }
   }
   show_status(*c);

@@ -42,6 +42,12 @@ row
   credit_limit -2.0
   456 "Y"
   458 "N"
+row
+  customer "C2"
+  name "Stopped Customer"
+  credit_limit -1.0
+  456 "Y"
+  458 "N"
 table slitem.m
 table stock.m
 row
@@ -283,4 +289,86 @@ TEST(OrderEntryCycle, DeletionDeclinedOrRefused) {
   EXPECT_EQ(refused.status, 0) << refused.capture;
   EXPECT_NE(refused.capture.find("partly despatched"), std::string::npos) << refused.capture;
   EXPECT_STREQ(stored_header("000050", &found).status, "6");
+}
+
+// A stopped account (limit -1) stops a new order at "2"; under "OPCRLIM"
+// F9 on the override releases it to "5".
+TEST(OrderEntryCycle, CreditStopAndOverride) {
+  struct Case {
+    const char* override_setting;
+    const char* completion;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"NO", "<F9>\n", "2"},
+      {"YES", "<F9>\n<F9>\n", "5"},
+      {"YES", "<F1>\n<F9>\n", "2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.override_setting) + " " + c.completion);
+    const fixture::RunCompany company(
+        company_text(std::string("system OPCRLIM \"") + c.override_setting + "\"\n" + no_orders),
+        "oe-cycle-credit");
+    std::string keys = header_keys;
+    keys.replace(keys.find("C1<F9>"), 6, "C2<F9>");
+    const fixture::ProgramRun run = order_entry(company, keys + "<F1>\n" + c.completion + "<F1>\n");
+    EXPECT_EQ(run.status, 0) << run.capture;
+    bool found = false;
+    EXPECT_STREQ(stored_header("000043", &found).status, c.status) << run.capture;
+  }
+}
+
+// An amended forward order whose required date comes inside the forward
+// days is released: its line allocated, its status "5"; an order whose
+// date moves beyond them becomes forward after the operator's F9.
+TEST(OrderEntryCycle, AmendedOrderMovesBetweenForwardAndLive) {
+  const fixture::RunCompany company(company_text(R"(
+table ophead.m
+row
+  order_no "000060"
+  customer "C1"
+  status "1"
+  242 "15/01/26"
+  date_required "20/03/26"
+  511 "N"
+  519 "15/01/26"
+  541 "N"
+  545 "Y"
+row
+  order_no "000061"
+  customer "C1"
+  status "5"
+  242 "15/01/26"
+  date_required "15/01/26"
+  511 "N"
+  519 "15/01/26"
+  541 "N"
+  545 "Y"
+table opdet.m
+row
+  order_no "000060"
+  lineno "   1"
+  16 "P"
+  warehouse "01"
+  product "P1"
+  202 4.0
+  226 10.0
+  234 10.0
+  250 40.0
+)"),
+                                    "oe-cycle-forward-amend");
+  const fixture::ProgramRun released =
+      order_entry(company, "000060<F9>\n<DOWN><CLEAR>15/01/26<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n");
+  EXPECT_EQ(released.status, 0) << released.capture;
+  bool found = false;
+  EXPECT_STREQ(stored_header("000060", &found).status, "5") << released.capture;
+  const std::vector<opdet_rec> lines = stored_lines("000060");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_DOUBLE_EQ(lines[0].qty_allocated, 4.0);
+  EXPECT_DOUBLE_EQ(stored_stock().allocated_qty, 4.0);
+
+  const fixture::ProgramRun made_forward =
+      order_entry(company, "000061<F9>\n<DOWN><CLEAR>20/03/26<F9>\n<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n");
+  EXPECT_EQ(made_forward.status, 0) << made_forward.capture;
+  EXPECT_STREQ(stored_header("000061", &found).status, "1") << made_forward.capture;
 }
