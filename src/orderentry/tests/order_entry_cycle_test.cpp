@@ -372,3 +372,23 @@ row
   EXPECT_EQ(made_forward.status, 0) << made_forward.capture;
   EXPECT_STREQ(stored_header("000061", &found).status, "1") << made_forward.capture;
 }
+
+// A new quotation is valid for "OPQUOTDAYS" days and takes status "Q"; a
+// quote flag other than Q or P is refused.
+TEST(OrderEntryCycle, NewQuotationValidForTheQuotationDays) {
+  const fixture::RunCompany company(
+      company_text(std::string("system OPQUOTDAYS \"30\"\nsystem OPLASTQUOT \"000200\"\n") + no_orders),
+      "oe-cycle-quotation");
+  const std::string keys =
+      "<F6>\nN<F9>\n<DOWN><DOWN><DOWN><DOWN>C1<F9>\n<F9>\n"
+      "<F9>\n<ENTER>\nQ<F9>\n<F1>\n<F1>\n";
+  const fixture::ProgramRun run = fixture::run_suite(company.path(), "op:order_entry Q", keys, now);
+  EXPECT_EQ(run.status, 0) << run.capture;
+  EXPECT_NE(run.capture.find("The quotation flag must be Q or P"), std::string::npos) << run.capture;
+  bool found = false;
+  const ophead_rec header = stored_header("000201", &found);
+  ASSERT_TRUE(found) << run.capture;
+  EXPECT_STREQ(header.status, "Q");
+  EXPECT_STREQ(header.quote, "Q");
+  EXPECT_STREQ(header.due_date, "14/02/26");
+}
