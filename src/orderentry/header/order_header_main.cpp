@@ -227,7 +227,7 @@ main_form_result order_header_main(order_cycle* c) {
       default:
         continue;
     }
-    for (char* line : h.address) line[0] = '\0';
+    for (int line = 1; line <= 5; ++line) putarray(kForm, "address", line, "", 0);
     if (c->order->view_only) {
       if (!promised_date_valid(h, UsingProject("DA0703") != 0)) {
         fpopmsg("invalid_date", 0);

@@ -327,6 +327,7 @@ table ophead.m
 row
   order_no "000060"
   customer "C1"
+  32 "Kept Street"
   status "1"
   242 "15/01/26"
   date_required "20/03/26"
@@ -361,7 +362,9 @@ row
       order_entry(company, "000060<F9>\n<DOWN><CLEAR>15/01/26<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n");
   EXPECT_EQ(released.status, 0) << released.capture;
   bool found = false;
-  EXPECT_STREQ(stored_header("000060", &found).status, "5") << released.capture;
+  const ophead_rec header = stored_header("000060", &found);
+  EXPECT_STREQ(header.status, "5") << released.capture;
+  EXPECT_STREQ(header.address[0], "Kept Street");  // the same customer copies no defaults
   const std::vector<opdet_rec> lines = stored_lines("000060");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_DOUBLE_EQ(lines[0].qty_allocated, 4.0);
