@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/core/dbi.h"
+#include "platform/core/messages.h"
 #include "platform/screen/forms.h"
 #include "src/cyclor/oi/oi_recount.h"
 #include "src/orderentry/completion/order_completion.h"
@@ -26,7 +27,13 @@ void prepare_amendment(order_cycle* c) {
   c->amendment = true;
   release_order_locks();
   lock_order_header(c);
-  normalise_works_order_flag(h.hwo_make);
+  if (h.hwo_make[0] == '\0' || h.hwo_make[0] == ' ')
+    ask_works_order_flag(h.hwo_make);
+  else
+    normalise_works_order_flag(h.hwo_make);
+  const char b2b = h.back_to_back[0];
+  if (b2b != 'y' && b2b != 'c' && b2b != 'n') std::snprintf(h.back_to_back, sizeof h.back_to_back, "N");
+  putfield("main", "make_prompt", fmsg("wo_title", 0), 0);
   std::snprintf(c->start_customer, sizeof c->start_customer, "%s", h.customer);
   c->start_status = h.status[0];
   if (read_customer(h.customer, &c->customer) < 0) c->customer.currency[0] = '\0';

@@ -158,11 +158,15 @@ void new_order_defaults(order_cycle* c) {
   c->header_ext = ophead_xstruct{};
   c->amendment = false;
   c->start_customer[0] = '\0';
+  ask_works_order_flag(h.hwo_make);
+}
+
+void ask_works_order_flag(char (&flag)[2]) {
   putfield(kForm, "make_prompt", fmsg("wo_title", 0), 0);
   setkeys(0);
   WRecordSourceLocation("GETFIELD", "order_header_main", __LINE__);
-  getfield(kForm, 1, 1, "hwo_make", h.hwo_make, "S1", 0);
-  normalise_works_order_flag(h.hwo_make);
+  getfield(kForm, 1, 1, "hwo_make", flag, "S1", 0);
+  normalise_works_order_flag(flag);
 }
 
 void order_entry_keys(const order_cycle& c) {

@@ -30,5 +30,8 @@ main_form_result order_header_main(order_cycle* cycle);
 // and (unless promised dates may precede it) not before the required date.
 bool promised_date_valid(const ophead_rec& header, bool before_required_allowed);
 
+// Asks the works-order flag on "main" and stores it as normalised.
+void ask_works_order_flag(char (&flag)[2]);
+
 // The works-order flag as stored: "y" or "n" kept, anything else "Y".
 void normalise_works_order_flag(char (&flag)[2]);

@@ -136,11 +136,13 @@ row
   order_no "000050"
   customer "C1"
   status "6"
+  434 "n"
 row
   order_no "Q1"
   customer "C1"
   status "Q"
   date_required "20/01/26"
+  434 "n"
   511 "N"
   541 "N"
   545 "Y"
@@ -327,6 +329,7 @@ table ophead.m
 row
   order_no "000060"
   customer "C1"
+  434 "n"
   32 "Kept Street"
   status "1"
   242 "15/01/26"
@@ -338,6 +341,7 @@ row
 row
   order_no "000061"
   customer "C1"
+  434 "n"
   status "5"
   242 "15/01/26"
   date_required "15/01/26"

@@ -102,8 +102,10 @@ TEST(OrderEntryProgram, ExistingOrdersAdmittedByStatusAndMode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.argument) + " " + c.number + " " + c.features);
     const fixture::RunCompany company(company_text, "oe-admission", std::vector<std::string>{c.features});
-    // An admitted order opens its main form, left with F1.
-    const std::string keys = std::string(c.number) + "<F9>\n" + (c.refusal ? "<ENTER>\n" : "<F1>\n") + "<F1>\n";
+    // An admitted order without a works-order flag is asked for it, then
+    // its main form is left with F1.
+    const std::string keys =
+        std::string(c.number) + "<F9>\n" + (c.refusal ? "<ENTER>\n" : "N<F9>\n<F1>\n") + "<F1>\n";
     const fixture::ProgramRun run = order_entry(company, c.argument, keys);
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
     if (c.refusal) {
