@@ -14,6 +14,9 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/orderentry/credit/advance_rows.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/program_run.h"
@@ -398,4 +401,86 @@ TEST(OrderEntryCycle, NewQuotationValidForTheQuotationDays) {
   EXPECT_STREQ(header.status, "Q");
   EXPECT_STREQ(header.quote, "Q");
   EXPECT_STREQ(header.due_date, "14/02/26");
+}
+
+// Gives the customer its advance percentage (the extension row of the
+// advance feature).
+void set_advance_percentage(const char* customer, double percentage) {
+  slcust_rec row{};
+  slcust_xstruct extension{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", customer);
+  constexpr int advance_extension = 874;
+  FXSelect(slcust_file_no, advance_extension);
+  ASSERT_TRUE(FileReadx(slcust_file_no, 2, -1, "D", 1, key, 1, &row, &extension, 0, 0, sizeof extension));
+  extension.min_adv_req = percentage;
+  FXSelect(slcust_file_no, advance_extension);
+  ASSERT_TRUE(FileRewritex(slcust_file_no, 2, -1, &row, &extension, key, 0, sizeof extension));
+  FileUnlock(slcust_file_no, 2);
+}
+
+// Advance payments: 20 % of an order of 500 must be allocated from the
+// customer's advances before it is released; 600 is refused, 150 asks, 100
+// is taken as it stands.
+TEST(OrderEntryCycle, AdvancePaymentsCoverTheRelease) {
+  const std::string rows = std::string(R"(
+table ophead.m
+row
+  order_no "Q2"
+  customer "C1"
+  status "Q"
+  date_required "20/01/26"
+  434 "n"
+  511 "N"
+  541 "N"
+  545 "Y"
+table opdet.m
+row
+  order_no "Q2"
+  lineno "   1"
+  16 "P"
+  warehouse "01"
+  product "P1"
+  202 50.0
+  226 10.0
+  234 10.0
+  250 500.0
+table slcadv.m
+table opadvh.m
+row
+  0 "C1      A1        "
+  20 300.0
+table opadvd.m
+table ophadv.m
+)");
+  struct Case {
+    const char* name;
+    const char* allocation;
+    double balance_after;
+    const char* hold;
+    const char* shown;  // a text the run must show
+  };
+  const Case cases[] = {
+      {"the minimum is taken as it stands", "100<F9>\n", 200.0, "", "Minimum advance             100.00"},
+      {"more than the order value is refused, above the minimum asked",
+       "600<F9>\n<ENTER>\n<CLEAR>150<F9>\n<F9>\n", 150.0, "", "More than the order value is allocated"},
+      {"leaving the allocation holds the order", "<F1>\n<ENTER>\n<ENTER>\n", 300.0, "H",
+       "The order is held until advance payments cover it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fixture::RunCompany company(company_text("system OPINDEMAND \"NOUPDATE\"\n" + rows), "oe-cycle-advance",
+                                      {"DA0688"});
+    set_advance_percentage("C1", 20.0);
+    const fixture::ProgramRun run =
+        order_entry(company, std::string("<F6>\nN<F9>\n<F4>\nQ2<F9>\n<F1>\n<F9>\n") + c.allocation + "<F1>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_NE(run.capture.find(c.shown), std::string::npos) << run.capture;
+    bool found = false;
+    EXPECT_STREQ(stored_header("000043", &found).hold_indicator, c.hold) << run.capture;
+    opadvh_rec advance{};
+    char key[121] = "C1      A1        ";
+    ASSERT_TRUE(FileRead(opadvh_file, 2, "D", 1, key, 0, &advance, 0));
+    EXPECT_DOUBLE_EQ(advance.balance, c.balance_after);
+  }
 }
