@@ -484,3 +484,34 @@ table ophadv.m
     EXPECT_DOUBLE_EQ(advance.balance, c.balance_after);
   }
 }
+
+// A conversion that the customer checks refuse writes no order and leaves
+// the quotation whole.
+TEST(OrderEntryCycle, RefusedConversionKeepsTheQuotation) {
+  const fixture::RunCompany company(company_text(std::string("system OPINDEMAND \"NOUPDATE\"\n") + R"(
+table ophead.m
+row
+  order_no "Q3"
+  customer "C1"
+  212 "ZZ"
+  status "Q"
+  434 "n"
+table opdet.m
+row
+  order_no "Q3"
+  lineno "   1"
+  16 "P"
+  warehouse "01"
+  product "P1"
+  202 1.0
+)"),
+                                    "oe-cycle-convert-refused");
+  const fixture::ProgramRun run = order_entry(company, "<F6>\nN<F9>\n<F4>\nQ3<F9>\n<ENTER>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.capture;
+  EXPECT_NE(run.capture.find("Statistical customer ZZ"), std::string::npos) << run.capture;
+  bool found = false;
+  EXPECT_STREQ(stored_header("Q3", &found).status, "Q");
+  EXPECT_EQ(stored_lines("Q3").size(), 1u);
+  stored_header("000043", &found);
+  EXPECT_FALSE(found);
+}
