@@ -20,6 +20,23 @@ form main
   field  order_value_g 17 62 14
   text  18 48 "Cost"
   field  order_cost 18 62 14
+  text  20 2 "Received"
+  field  date_received 20 11 8
+  text  20 21 "Required"
+  field  date_required 20 30 8
+  text  20 40 "Promised"
+  field  date_promised 20 49 8
+  field  make_prompt 20 59 12
+  field  hwo_make 20 72 1
+  text  21 2 "Cust order"
+  field  customer_order 21 13 20
+  field  cr_limit_message 21 36 30
+  field  cr_limit_prompt 22 2 24
+  field  credit_limit 22 27 10
+  field  sl_bal_prompt 22 38 8
+  field  sl_balance 22 47 10
+  field  outstanding_prompt 22 58 11
+  field  outstanding_balance 22 70 10
 end
 
 form line_details
@@ -374,4 +391,64 @@ form comments_1
   field comment 10 25 40
   text  11 10 "Attach to"
   field attach_comment_to 11 25 1 init " "
+end
+
+# The header details of an order: addresses, then its commercial codes.
+form header_details
+  text   6 2 "Address"
+  array  address 6 12 32 5
+  text   6 50 "Price date"
+  field  price_date 6 62 8
+  text   7 50 "Territory"
+  field  territory 7 62 6
+  text   8 50 "Class"
+  field  ind_class 8 62 6
+  text   9 50 "Region"
+  field  grid 9 62 6
+  text  10 50 "Price list"
+  field  price_list 10 62 3
+  field  due_date_prompt 11 2 14
+  field  due_date 11 17 8
+  text  11 30 "Acknowledge"
+  field  print_ack 11 43 1
+  text  11 50 "Quote"
+  field  quote 11 62 1
+  text  12 2 "Settlement %"
+  field  smt_disc 12 17 12
+  text  12 30 "Days"
+  field  smt_days 12 43 5
+  text  12 50 "Consolidate"
+  field  consol_flag 12 62 1
+  text  13 2 "Comment only"
+  field  comment_only 13 17 1
+  text  13 30 "Invoices"
+  field  produce_invs 13 43 1
+  text  13 50 "Direct debit"
+  field  direct_debit 13 62 1
+  text  14 2 "Language"
+  field  language 14 12 10
+  text  14 26 "Delivery"
+  field  delmeth 14 36 10
+  text  14 50 "Carrier"
+  field  carrier 14 60 10
+end
+
+# The standard order or quotation a new sales order is converted from.
+form order_convert
+  text  10 20 "Convert standard order or quotation"
+  field  order_number 11 40 10
+end
+
+# The customer's advance payments allocated to an order.
+form adv_alloc
+  field  cust_prompt 6 10 20
+  field  cust_no 6 32 8
+  field  min_adv_prompt 7 10 20
+  field  min_adv_req 7 32 12
+  field  advance_no_prompt 9 10 12
+  field  balance_prompt 9 24 12
+  field  alloc_prompt 9 40 12
+  array  advance_no 10 10 10 8
+  array  balance 10 24 12 8
+  array  alloc_amnt 10 40 12 8
 end

@@ -22,6 +22,7 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/discounts/tax/order_vat_checks.h"
+#include "src/orderentry/cycle/order_cycle_run.h"
 #include "src/orderentry/frame/order_entry_run.h"
 #include "src/orderentry/frame/order_selection.h"
 #include "src/pricing/prices/price_tables.h"
@@ -135,6 +136,8 @@ void order_entry(const char* parameter) {
   blkscn();
   openform("main_1");
 
+  order_cycle_settings settings;
+  order_cycle_settings_read(&settings);
   selected_order order;
   for (;;) {
     start_of_order(&run, &order);
@@ -142,7 +145,11 @@ void order_entry(const char* parameter) {
       case order_selection::end_run:
         end_run();
       case order_selection::new_order:
+        run_order_cycle(&run, &settings, &order, true);
+        break;
       case order_selection::amendment:
+        run_order_cycle(&run, &settings, &order, false);
+        break;
       case order_selection::restart:
         break;
     }

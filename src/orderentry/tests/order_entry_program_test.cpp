@@ -77,7 +77,8 @@ TEST(OrderEntryProgram, CreditNotePrefixesAreRefusedBeforeAnyRead) {
 
 TEST(OrderEntryProgram, F6TakesTheNextNumberOfTheSeries) {
   const fixture::RunCompany company(company_text, "oe-new-number");
-  const fixture::ProgramRun run = order_entry(company, "\"\"", "<F6>\n<F1>\n");
+  // The new order's works-order flag, then F1 on its main form.
+  const fixture::ProgramRun run = order_entry(company, "\"\"", "<F6>\nN<F9>\n<F1>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_EQ(trimmed_right(SysKeyValue("OPLASTORD", "10")), "000043");
 }
@@ -101,7 +102,10 @@ TEST(OrderEntryProgram, ExistingOrdersAdmittedByStatusAndMode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.argument) + " " + c.number + " " + c.features);
     const fixture::RunCompany company(company_text, "oe-admission", std::vector<std::string>{c.features});
-    const std::string keys = std::string(c.number) + "<F9>\n" + (c.refusal ? "<ENTER>\n" : "") + "<F1>\n";
+    // An admitted order without a works-order flag is asked for it, then
+    // its main form is left with F1.
+    const std::string keys =
+        std::string(c.number) + "<F9>\n" + (c.refusal ? "<ENTER>\n" : "N<F9>\n<F1>\n") + "<F1>\n";
     const fixture::ProgramRun run = order_entry(company, c.argument, keys);
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
     if (c.refusal) {

@@ -1,0 +1,229 @@
+// The completion of an order: status, back order, hold or release, the
+// header stored, the customer's balance, advance payments and the picking
+// list.
+#include "src/orderentry/completion/order_completion.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/core/appstate.h"
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
+#include "src/common/general_text.h"
+#include "src/cyclor/oi/oi_customer_balance.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/despatch/picking/op_pick_list.h"
+#include "src/orderentry/back_order_split.h"
+#include "src/orderentry/completion/order_end_key.h"
+#include "src/orderentry/credit/advance_payments.h"
+#include "src/orderentry/credit/order_credit_check.h"
+#include "src/orderentry/header/order_header_write.h"
+#include "src/orderentry/lines/order_lines_stage.h"
+#include "src/orderentry/order_status_hold.h"
+#include "src/orderlines/order_status_text.h"
+#include "src/stock/rows/stock_table.h"
+
+namespace {
+
+constexpr int opserv_file = 7;
+constexpr int oppick_file = 805;
+
+void show_status(const order_cycle& c) {
+  const ophead_rec& h = c.order->header;
+  show_order_status("main", h.status, c.run->mode->word, h.hold_indicator);
+}
+
+// The status of an order created by conversion, from its back-ordered
+// line count.
+void converted_status(order_cycle* c) {
+  char& status = c->order->header.status[0];
+  if (c->back_order_lines > 0) {
+    if (status == '2') status = '3';
+    else if (status > '4' && status <= '9') status = '4';
+  } else {
+    if (status == '3') status = '2';
+    else if (status == '4') status = '5';
+  }
+}
+
+void status_texts(order_status_texts& texts) {
+  ophead_rec probe = ophead_new();
+  const char codes[] = "123456789SQ";
+  for (int n = 0; n < 11; ++n) {
+    probe.status[0] = codes[n];
+    const char* key = ophead_status_message(probe, ophead_document::order);
+    std::snprintf(texts[n], sizeof texts[n], "%s", key ? fmsg(key, 0) : "");
+  }
+}
+
+// The back-order offer of an order at "4" or "3" with lines to split off.
+void back_order_offer(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  const char status = h.status[0];
+  if (!c->run->back_orders || (status != '4' && status != '3')) return;
+  if (!(c->back_order_lines < c->open_lines)) return;
+  fkeys(fmsg("list_5", 0), 0);
+  allowkey(fkey::f6, fkey::abandon, 0);
+  WRecordSourceLocation("GETKEY", "order_completion", __LINE__);
+  if (getkey(1) != fkey::f6) return;
+  order_status_texts texts{};
+  status_texts(texts);
+  opdet_rec line{};
+  char saved_flag[2] = "";
+  back_order_split_result result;
+  rewrite_order_header(c);
+  split_back_order(&h, &line, saved_flag, c->order->number, texts, cycle_header_handle(), cycle_line_handle(), 0,
+                   c->run->suffix_width == 0 ? 0 : (c->run->suffix_width == 2 ? 9 : 99), 0,
+                   c->currency.value_decimals, &result);
+  std::memcpy(h.ack_sent_indicator, saved_flag, sizeof saved_flag);
+  order_totals_recount(c);
+  fkeys("", 0);
+  show_status(*c);
+}
+
+// The completion prompt of a sales order; the outcome.
+completion_outcome completion_prompt(order_cycle* c) {
+  const ophead_rec& h = c->order->header;
+  for (;;) {
+    clear_order_end_key();
+    const completion_keys keys = completion_prompt_keys(h.status[0], c->settings->instant_despatch,
+                                                        false, c->order->original_order);
+    if (keys.close_state) set_order_end_key(1);
+    fkeys(fmsg(keys.key_bar, 0), 0);
+    allowkey_list(std::vector<int>(std::begin(keys.keys), std::end(keys.keys)));
+    WRecordSourceLocation("GETKEY", "order_completion", __LINE__);
+    int key = getkey(1);
+    if (key == fkey::f3) key = fkey::abandon;
+    if (key == fkey::accept) return completion_outcome::release;
+    if (key == fkey::f10) {
+      if (order_end_key() == 1) set_order_end_key(2);
+      return completion_outcome::release_and_print;
+    }
+    if (key != fkey::abandon) continue;
+    allowkey(fkey::abandon, fkey::accept, 0);
+    const int answer = poplist(fmsg("confirm_hold", 0), nullptr);
+    if (answer == fkey::accept) return completion_outcome::hold;
+    if (answer == fkey::abandon) return completion_outcome::release;
+  }
+}
+
+// The picking list of a released order, printed between two transactions.
+void print_picking_list(order_cycle* c) {
+  release_order_locks();
+  dbi_commitx();
+  fkeys("", 0);
+  pick_caller_handles handles;
+  handles.ophead = cycle_header_handle();
+  handles.opdet = cycle_line_handle();
+  handles.stock = FileHandle(stock_file, 2);
+  handles.oppick = FileHandle(oppick_file, 2);
+  handles.opserv = FileHandle(opserv_file, 1);
+  char number[13];
+  std::snprintf(number, sizeof number, "%-10.10s", c->order->number);
+  op_pick_list(pick_confirmation(*c) ? "pick_confirmation" : "order_entry", number, handles);
+  setapp("op", c->run->mode->application, 10);
+  dbi_beginx();
+}
+
+}  // namespace
+
+completion_keys completion_prompt_keys(char status, bool instant_despatch, bool back_to_back, bool original_orders) {
+  using namespace fkey;
+  if (instant_despatch && status == '5') {
+    if (back_to_back) return {"list_7b", {abandon, lookup, accept, f10, 0}, false};
+    if (original_orders) return {"list_7o", {f3, accept, f10, 0, 0}, false};
+    return {"list_7", {abandon, accept, f10, 0, 0}, false};
+  }
+  if (instant_despatch && status > '5' && status <= '9') {
+    if (back_to_back) return {"list_8b", {abandon, lookup, accept, f10, 0}, true};
+    return {"list_8", {abandon, accept, f10, 0, 0}, true};
+  }
+  if (back_to_back) return {"list_6b", {abandon, lookup, accept, 0, 0}, false};
+  if (original_orders) return {"list_6o", {f3, accept, 0, 0, 0}, false};
+  return {"list_6", {abandon, accept, 0, 0, 0}, false};
+}
+
+int ship_note_prompt(ophead_rec* header, bool back_to_back_switch) {
+  char& flag = header->ship_flag[0];
+  std::vector<const char*> legend;
+  std::vector<int> keys;
+  if (flag == 'Y' || flag == 'H') {
+    legend = {"f1_ship_note_hold", "f9_ship_note_ready", "f10_print_shipnote"};
+    keys = {fkey::abandon, fkey::accept, fkey::f10};
+  } else if (flag == 'P') {
+    legend = {"1", "f10_reprint_shipnote"};
+    keys = {fkey::abandon, fkey::f10};
+  }
+  const char b2b = header->back_to_back[0];
+  if (back_to_back_switch && (b2b == 'c' || b2b == 'y')) {
+    // Without ship-note keys the operator may still leave with F1.
+    if (keys.empty()) {
+      legend = {"1"};
+      keys = {fkey::abandon};
+    }
+    legend.push_back("f2_browse_optopo");
+    keys.push_back(fkey::lookup);
+  }
+  if (keys.empty()) return 9;
+  fkeys(join_msgs_list(legend), 0);
+  keys.push_back(0);
+  allowkey_list(keys);
+  const int key = getkey(1);
+  if (key == fkey::f10) return 10;
+  if (key == fkey::accept) flag = 'Y';
+  if (key == fkey::abandon && flag != 'P') flag = 'H';
+  if (key == fkey::lookup) return 2;
+  return key;
+}
+
+void order_completion(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  if (c->converted) converted_status(c);
+  const bool sales = !standard_or_quotation(*c);
+  if (sales && !(h.status[0] == '6' && !c->settings->trelka)) {
+    if (!pick_confirmation(*c)) completion_credit_status(c);
+    back_order_offer(c);
+  }
+  completion_outcome outcome = completion_outcome::release;
+  if (!sales) {
+    rewrite_order_header(c);
+    release_order_locks();
+    dbi_commitx();
+    return;
+  }
+  if (pick_confirmation(*c)) {
+    int key = 9;
+    if (h.status[0] == '6') {
+      while ((key = ship_note_prompt(&h, false)) == 2) {
+      }
+    }
+    outcome = key == 9 ? completion_outcome::release
+              : key == 10 ? completion_outcome::release_and_print
+                          : completion_outcome::hold;
+  } else {
+    outcome = completion_prompt(c);
+  }
+  std::snprintf(h.hold_indicator, sizeof h.hold_indicator, "%s", outcome == completion_outcome::hold ? "H" : "");
+  if (c->order->original_order && h.status[0] > '3' && h.status[0] <= '9') h.status[0] = '4';
+  const int status = rewrite_order_header(c);
+  if (status < 0) oi_system_error(status);
+  if (c->totals.net_value != c->counted_value || c->customer_changed) {
+    int first_time = c->customer_changed ? -1 : 0;
+    oi_customer_balance(cycle_customer_handle(), &c->customer, &h, &first_time, c->totals.net_value,
+                        c->customer_changed ? 0 : c->counted_value, c->settings->statement_orders ? 1 : 0);
+    c->counted_value = c->totals.net_value;
+  }
+  if (outcome != completion_outcome::hold && !advance_payments_at_completion(c)) {
+    outcome = completion_outcome::hold;
+  }
+  if (outcome == completion_outcome::release_and_print) print_picking_list(c);
+  release_order_locks();
+  dbi_commitx();
+}

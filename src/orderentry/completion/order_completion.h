@@ -1,0 +1,29 @@
+// The completion of an order in order entry: its final status, the back
+// order, hold or release (or the ship-note state of a pick confirmation),
+// the header stored, the customer's order balance, advance payments and the
+// picking list printed at once.
+#pragma once
+
+#include "src/orderentry/cycle/order_cycle.h"
+
+// What the completion prompt ended with.
+enum class completion_outcome { release, release_and_print, hold };
+
+// Runs inside the transaction begun before the order-level details and
+// commits it.
+void order_completion(order_cycle* cycle);
+
+// The key bar of the completion prompt of a sales order and the keys it
+// allows (ended by 0), and whether it offers F10 for an order at "6" or
+// beyond.
+struct completion_keys {
+  const char* key_bar;
+  int keys[5];
+  bool close_state;
+};
+completion_keys completion_prompt_keys(char status, bool instant_despatch, bool back_to_back, bool original_orders);
+
+// The ship-note prompt of a pick confirmation: 9 when no prompt applies,
+// else the key that ended it (10 print, 9 ready, 1 held, 2 browse). The
+// ship-note flag becomes "Y" on F9, "H" on F1 unless it is "P".
+int ship_note_prompt(ophead_rec* header, bool back_to_back_switch);

@@ -1,0 +1,221 @@
+// The conversion of a standard order or quotation into a sales order.
+#include "src/orderentry/conversion/order_conversion.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/dates.h"
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/core/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
+#include "platform/screen/field_input.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "src/audit/header_audit.h"
+#include "src/cyclor/oi/oi_customer_balance.h"
+#include "src/cyclor/oi/oi_recount.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/orderentry/allocation/order_allocation.h"
+#include "src/orderentry/credit/order_credit_check.h"
+#include "src/orderentry/header/customer_defaults.h"
+#include "src/orderentry/header/order_header_details.h"
+#include "src/orderentry/header/order_header_write.h"
+#include "src/orderentry/lines/order_lines_stage.h"
+#include "src/orderlines/browses/order_browse.h"
+#include "src/orderlines/order_numbering.h"
+#include "src/stock/rows/stock_table.h"
+#include "src/tax/legal_paper/legal_paper.h"
+
+namespace {
+
+constexpr const char* kForm = "order_convert";
+constexpr int source_instance = 4;
+
+bool blank(const char* text) { return text[std::strspn(text, " ")] == '\0'; }
+
+int source_handle() { return FileHandle(ophead_file, source_instance); }
+
+// The source order chosen on the form, read under lock; false after F1.
+bool choose_source(ophead_rec* source) {
+  openform(kForm);
+  fkeys(fmsg("list_129", 0), 0);
+  const char saved_mode = order_program_mode[0];
+  order_program_mode[0] = 'P';
+  char number[11];
+  std::snprintf(number, sizeof number, "%s", doc_number_prefix("", "O"));
+  bool chosen = false;
+  for (;;) {
+    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
+    getfield(kForm, 1, 1, "order_number", number, "S10", 0);
+    setkeys(0);
+    const int key = *Getfnkey();
+    if (key == fkey::abandon) break;
+    if (key == fkey::lookup) {
+      if (order_browse(number, source_handle()) == fkey::accept) putfield(kForm, "order_number", number, 0);
+      continue;
+    }
+    if (key != fkey::accept) continue;
+    char key_text[121];
+    std::snprintf(key_text, sizeof key_text, "%-10.10s", number);
+    const int status = ARead(source_handle(), readmode::exact, key_text, 1, lockflag::lock, source, sizeof *source);
+    if (status == dbstatus::locked) {
+      fpopmsg("order_locked", number, 0);
+      continue;
+    }
+    if (status < 0) {
+      fpopmsg("not_on_file", number, 0);
+      continue;
+    }
+    if (source->status[0] != 'S' && source->status[0] != 'Q') {
+      dbi_unlock(source_handle(), 0);
+      fpopmsg("not_std_or_quote", 0);
+      continue;
+    }
+    chosen = true;
+    break;
+  }
+  order_program_mode[0] = saved_mode;
+  if (!chosen) closform(kForm);
+  return chosen;
+}
+
+bool keep_past_date() {
+  allowkey(fkey::abandon, fkey::accept, 0);
+  return poplist(fmsg("standard_order_date", 0), fmsg("F9accept_F1reject", 0), nullptr) == fkey::accept;
+}
+
+// Copies the source's lines under the new number, allocating each
+// non-comment line.
+void copy_lines(order_cycle* c, const std::vector<opdet_rec>& lines) {
+  const ophead_rec& h = c->order->header;
+  const long required = datchk(h.date_required);
+  const char flag = h.back_to_back[0];
+  const char* rule = (flag == 'y' || flag == 'c') ? "N" : c->settings->std_allocation;
+  for (opdet_rec line : lines) {
+    const int number = opdet_lineno(line);
+    opdet_set_key(line, trimmed_right(c->order->number).c_str(), number);
+    if (line.line_type[0] != 'C') {
+      stock_rec stock{};
+      char format_1[16] = "%10.2f", format_2[16] = "%10.2f";
+      int decimals = 2, back_order_mark = 0;
+      double free = 0;
+      allocate_line_stock(&line, &stock, rule, format_1, "2", format_2, c->settings->inspection,
+                          FileHandle(stock_file, 2), c->settings->modules.stock ? -1 : 0, &decimals,
+                          static_cast<int>(required), static_cast<int>(c->settings->forward_limit), &back_order_mark,
+                          &free);
+      if (back_order_mark) ++c->back_order_lines;
+    }
+    AWrite(cycle_line_handle(), &line, sizeof line, 0);
+  }
+}
+
+// Erases a converted quotation: its lines, its header and their legal-paper
+// rows, with the audit deletion.
+void delete_quotation(const ophead_rec& quotation, const std::vector<opdet_rec>& lines) {
+  for (const opdet_rec& line : lines) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%.14s", line.order_no);
+    if (ARead(cycle_line_handle(), readmode::exact, key, 1, lockflag::lock, nullptr, 0) >= 0) AErase(cycle_line_handle());
+    lp_delete(1, key, lp_record::order_line);
+  }
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", quotation.order_no);
+  AuditHeaderBefore(1, audit_kind_header, &quotation);
+  select_header_extensions();
+  deletex(ophead_file, source_handle(), key, 1);
+  lp_delete(1, key, lp_record::order_header);
+  AuditHeaderDelete(1, audit_kind_header);
+}
+
+}  // namespace
+
+const char* converted_required_date(const conversion_dates& dates, long today, bool (*keep_past)()) {
+  if (datchk(dates.screen) > today) return dates.screen;
+  if (datchk(dates.source) < today && !keep_past()) return dates.screen;
+  return dates.source;
+}
+
+int convert_order(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  const ophead_rec screen = h;
+  ophead_rec source{};
+  c->totals = order_totals{};
+  if (!choose_source(&source)) return -1;
+  putfield(kForm, "order_number", source.order_no, 0);
+  const bool quotation = source.status[0] == 'Q';
+  slcust_rec customer{};
+  if (read_customer(source.customer, &customer) < 0) {
+    dbi_unlock(source_handle(), 0);
+    closform(kForm);
+    return -1;
+  }
+  char currency[4];
+  std::snprintf(currency, sizeof currency, "%.3s", customer.currency);
+  oi_order_currency(&c->currency, currency, 0);
+  h = source;
+  c->customer = customer;
+  if (!invoice_customer_check(c)) {
+    h = screen;
+    dbi_unlock(source_handle(), 0);
+    closform(kForm);
+    return -1;
+  }
+  std::snprintf(h.order_no, sizeof h.order_no, "%-10.10s", c->order->number);
+  std::snprintf(h.date_entered, sizeof h.date_entered, "%s", Getsysdate());
+  std::snprintf(h.due_date, sizeof h.due_date, "        ");
+  const conversion_dates dates{screen.date_required, source.date_required};
+  std::snprintf(h.date_required, sizeof h.date_required, "%s",
+                converted_required_date(dates, c->settings->today, keep_past_date));
+  std::snprintf(h.date_received, sizeof h.date_received, "%s",
+                blank(screen.date_received) ? Getsysdate() : screen.date_received);
+  std::snprintf(h.price_date, sizeof h.price_date, "%s", Getsysdate());
+  const char flag = h.back_to_back[0];
+  h.status[0] = '5';
+  h.status[1] = '\0';
+  if (flag == 'y' || flag == 'c' || datchk(h.date_required) <= c->settings->forward_limit) {
+    order_credit_check(c, 0);
+    if (c->credit_stopped) h.status[0] = '2';
+  } else {
+    h.status[0] = '1';
+  }
+  if (!blank(screen.date_promised)) std::snprintf(h.date_promised, sizeof h.date_promised, "%s", screen.date_promised);
+  std::snprintf(h.orig_order_status, sizeof h.orig_order_status, "%c", source.status[0]);
+  std::snprintf(h.orig_order_no, sizeof h.orig_order_no, "%.10s", source.order_no);
+  h.ack_sent_indicator[0] = '\0';
+  if (c->order->original_order && h.status[0] == '5') h.status[0] = '4';
+  select_header_extensions();
+  if (!writex(ophead_file, cycle_header_handle(), &h, &c->header_ext, 0, 0, sizeof c->header_ext)) {
+    oi_system_error(*Geterrcode());
+    h = screen;
+    dbi_unlock(source_handle(), 0);
+    closform(kForm);
+    return -1;
+  }
+  AuditHeaderCreate(audit_kind_header, &h);
+  // The quotation goes only now that the order it becomes is written.
+  const std::vector<opdet_rec> lines = cycle_order_lines(source.order_no);
+  c->back_order_lines = 0;
+  copy_lines(c, lines);
+  if (quotation) delete_quotation(source, lines);
+  dbi_unlock(source_handle(), 0);
+  lock_order_header(c);
+  order_totals_recount(c);
+  int first_time = -1;
+  oi_customer_balance(cycle_customer_handle(), &c->customer, &h, &first_time, c->totals.net_value, 0,
+                      c->settings->statement_orders ? 1 : 0);
+  c->counted_value = c->totals.net_value;
+  rewrite_order_header(c);
+  closform(kForm);
+  c->amendment = true;
+  c->converted = true;
+  return 0;
+}

@@ -1,0 +1,101 @@
+// The settings and table handles of order entry's cycle and the mode tests
+// its stages share.
+#include "src/orderentry/cycle/order_cycle.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/core/dates.h"
+#include "platform/core/times.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/orderentry/serials/order_lines_walk.h"
+#include "src/salesledger/slitem_table.h"
+
+namespace {
+
+bool key_is(const char* name, const char* wanted) {
+  const char* value = SysKeyValue(name, "10");
+  return value && std::strcmp(value, wanted) == 0;
+}
+
+template <std::size_t N>
+void copy_key(char (&target)[N], const char* name) {
+  const char* value = SysKeyValue(name, "10");
+  std::snprintf(target, N, "%s", value ? value : "");
+}
+
+}  // namespace
+
+void order_cycle_settings_read(order_cycle_settings* s) {
+  gettime(Getsyspdate(), Getsystime(), Getsysdate());
+  s->today = datchk(Getsysdate());
+  s->forward_limit = s->today + SysKeyInt("OPFWDDAYS", "10");
+  s->oldest_credit_day = s->today - SysKeyInt("SLCREDDAYS", "10");
+  s->quote_days = SysKeyInt("OPQUOTDAYS", "10");
+  s->credit_override = key_is("OPCRLIM", "YES");
+  s->instant_despatch = key_is("OPINSTDN", "YES");
+  s->mark_deleted = key_is("OPMARKDEL", "YES");
+  s->amend_customer = !key_is("OPAMENDCUS", "NO");
+  s->blank_required = key_is("OPBLKREQDT", "YES");
+  s->order_discount = key_is("OPORDDISC", "YES");
+  s->product_discount = key_is("OPPRODDISC", "YES");
+  s->statement_orders = key_is("OPSTATORD", "YES");
+  s->outstanding_orders = key_is("OPOUTORD", "YES");
+  s->folio = key_is("OPFOLIO", "YES");
+  s->labels = key_is("OPLABELS", "YES");
+  s->consolidated = key_is("OPCONINV", "YES");
+  s->credit_general = key_is("SLCREDGEN", "YES");
+  s->credit_in_customer_currency = key_is("SLCREDCCY", "CUSTOMER");
+  s->trelka = std::getenv("TRELKA") != nullptr;
+  s->customer_warehouse = key_is("OPCUSTWH", "YES");
+  if (!key_is("ST_INSTAL", "NO")) s->warehouse_mode = key_is("OPSAMEWH", "COPY") ? 1 : key_is("OPSAMEWH", "SAME") ? 2 : 0;
+  const char* price_date = SysKeyValue("OPPRICEDAT", "10");
+  s->price_date_rule = price_date && *price_date ? price_date[0] : ' ';
+  if (key_is("OPBACKORD", "YES"))
+    copy_key(s->std_allocation, "OPSTDALL");
+  else
+    std::snprintf(s->std_allocation, sizeof s->std_allocation, "E");
+  copy_key(s->credit_dating, "SLCRCHECK");
+  if (key_is("OPINDEMAND", "UPDATE") || key_is("OPINDEMAND", "NOUPDATE"))
+    copy_key(s->demand_mode, "OPINDEMAND");
+  copy_key(s->cost_types, "OPCOSBRK");
+  copy_key(s->cost_method, "STLIFOFIFO");
+  copy_key(s->inspection, "STINSPECT");
+  copy_key(s->order_dir, "OPFILESDD");
+  s->modules.stock = key_is("ST_INSTAL", "NO") ? 0 : -1;
+  s->modules.bom = key_is("BM_INSTAL", "NO") ? 0 : -1;
+  s->modules.mrp = key_is("MR_INSTAL", "YES") ? -1 : 0;
+}
+
+bool sales_mode(const order_cycle& c) { return c.run->mode->word & order_mode_word::sales_order; }
+bool pick_confirmation(const order_cycle& c) { return c.run->mode->word & order_mode_word::pick_confirmation; }
+bool standard_or_quotation(const order_cycle& c) {
+  return c.run->mode->word & (order_mode_word::standard_order | order_mode_word::quotation);
+}
+
+int cycle_header_handle() { return FileHandle(ophead_file, 2); }
+int cycle_line_handle() { return FileHandle(opdet_file, 2); }
+int cycle_customer_handle() { return FileHandle(slcust_file_no, 2); }
+
+std::vector<opdet_rec> cycle_order_lines(const char* order_no) {
+  std::vector<opdet_rec> lines;
+  each_order_line_on(cycle_line_handle(), order_no, [&lines](const opdet_rec& line) {
+    lines.push_back(line);
+    return true;
+  });
+  return lines;
+}
+
+int read_customer(const char* code, slcust_rec* customer) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", code);
+  slcust_rec row{};
+  const int status = ARead(cycle_customer_handle(), readmode::exact, key, 1, lockflag::none, &row, sizeof row);
+  if (status >= 0) *customer = row;
+  return status;
+}

@@ -1,0 +1,96 @@
+// The working state of one order in order entry, shared by its stages
+// (header forms, credit, lines, completion, conversion, deletion), and the
+// settings those stages hold for the run.
+#pragma once
+
+#include <vector>
+
+#include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/datafile/extensions/xstruct_orders.h"
+#include "src/orderentry/frame/order_entry_run.h"
+#include "src/orderentry/frame/order_selection.h"
+#include "src/salesledger/slcust_table.h"
+
+// Settings read once at start-up.
+struct order_cycle_settings {
+  long today = 0;               // day number of the run's date
+  long forward_limit = 0;       // today + "OPFWDDAYS"
+  long oldest_credit_day = 0;   // today - "SLCREDDAYS"
+  int quote_days = 0;           // "OPQUOTDAYS"
+  bool credit_override = false;     // "OPCRLIM"
+  bool instant_despatch = false;    // "OPINSTDN": F10 at completion
+  bool mark_deleted = false;        // "OPMARKDEL"
+  bool amend_customer = true;       // "OPAMENDCUS" not "NO"
+  bool blank_required = false;      // "OPBLKREQDT"
+  bool order_discount = false;      // "OPORDDISC"
+  bool product_discount = false;    // "OPPRODDISC"
+  bool statement_orders = false;    // "OPSTATORD"
+  bool outstanding_orders = false;  // "OPOUTORD"
+  bool folio = false;               // "OPFOLIO"
+  bool labels = false;              // "OPLABELS"
+  bool consolidated = false;        // "OPCONINV"
+  bool credit_general = false;      // "SLCREDGEN" "YES"
+  bool credit_in_customer_currency = false;  // "SLCREDCCY" "CUSTOMER"
+  bool trelka = false;              // environment "TRELKA" set
+  bool customer_warehouse = false;  // "OPCUSTWH"
+  int warehouse_mode = 0;           // "OPSAMEWH" with stock: 1 "COPY", 2 "SAME"
+  char price_date_rule = ' ';       // first letter of "OPPRICEDAT"
+  char std_allocation[8] = "";      // "OPSTDALL", "E" without back orders
+  char credit_dating[8] = "";       // "SLCRCHECK"
+  char demand_mode[8] = "ASK";      // "OPINDEMAND"
+  char cost_types[32] = "";         // "OPCOSBRK"
+  char cost_method[8] = "";         // "STLIFOFIFO"
+  char inspection[8] = "";          // "STINSPECT"
+  char order_dir[64] = "";          // "OPFILESDD"
+  module_switches modules{0, 0, 0};
+  currency_ctx currency{};
+};
+
+// Reads the settings; the run's date gives today.
+void order_cycle_settings_read(order_cycle_settings* settings);
+
+// The state of the order being entered or amended.
+struct order_cycle {
+  order_entry_run* run = nullptr;
+  order_cycle_settings* settings = nullptr;
+  selected_order* order = nullptr;  // header (locked), legal-paper row, number
+  ophead_xstruct header_ext{};
+  slcust_rec customer{};
+  slcust_xstruct customer_ext{};
+  bool amendment = false;
+  bool converted = false;         // created by conversion in this cycle
+  bool credit_stopped = false;
+  bool credit_override_taken = false;
+  bool customer_changed = false;
+  double counted_value = 0;       // the order's value already in the customer's order balance
+  double outstanding = 0;         // filled by the credit check
+  char start_customer[11] = "";   // the customer the main form last started with
+  char start_status = ' ';        // the status when the order was selected
+  std::int32_t back_order_lines = 0;
+  std::int32_t open_lines = 0;
+  order_totals totals{};
+  currency_ctx currency{};
+  rate_rec rate{};
+  order_files files{};
+  order_ctx context{};
+};
+
+// The mode tests of the run.
+bool sales_mode(const order_cycle& cycle);        // sales orders or pick confirmation
+bool pick_confirmation(const order_cycle& cycle);
+bool standard_or_quotation(const order_cycle& cycle);
+
+// Table handles of the cycle: the header on the instance the selection
+// locks it on, the lines and the customers, all open for update.
+int cycle_header_handle();
+int cycle_line_handle();
+int cycle_customer_handle();
+
+// The lines of an order in key order.
+std::vector<opdet_rec> cycle_order_lines(const char* order_no);
+
+// Reads a customer by its code (no lock); the read's status (negative
+// when not read, dbstatus::missing when not on file).
+int read_customer(const char* code, slcust_rec* customer);

@@ -1,0 +1,99 @@
+// The stages of one order: main form, details, lines and completion, with
+// the conversion and the deletion the main form leads to.
+#include "src/orderentry/cycle/order_cycle_run.h"
+
+#include <cstdio>
+
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/screen/forms.h"
+#include "src/cyclor/oi/oi_recount.h"
+#include "src/orderentry/completion/order_completion.h"
+#include "src/orderentry/conversion/order_conversion.h"
+#include "src/orderentry/deletion/order_deletion.h"
+#include "src/orderentry/header/order_header_details.h"
+#include "src/orderentry/header/order_header_main.h"
+#include "src/orderentry/header/order_header_write.h"
+#include "src/orderentry/lines/order_lines_stage.h"
+#include "src/orderlines/order_status_text.h"
+
+namespace {
+
+// An existing order (or one just created by conversion) prepared for
+// amendment: its header with its extension tables, its customer and
+// currency, its status and the value already in the customer's balance.
+void prepare_amendment(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  c->amendment = true;
+  release_order_locks();
+  lock_order_header(c);
+  if (h.hwo_make[0] == '\0' || h.hwo_make[0] == ' ')
+    ask_works_order_flag(h.hwo_make);
+  else
+    normalise_works_order_flag(h.hwo_make);
+  const char b2b = h.back_to_back[0];
+  if (b2b != 'y' && b2b != 'c' && b2b != 'n') std::snprintf(h.back_to_back, sizeof h.back_to_back, "N");
+  putfield("main", "make_prompt", fmsg("wo_title", 0), 0);
+  std::snprintf(c->start_customer, sizeof c->start_customer, "%s", h.customer);
+  c->start_status = h.status[0];
+  if (read_customer(h.customer, &c->customer) < 0) c->customer.currency[0] = '\0';
+  char currency[4];
+  std::snprintf(currency, sizeof currency, "%.3s", c->customer.currency);
+  oi_order_currency(&c->currency, currency, 0);
+  show_order_status("main", h.status, c->run->mode->word, h.hold_indicator);
+  putfield("main", "customer_number", h.customer, "cust_alpha", h.cust_alpha, 0);
+  order_totals_recount(c);
+  c->counted_value = c->totals.net_value;
+}
+
+void complete(order_cycle* c) {
+  if (c->converted) {
+    read_customer(c->order->header.customer, &c->customer);
+    dbi_beginx();
+    lock_order_header(c);
+  } else {
+    order_lines_stage(c);
+  }
+  order_completion(c);
+}
+
+}  // namespace
+
+void run_order_cycle(order_entry_run* run, order_cycle_settings* settings, selected_order* order, bool new_order) {
+  order_cycle c;
+  c.run = run;
+  c.settings = settings;
+  c.order = order;
+  oi_order_currency(&c.currency, "", 0);
+  if (new_order)
+    new_order_defaults(&c);
+  else
+    prepare_amendment(&c);
+  for (;;) {
+    switch (order_header_main(&c)) {
+      case main_form_result::abandon:
+        if (c.converted) complete(&c);
+        return;
+      case main_form_result::restart:
+        return;
+      case main_form_result::remove:
+        if (delete_order(&c) == deletion_result::declined) continue;
+        return;
+      case main_form_result::convert:
+        if (convert_order(&c) == 0) prepare_amendment(&c);
+        continue;
+      case main_form_result::details:
+        break;
+    }
+    const details_result details = order_header_details(&c);
+    if (details == details_result::restart) return;
+    if (details == details_result::back_to_main) {
+      if (!c.converted) continue;
+      complete(&c);
+      return;
+    }
+    order_lines_stage(&c);
+    order_completion(&c);
+    return;
+  }
+}

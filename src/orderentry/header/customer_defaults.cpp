@@ -1,0 +1,107 @@
+// The customer's defaults in an order header and the statistical and
+// invoice customers it names.
+#include "src/orderentry/header/customer_defaults.h"
+
+#include <cctype>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/numbers.h"
+#include "platform/screen/popups.h"
+#include "src/cyclor/oi/oi_recount.h"
+#include "src/pricing/currency/exchange_rate.h"
+
+namespace {
+
+static_assert(offsetof(slcust_rec, name) == 20);
+static_assert(offsetof(slcust_rec, vat_code) == 224);
+static_assert(offsetof(slcust_rec, payment_category) == 226);
+static_assert(offsetof(slcust_rec, discount_code) == 228);
+static_assert(offsetof(slcust_rec, currency) == 234);
+static_assert(offsetof(slcust_rec, territory) == 238);
+static_assert(offsetof(slcust_rec, customer_inv) == 262);
+static_assert(offsetof(slcust_rec, price_list) == 381);
+static_assert(offsetof(slcust_rec, credit_limit) == 391);
+static_assert(offsetof(slcust_rec, direct_debit) == 455);
+static_assert(offsetof(slcust_rec, warehouse) == 634);
+static_assert(offsetof(slcust_rec, tax_class) == 647);
+static_assert(offsetof(slcust_rec, language_code) == 658);
+static_assert(offsetof(slcust_rec, ship_901) == 901);
+static_assert(offsetof(slcust_rec, ship_codes) == 954);
+static_assert(offsetof(slcust_rec, ship_note) == 998);
+
+// Copies a text of the customer row (width bytes, not always ended) into a
+// header text, ended within its size.
+template <std::size_t N>
+void take(char (&target)[N], const char* source, std::size_t width) {
+  const std::size_t n = width < N - 1 ? width : N - 1;
+  std::memcpy(target, source, n);
+  target[n] = '\0';
+}
+
+void take_upper(char (&target)[2], char source) {
+  target[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(source)));
+  target[1] = '\0';
+}
+
+}  // namespace
+
+void customer_defaults_to_header(order_cycle* c, const slcust_rec& customer, bool replace_alpha) {
+  ophead_rec& h = c->order->header;
+  const char* lines = reinterpret_cast<const char*>(&customer) + offsetof(slcust_rec, name);
+  for (int line = 0; line < 5; ++line) take(h.address[line], lines + 34 * line, 34);
+  if (replace_alpha || h.cust_alpha[0] == '\0' || h.cust_alpha[0] == ' ') take(h.cust_alpha, customer.alpha, 10);
+  take(h.territory, customer.territory, 8);
+  take(h.class_, customer.class_, 8);
+  take(h.region, customer.grid, 8);
+  take(h.vat_exemption, customer.payment_category, 2);
+  take(h.credit_cat, customer.vat_code, 2);
+  take(h.discount_code, customer.discount_code, 6);
+  take(h.customer_inv, customer.customer_inv, 10);
+  take(h.customer_stat, customer.customer_stat, 10);
+  take(h.customer_grp, customer.customer_third, 10);
+  take(h.language_code, customer.language_code, 11);
+  take(h.delmeth_code, customer.delmeth_code, 11);
+  take(h.carrier_code, customer.carrier_code, 11);
+  take(h.vat_type, customer.tax_class, 11);
+  take(h.customer_code_901, customer.ship_901, 11);
+  take(h.customer_code_912, customer.ship_912, 11);
+  take(h.ship_flag, customer.ship_note, 2);
+  for (int n = 0; n < 4; ++n) take(h.customer_codes[n], customer.ship_codes[n], 11);
+  take(h.price_list, customer.price_list, 4);
+  take_upper(h.direct_debit, customer.direct_debit[0]);
+  take_upper(h.comment_only, customer.comment_only[0]);
+  take_upper(h.produce_invs, customer.produce_invs[0]);
+  take_upper(h.consol_flag, customer.consolidation[0]);
+  if (c->settings->warehouse_mode != 0 && c->settings->customer_warehouse) take(h.warehouse, customer.warehouse, 3);
+  char currency[4];
+  take(currency, customer.currency, 3);
+  oi_order_currency(&c->currency, currency, 0);
+}
+
+double credit_limit_in_order_currency(const order_cycle& c, double limit) {
+  if (limit == -1 || limit == -2) return limit;
+  if (c.settings->credit_general && c.settings->credit_in_customer_currency) return limit;
+  if (pick_confirmation(c) || c.currency.currency_code[0] == '\0') return limit;
+  const double rate = current_rate.rate == 0 ? 1 : current_rate.rate;
+  const double converted = current_rate.currency_operator[0] == '/' ? limit * rate : limit / rate;
+  return vemoround(converted, c.currency.value_decimals, 0);
+}
+
+int invoice_customer_check(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  if (h.customer_inv[0] == '\0' || h.customer_inv[0] == ' ') take(h.customer_inv, h.customer, 10);
+  if (h.customer_stat[0] == '\0' || h.customer_stat[0] == ' ') take(h.customer_stat, h.customer_inv, 10);
+  slcust_rec other{};
+  if (read_customer(h.customer_stat, &other) < 0) {
+    fpopmsg("stat_add_not_found", h.customer_stat, 0);
+    return 0;
+  }
+  if (!pick_confirmation(*c)) h.customer_amount = credit_limit_in_order_currency(*c, other.credit_limit);
+  if (read_customer(h.customer_inv, &other) < 0) {
+    fpopmsg("inv_add_not_found", h.customer_inv, 0);
+    return 0;
+  }
+  return -1;
+}

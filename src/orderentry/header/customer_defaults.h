@@ -1,0 +1,27 @@
+// What an order takes from its customer: the header defaults of a new order
+// (or of a changed customer), and the statistical and invoice customers with
+// the credit limit in the order's currency.
+#pragma once
+
+#include "src/orderentry/cycle/order_cycle.h"
+
+// Copies the customer's defaults into the header: name and address,
+// territory, class, region, tax and payment codes, the three customer
+// codes, language, delivery method, carrier, ship-note codes, price list,
+// the direct-debit, comment-only, produce-invoices and consolidation flags
+// (upper-cased), the warehouse when "OPCUSTWH" gives it and the currency.
+// The alpha code is replaced when blank or when replace_alpha is set.
+void customer_defaults_to_header(order_cycle* cycle, const slcust_rec& customer, bool replace_alpha);
+
+// The credit limit of the statistical customer in the order's currency:
+// -1 and -2 stay markers; otherwise converted by the order's rate (operator
+// "/" multiplies, any other divides; a zero rate counts as 1), unless the
+// credit control is kept in the customer's currency.
+double credit_limit_in_order_currency(const order_cycle& cycle, double limit);
+
+// Fills a blank invoice customer with the customer and a blank statistical
+// customer with the invoice customer; reads the statistical customer (its
+// credit limit becomes the header's outside pick confirmation) and the
+// invoice customer. -1 when both exist, 0 after "stat_add_not_found" or
+// "inv_add_not_found".
+int invoice_customer_check(order_cycle* cycle);

@@ -1,0 +1,322 @@
+// The header details of an order: status, addresses and codes.
+#include "src/orderentry/header/order_header_details.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dates.h"
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/field_input.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
+#include "platform/core/strings.h"
+#include "src/common/general_text.h"
+#include "src/common/screens/main_form.h"
+#include "src/cyclor/oi/oi_header_routines.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/orderentry/addresses/ship_to_address_entry.h"
+#include "src/orderentry/frame/order_selection.h"
+#include "src/orderentry/credit/order_credit_check.h"
+#include "src/cyclor/oi/oi_forward_orders.h"
+#include "src/orderentry/header/order_header_write.h"
+#include "src/orderentry/lines/order_lines_stage.h"
+#include "src/orderlines/order_status_text.h"
+#include "src/pricing/nominal/narratives.h"
+#include "src/pricing/prices/price_tables.h"
+
+namespace {
+
+constexpr const char* kForm = "header_details";
+
+bool blank(const char* text) { return text[std::strspn(text, " ")] == '\0'; }
+
+bool key_is(const char* name, const char* wanted) {
+  const char* value = SysKeyValue(name, "10");
+  return value && std::strcmp(value, wanted) == 0;
+}
+
+int field_number(const char* field) {
+  const int number = getfieldno(field, 0);
+  return number > 0 ? number : 1;
+}
+
+void show_status(const order_cycle& c) {
+  const ophead_rec& h = c.order->header;
+  show_order_status("main", h.status, c.run->mode->word, h.hold_indicator);
+}
+
+// An amended forward order whose required date came inside the forward
+// days: its lines are allocated or back-ordered, its status follows the
+// credit check and the back-ordered lines, and it is stored at once.
+void forward_order_released(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  order_context_setup(c);
+  stock_rec stock{};
+  opdet_rec line{};
+  line_lp_area line_lp{};
+  char key[121] = "";
+  int back_ordered = 0;
+  double free = 0;
+  oi_release_forward_order(&stock, &line, &h, key, c->settings->inspection, &c->files, &back_ordered, &c->currency,
+                           c->settings->modules.stock ? 1 : 0, c->run->back_orders ? 1 : 0, &free, 0, &line_lp, 0, 0);
+  if (c->credit_stopped)
+    h.status[0] = back_ordered > 0 ? '3' : '2';
+  else
+    h.status[0] = back_ordered > 0 || c->order->original_order ? '4' : '5';
+  rewrite_order_header(c);
+  release_order_locks();
+  lock_order_header(c);
+}
+
+// An amended order whose required date moved beyond the forward days: after
+// the operator's confirmation its lines go on forward order and its status
+// becomes "1".
+void order_made_forward(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  order_context_setup(c);
+  stock_rec stock{};
+  opdet_rec line{};
+  line_lp_area line_lp{};
+  oi_convert_to_forward(&stock, &h, &line, c->order->number, c->files.stock, c->files.opdet, cycle_header_handle(),
+                        c->settings->modules.stock ? 1 : 0, c->currency.stock_qty_decimals, 0, &line_lp,
+                        &c->order->header_lp);
+}
+
+// The status of a new order or the forward state of an amendment, with the
+// credit check of sales orders.
+void settle_status(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  if (c->run->mode->program_mode == 'S' || c->run->mode->program_mode == 'Q') {
+    h.status[0] = c->run->mode->program_mode;
+    h.status[1] = '\0';
+    h.picking_status[0] = '\0';
+  } else {
+    order_credit_check(c, c->counted_value);
+    const bool forward = forward_order(h, c->settings->forward_limit);
+    if (!c->amendment) {
+      h.status[0] = forward ? '1' : c->credit_stopped ? '2' : '5';
+      h.status[1] = '\0';
+      h.hold_indicator[0] = '\0';
+      h.picking_status[0] = '\0';
+    } else if (h.status[0] == '1' && !forward) {
+      forward_order_released(c);
+    } else if (h.status[0] < '6' && h.status[0] != '1' && forward) {
+      order_made_forward(c);
+    }
+  }
+  show_status(*c);
+  if (c->amendment) return;
+  const char* date = nullptr;
+  switch (c->settings->price_date_rule) {
+    case 'D': date = h.date_despatched; break;
+    case 'E': date = h.date_entered; break;
+    case 'Q': date = h.date_required; break;
+    case 'R': date = h.date_received; break;
+    default: date = Getsysdate(); break;
+  }
+  std::snprintf(h.price_date, sizeof h.price_date, "%s", date);
+}
+
+// The addresses: the sales-tax form, or the five lines and the price date.
+// False when the operator left with F1.
+bool address_part(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  fkeys(fmsg("list_19", 0), 0);
+  if (UsingProject("DA0263")) {
+    if (!c->amendment) oi_company_address(&c->header_ext);
+    if (ship_to_address_entry(&h, &c->header_ext, cycle_customer_handle(), -1) == 0) return false;
+    for (int line = 0; line < 5; ++line) putarray(kForm, "address", line + 1, h.address[line], 0);
+    return true;
+  }
+  int start = 1;
+  for (;;) {
+    int n = 0;
+    for (int line = 0; line < 5; ++line)
+      AccessScreen(bindkind::input, nullptr, nullptr, ++n, "address", line + 1, h.address[line], "S32", 0, 0);
+    AccessScreen(bindkind::input, nullptr, nullptr, ++n, "price_date", 0, h.price_date, "D8", 0, 0);
+    setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
+    WRecordSourceLocation("GET", "order_header_details", __LINE__);
+    get(n, start, 1);
+    setkeys(0);
+    const int key = *Getfnkey();
+    start = *Getfieldnum() > 0 ? *Getfieldnum() : 1;
+    if (key == fkey::abandon) return false;
+    if (key != fkey::accept) continue;
+    if (blank(h.price_date)) {
+      fpopmsg("price_date_blank", 0);
+      start = field_number("price_date");
+      continue;
+    }
+    return true;
+  }
+}
+
+// Texts of the codes part that are entered as text and checked on F9.
+struct code_texts {
+  char print_ack[2] = "y";
+  char smt_disc[21] = "";
+  char smt_days[11] = "";
+};
+
+bool settlement_on() { return key_is("OPSMTDISC", "YES"); }
+
+int bind_codes(order_cycle* c, code_texts* t) {
+  ophead_rec& h = c->order->header;
+  int n = 0;
+  auto bind = [&n](const char* field, char* buffer, const char* format) {
+    if (field_exists(kForm, field)) AccessScreen(bindkind::input, nullptr, nullptr, ++n, field, 0, buffer, format, 0, 0);
+  };
+  bind("territory", h.territory, "S6");
+  bind("ind_class", h.class_, "S6");
+  bind("grid", h.region, "S6");
+  bind("price_list", h.price_list, "S3");
+  if (c->run->mode->program_mode == 'O' || c->run->mode->program_mode == 'Q') bind("due_date", h.due_date, "D8");
+  if (h.status[0] < '6') bind("print_ack", t->print_ack, "L1");
+  if (settlement_on()) {
+    bind("smt_disc", t->smt_disc, "S20");
+    bind("smt_days", t->smt_days, "S10");
+  }
+  if (c->settings->consolidated) bind("consol_flag", h.consol_flag, "U1");
+  if (c->settings->warehouse_mode != 0 && c->settings->customer_warehouse) bind("warehouse", h.warehouse, "S2");
+  if (c->run->mode->program_mode == 'Q') bind("quote", h.quote, "U1");
+  bind("comment_only", h.comment_only, "U1");
+  bind("produce_invs", h.produce_invs, "U1");
+  bind("direct_debit", h.direct_debit, "U1");
+  bind("language", h.language_code, "S10");
+  bind("delmeth", h.delmeth_code, "S10");
+  bind("carrier", h.carrier_code, "S10");
+  return n;
+}
+
+// The checks of F9 on the codes; the refused field or null.
+const char* codes_refusal(order_cycle* c, const code_texts& t) {
+  ophead_rec& h = c->order->header;
+  auto refuse = [](const char* message, const char* field) {
+    fpopmsg(message, 0);
+    return field;
+  };
+  if (!blank(h.due_date) && datchk(h.due_date) < c->settings->today) return refuse("date_invalid", "due_date");
+  if (settlement_on()) {
+    if (const char* refusal = settlement_refusal(t.smt_disc, t.smt_days))
+      return refuse(refusal, std::strcmp(refusal, "days_invalid") == 0 ? "smt_days" : "smt_disc");
+  }
+  if (const char* refusal = price_list_refusal(h.price_list, c->currency.currency_code, c->settings->folio))
+    return refuse(refusal, "price_list");
+  if (c->settings->consolidated && h.consol_flag[0] != 'O' && !blank(h.consol_flag))
+    return refuse("invalid_cons_flag", "consol_flag");
+  const char ack = static_cast<char>(std::tolower(static_cast<unsigned char>(t.print_ack[0])));
+  if (h.status[0] < '6' && ack != 'y' && ack != 'n') return refuse("ack_invalid", "print_ack");
+  if (c->run->mode->program_mode == 'Q' && h.quote[0] != 'Q' && h.quote[0] != 'P')
+    return refuse("invalid_quote", "quote");
+  if (h.comment_only[0] != 'N' && h.comment_only[0] != 'Y') return refuse("inval_comonly", "comment_only");
+  if (h.produce_invs[0] != 'N' && h.produce_invs[0] != 'Y') return refuse("inval_prod_invs", "produce_invs");
+  if (!blank(h.direct_debit) && h.direct_debit[0] != 'D') return refuse("inval_direct_deb", "direct_debit");
+  if (!narrative_check("001", h.language_code, 1, 1)) return "language";
+  if (!narrative_check("002", h.delmeth_code, 1, 1)) return "delmeth";
+  if (!narrative_check("003", h.carrier_code, 1, 1)) return "carrier";
+  return nullptr;
+}
+
+// The codes: -1 accepted, 0 after F1.
+int codes_part(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  code_texts t;
+  if (c->run->mode->program_mode == 'Q' && !c->amendment) {
+    char due[10];
+    datconv(due, c->settings->today + c->settings->quote_days);
+    std::snprintf(h.due_date, sizeof h.due_date, "%s", due);
+  }
+  putfield(kForm, "due_date_prompt", fmsg(c->run->mode->program_mode == 'Q' ? "valid_until" : "due_date", 0), 0);
+  std::snprintf(t.smt_disc, sizeof t.smt_disc, "%.5f", h.smt_disc);
+  std::snprintf(t.smt_days, sizeof t.smt_days, "%d", h.smt_days);
+  t.print_ack[0] = h.ack_sent_indicator[0] == 'N' ? 'n' : 'y';
+  if ((!c->amendment || c->converted) && h.status[0] < '6') {
+    setkeys(0);
+    WRecordSourceLocation("GETFIELD", "order_header_details", __LINE__);
+    getfield(kForm, 1, 1, "print_ack", t.print_ack, "L1", 0);
+  }
+  int start = 1;
+  for (;;) {
+    const int count = bind_codes(c, &t);
+    fkeys(fmsg("list_129", 0), 0);
+    setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
+    WRecordSourceLocation("GET", "order_header_details", __LINE__);
+    get(count, start, 1);
+    setkeys(0);
+    const int key = *Getfnkey();
+    start = *Getfieldnum() > 0 ? *Getfieldnum() : 1;
+    if (key == fkey::abandon) return 0;
+    if (key != fkey::accept) continue;
+    if (const char* field = codes_refusal(c, t)) {
+      start = field_number(field);
+      continue;
+    }
+    if (settlement_on()) {
+      h.smt_disc = std::atof(t.smt_disc);
+      h.smt_days = std::atoi(t.smt_days);
+    }
+    const char ack = static_cast<char>(std::tolower(static_cast<unsigned char>(t.print_ack[0])));
+    std::snprintf(h.ack_sent_indicator, sizeof h.ack_sent_indicator, "%s", ack == 'n' ? "N" : "");
+    return -1;
+  }
+}
+
+}  // namespace
+
+bool forward_order(const ophead_rec& h, long forward_limit) {
+  const char flag = static_cast<char>(std::tolower(static_cast<unsigned char>(h.back_to_back[0])));
+  if (flag == 'y' || flag == 'c') return false;
+  return datchk(h.date_required) >= forward_limit;
+}
+
+const char* price_list_refusal(const char* price_list, const char* order_currency, bool mandatory) {
+  if (blank(price_list)) return mandatory ? "mandatory_list" : nullptr;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-3.3s%30s", price_list, "");
+  char row[price_list_size];
+  if (!FileRead(oplist_file_no, 1, "D", 1, key, 0, row, 0)) return "list_not_on_file";
+  const char* base = SysKeyValue("BASECURR", "10");
+  const std::string base_code = trimmed_right(base ? base : "");
+  std::string list_currency = field_text(row + 34, 3);
+  std::string order = trimmed_right(order_currency);
+  if (list_currency.empty()) list_currency = base_code;
+  if (order.empty()) order = base_code;
+  return list_currency == order ? nullptr : "different_currency";
+}
+
+const char* settlement_refusal(const char* rate_text, const char* days_text) {
+  const std::string rate = trimmed_left(trimmed_right(rate_text));
+  char* end = nullptr;
+  std::strtod(rate.c_str(), &end);
+  const std::size_t point = rate.find('.');
+  if (rate.empty() || *end != '\0' || (point != std::string::npos && rate.size() - point - 1 > 5))
+    return "discount_invalid";
+  const std::string days = trimmed_left(trimmed_right(days_text));
+  const long value = std::strtol(days.c_str(), &end, 10);
+  if (days.empty() || *end != '\0' || value < 0) return "days_invalid";
+  return nullptr;
+}
+
+details_result order_header_details(order_cycle* c) {
+  settle_status(c);
+  openform(kForm);
+  for (;;) {
+    if (!address_part(c)) {
+      closform(kForm);
+      return details_result::back_to_main;
+    }
+    if (!codes_part(c)) continue;
+    const bool written = write_order_header(c);
+    closform(kForm);
+    return written ? details_result::written : details_result::restart;
+  }
+}

@@ -1,0 +1,251 @@
+// The main form of an order: new-order defaults, the input loop and the
+// checks of F9.
+#include "src/orderentry/header/order_header_main.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/dates.h"
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
+#include "platform/screen/field_input.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
+#include "src/audit/header_audit.h"
+#include "src/common/general_text.h"
+#include "src/common/screens/main_form.h"
+#include "src/cyclor/oi/oi_header_routines.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/orderentry/header/customer_defaults.h"
+#include "src/pricing/postcode_address.h"
+#include "src/stock/rows/warehouse_table.h"
+#include "src/tax/legal_paper/legal_paper.h"
+
+namespace {
+
+constexpr const char* kForm = "main";
+
+bool blank(const char* text) { return text[std::strspn(text, " ")] == '\0'; }
+
+char lower_first(const char* text) { return static_cast<char>(std::tolower(static_cast<unsigned char>(text[0]))); }
+
+bool new_sales_order(const order_cycle& c) {
+  return !c.amendment && c.run->mode->program_mode == 'O';
+}
+
+bool warehouse_on_main(const order_cycle& c) {
+  return c.settings->warehouse_mode != 0 && !c.settings->customer_warehouse;
+}
+
+// Binds the fields of the main form that the form has; the count bound.
+int bind_main_fields(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  const bool view_only = c->order->view_only;
+  int n = 0;
+  auto bind = [&n](const char* field, char* buffer, const char* format) {
+    if (field_exists(kForm, field)) AccessScreen(bindkind::input, nullptr, nullptr, ++n, field, 0, buffer, format, 0, 0);
+  };
+  if (!view_only) bind("date_received", h.date_received, "D8");
+  bind("date_required", h.date_required, "D8");
+  bind("date_promised", h.date_promised, "D8");
+  if (view_only) return n;
+  bind("customer_order", h.customer_order, "S20");
+  if (!(c->amendment && !c->settings->amend_customer)) bind("customer_number", h.customer, "S8");
+  bind("ship_site", h.ship_site, "U2");
+  bind("cust_alpha", h.cust_alpha, "S8");
+  bind("hwo_make", h.hwo_make, "S1");
+  if (warehouse_on_main(*c)) bind("warehouse", h.warehouse, "S2");
+  return n;
+}
+
+// Puts the cursor on a field at the next pass after a refusal.
+int field_number(const char* field) {
+  const int number = getfieldno(field, 0);
+  return number > 0 ? number : 1;
+}
+
+// Rewrites a view-only order's changed dates and releases it.
+void rewrite_dates(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  if (ARewrite(cycle_header_handle(), &h, sizeof h, 0) < 0) {
+    oi_system_error(*Geterrcode());
+  } else {
+    lp_write(lp_write_rewrite, 1, &c->order->header_lp, lp_record::order_header);
+    AuditHeaderAmend(0, audit_kind_header, &h);
+  }
+  dbi_unlock(cycle_header_handle(), 0);
+}
+
+// The checks of F9 in their order; the field to return to, or null when
+// the order may go on to the details.
+const char* main_form_refusal(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  if (!promised_date_valid(h, UsingProject("DA0703") != 0)) {
+    fpopmsg("invalid_date", 0);
+    return "date_promised";
+  }
+  slcust_rec customer{};
+  const int status = read_customer(h.customer, &customer);
+  if (status < 0) {
+    if (status == dbstatus::missing)
+      fpopmsg("cust_not_on_file", h.customer, 0);
+    else
+      oi_system_error(status);
+    return "customer_number";
+  }
+  if (!UsingProject("DA0820")) postcode_address(&customer, "O");
+  if (!pick_confirmation(*c)) h.customer_amount = customer.credit_limit;
+  const bool changed = c->amendment && std::strncmp(c->start_customer, h.customer, 8) != 0;
+  if (!c->amendment || changed) customer_defaults_to_header(c, customer, changed && !blank(c->start_customer));
+  c->customer = customer;
+  if (!invoice_customer_check(c)) return "customer_number";
+  normalise_works_order_flag(h.hwo_make);
+  const char works = lower_first(h.hwo_make);
+  if (works != 'y' && works != 'n') {
+    fpopmsg("wo_flag_bad", 0);
+    return "hwo_make";
+  }
+  if (warehouse_on_main(*c) && !blank(h.warehouse)) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%-2.2s", h.warehouse);
+    char row[256];
+    if (!FileRead(stkwh_file, 1, "D", 1, key, 0, row, 0)) {
+      fpopmsg("bad_wh", h.warehouse, 0);
+      return "warehouse";
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool promised_date_valid(const ophead_rec& h, bool before_required_allowed) {
+  if (blank(h.date_promised)) return true;
+  const long promised = datchk(h.date_promised);
+  if (promised < 365) return false;
+  if (promised < datchk(h.date_received)) return false;
+  return before_required_allowed || promised >= datchk(h.date_required);
+}
+
+void normalise_works_order_flag(char (&flag)[2]) {
+  const char first = lower_first(flag);
+  if (first != 'y' && first != 'n') std::snprintf(flag, sizeof flag, "Y");
+}
+
+void new_order_defaults(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  const std::string number(c->order->number);
+  h = ophead_new();
+  std::snprintf(h.order_no, sizeof h.order_no, "%s", number.c_str());
+  std::snprintf(h.date_entered, sizeof h.date_entered, "%s", Getsysdate());
+  std::snprintf(h.date_received, sizeof h.date_received, "%s", Getsysdate());
+  std::snprintf(h.price_date, sizeof h.price_date, "%s", Getsysdate());
+  std::snprintf(h.date_required, sizeof h.date_required, "%s", c->settings->blank_required ? "        " : Getsysdate());
+  for (char* date : {h.date_despatched, h.due_date, h.date_promised}) std::snprintf(date, 10, "        ");
+  std::snprintf(h.customer_order, sizeof h.customer_order, "%20s", "");
+  std::snprintf(h.back_to_back, sizeof h.back_to_back, "N");
+  c->header_ext = ophead_xstruct{};
+  c->amendment = false;
+  c->start_customer[0] = '\0';
+  ask_works_order_flag(h.hwo_make);
+}
+
+void ask_works_order_flag(char (&flag)[2]) {
+  putfield(kForm, "make_prompt", fmsg("wo_title", 0), 0);
+  setkeys(0);
+  WRecordSourceLocation("GETFIELD", "order_header_main", __LINE__);
+  getfield(kForm, 1, 1, "hwo_make", flag, "S1", 0);
+  normalise_works_order_flag(flag);
+}
+
+void order_entry_keys(const order_cycle& c) {
+  const bool pick = pick_confirmation(c);
+  std::vector<const char*> keys{"9", "1"};
+  std::vector<int> allowed{fkey::accept, 1, fkey::abandon, 1};
+  if (c.amendment && !pick) {
+    keys.push_back("5");
+    allowed.insert(allowed.end(), {fkey::f5, 1});
+  }
+  if (new_sales_order(c) && !pick) {
+    keys.push_back("f4_std_quote");
+    allowed.insert(allowed.end(), {fkey::f4, 1});
+  }
+  if (field_exists(kForm, "customer_number")) {
+    keys.push_back("2");
+    allowed.insert(allowed.end(), {fkey::lookup, 1});
+  }
+  allowed.push_back(0);
+  fkeys(join_msgs_list(keys), 0);
+  setkeys_list(allowed);
+}
+
+main_form_result order_header_main(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  std::snprintf(c->start_customer, sizeof c->start_customer, "%s", h.customer);
+  int start = 1;
+  for (;;) {
+    const int count = bind_main_fields(c);
+    if (c->order->view_only) {
+      setkeys(fkey::accept, 1, fkey::abandon, 1, 0);
+      fkeys(join_msgs("9", "1"), 0);
+    } else {
+      order_entry_keys(*c);
+    }
+    int key = fkey::abandon;
+    if (count > 0) {
+      WRecordSourceLocation("GET", "order_header_main", __LINE__);
+      get(count, start, 1);
+      key = *Getfnkey();
+    }
+    setkeys(0);
+    start = *Getfieldnum() > 0 ? *Getfieldnum() : 1;
+    switch (key) {
+      case fkey::abandon:
+        return main_form_result::abandon;
+      case fkey::f4:
+        if (new_sales_order(*c) && !pick_confirmation(*c)) return main_form_result::convert;
+        continue;
+      case fkey::f5:
+        if (c->amendment && !pick_confirmation(*c)) return main_form_result::remove;
+        continue;
+      case fkey::lookup: {
+        int chosen = 0;
+        slcust_rec customer{};
+        const ophead_rec saved = h;
+        oi_customer_pick(&chosen, nullptr, &h, cycle_header_handle(), 2, &customer, -1, &saved, &c->order->header_lp);
+        continue;
+      }
+      case fkey::accept:
+        break;
+      default:
+        continue;
+    }
+    for (int line = 1; line <= 5; ++line) putarray(kForm, "address", line, "", 0);
+    if (c->order->view_only) {
+      if (!promised_date_valid(h, UsingProject("DA0703") != 0)) {
+        fpopmsg("invalid_date", 0);
+        start = field_number("date_promised");
+        continue;
+      }
+      rewrite_dates(c);
+      return main_form_result::restart;
+    }
+    if (const char* field = main_form_refusal(c)) {
+      start = field_number(field);
+      continue;
+    }
+    putfield(kForm, "cust_alpha", h.cust_alpha, 0);
+    return main_form_result::details;
+  }
+}

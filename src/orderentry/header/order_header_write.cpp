@@ -1,0 +1,91 @@
+// Writing, rewriting and locking an order's header with its extension
+// tables, legal-paper row and audit.
+#include "src/orderentry/header/order_header_write.h"
+
+#include <cstdio>
+
+#include "platform/core/dbi.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/salestax/salestax.h"
+#include "platform/screen/popups.h"
+#include "platform/core/run.h"
+#include "src/audit/header_audit.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/tax/legal_paper/legal_paper.h"
+
+namespace {
+
+constexpr int header_extensions[] = {179, 207, 262, 634, 872, 1015};
+constexpr int check_instance = 3;
+
+[[noreturn]] void write_failed(int status) {
+  oi_system_error(status);
+  if (UsingProject("DA0263")) DisconnectTAXHandles();
+  finish(0);
+}
+
+}  // namespace
+
+void select_header_extensions() {
+  for (int file : header_extensions) FXSelect(ophead_file, file);
+}
+
+int rewrite_order_header(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", h.order_no);
+  select_header_extensions();
+  const int ok = rewritex(ophead_file, cycle_header_handle(), &h, &c->header_ext, key, 0, sizeof c->header_ext);
+  const int status = ok ? dbstatus::ok : (*Geterrcode() < 0 ? *Geterrcode() : dbstatus::error);
+  if (status < 0) return status;
+  lp_write(lp_write_rewrite, 1, &c->order->header_lp, lp_record::order_header);
+  AuditHeaderAmend(0, audit_kind_header, &h);
+  return status;
+}
+
+int lock_order_header(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  char key[121];
+  for (;;) {
+    std::snprintf(key, sizeof key, "%-10.10s", c->order->number);
+    select_header_extensions();
+    if (readx(ophead_file, cycle_header_handle(), "D", 1, key, lockflag::lock, &h, &c->header_ext, 0, 0,
+              sizeof c->header_ext))
+      break;
+    const int status = *Geterrcode();
+    if (status != dbstatus::locked) return status < 0 ? status : dbstatus::error;
+    fpopmsg("order_locked", c->order->number, 0);
+  }
+  std::snprintf(key, sizeof key, "%-10.10s", c->order->number);
+  lp_read(1, 1, key, 1, &c->order->header_lp, lp_record::order_header);
+  AuditHeaderBefore(0, audit_kind_header, &h);
+  return dbstatus::ok;
+}
+
+bool write_order_header(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  std::snprintf(h.order_no, sizeof h.order_no, "%-10.10s", c->order->number);
+  if (c->amendment) {
+    const int status = rewrite_order_header(c);
+    if (status < 0) write_failed(status);
+    return true;
+  }
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", c->order->number);
+  ophead_rec other{};
+  if (FileRead(ophead_file, check_instance, "D", 1, key, 0, &other, 0)) {
+    fpopmsg("order_just_used", c->order->number, 0);
+    return false;
+  }
+  select_header_extensions();
+  if (!writex(ophead_file, cycle_header_handle(), &h, &c->header_ext, 0, 0, sizeof c->header_ext))
+    write_failed(*Geterrcode() < 0 ? *Geterrcode() : dbstatus::error);
+  std::snprintf(key, sizeof key, "%-10.10s", c->order->number);
+  lp_write(lp_write_new, 1, &c->order->header_lp, lp_record::order_header);
+  AuditHeaderCreate(audit_kind_header, &h);
+  return true;
+}

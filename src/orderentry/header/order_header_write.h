@@ -1,0 +1,24 @@
+// Storing an order's header once its details are accepted, and the reads
+// and rewrites of the header with its extension tables that the later
+// stages share.
+#pragma once
+
+#include "src/orderentry/cycle/order_cycle.h"
+
+// A new order is written new (refused with "order_just_used" when another
+// user has taken the number meanwhile), an amendment rewritten; the
+// legal-paper row and the audit follow. A failed write shows the system
+// error and ends the run. False when the number was taken.
+bool write_order_header(order_cycle* cycle);
+
+// Rewrites the locked header with its extension tables, its legal-paper
+// row and the audit amendment; the write's status.
+int rewrite_order_header(order_cycle* cycle);
+
+// Reads the order's header by its number with lock (waiting with
+// "order_locked" while another user holds it), with its extension tables
+// and legal-paper row, and keeps the audit before-image; the read's status.
+int lock_order_header(order_cycle* cycle);
+
+// Selects the header's extension tables for the next read or write.
+void select_header_extensions();

@@ -1,0 +1,162 @@
+// The line stage of an order: the order context, the line entry and the
+// order-level details that follow it.
+#include "src/orderentry/lines/order_lines_stage.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/core/run.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "src/cyclor/oi/oi_discount_rules.h"
+#include "src/cyclor/oi/oi_header_routines.h"
+#include "src/cyclor/oi/oi_line_project.h"
+#include "src/cyclor/oi/oi_order_totals.h"
+#include "src/cyclor/oi/oi_transaction_codes.h"
+#include "src/cyclor/oi/oi_customer_balance.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/orderentry/credit/order_credit_check.h"
+#include "src/orderentry/header/order_header_write.h"
+#include "src/orderentry/lookups/line_prompts.h"
+#include "src/orderlines/line_steps/order_lines_entry.h"
+#include "src/orderlines/stock/period_dates.h"
+#include "src/pricing/prices/price_tables.h"
+#include "src/salesledger/slitem_table.h"
+#include "src/stock/rows/stock_table.h"
+#include "src/stock/rows/warehouse_table.h"
+
+namespace {
+
+constexpr int period_capacity = 64;
+std::int32_t period_table[period_capacity];
+constexpr int opserv_file = 7;
+constexpr int opcomm_file = 23;
+constexpr int stunitc_file = 21;
+constexpr int cencur_file = 66;
+constexpr int oppick_file = 805;
+
+void open_line_form(order_cycle* c) {
+  oi_choose_line_form(c->run->mode->word);
+  openform(oi_line_form());
+}
+
+// Gives the value already counted back to the previous customer when the
+// order's customer changed.
+void previous_customer_released(order_cycle* c) {
+  const ophead_rec& h = c->order->header;
+  c->customer_changed = c->amendment && c->start_customer[0] != '\0' && c->start_customer[0] != ' ' &&
+                        std::strncmp(c->start_customer, h.customer, 8) != 0;
+  if (!c->customer_changed) return;
+  ophead_rec previous = h;
+  std::snprintf(previous.customer, sizeof previous.customer, "%.9s", c->start_customer);
+  previous.customer_stat[0] = '\0';
+  slcust_rec row{};
+  int first_time = 0;
+  oi_customer_balance(cycle_customer_handle(), &row, &previous, &first_time, 0, c->counted_value, 0);
+  c->counted_value = 0;
+  order_credit_check(c, 0);
+}
+
+}  // namespace
+
+void order_totals_recount(order_cycle* c) {
+  int lines_read = 0, page = 0, pages = 0;
+  double value = 0;
+  c->open_lines = 0;
+  c->back_order_lines = 0;
+  int open = 0, back = 0;
+  oi_reset_totals(c->run->mode->word, &c->order->header, &c->totals, &c->currency, c->order->header.order_no,
+                  cycle_line_handle(), &lines_read, &open, &back, &page, &pages, 0, 0, &value,
+                  &c->order->header_lp, &c->header_ext, 0);
+  c->open_lines = open;
+  c->back_order_lines = back;
+}
+
+void order_context_setup(order_cycle* c) {
+  order_cycle_settings& s = *c->settings;
+  order_files& f = c->files;
+  f.ophead = cycle_header_handle();
+  f.opdet = cycle_line_handle();
+  f.opdet2 = FileHandle(opdet_file, 4);
+  f.slcust = cycle_customer_handle();
+  f.slitem = FileHandle(slitem_file_no, 1);
+  f.oplist = FileHandle(oplist_file_no, 1);
+  f.opdscnt = FileHandle(opdscnt_file, 1);
+  f.opserv = FileHandle(opserv_file, 1);
+  f.opcomm = FileHandle(opcomm_file, 1);
+  f.oppick = FileHandle(oppick_file, 2);
+  f.cencur = FileHandle(cencur_file, 1);
+  if (s.modules.stock) {
+    f.stock = FileHandle(stock_file, 2);
+    f.stunitc = FileHandle(stunitc_file, 1);
+    f.stkwh = FileHandle(stkwh_file, 1);
+  }
+  order_ctx& o = c->context;
+  o = order_ctx{};
+  o.header = &c->order->header;
+  o.customer = &c->customer;
+  o.rate = &c->rate;
+  o.currency = &c->currency;
+  o.files = &c->files;
+  o.modules = &s.modules;
+  o.totals = &c->totals;
+  o.mode = c->run->mode->word;
+  o.first_row = 1;
+  o.last_row = 8;
+  o.back_orders = c->run->back_orders ? -1 : 0;
+  o.order_discount = s.order_discount ? -1 : 0;
+  o.back_order_lines = &c->back_order_lines;
+  o.open_lines = &c->open_lines;
+  load_period_dates(period_table, period_capacity);
+  o.period_dates = period_table;
+  o.cost_method = s.cost_method;
+  o.demand_mode = s.demand_mode;
+  o.cost_types = s.cost_types;
+  o.inspection = s.inspection;
+  o.data_dir = s.order_dir;
+  o.same_wh = s.warehouse_mode;
+  o.price_point = ' ';
+  oi_tran_code_kinds(o.tranco_kinds);
+  o.header_ext = &c->header_ext;
+  o.header_lp = &c->order->header_lp;
+  o.customer_ext = &c->customer_ext;
+  o.orig_orders = c->order->original_order ? -1 : 0;
+}
+
+void order_lines_stage(order_cycle* c) {
+  release_order_locks();
+  if (lock_order_header(c) < 0) return;
+  if (!c->amendment) order_totals_recount(c);
+  previous_customer_released(c);
+  release_order_locks();
+  open_line_form(c);
+  order_context_setup(c);
+  order_lines_entry(&c->context, 0);
+  dbi_beginx();
+  if (lock_order_header(c) < 0) aborterr("Failed to write Audit Record (HD)");
+  after_details(c);
+}
+
+void after_details(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  fkeys("", 0);
+  if (pick_confirmation(*c)) {
+    oi_lines_set_reference(&h, h.vehicle_ref);
+    return;
+  }
+  if (c->settings->product_discount && !UsingProject("DA0514"))
+    oi_reprice_order(&c->totals, &h, FileHandle(opdscnt_file, 1), cycle_line_handle(), c->currency.value_decimals,
+                     c->currency.value_decimals, c->currency.value_format, &c->order->header_lp);
+  if (c->settings->order_discount)
+    oi_order_discount(&c->totals, &h, FileHandle(opdscnt_file, 1), 0, c->currency.value_decimals,
+                      c->currency.value_field, c->currency.value_format);
+  else
+    h.order_discount = 0;
+  order_totals_recount(c);
+  if (c->settings->labels && c->run->mode->program_mode == 'O')
+    label_quantity_entry(c->amendment && !c->converted ? -1 : 0, cycle_header_handle(), &h);
+}

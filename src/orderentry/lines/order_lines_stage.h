@@ -1,0 +1,25 @@
+// The lines of an order in order entry: the order context filled for the
+// line entry, the line entry itself, and the order-level details settled
+// after it (discounts, totals, labels).
+#pragma once
+
+#include "src/orderentry/cycle/order_cycle.h"
+
+// Fills the order context of the cycle for the line entry and the
+// order-input library.
+void order_context_setup(order_cycle* cycle);
+
+// After the header was written: the header read again under lock, the
+// totals shown for a new order, the balance of a previous customer given
+// back when the customer changed, the line entry, then, inside a new
+// transaction, the header locked again and the order-level details
+// settled. The transaction stays open for the completion.
+void order_lines_stage(order_cycle* cycle);
+
+// The order-level details after the lines: product discounts repriced
+// ("OPPRODDISC"), the order discount entered ("OPORDDISC") or cleared, the
+// totals recounted and, in sales-order mode under "OPLABELS", the labels.
+void after_details(order_cycle* cycle);
+
+// Recounts the totals from the order's lines and shows them.
+void order_totals_recount(order_cycle* cycle);

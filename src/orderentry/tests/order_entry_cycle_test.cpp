@@ -1,0 +1,517 @@
+// Order entry run end to end from keystroke scripts: a new sales order
+// through its header forms, one line and completion; a quotation converted
+// into a new order; an order deleted under "OPMARKDEL".
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/sysopen.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/orderentry/credit/advance_rows.h"
+#include "src/salesledger/slcust_table.h"
+#include "src/stock/rows/stock_table.h"
+#include "tools/program_run.h"
+#include "tools/run_company.h"
+
+namespace {
+
+const char* const now = "CYCLOR_NOW='2026-01-15 10:00:00'";
+
+const char* const company_rows = R"(
+system OPVATCODE "V20"
+system OPLASTORD "000042"
+system OPFWDDAYS "30"
+system OPBACKORD "NO"
+system OPPARTREL "NO"
+system OPINSTDN "NO"
+table cevat.m
+row
+  0 "V20"
+  36 20.0
+table slcust.m
+row
+  customer "C1"
+  alpha "FIRST"
+  name "First Customer"
+  credit_limit -2.0
+  456 "Y"
+  458 "N"
+row
+  customer "C2"
+  name "Stopped Customer"
+  credit_limit -1.0
+  456 "Y"
+  458 "N"
+table slitem.m
+table stock.m
+row
+  warehouse "01"
+  product "P1"
+  description "Product one"
+  unit "EACH"
+  qty_in_stock 100.0
+  selling_price 10.0
+table stkwh.m
+table stque.m
+table stalloc.m
+table stmem.m
+table stkhst.m
+table opmem.m
+table oplist.m
+table oppick.m
+)";
+
+// Empty order tables, for a company without orders.
+const char* const no_orders = R"(
+table ophead.m
+table opdet.m
+)";
+
+// The stock settings with the ledger's currency, which gives the decimals.
+std::string company_text(const std::string& more = no_orders) {
+  std::string stock(library_stock_settings);
+  for (const char* key : {"system STQTYDEC \"2\"\n", "system STVALDEC \"2\"\n"})
+    stock.erase(stock.find(key), std::strlen(key));
+  return stock + std::string(ledger_currency) + company_rows + more;
+}
+
+fixture::ProgramRun order_entry(const fixture::RunCompany& company, const std::string& keys) {
+  return fixture::run_suite(company.path(), "op:order_entry \"\"", keys, now);
+}
+
+ophead_rec stored_header(const char* number, bool* found) {
+  ophead_rec header{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", number);
+  *found = FileRead(ophead_file, 2, "D", 1, key, 0, &header, 0);
+  return header;
+}
+
+stock_rec stored_stock() {
+  stock_rec row{};
+  char key[121] = "01P1                  ";
+  EXPECT_TRUE(FileRead(stock_file, 2, "D", 1, key, 0, &row, 0));
+  return row;
+}
+
+slcust_rec stored_customer() {
+  slcust_rec row{};
+  char key[121] = "C1      ";
+  EXPECT_TRUE(FileRead(slcust_file_no, 2, "D", 1, key, 0, &row, 0));
+  return row;
+}
+
+// The order's lines, numbered from 1 on.
+std::vector<opdet_rec> stored_lines(const char* number) {
+  std::vector<opdet_rec> lines;
+  opdet_rec line{};
+  for (int lineno = 1;; ++lineno) {
+    std::string key = opdet_key(number, lineno);
+    if (!FileRead(opdet_file, 2, "D", 1, key.data(), 0, &line, 0)) return lines;
+    lines.push_back(line);
+  }
+}
+
+// F6, the works-order flag, customer C1 and F9 on the main form, F9 on the
+// addresses, the acknowledgement and the codes.
+const std::string header_keys =
+    "<F6>\n"
+    "N<F9>\n"
+    "<DOWN><DOWN><DOWN><DOWN>C1<F9>\n"
+    "<F9>\n"
+    "<F9>\n"
+    "<F9>\n";
+
+// Quotation Q1 of C1: two lines of P1 at 10, 3 and 2 of them; order
+// 000050 at "6" with a despatched line.
+const char* const quotation_rows = R"(
+table ophead.m
+row
+  order_no "000050"
+  customer "C1"
+  status "6"
+  434 "n"
+row
+  order_no "Q1"
+  customer "C1"
+  status "Q"
+  date_required "20/01/26"
+  434 "n"
+  511 "N"
+  541 "N"
+  545 "Y"
+table opdet.m
+row
+  order_no "000050"
+  lineno "   1"
+  16 "P"
+  78 "D"
+row
+  order_no "Q1"
+  lineno "   1"
+  16 "P"
+  warehouse "01"
+  product "P1"
+  202 3.0
+  226 10.0
+  234 10.0
+  250 30.0
+row
+  order_no "Q1"
+  lineno "   2"
+  16 "P"
+  warehouse "01"
+  product "P1"
+  202 2.0
+  226 10.0
+  234 10.0
+  250 20.0
+)";
+
+std::string system_log(const fixture::RunCompany& company) {
+  std::ifstream file(company.file("system.log"));
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+// A new order leaves the lines without any and is released with F9, or
+// held; F1 withdrawn on the hold question releases it.
+TEST(OrderEntryCycle, NewSalesOrderReleasedOrHeld) {
+  struct Case {
+    const char* name;
+    const char* completion;
+    const char* hold;
+  };
+  const Case cases[] = {
+      {"released with F9", "<F9>\n", ""},
+      {"held with F1 and F9", "<F1>\n<F9>\n", "H"},
+      {"F1 then F1 releases", "<F1>\n<F1>\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fixture::RunCompany company(company_text(), "oe-cycle-new");
+    const fixture::ProgramRun run = order_entry(company, header_keys + "<F1>\n" + c.completion + "<F1>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_NE(run.capture.find("No credit check"), std::string::npos) << run.capture;
+    bool found = false;
+    const ophead_rec header = stored_header("000043", &found);
+    ASSERT_TRUE(found) << run.capture;
+    EXPECT_STREQ(header.status, "5");
+    EXPECT_STREQ(header.hold_indicator, c.hold);
+    EXPECT_STREQ(header.customer, "C1");
+    EXPECT_EQ(std::string(header.address[0]), "First Customer");
+    EXPECT_STREQ(header.date_required, "15/01/26");
+  }
+}
+
+// A required date beyond the forward days makes a forward order; a
+// promised date before the required one is refused first.
+TEST(OrderEntryCycle, ForwardOrderAndRefusedPromisedDate) {
+  const fixture::RunCompany company(company_text(), "oe-cycle-forward");
+  const std::string keys =
+      "<F6>\n"
+      "N<F9>\n"
+      "<DOWN>20/02/26<DOWN>16/02/26<DOWN><DOWN>C1<F9>\n"
+      "<ENTER>\n"
+      "<CLEAR>20/02/26<F9>\n"
+      "<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n";
+  const fixture::ProgramRun run = order_entry(company, keys);
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("The promised date is not valid"), std::string::npos) << run.capture;
+  bool found = false;
+  const ophead_rec header = stored_header("000043", &found);
+  ASSERT_TRUE(found) << run.capture;
+  EXPECT_STREQ(header.status, "1");
+  EXPECT_STREQ(header.date_promised, "20/02/26");
+}
+
+const std::string convert_keys = "<F6>\nN<F9>\n<F4>\nQ1<F9>\n<F1>\n<F9>\n<F1>\n";
+
+const std::string quotation_company =
+    company_text(std::string("system OPMARKDEL \"YES\"\nsystem OPINDEMAND \"NOUPDATE\"\n") + quotation_rows);
+
+// F4 on a new order converts quotation Q1: the order takes its lines,
+// allocated, and its value in the customer's balance; the quotation goes.
+TEST(OrderEntryCycle, QuotationConverted) {
+  const fixture::RunCompany company(quotation_company, "oe-cycle-convert");
+  const fixture::ProgramRun converted = order_entry(company, convert_keys);
+  EXPECT_EQ(converted.status, 0) << converted.output << converted.capture;
+  bool found = false;
+  const ophead_rec header = stored_header("000043", &found);
+  ASSERT_TRUE(found) << converted.capture;
+  EXPECT_STREQ(header.orig_order_status, "Q");
+  EXPECT_STREQ(header.orig_order_no, "Q1        ");
+  EXPECT_STREQ(header.status, "5");
+  stored_header("Q1", &found);
+  EXPECT_FALSE(found);
+  EXPECT_TRUE(stored_lines("Q1").empty());
+  const std::vector<opdet_rec> lines = stored_lines("000043");
+  ASSERT_EQ(lines.size(), 2u) << converted.capture;
+  EXPECT_DOUBLE_EQ(lines[0].qty_allocated + lines[1].qty_allocated, 5.0);
+  EXPECT_DOUBLE_EQ(stored_stock().allocated_qty, 5.0);
+  EXPECT_DOUBLE_EQ(stored_customer().order_balance, 50.0);
+}
+
+// Under "OPMARKDEL" F5 deletes the converted order: status "9", lines
+// kept, allocation and balance given back, the deletion logged.
+TEST(OrderEntryCycle, OrderDeletedAndMarked) {
+  const fixture::RunCompany company(quotation_company, "oe-cycle-delete");
+  ASSERT_EQ(order_entry(company, convert_keys).status, 0);
+  const fixture::ProgramRun deleted = order_entry(company, "000043<F9>\n<F5>\n<F9>\n<F1>\n");
+  EXPECT_EQ(deleted.status, 0) << deleted.capture;
+  bool found = false;
+  EXPECT_STREQ(stored_header("000043", &found).status, "9");
+  EXPECT_EQ(stored_lines("000043").size(), 2u);
+  EXPECT_DOUBLE_EQ(stored_stock().allocated_qty, 0.0);
+  EXPECT_DOUBLE_EQ(stored_customer().order_balance, 0.0);
+  const std::string log = system_log(company);
+  EXPECT_NE(log.find("Order deleted"), std::string::npos) << log;
+  EXPECT_NE(log.find("000043"), std::string::npos) << log;
+}
+
+// Declining the confirmation keeps the order; an order at "6" with a
+// despatched line is refused.
+TEST(OrderEntryCycle, DeletionDeclinedOrRefused) {
+  const fixture::RunCompany company(quotation_company, "oe-cycle-delete-refused");
+  ASSERT_EQ(order_entry(company, convert_keys).status, 0);
+  const fixture::ProgramRun declined = order_entry(company, "000043<F9>\n<F5>\n<F1>\n<F1>\n<F1>\n");
+  EXPECT_EQ(declined.status, 0) << declined.capture;
+  bool found = false;
+  EXPECT_STREQ(stored_header("000043", &found).status, "5");
+  const fixture::ProgramRun refused = order_entry(company, "000050<F9>\n<F5>\n<ENTER>\n<F1>\n");
+  EXPECT_EQ(refused.status, 0) << refused.capture;
+  EXPECT_NE(refused.capture.find("partly despatched"), std::string::npos) << refused.capture;
+  EXPECT_STREQ(stored_header("000050", &found).status, "6");
+}
+
+// A stopped account (limit -1) stops a new order at "2"; under "OPCRLIM"
+// F9 on the override releases it to "5".
+TEST(OrderEntryCycle, CreditStopAndOverride) {
+  struct Case {
+    const char* override_setting;
+    const char* completion;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"NO", "<F9>\n", "2"},
+      {"YES", "<F9>\n<F9>\n", "5"},
+      {"YES", "<F1>\n<F9>\n", "2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.override_setting) + " " + c.completion);
+    const fixture::RunCompany company(
+        company_text(std::string("system OPCRLIM \"") + c.override_setting + "\"\n" + no_orders),
+        "oe-cycle-credit");
+    std::string keys = header_keys;
+    keys.replace(keys.find("C1<F9>"), 6, "C2<F9>");
+    const fixture::ProgramRun run = order_entry(company, keys + "<F1>\n" + c.completion + "<F1>\n");
+    EXPECT_EQ(run.status, 0) << run.capture;
+    bool found = false;
+    EXPECT_STREQ(stored_header("000043", &found).status, c.status) << run.capture;
+  }
+}
+
+// An amended forward order whose required date comes inside the forward
+// days is released: its line allocated, its status "5"; an order whose
+// date moves beyond them becomes forward after the operator's F9.
+TEST(OrderEntryCycle, AmendedOrderMovesBetweenForwardAndLive) {
+  const fixture::RunCompany company(company_text(R"(
+table ophead.m
+row
+  order_no "000060"
+  customer "C1"
+  434 "n"
+  32 "Kept Street"
+  status "1"
+  242 "15/01/26"
+  date_required "20/03/26"
+  511 "N"
+  519 "15/01/26"
+  541 "N"
+  545 "Y"
+row
+  order_no "000061"
+  customer "C1"
+  434 "n"
+  status "5"
+  242 "15/01/26"
+  date_required "15/01/26"
+  511 "N"
+  519 "15/01/26"
+  541 "N"
+  545 "Y"
+table opdet.m
+row
+  order_no "000060"
+  lineno "   1"
+  16 "P"
+  warehouse "01"
+  product "P1"
+  202 4.0
+  226 10.0
+  234 10.0
+  250 40.0
+)"),
+                                    "oe-cycle-forward-amend");
+  const fixture::ProgramRun released =
+      order_entry(company, "000060<F9>\n<DOWN><CLEAR>15/01/26<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n");
+  EXPECT_EQ(released.status, 0) << released.capture;
+  bool found = false;
+  const ophead_rec header = stored_header("000060", &found);
+  EXPECT_STREQ(header.status, "5") << released.capture;
+  EXPECT_STREQ(header.address[0], "Kept Street");  // the same customer copies no defaults
+  const std::vector<opdet_rec> lines = stored_lines("000060");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_DOUBLE_EQ(lines[0].qty_allocated, 4.0);
+  EXPECT_DOUBLE_EQ(stored_stock().allocated_qty, 4.0);
+
+  const fixture::ProgramRun made_forward =
+      order_entry(company, "000061<F9>\n<DOWN><CLEAR>20/03/26<F9>\n<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n");
+  EXPECT_EQ(made_forward.status, 0) << made_forward.capture;
+  EXPECT_STREQ(stored_header("000061", &found).status, "1") << made_forward.capture;
+}
+
+// A new quotation is valid for "OPQUOTDAYS" days and takes status "Q"; a
+// quote flag other than Q or P is refused.
+TEST(OrderEntryCycle, NewQuotationValidForTheQuotationDays) {
+  const fixture::RunCompany company(
+      company_text(std::string("system OPQUOTDAYS \"30\"\nsystem OPLASTQUOT \"000200\"\n") + no_orders),
+      "oe-cycle-quotation");
+  const std::string keys =
+      "<F6>\nN<F9>\n<DOWN><DOWN><DOWN><DOWN>C1<F9>\n<F9>\n"
+      "<F9>\n<ENTER>\nQ<F9>\n<F1>\n<F1>\n";
+  const fixture::ProgramRun run = fixture::run_suite(company.path(), "op:order_entry Q", keys, now);
+  EXPECT_EQ(run.status, 0) << run.capture;
+  EXPECT_NE(run.capture.find("The quotation flag must be Q or P"), std::string::npos) << run.capture;
+  bool found = false;
+  const ophead_rec header = stored_header("000201", &found);
+  ASSERT_TRUE(found) << run.capture;
+  EXPECT_STREQ(header.status, "Q");
+  EXPECT_STREQ(header.quote, "Q");
+  EXPECT_STREQ(header.due_date, "14/02/26");
+}
+
+// Gives the customer its advance percentage (the extension row of the
+// advance feature).
+void set_advance_percentage(const char* customer, double percentage) {
+  slcust_rec row{};
+  slcust_xstruct extension{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", customer);
+  constexpr int advance_extension = 874;
+  FXSelect(slcust_file_no, advance_extension);
+  ASSERT_TRUE(FileReadx(slcust_file_no, 2, -1, "D", 1, key, 1, &row, &extension, 0, 0, sizeof extension));
+  extension.min_adv_req = percentage;
+  FXSelect(slcust_file_no, advance_extension);
+  ASSERT_TRUE(FileRewritex(slcust_file_no, 2, -1, &row, &extension, key, 0, sizeof extension));
+  FileUnlock(slcust_file_no, 2);
+}
+
+// Advance payments: 20 % of an order of 500 must be allocated from the
+// customer's advances before it is released; 600 is refused, 150 asks, 100
+// is taken as it stands.
+TEST(OrderEntryCycle, AdvancePaymentsCoverTheRelease) {
+  const std::string rows = std::string(R"(
+table ophead.m
+row
+  order_no "Q2"
+  customer "C1"
+  status "Q"
+  date_required "20/01/26"
+  434 "n"
+  511 "N"
+  541 "N"
+  545 "Y"
+table opdet.m
+row
+  order_no "Q2"
+  lineno "   1"
+  16 "P"
+  warehouse "01"
+  product "P1"
+  202 50.0
+  226 10.0
+  234 10.0
+  250 500.0
+table slcadv.m
+table opadvh.m
+row
+  0 "C1      A1        "
+  20 300.0
+table opadvd.m
+table ophadv.m
+)");
+  struct Case {
+    const char* name;
+    const char* allocation;
+    double balance_after;
+    const char* hold;
+    const char* shown;  // a text the run must show
+  };
+  const Case cases[] = {
+      {"the minimum is taken as it stands", "100<F9>\n", 200.0, "", "Minimum advance             100.00"},
+      {"more than the order value is refused, above the minimum asked",
+       "600<F9>\n<ENTER>\n<CLEAR>150<F9>\n<F9>\n", 150.0, "", "More than the order value is allocated"},
+      {"leaving the allocation holds the order", "<F1>\n<ENTER>\n<ENTER>\n", 300.0, "H",
+       "The order is held until advance payments cover it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fixture::RunCompany company(company_text("system OPINDEMAND \"NOUPDATE\"\n" + rows), "oe-cycle-advance",
+                                      {"DA0688"});
+    set_advance_percentage("C1", 20.0);
+    const fixture::ProgramRun run =
+        order_entry(company, std::string("<F6>\nN<F9>\n<F4>\nQ2<F9>\n<F1>\n<F9>\n") + c.allocation + "<F1>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_NE(run.capture.find(c.shown), std::string::npos) << run.capture;
+    bool found = false;
+    EXPECT_STREQ(stored_header("000043", &found).hold_indicator, c.hold) << run.capture;
+    opadvh_rec advance{};
+    char key[121] = "C1      A1        ";
+    ASSERT_TRUE(FileRead(opadvh_file, 2, "D", 1, key, 0, &advance, 0));
+    EXPECT_DOUBLE_EQ(advance.balance, c.balance_after);
+  }
+}
+
+// A conversion that the customer checks refuse writes no order and leaves
+// the quotation whole.
+TEST(OrderEntryCycle, RefusedConversionKeepsTheQuotation) {
+  const fixture::RunCompany company(company_text(std::string("system OPINDEMAND \"NOUPDATE\"\n") + R"(
+table ophead.m
+row
+  order_no "Q3"
+  customer "C1"
+  212 "ZZ"
+  status "Q"
+  434 "n"
+table opdet.m
+row
+  order_no "Q3"
+  lineno "   1"
+  16 "P"
+  warehouse "01"
+  product "P1"
+  202 1.0
+)"),
+                                    "oe-cycle-convert-refused");
+  const fixture::ProgramRun run = order_entry(company, "<F6>\nN<F9>\n<F4>\nQ3<F9>\n<ENTER>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.capture;
+  EXPECT_NE(run.capture.find("Statistical customer ZZ"), std::string::npos) << run.capture;
+  bool found = false;
+  EXPECT_STREQ(stored_header("Q3", &found).status, "Q");
+  EXPECT_EQ(stored_lines("Q3").size(), 1u);
+  stored_header("000043", &found);
+  EXPECT_FALSE(found);
+}
