@@ -29,5 +29,6 @@ const command_entry suite_command_table[] = {
     {"op:configuration_maint", configuration_maint_command},
     {"op:op_pick_list", pick_list_program},
     {"op:order_entry", order_entry_program},
+    {"op:invoice_entry", invoice_entry_program},
     {nullptr, nullptr},
 };

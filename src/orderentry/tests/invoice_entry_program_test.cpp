@@ -1,0 +1,270 @@
+// The program "invoice_entry" run from keystroke scripts: its mode and
+// batch refusals, its place in the invoicing lock, the documents the number
+// prompt admits, the header form's customer checks and credit check, and
+// the automatic credit note of an invoice.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/sysrec.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_orders.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/orderentry/invoice/invoice_entry_lock.h"
+#include "tools/program_run.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// Customers: C1 (limit 1000, statistical customer C1), NOSTAT (a statistical
+// customer that is missing), STOP (credit stopped). Documents: 000011 an
+// invoice at "7" of C1, 000012 deleted, 000013 invoiced, 000014 invoiced
+// with a ship note to print, CN000015 a credit note at "7", 000017 an
+// invoice that can be credited.
+const char* const company_rows = R"(
+system OPVATCODE "V20"
+system OPLASTINO "000020"
+system OPLASTORD "000040"
+system OPEFFDATE "BLANK"
+table cevat.m
+row
+  0 "V20"
+  36 20.0
+table oplist.m
+table stmem.m
+table stkhst.m
+table opmem.m
+table slcust.m
+row
+  customer "C1"
+  alpha "FIRST"
+  name "First Customer"
+  customer_inv "C1"
+  customer_stat "C1"
+  credit_limit 1000.0
+row
+  customer "NOSTAT"
+  alpha "NOSTAT"
+  name "No Statistics"
+  customer_inv "NOSTAT"
+  customer_stat "GONE"
+  credit_limit 1000.0
+row
+  customer "STOP"
+  alpha "STOP"
+  name "Stopped Customer"
+  customer_inv "STOP"
+  customer_stat "STOP"
+  credit_limit -1.0
+table slitem.m
+table ophead.m
+row
+  order_no "000011"
+  customer "C1"
+  cust_alpha "FIRST"
+  32 "First Customer"
+  status "7"
+row
+  order_no "000012"
+  status "9"
+row
+  order_no "000013"
+  status "8"
+row
+  order_no "000014"
+  status "8"
+  747 "Y"
+row
+  order_no "CN000015"
+  customer "C1"
+  status "7"
+row
+  order_no "000017"
+  customer "C1"
+  cust_alpha "FIRST"
+  32 "First Customer"
+  status "8"
+  354 "INV17"
+table opheadn.m
+table opdet.m
+table opdetn.m
+)";
+
+// The ledger currency without the stock decimals the stock settings give.
+std::string currency_rows() {
+  std::string rows(ledger_currency);
+  for (const char* line : {"system STQTYDEC \"2\"\n", "system STVALDEC \"2\"\n"}) rows.erase(rows.find(line), std::strlen(line));
+  return rows;
+}
+
+std::string company_text(const std::string& more = "") {
+  return std::string(library_stock_settings) + currency_rows() + company_rows + more;
+}
+
+fixture::ProgramRun invoice_entry(const fixture::RunCompany& company, const std::string& argument,
+                                  const std::string& keys) {
+  return fixture::run_suite(company.path(), "op:invoice_entry " + argument, keys, "CYCLOR_NOW='2025-03-10 10:00:00'");
+}
+
+bool shows(const fixture::ProgramRun& run, const char* text) { return run.capture.find(text) != std::string::npos; }
+
+std::string lock_state() {
+  sysdir_rec row{};
+  int status = 0;
+  syskey(invoice_lock_key, syskey_quiet, reinterpret_cast<char*>(&row), &status);
+  return status < 0 ? "<missing>" : std::string(row.value);
+}
+
+bool read_header(const char* number, ophead_rec* header, ophead_xstruct* extension) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", number);
+  FXSelect(ophead_file, -1);
+  return FileReadx(ophead_file, 3, -1, "D", 1, key, 0, header, extension, 0, 0, sizeof *extension) != 0;
+}
+
+}  // namespace
+
+TEST(InvoiceEntryProgram, OnlyTheModesIcAndRAreAccepted) {
+  for (const char* argument : {"X", "\"\"", "i"}) {
+    SCOPED_TRACE(argument);
+    const fixture::RunCompany company(company_text(), "ie-mode");
+    const fixture::ProgramRun run = invoice_entry(company, argument, "<ENTER>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_TRUE(shows(run, "The mode of invoice entry must be I, C or R")) << run.capture;
+    EXPECT_EQ(lock_state(), "<missing>");
+  }
+  for (const auto& [argument, prompt] : {std::pair{"I", "Invoice number"}, std::pair{"C", "Credit note number"},
+                                         std::pair{"R NO_VPN", "Credit reclaim number"}}) {
+    SCOPED_TRACE(argument);
+    const fixture::RunCompany company(company_text(), "ie-mode-ok");
+    const fixture::ProgramRun run = invoice_entry(company, std::string("\"") + argument + "\"", "<F1>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_TRUE(shows(run, prompt)) << run.capture;
+  }
+}
+
+TEST(InvoiceEntryProgram, InvoiceBatchMustBeginSiAndFitSixCharacters) {
+  struct Case {
+    const char* batch;
+    bool refused;
+  };
+  for (const Case& c : {Case{"SX01", true}, Case{"SI12345", true}, Case{"SI1234", false}, Case{"user", false}}) {
+    SCOPED_TRACE(c.batch);
+    const fixture::RunCompany company(
+        company_text(std::string("system OPINSTINV \"YES\"\nsystem OPIBATCH \"") + c.batch + "\"\n"), "ie-batch");
+    const fixture::ProgramRun run = invoice_entry(company, "I", c.refused ? "<ENTER>\n" : "<F1>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    const std::string refusal = std::string("Invoice batch ") + c.batch + " must begin SI";
+    EXPECT_EQ(shows(run, refusal.c_str()), c.refused) << run.capture;
+    // The place the run took is given back however it ended.
+    EXPECT_EQ(lock_state(), "");
+  }
+}
+
+TEST(InvoiceEntryProgram, TheRunSharesTheInvoicingLockAndGivesItsPlaceBack) {
+  // Another run holds one place: this one joins and leaves it at one.
+  {
+    const fixture::RunCompany company(company_text("system OPINVLOCK \"LOCK             1\"\n"), "ie-lock-shared");
+    const fixture::ProgramRun run = invoice_entry(company, "I", "<F1>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_EQ(lock_state(), "LOCK             1");
+  }
+  // An exclusive holder refuses the run before its number prompt.
+  {
+    const fixture::RunCompany company(company_text("system OPINVLOCK \"EXCLUSIVE paul    tty7        \"\n"),
+                                      "ie-lock-held");
+    const fixture::ProgramRun run = invoice_entry(company, "I", "<ENTER>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_TRUE(shows(run, "is in use by paul")) << run.capture;
+    EXPECT_FALSE(shows(run, "Invoice number")) << run.capture;
+    EXPECT_EQ(lock_state(), "EXCLUSIVE paul    tty7        ");
+  }
+}
+
+TEST(InvoiceEntryProgram, NumberPromptAdmitsDocumentsByStatusAndKind) {
+  struct Case {
+    const char* mode;
+    const char* keys;
+    const char* settings;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"I", "CN1<F9>\n<ENTER>\n<F1>\n", "", "Invoice numbers beginning CN belong to credit notes"},
+      {"I", "CR1<F9>\n<ENTER>\n<F1>\n", "", "Invoice numbers beginning CR belong to credit reclaims"},
+      {"I", "000012<F9>\n<ENTER>\n<F1>\n", "", "Order deleted"},
+      {"I", "000013<F9>\n<ENTER>\n<F1>\n", "", "The document cannot be handled by invoice entry"},
+      // Invoiced with a ship note to print: the completion menu, not a refusal.
+      {"I", "000014<F9>\n<F1>\n", "", "Invoice number"},
+      // A document at "7" is shown for amendment.
+      {"I", "000011<F9>\n<F1>\n<F1>\n", "", "First Customer"},
+      // A credit note entered without its prefix.
+      {"C", "000015<F9>\n<F1>\n<F1>\n", "", "Customer  C1"},
+      // The blank number finds the next credit note.
+      {"C", "<F9>\n<F1>\n<F1>\n", "", "000015"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + c.keys);
+    const fixture::RunCompany company(company_text(c.settings), "ie-select");
+    const fixture::ProgramRun run = invoice_entry(company, c.mode, c.keys);
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_TRUE(shows(run, c.expected)) << run.capture;
+  }
+  // F7 updates demand only when the demand letter is set.
+  {
+    const fixture::RunCompany company(company_text(), "ie-cn-keys");
+    const fixture::ProgramRun off = invoice_entry(company, "C", "<F1>\n");
+    EXPECT_FALSE(shows(off, "F7 New number updating demand")) << off.capture;
+  }
+  {
+    const fixture::RunCompany company(company_text("system OPCNDEMAND \"U\"\n"), "ie-cn-keys-on");
+    const fixture::ProgramRun on = invoice_entry(company, "C", "<F1>\n");
+    EXPECT_TRUE(shows(on, "F7 New number updating demand")) << on.capture;
+  }
+}
+
+TEST(InvoiceEntryProgram, HeaderFormChecksTheCustomerAndItsAccounts) {
+  struct Case {
+    const char* customer;
+    const char* settings;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"NOONE", "", "Customer NOONE is not on file"},
+      {"NOSTAT", "", "Statistical customer GONE is not on file"},
+      {"STOP", "system OPCRLIMI \"NO\"\n", "the invoice cannot be entered"},
+      {"STOP", "", "The customer is over its credit limit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.customer);
+    const fixture::RunCompany company(company_text(c.settings), "ie-header");
+    // New number, customer in the fourth field, F9, the refusal, F1 twice.
+    const std::string keys =
+        std::string("<F6>\n<ENTER>\n<ENTER>\n<ENTER>\n") + c.customer + "<F9>\n<ENTER>\n<F1>\n<F1>\n";
+    const fixture::ProgramRun run = invoice_entry(company, "I", keys);
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_TRUE(shows(run, c.expected)) << run.capture;
+  }
+  // The warning over the limit stands over the filled header: the
+  // customer's address and its credit figures.
+  const fixture::RunCompany company(company_text(), "ie-header-ok");
+  const fixture::ProgramRun run =
+      invoice_entry(company, "I", "<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nSTOP<F9>\n<ENTER>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run, "Stopped Customer")) << run.capture;
+  EXPECT_TRUE(shows(run, "-1.00")) << run.capture;
+}
+
+TEST(InvoiceEntryProgram, F4CreditsAnInvoiceAndLinksItToTheCreditNote) {
+  const fixture::RunCompany company(company_text(), "ie-acn", {"DA0611"});
+  // A new credit note, F4, the invoice 000017.
+  const fixture::ProgramRun run = invoice_entry(company, "C", "<F6>\n<F4>\n000017<F9>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  ophead_rec invoice{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000017", &invoice, &extension));
+  EXPECT_EQ(std::string(extension.acn_created, 10), "CN000021  ");
+}
