@@ -42,8 +42,8 @@ namespace {
 
 constexpr const char* source = "invoice_entry";
 
-bool credit(unsigned mode) { return mode & invoice_mode_word::credit; }
-bool reclaim(unsigned mode) { return mode & invoice_mode_word::reclaim; }
+bool credit(unsigned mode) { return mode & order_mode::credit_note; }
+bool reclaim(unsigned mode) { return mode & order_mode::returned_goods; }
 bool blank(const char* text, std::size_t width) { return blank_text(text, static_cast<int>(width)); }
 
 const char* prompt_text(unsigned mode) {
@@ -154,15 +154,15 @@ bool take_new_number(const invoice_entry_run& run, int key, char (&number)[11], 
 
 // The automatic-document bits of a found document, from its links.
 void automatic_bits(invoice_document* document) {
-  document->mode &= ~(invoice_mode_word::acn | invoice_mode_word::auto_invoice);
+  document->mode &= ~(order_mode::credits_invoice | order_mode::names_document);
   if (!document->existing) return;
   const bool cn = credit(document->mode);
   if (cn && !blank(document->extension.acn_from_order, sizeof document->extension.acn_from_order)) {
-    document->mode |= invoice_mode_word::acn;
+    document->mode |= order_mode::credits_invoice;
     std::memset(document->header.consol_flag, 0, sizeof document->header.consol_flag);
   }
   if (!cn && !blank(document->extension.from_acn, sizeof document->extension.from_acn))
-    document->mode |= invoice_mode_word::auto_invoice;
+    document->mode |= order_mode::names_document;
 }
 
 // A new document's header: dates today, the customer, short name, ship site
@@ -188,7 +188,7 @@ void start_new_header(const invoice_entry_run& run, invoice_document* document) 
 void show_existing(const invoice_entry_run& run, invoice_document* document) {
   show_document_header(run, *document);
   std::snprintf(document->shown_customer, sizeof document->shown_customer, "%.10s", document->header.customer);
-  if (document->mode & invoice_mode_word::acn) {
+  if (document->mode & order_mode::credits_invoice) {
     char key[121];
     std::snprintf(key, sizeof key, "%-10.10s", document->extension.acn_from_order);
     ophead_rec invoice{};
@@ -205,7 +205,7 @@ void show_existing(const invoice_entry_run& run, invoice_document* document) {
   oi_reset_totals(document->mode, &document->header, &document->totals, &document->currency, document->key,
                   FileHandle(opdet_file, 1), &lines, &open, &back, &page, &pages, 0, 0, &value,
                   &document->header_lp, &document->extension, 0);
-  document->counted_value = document->totals.net_value;
+  document->counted_value = value;
   show_order_status("main", document->header.status, document->mode, document->header.hold_indicator);
   int low = 1, high = 1;
   arraylim(oi_line_form(), "product", &low, &high);

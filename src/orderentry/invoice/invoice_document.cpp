@@ -6,6 +6,7 @@
 
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/feature_switches.h"
@@ -26,9 +27,11 @@ constexpr int ophdrpc_file = 1026;
 }  // namespace
 
 int invoice_header_handle() { return FileHandle(ophead_file, invoice_header_instance); }
+int invoice_customer_handle() { return FileHandle(slcust_file_no, invoice_update_instance); }
+int invoice_line_handle() { return FileHandle(opdet_file, invoice_update_instance); }
 
 void select_invoice_header_extensions(unsigned mode) {
-  const bool credit = mode & invoice_mode_word::credit;
+  const bool credit = mode & order_mode::credit_note;
   if (LegalPaperIndia()) FXSelect(ophead_file, opheadt_file);
   FXSelect(ophead_file, opheadg_file);
   FXSelect(ophead_file, opheadc_file);

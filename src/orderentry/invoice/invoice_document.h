@@ -32,10 +32,14 @@ struct invoice_document {
   currency_ctx currency{};
 };
 
-// Instance of the header table that invoice entry reads and writes under
-// lock.
-inline constexpr int invoice_header_instance = 2;
+// The instance of a table that invoice entry writes (instances 1 and 3 are
+// read-only); the header table is read and written on it under lock.
+inline constexpr int invoice_update_instance = 2;
+inline constexpr int invoice_header_instance = invoice_update_instance;
 int invoice_header_handle();
+// The customer and line tables on the update instance.
+int invoice_customer_handle();
+int invoice_line_handle();
 
 // Selects the header's extension tables for the next read or write of the
 // header in the mode: legal paper, register, payment category, order type,

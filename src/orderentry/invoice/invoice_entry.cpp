@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/appstate.h"
+#include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/run.h"
 #include "platform/core/sysrec.h"
@@ -29,12 +30,16 @@
 #include "src/orderentry/invoice/document_selection.h"
 #include "src/orderentry/invoice/invoice_entry_lock.h"
 #include "src/orderentry/invoice/invoice_entry_run.h"
+#include "src/orderentry/invoice/invoice_completion.h"
+#include "src/orderentry/invoice/invoice_document_store.h"
+#include "src/orderentry/invoice/invoice_header_details.h"
 #include "src/orderentry/invoice/invoice_header_entry.h"
 #include "src/orderlines/despatch_hold.h"
 #include "src/pricing/costing/cost_prices.h"
 #include "src/pricing/prices/price_tables.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/stock/stock_settings.h"
+#include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
 
@@ -113,6 +118,23 @@ void end_cycle(invoice_entry_run* run, despatch_hold_ctx* hold) {
   release_invoice_entry_lock();
 }
 
+// A new or amended document through its header, header details, lines and
+// completion; false when it was left before its header was stored.
+bool enter_document(invoice_entry_run* run, invoice_document* document, despatch_hold_ctx* hold) {
+  for (;;) {
+    if (header_entry(run, document, hold) == header_entry_result::abandoned) return false;
+    if (header_details(run, document) == header_details_result::back_to_main) continue;
+    if (store_invoice_header(run, document) != store_result::stored) return false;
+    enter_invoice_lines(run, document);
+    completion_menu(run, document);
+    if (run->settings.unlock_after) {
+      dbi_unlock(invoice_header_handle(), 0);
+      lp_unlock(1, lp_record::order_header);
+    }
+    return true;
+  }
+}
+
 }  // namespace
 
 void invoice_entry(const char* mode, const char* option) {
@@ -139,11 +161,12 @@ void invoice_entry(const char* mode, const char* option) {
         case document_selection::end_run:
           end_run();
         case document_selection::completion:
+          completion_menu(&run, &document);
           next_cycle = !document.reprint;
           break;
         case document_selection::new_document:
         case document_selection::amendment:
-          next_cycle = header_entry(&run, &document, &hold) == header_entry_result::accepted;
+          next_cycle = enter_document(&run, &document, &hold);
           break;
       }
     }

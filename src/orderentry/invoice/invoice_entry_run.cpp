@@ -33,9 +33,9 @@ std::string upper(std::string text) {
 
 unsigned invoice_entry_mode_of(const char* argument) {
   const std::string given = argument ? argument : "";
-  if (given == "I") return invoice_mode_word::document_entry | invoice_mode_word::invoice;
-  if (given == "C") return invoice_mode_word::document_entry | invoice_mode_word::credit;
-  if (given == "R") return invoice_mode_word::document_entry | invoice_mode_word::credit | invoice_mode_word::reclaim;
+  if (given == "I") return order_mode::direct_invoice | order_mode::invoice;
+  if (given == "C") return order_mode::direct_invoice | order_mode::credit_note;
+  if (given == "R") return order_mode::direct_invoice | order_mode::credit_note | order_mode::returned_goods;
   return 0;
 }
 
@@ -76,6 +76,9 @@ void invoice_entry_settings_read(invoice_entry_settings* settings) {
   }
   s.consolidation = key_is("OPCONINV", "YES");
   s.first_code_check = key_is("OPTRANCO1", "NO") ? 0 : -1;
+  s.demand_mode = key_is("OPINDEMAND", "UPDATE") ? 'U' : key_is("OPINDEMAND", "NOUPDATE") ? 'N' : 'A';
+  const std::string price_point = key_text("OPPLPOINT");
+  s.price_point = price_point.empty() ? ' ' : price_point[0];
   s.unlock_after = key_is("OPSLPOST", "NO");
   std::snprintf(s.prefix, sizeof s.prefix, "%.2s", key_text("OPPREFIX").c_str());
   s.prefix_after = key_is("OPPSTPREFX", "YES");
@@ -87,7 +90,7 @@ void invoice_entry_settings_read(invoice_entry_settings* settings) {
 }
 
 const char* invoice_search_start(unsigned mode) {
-  if (mode & invoice_mode_word::reclaim) return "CR";
-  if (mode & invoice_mode_word::credit) return "CN";
+  if (mode & order_mode::returned_goods) return "CR";
+  if (mode & order_mode::credit_note) return "CN";
   return "";
 }

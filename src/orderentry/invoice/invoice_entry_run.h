@@ -4,19 +4,12 @@
 
 #include <string>
 
+#include "src/cyclor/oi/order_context.h"
 #include "src/orderentry/invoice/invoice_credit_check.h"
 
-namespace invoice_mode_word {
-constexpr unsigned document_entry = 0x001;
-constexpr unsigned invoice = 0x004;
-constexpr unsigned credit = 0x008;
-constexpr unsigned reclaim = 0x200;
-constexpr unsigned acn = 0x800;           // a credit note naming the invoice it credits
-constexpr unsigned auto_invoice = 0x1000; // an invoice made from a credit note
-}  // namespace invoice_mode_word
 
-// The mode word of the argument "I" (5), "C" (9) or "R" (521); 0 for any
-// other argument.
+// The mode word (order_mode bits) of the argument "I" (5), "C" (9) or "R"
+// (521); 0 for any other argument.
 unsigned invoice_entry_mode_of(const char* argument);
 
 // The invoice batch of the setting "OPIBATCH": "user" gives "SI" and the
@@ -49,6 +42,8 @@ struct invoice_entry_settings {
   bool effective_date_blank = false;// "OPEFFDATE" "BLANK"
   bool intphase = false;            // intphase_check
   int first_code_check = -1;        // "OPTRANCO1" not "NO": -1, else 0
+  char demand_mode = 'A';           // "OPINDEMAND": "U" update, "N" no update, "A" ask
+  char price_point = ' ';           // first character of "OPPLPOINT"
   invoice_credit_rules credit;      // "OPSTATORD", "OPOUTORD", "SLCRCHECK", "SLCREDDAYS"
 };
 

@@ -34,6 +34,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/orderentry/invoice/automatic_credit_notes.h"
 #include "src/orderentry/invoice/document_selection.h"
+#include "src/orderentry/invoice/invoice_document_delete.h"
 #include "src/orderentry/invoice/invoice_credit_check.h"
 #include "src/orderlines/despatch_hold.h"
 #include "src/orderlines/order_status_text.h"
@@ -49,8 +50,8 @@ namespace {
 
 constexpr const char* source = "invoice_entry";
 
-bool credit(unsigned mode) { return mode & invoice_mode_word::credit; }
-bool acn(unsigned mode) { return mode & invoice_mode_word::acn; }
+bool credit(unsigned mode) { return mode & order_mode::credit_note; }
+bool acn(unsigned mode) { return mode & order_mode::credits_invoice; }
 bool blank(const char* text, std::size_t width) { return blank_text(text, static_cast<int>(width)); }
 bool acn_features() { return UsingProject("DA0611") || UsingProject("DA0263"); }
 
@@ -307,7 +308,7 @@ bool take_credited_invoice(invoice_document* document) {
   closform("acn_from_invoice");
   if (taken != -1) return false;
   std::memset(document->header.consol_flag, 0, sizeof document->header.consol_flag);
-  document->mode |= invoice_mode_word::acn;
+  document->mode |= order_mode::credits_invoice;
   read_document_customer(document, document->header.customer);
   return true;
 }
@@ -383,6 +384,8 @@ header_entry_result header_entry(invoice_entry_run* run, invoice_document* docum
     fkeys(key_bar(*document), 0);
     if (f4_offered && !acn(document->mode))
       setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f4, 1, fkey::accept, 1, 0);
+    else if (document->existing)
+      setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f5, 1, fkey::accept, 1, 0);
     else
       setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
     WRecordSourceLocation("VALIDGET", source, __LINE__);
@@ -406,6 +409,10 @@ header_entry_result header_entry(invoice_entry_run* run, invoice_document* docum
       } else if (field != "short_name") {
         start = customer_lookup(document, form);
       }
+      continue;
+    }
+    if (key == fkey::f5 && document->existing) {
+      if (delete_invoice_document(run, document)) return header_entry_result::abandoned;
       continue;
     }
     if (key == fkey::f4) {

@@ -9,7 +9,7 @@
 struct despatch_hold_ctx;
 
 enum class header_entry_result {
-  abandoned,  // F1: back to the number prompt
+  abandoned,  // F1, or the document deleted with F5: back to the number prompt
   accepted,   // the header passed its checks
 };
 

@@ -10,18 +10,22 @@
 
 #include "platform/core/sysrec.h"
 #include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderentry/invoice/invoice_entry_lock.h"
+#include "src/salesledger/slcust_table.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
 namespace {
 
 // Customers: C1 (limit 1000, statistical customer C1), NOSTAT (a statistical
-// customer that is missing), STOP (credit stopped). Documents: 000011 an
+// customer that is missing), STOP (credit stopped); C1 has 100 of open
+// orders. Documents: 000011 an
 // invoice at "7" of C1, 000012 deleted, 000013 invoiced, 000014 invoiced
 // with a ship note to print, CN000015 a credit note at "7", 000017 an
 // invoice that can be credited.
@@ -30,6 +34,7 @@ system OPVATCODE "V20"
 system OPLASTINO "000020"
 system OPLASTORD "000040"
 system OPEFFDATE "BLANK"
+system OPTRANCO1 "NO"
 table cevat.m
 row
   0 "V20"
@@ -46,6 +51,9 @@ row
   customer_inv "C1"
   customer_stat "C1"
   credit_limit 1000.0
+  order_balance 100.0
+  456 "Y"
+  458 "N"
 row
   customer "NOSTAT"
   alpha "NOSTAT"
@@ -89,9 +97,12 @@ row
   32 "First Customer"
   status "8"
   354 "INV17"
+  519 "01/03/25"
+  541 "N"
+  545 "Y"
 table opheadn.m
-table opdet.m
 table opdetn.m
+table opdet.m
 )";
 
 // The ledger currency without the stock decimals the stock settings give.
@@ -198,7 +209,7 @@ TEST(InvoiceEntryProgram, NumberPromptAdmitsDocumentsByStatusAndKind) {
       {"I", "000012<F9>\n<ENTER>\n<F1>\n", "", "Order deleted"},
       {"I", "000013<F9>\n<ENTER>\n<F1>\n", "", "The document cannot be handled by invoice entry"},
       // Invoiced with a ship note to print: the completion menu, not a refusal.
-      {"I", "000014<F9>\n<F1>\n", "", "Invoice number"},
+      {"I", "000014<F9>\n<F1>\n<F1>\n", "", "F1 continue"},
       // A document at "7" is shown for amendment.
       {"I", "000011<F9>\n<F1>\n<F1>\n", "", "First Customer"},
       // A credit note entered without its prefix.
@@ -243,7 +254,7 @@ TEST(InvoiceEntryProgram, HeaderFormChecksTheCustomerAndItsAccounts) {
     const fixture::RunCompany company(company_text(c.settings), "ie-header");
     // New number, customer in the fourth field, F9, the refusal, F1 twice.
     const std::string keys =
-        std::string("<F6>\n<ENTER>\n<ENTER>\n<ENTER>\n") + c.customer + "<F9>\n<ENTER>\n<F1>\n<F1>\n";
+        std::string("<F6>\n<ENTER>\n<ENTER>\n<ENTER>\n") + c.customer + "<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n";
     const fixture::ProgramRun run = invoice_entry(company, "I", keys);
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
     EXPECT_TRUE(shows(run, c.expected)) << run.capture;
@@ -252,7 +263,7 @@ TEST(InvoiceEntryProgram, HeaderFormChecksTheCustomerAndItsAccounts) {
   // customer's address and its credit figures.
   const fixture::RunCompany company(company_text(), "ie-header-ok");
   const fixture::ProgramRun run =
-      invoice_entry(company, "I", "<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nSTOP<F9>\n<ENTER>\n<F1>\n");
+      invoice_entry(company, "I", "<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nSTOP<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_TRUE(shows(run, "Stopped Customer")) << run.capture;
   EXPECT_TRUE(shows(run, "-1.00")) << run.capture;
@@ -260,11 +271,83 @@ TEST(InvoiceEntryProgram, HeaderFormChecksTheCustomerAndItsAccounts) {
 
 TEST(InvoiceEntryProgram, F4CreditsAnInvoiceAndLinksItToTheCreditNote) {
   const fixture::RunCompany company(company_text(), "ie-acn", {"DA0611"});
-  // A new credit note, F4, the invoice 000017.
-  const fixture::ProgramRun run = invoice_entry(company, "C", "<F6>\n<F4>\n000017<F9>\n<F1>\n");
+  // A new credit note, F4, the invoice 000017, F9 through the header
+  // details, F1 out of the lines, F1 (suspend) at completion.
+  const fixture::ProgramRun run =
+      invoice_entry(company, "C", "<F6>\n<F4>\n000017<F9>\n<F9>\n<F9>\n<F1>\n<F1>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
   ophead_rec invoice{};
   ophead_xstruct extension{};
   ASSERT_TRUE(read_header("000017", &invoice, &extension));
   EXPECT_EQ(std::string(extension.acn_created, 10), "CN000021  ");
+  // The credit note is a held copy of the invoice naming it.
+  ophead_rec note{};
+  ophead_xstruct note_extension{};
+  ASSERT_TRUE(read_header("CN000021", &note, &note_extension)) << run.capture;
+  EXPECT_EQ(std::string(note.address[0]), "First Customer");
+  EXPECT_EQ(note.hold_indicator[0], 'H');
+  EXPECT_EQ(note.status[0], '7');
+  EXPECT_EQ(std::string(note_extension.acn_from_order, 10), "000017    ");
+  EXPECT_EQ(note_extension.match_items[0], 'n');
+  EXPECT_EQ(std::string(note.invoice_date), "");
+}
+
+TEST(InvoiceEntryProgram, ANewInvoiceIsStoredConfirmedOrSuspended) {
+  struct Case {
+    const char* completion_key;
+    char hold;
+  };
+  for (const Case& c : {Case{"<F9>", '\0'}, Case{"<F1>", 'H'}}) {
+    SCOPED_TRACE(c.completion_key);
+    const fixture::RunCompany company(company_text(), "ie-store");
+    // F6, the customer, F9 on the header, the address block and the
+    // details, F1 out of the lines, then the completion key.
+    const std::string keys = std::string("<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nC1<F9>\n<F9>\n<F9>\n<F1>\n") +
+                             c.completion_key + "\n<F1>\n";
+    const fixture::ProgramRun run = invoice_entry(company, "I", keys);
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    ophead_rec header{};
+    ophead_xstruct extension{};
+    ASSERT_TRUE(read_header("000021", &header, &extension)) << run.capture;
+    EXPECT_EQ(header.status[0], '7');
+    EXPECT_EQ(header.hold_indicator[0], c.hold);
+    EXPECT_EQ(std::string(header.address[0]), "First Customer");
+  }
+}
+
+TEST(InvoiceEntryProgram, F5DeletesADocumentAndItsValueFromTheOrderBalance) {
+  struct Case {
+    const char* settings;
+    bool marked;
+  };
+  for (const Case& c : {Case{"system OPINDEMAND \"NOUPDATE\"\n", false},
+                        Case{"system OPINDEMAND \"NOUPDATE\"\nsystem OPMARKDEL \"YES\"\n", true}}) {
+    SCOPED_TRACE(c.settings);
+    // 000011 has a value-only line of 100, counted in C1's order balance.
+    const fixture::RunCompany company(company_text(c.settings) + R"(row
+  order_no "000011"
+  lineno "   1"
+  16 "P"
+  22 "CHARGE"
+  66 "*value"
+  250 100.0
+)",
+                                      "ie-delete");
+    const fixture::ProgramRun run = invoice_entry(company, "I", "000011<F9>\n<F5>\n<F9>\n<F1>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    ophead_rec header{};
+    ophead_xstruct extension{};
+    EXPECT_EQ(read_header("000011", &header, &extension), c.marked) << run.capture;
+    if (c.marked) {
+      EXPECT_EQ(header.status[0], '9');
+    }
+    char key[121] = "000011       1";
+    opdet_rec line{};
+    EXPECT_EQ(FileRead(opdet_file, 3, "D", 1, key, 0, &line, 0) != 0, c.marked);
+    EXPECT_NE(fixture::read_file(company.file("system.log")).find("Document deleted"), std::string::npos);
+    EXPECT_NE(fixture::read_file(company.file("system.log")).find("000011"), std::string::npos);
+    slcust_rec customer{};
+    ASSERT_EQ(FileGetRow(slcust_file_no, 1, "C1      ", &customer, nullptr, 0, 0), 1);
+    EXPECT_DOUBLE_EQ(customer.order_balance, 0);
+  }
 }
