@@ -281,8 +281,10 @@ bool read_document_customer(invoice_document* document, const char* account) {
     const std::string key = fit_text(account, 8);
     found = FileGetRow(slcust_file_no, 1, key.c_str(), &document->customer, &document->customer_extension, 0, 0) == 1;
   }
-  if (UsingDA0659())
-    putfield("main", "currcode", field_text(document->customer.currency, sizeof document->customer.currency).c_str(), 0);
+  if (UsingDA0659()) {
+    const std::string currency = field_text(document->customer.currency, sizeof document->customer.currency);
+    putfield("main", "currcode", currency.c_str(), 0);
+  }
   oi_set_currency(&document->currency, found ? document->customer.currency : "");
   return found;
 }

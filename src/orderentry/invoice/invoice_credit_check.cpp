@@ -38,16 +38,6 @@ bool read_account(const char* account, slcust_rec* row, slcust_xstruct* extensio
 
 bool type_is(const slitem_rec& item, const char* type) { return std::strncmp(item.item_type, type, 3) == 0; }
 
-// Whether a "COP" item counts under the payment kind ("n" never, "c" not
-// when its amount is positive, "d" not when its outstanding amount is
-// negative).
-bool cop_counts(const slitem_rec& item, char kind) {
-  if (kind == 'n') return false;
-  if (kind == 'c' && item.amount > 0) return false;
-  if (kind == 'd' && item.outstanding_amount < 0) return false;
-  return true;
-}
-
 // Adds the open items of the account to the ledger balance and sets the
 // over flag for an overdue one when the check is on. An item table that
 // cannot be read to its end gives no credit.
@@ -67,7 +57,7 @@ void add_items(const invoice_credit_rules& rules, const std::string& account, ch
     if (std::strncmp(item.account, account.c_str(), account_width) != 0) return;
     if (item.open_indicator[0] != 'O') continue;
     const bool cop = cop_rules && type_is(item, "COP");
-    if (cop && !cop_counts(item, payment_kind)) continue;
+    if (cop && !cop_item_counts(item, payment_kind)) continue;
     double item_amount = item.outstanding_amount;
     if (!cop_rules) {
       result->ledger_balance += item.original_amount;

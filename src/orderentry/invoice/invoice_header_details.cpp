@@ -26,6 +26,7 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderentry/invoice/automatic_credit_notes.h"
+#include "src/orderentry/invoice/entry_fields.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/pricing/prices/price_list_headers.h"
@@ -43,44 +44,10 @@ bool acn(unsigned mode) { return mode & order_mode::credits_invoice; }
 bool acn_features() { return UsingProject("DA0611") || UsingProject("DA0263"); }
 bool blank(const char* text, std::size_t width) { return blank_text(text, static_cast<int>(width)); }
 
-template <std::size_t N>
-void copy_field(char (&to)[N], const char* from, std::size_t width) {
-  std::snprintf(to, N, "%s", field_text(from, width < N ? width : N - 1).c_str());
-}
-
-// The entry list of one form, with each field's number by name.
-struct entry_list {
-  std::vector<screen_detail::Arg> args;
-  std::vector<std::string> names;
-  bool array = false;
-
-  void add(const char* name, char* buffer, const char* format, int element = 1) {
-    names.emplace_back(name);
-    args.push_back(screen_detail::to_arg(name));
-    if (array) args.push_back(screen_detail::to_arg(element));
-    args.push_back(screen_detail::to_arg(buffer));
-    args.push_back(screen_detail::to_arg(format));
-  }
-  int number_of(const char* name) const {
-    for (std::size_t i = 0; i < names.size(); ++i)
-      if (names[i] == name) return static_cast<int>(i) + 1;
-    return 1;
-  }
-  const char* name_at(int number) const {
-    return number >= 1 && number <= static_cast<int>(names.size()) ? names[number - 1].c_str() : "";
-  }
-  int enter(int start) {
-    std::vector<screen_detail::Arg> list = args;
-    list.push_back(screen_detail::to_arg(0));
-    return array ? getarray_list(form_name, 1, start, list) : getfield_list(form_name, start, 1, list);
-  }
-};
-
 // The address block; false on F1.
 bool address_block(invoice_document* document) {
   ophead_rec& header = document->header;
-  entry_list block;
-  block.array = true;
+  entry_field_list block(true);
   for (int line = 0; line < 5; ++line) block.add("address", header.address[line], "S32", line + 1);
   if (UsingProject("DA0820")) block.add("postcode", document->extension.postcode, "S10");
   block.add("price_date", header.price_date, "D8");
@@ -92,7 +59,7 @@ bool address_block(invoice_document* document) {
     fkeys(fmsg("list_17", 0), 0);
     setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
     WRecordSourceLocation("GETARRAY", source, __LINE__);
-    block.enter(start);
+    block.enter(form_name, start);
     setkeys(0);
     const int key = *Getfnkey();
     if (key == fkey::abandon) return false;
@@ -122,7 +89,7 @@ bool match_items_offered(const invoice_entry_run& run, const invoice_document& d
 }
 
 void build_details(const invoice_entry_run& run, invoice_document* document, detail_texts* texts,
-                   entry_list* fields) {
+                   entry_field_list* fields) {
   ophead_rec& header = document->header;
   ophead_xstruct& extension = document->extension;
   const invoice_entry_settings& settings = run.settings;
@@ -185,7 +152,7 @@ void show_detail_prompts(const invoice_document& document) {
 }
 
 // F2 on a detail field.
-void detail_lookup(invoice_document* document, const entry_list& fields, int at, const char* kinds) {
+void detail_lookup(invoice_document* document, const entry_field_list& fields, int at, const char* kinds) {
   ophead_rec& header = document->header;
   const std::string field = fields.name_at(at);
   char description[80] = "";
@@ -217,7 +184,7 @@ void detail_lookup(invoice_document* document, const entry_list& fields, int at,
 // The checks on accept: 0 when valid, else the field to go back to (its
 // refusal shown).
 int check_details(const invoice_entry_run& run, invoice_document* document, const detail_texts& texts,
-                  const entry_list& fields, const char* kinds) {
+                  const entry_field_list& fields, const char* kinds) {
   ophead_rec& header = document->header;
   const invoice_entry_settings& settings = run.settings;
   int failing = 0;
@@ -301,7 +268,7 @@ int check_details(const invoice_entry_run& run, invoice_document* document, cons
 bool detail_fields(const invoice_entry_run& run, invoice_document* document) {
   ophead_rec& header = document->header;
   detail_texts texts;
-  entry_list fields;
+  entry_field_list fields;
   build_details(run, document, &texts, &fields);
   if (!document->existing && !acn(document->mode))
     for (const char* name : {"tran_code1", "tran_code2", "tran_code3"}) {
@@ -318,7 +285,7 @@ bool detail_fields(const invoice_entry_run& run, invoice_document* document) {
     fkeys(fmsg("list_129", 0), 0);
     setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
     WRecordSourceLocation("GET", source, __LINE__);
-    fields.enter(start);
+    fields.enter(form_name, start);
     setkeys(0);
     const int key = *Getfnkey();
     start = *Getfieldnum() > 0 ? *Getfieldnum() : start;

@@ -34,6 +34,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/orderentry/invoice/automatic_credit_notes.h"
 #include "src/orderentry/invoice/document_selection.h"
+#include "src/orderentry/invoice/entry_fields.h"
 #include "src/orderentry/invoice/invoice_document_delete.h"
 #include "src/orderentry/invoice/invoice_credit_check.h"
 #include "src/orderlines/despatch_hold.h"
@@ -55,11 +56,6 @@ bool acn(unsigned mode) { return mode & order_mode::credits_invoice; }
 bool blank(const char* text, std::size_t width) { return blank_text(text, static_cast<int>(width)); }
 bool acn_features() { return UsingProject("DA0611") || UsingProject("DA0263"); }
 
-template <std::size_t N>
-void copy_field(char (&to)[N], const char* from, std::size_t width) {
-  std::snprintf(to, N, "%s", field_text(from, width < N ? width : N - 1).c_str());
-}
-
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
 void set_flag(char (&flag)[2], char c) {
@@ -67,26 +63,15 @@ void set_flag(char (&flag)[2], char c) {
   flag[1] = '\0';
 }
 
-// The fields of form "main" offered for the document, in entry order.
+// The fields of form "main" offered for the document, in entry order, and
+// the rate-at-date answer typed with them.
 struct header_form {
-  std::vector<screen_detail::Arg> args;
-  std::vector<std::string> names;
+  entry_field_list fields;
   char ex_rate[3] = "";
 
-  void add(const char* name, char* buffer, const char* format) {
-    names.emplace_back(name);
-    args.push_back(screen_detail::to_arg(name));
-    args.push_back(screen_detail::to_arg(buffer));
-    args.push_back(screen_detail::to_arg(format));
-  }
-  int number_of(const char* name) const {
-    for (std::size_t i = 0; i < names.size(); ++i)
-      if (names[i] == name) return static_cast<int>(i) + 1;
-    return 1;
-  }
-  const char* name_at(int number) const {
-    return number >= 1 && number <= static_cast<int>(names.size()) ? names[number - 1].c_str() : "";
-  }
+  int number_of(const char* name) const { return fields.number_of(name); }
+  const char* name_at(int number) const { return fields.name_at(number); }
+  void add(const char* name, char* buffer, const char* format) { fields.add(name, buffer, format); }
 };
 
 void build_form(const invoice_entry_run& run, invoice_document* document, header_form* form) {
@@ -103,7 +88,6 @@ void build_form(const invoice_entry_run& run, invoice_document* document, header
     form->add("effdate_ex_rate", form->ex_rate, "U2");
   }
   if (run.settings.warehouse_prompt) form->add("warehouse", header.warehouse, "S2");
-  form->args.push_back(screen_detail::to_arg(0));
 }
 
 const char* key_bar(const invoice_document& document) {
@@ -389,7 +373,7 @@ header_entry_result header_entry(invoice_entry_run* run, invoice_document* docum
     else
       setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
     WRecordSourceLocation("VALIDGET", source, __LINE__);
-    getfield_list("main", start, 1, form.args);
+    form.fields.enter("main", start);
     setkeys(0);
     const int key = *Getfnkey();
     const int at = *Getfieldnum() > 0 ? *Getfieldnum() : start;

@@ -4,9 +4,16 @@
 // the automatic credit note of an invoice.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "platform/core/sysrec.h"
 #include "src/cyclor/rows/order_header.h"
@@ -18,6 +25,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderentry/invoice/invoice_entry_lock.h"
 #include "src/salesledger/slcust_table.h"
+#include "src/stock/rows/stock_table.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -102,18 +110,38 @@ row
   545 "Y"
 table opheadn.m
 table opdetn.m
-table opdet.m
+)";
+
+// Warehouse 01 and product P1 with 10 in stock at 5 each.
+const char* const stock_rows = R"(
+table stkwh.m
+row
+  0 "01"
+  4 "Main warehouse"
+table stock.m
+row
+  warehouse "01"
+  product "P1"
+  description "Product one"
+  unit "EACH"
+  qty_in_stock 10.0
+  average_cost 5.0
+table stque.m
+table stalloc.m
+table sthsts.m
 )";
 
 // The ledger currency without the stock decimals the stock settings give.
 std::string currency_rows() {
   std::string rows(ledger_currency);
-  for (const char* line : {"system STQTYDEC \"2\"\n", "system STVALDEC \"2\"\n"}) rows.erase(rows.find(line), std::strlen(line));
+  for (const char* line : {"system STQTYDEC \"2\"\n", "system STVALDEC \"2\"\n"})
+    rows.erase(rows.find(line), std::strlen(line));
   return rows;
 }
 
-std::string company_text(const std::string& more = "") {
-  return std::string(library_stock_settings) + currency_rows() + company_rows + more;
+// The company with more settings and tables, then the order lines given.
+std::string company_text(const std::string& more = "", const std::string& lines = "") {
+  return std::string(library_stock_settings) + currency_rows() + company_rows + more + "table opdet.m\n" + lines;
 }
 
 fixture::ProgramRun invoice_entry(const fixture::RunCompany& company, const std::string& argument,
@@ -194,6 +222,67 @@ TEST(InvoiceEntryProgram, TheRunSharesTheInvoicingLockAndGivesItsPlaceBack) {
     EXPECT_FALSE(shows(run, "Invoice number")) << run.capture;
     EXPECT_EQ(lock_state(), "EXCLUSIVE paul    tty7        ");
   }
+}
+
+namespace {
+
+// Two runs at real terminals under tmux, so that both wait at the number
+// prompt at once.
+class TerminalRuns {
+ public:
+  explicit TerminalRuns(std::string directory)
+      : socket_("invoice_entry_" + std::to_string(getpid())), directory_(std::move(directory)) {}
+  ~TerminalRuns() { tmux("kill-server"); }
+  TerminalRuns(const TerminalRuns&) = delete;
+  TerminalRuns& operator=(const TerminalRuns&) = delete;
+
+  int tmux(const std::string& args) const {
+    return std::system(("tmux -f /dev/null -L " + socket_ + " " + args + " >/dev/null 2>&1").c_str());
+  }
+  // Starts a run in its own window; its exit status goes to "<name>.rc".
+  bool start(const std::string& name) const {
+    const std::string command = "cd '" + directory_ + "' && '" SUITE_PROGRAM "' -d '" + directory_ +
+                                "' op:invoice_entry I; echo $? >'" + directory_ + "/" + name + ".rc'";
+    return tmux("new-session -d -s " + name + " -x 100 -y 30 \"" + command + "\"") == 0;
+  }
+  std::string pane(const std::string& name) const {
+    const std::string file = directory_ + "/" + name + ".pane";
+    std::system(("tmux -L " + socket_ + " capture-pane -p -t " + name + " >'" + file + "' 2>/dev/null").c_str());
+    return fixture::read_file(file);
+  }
+  // Polls a bounded number of times.
+  template <class Check>
+  static bool eventually(Check check) {
+    for (int tries = 0; tries < 400; ++tries) {
+      if (check()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+  }
+
+ private:
+  std::string socket_;
+  std::string directory_;
+};
+
+}  // namespace
+
+TEST(InvoiceEntryProgram, TwoRunsAtTheNumberPromptShareTheLock) {
+  if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  const fixture::RunCompany company(company_text(), "ie-two-runs");
+  TerminalRuns runs(company.path());
+  for (const char* name : {"first", "second"}) {
+    ASSERT_TRUE(runs.start(name));
+    ASSERT_TRUE(TerminalRuns::eventually([&] { return runs.pane(name).find("Invoice number") != std::string::npos; }))
+        << runs.pane(name);
+  }
+  EXPECT_EQ(lock_state(), "LOCK             2");
+  for (const char* name : {"first", "second"}) {
+    runs.tmux(std::string("send-keys -t ") + name + " F1");
+    const std::string rc = company.path() + "/" + name + ".rc";
+    ASSERT_TRUE(TerminalRuns::eventually([&] { return std::filesystem::exists(rc); })) << runs.pane(name);
+  }
+  EXPECT_EQ(lock_state(), "");
 }
 
 TEST(InvoiceEntryProgram, NumberPromptAdmitsDocumentsByStatusAndKind) {
@@ -324,14 +413,14 @@ TEST(InvoiceEntryProgram, F5DeletesADocumentAndItsValueFromTheOrderBalance) {
                         Case{"system OPINDEMAND \"NOUPDATE\"\nsystem OPMARKDEL \"YES\"\n", true}}) {
     SCOPED_TRACE(c.settings);
     // 000011 has a value-only line of 100, counted in C1's order balance.
-    const fixture::RunCompany company(company_text(c.settings) + R"(row
+    const fixture::RunCompany company(company_text(c.settings, R"(row
   order_no "000011"
   lineno "   1"
   16 "P"
   22 "CHARGE"
   66 "*value"
   250 100.0
-)",
+)"),
                                       "ie-delete");
     const fixture::ProgramRun run = invoice_entry(company, "I", "000011<F9>\n<F5>\n<F9>\n<F1>\n");
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
@@ -344,10 +433,37 @@ TEST(InvoiceEntryProgram, F5DeletesADocumentAndItsValueFromTheOrderBalance) {
     char key[121] = "000011       1";
     opdet_rec line{};
     EXPECT_EQ(FileRead(opdet_file, 3, "D", 1, key, 0, &line, 0) != 0, c.marked);
-    EXPECT_NE(fixture::read_file(company.file("system.log")).find("Document deleted"), std::string::npos);
-    EXPECT_NE(fixture::read_file(company.file("system.log")).find("000011"), std::string::npos);
+    const std::string log = fixture::read_file(company.file("system.log"));
+    EXPECT_NE(log.find("Document deleted"), std::string::npos) << log;
+    EXPECT_NE(log.find("000011"), std::string::npos) << log;
     slcust_rec customer{};
     ASSERT_EQ(FileGetRow(slcust_file_no, 1, "C1      ", &customer, nullptr, 0, 0), 1);
     EXPECT_DOUBLE_EQ(customer.order_balance, 0);
   }
+}
+
+TEST(InvoiceEntryProgram, DeletingAnInvoiceTakesItsStockBack) {
+  // 000011 sold 2 of P1 from warehouse 01, which now holds 10.
+  const fixture::RunCompany company(company_text(std::string("system OPINDEMAND \"NOUPDATE\"\n") + stock_rows,
+                                                 R"(row
+  order_no "000011"
+  lineno "   1"
+  16 "P"
+  18 "01"
+  22 "P1"
+  66 "EACH"
+  218 2.0
+  250 20.0
+  266 5.0
+)"),
+                                    "ie-delete-stock");
+  const fixture::ProgramRun run = invoice_entry(company, "I", "000011<F9>\n<F5>\n<F9>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  char key[121] = "01P1                  ";
+  stock_rec stock{};
+  ASSERT_TRUE(FileRead(stock_file, 3, "D", 1, key, 0, &stock, 0));
+  EXPECT_DOUBLE_EQ(stock.qty_in_stock, 12);
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  EXPECT_FALSE(read_header("000011", &header, &extension));
 }

@@ -15,6 +15,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/orderentry/invoice/alt_curr_print_list.h"
+#include "src/orderentry/invoice/entry_fields.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/tax/excise/excise_codes.h"
 
@@ -27,11 +28,6 @@ constexpr int stock_row_file = 8;
 std::string print_form_name;
 
 bool blank(const char* text, std::size_t width) { return blank_text(text, static_cast<int>(width)); }
-
-template <std::size_t N>
-void copy_text(char (&to)[N], const char* from, std::size_t width) {
-  std::snprintf(to, N, "%s", field_text(from, width < N ? width : N - 1).c_str());
-}
 
 template <std::size_t N>
 void describe(char (&to)[N], const char* type, const char* code) {
@@ -77,15 +73,15 @@ void doc_addresses_load(const ophead_rec* header, doc_print_rec* record) {
   slcust_rec group{};
   if (!blank(header->customer_grp, sizeof header->customer_grp) &&
       FileRead(customer_file, 1, "D", 1, key, 0, &group, 0)) {
-    copy_text(record->group_ref[0], group.name, 32);
-    for (int line = 0; line < 4; ++line) copy_text(record->group_ref[line + 1], group.address[line], 32);
-    copy_text(record->group_ref[5], group.postcode, 32);
+    copy_field(record->group_ref[0], group.name, 32);
+    for (int line = 0; line < 4; ++line) copy_field(record->group_ref[line + 1], group.address[line], 32);
+    copy_field(record->group_ref[5], group.postcode, 32);
   }
   std::snprintf(key, sizeof key, "%-10.10s", header->ship_site);
   ceaddr_rec site{};
   if (!blank(header->ship_site, sizeof header->ship_site) && FileRead(ceaddr_file, 1, "D", 1, key, 0, &site, 0)) {
-    copy_text(record->ship_site[0], site.name, 32);
-    for (int line = 0; line < 5; ++line) copy_text(record->ship_site[line + 1], site.address[line], 32);
+    copy_field(record->ship_site[0], site.name, 32);
+    for (int line = 0; line < 5; ++line) copy_field(record->ship_site[line + 1], site.address[line], 32);
   }
   if (!record->no_shipping_details) doc_shipping_details_load(header, record);
 }
