@@ -254,10 +254,8 @@ void normalise_document_number(unsigned mode, char (&number)[11]) {
 bool credit_note_updates_demand(const char* key, const char* cn_demand, bool prefix_after) {
   char padded[11];
   std::snprintf(padded, sizeof padded, "%-10.10s", key);
-  const std::string trimmed = trimmed_right(padded);
-  if (trimmed.empty() || trimmed.back() != cn_demand[0]) return false;
-  if (!prefix_after) return true;
-  return padded[8] == ' ' && padded[9] >= 'A' && padded[9] <= 'Z';
+  if (padded[9] != cn_demand[0]) return false;
+  return !prefix_after || (padded[8] == ' ' && padded[9] >= 'A' && padded[9] <= 'Z');
 }
 
 void show_document_header(const invoice_entry_run& run, const invoice_document& document) {

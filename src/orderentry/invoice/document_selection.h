@@ -21,9 +21,10 @@ document_selection select_document(invoice_entry_run* run, invoice_document* doc
 // followed by the first 8 characters when it lacks them; invoices unchanged.
 void normalise_document_number(unsigned mode, char (&number)[11]);
 
-// Whether a stored credit note updates demand when read back: its key ends
-// in the first letter of the demand setting and, with the prefix after the
-// number, its ninth character is blank and its tenth a capital letter.
+// Whether a stored credit note updates demand when read back: the tenth
+// character of its key (where F7 put the mark) is the first letter of the
+// demand setting and, with the prefix after the number, a capital letter
+// after a blank ninth character.
 bool credit_note_updates_demand(const char* key, const char* cn_demand, bool prefix_after);
 
 // Shows the header's customer, dates and addresses on form "main".

@@ -8,13 +8,14 @@
 
 #include "platform/core/dates.h"
 #include "platform/screen/forms.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/orderentry/invoice/customer_position/customer_order_balance.h"
 #include "tools/run_company.h"
 
 namespace {
 
-// C1 has 10 of open orders and one open invoice of 60.
+// C1 has 10 of open orders and one open invoice of 60; ORD1 is its order.
 constexpr std::string_view customers = R"(
 table slcust.m
 row
@@ -29,6 +30,12 @@ row
   original_amount 60.0
   outstanding_amount 60.0
   open_indicator "O"
+table ophead.m
+row
+  order_no "ORD1"
+  customer "C1"
+  cust_alpha "FIRST"
+  32 "First Customer"
 )";
 
 double balance() {
@@ -97,4 +104,29 @@ TEST(CustomerOrderBalance, CreditDisplayStopsOnlyOverTheLimit) {
     EXPECT_EQ(verdict, c.verdict);
     EXPECT_DOUBLE_EQ(items, c.limit == -2 ? 0 : 60);
   }
+}
+
+TEST(CustomerOrderBalance, NoCustomerChosenBlanksANewOrderAndRestoresAnExistingOne) {
+  // The look-up is left with F1 twice.
+  const fixture::RunCompany company(customers, "customer-entry", {}, "<F1>\n<F1>\n");
+  openform("main");
+  slcust_rec customer{};
+  int marker = 0, result = -1;
+  ophead_rec fresh{};
+  std::snprintf(fresh.customer, sizeof fresh.customer, "C9");
+  std::snprintf(fresh.address[0], sizeof fresh.address[0], "Typed name");
+  const int customers_handle = FileHandle(slcust_file_no, 1);
+  const int headers = FileHandle(ophead_file, 1);
+  header_customer_entry(&marker, &fresh, headers, customers_handle, &customer, 0, "NEW1", &result);
+  EXPECT_EQ(marker, -1);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(std::string(fresh.customer), "        ");
+  EXPECT_EQ(std::string(fresh.address[0]), "");
+
+  ophead_rec existing{};
+  std::snprintf(existing.customer, sizeof existing.customer, "C9");
+  header_customer_entry(&marker, &existing, headers, customers_handle, &customer, -1, "ORD1", &result);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(std::string(existing.customer), "C1      ");
+  EXPECT_EQ(std::string(existing.address[0]), "First Customer");
 }

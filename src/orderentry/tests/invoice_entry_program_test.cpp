@@ -285,6 +285,40 @@ TEST(InvoiceEntryProgram, TwoRunsAtTheNumberPromptShareTheLock) {
   EXPECT_EQ(lock_state(), "");
 }
 
+TEST(InvoiceEntryProgram, ANumberStoredMeanwhileIsNotStoredAgain) {
+  if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  const fixture::RunCompany company(company_text(), "ie-just-used");
+  TerminalRuns runs(company.path());
+  // The first operator takes 000021 and stops at the header details.
+  ASSERT_TRUE(runs.start("first"));
+  ASSERT_TRUE(TerminalRuns::eventually([&] { return runs.pane("first").find("Invoice number") != std::string::npos; }));
+  runs.tmux("send-keys -t first F6");
+  ASSERT_TRUE(TerminalRuns::eventually([&] { return runs.pane("first").find("000021") != std::string::npos; }));
+  runs.tmux("send-keys -t first Enter Enter Enter C1 F9");
+  ASSERT_TRUE(TerminalRuns::eventually([&] { return runs.pane("first").find("Price date") != std::string::npos; }))
+      << runs.pane("first");
+  // The second stores 000021 in the meantime.
+  const fixture::ProgramRun second = invoice_entry(
+      company, "I", "000021<F9>\n<ENTER>\n<ENTER>\n<ENTER>\nC1<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n");
+  EXPECT_EQ(second.status, 0) << second.output << second.capture;
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000021", &header, &extension)) << second.capture;
+  // The first operator's write is refused and nothing of his is stored.
+  runs.tmux("send-keys -t first F9");
+  ASSERT_TRUE(TerminalRuns::eventually(
+      [&] { return runs.pane("first").find("F1 Back   F2 Look-up") != std::string::npos; }));
+  runs.tmux("send-keys -t first F9");
+  EXPECT_TRUE(TerminalRuns::eventually(
+      [&] { return runs.pane("first").find("The number has just been used") != std::string::npos; }))
+      << runs.pane("first");
+  runs.tmux("send-keys -t first Enter");
+  ASSERT_TRUE(TerminalRuns::eventually([&] { return runs.pane("first").find("Invoice number") != std::string::npos; }));
+  runs.tmux("send-keys -t first F1");
+  ASSERT_TRUE(TerminalRuns::eventually([&] { return std::filesystem::exists(company.path() + "/first.rc"); }));
+  EXPECT_EQ(lock_state(), "");
+}
+
 TEST(InvoiceEntryProgram, NumberPromptAdmitsDocumentsByStatusAndKind) {
   struct Case {
     const char* mode;
