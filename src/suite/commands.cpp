@@ -31,5 +31,6 @@ const command_entry suite_command_table[] = {
     {"op:op_pick_list", pick_list_program},
     {"op:order_entry", order_entry_program},
     {"pq:linked_enquiry", linked_enquiry_program},
+    {"op:invoice_entry", invoice_entry_program},
     {nullptr, nullptr},
 };

@@ -2,3 +2,4 @@
 #pragma once
 
 void order_entry_program(const char* argument);
+void invoice_entry_program(const char* argument);

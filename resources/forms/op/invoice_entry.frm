@@ -3,3 +3,115 @@ form acn_from_invoice
   text   10 10 "Credit the invoice"
   field  invoice_number 10 40 10
 end
+# Invoice entry's number prompt.
+form main_1
+  field  prompt 19 48 21
+  field  number 19 70 10
+end
+# Invoice entry's header form: the customer, the dates, the credit figures
+# and the document's status and totals, around the line array (rows 5-13).
+form main
+  text   3 2 "Customer"
+  field  customer_number 3 12 8
+  field  cust_alpha 3 22 8
+  text   3 32 "Site"
+  field  ship_site 3 38 2
+  field  currcode 3 42 3
+  field  wh_prompt 3 48 10
+  field  warehouse 3 60 2
+  field  status_message 4 2 36
+  field  hold_message 4 40 29
+  text  14 2 "Received"
+  field  date_received 14 12 8
+  text  14 22 "Despatched"
+  field  date_despatched 14 34 8
+  text  14 44 "Cust order"
+  field  customer_order 14 56 20
+  text  15 2 "Address"
+  array  address 15 12 33 5
+  text  15 48 "Discount"
+  field  order_discount 15 62 14
+  text  16 48 "Order value"
+  field  order_value 16 62 14
+  text  17 48 "Gross value"
+  field  order_value_g 17 62 14
+  text  18 48 "Cost"
+  field  order_cost 18 62 14
+  field  prompt 19 48 21
+  field  order_number 19 70 10
+  text  20 2 "Short name"
+  field  short_name 20 14 3
+  text  20 19 "Effective"
+  field  effective_date 20 29 8
+  field  period 20 38 2
+  field  year 20 41 4
+  text  20 46 "Rate at date"
+  field  effdate_ex_rate 20 59 1
+  field  acn_inv_prompt 20 62 16
+  field  acn_inv_no 21 68 10
+  field  cr_limit_prompt 21 2 18
+  field  credit_limit 21 20 20
+  field  sl_bal_prompt 21 42 16
+  field  sl_balance 21 58 20
+  field  outstanding_prompt 22 2 18
+  field  outstanding_balance 22 20 20
+  field  cr_limit_message 22 42 30
+end
+# Invoice entry's header details: codes, terms, flags and narratives over
+# the line array, the address lines over those of "main".
+form header_details
+  text   5 2 "Territory"
+  field  territory 5 12 6
+  text   5 20 "Class"
+  field  ind_class 5 27 6
+  text   5 35 "Grid"
+  field  grid 5 41 6
+  text   5 49 "Due date"
+  field  due_date 5 59 8
+  text   6 2 "Price list"
+  field  price_list 6 14 3
+  text   6 20 "Price date"
+  field  price_date 6 32 8
+  text   6 42 "Currency"
+  field  currency 6 52 20
+  text   7 2 "Settlement"
+  field  smt_disc 7 14 20
+  field  smt_days 7 36 10
+  field  set_category 7 48 2
+  text   7 52 "Consolidate"
+  field  consol_flag 7 65 1
+  text   8 2 "Codes"
+  field  tran_code1 8 14 10
+  field  tran_code2 8 26 10
+  field  tran_code3 8 38 10
+  field  wh_prompt 8 50 10
+  field  warehouse 8 62 2
+  field  vat_register 8 66 3
+  text   9 2 "Comment only"
+  field  comment_only 9 16 1
+  field  produce_invs_fld 9 20 18
+  field  produce_invs 9 40 1
+  text   9 44 "Direct debit"
+  field  direct_debit 9 58 1
+  text  10 2 "Language"
+  field  language 10 14 10
+  field  language_desc 10 26 30
+  text  11 2 "Delivery"
+  field  delmeth 11 14 10
+  field  delmeth_desc 11 26 30
+  text  12 2 "Carrier"
+  field  carrier 12 14 10
+  field  carrier_desc 12 26 30
+  text  13 2 "Return reason"
+  field  cust_return_code 13 16 10
+  text  13 30 "Match items"
+  field  match_items_flag 13 43 1
+  field  ex_rate 13 46 8
+  field  ex_rate_value 13 56 20
+  text  14 2 "Order type"
+  field  order_type 14 14 10
+  field  channel_number 14 26 10
+  field  calc_date 14 40 8
+  field  postcode 14 50 10
+  array  address 15 12 33 5
+end

@@ -277,7 +277,7 @@ TEST(OrderEntryCycle, OrderDeletedAndMarked) {
   EXPECT_DOUBLE_EQ(stored_stock().allocated_qty, 0.0);
   EXPECT_DOUBLE_EQ(stored_customer().order_balance, 0.0);
   const std::string log = system_log(company);
-  EXPECT_NE(log.find("Order deleted"), std::string::npos) << log;
+  EXPECT_NE(log.find("Document deleted"), std::string::npos) << log;
   EXPECT_NE(log.find("000043"), std::string::npos) << log;
 }
 

@@ -47,15 +47,6 @@ struct ItemTotals {
   bool read_failed = false;
 };
 
-// Whether a "COP" item counts under the customer's flag ("n" never, "c"
-// not when positive, "d" not when its outstanding amount is negative).
-bool cop_counts(const slitem_rec& item, char flag) {
-  if (flag == 'n') return false;
-  if (flag == 'c' && item.amount > 0) return false;
-  if (flag == 'd' && item.outstanding_amount < 0) return false;
-  return true;
-}
-
 ItemTotals sum_items(const std::string& account, char cop_flag, long oldest_allowed_day, bool by_invoice_date) {
   ItemTotals totals;
   const bool cop_rules = UsingDA0417() != 0;
@@ -72,7 +63,7 @@ ItemTotals sum_items(const std::string& account, char cop_flag, long oldest_allo
     if (std::strncmp(item.account, account.c_str(), account_width) != 0) break;
     if (item.open_indicator[0] != 'O') continue;
     const bool cop = item_type(item, "COP");
-    if (cop && cop_rules && !cop_counts(item, cop_flag)) continue;
+    if (cop && cop_rules && !cop_item_counts(item, cop_flag)) continue;
     if (cop && cop_rules && (cop_flag == 'y' || cop_flag == 'c') && item.amount < 0)
       totals.balance += -item.amount;
     else
@@ -90,6 +81,13 @@ ItemTotals sum_items(const std::string& account, char cop_flag, long oldest_allo
 }
 
 }  // namespace
+
+bool cop_item_counts(const slitem_rec& item, char flag) {
+  if (flag == 'n') return false;
+  if (flag == 'c' && item.amount > 0) return false;
+  if (flag == 'd' && item.outstanding_amount < 0) return false;
+  return true;
+}
 
 double ConvertCreditLimit(double amount, const char* currency) {
   if (!currency || blank_text(currency, 3)) return amount;

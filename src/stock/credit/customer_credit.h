@@ -19,3 +19,9 @@ int CheckCustomerCredit(const char* customer, const char* statistical, double or
 // A local amount in the currency (blank: unchanged), at the sales ledger's
 // rate; unchanged after "rate_missing" when there is no rate.
 double ConvertCreditLimit(double amount, const char* currency);
+
+struct slitem_rec;
+// Whether a "COP" item counts under the customer's credit-item flag ("n"
+// never, "c" not when positive, "d" not when its outstanding amount is
+// negative).
+bool cop_item_counts(const slitem_rec& item, char flag);

@@ -1,0 +1,15 @@
+// The completion menu of invoice entry: a document in status "7" confirmed
+// (F9) or suspended (F1, hold "H"), an invoiced one left as it is, and the
+// document's value booked into the customer's order balance once.
+#pragma once
+
+#include "src/orderentry/invoice/invoice_document.h"
+#include "src/orderentry/invoice/invoice_entry_run.h"
+
+// Asks for the key, stores the hold flag of a document in status "7", and
+// books the value into the order balance.
+void completion_menu(invoice_entry_run* run, invoice_document* document);
+
+// The hold flag after a key of the menu: "H" for F1 on status "7", blank
+// after any other key.
+char completion_hold_flag(char status, int key);

@@ -1,0 +1,175 @@
+// The deletion of a document of invoice entry and the reversal of its stock.
+#include "src/orderentry/invoice/invoice_document_delete.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/core/run.h"
+#include "platform/core/print.h"
+#include "platform/core/strings.h"
+#include "platform/core/sysopen.h"
+#include "platform/core/times.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/audit/header_audit.h"
+#include "src/cyclor/oi/oi_customer_balance.h"
+#include "src/cyclor/oi/oi_invoice_stock.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
+#include "src/cyclor/oi/stock_context.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/discounts/line_history.h"
+#include "src/orderentry/invoice/automatic_credit_notes.h"
+#include "src/orderentry/invoice/invoice_order_context.h"
+#include "src/orderlines/stock/period_demand.h"
+#include "src/salesledger/slcust_table.h"
+#include "src/tax/legal_paper/legal_paper.h"
+
+namespace {
+
+constexpr int line_instance = invoice_update_instance;
+
+bool credit(unsigned mode) { return mode & order_mode::credit_note; }
+
+// Moves the stock of one line back: an invoice line's stock is received,
+// a credit line's issued again. false when the movement asked for the
+// transaction to be started again.
+bool stock_update(order_ctx* order, line_ctx* line) {
+  stock_context stock{};
+  char stock_key[23];
+  std::snprintf(stock_key, sizeof stock_key, "%-2.2s%-20.20s", line->line.warehouse, line->line.product);
+  std::memcpy(line->summary.stock_key, stock_key, sizeof stock_key - 1);
+  double quantity = line->line.qty_despatched;
+  double cost = line->line.cost;
+  const int result = credit(order->mode)
+                         ? oi_issue_line_stock(order, line, &stock, &quantity, &cost, stock_key)
+                         : oi_return_line_stock(nullptr, order, line, &stock, &quantity, &cost, 0, stock_key);
+  return result != -2;
+}
+
+// Removes a line with its extension rows, history and legal-paper row.
+void remove_line(const opdet_rec& line) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%.14s", line.order_no);
+  FXSelect(opdet_file, -1);
+  if (!FileDeletex(opdet_file, line_instance, -1, key, 1)) oi_system_error(*Geterrcode());
+  if (UsingProject("DA0514")) line_history_delete(key);
+  lp_delete(1, key, lp_record::order_line);
+}
+
+void log_deletion(const char* number) {
+  gettime(Getsyspdate(), Getsystime(), Getsysdate());
+  FILE* log = sysopen();
+  if (!log) return;
+  useprint("sys_form", log);
+  printfld("deleted", "deleted_order", number, "deleted_date", Getsysdate(), 0);
+  endprint("sys_form");
+  sysclose(log);
+}
+
+void remove_header(const invoice_entry_run& run, invoice_document* document) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", document->key);
+  if (run.settings.mark_deleted) {
+    set_row_text(document->header.status, "9");
+    select_invoice_header_extensions(document->mode);
+    if (!FileRewritex(ophead_file, invoice_header_instance, -1, &document->header, &document->extension, key, 0,
+                      sizeof document->extension))
+      oi_system_error(*Geterrcode());
+    lp_write(lp_write_rewrite, 1, &document->header_lp, lp_record::order_header);
+    AuditHeaderAmend(0, audit_kind_header, &document->header);
+    AuditHeaderDelete(0, audit_kind_header);
+    return;
+  }
+  FXSelect(ophead_file, -1);
+  if (!FileDeletex(ophead_file, invoice_header_instance, -1, key, 1)) oi_system_error(*Geterrcode());
+  lp_delete(1, key, lp_record::order_header);
+  AuditHeaderDelete(0, audit_kind_header);
+  if (UsingProject("DA0514")) line_history_delete(key);
+}
+
+}  // namespace
+
+bool line_stock_reversed(unsigned mode, const opdet_rec& line, const opdet_xstruct& extension) {
+  if (mode & order_mode::returned_goods) return false;
+  if (line.line_type[0] != 'P' || std::strncmp(line.unit, "*value", 6) == 0) return false;
+  const bool automatic = mode & (order_mode::credits_invoice | order_mode::names_document);
+  if (automatic && UsingProject("DA0611")) return extension.update_stk[0] == 'y';
+  return true;
+}
+
+bool delete_invoice_document(invoice_entry_run* run, invoice_document* document) {
+  if (!AConfDel(invoice_header_handle(), 0, nullptr)) return false;
+  const bool kept_ask = document->ask_demand;
+  invoice_order_context context(*run, document);
+  order_ctx* order = context.get();
+  const auto line = std::make_unique<line_ctx>();
+  line->reading = -1;
+  if (!credit(document->mode)) line->demand_updated = ask_demand_update(order->demand_mode);
+  document->ask_demand = false;
+  popup(fmsg("delete_in_progress", 0), nullptr);
+
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", document->key);
+  const std::string number = document->key;
+  for (;;) {
+    dbi_beginx();
+    FXSelect(opdet_file, -1);
+    if (!FileReadx(opdet_file, line_instance, -1, "N", 1, key, 1, &line->line, &line->line_ext, 0, 0,
+                   sizeof line->line_ext)) {
+      const int status = *Geterrcode();
+      dbi_abortx();
+      if (status != dbstatus::end_of_file && status != dbstatus::missing) oi_system_error(status);
+      break;
+    }
+    if (std::strncmp(key, number.c_str(), 10) != 0) {
+      FileUnlock(opdet_file, line_instance);
+      dbi_abortx();
+      break;
+    }
+    // A movement that could not be made leaves this line and the rest of the
+    // document as they were, and the run ends.
+    if (run->settings.stock_installed && line_stock_reversed(document->mode, line->line, line->line_ext) &&
+        !stock_update(order, line.get())) {
+      dbi_abortx();
+      fpopmsg("stock_error", std::to_string(*Geterrcode()).c_str(), 0);
+      finish(0);
+    }
+    if (!run->settings.mark_deleted) remove_line(line->line);
+    FileUnlock(opdet_file, line_instance);
+    dbi_commitx();
+  }
+
+  dbi_beginx();
+  // The header is read again under the lock the line transactions gave up.
+  int status;
+  while ((status = read_invoice_header(document->mode, document->key, true, &document->header,
+                                       &document->extension)) == dbstatus::locked)
+    fpopmsg("order_locked", document->key, 0);
+  if (status != 0) {
+    dbi_abortx();
+    fpopmsg("order_error", std::to_string(status).c_str(), 0);
+    finish(0);
+  }
+  if (document->mode & order_mode::credits_invoice) acn_unlink_invoice(&document->extension);
+  if (document->mode & order_mode::names_document) auto_invoice_unlink(&document->extension);
+  remove_header(*run, document);
+  document->totals = order_totals{};
+  int changed = document->customer_changed ? 1 : 0;
+  oi_customer_balance_credit(&document->header, &document->customer, invoice_customer_handle(),
+                             credit(document->mode), &changed, 0, document->counted_value,
+                             run->settings.credit.statistical_orders);
+  dbi_commitx();
+  log_deletion(number.c_str());
+  popdown();
+  document->ask_demand = kept_ask;
+  return true;
+}

@@ -1,0 +1,203 @@
+// The header of invoice entry's document stored, and its lines entered.
+#include "src/orderentry/invoice/invoice_document_store.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/core/run.h"
+#include "platform/core/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "src/audit/header_audit.h"
+#include "src/common/general_text.h"
+#include "src/common/lines/order_line_values.h"
+#include "src/cyclor/oi/oi_customer_balance.h"
+#include "src/cyclor/oi/oi_discount_rules.h"
+#include "src/cyclor/oi/oi_line_array.h"
+#include "src/cyclor/oi/oi_line_project.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
+#include "src/cyclor/oi/oi_order_totals.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/orderentry/invoice/automatic_credit_notes.h"
+#include "src/orderentry/invoice/invoice_credit_check.h"
+#include "src/orderentry/invoice/invoice_order_context.h"
+#include "src/orderlines/line_steps/order_lines_entry.h"
+#include "src/orderlines/order_status_text.h"
+#include "src/pricing/prices/price_tables.h"
+#include "src/tax/legal_paper/legal_paper.h"
+
+namespace {
+
+bool credit(unsigned mode) { return mode & order_mode::credit_note; }
+bool acn_features() { return UsingProject("DA0611") || UsingProject("DA0263"); }
+
+// Writes a new header or rewrites an existing one with its extension
+// tables; the storage status (0 written).
+int write_header(invoice_document* document) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", document->header.order_no);
+  select_invoice_header_extensions(document->mode);
+  const bool written =
+      document->existing
+          ? FileRewritex(ophead_file, invoice_header_instance, -1, &document->header, &document->extension, key, 0,
+                         sizeof document->extension) != 0
+          : FileWritex(ophead_file, invoice_header_instance, -1, &document->header, &document->extension, 0, 0,
+                       sizeof document->extension) != 0;
+  return written ? 0 : (*Geterrcode() < 0 ? *Geterrcode() : dbstatus::error);
+}
+
+// The old customer of a changed document gives back (invoices) or takes
+// back (credit documents) the value already counted.
+void old_customer_balance(invoice_document* document, const char* old_customer) {
+  ophead_rec old_header = document->header;
+  std::snprintf(old_header.customer, sizeof old_header.customer, "%-8.8s", old_customer);
+  slcust_rec customer{};
+  int first_time = 1;
+  oi_customer_balance_credit(&old_header, &customer, invoice_customer_handle(), !credit(document->mode),
+                             &first_time, document->counted_value, 0, 0);
+}
+
+invoice_credit_result run_credit_check(const invoice_entry_run& run, invoice_document* document, double total) {
+  invoice_credit_request request;
+  request.header = &document->header;
+  request.document_total = total;
+  request.counted_value = document->counted_value;
+  request.check_on = document->check_on;
+  const invoice_credit_result result = invoice_credit_check(run.settings.credit, request, document->customer);
+  ShowCreditCheckResults(document->header.customer_amount, result, document->currency.value_format);
+  return result;
+}
+
+void recount(invoice_document* document) {
+  int lines = 0, open = 0, back = 0, page = 0, pages = 0;
+  double value = 0;
+  oi_reset_totals(document->mode, &document->header, &document->totals, &document->currency, document->key,
+                  FileHandle(opdet_file, 1), &lines, &open, &back, &page, &pages, 0, 0, &value,
+                  &document->header_lp, &document->extension, 0);
+}
+
+// Reads the header again with its lock, its legal-paper row and its
+// before-image; the read's status.
+int reread_locked(invoice_document* document) {
+  int status;
+  while ((status = read_invoice_header(document->mode, document->key, true, &document->header,
+                                       &document->extension)) == dbstatus::locked)
+    fpopmsg("order_locked", document->key, 0);
+  if (status != 0) return status;
+  char lp_key[121];
+  std::snprintf(lp_key, sizeof lp_key, "%s", document->key);
+  lp_read(1, 1, lp_key, 1, &document->header_lp, lp_record::order_header);
+  AuditHeaderBefore(0, audit_kind_header, &document->header);
+  return 0;
+}
+
+void unlock_header() {
+  dbi_unlock(invoice_header_handle(), 0);
+  lp_unlock(1, lp_record::order_header);
+}
+
+// The totals after the lines: repricing by product discount, the order
+// discount, the recount.
+void after_details(invoice_document* document) {
+  fkeys("", 0);
+  const currency_ctx& currency = document->currency;
+  if (!UsingProject("DA0514") && SysKeyYes("OPPRODDISC", "10"))
+    oi_reprice_order(&document->totals, &document->header, FileHandle(opdscnt_file, 1), invoice_line_handle(),
+                     currency.value_decimals, currency.value_decimals, currency.value_format, &document->header_lp);
+  if (!SysKeyYes("OPORDDISC", "10"))
+    document->header.order_discount = 0;
+  else
+    oi_order_discount(&document->totals, &document->header, FileHandle(opdscnt_file, 1), 0,
+                      currency.value_decimals, currency.value_field, currency.value_format);
+  const double counted = document->counted_value;
+  recount(document);
+  document->counted_value = counted;
+}
+
+}  // namespace
+
+double credit_note_value(const char* number, double order_discount) {
+  return order_lines_total(number, FileHandle(opdet_file, 3)) + order_discount;
+}
+
+store_result store_invoice_header(invoice_entry_run* run, invoice_document* document) {
+  std::snprintf(document->key, sizeof document->key, "%-10.10s", document->header.order_no);
+  const int status = write_header(document);
+  if (status == dbstatus::duplicate) {
+    fpopmsg("order_just_used", 0);
+    return store_result::number_taken;
+  }
+  if (status != 0) {
+    fpopmsg("order_error", std::to_string(status).c_str(), 0);
+    finish(0);
+  }
+  if (document->existing) {
+    lp_write(lp_write_rewrite, 1, &document->header_lp, lp_record::order_header);
+    AuditHeaderAmend(0, audit_kind_header, &document->header);
+  } else {
+    lp_write(lp_write_new, 1, &document->header_lp, lp_record::order_header);
+    AuditHeaderCreate(audit_kind_header, &document->header);
+  }
+  const bool new_acn = !document->existing && (document->mode & order_mode::credits_invoice) && acn_features();
+  if (new_acn) {
+    document_lines_copy(document->extension.acn_from_order, document->key, "ACN", &document->extension);
+    int first_time = 1;
+    slcust_rec customer{};
+    oi_customer_balance_credit(&document->header, &customer, invoice_customer_handle(), 1, &first_time,
+                               credit_note_value(document->key, document->header.order_discount), 0,
+                               run->settings.credit.statistical_orders);
+  }
+  unlock_header();
+  if (reread_locked(document) != 0) return store_result::not_reread;
+  const bool was_new = !document->existing;
+  if (was_new) {
+    openform(oi_line_form());
+    run->line_form_open = true;
+    recount(document);
+  }
+  if (new_acn) document->existing = true;
+  closform("header_details");
+  const std::string old_customer = field_text(document->shown_customer, 8);
+  document->customer_changed = !was_new && !trimmed_right(old_customer).empty() &&
+                               old_customer != field_text(document->header.customer, 8);
+  if (document->customer_changed) {
+    old_customer_balance(document, old_customer.c_str());
+    run_credit_check(*run, document, 0);
+  }
+  return store_result::stored;
+}
+
+void enter_invoice_lines(invoice_entry_run* run, invoice_document* document) {
+  if (!run->line_form_open) {
+    openform(oi_line_form());
+    run->line_form_open = true;
+  }
+  invoice_order_context context(*run, document);
+  unlock_header();
+  order_lines_entry(context.get(), document->update_demand ? -1 : 0);
+
+  if (reread_locked(document) != 0) aborterr("Failed to write Audit Record (HD)");
+  after_details(document);
+  select_invoice_header_extensions(document->mode);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", document->key);
+  if (!FileRewritex(ophead_file, invoice_header_instance, -1, &document->header, &document->extension, key, 0,
+                    sizeof document->extension))
+    oi_system_error(*Geterrcode());
+  if (!credit(document->mode)) {
+    document->check_on = true;
+    if (run_credit_check(*run, document, document->totals.net_value).over) fpopmsg("cr_limit_exceeded", 0);
+  }
+  show_order_status("main", document->header.status, document->mode, document->header.hold_indicator);
+}

@@ -1,0 +1,354 @@
+// The header details form of invoice entry and its checks.
+#include "src/orderentry/invoice/invoice_header_details.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/core/messages.h"
+#include "platform/core/numbers.h"
+#include "platform/core/strings.h"
+#include "platform/core/dates.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/field_input.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
+#include "src/common/browses/warehouse_browse.h"
+#include "src/common/general_text.h"
+#include "src/cyclor/oi/oi_transaction_codes.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/orderentry/invoice/automatic_credit_notes.h"
+#include "src/orderentry/invoice/entry_fields.h"
+#include "src/pricing/currency/exchange_rate.h"
+#include "src/pricing/nominal/narratives.h"
+#include "src/pricing/prices/price_list_headers.h"
+#include "src/pricing/prices/price_tables.h"
+#include "src/pricing/settlement/settlement.h"
+#include "src/stock/rows/warehouse_table.h"
+
+namespace {
+
+constexpr const char* source = "invoice_entry";
+constexpr const char* form_name = "header_details";
+
+bool credit(unsigned mode) { return mode & order_mode::credit_note; }
+bool acn(unsigned mode) { return mode & order_mode::credits_invoice; }
+bool acn_features() { return UsingProject("DA0611") || UsingProject("DA0263"); }
+bool blank(const char* text, std::size_t width) { return blank_text(text, static_cast<int>(width)); }
+
+// The address block; false on F1.
+bool address_block(invoice_document* document) {
+  ophead_rec& header = document->header;
+  entry_field_list block(true);
+  for (int line = 0; line < 5; ++line) block.add("address", header.address[line], "S32", line + 1);
+  if (UsingProject("DA0820")) block.add("postcode", document->extension.postcode, "S10");
+  block.add("price_date", header.price_date, "D8");
+  for (int line = 0; line < 5; ++line)
+    putarray(form_name, "address", line + 1, field_text(header.address[line], 34).c_str(), 0);
+  putfield(form_name, "price_date", field_text(header.price_date, 8).c_str(), 0);
+  int start = 1;
+  for (;;) {
+    fkeys(fmsg("list_17", 0), 0);
+    setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
+    WRecordSourceLocation("GETARRAY", source, __LINE__);
+    block.enter(form_name, start);
+    setkeys(0);
+    const int key = *Getfnkey();
+    if (key == fkey::abandon) return false;
+    if (key != fkey::accept) continue;
+    if (blank(header.price_date, sizeof header.price_date)) {
+      fpopmsg("price_date_blank", 0);
+      start = block.number_of("price_date");
+      continue;
+    }
+    return true;
+  }
+}
+
+// The texts the detail fields are typed into and taken back from.
+struct detail_texts {
+  char smt_disc[24] = "";
+  char smt_days[12] = "";
+  char ex_rate[24] = "";
+  bool ex_rate_shown = false;
+};
+
+bool match_items_offered(const invoice_entry_run& run, const invoice_document& document) {
+  if (!acn(document.mode) || !acn_features() || run.settings.unlock_after) return false;
+  if (document.customer.no_item_match[0] == 'Y') return false;
+  char reference[12];
+  return invoice_still_open(document.extension.acn_from_order, reference) == -1;
+}
+
+void build_details(const invoice_entry_run& run, invoice_document* document, detail_texts* texts,
+                   entry_field_list* fields) {
+  ophead_rec& header = document->header;
+  ophead_xstruct& extension = document->extension;
+  const invoice_entry_settings& settings = run.settings;
+  fields->add("territory", header.territory, "S6");
+  fields->add("ind_class", header.class_, "S6");
+  fields->add("grid", header.region, "S6");
+  fields->add("due_date", header.due_date, "D8");
+  if (settings.settlement_discount && settings.intphase) fields->add("set_category", header.sett_terms, "S2");
+  if (settings.settlement_discount && !settings.intphase) {
+    std::snprintf(texts->smt_disc, sizeof texts->smt_disc, "%20.5f", header.smt_disc);
+    std::snprintf(texts->smt_days, sizeof texts->smt_days, "%10d", header.smt_days);
+    fields->add("smt_disc", texts->smt_disc, "N20.5");
+    fields->add("smt_days", texts->smt_days, "N10.0");
+  }
+  if (settings.consolidation) fields->add("consol_flag", header.consol_flag, "U1");
+  texts->ex_rate_shown = credit(document->mode) && !blank(document->currency.currency_code, 3) &&
+                         !UsingProject("DA0659") && FieldExistence("invoice_entry", form_name, "ex_rate_value");
+  static char rate_format[12];
+  if (texts->ex_rate_shown) {
+    std::snprintf(texts->ex_rate, sizeof texts->ex_rate, "%20.*f", current_rate.decimals, current_rate.rate);
+    std::snprintf(rate_format, sizeof rate_format, "N20.%d", current_rate.decimals);
+    putfield(form_name, "ex_rate", fmsg("ex_rate", 0), 0);
+    fields->add("ex_rate_value", texts->ex_rate, rate_format);
+  } else {
+    putfield(form_name, "ex_rate", "", "ex_rate_value", "", 0);
+  }
+  fields->add("price_list", header.price_list, "S3");
+  if (UsingProject("DA0370")) fields->add("vat_register", extension.vat_register, "S3");
+  fields->add("tran_code1", header.tran_code1, "S10");
+  fields->add("tran_code2", header.tran_code2, "S10");
+  fields->add("tran_code3", header.tran_code3, "S10");
+  if (settings.same_warehouse && settings.customer_warehouse) {
+    putfield(form_name, "wh_prompt", fmsg("wh_prompt", 0), 0);
+    fields->add("warehouse", header.warehouse, "S2");
+  }
+  fields->add("comment_only", header.comment_only, "U1");
+  fields->add("produce_invs", header.produce_invs, "U1");
+  fields->add("direct_debit", header.direct_debit, "U1");
+  fields->add("language", header.language_code, narrative_format("001"));
+  fields->add("delmeth", header.delmeth_code, narrative_format("002"));
+  fields->add("carrier", header.carrier_code, narrative_format("003"));
+  if (credit(document->mode) && acn_features())
+    fields->add("cust_return_code", extension.return_reason, narrative_format("070"));
+  if (match_items_offered(run, *document))
+    fields->add("match_items_flag", extension.match_items, "Y1");
+  else if (acn(document->mode))
+    putfield(form_name, "match_items_flag", extension.match_items, 0);
+  const bool invoice = !credit(document->mode);
+  if ((UsingProject("DA0476") && invoice) || UsingProject("DA0263"))
+    fields->add("order_type", extension.order_type, "S10");
+  if (UsingProject("DA0476") && invoice) fields->add("channel_number", extension.channel_number, "S10");
+  if (UsingProject("DA0740")) fields->add("calc_date", extension.calc_date, "D8");
+}
+
+void show_detail_prompts(const invoice_document& document) {
+  const char* currency = blank(document.currency.currency_code, 3) ? fmsg("local_currency", 0)
+                                                                    : document.currency.currency_code;
+  putfield(form_name, "currency", currency, "produce_invs_fld",
+           fmsg(credit(document.mode) ? "produce_credits" : "produce_invs", 0), 0);
+}
+
+// F2 on a detail field.
+void detail_lookup(invoice_document* document, const entry_field_list& fields, int at, const char* kinds) {
+  ophead_rec& header = document->header;
+  const std::string field = fields.name_at(at);
+  char description[80] = "";
+  if (field == "price_list") {
+    char key[121];
+    std::snprintf(key, sizeof key, "%-3.3s%30s", header.price_list, "");
+    if (price_list_pick(FileHandle(oplist_file_no, 1), key, 0)) copy_field(header.price_list, key, 3);
+  } else if (field == "carrier" || field == "delmeth" || field == "language") {
+    const char* type = field == "carrier" ? "003" : field == "delmeth" ? "002" : "001";
+    char* code = field == "carrier" ? header.carrier_code : field == "delmeth" ? header.delmeth_code
+                                                                                : header.language_code;
+    narrative_pick(type, code, description);
+  } else if (field == "cust_return_code") {
+    narrative_pick("070", document->extension.return_reason, description);
+  } else if (field == "order_type") {
+    narrative_pick("064", document->extension.order_type, description);
+  } else if (field == "set_category") {
+    sett_disc_browse(header.sett_terms, FileHandle(kCesettFile, 1));
+  } else if (field == "warehouse") {
+    stkwh_rec chosen{};
+    if (warehouse_browse(FileHandle(stkwh_file, 1), header.warehouse, &chosen) == -1)
+      copy_field(header.warehouse, chosen.warehouse, 2);
+  } else if (field.compare(0, 9, "tran_code") == 0) {
+    oi_tran_code_pick(&header, nullptr, fields.number_of("tran_code1"), fields.number_of("tran_code2"), 0, at, -1,
+                      kinds);
+  }
+}
+
+// The checks on accept: 0 when valid, else the field to go back to (its
+// refusal shown).
+int check_details(const invoice_entry_run& run, invoice_document* document, const detail_texts& texts,
+                  const entry_field_list& fields, const char* kinds) {
+  ophead_rec& header = document->header;
+  const invoice_entry_settings& settings = run.settings;
+  int failing = 0;
+  if (!oi_tran_codes_valid(&header, nullptr, fields.number_of("tran_code1"), fields.number_of("tran_code2"),
+                           fields.number_of("tran_code3"), &failing, run.settings.first_code_check, kinds))
+    return failing > 0 ? failing : fields.number_of("tran_code1");
+  if (settings.same_warehouse && settings.customer_warehouse && !blank(header.warehouse, sizeof header.warehouse)) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%-2.2s", header.warehouse);
+    stkwh_rec warehouse{};
+    if (!FileRead(stkwh_file, 1, "D", 1, key, 0, &warehouse, 0)) {
+      fpopmsg("bad_wh", field_text(header.warehouse, 2).c_str(), 0);
+      return fields.number_of("warehouse");
+    }
+  }
+  if (!blank(header.due_date, sizeof header.due_date) && datchk(header.due_date) < datchk(Getsysdate())) {
+    fpopmsg("date_invalid", 0);
+    return fields.number_of("due_date");
+  }
+  if (const char* refusal = price_list_refusal(header.price_list, document->currency.currency_code,
+                                               SysKeyYes("OPFOLIO", "10") != 0)) {
+    fpopmsg(refusal, field_text(header.price_list, 3).c_str(), 0);
+    return fields.number_of("price_list");
+  }
+  if (texts.ex_rate_shown) {
+    double rate = 0;
+    if (!exchange_rate_entry(texts.ex_rate, current_rate.decimals, &rate)) {
+      fpopmsg("invalid_ex_rate", 0);
+      return fields.number_of("ex_rate_value");
+    }
+    current_rate.rate = rate;
+  }
+  if (settings.consolidation && header.consol_flag[0] != 'O' && !blank(header.consol_flag, 1)) {
+    fpopmsg("invalid_cons_flag", 0);
+    return fields.number_of("consol_flag");
+  }
+  if (settings.settlement_discount && !settings.intphase) {
+    double percent = 0, days = 0;
+    if (numchk(texts.smt_disc, &percent, 5) != 0) {
+      fpopmsg("invalid_discount", 0);
+      return fields.number_of("smt_disc");
+    }
+    if (numchk(texts.smt_days, &days, 0) != 0 || days < 0) {
+      fpopmsg("invalid_days", 0);
+      return fields.number_of("smt_days");
+    }
+    header.smt_disc = percent;
+    header.smt_days = static_cast<std::int32_t>(days);
+  }
+  if (const char* refusal = header_flags_refusal(document->mode, header)) {
+    fpopmsg(refusal, 0);
+    const std::string message = refusal;
+    return fields.number_of(message == "inval_comonly"      ? "comment_only"
+                            : message == "inval_direct_deb" ? "direct_debit"
+                                                            : "produce_invs");
+  }
+  const struct {
+    const char* type;
+    const char* code;
+    const char* field;
+  } narratives[] = {{"001", header.language_code, "language"},
+                    {"002", header.delmeth_code, "delmeth"},
+                    {"003", header.carrier_code, "carrier"}};
+  for (const auto& narrative : narratives)
+    if (!narrative_check(narrative.type, narrative.code, 1, 1)) return fields.number_of(narrative.field);
+  if (credit(document->mode) && acn_features() &&
+      !narrative_check("070", document->extension.return_reason, 1, 1))
+    return fields.number_of("cust_return_code");
+  if (acn(document->mode) && acn_features() && blank(document->extension.match_items, 1)) {
+    fpopmsg("blank_match_items", 0);
+    return fields.number_of("match_items_flag");
+  }
+  if (UsingProject("DA0263") && !narrative_check("064", document->extension.order_type, 0, 1)) {
+    fpopmsg("invalid_ordertype", 0);
+    return fields.number_of("order_type");
+  }
+  return 0;
+}
+
+// The detail fields; false on F1 (back to the address block).
+bool detail_fields(const invoice_entry_run& run, invoice_document* document) {
+  ophead_rec& header = document->header;
+  detail_texts texts;
+  entry_field_list fields;
+  build_details(run, document, &texts, &fields);
+  if (!document->existing && !acn(document->mode))
+    for (const char* name : {"tran_code1", "tran_code2", "tran_code3"}) {
+      char* code = std::string(name) == "tran_code1"   ? header.tran_code1
+                   : std::string(name) == "tran_code2" ? header.tran_code2
+                                                       : header.tran_code3;
+      if (blank(code, 10)) getinitval(form_name, name, code, 11);
+    }
+  show_detail_prompts(*document);
+  char kinds[8] = "";
+  oi_tran_code_kinds(kinds);
+  int start = 1;
+  for (;;) {
+    fkeys(fmsg("list_129", 0), 0);
+    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
+    WRecordSourceLocation("GET", source, __LINE__);
+    fields.enter(form_name, start);
+    setkeys(0);
+    const int key = *Getfnkey();
+    start = *Getfieldnum() > 0 ? *Getfieldnum() : start;
+    if (key == fkey::abandon) return false;
+    if (key == fkey::lookup) {
+      detail_lookup(document, fields, start, kinds);
+      continue;
+    }
+    if (key != fkey::accept) continue;
+    for (const auto& [type, code, field] : {std::tuple{"001", header.language_code, "language_desc"},
+                                            std::tuple{"002", header.delmeth_code, "delmeth_desc"},
+                                            std::tuple{"003", header.carrier_code, "carrier_desc"}})
+      putfield(form_name, field, narrative_description(type, code), 0);
+    const int refused = check_details(run, document, texts, fields, kinds);
+    if (refused) {
+      start = refused;
+      continue;
+    }
+    putfield(form_name, "due_date", field_text(header.due_date, 8).c_str(), 0);
+    return true;
+  }
+}
+
+}  // namespace
+
+const char* header_flags_refusal(unsigned mode, const ophead_rec& header) {
+  const char comment = header.comment_only[0];
+  if (comment != 'N' && comment != 'Y') return "inval_comonly";
+  const char produce = header.produce_invs[0];
+  if (produce != 'N' && produce != 'Y') return credit(mode) ? "inval_prod_credits" : "inval_prod_invs";
+  const char debit = header.direct_debit[0];
+  if (debit != '\0' && debit != ' ' && debit != 'D') return "inval_direct_deb";
+  return nullptr;
+}
+
+const char* price_list_refusal(const char* list, const char* document_currency, bool mandatory) {
+  if (blank(list, 3)) return mandatory ? "mandatory_list" : nullptr;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-3.3s%30s", list, "");
+  price_list_rec row{};
+  if (!FileRead(oplist_file_no, 1, "D", 1, key, 0, &row, 0)) return "list_not_on_file";
+  const std::string base = field_text(SysKeyValue("BASECURR", "10"), 3);
+  std::string list_currency = field_text(row.key + 34, 3);
+  std::string currency = field_text(document_currency, 3);
+  if (trimmed_right(list_currency).empty()) list_currency = base;
+  if (trimmed_right(currency).empty()) currency = base;
+  return trimmed_right(list_currency) == trimmed_right(currency) ? nullptr : "different_currency";
+}
+
+bool exchange_rate_entry(const char* text, int decimals, double* rate) {
+  double value = 0;
+  if (numchk(text, &value, decimals) != 0) return false;
+  *rate = value <= 0 ? 1 : value;
+  return true;
+}
+
+header_details_result header_details(invoice_entry_run* run, invoice_document* document) {
+  openform(form_name);
+  for (;;) {
+    if (!address_block(document)) {
+      closform(form_name);
+      return header_details_result::back_to_main;
+    }
+    if (detail_fields(*run, document)) return header_details_result::accepted;
+  }
+}

@@ -1,0 +1,29 @@
+// The header details of invoice entry (form "header_details"): the address
+// block, then the analysis codes, due date, settlement terms, price list,
+// transaction codes, flags, narrative codes and document links, each
+// checked before the header is stored.
+#pragma once
+
+#include "src/orderentry/invoice/invoice_document.h"
+#include "src/orderentry/invoice/invoice_entry_run.h"
+
+enum class header_details_result {
+  back_to_main,  // F1 in the address block
+  accepted,
+};
+
+header_details_result header_details(invoice_entry_run* run, invoice_document* document);
+
+// The refusal of the detail flags, or null: comment only and produce
+// documents "N" or "Y", direct debit blank or "D".
+const char* header_flags_refusal(unsigned mode, const ophead_rec& header);
+
+// The refusal of a price list for the document currency, or null: a listed
+// code must have a header row in oplist.m whose currency equals the
+// document's (either side blank meaning the base currency); an empty one is
+// refused when a list is mandatory.
+const char* price_list_refusal(const char* list, const char* document_currency, bool mandatory);
+
+// An exchange rate typed on a foreign credit document: false when it is no
+// number; a rate of zero or less is taken as 1.
+bool exchange_rate_entry(const char* text, int decimals, double* rate);

@@ -1,0 +1,419 @@
+// The header form of invoice entry: entry, the customer look-up, the
+// automatic credit note from an invoice, and the checks and defaults of F9.
+#include "src/orderentry/invoice/invoice_header_entry.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/messages.h"
+#include "platform/core/strings.h"
+#include "platform/core/times.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
+#include "platform/screen/field_input.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
+#include "src/common/browses/customer_browse.h"
+#include "src/common/browses/warehouse_browse.h"
+#include "src/common/general_text.h"
+#include "src/cyclor/load/order_load_settings.h"
+#include "src/cyclor/oi/oi_currency.h"
+#include "src/cyclor/oi/oi_transaction_codes.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/orderentry/invoice/automatic_credit_notes.h"
+#include "src/orderentry/invoice/document_selection.h"
+#include "src/orderentry/invoice/entry_fields.h"
+#include "src/orderentry/invoice/invoice_document_delete.h"
+#include "src/orderentry/invoice/invoice_credit_check.h"
+#include "src/orderlines/despatch_hold.h"
+#include "src/orderlines/order_status_text.h"
+#include "src/pricing/periods/periods.h"
+#include "src/pricing/postcode_address.h"
+#include "src/pricing/purchase_user_restrictions.h"
+#include "src/pricing/reference/authorisation_lists.h"
+#include "src/pricing/settlement/settlement.h"
+#include "src/stock/credit/customer_credit.h"
+#include "src/stock/rows/warehouse_table.h"
+
+namespace {
+
+constexpr const char* source = "invoice_entry";
+
+bool credit(unsigned mode) { return mode & order_mode::credit_note; }
+bool acn(unsigned mode) { return mode & order_mode::credits_invoice; }
+bool blank(const char* text, std::size_t width) { return blank_text(text, static_cast<int>(width)); }
+bool acn_features() { return UsingProject("DA0611") || UsingProject("DA0263"); }
+
+char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+void set_flag(char (&flag)[2], char c) {
+  flag[0] = upper(c);
+  flag[1] = '\0';
+}
+
+// The fields of form "main" offered for the document, in entry order, and
+// the rate-at-date answer typed with them.
+struct header_form {
+  entry_field_list fields;
+  char ex_rate[3] = "";
+
+  int number_of(const char* name) const { return fields.number_of(name); }
+  const char* name_at(int number) const { return fields.name_at(number); }
+  void add(const char* name, char* buffer, const char* format) { fields.add(name, buffer, format); }
+};
+
+void build_form(const invoice_entry_run& run, invoice_document* document, header_form* form) {
+  ophead_rec& header = document->header;
+  form->add("date_received", header.date_received, "D8");
+  form->add("date_despatched", header.date_despatched, "D8");
+  form->add("customer_order", header.customer_order, "S20");
+  if (!document->existing || run.settings.amend_customer) form->add("customer_number", header.customer, "S8");
+  form->add("cust_alpha", header.cust_alpha, "S8");
+  form->add("ship_site", header.ship_site, "U2");
+  if (run.settings.intphase) {
+    form->add("short_name", header.short_name, "S3");
+    form->add("effective_date", header.effective_date, "D8");
+    form->add("effdate_ex_rate", form->ex_rate, "U2");
+  }
+  if (run.settings.warehouse_prompt) form->add("warehouse", header.warehouse, "S2");
+}
+
+const char* key_bar(const invoice_document& document) {
+  if (document.existing) return fmsg("list_3", 0);
+  if (credit(document.mode) && acn_features() && !acn(document.mode)) return fmsg("list_2a", 0);
+  return fmsg("list_2", 0);
+}
+
+// The customer look-up: a chosen customer's code into the form; without a
+// choice a new document's addresses blanked, an existing one's customer
+// shown again.
+int customer_lookup(invoice_document* document, const header_form& form) {
+  char code[121];
+  std::snprintf(code, sizeof code, "%s", field_text(document->header.customer, 8).c_str());
+  slcust_rec chosen{};
+  const int picked = customer_browse(FileHandle(slcust_file_no, 1), code, fmsg("customers", 0), 0, 0, "", 0, 0, 0,
+                                     &chosen);
+  closform("header_details");
+  if (picked == 1) {
+    copy_field(document->header.customer, code, 8);
+    if (blank(code, 8)) std::memset(document->header.cust_alpha, 0, sizeof document->header.cust_alpha);
+    putfield("main", "customer_number", document->header.customer, "cust_alpha", document->header.cust_alpha, 0);
+    return form.number_of("customer_number");
+  }
+  if (!document->existing) {
+    for (int line = 1; line <= 5; ++line) putarray("main", "address", line, "", 0);
+  } else {
+    ophead_rec stored{};
+    ophead_xstruct extension{};
+    if (read_invoice_header(document->mode, document->key, false, &stored, &extension) == 0) {
+      copy_field(document->header.customer, stored.customer, 8);
+      putfield("main", "customer_number", document->header.customer, 0);
+    }
+  }
+  return form.number_of("cust_alpha");
+}
+
+// A refusal on a field: the message shown, the cursor's field returned.
+int refuse(const header_form& form, const char* field, const char* message, const char* text = nullptr) {
+  fpopmsg(message, text, 0);
+  return form.number_of(field);
+}
+
+// The despatch-hold warning of a new document; false when the operator
+// answers F1.
+bool hold_warning_accepted(invoice_document* document, despatch_hold_ctx* hold) {
+  const std::string customer = field_text(document->header.customer, 8);
+  const int held = despatch_held_check(document->key, customer.c_str(), hold, -1);
+  if (held == despatch_hold::not_held) return true;
+  std::string text;
+  if (held == despatch_hold::despatch_customer_held) {
+    text = fmsg("held_warn_cust", customer.c_str());
+  } else if (held == despatch_hold::invoice_customer_held) {
+    text = fmsg("held_warn_cinv", customer.c_str(), field_text(document->customer.customer_inv, 8).c_str());
+  } else {
+    text = fmsg("cust_not_found", customer.c_str());
+  }
+  allowkey(fkey::abandon, fkey::accept, 0);
+  const int key = poplist(text.c_str(), join_msgs("9", "1", nullptr), nullptr);
+  return key != fkey::abandon;
+}
+
+// The effective date and its period (with intphase_check); 0 when valid,
+// else the refusal was shown.
+bool effective_date_valid(const invoice_entry_run& run, ophead_rec* header) {
+  if (blank(header->effective_date, sizeof header->effective_date)) {
+    if (!run.settings.effective_date_blank) copy_field(header->effective_date, Getsysdate(), 8);
+  }
+  if (blank(header->effective_date, sizeof header->effective_date)) {
+    std::memset(header->period, 0, sizeof header->period);
+    std::memset(header->year, 0, sizeof header->year);
+    putfield("main", "period", "", "year", "", 0);
+    return true;
+  }
+  char period[8] = "", year[8] = "";
+  if (period_of_date(header->effective_date, period, year) == 0) {
+    fpopmsg("post_period_error", 0);
+    return false;
+  }
+  copy_field(header->period, period, 2);
+  std::snprintf(header->year, sizeof header->year, "%4d", full_year(std::atoi(year)));
+  putfield("main", "period", header->period, "year", header->year, 0);
+  return true;
+}
+
+// The credit limit converted into a foreign document currency, unless the
+// credit check works in the local currency or the limit is special.
+double limit_in_document_currency(const invoice_document& document, double limit) {
+  if (limit == -1 || limit == -2 || blank(document.currency.currency_code, 3)) return limit;
+  if (SysKeyYes("SLCREDGEN", "10") || (UsingDA0417() && UsingDA0799())) return limit;
+  return ConvertCreditLimit(limit, document.currency.currency_code);
+}
+
+bool read_account(const char* account, slcust_rec* row) {
+  if (blank(account, 8)) return false;
+  const std::string key = fit_text(account, 8);
+  return FileGetRow(slcust_file_no, 1, key.c_str(), row, nullptr, 0, 0) == 1;
+}
+
+// F9 on form "main": 0 when the header is valid, else the field to go back to.
+int validate_header(invoice_entry_run* run, invoice_document* document, despatch_hold_ctx* hold,
+                    header_form& form) {
+  ophead_rec& header = document->header;
+  const invoice_entry_settings& settings = run->settings;
+  for (int line = 1; line <= 5; ++line) putarray("main", "address", line, "", 0);
+  if (!read_document_customer(document, header.customer))
+    return refuse(form, "customer_number", "cust_not_on_file", field_text(header.customer, 8).c_str());
+  const slcust_rec& customer = document->customer;
+  const std::string account = field_text(header.customer, 8);
+  if (UsingProject("DA0432") && document->customer_extension.internal[0] == 'Y' &&
+      !po_user_location_ok(document->customer_extension.location))
+    return refuse(form, "customer_number", "user_not_auth_cust", account.c_str());
+  if (UsingProject("DA0555") && !slcustz_absent(account.c_str()))
+    return refuse(form, "customer_number", "not_auth_cust", account.c_str());
+  if (settings.intphase && !effective_date_valid(*run, &header)) return form.number_of("effective_date");
+  if (form.ex_rate[0] == '\0' || form.ex_rate[0] == ' ') std::snprintf(form.ex_rate, sizeof form.ex_rate, "N");
+  if (!document->existing && !acn(document->mode) && !hold_warning_accepted(document, hold))
+    return form.number_of("customer_number");
+  if (!UsingProject("DA0820")) postcode_address(&document->customer, "OP");
+  header.customer_amount = customer.credit_limit;
+
+  document->customer_changed =
+      document->existing && field_text(document->shown_customer, 8) != field_text(header.customer, 8);
+  if ((!document->existing || document->customer_changed) && !acn(document->mode)) {
+    header_from_customer(document->mode, customer, document->customer_changed, &header);
+    header_settlement_terms(settings, customer, &header);
+    char kinds[8] = "";
+    oi_tran_code_kinds(kinds);
+    oi_tran_code_defaults(&header, nullptr, &customer, "header_details", kinds);
+    set_flag(header.direct_debit, customer.direct_debit[0]);
+    if (settings.same_warehouse && settings.customer_warehouse) copy_field(header.warehouse, customer.warehouse, 2);
+  }
+  if (blank(header.customer_inv, sizeof header.customer_inv)) copy_field(header.customer_inv, header.customer, 8);
+  if (blank(header.customer_stat, sizeof header.customer_stat))
+    copy_field(header.customer_stat, header.customer_inv, 8);
+
+  slcust_rec related{};
+  if (!read_account(header.customer_stat, &related)) {
+    fpopmsg("stat_add_not_found", field_text(header.customer_stat, 8).c_str(), 0);
+    return form.number_of("customer_number");
+  }
+  header.customer_amount = limit_in_document_currency(*document, related.credit_limit);
+  if (!read_account(header.customer_inv, &related)) {
+    fpopmsg("inv_add_not_found", field_text(header.customer_inv, 8).c_str(), 0);
+    return form.number_of("customer_number");
+  }
+  if (settings.warehouse_prompt && !blank(header.warehouse, sizeof header.warehouse)) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%-2.2s", header.warehouse);
+    stkwh_rec warehouse{};
+    if (!FileRead(stkwh_file, 1, "D", 1, key, 0, &warehouse, 0))
+      return refuse(form, "warehouse", "bad_wh", field_text(header.warehouse, 2).c_str());
+  }
+  return 0;
+}
+
+// After F9 was accepted: the header details shown, a new document made "7",
+// invoices credit-checked. false when the credit stop refuses the invoice.
+bool after_acceptance(invoice_entry_run* run, invoice_document* document) {
+  ophead_rec& header = document->header;
+  putfield("main", "cust_alpha", header.cust_alpha, 0);
+  for (int line = 0; line < 5; ++line)
+    putarray("main", "address", line + 1, field_text(header.address[line], 34).c_str(), 0);
+  std::snprintf(document->shown_customer, sizeof document->shown_customer, "%.10s", header.customer);
+  if (!document->existing) {
+    set_row_text(header.status, "7");
+    set_row_text(header.hold_indicator, acn(document->mode) ? "H" : "");
+  }
+  if (!credit(document->mode)) {
+    document->check_on = !document->existing;
+    invoice_credit_request request;
+    request.header = &header;
+    request.document_total = document->totals.net_value;
+    request.counted_value = document->counted_value;
+    request.check_on = document->check_on;
+    const invoice_credit_result result = invoice_credit_check(run->settings.credit, request, document->customer);
+    document->over_limit = result.over;
+    ShowCreditCheckResults(header.customer_amount, result, document->currency.value_format);
+    if (!document->existing && result.over) {
+      if (run->settings.stop_over_limit) {
+        fpopmsg("credit_stopped_cust", 0);
+        return false;
+      }
+      fpopmsg("cr_limit_exceeded", 0);
+    }
+  }
+  show_order_status("main", header.status, document->mode, header.hold_indicator);
+  if (!document->existing && !acn(document->mode)) choose_price_date(run->settings.price_date_rule, &header);
+  return true;
+}
+
+// F1 on a new credit note that names an invoice: the invoice's link to it
+// is cleared again.
+void abandon(invoice_document* document) {
+  if (acn_features() && !document->existing) acn_unlink_invoice(&document->extension);
+}
+
+// F4: the invoice a new credit note credits; true when one was taken.
+bool take_credited_invoice(invoice_document* document) {
+  openform("acn_from_invoice");
+  const int taken = acn_invoice_prompt(invoice_header_handle(), &document->header, &document->extension);
+  closform("acn_from_invoice");
+  if (taken != -1) return false;
+  std::memset(document->header.consol_flag, 0, sizeof document->header.consol_flag);
+  document->mode |= order_mode::credits_invoice;
+  read_document_customer(document, document->header.customer);
+  return true;
+}
+
+}  // namespace
+
+void choose_price_date(char rule, ophead_rec* header) {
+  const char* date = rule == 'D'   ? header->date_despatched
+                     : rule == 'E' ? header->date_entered
+                     : rule == 'Q' ? header->date_required
+                     : rule == 'R' ? header->date_received
+                                   : nullptr;
+  if (date) copy_field(header->price_date, date, 8);
+}
+
+void header_from_customer(unsigned mode, const slcust_rec& customer, bool customer_changed, ophead_rec* header) {
+  copy_field(header->address[0], customer.name, 33);
+  for (int line = 0; line < 4; ++line) copy_field(header->address[line + 1], customer.address[line], 33);
+  if (blank(header->cust_alpha, sizeof header->cust_alpha) || customer_changed)
+    copy_field(header->cust_alpha, customer.alpha, 8);
+  copy_field(header->customer_inv, customer.customer_inv, 8);
+  copy_field(header->customer_stat, customer.customer_stat, 8);
+  copy_field(header->customer_grp, customer.customer_third, 8);
+  copy_field(header->vat_exemption, customer.vat_code, 1);
+  copy_field(header->territory, customer.territory, 6);
+  copy_field(header->class_, customer.class_, 6);
+  copy_field(header->region, customer.grid, 6);
+  copy_field(header->language_code, customer.language_code, 10);
+  copy_field(header->delmeth_code, customer.delmeth_code, 10);
+  copy_field(header->carrier_code, customer.carrier_code, 10);
+  copy_field(header->price_list, customer.price_list, 3);
+  copy_field(header->vat_type, customer.tax_class, 10);
+  copy_field(header->discount_code, customer.discount_code, 4);
+  copy_field(header->credit_cat, customer.payment_category, 1);
+  set_flag(header->consol_flag, customer.consolidation[0]);
+  set_flag(header->comment_only, customer.comment_only[0]);
+  set_flag(header->produce_invs, customer.produce_invs[0]);
+  if (!credit(mode)) {
+    copy_field(header->customer_code_901, customer.ship_901, 10);
+    copy_field(header->customer_code_912, customer.ship_912, 10);
+    set_flag(header->ship_flag, customer.ship_note[0] == 'H' ? 'Y' : customer.ship_note[0]);
+    for (int code = 0; code < 4; ++code) copy_field(header->customer_codes[code], customer.ship_codes[code], 10);
+  }
+}
+
+void header_settlement_terms(const invoice_entry_settings& settings, const slcust_rec& customer, ophead_rec* header) {
+  if (settings.intphase) {
+    copy_field(header->sett_terms, customer.sett_code, 2);
+    cesett_rec row{};
+    const bool found = sett_disc_read(header->sett_terms, FileHandle(kCesettFile, 1), &row) == 1;
+    header->smt_disc = found ? row.rates[0] : 0;
+    header->smt_days = found ? row.days[0] : 0;
+    for (int tier = 0; tier < 3; ++tier) {
+      header->sett_days[tier] = found ? row.days[tier + 1] : 0;
+      header->sett_pct[tier] = found ? row.rates[tier + 1] : 0;
+    }
+    return;
+  }
+  header->smt_disc = settings.settlement_pct;
+  header->smt_days = settings.settlement_days;
+  if (!settings.settlement_discount || blank(customer.sett_code, sizeof customer.sett_code)) return;
+  char name[16];
+  std::snprintf(name, sizeof name, "OPSMTPC%s", field_text(customer.sett_code, sizeof customer.sett_code).c_str());
+  if (SysKeyExists(name)) settlement_key_terms(GetSysKeyQuiet(name), &header->smt_disc, &header->smt_days);
+}
+
+header_entry_result header_entry(invoice_entry_run* run, invoice_document* document, despatch_hold_ctx* hold) {
+  header_form form;
+  build_form(*run, document, &form);
+  const bool f4_offered = !document->existing && credit(document->mode) && acn_features() && !acn(document->mode);
+  int start = 1;
+  for (;;) {
+    fkeys(key_bar(*document), 0);
+    if (f4_offered && !acn(document->mode))
+      setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f4, 1, fkey::accept, 1, 0);
+    else if (document->existing)
+      setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f5, 1, fkey::accept, 1, 0);
+    else
+      setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
+    WRecordSourceLocation("VALIDGET", source, __LINE__);
+    form.fields.enter("main", start);
+    setkeys(0);
+    const int key = *Getfnkey();
+    const int at = *Getfieldnum() > 0 ? *Getfieldnum() : start;
+    start = at;
+    if (key == fkey::abandon) {
+      abandon(document);
+      return header_entry_result::abandoned;
+    }
+    if (key == fkey::lookup) {
+      const std::string field = form.name_at(at);
+      if (field == "warehouse") {
+        stkwh_rec chosen{};
+        if (warehouse_browse(FileHandle(stkwh_file, 1), document->header.warehouse, &chosen) == -1) {
+          copy_field(document->header.warehouse, chosen.warehouse, 2);
+          putfield("main", "warehouse", document->header.warehouse, 0);
+        }
+      } else if (field != "short_name") {
+        start = customer_lookup(document, form);
+      }
+      continue;
+    }
+    if (key == fkey::f5 && document->existing) {
+      if (delete_invoice_document(run, document)) return header_entry_result::abandoned;
+      continue;
+    }
+    if (key == fkey::f4) {
+      if (!take_credited_invoice(document)) continue;
+      show_document_header(*run, *document);
+    } else if (key != fkey::accept) {
+      continue;
+    }
+    const int refused = validate_header(run, document, hold, form);
+    if (refused) {
+      start = refused;
+      continue;
+    }
+    if (!after_acceptance(run, document)) {
+      start = 1;
+      continue;
+    }
+    return header_entry_result::accepted;
+  }
+}

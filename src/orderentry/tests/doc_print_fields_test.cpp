@@ -1,0 +1,103 @@
+// The print fields of order documents: the header fields declared in their
+// fixed order, the groups a mask leaves out, legal paper's single shipper,
+// empty excise and package slots, and the package and weight texts.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/core/print.h"
+#include "src/orderentry/invoice/print_fields/doc_print_fields.h"
+#include "tools/run_company.h"
+
+namespace {
+
+std::vector<std::string> declared(int count) {
+  std::vector<std::string> names;
+  for (int n = 1; n <= count; ++n) {
+    std::string name;
+    int element = 0;
+    if (!BoundField(n, &name, &element)) break;
+    names.push_back(element ? name + "." + std::to_string(element) : name);
+  }
+  return names;
+}
+
+bool has(const std::vector<std::string>& names, const std::string& name) {
+  for (const std::string& n : names)
+    if (n == name) return true;
+  return false;
+}
+
+ophead_rec header_with_packages() {
+  ophead_rec header{};
+  header.shipping_figure = 12;
+  header.shipping_amount = 3.5;
+  return header;
+}
+
+}  // namespace
+
+TEST(DocPrintFields, AZeroMaskLeavesOutShippersGroupReferenceAndShipSite) {
+  const fixture::RunCompany company("system LEGALPAPER \"NONE\"\n", "doc-print-mask");
+  ophead_rec header = header_with_packages();
+  doc_print_rec record;
+  doc_shipping_details_load(&header, &record);
+  EXPECT_EQ(std::string(record.total_packages), "                  12");
+  EXPECT_EQ(std::string(record.shipping_weight), "             3.50000");
+  const doc_print_mask none{{0, 0, 0}, 0, 0};
+  int counter = 0;
+  doc_header_print_fields(&header, &record, &counter, &none, 1);
+  const std::vector<std::string> names = declared(counter);
+  const std::vector<std::string> expected = {"payer_reference", "payer_ref_desc", "payer_response",
+                                             "payer_resp_desc", "shipdept",       "pay_meth",
+                                             "pay_meth_desc",   "tel",            "fax",
+                                             "delreason",       "delreason_desc", "shiptext",
+                                             "appear",          "totpack",        "shipwt"};
+  EXPECT_EQ(names, expected);
+
+  // Without the mask flag every group follows.
+  counter = 0;
+  doc_header_print_fields(&header, &record, &counter, &none, 0);
+  const std::vector<std::string> all = declared(counter);
+  for (const char* name : {"shipper1", "shipper2_address.5", "shipper3_name", "group_ref", "groupref_address.1",
+                           "ship_site", "shipsite_address.5"})
+    EXPECT_TRUE(has(all, name)) << name;
+}
+
+// (The legal-paper mode is held for the run: each case is a test of its own.)
+TEST(DocPrintFields, LegalPaperDeclaresOnlyTheFirstShipper) {
+  const fixture::RunCompany company("system LEGALPAPER \"INVOICE\"\n", "doc-print-legal");
+  ophead_rec header = header_with_packages();
+  doc_print_rec record;
+  int counter = 0;
+  doc_header_print_fields(&header, &record, &counter, nullptr, 0);
+  const std::vector<std::string> names = declared(counter);
+  EXPECT_TRUE(has(names, "shipper1"));
+  EXPECT_FALSE(has(names, "shipper2"));
+  EXPECT_FALSE(has(names, "shipper3_address.1"));
+}
+
+TEST(DocPrintFields, EmptyExciseAndPackageSlotsKeepTheirElements) {
+  const fixture::RunCompany company("system LEGALPAPER \"INDIA\"\n", "doc-print-india");
+  ophead_rec header = header_with_packages();
+  doc_print_rec record;
+  char codes[4][28] = {"E1", "}", "E3", "}"};
+  record.excise_codes = codes;
+  std::snprintf(record.package_codes[0], 11, "}");
+  std::snprintf(record.package_codes[1], 11, "BOX");
+  std::snprintf(record.package_codes[2], 11, "}");
+  std::snprintf(record.package_codes[3], 11, "}");
+  int counter = 0;
+  doc_header_print_fields(&header, &record, &counter, nullptr, 0);
+  const std::vector<std::string> names = declared(counter);
+  EXPECT_TRUE(has(names, "excise_code.1"));
+  EXPECT_FALSE(has(names, "excise_code.2"));
+  EXPECT_TRUE(has(names, "excise_code.3"));
+  EXPECT_TRUE(has(names, "excisable_value.3"));
+  EXPECT_FALSE(has(names, "package_code.1"));
+  EXPECT_TRUE(has(names, "package_code.2"));
+  EXPECT_TRUE(has(names, "tax_address6"));
+  EXPECT_TRUE(has(names, "total_excisable"));
+}

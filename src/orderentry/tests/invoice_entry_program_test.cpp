@@ -1,0 +1,503 @@
+// The program "invoice_entry" run from keystroke scripts: its mode and
+// batch refusals, its place in the invoicing lock, the documents the number
+// prompt admits, the header form's customer checks and credit check, and
+// the automatic credit note of an invoice.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "platform/core/sysrec.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_orders.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/orderentry/invoice/invoice_entry_lock.h"
+#include "src/salesledger/slcust_table.h"
+#include "src/stock/rows/stock_table.h"
+#include "tools/program_run.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// Customers: C1 (limit 1000, statistical customer C1), NOSTAT (a statistical
+// customer that is missing), STOP (credit stopped); C1 has 100 of open
+// orders. Documents: 000011 an
+// invoice at "7" of C1, 000012 deleted, 000013 invoiced, 000014 invoiced
+// with a ship note to print, CN000015 a credit note at "7", 000017 an
+// invoice that can be credited.
+const char* const company_rows = R"(
+system OPVATCODE "V20"
+system OPLASTINO "000020"
+system OPLASTORD "000040"
+system OPEFFDATE "BLANK"
+system OPTRANCO1 "NO"
+table cevat.m
+row
+  0 "V20"
+  36 20.0
+table oplist.m
+table stmem.m
+table stkhst.m
+table opmem.m
+table slcust.m
+row
+  customer "C1"
+  alpha "FIRST"
+  name "First Customer"
+  customer_inv "C1"
+  customer_stat "C1"
+  credit_limit 1000.0
+  order_balance 100.0
+  456 "Y"
+  458 "N"
+row
+  customer "NOSTAT"
+  alpha "NOSTAT"
+  name "No Statistics"
+  customer_inv "NOSTAT"
+  customer_stat "GONE"
+  credit_limit 1000.0
+row
+  customer "STOP"
+  alpha "STOP"
+  name "Stopped Customer"
+  customer_inv "STOP"
+  customer_stat "STOP"
+  credit_limit -1.0
+table slitem.m
+table ophead.m
+row
+  order_no "000011"
+  customer "C1"
+  cust_alpha "FIRST"
+  32 "First Customer"
+  status "7"
+row
+  order_no "000012"
+  status "9"
+row
+  order_no "000013"
+  status "8"
+row
+  order_no "000014"
+  status "8"
+  747 "Y"
+row
+  order_no "CN000015"
+  customer "C1"
+  status "7"
+row
+  order_no "000017"
+  customer "C1"
+  cust_alpha "FIRST"
+  32 "First Customer"
+  status "8"
+  354 "INV17"
+  519 "01/03/25"
+  541 "N"
+  545 "Y"
+table opheadn.m
+table opdetn.m
+)";
+
+// Warehouse 01 and product P1 with 10 in stock at 5 each.
+const char* const stock_rows = R"(
+table stkwh.m
+row
+  0 "01"
+  4 "Main warehouse"
+table stock.m
+row
+  warehouse "01"
+  product "P1"
+  description "Product one"
+  unit "EACH"
+  qty_in_stock 10.0
+  average_cost 5.0
+table stque.m
+table stalloc.m
+table sthsts.m
+)";
+
+// The ledger currency without the stock decimals the stock settings give.
+std::string currency_rows() {
+  std::string rows(ledger_currency);
+  for (const char* line : {"system STQTYDEC \"2\"\n", "system STVALDEC \"2\"\n"})
+    rows.erase(rows.find(line), std::strlen(line));
+  return rows;
+}
+
+// The company with more settings and tables, then the order lines given.
+std::string company_text(const std::string& more = "", const std::string& lines = "") {
+  return std::string(library_stock_settings) + currency_rows() + company_rows + more + "table opdet.m\n" + lines;
+}
+
+fixture::ProgramRun invoice_entry(const fixture::RunCompany& company, const std::string& argument,
+                                  const std::string& keys) {
+  return fixture::run_suite(company.path(), "op:invoice_entry " + argument, keys, "CYCLOR_NOW='2025-03-10 10:00:00'");
+}
+
+bool shows(const fixture::ProgramRun& run, const char* text) { return run.capture.find(text) != std::string::npos; }
+
+std::string lock_state() {
+  sysdir_rec row{};
+  int status = 0;
+  syskey(invoice_lock_key, syskey_quiet, reinterpret_cast<char*>(&row), &status);
+  return status < 0 ? "<missing>" : std::string(row.value);
+}
+
+bool read_header(const char* number, ophead_rec* header, ophead_xstruct* extension) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", number);
+  FXSelect(ophead_file, -1);
+  return FileReadx(ophead_file, 3, -1, "D", 1, key, 0, header, extension, 0, 0, sizeof *extension) != 0;
+}
+
+}  // namespace
+
+TEST(InvoiceEntryProgram, OnlyTheModesIcAndRAreAccepted) {
+  for (const char* argument : {"X", "\"\"", "i"}) {
+    SCOPED_TRACE(argument);
+    const fixture::RunCompany company(company_text(), "ie-mode");
+    const fixture::ProgramRun run = invoice_entry(company, argument, "<ENTER>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_TRUE(shows(run, "The mode of invoice entry must be I, C or R")) << run.capture;
+    EXPECT_EQ(lock_state(), "<missing>");
+  }
+  for (const auto& [argument, prompt] : {std::pair{"I", "Invoice number"}, std::pair{"C", "Credit note number"},
+                                         std::pair{"R NO_VPN", "Credit reclaim number"}}) {
+    SCOPED_TRACE(argument);
+    const fixture::RunCompany company(company_text(), "ie-mode-ok");
+    const fixture::ProgramRun run = invoice_entry(company, std::string("\"") + argument + "\"", "<F1>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_TRUE(shows(run, prompt)) << run.capture;
+  }
+}
+
+TEST(InvoiceEntryProgram, InvoiceBatchMustBeginSiAndFitSixCharacters) {
+  struct Case {
+    const char* batch;
+    bool refused;
+  };
+  for (const Case& c : {Case{"SX01", true}, Case{"SI12345", true}, Case{"SI1234", false}, Case{"user", false}}) {
+    SCOPED_TRACE(c.batch);
+    const fixture::RunCompany company(
+        company_text(std::string("system OPINSTINV \"YES\"\nsystem OPIBATCH \"") + c.batch + "\"\n"), "ie-batch");
+    const fixture::ProgramRun run = invoice_entry(company, "I", c.refused ? "<ENTER>\n" : "<F1>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    const std::string refusal = std::string("Invoice batch ") + c.batch + " must begin SI";
+    EXPECT_EQ(shows(run, refusal.c_str()), c.refused) << run.capture;
+    // The place the run took is given back however it ended.
+    EXPECT_EQ(lock_state(), "");
+  }
+}
+
+TEST(InvoiceEntryProgram, TheRunSharesTheInvoicingLockAndGivesItsPlaceBack) {
+  // Another run holds one place: this one joins and leaves it at one.
+  {
+    const fixture::RunCompany company(company_text("system OPINVLOCK \"LOCK             1\"\n"), "ie-lock-shared");
+    const fixture::ProgramRun run = invoice_entry(company, "I", "<F1>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_EQ(lock_state(), "LOCK             1");
+  }
+  // An exclusive holder refuses the run before its number prompt.
+  {
+    const fixture::RunCompany company(company_text("system OPINVLOCK \"EXCLUSIVE paul    tty7        \"\n"),
+                                      "ie-lock-held");
+    const fixture::ProgramRun run = invoice_entry(company, "I", "<ENTER>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_TRUE(shows(run, "is in use by paul")) << run.capture;
+    EXPECT_FALSE(shows(run, "Invoice number")) << run.capture;
+    EXPECT_EQ(lock_state(), "EXCLUSIVE paul    tty7        ");
+  }
+}
+
+namespace {
+
+// Two runs at real terminals under tmux, so that both wait at the number
+// prompt at once.
+class TerminalRuns {
+ public:
+  explicit TerminalRuns(std::string directory)
+      : socket_("invoice_entry_" + std::to_string(getpid())), directory_(std::move(directory)) {}
+  ~TerminalRuns() { tmux("kill-server"); }
+  TerminalRuns(const TerminalRuns&) = delete;
+  TerminalRuns& operator=(const TerminalRuns&) = delete;
+
+  int tmux(const std::string& args) const {
+    return std::system(("tmux -f /dev/null -L " + socket_ + " " + args + " >/dev/null 2>&1").c_str());
+  }
+  // Starts a run in its own window; its exit status goes to "<name>.rc".
+  bool start(const std::string& name) const {
+    const std::string command = "cd '" + directory_ + "' && '" SUITE_PROGRAM "' -d '" + directory_ +
+                                "' op:invoice_entry I; echo $? >'" + directory_ + "/" + name + ".rc'";
+    return tmux("new-session -d -s " + name + " -x 100 -y 30 \"" + command + "\"") == 0;
+  }
+  std::string pane(const std::string& name) const {
+    const std::string file = directory_ + "/" + name + ".pane";
+    std::system(("tmux -L " + socket_ + " capture-pane -p -t " + name + " >'" + file + "' 2>/dev/null").c_str());
+    return fixture::read_file(file);
+  }
+  // Polls a bounded number of times.
+  template <class Check>
+  static bool eventually(Check check) {
+    for (int tries = 0; tries < 400; ++tries) {
+      if (check()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+  }
+
+ private:
+  std::string socket_;
+  std::string directory_;
+};
+
+}  // namespace
+
+TEST(InvoiceEntryProgram, TwoRunsAtTheNumberPromptShareTheLock) {
+  if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  const fixture::RunCompany company(company_text(), "ie-two-runs");
+  TerminalRuns runs(company.path());
+  for (const char* name : {"first", "second"}) {
+    ASSERT_TRUE(runs.start(name));
+    ASSERT_TRUE(TerminalRuns::eventually([&] { return runs.pane(name).find("Invoice number") != std::string::npos; }))
+        << runs.pane(name);
+  }
+  EXPECT_EQ(lock_state(), "LOCK             2");
+  for (const char* name : {"first", "second"}) {
+    runs.tmux(std::string("send-keys -t ") + name + " F1");
+    const std::string rc = company.path() + "/" + name + ".rc";
+    ASSERT_TRUE(TerminalRuns::eventually([&] { return std::filesystem::exists(rc); })) << runs.pane(name);
+  }
+  EXPECT_EQ(lock_state(), "");
+}
+
+TEST(InvoiceEntryProgram, ANumberStoredMeanwhileIsNotStoredAgain) {
+  if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  const fixture::RunCompany company(company_text(), "ie-just-used");
+  TerminalRuns runs(company.path());
+  // The first operator takes 000021 and stops at the header details.
+  ASSERT_TRUE(runs.start("first"));
+  ASSERT_TRUE(TerminalRuns::eventually([&] { return runs.pane("first").find("Invoice number") != std::string::npos; }));
+  runs.tmux("send-keys -t first F6");
+  ASSERT_TRUE(TerminalRuns::eventually([&] { return runs.pane("first").find("000021") != std::string::npos; }));
+  runs.tmux("send-keys -t first Enter Enter Enter C1 F9");
+  ASSERT_TRUE(TerminalRuns::eventually([&] { return runs.pane("first").find("Price date") != std::string::npos; }))
+      << runs.pane("first");
+  // The second stores 000021 in the meantime.
+  const fixture::ProgramRun second = invoice_entry(
+      company, "I", "000021<F9>\n<ENTER>\n<ENTER>\n<ENTER>\nC1<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n");
+  EXPECT_EQ(second.status, 0) << second.output << second.capture;
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000021", &header, &extension)) << second.capture;
+  // The first operator's write is refused and nothing of his is stored.
+  runs.tmux("send-keys -t first F9");
+  ASSERT_TRUE(TerminalRuns::eventually(
+      [&] { return runs.pane("first").find("F1 Back   F2 Look-up") != std::string::npos; }));
+  runs.tmux("send-keys -t first F9");
+  EXPECT_TRUE(TerminalRuns::eventually(
+      [&] { return runs.pane("first").find("The number has just been used") != std::string::npos; }))
+      << runs.pane("first");
+  runs.tmux("send-keys -t first Enter");
+  ASSERT_TRUE(TerminalRuns::eventually([&] { return runs.pane("first").find("Invoice number") != std::string::npos; }));
+  runs.tmux("send-keys -t first F1");
+  ASSERT_TRUE(TerminalRuns::eventually([&] { return std::filesystem::exists(company.path() + "/first.rc"); }));
+  EXPECT_EQ(lock_state(), "");
+}
+
+TEST(InvoiceEntryProgram, NumberPromptAdmitsDocumentsByStatusAndKind) {
+  struct Case {
+    const char* mode;
+    const char* keys;
+    const char* settings;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"I", "CN1<F9>\n<ENTER>\n<F1>\n", "", "Invoice numbers beginning CN belong to credit notes"},
+      {"I", "CR1<F9>\n<ENTER>\n<F1>\n", "", "Invoice numbers beginning CR belong to credit reclaims"},
+      {"I", "000012<F9>\n<ENTER>\n<F1>\n", "", "Order deleted"},
+      {"I", "000013<F9>\n<ENTER>\n<F1>\n", "", "The document cannot be handled by invoice entry"},
+      // Invoiced with a ship note to print: the completion menu, not a refusal.
+      {"I", "000014<F9>\n<F1>\n<F1>\n", "", "F1 continue"},
+      // A document at "7" is shown for amendment.
+      {"I", "000011<F9>\n<F1>\n<F1>\n", "", "First Customer"},
+      // A credit note entered without its prefix.
+      {"C", "000015<F9>\n<F1>\n<F1>\n", "", "Customer  C1"},
+      // The blank number finds the next credit note.
+      {"C", "<F9>\n<F1>\n<F1>\n", "", "000015"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + c.keys);
+    const fixture::RunCompany company(company_text(c.settings), "ie-select");
+    const fixture::ProgramRun run = invoice_entry(company, c.mode, c.keys);
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_TRUE(shows(run, c.expected)) << run.capture;
+  }
+  // F7 updates demand only when the demand letter is set.
+  {
+    const fixture::RunCompany company(company_text(), "ie-cn-keys");
+    const fixture::ProgramRun off = invoice_entry(company, "C", "<F1>\n");
+    EXPECT_FALSE(shows(off, "F7 New number updating demand")) << off.capture;
+  }
+  {
+    const fixture::RunCompany company(company_text("system OPCNDEMAND \"U\"\n"), "ie-cn-keys-on");
+    const fixture::ProgramRun on = invoice_entry(company, "C", "<F1>\n");
+    EXPECT_TRUE(shows(on, "F7 New number updating demand")) << on.capture;
+  }
+}
+
+TEST(InvoiceEntryProgram, HeaderFormChecksTheCustomerAndItsAccounts) {
+  struct Case {
+    const char* customer;
+    const char* settings;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"NOONE", "", "Customer NOONE is not on file"},
+      {"NOSTAT", "", "Statistical customer GONE is not on file"},
+      {"STOP", "system OPCRLIMI \"NO\"\n", "the invoice cannot be entered"},
+      {"STOP", "", "The customer is over its credit limit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.customer);
+    const fixture::RunCompany company(company_text(c.settings), "ie-header");
+    // New number, customer in the fourth field, F9, the refusal, F1 twice.
+    const std::string keys =
+        std::string("<F6>\n<ENTER>\n<ENTER>\n<ENTER>\n") + c.customer + "<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n";
+    const fixture::ProgramRun run = invoice_entry(company, "I", keys);
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_TRUE(shows(run, c.expected)) << run.capture;
+  }
+  // The warning over the limit stands over the filled header: the
+  // customer's address and its credit figures.
+  const fixture::RunCompany company(company_text(), "ie-header-ok");
+  const fixture::ProgramRun run =
+      invoice_entry(company, "I", "<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nSTOP<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run, "Stopped Customer")) << run.capture;
+  EXPECT_TRUE(shows(run, "-1.00")) << run.capture;
+}
+
+TEST(InvoiceEntryProgram, F4CreditsAnInvoiceAndLinksItToTheCreditNote) {
+  const fixture::RunCompany company(company_text(), "ie-acn", {"DA0611"});
+  // A new credit note, F4, the invoice 000017, F9 through the header
+  // details, F1 out of the lines, F1 (suspend) at completion.
+  const fixture::ProgramRun run =
+      invoice_entry(company, "C", "<F6>\n<F4>\n000017<F9>\n<F9>\n<F9>\n<F1>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  ophead_rec invoice{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000017", &invoice, &extension));
+  EXPECT_EQ(std::string(extension.acn_created, 10), "CN000021  ");
+  // The credit note is a held copy of the invoice naming it.
+  ophead_rec note{};
+  ophead_xstruct note_extension{};
+  ASSERT_TRUE(read_header("CN000021", &note, &note_extension)) << run.capture;
+  EXPECT_EQ(std::string(note.address[0]), "First Customer");
+  EXPECT_EQ(note.hold_indicator[0], 'H');
+  EXPECT_EQ(note.status[0], '7');
+  EXPECT_EQ(std::string(note_extension.acn_from_order, 10), "000017    ");
+  EXPECT_EQ(note_extension.match_items[0], 'n');
+  EXPECT_EQ(std::string(note.invoice_date), "");
+}
+
+TEST(InvoiceEntryProgram, ANewInvoiceIsStoredConfirmedOrSuspended) {
+  struct Case {
+    const char* completion_key;
+    char hold;
+  };
+  for (const Case& c : {Case{"<F9>", '\0'}, Case{"<F1>", 'H'}}) {
+    SCOPED_TRACE(c.completion_key);
+    const fixture::RunCompany company(company_text(), "ie-store");
+    // F6, the customer, F9 on the header, the address block and the
+    // details, F1 out of the lines, then the completion key.
+    const std::string keys = std::string("<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nC1<F9>\n<F9>\n<F9>\n<F1>\n") +
+                             c.completion_key + "\n<F1>\n";
+    const fixture::ProgramRun run = invoice_entry(company, "I", keys);
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    ophead_rec header{};
+    ophead_xstruct extension{};
+    ASSERT_TRUE(read_header("000021", &header, &extension)) << run.capture;
+    EXPECT_EQ(header.status[0], '7');
+    EXPECT_EQ(header.hold_indicator[0], c.hold);
+    EXPECT_EQ(std::string(header.address[0]), "First Customer");
+  }
+}
+
+TEST(InvoiceEntryProgram, F5DeletesADocumentAndItsValueFromTheOrderBalance) {
+  struct Case {
+    const char* settings;
+    bool marked;
+  };
+  for (const Case& c : {Case{"system OPINDEMAND \"NOUPDATE\"\n", false},
+                        Case{"system OPINDEMAND \"NOUPDATE\"\nsystem OPMARKDEL \"YES\"\n", true}}) {
+    SCOPED_TRACE(c.settings);
+    // 000011 has a value-only line of 100, counted in C1's order balance.
+    const fixture::RunCompany company(company_text(c.settings, R"(row
+  order_no "000011"
+  lineno "   1"
+  16 "P"
+  22 "CHARGE"
+  66 "*value"
+  250 100.0
+)"),
+                                      "ie-delete");
+    const fixture::ProgramRun run = invoice_entry(company, "I", "000011<F9>\n<F5>\n<F9>\n<F1>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    ophead_rec header{};
+    ophead_xstruct extension{};
+    EXPECT_EQ(read_header("000011", &header, &extension), c.marked) << run.capture;
+    if (c.marked) {
+      EXPECT_EQ(header.status[0], '9');
+    }
+    char key[121] = "000011       1";
+    opdet_rec line{};
+    EXPECT_EQ(FileRead(opdet_file, 3, "D", 1, key, 0, &line, 0) != 0, c.marked);
+    const std::string log = fixture::read_file(company.file("system.log"));
+    EXPECT_NE(log.find("Document deleted"), std::string::npos) << log;
+    EXPECT_NE(log.find("000011"), std::string::npos) << log;
+    slcust_rec customer{};
+    ASSERT_EQ(FileGetRow(slcust_file_no, 1, "C1      ", &customer, nullptr, 0, 0), 1);
+    EXPECT_DOUBLE_EQ(customer.order_balance, 0);
+  }
+}
+
+TEST(InvoiceEntryProgram, DeletingAnInvoiceTakesItsStockBack) {
+  // 000011 sold 2 of P1 from warehouse 01, which now holds 10.
+  const fixture::RunCompany company(company_text(std::string("system OPINDEMAND \"NOUPDATE\"\n") + stock_rows,
+                                                 R"(row
+  order_no "000011"
+  lineno "   1"
+  16 "P"
+  18 "01"
+  22 "P1"
+  66 "EACH"
+  218 2.0
+  250 20.0
+  266 5.0
+)"),
+                                    "ie-delete-stock");
+  const fixture::ProgramRun run = invoice_entry(company, "I", "000011<F9>\n<F5>\n<F9>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  char key[121] = "01P1                  ";
+  stock_rec stock{};
+  ASSERT_TRUE(FileRead(stock_file, 3, "D", 1, key, 0, &stock, 0));
+  EXPECT_DOUBLE_EQ(stock.qty_in_stock, 12);
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  EXPECT_FALSE(read_header("000011", &header, &extension));
+}
