@@ -25,6 +25,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/orderentry/header/order_header_details.h"
 #include "src/orderentry/invoice/automatic_credit_notes.h"
 #include "src/orderentry/invoice/entry_fields.h"
 #include "src/pricing/currency/exchange_rate.h"
@@ -319,20 +320,6 @@ const char* header_flags_refusal(unsigned mode, const ophead_rec& header) {
   const char debit = header.direct_debit[0];
   if (debit != '\0' && debit != ' ' && debit != 'D') return "inval_direct_deb";
   return nullptr;
-}
-
-const char* price_list_refusal(const char* list, const char* document_currency, bool mandatory) {
-  if (blank(list, 3)) return mandatory ? "mandatory_list" : nullptr;
-  char key[121];
-  std::snprintf(key, sizeof key, "%-3.3s%30s", list, "");
-  price_list_rec row{};
-  if (!FileRead(oplist_file_no, 1, "D", 1, key, 0, &row, 0)) return "list_not_on_file";
-  const std::string base = field_text(SysKeyValue("BASECURR", "10"), 3);
-  std::string list_currency = field_text(row.key + 34, 3);
-  std::string currency = field_text(document_currency, 3);
-  if (trimmed_right(list_currency).empty()) list_currency = base;
-  if (trimmed_right(currency).empty()) currency = base;
-  return trimmed_right(list_currency) == trimmed_right(currency) ? nullptr : "different_currency";
 }
 
 bool exchange_rate_entry(const char* text, int decimals, double* rate) {

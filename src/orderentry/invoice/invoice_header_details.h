@@ -18,11 +18,6 @@ header_details_result header_details(invoice_entry_run* run, invoice_document* d
 // documents "N" or "Y", direct debit blank or "D".
 const char* header_flags_refusal(unsigned mode, const ophead_rec& header);
 
-// The refusal of a price list for the document currency, or null: a listed
-// code must have a header row in oplist.m whose currency equals the
-// document's (either side blank meaning the base currency); an empty one is
-// refused when a list is mandatory.
-const char* price_list_refusal(const char* list, const char* document_currency, bool mandatory);
 
 // An exchange rate typed on a foreign credit document: false when it is no
 // number; a rate of zero or less is taken as 1.
