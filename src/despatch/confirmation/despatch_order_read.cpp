@@ -41,9 +41,19 @@ void select_header_extensions() {
   FXSelect(ophead_file, header_extension::postcode);
 }
 
-// The locked read of the header with its extensions and legal-paper record,
-// its before-image kept for the audit; the header read's status.
-int read_header_locked(despatch_run& run, char* key) {
+int refused() {
+  *Geterrcode() = -1;
+  return -1;
+}
+
+bool status_allowed(const despatch_run& run, char status) {
+  if (run.run_mode == "I" || run.run_mode == "N") return status == '4' || status == '5' || status == '6';
+  return status == '6';
+}
+
+}  // namespace
+
+int despatch_header_read_locked(despatch_run& run, char* key) {
   select_header_extensions();
   FileReadx(ophead_file, 2, run.ophead_handle, "D", 1, key, lockflag::lock, &run.header, &run.header_ext, 0,
             sizeof run.header, sizeof run.header_ext);
@@ -57,28 +67,16 @@ int read_header_locked(despatch_run& run, char* key) {
   return status;
 }
 
-int refused() {
-  *Geterrcode() = -1;
-  return -1;
-}
-
-bool status_allowed(const despatch_run& run, char status) {
-  if (run.run_mode == "I" || run.run_mode == "N") return status == '4' || status == '5' || status == '6';
-  return status == '6';
-}
-
-}  // namespace
-
 int ordread(despatch_run& run) {
   run.gosub.enter("ordread");
   dbi_unlock(run.ophead_handle, 0);
   lp_unlock(header_slot, lp_record::order_header);
   char key[11];
   std::snprintf(key, sizeof key, "%-10.10s", run.order_no.c_str());
-  int status = read_header_locked(run, key);
+  int status = despatch_header_read_locked(run, key);
   while (status == -8) {
     if (poplist(fmsg("header_locked", key, nullptr), fmsg("f1_f9", nullptr), nullptr) == fkey::abandon) return refused();
-    status = read_header_locked(run, key);
+    status = despatch_header_read_locked(run, key);
   }
   if (status < 0) {
     fpopmsg("header_not_found", 0);

@@ -9,3 +9,8 @@ struct despatch_run;
 // locks. 0 when the order may be despatched (the row stays locked), -1 when
 // not; also in the status code. A local subroutine of the run.
 int ordread(despatch_run& run);
+
+// The locked read of the order's header by the key, with its extension
+// tables and legal-paper record, its before-image kept for the audit; the
+// read's status, also in the status code.
+int despatch_header_read_locked(despatch_run& run, char* key);

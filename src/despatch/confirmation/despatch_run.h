@@ -16,6 +16,7 @@
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/nominal/nominal_coding.h"
 #include "src/salesledger/slcust_table.h"
+#include "src/stock/shipping/ship_details.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 
 struct despatch_run {
@@ -80,7 +81,15 @@ struct despatch_run {
   int page_no = 1;
   int page_count = 1;
 
+  // The order's shipping details, its vehicle reference as read and the
+  // number of its stock memos.
+  ship_details shipping{};
+  char saved_vehicle_ref[sizeof(ophead_rec::vehicle_ref)] = {};
+  char alloc_ref[11] = {};  // "%010.10d", or "0" without cost queues
+
   // The line form.
+  std::string line_form = "main";  // "main_pr" with DA0558
+  int has_package_field = 0;
   int first_row = 0;
   int last_row = 0;
   char status_texts[11][80] = {};  // statuses "1" to "9", "S" and "Q"

@@ -1,0 +1,120 @@
+// The despatch-confirmation program run from keystroke scripts: the orders
+// the screen refuses or takes, the header it shows, and the named-order and
+// start-up refusals.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "src/cyclor/rows/order_header.h"
+#include "src/despatch/tests/despatch_confirmation_company.h"
+#include "tools/program_run.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+using despatch_fixture::DespatchCompany;
+
+std::string order_row(const char* number, const char* status, const char* hold) {
+  return std::string("row\n  0 \"") + number + "\"\n  22 \"C1\"\n  32 \"Acme Ltd\"\n  66 \"1 High St\"\n" +
+         "  100 \"Newtown\"\n  134 \"Shire\"\n  168 \"England\"\n  338 \"" + status + "\"\n  340 \"" + hold +
+         "\"\n  747 \"N\"\n";
+}
+
+const std::string orders = "table ophead.m\n" + order_row("0000000100", "5", "") +
+                           order_row("0000000200", "6", "H") + order_row("0000000300", "6", "") +
+                           "table slcust.m\nrow\n  0 \"C1\"\n  10 \"ACME\"\n";
+
+fixture::ProgramRun run_despatch(const DespatchCompany& company, const std::string& argument,
+                                 const std::string& keys) {
+  return fixture::run_suite(company.path(), "op:despatch_confirm" + (argument.empty() ? "" : " '" + argument + "'"),
+                            keys, "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+}
+
+// The text of the screen after the wait whose heading is the numbered one.
+std::string screen_of_wait(const std::string& capture, int wait) {
+  const std::string heading = "--- wait " + std::to_string(wait) + ":";
+  const std::size_t from = capture.find(heading);
+  if (from == std::string::npos) return "";
+  return capture.substr(from, capture.find("--- ", from + heading.size()) - from);
+}
+
+std::vector<ophead_rec> headers(const DespatchCompany& company) {
+  return fixture::rows_of<ophead_rec>(company.file("op/ophead.m"));
+}
+
+TEST(DespatchConfirmProgram, TypedOrdersRefusedIgnoredAndShown) {
+  DespatchCompany company(orders, "desp_prog_typed");
+  const std::vector<ophead_rec> before = headers(company);
+  const fixture::ProgramRun run = run_despatch(company, "",
+                                               "0000000100<F9>\n<ENTER>\n0000000200<F9>\n<ENTER>\n"
+                                               "CN00000001<F9>\n0000000300<F9>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(screen_of_wait(run.capture, 2).find("No despatch note has been sent"), std::string::npos)
+      << run.capture;
+  EXPECT_NE(screen_of_wait(run.capture, 4).find("The order is held: it cannot be despatched"), std::string::npos);
+  // "CN..." is not read: the order number is asked again.
+  EXPECT_NE(screen_of_wait(run.capture, 6).find("Order number"), std::string::npos);
+  const std::string header = screen_of_wait(run.capture, 7);
+  EXPECT_NE(header.find("0000000300"), std::string::npos) << header;
+  EXPECT_NE(header.find("Despatch note sent"), std::string::npos) << header;
+  EXPECT_EQ(header.find("Order held"), std::string::npos) << header;
+  for (const char* line : {"Acme Ltd", "1 High St", "Newtown", "Shire", "England"})
+    EXPECT_NE(header.find(line), std::string::npos) << line << "\n" << header;
+  EXPECT_NE(header.find("F7 Despatch by line"), std::string::npos) << header;
+  // F1 on the header asks for the order number again.
+  EXPECT_NE(screen_of_wait(run.capture, 8).find("Order number"), std::string::npos) << run.capture;
+  const std::vector<ophead_rec> after = headers(company);
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i)
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&after[i]), sizeof after[i]),
+              std::string(reinterpret_cast<const char*>(&before[i]), sizeof before[i]));
+}
+
+TEST(DespatchConfirmProgram, NamedOrderWithTheScreen) {
+  const struct {
+    const char* argument;
+    const char* keys;
+    int status;  // the run's result as its exit status
+    const char* shown;
+  } cases[] = {
+      // Mode "I" takes status "5"; F1 abandons with 0.
+      {"I,0000000100,", "<F1>\n", 0, "Awaiting despatch"},
+      // Only F6 is offered in mode "I"; after it the result is -1.
+      {"I,0000000300,", "<F6>\n", 255, "F6 Despatch the whole order"},
+      {"I,0000000200,", "<ENTER>\n", 0, "status does not allow despatch"},
+      {"I,CN00000001,", "", 0, nullptr},
+      {"I,0000000999,", "<ENTER>\n", 0, "Order 0000000999 is not on file"},
+  };
+  for (const auto& c : cases) {
+    DespatchCompany company(orders, "desp_prog_named");
+    const fixture::ProgramRun run = run_despatch(company, c.argument, c.keys);
+    EXPECT_EQ(run.status, c.status) << c.argument << run.output << run.capture;
+    if (c.shown) {
+      EXPECT_NE(run.capture.find(c.shown), std::string::npos) << c.argument << run.capture;
+    }
+    EXPECT_EQ(run.capture.find("F7 Despatch by line"), std::string::npos) << c.argument;
+  }
+}
+
+TEST(DespatchConfirmProgram, WholeOrderRunReadsItsOrder) {
+  DespatchCompany company(orders, "desp_prog_whole");
+  const fixture::ProgramRun taken = run_despatch(company, "N,0000000100,", "");
+  EXPECT_EQ(taken.status, 0) << taken.output << taken.capture;
+  const fixture::ProgramRun refused = run_despatch(company, "N,0000000200,", "<ENTER>\n");
+  EXPECT_EQ(refused.status, 0) << refused.output << refused.capture;
+  EXPECT_NE(refused.capture.find("Order held"), std::string::npos) << refused.capture;
+}
+
+TEST(DespatchConfirmProgram, SellUnitsWithProductConversionsEndTheRun) {
+  DespatchCompany company("system OPMULTUNIT \"SELL\"\nsystem STPRODCONV \"YES\"\n" + orders, "desp_prog_conv");
+  const std::vector<ophead_rec> before = headers(company);
+  const fixture::ProgramRun run = run_despatch(company, "N,0000000300,", "<ENTER>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("Product conversions"), std::string::npos) << run.capture;
+  const std::vector<ophead_rec> after = headers(company);
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&after[2]), sizeof after[2]),
+            std::string(reinterpret_cast<const char*>(&before[2]), sizeof before[2]));
+}
+
+}  // namespace
