@@ -22,6 +22,8 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/despatch/confirmation/despatch_fa_templates.h"
 #include "src/despatch/confirmation/despatch_free_stock.h"
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/despatch/confirmation/despatch_support.h"
@@ -205,6 +207,9 @@ bool issue(despatch_run& run, double quantity, transfer_costing& costing) {
   }
   run.issued_qty = issued_total;
   run.line.qty_despatched = issued_total;
+  const char contract = run.line_ext.contracted[0];
+  if (UsingDA0476() && !(RBInstalled() && (contract == 'E' || contract == 'S')))
+    update_line_templates(&run.header, run.line, run.stock);
   if (own_cost && !short_transactions(run)) {
     restore_costs(run.stock, kept);
     ARewrite(run.stock_handle, &run.stock, sizeof run.stock, 0);
