@@ -75,4 +75,12 @@ form main
   array despatch_qty 4 60 10 8
   array back_ind 4 72 1 8
   field pages 13 2 40
+  text 14  2 "Package    Description               Labels Type        Value"
+  array package 15 2 10 8
+  array package_desc 15 13 25 8
+  array no_of_labels 15 39 5 8
+  array label_type 15 46 1 8
+  array det_value 15 50 14 8
+  field no_of_labels_msg 23 2 30
+  field label_type_msg 23 34 30
 end
