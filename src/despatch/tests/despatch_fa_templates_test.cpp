@@ -45,19 +45,6 @@ row
                         std::string("fat_serial_no \"OLD\"\nfat_template_type \"") + rule + "\"\n");
 }
 
-void set_line_templates(int count) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", line_key);
-  opdet_rec row{};
-  opdet_xstruct ext{};
-  FXSelect(opdet_file, opdetfa_file);
-  ASSERT_TRUE(FileReadx(opdet_file, 2, -1, "D", 1, key, 1, &row, &ext, 0, 0, sizeof ext));
-  std::strcpy(ext.templates_attached, "Y");
-  ext.no_templates = count;
-  FXSelect(opdet_file, opdetfa_file);
-  ASSERT_TRUE(FileRewritex(opdet_file, 2, -1, &row, &ext, key, 0, sizeof ext));
-  FileUnlock(opdet_file, 2);
-}
 
 bool read_template(const char* number, fatemp_rec* row, fatempa_xstruct* ext) {
   char key[121];
@@ -76,7 +63,7 @@ opdet_rec despatched_line() {
 
 TEST(DespatchFaTemplates, SerialsGoToTheTemplatesInOrder) {
   DespatchCompany company(company_text("N"), "desp_fa_serials", {"DA0476"});
-  set_line_templates(3);
+  set_line_templates(line_key, "Y", 3);
   stock_rec stock{};
   std::memcpy(stock.warehouse, "01", 2);
   std::snprintf(stock.product, sizeof stock.product, "%-20.20s", "P1");

@@ -15,7 +15,6 @@
 #include "src/despatch/tests/despatch_confirmation_company.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
-#include "tools/other_process.h"
 #include "tools/test_rows.h"
 
 namespace {
@@ -42,14 +41,7 @@ TEST(DespatchOrderChecks, OrderBalanceChangesUnderTheRowsLock) {
   slcust_rec row{};
   ASSERT_TRUE(fixture::read_row(company.file("sl/slcust.m"), "C1      ", &row, sizeof row));
   EXPECT_DOUBLE_EQ(row.order_balance, 75.0);
-  const std::string path = company.file("sl/slcust.m");
-  EXPECT_EQ(fixture::in_child([&] {
-              const int handle = dbi_open(path.c_str(), 1, 0, 0);
-              char key[] = "C1      ";
-              slcust_rec locked{};
-              return dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &locked, sizeof locked) == 0 ? 0 : 1;
-            }),
-            0);
+  EXPECT_FALSE(despatch_fixture::row_locked_elsewhere(company.file("sl/slcust.m"), "C1      ", sizeof row));
 }
 
 TEST(DespatchOrderChecks, PartlySerialisedProductLines) {
@@ -87,17 +79,7 @@ TEST(DespatchOrderChecks, HeaderLockAndMissingOrder) {
   EXPECT_EQ(lock_order_header("0000000100", &header, &header_lp), -1);
   EXPECT_EQ(*Geterrcode(), 0);
   EXPECT_EQ(header.status[0], '6');
-  const std::string path = company.file("op/ophead.m");
-  EXPECT_EQ(fixture::in_child([&] {
-              const int handle = dbi_open(path.c_str(), 1, 0, 0);
-              char key[] = "0000000100";
-              ophead_rec other{};
-              return dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &other, sizeof other) ==
-                             dbstatus::locked
-                         ? 0
-                         : 1;
-            }),
-            0);
+  EXPECT_TRUE(despatch_fixture::row_locked_elsewhere(company.file("op/ophead.m"), "0000000100", sizeof header));
   EXPECT_EQ(lock_order_header("0000000999", &header, &header_lp), 0);
   EXPECT_NE(company.capture().find("Order 0000000999 is not on file"), std::string::npos) << company.capture();
 }

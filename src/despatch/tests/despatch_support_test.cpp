@@ -7,15 +7,12 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/dbi.h"
 #include "platform/core/sysopen.h"
-#include "platform/globals/status.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/despatch/confirmation/despatch_order_checks.h"
 #include "src/despatch/confirmation/despatch_start_up.h"
 #include "src/despatch/confirmation/despatch_support.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
-#include "tools/other_process.h"
 #include "tools/test_rows.h"
 
 namespace {
@@ -33,17 +30,7 @@ TEST(DespatchSupport, HeaderWrittenBackAndLockedAgain) {
   ophead_rec stored{};
   ASSERT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000100", &stored, sizeof stored));
   EXPECT_STREQ(stored.date_despatched, "03/04/26");
-  const std::string path = company.file("op/ophead.m");
-  EXPECT_EQ(fixture::in_child([&] {
-              const int handle = dbi_open(path.c_str(), 1, 0, 0);
-              char key[] = "0000000100";
-              ophead_rec other{};
-              return dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &other, sizeof other) ==
-                             dbstatus::locked
-                         ? 0
-                         : 1;
-            }),
-            0);
+  EXPECT_TRUE(despatch_fixture::row_locked_elsewhere(company.file("op/ophead.m"), "0000000100", sizeof stored));
 }
 
 TEST(DespatchSupport, LockedStockRowLogged) {
