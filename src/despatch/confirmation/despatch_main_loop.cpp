@@ -29,6 +29,7 @@
 #include "src/despatch/confirmation/despatch_order_status.h"
 #include "src/despatch/confirmation/despatch_order_totals.h"
 #include "src/despatch/confirmation/despatch_run.h"
+#include "src/despatch/confirmation/despatch_whole_order.h"
 #include "src/orderentry/shipping/ship_header_copy.h"
 #include "src/orderlines/browses/order_browse.h"
 #include "src/stock/warehouse_branches.h"
@@ -200,7 +201,8 @@ int confirm_shipping_details(despatch_run& run) {
 }
 
 // Steps 10 to 17 of a confirmed order: its totals and stock-memo number,
-// then its order balance and the release of its header.
+// the whole order despatched after F6, then its order balance and the
+// release of its header.
 void despatch_order(despatch_run& run, int key) {
   fkeys("", 0);
   std::memcpy(run.saved_vehicle_ref, run.header.vehicle_ref, sizeof run.saved_vehicle_ref);
@@ -210,6 +212,11 @@ void despatch_order(despatch_run& run, int key) {
     std::snprintf(run.alloc_ref, sizeof run.alloc_ref, "%010d", next_stock_memo_number(run.header.order_no));
   else
     std::snprintf(run.alloc_ref, sizeof run.alloc_ref, "0");
+  if (run.whole_order && run.lines_despatched < run.despatchable_lines) {
+    popup(fmsg("desp_in_progress", 0), nullptr);
+    run.gosub.call("L4000", [&] { L4000(run); });
+    popdown();
+  }
   char order_key[11];
   std::snprintf(order_key, sizeof order_key, "%-10.10s", run.header.order_no);
   const double value_after = order_lines_total(order_key, run.opdet_handle);

@@ -11,6 +11,7 @@
 #include "src/despatch/confirmation/despatch_order_read.h"
 #include "src/despatch/confirmation/despatch_order_totals.h"
 #include "src/despatch/confirmation/despatch_run.h"
+#include "src/despatch/confirmation/despatch_whole_order.h"
 
 void opndesp(despatch_run& run) {
   run.gosub.enter("opndesp");
@@ -21,5 +22,6 @@ void opndesp(despatch_run& run) {
   std::snprintf(run.header.date_despatched, sizeof run.header.date_despatched, "%.8s", Getsysdate());
   run.gosub.call("customer_currency", [&] { customer_currency(run); });
   run.gosub.call("L2500", [&] { L2500(run); });
+  run.gosub.call("L4000", [&] { L4000(run); });
   popdown();
 }

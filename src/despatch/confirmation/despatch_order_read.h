@@ -14,3 +14,10 @@ int ordread(despatch_run& run);
 // tables and legal-paper record, its before-image kept for the audit; the
 // read's status, also in the status code.
 int despatch_header_read_locked(despatch_run& run, char* key);
+
+// Positions the run's order-line table before the order's first line (the
+// key buffer holds 121 bytes).
+void despatch_lines_position(despatch_run& run, const char* order, char* key);
+// Reads the order's next line into run.line with its extension records and
+// its legal-paper record; false at the end of the order's lines.
+bool despatch_next_line(despatch_run& run, char* key, const char* order);

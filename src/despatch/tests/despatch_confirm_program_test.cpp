@@ -5,7 +5,10 @@
 
 #include <string>
 
+#include "platform/core/dbi.h"
+#include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
 #include "tools/program_run.h"
 #include "tools/test_rows.h"
@@ -115,6 +118,29 @@ TEST(DespatchConfirmProgram, SellUnitsWithProductConversionsEndTheRun) {
   ASSERT_EQ(after.size(), before.size());
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&after[2]), sizeof after[2]),
             std::string(reinterpret_cast<const char*>(&before[2]), sizeof before[2]));
+}
+
+// Mode "N" despatches its order whole; a line that cannot be written after
+// its stock moved ends the run with the status instead of going on.
+TEST(DespatchConfirmProgram, WholeOrderLineThatCannotBeWrittenEndsTheRun) {
+  const std::string rows = orders + "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  602 \"N\"\n  618 20.0\n  626 10.0\n" +
+                           "table opdet.m\nrow\n  0 \"0000000100   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n" +
+                           "  202 10.0\n  210 10.0\n  507 10.0\n  515 10.0\n";
+  DespatchCompany company(rows, "desp_prog_rewrite");
+  const int handle = dbi_open(company.file("op/opdet.m").c_str(), 1, 0, 0);
+  char key[] = "0000000100   1";
+  opdet_rec held{};
+  ASSERT_EQ(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &held, sizeof held), 0);
+  const fixture::ProgramRun refused = run_despatch(company, "N,0000000100,", "<ENTER>\n");
+  EXPECT_NE(refused.capture.find("Order line 0000000100   1 cannot be written (status -8)"), std::string::npos)
+      << refused.output << refused.capture;
+  dbi_close(handle, 0);
+  const fixture::ProgramRun taken = run_despatch(company, "N,0000000100,", "");
+  EXPECT_EQ(taken.status, 0) << taken.output << taken.capture;
+  const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].order_line_status[0], 'D');
+  EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 10);
 }
 
 }  // namespace

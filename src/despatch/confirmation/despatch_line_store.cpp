@@ -1,0 +1,62 @@
+// A despatched line stored with what follows it.
+#include "src/despatch/confirmation/despatch_line_store.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/globals/globals.h"
+#include "platform/screen/popups.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/despatch/confirmation/despatch_fa_templates.h"
+#include "src/despatch/confirmation/despatch_run.h"
+#include "src/despatch/confirmation/despatch_usage_history.h"
+#include "src/discounts/prices/last_prices.h"
+#include "src/tax/australian/australian_tax_rows.h"
+#include "src/tax/legal_paper/legal_paper.h"
+
+namespace {
+
+constexpr int run_instance = 2;
+constexpr int line_lp_slot = 1;  // instance 2 of the legal-paper line table
+
+// The line's extension tables written with it.
+namespace line_extension {
+constexpr int contract = 155;    // opdetr.m
+constexpr int india = 253;       // opdett.m
+constexpr int conversion = 506;  // opdetcv.m
+constexpr int user = 1016;       // opdetus.m
+constexpr int back_pick = 503;   // opdetpg.m
+constexpr int assets = 633;      // opdetfa.m
+}  // namespace line_extension
+
+bool rewrite_line(despatch_run& run) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-14.14s", run.line.order_no);
+  FXSelect(opdet_file, line_extension::contract);
+  if (LegalPaperIndia()) FXSelect(opdet_file, line_extension::india);
+  if (UsingDA0483()) FXSelect(opdet_file, line_extension::conversion);
+  FXSelect(opdet_file, line_extension::user);
+  FXSelect(opdet_file, line_extension::back_pick);
+  FXSelect(opdet_file, line_extension::assets);
+  return FileRewritex(opdet_file, run_instance, run.opdet_handle, &run.line, &run.line_ext, key, sizeof run.line,
+                      sizeof run.line_ext) != 0;
+}
+
+}  // namespace
+
+void despatched_line_store(despatch_run& run) {
+  if (!rewrite_line(run)) {
+    const std::string status = std::to_string(*Geterrcode());
+    fpopmsg("line_rewrite_error", std::string(run.line.order_no, 14).c_str(), status.c_str(), 0);
+    despatch_finish();
+  }
+  if (UsingDA0476())
+    update_template_values(run.line, run.currency_code.c_str(), run.order_rate.rate,
+                           run.order_rate.currency_operator[0], run.header);
+  if (UsingDA0418()) aus_line_tax_amount(&run.line, aus_row::rewrite, 0);
+  if (run.legal_paper) lp_write(lp_write_rewrite, line_lp_slot, &run.line_lp, lp_record::order_line);
+  if (RBInstalled() && run.line_ext.contracted[0] == 'C') usage_history_write(run, run.run_mode != "A");
+  last_price_update(run.header, run.line);
+}
