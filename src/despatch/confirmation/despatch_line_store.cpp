@@ -46,12 +46,15 @@ bool rewrite_line(despatch_run& run) {
 
 }  // namespace
 
+void despatch_line_rewrite(despatch_run& run) {
+  if (rewrite_line(run)) return;
+  const std::string status = std::to_string(*Geterrcode());
+  fpopmsg("line_rewrite_error", std::string(run.line.order_no, 14).c_str(), status.c_str(), 0);
+  despatch_finish();
+}
+
 void despatched_line_store(despatch_run& run) {
-  if (!rewrite_line(run)) {
-    const std::string status = std::to_string(*Geterrcode());
-    fpopmsg("line_rewrite_error", std::string(run.line.order_no, 14).c_str(), status.c_str(), 0);
-    despatch_finish();
-  }
+  despatch_line_rewrite(run);
   if (UsingDA0476())
     update_template_values(run.line, run.currency_code.c_str(), run.order_rate.rate,
                            run.order_rate.currency_operator[0], run.header);

@@ -83,6 +83,7 @@ struct despatch_run {
   double order_gross = 0;
   double value_before = 0;
   double line_total_before = 0;  // with DA0514
+  double line_total_after = 0;   // with DA0514, after the order was closed at its despatch
   double legal_paper_total = 0;
   int page_no = 1;
   int page_count = 1;

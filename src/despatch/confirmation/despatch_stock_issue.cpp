@@ -67,17 +67,6 @@ std::string stock_key(const opdet_rec& line) {
   return key;
 }
 
-// The line's stock row, with lock unless the file run holds it; waits while
-// another user holds it, ends the run on any other failure.
-void read_stock_row(despatch_run& run, int lock) {
-  std::string key = stock_key(run.line);
-  for (;;) {
-    if (ARead(run.stock_handle, readmode::exact, key.data(), 1, lock, &run.stock, sizeof run.stock) >= 0) return;
-    if (*Geterrcode() != dbstatus::locked) despatch_stock_error_exit();
-    fpopmsg("stock_locked", field_text(run.line.warehouse, 2).c_str(), field_text(run.line.product, 20).c_str(), 0);
-  }
-}
-
 void start_transfer_costing(despatch_run& run, transfer_costing& costing) {
   costing.rate.rate = 1;
   costing.rate.currency_operator[0] = '*';
@@ -261,6 +250,15 @@ void record_cost_rate(despatch_run& run) {
 
 }  // namespace
 
+void despatch_stock_read(despatch_run& run, int lock) {
+  std::string key = stock_key(run.line);
+  for (;;) {
+    if (ARead(run.stock_handle, readmode::exact, key.data(), 1, lock, &run.stock, sizeof run.stock) >= 0) return;
+    if (*Geterrcode() != dbstatus::locked) despatch_stock_error_exit();
+    fpopmsg("stock_locked", field_text(run.line.warehouse, 2).c_str(), field_text(run.line.product, 20).c_str(), 0);
+  }
+}
+
 double order_currency_cost(const despatch_run& run, double base_cost) {
   if (run.currency_code.empty()) return vemoround(base_cost, run.value_decimals, 0);
   if (UsingDA0659()) return currency_unconvert(base_cost, &run.order_conversion, -2);
@@ -272,7 +270,7 @@ double order_currency_cost(const despatch_run& run, double base_cost) {
 void update_stock(despatch_run& run) {
   run.gosub.enter("update_stock");
   opdet_rec& line = run.line;
-  if (!short_transactions(run)) read_stock_row(run, file_mode(run) ? lockflag::none : lockflag::lock);
+  if (!short_transactions(run)) despatch_stock_read(run, file_mode(run) ? lockflag::none : lockflag::lock);
   line.qty_despatched = vemoround(line.qty_despatched, run.line_qty_decimals, 0);
   transfer_costing costing;
   if (UsingDA0398()) start_transfer_costing(run, costing);
@@ -280,7 +278,7 @@ void update_stock(despatch_run& run) {
   ask_automatic_issue(run);
   if (short_transactions(run)) {
     run.stock_lock_hit = run.stock_lock_flag = run.issue_pending = 0;
-    read_stock_row(run, lockflag::none);
+    despatch_stock_read(run, lockflag::none);
   }
   const char manual_flag = run.stock.batch_flag[0];
   if (run.auto_issue == 1) run.stock.batch_flag[0] = 'N';

@@ -17,3 +17,8 @@ void update_stock(despatch_run& run);
 // rounded to the value decimals; the cost itself, rounded, in the base
 // currency.
 double order_currency_cost(const despatch_run& run, double base_cost);
+
+// Reads run.line's stock row into run.stock, with or without lock; waits
+// with "stock_locked" while another user holds it, and ends the run on any
+// other failure.
+void despatch_stock_read(despatch_run& run, int lock);
