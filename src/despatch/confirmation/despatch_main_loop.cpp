@@ -23,6 +23,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/despatch/confirmation/despatch_completion.h"
 #include "src/despatch/confirmation/despatch_order_checks.h"
 #include "src/despatch/confirmation/despatch_order_currency.h"
 #include "src/despatch/confirmation/despatch_order_read.h"
@@ -201,8 +202,8 @@ int confirm_shipping_details(despatch_run& run) {
 }
 
 // Steps 10 to 17 of a confirmed order: its totals and stock-memo number,
-// the whole order despatched after F6, then its order balance and the
-// release of its header.
+// the whole order despatched after F6, its completion, then its order
+// balance and the release of its header.
 void despatch_order(despatch_run& run, int key) {
   fkeys("", 0);
   std::memcpy(run.saved_vehicle_ref, run.header.vehicle_ref, sizeof run.saved_vehicle_ref);
@@ -217,6 +218,7 @@ void despatch_order(despatch_run& run, int key) {
     run.gosub.call("L4000", [&] { L4000(run); });
     popdown();
   }
+  run.gosub.call("L8000", [&] { L8000(run); });
   char order_key[11];
   std::snprintf(order_key, sizeof order_key, "%-10.10s", run.header.order_no);
   const double value_after = order_lines_total(order_key, run.opdet_handle);

@@ -7,6 +7,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/despatch/confirmation/despatch_completion.h"
 #include "src/despatch/confirmation/despatch_order_currency.h"
 #include "src/despatch/confirmation/despatch_order_read.h"
 #include "src/despatch/confirmation/despatch_order_totals.h"
@@ -23,5 +24,6 @@ void opndesp(despatch_run& run) {
   run.gosub.call("customer_currency", [&] { customer_currency(run); });
   run.gosub.call("L2500", [&] { L2500(run); });
   run.gosub.call("L4000", [&] { L4000(run); });
+  run.gosub.call("L8000", [&] { L8000(run); });
   popdown();
 }

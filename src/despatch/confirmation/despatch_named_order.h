@@ -5,6 +5,6 @@
 struct despatch_run;
 
 // opndesp: reads and locks the order of the run (ordread), dates its
-// despatch today, totals it and despatches it whole. A local subroutine of
-// the run.
+// despatch today, totals it, despatches it whole and completes it. A local
+// subroutine of the run.
 void opndesp(despatch_run& run);

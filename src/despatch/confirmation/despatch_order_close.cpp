@@ -11,9 +11,8 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
-#include "src/audit/header_audit.h"
 #include "src/common/lines/order_line_values.h"
-#include "src/common/xtext/xtext_copies.h"
+#include "src/cyclor/oi/oi_stock_effects.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/module_switches.h"
@@ -25,6 +24,7 @@
 #include "src/despatch/confirmation/despatch_order_read.h"
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/despatch/confirmation/despatch_stock_issue.h"
+#include "src/despatch/confirmation/despatch_support.h"
 #include "src/discounts/line_discounts.h"
 #include "src/orderlines/stock/period_demand.h"
 #include "src/pricing/vat/line_value_tax.h"
@@ -40,8 +40,6 @@ namespace {
 
 constexpr int run_instance = 2;
 constexpr int lp_slot = 1;  // instance 2 of the legal-paper tables
-constexpr int lots_extension = 1001;  // ophdlot.m
-constexpr int invoice_text_type = 6;
 
 // The close's working totals.
 struct close_totals {
@@ -71,7 +69,8 @@ void give_back_stock(despatch_run& run) {
                        line.qty_despatched - line.qty_ordered, run.qty_decimals, run.demand_update.c_str(),
                        run.header.date_required, 0, run.period_ends, 0);
   ARewrite(run.stock_handle, &stock, sizeof stock, 0);
-  if (run.lifo_fifo) DeallocateBatches(key.c_str(), "op", &stock, "S", line.qty_ordered, "", "", -1, -1);
+  if (run.lifo_fifo)
+    DeallocateBatches(oi_allocation_reference(key.c_str()).text, "op", &stock, "", line.qty_ordered, "", "", -1, -1);
   dbi_unlock(run.stock_handle, 0);
 }
 
@@ -152,15 +151,6 @@ double closed_discount(despatch_run& run, const close_totals& totals) {
   return round_min_unit(discount, ophead_file, run.header.order_no);
 }
 
-void rewrite_header(despatch_run& run) {
-  char key[11];
-  std::snprintf(key, sizeof key, "%-10.10s", run.header.order_no);
-  if (UsingDA0740()) FXSelect(ophead_file, lots_extension);
-  FileRewritex(ophead_file, run_instance, run.ophead_handle, &run.header, &run.header_ext, key, sizeof run.header,
-               sizeof run.header_ext);
-  if (run.legal_paper) lp_write(lp_write_rewrite, lp_slot, &run.header_lp, lp_record::order_header);
-  AuditHeaderAmend(0, audit_kind_header, &run.header);
-}
 
 }  // namespace
 
@@ -180,10 +170,5 @@ void L1950(despatch_run& run) {
   run.order_value = run.header.order_discount + totals.despatched;
   run.legal_paper_total = totals.legal_paper;
   std::memcpy(run.header.date_despatched, despatch_date, sizeof despatch_date);
-  rewrite_header(run);
-  if (UsingDA0720() && run.header.status[0] == '7') {
-    const char* customer = run.header.customer_inv[0] && run.header.customer_inv[0] != ' ' ? run.header.customer_inv
-                                                                                             : run.header.customer;
-    xtext_default_copy(invoice_text_type, run.header.order_no, customer);
-  }
+  despatch_header_rewrite(run);
 }

@@ -112,6 +112,10 @@ struct despatch_run {
   int last_row = 0;
   char status_texts[11][80] = {};  // statuses "1" to "9", "S" and "Q"
 
+  // The completion of the order.
+  int despatch_outcome = 0;  // 1 all despatched in full, 0 in part, -1 nothing
+  int raise_back_order = 0;  // -1: the remainder becomes a back order
+
   // Modes and order-wide switches the start decides.
   int back_order_mode = 1;
   int back_order_source = 3;

@@ -143,4 +143,61 @@ TEST(DespatchConfirmProgram, WholeOrderLineThatCannotBeWrittenEndsTheRun) {
   EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 10);
 }
 
+// Order 100 (status "6"): line 1 allocated 10 of 10, line 2 nothing of 5.
+std::string part_despatch_rows() {
+  return "table ophead.m\nrow\n  0 \"0000000100\"\n  22 \"C1\"\n  338 \"6\"\n  747 \"N\"\n"
+         "table slcust.m\nrow\n  0 \"C1\"\n"
+         "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  602 \"N\"\n  618 20.0\n  626 10.0\n"
+         "row\n  0 \"01\"\n  2 \"P2\"\n  602 \"N\"\n"
+         "table opdet.m\n"
+         "row\n  0 \"0000000100   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n  202 10.0\n  210 10.0\n"
+         "  234 10.0\n  507 10.0\n  515 10.0\n  539 10.0\n"
+         "row\n  0 \"0000000100   2\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P2\"\n  202 5.0\n  507 5.0\n"
+         "  234 10.0\n  539 10.0\n";
+}
+
+// F6 on the header despatches the order whole; at the completion prompt F3
+// closes it at what went, F8 leaves it open.
+TEST(DespatchConfirmProgram, WholeOrderThenNoBackOrderOrLeftOpen) {
+  const struct {
+    const char* choice;
+    std::size_t lines;
+    char status;
+  } cases[] = {{"<F3>", 1, '7'}, {"<F8>", 2, '6'}};
+  for (const auto& c : cases) {
+    DespatchCompany company(part_despatch_rows(), "desp_prog_complete");
+    const fixture::ProgramRun run =
+        run_despatch(company, "", std::string("0000000100<F9>\n<F6>\n") + c.choice + "\n<F1>\n");
+    ASSERT_EQ(run.status, 0) << c.choice << run.output << run.capture;
+    EXPECT_NE(run.capture.find("F3 Close the order without a back order"), std::string::npos) << run.capture;
+    EXPECT_NE(run.capture.find("F6 Back order the rest, F8 Leave the order open"), std::string::npos);
+    const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+    ASSERT_EQ(lines.size(), c.lines) << c.choice;
+    EXPECT_EQ(lines[0].order_line_status[0], 'D');
+    EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 10);
+    if (c.lines == 2) {
+      EXPECT_EQ(lines[1].order_line_status[0], 'D');
+      EXPECT_DOUBLE_EQ(lines[1].qty_despatched, 0);
+    }
+    ophead_rec header{};
+    ASSERT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000100", &header, sizeof header));
+    EXPECT_EQ(header.status[0], c.status) << c.choice;
+    EXPECT_FALSE(despatch_fixture::row_locked_elsewhere(company.file("op/ophead.m"), "0000000100", sizeof header));
+  }
+}
+
+// Mode "N" without back orders of despatches: the order is closed at what
+// went and ends despatched.
+TEST(DespatchConfirmProgram, NamedOrderClosedWithoutBackOrder) {
+  DespatchCompany company(part_despatch_rows(), "desp_prog_named_close");
+  const fixture::ProgramRun run = run_despatch(company, "N,0000000100,", "");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].order_line_status[0], 'D');
+  ophead_rec header{};
+  ASSERT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000100", &header, sizeof header));
+  EXPECT_EQ(header.status[0], '7');
+}
+
 }  // namespace
