@@ -10,6 +10,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/confirmation/despatch_fa_templates.h"
+#include "src/despatch/confirmation/despatch_order_read.h"
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/despatch/confirmation/despatch_usage_history.h"
 #include "src/discounts/prices/last_prices.h"
@@ -21,25 +22,10 @@ namespace {
 constexpr int run_instance = 2;
 constexpr int line_lp_slot = 1;  // instance 2 of the legal-paper line table
 
-// The line's extension tables written with it.
-namespace line_extension {
-constexpr int contract = 155;    // opdetr.m
-constexpr int india = 253;       // opdett.m
-constexpr int conversion = 506;  // opdetcv.m
-constexpr int user = 1016;       // opdetus.m
-constexpr int back_pick = 503;   // opdetpg.m
-constexpr int assets = 633;      // opdetfa.m
-}  // namespace line_extension
-
 bool rewrite_line(despatch_run& run) {
   char key[121];
   std::snprintf(key, sizeof key, "%-14.14s", run.line.order_no);
-  FXSelect(opdet_file, line_extension::contract);
-  if (LegalPaperIndia()) FXSelect(opdet_file, line_extension::india);
-  if (UsingDA0483()) FXSelect(opdet_file, line_extension::conversion);
-  FXSelect(opdet_file, line_extension::user);
-  FXSelect(opdet_file, line_extension::back_pick);
-  FXSelect(opdet_file, line_extension::assets);
+  despatch_line_extensions_select();
   return FileRewritex(opdet_file, run_instance, run.opdet_handle, &run.line, &run.line_ext, key, sizeof run.line,
                       sizeof run.line_ext) != 0;
 }

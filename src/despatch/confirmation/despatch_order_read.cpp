@@ -121,13 +121,17 @@ void despatch_lines_position(despatch_run& run, const char* order, char* key) {
   ARead(run.opdet_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
 }
 
-bool despatch_next_line(despatch_run& run, char* key, const char* order) {
+void despatch_line_extensions_select() {
   FXSelect(opdet_file, line_extension::contract);
   if (LegalPaperIndia()) FXSelect(opdet_file, line_extension::india);
   if (UsingDA0483()) FXSelect(opdet_file, line_extension::conversion);
   FXSelect(opdet_file, line_extension::user);
   FXSelect(opdet_file, line_extension::back_pick);
   FXSelect(opdet_file, line_extension::assets);
+}
+
+bool despatch_next_line(despatch_run& run, char* key, const char* order) {
+  despatch_line_extensions_select();
   FileReadx(opdet_file, 2, run.opdet_handle, "N", 1, key, 0, &run.line, &run.line_ext, 0, sizeof run.line,
             sizeof run.line_ext);
   if (*Geterrcode() < 0 || std::memcmp(run.line.order_no, order, 10) != 0) return false;
