@@ -6,6 +6,7 @@
 #include "src/cyclor/version.h"
 #include "src/suite/audit_programs.h"
 #include "src/suite/charge_programs.h"
+#include "src/suite/despatch_programs.h"
 #include "src/suite/discount_programs.h"
 #include "src/suite/order_entry_programs.h"
 #include "src/suite/picking_programs.h"
@@ -32,5 +33,6 @@ const command_entry suite_command_table[] = {
     {"op:order_entry", order_entry_program},
     {"pq:linked_enquiry", linked_enquiry_program},
     {"op:invoice_entry", invoice_entry_program},
+    {"op:despatch_confirm", despatch_confirm_program},
     {nullptr, nullptr},
 };

@@ -1,5 +1,6 @@
 # The despatch-confirmation program: the order's header with its status,
-# hold, pages and amounts.
+# hold, pages, amounts and shipping details; the order number asked; the
+# line form.
 form header
   text  3  2 "Order"
   field order 3 16 10
@@ -20,6 +21,8 @@ form header
   field date_despatched 7 64 8
   text  8 52 "Cust order"
   field cust_order 8 62 17
+  text  9 52 "Vehicle"
+  field vehicle_reference 9 62 10
   text 11  2 "Territory"
   field territory 11 16 6
   text 11 26 "Class"
@@ -31,4 +34,53 @@ form header
   field value 13 16 20
   text 13 40 "Gross"
   field value_gross 13 50 20
+  text 14  2 "Delivery"
+  field delmeth 14 16 10
+  field delmeth_desc 14 28 25
+  text 15  2 "Payer ref"
+  field payer_reference 15 16 10
+  field payer_ref_desc 15 28 25
+  text 16  2 "Payer resp"
+  field payer_response 16 16 10
+  field payer_response_desc 16 28 25
+  text 17  2 "Reason"
+  field delreason 17 16 10
+  field delreason_desc 17 28 25
+  text 14 56 "Ship note"
+  field shipnote 14 67 1 init "Y"
+  text 15 56 "Ship dept"
+  field shipdept 15 67 2
+  text 18  2 "Shippers"
+  field shipper1 18 16 10
+  field shipper1_name 18 28 33
+  field shipper2 19 16 10
+  field shipper2_name 19 28 33
+  field shipper3 20 16 10
+  field shipper3_name 20 28 33
+  text 21  2 "Text"
+  field shiptext 21 16 60
+  text 22  2 "Appearance"
+  field appear 22 16 60
+end
+form main1
+  text  4 10 "Order number"
+  field order 4 30 10
+end
+form main
+  text  3  2 "Wh Product              Description           Allocated    Despatch S"
+  array warehouse 4 2 2 8
+  array product 4 5 20 8
+  array description 4 26 20 8
+  array allocated_qty 4 47 10 8
+  array despatch_qty 4 60 10 8
+  array back_ind 4 72 1 8
+  field pages 13 2 40
+  text 14  2 "Package    Description               Labels Type        Value"
+  array package 15 2 10 8
+  array package_desc 15 13 25 8
+  array no_of_labels 15 39 5 8
+  array label_type 15 46 1 8
+  array det_value 15 50 14 8
+  field no_of_labels_msg 23 2 30
+  field label_type_msg 23 34 30
 end

@@ -54,6 +54,11 @@ int qty_decimals_for(const stock_rec* stock, int default_decimals, const char* l
   return decimals;
 }
 
+int stock_item_decimals(const stock_rec* stock, int default_decimals) {
+  if (stock->serial_flag[0] == 'S') return 0;
+  return qty_decimals_for(stock, default_decimals, nullptr);
+}
+
 const char* qty_format_for(const stock_rec* stock, int default_decimals, const char* line_type) {
   std::snprintf(last_format, sizeof last_format, "%%20.%df", qty_decimals_for(stock, default_decimals, line_type));
   return last_format;

@@ -15,6 +15,9 @@ void round_up_text(char* number_text);
 // The default, or the stock row's decimals when its text is not blank; 0
 // for a service line ("S").
 int qty_decimals_for(const stock_rec* stock, int default_decimals, const char* line_type);
+// The decimals a stock item's quantities move in: 0 for a serial-numbered
+// item ("S"), else its own decimals, else the default.
+int stock_item_decimals(const stock_rec* stock, int default_decimals);
 // "%20.<d>f" and "N20.<d>" of those decimals, in buffers each call reuses.
 const char* qty_format_for(const stock_rec* stock, int default_decimals, const char* line_type);
 const char* qty_mask_for(const stock_rec* stock, int default_decimals, const char* line_type);

@@ -25,6 +25,7 @@ int take_customer_rate(despatch_run& run, const std::string& currency) {
     if (currency_convert_dated(currency.c_str(), run.base_currency, run.currency_type, run.ledger_year,
                                run.sales_period.c_str(), Getsysdate(), nullptr, file_mode(run) ? 0 : 1, 0) != 0)
       return 0;
+    run.order_conversion = current_conversion;
     run.local_decimals = currency_decimals(currency.c_str());
     return -1;
   }

@@ -11,6 +11,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/audit/header_audit.h"
+#include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
@@ -32,6 +33,18 @@ constexpr int postcode = 1026;    // ophdrpc.m
 
 constexpr int header_slot = 1;  // instance 2 of the legal-paper header table
 
+// The line's extension tables that despatch reads with it.
+namespace line_extension {
+constexpr int contract = 155;    // opdetr.m
+constexpr int india = 253;       // opdett.m
+constexpr int conversion = 506;  // opdetcv.m
+constexpr int user = 1016;       // opdetus.m
+constexpr int back_pick = 503;   // opdetpg.m
+constexpr int assets = 633;      // opdetfa.m
+}  // namespace line_extension
+
+constexpr int line_slot = 1;  // instance 2 of the legal-paper line table
+
 void select_header_extensions() {
   if (LegalPaperIndia()) FXSelect(ophead_file, header_extension::india);
   if (UsingDA0740()) FXSelect(ophead_file, header_extension::lots);
@@ -39,22 +52,6 @@ void select_header_extensions() {
   FXSelect(ophead_file, header_extension::user);
   FXSelect(ophead_file, header_extension::freight);
   FXSelect(ophead_file, header_extension::postcode);
-}
-
-// The locked read of the header with its extensions and legal-paper record,
-// its before-image kept for the audit; the header read's status.
-int read_header_locked(despatch_run& run, char* key) {
-  select_header_extensions();
-  FileReadx(ophead_file, 2, run.ophead_handle, "D", 1, key, lockflag::lock, &run.header, &run.header_ext, 0,
-            sizeof run.header, sizeof run.header_ext);
-  const int status = *Geterrcode();
-  if (status >= 0) {
-    lp_read(1, header_slot, key, 1, &run.header_lp, lp_record::order_header);
-    *Geterrcode() = status;
-  }
-  AuditHeaderBefore(0, audit_kind_header, &run.header);
-  *Geterrcode() = status;
-  return status;
 }
 
 int refused() {
@@ -69,16 +66,30 @@ bool status_allowed(const despatch_run& run, char status) {
 
 }  // namespace
 
+int despatch_header_read_locked(despatch_run& run, char* key) {
+  select_header_extensions();
+  FileReadx(ophead_file, 2, run.ophead_handle, "D", 1, key, lockflag::lock, &run.header, &run.header_ext, 0,
+            sizeof run.header, sizeof run.header_ext);
+  const int status = *Geterrcode();
+  if (status >= 0) {
+    lp_read(1, header_slot, key, 1, &run.header_lp, lp_record::order_header);
+    *Geterrcode() = status;
+  }
+  AuditHeaderBefore(0, audit_kind_header, &run.header);
+  *Geterrcode() = status;
+  return status;
+}
+
 int ordread(despatch_run& run) {
   run.gosub.enter("ordread");
   dbi_unlock(run.ophead_handle, 0);
   lp_unlock(header_slot, lp_record::order_header);
   char key[11];
   std::snprintf(key, sizeof key, "%-10.10s", run.order_no.c_str());
-  int status = read_header_locked(run, key);
+  int status = despatch_header_read_locked(run, key);
   while (status == -8) {
     if (poplist(fmsg("header_locked", key, nullptr), fmsg("f1_f9", nullptr), nullptr) == fkey::abandon) return refused();
-    status = read_header_locked(run, key);
+    status = despatch_header_read_locked(run, key);
   }
   if (status < 0) {
     fpopmsg("header_not_found", 0);
@@ -103,4 +114,29 @@ int ordread(despatch_run& run) {
   if (despatch_held_check(key, run.header.customer, &run.hold_check, 0) != 0) return refused();
   *Geterrcode() = 0;
   return 0;
+}
+
+void despatch_lines_position(despatch_run& run, const char* order, char* key) {
+  std::snprintf(key, 121, "%-10.10s", order);
+  ARead(run.opdet_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+}
+
+void despatch_line_extensions_select() {
+  FXSelect(opdet_file, line_extension::contract);
+  if (LegalPaperIndia()) FXSelect(opdet_file, line_extension::india);
+  if (UsingDA0483()) FXSelect(opdet_file, line_extension::conversion);
+  FXSelect(opdet_file, line_extension::user);
+  FXSelect(opdet_file, line_extension::back_pick);
+  FXSelect(opdet_file, line_extension::assets);
+}
+
+bool despatch_next_line(despatch_run& run, char* key, const char* order) {
+  despatch_line_extensions_select();
+  FileReadx(opdet_file, 2, run.opdet_handle, "N", 1, key, 0, &run.line, &run.line_ext, 0, sizeof run.line,
+            sizeof run.line_ext);
+  if (*Geterrcode() < 0 || std::memcmp(run.line.order_no, order, 10) != 0) return false;
+  char lp_key[opdet_key_length + 1];
+  std::snprintf(lp_key, sizeof lp_key, "%-14.14s", run.line.order_no);
+  lp_read(1, line_slot, lp_key, 0, &run.line_lp, lp_record::order_line);
+  return true;
 }

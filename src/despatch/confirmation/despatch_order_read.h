@@ -9,3 +9,18 @@ struct despatch_run;
 // locks. 0 when the order may be despatched (the row stays locked), -1 when
 // not; also in the status code. A local subroutine of the run.
 int ordread(despatch_run& run);
+
+// The locked read of the order's header by the key, with its extension
+// tables and legal-paper record, its before-image kept for the audit; the
+// read's status, also in the status code.
+int despatch_header_read_locked(despatch_run& run, char* key);
+
+// Positions the run's order-line table before the order's first line (the
+// key buffer holds 121 bytes).
+void despatch_lines_position(despatch_run& run, const char* order, char* key);
+// Selects the order line's extension tables that despatch reads and writes
+// with it.
+void despatch_line_extensions_select();
+// Reads the order's next line into run.line with its extension records and
+// its legal-paper record; false at the end of the order's lines.
+bool despatch_next_line(despatch_run& run, char* key, const char* order);

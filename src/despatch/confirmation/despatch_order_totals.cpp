@@ -14,38 +14,11 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/despatch/confirmation/despatch_order_read.h"
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
-
-// The line's extension tables that despatch reads with it.
-namespace line_extension {
-constexpr int india = 253;       // opdett.m
-constexpr int conversion = 506;  // opdetcv.m
-constexpr int user = 1016;       // opdetus.m
-constexpr int back_pick = 503;   // opdetpg.m
-constexpr int assets = 633;      // opdetfa.m
-}  // namespace line_extension
-
-constexpr int line_slot = 1;  // instance 2 of the legal-paper line table
-
-// The line after the key with its extensions and legal-paper record; false
-// at the end of the order's lines or of the table.
-bool next_order_line(despatch_run& run, char* key, const char* order) {
-  if (LegalPaperIndia()) FXSelect(opdet_file, line_extension::india);
-  if (UsingDA0483()) FXSelect(opdet_file, line_extension::conversion);
-  FXSelect(opdet_file, line_extension::user);
-  FXSelect(opdet_file, line_extension::back_pick);
-  FXSelect(opdet_file, line_extension::assets);
-  FileReadx(opdet_file, 2, run.opdet_handle, "N", 1, key, 0, &run.line, &run.line_ext, 0, sizeof run.line,
-            sizeof run.line_ext);
-  if (*Geterrcode() < 0 || std::memcmp(run.line.order_no, order, 10) != 0) return false;
-  char lp_key[opdet_key_length + 1];
-  std::snprintf(lp_key, sizeof lp_key, "%-14.14s", run.line.order_no);
-  lp_read(1, line_slot, lp_key, 0, &run.line_lp, lp_record::order_line);
-  return true;
-}
 
 void count_line(despatch_run& run, double goods_total, double* vat_total, double* vat2_total) {
   ++run.line_count;
@@ -92,9 +65,8 @@ void L2500(despatch_run& run) {
   std::snprintf(order, sizeof order, "%-10.10s", run.header.order_no);
   const double goods_total = order_lines_total(order, run.opdet_handle);
   char key[121] = {};
-  std::snprintf(key, sizeof key, "%s", order);
-  ARead(run.opdet_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
-  while (next_order_line(run, key, order)) count_line(run, goods_total, &vat_total, &vat2_total);
+  despatch_lines_position(run, order, key);
+  while (despatch_next_line(run, key, order)) count_line(run, goods_total, &vat_total, &vat2_total);
   run.order_value += run.header.order_discount;
   run.value_before = run.order_value;
   if (run.whole_order || (!run.run_mode.empty() && run.run_mode[0] == 'A')) return;

@@ -13,9 +13,12 @@
 #include "src/despatch/confirmation/despatch_cost_settings.h"
 #include "src/orderlines/despatch_hold.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/nominal/nominal_coding.h"
 #include "src/salesledger/slcust_table.h"
+#include "src/stock/rows/stock_table.h"
+#include "src/stock/shipping/ship_details.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 
 struct despatch_run {
@@ -42,6 +45,9 @@ struct despatch_run {
   int legal_paper = 0;
   int weighted_cost = 0;       // "OPWTCOST"
   int back_order_allowed = 0;  // "OPBACKORD"
+  int amend_cost = 0;          // "OPAMENDCST": lines keep their own cost
+  int transfer_cost = 0;       // "OPTRCOST"
+  int allocation_confirm = 0;  // "OPALLCONF": more than ordered may be despatched
   char price_list_point = ' ';  // first character of "OPPLPOINT"
   std::string demand_update;    // "UPDATE", "NOUPDATE" or "ASK"
   std::string sales_period;     // "SLPERIOD"
@@ -66,6 +72,7 @@ struct despatch_run {
   std::string currency_code;  // blank: the base currency
   char value_format[16] = {};  // "%20.nf" with the local decimals
   exchange_rate_block order_rate{};
+  currency_conversion order_conversion{};  // with dated conversions (DA0659)
   std::string ledger_codes_text;  // the customer's text for lines added during the despatch
   std::string rate_message;       // the file mode: a missing rate, for its run log
   int line_count = 0;
@@ -76,14 +83,38 @@ struct despatch_run {
   double order_gross = 0;
   double value_before = 0;
   double line_total_before = 0;  // with DA0514
+  double line_total_after = 0;   // with DA0514, after the order was closed at its despatch
   double legal_paper_total = 0;
   int page_no = 1;
   int page_count = 1;
 
+  // The order's shipping details, its vehicle reference as read and the
+  // number of its stock memos.
+  ship_details shipping{};
+  char saved_vehicle_ref[sizeof(ophead_rec::vehicle_ref)] = {};
+  char alloc_ref[11] = {};  // "%010.10d", or "0" without cost queues
+
+  // The stock issue of the current line.
+  stock_rec stock{};
+  int line_qty_decimals = 0;  // set by the caller of update_stock
+  double requested_qty = 0;
+  double issued_qty = 0;
+  int auto_issue = 0;
+  int issue_pending = 0;       // with short stock transactions: an issue waits for its commit
+  int stock_lock_hit = 0;      // with short stock transactions: the issue met a locked row
+  int order_lock_pending = 0;  // bulk: the order is to be locked again at its completion
+  int stock_lock_flag = 0;     // the queue issue's own lock flag
+
   // The line form.
+  std::string line_form = "main";  // "main_pr" with DA0558
+  int has_package_field = 0;
   int first_row = 0;
   int last_row = 0;
   char status_texts[11][80] = {};  // statuses "1" to "9", "S" and "Q"
+
+  // The completion of the order.
+  int despatch_outcome = 0;  // 1 all despatched in full, 0 in part, -1 nothing
+  int raise_back_order = 0;  // -1: the remainder becomes a back order
 
   // Modes and order-wide switches the start decides.
   int back_order_mode = 1;

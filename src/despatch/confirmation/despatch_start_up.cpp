@@ -132,6 +132,9 @@ void read_order_settings(despatch_run& run) {
   }
   run.weighted_cost = SysKeyYes("OPWTCOST", "01");
   run.back_order_allowed = SysKeyYes("OPBACKORD", "01");
+  run.amend_cost = SysKeyYes("OPAMENDCST", "01");
+  run.transfer_cost = SysKeyYes("OPTRCOST", "01");
+  run.allocation_confirm = SysKeyYes("OPALLCONF", "01");
   const char* point = SysKeyValue("OPPLPOINT", "01");
   run.price_list_point = *point ? *point : ' ';
   run.demand_update = SysKeyValue("OPINDEMAND", "01");

@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/dbi.h"
+#include "platform/globals/status.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace despatch_fixture {
@@ -55,5 +58,19 @@ class DespatchCompany : public fixture::RunCompany {
                   const std::string& keys = "")
       : fixture::RunCompany(despatch_company_text(extra), tag, features, keys) {}
 };
+
+// Whether another process, reading the row of the key with lock, finds it
+// held.
+inline bool row_locked_elsewhere(const std::string& table_path, const std::string& key, int row_size) {
+  return fixture::in_child([&] {
+           const int handle = dbi_open(table_path.c_str(), 1, 0, 0);
+           std::vector<char> row(static_cast<std::size_t>(row_size));
+           std::string key_text = key;
+           return dbi_read(handle, readmode::exact, key_text.data(), 1, lockflag::lock, row.data(), row_size) ==
+                          dbstatus::locked
+                      ? 1
+                      : 0;
+         }) == 1;
+}
 
 }  // namespace despatch_fixture

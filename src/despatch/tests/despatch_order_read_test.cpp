@@ -55,8 +55,12 @@ TEST(DespatchOrderRead, OrdersEachModeTakesOrRefuses) {
     ASSERT_FALSE(despatch_start_up(run, c.mode, "0000000001", "").has_value());
     EXPECT_EQ(read_order(run, c.order), c.result) << c.mode << " " << c.order;
     EXPECT_EQ(*Geterrcode(), c.result);
-    if (c.shown) EXPECT_NE(company.capture().find(c.shown), std::string::npos) << company.capture();
-    if (c.result == 0) EXPECT_EQ(row_text(run.header.order_no), c.order);
+    if (c.shown) {
+      EXPECT_NE(company.capture().find(c.shown), std::string::npos) << company.capture();
+    }
+    if (c.result == 0) {
+      EXPECT_EQ(row_text(run.header.order_no), c.order);
+    }
   }
 }
 

@@ -29,7 +29,9 @@ void expect_file_mode_results(std::initializer_list<ascii_case> cases, const std
     DespatchCompany company(c.keys, "desp_start_ascii", features);
     despatch_run run;
     EXPECT_EQ(despatch_start_up(run, "A", "", "none.txt"), c.result) << c.keys;
-    if (c.logged) EXPECT_NE(fixture::run_log_text().find(c.logged), std::string::npos) << fixture::run_log_text();
+    if (c.logged) {
+      EXPECT_NE(fixture::run_log_text().find(c.logged), std::string::npos) << fixture::run_log_text();
+    }
     EXPECT_EQ(run.ascii_file, nullptr);
   }
 }

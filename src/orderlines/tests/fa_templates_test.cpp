@@ -73,19 +73,6 @@ opdet_xstruct line_extension(const char* line_key) {
   return ext;
 }
 
-void set_line_templates(const char* line_key, const char* flag, int count) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", line_key);
-  opdet_rec row{};
-  opdet_xstruct ext{};
-  FXSelect(opdet_file, opdetfa_file);
-  ASSERT_TRUE(FileReadx(opdet_file, 2, -1, "D", 1, key, 1, &row, &ext, 0, 0, sizeof ext));
-  std::snprintf(ext.templates_attached, sizeof ext.templates_attached, "%s", flag);
-  ext.no_templates = count;
-  FXSelect(opdet_file, opdetfa_file);
-  ASSERT_TRUE(FileRewritex(opdet_file, 2, -1, &row, &ext, key, 0, sizeof ext));
-  FileUnlock(opdet_file, 2);
-}
 
 // The company with the lines' template flags and counts.
 struct TemplateCompany {

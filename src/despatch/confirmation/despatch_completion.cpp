@@ -1,0 +1,250 @@
+// The completion of a despatched order.
+#include "src/despatch/confirmation/despatch_completion.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
+#include "src/audit/stock_deferral.h"
+#include "src/common/lines/order_line_values.h"
+#include "src/cyclor/oi/oi_stock_effects.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/despatch/confirmation/despatch_discount_rows.h"
+#include "src/despatch/confirmation/despatch_line_row.h"
+#include "src/despatch/confirmation/despatch_order_checks.h"
+#include "src/despatch/confirmation/despatch_order_close.h"
+#include "src/despatch/confirmation/despatch_order_read.h"
+#include "src/despatch/confirmation/despatch_order_status.h"
+#include "src/despatch/confirmation/despatch_run.h"
+#include "src/despatch/confirmation/despatch_support.h"
+#include "src/orderlines/original_orders/original_order_links.h"
+#include "src/orderlines/original_orders/original_order_numbers.h"
+#include "src/orderlines/original_orders/original_order_status.h"
+#include "src/stock/queues/queue_allocation.h"
+
+namespace {
+
+constexpr const char* source = "src/despatch/confirmation/despatch_completion.cpp";
+constexpr int walk_instance = 2;
+
+bool named_run(const despatch_run& run) { return run.run_mode == "I" || run.run_mode == "N"; }
+
+bool remainder_dropped(const despatch_run& run) {
+  return UsingDA0683() && run.header_ext.partial_release[0] == 'D';
+}
+
+bool split_order_part(const despatch_run& run) {
+  if (!UsingDA0282()) return false;
+  if (FileHandle(oporigx_file, walk_instance) < 0) FileOpen(oporigx_file, walk_instance, 0);
+  return is_split_order_part(FileHandle(oporigx_file, walk_instance), run.header.order_no) != 0;
+}
+
+std::string line_key_of(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
+
+bool plain_line(const opdet_rec& line) {
+  return line.line_type[0] != opdet_line_type::comment && !opdet_bundle_component(line);
+}
+
+// Releases the queue allocations of a despatched product line.
+void release_batches(despatch_run& run) {
+  const opdet_rec& line = run.line;
+  if (line.line_type[0] != opdet_line_type::stock || line.order_line_status[0] != 'D') return;
+  DeallocateBatches(oi_allocation_reference(line_key_of(line).c_str()).text, "op", &run.stock, "", line.qty_ordered,
+                    "", "", -1, -1);
+}
+
+// Calls the visitor with each of the order's lines in run.line.
+template <class Visit>
+void for_each_line(despatch_run& run, Visit visit) {
+  char order[11];
+  std::snprintf(order, sizeof order, "%-10.10s", run.header.order_no);
+  char key[121];
+  despatch_lines_position(run, order, key);
+  while (despatch_next_line(run, key, order)) visit();
+}
+
+int outcome_of(const despatch_run& run) {
+  int outcome = run.lines_despatched == run.despatchable_lines && run.lines_part_despatched == 0 ? 1 : 0;
+  if (run.lines_despatched == 0) outcome = -1;
+  return outcome;
+}
+
+// The line pass: the back-order decision of the named runs, the queue
+// allocations of despatched lines released, the line total after.
+void line_pass(despatch_run& run, bool back_order_desp) {
+  const bool queues = run.lifo_fifo != 0;
+  const bool decide = named_run(run) && !back_order_desp;
+  if (!queues && !decide && !UsingDA0514()) return;
+  bool decided = false;
+  for_each_line(run, [&] {
+    if (UsingDA0514()) run.line_total_after += line_value_for_total(&run.line, run.line.value);
+    if (decide && !decided && run.raise_back_order == 0 && plain_line(run.line) &&
+        run.line.order_line_status[0] != 'D' && b2b_po_line_open(line_key_of(run.line).c_str()))
+      run.raise_back_order = -1;
+    if (decide && !queues && run.raise_back_order) decided = true;
+    if (queues) release_batches(run);
+  });
+}
+
+void set_status(despatch_run& run) {
+  if (UsingDA0282())
+    status_after_despatch(run.header.order_no, run.header.blank_366, run.header.status);
+  else
+    run.header.status[0] = '7';
+}
+
+void restore_vehicle(despatch_run& run) {
+  std::memcpy(run.header.vehicle_ref, run.saved_vehicle_ref, sizeof run.header.vehicle_ref);
+}
+
+int shipping_totals(despatch_run& run) {
+  return ship_totals_entry(run.header.order_no, std::atol(run.alloc_ref), &run.header, run.bulk_mode,
+                           run.despatch_outcome);
+}
+
+void rewrite_base_header(despatch_run& run) { ARewrite(run.ophead_handle, &run.header, sizeof run.header, 0); }
+
+void close_without_back_order(despatch_run& run) {
+  rewrite_base_header(run);
+  run.gosub.call("L1950", [&] { L1950(run); });
+}
+
+// The named runs complete without questions.
+void complete_named(despatch_run& run, bool back_order_desp) {
+  if (UsingDA0349() && back_order_desp && SysKeyYes("OPNOMORE", "01")) {
+    bool all_closed = true;
+    for_each_line(run, [&] {
+      if (!plain_line(run.line) || !b2b_po_line_closed(line_key_of(run.line).c_str())) all_closed = false;
+    });
+    run.raise_back_order = all_closed ? 0 : -1;
+  }
+  if (run.despatch_outcome == 0 && run.raise_back_order == 0) close_without_back_order(run);
+  set_status(run);
+  if (run.run_mode == "I") {
+    restore_vehicle(run);
+    shipping_totals(run);
+  }
+  despatch_header_rewrite(run);
+}
+
+// The operator's choice for a part despatch: F3 no back order, F6 back
+// order, F8 leave open.
+int ask_remainder(despatch_run& run, bool back_order_desp) {
+  const bool split = split_order_part(run);
+  if (back_order_desp) {
+    fkeys(fmsg(split ? "list_3a" : "list_3", 0), 0);
+  } else {
+    fkeys(fmsg(run.bulk_mode ? "list_5" : "list_5a", 0), fmsg(split ? "list_4a" : "list_4", 0), 0);
+  }
+  for (;;) {
+    if (back_order_desp)
+      allowkey(fkey::abandon, fkey::f6, fkey::f8, 0);
+    else
+      allowkey(fkey::abandon, fkey::f3, fkey::f6, fkey::f8, 0);
+    WRecordSourceLocation("GETKEY", source, __LINE__);
+    const int key = getkey(1);
+    if (key != fkey::abandon) return key;
+    bell();
+  }
+}
+
+// Leaves the order open: only its shipping totals and discount follow.
+void leave_open(despatch_run& run) {
+  if (run.lines_despatched == 0 && !run.bulk_mode) fpopmsg("order_not_despatched", 0);
+  shipping_totals(run);
+  if (UsingDA0514() && run.line_total_before != 0)
+    run.header.order_discount =
+        run.line_total_after != 0
+            ? discount_rows_scale(run.line_total_after, run.line_total_before, run.header.order_no)
+            : 0;
+  despatch_header_rewrite(run);
+}
+
+// The screen and bulk runs: the remainder as the operator (or the order's
+// remainder code) decides. False when the order was left open.
+bool complete_on_screen(despatch_run& run, bool back_order_desp) {
+  int key;
+  if (remainder_dropped(run)) {
+    if (run.lines_despatched == 0) {
+      key = fkey::f8;
+    } else {
+      fpopmsg("remainder_dropped", 0);
+      key = fkey::f3;
+    }
+  } else {
+    key = ask_remainder(run, back_order_desp);
+  }
+  fkeys("", 0);
+  *Getfnkey() = key;
+  if (key == fkey::f8) {
+    leave_open(run);
+    return false;
+  }
+  if (key == fkey::f3) close_without_back_order(run);
+  set_status(run);
+  if (!run.bulk_mode) run.gosub.call("L2700", [&] { L2700(run); });
+  restore_vehicle(run);
+  shipping_totals(run);
+  despatch_header_rewrite(run);
+  return true;
+}
+
+// An order despatched in full: confirmed on the line screen, at once
+// otherwise.
+void complete_in_full(despatch_run& run) {
+  *Getfnkey() = 0;
+  int key = fkey::accept;
+  if (!run.whole_order) {
+    fkeys(fmsg("list_6", 0), 0);
+    for (;;) {
+      allowkey(fkey::abandon, fkey::f8, fkey::accept, 0);
+      WRecordSourceLocation("GETKEY", source, __LINE__);
+      key = getkey(1);
+      if (key != fkey::abandon) break;
+      bell();
+    }
+    fkeys("", 0);
+  }
+  if (key == fkey::f8) {
+    if (shipping_totals(run)) despatch_header_rewrite(run);
+    return;
+  }
+  if (run.lifo_fifo) for_each_line(run, [&] { release_batches(run); });
+  set_status(run);
+  shipping_totals(run);
+  despatch_header_rewrite(run);
+}
+
+}  // namespace
+
+void L8000(despatch_run& run) {
+  run.gosub.enter("L8000");
+  run.line_total_after = 0;
+  run.despatch_outcome = outcome_of(run);
+  const bool back_order_desp = SysKeyYes("OPBACKDESP", "01");
+  run.raise_back_order = back_order_desp ? -1 : 0;
+  line_pass(run, back_order_desp);
+  if (MasterOrDA0651() && run.order_lock_pending && (DeferStockUpdates() || run.bulk_mode)) {
+    run.order_lock_pending = 0;
+    dbi_unlock(run.ophead_handle, 0);
+    return;
+  }
+  if (named_run(run)) {
+    complete_named(run, back_order_desp);
+    return;
+  }
+  if (run.despatch_outcome == 0 && !complete_on_screen(run, back_order_desp)) return;
+  if (run.despatch_outcome == 1) complete_in_full(run);
+}

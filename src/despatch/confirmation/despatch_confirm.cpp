@@ -1,0 +1,28 @@
+// Despatch confirmation: the run's start and the dispatch of its modes.
+#include "src/despatch/confirmation/despatch_confirm.h"
+
+#include <memory>
+#include <optional>
+
+#include "platform/core/appstate.h"
+#include "platform/core/dbi.h"
+#include "src/despatch/confirmation/despatch_main_loop.h"
+#include "src/despatch/confirmation/despatch_named_order.h"
+#include "src/despatch/confirmation/despatch_start_up.h"
+#include "src/tax/legal_paper/legal_paper.h"
+
+int despatch_confirm(const char* run_mode, const char* order_no, const char* file_name) {
+  const auto run = std::make_unique<despatch_run>();
+  if (std::optional<int> refusal = despatch_start_up(*run, run_mode, order_no, file_name)) return *refusal;
+  run->first_confirm = -1;
+  int result = 0;
+  if (run->run_mode == "N") {
+    run->gosub.call("opndesp", [&] { opndesp(*run); });
+    dbi_unlock(run->ophead_handle, 0);
+    lp_unlock(1, lp_record::order_header);
+  } else if (run->run_mode.empty() || run->run_mode == "I") {
+    result = despatch_main_loop(*run);
+  }
+  restapp(run->saved_app);
+  return result;
+}

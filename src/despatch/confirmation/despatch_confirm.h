@@ -1,0 +1,11 @@
+// Despatch confirmation: records what was actually despatched for orders
+// awaiting despatch, on screen or for an order named by a caller.
+#pragma once
+
+// run_mode: "" interactive, "I" one order with the screen, "N" one order
+// whole, "P" as "N" for despatch by pick list, "B" bulk, "A" an ASCII
+// despatch file (file_name). Results: 0 for an order abandoned or refused
+// in mode "I" and after mode "N"; -1 after a despatch in mode "I" or when
+// the file of mode "A" cannot be opened; -3, -4, -5 the refusals of mode
+// "A". The interactive mode ends the run through finish.
+int despatch_confirm(const char* run_mode, const char* order_no, const char* file_name);

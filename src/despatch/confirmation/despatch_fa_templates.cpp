@@ -1,0 +1,211 @@
+// The fixed-asset templates of a despatched line.
+#include "src/despatch/confirmation/despatch_fa_templates.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/numbers.h"
+#include "platform/core/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/datafile/extensions/xstruct_orders.h"
+#include "src/datafile/settings/syskey_getters.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/stock/rows/stmem_table.h"
+#include "src/stock/rows/stock_table.h"
+
+namespace {
+
+constexpr int instance = fa_update_instance;
+constexpr int memo_line_key = 2;     // opmem.m by order and line
+constexpr int stock_model_file = 155;  // stockr.m
+// Positions in the template row that the fixed-asset subsystem owns.
+constexpr std::size_t despatch_date_at = 446;
+constexpr std::size_t value_at = 468;
+
+void open_on_demand(int file) {
+  if (FileHandle(file, instance) < 0) FileOpen(file, instance, 0);
+}
+
+std::string line_key_of(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
+
+// The template of the link, read with its extension under lock, waiting with
+// "template_locked" while another user holds it; false when it cannot be
+// read (a missing template among them).
+bool lock_template(const opdettp_rec& link, fatemp_rec* row, fatempa_xstruct* ext) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.8s", link.template_no);
+  for (;;) {
+    FXSelect(fatemp_file, fatempa_file);
+    if (FileReadx(fatemp_file, instance, -1, "D", 1, key, lockflag::lock, row, ext, 0, 0, sizeof *ext)) return true;
+    if (*Geterrcode() != dbstatus::locked) return false;
+    fpopmsg("template_locked", field_text(link.template_no, fa_template_no_length).c_str(), 0);
+  }
+}
+
+void rewrite_template(const opdettp_rec& link, fatemp_rec* row, fatempa_xstruct* ext) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.8s", link.template_no);
+  FXSelect(fatemp_file, fatempa_file);
+  FileRewritex(fatemp_file, instance, -1, row, ext, key, 0, sizeof *ext);
+  FileUnlock(fatemp_file, instance);
+}
+
+// Walks the line's link rows in key order.
+class link_walk {
+ public:
+  explicit link_walk(const std::string& line_key) : line_key_(line_key) {
+    open_on_demand(opdettp_file);
+    std::snprintf(key_, sizeof key_, "%-14.14s", line_key.c_str());
+  }
+  bool next(opdettp_rec* link) {
+    const bool found = first_ ? FileReadFrom(opdettp_file, instance, 1, key_, link)
+                              : FileRead(opdettp_file, instance, "N", 1, key_, lockflag::none, link, 0);
+    first_ = false;
+    return found && std::strncmp(link->line_key, line_key_.c_str(), fa_line_key_length) == 0;
+  }
+
+ private:
+  std::string line_key_;
+  char key_[121] = {};
+  bool first_ = true;
+};
+
+void set_identity(fatempa_xstruct* ext, const char* model, const char* serial) {
+  std::snprintf(ext->model_no, sizeof ext->model_no, "%s", model);
+  std::snprintf(ext->serial_no, sizeof ext->serial_no, "%s", serial);
+  std::memset(ext->system, 0, sizeof ext->system);
+  std::memset(ext->component, 0, sizeof ext->component);
+}
+
+// The product's model number (stockr.m), blank when it has none.
+std::string model_number(const stock_rec& stock) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", stock.warehouse, stock.product);
+  stock_rec row{};
+  stock_xstruct ext{};
+  open_on_demand(stock_file);
+  FXSelect(stock_file, stock_model_file);
+  if (!FileReadx(stock_file, instance, -1, "D", 1, key, lockflag::none, &row, &ext, 0, 0, sizeof ext)) return "";
+  return field_text(ext.model_number, sizeof ext.model_number);
+}
+
+// The serial numbers the line's stock memos carry, in key order.
+std::vector<std::string> issued_serials(const std::string& line_key) {
+  std::vector<std::string> serials;
+  open_on_demand(opmem_file);
+  char key[121];
+  std::snprintf(key, sizeof key, "%-14.14s", line_key.c_str());
+  stmem_rec memo{};
+  for (bool found = FileReadFrom(opmem_file, instance, memo_line_key, key, &memo);
+       found && std::strncmp(memo.reference, line_key.c_str(), opdet_key_length) == 0;
+       found = FileRead(opmem_file, instance, "N", memo_line_key, key, lockflag::none, &memo, 0)) {
+    const std::string serial = field_text(memo.serial_no, sizeof memo.serial_no);
+    if (serial.find_first_not_of(' ') != std::string::npos) serials.push_back(serial);
+  }
+  return serials;
+}
+
+double in_base_currency(double amount, const char* currency_code, double rate, char rate_operator) {
+  if (!currency_code || !*currency_code || *currency_code == ' ' || rate == 0) return amount;
+  return rate_operator == '/' ? amount / rate : amount * rate;
+}
+
+}  // namespace
+
+void update_line_templates(const ophead_rec*, const opdet_rec& line, const stock_rec& stock) {
+  const std::string key = line_key_of(line);
+  opdet_rec row{};
+  opdet_xstruct ext{};
+  char line_key[121];
+  std::snprintf(line_key, sizeof line_key, "%s", key.c_str());
+  FXSelect(opdet_file, opdetfa_file);
+  if (!FileReadx(opdet_file, instance, -1, "D", 1, line_key, lockflag::none, &row, &ext, 0, 0, sizeof ext)) return;
+  if (ext.templates_attached[0] == 'N') return;
+  const std::string model = model_number(stock);
+  const bool serial = stock.serial_flag[0] == 'S' || (stock.serial_flag[0] == 'P' && SerialFifoLifo());
+  link_walk links(key);
+  opdettp_rec link{};
+  fatemp_rec templ{};
+  fatempa_xstruct templ_ext{};
+  if (!serial) {
+    while (links.next(&link))
+      if (lock_template(link, &templ, &templ_ext)) {
+        set_identity(&templ_ext, model.c_str(), "");
+        rewrite_template(link, &templ, &templ_ext);
+      }
+    return;
+  }
+  if (ext.no_templates <= 0) return;
+  for (const std::string& number : issued_serials(key)) {
+    if (!links.next(&link)) return;
+    if (!lock_template(link, &templ, &templ_ext)) continue;
+    set_identity(&templ_ext, model.c_str(), number.c_str());
+    rewrite_template(link, &templ, &templ_ext);
+  }
+}
+
+void update_template_values(const opdet_rec& line, const char* currency_code, double rate, char rate_operator,
+                            const ophead_rec& header) {
+  const int decimals = SysKeyInt("FAVALDEC", "01");
+  const bool auto_date = SysKeyYes("OPFATAUTOD", "01");
+  const bool price_update = SysKeyYes("OPDSPLUPD", "01");
+  link_walk links(line_key_of(line));
+  opdettp_rec link{};
+  while (links.next(&link)) {
+    fatemp_rec templ{};
+    fatempa_xstruct ext{};
+    char key[121];
+    std::snprintf(key, sizeof key, "%-10.8s", link.template_no);
+    FXSelect(fatemp_file, fatempa_file);
+    if (!FileReadx(fatemp_file, instance, -1, "D", 1, key, lockflag::lock, &templ, &ext, 0, 0, sizeof ext)) continue;
+    char* row = reinterpret_cast<char*>(&templ);
+    const char rule = ext.template_type[0];
+    if (rule == 'N') {
+      const double value = vemoround(in_base_currency(line.cost, currency_code, rate, rate_operator), decimals, 0);
+      std::memcpy(row + value_at, &value, sizeof value);
+      if (auto_date) std::snprintf(row + despatch_date_at, 9, "%.8s", header.date_despatched);
+      FileRewrite(fatemp_file, instance, &templ);
+    } else if (rule == 'D' && price_update) {
+      ext.proceeds = vemoround(in_base_currency(line.net_price, currency_code, rate, rate_operator), decimals, 0);
+      if (auto_date) std::snprintf(ext.disposal_date, sizeof ext.disposal_date, "%.8s", header.date_despatched);
+      FXSelect(fatemp_file, fatempa_file);
+      FileRewritex(fatemp_file, instance, -1, &templ, &ext, key, 0, sizeof ext);
+    }
+    FileUnlock(fatemp_file, instance);
+  }
+}
+
+void trim_line_templates(const char* line_key, int keep) {
+  link_walk links(line_key);
+  opdettp_rec link{};
+  std::vector<opdettp_rec> surplus;
+  for (int seen = 0; links.next(&link); ++seen)
+    if (seen >= keep) surplus.push_back(link);
+  for (const opdettp_rec& each : surplus) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%-14.14s%-8.8s", each.line_key, each.template_no);
+    opdettp_rec locked{};
+    if (FileRead(opdettp_file, instance, "D", 1, key, lockflag::lock, &locked, 0)) {
+      FileDelete(opdettp_file, instance);
+      FileUnlock(opdettp_file, instance);
+    }
+    fatemp_rec templ{};
+    fatempa_xstruct ext{};
+    if (!lock_template(each, &templ, &ext)) continue;
+    char template_key[121];
+    std::snprintf(template_key, sizeof template_key, "%-10.8s", each.template_no);
+    FXSelect(fatemp_file, fatempa_file);
+    FileDeletex(fatemp_file, instance, -1, template_key, 1);
+  }
+}

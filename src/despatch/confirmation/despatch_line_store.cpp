@@ -1,0 +1,51 @@
+// A despatched line stored with what follows it.
+#include "src/despatch/confirmation/despatch_line_store.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/globals/globals.h"
+#include "platform/screen/popups.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/despatch/confirmation/despatch_fa_templates.h"
+#include "src/despatch/confirmation/despatch_order_read.h"
+#include "src/despatch/confirmation/despatch_run.h"
+#include "src/despatch/confirmation/despatch_usage_history.h"
+#include "src/discounts/prices/last_prices.h"
+#include "src/tax/australian/australian_tax_rows.h"
+#include "src/tax/legal_paper/legal_paper.h"
+
+namespace {
+
+constexpr int run_instance = 2;
+constexpr int line_lp_slot = 1;  // instance 2 of the legal-paper line table
+
+bool rewrite_line(despatch_run& run) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-14.14s", run.line.order_no);
+  despatch_line_extensions_select();
+  return FileRewritex(opdet_file, run_instance, run.opdet_handle, &run.line, &run.line_ext, key, sizeof run.line,
+                      sizeof run.line_ext) != 0;
+}
+
+}  // namespace
+
+void despatch_line_rewrite(despatch_run& run) {
+  if (rewrite_line(run)) return;
+  const std::string status = std::to_string(*Geterrcode());
+  fpopmsg("line_rewrite_error", std::string(run.line.order_no, 14).c_str(), status.c_str(), 0);
+  despatch_finish();
+}
+
+void despatched_line_store(despatch_run& run) {
+  despatch_line_rewrite(run);
+  if (UsingDA0476())
+    update_template_values(run.line, run.currency_code.c_str(), run.order_rate.rate,
+                           run.order_rate.currency_operator[0], run.header);
+  if (UsingDA0418()) aus_line_tax_amount(&run.line, aus_row::rewrite, 0);
+  if (run.legal_paper) lp_write(lp_write_rewrite, line_lp_slot, &run.line_lp, lp_record::order_line);
+  if (RBInstalled() && run.line_ext.contracted[0] == 'C') usage_history_write(run, run.run_mode != "A");
+  last_price_update(run.header, run.line);
+}

@@ -1,0 +1,15 @@
+// A despatched line stored: rewritten, then its asset templates, tax rows,
+// contract usage and last price brought up to date.
+#pragma once
+
+struct despatch_run;
+
+// Rewrites run.line with its extension records; a rewrite that fails ends
+// the run ("line_rewrite_error" with the status), since its stock has moved
+// already.
+void despatch_line_rewrite(despatch_run& run);
+
+// despatch_line_rewrite; then, as the features ask, the line's template
+// values, its Australian tax amount, its legal-paper record, the usage of a
+// contracted line and the customer's last price.
+void despatched_line_store(despatch_run& run);

@@ -1,0 +1,130 @@
+// Small routines around one despatched order.
+#include "src/despatch/confirmation/despatch_order_checks.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/audit/header_audit.h"
+#include "src/common/general_text.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/purchasing/po_line_table.h"
+#include "src/release/order_links.h"
+#include "src/salesledger/slcust_table.h"
+#include "src/stock/rows/stmem_table.h"
+#include "src/tax/legal_paper/legal_paper.h"
+
+namespace {
+
+constexpr int run_instance = 2;
+constexpr int header_lp_slot = 1;  // instance 2 of the legal-paper header table
+constexpr int memo_line_key = 2;   // opmem.m by order and line
+// The purchase line's analysis code f lies two bytes into the blank block at 136.
+constexpr int analysis_f_offset = 138 - offsetof(podet_rec, blank_136);
+constexpr int analysis_f_width = sizeof(podet_rec::blank_136) - analysis_f_offset;
+
+void open_on_demand(int file) {
+  if (FileHandle(file, run_instance) < 0) FileOpen(file, run_instance, 0);
+}
+
+int read_header(char* key, ophead_rec* header, opheadl_rec* header_lp) {
+  FileRead(ophead_file, run_instance, "D", 1, key, lockflag::lock, header, 0);
+  const int status = *Geterrcode();
+  if (status >= 0) lp_read(1, header_lp_slot, key, 1, header_lp, lp_record::order_header);
+  AuditHeaderBefore(0, audit_kind_header, header);
+  *Geterrcode() = status;
+  return status;
+}
+
+// The back-to-back purchase line of the sales line: 1 read with its analysis
+// code f blank, 2 read and not blank, 0 no link or no such line.
+int b2b_po_line_state(const char* sales_line_key) {
+  const char* purchase_line = b2b_link_counterpart(sales_line_key, 1);
+  if (!purchase_line) return 0;
+  open_on_demand(podet_file);
+  char key[opdet_key_length + 1];
+  std::snprintf(key, sizeof key, "%-14.14s", purchase_line);
+  podet_rec line{};
+  if (!FileRead(podet_file, run_instance, "D", 1, key, lockflag::none, &line, 0)) return 0;
+  return blank_text(line.blank_136 + analysis_f_offset, analysis_f_width) ? 1 : 2;
+}
+
+}  // namespace
+
+int lock_order_header(const char* order_key, ophead_rec* header, opheadl_rec* header_lp) {
+  char key[11];
+  std::snprintf(key, sizeof key, "%-10.10s", order_key);
+  int status = read_header(key, header, header_lp);
+  while (status == dbstatus::locked) {
+    fpopmsg("order_locked", key, 0);
+    status = read_header(key, header, header_lp);
+  }
+  if (status == dbstatus::missing) {
+    fpopmsg("order_not_on_file", key, 0);
+    return 0;
+  }
+  return -1;
+}
+
+void add_customer_order_balance(const char* customer, double amount, int caller_holds_lock) {
+  open_on_demand(slcust_file_no);
+  char key[11];
+  std::snprintf(key, sizeof key, "%-8.8s", customer);
+  slcust_rec row{};
+  FileRead(slcust_file_no, run_instance, "D", 1, key, lockflag::lock, &row, 0);
+  while (*Geterrcode() == dbstatus::locked) {
+    fpopmsg("customer_locked", key, 0);
+    FileRead(slcust_file_no, run_instance, "D", 1, key, lockflag::lock, &row, 0);
+  }
+  if (*Geterrcode() >= 0) {
+    row.order_balance += amount;
+    FileRewrite(slcust_file_no, run_instance, &row);
+  }
+  if (!caller_holds_lock) FileUnlock(slcust_file_no, run_instance);
+}
+
+int next_stock_memo_number(const char* order_no) {
+  open_on_demand(opmem_file);
+  char key[opdet_key_length + 1];
+  std::snprintf(key, sizeof key, "%-10.10s", order_no);
+  stmem_rec memo{};
+  long highest = 0;
+  bool found = FileReadFrom(opmem_file, run_instance, memo_line_key, key, &memo);
+  while (found && std::strncmp(memo.reference, order_no, 10) == 0) {
+    char sequence[sizeof memo.memo_text + 1] = {};
+    std::memcpy(sequence, memo.memo_text, sizeof memo.memo_text);
+    const long number = std::strtol(sequence, nullptr, 10);
+    if (number > highest) highest = number;
+    found = FileRead(opmem_file, run_instance, "N", memo_line_key, key, lockflag::none, &memo, 0);
+  }
+  return static_cast<int>(highest + 1);
+}
+
+int b2b_po_line_open(const char* sales_line_key) { return b2b_po_line_state(sales_line_key) == 1 ? -1 : 0; }
+
+int b2b_po_line_closed(const char* sales_line_key) { return b2b_po_line_state(sales_line_key) == 2 ? -1 : 0; }
+
+int order_has_p_serial_lines(const char* order_no) {
+  open_on_demand(opdet_file);
+  char key[opdet_key_length + 1];
+  std::snprintf(key, sizeof key, "%-10.10s", order_no);
+  opdet_rec line{};
+  bool found = FileReadFrom(opdet_file, run_instance, 1, key, &line);
+  while (found && std::strncmp(line.order_no, order_no, 10) == 0) {
+    if (line.line_type[0] == opdet_line_type::stock && line.serial_ind[0] == 'P') return -1;
+    found = FileRead(opdet_file, run_instance, "N", 1, key, lockflag::none, &line, 0);
+  }
+  return 0;
+}
+
+int despatch_date_given(const char* date) {
+  if (!blank_text(date, static_cast<int>(std::strlen(date)))) return -1;
+  fpopmsg("desp_date_blank", 0);
+  return 0;
+}

@@ -1,0 +1,174 @@
+// The close of a part-despatched order without a back order.
+#include "src/despatch/confirmation/despatch_order_close.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/core/numbers.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/common/lines/order_line_values.h"
+#include "src/cyclor/oi/oi_stock_effects.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/despatch/confirmation/despatch_discount_rows.h"
+#include "src/despatch/confirmation/despatch_fa_templates.h"
+#include "src/despatch/confirmation/despatch_line_store.h"
+#include "src/despatch/confirmation/despatch_order_read.h"
+#include "src/despatch/confirmation/despatch_run.h"
+#include "src/despatch/confirmation/despatch_stock_issue.h"
+#include "src/despatch/confirmation/despatch_support.h"
+#include "src/discounts/line_discounts.h"
+#include "src/orderlines/stock/period_demand.h"
+#include "src/pricing/vat/line_value_tax.h"
+#include "src/release/order_links.h"
+#include "src/stock/queues/queue_allocation.h"
+#include "src/stock/stock_settings.h"
+#include "src/stock/updates/alloc_diagnostics.h"
+#include "src/tax/australian/australian_tax_rows.h"
+#include "src/tax/excise/excise.h"
+#include "src/tax/legal_paper/legal_paper.h"
+
+namespace {
+
+constexpr int run_instance = 2;
+constexpr int lp_slot = 1;  // instance 2 of the legal-paper tables
+
+// The close's working totals.
+struct close_totals {
+  double gross_before = 0;
+  double despatched = 0;
+  double legal_paper = 0;
+};
+
+std::string line_key_of(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
+
+bool screen_or_named(const despatch_run& run) { return run.run_mode == "I" || run.run_mode == "N"; }
+
+// The stock allocation and demand of the line's undespatched remainder
+// given back.
+void give_back_stock(despatch_run& run) {
+  opdet_rec& line = run.line;
+  const std::string key = line_key_of(line);
+  despatch_stock_read(run, lockflag::lock);
+  stock_rec& stock = run.stock;
+  const double before = stock.allocated_qty;
+  stock.allocated_qty -= vemoround(line.qty_allocated - line.qty_despatched, run.qty_decimals, 0);
+  if (run.alloc_diagnostics)
+    AllocDiagLog(&stock, "despatch", "despatch_confirm", 1, 1, before, stock.allocated_qty);
+  if (screen_or_named(run)) stock.back_order_qty -= line.qty_ordered - line.qty_despatched;
+  const int ask = run.run_mode.empty() || run.run_mode == "I" ? -1 : 0;
+  update_period_demand(key.c_str(), run.stock_handle, &stock, stock_settings.period, ask, -1,
+                       line.qty_despatched - line.qty_ordered, run.qty_decimals, run.demand_update.c_str(),
+                       run.header.date_required, 0, run.period_ends, 0);
+  ARewrite(run.stock_handle, &stock, sizeof stock, 0);
+  if (run.lifo_fifo)
+    DeallocateBatches(oi_allocation_reference(key.c_str()).text, "op", &stock, "", line.qty_ordered, "", "", -1, -1);
+  dbi_unlock(run.stock_handle, 0);
+}
+
+// The line's value before the despatch, net of tax and included excise.
+double value_before_despatch(despatch_run& run) {
+  opdet_rec& line = run.line;
+  const double quantity = run.header.status[0] == '4' ? line.unit_qty_ordered : line.unit_qty_allocated;
+  double value = quantity * line.unit_net_price;
+  if (line.vat_ind[0] == 'Y') value -= line_tax_total(value, &line, run.local_decimals, &run.line_ext);
+  if (LegalPaperIndia() && run.line_ext.excise_included[0] == 'Y')
+    value -= excise_amount(value, &run.line_ext, run.local_decimals);
+  return value;
+}
+
+void keep_despatched_line(despatch_run& run, close_totals& totals) {
+  opdet_rec& line = run.line;
+  const std::string key = line_key_of(line);
+  if (UsingDA0514() && line.line_type[0] == opdet_line_type::stock)
+    line_discount_reapportion(line, key.c_str(), 0, 2, run.local_decimals, line.qty_allocated);
+  run.header_lp.lp_flags = lp_basis_4(run.header_lp.lp_flags);
+  line_value_tax(&line.value, line.unit_qty_despatched, line.unit_net_price, &line, run.local_decimals, &run.line_lp,
+                 &run.header_lp, &run.line_ext);
+  totals.despatched += line_value_for_total(&line, line.value);
+  totals.legal_paper += run.line_lp.icms_value - run.line_lp.icms_disc_value;
+  line.order_line_status[0] = 'D';
+  opdet_xstruct& ext = run.line_ext;
+  if (UsingDA0476() && ext.templates_attached[0] == 'Y' && ext.no_templates > line.qty_despatched) {
+    ext.no_templates = static_cast<std::int32_t>(line.qty_despatched);
+    trim_line_templates(key.c_str(), ext.no_templates);
+  }
+  despatch_line_rewrite(run);
+  if (UsingDA0418()) aus_line_tax_amount(&line, aus_row::rewrite, 0);
+  if (run.legal_paper) lp_write(lp_write_rewrite, lp_slot, &run.line_lp, lp_record::order_line);
+}
+
+// A line with nothing despatched deleted with what is attached to it; the
+// line walk goes on after it.
+void delete_line(despatch_run& run) {
+  const std::string key = line_key_of(run.line);
+  if (UsingDA0476()) trim_line_templates(key.c_str(), 0);
+  FileDeletex(opdet_file, run_instance, run.opdet_handle, key.c_str(), 1);
+  if (UsingDA0514()) line_discount_charges_delete(key.c_str());
+  lp_delete(lp_slot, key.c_str(), lp_record::order_line);
+  if (SysKeyYes("OPPOBACK", "01")) delete_b2b_links(key.c_str(), 1);
+  if (UsingDA0418()) aus_line_tax_amount(&run.line, aus_row::erase, 0);
+}
+
+void close_line(despatch_run& run, close_totals& totals) {
+  opdet_rec& line = run.line;
+  if (UsingDA0514()) run.line_total_after += line_value_for_total(&line, line.value);
+  if (line.line_type[0] == opdet_line_type::stock && line.order_line_status[0] != 'D' && run.stock_installed)
+    give_back_stock(run);
+  if (line.line_type[0] != opdet_line_type::comment)
+    totals.gross_before += line_value_for_total(&line, value_before_despatch(run));
+  if (line.qty_despatched > 0)
+    keep_despatched_line(run, totals);
+  else
+    delete_line(run);
+}
+
+// The header read again with lock, waiting with "header_locked".
+void relock_header(despatch_run& run) {
+  char key[11];
+  std::snprintf(key, sizeof key, "%-10.10s", run.header.order_no);
+  while (despatch_header_read_locked(run, key) == dbstatus::locked)
+    poplist(fmsg("header_locked", key, nullptr), fmsg("f1_f9", nullptr), nullptr);
+}
+
+double closed_discount(despatch_run& run, const close_totals& totals) {
+  double discount = run.header.order_discount;
+  if (UsingDA0514()) {
+    if (run.line_total_before != 0)
+      discount = discount_rows_scale(run.line_total_after, run.line_total_before, run.header.order_no);
+  } else {
+    const double percentage = totals.gross_before != 0 ? 100 * discount / totals.gross_before : 0;
+    discount = totals.despatched * percentage / 100;
+  }
+  return round_min_unit(discount, ophead_file, run.header.order_no);
+}
+
+
+}  // namespace
+
+void L1950(despatch_run& run) {
+  run.gosub.enter("L1950");
+  close_totals totals;
+  run.line_total_after = 0;
+  char despatch_date[sizeof run.header.date_despatched];
+  std::memcpy(despatch_date, run.header.date_despatched, sizeof despatch_date);
+  char order[11];
+  std::snprintf(order, sizeof order, "%-10.10s", run.header.order_no);
+  char key[121];
+  despatch_lines_position(run, order, key);
+  while (despatch_next_line(run, key, order)) close_line(run, totals);
+  relock_header(run);
+  run.header.order_discount = closed_discount(run, totals);
+  run.order_value = run.header.order_discount + totals.despatched;
+  run.legal_paper_total = totals.legal_paper;
+  std::memcpy(run.header.date_despatched, despatch_date, sizeof despatch_date);
+  despatch_header_rewrite(run);
+}

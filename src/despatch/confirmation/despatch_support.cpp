@@ -1,0 +1,87 @@
+// Support routines of a despatch run.
+#include "src/despatch/confirmation/despatch_support.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/core/messages.h"
+#include "platform/core/print.h"
+#include "platform/core/run.h"
+#include "platform/core/strings.h"
+#include "platform/core/sysopen.h"
+#include "platform/core/times.h"
+#include "platform/core/dbi.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/audit/header_audit.h"
+#include "src/common/xtext/xtext_copies.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/despatch/confirmation/despatch_order_read.h"
+#include "src/despatch/confirmation/despatch_run.h"
+#include "src/tax/legal_paper/legal_paper.h"
+
+namespace {
+
+constexpr int run_instance = 2;
+constexpr int header_lp_slot = 1;  // instance 2 of the legal-paper header table
+
+// The header's extension tables that the rewrite carries.
+namespace header_extension {
+constexpr int lots = 1001;      // ophdlot.m
+constexpr int user = 1015;      // opheadus.m
+constexpr int freight = 634;    // opheadf.m
+constexpr int postcode = 1026;  // ophdrpc.m
+}  // namespace header_extension
+
+constexpr int invoice_text_type = 6;
+
+}  // namespace
+
+void order_header_relock(despatch_run& run) {
+  char key[11];
+  std::snprintf(key, sizeof key, "%-10.10s", run.header.order_no);
+  FXSelect(ophead_file, header_extension::freight);
+  FXSelect(ophead_file, header_extension::user);
+  FXSelect(ophead_file, header_extension::postcode);
+  FileRewritex(ophead_file, run_instance, run.ophead_handle, &run.header, &run.header_ext, key, sizeof run.header,
+               sizeof run.header_ext);
+  lp_write(lp_write_rewrite, header_lp_slot, &run.header_lp, lp_record::order_header);
+  dbi_unlock(run.ophead_handle, 0);
+  lp_unlock(header_lp_slot, lp_record::order_header);
+  int status = despatch_header_read_locked(run, key);
+  while (status == dbstatus::locked) {
+    fpopmsg("order_locked", key, 0);
+    status = despatch_header_read_locked(run, key);
+  }
+  if (status < 0) aborterr(fmsg("order_in_use", key, 0));
+}
+
+void despatch_header_rewrite(despatch_run& run) {
+  char key[11];
+  std::snprintf(key, sizeof key, "%-10.10s", run.header.order_no);
+  FXSelect(ophead_file, header_extension::lots);
+  FXSelect(ophead_file, header_extension::postcode);
+  FileRewritex(ophead_file, run_instance, run.ophead_handle, &run.header, &run.header_ext, key, sizeof run.header,
+               sizeof run.header_ext);
+  if (run.legal_paper) lp_write(lp_write_rewrite, header_lp_slot, &run.header_lp, lp_record::order_header);
+  AuditHeaderAmend(0, audit_kind_header, &run.header);
+  if (UsingDA0720() && run.header.status[0] == '7') {
+    const bool own = run.header.customer_inv[0] == '\0' || run.header.customer_inv[0] == ' ';
+    xtext_default_copy(invoice_text_type, run.header.order_no, own ? run.header.customer : run.header.customer_inv);
+  }
+}
+
+void stock_locked_log(const opdet_rec& line, const char* order_no) {
+  FILE* log = sysopen();
+  if (!log) return;
+  gettime(Getsyspdate(), Getsystime(), Getsysdate());
+  const std::string product = field_text(line.warehouse, 2) + field_text(line.product, 20);
+  useprint("sys_log", log);
+  printfld("stock_locked", "date", Getsysdate(), "time", Getsystime(), "order_number",
+           field_text(order_no, 10).c_str(), "product", product.c_str(), 0);
+  endprint("sys_log");
+  sysclose(log);
+}

@@ -1,0 +1,9 @@
+// The despatch of a whole order: every line that can still be despatched at
+// its allocated quantity, and the unit cost of each bundle rolled up from its
+// components.
+#pragma once
+
+struct despatch_run;
+
+// L4000: a local subroutine of the run.
+void L4000(despatch_run& run);

@@ -1,0 +1,203 @@
+// The despatch-confirmation program run from keystroke scripts: the orders
+// the screen refuses or takes, the header it shows, and the named-order and
+// start-up refusals.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/globals/status.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/despatch/tests/despatch_confirmation_company.h"
+#include "tools/program_run.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+using despatch_fixture::DespatchCompany;
+
+std::string order_row(const char* number, const char* status, const char* hold) {
+  return std::string("row\n  0 \"") + number + "\"\n  22 \"C1\"\n  32 \"Acme Ltd\"\n  66 \"1 High St\"\n" +
+         "  100 \"Newtown\"\n  134 \"Shire\"\n  168 \"England\"\n  338 \"" + status + "\"\n  340 \"" + hold +
+         "\"\n  747 \"N\"\n";
+}
+
+const std::string orders = "table ophead.m\n" + order_row("0000000100", "5", "") +
+                           order_row("0000000200", "6", "H") + order_row("0000000300", "6", "") +
+                           "table slcust.m\nrow\n  0 \"C1\"\n  10 \"ACME\"\n";
+
+fixture::ProgramRun run_despatch(const DespatchCompany& company, const std::string& argument,
+                                 const std::string& keys) {
+  return fixture::run_suite(company.path(), "op:despatch_confirm" + (argument.empty() ? "" : " '" + argument + "'"),
+                            keys, "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+}
+
+// The text of the screen after the wait whose heading is the numbered one.
+std::string screen_of_wait(const std::string& capture, int wait) {
+  const std::string heading = "--- wait " + std::to_string(wait) + ":";
+  const std::size_t from = capture.find(heading);
+  if (from == std::string::npos) return "";
+  return capture.substr(from, capture.find("--- ", from + heading.size()) - from);
+}
+
+std::vector<ophead_rec> headers(const DespatchCompany& company) {
+  return fixture::rows_of<ophead_rec>(company.file("op/ophead.m"));
+}
+
+TEST(DespatchConfirmProgram, TypedOrdersRefusedIgnoredAndShown) {
+  DespatchCompany company(orders, "desp_prog_typed");
+  const std::vector<ophead_rec> before = headers(company);
+  const fixture::ProgramRun run = run_despatch(company, "",
+                                               "0000000100<F9>\n<ENTER>\n0000000200<F9>\n<ENTER>\n"
+                                               "CN00000001<F9>\n0000000300<F9>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(screen_of_wait(run.capture, 2).find("No despatch note has been sent"), std::string::npos)
+      << run.capture;
+  EXPECT_NE(screen_of_wait(run.capture, 4).find("The order is held: it cannot be despatched"), std::string::npos);
+  // "CN..." is not read: the order number is asked again.
+  EXPECT_NE(screen_of_wait(run.capture, 6).find("Order number"), std::string::npos);
+  const std::string header = screen_of_wait(run.capture, 7);
+  EXPECT_NE(header.find("0000000300"), std::string::npos) << header;
+  EXPECT_NE(header.find("Despatch note sent"), std::string::npos) << header;
+  EXPECT_EQ(header.find("Order held"), std::string::npos) << header;
+  for (const char* line : {"Acme Ltd", "1 High St", "Newtown", "Shire", "England"})
+    EXPECT_NE(header.find(line), std::string::npos) << line << "\n" << header;
+  EXPECT_NE(header.find("F7 Despatch by line"), std::string::npos) << header;
+  // F1 on the header asks for the order number again.
+  EXPECT_NE(screen_of_wait(run.capture, 8).find("Order number"), std::string::npos) << run.capture;
+  const std::vector<ophead_rec> after = headers(company);
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i)
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&after[i]), sizeof after[i]),
+              std::string(reinterpret_cast<const char*>(&before[i]), sizeof before[i]));
+}
+
+TEST(DespatchConfirmProgram, NamedOrderWithTheScreen) {
+  const struct {
+    const char* argument;
+    const char* keys;
+    int status;  // the run's result as its exit status
+    const char* shown;
+  } cases[] = {
+      // Mode "I" takes status "5"; F1 abandons with 0.
+      {"I,0000000100,", "<F1>\n", 0, "Awaiting despatch"},
+      // Only F6 is offered in mode "I"; after it the result is -1.
+      {"I,0000000300,", "<F6>\n", 255, "F6 Despatch the whole order"},
+      {"I,0000000200,", "<ENTER>\n", 0, "status does not allow despatch"},
+      {"I,CN00000001,", "", 0, nullptr},
+      {"I,0000000999,", "<ENTER>\n", 0, "Order 0000000999 is not on file"},
+  };
+  for (const auto& c : cases) {
+    DespatchCompany company(orders, "desp_prog_named");
+    const fixture::ProgramRun run = run_despatch(company, c.argument, c.keys);
+    EXPECT_EQ(run.status, c.status) << c.argument << run.output << run.capture;
+    if (c.shown) {
+      EXPECT_NE(run.capture.find(c.shown), std::string::npos) << c.argument << run.capture;
+    }
+    EXPECT_EQ(run.capture.find("F7 Despatch by line"), std::string::npos) << c.argument;
+  }
+}
+
+TEST(DespatchConfirmProgram, WholeOrderRunReadsItsOrder) {
+  DespatchCompany company(orders, "desp_prog_whole");
+  const fixture::ProgramRun taken = run_despatch(company, "N,0000000100,", "");
+  EXPECT_EQ(taken.status, 0) << taken.output << taken.capture;
+  const fixture::ProgramRun refused = run_despatch(company, "N,0000000200,", "<ENTER>\n");
+  EXPECT_EQ(refused.status, 0) << refused.output << refused.capture;
+  EXPECT_NE(refused.capture.find("Order held"), std::string::npos) << refused.capture;
+}
+
+TEST(DespatchConfirmProgram, SellUnitsWithProductConversionsEndTheRun) {
+  DespatchCompany company("system OPMULTUNIT \"SELL\"\nsystem STPRODCONV \"YES\"\n" + orders, "desp_prog_conv");
+  const std::vector<ophead_rec> before = headers(company);
+  const fixture::ProgramRun run = run_despatch(company, "N,0000000300,", "<ENTER>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("Product conversions"), std::string::npos) << run.capture;
+  const std::vector<ophead_rec> after = headers(company);
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&after[2]), sizeof after[2]),
+            std::string(reinterpret_cast<const char*>(&before[2]), sizeof before[2]));
+}
+
+// Mode "N" despatches its order whole; a line that cannot be written after
+// its stock moved ends the run with the status instead of going on.
+TEST(DespatchConfirmProgram, WholeOrderLineThatCannotBeWrittenEndsTheRun) {
+  const std::string rows = orders + "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  602 \"N\"\n  618 20.0\n  626 10.0\n" +
+                           "table opdet.m\nrow\n  0 \"0000000100   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n" +
+                           "  202 10.0\n  210 10.0\n  507 10.0\n  515 10.0\n";
+  DespatchCompany company(rows, "desp_prog_rewrite");
+  const int handle = dbi_open(company.file("op/opdet.m").c_str(), 1, 0, 0);
+  char key[] = "0000000100   1";
+  opdet_rec held{};
+  ASSERT_EQ(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &held, sizeof held), 0);
+  const fixture::ProgramRun refused = run_despatch(company, "N,0000000100,", "<ENTER>\n");
+  EXPECT_NE(refused.capture.find("Order line 0000000100   1 cannot be written (status -8)"), std::string::npos)
+      << refused.output << refused.capture;
+  dbi_close(handle, 0);
+  const fixture::ProgramRun taken = run_despatch(company, "N,0000000100,", "");
+  EXPECT_EQ(taken.status, 0) << taken.output << taken.capture;
+  const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].order_line_status[0], 'D');
+  EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 10);
+}
+
+// Order 100 (status "6"): line 1 allocated 10 of 10, line 2 nothing of 5.
+std::string part_despatch_rows() {
+  return "table ophead.m\nrow\n  0 \"0000000100\"\n  22 \"C1\"\n  338 \"6\"\n  747 \"N\"\n"
+         "table slcust.m\nrow\n  0 \"C1\"\n"
+         "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  602 \"N\"\n  618 20.0\n  626 10.0\n"
+         "row\n  0 \"01\"\n  2 \"P2\"\n  602 \"N\"\n"
+         "table opdet.m\n"
+         "row\n  0 \"0000000100   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n  202 10.0\n  210 10.0\n"
+         "  234 10.0\n  507 10.0\n  515 10.0\n  539 10.0\n"
+         "row\n  0 \"0000000100   2\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P2\"\n  202 5.0\n  507 5.0\n"
+         "  234 10.0\n  539 10.0\n";
+}
+
+// F6 on the header despatches the order whole; at the completion prompt F3
+// closes it at what went, F8 leaves it open.
+TEST(DespatchConfirmProgram, WholeOrderThenNoBackOrderOrLeftOpen) {
+  const struct {
+    const char* choice;
+    std::size_t lines;
+    char status;
+  } cases[] = {{"<F3>", 1, '7'}, {"<F8>", 2, '6'}};
+  for (const auto& c : cases) {
+    DespatchCompany company(part_despatch_rows(), "desp_prog_complete");
+    const fixture::ProgramRun run =
+        run_despatch(company, "", std::string("0000000100<F9>\n<F6>\n") + c.choice + "\n<F1>\n");
+    ASSERT_EQ(run.status, 0) << c.choice << run.output << run.capture;
+    EXPECT_NE(run.capture.find("F3 Close the order without a back order"), std::string::npos) << run.capture;
+    EXPECT_NE(run.capture.find("F6 Back order the rest, F8 Leave the order open"), std::string::npos);
+    const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+    ASSERT_EQ(lines.size(), c.lines) << c.choice;
+    EXPECT_EQ(lines[0].order_line_status[0], 'D');
+    EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 10);
+    if (c.lines == 2) {
+      EXPECT_EQ(lines[1].order_line_status[0], 'D');
+      EXPECT_DOUBLE_EQ(lines[1].qty_despatched, 0);
+    }
+    ophead_rec header{};
+    ASSERT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000100", &header, sizeof header));
+    EXPECT_EQ(header.status[0], c.status) << c.choice;
+    EXPECT_FALSE(despatch_fixture::row_locked_elsewhere(company.file("op/ophead.m"), "0000000100", sizeof header));
+  }
+}
+
+// Mode "N" without back orders of despatches: the order is closed at what
+// went and ends despatched.
+TEST(DespatchConfirmProgram, NamedOrderClosedWithoutBackOrder) {
+  DespatchCompany company(part_despatch_rows(), "desp_prog_named_close");
+  const fixture::ProgramRun run = run_despatch(company, "N,0000000100,", "");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].order_line_status[0], 'D');
+  ophead_rec header{};
+  ASSERT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000100", &header, sizeof header));
+  EXPECT_EQ(header.status[0], '7');
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// The discount rows of the charge repository after a despatch: a line's rows
+// rescaled to its new quantity, and an order's rows scaled by a ratio.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "src/charges/repository/charge_repository.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/despatch/confirmation/despatch_discount_rows.h"
+#include "src/despatch/tests/despatch_confirmation_company.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+using despatch_fixture::DespatchCompany;
+
+// A discount row of the entity: sequence, kind, basis and its four amounts
+// (all the same).
+std::string discount_row(const char* entity, const char* sequence, const char* kind, const char* basis,
+                         double amount, const char* rate = "") {
+  char key[64];
+  std::snprintf(key, sizeof key, "YDISCOPORD%-40.40s%s", entity, sequence);
+  const std::string a = std::to_string(amount);
+  return std::string("row\n  0 \"") + key + "\"\n  173 \"" + kind + "\"\n  177 \"" + rate + "\"\n  198 \"" + basis +
+         "\"\n  221 " + a + "\n  252 " + a + "\n  283 " + a + "\n  295 " + a + "\n";
+}
+
+const char* line_key = "0000000100   1";
+
+std::string line_rows() {
+  return "table cgrepos.m\n" + discount_row(line_key, "0001", "PCT", "PERCENTAGE", 20) +
+         discount_row(line_key, "0002", "AMT", "GBP", 10) + discount_row(line_key, "0003", "FOC", "", 7);
+}
+
+std::vector<cgrepos_rec> repository(const DespatchCompany& company) {
+  return fixture::rows_of<cgrepos_rec>(company.file("ce/cgrepos.m"));
+}
+
+opdet_rec line_now(double allocated, double list_price) {
+  opdet_rec line{};
+  line.qty_allocated = allocated;
+  line.list_price = list_price;
+  return line;
+}
+
+TEST(DespatchDiscountRows, LineRowsFollowTheQuantity) {
+  const struct {
+    double allocated, list_price;
+    std::vector<double> charge_values;  // 295 of the rows left, in key order
+  } cases[] = {
+      {5, 3, {10, 5, 7}},   // halved; 15 expected, nothing to correct; "FOC" untouched
+      {5, 4, {10, 10, 7}},  // 20 expected: the 5 short goes on the last row handled
+      {0, 3, {7}},          // nothing left: percentage and amount rows go
+  };
+  for (const auto& c : cases) {
+    DespatchCompany company(line_rows(), "desp_disc_line");
+    line_discount_reapportion(line_now(c.allocated, c.list_price), line_key, 0, 1, 2, 10);
+    std::vector<double> values;
+    for (const cgrepos_rec& row : repository(company)) values.push_back(row.trancurrval);
+    EXPECT_EQ(values, c.charge_values) << c.allocated << " " << c.list_price;
+  }
+}
+
+TEST(DespatchDiscountRows, OrderRowsScaledByRatio) {
+  DespatchCompany company("table cgrepos.m\n" + discount_row("0000000100", "0001", "AMT", "GBP", 10, "10.000000") +
+                              discount_row("0000000100", "0002", "PCT", "PERCENTAGE", 5) +
+                              discount_row("0000000200", "0001", "AMT", "GBP", 4, "4.000000"),
+                          "desp_disc_scale");
+  EXPECT_DOUBLE_EQ(discount_rows_scale(60, 100, "0000000100"), -9);
+  const std::vector<cgrepos_rec> rows = repository(company);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_DOUBLE_EQ(rows[0].chg_value, 6);
+  EXPECT_DOUBLE_EQ(rows[0].trancurrval, 6);
+  EXPECT_EQ(std::string(rows[0].rateval), "            6.000000");
+  EXPECT_DOUBLE_EQ(rows[1].baseval, 3);
+  EXPECT_DOUBLE_EQ(rows[2].chg_value, 4);  // another order's row
+  EXPECT_DOUBLE_EQ(discount_rows_scale(0, 60, "0000000100"), 0);
+  EXPECT_EQ(repository(company).size(), 1u);
+}
+
+}  // namespace

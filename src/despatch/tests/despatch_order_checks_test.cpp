@@ -1,0 +1,95 @@
+// The small routines around a despatched order: stock-memo numbers, the
+// customer's order balance, partly serialised lines, the header lock and a
+// blank despatch date.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/appstate.h"
+#include "platform/core/dbi.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/despatch/confirmation/despatch_order_checks.h"
+#include "src/despatch/confirmation/despatch_start_up.h"
+#include "src/despatch/tests/despatch_confirmation_company.h"
+#include "src/salesledger/slcust_table.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+using despatch_fixture::DespatchCompany;
+
+std::string memo_row(const char* first_key, const char* line_key, const char* sequence) {
+  return std::string("row\n  0 \"") + first_key + "\"\n  48 \"" + line_key + "\"\n  64 \"" + sequence + "\"\n";
+}
+
+TEST(DespatchOrderChecks, NextStockMemoNumberOfAnOrder) {
+  const std::string memos = "table opmem.m\n" + memo_row("Q1", "0000000100   1", "0000000003") +
+                            memo_row("Q2", "0000000100   2", "0000000007") +
+                            memo_row("Q3", "0000000101   1", "0000000042") +
+                            memo_row("Q4", "0000000099   1", "0000000050");
+  DespatchCompany company(memos, "desp_memo_no");
+  EXPECT_EQ(next_stock_memo_number("0000000100"), 8);
+  EXPECT_EQ(next_stock_memo_number("0000000200"), 1);
+}
+
+TEST(DespatchOrderChecks, OrderBalanceChangesUnderTheRowsLock) {
+  DespatchCompany company("table slcust.m\nrow\n  0 \"C1\"\n  423 100.0\n", "desp_balance");
+  add_customer_order_balance("C1", -25.0, 0);
+  slcust_rec row{};
+  ASSERT_TRUE(fixture::read_row(company.file("sl/slcust.m"), "C1      ", &row, sizeof row));
+  EXPECT_DOUBLE_EQ(row.order_balance, 75.0);
+  EXPECT_FALSE(despatch_fixture::row_locked_elsewhere(company.file("sl/slcust.m"), "C1      ", sizeof row));
+}
+
+TEST(DespatchOrderChecks, PartlySerialisedProductLines) {
+  const std::string lines = R"(table opdet.m
+row
+  0 "0000000100   1"
+  16 "S"
+  150 "P"
+row
+  0 "0000000100   2"
+  16 "P"
+  150 "S"
+row
+  0 "0000000200   1"
+  16 "P"
+  150 "S"
+row
+  0 "0000000200   2"
+  16 "P"
+  150 "P"
+)";
+  DespatchCompany company(lines, "desp_p_serial");
+  EXPECT_EQ(order_has_p_serial_lines("0000000100"), 0);
+  EXPECT_EQ(order_has_p_serial_lines("0000000200"), -1);
+  EXPECT_EQ(order_has_p_serial_lines("0000000300"), 0);
+}
+
+TEST(DespatchOrderChecks, HeaderLockAndMissingOrder) {
+  DespatchCompany company("table ophead.m\nrow\n  0 \"0000000100\"\n  338 \"6\"\n", "desp_lock_header",
+                          {}, "<ENTER>\n");
+  despatch_run run;
+  ASSERT_FALSE(despatch_start_up(run, "I", "0000000100", "").has_value());
+  ophead_rec header{};
+  opheadl_rec header_lp{};
+  EXPECT_EQ(lock_order_header("0000000100", &header, &header_lp), -1);
+  EXPECT_EQ(*Geterrcode(), 0);
+  EXPECT_EQ(header.status[0], '6');
+  EXPECT_TRUE(despatch_fixture::row_locked_elsewhere(company.file("op/ophead.m"), "0000000100", sizeof header));
+  EXPECT_EQ(lock_order_header("0000000999", &header, &header_lp), 0);
+  EXPECT_NE(company.capture().find("Order 0000000999 is not on file"), std::string::npos) << company.capture();
+}
+
+TEST(DespatchOrderChecks, BlankDespatchDateIsRefused) {
+  DespatchCompany company("", "desp_date_given", {}, "<ENTER>\n");
+  setapp("op", "despatch_confirm", 10);
+  EXPECT_EQ(despatch_date_given("01/02/26"), -1);
+  EXPECT_EQ(despatch_date_given("        "), 0);
+  EXPECT_NE(company.capture().find("despatch date must be given"), std::string::npos) << company.capture();
+}
+
+}  // namespace

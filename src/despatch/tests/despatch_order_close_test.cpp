@@ -1,0 +1,93 @@
+// The close of a part-despatched order without a back order: stock given
+// back, lines kept at what went or deleted, the order discount scaled.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/despatch/confirmation/despatch_order_checks.h"
+#include "src/despatch/confirmation/despatch_order_close.h"
+#include "src/despatch/confirmation/despatch_start_up.h"
+#include "src/despatch/tests/despatch_confirmation_company.h"
+#include "src/stock/rows/stock_table.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+using despatch_fixture::DespatchCompany;
+
+std::string stock_item(const char* product) {
+  return std::string("row\n  0 \"01\"\n  2 \"") + product + "\"\n  602 \"N\"\n  618 30.0\n  626 20.0\n  634 20.0\n";
+}
+
+std::string order_line(int number, const char* product, double allocated, double despatched, const char* status) {
+  char key[16];
+  std::snprintf(key, sizeof key, "0000000100%4d", number);
+  const std::string a = std::to_string(allocated), d = std::to_string(despatched);
+  return std::string("row\n  0 \"") + key + "\"\n  16 \"P\"\n  18 \"01\"\n  22 \"" + product + "\"\n  78 \"" + status +
+         "\"\n  202 " + a + "\n  210 " + a + "\n  218 " + d + "\n  234 10.0\n  250 " + std::to_string(10 * allocated) +
+         "\n  507 " + a + "\n  515 " + a + "\n  523 " + d + "\n  539 10.0\n";
+}
+
+struct closed_order {
+  ophead_rec header;
+  std::vector<opdet_rec> lines;
+  std::vector<stock_rec> stock;
+};
+
+closed_order close_order(const char* mode, double discount, const std::string& lines) {
+  const std::string rows = "system OPINDEMAND \"NOUPDATE\"\ntable ophead.m\nrow\n  0 \"0000000100\"\n  22 \"C1\"\n  262 \"05/01/25\"\n  338 \"6\"\n  374 " +
+                           std::to_string(discount) + "\ntable stock.m\n" + stock_item("P1") + stock_item("P2") +
+                           "table opdet.m\n" + lines;
+  DespatchCompany company(rows, "desp_close", {}, "<ENTER>\n");
+  despatch_run run;
+  EXPECT_FALSE(despatch_start_up(run, mode, "0000000100", "").has_value());
+  EXPECT_EQ(lock_order_header("0000000100", &run.header, &run.header_lp), -1);
+  run.local_decimals = 2;
+  run.gosub.call("L1950", [&] { L1950(run); });
+  closed_order result{};
+  EXPECT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000100", &result.header, sizeof result.header));
+  result.lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+  result.stock = fixture::rows_of<stock_rec>(company.file("st/stock.m"));
+  return result;
+}
+
+TEST(DespatchOrderClose, OrderReducedToWhatWent) {
+  const std::string lines = order_line(1, "P1", 10, 4, "P") + order_line(2, "P2", 10, 8, "P") +
+                            order_line(3, "P2", 5, 0, " ");
+  for (const char* mode : {"N", ""}) {
+    const closed_order closed = close_order(mode, 10, lines);
+    ASSERT_EQ(closed.lines.size(), 2u) << mode;  // line 3 went
+    EXPECT_EQ(closed.lines[0].order_line_status[0], 'D');
+    EXPECT_DOUBLE_EQ(closed.lines[0].value, 40);
+    EXPECT_DOUBLE_EQ(closed.lines[1].value, 80);
+    // 10 on a gross of 250 before (4 %), 120 despatched.
+    EXPECT_DOUBLE_EQ(closed.header.order_discount, 4.8) << mode;
+    EXPECT_STREQ(closed.header.date_despatched, "05/01/25");
+    ASSERT_EQ(closed.stock.size(), 2u);
+    // P1 gives back 6 of its allocation; P2 2 and 5.
+    EXPECT_DOUBLE_EQ(closed.stock[0].allocated_qty, 14) << mode;
+    EXPECT_DOUBLE_EQ(closed.stock[1].allocated_qty, 13) << mode;
+    // Modes "I" and "N" also lower the customer-order quantity.
+    EXPECT_DOUBLE_EQ(closed.stock[0].back_order_qty, *mode ? 14 : 20) << mode;
+  }
+}
+
+TEST(DespatchOrderClose, DiscountFollowsTheDespatchedShare) {
+  const struct {
+    double allocated1, despatched1, allocated2, despatched2, discount, expected;
+  } cases[] = {
+      {10, 4, 10, 8, 10, 6},  // 10 on 200 is 5 %; 120 despatched
+      {0, 0, 0, 0, 10, 0},    // no gross before: no discount
+  };
+  for (const auto& c : cases) {
+    const std::string lines = order_line(1, "P1", c.allocated1, c.despatched1, "P") +
+                              order_line(2, "P2", c.allocated2, c.despatched2, "P");
+    EXPECT_DOUBLE_EQ(close_order("N", c.discount, lines).header.order_discount, c.expected) << c.allocated1;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// The stock issue of a despatched line: what is issued against stock and
+// allocation, and the line's unit cost in the order's currency.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "src/cyclor/rows/order_line.h"
+#include "src/despatch/confirmation/despatch_start_up.h"
+#include "src/despatch/confirmation/despatch_stock_issue.h"
+#include "src/despatch/tests/despatch_confirmation_company.h"
+#include "src/stock/rows/stock_table.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+using despatch_fixture::DespatchCompany;
+
+std::string stock_row(double in_stock, double allocated) {
+  return "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  618 " + std::to_string(in_stock) + "\n  626 " +
+         std::to_string(allocated) + "\n  602 \"N\"\n  674 8.0\n";
+}
+
+struct issue_case {
+  std::string keys;  // the test's own system keys
+  std::string mode;
+  int whole_order;
+  double in_stock, allocated_stock;
+  double ordered, allocated, despatched;
+};
+
+struct issue_result {
+  opdet_rec line;
+  stock_rec stock;
+  std::string capture;
+};
+
+issue_result run_issue(const issue_case& c, void (*adjust)(despatch_run&) = nullptr) {
+  DespatchCompany company(c.keys + stock_row(c.in_stock, c.allocated_stock), "desp_stock_issue", {},
+                          "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+  despatch_run run;
+  EXPECT_FALSE(despatch_start_up(run, c.mode.c_str(), "0000000100", "").has_value());
+  std::memcpy(run.header.order_no, "0000000100", 10);
+  std::strcpy(run.header.customer, "C1");
+  std::strcpy(run.header.date_despatched, "02/01/25");
+  run.whole_order = c.whole_order;
+  opdet_rec& line = run.line;
+  std::memcpy(line.order_no, opdet_key("0000000100", 1).data(), opdet_key_length);
+  line.line_type[0] = opdet_line_type::stock;
+  std::memcpy(line.warehouse, "01", 2);
+  std::snprintf(line.product, sizeof line.product, "%-20.20s", "P1");
+  line.qty_ordered = c.ordered;
+  line.qty_allocated = c.allocated;
+  line.qty_despatched = c.despatched;
+  run.line_qty_decimals = 2;
+  if (adjust) adjust(run);
+  run.gosub.call("update_stock", [&] { update_stock(run); });
+  issue_result result{run.line, {}, company.capture()};
+  EXPECT_TRUE(fixture::read_row(company.file("st/stock.m"), "01P1                  ", &result.stock,
+                                sizeof result.stock));
+  return result;
+}
+
+const std::string weighted = "system OPWTCOST \"YES\"\n";
+
+TEST(DespatchStockIssue, ForeignCurrencyCostAndItsRate) {
+  const issue_result r = run_issue({weighted, "N", -1, 5, 1, 1, 1, 1}, [](despatch_run& run) {
+    run.currency_code = "USD";
+    run.order_rate.rate = 1.25;
+    run.order_rate.currency_operator[0] = '/';
+  });
+  EXPECT_DOUBLE_EQ(r.line.qty_despatched, 1);
+  EXPECT_DOUBLE_EQ(r.line.cost, 10.00);
+  EXPECT_EQ(std::string(r.line.line_ref + 14, 12), "/1.250000000") << r.line.line_ref;
+  EXPECT_DOUBLE_EQ(r.stock.qty_in_stock, 4);
+  EXPECT_DOUBLE_EQ(r.stock.allocated_qty, 0);
+}
+
+TEST(DespatchStockIssue, BaseCurrencyCostAndNothingDespatched) {
+  const issue_result base = run_issue({weighted, "N", -1, 5, 1, 1, 1, 1});
+  EXPECT_DOUBLE_EQ(base.line.cost, 8.00);
+  EXPECT_EQ(std::string(base.line.line_ref + 14, 1), std::string(1, '\0'));
+  const issue_result none = run_issue({weighted, "N", -1, 5, 1, 1, 1, 0},
+                                      [](despatch_run& run) { run.line.cost = 7.5; });
+  EXPECT_DOUBLE_EQ(none.line.cost, 0);
+  EXPECT_DOUBLE_EQ(none.stock.qty_in_stock, 5);
+  const issue_result kept = run_issue({weighted + "system OPAMENDCST \"YES\"\n", "N", -1, 5, 1, 1, 1, 0},
+                                      [](despatch_run& run) { run.line.cost = 7.5; });
+  EXPECT_DOUBLE_EQ(kept.line.cost, 7.5);
+}
+
+TEST(DespatchStockIssue, BackOrdersIssueWhatIsInStock) {
+  const issue_result r = run_issue({weighted + "system OPBACKORD \"YES\"\n", "N", -1, 3, 5, 5, 5, 5});
+  EXPECT_DOUBLE_EQ(r.line.qty_despatched, 3);
+  EXPECT_DOUBLE_EQ(r.stock.qty_in_stock, 0);
+  EXPECT_NE(r.capture.find("Not enough stock of 01P1"), std::string::npos) << r.capture;
+}
+
+// Line by line, 12 against an allocation of 10 raises the allocation by 2
+// before the issue takes all 12 of it.
+TEST(DespatchStockIssue, LineByLineAboveTheAllocation) {
+  const issue_result r = run_issue({weighted, "", 0, 20, 10, 10, 10, 12});
+  EXPECT_DOUBLE_EQ(r.line.qty_despatched, 12);
+  EXPECT_DOUBLE_EQ(r.stock.qty_in_stock, 8);
+  EXPECT_DOUBLE_EQ(r.stock.allocated_qty, 0);
+}
+
+// A bundle component the cost queues cannot supply: the repeated issue ends
+// when a round issues nothing, and the line keeps what was issued.
+TEST(DespatchStockIssue, ComponentQueuesCannotSupplyEndsTheRepeat) {
+  const std::string queues =
+      "system STLIFOFIFO \"FIFO\"\nsystem STBATINFO \"YES\"\nsystem OPBACKORD \"YES\"\nsystem BMWOBOMODE \"YES\"\n";
+  const issue_result r = run_issue({weighted + queues, "N", -1, 5, 2, 2, 2, 2}, [](despatch_run& run) {
+    std::memcpy(run.line.bundle_link, "B   1", 5);
+  });
+  EXPECT_DOUBLE_EQ(r.line.qty_despatched, 0) << r.capture;
+  EXPECT_DOUBLE_EQ(r.line.cost, 0);
+  EXPECT_DOUBLE_EQ(r.stock.qty_in_stock, 5);
+}
+
+}  // namespace

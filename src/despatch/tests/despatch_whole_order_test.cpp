@@ -1,0 +1,81 @@
+// The despatch of a whole order: which lines go at their allocated quantity
+// in each mode, and a bundle's unit cost rolled up from its components.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "src/cyclor/rows/order_line.h"
+#include "src/despatch/confirmation/despatch_start_up.h"
+#include "src/despatch/confirmation/despatch_whole_order.h"
+#include "src/despatch/tests/despatch_confirmation_company.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+using despatch_fixture::DespatchCompany;
+
+std::string stock_item(const char* product, double in_stock, double allocated, double cost) {
+  return std::string("row\n  0 \"01\"\n  2 \"") + product + "\"\n  602 \"N\"\n  618 " + std::to_string(in_stock) +
+         "\n  626 " + std::to_string(allocated) + "\n  674 " + std::to_string(cost) + "\n";
+}
+
+// A line: type, product, ordered and allocated (stock and order units alike),
+// net price, and the bundle link of a component.
+std::string order_line(int number, const char* type, const char* product, double ordered, double allocated,
+                       double price, const char* bundle_link = "") {
+  char key[16];
+  std::snprintf(key, sizeof key, "0000000100%4d", number);
+  return std::string("row\n  0 \"") + key + "\"\n  16 \"" + type + "\"\n  18 \"01\"\n  22 \"" + product +
+         "\"\n  202 " + std::to_string(ordered) + "\n  210 " + std::to_string(allocated) + "\n  234 " +
+         std::to_string(price) + "\n  507 " + std::to_string(ordered) + "\n  515 " + std::to_string(allocated) +
+         "\n  539 " + std::to_string(price) + "\n  732 \"" + bundle_link + "\"\n";
+}
+
+std::vector<opdet_rec> lines_after(const std::string& rows, const char* mode) {
+  DespatchCompany company("system OPWTCOST \"YES\"\n" + rows, "desp_whole_order");
+  despatch_run run;
+  EXPECT_FALSE(despatch_start_up(run, mode, "0000000100", "").has_value());
+  std::memcpy(run.header.order_no, "0000000100", 10);
+  std::strcpy(run.header.customer, "C1");
+  std::strcpy(run.header.date_despatched, "02/01/25");
+  std::strcpy(run.header.vehicle_ref, "VAN1");
+  run.whole_order = -1;
+  run.local_decimals = 2;
+  run.gosub.call("L4000", [&] { L4000(run); });
+  return fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+}
+
+TEST(DespatchWholeOrder, AllocatedLinesGoNothingAllocatedDependsOnTheMode) {
+  const std::string rows = "table stock.m\n" + stock_item("P1", 20, 10, 4) + stock_item("P2", 0, 0, 4) +
+                           "table opdet.m\n" + order_line(1, "P", "P1", 10, 10, 10) +
+                           order_line(2, "P", "P2", 5, 0, 10) + order_line(3, "C", "", 0, 0, 0);
+  for (const char* mode : {"", "N"}) {
+    const std::vector<opdet_rec> lines = lines_after(rows, mode);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].order_line_status[0], 'D') << mode;
+    EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 10) << mode;
+    EXPECT_DOUBLE_EQ(lines[0].value, 100) << mode;
+    EXPECT_DOUBLE_EQ(lines[0].cost, 4) << mode;
+    EXPECT_STREQ(lines[0].dt_vehicle_ref, "VAN1") << mode;
+    // Nothing allocated: "D" with 0 on the screen, passed over in mode "N".
+    EXPECT_EQ(lines[1].order_line_status[0], *mode ? '\0' : 'D') << mode;
+    EXPECT_DOUBLE_EQ(lines[1].qty_despatched, 0) << mode;
+    EXPECT_EQ(lines[2].order_line_status[0], '\0') << mode;
+  }
+}
+
+TEST(DespatchWholeOrder, BundleCostFromItsComponents) {
+  const std::string rows = "table stock.m\n" + stock_item("P1", 20, 4, 3) + stock_item("P2", 20, 2, 5) +
+                           stock_item("KIT", 0, 0, 0) + "table opdet.m\n" + order_line(1, "B", "KIT", 2, 2, 40) +
+                           order_line(2, "P", "P1", 4, 4, 0, "B   1") + order_line(3, "P", "P2", 2, 2, 0, "B   1");
+  const std::vector<opdet_rec> lines = lines_after(rows, "");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_DOUBLE_EQ(lines[0].cost, 11.00);
+  EXPECT_DOUBLE_EQ(lines[1].qty_despatched, 4);
+  EXPECT_DOUBLE_EQ(lines[2].qty_despatched, 2);
+  for (const opdet_rec& line : lines) EXPECT_EQ(line.order_line_status[0], 'D');
+}
+
+}  // namespace
