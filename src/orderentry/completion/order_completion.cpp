@@ -21,6 +21,7 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/despatch/picking/op_pick_list.h"
 #include "src/orderentry/back_order_split.h"
+#include "src/orderentry/completion/back_to_back_orders.h"
 #include "src/orderentry/completion/order_end_key.h"
 #include "src/orderentry/credit/advance_payments.h"
 #include "src/orderentry/credit/order_credit_check.h"
@@ -88,13 +89,15 @@ void back_order_offer(order_cycle* c) {
   show_status(*c);
 }
 
-// The completion prompt of a sales order; the outcome.
-completion_outcome completion_prompt(order_cycle* c) {
+// The completion prompt of a sales order; the outcome. A hold confirmed with
+// F4 still raises the back-to-back purchase orders (raise set).
+completion_outcome completion_prompt(order_cycle* c, bool* raise) {
   const ophead_rec& h = c->order->header;
+  const bool raise_on_hold = back_to_back_order(*c) && !c->credit_stopped;
   for (;;) {
     clear_order_end_key();
     const completion_keys keys = completion_prompt_keys(h.status[0], c->settings->instant_despatch,
-                                                        false, c->order->original_order);
+                                                        back_to_back_prompt(*c), c->order->original_order);
     if (keys.close_state) set_order_end_key(1);
     fkeys(fmsg(keys.key_bar, 0), 0);
     allowkey_list(std::vector<int>(std::begin(keys.keys), std::end(keys.keys)));
@@ -106,10 +109,21 @@ completion_outcome completion_prompt(order_cycle* c) {
       if (order_end_key() == 1) set_order_end_key(2);
       return completion_outcome::release_and_print;
     }
+    if (key == fkey::lookup) {
+      back_to_back_browse(*c);
+      continue;
+    }
     if (key != fkey::abandon) continue;
-    allowkey(fkey::abandon, fkey::accept, 0);
-    const int answer = poplist(fmsg("confirm_hold", 0), nullptr);
-    if (answer == fkey::accept) return completion_outcome::hold;
+    if (raise_on_hold)
+      allowkey(fkey::abandon, fkey::f4, fkey::accept, 0);
+    else
+      allowkey(fkey::abandon, fkey::accept, 0);
+    const int answer = poplist(fmsg(raise_on_hold ? "confirm_raise_hold" : "confirm_hold", 0), nullptr);
+    if (answer == fkey::accept) {
+      *raise = false;
+      return completion_outcome::hold;
+    }
+    if (answer == fkey::f4) return completion_outcome::hold;
     if (answer == fkey::abandon) return completion_outcome::release;
   }
 }
@@ -192,6 +206,7 @@ void order_completion(order_cycle* c) {
     back_order_offer(c);
   }
   completion_outcome outcome = completion_outcome::release;
+  bool raise = true;  // back-to-back purchase orders, unless the order is plainly held
   if (!sales) {
     rewrite_order_header(c);
     release_order_locks();
@@ -208,9 +223,10 @@ void order_completion(order_cycle* c) {
               : key == 10 ? completion_outcome::release_and_print
                           : completion_outcome::hold;
   } else {
-    outcome = completion_prompt(c);
+    outcome = completion_prompt(c, &raise);
   }
   std::snprintf(h.hold_indicator, sizeof h.hold_indicator, "%s", outcome == completion_outcome::hold ? "H" : "");
+  if (raise && !pick_confirmation(*c)) raise_back_to_back_orders(c);
   if (c->order->original_order && h.status[0] > '3' && h.status[0] <= '9') h.status[0] = '4';
   const int status = rewrite_order_header(c);
   if (status < 0) oi_system_error(status);

@@ -17,10 +17,12 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/orderentry/credit/advance_rows.h"
+#include "src/purchasing/po_header_table.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -514,4 +516,72 @@ row
   EXPECT_EQ(stored_lines("Q3").size(), 1u);
   stored_header("000043", &found);
   EXPECT_FALSE(found);
+}
+
+// An amended back-to-back order ("c") released at completion buys its line
+// from the line's supplier; held with F1 and F9 it raises nothing, held
+// with F4 it still does.
+TEST(OrderEntryCycle, BackToBackPurchaseOrdersAtCompletion) {
+  const struct {
+    const char* what;
+    const char* completion;
+    std::size_t orders;
+    const char* hold;
+  } cases[] = {
+      {"released", "<F9>\n<F1>\n", 1, ""},
+      {"held", "<F1>\n<F9>\n", 0, "H"},
+      {"held, raising", "<F1>\n<F4>\n<F1>\n", 1, "H"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fixture::RunCompany company(company_text(R"(
+system OPPOBACK "YES"
+system PLFILESDD "pl/"
+system POFILESDD "po/"
+system STSUPPSEL "P"
+system POLASTORD "000041                        "
+table plsupp.m
+row
+  supplier "A"
+  name "Supplier A"
+table pohead.m
+table podet.m
+table posinf.m
+table ponlcode.m
+table podetc.m
+table optopo.m
+table opxref.m
+table ophead.m
+row
+  order_no "000061"
+  customer "C1"
+  434 "n"
+  status "5"
+  242 "15/01/26"
+  date_required "15/01/26"
+  511 "c"
+  519 "15/01/26"
+  541 "N"
+  545 "Y"
+table opdet.m
+row
+  order_no "000061"
+  lineno "   1"
+  16 "P"
+  warehouse "01"
+  product "P1"
+  202 4.0
+  226 10.0
+  234 10.0
+  250 40.0
+  748 "A"
+)"),
+                                      "oe-cycle-b2b");
+    const fixture::ProgramRun run =
+        order_entry(company, std::string("000061<F9>\n<F9>\n<F9>\n<F9>\n<F1>\n") + c.completion + "<F1>\n");
+    EXPECT_EQ(run.status, 0) << run.capture;
+    bool found = false;
+    EXPECT_STREQ(stored_header("000061", &found).hold_indicator, c.hold) << run.capture;
+    EXPECT_EQ(fixture::rows_of<pohead_rec>(company.file("po/pohead.m")).size(), c.orders) << run.capture;
+  }
 }

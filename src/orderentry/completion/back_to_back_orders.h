@@ -1,0 +1,23 @@
+// The back-to-back side of an order's completion: whether the order buys its
+// goods back to back, the browse of what it bought, and the purchase orders
+// raised for it.
+#pragma once
+
+struct order_cycle;
+
+// "OPPOBACK" is "YES" and the order's back-to-back flag is "y" or "c".
+bool back_to_back_order(const order_cycle& c);
+
+// The back-to-back keys of the completion prompt: a back-to-back order that
+// is amended and not credit-stopped.
+bool back_to_back_prompt(const order_cycle& c);
+
+// F2 of the completion prompt: the order's links (flag "c") or its purchase
+// cross references (flag "y").
+void back_to_back_browse(const order_cycle& c);
+
+// Raises the order's purchase orders unless its status is "3": per supplier
+// after the lines' ship dates and suppliers (flag "c"), or per line (flag
+// "y"), passing on the main form's include-in-MRP answer; shows the browse
+// when any was raised.
+void raise_back_to_back_orders(order_cycle* c);
