@@ -1,0 +1,17 @@
+// The start and the end of a despatch or ship note run: its checks,
+// settings, options, tables, spools and transaction.
+#pragma once
+
+struct note_run;
+
+// Runs the start-up in its order: the legal-paper ship note's check of
+// "CM_INSTAL", the include-printed flag, the ship-note series and ship-form
+// proposal, the settings, the options (the caller's or the form's), the
+// tables, the document spool and the transaction. False when the run
+// returns at once (a refused check, the options form left without F9).
+bool note_start_up(note_run& run);
+
+// Ends the run: the document count handed back, the transaction committed,
+// the run's own spools closed, "no_desp_notes" when nothing was printed,
+// and the tables closed.
+void note_finish(note_run& run);
