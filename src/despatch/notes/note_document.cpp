@@ -9,6 +9,7 @@
 #include "platform/core/print.h"
 #include "platform/core/spool.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/despatch/notes/note_lines.h"
 #include "src/despatch/notes/note_pages.h"
 #include "src/despatch/notes/note_run.h"
 #include "src/pricing/currency/currency_conversion.h"
@@ -101,6 +102,7 @@ void print_des(note_run& run) {
   print_consignment_labels(run);
   run.bolla_total = 0;
   run.bolla_decimals = 0;
+  print_order_lines(run);
   run.printed = true;
   format_note_totals(run);
   print_tail(run);

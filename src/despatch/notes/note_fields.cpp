@@ -2,6 +2,7 @@
 #include "src/despatch/notes/note_fields.h"
 
 #include "platform/core/print.h"
+#include "platform/globals/globals.h"
 
 void note_fields::clear() {
   values_.clear();
@@ -13,4 +14,7 @@ void note_fields::add(const char* field, const std::string& text, int subscript)
   usefield(++count_, field, subscript, values_.back().c_str(), "");
 }
 
-int note_fields::print(const char* block) const { return printout(block, count_); }
+int note_fields::print(const char* block) const {
+  printout(block, count_);
+  return *Getprinterr();
+}

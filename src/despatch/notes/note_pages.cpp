@@ -113,15 +113,22 @@ void print_tail(note_run& run) {
   run.last_page = true;
 }
 
-int print_paged(note_run& run, const char* block, const std::function<void()>& declare) {
-  declare();
-  int status = run.fields.print(block);
+int print_paged_bound(note_run& run, const char* block, const std::function<int()>& bind) {
+  printout(block, bind());
+  int status = *Getprinterr();
   for (int tries = 0; status == printstatus::page_full && tries < page_break_tries; ++tries) {
     run.last_page = false;
     print_tail(run);
     print_head(run);
-    declare();
-    status = run.fields.print(block);
+    printout(block, bind());
+    status = *Getprinterr();
   }
   return status;
+}
+
+int print_paged(note_run& run, const char* block, const std::function<void()>& declare) {
+  return print_paged_bound(run, block, [&] {
+    declare();
+    return run.fields.count();
+  });
 }

@@ -23,3 +23,6 @@ void print_tail(note_run& run);
 // the note is marked continued, the tail and a new head are printed, and
 // the fields are declared and the block printed again. The print status.
 int print_paged(note_run& run, const char* block, const std::function<void()>& declare);
+// The same for a block whose fields are bound elsewhere: bind binds them
+// and gives their count.
+int print_paged_bound(note_run& run, const char* block, const std::function<int()>& bind);

@@ -37,7 +37,10 @@ bool order_passed_over(const note_run& run, const std::string& order_no) {
 
 std::string next_pick_list_order(note_run& run) {
   char* key = run.pick_key;
-  if (run.last_order_taken.empty()) std::snprintf(run.pick_key, sizeof run.pick_key, "%s", run.from_order.c_str());
+  if (run.last_order_taken.empty()) {
+    std::snprintf(run.pick_key, sizeof run.pick_key, "%s", run.from_order.c_str());
+    ARead(run.pick_handle, readmode::exact, key, 2, lockflag::none, nullptr, 0);  // positions the walk
+  }
   oppick_rec row{};
   const std::string to_order = trimmed(run.to_order.c_str(), run.to_order.size());
   while (ARead(run.pick_handle, readmode::next, key, 2, lockflag::none, &row, sizeof row) >= 0) {

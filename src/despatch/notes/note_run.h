@@ -11,7 +11,11 @@
 #include "src/despatch/notes/document_currency.h"
 #include "src/despatch/notes/note_fields.h"
 #include "src/despatch/notes/ship_print_options.h"
+#include "src/despatch/picking/pick_row.h"
 #include "src/salesledger/slcust_table.h"
+#include "src/stock/queues/queue_records.h"
+#include "src/stock/rows/stmem_table.h"
+#include "src/stock/rows/stock_table.h"
 
 // Print modes and document kinds of the run.
 namespace note_mode {
@@ -29,6 +33,15 @@ constexpr int despatch_note = 4;
 // Where the print options come from: the caller's record and spools, or the
 // options form with the run's own spools.
 inline constexpr int options_from_caller = 2;
+
+// The texts of the order line being printed that its detail blocks show.
+struct note_line_texts {
+  std::string ordered, back_order, orig_quantity, quantity, stock_unit_qty;
+  std::string bin, batch, batch_expiry, lot, serial_number, coc;
+  std::string unit_weight, line_weight, list_price, list_value, actual_price, actual_value;
+  std::string tran_list_price, tran_price, pricing_unit;
+  std::string loc_actual_price, loc_actual_value, loc_list_price, loc_list_value;
+};
 
 // A spool of the run: its stream and number, and whether the run opened it.
 struct note_spool {
@@ -96,7 +109,22 @@ struct note_run {
   slcust_rec customer{};
   slcust_rec invoice_customer{};
   slcust_rec statement_customer{};
-  opdet_rec line{};
+  opdet_rec line{};                     // its allocated quantity holds the quantity of the detail line
+  stock_rec stock{};
+  bool stock_found = false;
+  bool alt_unit = false;                // the line has a usable alternative unit
+  int line_decimals = 0;
+  char line_format[16] = "%-20.0f";
+  char pick_qty_format[16] = "%-20.0f"; // the system quantity format, its decimals those of the pick row
+  bool first_detail = true;
+  double line_picked = -1;              // what the picking list takes of the whole line; -1 not counted
+  note_line_texts texts;
+  int stock_handle = -1;
+  char line_key_buffer[121] = "";       // the pick or memo walk's position
+  int pick_status = -1;                 // of the last pick or memo read
+  oppick_rec pick{};                    // the current picking-list row of the line
+  stmem_rec memo{};                     // the current despatch memo row of the line
+  stque_rec queue{};
   std::string order_no;
   std::string last_order_taken;
   char pick_key[121] = "";              // the picking-list walk's position

@@ -118,6 +118,7 @@ void open_tables(note_run& run) {
     run.queue_handle = run.own_queue_handle;
   }
   run.customer_handle = open_in("SLFILESDD", "slcust.m", 0);
+  if (run.stock_installed) run.stock_handle = open_in("STFILESDD", "stock.m", 0);
 }
 
 bool open_document_spool(note_run& run) {
@@ -177,6 +178,7 @@ void note_finish(note_run& run) {
     if (!run.any_printed) fpopmsg("no_desp_notes", 0);
   }
   close_table(run.customer_handle);
+  close_table(run.stock_handle);
   if (run.print_mode != note_mode::one_order) print_order_list("", -1, ' ', print_order_mode::free, 0, 0, 0);
   close_table(run.own_pick_handle);
   close_table(run.memo_handle);

@@ -165,7 +165,7 @@ void product_labels(const stock_rec* stock, const stque_rec* queue, const ophead
   fields.add("quantity", quantity ? quantity : "");
   fields.add("quantity_units", unit ? unit : "");
   for (long copy = 1; copy <= count; ++copy) {
-    char number[16], total[16];
+    char number[24], total[24];
     std::snprintf(number, sizeof number, "%-10.10ld", copy);
     std::snprintf(total, sizeof total, "%-10.10ld", static_cast<long>(count));
     fields.add("label_number", number);

@@ -1,0 +1,254 @@
+// The lines of despatch notes: stock lines by picking-list row with their
+// batches, rows marked finished left out, service and comment lines, the
+// quantities of the list and single-order modes, the document totals, and
+// serial numbers gathered into ranges.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/core/appstate.h"
+#include "platform/core/dbi.h"
+#include "platform/core/spool.h"
+#include "src/despatch/notes/despatch_note_print.h"
+#include "src/despatch/notes/ship_print_options.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// Order 0000100 (awaiting despatch) on picking list 000007: line 1 of
+// product WIDGET (ordered 10, despatched 3) picked from batches B1 (3) and
+// B2 (1), a finished row of 5 left out; a service line; comments for
+// despatch documents ("d ") and not ("dx").
+constexpr const char* lines_company = R"(
+system ST_INSTAL "YES"
+system OP_INSTAL "YES"
+system LEGALPAPER "NONE"
+system BA_INSTAL "NO"
+system WP_INSTAL "NO"
+system CK_INSTAL "NO"
+system OPPARTREL "NO"
+system STLIFOFIFO "NONE"
+system OPTECHPAGE ""
+system STSNFORMAT "NNNN"
+system STSNCHAR "AN"
+table ophtxt
+table opmem.m
+table stshist.m
+table slcust.m
+row
+  0 "ACME"
+  20 "Acme Trading"
+table stock.m
+row
+  0 "01WIDGET"
+  332 "EA"
+  602 "B"
+row
+  0 "01SERIAL"
+  332 "EA"
+  450 "S"
+  602 "F"
+table stque.m
+row
+  0 "01WIDGET              000001"
+  72 "B1"
+row
+  0 "01WIDGET              000002"
+  72 "B2"
+row
+  0 "01SERIAL              000011"
+  50 "1001"
+row
+  0 "01SERIAL              000012"
+  50 "1002"
+row
+  0 "01SERIAL              000013"
+  50 "1003"
+row
+  0 "01SERIAL              000015"
+  50 "1005"
+table ophead.m
+row
+  0 "0000100"
+  22 "ACME"
+  32 "Acme Trading"
+  338 "5"
+table opdet.m
+row
+  0 "0000100"
+  10 "   1"
+  16 "P"
+  18 "01"
+  22 "WIDGET"
+  44 "Blue widget"
+  66 "EA"
+  202 10.0
+  210 99.0
+  218 3.0
+  226 2.5
+  234 2.0
+  274 0.5
+  495 "0"
+row
+  0 "0000100"
+  10 "   2"
+  16 "S"
+  22 "FITTING"
+  44 "Fitting service"
+  66 "HR"
+  202 2.0
+  210 2.0
+  226 30.0
+  234 30.0
+  495 "0"
+row
+  0 "0000100"
+  10 "   3"
+  16 "C"
+  18 "d "
+  92 "Handle with care"
+row
+  0 "0000100"
+  10 "   4"
+  16 "C"
+  18 "dx"
+  92 "Internal only"
+table oppick.m
+row
+  0 "000007"
+  18 "WIDGET"
+  38 "0001"
+  44 "0000100      1"
+  60 "000001"
+  68 3.0
+  92 "0"
+  102 "01WIDGET"
+  178 "O"
+row
+  0 "000007"
+  18 "WIDGET"
+  38 "0002"
+  44 "0000100      1"
+  60 "000002"
+  68 1.0
+  92 "0"
+  102 "01WIDGET"
+  178 "O"
+row
+  0 "000007"
+  18 "WIDGET"
+  38 "0003"
+  44 "0000100      1"
+  60 "000002"
+  68 5.0
+  92 "0"
+  102 "01WIDGET"
+  178 "X"
+)";
+
+// Order 0000200 on picking list 000008: four serials of a serial-numbered
+// product.
+constexpr const char* serial_order = R"(
+row
+  0 "0000200"
+  22 "ACME"
+  338 "5"
+)";
+
+std::string serial_rows() {
+  std::string rows;
+  const char* serials[] = {"000011", "000012", "000013", "000015"};
+  for (int i = 0; i < 4; ++i) {
+    char row[300];
+    std::snprintf(row, sizeof row,
+                  "row\n  0 \"000008\"\n  18 \"SERIAL\"\n  38 \"%04d\"\n  44 \"0000200      1\"\n  60 \"%s\"\n"
+                  "  68 1.0\n  92 \"0\"\n  102 \"01SERIAL\"\n  178 \"O\"\n",
+                  i, serials[i]);
+    rows += row;
+  }
+  return rows;
+}
+
+std::string company_text(const std::string& own_keys = "") {
+  std::string text = own_keys + std::string(ledger_currency) + lines_company;
+  text.insert(text.find("table opdet.m\n"), std::string(serial_order).substr(1));
+  text.insert(text.find("table oppick.m\n"),
+              "row\n  0 \"0000200\"\n  10 \"   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"SERIAL\"\n  66 \"EA\"\n"
+              "  150 \"S\"\n  202 4.0\n  495 \"0\"\n");
+  return text + serial_rows();
+}
+
+std::string printed(const fixture::RunCompany& company, const char* list_no, int mode) {
+  setapp("op", "op_pick_list", 10);
+  const int head = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
+  const int line = dbi_open(company.file("op/opdet.m").c_str(), 2, 0, 0);
+  const int pick = dbi_open(company.file("op/oppick.m").c_str(), 2, 0, 0);
+  const int queue = dbi_open(company.file("st/stque.m").c_str(), 0, 0, 0);
+  ship_print_options options{};
+  std::snprintf(options.shipdept, sizeof options.shipdept, "01");
+  std::snprintf(options.product_labels, sizeof options.product_labels, "N");
+  FILE* spool = nullptr;
+  int number = 0;
+  spoolopn(9, "notes", &spool, &number, "");
+  options.doc_spool = options.doc_spool_no = number;
+  const char* from = mode == 1 ? "0000100" : "";
+  despatch_note_print(list_no, pick, head, line, queue, 2, from, "", 'o', "", -1, mode, 4, &options);
+  spoolcl(spool, number);
+  for (int handle : {head, line, pick, queue}) dbi_close(handle, 0);
+  std::stringstream text;
+  text << std::ifstream(spool_path(number)).rdbuf();
+  return text.str();
+}
+
+// The detail line of a product: its columns as the form lays them out.
+std::string detail(const char* product, const char* description, const char* ordered, const char* quantity,
+                   const char* back_order, const char* batch) {
+  char line[160];
+  std::snprintf(line, sizeof line, "%-20s %-20s %-12s %-12s %-10s %-10s", product, description, ordered, quantity,
+                back_order, batch);
+  return line;
+}
+
+TEST(DespatchNoteLines, AListPrintsEachPickedBatchAndTheLinesForDespatchDocuments) {
+  fixture::RunCompany company(company_text(), "note_lines_list");
+  const std::string text = printed(company, "000007", 2);
+  // Batch detail (no "OPDNBATINF"): one line per picked batch, the ordered
+  // quantity on the first only; what follows is 10 - 4 - 3 on each, the
+  // whole line's picking taken off.
+  EXPECT_NE(text.find(detail("WIDGET", "Blue widget", "10", "3", "3", "B1")), std::string::npos) << text;
+  EXPECT_NE(text.find(detail("WIDGET", "Blue widget", "", "1", "3", "B2")), std::string::npos) << text;
+  EXPECT_EQ(text.find(" 5 "), std::string::npos) << text;  // the finished row
+  EXPECT_NE(text.find("FITTING"), std::string::npos);
+  EXPECT_NE(text.find("Handle with care"), std::string::npos);
+  EXPECT_EQ(text.find("Internal only"), std::string::npos);
+  // Values: 4 x 2.00 of the widget and 2 x 30.00 of the service; weight 4 x 0.5.
+  EXPECT_NE(text.find("Weight: 2.00000              Value: 68.00"), std::string::npos) << text;
+}
+
+TEST(DespatchNoteLines, OneOrderShowsWhatFollowsAfterItsDespatches) {
+  fixture::RunCompany company(company_text("system OPDNBATINF \"N\"\n"), "note_lines_one");
+  const std::string text = printed(company, "", 1);
+  // Consolidated: the despatched 3 of the order, 7 still to follow.
+  EXPECT_NE(text.find(detail("WIDGET", "Blue widget", "10", "3", "7", "")), std::string::npos) << text;
+}
+
+TEST(DespatchNoteLines, SerialNumbersPrintAsRangesBetweenTheirHeadAndTail) {
+  fixture::RunCompany company(company_text("system OPSERANGED \"YES\"\n"), "note_lines_serials", {"DA0431"});
+  const std::string text = printed(company, "000008", 2);
+  const std::size_t head = text.find("  Serial numbers:");
+  const std::size_t range = text.find("  Serials:   1001                 to  1003");
+  const std::size_t alone = text.find("1005", range);
+  const std::size_t tail = text.find("  End of serial numbers");
+  ASSERT_NE(head, std::string::npos) << text;
+  ASSERT_NE(range, std::string::npos) << text;
+  ASSERT_NE(alone, std::string::npos) << text;
+  EXPECT_LT(head, range);
+  EXPECT_LT(alone, tail);
+  EXPECT_EQ(text.find("to  1005"), std::string::npos) << text;  // a range of one has no end
+  EXPECT_EQ(tail, text.rfind("  End of serial numbers"));
+}
+
+}  // namespace
