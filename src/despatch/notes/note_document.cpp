@@ -9,6 +9,7 @@
 #include "platform/core/print.h"
 #include "platform/core/spool.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/despatch/notes/note_edi.h"
 #include "src/despatch/notes/note_lines.h"
 #include "src/despatch/notes/note_pages.h"
 #include "src/despatch/notes/note_run.h"
@@ -97,7 +98,10 @@ void print_des(note_run& run) {
   run.last_page = true;
   run.actual_total = run.list_total = run.order_weight = run.recalc_weight = run.volume = 0;
   run.package_count = 0;
-  if (run.skip_document) return;
+  if (run.skip_document) {
+    edi_order_lines(run);
+    return;
+  }
   print_head(run);
   print_consignment_labels(run);
   run.bolla_total = 0;

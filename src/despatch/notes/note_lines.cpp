@@ -14,6 +14,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/despatch/notes/note_batch_lines.h"
+#include "src/despatch/notes/note_edi.h"
 #include "src/despatch/notes/note_run.h"
 #include "src/despatch/notes/product_labels.h"
 #include "src/orderentry/serials/order_lines_walk.h"
@@ -232,6 +233,7 @@ int next_memo(note_run& run) {
 void print_order_lines(note_run& run) {
   each_order_line_on(run.line_handle, run.order_no.c_str(), [&](const opdet_rec& line) {
     run.line = line;
+    edi_line(run);
     run.first_detail = true;
     run.line_picked = -1;
     switch (run.line.line_type[0]) {

@@ -21,6 +21,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/notes/note_address_labels.h"
 #include "src/despatch/notes/note_document.h"
+#include "src/despatch/notes/note_edi.h"
 #include "src/despatch/notes/note_run.h"
 #include "src/despatch/notes/ship_history.h"
 #include "src/despatch/notes/ship_note_header.h"
@@ -135,6 +136,10 @@ void print_order_note(note_run& run, const std::string& order_no) {
   read_locked_header(run, order_no);
   if (UsingProject("DA0609") && run.header.status[0] == '4') {
     dbi_unlock(run.head_handle, 0);
+    run.skip_document = true;
+    edi_order_start(run);
+    print_des(run);
+    edi_order_end(run);
     return;
   }
   update_header(run);
@@ -144,7 +149,9 @@ void print_order_note(note_run& run, const std::string& order_no) {
   document_language(run);
   select_forms(run);
   company_of_order(run);
+  edi_order_start(run);
   print_des(run);
+  edi_order_end(run);
   if (run.printed && run.doc_kind == note_kind::ship_note)
     write_ship_history(run.header, department(run).c_str(), &run.options->shipform, run.order_page);
   address_labels(run);

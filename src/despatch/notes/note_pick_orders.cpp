@@ -23,7 +23,7 @@ std::string trimmed(const char* text, std::size_t width) {
 // Whether the order's header keeps it out of the run.
 bool order_passed_over(const note_run& run, const std::string& order_no) {
   const bool despatch_run = run.doc_kind == note_kind::despatch_note && run.print_mode == note_mode::pick_list;
-  const bool back_orders_out = UsingProject("DA0609") != 0;
+  const bool back_orders_out = !run.edi.on && UsingProject("DA0609") != 0;
   if (!(despatch_run && !run.include_printed) && !back_orders_out) return false;
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", order_no.c_str());

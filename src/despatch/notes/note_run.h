@@ -9,6 +9,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/despatch/notes/document_currency.h"
+#include "src/despatch/notes/note_edi.h"
 #include "src/despatch/notes/note_fields.h"
 #include "src/despatch/notes/ship_print_options.h"
 #include "src/despatch/picking/pick_row.h"
@@ -92,6 +93,7 @@ struct note_run {
   std::string company_lines[6];         // "COMPADDR1" to "COMPADDR6"
   std::string company_letter;           // of the company lines read last
   document_currency currency;
+  note_edi edi;
 
   // Tables and spools.
   int sysdir_handle = -1;

@@ -20,6 +20,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/despatch/notes/note_edi.h"
 #include "src/despatch/notes/note_run.h"
 #include "src/invoicing/documents/print_order_list.h"
 #include "src/orderentry/shipping/ship_note_print_options.h"
@@ -158,7 +159,11 @@ bool note_start_up(note_run& run) {
   }
   if (ship_note && run.options_source != options_from_caller && !ship_note_series_ready(run)) return false;
   read_settings(run);
-  if (run.options_source != options_from_caller && !ask_options(run)) return false;
+  open_edi_files(run);
+  if (run.options_source != options_from_caller && !ask_options(run)) {
+    close_edi_files(run);
+    return false;
+  }
   run.doc_count = run.options->doc_count;
   open_tables(run);
   if (!open_document_spool(run)) return false;
@@ -184,4 +189,5 @@ void note_finish(note_run& run) {
   close_table(run.memo_handle);
   close_table(run.own_queue_handle);
   close_table(run.sysdir_handle);
+  close_edi_files(run);
 }
