@@ -14,6 +14,7 @@
 #include "src/despatch/notes/note_run.h"
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/units/factor_conversion.h"
+#include "src/stock/tech_texts/tech_texts.h"
 
 namespace {
 
@@ -112,6 +113,28 @@ void print_extra_texts(note_run& run) {
   list_free(&texts);
 }
 
+void page_break(note_run& run) {
+  run.last_page = false;
+  print_tail(run);
+  print_head(run);
+}
+
+// The technical text pages of the run's page list for the line's product;
+// a page that fills up is continued on the next.
+void print_tech(note_run& run) {
+  char key[32];
+  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", run.line.warehouse, run.line.product);
+  const char* block = bundle_line(run.line)        ? "tech_desc_line_bh"
+                      : bundle_component(run.line) ? "tech_desc_line_bd"
+                                                   : "tech_desc_line";
+  int status = PrintTechText(key, run.options->pagedef, block);
+  while (status == tech_text::page_full) {
+    page_break(run);
+    status = PrintTechText(key, run.options->pagedef, block);
+  }
+  run.tech_page_full = status == tech_text::filled_at_end;
+}
+
 }  // namespace
 
 void add_line_totals(note_run& run, double quantity) {
@@ -132,9 +155,14 @@ void format_line(note_run& run) {
   run.texts.line_weight = formatted("%-20.5f", run.line.weight * run.line.qty_allocated);
   prices_and_values(run);
   print_line_detail(run);
+  if (!blank_text(run.options->pagedef, sizeof run.options->pagedef)) print_tech(run);
 }
 
 void print_line_detail(note_run& run) {
+  if (run.tech_page_full) {
+    run.tech_page_full = false;
+    page_break(run);
+  }
   print_paged(run, detail_block(run.line), [&] {
     run.fields.clear();
     set_header_fields(run, run.fields);

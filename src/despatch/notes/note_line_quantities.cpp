@@ -4,6 +4,7 @@
 
 #include "platform/core/numbers.h"
 #include "src/common/numbers/quantity_rounding.h"
+#include "src/pricing/units/line_units.h"
 #include "src/despatch/notes/note_lines.h"
 #include "src/despatch/notes/note_run.h"
 
@@ -27,6 +28,41 @@ double not_negative(double value) { return value < 0 ? 0 : value; }
 
 // The system quantity format with its own decimals.
 std::string system_quantity(const note_run& run, double value) { return formatted(run.qty_format, value); }
+
+// A quantity in the product's despatch unit with its decimals; false when
+// the conversion is refused.
+bool in_despatch_unit(const note_run& run, double quantity, std::string* text, double* converted = nullptr,
+                      int* decimals_out = nullptr) {
+  double despatch_quantity = 0;
+  int decimals = 0;
+  if (!despatch_conversion_check(quantity, &despatch_quantity, &decimals, 1, &run.stock)) return false;
+  char out[64];
+  std::snprintf(out, sizeof out, "%-20.*f", decimals, despatch_quantity);
+  *text = out;
+  if (converted) *converted = despatch_quantity;
+  if (decimals_out) *decimals_out = decimals;
+  return true;
+}
+
+// A product line of a product despatched in packs ("D" or "B" conversion)
+// in multiple-unit mode shows its quantities in the despatch unit. False
+// when that does not apply or a conversion is refused.
+bool despatch_unit_quantities(note_run& run) {
+  const opdet_rec& l = run.line;
+  const char kind = run.stock.unit_kind[0];
+  if (run.multi_unit != 1 || l.line_type[0] != 'P' || (kind != 'D' && kind != 'B')) return false;
+  note_line_texts& t = run.texts;
+  if (!in_despatch_unit(run, l.qty_ordered, &t.ordered)) return false;
+  double to_follow = l.qty_ordered - l.qty_despatched - (deducts_picked(run) ? picked(run) : 0);
+  if (!in_despatch_unit(run, not_negative(to_follow), &t.back_order)) return false;
+  double despatched = 0;
+  int decimals = 0;
+  if (!in_despatch_unit(run, l.qty_allocated, &t.quantity, &despatched, &decimals)) return false;
+  run.bolla_total += despatched;
+  if (decimals > run.bolla_decimals) run.bolla_decimals = decimals;
+  std::snprintf(run.line.unit, sizeof run.line.unit, "%.10s", run.stock.despatch_unit);
+  return true;
+}
 
 void selling_unit_quantities(note_run& run) {
   const opdet_rec& l = run.line;
@@ -78,6 +114,7 @@ void convert_quantity(note_run& run) {
   t.orig_quantity.clear();
   t.quantity.clear();
   t.stock_unit_qty.clear();
+  if (despatch_unit_quantities(run)) return;
   if (run.line.unit[0] == '*') return;
   if (run.multi_unit == -1 && run.alt_unit && run.stock.selling_factor != 0)
     selling_unit_quantities(run);

@@ -22,7 +22,8 @@ void set_all_fields(note_run& run);
 
 // Formats the current stock line's figures for its detail block (weights,
 // prices and values, local-currency values), adds its values to the
-// document totals and prints the block.
+// document totals and prints the block, then the product's technical text
+// pages of the run's page list ("pagedef"; none when it is empty).
 void format_line(note_run& run);
 
 // Prints the detail block of the current line (by line type and bundle

@@ -119,6 +119,7 @@ struct note_run {
   char line_format[16] = "%-20.0f";
   char pick_qty_format[16] = "%-20.0f"; // the system quantity format, its decimals those of the pick row
   bool first_detail = true;
+  bool tech_page_full = false;          // the last technical text filled its page
   double line_picked = -1;              // what the picking list takes of the whole line; -1 not counted
   note_line_texts texts;
   int stock_handle = -1;

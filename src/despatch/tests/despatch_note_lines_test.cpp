@@ -181,7 +181,7 @@ std::string company_text(const std::string& own_keys = "") {
   return text + serial_rows();
 }
 
-std::string printed(const fixture::RunCompany& company, const char* list_no, int mode) {
+std::string printed(const fixture::RunCompany& company, const char* list_no, int mode, const char* pages = "") {
   setapp("op", "op_pick_list", 10);
   const int head = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
   const int line = dbi_open(company.file("op/opdet.m").c_str(), 2, 0, 0);
@@ -190,6 +190,7 @@ std::string printed(const fixture::RunCompany& company, const char* list_no, int
   ship_print_options options{};
   std::snprintf(options.shipdept, sizeof options.shipdept, "01");
   std::snprintf(options.product_labels, sizeof options.product_labels, "N");
+  std::snprintf(options.pagedef, sizeof options.pagedef, "%s", pages);
   FILE* spool = nullptr;
   int number = 0;
   spoolopn(9, "notes", &spool, &number, "");
@@ -249,6 +250,22 @@ TEST(DespatchNoteLines, SerialNumbersPrintAsRangesBetweenTheirHeadAndTail) {
   EXPECT_LT(alone, tail);
   EXPECT_EQ(text.find("to  1005"), std::string::npos) << text;  // a range of one has no end
   EXPECT_EQ(tail, text.rfind("  End of serial numbers"));
+}
+
+TEST(DespatchNoteLines, TheTechnicalTextPagesAskedForFollowTheProductsLine) {
+  const std::string pages = R"(table sttech.m
+row
+tech_key "01WIDGET              001"
+26 "Fits model A"
+)";
+  fixture::RunCompany company(company_text("system OPDNBATINF \"N\"\n") + pages, "note_lines_tech");
+  const std::string with_pages = printed(company, "", 1, "1");
+  const std::size_t line = with_pages.find("WIDGET");
+  const std::size_t tech = with_pages.find("Fits model A");
+  ASSERT_NE(tech, std::string::npos) << with_pages;
+  EXPECT_LT(line, tech);
+  EXPECT_LT(tech, with_pages.find("FITTING"));
+  EXPECT_EQ(printed(company, "", 1).find("Fits model A"), std::string::npos);  // no page list, no text
 }
 
 }  // namespace
