@@ -14,11 +14,14 @@
 #include "src/despatch/notes/note_run.h"
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/units/factor_conversion.h"
+#include "src/datafile/access/row_access.h"
+#include "src/stock/queues/line_lots.h"
 #include "src/stock/tech_texts/tech_texts.h"
 
 namespace {
 
 constexpr int weight_decimals = 5;
+constexpr int lot_instance = 3;
 constexpr int unrounded = -5;
 
 std::string formatted(const char* format, double value) {
@@ -113,6 +116,26 @@ void print_extra_texts(note_run& run) {
   list_free(&texts);
 }
 
+// The line's lot rows, each a "detail_line" of its own.
+void print_lots(note_run& run) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s%4.4s", run.line.order_no, run.line.lineno);
+  const std::string line_key(key, 14);
+  oplott_rec row{};
+  for (bool read = FileReadFrom(oplott_file, lot_instance, 1, key, &row) > 0;
+       read && std::memcmp(row.lot_key, line_key.data(), 14) == 0;
+       read = FileRead(oplott_file, lot_instance, "N", 1, key, 0, &row, 0) > 0) {
+    const oplott_rec lot = row;
+    print_paged(run, "detail_line", [&] {
+      run.fields.clear();
+      run.fields.add("lot_num", std::string(row_text(lot.lot_number)));
+      run.fields.add("lot_unit", formatted("%10.0f", lot.lot_quantity));
+      run.fields.add("calc_date", std::string(row_text(lot.calc_date)));
+      run.fields.add("exp_date", std::string(row_text(lot.expiry_date)));
+    });
+  }
+}
+
 void page_break(note_run& run) {
   run.last_page = false;
   print_tail(run);
@@ -168,6 +191,7 @@ void print_line_detail(note_run& run) {
     set_header_fields(run, run.fields);
     set_all_fields(run);
   });
+  if (UsingDA0740()) print_lots(run);
   if (UsingDA0720()) print_extra_texts(run);
   run.first_detail = false;
 }

@@ -181,7 +181,9 @@ std::string company_text(const std::string& own_keys = "") {
   return text + serial_rows();
 }
 
-std::string printed(const fixture::RunCompany& company, const char* list_no, int mode, const char* pages = "") {
+// The document, or with a product-label spool number the labels printed on it.
+std::string printed(const fixture::RunCompany& company, const char* list_no, int mode, const char* pages = "",
+                    int* label_spool = nullptr) {
   setapp("op", "op_pick_list", 10);
   const int head = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
   const int line = dbi_open(company.file("op/opdet.m").c_str(), 2, 0, 0);
@@ -195,9 +197,16 @@ std::string printed(const fixture::RunCompany& company, const char* list_no, int
   int number = 0;
   spoolopn(9, "notes", &spool, &number, "");
   options.doc_spool = options.doc_spool_no = number;
+  FILE* labels = nullptr;
+  if (label_spool) {
+    options.product_labels[0] = 'Y';
+    spoolopn(21, "labels", &labels, label_spool, "");
+    options.product_label_spool = options.product_label_spool_no = *label_spool;
+  }
   const char* from = mode == 1 ? "0000100" : "";
   despatch_note_print(list_no, pick, head, line, queue, 2, from, "", 'o', "", -1, mode, 4, &options);
   spoolcl(spool, number);
+  if (labels) spoolcl(labels, *label_spool);
   for (int handle : {head, line, pick, queue}) dbi_close(handle, 0);
   std::stringstream text;
   text << std::ifstream(spool_path(number)).rdbuf();
@@ -250,6 +259,51 @@ TEST(DespatchNoteLines, SerialNumbersPrintAsRangesBetweenTheirHeadAndTail) {
   EXPECT_LT(alone, tail);
   EXPECT_EQ(text.find("to  1005"), std::string::npos) << text;  // a range of one has no end
   EXPECT_EQ(tail, text.rfind("  End of serial numbers"));
+}
+
+TEST(DespatchNoteLines, LotsAndExtraTextsFollowTheirLine) {
+  const std::string rows = R"(table oplott.m
+row
+  0 "0000100      1  1"
+  18 "LOT-A"
+  32 "31/12/27"
+  42 12.0
+  50 "01/12/26"
+table opxtxt
+row
+  owner_key "0000100      1"
+  line_number "  1"
+  print_code "di"
+  text "Stack no more than two high"
+row
+  owner_key "0000100      1"
+  line_number "  2"
+  print_code "dx"
+  text "Office note"
+)";
+  fixture::RunCompany company(company_text("system OPDNBATINF \"N\"\n") + rows, "note_lines_lots", {"DA0740", "DA0720"});
+  const std::string text = printed(company, "", 1);
+  const std::size_t line = text.find("WIDGET");
+  const std::size_t lot = text.find("    LOT-A                  12 01/12/26   31/12/27");
+  const std::size_t extra = text.find("  Stack no more than two high");
+  ASSERT_NE(lot, std::string::npos) << text;
+  ASSERT_NE(extra, std::string::npos) << text;
+  EXPECT_LT(line, lot);
+  EXPECT_LT(lot, extra);
+  EXPECT_LT(extra, text.find("FITTING"));
+  EXPECT_EQ(text.find("Office note"), std::string::npos);
+}
+
+TEST(DespatchNoteLines, AStockLineWithALabelCountPrintsItsProductLabels) {
+  std::string text = company_text("system OPDNBATINF \"N\"\n");
+  text.insert(text.find("  495 \"0\"\n"), "  724 \"3\"\n");  // the widget line: three labels
+  fixture::RunCompany company(text, "note_lines_labels");  // labels per line: no batch of their own
+  int label_spool = 0;
+  printed(company, "", 1, "", &label_spool);
+  std::stringstream labels;
+  labels << std::ifstream(spool_path(label_spool)).rdbuf();
+  EXPECT_NE(labels.str().find("no_trace_label     0000000003  0000000003"), std::string::npos) << labels.str();
+  EXPECT_EQ(labels.str().find("0000000004"), std::string::npos);
 }
 
 TEST(DespatchNoteLines, TheTechnicalTextPagesAskedForFollowTheProductsLine) {

@@ -211,6 +211,33 @@ TEST(DespatchNotePrint, AnOrderAwaitingDespatchPrintsItsNoteAndIsMarkedSent) {
   run.close(caller);
 }
 
+TEST(DespatchNotePrint, ConsignmentAndAddressLabelsPrintTheOrdersLabelCount) {
+  fixture::RunCompany company(notes_text(), "note_labels");
+  NoteRun run(company);
+  ship_print_options options = run.caller_options();
+  options.consignment_labels[0] = 'y';
+  options.address_labels = 1;
+  FILE* consignment = nullptr;
+  FILE* address = nullptr;
+  spoolopn(21, "labels", &consignment, &options.consignment_label_spool_no, "");
+  spoolopn(21, "labels", &address, &options.address_label_spool_no, "");
+  options.consignment_label_spool = options.consignment_label_spool_no;
+  options.address_label_spool = options.address_label_spool_no;
+  run.one("0000100", 4, &options);  // two labels
+  run.one("0000110", 4, &options);  // none
+  spoolcl(consignment, options.consignment_label_spool_no);
+  spoolcl(address, options.address_label_spool_no);
+  run.close(options);
+  const std::string consignments = spool_text(options.consignment_label_spool_no);
+  EXPECT_EQ(occurrences(consignments, "Consignment label 0"), 2) << consignments;
+  EXPECT_NE(consignments.find("Consignment label 01"), std::string::npos) << consignments;
+  EXPECT_NE(consignments.find("Consignment label 02"), std::string::npos) << consignments;
+  EXPECT_EQ(occurrences(consignments, "Acme Trading"), 2) << consignments;  // label_header2 each time
+  const std::string addresses = spool_text(options.address_label_spool_no);
+  EXPECT_EQ(occurrences(addresses, "Acme Trading"), 2) << addresses;
+  EXPECT_EQ(occurrences(addresses, "1 High Street"), 2) << addresses;
+}
+
 TEST(DespatchNotePrint, AShipNoteNumbersTheOrderOnceAndRecordsEachPrinting) {
   fixture::RunCompany company(notes_text(), "note_ship_numbers");
   NoteRun run(company);
