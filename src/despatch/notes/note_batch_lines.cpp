@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "src/despatch/notes/note_pages.h"
 #include "src/despatch/notes/note_run.h"
 #include "src/invoicing/documents/serial_ranges.h"
+#include "src/orderentry/serial_rows.h"
 
 namespace {
 
@@ -58,6 +60,42 @@ void clear_texts(note_line_texts& t) {
   t.serial_number.clear();
   t.coc.clear();
 }
+
+constexpr int serial_instance = 3;
+
+// Serials taken one per unit from the order line's own serial numbers: on
+// a ship note when serial numbers follow the cost queues for a line whose
+// numbers are entered on it.
+bool per_unit_serials(const note_run& run) {
+  return run.doc_kind == note_kind::ship_note && SerialFifoLifo() && run.line.serial_ind[0] == 'P' &&
+         run.queue_handle >= 0;
+}
+
+// The line's serial numbers in key order, one a call; empty after the last
+// and for a bundle line.
+class line_serials {
+ public:
+  explicit line_serials(const opdet_rec& line) {
+    std::snprintf(key_, sizeof key_, "%-10.10s%4.4s", line.order_no, line.lineno);
+    line_key_.assign(key_, 14);
+    bundle_ = line.line_type[0] == 'B' || line.line_type[0] == 'b';
+  }
+  std::string next() {
+    if (bundle_) return "";
+    opserial_rec row{};
+    const bool read = started_ ? FileRead(opserial_file, serial_instance, "N", 1, key_, 0, &row, 0) > 0
+                               : FileReadFrom(opserial_file, serial_instance, 1, key_, &row) > 0;
+    started_ = true;
+    if (!read || std::memcmp(row.key, line_key_.data(), 14) != 0) return "";
+    return text(row.serial_no);
+  }
+
+ private:
+  char key_[121] = "";
+  std::string line_key_;
+  bool bundle_ = false;
+  bool started_ = false;
+};
 
 // The serial numbers of one stock line, in text order, while ranges apply.
 class serial_collection {
@@ -136,6 +174,8 @@ void line_without_rows(note_run& run, double quantity, const std::string& bin) {
 
 void batch_line_plist(note_run& run) {
   serial_collection serials(serial_ranges_apply(run, "OPSERANGED"));
+  std::optional<line_serials> own_serials;
+  if (per_unit_serials(run)) own_serials.emplace(run.line);
   if (run.pick_status < 0 || !same_stock(run, run.pick.stock_wh, run.pick.product)) {
     line_without_rows(run, run.line.qty_allocated, text(run.line.bin));
   } else {
@@ -151,10 +191,20 @@ void batch_line_plist(note_run& run) {
       }
       add_line_totals(run, run.pick.list_qty);
       run.texts.bin = text(run.pick.bin_location);
-      if (serials.on())
+      if (own_serials) {
+        for (long unit = 0; unit < static_cast<long>(run.pick.list_qty); ++unit) {
+          if (!serials.on()) run.line.qty_allocated = 1;
+          run.texts.serial_number = own_serials->next();
+          if (serials.on())
+            serials.gather(run);
+          else
+            format_line(run);
+        }
+      } else if (serials.on()) {
         serials.gather(run);
-      else
+      } else {
         format_line(run);
+      }
     }
   }
   serials.finish(run);

@@ -183,7 +183,7 @@ std::string company_text(const std::string& own_keys = "") {
 
 // The document, or with a product-label spool number the labels printed on it.
 std::string printed(const fixture::RunCompany& company, const char* list_no, int mode, const char* pages = "",
-                    int* label_spool = nullptr) {
+                    int* label_spool = nullptr, int kind = 4) {
   setapp("op", "op_pick_list", 10);
   const int head = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
   const int line = dbi_open(company.file("op/opdet.m").c_str(), 2, 0, 0);
@@ -193,6 +193,7 @@ std::string printed(const fixture::RunCompany& company, const char* list_no, int
   std::snprintf(options.shipdept, sizeof options.shipdept, "01");
   std::snprintf(options.product_labels, sizeof options.product_labels, "N");
   std::snprintf(options.pagedef, sizeof options.pagedef, "%s", pages);
+  options.shipform = -1;
   FILE* spool = nullptr;
   int number = 0;
   spoolopn(9, "notes", &spool, &number, "");
@@ -204,13 +205,19 @@ std::string printed(const fixture::RunCompany& company, const char* list_no, int
     options.product_label_spool = options.product_label_spool_no = *label_spool;
   }
   const char* from = mode == 1 ? "0000100" : "";
-  despatch_note_print(list_no, pick, head, line, queue, 2, from, "", 'o', "", -1, mode, 4, &options);
+  despatch_note_print(list_no, pick, head, line, queue, 2, from, "", 'o', "", -1, mode, kind, &options);
   spoolcl(spool, number);
   if (labels) spoolcl(labels, *label_spool);
   for (int handle : {head, line, pick, queue}) dbi_close(handle, 0);
   std::stringstream text;
   text << std::ifstream(spool_path(number)).rdbuf();
   return text.str();
+}
+
+int occurrences_of(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
 }
 
 // The detail line of a product: its columns as the form lays them out.
@@ -304,6 +311,21 @@ TEST(DespatchNoteLines, AStockLineWithALabelCountPrintsItsProductLabels) {
   labels << std::ifstream(spool_path(label_spool)).rdbuf();
   EXPECT_NE(labels.str().find("no_trace_label     0000000003  0000000003"), std::string::npos) << labels.str();
   EXPECT_EQ(labels.str().find("0000000004"), std::string::npos);
+}
+
+TEST(DespatchNoteLines, AShipNoteTakesTheLinesOwnSerialsOnePerUnit) {
+  std::string text = company_text("system STPSERIAL \"YES\"\nsystem STLIFOFIFO \"FIFO\"\nsystem LASTSHNO01 \"0000000000\"\n");
+  text.erase(text.find("system STLIFOFIFO \"NONE\"\n"), std::string("system STLIFOFIFO \"NONE\"\n").size());
+  text.replace(text.find("150 \"S\""), 7, "150 \"P\"");  // numbers entered on the line
+  text.insert(text.find("table oppick.m\n"), "table opserial.m\n"
+              "row\n  line_key \"0000200      1000001\"\n  serial_no \"SN-A\"\n"
+              "row\n  line_key \"0000200      1000002\"\n  serial_no \"SN-B\"\n");
+  fixture::RunCompany company(text, "note_lines_own_serials");
+  const std::string note = printed(company, "000008", 2, "", nullptr, 3);
+  EXPECT_NE(note.find("SN-A"), std::string::npos) << note;
+  EXPECT_NE(note.find("SN-B"), std::string::npos) << note;
+  EXPECT_EQ(occurrences_of(note, "SERIAL  "), 4) << note;  // a detail line per unit of the four rows
+  EXPECT_EQ(note.find("1001"), std::string::npos) << note;  // not the cost queues' serials
 }
 
 TEST(DespatchNoteLines, TheTechnicalTextPagesAskedForFollowTheProductsLine) {
