@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/core/print.h"
+#include "platform/salestax/salestax.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/despatch/notes/note_run.h"
 
 namespace {
@@ -20,7 +22,9 @@ int labels_per_row() {
   return elements > 0 ? elements : 1;
 }
 
-void declare_label(note_run& run, int element) {
+// With a country indicator the fourth destination line is the tax form of
+// the delivery address and there is no fifth.
+void declare_label(note_run& run, int element, int country) {
   char name[24];
   for (int i = 0; i < 6; ++i) {
     std::snprintf(name, sizeof name, "company_name_%d", i + 1);
@@ -28,6 +32,12 @@ void declare_label(note_run& run, int element) {
   }
   for (int i = 0; i < 5; ++i) {
     std::snprintf(name, sizeof name, "destination_%d", i + 1);
+    if (country != 0 && i == 3) {
+      char form[tax_address_size];
+      TaxFormatAddress(form, country, run.header.address);
+      run.fields.add(name, form, element);
+      break;
+    }
     run.fields.add(name, std::string(row_text(run.header.address[i])), element);
   }
 }
@@ -38,10 +48,11 @@ void print_address_labels(note_run& run) {
   const int count = std::atoi(std::string(row_text(run.header.labels)).c_str());
   const int per_row = labels_per_row();
   const bool array_fields = per_row > 1;
+  const int country = UsingDA0263() ? GetCountryInd(std::string(row_text(run.header.customer)).c_str()) : 0;
   for (int printed = 0; printed < count;) {
     run.fields.clear();
     for (int element = 1; element <= per_row && printed < count; ++element, ++printed)
-      declare_label(run, array_fields ? element : 0);
+      declare_label(run, array_fields ? element : 0, country);
     run.fields.print("labelprint");
   }
 }

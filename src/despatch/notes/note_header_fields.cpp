@@ -7,7 +7,9 @@
 #include "platform/core/messages.h"
 #include "platform/core/times.h"
 #include "platform/globals/globals.h"
+#include "platform/salestax/salestax.h"
 #include "src/common/general_text.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/despatch/notes/note_run.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/tax/intphase.h"
@@ -39,15 +41,36 @@ void coded(note_fields& fields, const char* code_field, const char* description_
   fields.add(description_field, narrative_description(type, code.c_str()));
 }
 
-// Name and four address lines of a customer row.
-void customer_address(note_fields& fields, const char* prefix, const slcust_rec& row) {
+// The country indicator of an account when addresses take their tax form
+// (DA0263), else 0.
+int country_of(const char (&account)[10]) { return UsingDA0263() ? GetCountryInd(text(account).c_str()) : 0; }
+
+std::string tax_form(int indicator, const char (*lines)[tax_address_line]) {
+  char form[tax_address_size];
+  TaxFormatAddress(form, indicator, lines);
+  return form;
+}
+
+// Name and four address lines of a customer row ("<prefix>1" to 5); with a
+// country indicator the fourth is the tax form of its address lines and
+// postcode and the fifth is left out. The postcode field with DA0820.
+void customer_address(note_fields& fields, const char* prefix, const slcust_rec& row, const char* postcode_field) {
   char name[24];
   std::snprintf(name, sizeof name, "%s1", prefix);
   fields.add(name, text(row.name));
+  const int country = country_of(row.customer);
   for (int i = 0; i < 4; ++i) {
     std::snprintf(name, sizeof name, "%s%d", prefix, i + 2);
+    if (country != 0 && i == 2) {
+      char lines[5][tax_address_line] = {};
+      for (int j = 0; j < 4; ++j) std::snprintf(lines[j], tax_address_line, "%s", text(row.address[j]).c_str());
+      std::snprintf(lines[4], tax_address_line, "%s", text(row.postcode).c_str());
+      fields.add(name, tax_form(country, lines));
+      return;
+    }
     fields.add(name, text(row.address[i]));
   }
+  if (postcode_field && UsingDA0820()) fields.add(postcode_field, text(row.postcode));
 }
 
 void order_codes(const note_run& run, note_fields& fields) {
@@ -80,12 +103,17 @@ void addresses(const note_run& run, note_fields& fields) {
   }
   fields.add("spool_date", Getsysdate());
   fields.add("spool_time", Getsystime());
+  const int country = country_of(h.customer);
   for (int i = 0; i < 5; ++i) {
     std::snprintf(name, sizeof name, "del_add_%d", i + 1);
+    if (country != 0 && i == 3) {
+      fields.add(name, tax_form(country, h.address));
+      break;
+    }
     fields.add(name, text(h.address[i]));
   }
-  customer_address(fields, "inv_add_", run.invoice_customer);
-  customer_address(fields, "stat_add_", run.statement_customer);
+  customer_address(fields, "inv_add_", run.invoice_customer, "inv_postcode");
+  customer_address(fields, "stat_add_", run.statement_customer, nullptr);
   fields.add("statement_reference", text(run.statement_customer.customer));
   fields.add("statement_postcode", text(run.statement_customer.postcode));
 }

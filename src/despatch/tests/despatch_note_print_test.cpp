@@ -13,6 +13,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/spool.h"
 #include "platform/core/sysrec.h"
+#include "platform/salestax/salestax.h"
 #include "src/audit/header_audit_tables.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/tests/audit_fixture.h"
@@ -66,6 +67,7 @@ row
   22 "ACME"
   32 "Acme Trading"
   66 "1 High Street"
+  168 "Far Town"
   338 "5"
   426 "2"
 row
@@ -236,6 +238,20 @@ TEST(DespatchNotePrint, ConsignmentAndAddressLabelsPrintTheOrdersLabelCount) {
   const std::string addresses = spool_text(options.address_label_spool_no);
   EXPECT_EQ(occurrences(addresses, "Acme Trading"), 2) << addresses;
   EXPECT_EQ(occurrences(addresses, "1 High Street"), 2) << addresses;
+}
+
+TEST(DespatchNotePrint, AForeignCustomersDeliveryAddressTakesItsTaxForm) {
+  fixture::RunCompany company(notes_text(), "note_tax_address", {"DA0263"});
+  salestax::clear_country_indicators();
+  salestax::set_country_indicator("ACME", 1);
+  NoteRun run(company);
+  ship_print_options options = run.caller_options();
+  run.one("0000100", 4, &options);
+  run.close(options);
+  salestax::clear_country_indicators();
+  const std::string text = spool_text(options.doc_spool_no);
+  EXPECT_NE(text.find("\nAcme Trading, 1 High Street, Far"), std::string::npos) << text;  // del_add_4
+  EXPECT_EQ(text.find("Far Town"), std::string::npos) << text;                           // no del_add_5
 }
 
 TEST(DespatchNotePrint, AShipNoteNumbersTheOrderOnceAndRecordsEachPrinting) {
