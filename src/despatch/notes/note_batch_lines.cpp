@@ -32,11 +32,6 @@ bool serial_ranges_apply(const note_run& run, const char* key) {
   return UsingDA0431() && SysKeyYes(key, "10") && (serial == 'S' || serial == 'P');
 }
 
-bool same_stock(const note_run& run, const char* warehouse, const char* product) {
-  return std::strncmp(warehouse, run.line.warehouse, 2) == 0 &&
-         fit_text(std::string(product, strnlen(product, 20)).c_str(), 20) == fit_text(text(run.line.product).c_str(), 20);
-}
-
 bool read_queue(note_run& run, const std::string& key) {
   char buffer[121];
   std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
@@ -51,14 +46,6 @@ void queue_texts(note_run& run, bool found) {
   t.lot = found ? text(run.queue.lot_no) : "";
   t.serial_number = found ? text(run.queue.serial_no) : "";
   t.coc = found ? text(run.queue.certificate) : "";
-}
-
-void clear_texts(note_line_texts& t) {
-  t.batch.clear();
-  t.batch_expiry.clear();
-  t.lot.clear();
-  t.serial_number.clear();
-  t.coc.clear();
 }
 
 constexpr int serial_instance = 3;
@@ -165,8 +152,8 @@ void serial_collection::finish(note_run& run) {
 void line_without_rows(note_run& run, double quantity, const std::string& bin) {
   run.line.qty_allocated = quantity;
   add_line_totals(run, quantity);
+  clear_batch_texts(run.texts);
   run.texts.bin = bin;
-  clear_texts(run.texts);
   format_line(run);
 }
 

@@ -13,11 +13,10 @@
 #include "src/despatch/notes/note_lines.h"
 #include "src/despatch/notes/note_pages.h"
 #include "src/despatch/notes/note_run.h"
+#include "src/despatch/notes/note_start_up.h"
 #include "src/pricing/currency/currency_conversion.h"
 
 namespace {
-
-constexpr int label_spool_class = 21;
 
 std::string formatted(const char* format, double value) {
   char out[64];
@@ -27,24 +26,10 @@ std::string formatted(const char* format, double value) {
 
 int label_count(const ophead_rec& header) { return std::atoi(std::string(row_text(header.labels)).c_str()); }
 
-// The consignment-label spool: the caller's, or the run's own opened on
-// first use.
-FILE* consignment_spool(note_run& run) {
-  note_spool& spool = run.consignment_labels;
-  if (spool.stream) return spool.stream;
-  if (run.options_source == options_from_caller) {
-    spool.stream = spool_stream(run.options->consignment_label_spool);
-    spool.number = run.options->consignment_label_spool_no;
-  } else if (spoolopn(label_spool_class, getprog(), &spool.stream, &spool.number, "") == 0) {
-    spool.opened = true;
-  }
-  return spool.stream;
-}
-
 void print_consignment_labels(note_run& run) {
   const int count = label_count(run.header);
   if (std::tolower(static_cast<unsigned char>(run.options->consignment_labels[0])) != 'y' || count <= 0) return;
-  FILE* spool = consignment_spool(run);
+  FILE* spool = note_label_spool(run, run.consignment_labels, run.options->consignment_label_spool);
   if (!spool) return;
   useprint("consignment_label", spool);
   useprint("consignment_label2", spool);

@@ -16,6 +16,7 @@
 #include "src/despatch/notes/note_batch_lines.h"
 #include "src/despatch/notes/note_edi.h"
 #include "src/despatch/notes/note_run.h"
+#include "src/despatch/notes/note_start_up.h"
 #include "src/despatch/notes/product_labels.h"
 #include "src/orderentry/serials/order_lines_walk.h"
 #include "src/orderentry/shipping/no_ds_warehouse.h"
@@ -55,12 +56,6 @@ int memo_despatch_number(const stmem_rec& memo) {
 
 bool memo_of_other_run(const note_run& run) { return run.memo_no >= 0 && memo_despatch_number(run.memo) != run.memo_no; }
 
-bool same_stock(const note_run& run, const char* warehouse, const char* product) {
-  return std::strncmp(warehouse, run.line.warehouse, 2) == 0 &&
-         fit_text(std::string(product, strnlen(product, 20)).c_str(), 20) ==
-             fit_text(std::string(row_text(run.line.product)).c_str(), 20);
-}
-
 bool read_stock(note_run& run) {
   char key[121];
   std::snprintf(key, sizeof key, "%-2.2s%-20.20s", run.line.warehouse, run.line.product);
@@ -74,15 +69,6 @@ bool read_stock(note_run& run) {
 void line_decimals(note_run& run) {
   run.line_decimals = unit_decimals(1, run.line.unit, nullptr, run.line.qty_dec, run.qty_decimals);
   std::snprintf(run.line_format, sizeof run.line_format, "%%-20.%1df", run.line_decimals);
-}
-
-void clear_batch_texts(note_line_texts& t) {
-  t.bin.clear();
-  t.batch.clear();
-  t.batch_expiry.clear();
-  t.lot.clear();
-  t.serial_number.clear();
-  t.coc.clear();
 }
 
 void alternative_unit(note_run& run) {
@@ -134,10 +120,10 @@ void stock_labels(note_run& run) {
   const std::string count_text(run.line.label_qty, strnlen(run.line.label_qty, sizeof run.line.label_qty));
   const int count = std::atoi(count_text.c_str());
   if (!blank_text(count_text.c_str(), static_cast<int>(count_text.size())) && count == 0) return;
-  const int spool = run.options_source == options_from_caller ? run.options->product_label_spool : 0;
+  if (!note_label_spool(run, run.product_labels, run.options->product_label_spool)) return;
   product_labels(&run.stock, nullptr, &run.header, &run.line, &run.customer, run.doc_kind, run.customer_language,
-                 "", run.texts.quantity.c_str(), std::string(row_text(run.line.unit)).c_str(), spool,
-                 run.options_source == options_from_caller ? 0 : product_label_own_spool, count);
+                 "", run.texts.quantity.c_str(), std::string(row_text(run.line.unit)).c_str(),
+                 run.product_labels.number, 0, count);
 }
 
 void format_stock(note_run& run) {
@@ -195,6 +181,21 @@ double picked_of_line(note_run& run) {
 }
 
 }  // namespace
+
+bool same_stock(const note_run& run, const char* warehouse, const char* product) {
+  return std::strncmp(warehouse, run.line.warehouse, 2) == 0 &&
+         fit_text(std::string(product, strnlen(product, 20)).c_str(), 20) ==
+             fit_text(std::string(row_text(run.line.product)).c_str(), 20);
+}
+
+void clear_batch_texts(note_line_texts& t) {
+  t.bin.clear();
+  t.batch.clear();
+  t.batch_expiry.clear();
+  t.lot.clear();
+  t.serial_number.clear();
+  t.coc.clear();
+}
 
 int first_pick(note_run& run) {
   const std::string line = line_key(run.line);

@@ -3,6 +3,7 @@
 #pragma once
 
 struct note_run;
+struct note_line_texts;
 
 // Prints the detail entries of every line of the order in run.header:
 // stock lines ("P", "B", "b") consolidated or by batch, service lines
@@ -30,6 +31,13 @@ void format_line(note_run& run);
 // marker) with the header fields and the line's fields, then with DA0720
 // the line's extra texts for despatch documents.
 void print_line_detail(note_run& run);
+
+// Whether a pick or memo row's warehouse and product are the current
+// line's.
+bool same_stock(const note_run& run, const char* warehouse, const char* product);
+// Empties the batch fields of a detail line: bin, batch, expiry, lot,
+// serial number and certificate.
+void clear_batch_texts(note_line_texts& t);
 
 // Adds the weight and packages of a quantity of the current line to the
 // document totals.

@@ -23,14 +23,13 @@
 #include "src/despatch/notes/note_document.h"
 #include "src/despatch/notes/note_edi.h"
 #include "src/despatch/notes/note_run.h"
+#include "src/despatch/notes/note_start_up.h"
 #include "src/despatch/notes/ship_history.h"
 #include "src/despatch/notes/ship_note_header.h"
 #include "src/despatch/notes/spool_tickover.h"
 #include "src/despatch/picking/pick_locked_read.h"
 
 namespace {
-
-constexpr int label_spool_class = 21;
 
 const note_forms despatch_note_forms{"despatch_note_head_1", "despatch_note_head_2", "despatch_note_detail",
                                      "despatch_note_tail"};
@@ -106,21 +105,9 @@ void end_forms(const note_run& run) {
   for (const char* form : {run.forms.head_1, run.forms.head_2, run.forms.detail, run.forms.tail}) endprint(form);
 }
 
-FILE* address_label_spool(note_run& run) {
-  note_spool& spool = run.address_labels;
-  if (spool.stream) return spool.stream;
-  if (run.options_source == options_from_caller) {
-    spool.stream = spool_stream(run.options->address_label_spool);
-    spool.number = run.options->address_label_spool_no;
-  } else if (spoolopn(label_spool_class, getprog(), &spool.stream, &spool.number, "") == 0) {
-    spool.opened = true;
-  }
-  return spool.stream;
-}
-
 void address_labels(note_run& run) {
   if (!run.options->address_labels || std::atoi(std::string(row_text(run.header.labels)).c_str()) == 0) return;
-  FILE* spool = address_label_spool(run);
+  FILE* spool = note_label_spool(run, run.address_labels, run.options->address_label_spool);
   if (!spool) return;
   useprint("label_print", spool);
   print_address_labels(run);

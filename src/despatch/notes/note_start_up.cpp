@@ -30,6 +30,7 @@ namespace {
 
 constexpr int document_spool_class = 10;  // options asked by a program started on its own
 constexpr int other_spool_class = 9;
+constexpr int label_spool_class = 21;
 constexpr int options_accepted = 9;
 
 bool value_is(const char* key, const char* value) { return std::strcmp(SysKeyValue(key, "10"), value) == 0; }
@@ -145,6 +146,17 @@ void close_spool(note_spool& spool) {
 }
 
 }  // namespace
+
+FILE* note_label_spool(note_run& run, note_spool& spool, int caller_spool) {
+  if (spool.stream) return spool.stream;
+  if (run.options_source == options_from_caller) {
+    spool.stream = spool_stream(caller_spool);
+    spool.number = caller_spool;
+  } else if (spoolopn(label_spool_class, getprog(), &spool.stream, &spool.number, "") == 0) {
+    spool.opened = true;
+  }
+  return spool.stream;
+}
 
 bool note_start_up(note_run& run) {
   AOpen(sysdir_path(), nullptr, 0, &run.sysdir_handle, 0, 0);

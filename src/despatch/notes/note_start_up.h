@@ -2,6 +2,10 @@
 // settings, options, tables, spools and transaction.
 #pragma once
 
+#include <cstdio>
+
+struct note_spool;
+
 struct note_run;
 
 // Runs the start-up in its order: the legal-paper ship note's check of
@@ -10,6 +14,11 @@ struct note_run;
 // tables, the document spool and the transaction. False when the run
 // returns at once (a refused check, the options form left without F9).
 bool note_start_up(note_run& run);
+
+// A label spool of the run: the caller's, by the spool number the options
+// hold for it, or the run's own class-21 spool opened on first use. Null
+// when it cannot be had.
+FILE* note_label_spool(note_run& run, note_spool& spool, int caller_spool);
 
 // Ends the run: the document count handed back, the transaction committed,
 // the run's own spools closed, "no_desp_notes" when nothing was printed,

@@ -18,6 +18,7 @@
 #include "src/datafile/tests/audit_fixture.h"
 #include "src/despatch/notes/despatch_note_print.h"
 #include "src/despatch/notes/ship_print_options.h"
+#include "src/despatch/tests/note_print_fixture.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -27,13 +28,6 @@ namespace {
 // with one product line; order 0000400 with a comment only.
 constexpr const char* edi_company = R"(
 system ST_INSTAL "NO"
-system OP_INSTAL "YES"
-system LEGALPAPER "NONE"
-system BA_INSTAL "NO"
-system WP_INSTAL "NO"
-system CK_INSTAL "NO"
-system OPPARTREL "NO"
-system OPTECHPAGE ""
 system EOFILESDD "eo/"
 system EOOPINVREF ""
 system EOOPDESP01 "SUPP1,DEPOT REF"
@@ -153,7 +147,9 @@ class EdiFiles : public ::testing::Test {
  protected:
   void SetUp() override { setenv("CYCLOR_NOW", "2026-12-15 10:30:00", 1); }
   void TearDown() override { unsetenv("CYCLOR_NOW"); }
-  static std::string text(const std::string& keys) { return keys + std::string(ledger_currency) + edi_company; }
+  static std::string text(const std::string& keys) {
+    return keys + std::string(ledger_currency) + note_fixture::note_keys + edi_company;
+  }
   static std::vector<std::string> headers(const fixture::RunCompany& company) {
     return audit_fixture::rows_at(company.file("eo/dh151226."), 459);
   }

@@ -14,6 +14,7 @@
 #include "platform/core/spool.h"
 #include "src/despatch/notes/despatch_note_print.h"
 #include "src/despatch/notes/ship_print_options.h"
+#include "src/despatch/tests/note_print_fixture.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -24,14 +25,7 @@ namespace {
 // despatch documents ("d ") and not ("dx").
 constexpr const char* lines_company = R"(
 system ST_INSTAL "YES"
-system OP_INSTAL "YES"
-system LEGALPAPER "NONE"
-system BA_INSTAL "NO"
-system WP_INSTAL "NO"
-system CK_INSTAL "NO"
-system OPPARTREL "NO"
 system STLIFOFIFO "NONE"
-system OPTECHPAGE ""
 system STSNFORMAT "NNNN"
 system STSNCHAR "AN"
 table ophtxt
@@ -173,7 +167,7 @@ std::string serial_rows() {
 }
 
 std::string company_text(const std::string& own_keys = "") {
-  std::string text = own_keys + std::string(ledger_currency) + lines_company;
+  std::string text = own_keys + std::string(ledger_currency) + note_fixture::note_keys + lines_company;
   text.insert(text.find("table opdet.m\n"), std::string(serial_order).substr(1));
   text.insert(text.find("table oppick.m\n"),
               "row\n  0 \"0000200\"\n  10 \"   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"SERIAL\"\n  66 \"EA\"\n"
@@ -209,15 +203,7 @@ std::string printed(const fixture::RunCompany& company, const char* list_no, int
   spoolcl(spool, number);
   if (labels) spoolcl(labels, *label_spool);
   for (int handle : {head, line, pick, queue}) dbi_close(handle, 0);
-  std::stringstream text;
-  text << std::ifstream(spool_path(number)).rdbuf();
-  return text.str();
-}
-
-int occurrences_of(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
+  return note_fixture::spool_text(number);
 }
 
 // The detail line of a product: its columns as the form lays them out.
@@ -307,10 +293,9 @@ TEST(DespatchNoteLines, AStockLineWithALabelCountPrintsItsProductLabels) {
   fixture::RunCompany company(text, "note_lines_labels");  // labels per line: no batch of their own
   int label_spool = 0;
   printed(company, "", 1, "", &label_spool);
-  std::stringstream labels;
-  labels << std::ifstream(spool_path(label_spool)).rdbuf();
-  EXPECT_NE(labels.str().find("no_trace_label     0000000003  0000000003"), std::string::npos) << labels.str();
-  EXPECT_EQ(labels.str().find("0000000004"), std::string::npos);
+  const std::string labels = note_fixture::spool_text(label_spool);
+  EXPECT_NE(labels.find("no_trace_label     0000000003  0000000003"), std::string::npos) << labels;
+  EXPECT_EQ(labels.find("0000000004"), std::string::npos);
 }
 
 TEST(DespatchNoteLines, AShipNoteTakesTheLinesOwnSerialsOnePerUnit) {
@@ -324,7 +309,7 @@ TEST(DespatchNoteLines, AShipNoteTakesTheLinesOwnSerialsOnePerUnit) {
   const std::string note = printed(company, "000008", 2, "", nullptr, 3);
   EXPECT_NE(note.find("SN-A"), std::string::npos) << note;
   EXPECT_NE(note.find("SN-B"), std::string::npos) << note;
-  EXPECT_EQ(occurrences_of(note, "SERIAL  "), 4) << note;  // a detail line per unit of the four rows
+  EXPECT_EQ(note_fixture::occurrences(note, "SERIAL  "), 4) << note;  // a detail line per unit of the four rows
   EXPECT_EQ(note.find("1001"), std::string::npos) << note;  // not the cost queues' serials
 }
 

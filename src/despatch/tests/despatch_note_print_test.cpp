@@ -20,6 +20,7 @@
 #include "src/despatch/notes/despatch_note_print.h"
 #include "src/despatch/notes/ship_history_row.h"
 #include "src/despatch/notes/ship_print_options.h"
+#include "src/despatch/tests/note_print_fixture.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -32,13 +33,6 @@ constexpr const char* notes_company = R"(
 system LASTSHNO01 "9999999999"
 system LASTSHFM01 "0000000119"
 system ST_INSTAL "YES"
-system OP_INSTAL "YES"
-system LEGALPAPER "NONE"
-system BA_INSTAL "NO"
-system WP_INSTAL "NO"
-system CK_INSTAL "NO"
-system OPPARTREL "NO"
-system OPTECHPAGE ""
 system CEAUSEQNO "1"
 table opaud.m
 table opaudr.m
@@ -104,7 +98,7 @@ row
 
 // The company with a system key of its own in place of the usual one.
 std::string notes_text(const std::string& own_key = "") {
-  std::string text = std::string(ledger_currency) + notes_company;
+  std::string text = std::string(ledger_currency) + note_fixture::note_keys + notes_company;
   if (own_key.empty()) return text;
   const std::string name = own_key.substr(0, own_key.find(' ', 7));
   const std::size_t at = text.find(name + " ");
@@ -112,18 +106,8 @@ std::string notes_text(const std::string& own_key = "") {
   return own_key + "\n" + text;
 }
 
-std::string spool_text(int number) {
-  std::stringstream text;
-  text << std::ifstream(spool_path(number)).rdbuf();
-  return text.str();
-}
-
-// The block names a spool shows, by the texts that open them.
-int occurrences(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
+using note_fixture::occurrences;
+using note_fixture::spool_text;
 
 class NoteRun {
  public:

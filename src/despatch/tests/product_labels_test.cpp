@@ -17,6 +17,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/despatch/notes/spool_tickover.h"
+#include "src/despatch/tests/note_print_fixture.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/run_company.h"
@@ -32,17 +33,8 @@ stock_rec product(char tracing, char serial) {
   return stock;
 }
 
-std::string spool_text(int number) {
-  std::stringstream text;
-  text << std::ifstream(spool_path(number)).rdbuf();
-  return text.str();
-}
-
-int occurrences(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
+using note_fixture::occurrences;
+using note_fixture::spool_text;
 
 // Prints on a spool of the test's own and gives what it holds.
 std::string printed(const stock_rec& stock, const stque_rec* queue, int count, const ophead_rec* header = nullptr) {
