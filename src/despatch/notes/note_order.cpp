@@ -129,8 +129,13 @@ void print_order_note(note_run& run, const std::string& order_no) {
     edi_order_end(run);
     return;
   }
+  // An order of another company is left as it is: marking it sent or
+  // numbering its ship note would record a document that is not printed.
+  if (other_company(run)) {
+    dbi_unlock(run.head_handle, 0);
+    return;
+  }
   update_header(run);
-  if (other_company(run)) return;
   set_currency(run.currency, run.customer_handle, std::string(row_text(run.header.customer)).c_str(),
                &run.customer);
   document_language(run);

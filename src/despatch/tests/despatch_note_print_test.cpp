@@ -339,8 +339,10 @@ TEST(DespatchNotePrint, WithSeveralCompaniesOnlyTheChosenCompanysOrdersPrint) {
   options.company[0] = 'B';
   run.one("0000100", 4, &options);
   EXPECT_EQ(options.doc_count, 0);
+  EXPECT_STREQ(header_of(company, "0000100").status, "5");  // not marked sent either
   run.one("0000130", 4, &options);
   EXPECT_EQ(options.doc_count, 1);
+  EXPECT_STREQ(header_of(company, "0000130").status, "6");
   run.close(options);
   EXPECT_EQ(spool_text(options.doc_spool_no).find("0000100"), std::string::npos);
 }
