@@ -76,6 +76,7 @@ void format_note_totals(note_run& run) {
   char bolla[64];
   std::snprintf(bolla, sizeof bolla, "%-20.*f", run.bolla_decimals, run.bolla_total);
   t[note_total::bolla_total_all_qty] = bolla;
+  run.volume_text = formatted("%-20.5f", run.volume);
 }
 
 void print_des(note_run& run) {

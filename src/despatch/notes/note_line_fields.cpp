@@ -7,8 +7,12 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/notes/note_lines.h"
 #include "src/despatch/notes/note_run.h"
+#include "src/pricing/units/unit_definitions.h"
 
 namespace {
+
+// Characters of the quantity a ship note's "bolla_qty" array shows.
+constexpr int bolla_digits = 14;
 
 template <std::size_t N>
 std::string text(const char (&field)[N]) {
@@ -24,6 +28,7 @@ bool serial_ranges_apply(const note_run& run) {
 void stock_fields(note_run& run, note_fields& f) {
   f.add("unit_weight", run.texts.unit_weight);
   f.add("line_weight", run.texts.line_weight);
+  if (UsingDA0349()) f.add("line_volume", run.texts.line_volume);
   f.add("c_o_c", run.texts.coc);
 }
 
@@ -47,6 +52,9 @@ void line_fields(note_run& run, note_fields& f) {
   f.add("pgroupc", text(l.analysis_c));
   f.add("orig_quantity", t.orig_quantity);
   f.add("quantity", t.quantity);
+  if (run.detail_has_bolla)
+    for (int i = 0; i < bolla_digits && i < static_cast<int>(t.quantity.size()); ++i)
+      f.add("bolla_qty", std::string(1, t.quantity[static_cast<std::size_t>(i)]), i + 1);
   if (run.picking_unit_prices) {
     f.add("tran_list_price", t.tran_list_price);
     f.add("tran_price", t.tran_price);
@@ -62,7 +70,10 @@ void line_fields(note_run& run, note_fields& f) {
   f.add("loc_list_value", t.loc_list_value);
   const bool selling_unit = run.multi_unit == -1 && run.alt_unit &&
                             (l.line_type[0] == 'P' || l.line_type[0] == 'B' || l.line_type[0] == 'b');
-  f.add("unit_qty", selling_unit ? text(run.stock.selling_unit) : text(l.unit));
+  const std::string unit = selling_unit ? text(run.stock.selling_unit) : text(l.unit);
+  f.add("unit_qty", unit);
+  if (run.detail_has_unit_desc && run.stock_installed)
+    f.add("unit_short_desc", unit_description_text(1, unit.c_str()));
   if (run.no_unit_conversion) {
     f.add("unit_stock", text(run.stock.unit));
     f.add("stock_unit_qty", t.stock_unit_qty);

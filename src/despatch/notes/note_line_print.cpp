@@ -160,11 +160,17 @@ void print_tech(note_run& run) {
 
 }  // namespace
 
+// The volume of one unit of the line's product.
+double unit_volume(const note_run& run) {
+  return run.stock.dimensions[0] * run.stock.dimensions[1] * run.stock.dimensions[2];
+}
+
 void add_line_totals(note_run& run, double quantity) {
   const double weight = line_value_for_total(&run.line, run.line.weight * quantity);
   run.order_weight += weight;
   run.recalc_weight += weight;
   run.package_count = static_cast<int>(run.package_count + line_value_for_total(&run.line, quantity));
+  if (UsingDA0349()) run.volume += line_value_for_total(&run.line, unit_volume(run) * quantity);
 }
 
 void format_line(note_run& run) {
@@ -176,6 +182,7 @@ void format_line(note_run& run) {
     run.texts.stock_unit_qty.clear();
   }
   run.texts.line_weight = formatted("%-20.5f", run.line.weight * run.line.qty_allocated);
+  run.texts.line_volume = UsingDA0349() ? formatted("%-20.5f", unit_volume(run) * run.line.qty_allocated) : "";
   prices_and_values(run);
   print_line_detail(run);
   if (!blank_text(run.options->pagedef, sizeof run.options->pagedef)) print_tech(run);

@@ -39,8 +39,8 @@ bool same_stock(const note_run& run, const char* warehouse, const char* product)
 // serial number and certificate.
 void clear_batch_texts(note_line_texts& t);
 
-// Adds the weight and packages of a quantity of the current line to the
-// document totals.
+// Adds the weight, packages and (DA0349) volume of a quantity of the
+// current line to the document totals.
 void add_line_totals(note_run& run, double quantity);
 
 // The line's picking-list rows (by the line's key, rows marked "X" passed

@@ -15,6 +15,7 @@
 #include "platform/screen/popups.h"
 #include "src/audit/header_audit.h"
 #include "src/common/general_text.h"
+#include "src/common/screens/form_field_checks.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/feature_switches.h"
@@ -99,6 +100,9 @@ void select_forms(note_run& run) {
   run.forms = run.doc_kind == note_kind::ship_note ? ship_note_forms : despatch_note_forms;
   for (const char* form : {run.forms.head_1, run.forms.head_2, run.forms.detail, run.forms.tail})
     useprint(form, run.documents.stream);
+  const bool ship_note = run.doc_kind == note_kind::ship_note;
+  run.detail_has_bolla = ship_note && print_field_exists(run.forms.detail, "bolla_qty");
+  run.detail_has_unit_desc = ship_note && print_field_exists(run.forms.detail, "unit_short_desc");
 }
 
 void end_forms(const note_run& run) {

@@ -108,6 +108,7 @@ void print_tail(note_run& run) {
       "for_list_value",     "d_for_actual_value", "disc_for_list_value", "order_weight",
       "recalc_weight",      "recalc_packages",  "bolla_total_all_qty"};
   for (int i = 0; i < note_total::count; ++i) run.fields.add(total_names[i], run.totals[i]);
+  if (UsingDA0349()) run.fields.add("order_volume", run.volume_text);
   run.fields.add("continued", fmsg("continued", 0));
   run.fields.print(run.last_page ? "tail_end" : "tail_continue");
   run.last_page = true;

@@ -38,6 +38,7 @@ inline constexpr int options_from_caller = 2;
 // The texts of the order line being printed that its detail blocks show.
 struct note_line_texts {
   std::string ordered, back_order, orig_quantity, quantity, stock_unit_qty;
+  std::string line_volume;
   std::string bin, batch, batch_expiry, lot, serial_number, coc;
   std::string unit_weight, line_weight, list_price, list_value, actual_price, actual_value;
   std::string tran_list_price, tran_price, pricing_unit;
@@ -134,6 +135,8 @@ struct note_run {
   bool skip_document = false;           // a back order under DA0609: nothing printed
   bool language_changed = false;
   note_forms forms{};
+  bool detail_has_bolla = false;        // the ship note's detail form has "bolla_qty"
+  bool detail_has_unit_desc = false;    // and "unit_short_desc"
 
   // Page state.
   int order_page = 0;
@@ -149,10 +152,11 @@ struct note_run {
   double order_weight = 0;
   int package_count = 0;
   double recalc_weight = 0;
-  double volume = 0;
+  double volume = 0;                    // with DA0349
   double bolla_total = 0;
   int bolla_decimals = 0;
   std::string totals[11];               // the tail's formatted totals, in note_total order
+  std::string volume_text;              // "order_volume" with DA0349
 
   // Run results.
   bool printed = false;                 // the current document was printed

@@ -313,6 +313,14 @@ TEST(DespatchNoteLines, AShipNoteTakesTheLinesOwnSerialsOnePerUnit) {
   EXPECT_EQ(note.find("1001"), std::string::npos) << note;  // not the cost queues' serials
 }
 
+TEST(DespatchNoteLines, VolumesOfTheDespatchedUnitsAddUpWithTheirFeature) {
+  std::string text = company_text("system OPDNBATINF \"N\"\nsystem LASTSHNO01 \"0000000000\"\n");
+  text.insert(text.find("  602 \"B\"\n"), "  1226 2.0\n  1234 3.0\n  1242 0.5\n");  // the widget: 3 a unit
+  fixture::RunCompany company(text, "note_lines_volume", {"DA0349"});
+  const std::string note = printed(company, "", 1, "", nullptr, 3);
+  EXPECT_NE(note.find("Volume: 9.00000"), std::string::npos) << note;  // the despatched 3
+}
+
 TEST(DespatchNoteLines, TheTechnicalTextPagesAskedForFollowTheProductsLine) {
   const std::string pages = R"(table sttech.m
 row
