@@ -1,22 +1,42 @@
 // The detail fields of a despatch or ship note line.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/core/messages.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/notes/note_lines.h"
+#include "src/datafile/access/row_access.h"
 #include "src/despatch/notes/note_run.h"
+#include "src/discounts/customer_product_info.h"
 #include "src/pricing/units/unit_definitions.h"
 
 namespace {
 
-// Characters of the quantity a ship note's "bolla_qty" array shows.
-constexpr int bolla_digits = 14;
-
 template <std::size_t N>
 std::string text(const char (&field)[N]) {
   return std::string(row_text(field));
+}
+
+// Characters of the quantity a ship note's "bolla_qty" array shows.
+constexpr int bolla_digits = 14;
+constexpr int customer_product_instance = 3;
+constexpr std::size_t customer_product_key = 28;  // product and customer
+
+// The customer's own code and descriptions of the line's product, when
+// the customer-product table has them.
+void customer_product_fields(const note_run& run, note_fields& f) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-20.20s%-8.8s", run.line.product, run.header.customer);
+  const std::string wanted(key, customer_product_key);
+  opcustin_rec row{};
+  if (FileReadFrom(opcustin_file, customer_product_instance, 1, key, &row) <= 0 ||
+      std::memcmp(row.product, wanted.data(), customer_product_key) != 0)
+    return;
+  f.add("cu_product", text(row.customer_product));
+  f.add("cu_description", text(row.short_description));
+  f.add("cu_ldescription", text(row.long_description));
 }
 
 bool serial_ranges_apply(const note_run& run) {
@@ -82,6 +102,7 @@ void line_fields(note_run& run, note_fields& f) {
   f.add("vat_inclusive", text(l.vat_ind));
   f.add("nl_cat", text(l.nl_cat));
   f.add("dt_vehicle_ref", text(l.dt_vehicle_ref));
+  customer_product_fields(run, f);
   f.add("crsd", SysKeyYes("OPSHIPDATE", "10") ? text(l.crsd) : "");
 }
 

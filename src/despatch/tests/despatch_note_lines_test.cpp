@@ -35,6 +35,9 @@ table slcust.m
 row
   0 "ACME"
   20 "Acme Trading"
+table opcustin.m
+row
+  0 "WIDGET              ACME     ACME-W1"
 table stock.m
 row
   0 "01WIDGET"
@@ -226,6 +229,7 @@ TEST(DespatchNoteLines, AListPrintsEachPickedBatchAndTheLinesForDespatchDocument
   EXPECT_EQ(text.find(" 5 "), std::string::npos) << text;  // the finished row
   EXPECT_NE(text.find("FITTING"), std::string::npos);
   EXPECT_NE(text.find("Handle with care"), std::string::npos);
+  EXPECT_NE(text.find("ACME-W1"), std::string::npos);  // the customer's own code of the widget
   EXPECT_EQ(text.find("Internal only"), std::string::npos);
   // Values: 4 x 2.00 of the widget and 2 x 30.00 of the service; weight 4 x 0.5.
   EXPECT_NE(text.find("Weight: 2.00000              Value: 68.00"), std::string::npos) << text;
