@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/core/language.h"
+
 #ifndef CYCLOR_RESOURCE_DIR
 #define CYCLOR_RESOURCE_DIR "resources"
 #endif
@@ -37,6 +39,9 @@ std::vector<std::string> resource_files(const char* kind, const char* module,
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec)) found.push_back(path);
   };
+  const std::string& language = current_language();
+  if (plain_name(module) && plain_name(program) && plain_name(language.c_str()))
+    add(base + module + "/" + program + "." + language + extension);
   if (plain_name(module) && plain_name(program))
     add(base + module + "/" + program + extension);
   if (plain_name(module)) add(base + module + "/" + module + extension);

@@ -1,6 +1,7 @@
 // Where message, form and print-form files live, and the order in which a
-// (module, program) pair looks for them: the program's own file, then the
-// module's, then the shared "sy" files.
+// (module, program) pair looks for them: the program's own file (in the
+// current language's version "<program>.<language>" first, when a language
+// is set), then the module's, then the shared "sy" files.
 #pragma once
 
 #include <string>

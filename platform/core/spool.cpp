@@ -16,6 +16,7 @@ namespace {
 struct SpoolRegistry {
   int last_number = 0;
   std::map<int, std::string> paths;
+  std::map<int, FILE*> open_streams;
 };
 
 SpoolRegistry& registry() {
@@ -53,6 +54,7 @@ int spoolopn(int /*spool_class*/, const char* /*title*/, FILE** spool, int* numb
       break;
     }
     reg.paths[n] = path;
+    reg.open_streams[n] = stream;
     *spool = stream;
     *number = n;
     return 0;
@@ -63,6 +65,12 @@ int spoolopn(int /*spool_class*/, const char* /*title*/, FILE** spool, int* numb
 
 int spoolcl(FILE* spool, int /*number*/) {
   if (!spool) return -1;
+  auto& streams = registry().open_streams;
+  for (auto it = streams.begin(); it != streams.end(); ++it)
+    if (it->second == spool) {
+      streams.erase(it);
+      break;
+    }
   print_stream_closing(spool);
   return std::fclose(spool) == 0 ? 0 : -1;
 }
@@ -70,4 +78,9 @@ int spoolcl(FILE* spool, int /*number*/) {
 std::string spool_path(int number) {
   auto it = registry().paths.find(number);
   return it == registry().paths.end() ? std::string() : it->second;
+}
+
+FILE* spool_stream(int number) {
+  auto it = registry().open_streams.find(number);
+  return it == registry().open_streams.end() ? nullptr : it->second;
 }

@@ -17,5 +17,9 @@ int spoolopn(int spool_class, const char* title, FILE** spool, int* number,
 // Closes the spool file. 0, or -1 when it was not open or a write failed.
 int spoolcl(FILE* spool, int number);
 
+// The stream of spool number n while it is open; null otherwise. Callers
+// that pass spools on as numbers find the stream again with it.
+FILE* spool_stream(int number);
+
 // The path of spool file number n of this run ("" when never opened).
 std::string spool_path(int number);

@@ -68,3 +68,20 @@ void set_address_code(const std::string& postcode, const std::string& tax_code, 
 void clear_address_codes();
 
 }  // namespace salestax
+
+// Addresses in the tax form of their country. The country indicator of an
+// account: 0 (no tax form) unless one was set for it.
+int GetCountryInd(const char* account);
+// The tax form of an address of five lines of 34 characters, as one printed
+// line (96 characters at most, 97 bytes): its lines that are not blank,
+// trailing blanks cut, joined by ", "; empty for indicator 0.
+inline constexpr int tax_address_line = 34;
+inline constexpr int tax_address_size = 97;
+void TaxFormatAddress(char* output, int indicator, const char (*lines)[tax_address_line]);
+
+namespace salestax {
+
+void set_country_indicator(const std::string& account, int indicator);
+void clear_country_indicators();
+
+}  // namespace salestax

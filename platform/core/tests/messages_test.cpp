@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/core/appstate.h"
+#include "platform/core/language.h"
 #include "platform/core/messages.h"
 
 namespace fs = std::filesystem;
@@ -73,4 +74,20 @@ TEST_F(MessagesTest, ResultsOfOneExpressionStayApart) {
 TEST_F(MessagesTest, ModuleNamesThatLeaveTheTreeAreRefused) {
   setapp("../op", "generate_orders", 10);
   EXPECT_STREQ(fmsg("both", 0), "from sy");
+}
+
+TEST_F(MessagesTest, AChangedLanguageTakesTheProgramsFileInItUntilRestored) {
+  write("op/generate_orders.FR.msg", "both = du programme\n");
+  savelang();
+  chgelang("FR  ");
+  EXPECT_EQ(current_language(), "FR");
+  EXPECT_STREQ(fmsg("both", 0), "du programme");
+  EXPECT_STREQ(fmsg("module_only", "x", 0), "module x");  // keys it lacks come from the usual files
+  chgelang("DE");
+  EXPECT_STREQ(fmsg("both", 0), "from program");  // no file in that language
+  chgelang("../x");
+  EXPECT_STREQ(fmsg("both", 0), "from program");  // a code that would leave the tree is not a file name
+  restlang();
+  EXPECT_EQ(current_language(), "");
+  EXPECT_STREQ(fmsg("both", 0), "from program");
 }

@@ -38,7 +38,10 @@ TEST_F(SpoolTest, SpoolFilesAreOwnerOnlyAndDistinct) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   ASSERT_EQ(::stat((dir_.str() + "/spool").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(spool_stream(na), a);
   EXPECT_EQ(spoolcl(a, na), 0);
+  EXPECT_EQ(spool_stream(na), nullptr);  // closed spools are not found again
+  EXPECT_EQ(spool_stream(nb), b);
   EXPECT_EQ(spoolcl(b, nb), 0);
   EXPECT_EQ(spoolcl(nullptr, 0), -1);
 }

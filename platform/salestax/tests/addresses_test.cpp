@@ -46,3 +46,17 @@ TEST(SalesTaxAddresses, AnAddressIsValidByItsPostcodeAndAStreetLine) {
   EXPECT_STREQ(work, "");
   salestax::clear_address_codes();
 }
+
+TEST(SalesTaxAddresses, TheTaxFormOfAnAddressFollowsItsAccountsCountry) {
+  salestax::clear_country_indicators();
+  salestax::set_country_indicator("USCUST", 2);
+  EXPECT_EQ(GetCountryInd("USCUST  "), 2);
+  EXPECT_EQ(GetCountryInd("HOME"), 0);
+  const char lines[5][tax_address_line] = {"Acme Inc  ", "1 Main St", "", "Springfield", "IL 62704"};
+  char form[tax_address_size] = "old";
+  TaxFormatAddress(form, 2, lines);
+  EXPECT_STREQ(form, "Acme Inc, 1 Main St, Springfield, IL 62704");
+  TaxFormatAddress(form, 0, lines);
+  EXPECT_STREQ(form, "");
+  salestax::clear_country_indicators();
+}

@@ -1,0 +1,31 @@
+// The ship form proposed for a department's next ship-note run.
+#include "src/cheques/ship_form_proposal.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/appstate.h"
+#include "tools/run_company.h"
+
+TEST(ShipFormProposal, TheFormAfterTheCounterOrPlainPaper) {
+  fixture::RunCompany company(R"(
+system LASTSHFM01 "0000000119"
+system LASTSHFM02 ""
+system LASTSHFM03 "9999999999"
+system LASTSHFM04 "-5"
+)",
+                              "ship_form_proposal", {}, "<ENTER>\n");
+  setapp("op", "op_pick_list", 10);
+  const struct {
+    const char* department;
+    int result;
+    double number;
+  } cases[] = {{"01", -1, 120}, {"02", -1, -1}, {"03", -1, 0}, {"04", -1, 0}, {"09", 0, 55}};
+  for (const auto& c : cases) {
+    double number = 55;
+    EXPECT_EQ(ship_form_proposal(c.department, &number), c.result) << c.department;
+    EXPECT_EQ(number, c.number) << c.department;
+  }
+  EXPECT_NE(company.capture().find("LASTSHFM09"), std::string::npos) << company.capture();
+}

@@ -1,0 +1,177 @@
+// The header print fields of a despatch or ship note.
+#include "src/despatch/notes/note_header_fields.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/core/messages.h"
+#include "platform/core/times.h"
+#include "platform/globals/globals.h"
+#include "platform/salestax/salestax.h"
+#include "src/common/general_text.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/despatch/notes/note_run.h"
+#include "src/pricing/nominal/narratives.h"
+#include "src/tax/intphase.h"
+
+namespace {
+
+template <std::size_t N>
+std::string text(const char (&field)[N]) {
+  return std::string(row_text(field));
+}
+
+std::string formatted(const char* format, double value) {
+  char out[64];
+  std::snprintf(out, sizeof out, format, value);
+  return out;
+}
+
+std::string counted(int value) {
+  char out[24];
+  std::snprintf(out, sizeof out, "%-10d", value);
+  return out;
+}
+
+std::string number_text(int value) { return std::to_string(value); }
+
+void coded(note_fields& fields, const char* code_field, const char* description_field, const char* type,
+           const std::string& code) {
+  fields.add(code_field, code);
+  fields.add(description_field, narrative_description(type, code.c_str()));
+}
+
+// The country indicator of an account when addresses take their tax form
+// (DA0263), else 0.
+int country_of(const char (&account)[10]) { return UsingDA0263() ? GetCountryInd(text(account).c_str()) : 0; }
+
+std::string tax_form(int indicator, const char (*lines)[tax_address_line]) {
+  char form[tax_address_size];
+  TaxFormatAddress(form, indicator, lines);
+  return form;
+}
+
+// Name and four address lines of a customer row ("<prefix>1" to 5); with a
+// country indicator the fourth is the tax form of its address lines and
+// postcode and the fifth is left out. The postcode field with DA0820.
+void customer_address(note_fields& fields, const char* prefix, const slcust_rec& row, const char* postcode_field) {
+  char name[24];
+  std::snprintf(name, sizeof name, "%s1", prefix);
+  fields.add(name, text(row.name));
+  const int country = country_of(row.customer);
+  for (int i = 0; i < 4; ++i) {
+    std::snprintf(name, sizeof name, "%s%d", prefix, i + 2);
+    if (country != 0 && i == 2) {
+      char lines[5][tax_address_line] = {};
+      for (int j = 0; j < 4; ++j) std::snprintf(lines[j], tax_address_line, "%s", text(row.address[j]).c_str());
+      std::snprintf(lines[4], tax_address_line, "%s", text(row.postcode).c_str());
+      fields.add(name, tax_form(country, lines));
+      return;
+    }
+    fields.add(name, text(row.address[i]));
+  }
+  if (postcode_field && UsingDA0820()) fields.add(postcode_field, text(row.postcode));
+}
+
+void order_codes(const note_run& run, note_fields& fields) {
+  const ophead_rec& h = run.header;
+  fields.add("reprint", run.print_mode == note_mode::reprint ? fmsg("op_dnreprint", 0) : "");
+  coded(fields, "language_code", "language_desc", "001", text(h.language_code));
+  coded(fields, "carrier_code", "carrier_desc", "003", text(h.carrier_code));
+  coded(fields, "delmeth_code", "delmeth_desc", "002", text(h.delmeth_code));
+  coded(fields, "vat_type", "vat_type_desc", "006", text(h.vat_type));
+  fields.add("run_page", number_text(run.run_pages));
+  fields.add("ord_page", number_text(run.order_page));
+  fields.add("order_number", text(h.order_no));
+  fields.add("customer_order", text(h.customer_order));
+  fields.add("order_alpha", text(h.cust_alpha));
+  fields.add("customer_inv", text(h.customer_inv));
+  fields.add("customer_stat", text(h.customer_stat));
+  fields.add("customer_grp", text(h.customer_grp));
+  fields.add("customer_number", text(h.customer));
+  fields.add("date_required", text(h.date_required));
+  fields.add("date_despatch", text(h.date_despatched));
+  fields.add("date_due", text(h.due_date));
+}
+
+void addresses(const note_run& run, note_fields& fields) {
+  const ophead_rec& h = run.header;
+  char name[24];
+  for (int i = 0; i < 6; ++i) {
+    std::snprintf(name, sizeof name, "company_name_%d", i + 1);
+    fields.add(name, run.company_lines[i]);
+  }
+  fields.add("spool_date", Getsysdate());
+  fields.add("spool_time", Getsystime());
+  const int country = country_of(h.customer);
+  for (int i = 0; i < 5; ++i) {
+    std::snprintf(name, sizeof name, "del_add_%d", i + 1);
+    if (country != 0 && i == 3) {
+      fields.add(name, tax_form(country, h.address));
+      break;
+    }
+    fields.add(name, text(h.address[i]));
+  }
+  customer_address(fields, "inv_add_", run.invoice_customer, "inv_postcode");
+  customer_address(fields, "stat_add_", run.statement_customer, nullptr);
+  fields.add("statement_reference", text(run.statement_customer.customer));
+  fields.add("statement_postcode", text(run.statement_customer.postcode));
+}
+
+void header_details(const note_run& run, note_fields& fields) {
+  const ophead_rec& h = run.header;
+  fields.add("date_promised", text(h.date_promised));
+  fields.add("date_received", text(h.date_received));
+  fields.add("territory", text(h.territory));
+  fields.add("ind_class", text(h.class_));
+  fields.add("region", text(h.region));
+  fields.add("date_entered", text(h.date_entered));
+  fields.add("date_despatched", text(h.date_despatched));
+  fields.add("vat_exemption", text(h.vat_exemption));
+  fields.add("credit_category", text(h.credit_cat));
+  fields.add("print_acknow", text(h.ack_sent_indicator));
+  fields.add("price_list", text(h.price_list));
+  fields.add("no_labels", text(h.labels));
+  fields.add("hr_make_wo", text(h.hwo_make));
+  fields.add("picking_list", text(h.picking_status));
+  fields.add("vehicle_ref", text(h.vehicle_ref));
+  fields.add("consolidate_inv", text(h.consol_flag));
+  fields.add("hr_tran_code_1", text(h.tran_code1));
+  fields.add("hr_tran_code_2", text(h.tran_code2));
+  fields.add("hr_tran_code_3", text(h.tran_code3));
+  fields.add("back_to_back", text(h.back_to_back));
+  fields.add("quote_type", text(h.quote));
+  fields.add("date_priced", text(h.price_date));
+  fields.add("comment_only", text(h.comment_only));
+  fields.add("direct_debit", text(h.direct_debit));
+  fields.add("produce_invoice", text(h.produce_invs));
+}
+
+void settlement(const note_run& run, note_fields& fields) {
+  const ophead_rec& h = run.header;
+  fields.add("order_value_disc", formatted(run.currency.value_format, h.order_discount));
+  fields.add("smtpc", formatted("%-20.5f", h.smt_disc));
+  fields.add("smtdys", counted(h.smt_days));
+  if (intphase_check() != 0)
+    for (int i = 0; i < 3; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "smtpc%d", i + 2);
+      fields.add(name, formatted("%-20.5f", h.sett_pct[i]));
+      std::snprintf(name, sizeof name, "smtdys%d", i + 2);
+      fields.add(name, counted(h.sett_days[i]));
+    }
+  fields.add("crlim", formatted(run.currency.value_format, h.customer_amount));
+  fields.add("vat_reg_number", text(run.statement_customer.registration));
+  fields.add("date_promised", text(h.date_promised));
+  fields.add("shipno", text(h.shipno));
+}
+
+}  // namespace
+
+void set_header_fields(note_run& run, note_fields& fields) {
+  gettime(Getsyspdate(), Getsystime(), Getsysdate());
+  order_codes(run, fields);
+  addresses(run, fields);
+  header_details(run, fields);
+  settlement(run, fields);
+}

@@ -1,0 +1,162 @@
+// One order of a despatch or ship note run.
+#include "src/despatch/notes/note_order.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/dbi.h"
+#include "platform/core/language.h"
+#include "platform/core/print.h"
+#include "platform/core/run.h"
+#include "platform/core/spool.h"
+#include "platform/core/appstate.h"
+#include "platform/globals/globals.h"
+#include "platform/screen/popups.h"
+#include "src/audit/header_audit.h"
+#include "src/common/general_text.h"
+#include "src/common/screens/form_field_checks.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/despatch/notes/note_address_labels.h"
+#include "src/despatch/notes/note_document.h"
+#include "src/despatch/notes/note_edi.h"
+#include "src/despatch/notes/note_run.h"
+#include "src/despatch/notes/note_start_up.h"
+#include "src/despatch/notes/ship_history.h"
+#include "src/despatch/notes/ship_note_header.h"
+#include "src/despatch/notes/spool_tickover.h"
+#include "src/despatch/picking/pick_locked_read.h"
+
+namespace {
+
+const note_forms despatch_note_forms{"despatch_note_head_1", "despatch_note_head_2", "despatch_note_detail",
+                                     "despatch_note_tail"};
+const note_forms ship_note_forms{"ship_note_head_1", "ship_note_head_2", "ship_note_detail", "ship_note_tail"};
+
+std::string department(const note_run& run) { return std::string(row_text(run.options->shipdept)); }
+
+// Reads the order's header with its lock into the run and keeps its image
+// for the audit; an unreadable header ends the run.
+void read_locked_header(note_run& run, const std::string& order_no) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", order_no.c_str());
+  const int status =
+      pick_read_locked(run.head_handle, readmode::exact, key, 1, &run.header, sizeof run.header, "header_locked");
+  if (status < 0) {
+    char code[16];
+    std::snprintf(code, sizeof code, "%d", status);
+    fpopmsg("system_error", code, 0);
+    finish(0);
+  }
+  AuditHeaderBefore(0, audit_kind_header, &run.header);
+}
+
+// The header changes of the document, made while the header is locked.
+void update_header(note_run& run) {
+  if (run.doc_kind == note_kind::ship_note) {
+    ship_note_header_update(run.head_handle, &run.header, nullptr, department(run).c_str());
+  } else if (run.header.status[0] == '5') {
+    run.header.status[0] = '6';
+    if (ARewrite(run.head_handle, &run.header, sizeof run.header, 1) >= 0)
+      AuditHeaderAmend(0, audit_kind_header, &run.header);
+  }
+  dbi_unlock(run.head_handle, 0);
+}
+
+bool other_company(const note_run& run) {
+  return run.multi_company && std::toupper(static_cast<unsigned char>(run.options->company[0])) !=
+                                  std::toupper(static_cast<unsigned char>(run.header.customer[0]));
+}
+
+// With several companies, the company lines of the order's company.
+void company_of_order(note_run& run) {
+  const std::string letter(1, run.header.customer[0]);
+  if (!run.multi_company || letter == run.company_letter) return;
+  run.company_letter = letter;
+  if (!run.company_print) return;
+  for (int i = 0; i < 6; ++i) {
+    char key[16];
+    std::snprintf(key, sizeof key, "%.1sCOMPADDR%d", letter.c_str(), i + 1);
+    if (SysKeyExists(key)) run.company_lines[i] = std::string(SysKeyValue(key, "10")).substr(0, 31);
+  }
+}
+
+void document_language(note_run& run) {
+  run.language_changed = false;
+  const std::string order_language = fit_text(std::string(row_text(run.header.language_code)).c_str(), 10);
+  if (!run.company_language.empty()) {
+    chgelang(run.company_language.c_str());
+    run.language_changed = true;
+  } else if (run.customer_language && !blank_text(order_language.c_str(), 10)) {
+    chgelang(order_language.c_str());
+    run.language_changed = true;
+  }
+}
+
+void select_forms(note_run& run) {
+  run.forms = run.doc_kind == note_kind::ship_note ? ship_note_forms : despatch_note_forms;
+  for (const char* form : {run.forms.head_1, run.forms.head_2, run.forms.detail, run.forms.tail})
+    useprint(form, run.documents.stream);
+  const bool ship_note = run.doc_kind == note_kind::ship_note;
+  run.detail_has_bolla = ship_note && print_field_exists(run.forms.detail, "bolla_qty");
+  run.detail_has_unit_desc = ship_note && print_field_exists(run.forms.detail, "unit_short_desc");
+}
+
+void end_forms(const note_run& run) {
+  for (const char* form : {run.forms.head_1, run.forms.head_2, run.forms.detail, run.forms.tail}) endprint(form);
+}
+
+void address_labels(note_run& run) {
+  if (!run.options->address_labels || std::atoi(std::string(row_text(run.header.labels)).c_str()) == 0) return;
+  FILE* spool = note_label_spool(run, run.address_labels, run.options->address_label_spool);
+  if (!spool) return;
+  useprint("label_print", spool);
+  print_address_labels(run);
+  endprint("label_print");
+}
+
+}  // namespace
+
+void print_order_note(note_run& run, const std::string& order_no) {
+  run.order_no = order_no;
+  run.skip_document = false;
+  run.printed = false;
+  read_locked_header(run, order_no);
+  if (UsingProject("DA0609") && run.header.status[0] == '4') {
+    dbi_unlock(run.head_handle, 0);
+    run.skip_document = true;
+    edi_order_start(run);
+    print_des(run);
+    edi_order_end(run);
+    return;
+  }
+  // An order of another company is left as it is: marking it sent or
+  // numbering its ship note would record a document that is not printed.
+  if (other_company(run)) {
+    dbi_unlock(run.head_handle, 0);
+    return;
+  }
+  update_header(run);
+  set_currency(run.currency, run.customer_handle, std::string(row_text(run.header.customer)).c_str(),
+               &run.customer);
+  document_language(run);
+  select_forms(run);
+  company_of_order(run);
+  edi_order_start(run);
+  print_des(run);
+  edi_order_end(run);
+  if (run.printed && run.doc_kind == note_kind::ship_note)
+    write_ship_history(run.header, department(run).c_str(), &run.options->shipform, run.order_page);
+  address_labels(run);
+  end_forms(run);
+  if (run.language_changed) restlang();
+  if (!run.printed) return;
+  run.any_printed = true;
+  ++run.doc_count;
+  char count[16];
+  std::snprintf(count, sizeof count, "%d", run.doc_count);
+  spool_tickover_count(count);
+}

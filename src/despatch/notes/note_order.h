@@ -1,0 +1,15 @@
+// One order of a despatch or ship note run: its header brought up to date,
+// its document printed, its ship history and address labels.
+#pragma once
+
+#include <string>
+
+struct note_run;
+
+// Prints the order's document: reads its header with the lock (waiting
+// while another user holds it; any other failure shows "system_error" and
+// ends the run), gives a ship note its number or moves a despatch note's
+// order from "5" to "6" (rewritten and audited) - an order of another
+// company is passed over before, unchanged - and then prints it in the document's language with its ship
+// history row and address labels, counting it.
+void print_order_note(note_run& run, const std::string& order_no);

@@ -1,0 +1,135 @@
+// Page heads, page tails and page breaks of despatch and ship notes.
+#include "src/despatch/notes/note_pages.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/messages.h"
+#include "platform/core/print.h"
+#include "platform/globals/globals.h"
+#include "src/common/general_text.h"
+#include "src/common/xtext/xtext_rows.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/despatch/notes/note_header_fields.h"
+#include "src/despatch/notes/note_run.h"
+#include "src/pricing/postcode_address.h"
+
+namespace {
+
+// Breaks a note takes for one block before it is printed whatever fits.
+constexpr int page_break_tries = 2;
+
+bool read_customer(const note_run& run, const char* code, slcust_rec* row) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", code);
+  return run.customer_handle >= 0 && ARead(run.customer_handle, 1, key, 1, 0, row, sizeof *row) >= 0;
+}
+
+bool blank_code(const char (&code)[10]) { return blank_text(code, sizeof code); }
+
+bool same_code(const char (&a)[10], const char (&b)[10]) {
+  return fit_text(std::string(row_text(a)).c_str(), 10) == fit_text(std::string(row_text(b)).c_str(), 10);
+}
+
+// The invoice row: the invoice account's when it is set and not the
+// customer; the statement row: the customer's own when the statement
+// account is empty or the customer, the statement account's when the
+// invoice account is set and differs from it, else the invoice row.
+void page_customers(note_run& run) {
+  const ophead_rec& h = run.header;
+  run.invoice_customer = run.customer;
+  if (!blank_code(h.customer_inv) && !same_code(h.customer_inv, h.customer))
+    read_customer(run, std::string(row_text(h.customer_inv)).c_str(), &run.invoice_customer);
+  if (blank_code(h.customer_stat) || same_code(h.customer_stat, h.customer))
+    run.statement_customer = run.customer;
+  else if (!blank_code(h.customer_inv) && !same_code(h.customer_inv, h.customer_stat))
+    read_customer(run, std::string(row_text(h.customer_stat)).c_str(), &run.statement_customer);
+  else
+    run.statement_customer = run.invoice_customer;
+  if (!UsingDA0820()) {
+    postcode_address(&run.invoice_customer, "OP");
+    postcode_address(&run.statement_customer, "OP");
+  }
+}
+
+bool despatch_text_code(const char* code) {
+  const std::string c = fit_text(code, 3);
+  return c == "d  " || c == "di " || c == "ds ";
+}
+
+// The order's header texts whose print code is for despatch documents.
+void print_header_texts(note_run& run) {
+  LinkedList texts{};
+  xtext_list_create(&texts);
+  ophtxt_load(&texts, run.order_no.c_str());
+  xtext_line line{};
+  for (int more = list_read_seq(&texts, "F", &line); more; more = list_read_seq(&texts, "N", &line)) {
+    if (!despatch_text_code(line.print_code) || blank_text(line.text, sizeof line.text)) continue;
+    const std::string text(line.text, strnlen(line.text, sizeof line.text));
+    print_paged(run, "detail_line", [&] {
+      run.fields.clear();
+      run.fields.add("header_text", text);
+    });
+  }
+  list_free(&texts);
+}
+
+void print_head_block(note_run& run, const char* block) { run.fields.print(block); }
+
+}  // namespace
+
+void print_head(note_run& run) {
+  if (run.new_order) run.order_page = 0;
+  ++run.order_page;
+  ++run.run_pages;
+  page_customers(run);
+  run.fields.clear();
+  set_header_fields(run, run.fields);
+  const bool first_page = run.new_order;
+  print_head_block(run, "header_1");
+  print_head_block(run, "header_2");
+  if (first_page) {
+    print_head_block(run, "header_3");
+    run.new_order = false;
+  } else {
+    print_head_block(run, "header_4");
+  }
+  print_head_block(run, "header_5");
+  if (run.order_page == 1 && UsingDA0720()) print_header_texts(run);
+}
+
+void print_tail(note_run& run) {
+  run.fields.clear();
+  set_header_fields(run, run.fields);
+  static const char* const total_names[note_total::count] = {
+      "order_actual_value", "order_list_value", "d_order_actual_value", "for_actual_value",
+      "for_list_value",     "d_for_actual_value", "disc_for_list_value", "order_weight",
+      "recalc_weight",      "recalc_packages",  "bolla_total_all_qty"};
+  for (int i = 0; i < note_total::count; ++i) run.fields.add(total_names[i], run.totals[i]);
+  if (UsingDA0349()) run.fields.add("order_volume", run.volume_text);
+  run.fields.add("continued", fmsg("continued", 0));
+  run.fields.print(run.last_page ? "tail_end" : "tail_continue");
+  run.last_page = true;
+}
+
+int print_paged_bound(note_run& run, const char* block, const std::function<int()>& bind) {
+  printout(block, bind());
+  int status = *Getprinterr();
+  for (int tries = 0; status == printstatus::page_full && tries < page_break_tries; ++tries) {
+    run.last_page = false;
+    print_tail(run);
+    print_head(run);
+    printout(block, bind());
+    status = *Getprinterr();
+  }
+  return status;
+}
+
+int print_paged(note_run& run, const char* block, const std::function<void()>& declare) {
+  return print_paged_bound(run, block, [&] {
+    declare();
+    return run.fields.count();
+  });
+}

@@ -1,0 +1,183 @@
+// The state of one despatch or ship note print run: its arguments, the
+// settings read at its start, its tables and spools, the order being
+// printed, the page state and the document totals.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/despatch/notes/document_currency.h"
+#include "src/despatch/notes/note_edi.h"
+#include "src/despatch/notes/note_fields.h"
+#include "src/despatch/notes/ship_print_options.h"
+#include "src/despatch/picking/pick_row.h"
+#include "src/salesledger/slcust_table.h"
+#include "src/stock/queues/queue_records.h"
+#include "src/stock/rows/stmem_table.h"
+#include "src/stock/rows/stock_table.h"
+
+// Print modes and document kinds of the run.
+namespace note_mode {
+constexpr int one_order = 1;
+constexpr int pick_list = 2;
+constexpr int reprint = 5;
+constexpr int include_printed = 10;  // added to a mode
+}  // namespace note_mode
+
+namespace note_kind {
+constexpr int ship_note = 3;
+constexpr int despatch_note = 4;
+}  // namespace note_kind
+
+// Where the print options come from: the caller's record and spools, or the
+// options form with the run's own spools.
+inline constexpr int options_from_caller = 2;
+
+// The texts of the order line being printed that its detail blocks show.
+struct note_line_texts {
+  std::string ordered, back_order, orig_quantity, quantity, stock_unit_qty;
+  std::string line_volume;
+  std::string bin, batch, batch_expiry, lot, serial_number, coc;
+  std::string unit_weight, line_weight, list_price, list_value, actual_price, actual_value;
+  std::string tran_list_price, tran_price, pricing_unit;
+  std::string loc_actual_price, loc_actual_value, loc_list_price, loc_list_value;
+};
+
+// A spool of the run: its stream and number, and whether the run opened it.
+struct note_spool {
+  FILE* stream = nullptr;
+  int number = 0;
+  bool opened = false;
+};
+
+// The four print forms of the documents of one kind.
+struct note_forms {
+  const char* head_1;
+  const char* head_2;
+  const char* detail;
+  const char* tail;
+};
+
+struct note_run {
+  // Arguments.
+  std::string pick_list_no;
+  int pick_handle = -1;
+  int head_handle = -1;
+  int line_handle = -1;
+  int queue_handle = -1;
+  int options_source = 0;
+  std::string from_order;
+  std::string to_order;
+  char sort_by = ' ';
+  std::string sort_codes;
+  int memo_no = -1;
+  int print_mode = note_mode::one_order;
+  bool include_printed = false;
+  int doc_kind = note_kind::despatch_note;
+  ship_print_options* options = nullptr;
+
+  // Settings.
+  bool stock_installed = false;
+  bool cost_queues = false;             // "STLIFOFIFO" LIFO or FIFO
+  int qty_decimals = 0;
+  char qty_format[16] = "%-20.0f";
+  bool company_print = false;           // "OPPRINT"
+  bool no_unit_conversion = false;      // "OPNOUNCONV"
+  bool multi_company = false;           // "SLMULTCOMP"
+  int multi_unit = 0;                   // -1 selling unit, 1 multiple units
+  bool picking_unit_prices = false;     // "OPPLPRICE"
+  char batch_info = 'A';                // "OPDNBATINF": A, N, S or T
+  bool customer_language = false;       // "OPCUSTLANG"
+  std::string company_language;         // "COMPLANG"
+  std::string company_lines[6];         // "COMPADDR1" to "COMPADDR6"
+  std::string company_letter;           // of the company lines read last
+  document_currency currency;
+  note_edi edi;
+
+  // Tables and spools.
+  int sysdir_handle = -1;
+  int customer_handle = -1;
+  int own_pick_handle = -1;             // mode 1 opens its own picking, memo and queue tables
+  int memo_handle = -1;
+  int own_queue_handle = -1;
+  note_spool documents;
+  note_spool consignment_labels;
+  note_spool address_labels;
+  note_spool product_labels;
+
+  // The order being printed.
+  ophead_rec header{};
+  slcust_rec customer{};
+  slcust_rec invoice_customer{};
+  slcust_rec statement_customer{};
+  opdet_rec line{};                     // its allocated quantity holds the quantity of the detail line
+  stock_rec stock{};
+  bool stock_found = false;
+  bool alt_unit = false;                // the line has a usable alternative unit
+  int line_decimals = 0;
+  char line_format[16] = "%-20.0f";
+  char pick_qty_format[16] = "%-20.0f"; // the system quantity format, its decimals those of the pick row
+  bool first_detail = true;
+  bool tech_page_full = false;          // the last technical text filled its page
+  double line_picked = -1;              // what the picking list takes of the whole line; -1 not counted
+  note_line_texts texts;
+  int stock_handle = -1;
+  char line_key_buffer[121] = "";       // the pick or memo walk's position
+  int pick_status = -1;                 // of the last pick or memo read
+  oppick_rec pick{};                    // the current picking-list row of the line
+  stmem_rec memo{};                     // the current despatch memo row of the line
+  stque_rec queue{};
+  std::string order_no;
+  std::string last_order_taken;
+  char pick_key[121] = "";              // the picking-list walk's position
+  bool skip_document = false;           // a back order under DA0609: nothing printed
+  bool language_changed = false;
+  note_forms forms{};
+  bool detail_has_bolla = false;        // the ship note's detail form has "bolla_qty"
+  bool detail_has_unit_desc = false;    // and "unit_short_desc"
+
+  // Page state.
+  int order_page = 0;
+  int run_pages = 0;
+  bool new_order = false;
+  bool last_page = true;
+  bool pages_wanted = true;
+  note_fields fields;
+
+  // Document totals.
+  double actual_total = 0;
+  double list_total = 0;
+  double order_weight = 0;
+  int package_count = 0;
+  double recalc_weight = 0;
+  double volume = 0;                    // with DA0349
+  double bolla_total = 0;
+  int bolla_decimals = 0;
+  std::string totals[11];               // the tail's formatted totals, in note_total order
+  std::string volume_text;              // "order_volume" with DA0349
+
+  // Run results.
+  bool printed = false;                 // the current document was printed
+  bool any_printed = false;
+  int doc_count = 0;
+};
+
+// The formatted document totals the tail prints.
+namespace note_total {
+enum {
+  order_actual_value,
+  order_list_value,
+  d_order_actual_value,
+  for_actual_value,
+  for_list_value,
+  d_for_actual_value,
+  disc_for_list_value,
+  order_weight,
+  recalc_weight,
+  recalc_packages,
+  bolla_total_all_qty,
+  count
+};
+}  // namespace note_total

@@ -1,0 +1,26 @@
+// The start and the end of a despatch or ship note run: its checks,
+// settings, options, tables, spools and transaction.
+#pragma once
+
+#include <cstdio>
+
+struct note_spool;
+
+struct note_run;
+
+// Runs the start-up in its order: the legal-paper ship note's check of
+// "CM_INSTAL", the include-printed flag, the ship-note series and ship-form
+// proposal, the settings, the options (the caller's or the form's), the
+// tables, the document spool and the transaction. False when the run
+// returns at once (a refused check, the options form left without F9).
+bool note_start_up(note_run& run);
+
+// A label spool of the run: the caller's, by the spool number the options
+// hold for it, or the run's own class-21 spool opened on first use. Null
+// when it cannot be had.
+FILE* note_label_spool(note_run& run, note_spool& spool, int caller_spool);
+
+// Ends the run: the document count handed back, the transaction committed,
+// the run's own spools closed, "no_desp_notes" when nothing was printed,
+// and the tables closed.
+void note_finish(note_run& run);

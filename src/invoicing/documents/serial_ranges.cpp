@@ -1,0 +1,49 @@
+// Serial-number ranges of printed documents.
+#include "src/invoicing/documents/serial_ranges.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/core/messages.h"
+#include "platform/core/print.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/salesledger/masked_number.h"
+
+namespace {
+
+std::string trimmed(const char* text) {
+  std::string value = text ? text : "";
+  while (!value.empty() && value.back() == ' ') value.pop_back();
+  return value;
+}
+
+}  // namespace
+
+int serial_is_next(const char* previous, const char* serial) {
+  const std::string mask = trimmed(SysKeyValue("STSNFORMAT", "00"));
+  const std::string markers = SysKeyValue("STSNCHAR", "00");
+  std::string next = trimmed(previous);
+  if (next.empty() || mask.empty()) return 0;
+  std::string buffer = next;
+  buffer.resize(next.size() + 1, '\0');
+  increment_masked_number(mask.c_str(), markers.c_str(), buffer.data());
+  return std::string(buffer.c_str()) == trimmed(serial) ? -1 : 0;
+}
+
+int serial_range_fields(const char (*starts)[serial_text_size], const char (*ends)[serial_text_size], int first,
+                        int last, bool first_block, int first_field) {
+  static std::string prompt, delimiter;
+  prompt = fmsg("serial_range", 0);
+  delimiter = fmsg("range_delimiter", 0);
+  int field = first_field;
+  if (first_block) usefield(++field, "range_prompt", 0, prompt.c_str(), "");
+  for (int slot = first; slot <= last; ++slot) {
+    const int at = slot - 1;
+    usefield(++field, "from_serial", slot, starts[at], "");
+    if (std::strcmp(starts[at], ends[at]) != 0) {
+      usefield(++field, "range_delimiter", slot, delimiter.c_str(), "");
+      usefield(++field, "to_serial", slot, ends[at], "");
+    }
+  }
+  return field;
+}
