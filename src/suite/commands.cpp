@@ -9,6 +9,7 @@
 #include "src/suite/discount_programs.h"
 #include "src/suite/order_entry_programs.h"
 #include "src/suite/picking_programs.h"
+#include "src/suite/release_programs.h"
 
 version_record* SUITE_Version() {
   static version_record record;
@@ -29,5 +30,6 @@ const command_entry suite_command_table[] = {
     {"op:configuration_maint", configuration_maint_command},
     {"op:op_pick_list", pick_list_program},
     {"op:order_entry", order_entry_program},
+    {"op:release_stopped_ords", release_stopped_ords_program},
     {nullptr, nullptr},
 };

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/messages.h"
 #include "platform/core/numbers.h"
+#include "platform/core/printlog.h"
 #include "platform/core/print.h"
 #include "platform/core/strings.h"
 #include "platform/core/sysopen.h"
@@ -16,6 +18,7 @@
 #include "platform/screen/popups.h"
 #include "src/audit/header_audit.h"
 #include "src/common/lines/order_line_values.h"
+#include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -88,22 +91,34 @@ ophead_rec back_order_header(const ophead_rec& source, const std::string& number
   return back;
 }
 
+// A message of the routine: a pop-up, or a line of the program's log when
+// nobody is there to answer one.
+void tell(bool operator_present, const char* key) {
+  if (operator_present)
+    fpopmsg(key, 0);
+  else
+    printlog("create_back_order :", fmsg(key, 0), nullptr);
+}
+
 // Writes the back order's header under the first free number: false after
 // the message when no number is left, the number is too long, or the header
 // cannot be written for another reason than its number being in use.
 bool write_back_order_header(int ophead, const ophead_rec& source, ophead_xstruct ext, opheadl_rec* legal_paper,
-                             int kind, int hold, std::string* number) {
+                             int kind, int hold, bool operator_present, std::string* number) {
   const bool allow_long = SysKeyYes("OPBCKOVRDE", "00") != 0;
   const int limit = back_order_suffix_limit();
   back_order_candidate next = first_back_order_candidate(padded(source.order_no), limit, allow_long);
   for (int attempt = 1;; ++attempt) {
     if (next.what == back_order_candidate::new_number) {
       char taken[11];
-      if (!back_order_new_number(ophead, taken, 1, &source)) return false;
+      if (!back_order_new_number(ophead, taken, operator_present, &source)) {
+        if (!operator_present) tell(false, "no_more_numbers");
+        return false;
+      }
       next = {back_order_candidate::candidate, trimmed_right(taken)};
     }
     if (next.what == back_order_candidate::too_big || (next.number.size() > 10 && !allow_long)) {
-      fpopmsg("ord_no_too_big", 0);
+      tell(operator_present, "ord_no_too_big");
       return false;
     }
     *number = padded(next.number.c_str());
@@ -119,7 +134,7 @@ bool write_back_order_header(int ophead, const ophead_rec& source, ophead_xstruc
       return true;
     }
     if (*Geterrcode() != dbstatus::duplicate) {
-      fpopmsg("back_order_not_written", 0);
+      tell(operator_present, "back_order_not_written");
       return false;
     }
     next = next_back_order_candidate(*number, limit, attempt);
@@ -142,7 +157,7 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
                       int despatched, opheadl_rec* legal_paper, int hold, int messages, char* number,
                       int numbering, order_ctx* order, ophead_xstruct* header_ext, int split_mode, int oporigx,
                       int opsect, char* work_text) {
-  (void)order, (void)header_ext, (void)oporigx, (void)opsect, (void)work_text;
+  (void)header_ext, (void)oporigx, (void)opsect, (void)work_text;
   back_order_pass pass;
   pass.opdet = opdet;
   pass.numbering = numbering;
@@ -153,9 +168,10 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
     pass.kind = back_order_kind::despatch;
     pass.group = true;
   }
+  const bool operator_present = !(order && (order->mode & order_mode::no_operator));
   if (split_mode) {
     // Orders that go out in parts keep their original-order links: not split here.
-    fpopmsg("bo_split_mode", 0);
+    tell(operator_present, "bo_split_mode");
     return 0;
   }
 
@@ -171,7 +187,8 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
 
   std::string new_no;
   if (numbering != 0) {
-    if (!write_back_order_header(ophead, *header, ext, legal_paper, pass.kind, hold, &new_no)) return 0;
+    if (!write_back_order_header(ophead, *header, ext, legal_paper, pass.kind, hold, operator_present, &new_no))
+      return 0;
     pass.new_no = new_no;
     if (UsingDA0720()) copy_order_notes(new_no.c_str(), source_no.c_str());
   }
