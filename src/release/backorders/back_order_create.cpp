@@ -28,6 +28,7 @@
 #include "src/release/backorders/back_order_lines.h"
 #include "src/release/backorders/back_order_numbers.h"
 #include "src/release/backorders/back_order_side_tables.h"
+#include "src/release/backorders/discount_split.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 
@@ -197,12 +198,19 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
 
   const double discount = header->order_discount;
   double share = 0, keeps = discount;
+  const bool stored_discounts = UsingDA0514() != 0;
   if (numbering != 0) {
     const double rate = vemoround(pass.total, 6, 0) == 0 ? 0 : discount * 100 / pass.total;
-    share = round_min_unit(pass.moved * rate / 100, ophead_file, source_no.c_str());
+    share = stored_discounts ? split_order_discounts(pass.total, pass.moved, source_no.c_str(), new_no.c_str(),
+                                                     numbering, opdet, pass.kind, messages)
+                             : pass.moved * rate / 100;
+    share = round_min_unit(share, ophead_file, source_no.c_str());
     keeps = discount - share;
-  } else if (pass.any_ordered && pass.total != 0) {
-    keeps = pass.kept / pass.total * discount;
+  } else {
+    if (stored_discounts)
+      split_order_discounts(pass.total, pass.total - pass.kept, source_no.c_str(), "", 0, opdet, pass.kind,
+                            messages);
+    if (pass.any_ordered && pass.total != 0) keeps = pass.kept / pass.total * discount;
   }
   dbi_unlock(ophead, 0);
   if (legal_paper) lp_unlock(legal_paper_slot, lp_record::order_header);

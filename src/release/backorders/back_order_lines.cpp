@@ -26,6 +26,7 @@
 #include "src/pricing/vat/line_value_tax.h"
 #include "src/release/backorders/back_order_side_tables.h"
 #include "src/release/backorders/back_order_stock.h"
+#include "src/release/backorders/discount_split.h"
 #include "src/release/transport/order_line_walk.h"
 #include "src/stock/rows/stock_table.h"
 
@@ -228,6 +229,23 @@ void back_order_to_follow(const back_order_pass& pass, const pass_settings& sett
   if (settings.discounts || settings.display_order) opdeth_add_line(line_key_of(row.line).c_str());
 }
 
+// The line's stored discounts divided with its back-order line.
+void split_discounts(const back_order_pass& pass, const opdet_rec& source, const opdet_rec& back) {
+  line_discount_split split;
+  split.back_line = &back;
+  const std::string source_key = line_key_of(source);
+  split.source_key = source_key.c_str();
+  split.quantity_before = source.qty_ordered;
+  split.discount_base = vemoround(source.unit_qty_ordered * source.unit_net_price, pass.decimals, 0);
+  split.source_value_base =
+      vemoround((source.qty_ordered - back.qty_ordered) * source.list_price, pass.decimals, 0);
+  split.kind = pass.kind;
+  split.messages = pass.messages;
+  split.decimals = pass.decimals;
+  split.opdet = pass.opdet;
+  split_line_discounts(split);
+}
+
 // One line that takes part.
 void split_line(back_order_pass* pass, const pass_settings& settings, line_row& source) {
   const std::string source_key = line_key_of(source.line);
@@ -246,6 +264,7 @@ void split_line(back_order_pass* pass, const pass_settings& settings, line_row& 
     pass->moved += line_value_for_total(&back.line, back.line.value);
     if (settings.notes) copy_line_notes(back_key.c_str(), source_key.c_str());
     if (settings.discounts || settings.display_order) opdeth_add_line(back_key.c_str());
+    if (settings.discounts && is_product(source.line)) split_discounts(*pass, source.line, back.line);
   }
   if (comment) {
     dbi_unlock(pass->opdet, 0);
