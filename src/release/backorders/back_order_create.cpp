@@ -94,11 +94,11 @@ ophead_rec back_order_header(const ophead_rec& source, const std::string& number
 
 // A message of the routine: a pop-up, or a line of the program's log when
 // nobody is there to answer one.
-void tell(bool operator_present, const char* key) {
+void tell(bool operator_present, const char* key, const char* text = nullptr) {
   if (operator_present)
-    fpopmsg(key, 0);
+    fpopmsg(key, text, 0);
   else
-    printlog("create_back_order :", fmsg(key, 0), nullptr);
+    printlog("create_back_order :", fmsg(key, text, 0), nullptr);
 }
 
 // Writes the back order's header under the first free number: false after
@@ -113,7 +113,7 @@ bool write_back_order_header(int ophead, const ophead_rec& source, ophead_xstruc
     if (next.what == back_order_candidate::new_number) {
       char taken[11];
       if (!back_order_new_number(ophead, taken, operator_present, &source)) {
-        if (!operator_present) tell(false, "no_more_numbers");
+        if (!operator_present) tell(false, "no_more_numbers", back_order_series);
         return false;
       }
       next = {back_order_candidate::candidate, trimmed_right(taken)};

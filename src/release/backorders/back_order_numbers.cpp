@@ -59,6 +59,6 @@ int back_order_new_number(int ophead, char* number, int message, const ophead_re
     std::snprintf(number, 11, "%-10.10s", buffer);
     return -1;
   }
-  if (message) fpopmsg("no_more_numbers", 0);
+  if (message) fpopmsg("no_more_numbers", back_order_series, 0);
   return 0;
 }

@@ -6,6 +6,9 @@
 
 struct ophead_rec;
 
+// The series new back-order numbers come from, as its messages name it.
+inline constexpr const char* back_order_series = "OPLASTORD";
+
 // The suffix limit of "OPBKORDLIM": a negative value counts as 9, one above
 // 99 as 99; 0 means every back order takes a new number.
 int back_order_suffix_limit();
