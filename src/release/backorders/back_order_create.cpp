@@ -14,7 +14,9 @@
 #include "platform/core/sysopen.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/audit/header_audit.h"
 #include "src/common/lines/order_line_values.h"
@@ -28,6 +30,7 @@
 #include "src/release/backorders/back_order_lines.h"
 #include "src/release/backorders/back_order_numbers.h"
 #include "src/release/backorders/back_order_side_tables.h"
+#include "src/release/backorders/discount_recalc.h"
 #include "src/release/backorders/discount_split.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
@@ -142,6 +145,16 @@ bool write_back_order_header(int ophead, const ophead_rec& source, ophead_xstruc
   }
 }
 
+// Whether both orders' discounts are worked out again after an order-entry
+// split: "OPCALSPLIT" "YES", or "MANUAL" and the operator takes F9.
+bool recalculate_after_split(bool operator_present) {
+  const std::string setting = SysKeyValue("OPCALSPLIT", "10");
+  if (setting == "YES") return true;
+  if (setting != "MANUAL" || !operator_present) return false;
+  allowkey(fkey::accept, fkey::abandon, 0);
+  return poplist(fmsg("recalculate_discount", 0), fmsg("f9_recalculate", 0), nullptr) == fkey::accept;
+}
+
 // The back order's number in the system log of the release.
 void log_back_order(const std::string& number) {
   FILE* log = sysopen();
@@ -211,6 +224,14 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
       split_order_discounts(pass.total, pass.total - pass.kept, source_no.c_str(), "", 0, opdet, pass.kind,
                             messages);
     if (pass.any_ordered && pass.total != 0) keeps = pass.kept / pass.total * discount;
+  }
+  if (stored_discounts && numbering != 0 && pass.kind == back_order_kind::order_entry && order &&
+      recalculate_after_split(operator_present)) {
+    keeps = recalc_order_discount(*header, decimals, order);
+    ophead_rec back{};
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", new_no.c_str());
+    if (FileRead(ophead_file, 1, "D", 1, key, 0, &back, 0)) share = recalc_order_discount(back, decimals, order);
   }
   dbi_unlock(ophead, 0);
   if (legal_paper) lp_unlock(legal_paper_slot, lp_record::order_header);
