@@ -244,6 +244,8 @@ void split_discounts(const back_order_pass& pass, const opdet_rec& source, const
   split.decimals = pass.decimals;
   split.opdet = pass.opdet;
   split_line_discounts(split);
+  // The scheme shares of the line record the value that moved.
+  if (UsingDA0514And0864()) line_discount_share(source_key.c_str(), pass.new_no.c_str(), back.value, 0, pass.numbering);
 }
 
 // One line that takes part.

@@ -20,7 +20,9 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/discounts/charges/order_discounts.h"
+#include "src/discounts/section_charges.h"
 #include "src/discounts/line_history.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/release/backorders/back_order_lines.h"
@@ -34,6 +36,7 @@ constexpr int amount_decimals = 6;
 constexpr std::size_t key1_length = 54;
 constexpr std::size_t prefix_length = 10;  // active flag, class, qualifier
 constexpr std::size_t scheme_offset = 45;  // in key 3, after qualifier and entity
+constexpr int share_by_scheme = 2;         // opheadsc.m: scheme, order, line, sequence
 
 std::string text_of(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
 
@@ -160,6 +163,61 @@ bool read_line(int opdet, const std::string& key_text, opdet_rec* line, opdet_xs
   return readx(opdet_file, opdet, "D", 1, key, lockflag::lock, line, ext, 0, 0, sizeof *ext) != 0;
 }
 
+// The share rows of the scheme in the order (key 2), read first.
+std::vector<opheadsc_rec> share_rows(const std::string& scheme, const std::string& order) {
+  std::vector<opheadsc_rec> rows;
+  char prefix[16], key[121] = {};
+  std::snprintf(prefix, sizeof prefix, "%-4.4s%-10.10s", scheme.c_str(), order.c_str());
+  std::snprintf(key, sizeof key, "%s", prefix);
+  opheadsc_rec row{};
+  for (bool found = FileReadFrom(opheadsc_file, 1, share_by_scheme, key, &row) != 0;
+       found && std::strncmp(row.scheme_code, prefix, 14) == 0;
+       found = FileRead(opheadsc_file, 1, "N", share_by_scheme, key, 0, &row, 0) != 0)
+    rows.push_back(row);
+  return rows;
+}
+
+// Divides an order-level row by the moved part of its scheme's share rows;
+// the back order's part of the discount value.
+double split_by_share(const std::vector<opheadsc_rec>& shares, cgrepos_rec* row, int numbering,
+                      const std::string& back_entity) {
+  double total = 0, moved = 0;
+  for (const opheadsc_rec& share : shares) {
+    total += share.line_value;
+    moved += share.moved_value;
+    char key[121];
+    std::snprintf(key, sizeof key, "%.23s", share.scheme_code);
+    opheadsc_rec stored{};
+    if (!FileRead(opheadsc_file, write_instance, "D", 1, key, lockflag::lock, &stored, 0)) continue;
+    if (stored.moved_value != 0) {
+      stored.moved_value = 0;
+      FileRewrite(opheadsc_file, write_instance, &stored);
+    } else {
+      FileDelete(opheadsc_file, write_instance);
+    }
+    FileUnlock(opheadsc_file, write_instance);
+  }
+  if (total == 0) return 0;
+  cgrepos_rec back = *row;
+  const double share = moved / total;
+  back.baseval = row->baseval * share;
+  back.chg_value = row->chg_value * share;
+  back.basecurrval = row->basecurrval * share;
+  back.trancurrval = row->trancurrval * share;
+  row->baseval -= back.baseval;
+  row->chg_value -= back.chg_value;
+  row->basecurrval -= back.basecurrval;
+  row->trancurrval -= back.trancurrval;
+  if (is_type(*row, "AMT")) {
+    const double amount = std::atof(row->rateval);
+    set_amount_text(&back, amount * share);
+    set_amount_text(row, amount - amount * share);
+  }
+  rewrite_row(*row);
+  if (numbering != 0) write_for_entity(back, back_entity);
+  return back.chg_value;
+}
+
 }  // namespace
 
 void split_by_value(cgrepos_rec* row, const line_discount_split& split, double* running_total, bool write) {
@@ -260,10 +318,19 @@ double split_order_discounts(double source_value, double moved_value, const char
   std::snprintf(source_entity, sizeof source_entity, "%-10.10s", source_no);
   std::snprintf(back_entity, sizeof back_entity, "%-10.10s", new_no);
   double moved_discount = 0;
+  const bool shares = UsingDA0514And0864() != 0;
   for (cgrepos_rec row : discount_rows(source_entity)) {
     if (is_type(row, "FOC")) {
       move_foc_line(row, opdet, kind, messages, source_entity, back_entity, true);
       continue;
+    }
+    if (shares) {
+      const std::vector<opheadsc_rec> scheme_shares =
+          share_rows(CGExtractChargeScheme(row.repos_key2, cgrepos_file), source_entity);
+      if (!scheme_shares.empty()) {
+        moved_discount += split_by_share(scheme_shares, &row, numbering, back_entity);
+        continue;
+      }
     }
     if (vemoround(source_value, amount_decimals, 0) == 0) continue;
     const double share = moved_value / source_value;

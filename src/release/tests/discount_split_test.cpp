@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -132,4 +133,29 @@ TEST(DiscountSplit, FreeLinesMoveWithTheLineThatEarnedThem) {
   char history_key[121] = "12345/1      2";
   char history[64] = {};
   EXPECT_EQ(FileRead(626, 1, "D", 1, history_key, 0, history, 0), 1);
+}
+
+TEST(DiscountSplit, SchemeSharesDecideTheOrderRowsPart) {
+  // Scheme S1's shares: line 1 of 60 with 15 moved, line 2 of 40 with none.
+  const std::string fixture = "table cgrepos.m\n" + discount_row("12345", "AMT", "GBP", 10, 1, 10, 10, 100) +
+                              "55 \"202506S1  0001S1  0001\"\n"
+                              "table opheadsc.m\nrow\n0 \"S1  12345        100001\"\n24 60.0\n32 15.0\n"
+                              "row\n0 \"S1  12345        200001\"\n24 40.0\n";
+  fixture::RunCompany company(fixture, "disc_shares", {"DA0514", "DA0864"});
+  EXPECT_NEAR(split_order_discounts(100, 40, "12345", "12345/1", 1, -1, 1, 0), -1.5, 1e-9);
+  const std::vector<cgrepos_rec> source = rows_of("12345");
+  ASSERT_EQ(source.size(), 1u);
+  EXPECT_NEAR(source[0].chg_value, 8.5, 1e-9);
+  EXPECT_NEAR(std::atof(source[0].rateval), 8.5, 1e-9);
+  const std::vector<cgrepos_rec> back = rows_of("12345/1");
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_NEAR(back[0].chg_value, 1.5, 1e-9);
+  char kept[121] = "S1  12345        100001";
+  char row[40] = {};
+  ASSERT_EQ(FileRead(1108, 1, "D", 1, kept, 0, row, 0), 1);
+  double moved = -1;
+  std::memcpy(&moved, row + 32, sizeof moved);
+  EXPECT_EQ(moved, 0) << "a share that moved is cleared";
+  char gone[121] = "S1  12345        200001";
+  EXPECT_EQ(FileRead(1108, 1, "D", 1, gone, 0, row, 0), 0) << "a share that did not move is deleted";
 }
