@@ -24,6 +24,18 @@ form main
   field cr_check_2 10 60 1
   field partial_prompt 11 2 56
   field partial 11 60 1
+  field carrier_range_prompt 12 2 14
+  field carrier_range_from 12 18 3
+  field carrier_range_to 12 23 3
+  field del_range_prompt 12 30 14
+  field del_range_from 12 46 3
+  field del_range_to 12 51 3
+  field batch_range_prompt 13 2 14
+  field batch_range_from 13 18 8
+  field batch_range_to 13 28 8
+  field load_range_prompt 13 40 14
+  field load_range_from 13 56 8
+  field load_range_to 13 66 8
   field msg_1 14 2 40
   field order_message 15 2 20
   field order_number 15 24 10
@@ -35,6 +47,11 @@ form main
   field number_released 18 24 10
   field held_message 19 2 20
   field number_held 19 24 10
+  field convert_prompt 21 2 22
+  field convert_fwd 21 26 1
+  field cusno_prompt 21 32 20
+  field cusno1 21 53 8
+  field cusno2 21 63 8
 end
 form select_orders
   text  2 10 "Orders to release"

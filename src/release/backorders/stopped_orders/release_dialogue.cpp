@@ -51,6 +51,17 @@ int bind_selection(release_run& run) {
   } else {
     bind("cr_check", run.cr_check, "L1");
   }
+  if (run.transport) {
+    release_transport_ranges& ranges = run.ranges;
+    bind("carrier_range_from", ranges.carrier_from, "S3");
+    bind("carrier_range_to", ranges.carrier_to, "S3");
+    bind("del_range_from", ranges.delivery_from, "S3");
+    bind("del_range_to", ranges.delivery_to, "S3");
+    bind("batch_range_from", ranges.batch_from, "S8");
+    bind("batch_range_to", ranges.batch_to, "S8");
+    bind("load_range_from", ranges.load_from, "S8");
+    bind("load_range_to", ranges.load_to, "S8");
+  }
   if (run.customised) {
     bind("convert_fwd", run.convert_fwd, "Y1");
     bind("cusno1", run.cusno1, "S8");
@@ -65,6 +76,12 @@ void show_prompts(const release_run& run) {
              fmsg("partial_prompt", 0), 0);
   else
     putfield(main_form, "cr_check_prompt", fmsg("cr_check_prompt_1", 0), 0);
+  if (run.customised)
+    putfield(main_form, "convert_prompt", fmsg("convert_prompt", 0), "cusno_prompt", fmsg("cusno_prompt", 0), 0);
+  if (run.transport)
+    putfield(main_form, "carrier_range_prompt", fmsg("tp_carrier_rnge_prpt", 0), "del_range_prompt",
+             fmsg("tp_del_meth_prpt", 0), "batch_range_prompt", fmsg("tp_batch_rnge_prpt", 0), "load_range_prompt",
+             fmsg("tp_load_rnge_prpt", 0), 0);
 }
 
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
@@ -140,6 +157,7 @@ void release_read_settings(release_run& run) {
   run.forward_limit = today + SysKeyInt("OPFWDDAYS", "10");
   run.part_release = OPPartRelease() != 0;
   run.customised = UsingDA0282() != 0;
+  run.transport = UsingDA0746And0820() != 0;
   release_credit_settings& credit = run.credit;
   credit.statement_orders = SysKeyYes("OPSTATORD", "10") != 0;
   credit.outstanding_orders = SysKeyYes("OPOUTORD", "10") != 0;
@@ -172,6 +190,12 @@ bool release_selection_dialogue(release_run& run, int first) {
     run.credit.interactive = !run.unattended();
     if (run.select[0] == 'n') {
       prepare_ranges(run);
+    }
+    if (run.transport) {
+      start = tp_range_check(run.ranges);
+      if (start != 0) continue;
+    }
+    if (run.select[0] == 'n') {
       char shown[9];
       if (run.day1) putfield(main_form, "date1", datconv(shown, run.day1), 0);
       if (run.day2 != 999999) putfield(main_form, "date2", datconv(shown, run.day2), 0);

@@ -2,6 +2,7 @@
 // operator's selection, its tables, report and counts.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,12 +10,32 @@
 #include "platform/core/print.h"
 #include "src/release/backorders/stopped_orders/release_credit_check.h"
 
+#pragma pack(push, 1)
+// The transport-planning ranges of the selection, as the form takes them.
+struct release_transport_ranges {
+  char carrier_from[4];
+  char carrier_to[4];
+  char delivery_from[4];
+  char delivery_to[4];
+  char batch_from[10];
+  char batch_to[10];
+  char load_from[10];
+  char load_to[10];
+};
+#pragma pack(pop)
+static_assert(sizeof(release_transport_ranges) == 56);
+static_assert(offsetof(release_transport_ranges, batch_from) == 16);
+
+struct ophead_rec;
+struct ophead_xstruct;
+
 struct release_run {
   // Settings, read once.
   bool stock_in_use = true;     // "ST_INSTAL" not "NO"
   bool back_ordering = false;   // "OPBACKORD" "YES"
   bool part_release = false;    // "OP_INSTAL" and "OPPARTREL" "YES"
   bool customised = false;      // feature DA0282
+  bool transport = false;       // features DA0746 and DA0820: transport ranges
   int qty_decimals = 2;
   long forward_limit = 0;       // today plus "OPFWDDAYS"
   release_credit_settings credit;
@@ -31,6 +52,7 @@ struct release_run {
   char partial[2] = "n";
   char convert_fwd[2] = "Y";    // DA0282
   char cusno1[9] = "", cusno2[9] = "";
+  release_transport_ranges ranges{};
   // The selection made ready for the walk.
   char status_from = '1', status_to = '4';
   long day1 = 0, day2 = 999999;
@@ -59,6 +81,13 @@ bool release_selection_dialogue(release_run& run, int first);
 // single orders of the form "select_orders". False when the operator left
 // the single orders with F1 (nothing written).
 bool release_select_orders(release_run& run, FILE* work);
+
+// The transport ranges checked: 0 when they are valid, else the number of
+// the field entry resumes at (after the message).
+int tp_range_check(const release_transport_ranges& ranges);
+
+// The message that keeps the header out of the transport ranges, or null.
+const char* transport_refusal(const release_run& run, const ophead_rec& header, const ophead_xstruct& ext);
 
 // The release of one order of the work file.
 void release_order(release_run& run, const std::string& order_no);

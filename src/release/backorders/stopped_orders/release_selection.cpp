@@ -21,6 +21,8 @@
 #include "src/common/general_text.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 #include "src/release/backorders/stopped_orders/release_run.h"
 
 namespace {
@@ -34,6 +36,13 @@ std::string text_of(const char* field, int width) { return std::string(field, st
 // Whether the text lies in the range (an empty lower end is the lowest).
 bool within(const std::string& text, const char* from, const std::string& to) {
   return text >= std::string(from) && text <= to;
+}
+
+// A header with its extension record (no lock): false at the end or when
+// there is none.
+bool read_header(const release_run& run, const char* mode, char* key, ophead_rec* header, ophead_xstruct* ext) {
+  FXSelect(ophead_file, -1);
+  return readx(ophead_file, run.ophead, mode, 1, key, lockflag::none, header, ext, 0, 0, sizeof *ext) != 0;
 }
 
 void show_read(const release_run& run) {
@@ -61,15 +70,16 @@ void all_orders(release_run& run, FILE* work) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", run.order1);
   ophead_rec header{};
-  bool found = ARead(run.ophead, readmode::exact, key, 1, lockflag::none, &header, sizeof header) >= 0;
-  if (!found && *Geterrcode() == dbstatus::missing)
-    found = ARead(run.ophead, readmode::next, key, 1, lockflag::none, &header, sizeof header) >= 0;
-  for (; found; found = ARead(run.ophead, readmode::next, key, 1, lockflag::none, &header, sizeof header) >= 0) {
+  ophead_xstruct ext{};
+  bool found = read_header(run, "D", key, &header, &ext);
+  if (!found && *Geterrcode() == dbstatus::missing) found = read_header(run, "N", key, &header, &ext);
+  for (; found; found = read_header(run, "N", key, &header, &ext)) {
     if (text_of(header.order_no, 10) > run.order_to) break;
     const char status = header.status[0];
     // The customised release reads stopped orders only.
     if (run.customised && (status < '1' || status > '4')) continue;
     if (!header_selected(run, header)) continue;
+    if (run.transport && transport_refusal(run, header, ext)) continue;
     if (status >= run.status_from && status <= run.status_to)
       std::fprintf(work, "%s\n", trimmed_right(text_of(header.order_no, 10)).c_str());
     ++run.read;
@@ -82,11 +92,12 @@ const char* single_order_refusal(const release_run& run, const char* entry) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", entry);
   ophead_rec header{};
-  if (ARead(run.ophead, readmode::exact, key, 1, lockflag::none, &header, sizeof header) < 0) return "not_on_file";
+  ophead_xstruct ext{};
+  if (!read_header(run, "D", key, &header, &ext)) return "not_on_file";
   const char status = header.status[0];
   if (status > '4' && header.hold_indicator[0] != 'H') return "not_stopped";
   if (status < run.status_from || status > run.status_to) return "not_in_range";
-  return nullptr;
+  return run.transport ? transport_refusal(run, header, ext) : nullptr;
 }
 
 // Up to 20 orders chosen on the form "select_orders": false after F1.
