@@ -178,6 +178,7 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
   pass.messages = messages;
   pass.decimals = decimals;
   pass.kind = kind;
+  pass.legal_paper = legal_paper;
   if (kind == back_order_kind::despatch_group) {
     pass.kind = back_order_kind::despatch;
     pass.group = true;

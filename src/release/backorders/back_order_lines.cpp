@@ -27,8 +27,11 @@
 #include "src/release/backorders/back_order_side_tables.h"
 #include "src/release/backorders/back_order_stock.h"
 #include "src/release/backorders/discount_split.h"
+#include "src/release/order_links.h"
 #include "src/release/transport/order_line_walk.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/tax/legal_paper/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 
 namespace {
 
@@ -47,7 +50,11 @@ struct pass_settings {
 struct line_row {
   opdet_rec line{};
   opdet_xstruct ext{};
+  opdetl_rec legal_paper{};  // the line's legal-paper row (empty without legal paper)
 };
+
+constexpr int legal_paper_read_slot = 0;
+constexpr int legal_paper_write_slot = 1;
 
 bool is_comment(const opdet_rec& line) { return line.line_type[0] == opdet_line_type::comment; }
 bool is_product(const opdet_rec& line) { return line.line_type[0] == opdet_line_type::stock; }
@@ -62,19 +69,30 @@ bool read_line(const back_order_pass& pass, const std::string& key_text, line_ro
   char key[121];
   std::snprintf(key, sizeof key, "%s", key_text.c_str());
   FXSelect(opdet_file, -1);
-  return readx(opdet_file, pass.opdet, "D", 1, key, lockflag::lock, &row->line, &row->ext, 0, 0,
-               sizeof row->ext) != 0;
+  if (!readx(opdet_file, pass.opdet, "D", 1, key, lockflag::lock, &row->line, &row->ext, 0, 0, sizeof row->ext))
+    return false;
+  std::snprintf(key, sizeof key, "%s", key_text.c_str());
+  if (!lp_read(1, legal_paper_read_slot, key, lockflag::none, &row->legal_paper, lp_record::order_line))
+    row->legal_paper = opdetl_rec{};
+  return true;
 }
 
+// The line with its extensions and its legal-paper row under the line's key.
 bool write_line(const back_order_pass& pass, line_row& row) {
   FXSelect(opdet_file, -1);
-  return writex(opdet_file, pass.opdet, &row.line, &row.ext, 0, 0, sizeof row.ext) != 0;
+  if (!writex(opdet_file, pass.opdet, &row.line, &row.ext, 0, 0, sizeof row.ext)) return false;
+  std::memcpy(row.legal_paper.key, row.line.order_no, opdet_key_length);
+  row.legal_paper.key[opdet_key_length] = '\0';
+  lp_write(lp_write_new, legal_paper_write_slot, &row.legal_paper, lp_record::order_line);
+  return true;
 }
 
 bool rewrite_line(const back_order_pass& pass, line_row& row) {
   const std::string key = line_key_of(row.line);
   FXSelect(opdet_file, -1);
-  return rewritex(opdet_file, pass.opdet, &row.line, &row.ext, key.c_str(), 0, sizeof row.ext) != 0;
+  if (!rewritex(opdet_file, pass.opdet, &row.line, &row.ext, key.c_str(), 0, sizeof row.ext)) return false;
+  lp_write(lp_write_rewrite, legal_paper_write_slot, &row.legal_paper, lp_record::order_line);
+  return true;
 }
 
 void report_unwritten(const back_order_pass& pass, const char* key_text) {
@@ -140,8 +158,12 @@ void reduce_kept_line(const back_order_pass& pass, line_row& row, char status) {
   }
   const bool allocated_stays = (pass.kind == back_order_kind::release && pass.numbering == 0) ||
                                pass.kind == back_order_kind::order_entry || pass.numbering == 2;
+  const bool allocated_basis = pass.kind == back_order_kind::order_entry || pass.numbering == 2;
+  row.legal_paper.lp_line_flags = allocated_basis ? lp_basis_1(row.legal_paper.lp_line_flags)
+                                                  : lp_basis_4(row.legal_paper.lp_line_flags);
   const double quantity = allocated_stays ? line.unit_qty_allocated : line.unit_qty_despatched;
-  line_value_tax(&line.value, quantity, line.unit_net_price, &line, pass.decimals, nullptr, nullptr, &row.ext);
+  line_value_tax(&line.value, quantity, line.unit_net_price, &line, pass.decimals, &row.legal_paper,
+                 pass.legal_paper, &row.ext);
   if (pass.kind > back_order_kind::order_entry) {
     const std::string order(line.order_no, sizeof line.order_no);
     line.value = round_min_unit(vemoround(line.unit_qty_despatched * line.unit_net_price, pass.decimals, 0),
@@ -178,8 +200,9 @@ void make_back_line(const back_order_pass& pass, const pass_settings& settings, 
         line.unit_qty_allocated = line.unit_qty_ordered;
       }
     }
-    line_value_tax(&line.value, line.unit_qty_ordered, line.unit_net_price, &line, pass.decimals, nullptr,
-                   nullptr, &row.ext);
+    row.legal_paper.lp_line_flags = lp_basis_2(row.legal_paper.lp_line_flags);
+    line_value_tax(&line.value, line.unit_qty_ordered, line.unit_net_price, &line, pass.decimals, &row.legal_paper,
+                   pass.legal_paper, &row.ext);
   }
   if (pass.kind > back_order_kind::order_entry) std::memset(line.dt_vehicle_ref, 0, sizeof line.dt_vehicle_ref);
 }
@@ -248,6 +271,22 @@ void split_discounts(const back_order_pass& pass, const opdet_rec& source, const
   if (UsingDA0514And0864()) line_discount_share(source_key.c_str(), pass.new_no.c_str(), back.value, 0, pass.numbering);
 }
 
+// The back-order line takes its own link to the source line's purchase
+// line; the source's link goes when the source keeps nothing of the line.
+void carry_b2b_link(const back_order_pass& pass, const opdet_rec& source, const std::string& back_key) {
+  const std::string source_key = line_key_of(source);
+  optopo_rec link{};
+  if (!read_b2b_link(source_key.c_str(), 1, &link) ||
+      blank_text(link.purchase_line, static_cast<int>(sizeof link.purchase_line)))
+    return;
+  const bool allocated_kept = pass.kind == back_order_kind::order_entry || pass.numbering == 2;
+  if ((allocated_kept ? source.qty_allocated : source.qty_despatched) == 0) delete_b2b_links(source_key.c_str(), 1);
+  const std::string purchase_line(link.purchase_line, strnlen(link.purchase_line, sizeof link.purchase_line));
+  const std::string required(link.required_date, strnlen(link.required_date, sizeof link.required_date));
+  const std::string ship(link.ship_date, strnlen(link.ship_date, sizeof link.ship_date));
+  write_b2b_link(back_key.c_str(), 1, back_key.c_str(), purchase_line.c_str(), required.c_str(), ship.c_str(), "N");
+}
+
 // One line that takes part.
 void split_line(back_order_pass* pass, const pass_settings& settings, line_row& source) {
   const std::string source_key = line_key_of(source.line);
@@ -264,6 +303,7 @@ void split_line(back_order_pass* pass, const pass_settings& settings, line_row& 
       return;
     }
     pass->moved += line_value_for_total(&back.line, back.line.value);
+    carry_b2b_link(*pass, source.line, back_key);
     if (settings.notes) copy_line_notes(back_key.c_str(), source_key.c_str());
     if (settings.discounts || settings.display_order) opdeth_add_line(back_key.c_str());
     if (settings.discounts && is_product(source.line)) split_discounts(*pass, source.line, back.line);
@@ -283,6 +323,7 @@ void split_line(back_order_pass* pass, const pass_settings& settings, line_row& 
     if (!rewrite_line(*pass, source)) report_unwritten(*pass, source_key.c_str());
   } else {
     if (!deletex(opdet_file, pass->opdet, source_key.c_str(), 1)) report_unwritten(*pass, source_key.c_str());
+    lp_delete(legal_paper_write_slot, source_key.c_str(), lp_record::order_line);
     if (settings.fully_back_comments && pass->full_comments) full_backorder_comment(*pass, before);
   }
   dbi_unlock(pass->opdet, 0);

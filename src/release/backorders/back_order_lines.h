@@ -5,6 +5,8 @@
 
 #include <string>
 
+struct opheadl_rec;
+
 // Callers of the back-order routine; the kind decides which lines take part
 // and how their quantities divide.
 namespace back_order_kind {
@@ -27,6 +29,7 @@ struct back_order_pass {
   bool full_comments = true; // the header's part-release code is not "D"
   std::string source_no;     // "%-10.10s"
   std::string new_no;        // "%-10.10s"; empty with numbering 0
+  opheadl_rec* legal_paper = nullptr;  // the order's legal-paper header, when given
   // Left by the pass.
   double total = 0;          // value of all lines before the split
   double kept = 0;           // value of the lines the source keeps

@@ -12,6 +12,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/release/backorders/back_order_create.h"
+#include "src/release/order_links.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
@@ -289,4 +290,20 @@ TEST(BackOrderCreate, ALineTheBackOrderCannotTakeStaysInTheSource) {
   ASSERT_TRUE(stored_line("12345/1", 3, &line));
   EXPECT_EQ(line.line_type[0], 'C') << "the stray line is left alone";
   ASSERT_TRUE(stored_line("12345/1", 1, &line)) << "the other lines still move";
+}
+
+TEST(BackOrderCreate, BackOrderLinesKeepTheirPurchaseLink) {
+  for (const double allocated : {4.0, 0.0}) {
+    std::string fixture = order_fixture("12345", allocated, 0, "B", "");
+    fixture += "table optopo.m\nrow\n0 \"12345        1\"\n16 \"PO1          1\"\n32 \"N\"\n34 \"01/02/25\"\n";
+    fixture::RunCompany company(fixture, "bo_b2b");
+    source_order order = read_order("12345");
+    ASSERT_EQ(call(order, 1, 1, nullptr, nullptr), -1);
+    optopo_rec link{};
+    ASSERT_EQ(read_b2b_link("12345/1      1", 1, &link), -1) << allocated;
+    EXPECT_EQ(std::string(link.purchase_line, 14), "PO1          1");
+    EXPECT_EQ(std::string(link.required_date, 8), "01/02/25");
+    EXPECT_EQ(read_b2b_link("12345        1", 1, &link), allocated > 0 ? -1 : 0)
+        << "the source keeps its link only while it keeps part of the line";
+  }
 }
