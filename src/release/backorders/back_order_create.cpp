@@ -26,10 +26,12 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/release/backorders/back_order_lines.h"
 #include "src/release/backorders/back_order_numbers.h"
 #include "src/release/backorders/back_order_side_tables.h"
+#include "src/release/backorders/back_order_transport.h"
 #include "src/release/backorders/discount_recalc.h"
 #include "src/release/backorders/discount_split.h"
 #include "src/tax/legal_paper/legal_paper.h"
@@ -127,6 +129,7 @@ bool write_back_order_header(int ophead, const ophead_rec& source, ophead_xstruc
     }
     *number = padded(next.number.c_str());
     ophead_rec back = back_order_header(source, *number, kind, hold);
+    if (UsingDA0746And0820()) set_row_text(ext.planning_status, "0");
     FXSelect(ophead_file, -1);
     if (writex(ophead_file, ophead, &back, &ext, 0, 0, sizeof ext)) {
       if (legal_paper) {
@@ -171,7 +174,7 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
                       int despatched, opheadl_rec* legal_paper, int hold, int messages, char* number,
                       int numbering, order_ctx* order, ophead_xstruct* header_ext, int split_mode, int oporigx,
                       int opsect, char* work_text) {
-  (void)header_ext, (void)oporigx, (void)opsect, (void)work_text;
+  (void)oporigx, (void)opsect, (void)work_text;
   back_order_pass pass;
   pass.opdet = opdet;
   pass.numbering = numbering;
@@ -199,6 +202,8 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
   if (!read_header_locked(ophead, source_no, header, &ext)) return 0;
   AuditHeaderBefore(0, audit_kind_header, header);
   pass.full_comments = ext.partial_release[0] != 'D';
+  pass.header_ext = &ext;
+  pass.transport = UsingDA0746And0820() != 0;
 
   std::string new_no;
   if (numbering != 0) {
@@ -266,6 +271,7 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
     set_row_text(header->status, "6");
   else
     set_row_text(header->status, status == '3' ? "2" : "5");
+  if (pass.transport && header_ext) release_transport_quantities(*header_ext, source_no);
   if (back_order_value) *back_order_value = pass.moved;
   return -1;
 }

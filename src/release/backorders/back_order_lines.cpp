@@ -26,6 +26,7 @@
 #include "src/pricing/vat/line_value_tax.h"
 #include "src/release/backorders/back_order_side_tables.h"
 #include "src/release/backorders/back_order_stock.h"
+#include "src/release/backorders/back_order_transport.h"
 #include "src/release/backorders/discount_split.h"
 #include "src/release/order_links.h"
 #include "src/release/transport/order_line_walk.h"
@@ -304,6 +305,7 @@ void split_line(back_order_pass* pass, const pass_settings& settings, line_row& 
     }
     pass->moved += line_value_for_total(&back.line, back.line.value);
     carry_b2b_link(*pass, source.line, back_key);
+    if (pass->transport && pass->header_ext) carry_transport_plan(*pass->header_ext, source.line, back_key);
     if (settings.notes) copy_line_notes(back_key.c_str(), source_key.c_str());
     if (settings.discounts || settings.display_order) opdeth_add_line(back_key.c_str());
     if (settings.discounts && is_product(source.line)) split_discounts(*pass, source.line, back.line);

@@ -6,6 +6,7 @@
 #include <string>
 
 struct opheadl_rec;
+struct ophead_xstruct;
 
 // Callers of the back-order routine; the kind decides which lines take part
 // and how their quantities divide.
@@ -30,6 +31,8 @@ struct back_order_pass {
   std::string source_no;     // "%-10.10s"
   std::string new_no;        // "%-10.10s"; empty with numbering 0
   opheadl_rec* legal_paper = nullptr;  // the order's legal-paper header, when given
+  const ophead_xstruct* header_ext = nullptr;  // the source header's extension, as read
+  bool transport = false;    // transport planning (DA0746 with DA0820)
   // Left by the pass.
   double total = 0;          // value of all lines before the split
   double kept = 0;           // value of the lines the source keeps

@@ -176,3 +176,25 @@ TEST(ReleaseProgram, PartReleaseSplitsTheShortLinesIntoABackOrder) {
   const std::string log = fixture::read_file(company.path() + "/work/system.log");
   EXPECT_TRUE(shows(log, "Back order: ORD1/1")) << log;
 }
+
+TEST(ReleaseProgram, CustomisedReleaseNeverAllocatesAndKeepsOrdersShort) {
+  // ORD1 credit stopped ("2") instead of back-ordered; the customised release
+  // (DA0282) leaves its line alone and gives it "4" whatever the stock.
+  std::string fixture = std::string(ledger_currency) + stopped_order;
+  fixture.replace(fixture.find("status \"4\""), 10, "status \"2\"");
+  const fixture::RunCompany company(fixture, "release_customised", {"DA0282"});
+  // Ranges, unattended, no credit check, forward orders converted, every
+  // statement customer.
+  const fixture::ProgramRun run = run_release(
+      company, "n\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n1-4\nn\nn\nY\n<ENTER>\n<ENTER><F9>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  char key[121] = "ORD1      ";
+  ophead_rec header{};
+  ASSERT_EQ(FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0), 1);
+  EXPECT_EQ(row_text(header.status), "4");
+  char line_key[121] = "ORD1         1";
+  opdet_rec line{};
+  ASSERT_EQ(FileRead(opdet_file, 1, "D", 1, line_key, 0, &line, 0), 1);
+  EXPECT_EQ(line.qty_allocated, 0);
+  EXPECT_TRUE(shows(spool_text(company.path()), "Status: Back order")) << spool_text(company.path());
+}
