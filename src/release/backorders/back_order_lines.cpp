@@ -16,6 +16,7 @@
 #include "src/common/lines/order_line_values.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_line_history.h"
+#include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/combined_switches.h"
@@ -46,6 +47,7 @@ struct pass_settings {
   bool notes = UsingDA0720() != 0;
   bool discounts = UsingDA0514() != 0;
   bool display_order = UsingDA0619() != 0;
+  bool templates = UsingDA0476() != 0;
 };
 
 struct line_row {
@@ -88,8 +90,18 @@ bool write_line(const back_order_pass& pass, line_row& row) {
   return true;
 }
 
+// Makes the row of the key the handle's current one again (rewrites and
+// erases act on it), read with lock: other rows may have been read since.
+bool position_on(const back_order_pass& pass, const std::string& key_text) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", key_text.c_str());
+  opdet_rec row{};
+  return ARead(pass.opdet, readmode::exact, key, 1, lockflag::lock, &row, sizeof row) >= 0;
+}
+
 bool rewrite_line(const back_order_pass& pass, line_row& row) {
   const std::string key = line_key_of(row.line);
+  if (!position_on(pass, key)) return false;
   FXSelect(opdet_file, -1);
   if (!rewritex(opdet_file, pass.opdet, &row.line, &row.ext, key.c_str(), 0, sizeof row.ext)) return false;
   lp_write(lp_write_rewrite, legal_paper_write_slot, &row.legal_paper, lp_record::order_line);
@@ -288,6 +300,29 @@ void carry_b2b_link(const back_order_pass& pass, const opdet_rec& source, const 
   write_b2b_link(back_key.c_str(), 1, back_key.c_str(), purchase_line.c_str(), required.c_str(), ship.c_str(), "N");
 }
 
+// The quantity of the line the source keeps, as its template links count it.
+int kept_template_count(const back_order_pass& pass, const opdet_rec& line) {
+  char status = ' ';
+  if (!source_line_stays(pass, line, &status)) return 0;
+  const bool allocated = pass.kind <= back_order_kind::order_entry || pass.numbering == 2;
+  return static_cast<int>(allocated ? line.qty_allocated : line.qty_despatched);
+}
+
+// The template links beyond those the source keeps go to the back-order
+// line, whose template flag then tells whether it has any.
+void carry_templates(const back_order_pass& pass, line_row& source, const std::string& back_key) {
+  const int held = source.ext.no_templates;
+  const int kept = kept_template_count(pass, source.line);
+  const int moved = copy_line_templates(line_key_of(source.line).c_str(), kept, held, back_key.c_str());
+  line_row back;
+  if (read_line(pass, back_key, &back)) {
+    set_row_text(back.ext.templates_attached, moved > 0 ? "Y" : "N");
+    back.ext.no_templates = moved;
+    rewrite_line(pass, back);
+  }
+  if (kept < held) source.ext.no_templates = kept;
+}
+
 // One line that takes part.
 void split_line(back_order_pass* pass, const pass_settings& settings, line_row& source) {
   const std::string source_key = line_key_of(source.line);
@@ -306,6 +341,7 @@ void split_line(back_order_pass* pass, const pass_settings& settings, line_row& 
     pass->moved += line_value_for_total(&back.line, back.line.value);
     carry_b2b_link(*pass, source.line, back_key);
     if (pass->transport && pass->header_ext) carry_transport_plan(*pass->header_ext, source.line, back_key);
+    if (settings.templates && !comment) carry_templates(*pass, source, back_key);
     if (settings.notes) copy_line_notes(back_key.c_str(), source_key.c_str());
     if (settings.discounts || settings.display_order) opdeth_add_line(back_key.c_str());
     if (settings.discounts && is_product(source.line)) split_discounts(*pass, source.line, back.line);
@@ -324,7 +360,8 @@ void split_line(back_order_pass* pass, const pass_settings& settings, line_row& 
     pass->kept += back_order_line_value(*pass, source);
     if (!rewrite_line(*pass, source)) report_unwritten(*pass, source_key.c_str());
   } else {
-    if (!deletex(opdet_file, pass->opdet, source_key.c_str(), 1)) report_unwritten(*pass, source_key.c_str());
+    if (!position_on(*pass, source_key) || !deletex(opdet_file, pass->opdet, source_key.c_str(), 1))
+      report_unwritten(*pass, source_key.c_str());
     lp_delete(legal_paper_write_slot, source_key.c_str(), lp_record::order_line);
     if (settings.fully_back_comments && pass->full_comments) full_backorder_comment(*pass, before);
   }

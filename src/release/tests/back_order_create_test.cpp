@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -305,5 +306,34 @@ TEST(BackOrderCreate, BackOrderLinesKeepTheirPurchaseLink) {
     EXPECT_EQ(std::string(link.required_date, 8), "01/02/25");
     EXPECT_EQ(read_b2b_link("12345        1", 1, &link), allocated > 0 ? -1 : 0)
         << "the source keeps its link only while it keeps part of the line";
+  }
+}
+
+TEST(BackOrderCreate, TemplatesBeyondTheKeptQuantityGoWithTheBackOrderLine) {
+  // Line 1 has 4 of its 10 allocated and 6 templates, one a unit.
+  std::string fixture = order_fixture("12345", 4, 0, "B", "system FAFILESDD \"fa/\"");
+  fixture += "table opheadf.m\ntable opdetfa.m\ntable opdettp.m\n";
+  for (int n = 1; n <= 6; ++n) {
+    char row[96];
+    std::snprintf(row, sizeof row, "row\n0 \"12345        1T%05d  \"\n", n);
+    fixture += row;
+  }
+  fixture += "table fatemp.m\ntable fatempa.m\n";
+  fixture::RunCompany company(fixture, "bo_templates", {"DA0476"});
+  {
+    char row[90] = {};
+    std::memcpy(row, "12345        1", 14);
+    const std::int32_t count = 6;
+    std::memcpy(row + 22, &count, sizeof count);
+    ASSERT_EQ(FileWrite(633, 2, row, 0), 1);
+    FileCloseAll();
+  }
+  source_order order = read_order("12345");
+  ASSERT_EQ(call(order, 1, 1, nullptr, nullptr), -1);
+  for (int n = 1; n <= 6; ++n) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%-14.14sT%05d  ", n <= 4 ? "12345        1" : "12345/1      1", n);
+    char link[24] = {};
+    EXPECT_EQ(FileRead(632, 1, "D", 1, key, 0, link, 0), 1) << key;
   }
 }
