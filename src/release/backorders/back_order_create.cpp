@@ -28,6 +28,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/release/backorders/back_order_ec.h"
 #include "src/release/backorders/back_order_lines.h"
 #include "src/release/backorders/back_order_numbers.h"
 #include "src/release/backorders/back_order_side_tables.h"
@@ -211,6 +212,7 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
       return 0;
     pass.new_no = new_no;
     if (UsingDA0720()) copy_order_notes(new_no.c_str(), source_no.c_str());
+    ec_back_order_header(source_no.c_str(), new_no.c_str());
   }
 
   back_order_lines(&pass);

@@ -26,6 +26,7 @@
 #include "src/orderlines/original_orders/original_order_allocations.h"
 #include "src/pricing/vat/line_value_tax.h"
 #include "src/release/backorders/back_order_side_tables.h"
+#include "src/release/backorders/back_order_ec.h"
 #include "src/release/backorders/back_order_stock.h"
 #include "src/release/backorders/back_order_transport.h"
 #include "src/release/backorders/discount_split.h"
@@ -340,6 +341,7 @@ void split_line(back_order_pass* pass, const pass_settings& settings, line_row& 
     }
     pass->moved += line_value_for_total(&back.line, back.line.value);
     carry_b2b_link(*pass, source.line, back_key);
+    ec_back_order_line(source_key.c_str(), back_key.c_str());
     if (pass->transport && pass->header_ext) carry_transport_plan(*pass->header_ext, source.line, back_key);
     if (settings.templates && !comment) carry_templates(*pass, source, back_key);
     if (settings.notes) copy_line_notes(back_key.c_str(), source_key.c_str());
@@ -363,6 +365,7 @@ void split_line(back_order_pass* pass, const pass_settings& settings, line_row& 
     if (!position_on(*pass, source_key) || !deletex(opdet_file, pass->opdet, source_key.c_str(), 1))
       report_unwritten(*pass, source_key.c_str());
     lp_delete(legal_paper_write_slot, source_key.c_str(), lp_record::order_line);
+    ec_line_gone(source_key.c_str());
     if (settings.fully_back_comments && pass->full_comments) full_backorder_comment(*pass, before);
   }
   dbi_unlock(pass->opdet, 0);
