@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,24 +52,23 @@ std::vector<cgrepos_rec> discount_rows(const std::string& entity) {
   return rows;
 }
 
-bool rewrite_row(const cgrepos_rec& row) {
+// The stored row of the row's key read under lock, changed, and unlocked.
+bool change_stored_row(const cgrepos_rec& row, const std::function<int()>& change) {
   char key[121];
   std::snprintf(key, sizeof key, "%.*s", static_cast<int>(key1_length), row.repos_key1);
   cgrepos_rec stored{};
   if (!FileRead(cgrepos_file, write_instance, "D", 1, key, lockflag::lock, &stored, 0)) return false;
-  const bool done = FileRewrite(cgrepos_file, write_instance, &row) != 0;
+  const bool done = change() != 0;
   FileUnlock(cgrepos_file, write_instance);
   return done;
 }
 
+bool rewrite_row(const cgrepos_rec& row) {
+  return change_stored_row(row, [&] { return FileRewrite(cgrepos_file, write_instance, &row); });
+}
+
 bool erase_row(const cgrepos_rec& row) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%.*s", static_cast<int>(key1_length), row.repos_key1);
-  cgrepos_rec stored{};
-  if (!FileRead(cgrepos_file, write_instance, "D", 1, key, lockflag::lock, &stored, 0)) return false;
-  const bool done = FileDelete(cgrepos_file, write_instance) != 0;
-  FileUnlock(cgrepos_file, write_instance);
-  return done;
+  return change_stored_row(row, [&] { return FileDelete(cgrepos_file, write_instance); });
 }
 
 // Writes the row under another entity with the next free sequence there,

@@ -12,19 +12,9 @@
 
 TEST(DiscountRecalc, StoredDiscountsAreWorkedOutAgain) {
   // ORD1 with scheme S1 at order level, 10 % of its 100; 4 stored from before.
-  scheme_company::Tables tables = scheme_company::order_tables({{1, "01", "A1", 2, 50}});
-  scheme_company::Scheme scheme;
-  scheme.criteria = "";
-  scheme.formula = "100";
-  scheme_company::add_scheme(tables, scheme);
-  const std::size_t level = tables["cgchgsch.m"].find("level \"L\"");
-  if (level != std::string::npos) tables["cgchgsch.m"].replace(level, 9, "level \"O\"");
-  tables["cerate.m"];
-  tables["opdeth.m"];
-  tables["stock.m"];
-  tables["cgrepos.m"] += std::string("row\nrepos_key1 \"") + CGRepKey('Y', "DISC", "OPORD", "ORD1", "0001") +
-                         "\"\nrepos_key2 \"202506S1  0001S1  0001\"\nline_order \"O\"\ncharge_type \"AMT\"\n"
-                         "tran_curr_value 4.0\n";
+  const scheme_company::Tables tables = discount_order::order_level_tables(
+      std::string("row\nrepos_key1 \"") + CGRepKey('Y', "DISC", "OPORD", "ORD1", "0001") +
+      "\"\nrepos_key2 \"202506S1  0001S1  0001\"\nline_order \"O\"\ncharge_type \"AMT\"\ntran_curr_value 4.0\n");
   scheme_company::Company company(tables, "discount_recalc");
   discount_order::Contexts w;
   EXPECT_NEAR(recalc_order_discount(w.c.header, 2, &w.c.order), -10, 1e-9);

@@ -48,16 +48,23 @@ opdet_rec back_line(double value) {
   return line;
 }
 
+// The split of source line 12345/1 with the back-order line.
+line_discount_split split_of(const opdet_rec& line, double quantity_before, double discount_base) {
+  line_discount_split split;
+  split.back_line = &line;
+  split.source_key = "12345        1";
+  split.quantity_before = quantity_before;
+  split.discount_base = discount_base;
+  return split;
+}
+
 }  // namespace
 
 TEST(DiscountSplit, PercentageDiscountFollowsTheQuantityThatStays) {
   fixture::RunCompany company("table cgrepos.m\n" + discount_row("12345        1", "PCT", "PERCENTAGE", 0, 10, 5, 5, 50),
                               "disc_quantity");
   const opdet_rec line = back_line(20);
-  line_discount_split split;
-  split.back_line = &line;
-  split.source_key = "12345        1";
-  split.quantity_before = 10;
+  line_discount_split split = split_of(line, 10, 0);
   split.source_value_base = 30;
   split_line_discounts(split);
   const std::vector<cgrepos_rec> source = rows_of("12345        1");
@@ -77,12 +84,7 @@ TEST(DiscountSplit, AWholeLineTakesItsDiscountUnchanged) {
   fixture::RunCompany company("table cgrepos.m\n" + discount_row("12345        1", "PCT", "PERCENTAGE", 0, 10, 5, 5, 50),
                               "disc_whole");
   const opdet_rec line = back_line(20);
-  line_discount_split split;
-  split.back_line = &line;
-  split.source_key = "12345        1";
-  split.quantity_before = 4;
-  split.discount_base = 20;
-  split_line_discounts(split);
+  split_line_discounts(split_of(line, 4, 20));
   EXPECT_TRUE(rows_of("12345        1").empty());
   const std::vector<cgrepos_rec> back = rows_of("12345/1      1");
   ASSERT_EQ(back.size(), 1u);
@@ -115,10 +117,7 @@ TEST(DiscountSplit, FreeLinesMoveWithTheLineThatEarnedThem) {
                               "warehouse \"W1\"\nproduct \"A\"\nqty_ordered 1.0\n210 1.0\n";
   fixture::RunCompany company(fixture, "disc_free");
   const opdet_rec line = back_line(20);
-  line_discount_split split;
-  split.back_line = &line;
-  split.source_key = "12345        1";
-  split.quantity_before = 10;
+  line_discount_split split = split_of(line, 10, 0);
   split.kind = 1;
   split.opdet = FileHandle(opdet_file, 2);
   split_line_discounts(split);

@@ -72,6 +72,16 @@ std::string spool_text(const std::string& directory) {
 
 bool shows(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// Stored rows of the company by their keys (an empty row when missing).
+template <class Row>
+Row stored(int file, const char* key_text) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", key_text);
+  Row row{};
+  EXPECT_EQ(FileRead(file, 1, "D", 1, key, 0, &row, 0), 1) << key_text;
+  return row;
+}
+
 }  // namespace
 
 TEST(ReleaseProgram, UnattendedReleaseAllocatesTheBackOrderedLine) {
@@ -81,19 +91,14 @@ TEST(ReleaseProgram, UnattendedReleaseAllocatesTheBackOrderedLine) {
       run_release(company, "n\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n1-4\nn\nn<F9>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
 
-  char key[121] = "ORD1      ";
-  ophead_rec header{};
-  ASSERT_EQ(FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0), 1);
+  const ophead_rec header = stored<ophead_rec>(ophead_file, "ORD1      ");
   EXPECT_EQ(row_text(header.status), "5");
-  char line_key[121] = "ORD1         1";
-  opdet_rec line{};
-  ASSERT_EQ(FileRead(opdet_file, 1, "D", 1, line_key, 0, &line, 0), 1);
+  opdet_rec line = stored<opdet_rec>(opdet_file, "ORD1         1");
   EXPECT_EQ(line.qty_allocated, 10);
   EXPECT_EQ(line.order_line_status[0], ' ');
   char stock_key[121];
   std::snprintf(stock_key, sizeof stock_key, "W1%-20.20s", "A");
-  stock_rec stock{};
-  ASSERT_EQ(FileRead(stock_file, 1, "D", 1, stock_key, 0, &stock, 0), 1);
+  const stock_rec stock = stored<stock_rec>(stock_file, stock_key);
   EXPECT_EQ(stock.allocated_qty, 10);
   EXPECT_EQ(stock.back_order_qty, 0);
 
@@ -123,9 +128,7 @@ TEST(ReleaseProgram, StatusRangeIsCheckedBeforeTheRun) {
     ++seen;
   EXPECT_GE(seen, 2u) << run.capture;
   EXPECT_TRUE(shows(run.capture, "Release completed")) << run.capture;
-  char key[121] = "ORD1      ";
-  ophead_rec header{};
-  ASSERT_EQ(FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0), 1);
+  const ophead_rec header = stored<ophead_rec>(ophead_file, "ORD1      ");
   EXPECT_EQ(row_text(header.status), "4") << "status 4 lies outside the range 2";
 }
 
@@ -153,21 +156,14 @@ TEST(ReleaseProgram, PartReleaseSplitsTheShortLinesIntoABackOrder) {
       run_release(company, "n\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n1-4\nn\n2\ny<F9>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
 
-  char key[121] = "ORD1      ";
-  ophead_rec header{};
-  ASSERT_EQ(FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0), 1);
+  const ophead_rec header = stored<ophead_rec>(ophead_file, "ORD1      ");
   EXPECT_EQ(row_text(header.status), "5");
   EXPECT_EQ(row_text(header.back_order_no), "ORD1/1    ");
-  char back_key[121] = "ORD1/1    ";
-  ophead_rec back{};
-  ASSERT_EQ(FileRead(ophead_file, 1, "D", 1, back_key, 0, &back, 0), 1);
+  const ophead_rec back = stored<ophead_rec>(ophead_file, "ORD1/1    ");
   EXPECT_EQ(row_text(back.status), "4");
-  char line_key[121] = "ORD1/1       2";
-  opdet_rec line{};
-  ASSERT_EQ(FileRead(opdet_file, 1, "D", 1, line_key, 0, &line, 0), 1);
+  opdet_rec line = stored<opdet_rec>(opdet_file, "ORD1/1       2");
   EXPECT_EQ(line.order_line_status[0], 'B');
-  char kept_key[121] = "ORD1         1";
-  ASSERT_EQ(FileRead(opdet_file, 1, "D", 1, kept_key, 0, &line, 0), 1);
+  line = stored<opdet_rec>(opdet_file, "ORD1         1");
   EXPECT_EQ(line.qty_allocated, 10);
 
   const std::string report = spool_text(company.path());
@@ -188,13 +184,9 @@ TEST(ReleaseProgram, CustomisedReleaseNeverAllocatesAndKeepsOrdersShort) {
   const fixture::ProgramRun run = run_release(
       company, "n\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n1-4\nn\nn\nY\n<ENTER>\n<ENTER><F9>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
-  char key[121] = "ORD1      ";
-  ophead_rec header{};
-  ASSERT_EQ(FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0), 1);
+  const ophead_rec header = stored<ophead_rec>(ophead_file, "ORD1      ");
   EXPECT_EQ(row_text(header.status), "4");
-  char line_key[121] = "ORD1         1";
-  opdet_rec line{};
-  ASSERT_EQ(FileRead(opdet_file, 1, "D", 1, line_key, 0, &line, 0), 1);
+  opdet_rec line = stored<opdet_rec>(opdet_file, "ORD1         1");
   EXPECT_EQ(line.qty_allocated, 0);
   EXPECT_TRUE(shows(spool_text(company.path()), "Status: Back order")) << spool_text(company.path());
 }

@@ -148,6 +148,16 @@ void prepare_ranges(release_run& run) {
 
 }  // namespace
 
+int release_input(int count, int start, const char* kind, int line) {
+  setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
+  fkeys(join_msgs("1", "f9_accept"), 0);
+  WRecordSourceLocation(kind, "oprel", line);
+  newget(count, start, 1);
+  setkeys(0);
+  fkeys(0);
+  return *Getfnkey();
+}
+
 void release_read_settings(release_run& run) {
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   const long today = datchk(Getsysdate());
@@ -175,14 +185,7 @@ bool release_selection_dialogue(release_run& run, int first) {
   int start = first;
   for (;;) {
     show_prompts(run);
-    const int count = bind_selection(run);
-    setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
-    fkeys(join_msgs("1", "f9_accept"), 0);
-    WRecordSourceLocation("VALIDGET", "oprel", 1);
-    newget(count, start, 1);
-    setkeys(0);
-    fkeys(0);
-    const int key = *Getfnkey();
+    const int key = release_input(bind_selection(run), start, "VALIDGET", 1);
     if (key == fkey::abandon) return false;
     if (key != fkey::accept) continue;
     start = check_selection(run);

@@ -70,6 +70,11 @@ struct release_run {
   bool unattended() const { return interact[0] == 'n'; }
 };
 
+// Input of the bound fields 1 to count from the start field, F1 and F9
+// ending it (the legend says so); the key that ended it. kind and line name
+// the place in the captures.
+int release_input(int count, int start, const char* kind, int line);
+
 // The settings of the run (at its start).
 void release_read_settings(release_run& run);
 

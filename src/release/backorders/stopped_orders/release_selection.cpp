@@ -15,7 +15,6 @@
 #include "platform/globals/status.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
-#include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
@@ -114,13 +113,7 @@ bool single_orders(release_run& run, FILE* work) {
     int count = 0;
     for (int row = 1; row <= high; ++row)
       AccessScreen(bindkind::input, nullptr, nullptr, ++count, "order", row, entries[row].data(), "S10", 0, 0);
-    setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
-    fkeys(join_msgs("1", "f9_accept"), 0);
-    WRecordSourceLocation("GET", "oprel", 2);
-    newget(count, start, 1);
-    setkeys(0);
-    fkeys(0);
-    const int key = *Getfnkey();
+    const int key = release_input(count, start, "GET", 2);
     if (key == fkey::abandon) {
       closform(select_form);
       useform(main_form);
