@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
@@ -28,6 +29,7 @@
 #include "src/release/backorders/back_order_side_tables.h"
 #include "src/release/backorders/back_order_ec.h"
 #include "src/release/backorders/back_order_stock.h"
+#include "src/release/backorders/comment_blocks.h"
 #include "src/release/backorders/back_order_transport.h"
 #include "src/release/backorders/discount_split.h"
 #include "src/release/order_links.h"
@@ -49,6 +51,7 @@ struct pass_settings {
   bool discounts = UsingDA0514() != 0;
   bool display_order = UsingDA0619() != 0;
   bool templates = UsingDA0476() != 0;
+  bool comment_blocks = UsingDA0431() != 0;
 };
 
 struct line_row {
@@ -133,7 +136,7 @@ void bundle_goes_back(const back_order_pass& pass, const opdet_rec& line, bool* 
 }
 
 bool line_takes_part(const back_order_pass& pass, const pass_settings& settings, const line_row& row,
-                     bool bundle_state) {
+                     bool bundle_state, const comment_blocks& blocks) {
   const opdet_rec& line = row.line;
   const bool comment = is_comment(line);
   if (pass.numbering == 0) return true;
@@ -144,6 +147,7 @@ bool line_takes_part(const back_order_pass& pass, const pass_settings& settings,
   if (pass.kind == back_order_kind::despatch && status_of(line) == 'D') return false;
   if (pass.kind == back_order_kind::despatch_from_entry && !comment && line.qty_ordered == line.qty_despatched)
     return false;
+  if (settings.comment_blocks && comment && block_comment_flag(row.ext.attach_comment_to[0])) return blocks.on;
   if (comment && !has_bundle_marker(line) && !settings.copy_comments) return false;
   if (comment && has_bundle_marker(line) && !bundle_state) return false;
   return true;
@@ -387,30 +391,70 @@ void split_line(back_order_pass* pass, const pass_settings& settings, line_row& 
     move_line_allocations(source_key.c_str(), line_key_of(back.line).c_str());
 }
 
+// Whether the source keeps something of a product line, as its comment
+// block sees it.
+bool keeps_something(const back_order_pass& pass, const opdet_rec& line) {
+  return pass.kind == back_order_kind::order_entry ? line.qty_allocated != 0 : line.qty_despatched > 0;
+}
+
+// A comment of a block whose product line keeps nothing leaves the source.
+void drop_block_comment(const back_order_pass& pass, const std::string& key) {
+  if (position_on(pass, key)) deletex(opdet_file, pass.opdet, key.c_str(), 1);
+  dbi_unlock(pass.opdet, 0);
+}
+
 }  // namespace
 
 void back_order_lines(back_order_pass* pass) {
   const pass_settings settings;
   bool bundle_state = false;
+  comment_blocks blocks;
   int back_ordered_lines = 0, lines_after_first = 0;
-  for (const std::string& key : order_line_keys(pass->source_no.c_str())) {
+  const std::vector<std::string> keys = order_line_keys(pass->source_no.c_str());
+  int first_unseen = 0;  // lines read again in a comment block are counted once
+  for (int index = 0; index < static_cast<int>(keys.size()); ++index) {
+    const std::string& key = keys[index];
     line_row row;
     if (!read_line(*pass, key, &row)) continue;
-    if (settings.display_order && !settings.fully_back_comments) {
-      if (status_of(row.line) == 'B') {
-        if (++back_ordered_lines >= 2) line_history_delete(key.c_str());
-      } else if (back_ordered_lines > 0) {
-        ++lines_after_first;
+    const bool first_visit = index >= first_unseen;
+    if (first_visit) {
+      first_unseen = index + 1;
+      if (settings.display_order && !settings.fully_back_comments) {
+        if (status_of(row.line) == 'B') {
+          if (++back_ordered_lines >= 2) line_history_delete(key.c_str());
+        } else if (back_ordered_lines > 0) {
+          ++lines_after_first;
+        }
       }
+      pass->last_line = std::atoi(key.substr(10, 4).c_str());
+      pass->total += back_order_line_value(*pass, row);
+      bundle_goes_back(*pass, row.line, &bundle_state);
     }
-    pass->last_line = std::atoi(key.substr(10, 4).c_str());
-    pass->total += back_order_line_value(*pass, row);
-    bundle_goes_back(*pass, row.line, &bundle_state);
-    if (!line_takes_part(*pass, settings, row, bundle_state)) {
+    const bool comment = is_comment(row.line);
+    const char flag = row.ext.attach_comment_to[0];
+    if (settings.comment_blocks) {
+      if (comment && blocks.pass_over(flag, index)) {
+        dbi_unlock(pass->opdet, 0);
+        continue;
+      }
+      if (!comment) blocks.product_line();
+    }
+    if (!line_takes_part(*pass, settings, row, bundle_state, blocks)) {
       dbi_unlock(pass->opdet, 0);
+      if (settings.comment_blocks && !comment) blocks.product_left_out();
       continue;
     }
+    if (settings.comment_blocks && !comment) {
+      const int again = blocks.product_takes_part(keeps_something(*pass, row.line));
+      if (again >= 0) {
+        dbi_unlock(pass->opdet, 0);
+        index = again - 1;
+        continue;
+      }
+    }
     split_line(pass, settings, row);
+    if (settings.comment_blocks && comment && block_comment_flag(flag) && !blocks.kept)
+      drop_block_comment(*pass, key);
   }
   if (pass->numbering != 0) {
     const int less = settings.display_order && !settings.fully_back_comments ? back_ordered_lines + lines_after_first : 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
@@ -335,5 +336,48 @@ TEST(BackOrderCreate, TemplatesBeyondTheKeptQuantityGoWithTheBackOrderLine) {
     std::snprintf(key, sizeof key, "%-14.14sT%05d  ", n <= 4 ? "12345        1" : "12345/1      1", n);
     char link[24] = {};
     EXPECT_EQ(FileRead(632, 1, "D", 1, key, 0, link, 0), 1) << key;
+  }
+}
+
+TEST(BackOrderCreate, CommentBlocksFollowTheirProductLine) {
+  // Comments 1 and 2 (both "n") belong to line 3, which moves whole;
+  // comment 4 is plain; comment 5 ("n") belongs to line 6, which stays.
+  std::string lines = "table opdet.m\n";
+  const struct {
+    int number;
+    const char* type;
+    const char* status;
+    double ordered, allocated;
+  } rows[] = {{1, "C", " ", 0, 0}, {2, "C", " ", 0, 0}, {3, "P", "B", 5, 0},
+              {4, "C", " ", 0, 0}, {5, "C", " ", 0, 0}, {6, "P", " ", 5, 5}};
+  for (const auto& r : rows) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "row\norder_no \"12345\"\nlineno \"%4d\"\n16 \"%s\"\n78 \"%s\"\nwarehouse \"W1\"\nproduct \"A\"\n"
+                  "qty_ordered %f\n210 %f\n",
+                  r.number, r.type, r.status, r.ordered, r.allocated);
+    lines += text;
+  }
+  const std::string fixture = "system OPBKORDLIM \"9\"\nsystem OPLASTORD \"000100\"\n"
+                              "table ophead.m\nrow\norder_no \"12345\"\nstatus \"4\"\n" +
+                              lines + "table opdetc.m\n";
+  fixture::RunCompany company(fixture, "bo_comment_blocks", {"DA0431"});
+  for (const auto& [number, flag] : {std::pair{1, 'n'}, {2, 'n'}, {5, 'n'}}) {
+    char row[18] = {};
+    std::snprintf(row, 15, "%-10s%4d", "12345", number);
+    row[16] = flag;
+    ASSERT_EQ(FileWrite(307, 2, row, 0), 1);
+  }
+  FileCloseAll();
+  source_order order = read_order("12345");
+  ASSERT_EQ(call(order, 1, 1, nullptr, nullptr), -1);
+  opdet_rec line{};
+  for (int number : {1, 2, 3}) {
+    EXPECT_TRUE(stored_line("12345/1", number, &line)) << number;
+    EXPECT_FALSE(stored_line("12345", number, &line)) << number;
+  }
+  for (int number : {4, 5, 6}) {
+    EXPECT_FALSE(stored_line("12345/1", number, &line)) << number;
+    EXPECT_TRUE(stored_line("12345", number, &line)) << number;
   }
 }
