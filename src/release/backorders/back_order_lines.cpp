@@ -15,6 +15,7 @@
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/common/lines/order_line_values.h"
+#include "src/cyclor/oi/oi_stock_effects.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/access/row_access.h"
@@ -34,11 +35,19 @@
 #include "src/release/backorders/discount_split.h"
 #include "src/release/order_links.h"
 #include "src/release/transport/order_line_walk.h"
+#include "src/stock/queues/queue_allocation.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 
 namespace {
+
+// Stock valued by cost queues: lines hold batch allocations.
+bool cost_queues_in_use() {
+  const std::string method = SysKeyValue("STLIFOFIFO", "10");
+  return method == "LIFO" || method == "FIFO";
+}
 
 // The settings one pass reads once.
 struct pass_settings {
@@ -52,6 +61,7 @@ struct pass_settings {
   bool display_order = UsingDA0619() != 0;
   bool templates = UsingDA0476() != 0;
   bool comment_blocks = UsingDA0431() != 0;
+  bool batch_queues = cost_queues_in_use();
 };
 
 struct line_row {
@@ -116,6 +126,17 @@ void report_unwritten(const back_order_pass& pass, const char* key_text) {
   const char* text = fmsg("bo_line_not_written", key_text, 0);
   printlog("create_back_order :", text, nullptr);
   if (pass.messages && pass.kind != back_order_kind::release) fpopmsg("bo_line_not_written", key_text, 0);
+}
+
+// A despatched product line's batch allocations given back, up to its
+// ordered quantity.
+void deallocate_batches(const opdet_rec& line) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", stock_key(line.warehouse, line.product).c_str());
+  stock_rec stock{};
+  if (!FileRead(stock_file, 1, "D", 1, key, 0, &stock, 0)) return;
+  DeallocateBatches(oi_allocation_reference(line_key_of(line).c_str()).text, "op", &stock, "", line.qty_ordered, "",
+                    "", -1, -1);
 }
 
 // The value a line counts with in the pass's totals.
@@ -357,6 +378,8 @@ void split_line(back_order_pass* pass, const pass_settings& settings, line_row& 
     return;
   }
   const opdet_rec before = source.line;
+  if (pass->kind >= back_order_kind::despatch && settings.batch_queues && is_product(before))
+    deallocate_batches(before);
   const double outstanding = vemoround(before.qty_ordered - before.qty_allocated, settings.qty_decimals, 0);
   if (before.qty_ordered != 0) pass->any_ordered = true;
   if (pass->numbering == 0) pass->cancelled += outstanding;
