@@ -183,6 +183,7 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
   pass.decimals = decimals;
   pass.kind = kind;
   pass.legal_paper = legal_paper;
+  pass.order = order;
   if (kind == back_order_kind::despatch_group) {
     pass.kind = back_order_kind::despatch;
     pass.group = true;

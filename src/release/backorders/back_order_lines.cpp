@@ -16,6 +16,7 @@
 #include "src/common/general_text.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/cyclor/oi/oi_stock_effects.h"
+#include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/access/row_access.h"
@@ -24,6 +25,7 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/discounts/line_discounts.h"
 #include "src/discounts/line_history.h"
 #include "src/orderlines/original_orders/original_order_allocations.h"
 #include "src/pricing/vat/line_value_tax.h"
@@ -349,6 +351,13 @@ void carry_templates(const back_order_pass& pass, line_row& source, const std::s
   if (kept < held) source.ext.no_templates = kept;
 }
 
+// A cancelled line's stored discounts and the free lines they generated.
+void remove_discounts(const back_order_pass& pass, const opdet_rec& line) {
+  line_ctx context{};
+  context.line = line;
+  line_discounts_remove(pass.order, &context, static_cast<int>(pass.order->mode), pass.order->back_order_lines);
+}
+
 // One line that takes part.
 void split_line(back_order_pass* pass, const pass_settings& settings, line_row& source) {
   const std::string source_key = line_key_of(source.line);
@@ -393,6 +402,7 @@ void split_line(back_order_pass* pass, const pass_settings& settings, line_row& 
       report_unwritten(*pass, source_key.c_str());
     lp_delete(legal_paper_write_slot, source_key.c_str(), lp_record::order_line);
     ec_line_gone(source_key.c_str());
+    if (pass->numbering == 0 && settings.discounts && pass->order) remove_discounts(*pass, before);
     if (settings.fully_back_comments && pass->full_comments) full_backorder_comment(*pass, before);
   }
   dbi_unlock(pass->opdet, 0);

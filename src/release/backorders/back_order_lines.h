@@ -7,6 +7,7 @@
 
 struct opheadl_rec;
 struct ophead_xstruct;
+struct order_ctx;
 
 // Callers of the back-order routine; the kind decides which lines take part
 // and how their quantities divide.
@@ -33,6 +34,7 @@ struct back_order_pass {
   opheadl_rec* legal_paper = nullptr;  // the order's legal-paper header, when given
   const ophead_xstruct* header_ext = nullptr;  // the source header's extension, as read
   bool transport = false;    // transport planning (DA0746 with DA0820)
+  order_ctx* order = nullptr;  // the caller's order context, when given
   // Left by the pass.
   double total = 0;          // value of all lines before the split
   double kept = 0;           // value of the lines the source keeps

@@ -15,6 +15,8 @@
 #include "src/datafile/access/row_access.h"
 #include "src/release/backorders/back_order_create.h"
 #include "src/release/order_links.h"
+#include "src/charges/repository/charge_repository.h"
+#include "tools/order_contexts.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
@@ -380,4 +382,25 @@ TEST(BackOrderCreate, CommentBlocksFollowTheirProductLine) {
     EXPECT_FALSE(stored_line("12345/1", number, &line)) << number;
     EXPECT_TRUE(stored_line("12345", number, &line)) << number;
   }
+}
+
+TEST(BackOrderCreate, CancellingAShortLineRemovesItsStoredDiscounts) {
+  // Line 3 (nothing allocated) goes; its discount row goes with it, line 1's stays.
+  std::string fixture = order_fixture("12345", 4, 0, "B", "");
+  const std::string cancelled = CGRepKey('Y', "DISC", "OPORD", "12345        3", "0001");
+  const std::string kept = CGRepKey('Y', "DISC", "OPORD", "12345        1", "0001");
+  fixture += "table cgrepos.m\nrow\nrepos_key1 \"" + cancelled + "\"\nrow\nrepos_key1 \"" + kept +
+             "\"\ntable opdeth.m\n";
+  fixture::RunCompany company(fixture, "bo_cancel_discounts", {"DA0514"});
+  source_order order = read_order("12345");
+  OrderContexts contexts(order_mode::sales_order, 2);
+  opheadl_rec legal_paper{};
+  ASSERT_EQ(create_back_order(&order.header, order.ophead, order.opdet, 2, 1, nullptr, 0, &legal_paper, 0, 0,
+                              nullptr, 0, &contexts.order, nullptr, 0, -1, -1, nullptr),
+            -1);
+  cgrepos_rec row{};
+  int first = 1;
+  EXPECT_EQ(CGRepReadNext(1, 'Y', "DISC", "OPORD", "12345        3", &row, &first), 0);
+  first = 1;
+  EXPECT_EQ(CGRepReadNext(1, 'Y', "DISC", "OPORD", "12345        1", &row, &first), 1);
 }
