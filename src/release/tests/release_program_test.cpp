@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -57,9 +58,10 @@ back_order_qty 10.0
 table slcust.m
 )";
 
-fixture::ProgramRun run_release(const fixture::RunCompany& company, const std::string& keys) {
+fixture::ProgramRun run_release(const fixture::RunCompany& company, const std::string& keys,
+                               const std::string& environment = "") {
   return fixture::run_suite(company.path(), "op:release_stopped_ords", keys,
-                            "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+                            "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources' " + environment);
 }
 
 std::string spool_text(const std::string& directory) {
@@ -189,4 +191,23 @@ TEST(ReleaseProgram, CustomisedReleaseNeverAllocatesAndKeepsOrdersShort) {
   opdet_rec line = stored<opdet_rec>(opdet_file, "ORD1         1");
   EXPECT_EQ(line.qty_allocated, 0);
   EXPECT_TRUE(shows(spool_text(company.path()), "Status: Back order")) << spool_text(company.path());
+}
+
+TEST(ReleaseProgram, ForwardOrdersGoLiveOnlyInsideTheWindow) {
+  // Today 10/01/25 and a window of 5 days: ORD2 required on 15/01/25 waits,
+  // ORD3 required on 14/01/25 goes live (it has no lines to wait for: "5").
+  std::string fixture = std::string(ledger_currency) + stopped_order;
+  fixture.replace(fixture.find("system OPFWDDAYS \"0\""), 20, "system OPFWDDAYS \"5\"");
+  std::string forward;
+  for (const auto& [number, date] : {std::pair{"ORD2", "15/01/25"}, {"ORD3", "14/01/25"}}) {
+    forward += std::string("row\norder_no \"") + number + "\"\ncustomer \"C1\"\nstatus \"1\"\n252 \"" + date + "\"\n";
+  }
+  fixture.replace(fixture.find("table opdet.m"), 0, forward);
+  const fixture::RunCompany company(fixture, "release_forward");
+  const fixture::ProgramRun run =
+      run_release(company, "n\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n1-4\nn\nn<F9>\n",
+                  "CYCLOR_NOW='2025-01-10 09:00:00'");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_EQ(row_text(stored<ophead_rec>(ophead_file, "ORD2      ").status), "1");
+  EXPECT_EQ(row_text(stored<ophead_rec>(ophead_file, "ORD3      ").status), "5");
 }
