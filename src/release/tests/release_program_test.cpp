@@ -211,3 +211,17 @@ TEST(ReleaseProgram, ForwardOrdersGoLiveOnlyInsideTheWindow) {
   EXPECT_EQ(row_text(stored<ophead_rec>(ophead_file, "ORD2      ").status), "1");
   EXPECT_EQ(row_text(stored<ophead_rec>(ophead_file, "ORD3      ").status), "5");
 }
+
+TEST(ReleaseProgram, AHeldOrderBeyondTheStoppedStatusesIsOutOfRange) {
+  // ORD9 is held but already has its despatch note ("6").
+  std::string fixture = std::string(ledger_currency) + stopped_order;
+  fixture.replace(fixture.find("table opdet.m"), 0,
+                  "row\norder_no \"ORD9\"\ncustomer \"C1\"\nstatus \"6\"\nhold_indicator \"H\"\n");
+  const fixture::RunCompany company(fixture, "release_single");
+  // Single orders: ORD9 is refused, F1 goes back to the selection, F1 ends.
+  const fixture::ProgramRun run = run_release(
+      company, "y\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n1-4\nn\nn<F9>\nORD9<F9>\n<ENTER>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run.capture, "The status of order ORD9 is outside the status range")) << run.capture;
+  EXPECT_FALSE(shows(run.capture, "is not stopped")) << run.capture;
+}
