@@ -14,12 +14,13 @@ struct opheadsc_rec {
   char sequence[5];  // "00001"
   char key_end;      // zero
   double line_value;  // when the row was written
-  char reserved[8];
+  double moved_value;  // the part that went to a back order
 };
 #pragma pack(pop)
 static_assert(sizeof(opheadsc_rec) == 40);
 static_assert(offsetof(opheadsc_rec, order_no) == 4);
 static_assert(offsetof(opheadsc_rec, line_value) == 24);
+static_assert(offsetof(opheadsc_rec, moved_value) == 32);
 
 // Erases the rows of the key through the data file layer, found by key 3
 // (order, line and sequence): with flag 0 a 14-character line key, else a

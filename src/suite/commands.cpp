@@ -11,6 +11,7 @@
 #include "src/suite/order_entry_programs.h"
 #include "src/suite/picking_programs.h"
 #include "src/suite/purchasing_programs.h"
+#include "src/suite/release_programs.h"
 
 version_record* SUITE_Version() {
   static version_record record;
@@ -34,5 +35,6 @@ const command_entry suite_command_table[] = {
     {"pq:linked_enquiry", linked_enquiry_program},
     {"op:invoice_entry", invoice_entry_program},
     {"op:despatch_confirm", despatch_confirm_program},
+    {"op:release_stopped_ords", release_stopped_ords_program},
     {nullptr, nullptr},
 };

@@ -17,6 +17,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/salesledger/credit_item_share.h"
 
 namespace {
 
@@ -48,31 +49,8 @@ bool read_customer(int handle, const char* account, slcust_rec* row, slcust_xstr
   return ARead(handle, 1, key, 1, 0, row, sizeof *row) >= 0;
 }
 
-bool is_cop(const slitem_rec& item) { return std::strncmp(item.item_type, "COP", 3) == 0; }
-
-// The share of one item in the ledger balance; false when the item is passed over.
-bool item_share(const slitem_rec& item, char credit_flag, bool settlement_off, double* share) {
-  if (item.open_indicator[0] != 'O') return false;
-  const bool cop = is_cop(item);
-  if (UsingDA0417() && cop) {
-    if (credit_flag == 'n') return false;
-    if (credit_flag == 'c' && item.amount > 0) return false;
-    if (credit_flag == 'd' && item.outstanding_amount < 0) return false;
-    if ((credit_flag == 'y' || credit_flag == 'c') && item.amount < 0) {
-      *share = -item.amount;
-      return true;
-    }
-  }
-  *share = item.outstanding_amount;
-  if (settlement_off && item.original_amount > 0)
-    *share -= item.outstanding_amount / item.original_amount * item.settlement_discount;
-  return true;
-}
-
 bool dated_item(const slitem_rec& item, double share) {
-  const bool invoice = std::strncmp(item.item_type, "INV", 3) == 0;
-  if (!(invoice || (UsingDA0417() && is_cop(item)))) return false;
-  return static_cast<long>(share) != 0;
+  return credit_item_aged(item, UsingDA0417() != 0) && static_cast<long>(share) != 0;
 }
 
 void show_position(double limit, double ledger, double orders, char* limit_text, char* ledger_text,
@@ -131,7 +109,7 @@ int oi_credit_check(int customer_handle, ophead_rec* header, slcust_rec* custome
     while (ARead(item_handle, 2, item_key, 1, 0, item, sizeof *item) >= 0 &&
            std::strncmp(item->account, account.c_str(), 8) == 0) {
       double share = 0;
-      if (!item_share(*item, credit_flag, settlement_off, &share)) continue;
+      if (!credit_item_share(*item, UsingDA0417() != 0, credit_flag, settlement_off, &share)) continue;
       *ledger_balance += share;
       if (!dated_item(*item, share)) continue;
       *last_item_day = datchk(dating[0] == 'I' ? item->invoice_date : item->due_date);

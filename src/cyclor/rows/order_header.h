@@ -98,9 +98,10 @@ struct ophead_rec {
   char unused_605[23];
   char shipno[12];
   char date_promised[10];
-  char orig_order_status[2];    // "S" or "Q" of the converted document
-  char orig_order_no[11];
-  char unused_663[13];
+  char orig_order_status[2];    // "S" or "Q" of the converted document, "B" back order
+  char orig_order_no[11];       // the document converted or back-ordered
+  char back_order_no[11];       // this order's latest back order
+  char unused_674[2];
   char customer_code_901[11];   // copies of customer row texts (at 901, 912)
   char customer_code_912[11];
   char unused_698[49];
@@ -187,6 +188,7 @@ static_assert(offsetof(ophead_rec, pay_terms_seq) == 603);
 static_assert(offsetof(ophead_rec, shipno) == 628);
 static_assert(offsetof(ophead_rec, date_promised) == 640);
 static_assert(offsetof(ophead_rec, orig_order_status) == 650);
+static_assert(offsetof(ophead_rec, back_order_no) == 663);
 static_assert(offsetof(ophead_rec, orig_order_no) == 652);
 static_assert(offsetof(ophead_rec, customer_code_901) == 676);
 static_assert(offsetof(ophead_rec, customer_code_912) == 687);

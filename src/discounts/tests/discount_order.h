@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "src/charges/repository/charge_repository.h"
+#include "src/charges/tests/scheme_company.h"
 #include "tools/order_contexts.h"
 #include "tools/test_rows.h"
 
@@ -29,6 +30,22 @@ struct Contexts {
 
 inline std::vector<cgrepos_rec> stored_rows(const std::string& company_path) {
   return fixture::rows_of<cgrepos_rec>(company_path + "/ce/cgrepos.m");
+}
+
+// ORD1 with scheme S1 at order level: 10 % of 100; stored rows follow.
+inline scheme_company::Tables order_level_tables(const std::string& stored = "") {
+  scheme_company::Tables tables = scheme_company::order_tables({{1, "01", "A1", 2, 50}});
+  scheme_company::Scheme scheme;
+  scheme.criteria = "";
+  scheme.formula = "100";
+  scheme_company::add_scheme(tables, scheme);
+  const std::size_t level = tables["cgchgsch.m"].find("level \"L\"");
+  if (level != std::string::npos) tables["cgchgsch.m"].replace(level, 9, "level \"O\"");
+  tables["cerate.m"];
+  tables["opdeth.m"];
+  tables["stock.m"];
+  tables["cgrepos.m"] += stored;
+  return tables;
 }
 
 }  // namespace discount_order

@@ -15,21 +15,7 @@
 
 namespace {
 
-// ORD1 with scheme S1 at order level: 10 % of 100.
-scheme_company::Tables order_tables(const std::string& stored = "") {
-  scheme_company::Tables tables = scheme_company::order_tables({{1, "01", "A1", 2, 50}});
-  scheme_company::Scheme scheme;
-  scheme.criteria = "";
-  scheme.formula = "100";
-  scheme_company::add_scheme(tables, scheme);
-  const std::size_t level = tables["cgchgsch.m"].find("level \"L\"");
-  if (level != std::string::npos) tables["cgchgsch.m"].replace(level, 9, "level \"O\"");
-  tables["cerate.m"];
-  tables["opdeth.m"];
-  tables["stock.m"];
-  tables["cgrepos.m"] += stored;
-  return tables;
-}
+using discount_order::order_level_tables;
 
 std::string stored_discount() {
   return std::string("row\nrepos_key1 \"") + CGRepKey('Y', "DISC", "OPORD", "ORD1", "0001") +
@@ -39,7 +25,7 @@ std::string stored_discount() {
 }  // namespace
 
 TEST(OrderDiscountCalc, WorkedOutAndStoredOnF9) {
-  scheme_company::Company company(order_tables(), "order_discount_f9");
+  scheme_company::Company company(order_level_tables(), "order_discount_f9");
   company.script("<F9>\n");
   disc_recalc_switch(0);
   discount_order::Contexts w;
@@ -63,7 +49,7 @@ TEST(OrderDiscountCalc, ReloadedAndRecalculatedWithF8) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    scheme_company::Company company(order_tables(stored_discount()), "order_discount_f8");
+    scheme_company::Company company(order_level_tables(stored_discount()), "order_discount_f8");
     company.script(c.keys);
     discount_order::Contexts w;
     order_discount_calc(1, &w.c.order);

@@ -1,0 +1,280 @@
+// Creating a back order: numbering, the new header, the source's header.
+#include "src/release/backorders/back_order_create.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/core/numbers.h"
+#include "platform/core/printlog.h"
+#include "platform/core/print.h"
+#include "platform/core/strings.h"
+#include "platform/core/sysopen.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "src/audit/header_audit.h"
+#include "src/common/lines/order_line_values.h"
+#include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_orders.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/release/backorders/back_order_ec.h"
+#include "src/release/backorders/back_order_lines.h"
+#include "src/release/backorders/back_order_numbers.h"
+#include "src/release/backorders/back_order_side_tables.h"
+#include "src/release/backorders/back_order_transport.h"
+#include "src/release/backorders/discount_recalc.h"
+#include "src/release/backorders/discount_split.h"
+#include "src/tax/legal_paper/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
+
+namespace {
+
+constexpr int legal_paper_slot = 0;
+
+std::string padded(const char* number) {
+  char text[11];
+  std::snprintf(text, sizeof text, "%-10.10s", number);
+  return text;
+}
+
+// The header of the number read with its extension and lock, waiting with
+// "header_locked" while another user holds it. False when it cannot be read.
+bool read_header_locked(int ophead, const std::string& number, ophead_rec* header, ophead_xstruct* ext) {
+  for (;;) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", number.c_str());
+    FXSelect(ophead_file, -1);
+    if (readx(ophead_file, ophead, "D", 1, key, lockflag::lock, header, ext, 0, 0, sizeof *ext)) return true;
+    if (*Geterrcode() != dbstatus::locked) return false;
+    fpopmsg("header_locked", trimmed_right(number).c_str(), 0);
+  }
+}
+
+bool rewrite_header(int ophead, ophead_rec* header, ophead_xstruct* ext) {
+  FXSelect(ophead_file, -1);
+  const bool done = rewritex(ophead_file, ophead, header, ext, padded(header->order_no).c_str(), 0, sizeof *ext);
+  AuditHeaderAmend(0, audit_kind_header, header);
+  return done;
+}
+
+// The back order's header: a copy of the source under the new number.
+ophead_rec back_order_header(const ophead_rec& source, const std::string& number, int kind, int hold) {
+  ophead_rec back = source;
+  set_row_text(back.order_no, number);
+  switch (kind) {
+    case back_order_kind::release:
+      set_row_text(back.ack_sent_indicator, "N");
+      break;
+    case back_order_kind::order_entry: {
+      char initial[2] = "";
+      getinitval("header_details", "print_ack", initial, sizeof initial);
+      set_row_text(back.ack_sent_indicator, initial[0] == 'y' || initial[0] == '\0' ? " " : initial);
+      break;
+    }
+    default:
+      set_row_text(back.status,
+                   kind == back_order_kind::despatch_from_entry || SysKeyYes("OPBACKORD", "00") ? "4" : "5");
+      set_row_text(back.ack_sent_indicator, "N");
+      std::memset(back.date_despatched, 0, sizeof back.date_despatched);
+      std::memset(back.vehicle_ref, 0, sizeof back.vehicle_ref);
+      break;
+  }
+  std::memset(back.picking_status, 0, sizeof back.picking_status);
+  set_row_text(back.orig_order_status, "B");
+  std::memset(back.back_order_no, 0, sizeof back.back_order_no);
+  set_row_text(back.orig_order_no, padded(source.order_no));
+  set_row_text(back.hold_indicator, hold ? "H" : " ");
+  return back;
+}
+
+// A message of the routine: a pop-up, or a line of the program's log when
+// nobody is there to answer one.
+void tell(bool operator_present, const char* key, const char* text = nullptr) {
+  if (operator_present)
+    fpopmsg(key, text, 0);
+  else
+    printlog("create_back_order :", fmsg(key, text, 0), nullptr);
+}
+
+// Writes the back order's header under the first free number: false after
+// the message when no number is left, the number is too long, or the header
+// cannot be written for another reason than its number being in use.
+bool write_back_order_header(int ophead, const ophead_rec& source, ophead_xstruct ext, opheadl_rec* legal_paper,
+                             int kind, int hold, bool operator_present, std::string* number) {
+  const bool allow_long = SysKeyYes("OPBCKOVRDE", "00") != 0;
+  const int limit = back_order_suffix_limit();
+  back_order_candidate next = first_back_order_candidate(padded(source.order_no), limit, allow_long);
+  for (int attempt = 1;; ++attempt) {
+    if (next.what == back_order_candidate::new_number) {
+      char taken[11];
+      if (!back_order_new_number(ophead, taken, operator_present, &source)) {
+        if (!operator_present) tell(false, "no_more_numbers", back_order_series);
+        return false;
+      }
+      next = {back_order_candidate::candidate, trimmed_right(taken)};
+    }
+    if (next.what == back_order_candidate::too_big || (next.number.size() > 10 && !allow_long)) {
+      tell(operator_present, "ord_no_too_big");
+      return false;
+    }
+    *number = padded(next.number.c_str());
+    ophead_rec back = back_order_header(source, *number, kind, hold);
+    if (UsingDA0746And0820()) set_row_text(ext.planning_status, "0");
+    FXSelect(ophead_file, -1);
+    if (writex(ophead_file, ophead, &back, &ext, 0, 0, sizeof ext)) {
+      if (legal_paper) {
+        opheadl_rec copy = *legal_paper;
+        set_row_text(copy.order_no, *number);
+        lp_write(lp_write_new, legal_paper_slot, &copy, lp_record::order_header);
+      }
+      AuditHeaderCreate(audit_kind_header, &back);
+      return true;
+    }
+    if (*Geterrcode() != dbstatus::duplicate) {
+      tell(operator_present, "back_order_not_written");
+      return false;
+    }
+    next = next_back_order_candidate(*number, limit, attempt);
+  }
+}
+
+// Whether both orders' discounts are worked out again after an order-entry
+// split: "OPCALSPLIT" "YES", or "MANUAL" and the operator takes F9.
+bool recalculate_after_split(bool operator_present) {
+  const std::string setting = SysKeyValue("OPCALSPLIT", "10");
+  if (setting == "YES") return true;
+  if (setting != "MANUAL" || !operator_present) return false;
+  allowkey(fkey::accept, fkey::abandon, 0);
+  return poplist(fmsg("recalculate_discount", 0), fmsg("f9_recalculate", 0), nullptr) == fkey::accept;
+}
+
+// The back order's number in the system log of the release.
+void log_back_order(const std::string& number) {
+  FILE* log = sysopen();
+  if (!log) return;
+  useprint("sys_form", log);
+  printfld("backorder", "backorder_number", trimmed_right(number).c_str(), 0);
+  endprint("sys_form");
+  sysclose(log);
+}
+
+}  // namespace
+
+int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, int kind, double* back_order_value,
+                      int despatched, opheadl_rec* legal_paper, int hold, int messages, char* number,
+                      int numbering, order_ctx* order, ophead_xstruct* header_ext, int split_mode, int oporigx,
+                      int opsect, char* work_text) {
+  (void)oporigx, (void)opsect, (void)work_text;
+  back_order_pass pass;
+  pass.opdet = opdet;
+  pass.numbering = numbering;
+  pass.messages = messages;
+  pass.decimals = decimals;
+  pass.kind = kind;
+  pass.legal_paper = legal_paper;
+  pass.order = order;
+  if (kind == back_order_kind::despatch_group) {
+    pass.kind = back_order_kind::despatch;
+    pass.group = true;
+  }
+  const bool operator_present = !(order && (order->mode & order_mode::no_operator));
+  if (split_mode) {
+    // Orders that go out in parts keep their original-order links: not split here.
+    tell(operator_present, "bo_split_mode");
+    return 0;
+  }
+
+  const std::string source_no = padded(header->order_no);
+  pass.source_no = source_no;
+  ARewrite(ophead, header, sizeof *header, 0);
+  if (legal_paper) lp_write(lp_write_rewrite, legal_paper_slot, legal_paper, lp_record::order_header);
+  AuditHeaderAmend(0, audit_kind_header, header);
+  ophead_xstruct ext{};
+  if (!read_header_locked(ophead, source_no, header, &ext)) return 0;
+  AuditHeaderBefore(0, audit_kind_header, header);
+  pass.full_comments = ext.partial_release[0] != 'D';
+  pass.header_ext = &ext;
+  pass.transport = UsingDA0746And0820() != 0;
+
+  std::string new_no;
+  if (numbering != 0) {
+    if (!write_back_order_header(ophead, *header, ext, legal_paper, pass.kind, hold, operator_present, &new_no))
+      return 0;
+    pass.new_no = new_no;
+    if (UsingDA0720()) copy_order_notes(new_no.c_str(), source_no.c_str());
+    ec_back_order_header(source_no.c_str(), new_no.c_str());
+  }
+
+  back_order_lines(&pass);
+
+  const double discount = header->order_discount;
+  double share = 0, keeps = discount;
+  const bool stored_discounts = UsingDA0514() != 0;
+  if (numbering != 0) {
+    const double rate = vemoround(pass.total, 6, 0) == 0 ? 0 : discount * 100 / pass.total;
+    share = stored_discounts ? split_order_discounts(pass.total, pass.moved, source_no.c_str(), new_no.c_str(),
+                                                     numbering, opdet, pass.kind, messages)
+                             : pass.moved * rate / 100;
+    share = round_min_unit(share, ophead_file, source_no.c_str());
+    keeps = discount - share;
+  } else {
+    if (stored_discounts)
+      split_order_discounts(pass.total, pass.total - pass.kept, source_no.c_str(), "", 0, opdet, pass.kind,
+                            messages);
+    if (pass.any_ordered && pass.total != 0) keeps = pass.kept / pass.total * discount;
+  }
+  if (stored_discounts && numbering != 0 && pass.kind == back_order_kind::order_entry && order &&
+      recalculate_after_split(operator_present)) {
+    keeps = recalc_order_discount(*header, decimals, order);
+    ophead_rec back{};
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", new_no.c_str());
+    if (FileRead(ophead_file, 1, "D", 1, key, 0, &back, 0)) share = recalc_order_discount(back, decimals, order);
+  }
+  dbi_unlock(ophead, 0);
+  if (legal_paper) lp_unlock(legal_paper_slot, lp_record::order_header);
+
+  if (numbering != 0) {
+    ophead_rec back{};
+    ophead_xstruct back_ext{};
+    if (read_header_locked(ophead, new_no, &back, &back_ext)) {
+      AuditHeaderBefore(0, audit_kind_header, &back);
+      back.order_discount = share;
+      rewrite_header(ophead, &back, &back_ext);
+      dbi_unlock(ophead, 0);
+    }
+  }
+
+  if (!read_header_locked(ophead, source_no, header, &ext)) return 0;
+  AuditHeaderBefore(0, audit_kind_header, header);
+  header->order_discount = keeps;
+  const std::string shown = trimmed_right(new_no);
+  if (numbering != 0) {
+    set_row_text(header->back_order_no, new_no);
+    if (pass.kind == back_order_kind::release)
+      log_back_order(new_no);
+    else if (messages)
+      fpopmsg("back_order_created", shown.c_str(), 0);
+  }
+  if (number) std::snprintf(number, 11, "%s", shown.c_str());
+
+  const char status = header->status[0];
+  if (pass.kind > back_order_kind::order_entry || despatched)
+    set_row_text(header->status, "6");
+  else
+    set_row_text(header->status, status == '3' ? "2" : "5");
+  if (pass.transport && header_ext) release_transport_quantities(*header_ext, source_no);
+  if (back_order_value) *back_order_value = pass.moved;
+  return -1;
+}

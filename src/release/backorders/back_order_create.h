@@ -1,0 +1,23 @@
+// Creating a back order: the part of an order that cannot go now split into
+// a new order of its own (or, with numbering 0, cancelled).
+#pragma once
+
+struct ophead_rec;
+struct ophead_xstruct;
+struct opheadl_rec;
+struct order_ctx;
+
+// The source header (in and out) is rewritten as held, read again with lock
+// and, when numbering is not 0, given a back order numbered by part suffix or
+// from its series; the lines divide as the kind says (0 release, 1 order
+// entry, 2 and 3 despatch confirmation, 4 despatch group); the order
+// discount is shared by value. Afterwards the header holds the source read
+// again with lock, its latest back-order number, its discount and the status
+// it keeps, for the caller to rewrite. back_order_value receives the value
+// moved, number (11 bytes, when given) the back-order number or "" with
+// numbering 0. -1 when done; 0 when stopped: no number left, a number too
+// long, a header that cannot be read or written.
+int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, int kind, double* back_order_value,
+                      int despatched, opheadl_rec* legal_paper, int hold, int messages, char* number,
+                      int numbering, order_ctx* order, ophead_xstruct* header_ext, int split_mode, int oporigx,
+                      int opsect, char* work_text);

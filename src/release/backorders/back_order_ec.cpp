@@ -1,0 +1,47 @@
+// The EC trade rows a back order takes over from its source.
+#include "src/release/backorders/back_order_ec.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "src/datafile/access/row_access.h"
+#include "src/tax/ec/ec_row_access.h"
+#include "src/tax/ec/ec_rows.h"
+#include "src/tax/ec/ec_trade.h"
+
+namespace {
+
+constexpr int order_kind = 8;
+constexpr int order_line_kind = 11;
+constexpr int update_instance = 2;
+
+}  // namespace
+
+void ec_back_order_header(const char* source_no, const char* new_no) {
+  if (!ec_in_use()) return;
+  opheade_rec row{};
+  char key[16];
+  std::snprintf(key, sizeof key, "%-10.10s", source_no);
+  if (!ec_head_read(key, &row, order_kind, -1, 0)) return;
+  std::snprintf(row.doc_key, sizeof row.doc_key, "%-10.10s", new_no);
+  ec_head_write(&row, "W", order_kind, -1, 0);
+}
+
+void ec_back_order_line(const char* source_key, const char* new_key) {
+  if (!ec_in_use()) return;
+  opdete_rec row{};
+  if (!ec_detail_read(source_key, &row, order_line_kind, -1, 0)) return;
+  char key[sizeof row.line_key + 1];
+  std::snprintf(key, sizeof key, "%-30.14s", new_key);
+  std::memcpy(row.line_key, key, sizeof row.line_key);
+  ec_detail_write(&row, "W", order_line_kind, -1, 0);
+}
+
+void ec_line_gone(const char* line_key) {
+  if (!ec_in_use()) return;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-30.14s", line_key);
+  opdete_rec row{};
+  if (FileRead(opdete_file, update_instance, "D", 1, key, 1, &row, 0)) FileDelete(opdete_file, update_instance);
+  FileUnlock(opdete_file, update_instance);
+}

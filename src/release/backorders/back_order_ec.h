@@ -1,0 +1,12 @@
+// The EC trade rows a back order takes over from its source: the order's
+// and each moved line's, and those of lines that leave the source.
+#pragma once
+
+// The source order's EC row written again under the back order's number.
+void ec_back_order_header(const char* source_no, const char* new_no);
+
+// The source line's EC row written again under the back-order line's key.
+void ec_back_order_line(const char* source_key, const char* new_key);
+
+// The EC row of a line that left the source order, erased.
+void ec_line_gone(const char* line_key);

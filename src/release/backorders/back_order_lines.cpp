@@ -1,0 +1,497 @@
+// The line pass of a back order.
+#include "src/release/backorders/back_order_lines.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/core/numbers.h"
+#include "platform/core/printlog.h"
+#include "platform/core/strings.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/common/general_text.h"
+#include "src/common/lines/order_line_values.h"
+#include "src/cyclor/oi/oi_stock_effects.h"
+#include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/cyclor/rows/order_line_history.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_orders.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/discounts/line_discounts.h"
+#include "src/discounts/line_history.h"
+#include "src/orderlines/original_orders/original_order_allocations.h"
+#include "src/pricing/vat/line_value_tax.h"
+#include "src/release/backorders/back_order_side_tables.h"
+#include "src/release/backorders/back_order_ec.h"
+#include "src/release/backorders/back_order_stock.h"
+#include "src/release/backorders/comment_blocks.h"
+#include "src/release/backorders/back_order_transport.h"
+#include "src/release/backorders/discount_split.h"
+#include "src/release/order_links.h"
+#include "src/release/transport/order_line_walk.h"
+#include "src/stock/queues/queue_allocation.h"
+#include "src/stock/rows/stock_key.h"
+#include "src/stock/rows/stock_table.h"
+#include "src/tax/legal_paper/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
+
+namespace {
+
+// Stock valued by cost queues: lines hold batch allocations.
+bool cost_queues_in_use() {
+  const std::string method = SysKeyValue("STLIFOFIFO", "10");
+  return method == "LIFO" || method == "FIFO";
+}
+
+// The settings one pass reads once.
+struct pass_settings {
+  bool back_ordering = SysKeyYes("OPBACKORD", "00") != 0;
+  bool stock_in_use = SysKeyYes("ST_INSTAL", "00") != 0;
+  bool copy_comments = SysKeyYes("OPBACKCOMM", "00") != 0;
+  bool fully_back_comments = SysKeyYes("OPBCKQTY", "00") != 0;
+  int qty_decimals = SysKeyInt("STQTYDEC", "00");
+  bool notes = UsingDA0720() != 0;
+  bool discounts = UsingDA0514() != 0;
+  bool display_order = UsingDA0619() != 0;
+  bool templates = UsingDA0476() != 0;
+  bool comment_blocks = UsingDA0431() != 0;
+  bool batch_queues = cost_queues_in_use();
+};
+
+struct line_row {
+  opdet_rec line{};
+  opdet_xstruct ext{};
+  opdetl_rec legal_paper{};  // the line's legal-paper row (empty without legal paper)
+};
+
+constexpr int legal_paper_read_slot = 0;
+constexpr int legal_paper_write_slot = 1;
+
+bool is_comment(const opdet_rec& line) { return line.line_type[0] == opdet_line_type::comment; }
+bool is_product(const opdet_rec& line) { return line.line_type[0] == opdet_line_type::stock; }
+bool has_bundle_marker(const opdet_rec& line) {
+  return !blank_text(line.bundle_link, static_cast<int>(sizeof line.bundle_link));
+}
+char status_of(const opdet_rec& line) { return line.order_line_status[0]; }
+
+std::string line_key_of(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
+
+bool read_line(const back_order_pass& pass, const std::string& key_text, line_row* row) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", key_text.c_str());
+  FXSelect(opdet_file, -1);
+  if (!readx(opdet_file, pass.opdet, "D", 1, key, lockflag::lock, &row->line, &row->ext, 0, 0, sizeof row->ext))
+    return false;
+  std::snprintf(key, sizeof key, "%s", key_text.c_str());
+  if (!lp_read(1, legal_paper_read_slot, key, lockflag::none, &row->legal_paper, lp_record::order_line))
+    row->legal_paper = opdetl_rec{};
+  return true;
+}
+
+// The line with its extensions and its legal-paper row under the line's key.
+bool write_line(const back_order_pass& pass, line_row& row) {
+  FXSelect(opdet_file, -1);
+  if (!writex(opdet_file, pass.opdet, &row.line, &row.ext, 0, 0, sizeof row.ext)) return false;
+  std::memcpy(row.legal_paper.key, row.line.order_no, opdet_key_length);
+  row.legal_paper.key[opdet_key_length] = '\0';
+  lp_write(lp_write_new, legal_paper_write_slot, &row.legal_paper, lp_record::order_line);
+  return true;
+}
+
+// Makes the row of the key the handle's current one again (rewrites and
+// erases act on it), read with lock: other rows may have been read since.
+bool position_on(const back_order_pass& pass, const std::string& key_text) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", key_text.c_str());
+  opdet_rec row{};
+  return ARead(pass.opdet, readmode::exact, key, 1, lockflag::lock, &row, sizeof row) >= 0;
+}
+
+bool rewrite_line(const back_order_pass& pass, line_row& row) {
+  const std::string key = line_key_of(row.line);
+  if (!position_on(pass, key)) return false;
+  FXSelect(opdet_file, -1);
+  if (!rewritex(opdet_file, pass.opdet, &row.line, &row.ext, key.c_str(), 0, sizeof row.ext)) return false;
+  lp_write(lp_write_rewrite, legal_paper_write_slot, &row.legal_paper, lp_record::order_line);
+  return true;
+}
+
+void report_unwritten(const back_order_pass& pass, const char* key_text) {
+  const char* text = fmsg("bo_line_not_written", key_text, 0);
+  printlog("create_back_order :", text, nullptr);
+  if (pass.messages && pass.kind != back_order_kind::release) fpopmsg("bo_line_not_written", key_text, 0);
+}
+
+// A despatched product line's batch allocations given back, up to its
+// ordered quantity.
+void deallocate_batches(const opdet_rec& line) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", stock_key(line.warehouse, line.product).c_str());
+  stock_rec stock{};
+  if (!FileRead(stock_file, 1, "D", 1, key, 0, &stock, 0)) return;
+  DeallocateBatches(oi_allocation_reference(line_key_of(line).c_str()).text, "op", &stock, "", line.qty_ordered, "",
+                    "", -1, -1);
+}
+
+// The value a line counts with in the pass's totals.
+double back_order_line_value(const back_order_pass& pass, line_row& row) {
+  double value = row.line.value;
+  if (pass.kind > back_order_kind::order_entry) {
+    value = row.line.unit_qty_allocated * row.line.unit_net_price;
+    if (row.line.vat_ind[0] == 'Y') value -= line_tax_total(value, &row.line, pass.decimals, &row.ext);
+  }
+  return line_value_for_total(&row.line, value);
+}
+
+// At a bundle line: whether its components go to the back order.
+void bundle_goes_back(const back_order_pass& pass, const opdet_rec& line, bool* state) {
+  if (line.line_type[0] != opdet_line_type::bundle) return;
+  *state = (pass.kind <= back_order_kind::order_entry && status_of(line) == 'B') ||
+           (pass.kind == back_order_kind::despatch && status_of(line) != 'D');
+}
+
+bool line_takes_part(const back_order_pass& pass, const pass_settings& settings, const line_row& row,
+                     bool bundle_state, const comment_blocks& blocks) {
+  const opdet_rec& line = row.line;
+  const bool comment = is_comment(line);
+  if (pass.numbering == 0) return true;
+  if (pass.kind == back_order_kind::release && !comment && status_of(line) != 'B' &&
+      row.ext.partial_release[0] == 'Y')
+    return false;
+  if (pass.kind == back_order_kind::order_entry && !comment && status_of(line) != 'B') return false;
+  if (pass.kind == back_order_kind::despatch && status_of(line) == 'D') return false;
+  if (pass.kind == back_order_kind::despatch_from_entry && !comment && line.qty_ordered == line.qty_despatched)
+    return false;
+  if (settings.comment_blocks && comment && block_comment_flag(row.ext.attach_comment_to[0])) return blocks.on;
+  if (comment && !has_bundle_marker(line) && !settings.copy_comments) return false;
+  if (comment && has_bundle_marker(line) && !bundle_state) return false;
+  return true;
+}
+
+// Whether the source keeps the line, and with which status.
+bool source_line_stays(const back_order_pass& pass, const opdet_rec& line, char* status) {
+  if (pass.kind == back_order_kind::release && pass.numbering == 1) return false;
+  if (pass.kind > back_order_kind::order_entry && line.qty_despatched > 0) {
+    *status = 'D';
+    return true;
+  }
+  if ((pass.kind <= back_order_kind::order_entry || line.qty_despatched != 0) && line.qty_allocated > 0) {
+    *status = ' ';
+    return true;
+  }
+  return false;
+}
+
+// The source's line reduced to what it keeps, valued for that quantity.
+void reduce_kept_line(const back_order_pass& pass, line_row& row, char status) {
+  opdet_rec& line = row.line;
+  if (pass.numbering == 0) {
+    line.qty_ordered = line.qty_allocated;
+    line.unit_qty_ordered = line.unit_qty_allocated;
+  }
+  const bool allocated_stays = (pass.kind == back_order_kind::release && pass.numbering == 0) ||
+                               pass.kind == back_order_kind::order_entry || pass.numbering == 2;
+  const bool allocated_basis = pass.kind == back_order_kind::order_entry || pass.numbering == 2;
+  row.legal_paper.lp_line_flags = allocated_basis ? lp_basis_1(row.legal_paper.lp_line_flags)
+                                                  : lp_basis_4(row.legal_paper.lp_line_flags);
+  const double quantity = allocated_stays ? line.unit_qty_allocated : line.unit_qty_despatched;
+  line_value_tax(&line.value, quantity, line.unit_net_price, &line, pass.decimals, &row.legal_paper,
+                 pass.legal_paper, &row.ext);
+  if (pass.kind > back_order_kind::order_entry) {
+    const std::string order(line.order_no, sizeof line.order_no);
+    line.value = round_min_unit(vemoround(line.unit_qty_despatched * line.unit_net_price, pass.decimals, 0),
+                                ophead_file, order.c_str());
+  }
+  line.order_line_status[0] = status;
+}
+
+// The back order's copy of a line, with the quantities still to go.
+void make_back_line(const back_order_pass& pass, const pass_settings& settings, line_row& row) {
+  opdet_rec& line = row.line;
+  char key[opdet_key_length + 1];
+  std::snprintf(key, sizeof key, "%-10.10s%4.4s", pass.new_no.c_str(), line.lineno);
+  std::memcpy(line.order_no, key, opdet_key_length);
+  if (!is_comment(line) && (pass.kind >= back_order_kind::order_entry || pass.numbering == 2)) {
+    if (pass.kind == back_order_kind::order_entry || pass.kind == back_order_kind::despatch_from_entry ||
+        pass.numbering == 2) {
+      line.qty_ordered -= line.qty_allocated;
+      line.unit_qty_ordered -= line.unit_qty_allocated;
+      line.qty_allocated = line.unit_qty_allocated = 0;
+      line.order_line_status[0] = 'B';
+      if (pass.kind == back_order_kind::despatch_from_entry || pass.group)
+        line.qty_despatched = line.unit_qty_despatched = 0;
+    } else {
+      line.qty_ordered = line.qty_allocated - line.qty_despatched;
+      line.unit_qty_ordered = line.unit_qty_allocated - line.unit_qty_despatched;
+      line.qty_despatched = line.unit_qty_despatched = 0;
+      if (settings.back_ordering) {
+        line.order_line_status[0] = 'B';
+        line.qty_allocated = line.unit_qty_allocated = 0;
+      } else {
+        line.order_line_status[0] = ' ';
+        line.qty_allocated = line.qty_ordered;
+        line.unit_qty_allocated = line.unit_qty_ordered;
+      }
+    }
+    row.legal_paper.lp_line_flags = lp_basis_2(row.legal_paper.lp_line_flags);
+    line_value_tax(&line.value, line.unit_qty_ordered, line.unit_net_price, &line, pass.decimals, &row.legal_paper,
+                   pass.legal_paper, &row.ext);
+  }
+  if (pass.kind > back_order_kind::order_entry) std::memset(line.dt_vehicle_ref, 0, sizeof line.dt_vehicle_ref);
+}
+
+// A comment line of the source order: type "C", warehouse "di", nothing else
+// but the key and the texts the caller sets.
+opdet_rec comment_line(const std::string& order_no, int line_no) {
+  opdet_rec line{};
+  char key[opdet_key_length + 1];
+  std::snprintf(key, sizeof key, "%-10.10s%4d", order_no.c_str(), line_no);
+  std::memcpy(line.order_no, key, opdet_key_length);
+  set_row_text(line.line_type, "C");
+  set_row_text(line.warehouse, "di");
+  set_row_text(line.order_line_status, " ");
+  return line;
+}
+
+// In place of a line that left the source: the product is fully back-ordered.
+void full_backorder_comment(const back_order_pass& pass, const opdet_rec& gone) {
+  line_row row;
+  row.line = comment_line(pass.source_no, std::atoi(std::string(gone.lineno, 4).c_str()));
+  const int digits = gone.qty_dec[0] >= '0' && gone.qty_dec[0] <= '9' ? gone.qty_dec[0] - '0' : 0;
+  char quantity[32];
+  std::snprintf(quantity, sizeof quantity, "%20.*f", digits, gone.unit_qty_ordered);
+  const std::string warehouse(gone.warehouse, strnlen(gone.warehouse, sizeof gone.warehouse));
+  const std::string product(gone.product, strnlen(gone.product, sizeof gone.product));
+  const std::string reference(gone.line_ref, strnlen(gone.line_ref, 20));
+  std::snprintf(row.line.description2, sizeof row.line.description2, "%-40.40s",
+                fmsg("prod_full_backord", warehouse.c_str(), product.c_str(), reference.c_str(), quantity, 0));
+  set_row_text(row.line.analysis_code_1, "Fully back");
+  set_row_text(row.line.analysis_code_2, warehouse);
+  set_row_text(row.line.product, product);
+  set_row_text(row.line.line_ref, quantity);
+  if (!write_line(pass, row)) report_unwritten(pass, line_key_of(row.line).c_str());
+}
+
+// The comment that tells the source order its back order follows.
+void back_order_to_follow(const back_order_pass& pass, const pass_settings& settings, int line_no) {
+  line_row row;
+  row.line = comment_line(pass.source_no, line_no);
+  const std::string number = trimmed_right(pass.new_no);
+  std::snprintf(row.line.description2, sizeof row.line.description2, "%-40.40s",
+                fmsg("back_order_to_follow", number.c_str(), 0));
+  std::snprintf(row.line.description, sizeof row.line.description, "%-10.10s%-10.10s", "Back order",
+                pass.new_no.c_str());
+  if (!write_line(pass, row)) report_unwritten(pass, line_key_of(row.line).c_str());
+  if (settings.discounts || settings.display_order) opdeth_add_line(line_key_of(row.line).c_str());
+}
+
+// The line's stored discounts divided with its back-order line.
+void split_discounts(const back_order_pass& pass, const opdet_rec& source, const opdet_rec& back) {
+  line_discount_split split;
+  split.back_line = &back;
+  const std::string source_key = line_key_of(source);
+  split.source_key = source_key.c_str();
+  split.quantity_before = source.qty_ordered;
+  split.discount_base = vemoround(source.unit_qty_ordered * source.unit_net_price, pass.decimals, 0);
+  split.source_value_base =
+      vemoround((source.qty_ordered - back.qty_ordered) * source.list_price, pass.decimals, 0);
+  split.kind = pass.kind;
+  split.messages = pass.messages;
+  split.decimals = pass.decimals;
+  split.opdet = pass.opdet;
+  split_line_discounts(split);
+  // The scheme shares of the line record the value that moved.
+  if (UsingDA0514And0864()) line_discount_share(source_key.c_str(), pass.new_no.c_str(), back.value, 0, pass.numbering);
+}
+
+// The back-order line takes its own link to the source line's purchase
+// line; the source's link goes when the source keeps nothing of the line.
+void carry_b2b_link(const back_order_pass& pass, const opdet_rec& source, const std::string& back_key) {
+  const std::string source_key = line_key_of(source);
+  optopo_rec link{};
+  if (!read_b2b_link(source_key.c_str(), 1, &link) ||
+      blank_text(link.purchase_line, static_cast<int>(sizeof link.purchase_line)))
+    return;
+  const bool allocated_kept = pass.kind == back_order_kind::order_entry || pass.numbering == 2;
+  if ((allocated_kept ? source.qty_allocated : source.qty_despatched) == 0) delete_b2b_links(source_key.c_str(), 1);
+  const std::string purchase_line(link.purchase_line, strnlen(link.purchase_line, sizeof link.purchase_line));
+  const std::string required(link.required_date, strnlen(link.required_date, sizeof link.required_date));
+  const std::string ship(link.ship_date, strnlen(link.ship_date, sizeof link.ship_date));
+  write_b2b_link(back_key.c_str(), 1, back_key.c_str(), purchase_line.c_str(), required.c_str(), ship.c_str(), "N");
+}
+
+// The quantity of the line the source keeps, as its template links count it.
+int kept_template_count(const back_order_pass& pass, const opdet_rec& line) {
+  char status = ' ';
+  if (!source_line_stays(pass, line, &status)) return 0;
+  const bool allocated = pass.kind <= back_order_kind::order_entry || pass.numbering == 2;
+  return static_cast<int>(allocated ? line.qty_allocated : line.qty_despatched);
+}
+
+// The template links beyond those the source keeps go to the back-order
+// line, whose template flag then tells whether it has any.
+void carry_templates(const back_order_pass& pass, line_row& source, const std::string& back_key) {
+  const int held = source.ext.no_templates;
+  const int kept = kept_template_count(pass, source.line);
+  const int moved = copy_line_templates(line_key_of(source.line).c_str(), kept, held, back_key.c_str());
+  line_row back;
+  if (read_line(pass, back_key, &back)) {
+    set_row_text(back.ext.templates_attached, moved > 0 ? "Y" : "N");
+    back.ext.no_templates = moved;
+    rewrite_line(pass, back);
+  }
+  if (kept < held) source.ext.no_templates = kept;
+}
+
+// A cancelled line's stored discounts and the free lines they generated.
+void remove_discounts(const back_order_pass& pass, const opdet_rec& line) {
+  line_ctx context{};
+  context.line = line;
+  line_discounts_remove(pass.order, &context, static_cast<int>(pass.order->mode), pass.order->back_order_lines);
+}
+
+// One line that takes part.
+void split_line(back_order_pass* pass, const pass_settings& settings, line_row& source) {
+  const std::string source_key = line_key_of(source.line);
+  const bool comment = is_comment(source.line);
+  line_row back = source;
+  if (pass->numbering != 0) {
+    make_back_line(*pass, settings, back);
+    const std::string back_key = line_key_of(back.line);
+    // With line-history display order a line moved with its discounts is there already.
+    const bool there = settings.discounts && opdeth_exists(back_key.c_str());
+    if (!there && !write_line(*pass, back)) {
+      report_unwritten(*pass, back_key.c_str());
+      dbi_unlock(pass->opdet, 0);
+      return;
+    }
+    pass->moved += line_value_for_total(&back.line, back.line.value);
+    carry_b2b_link(*pass, source.line, back_key);
+    ec_back_order_line(source_key.c_str(), back_key.c_str());
+    if (pass->transport && pass->header_ext) carry_transport_plan(*pass->header_ext, source.line, back_key);
+    if (settings.templates && !comment) carry_templates(*pass, source, back_key);
+    if (settings.notes) copy_line_notes(back_key.c_str(), source_key.c_str());
+    if (settings.discounts || settings.display_order) opdeth_add_line(back_key.c_str());
+    if (settings.discounts && is_product(source.line)) split_discounts(*pass, source.line, back.line);
+  }
+  if (comment) {
+    dbi_unlock(pass->opdet, 0);
+    return;
+  }
+  const opdet_rec before = source.line;
+  if (pass->kind >= back_order_kind::despatch && settings.batch_queues && is_product(before))
+    deallocate_batches(before);
+  const double outstanding = vemoround(before.qty_ordered - before.qty_allocated, settings.qty_decimals, 0);
+  if (before.qty_ordered != 0) pass->any_ordered = true;
+  if (pass->numbering == 0) pass->cancelled += outstanding;
+  char status = ' ';
+  if (source_line_stays(*pass, source.line, &status)) {
+    reduce_kept_line(*pass, source, status);
+    pass->kept += back_order_line_value(*pass, source);
+    if (!rewrite_line(*pass, source)) report_unwritten(*pass, source_key.c_str());
+  } else {
+    if (!position_on(*pass, source_key) || !deletex(opdet_file, pass->opdet, source_key.c_str(), 1))
+      report_unwritten(*pass, source_key.c_str());
+    lp_delete(legal_paper_write_slot, source_key.c_str(), lp_record::order_line);
+    ec_line_gone(source_key.c_str());
+    if (pass->numbering == 0 && settings.discounts && pass->order) remove_discounts(*pass, before);
+    if (settings.fully_back_comments && pass->full_comments) full_backorder_comment(*pass, before);
+  }
+  dbi_unlock(pass->opdet, 0);
+
+  const int decimals = settings.qty_decimals;
+  if (pass->numbering == 0 && is_product(before) && outstanding > 0 && settings.stock_in_use)
+    change_back_order_stock(before.warehouse, before.product, pass->messages, [&](stock_rec& stock) {
+      stock.back_order_qty = vemoround(stock.back_order_qty - outstanding, decimals, 0);
+    });
+  if (pass->numbering != 0 && pass->kind == back_order_kind::despatch && !pass->group && settings.back_ordering &&
+      settings.stock_in_use && is_product(before)) {
+    const double quantity = back.line.qty_ordered;
+    change_back_order_stock(before.warehouse, before.product, pass->messages, [&](stock_rec& stock) {
+      stock.allocated_qty = vemoround(stock.allocated_qty - quantity, decimals, 0);
+      stock.back_order_qty = vemoround(stock.back_order_qty + quantity, decimals, 0);
+    });
+  }
+  if (pass->kind == back_order_kind::release && pass->numbering == 1)
+    move_line_allocations(source_key.c_str(), line_key_of(back.line).c_str());
+}
+
+// Whether the source keeps something of a product line, as its comment
+// block sees it.
+bool keeps_something(const back_order_pass& pass, const opdet_rec& line) {
+  return pass.kind == back_order_kind::order_entry ? line.qty_allocated != 0 : line.qty_despatched > 0;
+}
+
+// A comment of a block whose product line keeps nothing leaves the source.
+void drop_block_comment(const back_order_pass& pass, const std::string& key) {
+  if (position_on(pass, key)) deletex(opdet_file, pass.opdet, key.c_str(), 1);
+  dbi_unlock(pass.opdet, 0);
+}
+
+}  // namespace
+
+void back_order_lines(back_order_pass* pass) {
+  const pass_settings settings;
+  bool bundle_state = false;
+  comment_blocks blocks;
+  int back_ordered_lines = 0, lines_after_first = 0;
+  const std::vector<std::string> keys = order_line_keys(pass->source_no.c_str());
+  int first_unseen = 0;  // lines read again in a comment block are counted once
+  for (int index = 0; index < static_cast<int>(keys.size()); ++index) {
+    const std::string& key = keys[index];
+    line_row row;
+    if (!read_line(*pass, key, &row)) continue;
+    const bool first_visit = index >= first_unseen;
+    if (first_visit) {
+      first_unseen = index + 1;
+      if (settings.display_order && !settings.fully_back_comments) {
+        if (status_of(row.line) == 'B') {
+          if (++back_ordered_lines >= 2) line_history_delete(key.c_str());
+        } else if (back_ordered_lines > 0) {
+          ++lines_after_first;
+        }
+      }
+      pass->last_line = std::atoi(key.substr(10, 4).c_str());
+      pass->total += back_order_line_value(*pass, row);
+      bundle_goes_back(*pass, row.line, &bundle_state);
+    }
+    const bool comment = is_comment(row.line);
+    const char flag = row.ext.attach_comment_to[0];
+    if (settings.comment_blocks) {
+      if (comment && blocks.pass_over(flag, index)) {
+        dbi_unlock(pass->opdet, 0);
+        continue;
+      }
+      if (!comment) blocks.product_line();
+    }
+    if (!line_takes_part(*pass, settings, row, bundle_state, blocks)) {
+      dbi_unlock(pass->opdet, 0);
+      if (settings.comment_blocks && !comment) blocks.product_left_out();
+      continue;
+    }
+    if (settings.comment_blocks && !comment) {
+      const int again = blocks.product_takes_part(keeps_something(*pass, row.line));
+      if (again >= 0) {
+        dbi_unlock(pass->opdet, 0);
+        index = again - 1;
+        continue;
+      }
+    }
+    split_line(pass, settings, row);
+    if (settings.comment_blocks && comment && block_comment_flag(flag) && !blocks.kept)
+      drop_block_comment(*pass, key);
+  }
+  if (pass->numbering != 0) {
+    const int less = settings.display_order && !settings.fully_back_comments ? back_ordered_lines + lines_after_first : 0;
+    back_order_to_follow(*pass, settings, pass->last_line + 1 - less);
+  }
+  dbi_unlock(pass->opdet, 0);
+}

@@ -1,0 +1,147 @@
+// The feature-table rows an order or line carries over to its back order.
+#include "src/release/backorders/back_order_side_tables.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/common/lines/line_texts.h"
+#include "src/common/xtext/xtext_tables.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/discounts/section_charges.h"
+#include "src/orderlines/fa_templates/fa_templates_tables.h"
+
+namespace {
+
+constexpr int read_instance = 1;
+constexpr int write_instance = 2;
+constexpr int share_by_line = 3;
+
+// The rows of a table whose key 1 begins with the first `width` characters
+// of the owner key, in key order.
+template <class Row>
+std::vector<Row> rows_of_owner(int file, const char* owner, int width) {
+  std::vector<Row> rows;
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%.*s", width, owner);
+  Row row{};
+  for (bool found = FileReadFrom(file, read_instance, 1, key, &row) != 0;
+       found && std::strncmp(reinterpret_cast<const char*>(&row), owner, width) == 0;
+       found = FileRead(file, read_instance, "N", 1, key, 0, &row, 0) != 0)
+    rows.push_back(row);
+  return rows;
+}
+
+// Writes each row again under the new owner with its counter from 1.
+template <class Row>
+int copy_text_rows(int file, const char* new_owner, const char* source_owner, int width) {
+  int written = 0;
+  for (Row row : rows_of_owner<Row>(file, source_owner, width)) {
+    char key[24];
+    std::snprintf(key, sizeof key, "%-*.*s%3d", width, width, new_owner, written + 1);
+    std::memcpy(&row, key, width + 3);
+    if (FileWrite(file, write_instance, &row, 0)) ++written;
+  }
+  return written;
+}
+
+// Reads the template with its extension under lock, showing
+// "template_locked" with its code while another user holds it.
+bool read_template_locked(char* key, fatemp_rec* row, fatempa_xstruct* ext) {
+  for (;;) {
+    FXSelect(fatemp_file, fatempa_file);
+    if (FileReadx(fatemp_file, write_instance, -1, "D", 1, key, lockflag::lock, row, ext, 0, 0, sizeof *ext))
+      return true;
+    if (*Geterrcode() != dbstatus::locked) return false;
+    fpopmsg("template_locked", key, 0);
+  }
+}
+
+// Gives the template row of the code to the new line.
+void template_to_line(const char* template_no, const char* new_line_key) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.8s", template_no);
+  fatemp_rec row{};
+  fatempa_xstruct ext{};
+  if (!read_template_locked(key, &row, &ext)) return;
+  std::snprintf(row.order_no, sizeof row.order_no, "%.10s", new_line_key);
+  std::snprintf(row.lineno, sizeof row.lineno, "%.4s", new_line_key + 10);
+  std::snprintf(ext.line_key, sizeof ext.line_key, "%.14s", new_line_key);
+  FXSelect(fatemp_file, fatempa_file);
+  FileRewritex(fatemp_file, write_instance, -1, &row, &ext, key, 0, sizeof ext);
+  FileUnlock(fatemp_file, write_instance);
+}
+
+}  // namespace
+
+int copy_order_notes(const char* new_order_no, const char* source_order_no) {
+  char source[11];
+  std::snprintf(source, sizeof source, "%-10.10s", source_order_no);
+  return copy_text_rows<order_text_rec>(ophtxt_file, new_order_no, source, 10);
+}
+
+int copy_line_notes(const char* new_line_key, const char* source_line_key) {
+  char source[15];
+  std::snprintf(source, sizeof source, "%-14.14s", source_line_key);
+  return copy_text_rows<opxtxt_rec>(opxtxt_file, new_line_key, source, 14);
+}
+
+int copy_line_templates(const char* source_line_key, int kept, int held, const char* new_line_key) {
+  if (kept >= held) return 0;
+  char source[15], target[15];
+  std::snprintf(source, sizeof source, "%-14.14s", source_line_key);
+  std::snprintf(target, sizeof target, "%-14.14s", new_line_key);
+  const std::vector<opdettp_rec> links = rows_of_owner<opdettp_rec>(opdettp_file, source, 14);
+  int moved = 0;
+  for (int place = kept; place < held && place < static_cast<int>(links.size()); ++place) {
+    const opdettp_rec& link = links[place];
+    char key[121];
+    std::snprintf(key, sizeof key, "%-14.14s%-8.8s", source, link.template_no);
+    opdettp_rec row{};
+    if (FileRead(opdettp_file, write_instance, "D", 1, key, lockflag::lock, &row, 0)) {
+      FileDelete(opdettp_file, write_instance);
+      FileUnlock(opdettp_file, write_instance);
+    }
+    opdettp_rec copy = link;
+    std::memcpy(copy.line_key, target, sizeof copy.line_key);
+    std::snprintf(key, sizeof key, "%-14.14s%-8.8s", target, link.template_no);
+    if (!FileFindKey(opdettp_file, read_instance, "D", 1, key) && FileWrite(opdettp_file, write_instance, &copy, 0))
+      ++moved;
+    template_to_line(link.template_no, target);
+  }
+  return moved;
+}
+
+void line_discount_share(const char* line_key, const char* new_order_no, double amount, int set_flag,
+                         int numbering) {
+  char prefix[15], key[121] = {};
+  std::snprintf(prefix, sizeof prefix, "%-14.14s", line_key);
+  std::snprintf(key, sizeof key, "%s", prefix);
+  std::vector<opheadsc_rec> rows;
+  opheadsc_rec row{};
+  for (bool found = FileReadFrom(opheadsc_file, read_instance, share_by_line, key, &row) != 0;
+       found && std::strncmp(row.order_no, prefix, 14) == 0;
+       found = FileRead(opheadsc_file, read_instance, "N", share_by_line, key, 0, &row, 0) != 0)
+    rows.push_back(row);
+  for (const opheadsc_rec& old : rows) {
+    char own_key[121];
+    std::snprintf(own_key, sizeof own_key, "%.23s", old.scheme_code);
+    opheadsc_rec locked{};
+    if (!FileRead(opheadsc_file, write_instance, "D", 1, own_key, lockflag::lock, &locked, 0)) continue;
+    const bool whole = set_flag || (amount != 0 && amount == locked.line_value);
+    (whole ? locked.line_value : locked.moved_value) = amount;
+    FileRewrite(opheadsc_file, write_instance, &locked);
+    FileUnlock(opheadsc_file, write_instance);
+    if (whole || !numbering) continue;
+    opheadsc_rec back{};
+    char text[24];
+    std::snprintf(text, sizeof text, "%-4.4s%-10.10s%-4.4s%-5.5s", old.scheme_code, new_order_no, old.line_no,
+                  old.sequence);
+    std::memcpy(&back, text, sizeof text);
+    FileWrite(opheadsc_file, write_instance, &back, 0);
+  }
+}

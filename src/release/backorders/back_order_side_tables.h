@@ -1,0 +1,25 @@
+// The feature-table rows an order or line carries over to its back order:
+// order and line notes, fixed-asset template links and discount shares.
+#pragma once
+
+// Copies the source order's note rows (ophtxt.m) to the new order, counted
+// afresh from 1; the source rows stay. The number of rows written.
+int copy_order_notes(const char* new_order_no, const char* source_order_no);
+
+// The same for the note rows of a line (opxtxt.m), by 14-character line key.
+int copy_line_notes(const char* new_line_key, const char* source_line_key);
+
+// Moves the template links of the source line beyond the first `kept` to the
+// new line, up to `held` links in all: each link leaves the source, a link of
+// the new line with the same template is written when it has none, and the
+// template row (read with lock, "template_locked" while another user holds
+// it) is given the new line. The number of links written.
+int copy_line_templates(const char* source_line_key, int kept, int held, const char* new_line_key);
+
+// Updates the discount-share rows (opheadsc.m) of the line: with set_flag,
+// or when amount is not 0 and equals the row's amount, the row's amount
+// becomes amount; otherwise the row's moved amount does, and with numbering
+// a row for the back order (same scheme, line and sequence, amounts 0) is
+// written under the new order number.
+void line_discount_share(const char* line_key, const char* new_order_no, double amount, int set_flag,
+                         int numbering);

@@ -1,0 +1,13 @@
+// The order discounts of an order worked out again through the charge
+// engine, after a split moved lines to its back order.
+#pragma once
+
+struct ophead_rec;
+struct order_ctx;
+
+// Works out the order's "DISC" charges afresh (keeping to the schemes of
+// the stored ones, manual ones with their rates), stores them in place of
+// the old, and makes its free-of-charge lines again. Minus the sum of the
+// charge values, each rounded to the decimals ("OPCURECDEC" "YES") or to
+// "STVALDEC": the order's discount amount.
+double recalc_order_discount(const ophead_rec& header, int decimals, order_ctx* order);

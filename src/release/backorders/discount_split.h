@@ -1,0 +1,48 @@
+// The stored discounts of an order (charge-engine rows of class "DISC")
+// divided between the order and its back order: line discounts by value or
+// by quantity, free-of-charge lines moved with the line that earned them,
+// and order discounts in proportion to the value moved.
+#pragma once
+
+struct cgrepos_rec;
+struct opdet_rec;
+
+// What one line's split works with.
+struct line_discount_split {
+  const opdet_rec* back_line = nullptr;  // written to the back order
+  const char* source_key = nullptr;      // the source line's 14-character key
+  double quantity_before = 0;            // the source line's ordered quantity before the split
+  double discount_base = 0;              // 0: divide by quantity, else by value over this base
+  double source_value_base = 0;          // the source line's list price x what it keeps
+  int kind = 0;                          // of the back order (back_order_kind)
+  int messages = 0;
+  int decimals = 2;
+  int opdet = -1;                        // opdet.m handle
+};
+
+// Divides the source line's discount rows with the back-order line: "FOC"
+// rows move with their free-of-charge lines, percentage rows by value, the
+// others by quantity (the quantity that stays shared out over the rows of
+// each discount reference in key order). Without a discount base the
+// rounding left over goes to the last row of each line.
+void split_line_discounts(const line_discount_split& split);
+
+// Divides one row by value: with a base (or no quantity to go by) the
+// back-order line's value over the base, else the quantity that stays over
+// the quantity before. running_total collects the fourth amounts the
+// source keeps; with write set the source row is rewritten.
+void split_by_value(cgrepos_rec* row, const line_discount_split& split, double* running_total, bool write);
+
+// Moves a free-of-charge row and the line it generated to the back order:
+// the line leaves the source order and is written under the new order
+// number, back-ordered with nothing allocated. order_level: the row belongs
+// to the order (its lines are recorded against the order number and
+// "~~~~"). The number of lines moved (0 or 1).
+int move_foc_line(const cgrepos_rec& row, int opdet, int kind, int messages, const char* source_key,
+                  const char* new_key, bool order_level);
+
+// Divides the source order's order-level rows in the proportion moved /
+// source value; with numbering the back order gets rows of its part. The
+// back order's share of the discount value, as a negative amount.
+double split_order_discounts(double source_value, double moved_value, const char* source_no, const char* new_no,
+                             int numbering, int opdet, int kind, int messages);

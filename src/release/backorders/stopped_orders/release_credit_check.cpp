@@ -1,0 +1,119 @@
+// The release's own credit check of a stopped order's customer.
+#include "src/release/backorders/stopped_orders/release_credit_check.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dates.h"
+#include "platform/core/messages.h"
+#include "platform/core/numbers.h"
+#include "platform/core/printlog.h"
+#include "platform/globals/globals.h"
+#include "platform/screen/popups.h"
+#include "src/common/general_text.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/pricing/currency/conversion_build.h"
+#include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/currency/currency_conversion.h"
+#include "src/pricing/currency/exchange_rate.h"
+#include "src/salesledger/credit_item_share.h"
+#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/slitem_table.h"
+
+namespace {
+
+constexpr int customer_credit_extension = 265;  // slcustc.m: the credit-item flag
+
+std::string account_of(const char* account) {
+  char key[9];
+  std::snprintf(key, sizeof key, "%-8.8s", account);
+  return key;
+}
+
+bool read_customer(const std::string& account, bool cash_items, slcust_rec* row, slcust_xstruct* ext) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", account.c_str());
+  if (cash_items) {
+    FXSelect(slcust_file_no, customer_credit_extension);
+    return FileReadx(slcust_file_no, 1, -1, "D", 1, key, 0, row, ext, 0, 0, sizeof *ext) != 0;
+  }
+  return FileRead(slcust_file_no, 1, "D", 1, key, 0, row, 0) != 0;
+}
+
+// The balance and limit brought into the customer's currency; the decimals
+// of that currency, or the given ones when no conversion is found.
+int into_customer_currency(const char* currency, const release_credit_settings& settings, double* balance,
+                           double* limit, int decimals) {
+  if (settings.dated_conversion) {
+    if (currency_convert_dated(currency, settings.base_currency, settings.currency_type, settings.year,
+                               settings.period, Getsysdate(), "", 0, 0) != 0)
+      return decimals;
+    decimals = currency_decimals(currency);
+    *balance = currency_unconvert(*balance, &current_conversion, decimals);
+    if (*limit > 0) *limit = currency_unconvert(*limit, &current_conversion, decimals);
+    return decimals;
+  }
+  const int found = exchange_rate_read(settings.base_currency, settings.year, currency, settings.currency_type,
+                                       settings.period, Getsysdate(), "");
+  if (found == -1 || found == -3) {
+    if (settings.interactive)
+      fpopmsg("rate_missing", settings.currency_type, currency, settings.year, 0);
+    else
+      printlog("release_stopped_ords :", fmsg("rate_missing", settings.currency_type, currency, settings.year, 0),
+               nullptr);
+    return decimals;
+  }
+  const double rate = current_rate.rate == 0 ? 1 : current_rate.rate;
+  decimals = current_rate.decimals;
+  const bool multiply = current_rate.currency_operator[0] == '/';
+  auto convert = [&](double amount) { return vemoround(multiply ? amount * rate : amount / rate, decimals, 0); };
+  *balance = convert(*balance);
+  if (*limit > 0) *limit = convert(*limit);
+  return decimals;
+}
+
+}  // namespace
+
+bool release_credit_check(const ophead_rec& header, double credit_limit, double order_value,
+                          const release_credit_settings& settings) {
+  const bool has_statement = !blank_text(header.customer_stat, 8);
+  const std::string statement = account_of(has_statement ? header.customer_stat : header.customer);
+  slcust_rec customer{};
+  slcust_xstruct ext{};
+  const std::string account = settings.statement_orders && has_statement ? statement : account_of(header.customer);
+  double order_balance = read_customer(account, settings.cash_items, &customer, &ext) ? customer.order_balance : 0;
+  order_balance -= order_value;
+
+  double balance = 0;
+  bool over = false;
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", statement.c_str());
+  slitem_rec item{};
+  for (bool found = FileReadFrom(slitem_file_no, 1, 1, key, &item) != 0;
+       found && std::strncmp(item.account, statement.c_str(), 8) == 0;
+       found = FileRead(slitem_file_no, 1, "N", 1, key, 0, &item, 0) != 0) {
+    double share = 0;
+    if (!credit_item_share(item, settings.cash_items, ext.cop_credit_check[0], settings.settlement_off, &share))
+      continue;
+    balance += share;
+    if (!credit_item_aged(item, settings.cash_items)) continue;
+    if (datchk(settings.by_item_date ? item.invoice_date : item.due_date) < settings.cutoff_day) over = true;
+  }
+
+  int decimals = settings.local_decimals;
+  double limit = credit_limit;
+  if (!blank_text(customer.currency, 3)) {
+    const std::string currency(customer.currency, strnlen(customer.currency, 3));
+    decimals = into_customer_currency(currency.c_str(), settings, &balance, &limit, decimals);
+  }
+  balance = vemoround(balance + order_value, decimals, 0);
+  if (limit > 0) {
+    const double exposure = settings.outstanding_orders ? balance + order_balance : balance;
+    if (exposure > vemoround(limit, decimals, 0)) over = true;
+  }
+  return over;
+}

@@ -1,0 +1,406 @@
+// Back orders made by order entry, despatch confirmation and the release:
+// numbers, the new header, the lines' quantities, stock and allocations,
+// the source's comment, discount and status.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/release/backorders/back_order_create.h"
+#include "src/release/order_links.h"
+#include "src/charges/repository/charge_repository.h"
+#include "tools/order_contexts.h"
+#include "src/stock/queues/queue_records.h"
+#include "src/stock/rows/stock_table.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
+#include "tools/run_company.h"
+
+namespace {
+
+constexpr int update = 2;
+
+// Order 12345 (discount -10): line 1 of 10 at 2.50 (`allocated` of it
+// allocated, `despatched` despatched, status `status`), line 2 a plain
+// comment, line 3 a service line of 2 at 5.00, back-ordered whole.
+std::string order_fixture(const char* number, double allocated, double despatched, const char* status,
+                          const char* settings, const char* other_header = "") {
+  char lines[2048];
+  std::snprintf(lines, sizeof lines, R"(
+system OPBKORDLIM "9"
+system OPLASTORD "000100"
+system ST_INSTAL "YES"
+system STQTYDEC "2"
+%s
+table ophead.m
+row
+order_no "%s"
+status "4"
+order_discount -10.0
+%s
+table opdet.m
+row
+order_no "%s"
+lineno "   1"
+16 "P"
+78 "%s"
+warehouse "W1"
+product "A"
+qty_ordered 10.0
+210 %f
+218 %f
+234 2.5
+250 25.0
+507 10.0
+515 %f
+523 %f
+539 2.5
+row
+order_no "%s"
+lineno "   2"
+16 "C"
+18 "di"
+92 "a plain comment"
+row
+order_no "%s"
+lineno "   3"
+16 "S"
+78 "B"
+qty_ordered 2.0
+234 5.0
+250 10.0
+507 2.0
+539 5.0
+table stock.m
+row
+warehouse "W1"
+product "A"
+qty_in_stock 20.0
+allocated_qty 10.0
+table stalloc.m
+row
+0 "Q1"
+28 "S%-10.10s   1"
+44 4.0
+)",
+                settings, number, other_header, number, status, allocated, despatched, allocated, despatched, number, number,
+                number);
+  return lines;
+}
+
+struct source_order {
+  ophead_rec header{};
+  int ophead = -1;
+  int opdet = -1;
+};
+
+// The order read with lock through the handles the call is given.
+source_order read_order(const char* number) {
+  source_order order;
+  order.ophead = FileHandle(ophead_file, update);
+  order.opdet = FileHandle(opdet_file, update);
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", number);
+  EXPECT_EQ(FileRead(ophead_file, update, "D", 1, key, 1, &order.header, 0), 1);
+  return order;
+}
+
+bool stored_line(const char* number, int line_no, opdet_rec* line) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s%4d", number, line_no);
+  return FileRead(opdet_file, 1, "D", 1, key, 0, line, 0) == 1;
+}
+
+ophead_rec stored_header(const char* number) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", number);
+  ophead_rec header{};
+  EXPECT_EQ(FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0), 1) << number;
+  return header;
+}
+
+stock_rec stored_stock() {
+  char key[121];
+  std::snprintf(key, sizeof key, "W1%-20.20s", "A");
+  stock_rec row{};
+  EXPECT_EQ(FileRead(stock_file, 1, "D", 1, key, 0, &row, 0), 1);
+  return row;
+}
+
+int call(source_order& order, int kind, int numbering, double* value, char* number) {
+  opheadl_rec legal_paper{};
+  return create_back_order(&order.header, order.ophead, order.opdet, 2, kind, value, 0, &legal_paper, 0, 0, number,
+                           numbering, nullptr, nullptr, 0, -1, -1, nullptr);
+}
+
+}  // namespace
+
+TEST(BackOrderCreate, OrderEntryMovesTheUnallocatedPart) {
+  fixture::RunCompany company(order_fixture("12345", 4, 0, "B", ""), "bo_entry");
+  source_order order = read_order("12345");
+  double value = 0;
+  char number[11] = "x";
+  ASSERT_EQ(call(order, 1, 1, &value, number), -1);
+  EXPECT_STREQ(number, "12345/1");
+
+  const ophead_rec back = stored_header("12345/1");
+  EXPECT_EQ(row_text(back.orig_order_status), "B");
+  EXPECT_EQ(row_text(back.orig_order_no), "12345     ");
+  EXPECT_EQ(row_text(back.picking_status), "");
+  EXPECT_EQ(row_text(back.status), "4");
+
+  opdet_rec line{};
+  ASSERT_TRUE(stored_line("12345/1", 1, &line));
+  EXPECT_EQ(line.qty_ordered, 6);
+  EXPECT_EQ(line.qty_allocated, 0);
+  EXPECT_EQ(line.order_line_status[0], 'B');
+  EXPECT_DOUBLE_EQ(line.value, 15);
+  ASSERT_TRUE(stored_line("12345/1", 3, &line)) << "a line with nothing allocated moves whole";
+  EXPECT_EQ(line.qty_ordered, 2);
+  EXPECT_FALSE(stored_line("12345/1", 2, &line)) << "plain comments stay without OPBACKCOMM";
+
+  ASSERT_TRUE(stored_line("12345", 1, &line));
+  EXPECT_EQ(line.qty_allocated, 4);
+  EXPECT_EQ(line.order_line_status[0], ' ');
+  EXPECT_DOUBLE_EQ(line.value, 10);
+  EXPECT_FALSE(stored_line("12345", 3, &line));
+  ASSERT_TRUE(stored_line("12345", 4, &line)) << "the comment after the last line";
+  EXPECT_EQ(line.line_type[0], 'C');
+  EXPECT_EQ(row_text(line.warehouse), "di");
+  EXPECT_EQ(std::string(line.description, 20), "Back order12345/1   ");
+  EXPECT_EQ(row_text(line.description2).substr(0, 22), "Back order 12345/1 to ");
+
+  // The caller holds the source, read again, to rewrite it.
+  EXPECT_EQ(row_text(order.header.back_order_no), "12345/1   ");
+  EXPECT_EQ(row_text(order.header.status), "5");
+  // 25 of 35 moved: the back order takes 25/35 of the discount of -10.
+  EXPECT_DOUBLE_EQ(value, 25);
+  EXPECT_NEAR(stored_header("12345/1").order_discount, -10.0 * 25 / 35, 1e-9);
+  EXPECT_NEAR(order.header.order_discount, -10.0 * 10 / 35, 1e-9);
+}
+
+TEST(BackOrderCreate, DespatchMovesTheUndespatchedStockToBackOrder) {
+  fixture::RunCompany company(order_fixture("12345", 10, 7, " ", "system OPBACKORD \"YES\""), "bo_despatch");
+  source_order order = read_order("12345");
+  double value = 0;
+  ASSERT_EQ(call(order, 2, 1, &value, nullptr), -1);
+  opdet_rec line{};
+  ASSERT_TRUE(stored_line("12345", 1, &line));
+  EXPECT_EQ(line.order_line_status[0], 'D');
+  ASSERT_TRUE(stored_line("12345/1", 1, &line));
+  EXPECT_EQ(line.qty_ordered, 3);
+  EXPECT_EQ(line.qty_allocated, 0);
+  EXPECT_EQ(line.qty_despatched, 0);
+  EXPECT_EQ(line.order_line_status[0], 'B');
+  const stock_rec stock = stored_stock();
+  EXPECT_EQ(stock.allocated_qty, 7);
+  EXPECT_EQ(stock.back_order_qty, 3);
+  EXPECT_EQ(row_text(stored_header("12345/1").status), "4");
+  EXPECT_EQ(row_text(order.header.status), "6");
+}
+
+TEST(BackOrderCreate, ReleaseMovesLinesWholeWithTheirAllocations) {
+  // Line 1 allocated 4 but not part-releasable: it moves whole, allocation too.
+  fixture::RunCompany company(order_fixture("12345", 4, 0, " ", ""), "bo_release");
+  source_order order = read_order("12345");
+  set_row_text(order.header.status, "3");
+  ASSERT_EQ(call(order, 0, 1, nullptr, nullptr), -1);
+  opdet_rec line{};
+  EXPECT_FALSE(stored_line("12345", 1, &line));
+  ASSERT_TRUE(stored_line("12345/1", 1, &line));
+  EXPECT_EQ(line.qty_ordered, 10);
+  EXPECT_EQ(line.qty_allocated, 4);
+  char key[121] = "S12345/1      1";
+  stalloc_rec allocation{};
+  EXPECT_EQ(FileRead(kStallocFile, 1, "D", 2, key, 0, &allocation, 0), 1);
+  EXPECT_EQ(row_text(stored_header("12345/1").status), "3");
+  EXPECT_EQ(row_text(order.header.status), "2");
+}
+
+TEST(BackOrderCreate, NumbersInUseAndExhaustedSuffixes) {
+  const struct {
+    const char* source;
+    const char* existing;
+    const char* expected;
+  } cases[] = {
+      {"12345/1", "", "12345/2"},
+      {"12345", "12345/1", "12345/2"},
+      {"12345/9", "", "000101"},
+  };
+  for (const auto& c : cases) {
+    const std::string other = *c.existing ? std::string("row\norder_no \"") + c.existing + "\"" : "";
+    fixture::RunCompany company(order_fixture(c.source, 4, 0, "B", "", other.c_str()), "bo_numbers");
+    source_order order = read_order(c.source);
+    char number[11] = "";
+    ASSERT_EQ(call(order, 1, 1, nullptr, number), -1) << c.source;
+    EXPECT_STREQ(number, c.expected) << c.source;
+  }
+}
+
+TEST(BackOrderCreate, TooLongANumberStopsBeforeAnyLineMoves) {
+  fixture::RunCompany company(order_fixture("123456789", 4, 0, "B", ""), "bo_too_long", {}, "<ENTER>\n");
+  source_order order = read_order("123456789");
+  char number[11] = "x";
+  EXPECT_EQ(call(order, 1, 1, nullptr, number), 0);
+  EXPECT_NE(company.capture().find("too long for a back-order number"), std::string::npos);
+  opdet_rec line{};
+  ASSERT_TRUE(stored_line("123456789", 1, &line));
+  EXPECT_EQ(line.order_line_status[0], 'B');
+  EXPECT_FALSE(stored_line("123456789", 4, &line));
+}
+
+TEST(BackOrderCreate, NumberingNoneCancelsTheShortPart) {
+  fixture::RunCompany company(order_fixture("12345", 4, 0, "B", "system OPBACKORD \"YES\""), "bo_cancel");
+  // Stock A has 6 on back order for the line's short part.
+  char key[121];
+  std::snprintf(key, sizeof key, "W1%-20.20s", "A");
+  stock_rec stock{};
+  ASSERT_EQ(FileRead(stock_file, update, "D", 1, key, 1, &stock, 0), 1);
+  stock.back_order_qty = 6;
+  ASSERT_EQ(FileRewrite(stock_file, update, &stock), 1);
+  FileUnlock(stock_file, update);
+
+  source_order order = read_order("12345");
+  char number[11] = "x";
+  ASSERT_EQ(call(order, 1, 0, nullptr, number), -1);
+  EXPECT_STREQ(number, "");
+  opdet_rec line{};
+  ASSERT_TRUE(stored_line("12345", 1, &line));
+  EXPECT_EQ(line.qty_ordered, 4);
+  EXPECT_EQ(stored_stock().back_order_qty, 0);
+  EXPECT_FALSE(stored_line("12345", 3, &line)) << "nothing allocated: the line goes";
+  EXPECT_FALSE(stored_line("12345", 4, &line)) << "no back order, no comment";
+  // 10 of 35 kept: the order keeps 10/35 of its discount.
+  EXPECT_NEAR(order.header.order_discount, -10.0 * 10 / 35, 1e-9);
+}
+
+TEST(BackOrderCreate, ALineTheBackOrderCannotTakeStaysInTheSource) {
+  // A stray line already holds the key line 3 would take on the back order.
+  std::string fixture = order_fixture("12345", 4, 0, "B", "");
+  fixture.replace(fixture.find("table stock.m"), 0, "row\norder_no \"12345/1\"\nlineno \"   3\"\n16 \"C\"\n");
+  fixture::RunCompany company(fixture, "bo_unwritten");
+  source_order order = read_order("12345");
+  ASSERT_EQ(call(order, 1, 1, nullptr, nullptr), -1);
+  opdet_rec line{};
+  ASSERT_TRUE(stored_line("12345", 3, &line)) << "not lost";
+  EXPECT_EQ(line.qty_ordered, 2);
+  EXPECT_EQ(line.order_line_status[0], 'B');
+  ASSERT_TRUE(stored_line("12345/1", 3, &line));
+  EXPECT_EQ(line.line_type[0], 'C') << "the stray line is left alone";
+  ASSERT_TRUE(stored_line("12345/1", 1, &line)) << "the other lines still move";
+}
+
+TEST(BackOrderCreate, BackOrderLinesKeepTheirPurchaseLink) {
+  for (const double allocated : {4.0, 0.0}) {
+    std::string fixture = order_fixture("12345", allocated, 0, "B", "");
+    fixture += "table optopo.m\nrow\n0 \"12345        1\"\n16 \"PO1          1\"\n32 \"N\"\n34 \"01/02/25\"\n";
+    fixture::RunCompany company(fixture, "bo_b2b");
+    source_order order = read_order("12345");
+    ASSERT_EQ(call(order, 1, 1, nullptr, nullptr), -1);
+    optopo_rec link{};
+    ASSERT_EQ(read_b2b_link("12345/1      1", 1, &link), -1) << allocated;
+    EXPECT_EQ(std::string(link.purchase_line, 14), "PO1          1");
+    EXPECT_EQ(std::string(link.required_date, 8), "01/02/25");
+    EXPECT_EQ(read_b2b_link("12345        1", 1, &link), allocated > 0 ? -1 : 0)
+        << "the source keeps its link only while it keeps part of the line";
+  }
+}
+
+TEST(BackOrderCreate, TemplatesBeyondTheKeptQuantityGoWithTheBackOrderLine) {
+  // Line 1 has 4 of its 10 allocated and 6 templates, one a unit.
+  std::string fixture = order_fixture("12345", 4, 0, "B", "system FAFILESDD \"fa/\"");
+  fixture += "table opheadf.m\ntable opdetfa.m\ntable opdettp.m\n";
+  for (int n = 1; n <= 6; ++n) {
+    char row[96];
+    std::snprintf(row, sizeof row, "row\n0 \"12345        1T%05d  \"\n", n);
+    fixture += row;
+  }
+  fixture += "table fatemp.m\ntable fatempa.m\n";
+  fixture::RunCompany company(fixture, "bo_templates", {"DA0476"});
+  {
+    char row[90] = {};
+    std::memcpy(row, "12345        1", 14);
+    const std::int32_t count = 6;
+    std::memcpy(row + 22, &count, sizeof count);
+    ASSERT_EQ(FileWrite(633, 2, row, 0), 1);
+    FileCloseAll();
+  }
+  source_order order = read_order("12345");
+  ASSERT_EQ(call(order, 1, 1, nullptr, nullptr), -1);
+  for (int n = 1; n <= 6; ++n) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%-14.14sT%05d  ", n <= 4 ? "12345        1" : "12345/1      1", n);
+    char link[24] = {};
+    EXPECT_EQ(FileRead(632, 1, "D", 1, key, 0, link, 0), 1) << key;
+  }
+}
+
+TEST(BackOrderCreate, CommentBlocksFollowTheirProductLine) {
+  // Comments 1 and 2 (both "n") belong to line 3, which moves whole;
+  // comment 4 is plain; comment 5 ("n") belongs to line 6, which stays.
+  std::string lines = "table opdet.m\n";
+  const struct {
+    int number;
+    const char* type;
+    const char* status;
+    double ordered, allocated;
+  } rows[] = {{1, "C", " ", 0, 0}, {2, "C", " ", 0, 0}, {3, "P", "B", 5, 0},
+              {4, "C", " ", 0, 0}, {5, "C", " ", 0, 0}, {6, "P", " ", 5, 5}};
+  for (const auto& r : rows) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "row\norder_no \"12345\"\nlineno \"%4d\"\n16 \"%s\"\n78 \"%s\"\nwarehouse \"W1\"\nproduct \"A\"\n"
+                  "qty_ordered %f\n210 %f\n",
+                  r.number, r.type, r.status, r.ordered, r.allocated);
+    lines += text;
+  }
+  const std::string fixture = "system OPBKORDLIM \"9\"\nsystem OPLASTORD \"000100\"\n"
+                              "table ophead.m\nrow\norder_no \"12345\"\nstatus \"4\"\n" +
+                              lines + "table opdetc.m\n";
+  fixture::RunCompany company(fixture, "bo_comment_blocks", {"DA0431"});
+  for (const auto& [number, flag] : {std::pair{1, 'n'}, {2, 'n'}, {5, 'n'}}) {
+    char row[18] = {};
+    std::snprintf(row, 15, "%-10s%4d", "12345", number);
+    row[16] = flag;
+    ASSERT_EQ(FileWrite(307, 2, row, 0), 1);
+  }
+  FileCloseAll();
+  source_order order = read_order("12345");
+  ASSERT_EQ(call(order, 1, 1, nullptr, nullptr), -1);
+  opdet_rec line{};
+  for (int number : {1, 2, 3}) {
+    EXPECT_TRUE(stored_line("12345/1", number, &line)) << number;
+    EXPECT_FALSE(stored_line("12345", number, &line)) << number;
+  }
+  for (int number : {4, 5, 6}) {
+    EXPECT_FALSE(stored_line("12345/1", number, &line)) << number;
+    EXPECT_TRUE(stored_line("12345", number, &line)) << number;
+  }
+}
+
+TEST(BackOrderCreate, CancellingAShortLineRemovesItsStoredDiscounts) {
+  // Line 3 (nothing allocated) goes; its discount row goes with it, line 1's stays.
+  std::string fixture = order_fixture("12345", 4, 0, "B", "");
+  const std::string cancelled = CGRepKey('Y', "DISC", "OPORD", "12345        3", "0001");
+  const std::string kept = CGRepKey('Y', "DISC", "OPORD", "12345        1", "0001");
+  fixture += "table cgrepos.m\nrow\nrepos_key1 \"" + cancelled + "\"\nrow\nrepos_key1 \"" + kept +
+             "\"\ntable opdeth.m\n";
+  fixture::RunCompany company(fixture, "bo_cancel_discounts", {"DA0514"});
+  source_order order = read_order("12345");
+  OrderContexts contexts(order_mode::sales_order, 2);
+  opheadl_rec legal_paper{};
+  ASSERT_EQ(create_back_order(&order.header, order.ophead, order.opdet, 2, 1, nullptr, 0, &legal_paper, 0, 0,
+                              nullptr, 0, &contexts.order, nullptr, 0, -1, -1, nullptr),
+            -1);
+  cgrepos_rec row{};
+  int first = 1;
+  EXPECT_EQ(CGRepReadNext(1, 'Y', "DISC", "OPORD", "12345        3", &row, &first), 0);
+  first = 1;
+  EXPECT_EQ(CGRepReadNext(1, 'Y', "DISC", "OPORD", "12345        1", &row, &first), 1);
+}

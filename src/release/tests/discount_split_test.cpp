@@ -1,0 +1,160 @@
+// Stored discounts divided between an order and its back order: a line's
+// percentage discount by the quantity that stays, a whole line's discount
+// moved unchanged, an order's fixed amount in proportion to the value moved.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "src/charges/repository/charge_repository.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/release/backorders/discount_split.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// A "DISC" row of the entity: type, basis, the per-unit amount and the four amounts.
+std::string discount_row(const char* entity, const char* type, const char* basis, double per_unit, double first,
+                         double second, double third, double fourth) {
+  char key1[64], key3[64], text[1024];
+  std::snprintf(key1, sizeof key1, "YDISCOPORD%-40.40s0001", entity);
+  std::snprintf(key3, sizeof key3, "OPORD%-40.40sSC01", entity);
+  std::snprintf(text, sizeof text,
+                "row\n0 \"%s\"\n78 \"%s\"\n160 \"REF1\"\n173 \"%s\"\n177 \"%20.6f\"\n198 \"%s\"\n221 %f\n252 %f\n"
+                "283 %f\n295 %f\n",
+                key1, key3, type, per_unit, basis, first, second, third, fourth);
+  return text;
+}
+
+std::vector<cgrepos_rec> rows_of(const char* entity) {
+  std::vector<cgrepos_rec> rows;
+  cgrepos_rec row{};
+  for (int first = 1; CGRepReadNext(1, 'Y', "DISC", "OPORD", entity, &row, &first);) rows.push_back(row);
+  return rows;
+}
+
+// The back-order line: 4 of the source's 10 at a list price of 5.
+opdet_rec back_line(double value) {
+  opdet_rec line{};
+  std::snprintf(line.order_no, sizeof line.order_no + sizeof line.lineno + 1, "%-10s%4d", "12345/1", 1);
+  line.qty_ordered = 4;
+  line.list_price = 5;
+  line.value = value;
+  return line;
+}
+
+// The split of source line 12345/1 with the back-order line.
+line_discount_split split_of(const opdet_rec& line, double quantity_before, double discount_base) {
+  line_discount_split split;
+  split.back_line = &line;
+  split.source_key = "12345        1";
+  split.quantity_before = quantity_before;
+  split.discount_base = discount_base;
+  return split;
+}
+
+}  // namespace
+
+TEST(DiscountSplit, PercentageDiscountFollowsTheQuantityThatStays) {
+  fixture::RunCompany company("table cgrepos.m\n" + discount_row("12345        1", "PCT", "PERCENTAGE", 0, 10, 5, 5, 50),
+                              "disc_quantity");
+  const opdet_rec line = back_line(20);
+  line_discount_split split = split_of(line, 10, 0);
+  split.source_value_base = 30;
+  split_line_discounts(split);
+  const std::vector<cgrepos_rec> source = rows_of("12345        1");
+  ASSERT_EQ(source.size(), 1u);
+  EXPECT_DOUBLE_EQ(source[0].baseval, 6);
+  EXPECT_DOUBLE_EQ(source[0].basecurrval, 3);
+  EXPECT_DOUBLE_EQ(source[0].trancurrval, 30);
+  const std::vector<cgrepos_rec> back = rows_of("12345/1      1");
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_DOUBLE_EQ(back[0].baseval, 4);
+  EXPECT_DOUBLE_EQ(back[0].basecurrval, 2);
+  EXPECT_DOUBLE_EQ(back[0].trancurrval, 20);
+  EXPECT_EQ(std::string(back[0].repos_key3, 49), std::string("OPORD12345/1      1") + std::string(26, ' ') + "SC01");
+}
+
+TEST(DiscountSplit, AWholeLineTakesItsDiscountUnchanged) {
+  fixture::RunCompany company("table cgrepos.m\n" + discount_row("12345        1", "PCT", "PERCENTAGE", 0, 10, 5, 5, 50),
+                              "disc_whole");
+  const opdet_rec line = back_line(20);
+  split_line_discounts(split_of(line, 4, 20));
+  EXPECT_TRUE(rows_of("12345        1").empty());
+  const std::vector<cgrepos_rec> back = rows_of("12345/1      1");
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_DOUBLE_EQ(back[0].baseval, 10);
+  EXPECT_DOUBLE_EQ(back[0].chg_value, 5);
+  EXPECT_DOUBLE_EQ(back[0].trancurrval, 50);
+}
+
+TEST(DiscountSplit, OrderAmountInProportionToTheValueMoved) {
+  fixture::RunCompany company("table cgrepos.m\n" + discount_row("12345", "AMT", "GBP", 10, 1, 10, 10, 100),
+                              "disc_order");
+  EXPECT_DOUBLE_EQ(split_order_discounts(100, 40, "12345", "12345/1", 1, -1, 1, 0), -4);
+  const std::vector<cgrepos_rec> source = rows_of("12345");
+  ASSERT_EQ(source.size(), 1u);
+  EXPECT_DOUBLE_EQ(source[0].chg_value, 6);
+  EXPECT_DOUBLE_EQ(std::atof(source[0].rateval), 6);
+  const std::vector<cgrepos_rec> back = rows_of("12345/1");
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_DOUBLE_EQ(back[0].chg_value, 4);
+  EXPECT_DOUBLE_EQ(std::atof(back[0].rateval), 4);
+  EXPECT_DOUBLE_EQ(back[0].trancurrval, 40);
+}
+
+TEST(DiscountSplit, FreeLinesMoveWithTheLineThatEarnedThem) {
+  // Line 2 is the free line that line 1's discount generated.
+  const std::string fixture = "table cgrepos.m\n" +
+                              discount_row("12345        1", "FOC", "W1A", 0, 1, 0, 0, 0) +
+                              "table opdeth.m\nrow\n0 \"12345        2\"\n15 \"12345        10001\"\n"
+                              "table opdet.m\nrow\norder_no \"12345\"\nlineno \"   2\"\n16 \"P\"\n78 \" \"\n"
+                              "warehouse \"W1\"\nproduct \"A\"\nqty_ordered 1.0\n210 1.0\n";
+  fixture::RunCompany company(fixture, "disc_free");
+  const opdet_rec line = back_line(20);
+  line_discount_split split = split_of(line, 10, 0);
+  split.kind = 1;
+  split.opdet = FileHandle(opdet_file, 2);
+  split_line_discounts(split);
+  char key[121] = "12345        2";
+  opdet_rec moved{};
+  EXPECT_EQ(FileRead(opdet_file, 1, "D", 1, key, 0, &moved, 0), 0) << "gone from the source";
+  char back_key[121] = "12345/1      2";
+  ASSERT_EQ(FileRead(opdet_file, 1, "D", 1, back_key, 0, &moved, 0), 1);
+  EXPECT_EQ(moved.order_line_status[0], 'B');
+  EXPECT_EQ(moved.qty_allocated, 0);
+  EXPECT_EQ(rows_of("12345/1      1").size(), 1u) << "the discount row follows";
+  char history_key[121] = "12345/1      2";
+  char history[64] = {};
+  EXPECT_EQ(FileRead(626, 1, "D", 1, history_key, 0, history, 0), 1);
+}
+
+TEST(DiscountSplit, SchemeSharesDecideTheOrderRowsPart) {
+  // Scheme S1's shares: line 1 of 60 with 15 moved, line 2 of 40 with none.
+  const std::string fixture = "table cgrepos.m\n" + discount_row("12345", "AMT", "GBP", 10, 1, 10, 10, 100) +
+                              "55 \"202506S1  0001S1  0001\"\n"
+                              "table opheadsc.m\nrow\n0 \"S1  12345        100001\"\n24 60.0\n32 15.0\n"
+                              "row\n0 \"S1  12345        200001\"\n24 40.0\n";
+  fixture::RunCompany company(fixture, "disc_shares", {"DA0514", "DA0864"});
+  EXPECT_NEAR(split_order_discounts(100, 40, "12345", "12345/1", 1, -1, 1, 0), -1.5, 1e-9);
+  const std::vector<cgrepos_rec> source = rows_of("12345");
+  ASSERT_EQ(source.size(), 1u);
+  EXPECT_NEAR(source[0].chg_value, 8.5, 1e-9);
+  EXPECT_NEAR(std::atof(source[0].rateval), 8.5, 1e-9);
+  const std::vector<cgrepos_rec> back = rows_of("12345/1");
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_NEAR(back[0].chg_value, 1.5, 1e-9);
+  char kept[121] = "S1  12345        100001";
+  char row[40] = {};
+  ASSERT_EQ(FileRead(1108, 1, "D", 1, kept, 0, row, 0), 1);
+  double moved = -1;
+  std::memcpy(&moved, row + 32, sizeof moved);
+  EXPECT_EQ(moved, 0) << "a share that moved is cleared";
+  char gone[121] = "S1  12345        200001";
+  EXPECT_EQ(FileRead(1108, 1, "D", 1, gone, 0, row, 0), 0) << "a share that did not move is deleted";
+}
