@@ -8,6 +8,7 @@
 #include "src/suite/charge_programs.h"
 #include "src/suite/discount_programs.h"
 #include "src/suite/order_entry_programs.h"
+#include "src/suite/order_enquiry_programs.h"
 #include "src/suite/picking_programs.h"
 
 version_record* SUITE_Version() {
@@ -29,5 +30,6 @@ const command_entry suite_command_table[] = {
     {"op:configuration_maint", configuration_maint_command},
     {"op:op_pick_list", pick_list_program},
     {"op:order_entry", order_entry_program},
+    {"op:order_enquiry", order_enquiry_program},
     {nullptr, nullptr},
 };

@@ -1,0 +1,127 @@
+// The order enquiry's key loop of one order and its address window.
+#include "src/orderentry/enquiry/enquiry_keys.h"
+
+#include <vector>
+
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
+#include "src/common/general_text.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/orderentry/enquiry/enquiry_line_page.h"
+#include "src/orderentry/enquiry/enquiry_print.h"
+#include "src/orderentry/enquiry/enquiry_totals.h"
+#include "src/release/order_links.h"
+
+namespace {
+
+constexpr int most_page_changes = 1000;
+constexpr const char* source = "order_enquiry";
+
+bool next_order_offered(const enquiry_run& run) { return !(UsingDA0924() && run.called); }
+
+// The back-to-back look-up of the order: "c" its links, "y" (before
+// despatch) the purchase orders of its lines.
+bool purchase_orders_offered(const enquiry_run& run) {
+  const char flag = run.header.back_to_back[0];
+  return flag == 'c' || flag == 'C' || ((flag == 'y' || flag == 'Y') && run.header.status[0] < '5');
+}
+
+struct key_legend {
+  std::vector<int> keys;
+  std::vector<const char*> items;
+};
+
+key_legend legend_of(const enquiry_run& run) {
+  key_legend legend;
+  legend.keys = {fkey::abandon, fkey::f3, fkey::f6, fkey::f7, fkey::f8, fkey::f10};
+  if (next_order_offered(run)) {
+    legend.items.push_back("f9_next_order");
+    legend.keys.push_back(fkey::accept);
+  }
+  if (purchase_orders_offered(run)) {
+    legend.items.push_back("f2_purchase_order");
+    legend.keys.push_back(fkey::lookup);
+  }
+  for (const char* item : {"f3_f6", "f8_del_add", "f10", "f1"}) legend.items.push_back(item);
+  return legend;
+}
+
+void show_legend(const key_legend& legend) {
+  std::vector<const char*> first, second;
+  for (std::size_t i = 0; i < legend.items.size() && i < 10; ++i) (i < 5 ? first : second).push_back(legend.items[i]);
+  const std::string first_row = join_msgs_list(first);
+  const std::string second_row = join_msgs_list(second);
+  fkeys(first_row.c_str(), second_row.c_str(), 0);
+}
+
+void purchase_order_window(const enquiry_run& run) {
+  const char flag = run.header.back_to_back[0];
+  if (flag == 'c' || flag == 'C')
+    b2b_link_browse(run.header.order_no, 1, 0);
+  else
+    xref_browse(enquiry_line_handle(), run.header.order_no);
+}
+
+// F10: the order's print; a called enquiry asks first.
+void print_key(enquiry_run* run) {
+  if (run->called) {
+    allowkey(fkey::abandon, fkey::f10, 0);
+    if (poplist(fmsg("what_print", 0), 0) != fkey::f10) return;
+  }
+  enquiry_print_order(run);
+}
+
+// Waits for the keys of the order screen until one that changes the page
+// or leaves the order.
+int order_screen_key(enquiry_run* run) {
+  const key_legend legend = legend_of(*run);
+  for (;;) {
+    show_legend(legend);
+    allowkey_list(legend.keys);
+    WRecordSourceLocation("GETKEY", source, __LINE__);
+    const int key = getkey(0);
+    switch (key) {
+      case fkey::lookup: purchase_order_window(*run); break;
+      case fkey::f8: enq_delivery_address(run->header, run->header_ext); break;
+      case fkey::f10: print_key(run); break;
+      case fkey::abandon:
+      case fkey::accept:
+      case fkey::f3:
+      case fkey::f6: return key;
+      default: break;
+    }
+  }
+}
+
+}  // namespace
+
+void enq_delivery_address(const ophead_rec& header, const ophead_xstruct& extension) {
+  openform("del_address");
+  for (int line = 0; line < 5; ++line) putarray("del_address", "address", line + 1, header.address[line], 0);
+  putfield("del_address", "postcode", UsingDA0820() ? extension.postcode : "", 0);
+  allowkey(fkey::confirm, 0);
+  WRecordSourceLocation("POPLIST", source, __LINE__);
+  poplist(fmsg("press_return", 0), 0);
+  closform("del_address");
+}
+
+void enquiry_key_loop(enquiry_run* run) {
+  const char* form = run->detail_form.c_str();
+  for (int changes = 2; changes <= most_page_changes; ++changes) {
+    const int key = order_screen_key(run);
+    run->last_key = key;
+    if (key == fkey::abandon || key == fkey::accept) return;
+    if (key == fkey::f3 || ++run->page > run->totals.pages) {
+      run->page = 1;
+      run->last_line = 0;
+    }
+    putfield(form, "pages", enquiry_page_text(run->page, run->totals.pages), 0);
+    enq_clear_line_rows(form);
+    enquiry_line_page(run);
+  }
+}

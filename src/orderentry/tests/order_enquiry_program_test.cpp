@@ -1,0 +1,125 @@
+// The program "order_enquiry" run from keystroke scripts: an order shown
+// directly and printed, the order runs by order number, customer and
+// product, the pages of lines and the order lists with their print.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "src/audit/tests/audit_company.h"
+#include "src/orderentry/tests/enquiry_company.h"
+#include "tools/program_run.h"
+
+namespace {
+
+using enquiry_company::Header;
+using enquiry_company::Line;
+
+fixture::ProgramRun enquiry(const fixture::RunCompany& company, const std::string& argument,
+                            const std::string& keys) {
+  return fixture::run_suite(company.path(), "op:order_enquiry " + argument, keys,
+                            "CYCLOR_NOW='2025-03-01 10:00:00'");
+}
+
+bool shows(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// The screens of a capture, one text each.
+std::vector<std::string> screens(const std::string& capture) {
+  std::vector<std::string> parts;
+  std::size_t at = capture.find("--- ");
+  while (at != std::string::npos) {
+    const std::size_t next = capture.find("\n--- ", at + 1);
+    parts.push_back(capture.substr(at, next == std::string::npos ? std::string::npos : next + 1 - at));
+    at = next == std::string::npos ? next : next + 1;
+  }
+  return parts;
+}
+
+const std::vector<Header> two_customers = {
+    {"000041", "C1", "ALPHA1", "1"}, {"000042", "C2", "ALPHA2", "5"}, {"000043", "C1", "ALPHA1", "5"}};
+const std::vector<Line> their_lines = {
+    {"000041", 1, "P", "P2", 2, 20}, {"000042", 1, "P", "P3", 1, 7},  {"000043", 1, "P", "P1", 5, 50},
+    {"000043", 2, "C", "Leave at the door", 0, 0}, {"000043", 3, "P", "P1", 1, 10}};
+
+}  // namespace
+
+TEST(OrderEnquiryProgram, DirectOrderIsShownAndPrinted) {
+  const fixture::RunCompany company(enquiry_company::company_text(two_customers, their_lines), "enq-direct");
+  const fixture::ProgramRun run = enquiry(company, "000043", "<F10>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run.capture, "Awaiting despatch")) << run.capture;
+  EXPECT_TRUE(shows(run.capture, "   1 01 P1")) << run.capture;
+  EXPECT_TRUE(shows(run.capture, "Leave at the door")) << run.capture;
+  const std::vector<std::string> spools = audit_test::spool_texts(company.path());
+  ASSERT_EQ(spools.size(), 1u) << run.output;
+  EXPECT_TRUE(shows(spools[0], "Order: 000043")) << spools[0];
+  EXPECT_EQ(count_of(spools[0], "01 P1"), 2u) << spools[0];
+  EXPECT_TRUE(shows(spools[0], "5.00")) << spools[0];
+}
+
+TEST(OrderEnquiryProgram, DirectOrderNotOnFileIsReportedWithoutLegend) {
+  const fixture::RunCompany company(enquiry_company::company_text(two_customers, their_lines), "enq-missing");
+  const fixture::ProgramRun run = enquiry(company, "000099", "<ENTER>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run.capture, "No record for Order number 000099")) << run.capture;
+  EXPECT_FALSE(shows(run.capture, "Awaiting despatch")) << run.capture;
+}
+
+TEST(OrderEnquiryProgram, CustomerListTotalsOpenOrdersAndPrints) {
+  std::vector<Header> headers = two_customers;
+  headers.push_back({"000044", "C1", "ALPHA1", "9"});
+  headers.push_back({"000045", "C1", "ALPHA1", "C"});
+  std::vector<Line> lines = their_lines;
+  lines.push_back({"000044", 1, "P", "P1", 1, 100});
+  lines.push_back({"000045", 1, "P", "P1", 1, 1000});
+  const fixture::RunCompany company(enquiry_company::company_text(headers, lines), "enq-cust-list");
+  const fixture::ProgramRun run = enquiry(company, "\"\"", "<DOWN><DOWN><F9>\nC1<F7>\n<F10>\n<F1>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run.capture, "Value  80.00")) << run.capture;  // 20 + 60: the deleted and consolidated not
+  EXPECT_TRUE(shows(run.capture, "000044")) << run.capture;
+  EXPECT_TRUE(shows(run.capture, "000045")) << run.capture;
+  EXPECT_TRUE(shows(run.capture, "Deleted")) << run.capture;
+  const std::vector<std::string> spools = audit_test::spool_texts(company.path());
+  ASSERT_EQ(spools.size(), 1u) << run.output;
+  EXPECT_TRUE(shows(spools[0], "Orders of customer C1")) << spools[0];
+  EXPECT_EQ(count_of(spools[0], "\n0000"), 4u) << spools[0];
+}
+
+TEST(OrderEnquiryProgram, OrderRunsByModeAndTheirKeyChanges) {
+  const fixture::RunCompany company(enquiry_company::company_text(two_customers, their_lines), "enq-runs");
+  struct Case {
+    const char* name;
+    const char* keys;
+    const char* orders;       // the orders shown, in turn
+    int key_changes;
+    bool key_not_found;
+  };
+  const Case cases[] = {
+      // Empty customer key: from the first customer, a prompt at each change.
+      {"customer", "<DOWN><DOWN><F9>\n<F9>\n<F9>\n<F9>\n<F9>\n<F9>\n<ENTER>\n<F1>\n<F1>\n", "000041000043000042", 1,
+       false},
+      // Order numbers follow one another without a prompt.
+      {"order", "<F9>\n<F9>\n<F9>\n<F9>\n<F9>\n<ENTER>\n<F1>\n<F1>\n", "000041000042000043", 0, false},
+      // A number beyond the last, answered with F9, starts at the first order.
+      {"beyond", "<F9>\n000099<F9>\n<F9>\n<F1>\n<F1>\n<F1>\n", "000041", 0, true},
+      // A product with two lines on one order shows that order once.
+      {"product", "<DOWN><DOWN><DOWN><F9>\nP1<F9>\n<F9>\n<F1>\n<F1>\n<F1>\n", "000043", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fixture::ProgramRun run = enquiry(company, "\"\"", c.keys);
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    std::string shown;
+    for (const std::string& screen : screens(run.capture))
+      if (shows(screen, "GETKEY")) shown += screen.substr(screen.find(" Order  ") + 8, 6);
+    EXPECT_EQ(shown, c.orders) << run.capture;
+    EXPECT_EQ(count_of(run.capture, " changes to "), static_cast<std::size_t>(c.key_changes)) << run.capture;
+    EXPECT_EQ(shows(run.capture, "No record for"), c.key_not_found) << run.capture;
+  }
+}
