@@ -14,6 +14,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "src/common/lines/line_texts.h"
+#include "src/common/xtext/xtext_rows.h"
 #include "src/common/xtext/xtext_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -28,6 +29,11 @@
 namespace {
 
 constexpr int original_header_instance = 2;
+
+// The text types of an order's header texts, invoice texts and line texts.
+constexpr int order_header_texts = 5;
+constexpr int order_invoice_texts = 6;
+constexpr int order_line_texts = 7;
 
 std::string text_of(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
 template <std::size_t N>
@@ -51,16 +57,18 @@ bool printed_code(const char* code) {
   return blank(code) || std::strcmp(code, "d") == 0 || std::strcmp(code, "di") == 0 || std::strcmp(code, "ds") == 0;
 }
 
-// The rows of an order's header or invoice texts.
-void print_order_texts(int file, const char* order_no) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%10.10s", order_no);
-  order_text_rec row{};
-  bool read = FileReadFrom(file, 1, 1, key, &row);
-  while (read && std::strncmp(row.order_no, order_no, 10) == 0) {
-    if (printed_code(row.print_code) && !blank(row.text)) print_fields().add("header_text", row.text).print("header_text");
-    read = FileRead(file, 1, "N", 1, key, lockflag::none, &row, 0);
-  }
+// The stored text lines of an owner (an order, a line) of the text type;
+// with codes_tested only those with a printed code. Each line that is not
+// blank prints the block with the field.
+void print_texts(int type, const char* owner, bool codes_tested, const char* block, const char* field) {
+  LinkedList list;
+  xtext_list_create(&list);
+  xtext_load(type, &list, owner, nullptr);
+  xtext_line line{};
+  for (int number = 1; number <= list.record_count && list_read_nth_seq(&list, number, &line); ++number)
+    if ((!codes_tested || printed_code(line.print_code)) && !blank(line.text))
+      print_fields().add(field, line.text).print(block);
+  list_free(&list);
 }
 
 std::string transaction_code_text(int number, const char* code) {
@@ -318,19 +326,16 @@ int print_fields::print(const char* block) const {
   return print_block(block, values);
 }
 
-void print_header_texts(const char* order_no) { print_order_texts(ophtxt_file, order_no); }
+void print_header_texts(const char* order_no) {
+  print_texts(order_header_texts, order_no, true, "header_text", "header_text");
+}
 
-void print_invoice_header_texts(const char* order_no) { print_order_texts(opihtxt_file, order_no); }
+void print_invoice_header_texts(const char* order_no) {
+  print_texts(order_invoice_texts, order_no, true, "header_text", "header_text");
+}
 
 void print_line_extra_texts(const char* line_key) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-14.14s", line_key);
-  opxtxt_rec row{};
-  bool read = FileReadFrom(opxtxt_file, 1, 1, key, &row);
-  while (read && std::strncmp(row.owner_key, line_key, 14) == 0) {
-    if (!blank(row.text)) print_fields().add("extra_text", row.text).print("detail_line");
-    read = FileRead(opxtxt_file, 1, "N", 1, key, lockflag::none, &row, 0);
-  }
+  print_texts(order_line_texts, line_key, false, "detail_line", "extra_text");
 }
 
 void print_line_lots(const char* line_key) {

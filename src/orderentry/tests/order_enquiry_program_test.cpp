@@ -123,3 +123,86 @@ TEST(OrderEnquiryProgram, OrderRunsByModeAndTheirKeyChanges) {
     EXPECT_EQ(shows(run.capture, "No record for"), c.key_not_found) << run.capture;
   }
 }
+
+TEST(OrderEnquiryProgram, PagesKeepTheOrderDiscountFigureAndLineShares) {
+  std::vector<Header> headers = {{"000050", "C1", "ALPHA1", "5", -5.0}};
+  std::vector<Line> lines;
+  for (int n = 1; n <= 10; ++n) lines.push_back({"000050", n, "P", "P1", 1, 10});
+  std::string charges = "table cgchcode.m\nrow\ncharge_code \"AAAA0001\"\nsplit_discount \"Y\"\ntable cgrepos.m\n";
+  charges += "row\nrepos_key2 \"201501AAAA0001AAAA0001\"\nrepos_key3 \"OPORD000050";
+  charges += std::string(34, ' ') + "AAAA\"\ntran_curr_value 2.5\n";
+  const fixture::RunCompany company(enquiry_company::company_text(headers, lines, charges), "enq-pages",
+                                    std::vector<std::string>{"DA0514"});
+  const fixture::ProgramRun run = enquiry(company, "000050", "<F6>\n<F6>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  std::vector<std::string> order_screens;
+  for (const std::string& screen : screens(run.capture))
+    if (shows(screen, "GETKEY")) order_screens.push_back(screen);
+  ASSERT_EQ(order_screens.size(), 3u) << run.capture;
+  const char* pages[] = {"Page 1 of 2", "Page 2 of 2", "Page 1 of 2"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(shows(order_screens[i], pages[i])) << order_screens[i];
+    // The header's -5.00 less the order's flagged charges of 2.50, every time.
+    EXPECT_TRUE(shows(order_screens[i], "Disc  -7.50")) << order_screens[i];
+    // Each line of 10.00 less its share (10 / 100) of the charges.
+    EXPECT_TRUE(shows(order_screens[i], "9.75")) << order_screens[i];
+  }
+  EXPECT_TRUE(shows(order_screens[1], "  10 01 P1")) << order_screens[1];
+  EXPECT_FALSE(shows(order_screens[1], "   1 01 P1")) << order_screens[1];
+  EXPECT_TRUE(shows(order_screens[2], "   1 01 P1")) << order_screens[2];
+}
+
+TEST(OrderEnquiryProgram, ListPagesByIndexAndCreditNotesNegative) {
+  std::vector<Header> headers;
+  std::vector<Line> lines;
+  static char numbers[11][7];
+  for (int n = 0; n < 10; ++n) {
+    std::snprintf(numbers[n], sizeof numbers[n], "0001%02d", n);
+    headers.push_back({numbers[n], "C2", "ALPHA2", "1"});
+    lines.push_back({numbers[n], 1, "P", "P1", 1, 10});
+  }
+  headers.push_back({"CN0001", "C2", "ALPHA2", "7"});
+  lines.push_back({"CN0001", 1, "P", "P1", 1, 30});
+  const fixture::RunCompany company(enquiry_company::company_text(headers, lines), "enq-list-pages");
+  const fixture::ProgramRun run =
+      enquiry(company, "\"\"", "<DOWN><DOWN><F9>\nC2<F7>\n<F7>\n2<F9>\n<F6>\n<F9>\n<ENTER>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  std::vector<std::string> list_screens;
+  for (const std::string& screen : screens(run.capture))
+    if (shows(screen, "GETFIELD") && shows(screen, "Page ")) list_screens.push_back(screen);
+  ASSERT_GE(list_screens.size(), 3u) << run.capture;
+  EXPECT_TRUE(shows(list_screens[0], "Page 1 of 2") && shows(list_screens[0], "000109")) << list_screens[0];
+  EXPECT_TRUE(shows(list_screens[0], "Value  70.00")) << list_screens[0];  // 10 x 10 less the credit note
+  // Page 2 by the page index: the credit note alone, negative.
+  const std::string& page_2 = list_screens[list_screens.size() - 2];
+  EXPECT_TRUE(shows(page_2, "Page 2 of 2") && shows(page_2, "CN0001")) << page_2;
+  EXPECT_TRUE(shows(page_2, "-30.00") && shows(page_2, "Credit note")) << page_2;
+  EXPECT_FALSE(shows(page_2, "000109")) << page_2;
+  // F6 on the last page shows the first; F9 after the last group ends at once.
+  EXPECT_TRUE(shows(list_screens.back(), "Page 1 of 2")) << list_screens.back();
+  EXPECT_EQ(count_of(run.capture, "End of list"), 1u) << run.capture;
+}
+
+TEST(OrderEnquiryProgram, PrintOfAForwardOrderWithItsTexts) {
+  std::string texts = "table ophtxt.m\n";
+  const char* rows[][3] = {{"  1", "d", "Deliver before noon"}, {"  2", "x", "Internal remark"}, {"  3", "", "Fragile"}};
+  for (const auto& row : rows)
+    texts += std::string("row\nowner_key \"000041\"\nline_number \"") + row[0] + "\"\nprint_code \"" + row[1] +
+             "\"\ntext \"" + row[2] + "\"\n";
+  texts += "table opihtxt.m\ntable opxtxt.m\nrow\nowner_key \"" + opdet_key("000041", 1) +
+           "\"\nline_number \"  1\"\ntext \"Keep dry\"\n";
+  const fixture::RunCompany company(enquiry_company::company_text(two_customers, their_lines, texts), "enq-print",
+                                    std::vector<std::string>{"DA0720"});
+  const fixture::ProgramRun run = enquiry(company, "000041", "<F10>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<std::string> spools = audit_test::spool_texts(company.path());
+  ASSERT_EQ(spools.size(), 1u) << run.output;
+  const std::string& spool = spools[0];
+  EXPECT_TRUE(shows(spool, "Deliver before noon")) << spool;
+  EXPECT_TRUE(shows(spool, "Fragile")) << spool;
+  EXPECT_FALSE(shows(spool, "Internal remark")) << spool;
+  EXPECT_TRUE(shows(spool, "Keep dry")) << spool;
+  // A forward order: ordered 2, nothing allocated or despatched printed.
+  EXPECT_TRUE(shows(spool, "01 P2                           2.00         0.00 EACH")) << spool;
+}
