@@ -1,12 +1,14 @@
 // The order enquiry's run state, settings, reads and shared texts.
 #include "src/orderentry/enquiry/enquiry_run.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/audit/archive/module_archive.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -104,9 +106,38 @@ std::string stock_value_text(const enquiry_run& run, double amount) {
   return decimals_text(amount, run.stock_value_decimals);
 }
 
-int enquiry_header_handle() { return FileHandle(ophead_file, header_instance); }
-int enquiry_line_handle() { return FileHandle(opdet_file, line_instance); }
-int enquiry_product_line_handle() { return FileHandle(opdet_file, product_line_instance); }
+namespace {
+
+// The handles of an archive set's order tables; -1 outside archive mode.
+struct archive_handles {
+  int header = -1, line = -1, product_line = -1;
+};
+archive_handles archive;
+
+}  // namespace
+
+int enquiry_header_handle() { return archive.header >= 0 ? archive.header : FileHandle(ophead_file, header_instance); }
+int enquiry_line_handle() { return archive.line >= 0 ? archive.line : FileHandle(opdet_file, line_instance); }
+int enquiry_product_line_handle() {
+  return archive.product_line >= 0 ? archive.product_line : FileHandle(opdet_file, product_line_instance);
+}
+
+bool archive_set_name_safe(const char* set_name) {
+  const std::size_t length = std::strlen(set_name);
+  if (length < 1 || length > 8) return false;
+  for (const char* c = set_name; *c; ++c)
+    if (!std::isalnum(static_cast<unsigned char>(*c))) return false;
+  return true;
+}
+
+bool enquiry_use_archive(const char* directory, const char* set_name) {
+  if (!archive_set_name_safe(set_name)) return false;
+  const auto open = [&](const char* code, int* handle) {
+    return AOpen(ArchiveFileName(directory, set_name, code), ArchiveTableName(code), 0, handle, 0, 0) >= 0 &&
+           *handle >= 0;
+  };
+  return open("o", &archive.header) && open("l", &archive.line) && open("l", &archive.product_line);
+}
 
 void select_header_extensions() {
   if (LegalPaperIndia()) FXSelect(ophead_file, header_extension::india);
@@ -166,7 +197,7 @@ int order_exists(const char* order_no) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", order_no);
   ophead_rec header{};
-  return FileRead(ophead_file, header_instance, "D", 1, key, lockflag::none, &header, 0) ? -1 : 0;
+  return HandleFileRead(ophead_file, enquiry_header_handle(), "D", 1, key, lockflag::none, &header, 0) ? -1 : 0;
 }
 
 int customer_code_valid(const char* code) {

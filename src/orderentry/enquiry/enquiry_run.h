@@ -26,6 +26,7 @@ struct enquiry_totals {
 struct enquiry_run {
   // Settings held for the run.
   bool called = false;        // called by another program with an order
+  bool archive = false;       // an archive set is shown
   bool direct = false;        // the argument named an order
   bool stock_installed = true;
   int multi_unit = 0;         // -1 selling units, 1 multiple units, 0 off
@@ -80,6 +81,13 @@ std::string decimals_text(double value, int decimals);
 int enquiry_header_handle();
 int enquiry_line_handle();
 int enquiry_product_line_handle();
+
+// True for a set name that can only name a file of the set: 1 to 8
+// letters and digits.
+bool archive_set_name_safe(const char* set_name);
+// Reads the order tables of the archive set instead of the live ones; false
+// when the set name is not safe or a table does not open.
+bool enquiry_use_archive(const char* directory, const char* set_name);
 
 // Reads a header in the read mode by the key number with its extension and
 // legal-paper row; true when found (the key found copied back).

@@ -17,6 +17,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
+#include "src/audit/archive/module_archive.h"
 #include "src/common/browses/customer_browse.h"
 #include "src/common/units/unit_table_handles.h"
 #include "src/datafile/access/file_open.h"
@@ -174,6 +175,25 @@ void open_tables() {
   FileHandle(slcust_file_no, 1);
 }
 
+// Ends a run that could not open its tables: back to a caller, else the end.
+void leave_unopened(const enquiry_run& run) {
+  if (run.called) {
+    return_to_caller();
+    return;
+  }
+  finish(0);
+}
+
+// The archive set the operator confirms, its order tables opened; false
+// when he leaves or the set is refused.
+bool open_archive_set(char* directory, char* set_name) {
+  ArchiveSettings("op", directory, set_name);
+  if (!AskArchiveSet("op", directory, set_name, 1)) return false;
+  if (enquiry_use_archive(directory, set_name)) return true;
+  fpopmsg("archive_set_refused", set_name, 0);
+  return false;
+}
+
 // Leaves the run from the menu.
 void leave(const enquiry_run& run) {
   ustuff_exit_hook1();
@@ -194,14 +214,21 @@ void order_enquiry(const char* argument, const char* called_order) {
   enquiry_run& run = enquiry();
   run = enquiry_run{};
   enquiry_settings(&run, called_order);
-  run.direct = argument && *argument;
-  if (LegalPaperMode()) {
+  run.archive = argument && std::strcmp(argument, "ARCHIVE") == 0;
+  run.direct = argument && *argument && !run.archive;
+  char directory[ARCHIVE_DIRECTORY_SIZE] = {}, set_name[ARCHIVE_SET_NAME_SIZE] = {};
+  if (run.archive) {
+    if (!open_archive_set(directory, set_name)) {
+      leave_unopened(run);
+      return;
+    }
+  } else if (LegalPaperMode()) {
     const char* ledger = SysKeyValue("PL_INSTAL", "10");
     if (!ledger || std::strcmp(ledger, "YES") != 0) refuse_start("need_AP");
   }
   open_tables();
   if (!run.called) blkscn();
-  header(version_text, Get_wdname(), "", "");
+  header(version_text, Get_wdname(), run.archive ? fmsg("archive_set_name", 0) : "", run.archive ? set_name : "");
   if (sales_tax()) ConnectTAXHandles();
   fill_captions(&run);
 

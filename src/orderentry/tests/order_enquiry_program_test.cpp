@@ -3,10 +3,16 @@
 // product, the pages of lines and the order lists with their print.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "src/audit/tests/audit_company.h"
+#include "platform/core/dbi.h"
+#include "platform/core/dictionary.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 #include "src/orderentry/tests/enquiry_company.h"
 #include "tools/program_run.h"
 
@@ -205,4 +211,49 @@ TEST(OrderEnquiryProgram, PrintOfAForwardOrderWithItsTexts) {
   EXPECT_TRUE(shows(spool, "Keep dry")) << spool;
   // A forward order: ordered 2, nothing allocated or despatched printed.
   EXPECT_TRUE(shows(spool, "01 P2                           2.00         0.00 EACH")) << spool;
+}
+
+namespace {
+
+// A table of an archive set at the path, holding the live table's rows.
+void copy_to_archive(int file, const char* table, std::size_t size, const std::string& path) {
+  ASSERT_EQ(dictionary::create_table(table, path.c_str()), 0) << path;
+  int handle = -1;
+  ASSERT_GE(AOpen(path.c_str(), table, 2, &handle, 0, 0), 0) << path;
+  char key[121] = "";
+  std::vector<char> row(size);
+  for (bool read = FileRead(file, 2, "F", 1, key, 0, row.data(), 0); read;
+       read = FileRead(file, 2, "N", 1, key, 0, row.data(), 0))
+    ASSERT_GE(AWrite(handle, row.data(), static_cast<int>(size), 0), 0);
+  dbi_close(handle, 0);
+}
+
+}  // namespace
+
+TEST(OrderEnquiryProgram, ArchiveSetIsReadInsteadOfTheLiveTables) {
+  struct Case {
+    const char* set;
+    bool shown;
+  };
+  for (const Case& c : {Case{"JAN25", true}, Case{"J N", false}}) {
+    SCOPED_TRACE(c.set);
+    const std::string keys = std::string("system OPARCHIVE \"YES\"\nsystem OPARCHDD \"arch\"\nsystem OPARCHSET \"") +
+                             c.set + "\"\n";
+    const fixture::RunCompany company(enquiry_company::company_text(two_customers, their_lines, keys), "enq-archive");
+    // The set holds the tables as they are now; the live order then goes.
+    std::filesystem::create_directories(company.file("arch"));
+    copy_to_archive(ophead_file, "sop_order_header", sizeof(ophead_rec), company.file("arch/" + std::string(c.set) + "ao"));
+    copy_to_archive(opdet_file, "sop_order_detail", sizeof(opdet_rec), company.file("arch/" + std::string(c.set) + "al"));
+    std::ofstream(company.file("arch/" + std::string(c.set) + "at")) << "";
+    char key[121] = "000043    ";
+    ophead_rec header{};
+    ASSERT_EQ(FileRead(ophead_file, 2, "D", 1, key, 1, &header, 0), 1);
+    ASSERT_EQ(FileDelete(ophead_file, 2), 1);
+    FileCloseAll();
+    const fixture::ProgramRun run = enquiry(company, "ARCHIVE", c.shown ? "<F9>\n000043<F9>\n<F1>\n<F1>\n<F1>\n" : "<ENTER>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_EQ(shows(run.capture, "Archive set      "), c.shown) << run.capture;  // the heading
+    EXPECT_EQ(shows(run.capture, " Order  000043      Awaiting despatch"), c.shown) << run.capture;
+    EXPECT_EQ(shows(run.capture, "cannot be shown"), !c.shown) << run.capture;
+  }
 }
