@@ -578,3 +578,15 @@ form prod_summary
   field  fnkey_list 22 2 60
   field  accept_key 22 79 1
 end
+
+form toggle_line_details
+  field  heading 10 1 40
+  text  10 42 "Wh Product"
+  array  warehouse 11 1 2 8
+  array  product 11 4 16 8
+  array  description2 11 4 40 8
+  array  analysis_code 11 21 10 8
+  array  analysis_description 11 32 40 8
+  array  attach_comment_to 11 46 1 8
+  array  tpresent 11 73 1 8
+end

@@ -1,6 +1,7 @@
 // The order enquiry's key loop of one order and its address window.
 #include "src/orderentry/enquiry/enquiry_keys.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "platform/core/messages.h"
@@ -11,6 +12,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/orderentry/enquiry/enquiry_line_page.h"
 #include "src/orderentry/enquiry/enquiry_print.h"
@@ -36,6 +38,25 @@ struct key_legend {
   std::vector<const char*> items;
 };
 
+// The key of the line views: F12, and the arrows left and right.
+void add_view_key(key_legend* legend) {
+  if (line_views_offered()) {
+    legend->keys.push_back(fkey::left);
+    legend->keys.push_back(fkey::right);
+  }
+  if (UsingDA0659() || UsingDA0460()) {
+    if (!(UsingDA0659() && UsingDA0431())) return;
+    legend->items.push_back("toggle_keys");
+    legend->keys.push_back(fkey::f12);
+    return;
+  }
+  legend->keys.push_back(fkey::f12);
+  if (UsingDA0431())
+    legend->items.push_back("toggle_keys");
+  else if (UsingDA0730())
+    legend->items.push_back("list_f12");
+}
+
 key_legend legend_of(const enquiry_run& run) {
   key_legend legend;
   legend.keys = {fkey::abandon, fkey::f3, fkey::f6, fkey::f7, fkey::f8, fkey::f10};
@@ -48,6 +69,7 @@ key_legend legend_of(const enquiry_run& run) {
     legend.keys.push_back(fkey::lookup);
   }
   for (const char* item : {"f3_f6", "f8_del_add", "f10", "f1"}) legend.items.push_back(item);
+  add_view_key(&legend);
   return legend;
 }
 
@@ -76,6 +98,32 @@ void print_key(enquiry_run* run) {
   enquiry_print_order(run);
 }
 
+// The next line view: with the extra texts only between the lines and
+// analysis code 1, otherwise forward (backward) through codes 1 to 3.
+int next_line_view(int view, bool backwards) {
+  if (UsingDA0730() && !UsingDA0431()) return view == 1 ? 2 : 1;
+  const int next = backwards ? view - 1 : view + 1;
+  return next < 1 || next > 4 ? 1 : next;
+}
+
+// F12: the lines of the page again in the next view.
+void change_line_view(enquiry_run* run, bool backwards) {
+  if (!line_views_offered()) return;
+  run->line_view = next_line_view(run->line_view, backwards);
+  if (run->line_view == 1) {
+    closform(toggle_form);
+    enq_clear_line_rows(run->detail_form.c_str());
+  } else {
+    openform(toggle_form);
+    char code[16];
+    std::snprintf(code, sizeof code, "%d", run->line_view - 1);
+    putfield(toggle_form, "heading", fmsg("toggle_heading", code, 0), 0);
+    enq_clear_toggle_rows();
+  }
+  run->last_line = run->page_first_line;
+  enquiry_line_page(run);
+}
+
 // Waits for the keys of the order screen until one that changes the page
 // or leaves the order.
 int order_screen_key(enquiry_run* run) {
@@ -84,8 +132,11 @@ int order_screen_key(enquiry_run* run) {
     show_legend(legend);
     allowkey_list(legend.keys);
     WRecordSourceLocation("GETKEY", source, __LINE__);
-    const int key = getkey(0);
+    int key = getkey(0);
+    const bool backwards = key == fkey::left;
+    if (key == fkey::left || key == fkey::right) key = UsingDA0431() ? fkey::f12 : fkey::none;
     switch (key) {
+      case fkey::f12: change_line_view(run, backwards); break;
       case fkey::lookup: purchase_order_window(*run); break;
       case fkey::f8: enq_delivery_address(run->header, run->header_ext); break;
       case fkey::f10: print_key(run); break;
@@ -115,13 +166,20 @@ void enquiry_key_loop(enquiry_run* run) {
   for (int changes = 2; changes <= most_page_changes; ++changes) {
     const int key = order_screen_key(run);
     run->last_key = key;
-    if (key == fkey::abandon || key == fkey::accept) return;
+    if (key == fkey::abandon || key == fkey::accept) {
+      if (run->line_view > 1) closform(toggle_form);
+      run->line_view = 1;
+      return;
+    }
     if (key == fkey::f3 || ++run->page > run->totals.pages) {
       run->page = 1;
       run->last_line = 0;
     }
     putfield(form, "pages", enquiry_page_text(run->page, run->totals.pages), 0);
-    enq_clear_line_rows(form);
+    if (run->line_view > 1)
+      enq_clear_toggle_rows();
+    else
+      enq_clear_line_rows(form);
     enquiry_line_page(run);
   }
 }

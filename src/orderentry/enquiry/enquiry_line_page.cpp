@@ -22,6 +22,7 @@
 #include "src/orderentry/enquiry/enquiry_totals.h"
 #include "src/orderlines/line_store/price_audit.h"
 #include "src/orderlines/original_orders/original_order_links.h"
+#include "src/pricing/nominal/narratives.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {
@@ -80,6 +81,26 @@ const char* extra_text_marker(const opdet_rec& line) {
   opxtxt_rec row{};
   if (!FileReadFrom(opxtxt_file, 1, 1, key, &row)) return "";
   return std::strncmp(row.owner_key, line.order_no, 14) == 0 ? "T" : "";
+}
+
+const char* const toggle_columns[] = {"warehouse", "product", "analysis_code", "analysis_description",
+                                      "description2", "tpresent", "attach_comment_to"};
+
+// A line in the analysis view of code 1 to 3 (view 2 to 4).
+void show_toggled_line(const enquiry_run& run, int row, const opdet_rec& line, const opdet_xstruct& extension) {
+  if (opdet_comment(line)) {
+    putarray(toggle_form, "warehouse", row, line.warehouse, "description2", row, line.description2,
+             "attach_comment_to", row, UsingDA0431() ? extension.attach_comment_to : "", 0);
+    return;
+  }
+  const int code_number = run.line_view - 1;
+  const char* codes[] = {line.analysis_code_1, line.analysis_code_2, line.analysis_code_3};
+  const std::string code(codes[code_number - 1], strnlen(codes[code_number - 1], sizeof line.analysis_code_1));
+  char type[16];
+  std::snprintf(type, sizeof type, "01%d", code_number);
+  putarray(toggle_form, "warehouse", row, line.warehouse, "product", row, line.product, "analysis_code", row,
+           code.c_str(), "analysis_description", row, narrative_description(type, code.c_str()), "tpresent", row,
+           extra_text_marker(line), 0);
 }
 
 void show_comment_line(const char* form, int row, const opdet_rec& line, const opdet_xstruct& extension,
@@ -161,6 +182,13 @@ bool line_price_changed(const char* line_key, int price_audit_handle) {
   return ARead(price_audit_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0) >= 0;
 }
 
+bool line_views_offered() { return UsingDA0431() || UsingDA0730(); }
+
+void enq_clear_toggle_rows() {
+  for (const char* column : toggle_columns)
+    for (int row = 1; row <= 8; ++row) putarray(toggle_form, column, row, "", 0);
+}
+
 void enq_clear_line_rows(const char* form) {
   for (const char* column : line_columns)
     for (int row = 1; row <= 8; ++row) putarray(form, column, row, "", 0);
@@ -203,6 +231,7 @@ enquiry_line_texts enquiry_line_texts_of(const enquiry_run& run, const opdet_rec
 
 void enquiry_line_page(enquiry_run* run) {
   const char* form = run->detail_form.c_str();
+  if (line_views_offered()) run->page_first_line = run->last_line;
   const int handle = enquiry_line_handle();
   char order[11];
   std::snprintf(order, sizeof order, "%-10.10s", run->header.order_no);
@@ -218,6 +247,10 @@ void enquiry_line_page(enquiry_run* run) {
       break;
     if (std::strncmp(line.order_no, order, 10) != 0) break;
     run->last_line = opdet_lineno(line);
+    if (run->line_view > 1) {
+      show_toggled_line(*run, row, line, extension);
+      continue;
+    }
     const std::string section = section_text(line);
     if (opdet_comment(line))
       show_comment_line(form, row, line, extension, section);

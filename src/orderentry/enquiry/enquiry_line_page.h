@@ -21,6 +21,13 @@ bool line_price_changed(const char* line_key, int price_audit_handle);
 // The price audit table, opened once for the run (-1 when it cannot be).
 int enquiry_price_audit_handle();
 
+// The form of the toggled line views.
+inline constexpr const char* toggle_form = "toggle_line_details";
+// True when the analysis views of the lines can be toggled.
+bool line_views_offered();
+// Blanks the rows of the toggled view's form.
+void enq_clear_toggle_rows();
+
 // Blanks rows 1 to 8 of every line column of the detail form.
 void enq_clear_line_rows(const char* form);
 

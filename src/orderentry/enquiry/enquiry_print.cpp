@@ -73,7 +73,7 @@ void print_texts(int type, const char* owner, bool codes_tested, const char* blo
 
 std::string transaction_code_text(int number, const char* code) {
   if (!UsingDA0431()) return "";
-  char type[4];
+  char type[16];
   std::snprintf(type, sizeof type, "01%d", number);
   return narrative_description(type, code);
 }
@@ -251,7 +251,7 @@ void print_line(const enquiry_run& run, const opdet_rec& line, const opdet_xstru
     const char* code_fields[] = {"analysis_code_1", "analysis_code_2", "analysis_code_3"};
     const char* desc_fields[] = {"analysis_1_desc", "analysis_2_desc", "analysis_3_desc"};
     for (int i = 0; i < 3; ++i) {
-      char type[4];
+      char type[16];
       std::snprintf(type, sizeof type, "01%d", i + 1);
       fields.add(code_fields[i], text_of(codes[i], 11)).add(desc_fields[i], narrative_description(type, codes[i]));
     }

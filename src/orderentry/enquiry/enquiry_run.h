@@ -60,6 +60,8 @@ struct enquiry_run {
   enquiry_totals totals;
   int page = 1;
   int last_line = 0;          // the last line number shown
+  int page_first_line = 0;    // the last line shown before this page
+  int line_view = 1;          // 1 the lines; 2 to 4 analysis code 1 to 3
   int rows = 8;               // line rows of the detail form
   int last_key = 0;           // the key that ended the order's key loop
 };

@@ -257,3 +257,30 @@ TEST(OrderEnquiryProgram, ArchiveSetIsReadInsteadOfTheLiveTables) {
     EXPECT_EQ(shows(run.capture, "cannot be shown"), !c.shown) << run.capture;
   }
 }
+
+TEST(OrderEnquiryProgram, F12AlternatesTheLinesAndTheirAnalysisCode) {
+  const fixture::RunCompany company(enquiry_company::company_text(two_customers, their_lines, "table opxtxt.m\n"),
+                                    "enq-toggle", std::vector<std::string>{"DA0730"});
+  {
+    // Analysis code 1 of the first line of 000043.
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", opdet_key("000043", 1).c_str());
+    opdet_rec line{};
+    ASSERT_EQ(FileRead(opdet_file, 2, "D", 1, key, 1, &line, 0), 1);
+    std::snprintf(line.analysis_code_1, sizeof line.analysis_code_1, "AC1");
+    ASSERT_EQ(FileRewrite(opdet_file, 2, &line), 1);
+    FileCloseAll();
+  }
+  const fixture::ProgramRun run = enquiry(company, "000043", "<F12>\n<F12>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  std::vector<std::string> order_screens;
+  for (const std::string& screen : screens(run.capture))
+    if (shows(screen, "GETKEY")) order_screens.push_back(screen);
+  ASSERT_EQ(order_screens.size(), 3u) << run.capture;
+  EXPECT_TRUE(shows(order_screens[0], "F12 Analysis code")) << order_screens[0];
+  EXPECT_TRUE(shows(order_screens[1], "Analysis code 1")) << order_screens[1];
+  EXPECT_TRUE(shows(order_screens[1], "01 P1               AC1")) << order_screens[1];
+  EXPECT_FALSE(shows(order_screens[1], "50.00")) << order_screens[1];
+  EXPECT_TRUE(shows(order_screens[2], "   1 01 P1")) << order_screens[2];
+  EXPECT_TRUE(shows(order_screens[2], "50.00")) << order_screens[2];
+}
