@@ -12,6 +12,7 @@
 #include "src/common/lines/line_texts.h"
 #include "src/common/units/unit_conversion.h"
 #include "src/cyclor/oi/oi_line_project.h"
+#include "src/cyclor/rows/order_line_history.h"
 #include "src/cyclor/rows/order_line_project.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -237,24 +238,37 @@ void enquiry_line_page(enquiry_run* run) {
   std::snprintf(order, sizeof order, "%-10.10s", run->header.order_no);
   char key[121];
   std::snprintf(key, sizeof key, "%-10s%4d", order, run->last_line);
-  ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
-  for (int row = 1; row <= run->rows; ++row) {
+  const bool display_order = UsingProject("DA0514") != 0;
+  if (display_order)
+    opdeth_display_position(key);
+  else
+    ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  for (int row = 1; row <= run->rows;) {
     opdet_rec line{};
     opdet_xstruct extension{};
-    select_line_extensions();
-    if (!readx(opdet_file, handle, "N", 1, key, lockflag::none, &line, &extension, 0, sizeof line,
-               sizeof extension))
-      break;
-    if (std::strncmp(line.order_no, order, 10) != 0) break;
-    run->last_line = opdet_lineno(line);
-    if (run->line_view > 1) {
-      show_toggled_line(*run, row, line, extension);
-      continue;
+    if (display_order) {
+      // The lines in display order; a line gone from opdet.m takes no row.
+      char line_key[16];
+      if (!opdeth_display_step(order, "N", line_key)) break;
+      std::snprintf(key, sizeof key, "%s", line_key);
+      select_line_extensions();
+      if (!readx(opdet_file, handle, "D", 1, key, lockflag::none, &line, &extension, 0, sizeof line,
+                 sizeof extension))
+        continue;
+    } else {
+      select_line_extensions();
+      if (!readx(opdet_file, handle, "N", 1, key, lockflag::none, &line, &extension, 0, sizeof line,
+                 sizeof extension))
+        break;
+      if (std::strncmp(line.order_no, order, 10) != 0) break;
     }
-    const std::string section = section_text(line);
-    if (opdet_comment(line))
-      show_comment_line(form, row, line, extension, section);
+    run->last_line = opdet_lineno(line);
+    if (run->line_view > 1)
+      show_toggled_line(*run, row, line, extension);
+    else if (opdet_comment(line))
+      show_comment_line(form, row, line, extension, section_text(line));
     else
-      show_line(*run, form, row, line, extension, section);
+      show_line(*run, form, row, line, extension, section_text(line));
+    ++row;
   }
 }

@@ -132,9 +132,14 @@ TEST(OrderEnquiryProgram, OrderRunsByModeAndTheirKeyChanges) {
 
 TEST(OrderEnquiryProgram, PagesKeepTheOrderDiscountFigureAndLineShares) {
   std::vector<Header> headers = {{"000050", "C1", "ALPHA1", "5", -5.0}};
+  // Lines 1 to 11 in display order (opdeth.m); line 4 is gone from opdet.m.
   std::vector<Line> lines;
-  for (int n = 1; n <= 10; ++n) lines.push_back({"000050", n, "P", "P1", 1, 10});
-  std::string charges = "table cgchcode.m\nrow\ncharge_code \"AAAA0001\"\nsplit_discount \"Y\"\ntable cgrepos.m\n";
+  std::string history = "table opdeth.m\n";
+  for (int n = 1; n <= 11; ++n) {
+    if (n != 4) lines.push_back({"000050", n, "P", "P1", 1, 10});
+    history += "row\nline_key \"" + opdet_key("000050", n) + "\"\ndisplay_key \"" + opdet_key("000050", n) + "\"\n";
+  }
+  std::string charges = history + "table cgchcode.m\nrow\ncharge_code \"AAAA0001\"\nsplit_discount \"Y\"\ntable cgrepos.m\n";
   charges += "row\nrepos_key2 \"201501AAAA0001AAAA0001\"\nrepos_key3 \"OPORD000050";
   charges += std::string(34, ' ') + "AAAA\"\ntran_curr_value 2.5\n";
   const fixture::RunCompany company(enquiry_company::company_text(headers, lines, charges), "enq-pages",
@@ -154,7 +159,9 @@ TEST(OrderEnquiryProgram, PagesKeepTheOrderDiscountFigureAndLineShares) {
     // Each line of 10.00 less its share (10 / 100) of the charges.
     EXPECT_TRUE(shows(order_screens[i], "9.75")) << order_screens[i];
   }
-  EXPECT_TRUE(shows(order_screens[1], "  10 01 P1")) << order_screens[1];
+  EXPECT_FALSE(shows(order_screens[0], "   4 01 P1")) << order_screens[0];
+  EXPECT_TRUE(shows(order_screens[0], "   9 01 P1")) << order_screens[0];
+  EXPECT_TRUE(shows(order_screens[1], "  10 01 P1") && shows(order_screens[1], "  11 01 P1")) << order_screens[1];
   EXPECT_FALSE(shows(order_screens[1], "   1 01 P1")) << order_screens[1];
   EXPECT_TRUE(shows(order_screens[2], "   1 01 P1")) << order_screens[2];
 }
