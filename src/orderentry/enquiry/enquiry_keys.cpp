@@ -7,17 +7,27 @@
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/orderentry/enquiry/enquiry_header.h"
 #include "src/orderentry/enquiry/enquiry_line_page.h"
 #include "src/orderentry/enquiry/enquiry_print.h"
 #include "src/orderentry/enquiry/enquiry_totals.h"
 #include "src/release/order_links.h"
+#include "src/salesledger/slcust_table.h"
+#include "src/tax/legal_paper/legal_paper_dets.h"
+#include "src/tax/legal_paper/legal_paper_dets_checks.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
+#include "src/tax/registers/sales_tax_details.h"
 
 namespace {
 
@@ -38,11 +48,28 @@ struct key_legend {
   std::vector<const char*> items;
 };
 
-// The key of the line views: F12, and the arrows left and right.
-void add_view_key(key_legend* legend) {
+bool tax_window() { return UsingDA0460() && (!UsingDA0659() || (!UsingDA0431() && !LegalPaperMode())); }
+bool legal_paper_window() { return LegalPaperMode() && (!UsingDA0460() || UsingDA0659()); }
+
+// F11 (the customer's extra taxes or the legal-paper details) and the key
+// of the line views: F12, and the arrows left and right.
+void add_window_keys(key_legend* legend) {
+  if (tax_window()) {
+    legend->items.push_back("at_F11_view_tax");
+    legend->keys.push_back(fkey::f11);
+  }
   if (line_views_offered()) {
     legend->keys.push_back(fkey::left);
     legend->keys.push_back(fkey::right);
+  }
+  if (legal_paper_window()) {
+    legend->items.push_back("F11_leg_pap_dets");
+    legend->keys.push_back(fkey::f11);
+    if (UsingDA0659() ? UsingDA0431() : line_views_offered()) {
+      legend->items.push_back("toggle_keys");
+      legend->keys.push_back(fkey::f12);
+    }
+    return;
   }
   if (UsingDA0659() || UsingDA0460()) {
     if (!(UsingDA0659() && UsingDA0431())) return;
@@ -57,6 +84,38 @@ void add_view_key(key_legend* legend) {
     legend->items.push_back("list_f12");
 }
 
+// F11 with the sales-tax registers: the order's extra taxes when its
+// customer has an extra tax code.
+void extra_taxes_window(enquiry_run* run) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", run->header.customer);
+  slcust_rec customer{};
+  slcust_xstruct extension{};
+  FXSelect(slcust_file_no, slcusta_file);
+  const bool found = FileReadx(slcust_file_no, 1, -1, "D", 1, key, lockflag::none, &customer, &extension, 0,
+                               sizeof customer, sizeof extension) != 0;
+  bool any_code = false;
+  for (int i = 0; found && i < 3; ++i) any_code = any_code || !blank_text(extension.stax_code + 4 * i, 3);
+  if (!any_code) {
+    fpopmsg("no_extra_taxes", 0);
+    return;
+  }
+  ophead_xstruct header_ext = run->header_ext;
+  tax_details_show(&run->header, &header_ext, UsingDA0525() ? 2 : 1);
+}
+
+// F11 under legal paper: the details of the order's legal-paper row, shown.
+void legal_paper_window(enquiry_run* run) {
+  char freight[32] = {}, insurance[32] = {};
+  const char status = run->header.status[0];
+  const int kind = credit_note_number(run->header.order_no) ? lp_kind::credit_note
+                   : status == ophead_status::quotation   ? lp_kind::quotation
+                                                          : lp_kind::order;
+  ophead_rec header = run->header;
+  opheadl_rec lp = run->header_lp;
+  ce_legal_paper_dets("DISPLAY", &header, &lp, run->money_decimals, enquiry_line_handle(), freight, insurance, kind);
+}
+
 key_legend legend_of(const enquiry_run& run) {
   key_legend legend;
   legend.keys = {fkey::abandon, fkey::f3, fkey::f6, fkey::f7, fkey::f8, fkey::f10};
@@ -69,7 +128,7 @@ key_legend legend_of(const enquiry_run& run) {
     legend.keys.push_back(fkey::lookup);
   }
   for (const char* item : {"f3_f6", "f8_del_add", "f10", "f1"}) legend.items.push_back(item);
-  add_view_key(&legend);
+  add_window_keys(&legend);
   return legend;
 }
 
@@ -137,6 +196,12 @@ int order_screen_key(enquiry_run* run) {
     if (key == fkey::left || key == fkey::right) key = UsingDA0431() ? fkey::f12 : fkey::none;
     switch (key) {
       case fkey::f12: change_line_view(run, backwards); break;
+      case fkey::f11:
+        if (UsingDA0460())
+          extra_taxes_window(run);
+        else if (LegalPaperMode())
+          legal_paper_window(run);
+        break;
       case fkey::lookup: purchase_order_window(*run); break;
       case fkey::f8: enq_delivery_address(run->header, run->header_ext); break;
       case fkey::f10: print_key(run); break;

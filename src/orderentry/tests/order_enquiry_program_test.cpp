@@ -291,3 +291,12 @@ TEST(OrderEnquiryProgram, F12AlternatesTheLinesAndTheirAnalysisCode) {
   EXPECT_TRUE(shows(order_screens[2], "   1 01 P1")) << order_screens[2];
   EXPECT_TRUE(shows(order_screens[2], "50.00")) << order_screens[2];
 }
+
+TEST(OrderEnquiryProgram, F11WithoutExtraTaxCodesSaysSo) {
+  const fixture::RunCompany company(enquiry_company::company_text(two_customers, their_lines, "table slcusta.m\n"),
+                                    "enq-taxes", std::vector<std::string>{"DA0460"});
+  const fixture::ProgramRun run = enquiry(company, "000043", "<F11>\n<ENTER>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run.capture, "F11 Taxes")) << run.capture;
+  EXPECT_TRUE(shows(run.capture, "The customer has no extra tax codes")) << run.capture;
+}
