@@ -1,9 +1,10 @@
 // The total of an order's stored charges of the flagged charge codes.
+#include "src/charges/repository/order_charge_total.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "src/charges/repository/order_charge_total.h"
 #include "src/charges/tests/repository_rows.h"
 #include "tools/run_company.h"
 

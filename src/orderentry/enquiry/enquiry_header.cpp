@@ -20,12 +20,6 @@ namespace {
 
 constexpr int most_rows = 8;
 
-bool blank(const char* text) {
-  for (; *text; ++text)
-    if (*text != ' ') return false;
-  return true;
-}
-
 std::string formatted(const char* format, double value) {
   char text[48];
   std::snprintf(text, sizeof text, format, value);
@@ -73,32 +67,32 @@ void show_header_fields(const enquiry_run& run, const char* form) {
   else
     putfield(form, "credit_cat", h.credit_cat, 0);
   putfield(form, "invoice_date", h.invoice_date, "invoice_no", h.invoice_no, "credit_limit",
-           money_text(run, h.customer_amount).c_str(), "labels", h.labels, "hd_make_wo", h.hwo_make,
-           "picking_list", h.picking_status, "back_to_back", h.back_to_back, "quote", h.quote, "price_date",
-           h.price_date, 0);
+           money_text(run, h.customer_amount).c_str(), "labels", h.labels, "hd_make_wo", h.hwo_make, "picking_list",
+           h.picking_status, "back_to_back", h.back_to_back, "quote", h.quote, "price_date", h.price_date, 0);
   putfield(form, "order_discount", money_text(run, run.totals.order_discount).c_str(), 0);
-  putfield(form, "date_promised", h.date_promised, "delivery_method", h.delmeth_code, "carrier_code",
-           h.carrier_code, "territory", h.territory, "ind_class", h.class_, "region", h.region, "due_date",
-           h.due_date, "hd_partial_release", OPPartRelease() ? run.header_ext.partial_release : "", "calc_date",
+  putfield(form, "date_promised", h.date_promised, "delivery_method", h.delmeth_code, "carrier_code", h.carrier_code,
+           "territory", h.territory, "ind_class", h.class_, "region", h.region, "due_date", h.due_date,
+           "hd_partial_release", OPPartRelease() ? run.header_ext.partial_release : "", "calc_date",
            UsingDA0740() ? run.header_ext.calc_date : "", 0);
   if (run.show_consolidation)
     putfield(form, "consol_flag_msg", fmsg("consolidate_fld", 0), "consol_flag", h.consol_flag, 0);
-  if (!blank(h.consol_ord)) putfield(form, "consol_ord_msg", fmsg("consol_ord_fld", 0), "consol_ord", h.consol_ord, 0);
+  if (!blank_field(h.consol_ord))
+    putfield(form, "consol_ord_msg", fmsg("consol_ord_fld", 0), "consol_ord", h.consol_ord, 0);
   putfield(form, "comment_only_fld", fmsg("comment_only", 0), "comment_only", h.comment_only, "direct_debit_fld",
            fmsg("direct_debit", 0), "direct_debit", h.direct_debit, "produce_invs_fld",
-           fmsg(credit_note_number(h.order_no) ? "produce_credits" : "produce_invs", 0), "produce_invs",
-           h.produce_invs, 0);
+           fmsg(credit_note_number(h.order_no) ? "produce_credits" : "produce_invs", 0), "produce_invs", h.produce_invs,
+           0);
   putarray(form, "tranco", 1, h.tran_code1, "tranco", 2, h.tran_code2, "tranco", 3, h.tran_code3, 0);
   show_settlement(run, form);
   putfield(form, "price_list", h.price_list, 0);
   if (status >= '1' && status <= '5')
-    putfield(form, "ack_prompt", fmsg("print_ack", 0), "print_ack", blank(h.ack_sent_indicator) ? "y" : "n", 0);
+    putfield(form, "ack_prompt", fmsg("print_ack", 0), "print_ack", blank_field(h.ack_sent_indicator) ? "y" : "n", 0);
 }
 
 // The hold, status and picking texts.
 void show_status_texts(const enquiry_run& run, const char* form) {
-  putfield(form, "hold_message", run.header.hold_indicator[0] == 'H' ? fmsg("order_held", 0) : "",
-           "status_message", fmsg(enquiry_status_message(run.header), 0), "picking_status",
+  putfield(form, "hold_message", run.header.hold_indicator[0] == 'H' ? fmsg("order_held", 0) : "", "status_message",
+           fmsg(enquiry_status_message(run.header), 0), "picking_status",
            picked_flag_text(run.header.picking_status, false), 0);
 }
 
@@ -123,8 +117,8 @@ const char* enquiry_status_message(const ophead_rec& header) {
 
 const char* picked_flag_text(const char* picking_date, bool flag) {
   static char text[80];
-  const char* message = blank(picking_date) ? fmsg(flag ? "not_picked_flag" : "not_picked", 0)
-                                            : fmsg(flag ? "picked_flag" : "picked", picking_date, 0);
+  const char* message = blank_field(picking_date) ? fmsg(flag ? "not_picked_flag" : "not_picked", 0)
+                                                  : fmsg(flag ? "picked_flag" : "picked", picking_date, 0);
   std::snprintf(text, sizeof text, "%.79s", message);
   return text;
 }

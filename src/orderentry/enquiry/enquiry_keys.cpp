@@ -109,8 +109,8 @@ void legal_paper_window(enquiry_run* run) {
   char freight[32] = {}, insurance[32] = {};
   const char status = run->header.status[0];
   const int kind = credit_note_number(run->header.order_no) ? lp_kind::credit_note
-                   : status == ophead_status::quotation   ? lp_kind::quotation
-                                                          : lp_kind::order;
+                   : status == ophead_status::quotation     ? lp_kind::quotation
+                                                            : lp_kind::order;
   ophead_rec header = run->header;
   opheadl_rec lp = run->header_lp;
   ce_legal_paper_dets("DISPLAY", &header, &lp, run->money_decimals, enquiry_line_handle(), freight, insurance, kind);
@@ -195,21 +195,31 @@ int order_screen_key(enquiry_run* run) {
     const bool backwards = key == fkey::left;
     if (key == fkey::left || key == fkey::right) key = UsingDA0431() ? fkey::f12 : fkey::none;
     switch (key) {
-      case fkey::f12: change_line_view(run, backwards); break;
+      case fkey::f12:
+        change_line_view(run, backwards);
+        break;
       case fkey::f11:
         if (UsingDA0460())
           extra_taxes_window(run);
         else if (LegalPaperMode())
           legal_paper_window(run);
         break;
-      case fkey::lookup: purchase_order_window(*run); break;
-      case fkey::f8: enq_delivery_address(run->header, run->header_ext); break;
-      case fkey::f10: print_key(run); break;
+      case fkey::lookup:
+        purchase_order_window(*run);
+        break;
+      case fkey::f8:
+        enq_delivery_address(run->header, run->header_ext);
+        break;
+      case fkey::f10:
+        print_key(run);
+        break;
       case fkey::abandon:
       case fkey::accept:
       case fkey::f3:
-      case fkey::f6: return key;
-      default: break;
+      case fkey::f6:
+        return key;
+      default:
+        break;
     }
   }
 }

@@ -31,19 +31,15 @@ namespace {
 constexpr int oporigx_instance = 1;
 
 const char* const line_columns[] = {
-    "lineno", "section", "warehouse", "product", "proj_code", "quantity", "comment", "description2", "description",
-    "price", "value", "line_cost", "serial_ind", "back_ind", "orig_ordno", "orig_quantity", "vat", "crsd",
-    "tpresent", "supp_vat_rate", "supp_vat_code", "totvat", "supvat", "partial_release", "weight", "cost",
-    "margin", "discount_pct", "list_price", "analysis_c", "analysis_b", "analysis_a", "nl_cat", "disc_code",
-    "vat_code", "bin", "unit", "tran_cost", "tran_lprice", "price_per", "unit_factor", "vat_rate", "unit_op",
-    "unit_group", "vat_ind", "nl_disc_ac", "nl_cost_ac", "nl_stock_ac", "nl_sales_ac", "dt_vehicle_ref",
-    "dt_make_wo"};
-
-bool blank(const char* text) {
-  for (; *text; ++text)
-    if (*text != ' ') return false;
-  return true;
-}
+    "lineno",      "section",        "warehouse",     "product",       "proj_code",   "quantity",
+    "comment",     "description2",   "description",   "price",         "value",       "line_cost",
+    "serial_ind",  "back_ind",       "orig_ordno",    "orig_quantity", "vat",         "crsd",
+    "tpresent",    "supp_vat_rate",  "supp_vat_code", "totvat",        "supvat",      "partial_release",
+    "weight",      "cost",           "margin",        "discount_pct",  "list_price",  "analysis_c",
+    "analysis_b",  "analysis_a",     "nl_cat",        "disc_code",     "vat_code",    "bin",
+    "unit",        "tran_cost",      "tran_lprice",   "price_per",     "unit_factor", "vat_rate",
+    "unit_op",     "unit_group",     "vat_ind",       "nl_disc_ac",    "nl_cost_ac",  "nl_stock_ac",
+    "nl_sales_ac", "dt_vehicle_ref", "dt_make_wo"};
 
 std::string fixed(const char* format, double value) {
   char text[64];
@@ -70,7 +66,7 @@ std::string section_text(const opdet_rec& line) {
   char key[16], link[21] = {};
   std::snprintf(key, sizeof key, "%.14s", line.order_no);
   orig_link_of_line(FileHandle(oporigx_file, oporigx_instance), key, link);
-  if (blank(link)) return "";
+  if (blank_field(link)) return "";
   return std::string(link).substr(0, 10);
 }
 
@@ -84,14 +80,14 @@ const char* extra_text_marker(const opdet_rec& line) {
   return std::strncmp(row.owner_key, line.order_no, 14) == 0 ? "T" : "";
 }
 
-const char* const toggle_columns[] = {"warehouse", "product", "analysis_code", "analysis_description",
+const char* const toggle_columns[] = {"warehouse",    "product",  "analysis_code",    "analysis_description",
                                       "description2", "tpresent", "attach_comment_to"};
 
 // A line in the analysis view of code 1 to 3 (view 2 to 4).
 void show_toggled_line(const enquiry_run& run, int row, const opdet_rec& line, const opdet_xstruct& extension) {
   if (opdet_comment(line)) {
-    putarray(toggle_form, "warehouse", row, line.warehouse, "description2", row, line.description2,
-             "attach_comment_to", row, UsingDA0431() ? extension.attach_comment_to : "", 0);
+    putarray(toggle_form, "warehouse", row, line.warehouse, "description2", row, line.description2, "attach_comment_to",
+             row, UsingDA0431() ? extension.attach_comment_to : "", 0);
     return;
   }
   const int code_number = run.line_view - 1;
@@ -108,13 +104,12 @@ void show_comment_line(const char* form, int row, const opdet_rec& line, const o
                        const std::string& section) {
   char lineno[8];
   std::snprintf(lineno, sizeof lineno, "%.4s", line.lineno);
-  putarray(form, "lineno", row, lineno, "section", row, section.c_str(), "warehouse", row, line.warehouse,
-           "comment", row, line.description2, "attach_comment_to", row,
-           UsingDA0431() ? extension.attach_comment_to : "", 0);
+  putarray(form, "lineno", row, lineno, "section", row, section.c_str(), "warehouse", row, line.warehouse, "comment",
+           row, line.description2, "attach_comment_to", row, UsingDA0431() ? extension.attach_comment_to : "", 0);
 }
 
-void show_line(const enquiry_run& run, const char* form, int row, const opdet_rec& line,
-               const opdet_xstruct& extension, const std::string& section) {
+void show_line(const enquiry_run& run, const char* form, int row, const opdet_rec& line, const opdet_xstruct& extension,
+               const std::string& section) {
   const enquiry_line_texts texts = enquiry_line_texts_of(run, line, enquiry_line_quantity(run.header, line, false));
   char project[21], revenue[21], lineno[8];
   project_codes(run, line, project, revenue);
@@ -123,34 +118,34 @@ void show_line(const enquiry_run& run, const char* form, int row, const opdet_re
   std::snprintf(line_key, sizeof line_key, "%.14s", line.order_no);
   const bool bundle_part = line.line_type[0] == opdet_line_type::bundle_alt || opdet_bundle_component(line);
   const std::string value = money_text(run, line.value - enquiry_line_charge_share(run, line));
-  putarray(form, "quantity", row, texts.quantity.c_str(), "value", row, bundle_part ? "" : value.c_str(), "price",
-           row, texts.price.c_str(), "tran_price", row, texts.tran_price.c_str(), "tran_lprice", row,
+  putarray(form, "quantity", row, texts.quantity.c_str(), "value", row, bundle_part ? "" : value.c_str(), "price", row,
+           texts.price.c_str(), "tran_price", row, texts.tran_price.c_str(), "tran_lprice", row,
            texts.tran_lprice.c_str(), "pricing_unit", row, texts.pricing_unit.c_str(), 0);
   putarray(form, "supvat", row, bundle_part ? "" : texts.supvat.c_str(), "totvat", row,
-           bundle_part ? "" : texts.totvat.c_str(), "vat", row, bundle_part ? "" : texts.vat.c_str(),
-           "supp_vat_code", row, line.supp_vat_code, "supp_vat_rate", row, texts.supp_vat_rate.c_str(),
-           "vat_rate", row, bundle_part ? "" : texts.vat_rate.c_str(), 0);
-  putarray(form, "orig_ordno", row, line.orig_ordno, "orig_quantity", row, texts.orig_quantity.c_str(),
-           "list_price", row, texts.list_price.c_str(), "discount_pct", row, texts.discount.c_str(), "margin", row,
-           texts.margin.c_str(), "weight", row, texts.weight.c_str(), "cost", row, texts.cost.c_str(), "tran_cost",
-           row, texts.tran_cost.c_str(), "line_cost", row, texts.line_cost.c_str(), "unit_factor", row,
+           bundle_part ? "" : texts.totvat.c_str(), "vat", row, bundle_part ? "" : texts.vat.c_str(), "supp_vat_code",
+           row, line.supp_vat_code, "supp_vat_rate", row, texts.supp_vat_rate.c_str(), "vat_rate", row,
+           bundle_part ? "" : texts.vat_rate.c_str(), 0);
+  putarray(form, "orig_ordno", row, line.orig_ordno, "orig_quantity", row, texts.orig_quantity.c_str(), "list_price",
+           row, texts.list_price.c_str(), "discount_pct", row, texts.discount.c_str(), "margin", row,
+           texts.margin.c_str(), "weight", row, texts.weight.c_str(), "cost", row, texts.cost.c_str(), "tran_cost", row,
+           texts.tran_cost.c_str(), "line_cost", row, texts.line_cost.c_str(), "unit_factor", row,
            texts.unit_factor.c_str(), 0);
-  putarray(form, "changed_price", row, line_price_changed(line_key, enquiry_price_audit_handle()) ? "C" : " ", "crsd", row,
-           run.ship_dates ? line.crsd : "", "proj_code", row, oi_line_project(line_key), "project_code", row,
+  putarray(form, "changed_price", row, line_price_changed(line_key, enquiry_price_audit_handle()) ? "C" : " ", "crsd",
+           row, run.ship_dates ? line.crsd : "", "proj_code", row, oi_line_project(line_key), "project_code", row,
            project, "revenue_code", row, revenue, 0);
-  putarray(form, "lineno", row, lineno, "section", row, section.c_str(), "warehouse", row, line.warehouse,
-           "product", row, line.product, "description2", row, line.description2, "description", row,
-           line.description, "serial_ind", row, line.serial_ind, "tpresent", row, extra_text_marker(line),
-           "back_ind", row, line.order_line_status, "dt_vehicle_ref", row, line.dt_vehicle_ref, "unit", row,
-           line.unit, "bin", row, line.bin, 0);
+  putarray(form, "lineno", row, lineno, "section", row, section.c_str(), "warehouse", row, line.warehouse, "product",
+           row, line.product, "description2", row, line.description2, "description", row, line.description,
+           "serial_ind", row, line.serial_ind, "tpresent", row, extra_text_marker(line), "back_ind", row,
+           line.order_line_status, "dt_vehicle_ref", row, line.dt_vehicle_ref, "unit", row, line.unit, "bin", row,
+           line.bin, 0);
   putarray(form, "vat_code", row, line.vat_code, "disc_code", row, line.disc_code, "nl_cat", row, line.nl_cat,
-           "analysis_a", row, line.analysis_a, "analysis_b", row, line.analysis_b, "analysis_c", row,
-           line.analysis_c, "dt_make_wo", row, line.dt_make_wo, "vat_ind", row, line.vat_ind, "unit_group", row,
-           line.unit_group, "unit_op", row, line.conv_operator, "partial_release", row,
-           OPPartRelease() ? extension.partial_release : "", 0);
+           "analysis_a", row, line.analysis_a, "analysis_b", row, line.analysis_b, "analysis_c", row, line.analysis_c,
+           "dt_make_wo", row, line.dt_make_wo, "vat_ind", row, line.vat_ind, "unit_group", row, line.unit_group,
+           "unit_op", row, line.conv_operator, "partial_release", row, OPPartRelease() ? extension.partial_release : "",
+           0);
   putarray(form, "nl_sales_ac", row, std::string(line.nl_sales_ac, strnlen(line.nl_sales_ac, 18)).c_str(),
-           "nl_stock_ac", row, std::string(line.nl_stock_ac, strnlen(line.nl_stock_ac, 18)).c_str(), "nl_cost_ac",
-           row, std::string(line.nl_cost_ac, strnlen(line.nl_cost_ac, 18)).c_str(), "nl_disc_ac", row,
+           "nl_stock_ac", row, std::string(line.nl_stock_ac, strnlen(line.nl_stock_ac, 18)).c_str(), "nl_cost_ac", row,
+           std::string(line.nl_cost_ac, strnlen(line.nl_cost_ac, 18)).c_str(), "nl_disc_ac", row,
            std::string(line.nl_disc_ac, strnlen(line.nl_disc_ac, 18)).c_str(), 0);
 }
 
@@ -158,7 +153,7 @@ void show_line(const enquiry_run& run, const char* form, int row, const opdet_re
 
 int line_qty_decimals(const char* warehouse, const char* product, const char* line_unit, const char* line_decimals,
                       int default_decimals, bool stock_installed, int multi_unit) {
-  if (!blank(line_decimals)) return std::atoi(line_decimals);
+  if (!blank_field(line_decimals)) return std::atoi(line_decimals);
   if (!stock_installed) return default_decimals;
   char decimals_text[4] = {};
   const int decimals = unit_decimals(multi_unit == 1, line_unit, decimals_text, "", default_decimals);
@@ -167,7 +162,7 @@ int line_qty_decimals(const char* warehouse, const char* product, const char* li
   stock_rec stock{};
   if (!FileRead(stock_file, 1, "D", 1, key, lockflag::none, &stock, 0)) return decimals;
   if (trimmed_right(stock.unit) != trimmed_right(line_unit)) return decimals;
-  if (blank(stock.qty_decimals) || stock.qty_decimals[0] == '\0') return decimals;
+  if (blank_field(stock.qty_decimals)) return decimals;
   return std::atoi(stock.qty_decimals);
 }
 
@@ -242,7 +237,7 @@ void enquiry_line_page(enquiry_run* run) {
   if (display_order)
     opdeth_display_position(key);
   else
-    ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+    position_enquiry_lines(key);
   for (int row = 1; row <= run->rows;) {
     opdet_rec line{};
     opdet_xstruct extension{};
@@ -252,15 +247,10 @@ void enquiry_line_page(enquiry_run* run) {
       if (!opdeth_display_step(order, "N", line_key)) break;
       std::snprintf(key, sizeof key, "%s", line_key);
       select_line_extensions();
-      if (!readx(opdet_file, handle, "D", 1, key, lockflag::none, &line, &extension, 0, sizeof line,
-                 sizeof extension))
+      if (!readx(opdet_file, handle, "D", 1, key, lockflag::none, &line, &extension, 0, sizeof line, sizeof extension))
         continue;
-    } else {
-      select_line_extensions();
-      if (!readx(opdet_file, handle, "N", 1, key, lockflag::none, &line, &extension, 0, sizeof line,
-                 sizeof extension))
-        break;
-      if (std::strncmp(line.order_no, order, 10) != 0) break;
+    } else if (!next_enquiry_line(order, key, &line, &extension)) {
+      break;
     }
     run->last_line = opdet_lineno(line);
     if (run->line_view > 1)

@@ -12,8 +12,8 @@ void enquiry_line_page(enquiry_run* run);
 // The decimals of a line quantity: the line's own decimals text when not
 // blank; without stock the default; otherwise the unit's decimals, or those
 // of the stock item when its unit is the line's and it has its own.
-int line_qty_decimals(const char* warehouse, const char* product, const char* line_unit,
-                      const char* line_decimals, int default_decimals, bool stock_installed, int multi_unit);
+int line_qty_decimals(const char* warehouse, const char* product, const char* line_unit, const char* line_decimals,
+                      int default_decimals, bool stock_installed, int multi_unit);
 
 // True when the price audit (oppaud.m) holds a row of the line key.
 bool line_price_changed(const char* line_key, int price_audit_handle);

@@ -19,8 +19,6 @@
 
 namespace {
 
-std::string text_of(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
-
 std::string currency_description(const enquiry_run& run) {
   return run.currency_code[0] ? run.currency_desc : fmsg("local_currency", 0);
 }
@@ -49,10 +47,9 @@ void print_order_header(enquiry_run* run, const enquiry_list& list) {
     fields.add("total_value", money_text(*run, list.value))
         .add("total_gross", money_text(*run, list.gross))
         .add("search_string", list.group_key)
-        .add("address_1", found ? text_of(customer.name, sizeof customer.name) : fmsg("customer_not_on_file", 0));
+        .add("address_1", found ? field_text(customer.name) : fmsg("customer_not_on_file", 0));
     const char* address_fields[] = {"address_2", "address_3", "address_4", "address_5"};
-    for (int i = 0; i < 4; ++i)
-      fields.add(address_fields[i], found ? text_of(customer.address[i], sizeof customer.address[i]) : "");
+    for (int i = 0; i < 4; ++i) fields.add(address_fields[i], found ? field_text(customer.address[i]) : "");
     fields.add("postcode", "");
   } else {
     fields.add("search_string", list.group_key);
@@ -74,13 +71,13 @@ void enquiry_print_order_list(enquiry_run* run, enquiry_list* list) {
     const ophead_rec& h = run->header;
     const list_order_amounts amounts = list_amounts_of(run);
     print_fields fields;
-    fields.add("order_number", text_of(h.order_no, sizeof h.order_no))
+    fields.add("order_number", field_text(h.order_no))
         .add("value", money_text(*run, amounts.value))
         .add("order_cost", money_text(*run, amounts.cost))
         .add("date_req_desp", list_date_of(h))
-        .add("customer_order", text_of(h.customer_order, sizeof h.customer_order))
+        .add("customer_order", field_text(h.customer_order))
         .add("status", list->status_texts[list_status_index(h)])
-        .add("hold_ind", text_of(h.hold_indicator, sizeof h.hold_indicator))
+        .add("hold_ind", field_text(h.hold_indicator))
         .add("vat", money_text(*run, amounts.vat))
         .add("gross_value", money_text(*run, amounts.gross))
         .add("supvat", money_text(*run, amounts.supvat))
@@ -89,8 +86,8 @@ void enquiry_print_order_list(enquiry_run* run, enquiry_list* list) {
     if (run->mode == 'a') {
       slcust_rec customer{};
       const bool found = customer_read(h.customer, &customer);
-      fields.add("customer_number", text_of(h.customer, sizeof h.customer))
-          .add("customer_name", found ? text_of(customer.name, sizeof customer.name) : fmsg("customer_not_on_file", 0));
+      fields.add("customer_number", field_text(h.customer))
+          .add("customer_name", found ? field_text(customer.name) : fmsg("customer_not_on_file", 0));
     }
     fields.print("detail");
     ++printed;
@@ -121,32 +118,31 @@ void enquiry_print_product_list(enquiry_run* run, enquiry_list* list) {
   int printed = 0;
   opdet_rec line{};
   opdet_xstruct extension{};
-  for (bool first = true; printed < list->count && list_next_line(run, list, first, &line, &extension);
-       first = false) {
+  for (bool first = true; printed < list->count && list_next_line(run, list, first, &line, &extension); first = false) {
     enquiry_currency_setup(run);
     const ophead_rec& h = run->header;
     const double sign = credit_note_number(h.order_no) ? -1 : 1;
     const enquiry_line_texts texts = enquiry_line_texts_of(*run, line, sign * enquiry_line_quantity(h, line, false));
     const bool bundle_part = line.line_type[0] == opdet_line_type::bundle_alt || opdet_bundle_component(line);
     print_fields()
-        .add("order_number", text_of(h.order_no, sizeof h.order_no))
-        .add("customer_number", text_of(h.customer, sizeof h.customer))
+        .add("order_number", field_text(h.order_no))
+        .add("customer_number", field_text(h.customer))
         .add("date_req_desp", list_date_of(h))
         .add("status", list->status_texts[list_status_index(h)])
-        .add("hold_ind", text_of(h.hold_indicator, sizeof h.hold_indicator))
-        .add("warehouse", text_of(line.warehouse, sizeof line.warehouse))
+        .add("hold_ind", field_text(h.hold_indicator))
+        .add("warehouse", field_text(line.warehouse))
         .add("quantity", texts.quantity)
         .add("currency_code", run->currency_code)
         .add("price", stock_value_text(*run, line.unit_net_price -
                                                  (line.vat_ind[0] == 'Y' ? line.vat_amount + line.svat_amount : 0)))
         .add("value", bundle_part ? "" : money_text(*run, sign * line.value))
         .add("line_cost", texts.line_cost)
-        .add("back_ind", text_of(line.order_line_status, sizeof line.order_line_status))
+        .add("back_ind", field_text(line.order_line_status))
         .add("vat", bundle_part ? "" : texts.vat)
         .add("supvat", bundle_part ? "" : texts.supvat)
         .add("totvat", bundle_part ? "" : texts.totvat)
         .add("picking_status", picked_flag_text(h.picking_status, true))
-        .add("crsd", run->ship_dates ? text_of(line.crsd, sizeof line.crsd) : "")
+        .add("crsd", run->ship_dates ? field_text(line.crsd) : "")
         .print("detail");
     ++printed;
   }

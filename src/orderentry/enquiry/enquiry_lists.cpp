@@ -39,28 +39,25 @@ constexpr int most_rows = 10;
 
 const char* const customer_texts[14] = {
     "cust_forward_order", "cust_credit_stopped", "cust_credit_st_bord", "cust_back_order", "cust_await_desp",
-    "cust_desp_sent", "cust_despatched", "cust_invoiced", "cust_deleted", "cust_cr_note", "cust_cr_sent",
-    "cust_std_order", "cust_quotation", "cust_consolidate"};
-const char* const alpha_texts[14] = {
-    "alpha_forward_order", "alpha_cr_stop", "alpha_cr_back", "alpha_back", "alpha_await_desp", "alpha_desp_sent",
-    "alpha_despatched", "alpha_invoiced", "alpha_deleted", "alpha_cr_note", "alpha_cr_sent", "alpha_std_order",
-    "alpha_quotation", "alpha_cons"};
+    "cust_desp_sent",     "cust_despatched",     "cust_invoiced",       "cust_deleted",    "cust_cr_note",
+    "cust_cr_sent",       "cust_std_order",      "cust_quotation",      "cust_consolidate"};
+const char* const alpha_texts[14] = {"alpha_forward_order", "alpha_cr_stop",   "alpha_cr_back",    "alpha_back",
+                                     "alpha_await_desp",    "alpha_desp_sent", "alpha_despatched", "alpha_invoiced",
+                                     "alpha_deleted",       "alpha_cr_note",   "alpha_cr_sent",    "alpha_std_order",
+                                     "alpha_quotation",     "alpha_cons"};
 
-const char* const order_columns[] = {"order_number", "customer_number", "customer_name", "order_value", "order_cost",
-                                     "gross_value", "date", "customer_order", "status", "hold_ind", "vat",
-                                     "supvat", "totvat", "picking_status", "warehouse", "quantity",
-                                     "currency_code", "price", "pricing_unit", "tran_price", "value", "line_cost",
-                                     "back_ind", "tpresent", "crsd"};
-
-std::string text_of(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
+const char* const order_columns[] = {
+    "order_number", "customer_number", "customer_name", "order_value", "order_cost",    "gross_value",
+    "date",         "customer_order",  "status",        "hold_ind",    "vat",           "supvat",
+    "totvat",       "picking_status",  "warehouse",     "quantity",    "currency_code", "price",
+    "pricing_unit", "tran_price",      "value",         "line_cost",   "back_ind",      "tpresent",
+    "crsd"};
 
 bool no_total(const ophead_rec& header) {
   return header.status[0] == ophead_status::consolidated || header.status[0] == ophead_status::deleted;
 }
 
-const char* form_of(char mode) {
-  return mode == 'c' ? "cust_summary" : mode == 'a' ? "alpha_summary" : "prod_summary";
-}
+const char* form_of(char mode) { return mode == 'c' ? "cust_summary" : mode == 'a' ? "alpha_summary" : "prod_summary"; }
 
 int form_rows(const char* form) {
   int low = 0, high = 0;
@@ -92,7 +89,7 @@ bool group_start(enquiry_run* run, enquiry_list* list) {
       return true;
     found = readx(opdet_file, handle, "N", 2, key, lockflag::none, &line, &extension, 0, sizeof line,
                   sizeof extension) != 0;
-    if (found) found_key = trimmed_right(text_of(line.product, 20));
+    if (found) found_key = trimmed_right(field_text(line.product));
   } else {
     const int key_no = enquiry_key_number(run->mode);
     enquiry_key_text(run->mode, run->key, key);
@@ -151,17 +148,20 @@ void show_order_summary(enquiry_run* run, enquiry_list* list) {
   } else {
     list->search_text = list->group_key;
   }
-  putfield(form, "search_key", list->search_text.c_str(), "currency_code", run->currency_code,
-           "currency_description", currency_description(*run).c_str(), "fnkey_list",
-           fmsg(run->mode == 'c' ? "list_2a" : "list_2", 0), 0);
+  putfield(form, "search_key", list->search_text.c_str(), "currency_code", run->currency_code, "currency_description",
+           currency_description(*run).c_str(), "fnkey_list", fmsg(run->mode == 'c' ? "list_2a" : "list_2", 0), 0);
 }
 
 void add_line_quantities(enquiry_list* list, const ophead_rec& header, const opdet_rec& line) {
   const double sign = credit_note_number(header.order_no) ? -1 : 1;
   switch (header.status[0]) {
-    case '1': list->forward += line.qty_ordered; break;
+    case '1':
+      list->forward += line.qty_ordered;
+      break;
     case '2':
-    case '5': list->allocated += line.qty_allocated; break;
+    case '5':
+      list->allocated += line.qty_allocated;
+      break;
     case '3':
     case '4':
       list->allocated += line.qty_allocated;
@@ -173,9 +173,14 @@ void add_line_quantities(enquiry_list* list, const ophead_rec& header, const opd
       else
         list->despatched += line.qty_despatched;
       break;
-    case '7': list->despatched += sign * line.qty_despatched; break;
-    case '8': list->invoiced += sign * line.qty_despatched; break;
-    default: break;
+    case '7':
+      list->despatched += sign * line.qty_despatched;
+      break;
+    case '8':
+      list->invoiced += sign * line.qty_despatched;
+      break;
+    default:
+      break;
   }
 }
 
@@ -187,17 +192,17 @@ void product_texts(enquiry_run* run, enquiry_list* list) {
     stock_rec stock{};
     found = FileRead(stock_file, 1, "D", 2, key, lockflag::none, &stock, 0) != 0;
     if (found) {
-      list->unit = text_of(stock.unit, sizeof stock.unit);
-      list->description = text_of(stock.description, sizeof stock.description);
-      list->description2 = text_of(stock.long_description, sizeof stock.long_description);
+      list->unit = field_text(stock.unit);
+      list->description = field_text(stock.description);
+      list->description2 = field_text(stock.long_description);
     }
   } else {
     opserv_rec service{};
     found = FileRead(opserv_file, 1, "D", 1, key, lockflag::none, &service, 0) != 0;
     if (found) {
-      list->unit = text_of(service.unit, sizeof service.unit);
-      list->description = text_of(service.description, sizeof service.description);
-      list->description2 = text_of(service.description2, sizeof service.description2);
+      list->unit = field_text(service.unit);
+      list->description = field_text(service.description);
+      list->description2 = field_text(service.description2);
     }
   }
   if (!found) list->description = list->description2 = fmsg("product_not_on_file", 0);
@@ -220,13 +225,13 @@ void count_lines(enquiry_run* run, enquiry_list* list) {
   }
   product_texts(run, list);
   const char* form = list->form.c_str();
-  putfield(form, "search_key", list->search_text.c_str(), "description2", list->description2.c_str(),
-           "description", list->description.c_str(), "unit", list->unit.c_str(), "alloc_qty",
+  putfield(form, "search_key", list->search_text.c_str(), "description2", list->description2.c_str(), "description",
+           list->description.c_str(), "unit", list->unit.c_str(), "alloc_qty",
            quantity_text(*run, list->allocated).c_str(), "desp_qty", quantity_text(*run, list->despatched).c_str(),
            "invoiced_qty", quantity_text(*run, list->invoiced).c_str(), "fwd_order",
            quantity_text(*run, list->forward).c_str(), "backorder", quantity_text(*run, list->back_order).c_str(),
-           "total_value", money_text(*run, list->value).c_str(), "total_gross",
-           money_text(*run, list->gross).c_str(), "fnkey_list", fmsg("list_2", 0), 0);
+           "total_value", money_text(*run, list->value).c_str(), "total_gross", money_text(*run, list->gross).c_str(),
+           "fnkey_list", fmsg("list_2", 0), 0);
 }
 
 void show_order_row(enquiry_run* run, enquiry_list* list, int row) {
@@ -256,19 +261,18 @@ void show_line_row(enquiry_run* run, enquiry_list* list, int row, const opdet_re
   const double sign = credit_note_number(h.order_no) ? -1 : 1;
   const enquiry_line_texts texts = enquiry_line_texts_of(*run, line, sign * enquiry_line_quantity(h, line, false));
   const bool bundle_part = line.line_type[0] == opdet_line_type::bundle_alt || opdet_bundle_component(line);
-  const std::string price = stock_value_text(*run, line.unit_net_price -
-                                                       (line.vat_ind[0] == 'Y' ? line.vat_amount + line.svat_amount : 0));
-  putarray(form, "order_number", row, h.order_no, "customer_number", row, h.customer, "date", row,
-           list_date_of(h), "status", row, list->status_texts[list_status_index(h)], "hold_ind", row,
-           h.hold_indicator, "warehouse", row, line.warehouse, "quantity", row, texts.quantity.c_str(),
-           "currency_code", row, run->currency_code, "price", row, price.c_str(), 0);
+  const std::string price =
+      stock_value_text(*run, line.unit_net_price - (line.vat_ind[0] == 'Y' ? line.vat_amount + line.svat_amount : 0));
+  putarray(form, "order_number", row, h.order_no, "customer_number", row, h.customer, "date", row, list_date_of(h),
+           "status", row, list->status_texts[list_status_index(h)], "hold_ind", row, h.hold_indicator, "warehouse", row,
+           line.warehouse, "quantity", row, texts.quantity.c_str(), "currency_code", row, run->currency_code, "price",
+           row, price.c_str(), 0);
   putarray(form, "pricing_unit", row, run->pricing_units ? texts.pricing_unit.c_str() : "", "tran_price", row,
            run->pricing_units ? price.c_str() : "", "vat", row, bundle_part ? "" : texts.vat.c_str(), "supvat", row,
            bundle_part ? "" : texts.supvat.c_str(), "totvat", row, bundle_part ? "" : texts.totvat.c_str(),
            "picking_status", row, picked_flag_text(h.picking_status, true), "value", row,
-           bundle_part ? "" : money_text(*run, sign * line.value).c_str(), "line_cost", row,
-           texts.line_cost.c_str(), "back_ind", row, line.order_line_status, "crsd", row,
-           run->ship_dates ? line.crsd : "", 0);
+           bundle_part ? "" : money_text(*run, sign * line.value).c_str(), "line_cost", row, texts.line_cost.c_str(),
+           "back_ind", row, line.order_line_status, "crsd", row, run->ship_dates ? line.crsd : "", 0);
 }
 
 // F7 on the list: false when nothing is to be shown again.
@@ -303,11 +307,16 @@ void print_list(enquiry_run* run, enquiry_list* list) {
 int list_status_index(const ophead_rec& header) {
   const char status = header.status[0];
   switch (status) {
-    case '9': return 8;
-    case 'S': return 11;
-    case 'Q': return 12;
-    case 'C': return 13;
-    default: break;
+    case '9':
+      return 8;
+    case 'S':
+      return 11;
+    case 'Q':
+      return 12;
+    case 'C':
+      return 13;
+    default:
+      break;
   }
   if (credit_note_number(header.order_no) && (status == '7' || status == '8')) return status - '0' + 2;
   if (status >= '1' && status <= '8') return status - '1';
@@ -324,28 +333,17 @@ list_order_amounts list_amounts_of(enquiry_run* run) {
   ophead_rec& header = run->header;
   char order[11];
   std::snprintf(order, sizeof order, "%-10.10s", header.order_no);
-  const int handle = enquiry_line_handle();
-  const double lines_total = order_lines_total(order, handle);
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", order);
-  ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  const double lines_total = order_lines_total(order, enquiry_line_handle());
   double legal_paper = 0, excise = 0;
-  for (;;) {
-    opdet_rec line{};
-    opdet_xstruct extension{};
-    select_line_extensions();
-    if (!readx(opdet_file, handle, "N", 1, key, lockflag::none, &line, &extension, 0, sizeof line,
-               sizeof extension))
-      break;
-    if (std::strncmp(line.order_no, order, 10) != 0) break;
-    if (opdet_comment(line)) continue;
+  each_enquiry_line(order, [&](opdet_rec& line, opdet_xstruct& extension) {
+    if (opdet_comment(line)) return;
     opdetl_rec lp_line{};
     read_line_legal_paper(line, &lp_line);
     run->header_lp.lp_flags = lp_basis_2(run->header_lp.lp_flags);
     oi_add_line_tax(&header, &line, lines_total, &amounts.value, &amounts.gross, &amounts.vat, &amounts.supvat,
                     run->money_decimals, &run->header_lp, &lp_line, &legal_paper, &extension, &excise, 0);
     amounts.cost += line.cost * line.qty_ordered;
-  }
+  });
   amounts.value += header.order_discount;
   amounts.gross += header.order_discount;
   amounts.totvat = amounts.vat + amounts.supvat;
@@ -366,8 +364,8 @@ bool list_next_order(enquiry_run* run, enquiry_list* list, bool first) {
   bool found = false;
   if (first) {
     enquiry_key_text(run->mode, list->group_key.c_str(), list->read_key);
-    found = enquiry_read_header("D", key_no, list->read_key, run) ||
-            enquiry_read_header("N", key_no, list->read_key, run);
+    found =
+        enquiry_read_header("D", key_no, list->read_key, run) || enquiry_read_header("N", key_no, list->read_key, run);
   } else {
     found = enquiry_read_header("N", key_no, list->read_key, run);
   }
@@ -384,8 +382,7 @@ bool list_next_order(enquiry_run* run, enquiry_list* list, bool first) {
   return true;
 }
 
-bool list_next_line(enquiry_run* run, enquiry_list* list, bool first, opdet_rec* line,
-                    opdet_xstruct* extension) {
+bool list_next_line(enquiry_run* run, enquiry_list* list, bool first, opdet_rec* line, opdet_xstruct* extension) {
   const int handle = enquiry_product_line_handle();
   if (first) {
     enquiry_key_text('p', list->group_key.c_str(), list->read_key);
@@ -394,8 +391,8 @@ bool list_next_line(enquiry_run* run, enquiry_list* list, bool first, opdet_rec*
   const char* mode = first ? "D" : "N";
   for (;;) {
     select_line_extensions();
-    bool found = readx(opdet_file, handle, mode, 2, list->read_key, lockflag::none, line, extension, 0,
-                       sizeof *line, sizeof *extension) != 0;
+    bool found = readx(opdet_file, handle, mode, 2, list->read_key, lockflag::none, line, extension, 0, sizeof *line,
+                       sizeof *extension) != 0;
     if (!found && std::strcmp(mode, "D") == 0) {
       select_line_extensions();
       found = readx(opdet_file, handle, "N", 2, list->read_key, lockflag::none, line, extension, 0, sizeof *line,
@@ -407,7 +404,7 @@ bool list_next_line(enquiry_run* run, enquiry_list* list, bool first, opdet_rec*
       list->next_key.clear();
       return false;
     }
-    const std::string product = trimmed_right(text_of(line->product, 20));
+    const std::string product = trimmed_right(field_text(line->product));
     if (product != list->group_key) {
       list->next_key = product;
       return false;
@@ -521,26 +518,35 @@ void enquiry_order_lists(enquiry_run* run) {
       getfield(list.form.c_str(), 1, 1, "accept_key", accept, "S1", 0);
       setkeys(0);
       key = *Getfnkey();
-    } while (key != fkey::abandon && key != fkey::f3 && key != fkey::f6 && key != fkey::f7 &&
-             key != fkey::accept && key != fkey::f10);
+    } while (key != fkey::abandon && key != fkey::f3 && key != fkey::f6 && key != fkey::f7 && key != fkey::accept &&
+             key != fkey::f10);
     switch (key) {
-      case fkey::abandon: closform(list.form.c_str()); return;
+      case fkey::abandon:
+        closform(list.form.c_str());
+        return;
       case fkey::f10:
         print_list(run, &list);
         list.page = 0;
         break;
-      case fkey::f3: list.page = 0; break;
+      case fkey::f3:
+        list.page = 0;
+        break;
       case fkey::f6:
         if (list.page >= list.pages) list.page = 0;
         break;
       case fkey::f7:
         switch (jump_to_page(run, &list)) {
-          case page_choice::none: show = false; break;
-          case page_choice::first: list.page = 0; break;
+          case page_choice::none:
+            show = false;
+            break;
+          case page_choice::first:
+            list.page = 0;
+            break;
           case page_choice::next:
             if (list.page >= list.pages) list.page = 0;
             break;
-          case page_choice::shown: break;
+          case page_choice::shown:
+            break;
         }
         break;
       case fkey::accept:
@@ -555,7 +561,8 @@ void enquiry_order_lists(enquiry_run* run) {
         enquiry_list_count(run, &list);
         list.page = 0;
         break;
-      default: break;
+      default:
+        break;
     }
   }
 }

@@ -17,17 +17,17 @@ struct list_page_start {
 
 // The state of the list of one key (a group).
 struct enquiry_list {
-  std::string form;             // "cust_summary", "alpha_summary", "prod_summary"
+  std::string form;  // "cust_summary", "alpha_summary", "prod_summary"
   std::string group_key;
-  std::string next_key;         // the key of the first order (line) after the group
-  bool end_of_table = false;    // the group reaches the end of the table
+  std::string next_key;       // the key of the first order (line) after the group
+  bool end_of_table = false;  // the group reaches the end of the table
   int rows = 10;
-  int count = 0;                // orders (modes "a", "c") or lines ("p") of the group
+  int count = 0;  // orders (modes "a", "c") or lines ("p") of the group
   int pages = 1;
   int page = 0;
-  int shown = 0;                // orders (lines) of the group read for the pages so far
-  char read_key[121] = {};      // the position of the page reads
-  char last_order[11] = {};     // the order of the last line read (mode "p")
+  int shown = 0;             // orders (lines) of the group read for the pages so far
+  char read_key[121] = {};   // the position of the page reads
+  char last_order[11] = {};  // the order of the last line read (mode "p")
   double value = 0, gross = 0;
   double forward = 0, allocated = 0, back_order = 0, despatched = 0, invoiced = 0;
   std::string unit, description, description2, search_text;
@@ -67,5 +67,4 @@ const char* list_date_of(const ophead_rec& header);
 bool list_next_order(enquiry_run* run, enquiry_list* list, bool first);
 // Reads the next non-comment line of the product group, with its order
 // into run->header when it changes; false at the group's end.
-bool list_next_line(enquiry_run* run, enquiry_list* list, bool first, opdet_rec* line,
-                    opdet_xstruct* extension);
+bool list_next_line(enquiry_run* run, enquiry_list* list, bool first, opdet_rec* line, opdet_xstruct* extension);

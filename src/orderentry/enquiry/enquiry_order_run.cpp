@@ -26,10 +26,14 @@ constexpr const char* source = "order_enquiry";
 
 const char* caption(const enquiry_run& run) {
   switch (run.mode) {
-    case 'a': return run.captions[1];
-    case 'c': return run.captions[2];
-    case 'p': return run.captions[3];
-    default: return run.captions[0];
+    case 'a':
+      return run.captions[1];
+    case 'c':
+      return run.captions[2];
+    case 'p':
+      return run.captions[3];
+    default:
+      return run.captions[0];
   }
 }
 
@@ -184,9 +188,12 @@ int enquiry_key_number(char mode) { return mode == 'a' ? 2 : mode == 'c' ? 3 : 1
 
 std::string header_key_of(const ophead_rec& header, char mode) {
   switch (mode) {
-    case 'a': return trimmed_right(std::string(header.cust_alpha, strnlen(header.cust_alpha, 8)));
-    case 'c': return trimmed_right(std::string(header.customer, strnlen(header.customer, 8)));
-    default: return trimmed_right(std::string(header.order_no, strnlen(header.order_no, 10)));
+    case 'a':
+      return trimmed_right(std::string(header.cust_alpha, strnlen(header.cust_alpha, 8)));
+    case 'c':
+      return trimmed_right(std::string(header.customer, strnlen(header.customer, 8)));
+    default:
+      return trimmed_right(std::string(header.order_no, strnlen(header.order_no, 10)));
   }
 }
 

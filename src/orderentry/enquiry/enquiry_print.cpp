@@ -35,26 +35,15 @@ constexpr int order_header_texts = 5;
 constexpr int order_invoice_texts = 6;
 constexpr int order_line_texts = 7;
 
-std::string text_of(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
-template <std::size_t N>
-std::string text_of(const char (&field)[N]) {
-  return text_of(field, N);
-}
-
 std::string formatted(const char* format, double value) {
   char text[48];
   std::snprintf(text, sizeof text, format, value);
   return text;
 }
 
-bool blank(const char* text) {
-  for (; *text; ++text)
-    if (*text != ' ') return false;
-  return true;
-}
-
 bool printed_code(const char* code) {
-  return blank(code) || std::strcmp(code, "d") == 0 || std::strcmp(code, "di") == 0 || std::strcmp(code, "ds") == 0;
+  return blank_field(code) || std::strcmp(code, "d") == 0 || std::strcmp(code, "di") == 0 ||
+         std::strcmp(code, "ds") == 0;
 }
 
 // The stored text lines of an owner (an order, a line) of the text type;
@@ -66,7 +55,7 @@ void print_texts(int type, const char* owner, bool codes_tested, const char* blo
   xtext_load(type, &list, owner, nullptr);
   xtext_line line{};
   for (int number = 1; number <= list.record_count && list_read_nth_seq(&list, number, &line); ++number)
-    if ((!codes_tested || printed_code(line.print_code)) && !blank(line.text))
+    if ((!codes_tested || printed_code(line.print_code)) && !blank_field(line.text))
       print_fields().add(field, line.text).print(block);
   list_free(&list);
 }
@@ -86,91 +75,92 @@ void print_header_blocks(const enquiry_run& run) {
   print_fields()
       .add("date", Getsyspdate())
       .add("time", Getsystime())
-      .add("order_number", text_of(h.order_no))
-      .add("address_1", text_of(h.address[0]))
-      .add("date_received", text_of(h.date_received))
-      .add("address_2", text_of(h.address[1]))
-      .add("tranco1", text_of(h.tran_code1))
-      .add("tranco2", text_of(h.tran_code2))
+      .add("order_number", field_text(h.order_no))
+      .add("address_1", field_text(h.address[0]))
+      .add("date_received", field_text(h.date_received))
+      .add("address_2", field_text(h.address[1]))
+      .add("tranco1", field_text(h.tran_code1))
+      .add("tranco2", field_text(h.tran_code2))
       .add("hr_tran_code_1_desc", transaction_code_text(1, h.tran_code1))
       .add("hr_tran_code_2_desc", transaction_code_text(2, h.tran_code2))
       .print("header_1");
   print_fields()
       .add("date_prompt", fmsg(required ? "date_required" : "date_despatched", 0))
-      .add("date_req_desp", text_of(required ? h.date_required : h.date_despatched))
-      .add("address_3", text_of(h.address[2]))
-      .add("date_promised", text_of(h.date_promised))
-      .add("tranco3", text_of(h.tran_code3))
+      .add("date_req_desp", field_text(required ? h.date_required : h.date_despatched))
+      .add("address_3", field_text(h.address[2]))
+      .add("date_promised", field_text(h.date_promised))
+      .add("tranco3", field_text(h.tran_code3))
       .add("hr_tran_code_3_desc", transaction_code_text(3, h.tran_code3))
       .print("header_2");
   print_fields header_3;
-  header_3.add("customer_order", text_of(h.customer_order))
-      .add("address_4", text_of(h.address[3]))
-      .add("customer_number", text_of(h.customer))
-      .add("address_5", text_of(h.address[4]))
-      .add("postcode", UsingDA0820() ? text_of(run.header_ext.postcode) : "")
+  header_3.add("customer_order", field_text(h.customer_order))
+      .add("address_4", field_text(h.address[3]))
+      .add("customer_number", field_text(h.customer))
+      .add("address_5", field_text(h.address[4]))
+      .add("postcode", UsingDA0820() ? field_text(run.header_ext.postcode) : "")
       .add("order_discount", money_text(run, t.order_discount))
-      .add("date_entered", text_of(h.date_entered))
-      .add("territory", text_of(h.territory))
+      .add("date_entered", field_text(h.date_entered))
+      .add("territory", field_text(h.territory))
       .add("smt_discount", formatted("%.5f", h.smt_disc))
       .add("order_value", money_text(run, t.value))
       .add("order_cost", money_text(run, t.cost))
       .add("gross_value", money_text(run, t.gross))
-      .add("consol_ord", text_of(h.consol_ord))
+      .add("consol_ord", field_text(h.consol_ord))
       .add("hold_message", h.hold_indicator[0] == 'H' ? fmsg("order_held", 0) : "")
-      .add("ind_class", text_of(h.class_))
+      .add("ind_class", field_text(h.class_))
       .add("smt_days", std::to_string(h.smt_days))
       .add("weight", decimals_text(t.weight, 5))
       .add("status", fmsg(enquiry_status_message(h), 0))
-      .add("region", text_of(h.region))
+      .add("region", field_text(h.region))
       .add("vat_amount", money_text(run, t.vat))
-      .add("hd_vehicle_ref", text_of(h.vehicle_ref))
+      .add("hd_vehicle_ref", field_text(h.vehicle_ref))
       .add("supvat_amount", money_text(run, t.supvat))
-      .add("invoice_ref", text_of(h.customer_inv))
-      .add("system_ref", text_of(h.customer_stat))
-      .add("group_ref", text_of(h.customer_grp))
-      .add("required", text_of(h.date_required))
-      .add("discount", text_of(h.discount_code))
-      .add("invoice_date", text_of(h.invoice_date))
-      .add("invoice_no", text_of(h.invoice_no))
+      .add("invoice_ref", field_text(h.customer_inv))
+      .add("system_ref", field_text(h.customer_stat))
+      .add("group_ref", field_text(h.customer_grp))
+      .add("required", field_text(h.date_required))
+      .add("discount", field_text(h.discount_code))
+      .add("invoice_date", field_text(h.invoice_date))
+      .add("invoice_no", field_text(h.invoice_no))
       .add("credit_limit", money_text(run, h.customer_amount))
-      .add("labels", text_of(h.labels))
-      .add("warehouse", text_of(h.warehouse))
-      .add("hd_make_wo", text_of(h.hwo_make))
-      .add("picking_list", text_of(h.picking_status))
-      .add("back_to_back", text_of(h.back_to_back))
-      .add("quote", text_of(h.quote))
-      .add("price_date", text_of(h.price_date))
+      .add("labels", field_text(h.labels))
+      .add("warehouse", field_text(h.warehouse))
+      .add("hd_make_wo", field_text(h.hwo_make))
+      .add("picking_list", field_text(h.picking_status))
+      .add("back_to_back", field_text(h.back_to_back))
+      .add("quote", field_text(h.quote))
+      .add("price_date", field_text(h.price_date))
       .add("picking_status", picked_flag_text(h.picking_status, false))
-      .add("price_list", text_of(h.price_list))
-      .add("hd_partial_release", OPPartRelease() ? text_of(run.header_ext.partial_release) : "")
-      .add("calc_date", UsingDA0740() ? text_of(run.header_ext.calc_date) : "");
+      .add("price_list", field_text(h.price_list))
+      .add("hd_partial_release", OPPartRelease() ? field_text(run.header_ext.partial_release) : "")
+      .add("calc_date", UsingDA0740() ? field_text(run.header_ext.calc_date) : "");
   const char* rate_fields[] = {"smt_discount2", "smt_discount3", "smt_discount4"};
   const char* day_fields[] = {"smt_days2", "smt_days3", "smt_days4"};
   for (int i = 0; i < 3; ++i)
     header_3.add(rate_fields[i], formatted("%.5f", h.sett_pct[i])).add(day_fields[i], std::to_string(h.sett_days[i]));
   if (UsingDA0417())
-    header_3.add("payment_cat_t", fmsg("payment_cat_t", 0)).add("payment_cat", text_of(run.header_ext.payment_category));
+    header_3.add("payment_cat_t", fmsg("payment_cat_t", 0))
+        .add("payment_cat", field_text(run.header_ext.payment_category));
   else
-    header_3.add("credit_cat", text_of(h.credit_cat));
+    header_3.add("credit_cat", field_text(h.credit_cat));
   header_3.print("header_3");
   print_fields()
       .add("margin_prompt", run.show_margin ? fmsg("order_margin", 0) : "")
       .add("order_margin", run.show_margin ? decimals_text(enquiry_margin(run), 5) : "")
-      .add("due_date", text_of(h.due_date))
+      .add("due_date", field_text(h.due_date))
       .add("currency_code", run.currency_code)
       .add("currency_desc", run.currency_code[0] ? run.currency_desc : fmsg("local_currency", 0))
       .add("consol_flag_msg", run.show_consolidation ? fmsg("consolidate_fld", 0) : "")
-      .add("consol_flag", run.show_consolidation ? text_of(h.consol_flag) : "")
+      .add("consol_flag", run.show_consolidation ? field_text(h.consol_flag) : "")
       .print("header_4");
 }
 
 void print_comment_line(const opdet_rec& line, const opdet_xstruct& extension) {
   print_fields()
-      .add("type", text_of(line.warehouse))
-      .add("comment", text_of(line.description2))
+      .add("type", field_text(line.warehouse))
+      .add("comment", field_text(line.description2))
       .add("attach_comment_p", UsingDA0431() ? fmsg("attach_comment_p", 0) : "")
-      .add("attach_comment_to", UsingDA0431() ? text_of(extension.attach_comment_to) : "")
+      .add("attach_comment_to", UsingDA0431() ? field_text(extension.attach_comment_to) : "")
       .print("comment_line");
 }
 
@@ -193,59 +183,59 @@ void print_line(const enquiry_run& run, const opdet_rec& line, const opdet_xstru
   char line_key[16];
   std::snprintf(line_key, sizeof line_key, "%.14s", line.order_no);
   print_fields fields;
-  fields.add("warehouse", text_of(line.warehouse))
-      .add("product", text_of(line.product))
+  fields.add("warehouse", field_text(line.warehouse))
+      .add("product", field_text(line.product))
       .add("order_quantity", texts.quantity)
       .add("all_desp_qty", decimals_text(allocated_or_despatched(run.header, line), decimals))
-      .add("unit", text_of(line.unit))
-      .add("description2", text_of(line.description2))
-      .add("description", text_of(line.description))
+      .add("unit", field_text(line.unit))
+      .add("description2", field_text(line.description2))
+      .add("description", field_text(line.description))
       .add("price", run.money_prices ? money_text(run, net_price) : stock_value_text(run, net_price))
       .add("value", money_text(run, line.value))
       .add("line_cost", texts.line_cost)
-      .add("serial_ind", text_of(line.serial_ind))
-      .add("back_ind", text_of(line.order_line_status))
+      .add("serial_ind", field_text(line.serial_ind))
+      .add("back_ind", field_text(line.order_line_status))
       .add("margin", run.show_margin ? decimals_text(line.margin, 5) : "")
       .add("price_changed", line_price_changed(line_key, enquiry_price_audit_handle()) ? "C" : " ")
-      .add("orig_ordno", text_of(line.orig_ordno))
+      .add("orig_ordno", field_text(line.orig_ordno))
       .add("vat", texts.vat)
       .add("tran_price", texts.tran_price)
       .add("tran_lprice", texts.tran_lprice)
       .add("pricing_unit", texts.pricing_unit)
-      .add("dt_vehicle_ref", text_of(line.dt_vehicle_ref))
+      .add("dt_vehicle_ref", field_text(line.dt_vehicle_ref))
       .add("supvat", texts.supvat)
       .add("totvat", texts.totvat)
-      .add("supp_vat_code", text_of(line.supp_vat_code))
+      .add("supp_vat_code", field_text(line.supp_vat_code))
       .add("supp_vat_rate", texts.supp_vat_rate)
-      .add("bin", text_of(line.bin))
-      .add("vat_code", text_of(line.vat_code))
-      .add("disc_code", text_of(line.disc_code))
-      .add("nl_cat", text_of(line.nl_cat))
-      .add("analysis_a", text_of(line.analysis_a))
-      .add("analysis_b", text_of(line.analysis_b))
-      .add("analysis_c", text_of(line.analysis_c))
+      .add("bin", field_text(line.bin))
+      .add("vat_code", field_text(line.vat_code))
+      .add("disc_code", field_text(line.disc_code))
+      .add("nl_cat", field_text(line.nl_cat))
+      .add("analysis_a", field_text(line.analysis_a))
+      .add("analysis_b", field_text(line.analysis_b))
+      .add("analysis_c", field_text(line.analysis_c))
       .add("list_price", texts.list_price)
       .add("discount_pct", texts.discount)
       .add("cost", texts.cost)
       .add("weight", texts.weight)
-      .add("dt_make_wo", text_of(line.dt_make_wo))
-      .add("nl_sales_ac", text_of(line.nl_sales_ac))
-      .add("nl_stock_ac", text_of(line.nl_stock_ac))
-      .add("nl_cost_ac", text_of(line.nl_cost_ac))
-      .add("nl_disc_ac", text_of(line.nl_disc_ac))
-      .add("vat_ind", text_of(line.vat_ind))
-      .add("unit_group", text_of(line.unit_group))
-      .add("unit_op", text_of(line.conv_operator))
+      .add("dt_make_wo", field_text(line.dt_make_wo))
+      .add("nl_sales_ac", field_text(line.nl_sales_ac))
+      .add("nl_stock_ac", field_text(line.nl_stock_ac))
+      .add("nl_cost_ac", field_text(line.nl_cost_ac))
+      .add("nl_disc_ac", field_text(line.nl_disc_ac))
+      .add("vat_ind", field_text(line.vat_ind))
+      .add("unit_group", field_text(line.unit_group))
+      .add("unit_op", field_text(line.conv_operator))
       .add("vat_rate", texts.vat_rate)
       .add("unit_factor", texts.unit_factor)
       .add("tran_cost", texts.tran_cost)
-      .add("crsd", run.ship_dates ? text_of(line.crsd) : "")
-      .add("excise_code", text_of(extension.excise_code))
-      .add("excise_included", text_of(extension.excise_included))
+      .add("crsd", run.ship_dates ? field_text(line.crsd) : "")
+      .add("excise_code", field_text(extension.excise_code))
+      .add("excise_included", field_text(extension.excise_included))
       .add("excise_amount", money_text(run, extension.excise_amount))
       .add("excise_rate", formatted("%.6f", extension.excise_rate))
-      .add("excise_exempt", text_of(extension.excise_exempt))
-      .add("partial_release", OPPartRelease() ? text_of(extension.partial_release) : "");
+      .add("excise_exempt", field_text(extension.excise_exempt))
+      .add("partial_release", OPPartRelease() ? field_text(extension.partial_release) : "");
   if (UsingDA0431()) {
     const char* codes[] = {line.analysis_code_1, line.analysis_code_2, line.analysis_code_3};
     const char* code_fields[] = {"analysis_code_1", "analysis_code_2", "analysis_code_3"};
@@ -253,7 +243,7 @@ void print_line(const enquiry_run& run, const opdet_rec& line, const opdet_xstru
     for (int i = 0; i < 3; ++i) {
       char type[16];
       std::snprintf(type, sizeof type, "01%d", i + 1);
-      fields.add(code_fields[i], text_of(codes[i], 11)).add(desc_fields[i], narrative_description(type, codes[i]));
+      fields.add(code_fields[i], std::string(codes[i])).add(desc_fields[i], narrative_description(type, codes[i]));
     }
   }
   fields.print("detail_line");
@@ -266,48 +256,35 @@ void print_original_header(const opdet_rec& line) {
   ophead_rec original{};
   if (!FileRead(ophead_file, original_header_instance, "D", 1, key, lockflag::none, &original, 0)) return;
   print_fields fields;
-  for (int i = 0; i < 5; ++i) fields.add("o_address", i + 1, text_of(original.address[i]));
-  fields.add("o_trancode", 1, text_of(original.tran_code1))
-      .add("o_trancode", 2, text_of(original.tran_code2))
-      .add("o_trancode", 3, text_of(original.tran_code3))
-      .add("o_alpha", text_of(original.cust_alpha))
-      .add("o_custordno", text_of(original.customer_order))
-      .add("o_picklist", text_of(original.picking_status))
-      .add("o_ent_date", text_of(original.date_entered))
-      .add("o_received_date", text_of(original.date_received))
-      .add("o_desp_date", text_of(original.date_despatched))
-      .add("o_terr", text_of(original.territory))
-      .add("o_class", text_of(original.class_))
-      .add("o_grid", text_of(original.region))
+  for (int i = 0; i < 5; ++i) fields.add("o_address", i + 1, field_text(original.address[i]));
+  fields.add("o_trancode", 1, field_text(original.tran_code1))
+      .add("o_trancode", 2, field_text(original.tran_code2))
+      .add("o_trancode", 3, field_text(original.tran_code3))
+      .add("o_alpha", field_text(original.cust_alpha))
+      .add("o_custordno", field_text(original.customer_order))
+      .add("o_picklist", field_text(original.picking_status))
+      .add("o_ent_date", field_text(original.date_entered))
+      .add("o_received_date", field_text(original.date_received))
+      .add("o_desp_date", field_text(original.date_despatched))
+      .add("o_terr", field_text(original.territory))
+      .add("o_class", field_text(original.class_))
+      .add("o_grid", field_text(original.region))
       .print("o_header");
 }
 
 void print_lines(const enquiry_run& run) {
-  const int handle = enquiry_line_handle();
-  char order[11];
-  std::snprintf(order, sizeof order, "%-10.10s", run.header.order_no);
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", order);
-  ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
-  for (;;) {
-    opdet_rec line{};
-    opdet_xstruct extension{};
-    select_line_extensions();
-    if (!readx(opdet_file, handle, "N", 1, key, lockflag::none, &line, &extension, 0, sizeof line,
-               sizeof extension))
-      break;
-    if (std::strncmp(line.order_no, order, 10) != 0) break;
-    char line_key[16];
-    std::snprintf(line_key, sizeof line_key, "%.14s", line.order_no);
+  each_enquiry_line(run.header.order_no, [&](const opdet_rec& line, const opdet_xstruct& extension) {
     if (opdet_comment(line)) {
       print_comment_line(line, extension);
-    } else {
-      print_line(run, line, extension);
-      if (UsingDA0740()) print_line_lots(line_key);
-      if (UsingDA0720()) print_line_extra_texts(line_key);
-      if (run.header.status[0] == ophead_status::consolidated) print_original_header(line);
+      return;
     }
-  }
+    char line_key[16];
+    std::snprintf(line_key, sizeof line_key, "%.14s", line.order_no);
+    print_line(run, line, extension);
+    if (UsingDA0740()) print_line_lots(line_key);
+    if (UsingDA0720()) print_line_extra_texts(line_key);
+    if (run.header.status[0] == ophead_status::consolidated) print_original_header(line);
+  });
 }
 
 }  // namespace
@@ -345,10 +322,10 @@ void print_line_lots(const char* line_key) {
   bool read = FileReadFrom(oplott_file, 1, 1, key, &row);
   while (read && std::strncmp(row.lot_key, line_key, 14) == 0) {
     print_fields()
-        .add("lot_num", text_of(row.lot_number))
+        .add("lot_num", field_text(row.lot_number))
         .add("lot_unit", formatted("%10.0f", row.lot_quantity))
-        .add("cal_date", text_of(row.calc_date))
-        .add("exp_date", text_of(row.expiry_date))
+        .add("cal_date", field_text(row.calc_date))
+        .add("exp_date", field_text(row.expiry_date))
         .print("detail_line");
     read = FileRead(oplott_file, 1, "N", 1, key, lockflag::none, &row, 0);
   }
@@ -365,7 +342,10 @@ void enquiry_print_order(enquiry_run* run) {
   const char status = run->header.status[0];
   const char* form = run->detail_form.c_str();
   putfield(form, "qty_head",
-           fmsg(status < '6' || status >= 'Q' ? "alloc_qty" : status == '6' ? "all_desp_qty" : "desp_qty", 0),
+           fmsg(status < '6' || status >= 'Q' ? "alloc_qty"
+                : status == '6'               ? "all_desp_qty"
+                                              : "desp_qty",
+                0),
            "margin_head", run->show_margin ? "%" : "", 0);
   endprint("print_form");
   useprint("print_details", spool);

@@ -41,12 +41,12 @@ constexpr int freight = 634;      // opheadf.m
 }  // namespace header_extension
 
 namespace line_extension {
-constexpr int india = 253;        // opdett.m
-constexpr int promotion = 180;    // opdetp.m
-constexpr int comments = 307;     // opdetc.m
-constexpr int customs = 548;      // opdmmi.m
-constexpr int sales_tax = 1016;   // opdetus.m
-constexpr int assets = 633;       // opdetfa.m
+constexpr int india = 253;       // opdett.m
+constexpr int promotion = 180;   // opdetp.m
+constexpr int comments = 307;    // opdetc.m
+constexpr int customs = 548;     // opdmmi.m
+constexpr int sales_tax = 1016;  // opdetus.m
+constexpr int assets = 633;      // opdetfa.m
 }  // namespace line_extension
 
 bool key_is(const char* name, const char* wanted) {
@@ -75,8 +75,10 @@ void enquiry_settings(enquiry_run* run, const char* called_order) {
   run->stock_installed = !key_is("ST_INSTAL", "NO");
   run->multi_unit = 0;
   if (run->stock_installed && SysKeyExists("OPMULTUNIT")) {
-    if (key_is("OPMULTUNIT", "SELL")) run->multi_unit = -1;
-    else if (key_is("OPMULTUNIT", "MULTIPLE") || key_is("OPMULTUNIT", "YES")) run->multi_unit = 1;
+    if (key_is("OPMULTUNIT", "SELL"))
+      run->multi_unit = -1;
+    else if (key_is("OPMULTUNIT", "MULTIPLE") || key_is("OPMULTUNIT", "YES"))
+      run->multi_unit = 1;
   }
   run->pricing_units = run->multi_unit != 0 && key_is("OPPLPRICE", "YES");
   run->qty_decimals = key_int("STQTYDEC", 2);
@@ -140,8 +142,10 @@ bool enquiry_use_archive(const char* directory, const char* set_name) {
 }
 
 void select_header_extensions() {
-  if (LegalPaperIndia()) FXSelect(ophead_file, header_extension::india);
-  else if (OPPartRelease()) FXSelect(ophead_file, header_extension::promotion);
+  if (LegalPaperIndia())
+    FXSelect(ophead_file, header_extension::india);
+  else if (OPPartRelease())
+    FXSelect(ophead_file, header_extension::promotion);
   if (UsingDA0417()) FXSelect(ophead_file, header_extension::payment);
   if (UsingDA0690()) FXSelect(ophead_file, header_extension::surcharge);
   if (UsingDA0525()) {
@@ -156,12 +160,27 @@ void select_header_extensions() {
 }
 
 void select_line_extensions() {
-  if (LegalPaperIndia()) FXSelect(opdet_file, line_extension::india);
-  else if (OPPartRelease()) FXSelect(opdet_file, line_extension::promotion);
+  if (LegalPaperIndia())
+    FXSelect(opdet_file, line_extension::india);
+  else if (OPPartRelease())
+    FXSelect(opdet_file, line_extension::promotion);
   if (UsingDA0431()) FXSelect(opdet_file, line_extension::comments);
   if (UsingDA0515()) FXSelect(opdet_file, line_extension::customs);
   FXSelect(opdet_file, line_extension::sales_tax);
   FXSelect(opdet_file, line_extension::assets);
+}
+
+void position_enquiry_lines(char* key) {
+  ARead(enquiry_line_handle(), readmode::exact, key, 1, lockflag::none, nullptr, 0);
+}
+
+bool next_enquiry_line(const char* order, char* key, opdet_rec* line, opdet_xstruct* extension) {
+  *line = opdet_rec{};
+  *extension = opdet_xstruct{};
+  select_line_extensions();
+  return readx(opdet_file, enquiry_line_handle(), "N", 1, key, lockflag::none, line, extension, 0, sizeof *line,
+               sizeof *extension) &&
+         std::strncmp(line->order_no, order, 10) == 0;
 }
 
 void read_line_legal_paper(const opdet_rec& line, opdetl_rec* lp_line) {
@@ -186,8 +205,7 @@ bool read_enquiry_header_by(const char* mode, int key_no, char* key, ophead_rec*
   return true;
 }
 
-bool read_enquiry_header(const char* order_no, ophead_rec* header, ophead_xstruct* extension,
-                         opheadl_rec* lp_header) {
+bool read_enquiry_header(const char* order_no, ophead_rec* header, ophead_xstruct* extension, opheadl_rec* lp_header) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", order_no);
   return read_enquiry_header_by("D", 1, key, header, extension, lp_header);
@@ -200,11 +218,15 @@ int order_exists(const char* order_no) {
   return HandleFileRead(ophead_file, enquiry_header_handle(), "D", 1, key, lockflag::none, &header, 0) ? -1 : 0;
 }
 
+bool blank_field(const char* text) {
+  for (; *text; ++text)
+    if (*text != ' ') return false;
+  return true;
+}
+
 int customer_code_valid(const char* code) {
-  bool blank = true;
-  for (const char* c = code; *c; ++c) blank = blank && *c == ' ';
   slcust_rec customer{};
-  if (blank || customer_read(code, &customer)) return -1;
+  if (blank_field(code) || customer_read(code, &customer)) return -1;
   fpopmsg("invalid_cust_code", code, 0);
   return 0;
 }

@@ -3,6 +3,7 @@
 // texts every part of the enquiry formats the same way.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "src/cyclor/rows/order_header.h"
@@ -14,7 +15,7 @@
 struct enquiry_totals {
   double value = 0, gross = 0, vat = 0, supvat = 0, excise = 0, legal_paper = 0;
   double cost = 0, weight = 0, customs_duty = 0;
-  double lines_total = 0;  // the value of the order's lines, for the line tax
+  double lines_total = 0;   // the value of the order's lines, for the line tax
   double charge_total = 0;  // the order's flagged charges (charge engine)
   // The order discount as shown and printed: the header's amount less the
   // order's flagged charges under the charge engine; fixed per order.
@@ -25,13 +26,13 @@ struct enquiry_totals {
 
 struct enquiry_run {
   // Settings held for the run.
-  bool called = false;        // called by another program with an order
-  bool archive = false;       // an archive set is shown
-  bool direct = false;        // the argument named an order
+  bool called = false;   // called by another program with an order
+  bool archive = false;  // an archive set is shown
+  bool direct = false;   // the argument named an order
   bool stock_installed = true;
-  int multi_unit = 0;         // -1 selling units, 1 multiple units, 0 off
-  bool pricing_units = false; // prices per pricing unit
-  int qty_decimals = 2;       // "STQTYDEC"
+  int multi_unit = 0;          // -1 selling units, 1 multiple units, 0 off
+  bool pricing_units = false;  // prices per pricing unit
+  int qty_decimals = 2;        // "STQTYDEC"
   int stock_value_decimals = 2;
   int local_decimals = 2;
   bool show_consolidation = false, money_prices = false, show_margin = false, show_settlement = false;
@@ -56,15 +57,23 @@ struct enquiry_run {
   int money_decimals = 2;
   char currency_code[4] = {};
   std::string currency_desc;
-  std::string detail_form;    // the form the order is shown on
+  std::string detail_form;  // the form the order is shown on
   enquiry_totals totals;
   int page = 1;
-  int last_line = 0;          // the last line number shown
-  int page_first_line = 0;    // the last line shown before this page
-  int line_view = 1;          // 1 the lines; 2 to 4 analysis code 1 to 3
-  int rows = 8;               // line rows of the detail form
-  int last_key = 0;           // the key that ended the order's key loop
+  int last_line = 0;        // the last line number shown
+  int page_first_line = 0;  // the last line shown before this page
+  int line_view = 1;        // 1 the lines; 2 to 4 analysis code 1 to 3
+  int rows = 8;             // line rows of the detail form
+  int last_key = 0;         // the key that ended the order's key loop
 };
+
+// A row's text field as a string: up to its zero or its end.
+template <std::size_t N>
+std::string field_text(const char (&field)[N]) {
+  return std::string(row_text(field));
+}
+// True for an empty text or one of blanks only.
+bool blank_field(const char* text);
 
 // The run's one state.
 enquiry_run& enquiry();
@@ -97,12 +106,29 @@ bool read_enquiry_header_by(const char* mode, int key_no, char* key, ophead_rec*
                             opheadl_rec* lp_header);
 // Reads the header of an order by key 1 with its extension and legal-paper
 // row; true when found.
-bool read_enquiry_header(const char* order_no, ophead_rec* header, ophead_xstruct* extension,
-                         opheadl_rec* lp_header);
+bool read_enquiry_header(const char* order_no, ophead_rec* header, ophead_xstruct* extension, opheadl_rec* lp_header);
 // Selects the extension tables of the header before a read.
 void select_header_extensions();
 // Selects the extension tables of a line before a read.
 void select_line_extensions();
+// Places the first line handle at the key (the lines that follow it).
+void position_enquiry_lines(char* key);
+// Reads the next line of the order after the key (mode "N" by key 1 on the
+// first line handle) with its extension; false at the order's end or when
+// the read fails.
+bool next_enquiry_line(const char* order, char* key, opdet_rec* line, opdet_xstruct* extension);
+// Visits every line of the order in key order with its extension.
+template <class Visit>
+void each_enquiry_line(const char* order_no, Visit visit) {
+  char order[11], key[121];
+  std::snprintf(order, sizeof order, "%-10.10s", order_no);
+  std::snprintf(key, sizeof key, "%s", order);
+  position_enquiry_lines(key);
+  opdet_rec line{};
+  opdet_xstruct extension{};
+  while (next_enquiry_line(order, key, &line, &extension)) visit(line, extension);
+}
+
 // Reads the line's legal-paper row.
 void read_line_legal_paper(const opdet_rec& line, opdetl_rec* lp_line);
 

@@ -50,32 +50,20 @@ void enquiry_count_totals(enquiry_run* run) {
   run->page = 1;
   char order[11];
   std::snprintf(order, sizeof order, "%-10.10s", run->header.order_no);
-  const int handle = enquiry_line_handle();
-  totals.lines_total = order_lines_total(order, handle);
+  totals.lines_total = order_lines_total(order, enquiry_line_handle());
 
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", order);
-  ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
-  for (;;) {
-    opdet_rec line{};
-    opdet_xstruct extension{};
-    select_line_extensions();
-    if (!readx(opdet_file, handle, "N", 1, key, lockflag::none, &line, &extension, 0, sizeof line,
-               sizeof extension))
-      break;
-    if (std::strncmp(line.order_no, order, 10) != 0) break;
+  each_enquiry_line(order, [&](opdet_rec& line, opdet_xstruct& extension) {
     opdetl_rec lp_line{};
     read_line_legal_paper(line, &lp_line);
     ++totals.line_count;
-    if (opdet_comment(line)) continue;
+    if (opdet_comment(line)) return;
     totals.weight += line_value_for_total(&line, enquiry_line_quantity(run->header, line, true) * line.weight);
     set_price_basis(run, line);
-    oi_add_line_tax(&run->header, &line, totals.lines_total, &totals.value, &totals.gross, &totals.vat,
-                    &totals.supvat, run->money_decimals, &run->header_lp, &lp_line, &totals.legal_paper,
-                    &extension, &totals.excise, 0);
+    oi_add_line_tax(&run->header, &line, totals.lines_total, &totals.value, &totals.gross, &totals.vat, &totals.supvat,
+                    run->money_decimals, &run->header_lp, &lp_line, &totals.legal_paper, &extension, &totals.excise, 0);
     totals.cost += line_value_for_total(&line, enquiry_line_quantity(run->header, line, false) * line.unit_cost);
     if (UsingDA0515()) add_customs_duty(&totals, line, extension);
-  }
+  });
   totals.value += run->header.order_discount;
   totals.gross += run->header.order_discount;
   oi_discount_vat(&run->header, &totals.gross, &totals.vat, run->money_decimals, &run->header_ext);
@@ -124,10 +112,9 @@ void enquiry_show_totals(const enquiry_run& run) {
            money_text(run, totals.supvat).c_str(), "excise_amount",
            LegalPaperIndia() ? money_text(run, totals.excise).c_str() : "", 0);
   if (UsingDA0690())
-    putfield(form, "total_surcharge", money_text(run, run.header_ext.tot_surcharge).c_str(),
-             "total_assessable_val", money_text(run, run.header_ext.tot_assess_value).c_str(),
-             "tot_surcharge_prompt", fmsg("tot_surcharge_prompt", 0), "tot_assessable_promp",
-             fmsg("tot_assess_val_promp", 0), 0);
+    putfield(form, "total_surcharge", money_text(run, run.header_ext.tot_surcharge).c_str(), "total_assessable_val",
+             money_text(run, run.header_ext.tot_assess_value).c_str(), "tot_surcharge_prompt",
+             fmsg("tot_surcharge_prompt", 0), "tot_assessable_promp", fmsg("tot_assess_val_promp", 0), 0);
   putfield(form, "currency_code", run.currency_code, "currency_desc",
            run.currency_code[0] ? run.currency_desc.c_str() : fmsg("local_currency", 0), 0);
 }

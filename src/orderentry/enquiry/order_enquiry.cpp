@@ -114,12 +114,13 @@ void key_lookup(enquiry_run* run, const selection_mode& mode, char* key) {
     }
     case 'c': {
       slcust_rec customer{};
-      if (!customer_browse(FileHandle(slcust_file_no, 1), key, fmsg("customers", 0), 0, 0, "", 0, 0, 0,
-                           &customer))
+      if (!customer_browse(FileHandle(slcust_file_no, 1), key, fmsg("customers", 0), 0, 0, "", 0, 0, 0, &customer))
         key[0] = '\0';
       break;
     }
-    default: key[0] = '\0'; break;
+    default:
+      key[0] = '\0';
+      break;
   }
 }
 

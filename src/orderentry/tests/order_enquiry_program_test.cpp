@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "src/audit/tests/audit_company.h"
 #include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
+#include "src/audit/tests/audit_company.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderentry/tests/enquiry_company.h"
@@ -21,10 +21,8 @@ namespace {
 using enquiry_company::Header;
 using enquiry_company::Line;
 
-fixture::ProgramRun enquiry(const fixture::RunCompany& company, const std::string& argument,
-                            const std::string& keys) {
-  return fixture::run_suite(company.path(), "op:order_enquiry " + argument, keys,
-                            "CYCLOR_NOW='2025-03-01 10:00:00'");
+fixture::ProgramRun enquiry(const fixture::RunCompany& company, const std::string& argument, const std::string& keys) {
+  return fixture::run_suite(company.path(), "op:order_enquiry " + argument, keys, "CYCLOR_NOW='2025-03-01 10:00:00'");
 }
 
 bool shows(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -49,9 +47,11 @@ std::vector<std::string> screens(const std::string& capture) {
 
 const std::vector<Header> two_customers = {
     {"000041", "C1", "ALPHA1", "1"}, {"000042", "C2", "ALPHA2", "5"}, {"000043", "C1", "ALPHA1", "5"}};
-const std::vector<Line> their_lines = {
-    {"000041", 1, "P", "P2", 2, 20}, {"000042", 1, "P", "P3", 1, 7},  {"000043", 1, "P", "P1", 5, 50},
-    {"000043", 2, "C", "Leave at the door", 0, 0}, {"000043", 3, "P", "P1", 1, 10}};
+const std::vector<Line> their_lines = {{"000041", 1, "P", "P2", 2, 20},
+                                       {"000042", 1, "P", "P3", 1, 7},
+                                       {"000043", 1, "P", "P1", 5, 50},
+                                       {"000043", 2, "C", "Leave at the door", 0, 0},
+                                       {"000043", 3, "P", "P1", 1, 10}};
 
 }  // namespace
 
@@ -102,7 +102,7 @@ TEST(OrderEnquiryProgram, OrderRunsByModeAndTheirKeyChanges) {
   struct Case {
     const char* name;
     const char* keys;
-    const char* orders;       // the orders shown, in turn
+    const char* orders;  // the orders shown, in turn
     int key_changes;
     bool key_not_found;
   };
@@ -139,7 +139,8 @@ TEST(OrderEnquiryProgram, PagesKeepTheOrderDiscountFigureAndLineShares) {
     if (n != 4) lines.push_back({"000050", n, "P", "P1", 1, 10});
     history += "row\nline_key \"" + opdet_key("000050", n) + "\"\ndisplay_key \"" + opdet_key("000050", n) + "\"\n";
   }
-  std::string charges = history + "table cgchcode.m\nrow\ncharge_code \"AAAA0001\"\nsplit_discount \"Y\"\ntable cgrepos.m\n";
+  std::string charges =
+      history + "table cgchcode.m\nrow\ncharge_code \"AAAA0001\"\nsplit_discount \"Y\"\ntable cgrepos.m\n";
   charges += "row\nrepos_key2 \"201501AAAA0001AAAA0001\"\nrepos_key3 \"OPORD000050";
   charges += std::string(34, ' ') + "AAAA\"\ntran_curr_value 2.5\n";
   const fixture::RunCompany company(enquiry_company::company_text(headers, lines, charges), "enq-pages",
@@ -199,7 +200,8 @@ TEST(OrderEnquiryProgram, ListPagesByIndexAndCreditNotesNegative) {
 
 TEST(OrderEnquiryProgram, PrintOfAForwardOrderWithItsTexts) {
   std::string texts = "table ophtxt.m\n";
-  const char* rows[][3] = {{"  1", "d", "Deliver before noon"}, {"  2", "x", "Internal remark"}, {"  3", "", "Fragile"}};
+  const char* rows[][3] = {
+      {"  1", "d", "Deliver before noon"}, {"  2", "x", "Internal remark"}, {"  3", "", "Fragile"}};
   for (const auto& row : rows)
     texts += std::string("row\nowner_key \"000041\"\nline_number \"") + row[0] + "\"\nprint_code \"" + row[1] +
              "\"\ntext \"" + row[2] + "\"\n";
@@ -244,20 +246,23 @@ TEST(OrderEnquiryProgram, ArchiveSetIsReadInsteadOfTheLiveTables) {
   };
   for (const Case& c : {Case{"JAN25", true}, Case{"J N", false}}) {
     SCOPED_TRACE(c.set);
-    const std::string keys = std::string("system OPARCHIVE \"YES\"\nsystem OPARCHDD \"arch\"\nsystem OPARCHSET \"") +
-                             c.set + "\"\n";
+    const std::string keys =
+        std::string("system OPARCHIVE \"YES\"\nsystem OPARCHDD \"arch\"\nsystem OPARCHSET \"") + c.set + "\"\n";
     const fixture::RunCompany company(enquiry_company::company_text(two_customers, their_lines, keys), "enq-archive");
     // The set holds the tables as they are now; the live order then goes.
     std::filesystem::create_directories(company.file("arch"));
-    copy_to_archive(ophead_file, "sop_order_header", sizeof(ophead_rec), company.file("arch/" + std::string(c.set) + "ao"));
-    copy_to_archive(opdet_file, "sop_order_detail", sizeof(opdet_rec), company.file("arch/" + std::string(c.set) + "al"));
+    copy_to_archive(ophead_file, "sop_order_header", sizeof(ophead_rec),
+                    company.file("arch/" + std::string(c.set) + "ao"));
+    copy_to_archive(opdet_file, "sop_order_detail", sizeof(opdet_rec),
+                    company.file("arch/" + std::string(c.set) + "al"));
     std::ofstream(company.file("arch/" + std::string(c.set) + "at")) << "";
     char key[121] = "000043    ";
     ophead_rec header{};
     ASSERT_EQ(FileRead(ophead_file, 2, "D", 1, key, 1, &header, 0), 1);
     ASSERT_EQ(FileDelete(ophead_file, 2), 1);
     FileCloseAll();
-    const fixture::ProgramRun run = enquiry(company, "ARCHIVE", c.shown ? "<F9>\n000043<F9>\n<F1>\n<F1>\n<F1>\n" : "<ENTER>\n");
+    const fixture::ProgramRun run =
+        enquiry(company, "ARCHIVE", c.shown ? "<F9>\n000043<F9>\n<F1>\n<F1>\n<F1>\n" : "<ENTER>\n");
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
     EXPECT_EQ(shows(run.capture, "Archive set      "), c.shown) << run.capture;  // the heading
     EXPECT_EQ(shows(run.capture, " Order  000043      Awaiting despatch"), c.shown) << run.capture;
