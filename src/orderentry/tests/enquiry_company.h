@@ -52,10 +52,10 @@ inline std::string line_text(const Line& l) {
   return text;
 }
 
-// The settings, customers and empty tables every enquiry company has, then
-// the orders given.
+// The settings, customers and empty tables every enquiry company has, the
+// stock rows given, then the orders given.
 inline std::string company_text(const std::vector<Header>& headers, const std::vector<Line>& lines,
-                                const std::string& more = "") {
+                                const std::string& more = "", const std::string& stock_rows = "") {
   std::string text = std::string(library_stock_settings) +
                      "system LOCALDEC \"2\"\nsystem SLYEAR \"25\"\nsystem SLCURRTYPE \"01\"\n"
                      "system BASECURR \"GBP\"\nsystem SLPERIOD \"01\"\ntable cencur.m\n"
@@ -64,7 +64,8 @@ inline std::string company_text(const std::vector<Header>& headers, const std::v
                      "table slcust.m\n"
                      "row\n0 \"C1\"\n10 \"ALPHA1\"\n20 \"Customer One\"\n"
                      "row\n0 \"C2\"\n10 \"ALPHA2\"\n20 \"Customer Two\"\n"
-                     "table stock.m\ntable opserv.m\ntable oppaud.m\n";
+                     "table stock.m\n" +
+                     stock_rows + "table opserv.m\ntable oppaud.m\n";
   text += "table ophead.m\n";
   for (const Header& h : headers) text += header_text(h);
   text += "table opdet.m\n";

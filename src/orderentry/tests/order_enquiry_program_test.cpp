@@ -305,3 +305,25 @@ TEST(OrderEnquiryProgram, F11WithoutExtraTaxCodesSaysSo) {
   EXPECT_TRUE(shows(run.capture, "F11 Taxes")) << run.capture;
   EXPECT_TRUE(shows(run.capture, "The customer has no extra tax codes")) << run.capture;
 }
+
+TEST(OrderEnquiryProgram, LookUpsFillTheKey) {
+  const fixture::RunCompany company(
+      enquiry_company::company_text(two_customers, their_lines, "",
+                                    "row\nwarehouse \"01\"\nproduct \"P3\"\n36 \"Bolt\"\n"),
+      "enq-lookups");
+  struct Case {
+    const char* name;
+    const char* keys;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"customer", "<DOWN><DOWN><F9>\n<F2>\n<F9>\n<F9>\n<F9>\n<F1>\n<F1>\n<F1>\n", " Order  000041"},
+      {"product", "<UP><F9>\n<F2>\n<F9>\n<F9>\n<F1>\n<F1>\n<F1>\n", " Order  000042"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fixture::ProgramRun run = enquiry(company, "\"\"", c.keys);
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_TRUE(shows(run.capture, c.shown)) << run.capture;
+  }
+}
