@@ -50,7 +50,7 @@ void print_order_header(enquiry_run* run, const enquiry_list& list) {
         .add("address_1", found ? field_text(customer.name) : fmsg("customer_not_on_file", 0));
     const char* address_fields[] = {"address_2", "address_3", "address_4", "address_5"};
     for (int i = 0; i < 4; ++i) fields.add(address_fields[i], found ? field_text(customer.address[i]) : "");
-    fields.add("postcode", "");
+    fields.add("postcode", found && UsingDA0820() ? field_text(customer.postcode) : "");
   } else {
     fields.add("search_string", list.group_key);
   }
