@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "src/cyclor/rows/order_header.h"
@@ -17,8 +18,12 @@ struct enquiry_totals {
   double cost = 0, weight = 0, customs_duty = 0;
   double lines_total = 0;   // the value of the order's lines, for the line tax
   double charge_total = 0;  // the order's flagged charges (charge engine)
-  // The order discount as shown and printed: the header's amount less the
-  // order's flagged charges under the charge engine; fixed per order.
+  // Each line's share of the order's charges by line number, when the
+  // charges are shared out by their schemes (DA0514 with DA0864).
+  std::map<int, double> line_shares;
+  // The order discount as shown and printed, fixed per order: the header's
+  // amount plus the lines' shares, or under the charge engine alone less the
+  // order's flagged charges.
   double order_discount = 0;
   int line_count = 0;
   int pages = 0;

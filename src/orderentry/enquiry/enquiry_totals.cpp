@@ -7,19 +7,57 @@
 #include "platform/core/messages.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
-#include "src/charges/repository/order_charge_total.h"
+#include "src/charges/apportion/order_apportionment.h"
+#include "src/charges/lists/charge_lists.h"
+#include "src/charges/repository/order_charges.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/cyclor/oi/oi_order_tax.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/discounts/line_discounts.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
 
 bool charge_engine() { return UsingProject("DA0514") != 0; }
+
+// The order's charges shared out over its lines by their schemes, each
+// line's share worked out once in line order (the sharing keeps running
+// figures, so a second pass would give other shares).
+class charge_sharing {
+ public:
+  explicit charge_sharing(const char* order_no) : active_(UsingDA0514And0864() != 0) {
+    if (!active_) return;
+    line_bases_ = CGCreateOrderChargeList();
+    CGOrderLineTotals(order_no, line_bases_, &all_lines_, &goods_lines_);
+    charges_ = order_charge_list(order_no);
+  }
+  ~charge_sharing() {
+    if (line_bases_) cg_free_list(line_bases_);
+    if (charges_) cg_free_list(charges_);
+  }
+  charge_sharing(const charge_sharing&) = delete;
+  charge_sharing& operator=(const charge_sharing&) = delete;
+
+  bool active() const { return active_; }
+  // The line's share; lines that take no part in discounts have none.
+  double share(const ophead_rec& header, const opdet_rec& line) {
+    if (!line_takes_discount(&line) || all_lines_ == 0 || goods_lines_ == 0) return 0;
+    opdet_rec copy = line;
+    return CGApportionOrderCharges(nullptr, charges_, line_bases_, header.status, &copy, 0, 0, all_lines_,
+                                   goods_lines_);
+  }
+
+ private:
+  bool active_;
+  LinkedList* line_bases_ = nullptr;
+  LinkedList* charges_ = nullptr;
+  double all_lines_ = 0, goods_lines_ = 0;
+};
 
 // The legal-paper price basis of the quantity the enquiry counts.
 void set_price_basis(enquiry_run* run, const opdet_rec& line) {
@@ -51,6 +89,8 @@ void enquiry_count_totals(enquiry_run* run) {
   char order[11];
   std::snprintf(order, sizeof order, "%-10.10s", run->header.order_no);
   totals.lines_total = order_lines_total(order, enquiry_line_handle());
+  charge_sharing sharing(order);
+  double shares = 0;
 
   each_enquiry_line(order, [&](opdet_rec& line, opdet_xstruct& extension) {
     opdetl_rec lp_line{};
@@ -63,6 +103,7 @@ void enquiry_count_totals(enquiry_run* run) {
                     run->money_decimals, &run->header_lp, &lp_line, &totals.legal_paper, &extension, &totals.excise, 0);
     totals.cost += line_value_for_total(&line, enquiry_line_quantity(run->header, line, false) * line.unit_cost);
     if (UsingDA0515()) add_customs_duty(&totals, line, extension);
+    if (sharing.active()) shares += totals.line_shares[opdet_lineno(line)] = sharing.share(run->header, line);
   });
   totals.value += run->header.order_discount;
   totals.gross += run->header.order_discount;
@@ -70,7 +111,9 @@ void enquiry_count_totals(enquiry_run* run) {
   totals.pages = totals.line_count > 0 ? (totals.line_count - 1) / run->rows + 1 : 1;
 
   totals.order_discount = run->header.order_discount;
-  if (charge_engine()) {
+  if (sharing.active()) {
+    totals.order_discount += shares;
+  } else if (charge_engine()) {
     totals.charge_total = order_charge_total(order);
     totals.order_discount -= totals.charge_total;
   }
@@ -83,6 +126,10 @@ double enquiry_margin(const enquiry_run& run) {
 }
 
 double enquiry_line_charge_share(const enquiry_run& run, const opdet_rec& line) {
+  if (UsingDA0514And0864()) {
+    const auto share = run.totals.line_shares.find(opdet_lineno(line));
+    return share == run.totals.line_shares.end() ? 0 : share->second;
+  }
   if (!charge_engine() || run.totals.lines_total == 0) return 0;
   return line_value_for_total(&line, line.value) / run.totals.lines_total * run.totals.charge_total;
 }

@@ -131,40 +131,50 @@ TEST(OrderEnquiryProgram, OrderRunsByModeAndTheirKeyChanges) {
 }
 
 TEST(OrderEnquiryProgram, PagesKeepTheOrderDiscountFigureAndLineShares) {
+  // Lines 1 to 11 of 10.00 in display order (opdeth.m); line 4 is gone
+  // from opdet.m. One stored order charge of 2.50 of scheme AAAA, shared
+  // by line value: 0.25 a line.
   std::vector<Header> headers = {{"000050", "C1", "ALPHA1", "5", -5.0}};
-  // Lines 1 to 11 in display order (opdeth.m); line 4 is gone from opdet.m.
   std::vector<Line> lines;
-  std::string history = "table opdeth.m\n";
+  std::string charges = "table opdeth.m\n";
   for (int n = 1; n <= 11; ++n) {
     if (n != 4) lines.push_back({"000050", n, "P", "P1", 1, 10});
-    history += "row\nline_key \"" + opdet_key("000050", n) + "\"\ndisplay_key \"" + opdet_key("000050", n) + "\"\n";
+    charges += "row\nline_key \"" + opdet_key("000050", n) + "\"\ndisplay_key \"" + opdet_key("000050", n) + "\"\n";
   }
-  std::string charges =
-      history + "table cgchcode.m\nrow\ncharge_code \"AAAA0001\"\nsplit_discount \"Y\"\ntable cgrepos.m\n";
+  charges += "table cgchgsch.m\nrow\n0 \"AAAA\"\n21 \"DISC\"\n62 \"O\"\n64 \"N\"\n";
+  charges += "table cgchcode.m\nrow\ncharge_code \"AAAA0001\"\nsplit_discount \"Y\"\ntable cgrepos.m\n";
   charges += "row\nrepos_key2 \"201501AAAA0001AAAA0001\"\nrepos_key3 \"OPORD000050";
-  charges += std::string(34, ' ') + "AAAA\"\ntran_curr_value 2.5\n";
-  const fixture::RunCompany company(enquiry_company::company_text(headers, lines, charges), "enq-pages",
-                                    std::vector<std::string>{"DA0514"});
-  const fixture::ProgramRun run = enquiry(company, "000050", "<F6>\n<F6>\n<F1>\n");
-  EXPECT_EQ(run.status, 0) << run.output << run.capture;
-  std::vector<std::string> order_screens;
-  for (const std::string& screen : screens(run.capture))
-    if (shows(screen, "GETKEY")) order_screens.push_back(screen);
-  ASSERT_EQ(order_screens.size(), 3u) << run.capture;
-  const char* pages[] = {"Page 1 of 2", "Page 2 of 2", "Page 1 of 2"};
-  for (int i = 0; i < 3; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_TRUE(shows(order_screens[i], pages[i])) << order_screens[i];
-    // The header's -5.00 less the order's flagged charges of 2.50, every time.
-    EXPECT_TRUE(shows(order_screens[i], "Disc  -7.50")) << order_screens[i];
-    // Each line of 10.00 less its share (10 / 100) of the charges.
-    EXPECT_TRUE(shows(order_screens[i], "9.75")) << order_screens[i];
+  charges += std::string(34, ' ') + "AAAA\"\nline_order \"O\"\ncharge_type \"AMT\"\ntran_curr_value 2.5\n";
+  struct Case {
+    std::vector<std::string> features;
+    const char* discount;
+  };
+  const Case cases[] = {
+      {{"DA0514"}, "Disc  -7.50"},            // -5.00 less the flagged charges
+      {{"DA0514", "DA0864"}, "Disc  -2.50"},  // -5.00 plus the lines' shares, once
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.discount);
+    const fixture::RunCompany company(enquiry_company::company_text(headers, lines, charges), "enq-pages", c.features);
+    const fixture::ProgramRun run = enquiry(company, "000050", "<F6>\n<F6>\n<F1>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    std::vector<std::string> order_screens;
+    for (const std::string& screen : screens(run.capture))
+      if (shows(screen, "GETKEY")) order_screens.push_back(screen);
+    ASSERT_EQ(order_screens.size(), 3u) << run.capture;
+    const char* pages[] = {"Page 1 of 2", "Page 2 of 2", "Page 1 of 2"};
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_TRUE(shows(order_screens[i], pages[i])) << order_screens[i];
+      EXPECT_TRUE(shows(order_screens[i], c.discount)) << order_screens[i];
+      EXPECT_TRUE(shows(order_screens[i], "9.75")) << order_screens[i];  // each line less its share
+    }
+    EXPECT_FALSE(shows(order_screens[0], "   4 01 P1")) << order_screens[0];
+    EXPECT_TRUE(shows(order_screens[0], "   9 01 P1")) << order_screens[0];
+    EXPECT_TRUE(shows(order_screens[1], "  10 01 P1") && shows(order_screens[1], "  11 01 P1")) << order_screens[1];
+    EXPECT_FALSE(shows(order_screens[1], "   1 01 P1")) << order_screens[1];
+    EXPECT_TRUE(shows(order_screens[2], "   1 01 P1")) << order_screens[2];
   }
-  EXPECT_FALSE(shows(order_screens[0], "   4 01 P1")) << order_screens[0];
-  EXPECT_TRUE(shows(order_screens[0], "   9 01 P1")) << order_screens[0];
-  EXPECT_TRUE(shows(order_screens[1], "  10 01 P1") && shows(order_screens[1], "  11 01 P1")) << order_screens[1];
-  EXPECT_FALSE(shows(order_screens[1], "   1 01 P1")) << order_screens[1];
-  EXPECT_TRUE(shows(order_screens[2], "   1 01 P1")) << order_screens[2];
 }
 
 TEST(OrderEnquiryProgram, ListPagesByIndexAndCreditNotesNegative) {

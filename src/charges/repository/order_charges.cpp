@@ -1,6 +1,6 @@
-// The total of an order's stored charges of the flagged kinds, which the
-// order enquiry spreads over the lines and the documents of an order show.
-#include "src/charges/repository/order_charge_total.h"
+// An order's stored order-level charges: their walk, the total of the
+// flagged charge codes and the list that shares them out over the lines.
+#include "src/charges/repository/order_charges.h"
 
 #include <cstdio>
 
@@ -28,18 +28,36 @@ int charge_code_flagged(const cgrepos_rec& row) {
 
 }  // namespace
 
-double order_charge_total(const char* order_no) {
+void each_order_charge_row(const char* order_no, const std::function<bool(const cgrepos_rec&)>& visit) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", CGEntitySchemeKey("OPORD", order_no, ""));
-  double total = 0;
   cgrepos_rec row{};
   bool read = FileReadFrom(cgrepos_file, repository_instance, entity_scheme_key, key, &row);
   while (read && CGIsOrderChargeRow(row.repos_key3, order_no)) {
-    const int flagged = charge_code_flagged(row);
-    if (flagged < 0) return total;
-    if (flagged) total += row.trancurrval;
+    if (!visit(row)) return;
     read = FileRead(cgrepos_file, repository_instance, "N", entity_scheme_key, key, 0, &row, 0);
   }
   if (!read && cg_read_failed()) cg_report_failed_read(cgrepos_file);
+}
+
+double order_charge_total(const char* order_no) {
+  double total = 0;
+  each_order_charge_row(order_no, [&](const cgrepos_rec& row) {
+    const int flagged = charge_code_flagged(row);
+    if (flagged > 0) total += row.trancurrval;
+    return flagged >= 0;
+  });
   return total;
+}
+
+LinkedList* order_charge_list(const char* order_no) {
+  LinkedList* list = CGCreateApportionmentList();
+  each_order_charge_row(order_no, [&](const cgrepos_rec& row) {
+    int flag = 0, stop = 0;
+    char calculation_code[5], linked_scheme[5];
+    CGSchemeCalcCode(&flag, calculation_code, linked_scheme, CGExtractChargeScheme(row.repos_key3, -1));
+    CGOrderChargeRecord(&stop, linked_scheme, "ENQUIRY", "", order_no, &row, list);
+    return true;
+  });
+  return list;
 }

@@ -1,5 +1,5 @@
 // The total of an order's stored charges of the flagged charge codes.
-#include "src/charges/repository/order_charge_total.h"
+#include "src/charges/repository/order_charges.h"
 
 #include <gtest/gtest.h>
 
