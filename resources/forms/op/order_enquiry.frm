@@ -73,23 +73,26 @@ form detail_enquiry_reqd
   array  tpresent 11 69 1 8
   array  back_ind 11 71 1 8
   array  description 11 73 7 8
-  text  20 2 "Entered"
-  field  date_entered 20 11 8
-  text  20 22 "Territory"
-  field  territory 20 32 6
-  text  20 40 "Region"
-  field  region 20 47 6
-  text  20 55 "Price list"
-  field  price_list 20 66 3
-  array  tranco 21 2 10 3
-  field  smt_disc_prompt 22 2 10
-  field  smt_disc 22 13 10
-  field  smt_days_prompt 22 25 10
-  field  smt_days 22 36 5
-  field  consol_flag_msg 22 44 12
-  field  consol_flag 22 57 1
-  field  consol_ord_msg 22 60 10
-  field  consol_ord 22 71 9
+  text  19 2 "Entered"
+  field  date_entered 19 11 8
+  text  19 22 "Territory"
+  field  territory 19 32 6
+  text  19 40 "Region"
+  field  region 19 47 6
+  text  19 55 "Price list"
+  field  price_list 19 66 3
+  field  smt_disc_prompt 20 2 10
+  field  smt_disc 20 13 10
+  field  smt_days_prompt 20 25 10
+  field  smt_days 20 36 5
+  field  plan_level_prompt 20 44 9
+  field  planning_level 20 54 1
+  field  plan_status 20 56 14
+  field  consol_flag_msg 21 2 12
+  field  consol_flag 21 15 1
+  field  consol_ord_msg 21 18 10
+  field  consol_ord 21 29 10
+  array  tranco 20 70 10 3
 end
 
 form detail_enquiry_alloc
@@ -151,23 +154,26 @@ form detail_enquiry_alloc
   array  tpresent 11 69 1 8
   array  back_ind 11 71 1 8
   array  description 11 73 7 8
-  text  20 2 "Entered"
-  field  date_entered 20 11 8
-  text  20 22 "Territory"
-  field  territory 20 32 6
-  text  20 40 "Region"
-  field  region 20 47 6
-  text  20 55 "Price list"
-  field  price_list 20 66 3
-  array  tranco 21 2 10 3
-  field  smt_disc_prompt 22 2 10
-  field  smt_disc 22 13 10
-  field  smt_days_prompt 22 25 10
-  field  smt_days 22 36 5
-  field  consol_flag_msg 22 44 12
-  field  consol_flag 22 57 1
-  field  consol_ord_msg 22 60 10
-  field  consol_ord 22 71 9
+  text  19 2 "Entered"
+  field  date_entered 19 11 8
+  text  19 22 "Territory"
+  field  territory 19 32 6
+  text  19 40 "Region"
+  field  region 19 47 6
+  text  19 55 "Price list"
+  field  price_list 19 66 3
+  field  smt_disc_prompt 20 2 10
+  field  smt_disc 20 13 10
+  field  smt_days_prompt 20 25 10
+  field  smt_days 20 36 5
+  field  plan_level_prompt 20 44 9
+  field  planning_level 20 54 1
+  field  plan_status 20 56 14
+  field  consol_flag_msg 21 2 12
+  field  consol_flag 21 15 1
+  field  consol_ord_msg 21 18 10
+  field  consol_ord 21 29 10
+  array  tranco 20 70 10 3
 end
 
 form detail_enquiry_desp
@@ -229,23 +235,26 @@ form detail_enquiry_desp
   array  tpresent 11 69 1 8
   array  back_ind 11 71 1 8
   array  description 11 73 7 8
-  text  20 2 "Entered"
-  field  date_entered 20 11 8
-  text  20 22 "Territory"
-  field  territory 20 32 6
-  text  20 40 "Region"
-  field  region 20 47 6
-  text  20 55 "Price list"
-  field  price_list 20 66 3
-  array  tranco 21 2 10 3
-  field  smt_disc_prompt 22 2 10
-  field  smt_disc 22 13 10
-  field  smt_days_prompt 22 25 10
-  field  smt_days 22 36 5
-  field  consol_flag_msg 22 44 12
-  field  consol_flag 22 57 1
-  field  consol_ord_msg 22 60 10
-  field  consol_ord 22 71 9
+  text  19 2 "Entered"
+  field  date_entered 19 11 8
+  text  19 22 "Territory"
+  field  territory 19 32 6
+  text  19 40 "Region"
+  field  region 19 47 6
+  text  19 55 "Price list"
+  field  price_list 19 66 3
+  field  smt_disc_prompt 20 2 10
+  field  smt_disc 20 13 10
+  field  smt_days_prompt 20 25 10
+  field  smt_days 20 36 5
+  field  plan_level_prompt 20 44 9
+  field  planning_level 20 54 1
+  field  plan_status 20 56 14
+  field  consol_flag_msg 21 2 12
+  field  consol_flag 21 15 1
+  field  consol_ord_msg 21 18 10
+  field  consol_ord 21 29 10
+  array  tranco 20 70 10 3
 end
 
 form det_enquiry_reqd_pr
@@ -307,23 +316,26 @@ form det_enquiry_reqd_pr
   array  tpresent 11 69 1 8
   array  back_ind 11 71 1 8
   array  description 11 73 7 8
-  text  20 2 "Entered"
-  field  date_entered 20 11 8
-  text  20 22 "Territory"
-  field  territory 20 32 6
-  text  20 40 "Region"
-  field  region 20 47 6
-  text  20 55 "Price list"
-  field  price_list 20 66 3
-  array  tranco 21 2 10 3
-  field  smt_disc_prompt 22 2 10
-  field  smt_disc 22 13 10
-  field  smt_days_prompt 22 25 10
-  field  smt_days 22 36 5
-  field  consol_flag_msg 22 44 12
-  field  consol_flag 22 57 1
-  field  consol_ord_msg 22 60 10
-  field  consol_ord 22 71 9
+  text  19 2 "Entered"
+  field  date_entered 19 11 8
+  text  19 22 "Territory"
+  field  territory 19 32 6
+  text  19 40 "Region"
+  field  region 19 47 6
+  text  19 55 "Price list"
+  field  price_list 19 66 3
+  field  smt_disc_prompt 20 2 10
+  field  smt_disc 20 13 10
+  field  smt_days_prompt 20 25 10
+  field  smt_days 20 36 5
+  field  plan_level_prompt 20 44 9
+  field  planning_level 20 54 1
+  field  plan_status 20 56 14
+  field  consol_flag_msg 21 2 12
+  field  consol_flag 21 15 1
+  field  consol_ord_msg 21 18 10
+  field  consol_ord 21 29 10
+  array  tranco 20 70 10 3
 end
 
 form det_enquiry_alloc_pr
@@ -385,23 +397,26 @@ form det_enquiry_alloc_pr
   array  tpresent 11 69 1 8
   array  back_ind 11 71 1 8
   array  description 11 73 7 8
-  text  20 2 "Entered"
-  field  date_entered 20 11 8
-  text  20 22 "Territory"
-  field  territory 20 32 6
-  text  20 40 "Region"
-  field  region 20 47 6
-  text  20 55 "Price list"
-  field  price_list 20 66 3
-  array  tranco 21 2 10 3
-  field  smt_disc_prompt 22 2 10
-  field  smt_disc 22 13 10
-  field  smt_days_prompt 22 25 10
-  field  smt_days 22 36 5
-  field  consol_flag_msg 22 44 12
-  field  consol_flag 22 57 1
-  field  consol_ord_msg 22 60 10
-  field  consol_ord 22 71 9
+  text  19 2 "Entered"
+  field  date_entered 19 11 8
+  text  19 22 "Territory"
+  field  territory 19 32 6
+  text  19 40 "Region"
+  field  region 19 47 6
+  text  19 55 "Price list"
+  field  price_list 19 66 3
+  field  smt_disc_prompt 20 2 10
+  field  smt_disc 20 13 10
+  field  smt_days_prompt 20 25 10
+  field  smt_days 20 36 5
+  field  plan_level_prompt 20 44 9
+  field  planning_level 20 54 1
+  field  plan_status 20 56 14
+  field  consol_flag_msg 21 2 12
+  field  consol_flag 21 15 1
+  field  consol_ord_msg 21 18 10
+  field  consol_ord 21 29 10
+  array  tranco 20 70 10 3
 end
 
 form det_enquiry_desp_pr
@@ -463,23 +478,26 @@ form det_enquiry_desp_pr
   array  tpresent 11 69 1 8
   array  back_ind 11 71 1 8
   array  description 11 73 7 8
-  text  20 2 "Entered"
-  field  date_entered 20 11 8
-  text  20 22 "Territory"
-  field  territory 20 32 6
-  text  20 40 "Region"
-  field  region 20 47 6
-  text  20 55 "Price list"
-  field  price_list 20 66 3
-  array  tranco 21 2 10 3
-  field  smt_disc_prompt 22 2 10
-  field  smt_disc 22 13 10
-  field  smt_days_prompt 22 25 10
-  field  smt_days 22 36 5
-  field  consol_flag_msg 22 44 12
-  field  consol_flag 22 57 1
-  field  consol_ord_msg 22 60 10
-  field  consol_ord 22 71 9
+  text  19 2 "Entered"
+  field  date_entered 19 11 8
+  text  19 22 "Territory"
+  field  territory 19 32 6
+  text  19 40 "Region"
+  field  region 19 47 6
+  text  19 55 "Price list"
+  field  price_list 19 66 3
+  field  smt_disc_prompt 20 2 10
+  field  smt_disc 20 13 10
+  field  smt_days_prompt 20 25 10
+  field  smt_days 20 36 5
+  field  plan_level_prompt 20 44 9
+  field  planning_level 20 54 1
+  field  plan_status 20 56 14
+  field  consol_flag_msg 21 2 12
+  field  consol_flag 21 15 1
+  field  consol_ord_msg 21 18 10
+  field  consol_ord 21 29 10
+  array  tranco 20 70 10 3
 end
 
 form del_address

@@ -8,12 +8,14 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/orderentry/enquiry/enquiry_keys.h"
 #include "src/orderentry/enquiry/enquiry_line_page.h"
 #include "src/orderentry/enquiry/enquiry_totals.h"
+#include "src/release/transport/transport_replanning.h"
 #include "src/tax/intphase.h"
 
 namespace {
@@ -85,6 +87,9 @@ void show_header_fields(const enquiry_run& run, const char* form) {
   putarray(form, "tranco", 1, h.tran_code1, "tranco", 2, h.tran_code2, "tranco", 3, h.tran_code3, 0);
   show_settlement(run, form);
   putfield(form, "price_list", h.price_list, 0);
+  if (UsingDA0746And0820())
+    putfield(form, "plan_level_prompt", fmsg("plan_level", 0), "planning_level", run.header_ext.planning_level,
+             "plan_status", planning_status_text(run.header_ext.planning_status[0]).substr(0, 14).c_str(), 0);
   if (status >= '1' && status <= '5')
     putfield(form, "ack_prompt", fmsg("print_ack", 0), "print_ack", blank_field(h.ack_sent_indicator) ? "y" : "n", 0);
 }
