@@ -9,6 +9,7 @@
 #include "src/suite/despatch_programs.h"
 #include "src/suite/discount_programs.h"
 #include "src/suite/order_entry_programs.h"
+#include "src/suite/order_enquiry_programs.h"
 #include "src/suite/picking_programs.h"
 #include "src/suite/purchasing_programs.h"
 #include "src/suite/release_programs.h"
@@ -36,5 +37,6 @@ const command_entry suite_command_table[] = {
     {"op:invoice_entry", invoice_entry_program},
     {"op:despatch_confirm", despatch_confirm_program},
     {"op:release_stopped_ords", release_stopped_ords_program},
+    {"op:order_enquiry", order_enquiry_program},
     {nullptr, nullptr},
 };
