@@ -141,7 +141,7 @@ bool enquiry_use_archive(const char* directory, const char* set_name) {
   return open("o", &archive.header) && open("l", &archive.line) && open("l", &archive.product_line);
 }
 
-void select_header_extensions() {
+void select_enquiry_header_extensions() {
   if (LegalPaperIndia())
     FXSelect(ophead_file, header_extension::india);
   else if (OPPartRelease())
@@ -192,7 +192,7 @@ void read_line_legal_paper(const opdet_rec& line, opdetl_rec* lp_line) {
 
 bool read_enquiry_header_by(const char* mode, int key_no, char* key, ophead_rec* header, ophead_xstruct* extension,
                             opheadl_rec* lp_header) {
-  select_header_extensions();
+  select_enquiry_header_extensions();
   *header = ophead_rec{};
   *extension = ophead_xstruct{};
   if (!FileReadx(ophead_file, header_instance, enquiry_header_handle(), mode, key_no, key, lockflag::none, header,

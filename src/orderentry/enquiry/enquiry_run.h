@@ -113,7 +113,7 @@ bool read_enquiry_header_by(const char* mode, int key_no, char* key, ophead_rec*
 // row; true when found.
 bool read_enquiry_header(const char* order_no, ophead_rec* header, ophead_xstruct* extension, opheadl_rec* lp_header);
 // Selects the extension tables of the header before a read.
-void select_header_extensions();
+void select_enquiry_header_extensions();
 // Selects the extension tables of a line before a read.
 void select_line_extensions();
 // Places the first line handle at the key (the lines that follow it).
