@@ -25,6 +25,7 @@
 #include "src/orderentry/cycle/order_cycle_run.h"
 #include "src/orderentry/frame/order_entry_run.h"
 #include "src/orderentry/frame/order_selection.h"
+#include "src/orderentry/frame/entry_run_end.h"
 #include "src/pricing/prices/price_tables.h"
 #include "src/stock/stock_settings.h"
 #include "src/pricing/costing/cost_prices.h"
@@ -35,19 +36,10 @@ namespace {
 
 constexpr const char* version_text = "1.318.1.12a";
 
-bool charge_engine() { return UsingProject("DA0514") != 0; }
-bool sales_tax() { return UsingProject("DA0263") != 0; }
-
-// Every end of the run after the tax handles were connected.
-[[noreturn]] void end_run() {
-  if (charge_engine()) CGTerminate();
-  if (sales_tax()) DisconnectTAXHandles();
-  finish(0);
-}
 
 [[noreturn]] void refuse_start(const char* message, const char* text = nullptr) {
   fpopmsg(message, text);
-  if (sales_tax()) DisconnectTAXHandles();
+  if (entry_sales_tax()) DisconnectTAXHandles();
   finish(0);
 }
 
@@ -87,7 +79,7 @@ void start_up_checks() {
 void open_tables() {
   const int status = FileOpenInstance(oplist_file_no, 1, 0);
   if (status == dbstatus::table_held) {
-    if (sales_tax()) DisconnectTAXHandles();
+    if (entry_sales_tax()) DisconnectTAXHandles();
     aborterr(fmsg("file_in_use", "oplist.m"));
   }
   FileHandle(ophead_file, 2);
@@ -96,7 +88,7 @@ void open_tables() {
 // The start of each order: the header buffers cleared, the heading drawn,
 // locks released and the order forms closed.
 void start_of_order(order_entry_run* run, selected_order* order) {
-  if (charge_engine()) CGFreeTrackedMemory();
+  if (entry_charge_engine()) CGFreeTrackedMemory();
   *order = selected_order{};
   header(version_text, Get_wdname(), "", "");
   release_order_locks();
@@ -117,7 +109,7 @@ void order_entry(const char* parameter) {
     fpopmsg("illegal_parameter", 0);
     finish(0);
   }
-  if (sales_tax()) ConnectTAXHandles();
+  if (entry_sales_tax()) ConnectTAXHandles();
   order_program_mode[0] = mode->program_mode;
   order_program_mode[1] = '\0';
 
@@ -132,7 +124,7 @@ void order_entry(const char* parameter) {
                     stock_texts[11], stock_texts[12], stock_texts[13], stock_texts[14]);
   open_tables();
   narrative_caches_reset();
-  if (charge_engine()) CGInitialise();
+  if (entry_charge_engine()) CGInitialise();
   blkscn();
   openform("main_1");
 
@@ -143,7 +135,7 @@ void order_entry(const char* parameter) {
     start_of_order(&run, &order);
     switch (select_order(&run, &order)) {
       case order_selection::end_run:
-        end_run();
+        end_entry_run();
       case order_selection::new_order:
         run_order_cycle(&run, &settings, &order, true);
         break;

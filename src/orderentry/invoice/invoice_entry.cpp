@@ -35,6 +35,7 @@
 #include "src/orderentry/invoice/invoice_header_details.h"
 #include "src/orderentry/invoice/invoice_header_entry.h"
 #include "src/orderlines/despatch_hold.h"
+#include "src/orderentry/frame/entry_run_end.h"
 #include "src/pricing/costing/cost_prices.h"
 #include "src/pricing/prices/price_tables.h"
 #include "src/pricing/currency/currency_codes.h"
@@ -45,19 +46,10 @@ namespace {
 
 constexpr const char* version_text = "1.297.1.15";
 
-bool charge_engine() { return UsingProject("DA0514") != 0; }
-bool sales_tax() { return UsingProject("DA0263") != 0; }
-
-// Every end of the run after the tax handles were connected.
-[[noreturn]] void end_run() {
-  if (charge_engine()) CGTerminate();
-  if (sales_tax()) DisconnectTAXHandles();
-  finish(0);
-}
 
 [[noreturn]] void refuse_run(const char* message, const char* text = nullptr) {
   fpopmsg(message, text, 0);
-  end_run();
+  end_entry_run();
 }
 
 // The settings that keep the run from going on: the invoice batch, product
@@ -96,7 +88,7 @@ void start_cycle(invoice_entry_run* run, currency_ctx* currency, despatch_hold_c
   openform("main_1");
   header(version_text, Get_wdname(), "", "");
   sysdir_rec record{};
-  if (take_invoice_entry_lock(sysdir, &record, "LOCK") != 0) end_run();
+  if (take_invoice_entry_lock(sysdir, &record, "LOCK") != 0) end_entry_run();
   invoice_entry_settings_read(&run->settings);
   settings_checks(run->settings);
   default_vat_check();
@@ -141,7 +133,7 @@ void invoice_entry(const char* mode, const char* option) {
   invoice_entry_run run;
   run.no_vpn = option && std::strcmp(option, "NO_VPN") == 0;
   setapp("op", "invoice_entry", 10);
-  if (charge_engine()) CGInitialise();
+  if (entry_charge_engine()) CGInitialise();
   run.mode = invoice_entry_mode_of(mode);
   if (!run.mode) {
     fpopmsg("invalid_parameter", 0);
@@ -149,7 +141,7 @@ void invoice_entry(const char* mode, const char* option) {
   }
   if (UsingProject("DA0398") && cost_keys_check()) finish(0);
   std::snprintf(run.search_from, sizeof run.search_from, "%s", invoice_search_start(run.mode));
-  if (sales_tax()) ConnectTAXHandles();
+  if (entry_sales_tax()) ConnectTAXHandles();
 
   invoice_document document;
   despatch_hold_ctx hold{};
@@ -159,7 +151,7 @@ void invoice_entry(const char* mode, const char* option) {
     while (!next_cycle) {
       switch (select_document(&run, &document)) {
         case document_selection::end_run:
-          end_run();
+          end_entry_run();
         case document_selection::completion:
           completion_menu(&run, &document);
           next_cycle = !document.reprint;
