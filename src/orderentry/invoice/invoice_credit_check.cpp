@@ -44,20 +44,9 @@ bool type_is(const slitem_rec& item, const char* type) { return std::strncmp(ite
 void add_items(const invoice_credit_rules& rules, const std::string& account, char payment_kind, bool check_on,
                invoice_credit_result* result) {
   const bool cop_rules = UsingDA0417() != 0;
-  char key[121];
-  std::snprintf(key, sizeof key, "%-8.8s", account.c_str());
-  slitem_rec item{};
-  FileRead(slitem_file_no, 1, "D", 1, key, 0, &item, 0);
-  for (;;) {
-    if (!FileRead(slitem_file_no, 1, "N", 1, key, 0, &item, 0)) {
-      const int status = *Geterrcode();
-      if (status != dbstatus::end_of_file && status != dbstatus::missing) result->over = true;
-      return;
-    }
-    if (std::strncmp(item.account, account.c_str(), account_width) != 0) return;
-    if (item.open_indicator[0] != 'O') continue;
+  const bool read = for_each_open_item(account, [&](const slitem_rec& item) {
     const bool cop = cop_rules && type_is(item, "COP");
-    if (cop && !cop_item_counts(item, payment_kind)) continue;
+    if (cop && !cop_item_counts(item, payment_kind)) return;
     double item_amount = item.outstanding_amount;
     if (!cop_rules) {
       result->ledger_balance += item.original_amount;
@@ -67,11 +56,12 @@ void add_items(const invoice_credit_rules& rules, const std::string& account, ch
     } else {
       result->ledger_balance += item.outstanding_amount;
     }
-    if (!type_is(item, "INV") && !cop) continue;
-    if (static_cast<long>(item_amount) == 0) continue;
+    if (!type_is(item, "INV") && !cop) return;
+    if (static_cast<long>(item_amount) == 0) return;
     const long day = datchk(rules.by_invoice_date ? item.invoice_date : item.due_date);
     if (check_on && day > 0 && day < rules.overdue_before) result->over = true;
-  }
+  });
+  if (!read) result->over = true;
 }
 
 }  // namespace

@@ -50,6 +50,32 @@ struct ItemTotals {
 ItemTotals sum_items(const std::string& account, char cop_flag, long oldest_allowed_day, bool by_invoice_date) {
   ItemTotals totals;
   const bool cop_rules = UsingDA0417() != 0;
+  totals.read_failed = !for_each_open_item(account, [&](const slitem_rec& item) {
+    const bool cop = item_type(item, "COP");
+    if (cop && cop_rules && !cop_item_counts(item, cop_flag)) return;
+    if (cop && cop_rules && (cop_flag == 'y' || cop_flag == 'c') && item.amount < 0)
+      totals.balance += -item.amount;
+    else
+      totals.balance += item.outstanding_amount;
+    if (item_type(item, "CRN")) totals.credit_notes += item.outstanding_amount;
+    if (!item_type(item, "INV") && !(cop && cop_rules)) return;
+    long day = datchk(by_invoice_date ? item.invoice_date : item.due_date);
+    if (day > 0 && day < oldest_allowed_day) {
+      totals.overdue += item.outstanding_amount;
+      totals.any_overdue = true;
+      if (UsingDA1046()) {
+        char reference[sizeof item.reference];
+        std::memcpy(reference, item.reference, sizeof reference);
+        OldestOverdueItem(oldest_item::offer, &day, reference);
+      }
+    }
+  });
+  return totals;
+}
+
+}  // namespace
+
+bool for_each_open_item(const std::string& account, const std::function<void(const slitem_rec& item)>& visit) {
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", account.c_str());
   slitem_rec item{};
@@ -57,30 +83,12 @@ ItemTotals sum_items(const std::string& account, char cop_flag, long oldest_allo
   for (;;) {
     if (!FileRead(slitem_file_no, 1, "N", 1, key, 0, &item, 0)) {
       const int status = *Geterrcode();
-      totals.read_failed = status != dbstatus::end_of_file && status != dbstatus::missing;
-      break;
+      return status == dbstatus::end_of_file || status == dbstatus::missing;
     }
-    if (std::strncmp(item.account, account.c_str(), account_width) != 0) break;
-    if (item.open_indicator[0] != 'O') continue;
-    const bool cop = item_type(item, "COP");
-    if (cop && cop_rules && !cop_item_counts(item, cop_flag)) continue;
-    if (cop && cop_rules && (cop_flag == 'y' || cop_flag == 'c') && item.amount < 0)
-      totals.balance += -item.amount;
-    else
-      totals.balance += item.outstanding_amount;
-    if (item_type(item, "CRN")) totals.credit_notes += item.outstanding_amount;
-    if (!item_type(item, "INV") && !(cop && cop_rules)) continue;
-    long day = datchk(by_invoice_date ? item.invoice_date : item.due_date);
-    if (day > 0 && day < oldest_allowed_day) {
-      totals.overdue += item.outstanding_amount;
-      totals.any_overdue = true;
-      if (UsingDA1046()) OldestOverdueItem(oldest_item::offer, &day, item.reference);
-    }
+    if (std::strncmp(item.account, account.c_str(), account_width) != 0) return true;
+    if (item.open_indicator[0] == 'O') visit(item);
   }
-  return totals;
 }
-
-}  // namespace
 
 bool cop_item_counts(const slitem_rec& item, char flag) {
   if (flag == 'n') return false;

@@ -2,6 +2,9 @@
 // overdue items and order balance against its credit limit.
 #pragma once
 
+#include <functional>
+#include <string>
+
 namespace credit_result {
 inline constexpr int within = 0;     // or the limit is -2, not checked
 inline constexpr int over = 1;
@@ -25,3 +28,6 @@ struct slitem_rec;
 // never, "c" not when positive, "d" not when its outstanding amount is
 // negative).
 bool cop_item_counts(const slitem_rec& item, char flag);
+// Calls visit with each open item ("O") of the account (8 characters) in
+// key order. False when the items could not be read to their end.
+bool for_each_open_item(const std::string& account, const std::function<void(const slitem_rec& item)>& visit);
