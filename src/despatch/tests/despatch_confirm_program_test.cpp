@@ -317,4 +317,30 @@ TEST(DespatchConfirmProgram, LineEntryRewriteFailureEndsTheRun) {
   EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 0);
 }
 
+
+// The ordered quantity typed in the line's unit despatches exactly the
+// ordered stock quantity; 0 keeps the status of a line with an allocation
+// and makes one without it "D", both valued at 0.
+TEST(DespatchConfirmProgram, LineEntryQuantitiesAndStatuses) {
+  // 10 order units of a third each, ordered as 3.34 stock units (the
+  // conversion would give 3.33).
+  const std::string thirds = "row\n  0 \"0000000100   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n  202 3.34\n"
+                             "  210 3.34\n  234 30.0\n  441 \"/\"\n  467 3.0\n  507 10.0\n  515 10.0\n"
+                             "  539 10.0\n";
+  DespatchCompany company(entry_order(0, thirds + entry_line(2, "P2", 8, 8) + entry_line(3, "P2", 5, 0)),
+                          "desp_prog_statuses");
+  const fixture::ProgramRun run =
+      run_despatch(company, "", "0000000100<F9>\n<F7>\n10<F9>\n0<F9>\n0<F9>\n<F8>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].order_line_status[0], 'D');
+  EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 3.34);
+  EXPECT_DOUBLE_EQ(lines[0].value, 100);
+  EXPECT_EQ(lines[1].order_line_status[0], '\0');
+  EXPECT_DOUBLE_EQ(lines[1].value, 0);
+  EXPECT_EQ(lines[2].order_line_status[0], 'D');
+  EXPECT_DOUBLE_EQ(lines[2].value, 0);
+}
+
 }  // namespace
