@@ -23,6 +23,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/confirmation/despatch_free_stock.h"
+#include "src/despatch/confirmation/despatch_line_factor.h"
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/despatch/confirmation/despatch_stock_issue.h"
 #include "src/discounts/bundles/bundle_despatch_check.h"
@@ -39,13 +40,6 @@ constexpr const char* package_table = "019";
 
 int text_digit(const char* text, int otherwise) {
   return text[0] >= '0' && text[0] <= '9' ? text[0] - '0' : otherwise;
-}
-
-const char* factor_operator(const opdet_rec& line) {
-  static char op[2];
-  op[0] = line.conv_operator[0] ? line.conv_operator[0] : '*';
-  op[1] = '\0';
-  return op;
 }
 
 // The stock row of the line without lock: true when it exists; another
@@ -80,7 +74,7 @@ void unit_check(despatch_run& run, despatch_line_input& input) {
   if (service ? !service_unit(run) : !read_stock_row(run)) return;
   char key[23];
   std::snprintf(key, sizeof key, "%-2.2s%-20.20s", run.line.warehouse, run.line.product);
-  char unit[11], decimals[2], op[2] = {factor_operator(run.line)[0], 0};
+  char unit[11], decimals[2], op[2] = {despatch_factor_operator(run.line)[0], 0};
   std::snprintf(unit, sizeof unit, "%s", field_text(run.line.unit, 6).c_str());
   double factor = run.line.conv_factor;
   line_unit_check(service ? "" : key, &run.stock, unit, decimals, service ? 0 : 1, op, &factor, 1, run.qty_decimals,
@@ -114,9 +108,8 @@ bool stock_quantity(despatch_run& run, const despatch_line_input& input, double 
   if (quantity == line.unit_qty_ordered) {
     *stock_qty = line.qty_ordered;
   } else {
-    const double factor = line.conv_factor == 0 ? 1 : line.conv_factor;
-    *stock_qty =
-        factor_convert(quantity, serial ? run.qty_decimals : input.qty_decimals, factor, factor_operator(line));
+    *stock_qty = factor_convert(quantity, serial ? run.qty_decimals : input.qty_decimals, despatch_line_factor(line),
+                                despatch_factor_operator(line));
   }
   if (serial && vemoround(*stock_qty, 0, 0) != vemoround(*stock_qty, run.qty_decimals, 0))
     return refuse("invalid_sn_quantity");

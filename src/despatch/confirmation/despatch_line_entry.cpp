@@ -30,6 +30,7 @@
 #include "src/despatch/confirmation/despatch_entry_checks.h"
 #include "src/despatch/confirmation/despatch_free_stock.h"
 #include "src/despatch/confirmation/despatch_line_row.h"
+#include "src/despatch/confirmation/despatch_line_factor.h"
 #include "src/despatch/confirmation/despatch_line_store.h"
 #include "src/despatch/confirmation/despatch_order_read.h"
 #include "src/despatch/confirmation/despatch_order_totals.h"
@@ -58,19 +59,6 @@ constexpr const char* row_fields[] = {
     "vat",         "vatind",       "vatcode",     "despatch_qty",  "description",   "description2",
     "det_value",   "serial_ind",   "back_ind",    "package",       "package_desc",  "excise_code",
     "excise_amount", "excise_included", "use_code", "no_of_labels", "label_type", "crsd"};
-
-bool is_bundle_header(const opdet_rec& line) {
-  return line.line_type[0] == opdet_line_type::bundle || line.line_type[0] == opdet_line_type::bundle_alt;
-}
-
-const char* factor_operator(const opdet_rec& line) {
-  static char op[2];
-  op[0] = line.conv_operator[0] ? line.conv_operator[0] : '*';
-  op[1] = '\0';
-  return op;
-}
-
-double line_factor(const opdet_rec& line) { return line.conv_factor == 0 ? 1 : line.conv_factor; }
 
 std::string order_key(const despatch_run& run) { return field_text(run.header.order_no, 10); }
 
@@ -109,8 +97,8 @@ void unit_window(despatch_run& run, despatch_line_input& input) {
   double quantity = std::atof(input.qty_text);
   if (run.multi_unit > 0) {
     const std::string unit = field_text(run.line.unit, 6);
-    const char* text = stock_qty_entry(&run.stock, &quantity, unit.c_str(), line_factor(run.line),
-                                       factor_operator(run.line), input.qty_decimals, input.unit_decimals,
+    const char* text = stock_qty_entry(&run.stock, &quantity, unit.c_str(), despatch_line_factor(run.line),
+                                       despatch_factor_operator(run.line), input.qty_decimals, input.unit_decimals,
                                        input.selling_qty);
     std::snprintf(input.qty_text, sizeof input.qty_text, "%s", field_text(text, 20).c_str());
     return;
@@ -141,13 +129,11 @@ int row_input(despatch_run& run, despatch_line_input& input) {
   declare_row(run, input);
   const char type = run.line.line_type[0];
   int start = 1;
-  int first = 1;
   for (;;) {
     run.re_enter_line = 0;
     run.gosub.call("set_fkeys", [&] { set_fkeys(run); });
     WRecordSourceLocation("GET", source, __LINE__);
-    get(input.field_count, start, first);
-    first = 0;
+    get(input.field_count, start, 1);
     const int field = *Getfieldnum();
     const int key = *Getfnkey();
     start = input.fields.despatch_qty;
@@ -160,7 +146,7 @@ int row_input(despatch_run& run, despatch_line_input& input) {
         putarray(form, "package_desc", run.current_row, field_text(description, 60).c_str(), 0);
       start = field;
     } else if (key == fkey::f13 && UsingDA0740() && !opdet_bundle_component(run.line) &&
-               (type == opdet_line_type::stock || is_bundle_header(run.line))) {
+               (type == opdet_line_type::stock || despatch_bundle_header(run.line))) {
       line_lots(run, input);
     } else if (key == fkey::f4 && run.sell_unit_ok && run.multi_unit != 0) {
       unit_window(run, input);
@@ -189,7 +175,7 @@ bool despatch_bundle(despatch_run& run, double despatched_before) {
 // again.
 bool issue_stock(despatch_run& run, const despatch_line_input& input, double despatched_before) {
   opdet_rec& line = run.line;
-  if (is_bundle_header(line)) return despatch_bundle(run, despatched_before);
+  if (despatch_bundle_header(line)) return despatch_bundle(run, despatched_before);
   if (run.allocation_confirm && line.qty_despatched > line.qty_ordered &&
       free_stock_check(&line, &run.stock, input.qty_decimals, run.lifo_fifo) != -1)
     return false;
@@ -228,16 +214,18 @@ void accept_line(despatch_run& run, const despatch_line_input& input, double des
   const double old_gross = despatch_line_gross(line, run.line_ext);
   const double requested = line.qty_despatched;
   const char type = line.line_type[0];
-  if ((type == opdet_line_type::stock || is_bundle_header(line)) && line.qty_despatched > 0 && run.stock_installed &&
-      !issue_stock(run, input, despatched_before)) {
+  if ((type == opdet_line_type::stock || despatch_bundle_header(line)) && line.qty_despatched > 0 &&
+      run.stock_installed && !issue_stock(run, input, despatched_before)) {
     run.re_enter_line = 1;
     return;
   }
-  line.unit_cost = factor_convert_b(line.cost, run.value_decimals, line_factor(line), factor_operator(line));
+  line.unit_cost =
+      factor_convert_b(line.cost, run.value_decimals, despatch_line_factor(line), despatch_factor_operator(line));
   if (line.qty_despatched != requested)
-    line.unit_qty_despatched = line.qty_despatched == 0 ? 0
-                                                        : factor_unconvert(line.qty_despatched, input.unit_decimals,
-                                                                           line_factor(line), factor_operator(line));
+    line.unit_qty_despatched =
+        line.qty_despatched == 0 ? 0
+                                 : factor_unconvert(line.qty_despatched, input.unit_decimals,
+                                                    despatch_line_factor(line), despatch_factor_operator(line));
   settle_line(run);
   std::memset(line.package_code, ' ', sizeof line.package_code);
   std::memcpy(line.package_code, input.package, std::strlen(input.package) < 10 ? std::strlen(input.package) : 10);
