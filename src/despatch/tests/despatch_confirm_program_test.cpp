@@ -35,6 +35,18 @@ fixture::ProgramRun run_despatch(const DespatchCompany& company, const std::stri
                             keys, "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources'");
 }
 
+// The program run while this process holds line 1 of order 100 locked.
+fixture::ProgramRun run_with_line_held(const DespatchCompany& company, const std::string& argument,
+                                       const std::string& keys) {
+  const int handle = dbi_open(company.file("op/opdet.m").c_str(), 1, 0, 0);
+  char key[] = "0000000100   1";
+  opdet_rec held{};
+  EXPECT_EQ(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &held, sizeof held), 0);
+  fixture::ProgramRun run = run_despatch(company, argument, keys);
+  dbi_close(handle, 0);
+  return run;
+}
+
 // The text of the screen after the wait whose heading is the numbered one.
 std::string screen_of_wait(const std::string& capture, int wait) {
   const std::string heading = "--- wait " + std::to_string(wait) + ":";
@@ -129,14 +141,9 @@ TEST(DespatchConfirmProgram, WholeOrderLineThatCannotBeWrittenEndsTheRun) {
                            "table opdet.m\nrow\n  0 \"0000000100   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n" +
                            "  202 10.0\n  210 10.0\n  507 10.0\n  515 10.0\n";
   DespatchCompany company(rows, "desp_prog_rewrite");
-  const int handle = dbi_open(company.file("op/opdet.m").c_str(), 1, 0, 0);
-  char key[] = "0000000100   1";
-  opdet_rec held{};
-  ASSERT_EQ(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &held, sizeof held), 0);
-  const fixture::ProgramRun refused = run_despatch(company, "N,0000000100,", "<ENTER>\n");
+  const fixture::ProgramRun refused = run_with_line_held(company, "N,0000000100,", "<ENTER>\n");
   EXPECT_NE(refused.capture.find("Order line 0000000100   1 cannot be written (status -8)"), std::string::npos)
       << refused.output << refused.capture;
-  dbi_close(handle, 0);
   const fixture::ProgramRun taken = run_despatch(company, "N,0000000100,", "");
   EXPECT_EQ(taken.status, 0) << taken.output << taken.capture;
   const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
@@ -304,14 +311,9 @@ TEST(DespatchConfirmProgram, LineEntrySkipsPagesAndLinesAndGoesRound) {
 // run with the status.
 TEST(DespatchConfirmProgram, LineEntryRewriteFailureEndsTheRun) {
   DespatchCompany company(entry_order(0, entry_line(1, "P1", 12, 12)), "desp_prog_entry_rewrite");
-  const int handle = dbi_open(company.file("op/opdet.m").c_str(), 1, 0, 0);
-  char key[] = "0000000100   1";
-  opdet_rec held{};
-  ASSERT_EQ(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &held, sizeof held), 0);
-  const fixture::ProgramRun run = run_despatch(company, "", "0000000100<F9>\n<F7>\n12<F9>\n<ENTER>\n");
+  const fixture::ProgramRun run = run_with_line_held(company, "", "0000000100<F9>\n<F7>\n12<F9>\n<ENTER>\n");
   EXPECT_NE(run.capture.find("Order line 0000000100   1 cannot be written (status -8)"), std::string::npos)
       << run.output << run.capture;
-  dbi_close(handle, 0);
   const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 0);
