@@ -67,14 +67,41 @@ form main1
   field order 4 30 10
 end
 form main
-  text  3  2 "Wh Product              Description           Allocated    Despatch S"
+  # Blank rows first: the line form stands over the order's header, whose
+  # page count and amounts show through at the same places.
+  text  2  1 "                                                                                "
+  text  3  1 "                                                                                "
+  text  4  1 "                                                                                "
+  text  5  1 "                                                                                "
+  text  6  1 "                                                                                "
+  text  7  1 "                                                                                "
+  text  8  1 "                                                                                "
+  text  9  1 "                                                                                "
+  text 10  1 "                                                                                "
+  text 11  1 "                                                                                "
+  text 12  1 "                                                                                "
+  text 13  1 "                                                                                "
+  text 14  1 "                                                                                "
+  text 15  1 "                                                                                "
+  text 16  1 "                                                                                "
+  text 17  1 "                                                                                "
+  text 18  1 "                                                                                "
+  text 19  1 "                                                                                "
+  text 20  1 "                                                                                "
+  text 21  1 "                                                                                "
+  text 22  1 "                                                                                "
+  text  3  2 "Wh Product              Description"
+  field qty_1_msg 3 47 12
+  field qty_2_msg 3 60 11
+  text  3 72 "S"
   array warehouse 4 2 2 8
   array product 4 5 20 8
   array description 4 26 20 8
   array allocated_qty 4 47 10 8
   array despatch_qty 4 60 10 8
   array back_ind 4 72 1 8
-  field pages 13 2 40
+  text 13  2 "Value"
+  text 13 40 "Gross"
   text 14  2 "Package    Description               Labels Type        Value"
   array package 15 2 10 8
   array package_desc 15 13 25 8

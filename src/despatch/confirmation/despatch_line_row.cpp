@@ -37,12 +37,6 @@ std::string amount(const char* format, double value) {
   return text;
 }
 
-double line_gross(const opdet_rec& line, const opdet_xstruct& ext) {
-  double gross = line.value + line.vat_amount + line.svat_amount;
-  if (LegalPaperIndia()) gross += ext.excise_amount;
-  return gross;
-}
-
 int bind(int* count, const char* field, int row, char* buffer, const char* format) {
   AccessScreen(bindkind::input, nullptr, nullptr, ++*count, field, row, buffer, format, 0, 0);
   return *count;
@@ -50,12 +44,18 @@ int bind(int* count, const char* field, int row, char* buffer, const char* forma
 
 }  // namespace
 
+double despatch_line_gross(const opdet_rec& line, const opdet_xstruct& ext) {
+  double gross = line.value + line.vat_amount + line.svat_amount;
+  if (LegalPaperIndia()) gross += ext.excise_amount;
+  return gross;
+}
+
 void show_despatch_line_row(const opdet_rec& line, const char* amount_format, int row, int serial_legend,
                             const char* form, const opdet_xstruct& line_ext) {
   const std::string allocated = encnum(line.unit_qty_allocated);
   const std::string despatched = encnum(line.unit_qty_despatched);
   const std::string vat = amount(amount_format, line.vat_amount);
-  const std::string gross = amount(amount_format, line_gross(line, line_ext));
+  const std::string gross = amount(amount_format, despatch_line_gross(line, line_ext));
   const std::string excise = LegalPaperMode() ? amount(amount_format, line_ext.excise_amount) : "";
   const std::string value = amount(amount_format, line.value);
   const std::string original = line.unit_tax_amount > 0 ? encnum(line.unit_tax_amount) : "";
@@ -100,7 +100,7 @@ void update_despatch_totals(const opdet_rec& line, double old_value, double old_
                             double* gross_total, double* legal_paper_total, const opdetl_rec& line_lp,
                             const opdet_xstruct& line_ext) {
   *net_total = *net_total - old_value + line_value_for_total(&line, line.value);
-  *gross_total = *gross_total - old_gross + line_value_for_total(&line, line_gross(line, line_ext));
+  *gross_total = *gross_total - old_gross + line_value_for_total(&line, despatch_line_gross(line, line_ext));
   if (LegalPaperMode()) *legal_paper_total += line_lp.icms_value - line_lp.icms_disc_value;
 }
 

@@ -8,6 +8,10 @@ struct opdet_rec;
 struct opdetl_rec;
 struct opdet_xstruct;
 
+// The line's value with its two tax amounts, and on Indian legal paper its
+// excise.
+double despatch_line_gross(const opdet_rec& line, const opdet_xstruct& line_ext);
+
 // Shows the line on the row (from 1; row 0 shows nothing), the amounts in
 // the format; a serial-numbered line shows the "list_1" legend when the
 // flag is set.

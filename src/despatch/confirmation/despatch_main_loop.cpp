@@ -24,6 +24,7 @@
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/confirmation/despatch_completion.h"
+#include "src/despatch/confirmation/despatch_line_entry.h"
 #include "src/despatch/confirmation/despatch_order_checks.h"
 #include "src/despatch/confirmation/despatch_order_currency.h"
 #include "src/despatch/confirmation/despatch_order_read.h"
@@ -201,9 +202,19 @@ int confirm_shipping_details(despatch_run& run) {
   return *Getfnkey();
 }
 
+// F7: the line form filled from the order's first line, and its lines
+// asked while some are still to go.
+void despatch_by_line(despatch_run& run) {
+  openform(run.line_form.c_str());
+  run.page_start_line = 0;
+  run.gosub.call("L2800", [&] { L2800(run); });
+  if (run.lines_despatched < run.despatchable_lines) run.gosub.call("L3000", [&] { L3000(run); });
+  closform(run.line_form.c_str());
+}
+
 // Steps 10 to 17 of a confirmed order: its totals and stock-memo number,
-// the whole order despatched after F6, its completion, then its order
-// balance and the release of its header.
+// the whole order despatched after F6 or its lines one by one after F7, its
+// completion, then its order balance and the release of its header.
 void despatch_order(despatch_run& run, int key) {
   fkeys("", 0);
   std::memcpy(run.saved_vehicle_ref, run.header.vehicle_ref, sizeof run.saved_vehicle_ref);
@@ -218,6 +229,7 @@ void despatch_order(despatch_run& run, int key) {
     run.gosub.call("L4000", [&] { L4000(run); });
     popdown();
   }
+  if (key == fkey::f7) despatch_by_line(run);
   run.gosub.call("L8000", [&] { L8000(run); });
   char order_key[11];
   std::snprintf(order_key, sizeof order_key, "%-10.10s", run.header.order_no);

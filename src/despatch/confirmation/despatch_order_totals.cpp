@@ -36,7 +36,9 @@ void count_line(despatch_run& run, double goods_total, double* vat_total, double
   if (UsingDA0514()) run.line_total_before += line_value_for_total(&run.line, run.line.value);
 }
 
-void show_totals(despatch_run& run) {
+}  // namespace
+
+void show_despatch_totals(const despatch_run& run) {
   char pages[16], count[16];
   std::snprintf(pages, sizeof pages, "%d", run.page_no);
   std::snprintf(count, sizeof count, "%d", run.page_count);
@@ -47,8 +49,6 @@ void show_totals(despatch_run& run) {
   std::snprintf(gross, sizeof gross, run.value_format, run.order_gross);
   putfield("header", "pages", text, "date_entered", run.header.date_entered, "value", value, "value_gross", gross, 0);
 }
-
-}  // namespace
 
 int despatch_page_count(int line_count, int rows_per_page) {
   return rows_per_page > 0 ? (line_count - 1) / rows_per_page + 1 : 1;
@@ -73,5 +73,5 @@ void L2500(despatch_run& run) {
   run.page_count = despatch_page_count(run.line_count, run.last_row);
   run.order_gross += run.header.order_discount;
   oi_discount_vat(&run.header, &run.order_gross, &vat_total, run.local_decimals, &run.header_ext);
-  show_totals(run);
+  show_despatch_totals(run);
 }

@@ -14,3 +14,7 @@ void L2500(despatch_run& run);
 // The pages of a line form of rows_per_page rows for so many lines; one for
 // an order without lines.
 int despatch_page_count(int line_count, int rows_per_page);
+
+// Shows on form "header" the page number and count, the date entered and the
+// order's value and gross as they stand.
+void show_despatch_totals(const despatch_run& run);

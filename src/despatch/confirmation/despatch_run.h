@@ -112,6 +112,14 @@ struct despatch_run {
   int last_row = 0;
   char status_texts[11][80] = {};  // statuses "1" to "9", "S" and "Q"
 
+  // The entry by line.
+  int current_row = 0;
+  int page_start_line = 0;  // the line number after which the next page starts
+  int page_base_line = 0;   // the number before the page's first line
+  int re_enter_line = 0;    // the same line is asked again
+  int skip_page = 0;        // the rest of the page is passed over
+  int sell_unit_ok = 0;     // the line's quantity may be typed in another unit
+
   // The completion of the order.
   int despatch_outcome = 0;  // 1 all despatched in full, 0 in part, -1 nothing
   int raise_back_order = 0;  // -1: the remainder becomes a back order

@@ -16,6 +16,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/combined_switches.h"
+#include "src/despatch/confirmation/despatch_line_factor.h"
 #include "src/despatch/confirmation/despatch_line_store.h"
 #include "src/despatch/confirmation/despatch_order_read.h"
 #include "src/despatch/confirmation/despatch_run.h"
@@ -40,19 +41,6 @@ struct pending_bundle {
   double cost = 0;
 };
 
-bool is_bundle_header(const opdet_rec& line) {
-  return line.line_type[0] == opdet_line_type::bundle || line.line_type[0] == opdet_line_type::bundle_alt;
-}
-
-const char* factor_operator(const opdet_rec& line) {
-  static char op[2];
-  op[0] = line.conv_operator[0] ? line.conv_operator[0] : '*';
-  op[1] = '\0';
-  return op;
-}
-
-double line_factor(const opdet_rec& line) { return line.conv_factor == 0 ? 1 : line.conv_factor; }
-
 // The pending bundle's header takes the accumulated cost; a header that
 // cannot be read is left as it is.
 void close_bundle(despatch_run& run, pending_bundle& bundle) {
@@ -64,7 +52,8 @@ void close_bundle(despatch_run& run, pending_bundle& bundle) {
   if (FileRead(opdet_file, bundle_instance, "D", 1, key, lockflag::lock, &header_line, 0)) {
     header_line.cost = bundle.cost;
     header_line.unit_cost =
-        factor_convert_b(bundle.cost, run.value_decimals, line_factor(header_line), factor_operator(header_line));
+        factor_convert_b(bundle.cost, run.value_decimals, despatch_line_factor(header_line),
+                         despatch_factor_operator(header_line));
     FileRewrite(opdet_file, bundle_instance, &header_line);
     FileUnlock(opdet_file, bundle_instance);
   }
@@ -133,17 +122,19 @@ bool despatch_line(despatch_run& run, pending_bundle& bundle) {
       else
         close_bundle(run, bundle);
     }
-  } else if (is_bundle_header(line)) {
+  } else if (despatch_bundle_header(line)) {
     close_bundle(run, bundle);
     bundle.pending = true;
     std::snprintf(bundle.key, sizeof bundle.key, "%-14.14s", line.order_no);
     bundle.quantity = line.qty_despatched != 0 ? line.qty_despatched : 1;
   }
-  line.unit_cost = factor_convert_b(line.cost, run.value_decimals, line_factor(line), factor_operator(line));
+  line.unit_cost =
+      factor_convert_b(line.cost, run.value_decimals, despatch_line_factor(line), despatch_factor_operator(line));
   if (line.qty_despatched != requested)
-    line.unit_qty_despatched = line.qty_despatched == 0 ? 0
-                                                        : factor_unconvert(line.qty_despatched, unit_qty_decimals,
-                                                                           line_factor(line), factor_operator(line));
+    line.unit_qty_despatched =
+        line.qty_despatched == 0 ? 0
+                                 : factor_unconvert(line.qty_despatched, unit_qty_decimals,
+                                                    despatch_line_factor(line), despatch_factor_operator(line));
   settle_line(run);
   std::memcpy(line.dt_vehicle_ref, run.header.vehicle_ref, 10);
   despatched_line_store(run);
@@ -170,7 +161,7 @@ void L4000(despatch_run& run) {
     }
     if (!have_line && !despatch_next_line(run, key, order)) break;
     have_line = false;
-    if (is_bundle_header(run.line) &&
+    if (despatch_bundle_header(run.line) &&
         bundle_despatch_check(run.line, run.line.warehouse, run.line.product, 0) != 0) {
       bundle = pending_bundle{};
       if (!skip_components(run, key, order)) break;

@@ -3,6 +3,7 @@
 // start-up refusals.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/core/dbi.h"
@@ -10,6 +11,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
+#include "src/stock/rows/stock_table.h"
 #include "tools/program_run.h"
 #include "tools/test_rows.h"
 
@@ -31,6 +33,18 @@ fixture::ProgramRun run_despatch(const DespatchCompany& company, const std::stri
                                  const std::string& keys) {
   return fixture::run_suite(company.path(), "op:despatch_confirm" + (argument.empty() ? "" : " '" + argument + "'"),
                             keys, "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+}
+
+// The program run while this process holds line 1 of order 100 locked.
+fixture::ProgramRun run_with_line_held(const DespatchCompany& company, const std::string& argument,
+                                       const std::string& keys) {
+  const int handle = dbi_open(company.file("op/opdet.m").c_str(), 1, 0, 0);
+  char key[] = "0000000100   1";
+  opdet_rec held{};
+  EXPECT_EQ(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &held, sizeof held), 0);
+  fixture::ProgramRun run = run_despatch(company, argument, keys);
+  dbi_close(handle, 0);
+  return run;
 }
 
 // The text of the screen after the wait whose heading is the numbered one.
@@ -127,14 +141,9 @@ TEST(DespatchConfirmProgram, WholeOrderLineThatCannotBeWrittenEndsTheRun) {
                            "table opdet.m\nrow\n  0 \"0000000100   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n" +
                            "  202 10.0\n  210 10.0\n  507 10.0\n  515 10.0\n";
   DespatchCompany company(rows, "desp_prog_rewrite");
-  const int handle = dbi_open(company.file("op/opdet.m").c_str(), 1, 0, 0);
-  char key[] = "0000000100   1";
-  opdet_rec held{};
-  ASSERT_EQ(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &held, sizeof held), 0);
-  const fixture::ProgramRun refused = run_despatch(company, "N,0000000100,", "<ENTER>\n");
+  const fixture::ProgramRun refused = run_with_line_held(company, "N,0000000100,", "<ENTER>\n");
   EXPECT_NE(refused.capture.find("Order line 0000000100   1 cannot be written (status -8)"), std::string::npos)
       << refused.output << refused.capture;
-  dbi_close(handle, 0);
   const fixture::ProgramRun taken = run_despatch(company, "N,0000000100,", "");
   EXPECT_EQ(taken.status, 0) << taken.output << taken.capture;
   const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
@@ -198,6 +207,142 @@ TEST(DespatchConfirmProgram, NamedOrderClosedWithoutBackOrder) {
   ophead_rec header{};
   ASSERT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000100", &header, sizeof header));
   EXPECT_EQ(header.status[0], '7');
+}
+
+
+// An order line "P" of order 100 for the line entry.
+std::string entry_line(int number, const char* product, double ordered, double allocated) {
+  char key[16];
+  std::snprintf(key, sizeof key, "0000000100%4d", number);
+  const std::string o = std::to_string(ordered), a = std::to_string(allocated);
+  return std::string("row\n  0 \"") + key + "\"\n  16 \"P\"\n  18 \"01\"\n  22 \"" + product + "\"\n  202 " + o +
+         "\n  210 " + a + "\n  234 10.0\n  250 " + std::to_string(10 * ordered) + "\n  507 " + o + "\n  515 " + a +
+         "\n  539 10.0\n";
+}
+
+std::string entry_order(double discount, const std::string& lines) {
+  return "system OPINDEMAND \"NOUPDATE\"\ntable ophead.m\nrow\n  0 \"0000000100\"\n  22 \"C1\"\n  338 \"6\"\n  374 " +
+         std::to_string(discount) +
+         "\n  747 \"N\"\ntable slcust.m\nrow\n  0 \"C1\"\n"
+         "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  602 \"N\"\n  618 30.0\n  626 12.0\n"
+         "row\n  0 \"01\"\n  2 \"P2\"\n  602 \"N\"\n  618 30.0\n  626 8.0\n"
+         "table opdet.m\n" + lines;
+}
+
+// F7 on the header: each line asked for its despatched quantity; what is
+// typed is issued and the rest of the order closed at the completion.
+TEST(DespatchConfirmProgram, LineByLineThenNoBackOrder) {
+  DespatchCompany company(entry_order(10, entry_line(1, "P1", 12, 12) + entry_line(2, "P2", 8, 8)),
+                          "desp_prog_by_line");
+  const fixture::ProgramRun run =
+      run_despatch(company, "", "0000000100<F9>\n<F7>\n12<F9>\n0<F9>\n<F3>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("F6 Skip page, F7 Skip line"), std::string::npos) << run.capture;
+  const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+  ASSERT_EQ(lines.size(), 1u) << run.capture;
+  EXPECT_EQ(lines[0].order_line_status[0], 'D');
+  EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 12);
+  EXPECT_DOUBLE_EQ(lines[0].unit_qty_despatched, 12);
+  EXPECT_DOUBLE_EQ(lines[0].value, 120);
+  ophead_rec header{};
+  ASSERT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000100", &header, sizeof header));
+  EXPECT_EQ(header.status[0], '7');
+  // 10 on 200 ordered; 120 went.
+  EXPECT_DOUBLE_EQ(header.order_discount, 6);
+  const std::vector<stock_rec> stock = fixture::rows_of<stock_rec>(company.file("st/stock.m"));
+  ASSERT_EQ(stock.size(), 2u);
+  EXPECT_DOUBLE_EQ(stock[0].qty_in_stock, 18);
+  EXPECT_DOUBLE_EQ(stock[1].allocated_qty, 0);
+  EXPECT_FALSE(despatch_fixture::row_locked_elsewhere(company.file("op/ophead.m"), "0000000100", sizeof header));
+}
+
+
+// Quantities the line entry refuses leave the line as it was; F1 leaves the
+// entry with nothing despatched.
+TEST(DespatchConfirmProgram, LineQuantitiesRefused) {
+  const std::string plain = entry_line(1, "P1", 12, 12);
+  // Serial numbered, 3 order units make 2.5 stock units.
+  const std::string serial = "row\n  0 \"0000000100   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n  150 \"S\"\n"
+                             "  202 2.5\n  210 2.5\n  234 10.0\n  441 \"*\"\n  467 0.8333333333\n  507 3.0\n"
+                             "  515 3.0\n  539 10.0\n";
+  const struct {
+    const char* typed;
+    const std::string* line;
+    const char* refusal;
+  } cases[] = {
+      {"13", &plain, "The quantity is more than was ordered"},
+      {"-1", &plain, "The quantity is not valid"},
+      {"3", &serial, "A serial-numbered line must despatch a whole number of stock units"},
+  };
+  for (const auto& c : cases) {
+    DespatchCompany company(entry_order(0, *c.line), "desp_prog_refused");
+    const fixture::ProgramRun run = run_despatch(
+        company, "", std::string("0000000100<F9>\n<F7>\n") + c.typed + "<F9>\n<ENTER>\n<F1>\n<F1>\n");
+    ASSERT_EQ(run.status, 0) << c.typed << run.output << run.capture;
+    EXPECT_NE(run.capture.find(c.refusal), std::string::npos) << c.typed << run.capture;
+    // A line in another unit than its stock unit may be typed in that unit.
+    EXPECT_EQ(run.capture.find("F4 Other unit") != std::string::npos, c.line == &serial) << c.typed;
+    const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].order_line_status[0], '\0') << c.typed;
+    EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 0) << c.typed;
+  }
+}
+
+// F6 passes over the rest of a page, F7 one line; F7 on the order's last
+// line goes round to the first page.
+TEST(DespatchConfirmProgram, LineEntrySkipsPagesAndLinesAndGoesRound) {
+  std::string lines;
+  for (int number = 1; number <= 10; ++number) lines += entry_line(number, "P1", 1, 1);
+  DespatchCompany company(entry_order(0, lines), "desp_prog_pages");
+  const fixture::ProgramRun run =
+      run_despatch(company, "", "0000000100<F9>\n<F7>\n<F6>\n<F7>\n<F7>\n1<F9>\n<F1>\n<F8>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("Page 2 of 2"), std::string::npos) << run.capture;
+  const std::vector<opdet_rec> stored = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+  ASSERT_EQ(stored.size(), 10u);
+  EXPECT_EQ(stored[0].order_line_status[0], 'D');
+  EXPECT_DOUBLE_EQ(stored[0].qty_despatched, 1);
+  for (std::size_t i = 1; i < stored.size(); ++i) EXPECT_DOUBLE_EQ(stored[i].qty_despatched, 0) << i;
+}
+
+
+// A line that cannot be written after its stock moved ends the line entry's
+// run with the status.
+TEST(DespatchConfirmProgram, LineEntryRewriteFailureEndsTheRun) {
+  DespatchCompany company(entry_order(0, entry_line(1, "P1", 12, 12)), "desp_prog_entry_rewrite");
+  const fixture::ProgramRun run = run_with_line_held(company, "", "0000000100<F9>\n<F7>\n12<F9>\n<ENTER>\n");
+  EXPECT_NE(run.capture.find("Order line 0000000100   1 cannot be written (status -8)"), std::string::npos)
+      << run.output << run.capture;
+  const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 0);
+}
+
+
+// The ordered quantity typed in the line's unit despatches exactly the
+// ordered stock quantity; 0 keeps the status of a line with an allocation
+// and makes one without it "D", both valued at 0.
+TEST(DespatchConfirmProgram, LineEntryQuantitiesAndStatuses) {
+  // 10 order units of a third each, ordered as 3.34 stock units (the
+  // conversion would give 3.33).
+  const std::string thirds = "row\n  0 \"0000000100   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n  202 3.34\n"
+                             "  210 3.34\n  234 30.0\n  441 \"/\"\n  467 3.0\n  507 10.0\n  515 10.0\n"
+                             "  539 10.0\n";
+  DespatchCompany company(entry_order(0, thirds + entry_line(2, "P2", 8, 8) + entry_line(3, "P2", 5, 0)),
+                          "desp_prog_statuses");
+  const fixture::ProgramRun run =
+      run_despatch(company, "", "0000000100<F9>\n<F7>\n10<F9>\n0<F9>\n0<F9>\n<F8>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].order_line_status[0], 'D');
+  EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 3.34);
+  EXPECT_DOUBLE_EQ(lines[0].value, 100);
+  EXPECT_EQ(lines[1].order_line_status[0], '\0');
+  EXPECT_DOUBLE_EQ(lines[1].value, 0);
+  EXPECT_EQ(lines[2].order_line_status[0], 'D');
+  EXPECT_DOUBLE_EQ(lines[2].value, 0);
 }
 
 }  // namespace
