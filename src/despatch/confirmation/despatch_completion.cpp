@@ -32,6 +32,7 @@
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
 #include "src/orderlines/original_orders/original_order_status.h"
+#include "src/release/backorders/back_order_create.h"
 #include "src/stock/queues/queue_allocation.h"
 
 namespace {
@@ -121,6 +122,16 @@ void close_without_back_order(despatch_run& run) {
   run.gosub.call("L1950", [&] { L1950(run); });
 }
 
+// The undelivered lines become a back order (mode 0 drops them); its value
+// joins the customer's order balance. The header comes back read again with
+// lock for the rewrite that follows.
+void raise_back_order_of(despatch_run& run, int source, int mode) {
+  double value = 0;
+  create_back_order(&run.header, run.ophead_handle, run.opdet_handle, run.local_decimals, source, &value, 0,
+                    &run.header_lp, 0, -1, nullptr, mode, nullptr, &run.header_ext, 0, 0, 0, nullptr);
+  add_customer_order_balance(run.header.customer, value, 0);
+}
+
 // The named runs complete without questions.
 void complete_named(despatch_run& run, bool back_order_desp) {
   if (UsingDA0349() && back_order_desp && SysKeyYes("OPNOMORE", "01")) {
@@ -131,6 +142,10 @@ void complete_named(despatch_run& run, bool back_order_desp) {
     run.raise_back_order = all_closed ? 0 : -1;
   }
   if (run.despatch_outcome == 0 && run.raise_back_order == 0) close_without_back_order(run);
+  // A part of a split order back-orders its lines by section, which is not
+  // built: such a part is completed without a back order of its own.
+  if (run.despatch_outcome == 0 && run.raise_back_order != 0 && !split_order_part(run))
+    raise_back_order_of(run, run.back_order_source, remainder_dropped(run) ? 0 : run.back_order_mode);
   set_status(run);
   if (run.run_mode == "I") {
     restore_vehicle(run);
@@ -193,6 +208,7 @@ bool complete_on_screen(despatch_run& run, bool back_order_desp) {
     return false;
   }
   if (key == fkey::f3) close_without_back_order(run);
+  if (key == fkey::f6 && !split_order_part(run)) raise_back_order_of(run, 2, 1);
   set_status(run);
   if (!run.bulk_mode) run.gosub.call("L2700", [&] { L2700(run); });
   restore_vehicle(run);

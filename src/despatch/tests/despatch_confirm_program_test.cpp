@@ -195,6 +195,26 @@ TEST(DespatchConfirmProgram, WholeOrderThenNoBackOrderOrLeftOpen) {
   }
 }
 
+// Line 1 despatched 6 of its 10 allocated, then F6 at the completion
+// prompt: the order ends despatched, a back order holds the 4 still to go.
+TEST(DespatchConfirmProgram, LineByLineThenBackOrder) {
+  DespatchCompany company("system OPLASTORD \"0000000500\"\n" + part_despatch_rows(), "desp_prog_back_order");
+  const fixture::ProgramRun run =
+      run_despatch(company, "", "0000000100<F9>\n<F7>\n6<F9>\n0<F9>\n<F6>\n<ENTER>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("Back order 000501 created"), std::string::npos) << run.capture;
+  ASSERT_EQ(headers(company).size(), 2u) << run.capture;
+  ophead_rec header{};
+  ASSERT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000100", &header, sizeof header));
+  EXPECT_EQ(header.status[0], '7') << run.capture;
+  std::vector<opdet_rec> back_ordered;
+  for (const opdet_rec& line : fixture::rows_of<opdet_rec>(company.file("op/opdet.m")))
+    if (std::string(line.order_no, 10) != "0000000100") back_ordered.push_back(line);
+  ASSERT_EQ(back_ordered.size(), 1u) << run.capture;
+  EXPECT_EQ(std::string(back_ordered[0].product, 2), "P1");
+  EXPECT_DOUBLE_EQ(back_ordered[0].qty_ordered, 4);
+}
+
 // Mode "N" without back orders of despatches: the order is closed at what
 // went and ends despatched.
 TEST(DespatchConfirmProgram, NamedOrderClosedWithoutBackOrder) {
