@@ -116,7 +116,7 @@ struct ophead_rec {
   std::int32_t sett_days[3];
   double sett_pct[3];
   char short_name[4];
-  char unused_973[3];
+  char ship_dept[3];            // shipping department: its ship-note series
   char effective_date[9];
   char period[3];
   char year[5];                 // "%4d"

@@ -32,6 +32,7 @@
 #include "src/despatch/confirmation/despatch_order_totals.h"
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/despatch/confirmation/despatch_whole_order.h"
+#include "src/despatch/confirmation/despatch_ship_note.h"
 #include "src/orderentry/shipping/ship_header_copy.h"
 #include "src/orderlines/browses/order_browse.h"
 #include "src/stock/warehouse_branches.h"
@@ -237,6 +238,8 @@ void despatch_order(despatch_run& run, int key) {
   if (value_after != run.value_before)
     add_customer_order_balance(run.header.customer, value_after - run.value_before, 0);
   unlock_header(run);
+  const char ship_flag = run.header.ship_flag[0];
+  if (run.despatch_outcome >= 0 && (ship_flag == 'Y' || ship_flag == 'P')) despatch_note(run);
 }
 
 void close_order_forms() {

@@ -215,6 +215,26 @@ TEST(DespatchConfirmProgram, LineByLineThenBackOrder) {
   EXPECT_DOUBLE_EQ(back_ordered[0].qty_ordered, 4);
 }
 
+// An order whose ship note is wanted ("Y") is offered it after the
+// despatch: F10 prints it in the department's series, F1 goes on.
+TEST(DespatchConfirmProgram, ShipNoteOfferedAfterTheDespatch) {
+  std::string rows = part_despatch_rows();
+  const std::string no_ship_note = "  747 \"N\"\n";
+  rows.replace(rows.find(no_ship_note), no_ship_note.size(), "  747 \"Y\"\n  973 \"01\"\n");
+  DespatchCompany company(
+      "system LASTSHNO01 \"0000000000\"\nsystem LASTSHFM01 \"0000000119\"\ntable stshist.m\n" + rows,
+      "desp_prog_ship_note");
+  const fixture::ProgramRun run =
+      run_despatch(company, "", "0000000100<F9>\n<F6>\n<F3>\n<F10>\n<F9>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("F10 Print ship note"), std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find("F10 Reprint ship note"), std::string::npos) << run.capture;
+  ophead_rec header{};
+  ASSERT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000100", &header, sizeof header));
+  EXPECT_STREQ(header.shipno, "0000000001") << run.capture;
+  EXPECT_STREQ(header.ship_flag, "P");
+}
+
 // Mode "N" without back orders of despatches: the order is closed at what
 // went and ends despatched.
 TEST(DespatchConfirmProgram, NamedOrderClosedWithoutBackOrder) {

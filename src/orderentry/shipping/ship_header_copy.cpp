@@ -41,7 +41,7 @@ void copy_common(Header& header, Details& details) {
   for (int i = 0; i < 3; ++i) copy(header.customer_codes[i + 1], details.shipper[i]);
   copy(header.text_793, details.ship_text);
   copy(header.unused_854, details.appearance);
-  copy(header.unused_973, details.shipping_department);
+  copy(header.ship_dept, details.shipping_department);
   if (details.show_despatch) {
     copy(header.date_despatched, details.despatch_date);
     copy(header.vehicle_ref, details.vehicle_reference);
@@ -54,7 +54,7 @@ void ship_details_from_header(ship_details* details, const ophead_rec* header, c
   copy_common<false>(*header, *details);
   if (UsingDA0820() && extension) copy_field(details->postcode, extension->postcode);
   copy_field(details->previous_ship_note, header->ship_flag);
-  copy_field(details->previous_department, header->unused_973);
+  copy_field(details->previous_department, header->ship_dept);
 }
 
 void ship_details_to_header(ophead_rec* header, const ship_details* details) {

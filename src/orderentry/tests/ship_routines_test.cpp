@@ -89,7 +89,7 @@ TEST(ShipHeaderCopy, FieldsTravelBothWaysUnderTheRecordsFlags) {
   std::strcpy(header.customer_code_901, "PAYREF");
   std::strcpy(header.ship_flag, "Y");
   std::strcpy(header.customer_codes[3], "SHIP3");
-  std::strcpy(header.unused_973, "D1");
+  std::strcpy(header.ship_dept, "D1");
   std::strcpy(header.date_despatched, "01/02/26");
   std::strcpy(extension.postcode, "AB1 2CD");
 
