@@ -22,6 +22,7 @@
 #include "src/orderlines/service_steps/credit_source_step.h"
 #include "src/orderlines/service_steps/service_details_step.h"
 #include "src/orderlines/text_steps/comment_text_step.h"
+#include "src/orderlines/value_step/value_entry_step.h"
 
 namespace {
 
@@ -132,6 +133,7 @@ line_step_fn line_step_handler(line_step_id step) {
     case S::price_check: return linestep_price_check;
     case S::price_entry: return linestep_price_entry;
     case S::show_values: return linestep_show_values;
+    case S::value_entry: return linestep_value_entry;
     case S::special_price: return linestep_special_price;
     default: return nullptr;
   }
