@@ -172,14 +172,7 @@ table opmem.m
 table oppaud.m
 table opdtaus.m
 table ophead.m
-table cevat.m
-table cevatmat.m
-table stunitd.m
-table stunitc.m
-table opdscnt.m
-table cerate.m
-table oplist.m
-row
+)" + std::string(price_search_tables) + R"(row
 list_code "L"
 product "A"
 price 12.0

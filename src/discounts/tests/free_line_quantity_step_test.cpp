@@ -43,14 +43,7 @@ row
 table ophead.m
 table opdet.m
 table opserv.m
-table cevat.m
-table cevatmat.m
-table stunitd.m
-table stunitc.m
-table opdscnt.m
-table cerate.m
-table oplist.m
-)";
+)" + std::string(price_search_tables);
 }
 
 // A stored generated line of 5 P1 at no price, fetched for entry with its

@@ -34,14 +34,7 @@ system RB_INSTAL "NO"
 system OPPARTREL "NO"
 table ophead.m
 table opdet.m
-table cevat.m
-table cevatmat.m
-table stunitd.m
-table stunitc.m
-table opdscnt.m
-table cerate.m
-table oplist.m
-row
+)" + std::string(price_search_tables) + R"(row
 list_code "A"
 product "P1"
 price 100.0
