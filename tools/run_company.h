@@ -61,6 +61,19 @@ row
   77 "Y"
 )";
 
+// The tables a price search of an order line reads, empty: VAT codes and
+// matrix, units and their conversions, the discount matrix, exchange rates
+// and price lists (the last, so that its rows may follow).
+inline constexpr std::string_view price_search_tables = R"(
+table cevat.m
+table cevatmat.m
+table stunitd.m
+table stunitc.m
+table opdscnt.m
+table cerate.m
+table oplist.m
+)";
+
 // The stock settings a run loads at its start (LoadStockSettings), with
 // stock installed, no cost queues, bins or batches, for companies that also
 // take the directory keys above.

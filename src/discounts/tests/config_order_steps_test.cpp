@@ -1,14 +1,25 @@
 // A configuration typed as an order line's product: the code recognised
 // (not on credit notes), the header step, the numbers of configurations and
-// the check of the configuration's lines against services and free stock.
+// the check of the configuration's lines against services and free stock,
+// and the creation of the order lines.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "src/common/general_text.h"
+#include "src/cyclor/rows/order_service.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/discounts/configurations/config_context.h"
+#include "src/discounts/configurations/config_display.h"
 #include "src/discounts/configurations/config_order_steps.h"
+#include "src/orderlines/line_steps/line_kind.h"
+#include "src/orderlines/line_steps/line_step_tables.h"
+#include "src/orderlines/line_store/line_store.h"
+#include "src/pricing/prices/price_tables.h"
+#include "src/stock/rows/stock_table.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
 
@@ -142,4 +153,119 @@ TEST(ConfigOrderSteps, TheCheckOfTheLines) {
   std::snprintf(s.state.header.code, sizeof s.state.header.code, "%-20.20s", "KIT");
   EXPECT_EQ(config_check_step(&s.c.order, &s.c.line, &s.state), -3);
   EXPECT_NE(s.company.capture().find("product lines will be left out"), std::string::npos) << s.company.capture();
+}
+
+namespace {
+
+// The kit with a description line ("d"), prices of A and SVC1 on list L,
+// and what storing and pricing lines write and read.
+std::string creation_rows() {
+  std::string rows = std::string(ledger_currency) + kit_rows;
+  const std::string header = " dp \"0\"\n";
+  rows.replace(rows.find(header), header.size(), header + " desc_ind \"d\"\n");
+  return rows + R"(
+system OP_INSTAL "YES"
+system OPPARTREL "NO"
+system OPSUPPVAT "NO"
+system CEMINUNIT "0"
+table opmem.m
+table oppaud.m
+table opdtaus.m
+table ophead.m
+)" + std::string(price_search_tables) + R"(row
+list_code "L"
+product "A"
+price 12.0
+row
+list_code "L"
+product "SVC1"
+price 30.0
+)";
+}
+
+// Two kits ordered and one allocated in sales order entry.
+struct Creation : Steps {
+  Creation(const char* tag, const std::string& keys = "")
+      : Steps(creation_rows(), tag, keys, order_mode::sales_order | order_mode::allocates) {
+    c.files.stock = FileHandle(stock_file, 1);
+    c.files.opserv = FileHandle(opserv_file, 1);
+    c.files.oplist = FileHandle(oplist_file_no, 1);
+    set_row_text(c.header.price_list, "L  ");
+    set_row_text(c.header.price_date, "15/03/25");
+    c.line.row = 1;
+    EXPECT_EQ(config_header_step(&c.order, &c.line, &state), 1);
+    state.ordered = 2;
+    state.allocated = 1;
+  }
+  int run() { return config_display(&c.order, &c.line, &state); }
+};
+
+struct Made {
+  char type;
+  std::string product, text;
+  double ordered, allocated;
+  char status;
+};
+
+std::vector<Made> made_lines() {
+  std::vector<Made> lines;
+  char key[121] = "ORD1";
+  opdet_rec row{};
+  for (const char* mode = "F"; FileRead(opdet_file, 1, mode, 1, key, 0, &row, 0); mode = "N")
+    lines.push_back({row.line_type[0], fit_text(row.product, 20), fit_text(row.description2, 40), row.qty_ordered,
+                     row.qty_allocated, row.order_line_status[0]});
+  return lines;
+}
+
+}  // namespace
+
+// The description line leads; A is ordered 2 x 5 and allocated 1 x 5 cut to
+// the 3 free, so back-ordered; the service and the comment follow; the
+// configuration is free again.
+TEST(ConfigOrderSteps, TheCreationStoresOneLinePerConfigurationLine) {
+  Creation s("config_create", "<ENTER>\n");
+  EXPECT_EQ(s.run(), -99) << s.company.capture();
+  const std::vector<Made> lines = made_lines();
+  ASSERT_EQ(lines.size(), 4u) << s.company.capture();
+  EXPECT_EQ(lines[0].type, 'C');
+  EXPECT_EQ(lines[0].text, fit_text("Kit", 40));
+  EXPECT_EQ(lines[1].type, 'P');
+  EXPECT_EQ(lines[1].product, fit_text("A", 20));
+  EXPECT_DOUBLE_EQ(lines[1].ordered, 10);
+  EXPECT_DOUBLE_EQ(lines[1].allocated, 3);
+  EXPECT_EQ(lines[1].status, 'B');
+  EXPECT_EQ(lines[2].type, 'S');
+  EXPECT_DOUBLE_EQ(lines[2].ordered, 2);
+  EXPECT_EQ(lines[3].type, 'C');
+  EXPECT_EQ(lines[3].text, fit_text("Assemble", 40));
+  EXPECT_NE(s.company.capture().find("has less free stock"), std::string::npos) << s.company.capture();
+  ophdcon_rec header{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-20.20s", "KIT");
+  EXPECT_EQ(FileRead(ophdcon_file, 3, "D", 1, key, 1, &header, 0), 1);
+}
+
+// Without stock installed the product line is dropped; the rest is made.
+TEST(ConfigOrderSteps, TheCreationDropsProductsWithoutStock) {
+  Creation s("config_create_no_stock", "<ENTER>\n");
+  s.modules.stock = 0;
+  EXPECT_EQ(s.run(), -99);
+  const std::vector<Made> lines = made_lines();
+  ASSERT_EQ(lines.size(), 3u) << lines[0].type << lines[1].type << s.company.capture();
+  EXPECT_EQ(lines[1].type, 'S');
+  EXPECT_NE(s.company.capture().find("product lines are left out"), std::string::npos) << s.company.capture();
+}
+
+// The configured-product column of the order table runs the four steps:
+// two kits ordered, one allocated, the findings accepted, the lines made.
+TEST(ConfigOrderSteps, TheStepTableRunsAConfiguredLineToItsEnd) {
+  Creation s("config_column", "2\n1<F9>\n<ENTER>\n<F9>\n<ENTER>\n");
+  FileUnlock(ophdcon_file, config_header_instance);
+  s.c.line.line = opdet_new();
+  std::snprintf(s.c.line.line.product, sizeof s.c.line.line.product, "%-20.20s", "KIT");
+  stock_context work{};
+  // The creation step (row 3) finishes the line: 3 - 99.
+  EXPECT_EQ(run_line_steps(&s.c.order, &s.c.line, &work, line_kind_bits::configured), 3 + line_step::stored)
+      << s.company.capture();
+  EXPECT_EQ(made_lines().size(), 4u) << s.company.capture();
 }

@@ -11,6 +11,7 @@
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/oi_line_show.h"
 #include "src/cyclor/oi/order_context.h"
+#include "src/orderlines/detail_steps/line_quantities.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/module_switches.h"
@@ -46,10 +47,6 @@ const char* quantity_format(order_ctx* order) {
   currency_ctx& currency = *order->currency;
   if (currency.qty2_field[0] == '\0') oi_field_format(currency.qty2_field, currency.qty2_decimals);
   return currency.qty2_field;
-}
-
-bool back_order_pick_lines() {
-  return UsingProject("DA0609") && std::strcmp(SysKeyValue("OPBACKPICK", "10"), "LINES") == 0;
 }
 
 void tax_fields(const char* form, order_ctx* order, line_ctx* line, std::vector<line_entry_field>* fields) {

@@ -26,10 +26,6 @@ bool serial_numbered(const opdet_rec& l) { return l.serial_ind[0] == 'S'; }
 
 bool value_only(const opdet_rec& l) { return std::strncmp(l.unit, "*value", 6) == 0; }
 
-bool back_order_pick_lines() {
-  return UsingProject("DA0609") && std::strcmp(SysKeyValue("OPBACKPICK", "10"), "LINES") == 0;
-}
-
 // A typed quantity: whole for a serial-numbered product, else to the unit's
 // decimals; false for no number or too many decimals.
 bool read_quantity(const char* text, const order_ctx& order, const opdet_rec& l, double* value) {
@@ -150,6 +146,10 @@ bool free_stock_ok(const order_ctx& order, line_ctx& line, stock_context* work) 
 }
 
 }  // namespace
+
+bool back_order_pick_lines() {
+  return UsingProject("DA0609") && std::strcmp(SysKeyValue("OPBACKPICK", "10"), "LINES") == 0;
+}
 
 int order_quantity_validate(order_ctx* order, line_ctx* line, stock_context* work) {
   opdet_rec& l = line->line;

@@ -15,3 +15,7 @@ int order_quantity_validate(order_ctx* order, line_ctx* line, stock_context* wor
 // Reads the despatch-quantity text into the line. 1 valid (the line valued
 // again and marked despatched); 0 refused.
 int invoice_quantity_validate(order_ctx* order, line_ctx* line, stock_context* work);
+
+// True when back orders are picked by line (DA0609 with "OPBACKPICK"
+// "LINES"): lines then carry a back-order pick quantity.
+bool back_order_pick_lines();

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "src/cyclor/oi/order_context.h"
+#include "src/discounts/configurations/config_step_column.h"
 #include "src/discounts/credit_line_compare.h"
 #include "src/orderlines/allocation_step/allocation_step.h"
 #include "src/orderlines/detail_steps/details_step.h"
@@ -22,6 +23,7 @@
 #include "src/orderlines/service_steps/credit_source_step.h"
 #include "src/orderlines/service_steps/service_details_step.h"
 #include "src/orderlines/text_steps/comment_text_step.h"
+#include "src/orderlines/value_step/value_entry_step.h"
 
 namespace {
 
@@ -132,7 +134,12 @@ line_step_fn line_step_handler(line_step_id step) {
     case S::price_check: return linestep_price_check;
     case S::price_entry: return linestep_price_entry;
     case S::show_values: return linestep_show_values;
+    case S::value_entry: return linestep_value_entry;
     case S::special_price: return linestep_special_price;
+    case S::config_header: return linestep_config_header;
+    case S::config_quantity: return linestep_config_quantity;
+    case S::config_check: return linestep_config_check;
+    case S::config_display: return linestep_config_display;
     default: return nullptr;
   }
 }

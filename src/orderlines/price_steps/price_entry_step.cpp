@@ -15,7 +15,6 @@
 #include "platform/screen/screen.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_show.h"
-#include "src/cyclor/oi/oi_tax_texts.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -27,9 +26,9 @@
 #include "src/orderlines/price_steps/price_alt_currency.h"
 #include "src/orderlines/price_steps/price_show_steps.h"
 #include "src/orderlines/price_steps/price_step_values.h"
+#include "src/orderlines/price_steps/price_vat_details.h"
 #include "src/pricing/prices/price_entry.h"
 #include "src/salesledger/customer_internal.h"
-#include "src/tax/australian/australian_tax.h"
 
 namespace {
 
@@ -49,37 +48,6 @@ void entry_keys(bool alternative_currency, bool last_prices, bool schemes) {
     fkeys(fmsg(legend, 0), fmsg("f14_currtoggle", 0), 0);
   else
     fkeys(fmsg(legend, 0), 0);
-}
-
-// The VAT details window of the line, its VAT and gross kept for the
-// alternative-currency window; nothing kept when VAT is not shown.
-void vat_details_show(order_ctx* order, line_ctx* line) {
-  void* shown = nullptr;
-  char vat[25] = {}, gross[25] = {};
-  if (order->show_vat) {
-    opdet_rec& row = line->line;
-    const int decimals = order->currency->value_decimals;
-    if (UsingDA0418()) {
-      openform("vat_details");
-      aus_line_tax_display(&row, 1, decimals, "vat_details");
-    } else {
-      oi_line_value_texts(&row, 1, decimals, order, &line->line_lp.row, order->header_lp, &line->line_ext);
-    }
-    shown = line;
-    std::snprintf(vat, sizeof vat, "%.*f", decimals, row.vat_amount + row.svat_amount);
-    std::snprintf(gross, sizeof gross, "%.*f", decimals, row.value + row.vat_amount + row.svat_amount);
-  }
-  svat_details_cache(2, &shown, vat, gross);
-}
-
-void vat_details_close() {
-  closform("svat_details");
-  closform("vat_details");
-}
-
-// The price format of a field in the order's currency.
-const char* price_field_format(const order_ctx* order) {
-  return order->currency->currency_cost_decimals ? order->currency->value_field : order->currency->stock_value_field;
 }
 
 bool bundle_line(const opdet_rec& row) {
@@ -135,7 +103,7 @@ int linestep_price_entry(order_ctx* order, line_ctx* line, stock_context* work) 
     entry_keys(alternative_currency, last_prices, schemes);
     oi_line_value_show(order, line, work);
     if (!schemes && !at_cost) price_breaks_show(order, line);
-    vat_details_show(order, line);
+    price_vat_details_show(order, line);
     std::vector<screen_detail::Arg> fields;
     if (!at_cost) {
       putfield(form, "list_price_prompt", fmsg("list_price_prompt", 0), 0);
@@ -186,7 +154,7 @@ int linestep_price_entry(order_ctx* order, line_ctx* line, stock_context* work) 
     if (key == fkey::abandon) {
       oi_put_line_amounts(&row, &work->price_check_amounts);
       if (schemes) disc_recalc_switch(0);
-      vat_details_close();
+      price_vat_details_close();
       allowkey(0);
       fkeys(0);
       return -2;
@@ -218,7 +186,7 @@ int linestep_price_entry(order_ctx* order, line_ctx* line, stock_context* work) 
     mark_list_price_change(order, line);
     const int result = line_cost_entry(line, order);
     price_value_refresh(order, line, quantity);
-    vat_details_close();
+    price_vat_details_close();
     allowkey(0);
     fkeys(0);
     if (alternative_view) {

@@ -147,7 +147,8 @@ TEST_F(StepLoop, AStepWithoutAHandlerAbandonsTheRow) {
 
 TEST(LineStepHandlers, TheStepsOfThisMachineAreBuilt) {
   for (line_step_id step : {S::skip, S::end, S::store, S::store_line, S::price_search, S::price_check, S::price_entry,
-                            S::show_values, S::special_price})
+                            S::show_values, S::value_entry, S::special_price, S::config_header, S::config_quantity,
+                            S::config_check, S::config_display})
     EXPECT_NE(line_step_handler(step), nullptr);
   EXPECT_EQ(line_step_handler(S::skip)(nullptr, nullptr, nullptr), 1);
   EXPECT_EQ(line_step_handler(S::end)(nullptr, nullptr, nullptr), -99);

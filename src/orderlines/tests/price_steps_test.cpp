@@ -1,7 +1,7 @@
 // The price steps of line entry, run as the line-step machine finds them:
 // the search of a new or changed line, the re-check of a despatched line,
-// the price entry with its keys, the cost entry and the prices in the
-// alternative currency.
+// the price entry with its keys, the cost entry, the prices in the
+// alternative currency, and the value step after them.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include "src/orderlines/line_steps/line_entry_state.h"
 #include "src/orderlines/line_steps/line_step_tables.h"
 #include "src/orderlines/price_steps/cost_entry.h"
+#include "src/orderlines/price_steps/price_entry_step.h"
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/currency_tables.h"
 #include "src/pricing/prices/price_tables.h"
@@ -33,14 +34,7 @@ system RB_INSTAL "NO"
 system OPPARTREL "NO"
 table ophead.m
 table opdet.m
-table cevat.m
-table cevatmat.m
-table stunitd.m
-table stunitc.m
-table opdscnt.m
-table cerate.m
-table oplist.m
-row
+)" + std::string(price_search_tables) + R"(row
 list_code "A"
 product "P1"
 price 100.0
@@ -309,4 +303,128 @@ row
   EXPECT_NE(shown.find("Alternative currency  EUR"), std::string::npos) << shown;
   EXPECT_NE(shown.find("50.00"), std::string::npos) << shown;
   EXPECT_EQ(trimmed(l.texts().list_group[2]), "100.00");
+}
+
+namespace {
+
+// P1 priced at 100 on a new line of 3, then given 10 off by the price
+// entry: the price text reads 90.00 as the value step opens.
+struct DiscountedLine : PricedLine {
+  explicit DiscountedLine(int price_entry = 1) {
+    row.conv_factor = row.alt_conv_factor = 1;
+    set_row_text(row.conv_operator, "*");
+    set_row_text(row.alt_conv_operator, "*");
+    EXPECT_EQ(step(line_step_id::price_search), 1);
+    EXPECT_EQ(step(line_step_id::price_check), 1);
+    std::snprintf(texts().list_group[0], sizeof texts().list_group[0], "10%%");
+    EXPECT_EQ(line_price_search(&c.order, &c.line, &work, 0), 1);
+    EXPECT_EQ(step(line_step_id::show_values), 1);
+    line_entry_state().price_entry = price_entry;
+    line_entry_state().value_entry_behind = 0;
+  }
+};
+
+}  // namespace
+
+// The price shown left as it is keeps the discount; another price replaces
+// it. F7 asks for the ledger codes screen always, F9 only for an invalid
+// sales account (always with projects installed under DA0588).
+TEST(ValueEntry, ATypedPriceReplacesTheDiscountAndTheKeyChoosesTheCodesScreen) {
+  const struct {
+    const char* name;
+    const char* keys;
+    const char* projects;
+    double net, discount, value;
+    int changed, line_coded;
+  } cases[] = {
+      {"same price, F9", "<F9>\n", "NO", 90, -10, 270, 1, -1},
+      {"other price, F9", "<CLEAR>80<F9>\n", "NO", 80, 0, 240, 1, -1},
+      {"other price, F7", "<CLEAR>80<F7>\n", "NO", 80, 0, 240, 1, 0},
+      {"same price, F9, projects", "<F9>\n", "YES", 90, -10, 270, 1, 0},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(price_tables + "system PR_INSTAL \"" + t.projects + "\"\n", "value_entry_price",
+                                {"DA0588"}, t.keys);
+    ASSERT_GE(openform("details"), 0);
+    DiscountedLine l;
+    l.c.currency.nl_access = -1;
+    ASSERT_EQ(l.row.net_price, 90);
+    EXPECT_EQ(l.step(line_step_id::value_entry), 1);
+    EXPECT_DOUBLE_EQ(l.row.net_price, t.net);
+    EXPECT_DOUBLE_EQ(l.row.unit_net_price, t.net);
+    EXPECT_DOUBLE_EQ(l.row.search_net_price, t.net);
+    EXPECT_DOUBLE_EQ(l.row.unit_discount, t.discount);
+    EXPECT_DOUBLE_EQ(l.row.search_discount, t.discount);
+    EXPECT_DOUBLE_EQ(l.row.value, t.value);
+    EXPECT_DOUBLE_EQ(l.row.list_price, 100);
+    EXPECT_EQ(l.c.line.price_changed, t.changed);  // priced at 100 by the check
+    EXPECT_EQ(l.c.currency.line_coded, t.line_coded);
+  }
+}
+
+// The legend names F7 only where the codes screen is not shown anyway.
+TEST(ValueEntry, TheLegendOffersTheCodesKeyBySettings) {
+  const struct {
+    const char* name;
+    int nl_access;
+    const char* projects;
+    bool f7;
+  } cases[] = {{"codes access", -1, "NO", true}, {"no access", 0, "NO", false}, {"projects", -1, "YES", false}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(price_tables + "system PR_INSTAL \"" + t.projects + "\"\n", "value_entry_legend",
+                                {"DA0588"}, "<F9>\n");
+    ASSERT_GE(openform("details"), 0);
+    DiscountedLine l;
+    l.c.currency.nl_access = t.nl_access;
+    EXPECT_EQ(l.step(line_step_id::value_entry), 1);
+    EXPECT_EQ(company.capture().find("F7 Codes") != std::string::npos, t.f7) << company.capture();
+  }
+}
+
+// F1 puts back the amounts the values step kept, typed price and all.
+TEST(ValueEntry, F1RestoresTheValuesStepCopy) {
+  fixture::RunCompany company(price_tables, "value_entry_f1", {}, "<CLEAR>70<F1>\n");
+  ASSERT_GE(openform("details"), 0);
+  DiscountedLine l;
+  l.row.net_price = l.row.unit_net_price = 55;
+  EXPECT_EQ(l.step(line_step_id::value_entry), -2);
+  EXPECT_DOUBLE_EQ(l.row.net_price, 90);
+  EXPECT_DOUBLE_EQ(l.row.unit_net_price, 90);
+}
+
+// Under DA0611 a higher price on a credit note naming its invoice is refused: the step
+// is asked again and the line keeps its price; a lower one is taken.
+TEST(ValueEntry, ACreditNoteNamingItsInvoiceRefusesAHigherPrice) {
+  const struct {
+    const char* keys;
+    int result;
+    double net;
+    bool refused;
+  } cases[] = {{"<CLEAR>95<F9>\n<ENTER>\n", 0, 90, true}, {"<CLEAR>85<F9>\n", 1, 85, false}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.keys);
+    fixture::RunCompany company(price_tables + "system PR_INSTAL \"NO\"\n", "value_entry_refused", {"DA0611"},
+                                t.keys);
+    ASSERT_GE(openform("details"), 0);
+    DiscountedLine l;
+    l.c.order.mode = order_mode::credit_note | order_mode::credits_invoice;
+    EXPECT_EQ(l.step(line_step_id::value_entry), t.result);
+    EXPECT_DOUBLE_EQ(l.row.net_price, t.net);
+    EXPECT_EQ(company.capture().find("The price cannot be more than the invoice's") != std::string::npos, t.refused)
+        << company.capture();
+  }
+}
+
+// With the price fixed by "OPFIXPRICE" only a key is read and the price stays.
+TEST(ValueEntry, AFixedPriceIsOnlyShown) {
+  fixture::RunCompany company(price_tables + "system OPFIXPRICE \"OI\"\n", "value_entry_fixed", {}, "<F9>\n");
+  ASSERT_GE(openform("details"), 0);
+  PricedLine probe;
+  DiscountedLine l(price_entry_allowed(probe.c.order.mode));
+  ASSERT_EQ(line_entry_state().price_entry, 0);
+  EXPECT_EQ(l.step(line_step_id::value_entry), 1);
+  EXPECT_DOUBLE_EQ(l.row.net_price, 90);
+  EXPECT_NE(company.capture().find("--- wait 1: GETKEY"), std::string::npos) << company.capture();
 }
