@@ -8,3 +8,6 @@ struct opdet_rec;
 // system key "STQTYDEC".
 int line_qty_decimals(const opdet_rec& line);
 
+// The line's unit decimals when set; else "STQTYDEC" when the run's
+// multiple-unit mode is below 1; else the decimals of the line's unit.
+int line_unit_decimals(const opdet_rec& line, int multiple_unit_mode);
