@@ -16,6 +16,8 @@ namespace {
 struct SpoolRegistry {
   int last_number = 0;
   std::map<int, std::string> paths;
+  std::map<FILE*, int> open_numbers;
+  std::map<int, std::string> papers;
 };
 
 SpoolRegistry& registry() {
@@ -53,6 +55,7 @@ int spoolopn(int /*spool_class*/, const char* /*title*/, FILE** spool, int* numb
       break;
     }
     reg.paths[n] = path;
+    reg.open_numbers[stream] = n;
     *spool = stream;
     *number = n;
     return 0;
@@ -63,6 +66,7 @@ int spoolopn(int /*spool_class*/, const char* /*title*/, FILE** spool, int* numb
 
 int spoolcl(FILE* spool, int /*number*/) {
   if (!spool) return -1;
+  registry().open_numbers.erase(spool);
   print_stream_closing(spool);
   return std::fclose(spool) == 0 ? 0 : -1;
 }
@@ -70,4 +74,20 @@ int spoolcl(FILE* spool, int /*number*/) {
 std::string spool_path(int number) {
   auto it = registry().paths.find(number);
   return it == registry().paths.end() ? std::string() : it->second;
+}
+
+int sp_setpr(FILE* spool, const char* paper) {
+  SpoolRegistry& reg = registry();
+  auto it = reg.open_numbers.find(spool);
+  if (it == reg.open_numbers.end() || !paper || !*paper) {
+    *Geterrcode() = -1;
+    return -1;
+  }
+  reg.papers[it->second] = paper;
+  return 0;
+}
+
+std::string spool_paper(int number) {
+  auto it = registry().papers.find(number);
+  return it == registry().papers.end() ? std::string() : it->second;
 }
