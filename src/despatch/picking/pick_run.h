@@ -87,6 +87,7 @@ struct pick_run {
   char print_list = 'n';
   char print_despatch = 'n';
   char unallocate = 'n';
+  char held_order_no[11] = "";  // an individual create's order, let go while a list is deleted
   std::string start_prod_group, end_prod_group;
   std::string start_location, end_location;
   std::string start_order, end_order;
