@@ -17,6 +17,7 @@ struct SpoolRegistry {
   int last_number = 0;
   std::map<int, std::string> paths;
   std::map<int, FILE*> open_streams;
+  std::map<int, std::string> papers;
 };
 
 SpoolRegistry& registry() {
@@ -83,4 +84,20 @@ std::string spool_path(int number) {
 FILE* spool_stream(int number) {
   auto it = registry().open_streams.find(number);
   return it == registry().open_streams.end() ? nullptr : it->second;
+}
+
+int sp_setpr(FILE* spool, const char* paper) {
+  SpoolRegistry& reg = registry();
+  for (const auto& [number, stream] : reg.open_streams)
+    if (stream == spool && paper && *paper) {
+      reg.papers[number] = paper;
+      return 0;
+    }
+  *Geterrcode() = -1;
+  return -1;
+}
+
+std::string spool_paper(int number) {
+  auto it = registry().papers.find(number);
+  return it == registry().papers.end() ? std::string() : it->second;
 }

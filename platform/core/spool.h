@@ -23,3 +23,12 @@ FILE* spool_stream(int number);
 
 // The path of spool file number n of this run ("" when never opened).
 std::string spool_path(int number);
+
+// sp_setpr(spool, paper): names the paper an open spool file is to be printed
+// on (such as a pick zone); there is no spooler queue, so the name is kept
+// with the file's number. 0, or -1 with the status code -1 when the spool is
+// not open or the paper name is empty.
+int sp_setpr(FILE* spool, const char* paper);
+
+// The paper named for spool file number n ("" when none was named).
+std::string spool_paper(int number);

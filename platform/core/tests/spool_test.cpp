@@ -104,4 +104,20 @@ TEST_F(SpoolTest, UnusableSpoolDirectoryFails) {
   EXPECT_EQ(*Geterrcode(), -1);
 }
 
+TEST_F(SpoolTest, PaperIsNamedOnlyForAnOpenSpool) {
+  FILE* spool = nullptr;
+  int number = 0;
+  ASSERT_EQ(spoolopn(4, getprog(), &spool, &number, ""), 0);
+  EXPECT_EQ(sp_setpr(spool, ""), -1);
+  EXPECT_EQ(spool_paper(number), "");
+  *Geterrcode() = 0;
+  EXPECT_EQ(sp_setpr(spool, "ZA    "), 0);
+  EXPECT_EQ(*Geterrcode(), 0);
+  EXPECT_EQ(spool_paper(number), "ZA    ");
+  ASSERT_EQ(spoolcl(spool, number), 0);
+  EXPECT_EQ(sp_setpr(spool, "ZB"), -1);
+  EXPECT_EQ(*Geterrcode(), -1);
+  EXPECT_EQ(spool_paper(number), "ZA    ");
+}
+
 }  // namespace

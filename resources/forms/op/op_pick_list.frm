@@ -55,3 +55,13 @@ form spool_tickover
   text 12 20 "Documents"
   field records_spooled 12 32 10
 end
+form delete_options
+  text  8 10 "Give the batch allocations back to stock (Y/N)"
+  field unallocate 8 58 1
+end
+form delete_tickover
+  text 10 20 "Deleting list"
+  field picking_list 10 36 6
+  text 12 20 "Product"
+  field component 12 36 20
+end

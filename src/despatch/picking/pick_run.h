@@ -10,9 +10,12 @@
 #include "src/cyclor/rows/order_service.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/despatch/picking/pick_row.h"
+#include "src/despatch/picking/print/pick_despatch_notes.h"
+#include "src/despatch/picking/print/pick_print_state.h"
 #include "src/orderlines/despatch_hold.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 
 struct pick_run {
   gosub_stack gosub;
@@ -84,6 +87,7 @@ struct pick_run {
   char print_list = 'n';
   char print_despatch = 'n';
   char unallocate = 'n';
+  char held_order_no[11] = "";  // an individual create's order, let go while a list is deleted
   std::string start_prod_group, end_prod_group;
   std::string start_location, end_location;
   std::string start_order, end_order;
@@ -137,6 +141,16 @@ struct pick_run {
   double qty_allocated = 0.0;
   double pick_qty = 0.0;
   double back_pick_qty = 0.0;
+
+  // Print options and the print.
+  char sep_by_order = 'n';     // 'y': each order on its own pages (with DA0450)
+  char analysis_order[3] = {};  // analysis-code order handed to the note printer
+  pick_print_state print;
+
+  // The despatch-note hand-over.
+  despatch_note_printer despatch_notes;  // the printer the lists are handed to
+  std::string tp_ranges_text;
+  opheadl_rec lp_header{};
 };
 
 // Statics shared with other routines and kept from run to run.

@@ -102,8 +102,6 @@ bool request_type_ok(pick_run& run) {
   return !flagged || in_range;
 }
 
-bool despatch_group_run(const pick_run& run) { return UsingDA0277() && run.caller_name == "despatch_group_maint"; }
-
 // The next order number of the batch or despatch group; false at the end.
 bool next_batch_order(pick_run& run, std::string& order) {
   if (despatch_group_run(run)) {
@@ -252,4 +250,13 @@ void batch_next(pick_run& run) {
     if (run.selection_result == 0) return;
     run.status = dbi_unlock(run.ophead_handle, 0);
   }
+}
+
+bool despatch_group_run(const pick_run& run) { return UsingDA0277() && run.caller_name == "despatch_group_maint"; }
+
+void despatch_group_position(const pick_run& run) {
+  if (!despatch_group_run(run)) return;
+  char key[despatch_group_row + 1] = {};
+  std::snprintf(key, sizeof key, "%s", run.caller_buffer.c_str());
+  ARead(FileHandle(despatch_group_file, 2), readmode::exact, key, 1, lockflag::none, nullptr, 0);
 }

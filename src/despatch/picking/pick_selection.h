@@ -31,3 +31,10 @@ void batch_next(pick_run& run);
 // The qualifying test of the batch run: on no list, awaiting despatch, not
 // held.
 void status_check(pick_run& run);
+
+// A batch run for the caller "despatch_group_maint" (with DA0277) takes the
+// orders of the despatch group named by the caller's buffer.
+bool despatch_group_run(const pick_run& run);
+// Positions the despatch-group table at that group, so that batch_next
+// reads its orders in key order; nothing for any other run.
+void despatch_group_position(const pick_run& run);

@@ -16,12 +16,6 @@ namespace {
 
 using namespace picking_fixture;
 
-std::string system_log() {
-  std::stringstream text;
-  text << std::ifstream(system_log_path()).rdbuf();
-  return text.str();
-}
-
 TEST(PickRunLog, ABatchRunLogsItsFirstTenOrdersAndItsRowCount) {
   const PickingRunCompany company("", "pick_run_log");
   pick_run run;

@@ -4,9 +4,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/core/sysopen.h"
 #include "src/despatch/picking/op_pick_list.h"
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/tests/picking_run_company.h"
@@ -72,6 +75,13 @@ inline std::string list_of(const ophead_rec& header) {
 
 inline std::vector<ophead_rec> headers(const PickingRunCompany& company) {
   return fixture::rows_of<ophead_rec>(company.file("op/ophead.m"));
+}
+
+// The system log's text so far.
+inline std::string system_log() {
+  std::stringstream text;
+  text << std::ifstream(system_log_path()).rdbuf();
+  return text.str();
 }
 
 }  // namespace picking_fixture

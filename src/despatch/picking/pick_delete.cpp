@@ -1,0 +1,162 @@
+// Deleting a picking list.
+#include "src/despatch/picking/pick_delete.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
+#include "platform/screen/field_input.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
+#include "src/audit/header_audit.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/despatch/picking/pick_queue.h"
+#include "src/despatch/picking/pick_reads.h"
+#include "src/despatch/picking/pick_run.h"
+
+namespace {
+
+constexpr const char* source = "src/despatch/picking/pick_delete.cpp";
+constexpr const char* options_form = "delete_options";
+constexpr const char* tickover_form = "delete_tickover";
+
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+void ask_unallocate(pick_run& run) {
+  run.status = openform(options_form);
+  run.first_input = 1;
+  char answer[2] = {run.unallocate, '\0'};
+  for (;;) {
+    fkeys(fmsg("fkeys_1", 0), 0);
+    WRecordSourceLocation("GETFIELD", source, __LINE__);
+    getfield(options_form, 1, run.first_input, "unallocate", answer, "L1", 0);
+    run.first_input = 0;
+    run.unallocate = answer[0];
+    const int key = *Getfnkey();
+    if (key == fkey::abandon) break;
+    if (key != fkey::accept) {
+      bell();
+      continue;
+    }
+    const char letter = lower(answer[0]);
+    if (letter != 'y' && letter != 'n') {
+      fpopmsg("bad_unall", 0);
+      continue;
+    }
+    break;
+  }
+  closform(options_form);
+}
+
+// The order header of the row's order read with lock (with its extension
+// under DA0820), asking again while another user holds it.
+int read_row_order(pick_run& run) {
+  char order[11];
+  std::snprintf(order, sizeof order, "%-10.10s", run.pick_row.line_ref);
+  for (;;) {
+    run.status = UsingDA0820() ? pick_read_header_x(run, "D", order, 1, true)
+                               : pick_read_header(run, readmode::exact, order, 1);
+    AuditHeaderBefore(0, audit_kind_header, &run.header_row);
+    if (run.status != dbstatus::locked) return run.status;
+    fpopmsg("header_locked", order, 0);
+  }
+}
+
+void free_header(pick_run& run) {
+  if (read_row_order(run) >= 0 && std::strncmp(run.header_row.picking_status, run.list_no.c_str(), 6) == 0 &&
+      run.list_no.size() == strnlen(run.header_row.picking_status, 7)) {
+    std::memset(run.header_row.picking_status, 0, sizeof run.header_row.picking_status);
+    run.status = ARewrite(run.ophead_handle, &run.header_row, sizeof run.header_row, 1);
+    AuditHeaderAmend(0, audit_kind_header, &run.header_row);
+  }
+  run.status = dbi_unlock(run.ophead_handle, 0);
+}
+
+// The next row of the list read with lock; false at the end of the list.
+bool next_row(pick_run& run, char* list_key) {
+  for (;;) {
+    char key[pick_key_length + 1] = {};
+    std::memcpy(key, run.pick_row.list_no, pick_key_length);
+    run.status = ARead(run.oppick_handle, readmode::next, key, 1, lockflag::lock, &run.pick_row, pick_row_size);
+    if (run.status == dbstatus::locked) continue;
+    if (run.status < 0) {
+      if (ARead(run.oppick_handle, readmode::exact, list_key, 1, lockflag::none, nullptr, 0) < 0) return false;
+      std::memset(&run.pick_row, 0, sizeof run.pick_row);
+      std::memcpy(run.pick_row.list_no, list_key, 6);
+      continue;
+    }
+    return std::strncmp(run.pick_row.list_no, list_key, 6) == 0;
+  }
+}
+
+}  // namespace
+
+void del_set(pick_run& run) {
+  run.gosub.enter("del_set");
+  *Getfnkey() = fkey::accept;
+  if (run.show_batches == 'x') {
+    run.gosub.call("set_showbats", [&] { set_showbats(run); });
+    if (run.status < 0) return;
+    run.gosub.call("jump_open_queue", [&] { jump_open_queue(run); });
+  }
+  if (lower(run.show_batches) == 'y')
+    ask_unallocate(run);
+  else
+    run.unallocate = 'n';
+}
+
+void delete_list(pick_run& run) {
+  run.gosub.enter("delete_list");
+  fkeys("", 0);
+  const bool held = lower(run.action) == 'c' && run.all_or_selected == run.individual_mode;
+  if (held) {
+    std::snprintf(run.held_order_no, sizeof run.held_order_no, "%.10s", run.header_row.order_no);
+    run.status = dbi_unlock(run.ophead_handle, 0);
+  }
+  run.row_count = 0;
+  run.status = openform(tickover_form);
+  putfield(tickover_form, "picking_list", run.list_no.c_str(), 0);
+  scrflush(1);
+  char list_key[pick_key_length + 1] = {};
+  std::snprintf(list_key, sizeof list_key, "%.6s", run.list_no.c_str());
+  ARead(run.oppick_handle, readmode::exact, list_key, 1, lockflag::none, nullptr, 0);
+  std::memset(&run.pick_row, 0, sizeof run.pick_row);
+  std::memcpy(run.pick_row.list_no, list_key, 6);
+  while (next_row(run, list_key)) {
+    char product[21];
+    std::snprintf(product, sizeof product, "%.20s", run.pick_row.product);
+    putfield(tickover_form, "component", product, 0);
+    scrflush(1);
+    AErase(run.oppick_handle);
+    ++run.row_count;
+    char reference[16];
+    std::snprintf(reference, sizeof reference, "%-1.1s%-14.14s", "S", run.pick_row.line_ref);
+    run.alloc_ref = reference;
+    if (lower(run.unallocate) != 'n') run.gosub.call("clear_alloc", [&] { clear_alloc(run); });
+    free_header(run);
+    char key[pick_key_length + 1] = {};
+    std::memcpy(key, run.pick_row.list_no, pick_key_length);
+    ARead(run.oppick_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  }
+  run.status = dbi_unlock(run.oppick_handle, 0);
+  if (held) {
+    run.status = pick_read_header(run, readmode::exact, run.held_order_no, 1);
+    AuditHeaderBefore(0, audit_kind_header, &run.header_row);
+    if (run.status < 0) {
+      if (run.status == dbstatus::locked) fpopmsg("header_locked", run.held_order_no, 0);
+      *Getfnkey() = fkey::abandon;
+      closform(tickover_form);
+      return;
+    }
+  }
+  *Getfnkey() = fkey::accept;
+  closform(tickover_form);
+}

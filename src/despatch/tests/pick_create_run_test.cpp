@@ -1,0 +1,148 @@
+// The create run: the run log, the picking of the chosen order, the print
+// decision, and the hand-over of the list to the despatch-note printer.
+#include "src/despatch/picking/pick_create_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/core/sysopen.h"
+#include "platform/screen/vscreen.h"
+#include "src/despatch/tests/picking_orders.h"
+#include "src/despatch/tests/picking_print.h"
+
+namespace {
+
+using namespace picking_fixture;
+
+size_t spool_files(const PickingRunCompany& company) {
+  const std::string dir = company.path() + "/spool";
+  if (!std::filesystem::exists(dir)) return 0;
+  size_t count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) count += entry.is_regular_file() ? 1 : 0;
+  return count;
+}
+
+// An individual create of one order, run as the action menu runs it.
+void create(pick_run& run, const char* order, char print_list, char print_despatch) {
+  run.all_or_selected = 'i';
+  run.action = 'c';
+  run.print_list = print_list;
+  run.print_despatch = print_despatch;
+  choose_order(run, order);
+  run.start_order = run.end_order = order;
+  dbi_beginx();
+  run.gosub.call("do_create", [&] { do_create(run); });
+  dbi_unlock(run.ophead_handle, 0);
+  dbi_commitx();
+}
+
+TEST(PickCreateRun, AnOrderPickedAndItsListPrinted) {
+  const PickingRunCompany company(orders_f(), "pick_create_print");
+  pick_run run;
+  start_list(run);
+  create(run, "0000100", 'd', 'n');
+  EXPECT_EQ(run.row_count, 2);
+  EXPECT_EQ(pick_rows(company).size(), 2u);
+  EXPECT_EQ(spool_files(company), 1u);
+  const std::string text = spool_text(run.print.spool_no);
+  EXPECT_EQ(block_tags(text), (std::vector<std::string>{"Picking", "Customer", "Line", "Total", "Line", "Total"}))
+      << text;
+  const auto lines = lines_of(text, "Line");
+  EXPECT_EQ(field_at(lines[0], 20, 20), "P1");
+  EXPECT_EQ(field_at(lines[1], 20, 20), "P2");
+  const std::string log = system_log();
+  const std::string action = fmsg("individ_so_list", nullptr);
+  const size_t start = log.find(action);
+  ASSERT_NE(start, std::string::npos) << log;
+  EXPECT_NE(log.find("Rows: 2", start), std::string::npos) << log;
+}
+
+TEST(PickCreateRun, ASummaryPrintsTotalsOnly) {
+  const PickingRunCompany company(orders_f(), "pick_create_summary");
+  pick_run run;
+  start_list(run);
+  create(run, "0000100", 's', 'n');
+  EXPECT_EQ(block_tags(spool_text(run.print.spool_no)), (std::vector<std::string>{"Picking", "Sum", "Sum"}));
+}
+
+TEST(PickCreateRun, AnOrderThatGivesNoRowPrintsNothing) {
+  PickingRunCompany company(orders_f(), "pick_create_nothing");
+  company.script("<ENTER>\n<ENTER>\n<ENTER>\n");
+  pick_run run;
+  start_list(run);
+  create(run, "0000140", 'd', 'n');
+  EXPECT_EQ(run.row_count, 0);
+  EXPECT_EQ(spool_files(company), 0u);
+  EXPECT_NE(company.capture().find(fmsg("nothing_to_print", nullptr)), std::string::npos) << company.capture();
+  const std::string log = system_log();
+  EXPECT_NE(log.find("Rows: 0"), std::string::npos) << log;
+}
+
+TEST(PickCreateRun, ThePrintDecision) {
+  const struct {
+    int rows;
+    char list;
+    char notes;
+    pick_print_decision expected;
+  } cases[] = {
+      {0, 'd', 'n', {true, false, false}}, {0, 'n', 'y', {true, false, false}}, {0, 'n', 'n', {false, false, false}},
+      {2, 'd', 'Y', {false, true, true}},  {2, 'S', 'x', {false, true, false}}, {2, 'N', 'Y', {false, false, true}},
+      {2, 'n', 'n', {false, false, false}},
+  };
+  for (const auto& c : cases) {
+    const pick_print_decision d = pick_decide_print(c.rows, c.list, c.notes);
+    EXPECT_EQ(d.nothing_to_print, c.expected.nothing_to_print) << c.rows << c.list << c.notes;
+    EXPECT_EQ(d.list, c.expected.list) << c.rows << c.list << c.notes;
+    EXPECT_EQ(d.notes, c.expected.notes) << c.rows << c.list << c.notes;
+  }
+}
+
+TEST(PickCreateRun, TheNotesOfTheListAreHandedToTheDespatchNotePrinter) {
+  const struct {
+    const char* caller;
+    int caller_mode;
+    int note_type;
+    const char* window;
+  } cases[] = {{"pick_confirmation", 1, 3, "printing_shipnote"}, {"", 0, 4, "printing_despatch"}};
+  for (const auto& c : cases) {
+    std::string orders = orders_f();
+    orders.replace(orders.find("  0 \"0000100\""), 0, "  973 \"K7\"\n");
+    PickingRunCompany company(orders, "pick_create_notes");
+    company.script("");
+    pick_run run;
+    start_list(run);
+    run.caller_name = c.caller;
+    run.sequence = 'O';
+    std::vector<despatch_note_request> requests;
+    std::string screen;
+    run.despatch_notes = [&](despatch_note_request& request) {
+      requests.push_back(request);
+      for (const std::string& line : vscreen().compose()) screen += line + "\n";
+      return 0;
+    };
+    create(run, "0000100", 'n', 'y');
+    ASSERT_EQ(requests.size(), 1u) << c.caller;
+    const despatch_note_request& r = requests[0];
+    EXPECT_EQ(r.list_no, "000042");
+    EXPECT_EQ(r.caller_mode, c.caller_mode);
+    EXPECT_EQ(r.start_order, "0000100");
+    EXPECT_EQ(r.end_order, "0000100");
+    EXPECT_EQ(r.sequence, 'o');
+    EXPECT_EQ(r.note_mode, 12);
+    EXPECT_EQ(r.note_type, c.note_type);
+    EXPECT_EQ(r.oppick_handle, run.oppick_handle);
+    EXPECT_EQ(std::string(r.ship_options + ship_options_series), c.note_type == 3 ? "K7" : "");
+    EXPECT_EQ(spool_files(company), 0u) << "no picking list asked for";
+    EXPECT_NE(screen.find(fmsg(c.window, nullptr)), std::string::npos) << screen;
+    EXPECT_EQ(run.close_stock, 0);
+  }
+}
+
+}  // namespace

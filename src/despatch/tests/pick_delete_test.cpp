@@ -1,0 +1,105 @@
+// Deleting a picking list: the delete options, the rows erased, the order
+// headers that name the list freed, and a list without rows.
+#include "src/despatch/picking/pick_delete.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/dbi.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
+#include "src/despatch/picking/pick_reads.h"
+#include "src/despatch/tests/picking_orders.h"
+#include "src/despatch/tests/picking_print.h"
+
+namespace {
+
+using namespace picking_fixture;
+
+std::string orders_on_lists() {
+  return "table ophead.m\n" + header_text("0000100", "5", "", "000042") + header_text("0000130", "5", "", "000007");
+}
+
+void delete_now(pick_run& run) {
+  dbi_beginx();
+  run.gosub.call("delete_list", [&] { delete_list(run); });
+  dbi_commitx();
+}
+
+TEST(PickDelete, TheListsRowsGoAndTheHeadersNamingItAreFreed) {
+  const PickingRunCompany company(orders_on_lists(), "pick_delete_list");
+  pick_run run;
+  start_list(run);
+  run.action = 'd';
+  run.unallocate = 'n';
+  oppick_rec other_list = print_row("  ", "B1", "P1", 0, "0000100", 1, 1);
+  other_list.list_no[5] = '3';
+  write_rows(run, {print_row("  ", "B1", "P1", 0, "0000100", 1, 6), print_row("  ", "B2", "P2", 1, "0000100", 2, 4),
+                   print_row("  ", "B3", "P3", 2, "0000100", 3, 2), print_row("  ", "B4", "P4", 3, "0000130", 1, 1),
+                   other_list});
+  delete_now(run);
+  EXPECT_EQ(run.row_count, 4);
+  EXPECT_EQ(*Getfnkey(), fkey::accept);
+  const auto rows = pick_rows(company);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(std::string(rows[0].list_no, 6), "000043");
+  const auto after = headers(company);
+  EXPECT_EQ(list_of(after[0]), "");
+  EXPECT_EQ(list_of(after[1]), "000007") << "a header naming another list keeps it";
+}
+
+TEST(PickDelete, AListWithoutRowsErasesNothing) {
+  const PickingRunCompany company(orders_on_lists(), "pick_delete_empty");
+  pick_run run;
+  start_list(run);
+  run.action = 'd';
+  delete_now(run);
+  EXPECT_EQ(run.row_count, 0);
+  EXPECT_EQ(list_of(headers(company)[0]), "000042");
+}
+
+TEST(PickDelete, AnIndividualCreateTakesItsHeldOrderBackAfterTheDelete) {
+  const PickingRunCompany company(orders_on_lists(), "pick_delete_held");
+  pick_run run;
+  start_list(run, 'i');
+  run.action = 'c';
+  run.unallocate = 'n';
+  write_rows(run, {print_row("  ", "B1", "P1", 0, "0000100", 1, 6)});
+  dbi_beginx();
+  ASSERT_GE(pick_read_header(run, readmode::exact, "0000130   ", 1), 0);
+  run.gosub.call("delete_list", [&] { delete_list(run); });
+  EXPECT_EQ(*Getfnkey(), fkey::accept);
+  EXPECT_STREQ(run.held_order_no, "0000130   ");
+  EXPECT_EQ(std::string(run.header_row.order_no, 7), "0000130") << "the held order is read again";
+  EXPECT_EQ(list_of(run.header_row), "000007");
+  dbi_commitx();
+  EXPECT_EQ(list_of(headers(company)[0]), "");
+}
+
+TEST(PickDelete, TheOptionIsAskedOnlyOfListsWithBatches) {
+  const struct {
+    char show_batches;
+    const char* keys;
+    char unallocate;
+    int key;
+  } cases[] = {{'n', "", 'n', fkey::accept},
+               {'y', "x<F9>\n<ENTER>\nn<F9>\n", 'n', fkey::accept},
+               {'Y', "y<F9>\n", 'y', fkey::accept},
+               {'y', "<F1>\n", 'q', fkey::abandon}};
+  for (const auto& c : cases) {
+    PickingRunCompany company("", "pick_delete_options");
+    company.script(c.keys);
+    pick_run run;
+    start_list(run);
+    run.show_batches = c.show_batches;
+    run.unallocate = 'q';
+    run.gosub.call("del_set", [&] { del_set(run); });
+    EXPECT_EQ(run.unallocate, c.unallocate) << c.keys;
+    EXPECT_EQ(*Getfnkey(), c.key) << c.keys;
+  }
+}
+
+}  // namespace
