@@ -64,7 +64,7 @@ static_assert(offsetof(ophead_rec, date_despatched) == 262 && offsetof(ophead_re
               offsetof(ophead_rec, vehicle_ref) == 444 && offsetof(ophead_rec, delmeth_code) == 569 &&
               offsetof(ophead_rec, ship_flag) == 747 && offsetof(ophead_rec, customer_codes) == 749 &&
               offsetof(ophead_rec, text_793) == 793 && offsetof(ophead_rec, shipping_figure) == 915 &&
-              offsetof(ophead_rec, shipping_amount) == 919 && offsetof(ophead_rec, unused_973) == 973);
+              offsetof(ophead_rec, shipping_amount) == 919 && offsetof(ophead_rec, ship_dept) == 973);
 
 // The context's text of a text field.
 char* field_text_of(ascii_import_ctx& ctx, int id) {

@@ -252,7 +252,7 @@ TEST(AsciiFile, HeaderValuesIntoTheOrder) {
   EXPECT_EQ(order.ship_flag[0], 'Y');
   EXPECT_EQ(order.shipping_figure, 3);
   EXPECT_DOUBLE_EQ(order.shipping_amount, 1.5);
-  EXPECT_EQ(field_text(order.unused_973, 3), "D1");
+  EXPECT_EQ(field_text(order.ship_dept, 3), "D1");
   EXPECT_EQ(run.ctx.error_flag, 0);
 
   ophead_rec printed{};

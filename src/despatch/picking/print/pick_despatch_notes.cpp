@@ -55,7 +55,7 @@ void read_ship_order(pick_run& run, despatch_note_request& request) {
   std::snprintf(key, sizeof key, "%-10.10s", run.start_order.c_str());
   if (ARead(run.ophead_handle, readmode::exact, key, 1, lockflag::none, &run.header_row, sizeof run.header_row) < 0)
     return;
-  std::memcpy(request.ship_options + ship_options_series, run.header_row.unused_973, 3);
+  std::memcpy(request.ship_options + ship_options_series, run.header_row.ship_dept, 3);
   if (LegalPaperMode() != 0 &&
       lp_read(1, 0, run.header_row.order_no, 0, &run.lp_header, lp_record::order_header) == 0)
     run.lp_header = {};
