@@ -34,5 +34,6 @@ const command_entry suite_command_table[] = {
     {"pq:linked_enquiry", linked_enquiry_program},
     {"op:invoice_entry", invoice_entry_program},
     {"op:despatch_confirm", despatch_confirm_program},
+    {"po:line_nl_code", line_nl_code_program},
     {nullptr, nullptr},
 };
