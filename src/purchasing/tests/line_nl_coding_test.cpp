@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "src/datafile/access/row_access.h"
+#include "src/nominal/nominal_rows.h"
 #include "src/purchasing/coding/coding_rows.h"
 #include "src/purchasing/tests/purchase_vat_codes.h"
 #include "tools/program_run.h"
@@ -172,6 +174,27 @@ TEST(LineNlCoding, StoredCodingsEditedByPercentageAndShortened) {
     ASSERT_EQ(run.status, 0) << run.output << run.capture;
     EXPECT_EQ(stored_codings(), item.stored) << run.capture;
   }
+}
+
+TEST(LineNlCoding, APostingCodeIsSpreadAndShownBeforeItIsAccepted) {
+  const fixture::RunCompany company(company_text(""), "po_line_nl_coding_posting_code");
+  nlcode_rec code{};
+  std::snprintf(code.key, sizeof code.key, "%-10.10s%4d", "PC1", 1);
+  const char* accounts[] = {"4000", "5000", "6000"};
+  for (int n = 0; n < 3; ++n) {
+    std::snprintf(code.codes[n], sizeof code.codes[n], "%s", accounts[n]);
+    code.percentages[n] = 33.33;
+  }
+  ASSERT_TRUE(FileWrite(nlcode_file, 2, &code, 0));
+  // The first F9 spreads PC1 over its accounts and shows them; the second
+  // accepts them.
+  const fixture::ProgramRun run = fixture::run_suite(company.path(), command("edit"), "PC1<F9>\n<F9>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::size_t shown = run.capture.find("--- wait 2");
+  ASSERT_NE(shown, std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find(" 6000 ", shown), std::string::npos) << run.capture;
+  EXPECT_EQ(stored_codings(),
+            (std::vector<Coding>{{"000000", "4000", 33.33}, {"000001", "5000", 33.33}, {"000002", "6000", 33.34}}));
 }
 
 TEST(LineNlCoding, NonRecoverableVatStoredWithTheRowsTheLastTakingTheRemainder) {
