@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "src/datafile/access/row_access.h"
-#include "src/nominal/nominal_rows.h"
 #include "src/purchasing/coding/coding_rows.h"
+#include "src/purchasing/tests/purchase_posting_codes.h"
 #include "src/purchasing/tests/purchase_vat_codes.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
@@ -178,14 +177,7 @@ TEST(LineNlCoding, StoredCodingsEditedByPercentageAndShortened) {
 
 TEST(LineNlCoding, APostingCodeIsSpreadAndShownBeforeItIsAccepted) {
   const fixture::RunCompany company(company_text(""), "po_line_nl_coding_posting_code");
-  nlcode_rec code{};
-  std::snprintf(code.key, sizeof code.key, "%-10.10s%4d", "PC1", 1);
-  const char* accounts[] = {"4000", "5000", "6000"};
-  for (int n = 0; n < 3; ++n) {
-    std::snprintf(code.codes[n], sizeof code.codes[n], "%s", accounts[n]);
-    code.percentages[n] = 33.33;
-  }
-  ASSERT_TRUE(FileWrite(nlcode_file, 2, &code, 0));
+  write_posting_code();
   // The first F9 spreads PC1 over its accounts and shows them; the second
   // accepts them.
   const fixture::ProgramRun run = fixture::run_suite(company.path(), command("edit"), "PC1<F9>\n<F9>\n");
