@@ -57,21 +57,7 @@ std::vector<PostingShare> posting_shares(const char* code) {
   return shares;
 }
 
-po_nl_row* insert_blank_before(po_nl_row* at) {
-  auto* node = new po_nl_row{};
-  node->previous = at->previous;
-  node->next = at;
-  if (at->previous) at->previous->next = node;
-  at->previous = node;
-  return node;
-}
-
-po_nl_row* append_blank(po_nl_row* last) {
-  auto* node = new po_nl_row{};
-  node->previous = last;
-  last->next = node;
-  return node;
-}
+constexpr const char* no_memory = "Memory allocation failed";
 
 }  // namespace
 
@@ -106,9 +92,9 @@ int po_posting_code_expand(po_nl_row* node) {
   for (std::size_t n = 0; n < shares.size(); ++n) {
     if (n > 0) {
       if (!at->next)
-        at = append_blank(at);
+        at = po_nl_row_append(at, no_memory);
       else if (at->next->nominal_code[0] != '\0')
-        at = insert_blank_before(at->next);
+        at = po_nl_row_insert_before(at->next, no_memory);
       else
         at = at->next;
     }

@@ -1,8 +1,51 @@
 // The non-recoverable VAT of the coding rows of a purchase line.
 #include "src/purchasing/coding/coding_row_nodes.h"
 
+#include <new>
+
+#include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "src/purchasing/coding/nonrec_vat.h"
+
+namespace {
+
+po_nl_row* new_row(const char* failure) {
+  auto* node = new (std::nothrow) po_nl_row{};
+  if (!node) aborterr(failure);
+  return node;
+}
+
+}  // namespace
+
+po_nl_row* po_nl_row_append(po_nl_row* last, const char* failure) {
+  po_nl_row* node = new_row(failure);
+  node->previous = last;
+  if (last) last->next = node;
+  return node;
+}
+
+po_nl_row* po_nl_row_insert_before(po_nl_row* at, const char* failure) {
+  po_nl_row* node = new_row(failure);
+  node->previous = at->previous;
+  node->next = at;
+  if (at->previous) at->previous->next = node;
+  at->previous = node;
+  return node;
+}
+
+void po_nl_row_remove(po_nl_row* node) {
+  if (node->previous) node->previous->next = node->next;
+  if (node->next) node->next->previous = node->previous;
+  delete node;
+}
+
+void po_nl_rows_free(po_nl_row* head) {
+  while (head) {
+    po_nl_row* next = head->next;
+    delete head;
+    head = next;
+  }
+}
 
 po_nl_screen& po_nl_screen_of_run() {
   static po_nl_screen screen;

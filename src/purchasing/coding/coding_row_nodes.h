@@ -17,6 +17,15 @@ struct po_nl_row {
   po_nl_row* previous = nullptr;
 };
 
+// A blank node linked after last (alone when last is null), or before at;
+// when memory runs out the run ends through aborterr with the failure text.
+po_nl_row* po_nl_row_append(po_nl_row* last, const char* failure);
+po_nl_row* po_nl_row_insert_before(po_nl_row* at, const char* failure);
+// Takes the node out of its list and frees it.
+void po_nl_row_remove(po_nl_row* node);
+// Frees the list from head.
+void po_nl_rows_free(po_nl_row* head);
+
 // The layout of the coding screen, held for the screen's life: the rows of
 // a page, the fields of a row (2, 4 or 6), the line's decimals and whether a
 // posting code was expanded since the page was shown.

@@ -78,6 +78,14 @@ bool next_with_prefix(const std::string& key, const std::string& prefix, ponlcod
          row_key(*row).compare(0, prefix.size(), prefix) == 0;
 }
 
+bool read_row(const std::string& key, ponlcode_rec* row, ponlcode_xstruct* extension) {
+  char text[121];
+  std::snprintf(text, sizeof text, "%s", key.c_str());
+  select_vat_columns();
+  return FileReadx(ponlcode_file, coding_instance, -1, "D", 1, text, 0, row, extension, 0, unsigned(ponlcode_size),
+                   unsigned(ponlcode_xstruct_size)) != 0;
+}
+
 bool read_locked(const std::string& key, ponlcode_rec* row, ponlcode_xstruct* extension) {
   char text[121];
   LockWait wait("purchase line coding " + key);

@@ -24,6 +24,8 @@ bool first_with_prefix(const std::string& from, const std::string& prefix, ponlc
 // The coding after the key (whether or not the key is on file) when it
 // starts with the prefix.
 bool next_with_prefix(const std::string& key, const std::string& prefix, ponlcode_rec* row);
+// The coding of the key with the extension of its VAT columns, no lock.
+bool read_row(const std::string& key, ponlcode_rec* row, ponlcode_xstruct* extension);
 // The coding of the key, read with lock and the extension of its VAT
 // columns; another user's lock is waited for up to the run's lock-wait
 // bound. False when it is not there or stays held.

@@ -43,6 +43,14 @@ void put(char* vat_code_out, char* inclusive_out, const std::string& code, const
 
 }  // namespace
 
+std::string po_invoice_line_vat_code(const char* reference) {
+  char text[121];
+  std::snprintf(text, sizeof text, "%s", reference ? reference : "");
+  char row[512] = {};
+  if (!FileRead(poinvd_file, 1, "D", 1, text, 0, row, 0)) return "";
+  return field(row + invoice_vat_offset, 3);
+}
+
 void po_document_vat_code(const char* key, char* vat_code_out, char* inclusive_out) {
   const char type = key && key[0] ? key[0] : ' ';
   const std::string reference = key && key[0] ? trimmed_right(key + 1) : "";
@@ -52,13 +60,10 @@ void po_document_vat_code(const char* key, char* vat_code_out, char* inclusive_o
   cevat_rec vat{};
   cevat_xstruct vat_extension{};
   if (type == 'I' || type == 'S') {
-    char row[512] = {};
-    if (FileRead(poinvd_file, 1, "D", 1, text, 0, row, 0)) {
-      const std::string stored = field(row + invoice_vat_offset, 3);
-      if (read_vat_code(stored, &vat, &vat_extension)) {
-        code = stored;
-        inclusive = vat_in_gross(1, stored.c_str()) != 0 ? "y" : "n";
-      }
+    const std::string stored = po_invoice_line_vat_code(reference.c_str());
+    if (!stored.empty() && read_vat_code(stored, &vat, &vat_extension)) {
+      code = stored;
+      inclusive = vat_in_gross(1, stored.c_str()) != 0 ? "y" : "n";
     }
   } else if (type == 'O' || type == 'T') {
     podet_rec row{};

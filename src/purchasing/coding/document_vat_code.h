@@ -2,6 +2,8 @@
 // belongs to.
 #pragma once
 
+#include <string>
+
 // key: the type letter and the line's reference. "I" and "S" an invoice
 // line (its code when on file, inclusive "y" when the code holds VAT within
 // a gross amount), "O" and "T" an order line (its code when on file, with
@@ -10,3 +12,6 @@
 // the default "POVATCODE" and "y"/"n" by "POINCPRICE". vat_code_out holds 4
 // bytes, inclusive_out 2.
 void po_document_vat_code(const char* key, char* vat_code_out, char* inclusive_out);
+// The VAT code stored on the purchase-invoice line of the reference (3
+// characters); empty when the line is not on file.
+std::string po_invoice_line_vat_code(const char* reference);

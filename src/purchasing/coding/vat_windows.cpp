@@ -66,12 +66,7 @@ std::vector<PostingRow> stored_rows(const char* key_prefix, int decimals) {
        found = po_coding::next_with_prefix(key, prefix, &coding)) {
     key = po_coding::row_key(coding);
     ponlcode_xstruct extension{};
-    char text[121];
-    std::snprintf(text, sizeof text, "%s", key.c_str());
-    FXSelect(ponlcode_file, ponlcodg_file);
-    FXSelect(ponlcode_file, ponlcodrx_file);
-    FileReadx(ponlcode_file, po_coding::coding_instance, -1, "D", 1, text, 0, &coding, &extension, 0,
-              unsigned(ponlcode_size), unsigned(ponlcode_xstruct_size));
+    po_coding::read_row(key, &coding, &extension);
     PostingRow row;
     row.code = coding.nominal_code;
     row.goods = vemoround(coding.value + extension.non_recov_vat, decimals, 0);

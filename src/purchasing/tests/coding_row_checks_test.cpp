@@ -13,6 +13,7 @@
 #include "src/purchasing/coding/coding_context.h"
 #include "src/purchasing/coding/coding_row_arithmetic.h"
 #include "src/purchasing/coding/coding_row_checks.h"
+#include "src/purchasing/tests/purchase_posting_codes.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -53,17 +54,6 @@ code "R1"
 type "R"
 table ponlcode.m
 )";
-
-void write_posting_code() {
-  nlcode_rec row{};
-  std::snprintf(row.key, sizeof row.key, "%-10.10s%4d", "PC1", 1);
-  const char* accounts[] = {"4000", "5000", "6000"};
-  for (int n = 0; n < 3; ++n) {
-    std::snprintf(row.codes[n], sizeof row.codes[n], "%s", accounts[n]);
-    row.percentages[n] = 33.33;
-  }
-  ASSERT_TRUE(FileWrite(nlcode_file, 2, &row, 0));
-}
 
 struct entry {
   const char* code;

@@ -14,24 +14,15 @@
 #include "src/purchasing/coding/document_vat_code.h"
 #include "src/purchasing/coding/nonrec_vat.h"
 #include "src/purchasing/po_line_table.h"
+#include "src/purchasing/tests/purchase_vat_codes.h"
 #include "tools/run_company.h"
 
 namespace {
 
-void write_code(const char* code, double rate, double nonrec_pct) {
-  cevat_rec row{};
-  cevat_xstruct extension{};
-  std::snprintf(row.vat_code, sizeof row.vat_code, "%-3.3s", code);
-  row.vat_rate = rate;
-  extension.non_recov_rate = nonrec_pct;
-  FXSelect(cevat_file, -1);
-  ASSERT_EQ(FileWritex(cevat_file, 2, -1, &row, &extension, 0, 0, sizeof extension), 1);
-}
-
 TEST(NonRecoverableVat, ShareOfTheVatByTheCodesPercentage) {
   fixture::RunCompany company("system POVATCODE \"V1\"\ntable cevat.m\ntable cevatg.m\n", "po_nonrec_vat",
                               {"DA0370"});
-  write_code("V1", 20, 25);
+  write_purchase_vat_code("V1", 20, 25);
   char code[4] = "V1 ";
   double recoverable = 0;
   EXPECT_DOUBLE_EQ(nonrec_vat_amount(code, 800, &recoverable), 40);
@@ -90,7 +81,7 @@ TEST(NonRecoverableVat, TheVatCodeOfADocumentLine) {
 
 TEST(NonRecoverableVat, SharesOfTheCodingRows) {
   fixture::RunCompany company("table cevat.m\ntable cevatg.m\n", "po_nonrec_rows", {"DA0370"});
-  write_code("V1", 20, 25);  // 800 carries 40 non-recoverable
+  write_purchase_vat_code("V1", 20, 25);  // 800 carries 40 non-recoverable
   po_nl_row rows[4]{};
   for (int i = 0; i < 3; ++i) rows[i].next = &rows[i + 1];
   std::snprintf(rows[0].nominal_code, sizeof rows[0].nominal_code, "4000");

@@ -22,6 +22,7 @@
 #include "src/purchasing/orders/po_line_creation.h"
 #include "src/purchasing/orders/podetc_table.h"
 #include "src/purchasing/tests/purchase_currencies.h"
+#include "src/purchasing/tests/purchase_vat_codes.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -294,16 +295,7 @@ TEST(PoLineCreation, VatAnalysisOfALineOnFile) {
   fixture::RunCompany company(
       company_text("system POVATCODE \"V1\"\ntable cevat.m\ntable cevatg.m\ntable cevatrx.m\ntable podetx1.m\n"),
       "po_line_vat", {"DA0370", "DA0361"});
-  cevat_rec vat{};
-  cevat_xstruct vat_extension{};
-  std::snprintf(vat.vat_code, sizeof vat.vat_code, "V1 ");
-  vat.vat_rate = 20;
-  std::snprintf(vat.nominal_account, sizeof vat.nominal_account, "2200");
-  vat_extension.non_recov_rate = 25;
-  std::snprintf(vat_extension.podebit, sizeof vat_extension.podebit, "5100");
-  std::snprintf(vat_extension.pocredit, sizeof vat_extension.pocredit, "2210");
-  FXSelect(cevat_file, -1);
-  ASSERT_TRUE(FileWritex(cevat_file, 2, -1, &vat, &vat_extension, 0, 0, sizeof vat_extension));
+  write_purchase_vat_code("V1", 20, 25, "2200", "5100", "2210");
   podet_rec line{};
   std::memcpy(line.order_no, "PO00000001   2", 14);
   po_line_vat_analysis(&line, "", 800.004, 40.004, 2);  // blank: "POVATCODE"

@@ -9,23 +9,10 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/pricing/vat/vat_tables.h"
 #include "src/purchasing/coding/vat_windows.h"
+#include "src/purchasing/tests/purchase_vat_codes.h"
 #include "tools/run_company.h"
 
 namespace {
-
-// VAT code V1: 20 per cent, a quarter of it not recoverable.
-void write_vat_code() {
-  cevat_rec vat{};
-  cevat_xstruct extension{};
-  std::snprintf(vat.vat_code, sizeof vat.vat_code, "V1 ");
-  vat.vat_rate = 20;
-  std::snprintf(vat.nominal_account, sizeof vat.nominal_account, "2200");
-  extension.non_recov_rate = 25;
-  std::snprintf(extension.podebit, sizeof extension.podebit, "5100");
-  std::snprintf(extension.pocredit, sizeof extension.pocredit, "2210");
-  FXSelect(cevat_file, -1);
-  ASSERT_TRUE(FileWritex(cevat_file, 2, -1, &vat, &extension, 0, 0, sizeof extension));
-}
 
 // Rows 4000 (600.00), a blank row, 5000 (200.00) and a trailing blank row.
 struct Rows {
@@ -47,7 +34,7 @@ constexpr const char* vat_tables = "system POVATCODE \"V1\"\ntable cevat.m\ntabl
 TEST(VatWindows, ThePostingsOfEachCodedRow) {
   fixture::RunCompany company(vat_tables, "po_vat_glcodes", {"DA0370", "DA0361"},
                               "<F6>\n<F6>\n<ENTER>\n<F7>\n<F7>\n<ENTER>\n<F1>\n");
-  write_vat_code();
+  write_purchase_vat_code("V1", 20, 25, "2200", "5100", "2210");  // a quarter of 20 % not recoverable
   Rows rows;
   char code[4] = "";
   po_vat_glcodes_window(code, rows.row, 2, "OPO00000001   1        ", 2);
