@@ -9,10 +9,9 @@
 
 #include "platform/core/sysopen.h"
 #include "src/datafile/access/row_access.h"
-#include "src/datafile/extensions/extension.h"
 #include "src/release/planning_batches/customer_plan_defaults.h"
+#include "src/release/tests/transport_customer.h"
 #include "src/release/transport/transport_tables.h"
-#include "src/salesledger/slcust_table.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -32,20 +31,14 @@ table slcsttp.m
 
 // Writes CUST1's transport-planning row.
 void cust1_defaults() {
-  char key[121] = "CUST1   ";
-  slcust_rec account{};
-  slcust_xstruct ext{};
-  FXSelect(slcust_file_no, 1029);
-  ASSERT_TRUE(FileReadx(slcust_file_no, 2, -1, "D", 1, key, 1, &account, &ext, 0, 0, sizeof ext));
-  ext.def_transport_priority = 6;
-  std::snprintf(ext.def_vehicle_type, sizeof ext.def_vehicle_type, "V1");
-  std::snprintf(ext.ban_vehicle_type, 6, "B1");
-  std::snprintf(ext.ban_vehicle_type + 6, 6, "B2");
-  std::snprintf(ext.plan_zone, sizeof ext.plan_zone, "SOUTH");
-  std::snprintf(ext.def_bookin_time, sizeof ext.def_bookin_time, "08:15");
-  FXSelect(slcust_file_no, 1029);
-  ASSERT_TRUE(FileRewritex(slcust_file_no, 2, -1, &account, &ext, nullptr, 0, sizeof ext));
-  FileUnlock(slcust_file_no, 2);
+  change_cust1_transport([](slcust_xstruct& ext) {
+    ext.def_transport_priority = 6;
+    std::snprintf(ext.def_vehicle_type, sizeof ext.def_vehicle_type, "V1");
+    std::snprintf(ext.ban_vehicle_type, 6, "B1");
+    std::snprintf(ext.ban_vehicle_type + 6, 6, "B2");
+    std::snprintf(ext.plan_zone, sizeof ext.plan_zone, "SOUTH");
+    std::snprintf(ext.def_bookin_time, sizeof ext.def_bookin_time, "08:15");
+  });
 }
 
 std::string system_log() {

@@ -8,13 +8,11 @@
 
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
-#include "src/datafile/extensions/extension.h"
-#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/extensions/xstruct_orders.h"
+#include "src/release/tests/transport_customer.h"
 #include "src/release/transport/transport_menu.h"
 #include "src/release/transport/transport_plan.h"
 #include "src/release/transport/transport_tables.h"
-#include "src/salesledger/slcust_table.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -54,17 +52,12 @@ struct CustomerDefaults {
 };
 
 void set_customer_defaults(const CustomerDefaults& defaults) {
-  char key[121] = "CUST1   ";
-  slcust_rec account{};
-  slcust_xstruct ext{};
-  FXSelect(slcust_file_no, 1029);
-  ASSERT_TRUE(FileReadx(slcust_file_no, 2, -1, "D", 1, key, 1, &account, &ext, 0, 0, sizeof ext));
-  ext.def_transport_priority = defaults.priority;
-  std::snprintf(ext.def_vehicle_type, sizeof ext.def_vehicle_type, "%s", defaults.vehicle);
-  for (int i = 0; i < 3; ++i) std::snprintf(ext.ban_vehicle_type + 6 * i, 6, "%s", defaults.banned[i] ? defaults.banned[i] : "");
-  FXSelect(slcust_file_no, 1029);
-  ASSERT_TRUE(FileRewritex(slcust_file_no, 2, -1, &account, &ext, nullptr, 0, sizeof ext));
-  FileUnlock(slcust_file_no, 2);
+  change_cust1_transport([&](slcust_xstruct& ext) {
+    ext.def_transport_priority = defaults.priority;
+    std::snprintf(ext.def_vehicle_type, sizeof ext.def_vehicle_type, "%s", defaults.vehicle);
+    for (int i = 0; i < 3; ++i)
+      std::snprintf(ext.ban_vehicle_type + 6 * i, 6, "%s", defaults.banned[i] ? defaults.banned[i] : "");
+  });
 }
 
 bool read_plan(const char* key_text, opordtp_rec* plan) {
