@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "src/cyclor/rows/order_header.h"
@@ -160,4 +161,28 @@ TEST(TransportEnquiry, OrderPlanShownReadOnlyAndUnplannedLevelRefused) {
   EXPECT_TRUE(holds(screens, "NORTH"));
   EXPECT_TRUE(holds(screens, "Invalid vehicle type"));
   EXPECT_TRUE(holds(screens, "The order is not transport planned"));
+}
+
+TEST(TransportMenu, FromLineEntryOpensThePlanEntryAndDetailsWithDefaultStatus) {
+  fixture::RunCompany company(plan_company, "plan_menu_live", {"DA0746", "DA0820"});
+  set_customer_defaults({0, "", {}});
+  module_switches modules{};
+  ophead_rec header{};
+  ophead_xstruct header_ext{};
+  std::snprintf(header.customer, sizeof header.customer, "CUST1");
+  order_ctx order{};
+  order.header = &header;
+  order.modules = &modules;
+  order.mode = transport_menu_live;
+  auto line = std::make_unique<line_ctx>();
+  char status[2] = "";
+  // The plan: priority 8, accepted; then the details of a line without a row.
+  company.script("<F9>\n8<F9>\n<DOWN>\n<F9>\n<F9>\n");
+  transport_menu(&order, line.get(), &header, &header_ext, "ORD5         1", status, order.mode, 0, 0, "main");
+  opordtp_rec plan{};
+  ASSERT_TRUE(read_plan("ORD5         1", &plan));
+  EXPECT_EQ(plan.priority, 8);
+  transport_menu(&order, line.get(), &header, &header_ext, "ORD5         1", status, order.mode, 0, 0, "main");
+  EXPECT_STREQ(line->line_ext.planning_status, "0");
+  EXPECT_TRUE(holds(company.capture(), "Transport details"));
 }
