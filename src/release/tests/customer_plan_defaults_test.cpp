@@ -3,11 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "platform/core/sysopen.h"
 #include "src/datafile/access/row_access.h"
 #include "src/release/planning_batches/customer_plan_defaults.h"
 #include "src/release/tests/transport_customer.h"
@@ -41,12 +38,6 @@ void cust1_defaults() {
   });
 }
 
-std::string system_log() {
-  std::stringstream text;
-  text << std::ifstream(system_log_path()).rdbuf();
-  return text.str();
-}
-
 }  // namespace
 
 TEST(CustomerPlanDefaults, ApplyOnlyWithTheSettingAndARow) {
@@ -61,8 +52,8 @@ TEST(CustomerPlanDefaults, ApplyOnlyWithTheSettingAndARow) {
     cust1_defaults();
     slcust_xstruct row{};
     EXPECT_EQ(customer_tp_defaults(c.customer, &row), c.answer) << c.setting << c.customer;
-    EXPECT_EQ(system_log().find("No transport details for customer " + std::string(c.customer)) != std::string::npos,
-              c.logged)
+    const std::string logged = "No transport details for customer " + std::string(c.customer);
+    EXPECT_EQ(fixture::system_log_text().find(logged) != std::string::npos, c.logged)
         << c.setting << c.customer;
     if (c.answer) {
       EXPECT_EQ(row.def_transport_priority, 6);
