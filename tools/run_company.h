@@ -20,6 +20,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/features.h"
 #include "platform/core/printlog.h"
+#include "platform/core/sysopen.h"
 #include "platform/core/times.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
@@ -114,6 +115,13 @@ namespace fixture {
 inline std::string run_log_text() {
   std::stringstream text;
   text << std::ifstream(printlog_path()).rdbuf();
+  return text.str();
+}
+
+// What the system log (sysopen) holds so far.
+inline std::string system_log_text() {
+  std::stringstream text;
+  text << std::ifstream(system_log_path()).rdbuf();
   return text.str();
 }
 

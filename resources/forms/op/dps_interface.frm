@@ -20,3 +20,22 @@ form transport_details
   array  product_type_desc 11 20 31 5
   array  product_qty 11 53 5 5
 end
+
+# The transport plan of an order or line; the zone is "plan_zone" in entry
+# and "planning_zone" in the view, at the same place.
+form transport_planning
+  text   2 3 "Transport plan"
+  text   4 3 "Priority"
+  field  transport_priority 4 22 1
+  text   5 3 "Booking-in time"
+  field  bookin_time 5 22 5
+  text   6 3 "Plan zone"
+  field  plan_zone 6 22 10
+  field  planning_zone 6 22 10
+  text   7 3 "Vehicle type"
+  field  vehicle_type 7 22 5
+  field  vehicle_type_desc 7 29 30
+  text   8 3 "Banned types"
+  array  banned_v_types 8 22 5 15
+  array  banned_v_type_desc 8 29 31 15
+end

@@ -452,3 +452,9 @@ form adv_alloc
   array  balance 10 24 12 8
   array  alloc_amnt 10 40 12 8
 end
+
+# The transport menu of an order or line.
+form transport_browse
+  text   8 30 "Transport"
+  array  option 10 30 20 2
+end

@@ -4,11 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "platform/core/sysopen.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/xstruct_orders.h"
@@ -34,12 +31,6 @@ opdet_rec p1_line(double ordered, double allocated) {
   return line;
 }
 
-std::string system_log() {
-  std::stringstream text;
-  text << std::ifstream(system_log_path()).rdbuf();
-  return text.str();
-}
-
 }  // namespace
 
 TEST(TransportQuantities, WeightAndVolumeOfALineByOrderedOrAllocatedQuantity) {
@@ -62,7 +53,7 @@ TEST(TransportQuantities, WeightAndVolumeOfALineByOrderedOrAllocatedQuantity) {
   row.quantities[0] = 7;
   EXPECT_EQ(line_transport_quantities(missing, &row, 0, 0), 0);
   EXPECT_DOUBLE_EQ(row.quantities[0], 7.0);  // untouched
-  const std::string log = system_log();
+  const std::string log = fixture::system_log_text();
   EXPECT_NE(log.find("Transport planning"), std::string::npos) << log;
   EXPECT_NE(log.find("Stock item 01NONE"), std::string::npos) << log;
 }

@@ -15,6 +15,7 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/release/demand_supply.h"
+#include "src/release/tests/transport_customer.h"
 #include "src/release/tests/transport_stock.h"
 #include "src/release/transport/transport_details.h"
 #include "src/release/transport/transport_replanning.h"
@@ -115,16 +116,10 @@ void plan_lines(char status) {
 
 // The customer's default plan: priority 7, zone NORTH.
 void customer_defaults() {
-  char key[121] = "CUST1   ";
-  slcust_rec account{};
-  slcust_xstruct ext{};
-  FXSelect(slcust_file_no, 1029);
-  ASSERT_TRUE(FileReadx(slcust_file_no, 2, -1, "D", 1, key, 1, &account, &ext, 0, 0, sizeof ext));
-  ext.def_transport_priority = 7;
-  set_row_text(ext.plan_zone, "NORTH");
-  FXSelect(slcust_file_no, 1029);
-  ASSERT_TRUE(FileRewritex(slcust_file_no, 2, -1, &account, &ext, nullptr, 0, sizeof ext));
-  FileUnlock(slcust_file_no, 2);
+  change_cust1_transport([](slcust_xstruct& ext) {
+    ext.def_transport_priority = 7;
+    set_row_text(ext.plan_zone, "NORTH");
+  });
 }
 
 // "required/status" of a line's planning columns.

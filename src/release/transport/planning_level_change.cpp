@@ -15,6 +15,7 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/release/planning_batches/customer_plan_defaults.h"
 #include "src/release/transport/order_line_walk.h"
 #include "src/release/transport/transport_quantities.h"
 #include "src/release/transport/transport_replanning.h"
@@ -135,12 +136,7 @@ void customer_plan(const char* customer, const std::string& order_key, const std
   opordtp_rec plan{};
   std::snprintf(plan.key, sizeof plan.key, "%s", order_key.c_str());
   std::snprintf(plan.batch, sizeof plan.batch, "%s", batch.c_str());
-  plan.priority = account_ext.def_transport_priority;
-  std::snprintf(plan.bookin_time, sizeof plan.bookin_time, "%.5s", account_ext.def_bookin_time);
-  std::snprintf(plan.vehicle_type, sizeof plan.vehicle_type, "%.5s", account_ext.def_vehicle_type);
-  for (int i = 0; i < 15; ++i)
-    std::snprintf(plan.banned_types[i], sizeof plan.banned_types[i], "%.5s", account_ext.ban_vehicle_type + 6 * i);
-  std::snprintf(plan.plan_zone, sizeof plan.plan_zone, "%.10s", account_ext.plan_zone);
+  plan_row_from_customer(account_ext, &plan);
   FileWrite(opordtp_file, update_instance, &plan, 0);
 }
 
