@@ -134,16 +134,8 @@ const std::string header_keys =
     "<F9>\n"
     "<F9>\n";
 
-// Quotation Q1 of C1: two lines of P1 at 10, 3 and 2 of them; order
-// 000050 at "6" with a despatched line.
-const char* const quotation_rows = R"(
-table ophead.m
-row
-  order_no "000050"
-  customer "C1"
-  status "6"
-  434 "n"
-row
+// The header row of quotation Q1 of C1.
+const char* const q1_header = R"(row
   order_no "Q1"
   customer "C1"
   status "Q"
@@ -152,7 +144,18 @@ row
   511 "N"
   541 "N"
   545 "Y"
-table opdet.m
+)";
+
+// Quotation Q1 of C1: two lines of P1 at 10, 3 and 2 of them; order
+// 000050 at "6" with a despatched line.
+const std::string quotation_rows = std::string(R"(
+table ophead.m
+row
+  order_no "000050"
+  customer "C1"
+  status "6"
+  434 "n"
+)") + q1_header + R"(table opdet.m
 row
   order_no "000050"
   lineno "   1"
@@ -268,18 +271,7 @@ TEST(OrderEntryCycle, QuotationConverted) {
 }
 
 // Quotation Q1 of C1: bundle KIT of 5, its component P1 at 2 a bundle.
-const char* const bundle_quotation_rows = R"(
-table ophead.m
-row
-  order_no "Q1"
-  customer "C1"
-  status "Q"
-  date_required "20/01/26"
-  434 "n"
-  511 "N"
-  541 "N"
-  545 "Y"
-table opdet.m
+const std::string bundle_quotation_rows = std::string("table ophead.m\n") + q1_header + R"(table opdet.m
 row
   order_no "Q1"
   lineno "   1"
