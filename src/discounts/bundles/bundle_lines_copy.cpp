@@ -131,6 +131,10 @@ int bundle_lines_copy(const opdet_rec& bundle_line, int line_handle, int stock_h
   opdet_rec bundle = bundle_line;
   bundle_short_fall(target.move ? order_mode::quotation : order_mode::standard_order, SysKeyYes("OPBACKORD", "00"),
                     list, bundle, 0, false, 0);
+  if (target.bundle_copy) {
+    target.bundle_copy->unit_qty_allocated = bundle.unit_qty_allocated;
+    target.bundle_copy->qty_allocated = bundle.qty_allocated;
+  }
   const std::string target_order(target.header->order_no, strnlen(target.header->order_no, 10));
   const bool history = UsingDA0514() || UsingDA0619();
   int back_orders = 0;

@@ -23,6 +23,9 @@ struct bundle_copy_target {
   int link_handle = -1;
   const char* original_order = "";
   int section_handle = -1;
+  // When given, the copied bundle line: it takes the whole bundles the
+  // components cover as its allocated quantity.
+  opdet_rec* bundle_copy = nullptr;
 };
 
 // The component lines after the bundle line (on the order-line handle)

@@ -30,6 +30,7 @@ struct Copy {
   fixture::RunCompany company;
   double total = 0;
   int back_orders = -1;
+  opdet_rec bundle{};  // the copied bundle line
   Copy(bool move, const char* tag)
       : company("system OPBACKORD \"YES\"\nsystem LEGALPAPER \"NONE\"\nsystem OPINDEMAND \"N\"\ntable stock.m\n"
                 "row\n warehouse \"01\"\n product \"A\"\n unit \"EACH\"\n qty_in_stock 6.0\n"
@@ -46,6 +47,8 @@ struct Copy {
     target.move = move;
     target.demand_mode = "N";
     target.total = &total;
+    bundle = lines.front();
+    target.bundle_copy = &bundle;
     back_orders = bundle_lines_copy(lines.front(), FileHandle(opdet_file, 2), FileHandle(stock_file, 2), target);
   }
   std::vector<opdet_rec> lines_of(const char* order) const {
@@ -78,6 +81,8 @@ TEST(BundleLinesCopy, ComponentsShortOfFreeStockBecomeBackOrders) {
     EXPECT_DOUBLE_EQ(c.stock("B").allocated_qty, 3);
     EXPECT_DOUBLE_EQ(c.stock("B").back_order_qty, 2);
     EXPECT_DOUBLE_EQ(c.total, 30);
+    EXPECT_DOUBLE_EQ(c.bundle.unit_qty_allocated, 3);  // the whole bundles A covers
+    EXPECT_DOUBLE_EQ(c.bundle.qty_allocated, 3);
     EXPECT_EQ(c.lines_of("ORD1").size(), move ? 1u : 4u);
   }
 }

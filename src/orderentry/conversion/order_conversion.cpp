@@ -1,6 +1,7 @@
 // The conversion of a standard order or quotation into a sales order.
 #include "src/orderentry/conversion/order_conversion.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -24,6 +25,8 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/discounts/bundle_lines.h"
+#include "src/discounts/bundles/bundle_lines_copy.h"
 #include "src/orderentry/allocation/order_allocation.h"
 #include "src/orderentry/credit/order_credit_check.h"
 #include "src/orderentry/header/customer_defaults.h"
@@ -32,7 +35,9 @@
 #include "src/orderentry/lines/order_lines_stage.h"
 #include "src/orderlines/browses/order_browse.h"
 #include "src/orderlines/order_numbering.h"
+#include "src/orderlines/stock/period_dates.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/stock/stock_settings.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
@@ -93,17 +98,48 @@ bool keep_past_date() {
   return poplist(fmsg("standard_order_date", 0), fmsg("F9accept_F1reject", 0), nullptr) == fkey::accept;
 }
 
+bool bundle_line(const opdet_rec& line) { return line.line_type[0] == 'B' || line.line_type[0] == 'b'; }
+
+// The component lines of a bundle line of a live order go to the new order
+// with the bundle, allocated in whole bundles (moved from a quotation);
+// the bundle line becomes a back order when its allocation falls short.
+void copy_bundle(order_cycle* c, opdet_rec* line, const opdet_rec& source, bool quotation) {
+  std::int32_t period_dates[64];
+  load_period_dates(period_dates, 64);
+  bundle_copy_target target;
+  target.header = &c->order->header;
+  target.move = quotation;
+  target.demand_period = stock_settings.period;
+  target.demand_update = -1;
+  target.demand_mode = c->settings->demand_mode;
+  target.period_dates = period_dates;
+  target.bundle_copy = line;
+  c->back_order_lines += bundle_lines_copy(source, cycle_line_handle(), FileHandle(stock_file, 2), target);
+  const double short_by = line->unit_qty_ordered - line->unit_qty_allocated;
+  if (short_by > 0.000001 || short_by < -0.000001) {
+    line->order_line_status[0] = 'B';
+    ++c->back_order_lines;
+  }
+}
+
 // Copies the source's lines under the new number, allocating each
-// non-comment line.
-void copy_lines(order_cycle* c, const std::vector<opdet_rec>& lines) {
+// non-comment line; the components of a live order's bundle go with it.
+void copy_lines(order_cycle* c, const std::vector<opdet_rec>& lines, bool quotation) {
   const ophead_rec& h = c->order->header;
   const long required = datchk(h.date_required);
   const char flag = h.back_to_back[0];
   const char* rule = (flag == 'y' || flag == 'c') ? "N" : c->settings->std_allocation;
-  for (opdet_rec line : lines) {
+  const bool forward = h.status[0] == '1';
+  char copied_bundle[6] = "";
+  for (const opdet_rec& source : lines) {
+    if (copied_bundle[0] && std::memcmp(source.bundle_link, copied_bundle, 5) == 0) continue;
+    opdet_rec line = source;
     const int number = opdet_lineno(line);
     opdet_set_key(line, trimmed_right(c->order->number).c_str(), number);
-    if (line.line_type[0] != 'C') {
+    if (bundle_line(line) && !forward) {
+      copy_bundle(c, &line, source, quotation);
+      bundle_marker(copied_bundle, line.line_type[0], number);
+    } else if (line.line_type[0] != 'C') {
       stock_rec stock{};
       char format_1[16] = "%10.2f", format_2[16] = "%10.2f";
       int decimals = 2, back_order_mark = 0;
@@ -204,7 +240,7 @@ int convert_order(order_cycle* c) {
   // The quotation goes only now that the order it becomes is written.
   const std::vector<opdet_rec> lines = cycle_order_lines(source.order_no);
   c->back_order_lines = 0;
-  copy_lines(c, lines);
+  copy_lines(c, lines, quotation);
   if (quotation) delete_quotation(source, lines);
   dbi_unlock(source_handle(), 0);
   lock_order_header(c);

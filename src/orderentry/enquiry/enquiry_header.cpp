@@ -13,6 +13,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/orderentry/enquiry/enquiry_keys.h"
+#include "src/orderentry/enquiry/enquiry_currency_view.h"
 #include "src/orderentry/enquiry/enquiry_line_page.h"
 #include "src/orderentry/enquiry/enquiry_totals.h"
 #include "src/release/transport/transport_replanning.h"
@@ -71,6 +72,7 @@ void show_header_fields(const enquiry_run& run, const char* form) {
   putfield(form, "invoice_date", h.invoice_date, "invoice_no", h.invoice_no, "credit_limit",
            money_text(run, h.customer_amount).c_str(), "labels", h.labels, "hd_make_wo", h.hwo_make, "picking_list",
            h.picking_status, "back_to_back", h.back_to_back, "quote", h.quote, "price_date", h.price_date, 0);
+  enquiry_currency_field(run, "order_discount", 0, run.totals.order_discount, enquiry_amount::money);
   putfield(form, "order_discount", money_text(run, run.totals.order_discount).c_str(), 0);
   putfield(form, "date_promised", h.date_promised, "delivery_method", h.delmeth_code, "carrier_code", h.carrier_code,
            "territory", h.territory, "ind_class", h.class_, "region", h.region, "due_date", h.due_date,
@@ -130,6 +132,8 @@ const char* picked_flag_text(const char* picking_date, bool flag) {
 
 void enquiry_show_order(enquiry_run* run) {
   run->next_order = true;
+  run->currency_view = run->line_currency_view = 1;
+  std::snprintf(run->shown_currency, sizeof run->shown_currency, "%s", run->currency_code);
   run->detail_form = enquiry_detail_form(run->header.status[0]);
   const char* form = run->detail_form.c_str();
   openform(form);
@@ -145,6 +149,7 @@ void enquiry_show_order(enquiry_run* run) {
   run->last_line = 0;
   enquiry_line_page(run);
   enquiry_key_loop(run);
+  enquiry_forget_currency_fields();
   if (run->last_key != fkey::accept) {
     run->next_order = false;
     closform(form);

@@ -18,6 +18,7 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/orderentry/enquiry/enquiry_currency_view.h"
 #include "src/orderentry/enquiry/enquiry_header.h"
 #include "src/orderentry/enquiry/enquiry_line_page.h"
 #include "src/orderentry/enquiry/enquiry_print.h"
@@ -129,6 +130,10 @@ key_legend legend_of(const enquiry_run& run) {
   }
   for (const char* item : {"f3_f6", "f8_del_add", "f10", "f1"}) legend.items.push_back(item);
   add_window_keys(&legend);
+  if (UsingDA0659()) {
+    legend.items.push_back("f14_currtoggle");
+    legend.keys.push_back(fkey::f14);
+  }
   return legend;
 }
 
@@ -180,7 +185,9 @@ void change_line_view(enquiry_run* run, bool backwards) {
     enq_clear_toggle_rows();
   }
   run->last_line = run->page_first_line;
+  enquiry_forget_page_currency_fields(*run);
   enquiry_line_page(run);
+  enquiry_line_page_currency(run);
 }
 
 // Waits for the keys of the order screen until one that changes the page
@@ -213,6 +220,9 @@ int order_screen_key(enquiry_run* run) {
       case fkey::f10:
         print_key(run);
         break;
+      case fkey::f14:
+        enquiry_toggle_currency(run);
+        break;
       case fkey::abandon:
       case fkey::accept:
       case fkey::f3:
@@ -239,6 +249,7 @@ void enq_delivery_address(const ophead_rec& header, const ophead_xstruct& extens
 void enquiry_key_loop(enquiry_run* run) {
   const char* form = run->detail_form.c_str();
   for (int changes = 2; changes <= most_page_changes; ++changes) {
+    enquiry_line_page_currency(run);
     const int key = order_screen_key(run);
     run->last_key = key;
     if (key == fkey::abandon || key == fkey::accept) {
@@ -255,6 +266,7 @@ void enquiry_key_loop(enquiry_run* run) {
       enq_clear_toggle_rows();
     else
       enq_clear_line_rows(form);
+    enquiry_forget_page_currency_fields(*run);
     enquiry_line_page(run);
   }
 }

@@ -20,6 +20,7 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/orderentry/enquiry/enquiry_currency_view.h"
 #include "src/orderentry/enquiry/enquiry_totals.h"
 #include "src/orderlines/line_store/price_audit.h"
 #include "src/orderlines/original_orders/original_order_links.h"
@@ -108,6 +109,26 @@ void show_comment_line(const char* form, int row, const opdet_rec& line, const o
            row, line.description2, "attach_comment_to", row, UsingDA0431() ? extension.attach_comment_to : "", 0);
 }
 
+// The money columns of a line row that follow the currency view; those a
+// bundle component leaves blank stay out.
+void keep_currency_columns(const enquiry_run& run, int row, const opdet_rec& line, double value, bool bundle_part) {
+  using enquiry_amount::money;
+  using enquiry_amount::price;
+  enquiry_currency_field(run, "price", row, enquiry_net_price(run, line), price);
+  if (!bundle_part) enquiry_currency_field(run, "value", row, value, money);
+  enquiry_currency_field(run, "line_cost", row, line.cost * line.qty_ordered, money);
+  if (run.pricing_units) enquiry_currency_field(run, "tran_price", row, line.unit_list_price, price);
+  enquiry_currency_field(run, "tran_lprice", row, run.pricing_units ? line.search_list_price : line.unit_list_price,
+                         price);
+  if (!bundle_part) {
+    enquiry_currency_field(run, "supvat", row, line.svat_amount, money);
+    enquiry_currency_field(run, "totvat", row, line.vat_amount + line.svat_amount, money);
+  }
+  enquiry_currency_field(run, "list_price", row, line.list_price, price);
+  enquiry_currency_field(run, "cost", row, line.cost, price);
+  enquiry_currency_field(run, "tran_cost", row, line.unit_cost, price);
+}
+
 void show_line(const enquiry_run& run, const char* form, int row, const opdet_rec& line, const opdet_xstruct& extension,
                const std::string& section) {
   const enquiry_line_texts texts = enquiry_line_texts_of(run, line, enquiry_line_quantity(run.header, line, false));
@@ -117,7 +138,9 @@ void show_line(const enquiry_run& run, const char* form, int row, const opdet_re
   char line_key[16];
   std::snprintf(line_key, sizeof line_key, "%.14s", line.order_no);
   const bool bundle_part = line.line_type[0] == opdet_line_type::bundle_alt || opdet_bundle_component(line);
-  const std::string value = money_text(run, line.value - enquiry_line_charge_share(run, line));
+  const double value_shown = line.value - enquiry_line_charge_share(run, line);
+  const std::string value = money_text(run, value_shown);
+  keep_currency_columns(run, row, line, value_shown, bundle_part);
   putarray(form, "quantity", row, texts.quantity.c_str(), "value", row, bundle_part ? "" : value.c_str(), "price", row,
            texts.price.c_str(), "tran_price", row, texts.tran_price.c_str(), "tran_lprice", row,
            texts.tran_lprice.c_str(), "pricing_unit", row, texts.pricing_unit.c_str(), 0);
@@ -228,6 +251,7 @@ enquiry_line_texts enquiry_line_texts_of(const enquiry_run& run, const opdet_rec
 void enquiry_line_page(enquiry_run* run) {
   const char* form = run->detail_form.c_str();
   if (line_views_offered()) run->page_first_line = run->last_line;
+  run->line_currency_view = 1;
   const int handle = enquiry_line_handle();
   char order[11];
   std::snprintf(order, sizeof order, "%-10.10s", run->header.order_no);

@@ -70,6 +70,11 @@ struct enquiry_run {
   int line_view = 1;        // 1 the lines; 2 to 4 analysis code 1 to 3
   int rows = 8;             // line rows of the detail form
   int last_key = 0;         // the key that ended the order's key loop
+  // The currency view (1 own, 2 alternative) of the header's money fields
+  // and of the line page's, and the currency they show.
+  int currency_view = 1;
+  int line_currency_view = 1;
+  char shown_currency[4] = {};
 };
 
 // A row's text field as a string: up to its zero or its end.

@@ -19,6 +19,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/line_discounts.h"
+#include "src/orderentry/enquiry/enquiry_currency_view.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
@@ -78,6 +79,17 @@ void add_customs_duty(enquiry_totals* totals, const opdet_rec& line, const opdet
   } else {
     totals->customs_duty += line.cost * line.qty_ordered * extension.customs_rate / 100;
   }
+}
+
+// The totals that follow the currency view.
+void keep_currency_totals(const enquiry_run& run) {
+  const enquiry_totals& totals = run.totals;
+  enquiry_currency_field(run, "order_value", 0, totals.value, enquiry_amount::money);
+  enquiry_currency_field(run, "order_cost", 0, totals.cost, enquiry_amount::money);
+  enquiry_currency_field(run, "gross_value", 0, totals.gross, enquiry_amount::money);
+  if (LegalPaperIndia()) enquiry_currency_field(run, "excise_amount", 0, totals.excise, enquiry_amount::money);
+  enquiry_currency_field(run, "vat_amount", 0, totals.vat, enquiry_amount::money);
+  enquiry_currency_field(run, "supvat_amount", 0, totals.supvat, enquiry_amount::money);
 }
 
 }  // namespace
@@ -144,6 +156,7 @@ const char* enquiry_page_text(int page, int pages) {
 void enquiry_show_totals(const enquiry_run& run) {
   const char* form = run.detail_form.c_str();
   const enquiry_totals& totals = run.totals;
+  keep_currency_totals(run);
   char weight[32], margin[32];
   std::snprintf(weight, sizeof weight, "%.5f", totals.weight);
   std::snprintf(margin, sizeof margin, "%.5f", enquiry_margin(run));

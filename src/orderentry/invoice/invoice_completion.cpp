@@ -2,8 +2,10 @@
 #include "src/orderentry/invoice/invoice_completion.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
+#include "platform/core/appstate.h"
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
@@ -18,6 +20,11 @@
 #include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/despatch/notes/despatch_note_print.h"
+#include "src/despatch/notes/ship_print_options.h"
+#include "src/despatch/notes/spool_tickover.h"
 #include "src/discounts/prices/last_prices.h"
 #include "src/orderlines/order_status_text.h"
 #include "src/tax/legal_paper/legal_paper.h"
@@ -25,6 +32,7 @@
 namespace {
 
 constexpr const char* source = "invoice_entry";
+constexpr int ship_note_kind = 3;
 
 bool credit(unsigned mode) { return mode & order_mode::credit_note; }
 
@@ -56,36 +64,95 @@ void store_hold_flag(invoice_document* document, char hold) {
   AuditHeaderAmend(0, audit_kind_header, &stored);
 }
 
+// The ship note of the document, and again for the second legal-paper
+// document when the legal-paper header names one.
+void print_ship_note(invoice_document* document) {
+  ship_print_options options{};
+  std::memcpy(options.shipdept, document->header.unused_973, sizeof options.shipdept);
+  setapp("op", "op_pick_list", 0);
+  open_spool_tickover("printing_shipnote");
+  const char* order = reinterpret_cast<const char*>(&document->header);
+  auto print = [&] {
+    despatch_note_print("", 0, invoice_header_handle(), invoice_line_handle(), 0, -1, order, order, 0, "", -1, 1,
+                        ship_note_kind, &options);
+  };
+  print();
+  if (LegalPaperMode() && !blank_text(document->header_lp.lp2_transit_code, 1)) {
+    opheadl_rec saved{};
+    if (lp_order_header_reset(&document->header, &saved)) {
+      print();
+      lp_order_header_update(&document->header, &saved);
+    }
+  }
+  close_spool_tickover();
+  setapp("op", "invoice_entry", 0);
+}
+
+// Reads the document again without lock, keeping the order-discount
+// amount it holds; false when the read fails.
+bool read_document_again(invoice_document* document) {
+  ophead_rec stored{};
+  ophead_xstruct extension{};
+  if (read_invoice_header(document->mode, document->key, false, &stored, &extension) != 0) return false;
+  if (UsingDA0514()) stored.order_discount = document->header.order_discount;
+  document->header = stored;
+  document->extension = extension;
+  return true;
+}
+
 }  // namespace
+
+const char* completion_ship_note_key(unsigned mode, const ophead_rec& header) {
+  if (credit(mode) || header.status[0] == 'C') return nullptr;
+  if (header.ship_flag[0] == 'Y') return "f11_print_shipnote";
+  if (header.ship_flag[0] == 'P') return "f11_reprint_shipnote";
+  return nullptr;
+}
 
 char completion_hold_flag(char status, int key) { return status == '7' && key == fkey::abandon ? 'H' : '\0'; }
 
 void completion_menu(invoice_entry_run* run, invoice_document* document) {
-  dbi_beginx();
-  const bool entered = document->header.status[0] == '7';
-  std::vector<const char*> keys;
-  if (entered) keys.push_back("f9_confirm");
-  keys.push_back(entered ? "f1_suspend" : "f1_continue");
-  fkeys(join_msgs_list(keys), 0);
-  if (entered)
-    allowkey(fkey::abandon, fkey::accept, 0);
-  else
-    allowkey(fkey::abandon, 0);
-  WRecordSourceLocation("GETKEY", source, __LINE__);
-  const int key = getkey(1);
-  if (entered) store_hold_flag(document, completion_hold_flag(document->header.status[0], key));
-  dbi_unlock(invoice_header_handle(), 0);
-  lp_unlock(1, lp_record::order_header);
-  dbi_commitx();
-  read_invoice_header(document->mode, document->key, true, &document->header, &document->extension);
-  const double total = document->totals.net_value;
-  if (total != document->counted_value || document->customer_changed) {
-    int first_time = document->customer_changed ? 1 : 0;
-    oi_customer_balance_credit(&document->header, &document->customer, invoice_customer_handle(),
-                               credit(document->mode), &first_time, total, document->counted_value,
-                               run->settings.credit.statistical_orders);
-    document->counted_value = total;
+  for (bool first_pass = true;; first_pass = false) {
+    dbi_beginx();
+    const bool entered = document->header.status[0] == '7';
+    const char* ship_note = completion_ship_note_key(document->mode, document->header);
+    std::vector<const char*> keys;
+    std::vector<int> allowed = {fkey::abandon};
+    if (entered) {
+      keys.push_back("f9_confirm");
+      allowed.push_back(fkey::accept);
+    }
+    if (ship_note) {
+      keys.push_back(ship_note);
+      allowed.push_back(fkey::f11);
+    }
+    keys.push_back(entered ? "f1_suspend" : "f1_continue");
+    fkeys(join_msgs_list(keys), 0);
+    allowkey_list(allowed);
+    WRecordSourceLocation("GETKEY", source, __LINE__);
+    const int key = getkey(1);
+    if (entered && key != fkey::f11)
+      store_hold_flag(document, completion_hold_flag(document->header.status[0], key));
+    dbi_unlock(invoice_header_handle(), 0);
+    lp_unlock(1, lp_record::order_header);
+    dbi_commitx();
+    read_invoice_header(document->mode, document->key, true, &document->header, &document->extension);
+    if (first_pass) {
+      const double total = document->totals.net_value;
+      if (total != document->counted_value || document->customer_changed) {
+        int first_time = document->customer_changed ? 1 : 0;
+        oi_customer_balance_credit(&document->header, &document->customer, invoice_customer_handle(),
+                                   credit(document->mode), &first_time, total, document->counted_value,
+                                   run->settings.credit.statistical_orders);
+        document->counted_value = total;
+      }
+      if (!document->reprint) last_prices_update_order(document->key);
+    }
+    if (key == fkey::f11) {
+      print_ship_note(document);
+      if (read_document_again(document)) continue;
+    }
+    break;
   }
-  if (!document->reprint) last_prices_update_order(document->key);
   show_order_status("main", document->header.status, document->mode, document->header.hold_indicator);
 }

@@ -1,6 +1,7 @@
 // The completion menu of invoice entry: a document in status "7" confirmed
-// (F9) or suspended (F1, hold "H"), an invoiced one left as it is, and the
-// document's value booked into the customer's order balance once.
+// (F9) or suspended (F1, hold "H"), an invoiced one left as it is, the ship
+// note of an invoice printed (F11), and the document's value booked into
+// the customer's order balance once.
 #pragma once
 
 #include "src/orderentry/invoice/invoice_document.h"
@@ -9,6 +10,10 @@
 // Asks for the key, stores the hold flag of a document in status "7", and
 // books the value into the order balance.
 void completion_menu(invoice_entry_run* run, invoice_document* document);
+
+// The text of F11 at the menu: an invoice not consolidated whose ship note
+// is to be printed ("Y") or was printed ("P") offers it; else null.
+const char* completion_ship_note_key(unsigned mode, const ophead_rec& header);
 
 // The hold flag after a key of the menu: "H" for F1 on status "7", blank
 // after any other key.

@@ -92,8 +92,10 @@ row
   status "8"
 row
   order_no "000014"
+  customer "C1"
   status "8"
   747 "Y"
+  973 "01"
 row
   order_no "CN000015"
   customer "C1"
@@ -500,4 +502,23 @@ TEST(InvoiceEntryProgram, DeletingAnInvoiceTakesItsStockBack) {
   ophead_rec header{};
   ophead_xstruct extension{};
   EXPECT_FALSE(read_header("000011", &header, &extension));
+}
+
+// F11 at the completion menu of an invoice prints its ship note in the
+// series of its ship department; the menu then offers the reprint.
+TEST(InvoiceEntryProgram, F11PrintsTheShipNoteAndThenOffersItsReprint) {
+  const fixture::RunCompany company(company_text("system LASTSHNO01 \"0000000000\"\n"
+                                                 "system LASTSHFM01 \"0000000000\"\n"
+                                                 "table stshist.m\ntable ophtxt\ntable opaud.m\n"),
+                                    "ie-ship-note");
+  const fixture::ProgramRun run = invoice_entry(company, "I", "000014<F9>\n<F11>\n<F9>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run, "F11 Print ship note")) << run.capture;
+  EXPECT_TRUE(shows(run, "F11 Reprint ship note")) << run.capture;
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000014", &header, &extension));
+  EXPECT_STREQ(header.ship_flag, "P");
+  EXPECT_STREQ(header.shipno, "0000000001");
+  EXPECT_STREQ(header.status, "8");
 }

@@ -7,6 +7,7 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/orderentry/invoice/document_selection.h"
+#include "src/orderentry/invoice/invoice_completion.h"
 #include "src/orderentry/invoice/invoice_entry_run.h"
 #include "src/orderentry/invoice/invoice_header_entry.h"
 
@@ -62,5 +63,29 @@ TEST(InvoiceEntryRun, PriceDateOfANewDocumentByTheRule) {
     set_row_text(header.price_date, "10/03/25");
     choose_price_date(c.rule, &header);
     EXPECT_EQ(std::string(header.price_date), c.date) << c.rule;
+  }
+}
+
+TEST(InvoiceEntryRun, ShipNoteKeyOfTheCompletionMenu) {
+  struct Case {
+    unsigned mode;
+    const char* status;
+    const char* ship_flag;
+    const char* expected;
+  };
+  const unsigned invoice = 0, credit = order_mode::credit_note;
+  const Case cases[] = {
+      {invoice, "7", "Y", "f11_print_shipnote"},   {invoice, "8", "P", "f11_reprint_shipnote"},
+      {invoice, "8", "N", nullptr},                {invoice, "8", "", nullptr},
+      {invoice, "C", "Y", nullptr},  // a consolidated invoice
+      {credit, "7", "Y", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.status) + " [" + c.ship_flag + "]");
+    ophead_rec header{};
+    std::snprintf(header.status, sizeof header.status, "%s", c.status);
+    std::snprintf(header.ship_flag, sizeof header.ship_flag, "%s", c.ship_flag);
+    const char* key = completion_ship_note_key(c.mode, header);
+    EXPECT_STREQ(key ? key : "", c.expected ? c.expected : "");
   }
 }

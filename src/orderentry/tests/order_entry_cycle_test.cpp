@@ -13,6 +13,7 @@
 #include "platform/core/sysopen.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
@@ -133,16 +134,8 @@ const std::string header_keys =
     "<F9>\n"
     "<F9>\n";
 
-// Quotation Q1 of C1: two lines of P1 at 10, 3 and 2 of them; order
-// 000050 at "6" with a despatched line.
-const char* const quotation_rows = R"(
-table ophead.m
-row
-  order_no "000050"
-  customer "C1"
-  status "6"
-  434 "n"
-row
+// The header row of quotation Q1 of C1.
+const char* const q1_header = R"(row
   order_no "Q1"
   customer "C1"
   status "Q"
@@ -151,7 +144,18 @@ row
   511 "N"
   541 "N"
   545 "Y"
-table opdet.m
+)";
+
+// Quotation Q1 of C1: two lines of P1 at 10, 3 and 2 of them; order
+// 000050 at "6" with a despatched line.
+const std::string quotation_rows = std::string(R"(
+table ophead.m
+row
+  order_no "000050"
+  customer "C1"
+  status "6"
+  434 "n"
+)") + q1_header + R"(table opdet.m
 row
   order_no "000050"
   lineno "   1"
@@ -264,6 +268,59 @@ TEST(OrderEntryCycle, QuotationConverted) {
   EXPECT_DOUBLE_EQ(lines[0].qty_allocated + lines[1].qty_allocated, 5.0);
   EXPECT_DOUBLE_EQ(stored_stock().allocated_qty, 5.0);
   EXPECT_DOUBLE_EQ(stored_customer().order_balance, 50.0);
+}
+
+// Quotation Q1 of C1: bundle KIT of 5, its component P1 at 2 a bundle.
+const std::string bundle_quotation_rows = std::string("table ophead.m\n") + q1_header + R"(table opdet.m
+row
+  order_no "Q1"
+  lineno "   1"
+  16 "B"
+  warehouse "01"
+  product "KIT"
+  202 5.0
+  507 5.0
+row
+  order_no "Q1"
+  lineno "   2"
+  16 "P"
+  warehouse "01"
+  product "P1"
+  202 10.0
+  507 10.0
+  226 10.0
+  234 10.0
+  250 100.0
+  732 "B   1"
+)";
+
+// A converted bundle takes the whole bundles its component's free stock
+// covers (7 of P1 cover 3): the rest of the component and the bundle line
+// become back orders, and the quotation's lines go.
+TEST(OrderEntryCycle, ConvertedBundleAllocatedInWholeBundles) {
+  const fixture::RunCompany company(
+      company_text(std::string("system OPINDEMAND \"NOUPDATE\"\n") + bundle_quotation_rows), "oe-cycle-bundle");
+  ASSERT_TRUE(fixture::put_syskey(company.file("sysdir.m"), "OPBACKORD", "YES"));
+  {
+    stock_rec row{};
+    char key[121] = "01P1                  ";
+    ASSERT_TRUE(FileRead(stock_file, 2, "D", 1, key, 1, &row, 0));
+    row.qty_in_stock = 7;
+    ASSERT_TRUE(FileRewrite(stock_file, 2, &row));
+    FileCloseAll();
+  }
+  const fixture::ProgramRun converted = order_entry(company, convert_keys);
+  EXPECT_EQ(converted.status, 0) << converted.output << converted.capture;
+  EXPECT_TRUE(stored_lines("Q1").empty());
+  const std::vector<opdet_rec> lines = stored_lines("000043");
+  ASSERT_EQ(lines.size(), 2u) << converted.capture;
+  EXPECT_DOUBLE_EQ(lines[0].unit_qty_allocated, 3.0);
+  EXPECT_EQ(lines[0].order_line_status[0], 'B');
+  EXPECT_DOUBLE_EQ(lines[1].qty_allocated, 6.0);
+  EXPECT_EQ(lines[1].order_line_status[0], 'B');
+  EXPECT_EQ(std::string(lines[1].bundle_link, 5), "B   1");
+  EXPECT_DOUBLE_EQ(stored_stock().allocated_qty, 6.0);
+  EXPECT_DOUBLE_EQ(stored_stock().back_order_qty, 4.0);
 }
 
 // Under "OPMARKDEL" F5 deletes the converted order: status "9", lines

@@ -169,8 +169,12 @@ void shown_texts(const entry& e, std::string* text, std::string* currency) {
   }
 }
 
-void put_alt_currency_field(const entry& e, const std::string& field, const std::string& text, int sequence) {
+// The text goes on the screen without its leading blanks, so that an
+// amount fits a field narrower than its format.
+void put_alt_currency_field(const entry& e, const std::string& field, const std::string& formatted_text,
+                            int sequence) {
   const int element = e.element == 0 ? 1 : e.element;
+  const std::string text = e.put_method == 3 ? formatted_text : trimmed_left(formatted_text);
   switch (e.put_method) {
     case 0:
       putfield(e.form.c_str(), field.c_str(), text.c_str(), 0);
