@@ -68,7 +68,7 @@ void store_hold_flag(invoice_document* document, char hold) {
 // document when the legal-paper header names one.
 void print_ship_note(invoice_document* document) {
   ship_print_options options{};
-  std::memcpy(options.shipdept, document->header.unused_973, sizeof options.shipdept);
+  std::memcpy(options.shipdept, document->header.ship_dept, sizeof options.shipdept);
   setapp("op", "op_pick_list", 0);
   open_spool_tickover("printing_shipnote");
   const char* order = reinterpret_cast<const char*>(&document->header);
