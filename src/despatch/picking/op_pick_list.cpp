@@ -109,6 +109,7 @@ void do_init(pick_run& run, const pick_caller_handles& handles) {
   run.screen_title.clear();
   run.show_batches = 'x';
   run.stque_handle = -1;
+  if (!run.despatch_notes) run.despatch_notes = print_despatch_note_request;
   pick_read_settings(run, sysdir_handle, run.da0450_on != 0);
   if (despatch_held_init(&run.hold_check, -1, -1, sysdir_handle) == 0) aborterr(fmsg("cant_open_custfile", nullptr));
   load_stock_settings(run, sysdir_handle);

@@ -10,6 +10,8 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/module_switches.h"
+#include "src/despatch/notes/despatch_note_print.h"
+#include "src/despatch/notes/ship_print_options.h"
 #include "src/despatch/notes/spool_tickover.h"
 #include "src/despatch/picking/pick_run.h"
 #include "src/tax/legal_paper/legal_paper.h"
@@ -88,4 +90,17 @@ void print_des_note(pick_run& run) {
   }
   close_spool_tickover();
   if (create) dbi_beginx();
+}
+
+int print_despatch_note_request(despatch_note_request& request) {
+  ship_print_options options{};
+  static_assert(sizeof options == ship_options_size);
+  std::memcpy(&options, request.ship_options, sizeof options);
+  const int result = despatch_note_print(
+      request.list_no.c_str(), request.oppick_handle, request.ophead_handle, request.opdet_handle,
+      request.stque_handle, request.caller_mode, request.start_order.c_str(), request.end_order.c_str(),
+      request.sequence, request.analysis_order, request.memo_no, request.note_mode, request.note_type, &options,
+      request.tp_ranges_text.c_str());
+  std::memcpy(request.ship_options, &options, sizeof options);
+  return result;
 }

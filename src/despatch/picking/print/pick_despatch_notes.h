@@ -33,6 +33,10 @@ struct despatch_note_request {
 // The despatch-note printer the program hands its lists to.
 using despatch_note_printer = std::function<int(despatch_note_request&)>;
 
+// The despatch and ship note print run with the request's arguments; the
+// options come back with the documents counted.
+int print_despatch_note_request(despatch_note_request& request);
+
 // Hands the list run.list_no to run.despatch_notes: a create run commits its
 // transaction first and begins a new one after the notes.
 void print_des_note(pick_run& run);
