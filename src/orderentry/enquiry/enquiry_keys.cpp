@@ -24,6 +24,7 @@
 #include "src/orderentry/enquiry/enquiry_print.h"
 #include "src/orderentry/enquiry/enquiry_totals.h"
 #include "src/release/order_links.h"
+#include "src/release/transport/transport_menu.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/tax/legal_paper/legal_paper_dets.h"
 #include "src/tax/legal_paper/legal_paper_dets_checks.h"
@@ -130,6 +131,10 @@ key_legend legend_of(const enquiry_run& run) {
   }
   for (const char* item : {"f3_f6", "f8_del_add", "f10", "f1"}) legend.items.push_back(item);
   add_window_keys(&legend);
+  if (UsingDA0746And0820()) {
+    legend.items.push_back("f13_transport");
+    legend.keys.push_back(fkey::f13);
+  }
   if (UsingDA0659()) {
     legend.items.push_back("f14_currtoggle");
     legend.keys.push_back(fkey::f14);
@@ -219,6 +224,9 @@ int order_screen_key(enquiry_run* run) {
         break;
       case fkey::f10:
         print_key(run);
+        break;
+      case fkey::f13:
+        order_transport_enquiry(run->header.order_no, &run->header_ext);
         break;
       case fkey::f14:
         enquiry_toggle_currency(run);

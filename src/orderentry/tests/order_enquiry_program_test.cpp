@@ -316,6 +316,17 @@ TEST(OrderEnquiryProgram, F11WithoutExtraTaxCodesSaysSo) {
   EXPECT_TRUE(shows(run.capture, "The customer has no extra tax codes")) << run.capture;
 }
 
+// With transport planning F13 shows the order's planning: an order that is
+// not planned says so.
+TEST(OrderEnquiryProgram, F13ShowsTheTransportPlanning) {
+  const fixture::RunCompany company(enquiry_company::company_text(two_customers, their_lines, ""), "enq-transport",
+                                    std::vector<std::string>{"DA0746", "DA0820"});
+  const fixture::ProgramRun run = enquiry(company, "000043", "<F13>\n<ENTER>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run.capture, "F13 Transport")) << run.capture;
+  EXPECT_TRUE(shows(run.capture, "The order is not transport planned")) << run.capture;
+}
+
 TEST(OrderEnquiryProgram, LookUpsFillTheKey) {
   const fixture::RunCompany company(
       enquiry_company::company_text(two_customers, their_lines, "",
