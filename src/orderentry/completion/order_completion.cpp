@@ -10,6 +10,7 @@
 #include "platform/core/appstate.h"
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
@@ -19,6 +20,8 @@
 #include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/syskey_getters.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/despatch/picking/op_pick_list.h"
 #include "src/orderentry/back_order_split.h"
 #include "src/orderentry/completion/back_to_back_orders.h"
@@ -28,6 +31,9 @@
 #include "src/orderentry/header/order_header_write.h"
 #include "src/orderentry/lines/order_lines_stage.h"
 #include "src/orderentry/order_status_hold.h"
+#include "src/orderentry/serials/serial_checks.h"
+#include "src/orderentry/serials/serial_entry_list.h"
+#include "src/orderentry/serials/serial_entry_window.h"
 #include "src/orderlines/order_status_text.h"
 #include "src/stock/rows/stock_table.h"
 
@@ -87,6 +93,28 @@ void back_order_offer(order_cycle* c) {
   order_totals_recount(c);
   fkeys("", 0);
   show_status(*c);
+}
+
+// Pick confirmation of an order with serial-tracked lines: F8 enters their
+// serial numbers, F9 finishes once they may stand ("OPSNBLANK").
+void pick_serial_numbers(const order_cycle& c) {
+  if (!SerialFifoLifo()) return;
+  char number[11];
+  std::snprintf(number, sizeof number, "%-10.10s", c.order->header.order_no);
+  if (!order_needs_serials(number)) return;
+  for (;;) {
+    fkeys(fmsg("list_89", 0), 0);
+    allowkey(fkey::f8, fkey::accept, 0);
+    WRecordSourceLocation("GETKEY", "order_completion", __LINE__);
+    const int key = getkey(1);
+    if (key == fkey::f8) {
+      serial_entry_window(number);
+      continue;
+    }
+    if (key != fkey::accept) continue;
+    if (trimmed_right(SysKeyValue("OPSNBLANK", "10")) == "BLANK" || serial_blank_check(number) == -1) break;
+  }
+  fkeys("", 0);
 }
 
 // The completion prompt of a sales order; the outcome. A hold confirmed with
@@ -214,6 +242,7 @@ void order_completion(order_cycle* c) {
     return;
   }
   if (pick_confirmation(*c)) {
+    pick_serial_numbers(*c);
     int key = 9;
     if (h.status[0] == '6') {
       while ((key = ship_note_prompt(&h, false)) == 2) {

@@ -642,3 +642,46 @@ row
     EXPECT_EQ(fixture::rows_of<pohead_rec>(company.file("po/pohead.m")).size(), c.orders) << run.capture;
   }
 }
+
+// Pick confirmation of an order with a serial-tracked line asks for its
+// serial numbers: F8 opens their window, F9 finishes when they may stand.
+TEST(OrderEntryCycle, PickConfirmationAsksForSerialNumbers) {
+  std::string text = company_text(R"(
+system STPSERIAL "YES"
+system OPSNBLANK "BLANK"
+table ophead.m
+row
+  order_no "000062"
+  customer "C1"
+  434 "n"
+  status "6"
+  242 "15/01/26"
+  date_required "15/01/26"
+  511 "N"
+  519 "15/01/26"
+  541 "N"
+  545 "Y"
+table opdet.m
+row
+  order_no "000062"
+  lineno "   1"
+  16 "P"
+  warehouse "01"
+  product "P1"
+  150 "P"
+  202 2.0
+  210 2.0
+  226 10.0
+  234 10.0
+  250 20.0
+)");
+  // Serial numbers are asked with the cost queues (FIFO), which need back orders.
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"system STLIFOFIFO \"\"\n", "system STLIFOFIFO \"FIFO\"\n"},
+                                 {"system OPBACKORD \"NO\"\n", "system OPBACKORD \"YES\"\n"}})
+    text.replace(text.find(from), from.size(), to);
+  const fixture::RunCompany company(text, "oe-cycle-pick-serials");
+  const fixture::ProgramRun run = fixture::run_suite(company.path(), "op:order_entry P",
+                                                     "000062<F9>\n<F9>\n<F9>\n<F9>\n<F1>\n<F1>\n<F9>\n<F1>\n", now);
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("F8 Serial numbers   F9 Finished"), std::string::npos) << run.capture;
+}
