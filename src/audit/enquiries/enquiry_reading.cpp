@@ -28,16 +28,6 @@ constexpr int kPopupAfter = 19;
 constexpr long kIntegerShift = 1000000000L;
 constexpr double kAmountShift = 100000000000000.0;
 
-int dbi_mode(char direction) {
-  switch (direction) {
-    case 'N': return readmode::next;
-    case 'P': return readmode::previous;
-    case 'L': return readmode::last;
-    case 'F': return readmode::first;
-    default: return readmode::exact;
-  }
-}
-
 // One read of the window's table into its row buffer by the key in use.
 bool read_row(EnquiryWindow& window, int mode, const std::string* key) {
   char buffer[kKeyWidth + 1] = {};

@@ -221,8 +221,9 @@ TEST(PriceCategories, PageCheckSqueezesBlankRowsAndChecksTheBands) {
     const std::size_t shown = company.capture().size();
     const BandFailure failure = BandPageCheck(table.get(), 0, 8, decimals);
     EXPECT_EQ(failure.row, test.failed_row) << test.name;
-    if (*test.message)
+    if (*test.message) {
       EXPECT_NE(company.capture().substr(shown).find(test.message), std::string::npos) << test.name;
+    }
   }
   auto squeezed = table_of({{"0", "10", ""}, {"", "", ""}, {"5", "9", ""}});
   BandPageCheck(squeezed.get(), 0, 8, decimals);

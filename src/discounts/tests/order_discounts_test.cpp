@@ -166,7 +166,9 @@ TEST(OrderDiscounts, SchemeRowsCopiedToANewOrderNumber) {
     std::vector<std::string> keys;
     for (const opheadsc_rec& found : fixture::rows_of<opheadsc_rec>(company.path() + "/op/opheadsc.m")) {
       keys.emplace_back(found.scheme_code, 23);
-      if (std::string(found.order_no, 4) == "ORD2") EXPECT_DOUBLE_EQ(found.line_value, 0);
+      if (std::string(found.order_no, 4) == "ORD2") {
+        EXPECT_DOUBLE_EQ(found.line_value, 0);
+      }
     }
     std::vector<std::string> expected;
     if (!delete_old) {

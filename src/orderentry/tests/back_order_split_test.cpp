@@ -109,7 +109,9 @@ TEST(BackOrderSplit, TheBackOrderNumber) {
   for (const auto& c : cases) {
     const back_order_split_result out = split(c.order, c.limit, c.cut);
     EXPECT_EQ(out.result, c.result) << c.order;
-    if (c.result == 0) EXPECT_NE(read_header(c.back_order).order_no[0], '\0') << c.order << " " << c.back_order;
+    if (c.result == 0) {
+      EXPECT_NE(read_header(c.back_order).order_no[0], '\0') << c.order << " " << c.back_order;
+    }
   }
   EXPECT_EQ(last_order(), "000502");
   EXPECT_NE(company.capture().find("The order number is too long"), std::string::npos);

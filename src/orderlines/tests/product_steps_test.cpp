@@ -335,8 +335,12 @@ TEST(ProductSteps, BackToBackLineNeedsASupplierAndConvertibleUnits) {
     set_row_text(f.c.header.back_to_back, t.back_to_back);
     f.product("01", "B2B");
     EXPECT_EQ(line_stock_checks(&f.c.order, &f.c.line, &f.work), t.result);
-    if (t.message[0]) EXPECT_NE(company.capture().find(t.message), std::string::npos) << company.capture();
-    if (t.line_supplier[0]) EXPECT_EQ(text(f.c.line.line.bundle_text, 10), t.line_supplier);
+    if (t.message[0]) {
+      EXPECT_NE(company.capture().find(t.message), std::string::npos) << company.capture();
+    }
+    if (t.line_supplier[0]) {
+      EXPECT_EQ(text(f.c.line.line.bundle_text, 10), t.line_supplier);
+    }
   }
 }
 

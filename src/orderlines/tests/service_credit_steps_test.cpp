@@ -116,8 +116,12 @@ TEST(CreditSource, InvoiceAgainstTheCreditedQuantity) {
     CreditFixture f(t.invoice, t.credited);
     EXPECT_EQ(credit_source_check(&f.c.order, &f.c.line, &f.work), t.result);
     EXPECT_DOUBLE_EQ(f.c.line.line.cost, t.cost);
-    if (t.result == 0) EXPECT_EQ(f.work.return_field, 2);
-    if (t.message[0]) EXPECT_NE(company.capture().find(t.message), std::string::npos) << company.capture();
+    if (t.result == 0) {
+      EXPECT_EQ(f.work.return_field, 2);
+    }
+    if (t.message[0]) {
+      EXPECT_NE(company.capture().find(t.message), std::string::npos) << company.capture();
+    }
   }
 }
 

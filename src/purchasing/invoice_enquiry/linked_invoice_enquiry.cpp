@@ -160,7 +160,7 @@ void go_to(enquiry& e, int page) {
   if (page > e.pages || page < 1) page = 1;
   if (page == 1) e.last_line = 0;
   e.page = page;
-  char text[8];
+  char text[16];
   std::snprintf(text, sizeof text, "%2d", e.page);
   putfield(form, "page_no", text, 0);
   show_page(e);

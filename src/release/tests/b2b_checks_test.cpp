@@ -46,8 +46,9 @@ TEST(PoNumbers, NextFreeNumberPassesOverUsedOnesAndWraps) {
     char number[11] = "";
     EXPECT_EQ(next_po_number(number), k.taken) << (k.last ? k.last : "none");
     EXPECT_STREQ(number, k.number);
-    if (k.taken)
+    if (k.taken) {
       EXPECT_EQ(std::string(GetSysKeyQuiet("POLASTORD")), std::string(k.number, 6) + std::string(24, ' '));
+    }
   }
 }
 

@@ -219,7 +219,9 @@ TEST(TransportReplanning, LineLevelToOrderLevel) {
     optrnsd_rec detail{};
     const bool kept = read_row(optrnsd_file, "ORD1         1", &detail);
     EXPECT_EQ(kept, k.line_action != nullptr) << k.line_status;
-    if (k.line_action && k.answer) EXPECT_STREQ(detail.action, k.line_action);
+    if (k.line_action && k.answer) {
+      EXPECT_STREQ(detail.action, k.line_action);
+    }
     opordtp_rec plan{};
     const bool planned = read_row(opordtp_file, "ORD1          ", &plan);
     EXPECT_EQ(planned, k.answer == -1);

@@ -186,7 +186,9 @@ TEST(AusTaxBasis, KindOfEachProductBasis) {
     opdet_rec line = line_of("ORD1", 1, "01", t.product);
     aus_basis basis;
     EXPECT_EQ(aus_tax_basis(&line, &basis, &header), t.kind) << t.product;
-    if (t.kind != aus_basis_kind::none) EXPECT_DOUBLE_EQ(basis.percentage, t.percentage) << t.product;
+    if (t.kind != aus_basis_kind::none) {
+      EXPECT_DOUBLE_EQ(basis.percentage, t.percentage) << t.product;
+    }
   }
 }
 
