@@ -12,15 +12,18 @@
 #include "src/release/order_links.h"
 #include "src/release/transport/order_line_walk.h"
 
+int b2b_supplier_read(const char* supplier_code, plsupp_rec* supplier) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", supplier_code);
+  plsupp_rec row{};
+  if (!FileRead(plsupp_file, 1, "D", 1, key, 0, supplier ? supplier : &row, 0)) return 0;
+  if (supplier) postcode_address(supplier, "PO");
+  return -1;
+}
+
 bool b2b_stock_supplier_read(const stock_rec& stock, plsupp_rec* supplier) {
   const std::string code = trimmed_right(stock_default_supplier(&stock));
-  if (code.empty()) return false;
-  char key[121];
-  std::snprintf(key, sizeof key, "%-8.8s", code.c_str());
-  plsupp_rec row{};
-  if (!FileRead(plsupp_file, 1, "D", 1, key, 0, supplier ? supplier : &row, 0)) return false;
-  if (supplier) postcode_address(supplier, "PO");
-  return true;
+  return !code.empty() && b2b_supplier_read(code.c_str(), supplier) != 0;
 }
 
 bool stock_has_valid_supplier(const stock_rec& stock) { return b2b_stock_supplier_read(stock, nullptr); }

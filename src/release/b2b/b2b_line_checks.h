@@ -6,6 +6,10 @@
 struct stock_rec;
 struct plsupp_rec;
 
+// -1 when the supplier is on file; with a buffer its row is read into it,
+// the address arranged for a purchase order. 0 otherwise.
+int b2b_supplier_read(const char* supplier_code, plsupp_rec* supplier);
+
 // True when the item's default supplier ("STSUPPSEL") is not blank and is
 // on file; with a buffer the supplier row is read into it, its address
 // arranged for a purchase order.

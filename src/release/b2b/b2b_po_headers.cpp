@@ -16,7 +16,6 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/nominal/narratives.h"
-#include "src/pricing/postcode_address.h"
 #include "src/purchasing/po_header_table.h"
 #include "src/purchasing/supplier_table.h"
 #include "src/release/b2b/b2b_line_checks.h"
@@ -130,15 +129,6 @@ int write_with_extension(int handle, pohead_rec* header, pohead_xstruct* extensi
 }
 
 }  // namespace
-
-int b2b_supplier_read(const char* supplier_code, plsupp_rec* supplier) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-8.8s", supplier_code);
-  plsupp_rec row{};
-  if (!FileRead(plsupp_file, 1, "D", 1, key, 0, supplier ? supplier : &row, 0)) return 0;
-  if (supplier) postcode_address(supplier, "PO");
-  return -1;
-}
 
 int b2b_po_header_create(const char* supplier_code, const char* due_date, pohead_rec* header, plsupp_rec* supplier,
                          const ophead_rec& order, int order_address, const char* include_in_mrp) {

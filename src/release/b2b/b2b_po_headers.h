@@ -7,10 +7,6 @@ struct plsupp_rec;
 struct pohead_rec;
 struct stock_rec;
 
-// -1 when the supplier is on file; with a buffer its row is read into it,
-// the address arranged for a purchase order. 0 otherwise.
-int b2b_supplier_read(const char* supplier_code, plsupp_rec* supplier);
-
 // A header for the supplier under the next purchase-order number, due on the
 // date, written with its extension: 1 raised (the header holds the number),
 // 2 supplier not on file, 0 failed (no number, a barred supplier or a failed

@@ -16,6 +16,7 @@
 #include "src/purchasing/po_header_table.h"
 #include "src/purchasing/po_line_table.h"
 #include "src/purchasing/supplier_table.h"
+#include "src/release/b2b/b2b_line_checks.h"
 #include "src/release/b2b/b2b_po_headers.h"
 #include "src/release/b2b/b2b_po_lines.h"
 #include "src/release/b2b/locked_read.h"
