@@ -16,7 +16,6 @@
 #include "src/purchasing/po_header_table.h"
 #include "src/purchasing/po_line_table.h"
 #include "src/purchasing/supplier_table.h"
-#include "src/release/b2b/b2b_line_checks.h"
 #include "src/release/b2b/b2b_po_headers.h"
 #include "src/release/b2b/b2b_po_lines.h"
 #include "src/release/b2b/locked_read.h"
@@ -38,6 +37,8 @@ struct supplier_order {
   std::string number;
   std::string authoriser;
   bool same_authoriser = true;
+  plsupp_rec supplier{};
+  pohead_rec header{};
 };
 
 struct comment_line {
@@ -130,12 +131,11 @@ int b2b_raise_by_supplier(const ophead_rec& order, const char* include_in_mrp) {
     if (!b2b_line(line) || has_b2b_link(key, 1)) continue;
     char supplier_code[9];
     std::snprintf(supplier_code, sizeof supplier_code, "%-8.8s", line.bundle_text);
-    plsupp_rec supplier{};
     auto entry = orders.find(supplier_code);
     if (entry == orders.end()) {
       popup(fmsg("creating_btbs", 0));
-      pohead_rec header{};
-      const int created = b2b_po_header_create(supplier_code, required.c_str(), &header, &supplier, order,
+      supplier_order made;
+      const int created = b2b_po_header_create(supplier_code, required.c_str(), &made.header, &made.supplier, order,
                                                settings.order_address, include_in_mrp);
       if (created == 2) {
         char shown[32];
@@ -143,20 +143,15 @@ int b2b_raise_by_supplier(const ophead_rec& order, const char* include_in_mrp) {
         fpopmsg("supplier_invalid", shown, 0);
       }
       if (created != 1) continue;
-      entry = orders.emplace(supplier_code, supplier_order{text(header.order_no, 10), "", true}).first;
+      made.number = text(made.header.order_no, 10);
+      entry = orders.emplace(supplier_code, made).first;
       ++raised;
-    } else {
-      b2b_supplier_read(supplier_code, &supplier);
     }
-    pohead_rec header{};
-    char header_key[121];
-    std::snprintf(header_key, sizeof header_key, "%s", entry->second.number.c_str());
-    FileRead(pohead_file, 1, "D", 1, header_key, 0, &header, 0);
     const std::string ship_date = text(line.crsd, 8);
     podet_rec purchase_line{};
     char authoriser[9] = {};
-    b2b_po_line_create(entry->second.number.c_str(), ship_date.c_str(), line, supplier, &header, &purchase_line,
-                       authoriser);
+    b2b_po_line_create(entry->second.number.c_str(), ship_date.c_str(), line, entry->second.supplier,
+                       &entry->second.header, &purchase_line, authoriser);
     if (settings.buyer_authorisation == 'A') follow_authoriser(entry->second, authoriser);
     char purchase_key[15];
     std::snprintf(purchase_key, sizeof purchase_key, "%.14s", purchase_line.order_no);
