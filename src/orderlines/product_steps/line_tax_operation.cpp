@@ -72,7 +72,7 @@ bool stock_item_tax_operations(const char* warehouse, const char* product, item_
   return operations_on_file(*codes);
 }
 
-bool service_tax_operations(const char* service, item_tax_operations* codes) {
+bool service_item_tax_operations(const char* service, item_tax_operations* codes) {
   *codes = {};
   if (!LegalPaperMode()) return true;
   char key[121];

@@ -20,7 +20,7 @@ struct item_tax_operations {
 // reported as a read error, a missing tax operation as "cant_get_tax_op";
 // false after the pop-up.
 bool stock_item_tax_operations(const char* warehouse, const char* product, item_tax_operations* codes);
-bool service_tax_operations(const char* service, item_tax_operations* codes);
+bool service_item_tax_operations(const char* service, item_tax_operations* codes);
 
 // A new or changed line takes the item's tax operations into its
 // legal-paper row (legal paper only).

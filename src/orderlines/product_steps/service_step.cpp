@@ -63,7 +63,7 @@ int service_line_checks(order_ctx* order, line_ctx* line, stock_context* work) {
   opserv_rec service{};
   if (!read_service(order, line->line, &service)) return 0;
   item_tax_operations tax_operations{};
-  if (!service_tax_operations(line->line.product, &tax_operations)) return 0;
+  if (!service_item_tax_operations(line->line.product, &tax_operations)) return 0;
   char* item_unit = line->item_text + item_unit_offset;
   std::snprintf(item_unit, 7, "%-6.6s", service.unit);
   std::snprintf(work->row.unit, sizeof work->row.unit, "%-6.6s", service.unit);
