@@ -104,6 +104,77 @@ TEST(BulkDespatchProgram, ListTypedDiscardedThenDespatched) {
   EXPECT_TRUE(fixture::shows(end, "Despatching order 0000000200   Number        2")) << end;
 }
 
+// Orders 0000000101 onwards, as many as asked, all awaiting despatch.
+std::string numbered_orders(int count) {
+  std::string headers = "table ophead.m\n", lines = "table opdet.m\n";
+  for (int n = 1; n <= count; ++n) {
+    char number[11];
+    std::snprintf(number, sizeof number, "%010d", 100 + n);
+    headers += bulk_order(number, "A", "6");
+    lines += bulk_line(number);
+  }
+  return headers + "table slcust.m\nrow\n  0 \"C1\"\n" +
+         "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  602 \"N\"\n  618 1000.0\n  626 1000.0\n" + lines;
+}
+
+std::string typed_orders(int from, int to) {
+  std::string keys;
+  for (int n = from; n <= to; ++n) keys += "0000000" + std::to_string(100 + n) + "<F9>\n<F9>\n";
+  return keys;
+}
+
+// Thirteen orders fill page 1 (twelve rows) and start page 2. The review
+// pages on, changes a date, removes the last entry (back to page 1) and the
+// second; the eleven left are despatched. A blank date is asked again.
+TEST(BulkDespatchProgram, ListPagedAndReviewed) {
+  DespatchCompany company(numbered_orders(13), "bulk_review");
+  const std::string keys = "0000000101<F9>\n<CLEAR><F9>\n<ENTER>\n15/03/25<F9>\n" + typed_orders(2, 13) +
+                           "<F3>\n<F6>\n<F8>\n25/03/25<F9>\n<F5>\n<F7>\n<F5>\n<F9>\n<F1>\n<F9>\n";
+  const fixture::ProgramRun run = run_bulk(company, keys);
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(fixture::shows(run.capture, "The despatch date must be given")) << run.capture;
+  EXPECT_TRUE(fixture::shows(run.capture, "Page 2   of 2")) << run.capture;
+  EXPECT_TRUE(fixture::shows(run.capture, "F5 Remove the order, F8 Change its date")) << run.capture;
+  EXPECT_TRUE(fixture::shows(run.capture, "25/03/25")) << run.capture;
+  EXPECT_STREQ(header_of(company, "0000000101").date_despatched, "15/03/25");
+  for (int n = 1; n <= 13; ++n) {
+    const std::string number = "0000000" + std::to_string(100 + n);
+    EXPECT_EQ(despatched(company, number.c_str()), n != 2 && n != 13) << number;
+  }
+}
+
+// The sequence browse passes over a held order; F1 in it on the first row
+// ends the list, and on the empty list the first F1 only starts the browse
+// afresh: the second leaves the run.
+TEST(BulkDespatchProgram, SequenceBrowseThenTwoExits) {
+  std::string rows = bulk_rows();
+  const std::string first = "  0 \"0000000100\"\n";
+  rows.replace(rows.find(first), first.size(), first + "  340 \"H\"\n");
+  const struct {
+    const char* keys;
+    int status;
+  } cases[] = {{"<F9>\n<F9>\n<F1>\n<F1>\n", 0}, {"<F9>\n<F9>\n<F1>\n", 3}};
+  for (const auto& c : cases) {
+    DespatchCompany company(rows, "bulk_browse");
+    const fixture::ProgramRun run = run_bulk(company, c.keys);
+    EXPECT_EQ(run.status, c.status) << c.keys << run.output << run.capture;
+    const std::vector<std::string> waits = fixture::capture_waits(run.capture);
+    ASSERT_GE(waits.size(), 3u) << run.capture;
+    EXPECT_TRUE(fixture::shows(waits[1], "Order held")) << waits[1];
+    EXPECT_TRUE(fixture::shows(waits[2], "0000000200")) << waits[2];
+    EXPECT_EQ(header_of(company, "0000000200").status[0], '6');
+  }
+}
+
+// The fiftieth order ends the list: the confirmation follows at once.
+TEST(BulkDespatchProgram, FiftiethOrderEndsTheList) {
+  DespatchCompany company(numbered_orders(51), "bulk_fifty");
+  const fixture::ProgramRun run = run_bulk(company, typed_orders(1, 50) + "<F9>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(despatched(company, "0000000150")) << run.capture;
+  EXPECT_EQ(header_of(company, "0000000151").status[0], '6');
+}
+
 // Load B1/R1: order 100 (drop 001), 400 (002, not yet sent its despatch
 // note) and 200 (003); load B1/R2 holds order 300.
 std::string load_rows(const char* batch_status) {
