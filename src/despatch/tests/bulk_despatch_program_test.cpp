@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -164,6 +167,38 @@ TEST(BulkDespatchProgram, SequenceBrowseThenTwoExits) {
     EXPECT_TRUE(fixture::shows(waits[2], "0000000200")) << waits[2];
     EXPECT_EQ(header_of(company, "0000000200").status[0], '6');
   }
+}
+
+// A form whose order array has 15 rows still pages by 12: the thirteenth
+// order starts page 2.
+TEST(BulkDespatchProgram, LongerFormPagesByTwelve) {
+  DespatchCompany company(numbered_orders(13), "bulk_form15");
+  const std::string resources = company.file("resources");
+  std::filesystem::copy(std::string(CYCLOR_SOURCE_DIR) + "/resources", resources,
+                        std::filesystem::copy_options::recursive);
+  const std::string form_file = resources + "/forms/op/despatch_confirm.frm";
+  std::stringstream text;
+  text << std::ifstream(form_file).rdbuf();
+  std::string forms = text.str();
+  const std::string twelve = "array order 4 2 10 12";
+  ASSERT_NE(forms.find(twelve), std::string::npos);
+  forms.replace(forms.find(twelve), twelve.size(), "array order 4 2 10 15");
+  // The page numbers move below the longer list.
+  for (const char* item : {"text 17  2", "field page_number 17", "text 17 11", "field page_total 17"}) {
+    const std::size_t at = forms.find(item, forms.find("form bulk\n"));
+    ASSERT_NE(at, std::string::npos) << item;
+    forms.replace(forms.find("17", at), 2, "20");
+  }
+  std::ofstream(form_file) << forms;
+  const fixture::ProgramRun run =
+      fixture::run_suite(company.path(), "op:despatch_confirm 'B,,'", typed_orders(1, 13) + "<F1>\n<F1>\n<F1>\n",
+                         "CYCLOR_RESOURCES='" + resources + "'");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<std::string> waits = fixture::capture_waits(run.capture);
+  ASSERT_EQ(waits.size(), 29u) << run.capture;
+  // Typing the thirteenth order: page 2, its first row.
+  EXPECT_TRUE(fixture::shows(waits[24], "Page 2   of 2")) << waits[24];
+  EXPECT_FALSE(fixture::shows(waits[24], "0000000101")) << waits[24];
 }
 
 // The fiftieth order ends the list: the confirmation follows at once.
