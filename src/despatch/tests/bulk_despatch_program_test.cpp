@@ -169,6 +169,23 @@ TEST(BulkDespatchProgram, SequenceBrowseThenTwoExits) {
   }
 }
 
+// Removing the only entry ends the review; F3 on the first row of an empty
+// list is not taken. Either way nothing is left to despatch.
+TEST(BulkDespatchProgram, ReviewOfNothingLeft) {
+  const struct {
+    const char* keys;
+    bool reviewed;
+  } cases[] = {{"0000000101<F9>\n<F9>\n<F3>\n<F5>\n<F1>\n", true}, {"<F3>\n<F1>\n", false}};
+  for (const auto& c : cases) {
+    DespatchCompany company(numbered_orders(1), "bulk_review_empty");
+    const fixture::ProgramRun run = run_bulk(company, c.keys);
+    ASSERT_EQ(run.status, 0) << c.keys << run.output << run.capture;
+    EXPECT_EQ(fixture::shows(run.capture, "F5 Remove the order"), c.reviewed) << c.keys << run.capture;
+    EXPECT_FALSE(fixture::shows(run.capture, "F9 Despatch the orders")) << c.keys << run.capture;
+    EXPECT_EQ(header_of(company, "0000000101").status[0], '6');
+  }
+}
+
 // A form whose order array has 15 rows still pages by 12: the thirteenth
 // order starts page 2.
 TEST(BulkDespatchProgram, LongerFormPagesByTwelve) {
@@ -211,7 +228,8 @@ TEST(BulkDespatchProgram, FiftiethOrderEndsTheList) {
 }
 
 // Load B1/R1: order 100 (drop 001), 400 (002, not yet sent its despatch
-// note) and 200 (003); load B1/R2 holds order 300.
+// note), 200 (003) and a second line of 100 (004); load B1/R2 holds order
+// 300.
 std::string load_rows(const char* batch_status) {
   return std::string("table ophdrpc.m\ntable ophdtp.m\ntable opdttp.m\ntable slcsttp.m\ntable tpexpb.m\nrow\n  0 \"B1\"\n  101 \"") + batch_status +
          "\"\n"
@@ -219,17 +237,19 @@ std::string load_rows(const char* batch_status) {
          "row\n  0 \"0000000100   1\"\n  18 \"B1      R1      001\"\n"
          "row\n  0 \"0000000400   1\"\n  18 \"B1      R1      002\"\n"
          "row\n  0 \"0000000200   1\"\n  18 \"B1      R1      003\"\n"
+         "row\n  0 \"0000000100   2\"\n  18 \"B1      R1      004\"\n"
          "row\n  0 \"0000000300   1\"\n  18 \"B1      R2      001\"\n";
 }
 
 // F4 chooses a load: an unknown batch or route is refused; the accepted
-// load's orders are despatched in drop order at its delivery date, the one
-// not awaiting despatch refused without counting.
+// load's orders are despatched in drop order at its delivery date; the one
+// not awaiting despatch, and 100 met again on its second line, are refused
+// without counting.
 TEST(BulkDespatchProgram, LoadDespatchedInDropOrder) {
   DespatchCompany company(bulk_rows(load_rows("2")), "bulk_load", transport_planning);
   const fixture::ProgramRun run = run_bulk(company,
                                            "<F4>\nB9<F9>\n<ENTER>\nB1<DOWN>R9<F9>\n<ENTER>\n"
-                                           "R1<DOWN>21/03/25<F9>\n<F9>\n<ENTER>\n");
+                                           "R1<DOWN>21/03/25<F9>\n<F9>\n<ENTER>\n<ENTER>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_TRUE(fixture::shows(run.capture, "F4 Despatch by load")) << run.capture;
   EXPECT_TRUE(fixture::shows(run.capture, "No transport plan has this batch number")) << run.capture;
