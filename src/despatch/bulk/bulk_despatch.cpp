@@ -34,6 +34,7 @@ namespace {
 constexpr const char* source = "src/despatch/bulk/bulk_despatch.cpp";
 constexpr const char* version_text = "K7/6.305.1.8";
 constexpr const char* progress_form = "bulk_progress";
+constexpr const char* load_form = "bulk_desp_by_load";
 constexpr int header_lp_slot = 1;  // instance 2 of the legal-paper header table
 constexpr int plan_instance = 1;
 
@@ -86,7 +87,7 @@ bool next_order(bulk_state& bulk, std::string* date) {
         std::snprintf(text, sizeof text, "%d", status);
         fpopmsg("load_read_error", text, 0);
       }
-      closform("bulk_desp_by_load");
+      closform(load_form);
       return false;
     }
     run.order_no = field_text(bulk.load_line.key, 10);
@@ -151,7 +152,10 @@ void opbdesp(despatch_run& run) {
       continue;
     }
     key = confirm_list(bulk);
-    if (key == fkey::abandon) continue;
+    if (key == fkey::abandon) {
+      if (bulk.by_load) closform(load_form);
+      continue;
+    }
     despatch_orders(bulk);
   }
   if (MasterOrDA0651() && bulk.locked_orders > 0) {
