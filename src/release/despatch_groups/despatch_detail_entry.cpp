@@ -195,5 +195,6 @@ void despatch_detail_entry(despatch_group_view* view) {
     }
   }
   closform(kForm);
+  openform(view->browse.current_form);
   linkbrow_start_at(&view->browse, "", 1);
 }

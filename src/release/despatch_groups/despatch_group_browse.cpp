@@ -24,6 +24,7 @@ despatch_group_view* view_of(LinkBrowse* browse) {
 }
 
 int add_entries(LinkBrowse* browse) {
+  closform(browse->current_form);
   despatch_detail_entry(view_of(browse));
   return -1;
 }

@@ -12,6 +12,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/release/despatch_groups/despatch_entry_check.h"
+#include "src/release/despatch_groups/despatch_group_browse.h"
 #include "src/release/despatch_groups/despatch_group_run.h"
 #include "src/release/despatch_groups/despatch_group_status.h"
 #include "src/release/despatch_groups/despatch_group_tables.h"
@@ -370,4 +371,31 @@ TEST(LanguageCodeColumn, TenCharactersFromPositionTwentyThree) {
     language_code_column(column, row);
     EXPECT_STREQ(column, c.shown) << c.language;
   }
+}
+
+TEST(DespatchGroupScreens, EntriesAddedOnTheEntryScreenAndDeletedFromTheBrowse) {
+  fixture::RunCompany company(with_groups("table opdesp.m\ntable opdespd.m\ntable opdespo.m\n"), "despatch_screens",
+                              {"DA0282", "DA0277"});
+  setapp("op", "despatch_group_maint", 0);
+  add_entry(entry("000001", "ORD5", "", 'O'));
+  // F4: the entry screen; ORD7 as a whole order with F9; two F6 move to
+  // lines, where line 4 of ORD4 is refused (a bundle component); F1 leaves.
+  // F5 deletes the first entry (ORD5) and F9 chooses the one left.
+  company.script("<F4>\nORD7<F9>\n<F6>\n<F6>\nORD4<ENTER>4<F9>\n<ENTER>\n<F1>\n<F5>\n<F9>\n<F9>\n");
+  despatch_group_view view;
+  view.opdespd = FileHandle(opdespd_file, update);
+  std::snprintf(view.despatch_no, sizeof view.despatch_no, "000001");
+  view.edit = -1;
+  EXPECT_EQ(despatch_group_browse(&view), 1);
+  EXPECT_EQ(despatch_group_lines(&view), -1);
+  EXPECT_EQ(std::string(view.row.order_no, 10), "ORD7      ");
+  EXPECT_DOUBLE_EQ(view.row.value, 100.0);
+  EXPECT_DOUBLE_EQ(view.row.second_amount, 60.0);
+  EXPECT_DOUBLE_EQ(view.row.weight, 2.5);
+  const std::string screens = company.capture();
+  EXPECT_TRUE(holds(screens, "Line 4 is a bundle component"));
+  EXPECT_TRUE(holds(screens, "ORD7                  O A     100.00      2.500"));
+  opdespd_rec gone{};
+  char key[121] = "000001    ORD5                O";
+  EXPECT_EQ(opdespd_read(despatch_read::exact, 1, view.opdespd, key, &gone), 0);
 }
