@@ -291,6 +291,20 @@ TEST(DespatchEntryCheck, RowsThatMayNotJoin) {
   }
 }
 
+TEST(DespatchEntryCheck, TwentyRowsAtMost) {
+  fixture::RunCompany company(with_groups("table opdesp.m\ntable opdespd.m\ntable opdespo.m\n"), "despatch_twenty",
+                              {"DA0282", "DA0277"});
+  setapp("op", "despatch_group_maint", 0);
+  company.script(enters(2));
+  despatch_entry_field rows[21] = {};
+  std::snprintf(rows[20].order_no, sizeof rows[20].order_no, "ORDX");  // a 21st row is never read
+  int field = 0;
+  EXPECT_EQ(despatch_entry_check(&field, 1, FileHandle(opdespd_file, 1), "000001", rows, 21), -1);
+  std::snprintf(rows[19].order_no, sizeof rows[19].order_no, "ORDX");
+  EXPECT_EQ(despatch_entry_check(&field, 1, FileHandle(opdespd_file, 1), "000001", rows, 21), 0);
+  EXPECT_EQ(field, 20);
+}
+
 TEST(DespatchGroupRun, CollectsCoveredLinesAndOrderRows) {
   fixture::RunCompany company(with_groups("table opdesp.m\ntable opdespd.m\ntable opdespo.m\n"), "despatch_collect",
                               {"DA0282", "DA0277"});
