@@ -77,6 +77,10 @@ int despatch_group_browse(despatch_group_view* view) {
 }
 
 int despatch_group_lines(despatch_group_view* view) {
+  if (!UsingDA0282()) {
+    list_free(&view->list);
+    return 0;
+  }
   view->item = despatch_entry_item{};
   const int last = linkbrow_run(&view->browse);
   const despatch_entry_item chosen = view->item;

@@ -413,3 +413,30 @@ TEST(DespatchGroupScreens, EntriesAddedOnTheEntryScreenAndDeletedFromTheBrowse) 
   char key[121] = "000001    ORD5                O";
   EXPECT_EQ(opdespd_read(despatch_read::exact, 1, view.opdespd, key, &gone), 0);
 }
+
+TEST(DespatchGroupScreens, TaggedOrdersOfTheLookUpFillTheRows) {
+  fixture::RunCompany company(with_groups("table opdesp.m\ntable opdespd.m\ntable opdespo.m\n"), "despatch_lookup",
+                              {"DA0282", "DA0277"});
+  setapp("op", "despatch_group_maint", 0);
+  add_entry(entry("000001", "ORD6", "", 'O'));
+  // F4, F2: the orders; F5 tags ORD4 and ORD5 and F9 copies them into the
+  // rows; F9 on the screen refuses ORD5 (on a picking list) and F1 leaves
+  // with nothing added. Again with ORD4 alone, which F9 adds.
+  company.script(
+      "<F4>\n<F2>\n<F5>\n<DOWN>\n<F5>\n<F9>\n<F9>\n<ENTER>\n<F1>\n"
+      "<F4>\n<F2>\n<F5>\n<F9>\n<F9>\n<F1>\n<F1>\n");
+  despatch_group_view view;
+  view.opdespd = FileHandle(opdespd_file, update);
+  std::snprintf(view.despatch_no, sizeof view.despatch_no, "000001");
+  view.edit = -1;
+  EXPECT_EQ(despatch_group_browse(&view), 1);
+  EXPECT_EQ(despatch_group_lines(&view), 0);
+  const std::string screens = company.capture();
+  EXPECT_TRUE(holds(screens, "Order ORD5 is on a picking list"));
+  EXPECT_TRUE(holds(screens, "ORD4                  O B       0.00      0.000"));
+  opdespd_rec added{};
+  char key[121] = "000001    ORD4                O";
+  EXPECT_EQ(opdespd_read(despatch_read::exact, 1, view.opdespd, key, &added), -1);
+  std::snprintf(key, sizeof key, "000001    ORD5                O");
+  EXPECT_EQ(opdespd_read(despatch_read::exact, 1, view.opdespd, key, &added), 0);
+}
