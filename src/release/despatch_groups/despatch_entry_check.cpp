@@ -67,7 +67,10 @@ class row_check {
   }
 
  private:
-  int order_field() const { return mode_ == despatch_entry_mode::orders ? static_cast<int>(row_) : 2 * static_cast<int>(row_) - 1; }
+  int order_field() const {
+    const int row = static_cast<int>(row_);
+    return mode_ == despatch_entry_mode::orders ? row : 2 * row - 1;
+  }
   int part_field() const { return 2 * static_cast<int>(row_); }
 
   template <class... Texts>

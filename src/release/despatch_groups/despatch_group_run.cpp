@@ -159,7 +159,8 @@ void despatch_orders_backorder(const char* despatch_no, int opdespo_handle, int 
         HandleFileRewrite(opdespo_file, opdespo_handle, &row);
     }
     dbi_unlock(ophead, 0);
-    if (header.status[0] <= ophead_status::awaiting_despatch) std::snprintf(group_status, 2, "%c", despatch_status::allocated);
+    if (header.status[0] <= ophead_status::awaiting_despatch)
+      std::snprintf(group_status, 2, "%c", despatch_status::allocated);
   });
 }
 

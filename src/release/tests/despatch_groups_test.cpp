@@ -12,132 +12,15 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/release/despatch_groups/despatch_entry_check.h"
-#include "src/release/despatch_groups/despatch_group_browse.h"
 #include "src/release/despatch_groups/despatch_group_run.h"
 #include "src/release/despatch_groups/despatch_group_status.h"
 #include "src/release/despatch_groups/despatch_group_tables.h"
 #include "src/release/despatch_groups/despatch_numbers.h"
 #include "src/release/transport/language_code_column.h"
+#include "src/release/tests/despatch_group_fixture.h"
 #include "tools/run_company.h"
 
-namespace {
-
-constexpr int update = 2;
-
-bool holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::string enters(int count) {
-  std::string keys;
-  for (int i = 0; i < count; ++i) keys += "<ENTER>\n";
-  return keys;
-}
-
-// Orders: ORD4 back order (line 1 back-ordered, line 2 allocated 5 of 10,
-// line 3 a bundle of which line 4 is a component), ORD5 awaiting despatch
-// on picking list 123, ORD6 despatch note sent, ORD7 awaiting despatch
-// with its line fully allocated and a section SEC1 of line 1.
-constexpr const char* kOrders = R"(
-system WORKDD "work/"
-table ophead.m
-row
-order_no "ORD4"
-status "4"
-row
-order_no "ORD5"
-status "5"
-436 "123"
-row
-order_no "ORD6"
-status "6"
-row
-order_no "ORD7"
-status "5"
-table opdet.m
-row
-order_no "ORD4"
-lineno "   1"
-16 "P"
-78 "B"
-507 10.0
-row
-order_no "ORD4"
-lineno "   2"
-16 "P"
-78 " "
-507 10.0
-515 5.0
-row
-order_no "ORD4"
-lineno "   3"
-16 "B"
-78 " "
-507 2.0
-515 2.0
-row
-order_no "ORD4"
-lineno "   4"
-16 "P"
-78 " "
-507 2.0
-515 2.0
-732 "B   3"
-row
-order_no "ORD6"
-lineno "   1"
-16 "P"
-507 1.0
-515 1.0
-row
-order_no "ORD7"
-lineno "   1"
-16 "P"
-78 " "
-250 100.0
-266 60.0
-274 2.5
-507 4.0
-515 4.0
-table oporigx.m
-row
-0 "ORD7         1"
-16 "ORD7         1"
-32 "ORD7      SEC1      "
-table opsect.m
-row
-order_no "ORD7"
-section "SEC1"
-270 "A"
-)";
-
-std::string with_groups(const std::string& groups) { return std::string(kOrders) + groups; }
-
-opdespd_rec entry(const char* group, const char* order, const char* part, char type) {
-  opdespd_rec row{};
-  put_field(row.despatch_no, sizeof row.despatch_no, group);
-  put_field(row.order_no, sizeof row.order_no, order);
-  put_field(row.section_or_line, sizeof row.section_or_line, part);
-  row.entry_type[0] = type;
-  return row;
-}
-
-void add_entry(const opdespd_rec& row) {
-  ASSERT_EQ(opdespd_write(despatch_write::write, FileHandle(opdespd_file, update), &row), -1);
-}
-
-void add_group(const char* group, char status) {
-  opdesp_rec row{};
-  std::snprintf(row.despatch_no, sizeof row.despatch_no, "%-10.10s", group);
-  row.status[0] = status;
-  ASSERT_EQ(opdesp_write(despatch_write::write, FileHandle(opdesp_file, update), &row), -1);
-}
-
-bool read_order_row(const char* group, const char* order, opdespo_rec* row) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", group_order_key(group, order).c_str());
-  return FileRead(opdespo_file, 1, "D", 1, key, 0, row, 0) == 1;
-}
-
-}  // namespace
+using namespace despatch_fixture;
 
 TEST(DespatchNumbers, NextFreeNumberFromTheLastOne) {
   const struct {
@@ -387,56 +270,3 @@ TEST(LanguageCodeColumn, TenCharactersFromPositionTwentyThree) {
   }
 }
 
-TEST(DespatchGroupScreens, EntriesAddedOnTheEntryScreenAndDeletedFromTheBrowse) {
-  fixture::RunCompany company(with_groups("table opdesp.m\ntable opdespd.m\ntable opdespo.m\n"), "despatch_screens",
-                              {"DA0282", "DA0277"});
-  setapp("op", "despatch_group_maint", 0);
-  add_entry(entry("000001", "ORD5", "", 'O'));
-  // F4: the entry screen; ORD7 as a whole order with F9; two F6 move to
-  // lines, where line 4 of ORD4 is refused (a bundle component); F1 leaves.
-  // F5 deletes the first entry (ORD5) and F9 chooses the one left.
-  company.script("<F4>\nORD7<F9>\n<F6>\n<F6>\nORD4<ENTER>4<F9>\n<ENTER>\n<F1>\n<F5>\n<F9>\n<F9>\n");
-  despatch_group_view view;
-  view.opdespd = FileHandle(opdespd_file, update);
-  std::snprintf(view.despatch_no, sizeof view.despatch_no, "000001");
-  view.edit = -1;
-  EXPECT_EQ(despatch_group_browse(&view), 1);
-  EXPECT_EQ(despatch_group_lines(&view), -1);
-  EXPECT_EQ(std::string(view.row.order_no, 10), "ORD7      ");
-  EXPECT_DOUBLE_EQ(view.row.value, 100.0);
-  EXPECT_DOUBLE_EQ(view.row.second_amount, 60.0);
-  EXPECT_DOUBLE_EQ(view.row.weight, 2.5);
-  const std::string screens = company.capture();
-  EXPECT_TRUE(holds(screens, "Line 4 is a bundle component"));
-  EXPECT_TRUE(holds(screens, "ORD7                  O A     100.00      2.500"));
-  opdespd_rec gone{};
-  char key[121] = "000001    ORD5                O";
-  EXPECT_EQ(opdespd_read(despatch_read::exact, 1, view.opdespd, key, &gone), 0);
-}
-
-TEST(DespatchGroupScreens, TaggedOrdersOfTheLookUpFillTheRows) {
-  fixture::RunCompany company(with_groups("table opdesp.m\ntable opdespd.m\ntable opdespo.m\n"), "despatch_lookup",
-                              {"DA0282", "DA0277"});
-  setapp("op", "despatch_group_maint", 0);
-  add_entry(entry("000001", "ORD6", "", 'O'));
-  // F4, F2: the orders; F5 tags ORD4 and ORD5 and F9 copies them into the
-  // rows; F9 on the screen refuses ORD5 (on a picking list) and F1 leaves
-  // with nothing added. Again with ORD4 alone, which F9 adds.
-  company.script(
-      "<F4>\n<F2>\n<F5>\n<DOWN>\n<F5>\n<F9>\n<F9>\n<ENTER>\n<F1>\n"
-      "<F4>\n<F2>\n<F5>\n<F9>\n<F9>\n<F1>\n<F1>\n");
-  despatch_group_view view;
-  view.opdespd = FileHandle(opdespd_file, update);
-  std::snprintf(view.despatch_no, sizeof view.despatch_no, "000001");
-  view.edit = -1;
-  EXPECT_EQ(despatch_group_browse(&view), 1);
-  EXPECT_EQ(despatch_group_lines(&view), 0);
-  const std::string screens = company.capture();
-  EXPECT_TRUE(holds(screens, "Order ORD5 is on a picking list"));
-  EXPECT_TRUE(holds(screens, "ORD4                  O B       0.00      0.000"));
-  opdespd_rec added{};
-  char key[121] = "000001    ORD4                O";
-  EXPECT_EQ(opdespd_read(despatch_read::exact, 1, view.opdespd, key, &added), -1);
-  std::snprintf(key, sizeof key, "000001    ORD5                O");
-  EXPECT_EQ(opdespd_read(despatch_read::exact, 1, view.opdespd, key, &added), 0);
-}
