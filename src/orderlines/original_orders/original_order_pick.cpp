@@ -22,6 +22,7 @@
 #include "src/orderlines/original_orders/original_order_lines.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
+#include "src/release/despatch_groups/despatch_group_status.h"
 
 namespace {
 
@@ -70,6 +71,9 @@ std::vector<orig_part_row_rec> part_rows(int oporigx_handle, const oporigx_rec& 
     orig_part_row_rec part{};
     if (orig_part_row(row.line_key, &part)) {
       copy_section(&part, row);
+      std::snprintf(part.despatch_group, sizeof part.despatch_group, "%10s", "");
+      despatch_group_of_line(row.line_key, part.part, part.section, part.despatch_group, part.despatch_status,
+                             part.despatch_pick);
       rows.push_back(part);
     }
   } while (HandleFileRead(oporigx_file, oporigx_handle, "N", 2, key, lockflag::none, &row, 0) &&

@@ -1,0 +1,139 @@
+// The lines a despatch group's entries cover, collected into the run's work
+// file, and the group's order rows.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/globals/status.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/orderlines/original_orders/original_order_links.h"
+#include "src/orderlines/original_orders/original_order_numbers.h"
+#include "src/orderlines/sections/order_sections.h"
+#include "src/release/despatch_groups/despatch_group_run.h"
+#include "src/release/despatch_groups/despatch_group_tables.h"
+
+namespace {
+
+constexpr int kReadInstance = 1;
+
+void add_line(int work_handle, const char* line_key) {
+  char row[covered_line_row] = {};
+  std::snprintf(row, covered_line_key + 1, "%-14.14s", line_key);
+  AWrite(work_handle, row, sizeof row, 0);  // a line already there stays
+}
+
+void write_order_row(int opdespo_handle, const std::string& despatch_no, const char* order_no,
+                     const char* group_order) {
+  opdespo_rec row{};
+  put_field(row.despatch_no, sizeof row.despatch_no, despatch_no.c_str());
+  put_field(row.order_no, sizeof row.order_no, order_no);
+  std::snprintf(row.group_order, sizeof row.group_order, "%-10.10s", group_order);
+  AWrite(opdespo_handle, &row, sizeof row, 0);  // a row already there stays
+}
+
+bool read_line(const std::string& line_key, opdet_rec* line) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-14.14s", line_key.c_str());
+  return FileRead(opdet_file, kReadInstance, "D", 1, key, lockflag::none, line, 0) != 0;
+}
+
+// A single line: covered only when fully allocated in selling units.
+void collect_line(const opdespd_rec& entry, const std::string& despatch_no, int work_handle, int opdespo_handle) {
+  char line_key[15];
+  std::snprintf(line_key, sizeof line_key, "%-10.10s%-4.4s", entry.order_no, entry.section_or_line);
+  opdet_rec line{};
+  if (!read_line(line_key, &line) || line.unit_qty_ordered != line.unit_qty_allocated) return;
+  add_line(work_handle, line_key);
+  if (line.line_type[0] == opdet_line_type::bundle)
+    bundle_components_collect(FileHandle(opdet_file, kReadInstance), work_handle, line_key);
+  write_order_row(opdespo_handle, despatch_no, line.order_no, "");
+}
+
+// A section: every line tied to it by its original-order cross reference.
+void collect_section(const opdespd_rec& entry, const std::string& despatch_no, int work_handle,
+                     int opdespo_handle) {
+  const std::string order_no(entry.order_no, sizeof entry.order_no);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", section_key(order_no.c_str(), entry.section_or_line).c_str());
+  const std::string wanted(key);
+  opsect_rec section{};
+  if (opsect_read(1, 1, FileHandle(opsect_file, kReadInstance), key, &section) != -1) return;
+  const int links = FileHandle(oporigx_file, kReadInstance);
+  oporigx_rec link{};
+  for (int found = origx_read(origx_type::exact_by, 3, links, key, &link);
+       found == -1 && std::strncmp(link.original_section, wanted.c_str(), wanted.size()) == 0;
+       found = origx_read(origx_type::next_by, 3, links, key, &link)) {
+    add_line(work_handle, link.line_key);
+    write_order_row(opdespo_handle, despatch_no, std::string(link.line_key, 10).c_str(), "");
+  }
+}
+
+// A whole order: every line, unless its despatch note was sent already.
+void collect_order(const opdespd_rec& entry, const std::string& despatch_no, int work_handle, int opdespo_handle) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", entry.order_no);
+  const std::string order_no(key);
+  ophead_rec header{};
+  if (FileRead(ophead_file, kReadInstance, "D", 1, key, lockflag::none, &header, 0) &&
+      header.status[0] == ophead_status::despatch_note_sent) {
+    write_order_row(opdespo_handle, despatch_no, order_no.c_str(), order_no.c_str());
+    return;
+  }
+  const bool split_part = is_split_order_part(FileHandle(oporigx_file, kReadInstance), order_no.c_str()) != 0;
+  const int lines = FileHandle(opdet_file, kReadInstance);
+  opdet_rec line{};
+  for (int found = read_from_key(opdet_file, lines, 1, key, &line);
+       found && std::strncmp(line.order_no, order_no.c_str(), 10) == 0;
+       found = HandleFileRead(opdet_file, lines, "N", 1, key, lockflag::none, &line, 0)) {
+    add_line(work_handle, std::string(line.order_no, opdet_key_length).c_str());
+    write_order_row(opdespo_handle, despatch_no, order_no.c_str(), split_part ? order_no.c_str() : "");
+  }
+}
+
+}  // namespace
+
+void bundle_components_collect(int opdet_handle, int work_handle, const char* bundle_line_key) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-14.14s", bundle_line_key);
+  opdet_rec line{};
+  if (!HandleFileRead(opdet_file, opdet_handle, "D", 1, key, lockflag::none, &line, 0)) return;
+  while (HandleFileRead(opdet_file, opdet_handle, "N", 1, key, lockflag::none, &line, 0) &&
+         std::strncmp(line.order_no, bundle_line_key, 10) == 0 && line.bundle_link[0] != ' ' &&
+         line.bundle_link[0] != '\0')
+    add_line(work_handle, std::string(line.order_no, opdet_key_length).c_str());
+}
+
+void despatch_group_collect(int opdespd_handle, const char* despatch_no, int work_handle, int opdespo_handle) {
+  const std::string group = despatch_number_key(despatch_no);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", group.c_str());
+  opdespd_rec entry{};
+  for (int found = read_from_key(opdespd_file, opdespd_handle, 1, key, &entry);
+       found && std::strncmp(entry.despatch_no, group.c_str(), despatch_number_length) == 0;
+       found = opdespd_read(despatch_read::next, 1, opdespd_handle, key, &entry)) {
+    switch (entry.entry_type[0]) {
+      case despatch_entry_type::line: collect_line(entry, group, work_handle, opdespo_handle); break;
+      case despatch_entry_type::section: collect_section(entry, group, work_handle, opdespo_handle); break;
+      case despatch_entry_type::order: collect_order(entry, group, work_handle, opdespo_handle); break;
+      default: break;
+    }
+  }
+}
+
+void despatch_split_orders_record(int opdespd_handle, const char* despatch_no, int opdespo_handle) {
+  const std::string group = despatch_number_key(despatch_no);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", group.c_str());
+  const int links = FileHandle(oporigx_file, kReadInstance);
+  opdespd_rec entry{};
+  for (int found = read_from_key(opdespd_file, opdespd_handle, 1, key, &entry);
+       found && std::strncmp(entry.despatch_no, group.c_str(), despatch_number_length) == 0;
+       found = opdespd_read(despatch_read::next, 1, opdespd_handle, key, &entry)) {
+    const std::string order_no(entry.order_no, sizeof entry.order_no);
+    if (is_split_order_part(links, order_no.c_str()))
+      write_order_row(opdespo_handle, group, order_no.c_str(), order_no.c_str());
+  }
+}

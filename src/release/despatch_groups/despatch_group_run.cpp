@@ -1,0 +1,191 @@
+// The despatch-group run: back orders for a group's orders, despatch
+// confirmation of what the group produced, and deleting a group.
+#include "src/release/despatch_groups/despatch_group_run.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/dbi.h"
+#include "platform/core/files.h"
+#include "platform/core/run.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/despatch/confirmation/despatch_confirm.h"
+#include "src/orderlines/original_orders/original_order_links.h"
+#include "src/orderlines/original_orders/original_order_numbers.h"
+#include "src/orderlines/sections/order_sections.h"
+#include "src/pricing/currency/currency_codes.h"
+#include "src/release/backorders/back_order_create.h"
+#include "src/release/backorders/back_order_lines.h"
+#include "src/release/despatch_groups/despatch_group_tables.h"
+#include "src/salesledger/slcust_table.h"
+#include "src/tax/legal_paper/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
+
+namespace {
+
+constexpr int kReadInstance = 1;
+constexpr int kUpdateInstance = 2;
+
+std::string text(const char* field, std::size_t size) {
+  std::string value(field, strnlen(field, size));
+  while (!value.empty() && value.back() == ' ') value.pop_back();
+  return value;
+}
+
+// Walks the group's order rows through the handle; the callback sees each.
+template <class Visit>
+void for_each_order_row(const char* despatch_no, int opdespo_handle, Visit visit) {
+  const std::string group = despatch_number_key(despatch_no);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", group.c_str());
+  opdespo_rec row{};
+  for (int found = read_from_key(opdespo_file, opdespo_handle, 1, key, &row);
+       found && std::strncmp(row.despatch_no, group.c_str(), despatch_number_length) == 0;
+       found = HandleFileRead(opdespo_file, opdespo_handle, "N", 1, key, lockflag::none, &row, 0))
+    visit(row);
+}
+
+int customer_decimals(const ophead_rec& header) {
+  slcust_rec customer{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", header.customer);
+  if (!FileRead(slcust_file_no, kReadInstance, "D", 1, key, lockflag::none, &customer, 0)) return currency_decimals("");
+  return currency_decimals(text(customer.currency, sizeof customer.currency).c_str());
+}
+
+// Back-order creation for one order of the group; the number it answers
+// ("" when it created none or stopped).
+std::string order_backorder(int ophead, int opdet_handle, ophead_rec* header, const std::string& work_file_name) {
+  opheadl_rec legal_paper{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", header->order_no);
+  lp_read(1, 0, key, lockflag::lock, &legal_paper, lp_record::order_header);
+  char work_text[128];
+  std::snprintf(work_text, sizeof work_text, "%s", work_file_name.c_str());
+  double moved = 0;
+  const int done = create_back_order(header, ophead, opdet_handle, customer_decimals(*header),
+                                     back_order_kind::despatch_group, &moved, 0, &legal_paper, 0, 0, nullptr, 1,
+                                     nullptr, nullptr, -1, FileHandle(oporigx_file, kUpdateInstance),
+                                     FileHandle(opsect_file, kUpdateInstance), work_text);
+  if (!done) {
+    lp_unlock(0, lp_record::order_header);
+    return "";
+  }
+  // The source keeps the status back-order creation gave it.
+  ARewrite(ophead, header, sizeof *header, 0);
+  lp_write(lp_write_rewrite, 0, &legal_paper, lp_record::order_header);
+  lp_unlock(0, lp_record::order_header);
+  return text(work_text, sizeof work_text);
+}
+
+void confirm_orders(const char* despatch_no, int opdespo_handle, bool kept_only) {
+  std::vector<std::string> orders;
+  for_each_order_row(despatch_no, opdespo_handle, [&](const opdespo_rec& row) {
+    orders.push_back(text(row.group_order, sizeof row.group_order));
+  });
+  for (const std::string& order_no : orders) {
+    if (order_no.empty()) continue;
+    if (kept_only) {
+      char key[121];
+      std::snprintf(key, sizeof key, "%-10.10s", order_no.c_str());
+      ophead_rec header{};
+      if (!FileRead(ophead_file, kReadInstance, "D", 1, key, lockflag::none, &header, 0)) continue;
+      if (header.blank_366[0] != 'T' || header.status[0] != 'D') continue;
+    }
+    despatch_confirm("N", order_no.c_str(), nullptr);
+  }
+}
+
+}  // namespace
+
+int despatch_group_backorders(const char* despatch_no, int opdespd_handle, int opdespo_handle, int opdet_handle,
+                              char* group_status) {
+  char name[32];
+  std::snprintf(name, sizeof name, "op%05dg.t", uniqueno());
+  const std::string directory = work_directory();
+  const std::string path = directory + "/" + name;
+  if (directory.empty() ||
+      dbi_create(path.c_str(), 1, covered_line_row, 1, 0, 0, covered_line_key, 0, 0) < 0) {
+    fpopmsg("work_file_error", name, 0);
+    return 0;
+  }
+  const int work = dbi_open(path.c_str(), 2, 0, 0);
+  if (work < 0) {
+    dbi_drop(path.c_str(), 0, 1);
+    fpopmsg("work_file_error", name, 0);
+    return 0;
+  }
+  despatch_group_collect(opdespd_handle, despatch_no, work, opdespo_handle);
+  dbi_close(work, 0);
+  int processed = 0;
+  if (despatch_orders_count(despatch_no, opdespo_handle) > 0) {
+    despatch_orders_backorder(despatch_no, opdespo_handle, opdet_handle, name, group_status);
+    processed = -1;
+  }
+  dbi_drop(path.c_str(), 0, 1);
+  return processed;
+}
+
+int despatch_orders_count(const char* despatch_no, int opdespo_handle) {
+  int count = 0;
+  for_each_order_row(despatch_no, opdespo_handle, [&](const opdespo_rec&) { ++count; });
+  return count;
+}
+
+void despatch_orders_backorder(const char* despatch_no, int opdespo_handle, int opdet_handle,
+                               const std::string& work_file_name, char* group_status) {
+  std::snprintf(group_status, 2, "%c", despatch_status::picked);
+  const int ophead = FileHandle(ophead_file, kUpdateInstance);
+  const int links = FileHandle(oporigx_file, kReadInstance);
+  for_each_order_row(despatch_no, opdespo_handle, [&](const opdespo_rec& found) {
+    opdespo_rec row = found;
+    char key[121];
+    std::snprintf(key, sizeof key, "%-10.10s", std::string(row.order_no, sizeof row.order_no).c_str());
+    ophead_rec header{};
+    if (ARead(ophead, readmode::exact, key, 1, lockflag::lock, &header, sizeof header) < 0) return;
+    if (!is_split_order_part(links, key)) {
+      const std::string answer = order_backorder(ophead, opdet_handle, &header, work_file_name);
+      std::snprintf(row.group_order, sizeof row.group_order, "%-10.10s", answer.c_str());
+      if (answer.empty())
+        HandleFileDelete(opdespo_file, opdespo_handle);
+      else
+        HandleFileRewrite(opdespo_file, opdespo_handle, &row);
+    }
+    dbi_unlock(ophead, 0);
+    if (header.status[0] <= ophead_status::awaiting_despatch)
+      std::snprintf(group_status, 2, "%c", despatch_status::allocated);
+  });
+}
+
+void despatch_group_confirm(const char* despatch_no, int opdespo_handle) {
+  confirm_orders(despatch_no, opdespo_handle, false);
+}
+
+void despatch_group_confirm_kept(const char* despatch_no, int opdespo_handle) {
+  confirm_orders(despatch_no, opdespo_handle, true);
+}
+
+void despatch_group_delete(int opdespd_handle, int opdespo_handle, const char* despatch_no) {
+  const std::string group = despatch_number_key(despatch_no);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", group.c_str());
+  opdespd_rec entry{};
+  for (int found = read_from_key(opdespd_file, opdespd_handle, 1, key, &entry);
+       found && std::strncmp(entry.despatch_no, group.c_str(), despatch_number_length) == 0;
+       found = opdespd_read(despatch_read::next, 1, opdespd_handle, key, &entry)) {
+    HandleFileDelete(opdespd_file, opdespd_handle);
+    char order_key[121];
+    std::snprintf(order_key, sizeof order_key, "%s",
+                  group_order_key(group.c_str(), std::string(entry.order_no, sizeof entry.order_no).c_str()).c_str());
+    opdespo_rec row{};
+    if (HandleFileRead(opdespo_file, opdespo_handle, "D", 1, order_key, lockflag::none, &row, 0))
+      HandleFileDelete(opdespo_file, opdespo_handle);
+  }
+}

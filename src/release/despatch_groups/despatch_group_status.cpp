@@ -1,0 +1,206 @@
+// Despatch-group statuses and the groups of orders and lines.
+#include "src/release/despatch_groups/despatch_group_status.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/orderlines/sections/order_sections.h"
+#include "src/release/despatch_groups/despatch_group_tables.h"
+
+namespace {
+
+constexpr int kReadInstance = 1;
+
+bool read_header(const std::string& order_no, ophead_rec* header) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", order_no.c_str());
+  return FileRead(ophead_file, kReadInstance, "D", 1, key, lockflag::none, header, 0) != 0;
+}
+
+bool read_line(const std::string& line_key, opdet_rec* line) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%.14s", line_key.c_str());
+  return FileRead(opdet_file, kReadInstance, "D", 1, key, lockflag::none, line, 0) != 0;
+}
+
+// True when a line of the order is back-ordered.
+bool order_has_back_order_line(const std::string& order_no) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", order_no.c_str());
+  opdet_rec line{};
+  int found = FileRead(opdet_file, kReadInstance, "D", 1, key, lockflag::none, &line, 0);
+  if (!found) found = FileRead(opdet_file, kReadInstance, "N", 1, key, lockflag::none, &line, 0);
+  while (found && std::strncmp(line.order_no, key, 10) == 0) {
+    if (line.order_line_status[0] == opdet_line_status::back_order) return true;
+    found = FileRead(opdet_file, kReadInstance, "N", 1, key, lockflag::none, &line, 0);
+  }
+  return false;
+}
+
+char entry_status_of_order(const opdespd_rec& entry, const ophead_rec& header, const std::string& order_no) {
+  if (header.status[0] == ophead_status::despatch_note_sent) return despatch_status::picked;
+  if (header.status[0] == ophead_status::awaiting_despatch) return despatch_status::allocated;
+  switch (entry.entry_type[0]) {
+    case despatch_entry_type::order:
+      return order_has_back_order_line(order_no) ? despatch_status::back_order : despatch_status::allocated;
+    case despatch_entry_type::section: {
+      opsect_rec section{};
+      char key[121];
+      std::snprintf(key, sizeof key, "%s", section_key(order_no.c_str(), entry.section_or_line).c_str());
+      if (opsect_read(1, 1, FileHandle(opsect_file, kReadInstance), key, &section) != -1)
+        return despatch_status::back_order;
+      return section.status[0];
+    }
+    default: {
+      opdet_rec line{};
+      char line_key[15];
+      std::snprintf(line_key, sizeof line_key, "%-10.10s%-4.4s", order_no.c_str(), entry.section_or_line);
+      if (!read_line(line_key, &line)) return despatch_status::back_order;
+      return line.order_line_status[0] == opdet_line_status::back_order ? despatch_status::back_order
+                                                                         : despatch_status::allocated;
+    }
+  }
+}
+
+// The pick list and status of the order a group row names.
+void group_order_fields(const opdespo_rec& row, char* group_order, char* pick_list, char* order_status) {
+  if (group_order) std::snprintf(group_order, 11, "%-10.10s", row.group_order);
+  ophead_rec header{};
+  if (!read_header(std::string(row.group_order, strnlen(row.group_order, 10)), &header)) return;
+  std::snprintf(pick_list, 8, "%-7.7s", header.picking_status);
+  std::snprintf(order_status, 2, "%c", header.status[0]);
+}
+
+bool group_header_status(const char* despatch_no, char* group_status) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", despatch_number_key(despatch_no).c_str());
+  opdesp_rec header{};
+  if (opdesp_read(despatch_read::exact, 1, FileHandle(opdesp_file, kReadInstance), key, &header) != -1) return false;
+  std::snprintf(group_status, 2, "%c", header.status[0]);
+  return true;
+}
+
+bool blank(const char* text, std::size_t size) {
+  for (std::size_t i = 0; i < size && text[i]; ++i)
+    if (text[i] != ' ') return false;
+  return true;
+}
+
+}  // namespace
+
+void despatch_line_status(const opdespd_rec& entry, char* status) {
+  std::string order_no(entry.order_no, strnlen(entry.order_no, sizeof entry.order_no));
+  while (!order_no.empty() && order_no.back() == ' ') order_no.pop_back();
+  const std::string despatch_no(entry.despatch_no, sizeof entry.despatch_no);
+  status[0] = despatch_status::picked;
+  status[1] = '\0';
+  if (despatch_order_done(despatch_no.c_str(), order_no.c_str())) return;
+  ophead_rec header{};
+  if (!read_header(order_no, &header)) {
+    if (*Geterrcode() != dbstatus::missing) {
+      status[0] = despatch_status::back_order;  // unreadable: not taken for gone
+      return;
+    }
+    fpopmsg("dg_order_gone", order_no.c_str(), 0);
+    status[0] = despatch_status::gone;
+    return;
+  }
+  status[0] = entry_status_of_order(entry, header, order_no);
+}
+
+void despatch_group_status(char* status, const char* despatch_no) {
+  const char now = status[0];
+  if (now == despatch_status::picked || now == despatch_status::despatched || now == despatch_status::closed) return;
+  bool any_allocated = false, any_picked = false;
+  const std::string group = despatch_number_key(despatch_no);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", group.c_str());
+  const int handle = FileHandle(opdespd_file, kReadInstance);
+  opdespd_rec entry{};
+  int found = read_from_key(opdespd_file, handle, 1, key, &entry);
+  while (found && std::strncmp(entry.despatch_no, group.c_str(), despatch_number_length) == 0) {
+    char entry_status[2];
+    despatch_line_status(entry, entry_status);
+    if (entry_status[0] == despatch_status::back_order) {
+      std::snprintf(status, 2, "%c", despatch_status::back_order);
+      return;
+    }
+    any_allocated |= entry_status[0] == despatch_status::allocated;
+    any_picked |= entry_status[0] == despatch_status::picked;
+    found = opdespd_read(despatch_read::next, 1, handle, key, &entry);
+  }
+  const char result = any_allocated ? despatch_status::allocated : any_picked ? despatch_status::picked : ' ';
+  std::snprintf(status, 2, "%c", result);
+}
+
+int despatch_order_done(const char* despatch_no, const char* order_no) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", group_order_key(despatch_no, order_no).c_str());
+  opdespo_rec row{};
+  return FileRead(opdespo_file, kReadInstance, "D", 1, key, lockflag::none, &row, 0) ? -1 : 0;
+}
+
+int despatch_group_of_order(const char* order_no, char* despatch_no, char* pick_list, char* order_status) {
+  std::snprintf(despatch_no, 11, "%10s", "");
+  std::snprintf(pick_list, 8, "%7s", "");
+  std::snprintf(order_status, 2, " ");
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", order_no);
+  opdespo_rec row{};
+  if (!FileRead(opdespo_file, kReadInstance, "D", 2, key, lockflag::none, &row, 0)) return 0;
+  std::snprintf(despatch_no, 11, "%-10.10s", row.despatch_no);
+  group_order_fields(row, nullptr, pick_list, order_status);
+  return -1;
+}
+
+int despatch_order_info(const char* despatch_no, const char* order_no, char* group_order, char* pick_list,
+                        char* order_status) {
+  std::snprintf(group_order, 11, "%10s", "");
+  std::snprintf(pick_list, 8, "%7s", "");
+  std::snprintf(order_status, 2, " ");
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", group_order_key(despatch_no, order_no).c_str());
+  opdespo_rec row{};
+  if (!FileRead(opdespo_file, kReadInstance, "D", 1, key, lockflag::none, &row, 0)) return 0;
+  group_order_fields(row, group_order, pick_list, order_status);
+  return -1;
+}
+
+void despatch_group_of_line(const char* line_key, const char* part_text, const char* section, char* despatch_no,
+                            char* group_status, char* pick_list) {
+  const std::string order_no(line_key, strnlen(line_key, 10));
+  std::snprintf(group_status, 2, " ");
+  const char* part = part_text;
+  while (*part == ' ') ++part;
+  if (*part != '0') despatch_group_of_order(order_no.c_str(), despatch_no, pick_list, group_status);
+  if (!blank(despatch_no, despatch_number_length)) {
+    group_header_status(despatch_no, group_status);
+    return;
+  }
+  const std::string line_number(line_key + std::min<std::size_t>(strnlen(line_key, 14), 10));
+  const std::string keys[] = {entry_on_group_key(order_no.c_str(), "", despatch_entry_type::order),
+                              entry_on_group_key(order_no.c_str(), section, despatch_entry_type::section),
+                              entry_on_group_key(order_no.c_str(), line_number.c_str(), despatch_entry_type::line)};
+  const int handle = FileHandle(opdespd_file, kReadInstance);
+  for (const std::string& wanted : keys) {
+    if (&wanted == &keys[1] && blank(section, 10)) continue;
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", wanted.c_str());
+    opdespd_rec entry{};
+    if (opdespd_read(despatch_read::exact_by, 2, handle, key, &entry) != -1) continue;
+    std::snprintf(despatch_no, 11, "%-10.10s", entry.despatch_no);
+    group_header_status(despatch_no, group_status);
+    return;
+  }
+}
+
+int despatch_pick_check() { return -1; }
