@@ -4,6 +4,9 @@
 // orders.
 #include <gtest/gtest.h>
 
+#include "platform/core/dbi.h"
+#include "platform/globals/status.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -144,6 +147,88 @@ TEST(AsciiDespatchRun, RejectionsAndFilesWithoutOrders) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].order_line_status[0], '\0') << c.what;
     EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 0) << c.what;
+  }
+}
+
+// The file of one line of order 100 with its quantity, after the HEADER
+// fields given.
+std::string line_file(const char* quantity, const std::string& header_fields = "") {
+  return "HEADER\n" + field("order_number", "0000000100") + header_fields + "DETAIL\n" +
+         field("order_line_no", "   1") + field("despatched_qty", quantity);
+}
+
+// Refused lines leave the order unchanged ("No change"); the run's result is
+// -2 for each.
+TEST(AsciiDespatchRun, LinesRefused) {
+  const std::string serial_line = "  22 \"P1\"\n";
+  const struct {
+    const char* what;
+    const char* quantity;
+    bool serial;
+    const char* logged;
+  } cases[] = {
+      {"more than allocated", "6", false, "The despatched quantity is greater than allocated"},
+      {"not a number", "five", false, "Invalid value in DETAIL field despatched_qty"},
+      {"part of a serial unit", "3.5", true, "Invalid value in DETAIL field despatched_qty"},
+  };
+  for (const auto& c : cases) {
+    std::string rows = order_company("6");
+    if (c.serial) rows.replace(rows.find(serial_line), serial_line.size(), serial_line + "  150 \"S\"\n");
+    DespatchCompany company(rows, "ascii_run_line", {"DA0414"});
+    const file_run run = run_file(company, line_file(c.quantity));
+    EXPECT_EQ(run.result, -2) << c.what << run.output << run.log;
+    EXPECT_TRUE(shows(run.log, c.logged)) << c.what << "\n" << run.log;
+    EXPECT_EQ(count_of(run.log, "No change:"), "1") << c.what << "\n" << run.log;
+    EXPECT_EQ(order_header(company).status[0], '6') << c.what;
+    const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 0) << c.what;
+    const std::vector<stock_rec> stock = fixture::rows_of<stock_rec>(company.file("st/stock.m"));
+    EXPECT_DOUBLE_EQ(stock[0].qty_in_stock, 20) << c.what;
+  }
+}
+
+// An order another user holds is rejected at once; the run goes on.
+TEST(AsciiDespatchRun, LockedOrderRejectedAtOnce) {
+  DespatchCompany company(order_company("6"), "ascii_run_locked", {"DA0414"});
+  const int handle = dbi_open(company.file("op/ophead.m").c_str(), 1, 0, 0);
+  char key[] = "0000000100";
+  ophead_rec held{};
+  ASSERT_EQ(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &held, sizeof held), 0);
+  const file_run run = run_file(company, line_file("5"));
+  dbi_close(handle, 0);
+  EXPECT_EQ(run.result, -2) << run.output << run.log;
+  EXPECT_TRUE(shows(run.log, "Order 0000000100 is in use by another user")) << run.log;
+  EXPECT_EQ(count_of(run.log, "Orders rejected:"), "1") << run.log;
+  EXPECT_EQ(order_header(company).status[0], '6');
+}
+
+// 3 of 5 despatched: the HEADER's split raises a back order of the rest;
+// without it the order stays open at what went.
+TEST(AsciiDespatchRun, PartDespatchWithAndWithoutBackOrder) {
+  const struct {
+    const char* what;
+    std::string header_fields;
+    char status;
+    const char* back_orders;
+    std::size_t orders;
+  } cases[] = {
+      {"split", field("split_order", "S"), '7', "1", 2},
+      {"no split", "", '6', "0", 1},
+  };
+  for (const auto& c : cases) {
+    DespatchCompany company("system OPLASTORD \"0000000500\"\n" + order_company("6"), "ascii_run_part",
+                            {"DA0414"});
+    const file_run run = run_file(company, line_file("3", c.header_fields));
+    EXPECT_EQ(run.result, 0) << c.what << run.output << run.log;
+    EXPECT_TRUE(shows(run.log, "The order is part despatched")) << c.what << run.log;
+    EXPECT_EQ(count_of(run.log, "Part despatched:"), "1") << c.what << run.log;
+    EXPECT_EQ(count_of(run.log, "Back orders created:"), c.back_orders) << c.what << run.log;
+    EXPECT_EQ(order_header(company).status[0], c.status) << c.what;
+    EXPECT_EQ(fixture::rows_of<ophead_rec>(company.file("op/ophead.m")).size(), c.orders) << c.what;
+    opdet_rec line{};
+    ASSERT_TRUE(fixture::read_row(company.file("op/opdet.m"), "0000000100   1", &line, sizeof line));
+    EXPECT_DOUBLE_EQ(line.qty_despatched, 3) << c.what;
   }
 }
 
