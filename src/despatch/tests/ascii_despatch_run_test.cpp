@@ -232,4 +232,29 @@ TEST(AsciiDespatchRun, PartDespatchWithAndWithoutBackOrder) {
   }
 }
 
+// With "OPDESPSERV" "YES" a service line goes at its allocated quantity
+// though the file does not list it; without it the line waits.
+TEST(AsciiDespatchRun, ServiceLinesWithoutDetail) {
+  const std::string service_line =
+      "row\n  0 \"0000000100   2\"\n  16 \"S\"\n  22 \"FITTING\"\n  202 2.0\n  210 2.0\n  234 30.0\n"
+      "  507 2.0\n  515 2.0\n  539 30.0\n";
+  const struct {
+    const char* service_key;
+    double service_despatched;
+    const char* fully;
+  } cases[] = {{"YES", 2, "1"}, {"NO", 0, "0"}};
+  for (const auto& c : cases) {
+    DespatchCompany company(std::string("system OPDESPSERV \"") + c.service_key + "\"\n" + order_company("6") +
+                                service_line,
+                            "ascii_run_service", {"DA0414"});
+    const file_run run = run_file(company, one_line_file);
+    EXPECT_EQ(run.result, 0) << c.service_key << run.output << run.log;
+    EXPECT_EQ(count_of(run.log, "Fully despatched:"), c.fully) << c.service_key << run.log;
+    opdet_rec line{};
+    ASSERT_TRUE(fixture::read_row(company.file("op/opdet.m"), "0000000100   2", &line, sizeof line));
+    EXPECT_DOUBLE_EQ(line.qty_despatched, c.service_despatched) << c.service_key;
+    EXPECT_DOUBLE_EQ(line.unit_qty_despatched, c.service_despatched) << c.service_key;
+  }
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/core/appstate.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/xstruct_orders.h"
+#include "src/despatch/ascii_file/ascii_components.h"
 #include "src/despatch/ascii_file/ascii_lists.h"
 #include "src/despatch/ascii_file/ascii_run_log.h"
 #include "src/despatch/ascii_file/ascii_traced_check.h"
@@ -51,13 +52,14 @@ struct traced_run {
   std::string log;
   std::vector<stque_rec> queue;
   std::vector<stalloc_rec> allocations;
+  std::vector<stock_rec> stock;
 };
 
 // Runs the check of line 1 (serial-numbered when serial is set) despatching
 // the quantity, with the serials or batches ("batch=quantity") the file named.
 traced_run check_line(const std::string& rows, bool serial, double quantity, const std::vector<std::string>& named,
-                      const std::string& tag) {
-  DespatchCompany company("system WORKDD \"work\"\n" + rows, tag);
+                      const std::string& tag, const std::vector<std::string>& features = {}) {
+  DespatchCompany company("system WORKDD \"work\"\n" + rows, tag, features);
   std::filesystem::create_directories(company.file("work"));
   setapp("op", "despatch_confirm_A", 0);
   ascii_log_start("despatch.txt");
@@ -100,6 +102,7 @@ traced_run check_line(const std::string& rows, bool serial, double quantity, con
   run.log = log.str();
   run.queue = fixture::rows_of<stque_rec>(company.file("st/stque.m"));
   run.allocations = fixture::rows_of<stalloc_rec>(company.file("st/stalloc.m"));
+  run.stock = fixture::rows_of<stock_rec>(company.file("st/stock.m"));
   return run;
 }
 
@@ -188,6 +191,63 @@ TEST(AsciiTracedCheck, BatchesCoverTheQuantity) {
     EXPECT_DOUBLE_EQ(allocated[0], c.allocated1) << c.what;
     EXPECT_DOUBLE_EQ(allocated[1], c.allocated2) << c.what;
   }
+}
+
+double line_allocated(const traced_run& run) {
+  double total = 0;
+  for (const stalloc_rec& row : run.allocations) total += row.qty_allocated;
+  return total;
+}
+
+// With "DA0812" 7 may go on a line allocated 5: named batches that add up
+// move the allocations; a shortfall is allocated from the queues, and only
+// the shortfall, while the stock's allocated quantity follows the line.
+TEST(AsciiTracedCheck, OverDespatchAllocatesTheShortfall) {
+  const std::string rows = batch_rows + "table stock.m\nrow\n  0 \"01\"\n  2 \"PB\"\n  602 \"B\"\n  618 14.0\n"
+                                        "  626 5.0\n";
+  const struct {
+    const char* what;
+    std::vector<std::string> batches;
+    double stock_allocated;
+  } cases[] = {{"batches add up", {"L1=7"}, 5}, {"batches short", {"L1=3"}, 7}};
+  for (const auto& c : cases) {
+    const traced_run run = check_line(rows, false, 7, c.batches, "traced_over", {"DA0812"});
+    EXPECT_EQ(run.result, -1) << c.what << run.log;
+    EXPECT_NE(run.log.find("despatched    2.00000 more than allocated"), std::string::npos) << c.what << run.log;
+    EXPECT_DOUBLE_EQ(line_allocated(run), 7) << c.what;
+    ASSERT_EQ(run.stock.size(), 1u);
+    EXPECT_DOUBLE_EQ(run.stock[0].allocated_qty, c.stock_allocated) << c.what;
+  }
+}
+
+// Component numbers come one per call in the file's order; one the system
+// already holds is logged and used up.
+TEST(AsciiTracedCheck, ComponentNumbersTakenInTurn) {
+  DespatchCompany company(
+      "system WORKDD \"work\"\nsystem RBFILESDD \"rb/\"\ntable rbincom.m\nrow\n  0 \"SYS1      C2\"\n",
+      "traced_components");
+  std::filesystem::create_directories(company.file("work"));
+  setapp("op", "despatch_confirm_A", 0);
+  ascii_log_start("despatch.txt");
+  ascii_import_ctx ctx{};
+  std::memcpy(ctx.order_number, "0000000100", 10);
+  ascii_lists_create(ctx);
+  for (const char* number : {"C1", "C2", "C3"}) {
+    ascii_component_entry entry{};
+    std::snprintf(entry.line_no, sizeof entry.line_no, "   1");
+    std::snprintf(entry.component_no, sizeof entry.component_no, "%-10.10s", number);
+    list_write(&ctx.components, &entry);
+  }
+  char component[11] = {};
+  std::vector<std::string> taken;
+  for (int call = 0; call < 4; ++call)
+    taken.push_back(component_take(ctx, "   1", "SYS1      ", component) == -1 ? std::string(component, 2) : "-");
+  ascii_lists_free(ctx);
+  EXPECT_EQ(taken, (std::vector<std::string>{"C1", "-", "C3", "-"}));
+  std::stringstream log;
+  log << std::ifstream(company.file("work/opdent.tmp")).rdbuf();
+  EXPECT_NE(log.str().find("Component SYS1 C2 is already installed"), std::string::npos) << log.str();
+  EXPECT_EQ(ctx.error_flag, -2);
 }
 
 }  // namespace
