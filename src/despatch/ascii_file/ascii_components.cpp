@@ -32,6 +32,7 @@ bool component_installed(const char* system, const char* component) {
 }  // namespace
 
 int component_take(ascii_import_ctx& ctx, const char* line_no, const char* system, char* component) {
+  if (!list_created(&ctx.components)) return 0;
   char key[5];
   std::snprintf(key, sizeof key, "%-4.4s", line_no);
   ascii_component_entry entry{};
