@@ -137,7 +137,9 @@ TEST(AsciiDespatchRun, RejectionsAndFilesWithoutOrders) {
     DespatchCompany company(order_company(c.status), "ascii_run_rejected", {"DA0414"});
     const file_run run = run_file(company, c.file);
     EXPECT_EQ(run.result, c.result) << c.what << run.output << run.log;
-    if (c.logged) EXPECT_TRUE(shows(run.log, c.logged)) << c.what << "\n" << run.log;
+    if (c.logged) {
+      EXPECT_TRUE(shows(run.log, c.logged)) << c.what << "\n" << run.log;
+    }
     EXPECT_TRUE(shows(run.log, "ASCII despatch started")) << c.what;
     EXPECT_EQ(count_of(run.log, "Orders rejected:"), c.rejected) << c.what << "\n" << run.log;
     EXPECT_EQ(count_of(run.log, "Orders processed:"), c.processed) << c.what;

@@ -181,7 +181,9 @@ TEST(AsciiTracedCheck, BatchesCoverTheQuantity) {
   for (const auto& c : cases) {
     const traced_run run = check_line(batch_rows, false, c.quantity, c.batches, "traced_batch");
     EXPECT_EQ(run.result, c.result) << c.what << run.log;
-    if (c.logged) EXPECT_NE(run.log.find(c.logged), std::string::npos) << c.what << run.log;
+    if (c.logged) {
+      EXPECT_NE(run.log.find(c.logged), std::string::npos) << c.what << run.log;
+    }
     ASSERT_EQ(run.queue.size(), 2u);
     EXPECT_DOUBLE_EQ(run.queue[0].qty_free, c.row1_free) << c.what;
     EXPECT_DOUBLE_EQ(run.queue[1].qty_free, c.row2_free) << c.what;
