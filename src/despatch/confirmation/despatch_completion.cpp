@@ -21,6 +21,7 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/despatch/ascii_file/ascii_completion.h"
 #include "src/despatch/confirmation/despatch_discount_rows.h"
 #include "src/despatch/confirmation/despatch_line_row.h"
 #include "src/despatch/confirmation/despatch_order_checks.h"
@@ -245,6 +246,12 @@ void complete_in_full(despatch_run& run) {
 
 }  // namespace
 
+void despatch_set_status(despatch_run& run) { set_status(run); }
+
+void release_order_batches(despatch_run& run) {
+  if (run.lifo_fifo) for_each_line(run, [&] { release_batches(run); });
+}
+
 void L8000(despatch_run& run) {
   run.gosub.enter("L8000");
   run.line_total_after = 0;
@@ -259,6 +266,10 @@ void L8000(despatch_run& run) {
   }
   if (named_run(run)) {
     complete_named(run, back_order_desp);
+    return;
+  }
+  if (run.ascii) {
+    ascii_order_complete(run);
     return;
   }
   if (run.despatch_outcome == 0 && !complete_on_screen(run, back_order_desp)) return;

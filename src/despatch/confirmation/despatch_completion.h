@@ -9,3 +9,11 @@ struct despatch_run;
 // subroutine of the run; the operator's last choice stays in the
 // function-key value.
 void L8000(despatch_run& run);
+
+// The order's status after its despatch: "7", or as the split-order rules
+// say with DA0282.
+void despatch_set_status(despatch_run& run);
+
+// With LIFO or FIFO queues, the queue allocations of every despatched
+// product line released.
+void release_order_batches(despatch_run& run);

@@ -6,7 +6,9 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/dbi.h"
+#include "src/despatch/ascii_file/ascii_order_run.h"
 #include "src/despatch/bulk/bulk_despatch.h"
+#include "src/despatch/confirmation/ascii_import_context.h"
 #include "src/despatch/confirmation/despatch_main_loop.h"
 #include "src/despatch/confirmation/despatch_named_order.h"
 #include "src/despatch/confirmation/despatch_start_up.h"
@@ -34,6 +36,14 @@ int despatch_confirm(const char* run_mode, const char* order_no, const char* fil
     lp_unlock(1, lp_record::order_header);
   } else if (run->run_mode == "B") {
     despatch_bulk(*run);
+  } else if (!run->run_mode.empty() && run->run_mode[0] == 'A') {
+    ascii_import_ctx context{};
+    context.file_name = run->file_name.c_str();
+    context.file = run->ascii_file;
+    run->ascii = &context;
+    run->gosub.call("opadesp", [&] { opadesp(*run); });
+    run->ascii = nullptr;
+    result = context.error_flag;
   } else if (run->run_mode.empty() || run->run_mode == "I") {
     result = despatch_main_loop(*run);
   }

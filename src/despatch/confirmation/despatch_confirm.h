@@ -7,5 +7,6 @@
 // despatch file (file_name). Results: 0 for an order abandoned or refused
 // in mode "I" and after mode "N"; -1 after a despatch in mode "I" or when
 // the file of mode "A" cannot be opened; -3, -4, -5 the refusals of mode
-// "A". The interactive mode ends the run through finish.
+// "A"; after a file run 0, or -2 when the run log holds a refusal. The
+// interactive mode ends the run through finish.
 int despatch_confirm(const char* run_mode, const char* order_no, const char* file_name);

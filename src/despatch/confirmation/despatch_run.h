@@ -21,6 +21,8 @@
 #include "src/stock/shipping/ship_details.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 
+struct ascii_import_ctx;
+
 struct despatch_run {
   // The call.
   std::string run_mode;   // "", "I", "N" (also for "P"), "B" or "A"
@@ -143,6 +145,7 @@ struct despatch_run {
   int opdetl_handle = -1;
   int stquea_handle = -1;  // mode "A" with DA0812 and DA0545
   FILE* ascii_file = nullptr;
+  ascii_import_ctx* ascii = nullptr;  // mode "A": the import context of the file being run
 
   // Contexts.
   despatch_hold_ctx hold_check{};

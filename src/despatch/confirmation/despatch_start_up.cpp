@@ -17,6 +17,7 @@
 #include "platform/salestax/salestax.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
+#include "src/despatch/ascii_file/ascii_run_log.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -64,6 +65,7 @@ std::optional<int> start_ascii_run(despatch_run& run) {
   }
   if (UsingDA0398() && cost_keys_both_yes()) return -5;
   setapp("op", "despatch_confirm_A", 0);
+  ascii_log_start(run.file_name.c_str());
   if (!value_is("OPALLOCSER", "IN") && !value_is("OPALLOCSER", "OUT")) {
     printlog(fmsg("OPALLOCSER_IN_OUT", nullptr), nullptr);
     return -4;

@@ -1,0 +1,140 @@
+// The ASCII despatch file run order by order.
+#include "src/despatch/ascii_file/ascii_order_run.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/dbi.h"
+#include "platform/core/files.h"
+#include "platform/core/messages.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
+#include "src/datafile/access/row_access.h"
+#include "src/despatch/ascii_file/ascii_details.h"
+#include "src/despatch/ascii_file/ascii_header.h"
+#include "src/despatch/ascii_file/ascii_line_despatch.h"
+#include "src/despatch/ascii_file/ascii_lines.h"
+#include "src/despatch/ascii_file/ascii_lists.h"
+#include "src/despatch/ascii_file/ascii_run_log.h"
+#include "src/despatch/confirmation/ascii_import_context.h"
+#include "src/despatch/confirmation/despatch_completion.h"
+#include "src/despatch/confirmation/despatch_order_checks.h"
+#include "src/despatch/confirmation/despatch_order_currency.h"
+#include "src/despatch/confirmation/despatch_order_read.h"
+#include "src/despatch/confirmation/despatch_order_totals.h"
+#include "src/despatch/confirmation/despatch_run.h"
+#include "src/tax/legal_paper/legal_paper.h"
+
+namespace {
+
+constexpr int header_lp_slot = 1;  // instance 2 of the legal-paper header table
+
+void unlock_order(despatch_run& run) {
+  dbi_unlock(run.slcust_handle, 0);
+  dbi_unlock(run.ophead_handle, 0);
+  lp_unlock(header_lp_slot, lp_record::order_header);
+}
+
+// The customer's name for the log's header entries.
+void note_customer_name(despatch_run& run) {
+  ascii_import_ctx& ctx = *run.ascii;
+  char key[9];
+  std::snprintf(key, sizeof key, "%-8.8s", run.header.customer);
+  slcust_rec customer{};
+  if (ARead(run.slcust_handle, readmode::exact, key, 1, lockflag::none, &customer, sizeof customer) >= 0)
+    std::snprintf(ctx.customer_name, sizeof ctx.customer_name, "%.34s", customer.name);
+}
+
+// One order of the file, from its HEADER to the next HEADER or the end.
+void run_one_order(despatch_run& run, ascii_line_buffers& buffers) {
+  ascii_import_ctx& ctx = *run.ascii;
+  ++ctx.orders_processed;
+  if (!ascii_read_header(ctx)) {
+    if (!ascii_keyword_is(ctx, "HEADER") && !ascii_keyword_is(ctx, "")) ascii_skip_to(ctx, "HEADER", nullptr);
+    return;
+  }
+  const char* rejection = nullptr;
+  run.gosub.call("check_ascorder", [&] { rejection = check_ascorder(run); });
+  if (rejection) {
+    ascii_log(ctx, 2, nullptr, rejection, nullptr);
+    unlock_order(run);
+    if (!ascii_keyword_is(ctx, "HEADER") && !ascii_keyword_is(ctx, "")) ascii_skip_to(ctx, "HEADER", nullptr);
+    return;
+  }
+  ascii_lists_clear(ctx);
+  if (ascii_read_details(ctx, buffers) == -1)
+    run.gosub.call("process_ascorder", [&] { process_ascorder(run); });
+  else
+    ++ctx.orders_rejected;
+  unlock_order(run);
+}
+
+}  // namespace
+
+const char* ascii_ordread(despatch_run& run) {
+  run.gosub.enter("ascii_ordread");
+  char key[11];
+  std::snprintf(key, sizeof key, "%-10.10s", run.order_no.c_str());
+  const int status = despatch_header_read_locked(run, key);
+  if (status == dbstatus::locked) return fmsg("order_locked", key, nullptr);
+  if (status < 0) return fmsg("order_missing", nullptr);
+  note_customer_name(run);
+  if (run.header.hold_indicator[0] == 'H') return fmsg("order_held", nullptr);
+  if (run.header.status[0] != '6') return fmsg("order_not_status_6", nullptr);
+  if (run.header.ship_flag[0] == 'H') return fmsg("shipnote_held", nullptr);
+  if (despatch_held_check(key, run.header.customer, &run.hold_check, 0) != 0) return fmsg("despatch_held", nullptr);
+  return nullptr;
+}
+
+const char* check_ascorder(despatch_run& run) {
+  run.gosub.enter("check_ascorder");
+  run.order_no = std::string(run.ascii->order_number, 10);
+  const char* rejection = nullptr;
+  run.gosub.call("ascii_ordread", [&] { rejection = ascii_ordread(run); });
+  if (rejection) return rejection;
+  char key[9];
+  std::snprintf(key, sizeof key, "%-8.8s", run.header.customer);
+  const int status = ARead(run.slcust_handle, readmode::exact, key, 1, lockflag::lock, &run.customer,
+                           sizeof run.customer);
+  if (status == dbstatus::locked) return fmsg("customer_locked", key, nullptr);
+  if (status < 0) return fmsg("customer_missing", nullptr);
+  run.rate_message.clear();
+  run.gosub.call("customer_currency", [&] { customer_currency(run); });
+  if (!run.rate_message.empty()) return fmsg("no_exchange_rate", nullptr);
+  if (order_has_p_serial_lines(run.header.order_no)) return fmsg("partial_serial_items", nullptr);
+  return nullptr;
+}
+
+void process_ascorder(despatch_run& run) {
+  run.gosub.enter("process_ascorder");
+  ascii_import_ctx& ctx = *run.ascii;
+  run.whole_order = 0;
+  run.gosub.call("L2500", [&] { L2500(run); });
+  if (run.lifo_fifo)
+    std::snprintf(run.alloc_ref, sizeof run.alloc_ref, "%010d", next_stock_memo_number(run.header.order_no));
+  else
+    std::snprintf(run.alloc_ref, sizeof run.alloc_ref, "0");
+  ascii_apply_header(ctx, run.header);
+  run.gosub.call("ascii_L3000", [&] { ascii_L3000(run); });
+  run.gosub.call("L8000", [&] { L8000(run); });
+  // The equipment build of the despatched serial numbers (with the service
+  // contracts module and no refused line) belongs to the installed-equipment
+  // routines, which this run calls once they exist.
+  if (run.order_value != run.value_before)
+    add_customer_order_balance(run.header.customer, run.order_value - run.value_before, 1);
+  unlock_order(run);
+}
+
+void opadesp(despatch_run& run) {
+  run.gosub.enter("opadesp");
+  ascii_import_ctx& ctx = *run.ascii;
+  ascii_lists_create(ctx);
+  ascii_skip_to(ctx, "HEADER", nullptr);
+  ascii_line_buffers buffers;
+  while (!ascii_keyword_is(ctx, "")) run_one_order(run, buffers);
+  ascii_lists_free(ctx);
+  ascii_log_end(ctx);
+  tclose(ctx.file);
+  ctx.file = nullptr;
+  run.ascii_file = nullptr;
+}

@@ -1,0 +1,45 @@
+// What the serial and batch checks of the ASCII despatch file share: the
+// queue and allocation tables, the log entry of a refusal in its plain or
+// bundle form, the held flag of a queue row and the step that allocates
+// beyond the line's allocation.
+#pragma once
+
+#include <string>
+
+struct ascii_import_ctx;
+struct opdet_rec;
+struct ophead_xstruct;
+struct stock_rec;
+
+// The table instances the checks use (opened on first use).
+int traced_queue_handle(int instance);
+int traced_allocation_handle(int instance);
+
+// The line's stock key "%-2.2s%-20.20s".
+std::string traced_stock_key(const opdet_rec& line);
+
+// "S" and the line key: the reference of the line's allocation rows.
+std::string traced_allocation_reference(const opdet_rec& line);
+
+// Logs a refusal at level 1: for a line of its own the plain key against the
+// line; for a bundle component the bundle key against the bundle header,
+// with "stock_record" and the component's stock as second text. Returns 0.
+int traced_refusal(ascii_import_ctx& ctx, const opdet_rec& line, const opdet_rec* bundle_header,
+                   const char* plain_key, const char* bundle_key, const char* argument);
+
+// The quantity the serials or batches must match: the line's despatched
+// quantity, or for a bundle component the stock-unit quantity the bundle
+// checks converted (0 when the file does not list it).
+double traced_quantity(ascii_import_ctx& ctx, const opdet_rec& line, const opdet_rec* bundle_header);
+
+// Whether the queue row (its key 1) is held ("y" in its extension row).
+bool queue_row_held(const char* queue_key);
+
+// The held switches: "DA0812" with "DA0545".
+bool held_rows_count();
+
+// Over-despatch (DA0812): sums_matched when the named serials or batches
+// matched the quantity. Allocates what the line lacks, raises its allocated
+// quantity to the despatched one and logs "been_over_despatched". -1 or 0.
+int traced_over_despatch(ascii_import_ctx& ctx, stock_rec& stock, opdet_rec& line, const ophead_xstruct& header_ext,
+                         double quantity, bool sums_matched);
