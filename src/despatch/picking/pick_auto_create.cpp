@@ -20,7 +20,6 @@
 #include "src/despatch/picking/pick_one_order.h"
 #include "src/despatch/picking/pick_order_choice.h"
 #include "src/despatch/picking/pick_queue.h"
-#include "src/despatch/picking/pick_reads.h"
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/picking/pick_selection.h"
 #include "src/orderentry/completion/order_end_key.h"
