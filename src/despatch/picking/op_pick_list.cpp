@@ -18,6 +18,7 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/despatch/picking/pick_auto_create.h"
 #include "src/despatch/picking/pick_queue.h"
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/picking/pick_settings.h"
@@ -152,6 +153,7 @@ int op_pick_list(const char* caller_name, const char* caller_buffer, const pick_
   pick_run_start(run, caller_name, caller_buffer, handles);
   if (run.caller_name.empty()) return 0;
   run.close_stock = -1;
+  run.gosub.call("jump_auto_create", [&] { jump_auto_create(run); });
   end_automatic_run(run);
   return run.auto_result;
 }

@@ -85,7 +85,7 @@ int pick_list_exists(pick_run& run) {
   ARead(run.oppick_handle, readmode::exact, pick_key_buffer(run), 1, lockflag::none, nullptr, 0);
   run.status = ARead(run.oppick_handle, readmode::next, pick_key_buffer(run), 1, lockflag::none, nullptr, 0);
   if (run.status >= 0) return on_list(run) ? 1 : 0;
-  return run.status == dbstatus::end_of_file || run.status == dbstatus::missing ? 0 : -1;
+  return run.status == dbstatus::end_of_file ? 0 : -1;
 }
 
 void pick_highest_sequence(pick_run& run, bool from_start) {

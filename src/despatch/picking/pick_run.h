@@ -82,6 +82,7 @@ struct pick_run {
   std::string start_assembly, end_assembly;
   std::string start_analysis[3], end_analysis[3];
   char all_or_selected = '\0';  // creation mode letter
+  char separate_wh = '\0';       // 'y' or 'n', either case: separate_wh_flag follows it
   char include_services = 'y';
   char req_type = '\0';          // 'E', 'I', 'B' or another letter (no test)
   char print_list = 'n';
@@ -150,7 +151,6 @@ struct pick_run {
   int opts_field = 1;           // field of "print_options" at which input resumes
 
   // The automatic creation's form "auto_options".
-  char separate_wh = '\0';     // the answer that sets separate_wh_flag
   int auto_field = 0;           // fields bound
   int auto_start_field = 1;     // where input starts: 4 after a refused print option
   int auto_first_input = 1;

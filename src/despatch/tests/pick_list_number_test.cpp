@@ -81,6 +81,20 @@ TEST(PickListNumber, AMissingSeriesIssuesNothing) {
       << company.capture();
 }
 
+TEST(PickListNumber, AnUnreadableListTableIssuesNothing) {
+  PickingRunCompany company(series_row("000123"), "pick_series_unreadable");
+  company.script("<ENTER>\n");
+  pick_run run;
+  start_list(run);
+  run.oppick_handle = 999;  // no such handle
+  issue(run);
+  EXPECT_LT(run.status, 0);
+  EXPECT_EQ(run.list_no, "000042");
+  EXPECT_EQ(series_value(), "000123") << "the series is not advanced";
+  EXPECT_NE(company.capture().find("The picking-list table could not be read"), std::string::npos)
+      << company.capture();
+}
+
 TEST(PickListNumber, LetterFormSequencesReadAsTheirNumbers) {
   char text[4];
   for (int sequence : {0, 41, 9999, 10000, 10041, 35999, 36000, 61999}) {
