@@ -71,10 +71,11 @@ std::string pick_quantity_text(const opdet_rec& line, double quantity) {
 std::vector<opdet_rec> pick_order_lines(const char* order_no) {
   char key[opdet_key_length + 1];
   std::snprintf(key, sizeof key, "%-10.10s", order_no);
+  const std::string wanted(key);  // the read gives the key it found back
   std::vector<opdet_rec> lines;
   opdet_rec line{};
   bool found = FileReadFrom(opdet_file, instance, 1, key, &line) == 1;
-  while (found && std::memcmp(line.order_no, key, 10) == 0) {
+  while (found && std::memcmp(line.order_no, wanted.data(), 10) == 0) {
     lines.push_back(line);
     char next[opdet_key_length + 1] = "";
     found = FileRead(opdet_file, instance, "N", 1, next, lockflag::none, &line, 0) == 1;

@@ -85,9 +85,10 @@ bool edi_file_name_plain(const char* name) {
 int pick_list_has_orders(const char* list_no) {
   char key[pick_key_length + 1];
   std::snprintf(key, sizeof key, "%-6.6s", list_no);
+  const std::string wanted(key);  // the read gives the key it found back
   oppick_rec row{};
   return FileReadFrom(pick_by_list_table::pick_rows, pick_by_list_table::instance, 1, key, &row) == 1 &&
-                 std::memcmp(row.list_no, key, 6) == 0
+                 std::memcmp(row.list_no, wanted.data(), 6) == 0
              ? 1
              : 0;
 }

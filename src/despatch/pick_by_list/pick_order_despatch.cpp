@@ -51,16 +51,18 @@ int for_each_pick_line(const std::vector<opdet_rec>& lines, Step step) {
 
 bool pick_rows_delete(const char* order_no) {
   const int file = pick_by_list_table::pick_rows;
+  char wanted[11];
+  std::snprintf(wanted, sizeof wanted, "%-10.10s", order_no);
   char key[pick_key_length + 1];
-  std::snprintf(key, sizeof key, "%-10.10s", order_no);
+  std::snprintf(key, sizeof key, "%s", wanted);
   oppick_rec row{};
-  while (FileReadFrom(file, instance, line_key_no, key, &row) == 1 && std::memcmp(row.line_ref, key, 10) == 0) {
+  while (FileReadFrom(file, instance, line_key_no, key, &row) == 1 && std::memcmp(row.line_ref, wanted, 10) == 0) {
     char row_key[pick_key_length + 1];
     std::memcpy(row_key, &row, pick_key_length);
     row_key[pick_key_length] = '\0';
     if (FileRead(file, instance, "D", 1, row_key, lockflag::lock, &row, 0) != 1) return false;
     if (FileDelete(file, instance) != 1) return false;
-    std::snprintf(key, sizeof key, "%-10.10s", order_no);
+    std::snprintf(key, sizeof key, "%s", wanted);
   }
   return true;
 }

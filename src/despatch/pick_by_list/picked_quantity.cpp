@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/numbers.h"
 #include "src/cyclor/rows/order_line.h"
@@ -23,10 +24,11 @@ double picked_quantity(const char* line_key) {
   const int file = pick_by_list_table::pick_rows, instance = pick_by_list_table::pick_rows_sum;
   char key[opdet_key_length + 1];
   std::snprintf(key, sizeof key, "%-14.14s", line_key);
+  const std::string wanted(key);  // the read gives the key it found back
   double sum = 0;
   oppick_rec row{};
   bool found = FileReadFrom(file, instance, line_key_no, key, &row) == 1;
-  while (found && std::memcmp(row.line_ref, key, opdet_key_length) == 0) {
+  while (found && std::memcmp(row.line_ref, wanted.data(), opdet_key_length) == 0) {
     if (row.pick_status[0] != pick_status::finished) sum += row.list_qty + row.back_order_qty;
     char next[pick_key_length + 1] = "";
     found = FileRead(file, instance, "N", line_key_no, next, 0, &row, 0) == 1;

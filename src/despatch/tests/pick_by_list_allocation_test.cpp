@@ -23,7 +23,7 @@ using pick_by_list_fixture::PickByListCompany;
 
 stock_rec stock_of(const PickByListCompany& company) {
   stock_rec stock{};
-  EXPECT_TRUE(fixture::read_row(company.file("st/stock.m"), "01P1", &stock, sizeof stock));
+  EXPECT_TRUE(fixture::read_row(company.file("st/stock.m"), "01P1                  ", &stock, sizeof stock));
   return stock;
 }
 

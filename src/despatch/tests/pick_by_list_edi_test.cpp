@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -60,7 +61,7 @@ TEST(PickByListEdi, ReportOnlyAllocatesNothingAndShowsTheLog) {
   const fixture::ProgramRun run = company.run(edi_keys("pick1", "Y", "N") + "<F1>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_NE(run.capture.find("ASCII despatch started"), std::string::npos) << run.capture;
-  EXPECT_NE(run.capture.find("Orders processed:          1"), std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find("Orders processed: 1 "), std::string::npos) << run.capture;
   EXPECT_DOUBLE_EQ(line_of(company).qty_allocated, 6);
   EXPECT_EQ(order_status(company, "0000000200"), '6');
 }
@@ -77,7 +78,7 @@ TEST(PickByListEdi, FileQuantitiesAllocatedAndTheOrderDespatched) {
   EXPECT_DOUBLE_EQ(line.qty_despatched, 4);
   EXPECT_EQ(order_status(company, "0000000200"), '7');
   const std::string log = text_of(company.file("work/opdent.tmp"));
-  EXPECT_NE(log.find("Orders rejected:          0"), std::string::npos) << log;
+  EXPECT_NE(log.find("Orders rejected: 0"), std::string::npos) << log;
 }
 
 // 3 where 4 were picked: refused unless despatch less is answered Y; an
@@ -107,8 +108,10 @@ TEST(PickByListEdi, FileThatCannotBeOpenedIsLogged) {
   PickByListCompany company(pick_by_list_fixture::base_rows(), "pbl_edi_missing");
   const fixture::ProgramRun run = company.run(edi_keys("nofile", "N", "N"));
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
-  EXPECT_NE(fixture::run_log_text().find("The EDI pick file nofile cannot be opened"), std::string::npos)
-      << fixture::run_log_text();
+  std::string logs;
+  for (const auto& entry : std::filesystem::directory_iterator(company.file("work")))
+    if (entry.path().filename().string().rfind("op_pick_by_list.", 0) == 0) logs += text_of(entry.path().string());
+  EXPECT_NE(logs.find("The EDI pick file nofile cannot be opened"), std::string::npos) << logs;
   EXPECT_DOUBLE_EQ(line_of(company).qty_allocated, 6);
 }
 
