@@ -8,6 +8,9 @@
 
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 #include "src/despatch/pick_by_list/pick_allocate.h"
 #include "src/despatch/pick_by_list/pick_order_despatch.h"
 #include "src/despatch/pick_by_list/picked_quantity.h"
@@ -82,6 +85,31 @@ TEST(PickByListAllocation, AnOrderThatCannotBeAllocatedStaysAsItWas) {
   EXPECT_DOUBLE_EQ(queue[0].qty_free, 4);
   EXPECT_EQ(fixture::rows_of<stalloc_rec>(company.file("st/stalloc.m")).size(), 1u);
   EXPECT_NE(company.capture().find("cant_allocate"), std::string::npos) << company.capture();
+}
+
+// With DA0609 the line's back-order pick quantities are cleared once its
+// allocation is what was picked.
+TEST(PickByListAllocation, BackOrderPickQuantitiesCleared) {
+  const std::string rows = pick_by_list_fixture::base_rows() + "system OPBACKPICK \"LINES\"\ntable opdetpg.m\n";
+  PickByListCompany company(rows, "pbl_bo_pick", {"DA0627", "DA0609"});
+  opdet_rec line{};
+  opdet_xstruct extension{};
+  char key[121] = "0000000200   1";
+  const auto read_line = [&](int instance) {
+    FXSelect(opdet_file, 503);
+    return FileReadx(opdet_file, instance, -1, "D", 1, key, 0, &line, &extension, 0, sizeof line, sizeof extension);
+  };
+  ASSERT_TRUE(read_line(2));
+  extension.dtpick = extension.dttrpick = 3;
+  FXSelect(opdet_file, 503);
+  ASSERT_TRUE(FileRewritex(opdet_file, 2, -1, &line, &extension, key, sizeof line, sizeof extension));
+  ASSERT_TRUE(read_line(1));
+  ASSERT_DOUBLE_EQ(extension.dttrpick, 3);
+  ASSERT_EQ(pick_despatch_full("0000000200"), 1);
+  ASSERT_TRUE(read_line(1));
+  EXPECT_DOUBLE_EQ(extension.dtpick, 0);
+  EXPECT_DOUBLE_EQ(extension.dttrpick, 0);
+  EXPECT_DOUBLE_EQ(line.qty_allocated, 4);
 }
 
 TEST(PickByListAllocation, KeptQuantityStaysWithinTheAllocation) {
