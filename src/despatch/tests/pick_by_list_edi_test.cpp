@@ -14,6 +14,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/despatch/tests/pick_by_list_company.h"
+#include "src/stock/queues/queue_records.h"
 #include "tools/test_rows.h"
 
 namespace {
@@ -90,8 +91,8 @@ TEST(PickByListEdi, QuantityAndOrderRefusals) {
     double allocated;
   } cases[] = {{"N", "The quantity does not match the picked quantity", 6}, {"Y", nullptr, 3}};
   for (const auto& c : cases) {
-    const std::string rows = pick_by_list_fixture::base_rows(
-        "row\n  0 \"0000000300\"\n  22 \"C1\"\n  338 \"5\"\n  747 \"N\"\n");
+    const std::string rows =
+        pick_by_list_fixture::base_rows({"row\n  0 \"0000000300\"\n  22 \"C1\"\n  338 \"5\"\n  747 \"N\"\n"});
     PickByListCompany company(rows, "pbl_edi_refusals");
     std::ofstream(company.file("op/pick1")) << order_file("0000000200", "3") + order_file("0000000300", "1");
     const fixture::ProgramRun run = company.run(edi_keys("pick1", "N", c.despatch_less));
@@ -102,6 +103,40 @@ TEST(PickByListEdi, QuantityAndOrderRefusals) {
     EXPECT_NE(log.find("The order is rejected"), std::string::npos) << log;
     EXPECT_DOUBLE_EQ(line_of(company).qty_allocated, c.allocated) << c.despatch_less;
   }
+}
+
+// With batch information the batch the file names is allocated to the line:
+// an allocation row of 3 on its queue row, whose free quantity drops to 2.
+TEST(PickByListEdi, BatchInformationAllocatesTheNamedBatch) {
+  char queue_key[40];
+  std::snprintf(queue_key, sizeof queue_key, "01%-20.20sB00001", "P2");
+  pick_by_list_fixture::extra_rows extra;
+  extra.queue = "row\n  0 \"" + std::string(queue_key) + "\"\n  30 \"P2\"\n  72 \"B00001\"\n  180 10.0\n  188 5.0\n";
+  extra.stock = "row\n  0 \"01P2\"\n  602 \"B\"\n  618 10.0\n";
+  extra.lines = "row\n  0 \"0000000200   2\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P2\"\n  202 3.0\n  507 3.0\n";
+  const std::string rows =
+      pick_by_list_fixture::base_rows(extra) + pick_by_list_fixture::pick_row("0000000200   2", "0005", 3, 0, "");
+  PickByListCompany company(rows, "pbl_edi_batch");
+  std::ofstream(company.file("op/pick1")) << "HEADER\n" + field("order_number", "0000000200") + "DETAIL\n" +
+                                                 field("order_line_no", "   2") + field("despatched_qty", "3") +
+                                                 "BATCH\n" + field("batch_number", "B00001") +
+                                                 field("despatched_qty", "3");
+  const fixture::ProgramRun run = company.run("<ENTER>pick1<ENTER>Y<ENTER>N<ENTER>N<F9>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::string log = text_of(company.file("work/opdent.tmp"));
+  opdet_rec line{};
+  ASSERT_TRUE(fixture::read_row(company.file("op/opdet.m"), "0000000200   2", &line, sizeof line));
+  EXPECT_DOUBLE_EQ(line.qty_allocated, 3) << log;
+  bool found = false;
+  for (const stalloc_rec& row : fixture::rows_of<stalloc_rec>(company.file("st/stalloc.m")))
+    if (std::string(row.alloc_ref, 15) == "S0000000200   2") {
+      found = true;
+      EXPECT_EQ(std::string(row.queue_key, 28), queue_key);
+      EXPECT_DOUBLE_EQ(row.qty_allocated, 3);
+    }
+  EXPECT_TRUE(found) << log;
+  for (const stque_rec& row : fixture::rows_of<stque_rec>(company.file("st/stque.m")))
+    if (std::string(row.queue_key, 28) == queue_key) EXPECT_DOUBLE_EQ(row.qty_free, 2);
 }
 
 TEST(PickByListEdi, FileThatCannotBeOpenedIsLogged) {

@@ -74,7 +74,7 @@ TEST(PickByListProgram, HeldOrdersSilencedAfterTheFirstMessage) {
   std::string headers;
   for (const char* order : {"0000000300", "0000000400", "0000000500"})
     headers += pick_by_list_fixture::order_header(order, "6", "H");
-  std::string rows = pick_by_list_fixture::base_rows(headers) +
+  std::string rows = pick_by_list_fixture::base_rows({headers}) +
                      pick_by_list_fixture::pick_row("0000000300   1", "0002", 1, 0, "") +
                      pick_by_list_fixture::pick_row("0000000400   1", "0003", 1, 0, "") +
                      pick_by_list_fixture::pick_row("0000000500   1", "0004", 1, 0, "");
