@@ -103,7 +103,8 @@ int edi_order_check(ascii_import_ctx& ctx, ophead_rec& header) {
   std::snprintf(customer_key, sizeof customer_key, "%-10.10s", header.customer);
   slcust_rec customer{};
   if (FileRead(slcust_file_no, instance, "D", 1, customer_key, 0, &customer, 0) == 1) {
-    std::snprintf(ctx.customer_name, sizeof ctx.customer_name, "%s", field_text(customer.name, sizeof customer.name).c_str());
+    std::snprintf(ctx.customer_name, sizeof ctx.customer_name, "%s",
+                  field_text(customer.name, sizeof customer.name).c_str());
   } else {
     edi_log(ctx, 0, nullptr, fmsg("customer_missing", customer_key, nullptr));
     passed = 0;
@@ -160,8 +161,8 @@ int edi_order_allocate(pick_by_list_run& run, ascii_import_ctx& ctx) {
           if (!blank_text(line.bundle_link, sizeof line.bundle_link)) continue;
           ascii_detail_entry detail{};
           if (line.line_type[0] == opdet_line_type::stock && detail_of(ctx, line, detail)) {
-            if (!pick_allocate_line(&ctx, pick_line_key(line).c_str(), detail_quantity(detail).c_str(),
-                                    run.batch_info, false))
+            if (!pick_allocate_line(&ctx, pick_line_key(line).c_str(), detail_quantity(detail).c_str(), run.batch_info,
+                                    false))
               return 0;
           } else if (despatch_bundle_header(line) && !pick_allocate_bundle(&ctx, lines, line)) {
             return 0;

@@ -21,8 +21,8 @@ int line_bo_pick_clear(const char* line_key) {
   opdet_rec line{};
   opdet_xstruct ext{};
   FXSelect(opdet_file, back_pick_extension);
-  if (FileReadx(opdet_file, pick_by_list_table::instance, -1, "D", 1, key, lockflag::lock, &line, &ext, 0,
-                sizeof line, sizeof ext) != 1)
+  if (FileReadx(opdet_file, pick_by_list_table::instance, -1, "D", 1, key, lockflag::lock, &line, &ext, 0, sizeof line,
+                sizeof ext) != 1)
     return 0;
   ext.dtpick = 0;
   ext.dttrpick = 0;

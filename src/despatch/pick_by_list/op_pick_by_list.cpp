@@ -61,8 +61,7 @@ void pick_run_summary(const pick_by_list_run& run) {
                     part = std::to_string(c.part_picked), skipped = std::to_string(c.skipped),
                     despatched = std::to_string(c.despatched), failed = std::to_string(c.failed);
   putfield(form, "order_reads", reads.c_str(), "order_fully_picked", full.c_str(), "order_part_picked", part.c_str(),
-           "order_skipped", skipped.c_str(), "order_despatched", despatched.c_str(), "order_failed", failed.c_str(),
-           0);
+           "order_skipped", skipped.c_str(), "order_despatched", despatched.c_str(), "order_failed", failed.c_str(), 0);
   fkeys(fmsg("summary_keys", nullptr), 0);
   allowkey(fkey::abandon, fkey::accept, fkey::confirm, 0);
   getkey(1);

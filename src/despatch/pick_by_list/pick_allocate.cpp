@@ -103,8 +103,7 @@ double allocation_rows_sum(ascii_import_ctx* ctx, const opdet_rec& line) {
 // The line's allocation set to the quantity in both units, status " ".
 void set_line_allocation(opdet_rec& line, double quantity) {
   line.qty_allocated = quantity;
-  line.unit_qty_allocated =
-      factor_unconvert(quantity, 0, despatch_line_factor(line), despatch_factor_operator(line));
+  line.unit_qty_allocated = factor_unconvert(quantity, 0, despatch_line_factor(line), despatch_factor_operator(line));
   line.order_line_status[0] = ' ';
 }
 
@@ -124,8 +123,7 @@ void pick_refusal(ascii_import_ctx* ctx, const opdet_rec& line, const char* mess
   }
 }
 
-int pick_allocate_fifo(ascii_import_ctx* ctx, opdet_rec& line, stock_rec& stock,
-                       double quantity) {
+int pick_allocate_fifo(ascii_import_ctx* ctx, opdet_rec& line, stock_rec& stock, double quantity) {
   const int decimals = line_qty_decimals(line);
   quantity = vemoround(quantity, decimals, 0);
   double sum = allocation_rows_sum(ctx, line);
@@ -133,8 +131,8 @@ int pick_allocate_fifo(ascii_import_ctx* ctx, opdet_rec& line, stock_rec& stock,
   if (quantity > vemoround(sum, decimals, 0)) {
     char project[22];
     std::snprintf(project, sizeof project, "%s", oi_line_project(reinterpret_cast<const char*>(&line)));
-    sum += AllocateBatches(allocation_reference(line).c_str(), "op", &stock, "", quantity - sum, "", "", -1, -1,
-                           project);
+    sum +=
+        AllocateBatches(allocation_reference(line).c_str(), "op", &stock, "", quantity - sum, "", "", -1, -1, project);
   }
   if (quantity > vemoround(sum, decimals, 0)) {
     dbi_unlock(FileHandle(stock_file, instance), 0);
@@ -158,8 +156,8 @@ double pick_allocation_set(opdet_rec& line, stock_rec& stock, double quantity) {
   return change;
 }
 
-int pick_allocate_line(ascii_import_ctx* ctx, const char* line_key, const char* quantity_text,
-                       bool traced, bool keep_stock_lock) {
+int pick_allocate_line(ascii_import_ctx* ctx, const char* line_key, const char* quantity_text, bool traced,
+                       bool keep_stock_lock) {
   char key[opdet_key_length + 1];
   std::snprintf(key, sizeof key, "%-14.14s", line_key);
   opdet_rec line{};
@@ -170,7 +168,7 @@ int pick_allocate_line(ascii_import_ctx* ctx, const char* line_key, const char* 
   if (FileRead(opdet_file, instance, "D", 1, key, lockflag::lock, &line, 0) == 1) {
     const double quantity = std::strtod(quantity_text, nullptr);
     done = traced && ctx ? pick_allocate_traced(*ctx, line, stock, quantity)
-                  : pick_allocate_fifo(ctx, line, stock, quantity);
+                         : pick_allocate_fifo(ctx, line, stock, quantity);
     if (done && FileRewrite(opdet_file, instance, &line) != 1) done = 0;
     if (done && UsingProject("DA0609") && !line_bo_pick_clear(key)) done = 0;
   }
@@ -204,8 +202,7 @@ int pick_release_unpicked(const char* line_key, double picked) {
   stock_rec stock{};
   if (FileRead(opdet_file, instance, "D", 1, key, lockflag::lock, &line, 0) == 1) {
     const int decimals = line_qty_decimals(line);
-    const double release =
-        vemoround(line.qty_allocated - pick_kept_quantity(line.qty_allocated, picked), decimals, 0);
+    const double release = vemoround(line.qty_allocated - pick_kept_quantity(line.qty_allocated, picked), decimals, 0);
     std::string stock_row_key = stock_key(line);
     // A bundle header may have no stock row of its own: its line alone changes.
     const bool has_stock =
@@ -215,8 +212,7 @@ int pick_release_unpicked(const char* line_key, double picked) {
     } else if (!has_stock && *Geterrcode() != dbstatus::missing) {
       pick_refusal(nullptr, line, "cannot_lock_stock", stock_row_key.c_str(), nullptr);
     } else {
-      if (has_stock)
-        DeallocateBatches(allocation_reference(line).c_str(), "op", &stock, "", release, "", "", -1, -1);
+      if (has_stock) DeallocateBatches(allocation_reference(line).c_str(), "op", &stock, "", release, "", "", -1, -1);
       set_line_allocation(line, vemoround(line.qty_allocated - release, decimals, 0));
       line.order_line_status[0] = 'B';
       done = FileRewrite(opdet_file, instance, &line) == 1;

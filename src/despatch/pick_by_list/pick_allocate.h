@@ -16,8 +16,7 @@ void pick_refusal(ascii_import_ctx* ctx, const opdet_rec& line, const char* mess
 // allocated from the product's queue, and the line's and the stock row's
 // allocated and back-ordered quantities move by the change. The stock row is
 // left locked for the caller. 1 when done, 0 refused.
-int pick_allocate_fifo(ascii_import_ctx* ctx, opdet_rec& line, stock_rec& stock,
-                       double quantity);
+int pick_allocate_fifo(ascii_import_ctx* ctx, opdet_rec& line, stock_rec& stock, double quantity);
 
 // The line's allocated quantity (in stock units, and by its factor in its
 // unit) becomes the quantity with status " "; the stock row's allocated
@@ -30,8 +29,8 @@ double pick_allocation_set(opdet_rec& line, stock_rec& stock, double quantity);
 // line with traced set, from the serials and batches of the context; clears
 // the line's back-order pick quantities with DA0609; the stock table stays
 // locked with keep_stock_lock. 1 when allocated, 0 refused (told).
-int pick_allocate_line(ascii_import_ctx* ctx, const char* line_key, const char* quantity_text,
-                       bool traced, bool keep_stock_lock);
+int pick_allocate_line(ascii_import_ctx* ctx, const char* line_key, const char* quantity_text, bool traced,
+                       bool keep_stock_lock);
 
 // Releases to back order the allocation of a product line marked not
 // picked, less what it keeps (pick_kept_quantity): the release comes off the

@@ -94,8 +94,8 @@ int batch_queue_pick(ascii_import_ctx& ctx, const opdet_rec& line, const stock_r
   return queue_row_checks(ctx, line, status, record, key);
 }
 
-int pick_allocate_queue(ascii_import_ctx& ctx, const opdet_rec& line, stque_rec& record, double quantity,
-                        double& total, bool& changed) {
+int pick_allocate_queue(ascii_import_ctx& ctx, const opdet_rec& line, stque_rec& record, double quantity, double& total,
+                        bool& changed) {
   const int queue = AllocationQueueTable(-1), rows = AllocationRowTable(-1);
   char key[44];
   std::snprintf(key, sizeof key, "%-28.28s%c%-14.14s", record.queue_key, 'S', reinterpret_cast<const char*>(&line));
@@ -137,8 +137,7 @@ int pick_allocate_queue(ascii_import_ctx& ctx, const opdet_rec& line, stque_rec&
   return accepted;
 }
 
-int pick_allocate_traced(ascii_import_ctx& ctx, opdet_rec& line, stock_rec& stock,
-                         double quantity) {
+int pick_allocate_traced(ascii_import_ctx& ctx, opdet_rec& line, stock_rec& stock, double quantity) {
   char stock_key[23];
   std::snprintf(stock_key, sizeof stock_key, "%-2.2s%-20.20s", line.warehouse, line.product);
   if (FileRead(stock_file, instance, "D", 1, stock_key, lockflag::lock, &stock, 0) != 1) {

@@ -11,8 +11,7 @@ struct stque_rec;
 // context; an untraced product goes in queue order (pick_allocate_fifo).
 // Refused ("cant_allocate") when the entries cover less than the quantity.
 // The stock row is left locked for the caller. 1 when done, 0 refused.
-int pick_allocate_traced(ascii_import_ctx& ctx, opdet_rec& line, stock_rec& stock,
-                         double quantity);
+int pick_allocate_traced(ascii_import_ctx& ctx, opdet_rec& line, stock_rec& stock, double quantity);
 
 // The queue row of a serial number in the stock row's warehouse, read with
 // lock into record: 1 found and usable, 0 not in that warehouse (not
@@ -31,5 +30,5 @@ int batch_queue_pick(ascii_import_ctx& ctx, const opdet_rec& line, const stock_r
 // ("insuff_free" beyond the queue's free quantity; "cannot_lock_alloc").
 // The allocation's quantity is added to total when accepted, and changed is
 // set when a row was written. 1 accepted, 0 refused.
-int pick_allocate_queue(ascii_import_ctx& ctx, const opdet_rec& line, stque_rec& record, double quantity,
-                        double& total, bool& changed);
+int pick_allocate_queue(ascii_import_ctx& ctx, const opdet_rec& line, stque_rec& record, double quantity, double& total,
+                        bool& changed);

@@ -23,7 +23,7 @@ struct pick_order_entry {
   char flag;  // pick_order_flag
 };
 namespace pick_order_flag {
-constexpr char ready = 'D';    // despatch it
+constexpr char ready = 'D';  // despatch it
 constexpr char skipped = 'S';
 }  // namespace pick_order_flag
 
@@ -38,17 +38,17 @@ enum class pick_refusal_kind { invalid_status, held, ship_note_held, count };
 
 struct pick_by_list_run {
   // From the prompt.
-  std::string list_no;          // the pick list number, six characters
-  std::string edi_file;         // the EDI file name, empty for none
-  bool edi_mode = false;        // the form offers the EDI file
-  bool batch_info = false;      // traced lines take the file's serials and batches
-  bool report_only = false;     // check the EDI file and show the log only
-  bool despatch_less = false;   // a DETAIL quantity may be below the picked one
-  int accept_key = 0;           // F8: every order fully picked; F9: asked per order
+  std::string list_no;         // the pick list number, six characters
+  std::string edi_file;        // the EDI file name, empty for none
+  bool edi_mode = false;       // the form offers the EDI file
+  bool batch_info = false;     // traced lines take the file's serials and batches
+  bool report_only = false;    // check the EDI file and show the log only
+  bool despatch_less = false;  // a DETAIL quantity may be below the picked one
+  int accept_key = 0;          // F8: every order fully picked; F9: asked per order
 
   pick_counts counts;
-  LinkedList orders{};          // pick_order_entry, unique by order number
-  LinkedList picked_lines{};    // picked_line_entry, unique by line key
+  LinkedList orders{};        // pick_order_entry, unique by order number
+  LinkedList picked_lines{};  // picked_line_entry, unique by line key
 
   // Per refusal kind: whether its first message was shown, and whether the
   // operator silenced it for the rest of the run.

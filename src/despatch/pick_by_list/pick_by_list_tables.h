@@ -4,7 +4,7 @@
 #pragma once
 
 namespace pick_by_list_table {
-constexpr int instance = 4;        // opened for update
-constexpr int pick_rows = 805;     // oppick.m
-constexpr int pick_rows_sum = 3;   // read only: the instance the picked quantity reads through
+constexpr int instance = 4;       // opened for update
+constexpr int pick_rows = 805;    // oppick.m
+constexpr int pick_rows_sum = 3;  // read only: the instance the picked quantity reads through
 }  // namespace pick_by_list_table

@@ -39,14 +39,15 @@ void line_number_column(char* text, char* row) {
 }
 
 void quantity_column(char* text, char* row) {
-  std::snprintf(text, BROWSE_TEXT_SIZE, "%-20.5f", picked_quantity(pick_line_key(*reinterpret_cast<opdet_rec*>(row)).c_str()));
+  std::snprintf(text, BROWSE_TEXT_SIZE, "%-20.5f",
+                picked_quantity(pick_line_key(*reinterpret_cast<opdet_rec*>(row)).c_str()));
 }
 
 void status_column(char* text, char* row) {
   const opdet_rec& line = *reinterpret_cast<const opdet_rec*>(row);
-  const char* key = component(line) ? "bundle_line"
+  const char* key = component(line)                                            ? "bundle_line"
                     : pick_line_marked(*browsing, pick_line_key(line).c_str()) ? "picked"
-                                                                                : "not_picked";
+                                                                               : "not_picked";
   std::snprintf(text, BROWSE_TEXT_SIZE, "%-14.14s", fmsg(key, nullptr));
 }
 
@@ -65,7 +66,8 @@ int toggle_row(char* key) {
 }  // namespace
 
 void pick_toggle_state(pick_by_list_run& run, const char* line_key) {
-  if (!list_created(&run.picked_lines)) list_create_unique(&run.picked_lines, sizeof(picked_line_entry), opdet_key_length);
+  if (!list_created(&run.picked_lines))
+    list_create_unique(&run.picked_lines, sizeof(picked_line_entry), opdet_key_length);
   picked_line_entry entry{};
   std::snprintf(entry.line_key, sizeof entry.line_key, "%-14.14s", line_key);
   char key[opdet_key_length + 1];

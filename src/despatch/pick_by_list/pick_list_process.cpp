@@ -126,9 +126,12 @@ int pick_order_options(pick_by_list_run& run, const char* order_no) {
   }
   closform(options_form);
   fkeys("", 0);
-  if (action == fully_picked) ++run.counts.fully_picked;
-  else if (action == partially_picked) ++run.counts.part_picked;
-  else ++run.counts.skipped;
+  if (action == fully_picked)
+    ++run.counts.fully_picked;
+  else if (action == partially_picked)
+    ++run.counts.part_picked;
+  else
+    ++run.counts.skipped;
   return action;
 }
 

@@ -95,8 +95,8 @@ int pick_list_has_orders(const char* list_no) {
 
 int pick_list_prompt(pick_by_list_run& run) {
   prompt_fields fields;
-  run.edi_mode = fieldenq(form, nullptr, "edi_file_name", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                          nullptr) == 1;
+  run.edi_mode =
+      fieldenq(form, nullptr, "edi_file_name", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) == 1;
   if (run.edi_mode) {
     putfield(form, "edi_file_prompt", fmsg("edi_file_name", nullptr), "batch_info_prompt",
              fmsg("batch_info_prompt", nullptr), "report_only_prompt", fmsg("report_only_prompt", nullptr),
@@ -107,8 +107,8 @@ int pick_list_prompt(pick_by_list_run& run) {
     fkeys(fmsg("list_1289", nullptr), 0);
     if (run.edi_mode) {
       getfield(form, 1, 1, "pick_list", fields.pick_list, "S10", "edi_file_name", fields.edi_file, "S10",
-               "batch_info_yn", fields.batch_info, "Y1", "report_only_yn", fields.report_only, "Y1",
-               "desp_less_flag", fields.despatch_less, "Y1", 0);
+               "batch_info_yn", fields.batch_info, "Y1", "report_only_yn", fields.report_only, "Y1", "desp_less_flag",
+               fields.despatch_less, "Y1", 0);
     } else {
       getfield(form, 1, 1, "pick_list", fields.pick_list, "S10", 0);
     }

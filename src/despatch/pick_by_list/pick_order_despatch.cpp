@@ -30,8 +30,8 @@ constexpr int line_key_no = 2;
 // A product line allocated to its picked quantity.
 int allocate_picked(const opdet_rec& line) {
   const std::string key = pick_line_key(line);
-  return pick_allocate_line(nullptr, key.c_str(), pick_quantity_text(line, picked_quantity(key.c_str())).c_str(),
-                            false, false);
+  return pick_allocate_line(nullptr, key.c_str(), pick_quantity_text(line, picked_quantity(key.c_str())).c_str(), false,
+                            false);
 }
 
 // Runs the step for each product line and bundle header of the order (bundle

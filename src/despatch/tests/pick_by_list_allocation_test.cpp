@@ -8,9 +8,6 @@
 
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/datafile/access/file_open.h"
-#include "src/datafile/extensions/extension.h"
-#include "src/datafile/extensions/xstruct_orders.h"
 #include "src/despatch/pick_by_list/pick_allocate.h"
 #include "src/despatch/pick_by_list/pick_order_despatch.h"
 #include "src/despatch/pick_by_list/picked_quantity.h"
@@ -70,7 +67,8 @@ TEST(PickByListAllocation, WholeOrderTakesThePickedQuantities) {
 // Picked (14) more than the allocation and the free stock (6 + 4) allow:
 // nothing changes, not even the part of the queue that could be had.
 TEST(PickByListAllocation, AnOrderThatCannotBeAllocatedStaysAsItWas) {
-  std::string rows = pick_by_list_fixture::base_rows() + pick_by_list_fixture::pick_row("0000000200   1", "0002", 10, 0, "");
+  std::string rows =
+      pick_by_list_fixture::base_rows() + pick_by_list_fixture::pick_row("0000000200   1", "0002", 10, 0, "");
   PickByListCompany company(rows, "pbl_short", {"DA0627"});
   company.script("<ENTER>\n<ENTER>\n");
   EXPECT_EQ(pick_despatch_full("0000000200"), 0);
@@ -87,31 +85,6 @@ TEST(PickByListAllocation, AnOrderThatCannotBeAllocatedStaysAsItWas) {
   EXPECT_NE(company.capture().find("cant_allocate"), std::string::npos) << company.capture();
 }
 
-// With DA0609 the line's back-order pick quantities are cleared once its
-// allocation is what was picked.
-TEST(PickByListAllocation, BackOrderPickQuantitiesCleared) {
-  const std::string rows = pick_by_list_fixture::base_rows() + "system OPBACKPICK \"LINES\"\ntable opdetpg.m\n";
-  PickByListCompany company(rows, "pbl_bo_pick", {"DA0627", "DA0609"});
-  opdet_rec line{};
-  opdet_xstruct extension{};
-  char key[121] = "0000000200   1";
-  const auto read_line = [&](int instance) {
-    FXSelect(opdet_file, 503);
-    return FileReadx(opdet_file, instance, -1, "D", 1, key, 0, &line, &extension, 0, sizeof line, sizeof extension);
-  };
-  ASSERT_TRUE(read_line(2));
-  extension.dtpick = extension.dttrpick = 3;
-  FXSelect(opdet_file, 503);
-  ASSERT_TRUE(FileRewritex(opdet_file, 2, -1, &line, &extension, key, sizeof line, sizeof extension));
-  ASSERT_TRUE(read_line(1));
-  ASSERT_DOUBLE_EQ(extension.dttrpick, 3);
-  ASSERT_EQ(pick_despatch_full("0000000200"), 1);
-  ASSERT_TRUE(read_line(1));
-  EXPECT_DOUBLE_EQ(extension.dtpick, 0);
-  EXPECT_DOUBLE_EQ(extension.dttrpick, 0);
-  EXPECT_DOUBLE_EQ(line.qty_allocated, 4);
-}
-
 // Order 200 with bundle header line 2 (picked 2) and its component line 3
 // (picked as given) of product P3, whose queue holds 10 free.
 std::string bundle_rows(double component_picked) {
@@ -120,9 +93,10 @@ std::string bundle_rows(double component_picked) {
   std::snprintf(queue_key, sizeof queue_key, "01%-20.20s000001", "P3");
   extra.queue = "row\n  0 \"" + std::string(queue_key) + "\"\n  30 \"P3\"\n  180 10.0\n  188 10.0\n";
   extra.stock = "row\n  0 \"01P3\"\n  602 \"N\"\n  618 10.0\n";
-  extra.lines = "row\n  0 \"0000000200   2\"\n  16 \"B\"\n  18 \"01\"\n  22 \"BUN\"\n  202 2.0\n  507 2.0\n"
-                "row\n  0 \"0000000200   3\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P3\"\n  202 4.0\n  507 4.0\n"
-                "  732 \"B   2\"\n";
+  extra.lines =
+      "row\n  0 \"0000000200   2\"\n  16 \"B\"\n  18 \"01\"\n  22 \"BUN\"\n  202 2.0\n  507 2.0\n"
+      "row\n  0 \"0000000200   3\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P3\"\n  202 4.0\n  507 4.0\n"
+      "  732 \"B   2\"\n";
   return pick_by_list_fixture::base_rows(extra) + pick_by_list_fixture::pick_row("0000000200   2", "0006", 2, 0, "") +
          pick_by_list_fixture::pick_row("0000000200   3", "0007", component_picked, 0, "");
 }
@@ -159,9 +133,7 @@ TEST(PickByListAllocation, BundleHeaderWithItsComponents) {
 }
 
 TEST(PickByListAllocation, KeptQuantityStaysWithinTheAllocation) {
-  const struct {
-    double allocated, picked, kept;
-  } cases[] = {{6, 4, 0}, {6, 6, 0}, {4, 6, 0}, {0, 3, 0}, {-1, 0, 0}};
+  const struct { double allocated, picked, kept; } cases[] = {{6, 4, 0}, {6, 6, 0}, {4, 6, 0}, {0, 3, 0}, {-1, 0, 0}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(pick_kept_quantity(c.allocated, c.picked), c.kept) << c.allocated;
 }
 

@@ -117,10 +117,9 @@ TEST(PickByListEdi, BatchInformationAllocatesTheNamedBatch) {
   const std::string rows =
       pick_by_list_fixture::base_rows(extra) + pick_by_list_fixture::pick_row("0000000200   2", "0005", 3, 0, "");
   PickByListCompany company(rows, "pbl_edi_batch");
-  std::ofstream(company.file("op/pick1")) << "HEADER\n" + field("order_number", "0000000200") + "DETAIL\n" +
-                                                 field("order_line_no", "   2") + field("despatched_qty", "3") +
-                                                 "BATCH\n" + field("batch_number", "B00001") +
-                                                 field("despatched_qty", "3");
+  std::ofstream(company.file("op/pick1"))
+      << "HEADER\n" + field("order_number", "0000000200") + "DETAIL\n" + field("order_line_no", "   2") +
+             field("despatched_qty", "3") + "BATCH\n" + field("batch_number", "B00001") + field("despatched_qty", "3");
   const fixture::ProgramRun run = company.run("<ENTER>pick1<ENTER>Y<ENTER>N<ENTER>N<F9>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   const std::string log = text_of(company.file("work/opdent.tmp"));

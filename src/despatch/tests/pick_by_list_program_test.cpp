@@ -3,6 +3,8 @@
 // refusals.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,29 @@ TEST(PickByListProgram, PickListWithF8MakesReadyAndDespatches) {
   EXPECT_TRUE(fixture::rows_of<oppick_rec>(company.file("op/oppick.m")).empty());
 }
 
+// With DA0609 the line's back-order pick quantities (the line extension
+// opdetpg.m: its key, then the two quantities at 52 and 60) are cleared once
+// its allocation is what was picked.
+TEST(PickByListProgram, BackOrderPickQuantitiesClearedWithDA0609) {
+  PickByListCompany company(pick_by_list_fixture::base_rows() + "system OPBACKPICK \"LINES\"\ntable opdetpg.m\n",
+                            "pbl_bo_pick", {"DA0627", "DA0609"});
+  using extension_row = std::array<char, 68>;
+  extension_row row{};
+  const double picks[] = {3, 3};
+  std::memcpy(row.data(), "0000000200   1", 14);
+  std::memcpy(row.data() + 52, picks, sizeof picks);
+  ASSERT_TRUE(fixture::write_row(company.file("op/opdetpg.m"), row.data(), static_cast<int>(row.size())));
+  const fixture::ProgramRun run = company.run("000042<F8>\n<F9>\n<F9>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<extension_row> rows = fixture::rows_of<extension_row>(company.file("op/opdetpg.m"));
+  ASSERT_EQ(rows.size(), 1u);
+  double after[2] = {-1, -1};
+  std::memcpy(after, rows[0].data() + 52, sizeof after);
+  EXPECT_DOUBLE_EQ(after[0], 0);
+  EXPECT_DOUBLE_EQ(after[1], 0);
+  EXPECT_DOUBLE_EQ(line_allocation(company), 4);
+}
+
 // F9 asks for each order: partially picked with no line marked leaves the
 // order as it was, listed skipped and counted failed.
 TEST(PickByListProgram, PartialPickWithNoLineMarkedFails) {
@@ -95,8 +120,9 @@ TEST(PickByListProgram, HeldOrdersSilencedAfterTheFirstMessage) {
 // would leave the order directory.
 TEST(PickByListProgram, PromptRefusals) {
   PickByListCompany company(pick_by_list_fixture::base_rows(), "pbl_prompt");
-  const fixture::ProgramRun run = company.run("<F9>\n<ENTER>\n000099<F9>\n<F9>\n<ENTER>\n"
-                                              "<CLEAR><ENTER>../pick<F9>\n<ENTER>\n<F1>\n");
+  const fixture::ProgramRun run = company.run(
+      "<F9>\n<ENTER>\n000099<F9>\n<F9>\n<ENTER>\n"
+      "<CLEAR><ENTER>../pick<F9>\n<ENTER>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_NE(run.capture.find("Give an EDI pick file or a pick list number"), std::string::npos) << run.capture;
   EXPECT_NE(run.capture.find("There are no orders on pick list 000099"), std::string::npos) << run.capture;
