@@ -12,10 +12,10 @@ void pick_refusal(ascii_import_ctx* ctx, const opdet_rec& line, const char* mess
                   const char* text2);
 
 // Allocates the line to the quantity in queue order: the line's allocation
-// rows are added up, what they lack is
-// allocated from the product's queue, and the line's and the stock row's
-// allocated and back-ordered quantities move by the change. The stock row is
-// left locked for the caller. 1 when done, 0 refused.
+// rows are added up ("bad_batch": a row of another stock item makes the sum
+// 0), what they lack is allocated from the product's queue ("cant_allocate"
+// when still short), and pick_allocation_set moves the line and the stock
+// row. The stock row is left locked for the caller. 1 when done, 0 refused.
 int pick_allocate_fifo(ascii_import_ctx* ctx, opdet_rec& line, stock_rec& stock, double quantity);
 
 // The line's allocated quantity (in stock units, and by its factor in its

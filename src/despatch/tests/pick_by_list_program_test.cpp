@@ -94,6 +94,34 @@ TEST(PickByListProgram, PartialPickWithNoLineMarkedFails) {
   EXPECT_EQ(fixture::rows_of<oppick_rec>(company.file("op/oppick.m")).size(), 2u);
 }
 
+// F9, partially picked, line 1 marked with F8 in the browse: line 1 takes
+// its picked 4 and is despatched, line 2 (picked 1, allocated 3, not marked)
+// gives its allocation back and is despatched with nothing (the release
+// itself: PickByListAllocation.UnpickedLineReleasesAtMostItsAllocation).
+TEST(PickByListProgram, PartialPickAllocatesMarkedLinesAndReleasesTheOthers) {
+  pick_by_list_fixture::extra_rows extra;
+  extra.lines =
+      "row\n  0 \"0000000200   2\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n  202 3.0\n  210 3.0\n"
+      "  507 3.0\n  515 3.0\n";
+  PickByListCompany company(
+      pick_by_list_fixture::base_rows(extra) + pick_by_list_fixture::pick_row("0000000200   2", "0002", 1, 0, ""),
+      "pbl_partial_marked");
+  const fixture::ProgramRun run = company.run("000042<F9>\n<F9>\nN<ENTER>Y<ENTER>N<F9>\n<F8>\n<F9>\n<F9>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("Not picked"), std::string::npos) << run.capture;
+  const std::string summary = screen_text(run.capture, "Orders read");
+  EXPECT_NE(summary.find("Orders part picked            1"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Orders despatched             1"), std::string::npos) << summary;
+  opdet_rec first{}, second{};
+  ASSERT_TRUE(fixture::read_row(company.file("op/opdet.m"), "0000000200   1", &first, sizeof first));
+  EXPECT_DOUBLE_EQ(first.qty_despatched, 4);
+  if (fixture::read_row(company.file("op/opdet.m"), "0000000200   2", &second, sizeof second))
+    EXPECT_DOUBLE_EQ(second.qty_despatched, 0);
+  // The browse after F8: line 1 marked, line 2 not.
+  const std::string marked = screen_text(run.capture, "Picked");
+  EXPECT_NE(marked.find("Not picked"), std::string::npos) << run.capture;
+}
+
 // Three held orders on the list, F8 on the first message: it is the only one.
 TEST(PickByListProgram, HeldOrdersSilencedAfterTheFirstMessage) {
   std::string headers;
