@@ -36,6 +36,7 @@ const command_entry suite_command_table[] = {
     {"pq:linked_enquiry", linked_enquiry_program},
     {"op:invoice_entry", invoice_entry_program},
     {"op:despatch_confirm", despatch_confirm_program},
+    {"op:op_pick_by_list", pick_by_list_program},
     {"op:release_stopped_ords", release_stopped_ords_program},
     {"op:order_enquiry", order_enquiry_program},
     {"po:line_nl_code", line_nl_code_program},

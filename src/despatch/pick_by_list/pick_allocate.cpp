@@ -1,0 +1,234 @@
+// An order line's allocation set to what was picked, and the release of what
+// was not.
+#include "src/despatch/pick_by_list/pick_allocate.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/core/numbers.h"
+#include "platform/core/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/cyclor/oi/oi_line_project.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/despatch/ascii_file/line_decimals.h"
+#include "src/despatch/confirmation/ascii_import_context.h"
+#include "src/despatch/confirmation/despatch_line_factor.h"
+#include "src/despatch/pick_by_list/edi_pick_file.h"
+#include "src/despatch/pick_by_list/line_bo_pick_clear.h"
+#include "src/despatch/pick_by_list/pick_allocate_traced.h"
+#include "src/despatch/pick_by_list/pick_by_list_tables.h"
+#include "src/pricing/units/factor_conversion.h"
+#include "src/stock/queues/queue_allocation.h"
+#include "src/stock/queues/queue_records.h"
+#include "src/stock/rows/allocation_tables.h"
+#include "src/stock/rows/stock_table.h"
+
+namespace {
+
+constexpr int instance = pick_by_list_table::instance;
+constexpr int alloc_line_key_no = 2;
+
+std::string allocation_reference(const opdet_rec& line) {
+  char reference[16];
+  std::snprintf(reference, sizeof reference, "S%-14.14s", reinterpret_cast<const char*>(&line));
+  return reference;
+}
+
+std::string stock_key(const opdet_rec& line) {
+  char key[23];
+  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line.warehouse, line.product);
+  return key;
+}
+
+std::string order_key(const char* line_key) {
+  char key[11];
+  std::snprintf(key, sizeof key, "%-10.10s", line_key);
+  return key;
+}
+
+// The order header read with lock; refused with "cannot_lock_order".
+bool lock_order(ascii_import_ctx* ctx, const opdet_rec& line, const char* line_key) {
+  std::string key = order_key(line_key);
+  ophead_rec header{};
+  if (FileRead(ophead_file, instance, "D", 1, key.data(), lockflag::lock, &header, 0) == 1) return true;
+  pick_refusal(ctx, line, "cannot_lock_order", key.c_str(), nullptr);
+  return false;
+}
+
+// The stock row of the line read with lock; refused with "cannot_lock_stock".
+bool lock_stock(ascii_import_ctx* ctx, const opdet_rec& line, stock_rec& stock) {
+  std::string key = stock_key(line);
+  if (FileRead(stock_file, instance, "D", 1, key.data(), lockflag::lock, &stock, 0) == 1) return true;
+  pick_refusal(ctx, line, "cannot_lock_stock", key.c_str(), nullptr);
+  return false;
+}
+
+// The line's allocation rows added up; a row of another stock item makes the
+// sum 0 ("bad_batch").
+double allocation_rows_sum(ascii_import_ctx* ctx, const opdet_rec& line) {
+  const int rows = AllocationRowTable(-1);
+  if (rows < 0) return 0;
+  const std::string reference = allocation_reference(line), stock = stock_key(line);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", reference.c_str());
+  double sum = 0;
+  bool foreign = false;
+  stalloc_rec row{};
+  for (int status = ARead(rows, readmode::exact, key, alloc_line_key_no, lockflag::none, &row, sizeof row);
+       status >= 0 || status == dbstatus::missing;
+       status = ARead(rows, readmode::next, key, alloc_line_key_no, lockflag::none, &row, sizeof row)) {
+    if (status < 0) continue;
+    if (std::memcmp(row.alloc_ref, reference.data(), 15) != 0) break;
+    if (std::memcmp(row.queue_key, stock.data(), stock.size()) != 0) {
+      const std::string alloc_key(row.queue_key, 43);
+      pick_refusal(ctx, line, "bad_batch", alloc_key.c_str(), stock.c_str());
+      foreign = true;
+    }
+    sum += row.qty_allocated;
+  }
+  return foreign ? 0 : sum;
+}
+
+// The line's allocation set to the quantity in both units, status " ".
+void set_line_allocation(opdet_rec& line, double quantity) {
+  line.qty_allocated = quantity;
+  line.unit_qty_allocated = factor_unconvert(quantity, 0, despatch_line_factor(line), despatch_factor_operator(line));
+  line.order_line_status[0] = ' ';
+}
+
+void move_stock_allocation(stock_rec& stock, double change, int decimals) {
+  stock.allocated_qty = vemoround(stock.allocated_qty + change, decimals, 0);
+  stock.back_order_qty = vemoround(stock.back_order_qty - change, decimals, 0);
+}
+
+}  // namespace
+
+void pick_refusal(ascii_import_ctx* ctx, const opdet_rec& line, const char* message_key, const char* text1,
+                  const char* text2) {
+  if (ctx) {
+    edi_log(*ctx, 0, &line, fmsg(message_key, text1, text2, nullptr));
+  } else {
+    fpopmsg(message_key, text1, text2, 0);
+  }
+}
+
+int pick_allocate_fifo(ascii_import_ctx* ctx, opdet_rec& line, stock_rec& stock, double quantity) {
+  const int decimals = line_qty_decimals(line);
+  quantity = vemoround(quantity, decimals, 0);
+  double sum = allocation_rows_sum(ctx, line);
+  if (!lock_stock(ctx, line, stock)) return 0;
+  if (quantity > vemoround(sum, decimals, 0)) {
+    char project[22];
+    std::snprintf(project, sizeof project, "%s", oi_line_project(reinterpret_cast<const char*>(&line)));
+    sum +=
+        AllocateBatches(allocation_reference(line).c_str(), "op", &stock, "", quantity - sum, "", "", -1, -1, project);
+  }
+  if (quantity > vemoround(sum, decimals, 0)) {
+    dbi_unlock(FileHandle(stock_file, instance), 0);
+    pick_refusal(ctx, line, "cant_allocate", stock_key(line).c_str(), nullptr);
+    return 0;
+  }
+  if (pick_allocation_set(line, stock, quantity) != 0) {
+    if (FileRewrite(stock_file, instance, &stock) != 1) return 0;
+    // The rewrite let the row go: the caller may keep it locked.
+    std::string key = stock_key(line);
+    FileRead(stock_file, instance, "D", 1, key.data(), lockflag::lock, &stock, 0);
+  }
+  return 1;
+}
+
+double pick_allocation_set(opdet_rec& line, stock_rec& stock, double quantity) {
+  const int decimals = line_qty_decimals(line);
+  const double change = vemoround(quantity - line.qty_allocated, decimals, 0);
+  set_line_allocation(line, vemoround(quantity, decimals, 0));
+  move_stock_allocation(stock, change, decimals);
+  return change;
+}
+
+int pick_allocate_line(ascii_import_ctx* ctx, const char* line_key, const char* quantity_text, bool traced,
+                       bool keep_stock_lock) {
+  char key[opdet_key_length + 1];
+  std::snprintf(key, sizeof key, "%-14.14s", line_key);
+  opdet_rec line{};
+  std::memcpy(&line, key, opdet_key_length);
+  if (!lock_order(ctx, line, key)) return 0;
+  int done = 0;
+  stock_rec stock{};
+  if (FileRead(opdet_file, instance, "D", 1, key, lockflag::lock, &line, 0) == 1) {
+    const double quantity = std::strtod(quantity_text, nullptr);
+    done = traced && ctx ? pick_allocate_traced(*ctx, line, stock, quantity)
+                         : pick_allocate_fifo(ctx, line, stock, quantity);
+    if (done && FileRewrite(opdet_file, instance, &line) != 1) done = 0;
+    if (done && UsingProject("DA0609") && !line_bo_pick_clear(key)) done = 0;
+  }
+  if (!done) {
+    const std::string warehouse = field_text(line.warehouse, 2), product = field_text(line.product, 20);
+    if (ctx) {
+      edi_log(*ctx, 0, &line, fmsg("line_alloc_fail", warehouse.c_str(), product.c_str(), nullptr));
+    } else {
+      const std::string order = field_text(line.order_no, 10), number = field_text(line.lineno, 4);
+      fpopmsg("line_upd_fail", order.c_str(), number.c_str(), warehouse.c_str(), product.c_str(), 0);
+    }
+  }
+  if (!keep_stock_lock) dbi_unlock(FileHandle(stock_file, instance), 0);
+  dbi_unlock(FileHandle(opdet_file, instance), 0);
+  dbi_unlock(FileHandle(ophead_file, instance), 0);
+  return done;
+}
+
+double pick_kept_quantity(double allocated, double picked) {
+  const double kept = allocated > picked ? 0 : allocated - picked;
+  return std::clamp(kept, 0.0, std::max(allocated, 0.0));
+}
+
+int pick_release_unpicked(const char* line_key, double picked) {
+  char key[opdet_key_length + 1];
+  std::snprintf(key, sizeof key, "%-14.14s", line_key);
+  opdet_rec line{};
+  std::memcpy(&line, key, opdet_key_length);
+  if (!lock_order(nullptr, line, key)) return 0;
+  int done = 0;
+  stock_rec stock{};
+  if (FileRead(opdet_file, instance, "D", 1, key, lockflag::lock, &line, 0) == 1) {
+    const int decimals = line_qty_decimals(line);
+    const double release = vemoround(line.qty_allocated - pick_kept_quantity(line.qty_allocated, picked), decimals, 0);
+    std::string stock_row_key = stock_key(line);
+    // A bundle header may have no stock row of its own: its line alone changes.
+    const bool has_stock =
+        release > 0 && FileRead(stock_file, instance, "D", 1, stock_row_key.data(), lockflag::lock, &stock, 0) == 1;
+    if (release <= 0) {
+      done = 1;
+    } else if (!has_stock && *Geterrcode() != dbstatus::missing) {
+      pick_refusal(nullptr, line, "cannot_lock_stock", stock_row_key.c_str(), nullptr);
+    } else {
+      if (has_stock) DeallocateBatches(allocation_reference(line).c_str(), "op", &stock, "", release, "", "", -1, -1);
+      set_line_allocation(line, vemoround(line.qty_allocated - release, decimals, 0));
+      line.order_line_status[0] = 'B';
+      done = FileRewrite(opdet_file, instance, &line) == 1;
+      if (done && has_stock) {
+        move_stock_allocation(stock, -release, decimals);
+        done = FileRewrite(stock_file, instance, &stock) == 1;
+      }
+    }
+  }
+  if (!done) {
+    const std::string order = field_text(line.order_no, 10), number = field_text(line.lineno, 4);
+    fpopmsg("line_upd_fail", order.c_str(), number.c_str(), field_text(line.warehouse, 2).c_str(),
+            field_text(line.product, 20).c_str(), 0);
+  }
+  dbi_unlock(FileHandle(stock_file, instance), 0);
+  dbi_unlock(FileHandle(opdet_file, instance), 0);
+  dbi_unlock(FileHandle(ophead_file, instance), 0);
+  return done;
+}

@@ -1,0 +1,152 @@
+// Despatch by pick list from an EDI pick file: report only checks the file
+// and shows the run log, otherwise the listed lines take the file's
+// quantities and the order is despatched; quantities that do not match the
+// pick and orders that may not be despatched are refused in the log.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/despatch/tests/pick_by_list_company.h"
+#include "src/stock/queues/queue_records.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+using pick_by_list_fixture::PickByListCompany;
+
+std::string field(const char* name, const char* value) {
+  char text[120];
+  std::snprintf(text, sizeof text, "%-19s%s\n", name, value);
+  return text;
+}
+
+std::string order_file(const char* order, const char* quantity) {
+  return "HEADER\n" + field("order_number", order) + "DETAIL\n" + field("order_line_no", "   1") +
+         field("despatched_qty", quantity);
+}
+
+std::string text_of(const std::string& path) {
+  std::stringstream text;
+  text << std::ifstream(path).rdbuf();
+  return text.str();
+}
+
+opdet_rec line_of(const PickByListCompany& company) {
+  opdet_rec line{};
+  EXPECT_TRUE(fixture::read_row(company.file("op/opdet.m"), "0000000200   1", &line, sizeof line));
+  return line;
+}
+
+char order_status(const PickByListCompany& company, const char* order) {
+  ophead_rec header{};
+  EXPECT_TRUE(fixture::read_row(company.file("op/ophead.m"), order, &header, sizeof header));
+  return header.status[0];
+}
+
+// The EDI prompt answered: file name, batch information N, report only and
+// despatch less as given, then F9.
+std::string edi_keys(const char* file, const char* report_only, const char* despatch_less) {
+  return std::string("<ENTER>") + file + "<ENTER>N<ENTER>" + report_only + "<ENTER>" + despatch_less + "<F9>\n";
+}
+
+TEST(PickByListEdi, ReportOnlyAllocatesNothingAndShowsTheLog) {
+  PickByListCompany company(pick_by_list_fixture::base_rows(), "pbl_edi_report");
+  std::ofstream(company.file("op/pick1")) << order_file("0000000200", "4");
+  const fixture::ProgramRun run = company.run(edi_keys("pick1", "Y", "N") + "<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("ASCII despatch started"), std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find("Orders processed: 1 "), std::string::npos) << run.capture;
+  EXPECT_DOUBLE_EQ(line_of(company).qty_allocated, 6);
+  EXPECT_EQ(order_status(company, "0000000200"), '6');
+}
+
+// The line takes the file's 4, the order is made ready and despatched; the
+// pick rows stay (they belong to the list, not to the file).
+TEST(PickByListEdi, FileQuantitiesAllocatedAndTheOrderDespatched) {
+  PickByListCompany company(pick_by_list_fixture::base_rows(), "pbl_edi_run");
+  std::ofstream(company.file("op/pick1")) << order_file("0000000200", "4");
+  const fixture::ProgramRun run = company.run(edi_keys("pick1", "N", "N"));
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const opdet_rec line = line_of(company);
+  EXPECT_DOUBLE_EQ(line.qty_allocated, 4);
+  EXPECT_DOUBLE_EQ(line.qty_despatched, 4);
+  EXPECT_EQ(order_status(company, "0000000200"), '7');
+  const std::string log = text_of(company.file("work/opdent.tmp"));
+  EXPECT_NE(log.find("Orders rejected: 0"), std::string::npos) << log;
+}
+
+// 3 where 4 were picked: refused unless despatch less is answered Y; an
+// order in status "5" without a pick list number is rejected.
+TEST(PickByListEdi, QuantityAndOrderRefusals) {
+  const struct {
+    const char* despatch_less;
+    const char* logged;
+    double allocated;
+  } cases[] = {{"N", "The quantity does not match the picked quantity", 6}, {"Y", nullptr, 3}};
+  for (const auto& c : cases) {
+    const std::string rows =
+        pick_by_list_fixture::base_rows({"row\n  0 \"0000000300\"\n  22 \"C1\"\n  338 \"5\"\n  747 \"N\"\n"});
+    PickByListCompany company(rows, "pbl_edi_refusals");
+    std::ofstream(company.file("op/pick1")) << order_file("0000000200", "3") + order_file("0000000300", "1");
+    const fixture::ProgramRun run = company.run(edi_keys("pick1", "N", c.despatch_less));
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    const std::string log = text_of(company.file("work/opdent.tmp"));
+    if (c.logged) EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    EXPECT_NE(log.find("The order is on no pick list"), std::string::npos) << log;
+    EXPECT_NE(log.find("The order is rejected"), std::string::npos) << log;
+    EXPECT_DOUBLE_EQ(line_of(company).qty_allocated, c.allocated) << c.despatch_less;
+  }
+}
+
+// With batch information the batch the file names is allocated to the line:
+// an allocation row of 3 on its queue row, whose free quantity drops to 2.
+TEST(PickByListEdi, BatchInformationAllocatesTheNamedBatch) {
+  char queue_key[40];
+  std::snprintf(queue_key, sizeof queue_key, "01%-20.20sB00001", "P2");
+  pick_by_list_fixture::extra_rows extra;
+  extra.queue = "row\n  0 \"" + std::string(queue_key) + "\"\n  30 \"P2\"\n  72 \"B00001\"\n  180 10.0\n  188 5.0\n";
+  extra.stock = "row\n  0 \"01P2\"\n  602 \"B\"\n  618 10.0\n";
+  extra.lines = "row\n  0 \"0000000200   2\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P2\"\n  202 3.0\n  507 3.0\n";
+  const std::string rows =
+      pick_by_list_fixture::base_rows(extra) + pick_by_list_fixture::pick_row("0000000200   2", "0005", 3, 0, "");
+  PickByListCompany company(rows, "pbl_edi_batch");
+  std::ofstream(company.file("op/pick1"))
+      << "HEADER\n" + field("order_number", "0000000200") + "DETAIL\n" + field("order_line_no", "   2") +
+             field("despatched_qty", "3") + "BATCH\n" + field("batch_number", "B00001") + field("despatched_qty", "3");
+  const fixture::ProgramRun run = company.run("<ENTER>pick1<ENTER>Y<ENTER>N<ENTER>N<F9>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::string log = text_of(company.file("work/opdent.tmp"));
+  opdet_rec line{};
+  ASSERT_TRUE(fixture::read_row(company.file("op/opdet.m"), "0000000200   2", &line, sizeof line));
+  EXPECT_DOUBLE_EQ(line.qty_allocated, 3) << log;
+  bool found = false;
+  for (const stalloc_rec& row : fixture::rows_of<stalloc_rec>(company.file("st/stalloc.m")))
+    if (std::string(row.alloc_ref, 15) == "S0000000200   2") {
+      found = true;
+      EXPECT_EQ(std::string(row.queue_key, 28), queue_key);
+      EXPECT_DOUBLE_EQ(row.qty_allocated, 3);
+    }
+  EXPECT_TRUE(found) << log;
+  for (const stque_rec& row : fixture::rows_of<stque_rec>(company.file("st/stque.m")))
+    if (std::string(row.queue_key, 28) == queue_key) EXPECT_DOUBLE_EQ(row.qty_free, 2);
+}
+
+TEST(PickByListEdi, FileThatCannotBeOpenedIsLogged) {
+  PickByListCompany company(pick_by_list_fixture::base_rows(), "pbl_edi_missing");
+  const fixture::ProgramRun run = company.run(edi_keys("nofile", "N", "N"));
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  std::string logs;
+  for (const auto& entry : std::filesystem::directory_iterator(company.file("work")))
+    if (entry.path().filename().string().rfind("op_pick_by_list.", 0) == 0) logs += text_of(entry.path().string());
+  EXPECT_NE(logs.find("The EDI pick file nofile cannot be opened"), std::string::npos) << logs;
+  EXPECT_DOUBLE_EQ(line_of(company).qty_allocated, 6);
+}
+
+}  // namespace
