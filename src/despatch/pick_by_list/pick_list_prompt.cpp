@@ -19,8 +19,8 @@
 #include "src/datafile/access/row_access.h"
 #include "src/despatch/pick_by_list/pick_by_list_run.h"
 #include "src/despatch/pick_by_list/pick_by_list_tables.h"
-#include "src/despatch/pick_by_list/pick_list_distinct.h"
 #include "src/despatch/picking/pick_row.h"
+#include "src/despatch/picking/pick_list_key.h"
 
 namespace {
 

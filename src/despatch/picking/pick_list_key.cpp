@@ -71,6 +71,8 @@ int pick_list_distinct(char* row) {
   return 1;
 }
 
+void pick_list_distinct_reset() { picking_statics().browse_last_list[0] = '\0'; }
+
 void get_list(pick_run& run) {
   run.gosub.enter("get_list");
   run.status = openform(form);
@@ -142,7 +144,7 @@ void val_old_list(pick_run& run) {
 
 void browse_lists(pick_run& run) {
   run.gosub.enter("browse_lists");
-  picking_statics().browse_last_list[0] = '\0';
+  pick_list_distinct_reset();
   BrFormat(1, fmsg("pick_list", 0), 'S', 6, 0, run.pick_row.list_no, 0);
   BrSelrec(pick_list_distinct, 0);
   char* row = reinterpret_cast<char*>(&run.pick_row);

@@ -27,3 +27,5 @@ void browse_lists(pick_run& run);
 // The record filter of that browse: shows a row only when its list differs
 // from the list of the row shown before it.
 int pick_list_distinct(char* row);
+// Forgets the list shown last, for a browse that starts afresh.
+void pick_list_distinct_reset();
