@@ -1,6 +1,7 @@
 # The despatch-confirmation program: the order's header with its status,
 # hold, pages, amounts and shipping details; the order number asked; the
-# line form.
+# line form; the progress of the installed-equipment build and its
+# component number.
 form header
   text  3  2 "Order"
   field order 3 16 10
@@ -110,4 +111,23 @@ form main
   array det_value 15 50 14 8
   field no_of_labels_msg 23 2 30
   field label_type_msg 23 34 30
+end
+form equip_progress
+  field status 8 10 60
+  text 10 10 "Contract"
+  field contract_number 10 30 15
+  text 11 10 "Coverage group"
+  field coverage_group 11 30 10
+  text 12 10 "Temporary system"
+  field temp_system_number 12 30 10
+  text 14 10 "Systems"
+  field systems 14 30 6
+  text 15 10 "Components"
+  field components 15 30 6
+  text 16 10 "Errors"
+  field errors 16 30 6
+end
+form get_component
+  text 18 10 "Component number"
+  field component_number 18 30 10
 end
