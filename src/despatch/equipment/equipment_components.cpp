@@ -282,9 +282,13 @@ int build_component(equipment_build& build, equipment_work& work, const char* sy
 }
 
 bool build_components_all_units(equipment_build& build, equipment_work& work, const char* system) {
-  while (work.units >= 1 && build_component(build, work, system)) {
+  // A refused unit (its serial installed elsewhere, no component number) is
+  // passed over: the line's other units are still built.
+  bool all_built = true;
+  while (work.units >= 1) {
+    if (!build_component(build, work, system)) all_built = false;
     work.units -= 1;
     list_rewrite(&build.components, &work);
   }
-  return work.units < 1;
+  return all_built;
 }

@@ -28,6 +28,6 @@ void note_system_built(equipment_build& build, equipment_work& work, const char*
 // Builds one unit of the work record (the component list's current record)
 // into the system: -1 built, 0 not.
 int build_component(equipment_build& build, equipment_work& work, const char* system);
-// Builds the work record's units one by one while they build; true when
-// fewer than one unit is left.
+// Builds every unit of the work record, a refused unit passed over; true
+// when every unit was built.
 bool build_components_all_units(equipment_build& build, equipment_work& work, const char* system);

@@ -42,6 +42,13 @@ void list_of(LinkedList* list, int record_size) {
   list_create(list);
 }
 
+// A written list stands at its last record: back before the first.
+void position_before_first(LinkedList* list) {
+  char record[equipment_serial_length > equipment_template_length ? equipment_serial_length
+                                                                   : equipment_template_length];
+  if (list_read_seq(list, "F", record)) list_read_seq(list, "P", record);
+}
+
 void select_line_extensions(const equipment_build& build) {
   FXSelect(opdet_file, line_contract_extension);
   if (build.templates) FXSelect(opdet_file, opdetfa_file);
@@ -115,6 +122,7 @@ void line_serial_list(const char* line_key, LinkedList* list) {
     std::snprintf(serial, sizeof serial, "%s", field_text(queue.serial_no, 20).c_str());
     list_write(list, serial);
   }
+  position_before_first(list);
 }
 
 void line_template_list(const char* line_key, LinkedList* list) {
@@ -129,6 +137,7 @@ void line_template_list(const char* line_key, LinkedList* list) {
     std::memcpy(code, link.template_no, fa_template_no_length);
     list_write(list, code);
   }
+  position_before_first(list);
 }
 
 void product_model_number(char* model, const char* warehouse, const char* product) {

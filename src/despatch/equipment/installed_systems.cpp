@@ -250,9 +250,9 @@ int create_installed_system(equipment_build& build, const char* coverage_contrac
   const std::string system_key = system_key_of(main);
   show_build_progress(build, system_key);
   if (build.whole_units) {
-    const double units_before = main.units;
+    const int built_before = build.progress.components;
     build_components_all_units(build, main, system);
-    return main.units < units_before;
+    return build.progress.components > built_before;
   }
   if (!build_component(build, main, system)) return 0;
   main.units -= 1;
