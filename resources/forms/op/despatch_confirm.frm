@@ -1,7 +1,7 @@
 # The despatch-confirmation program: the order's header with its status,
 # hold, pages, amounts and shipping details; the order number asked; the
 # line form; the progress of the installed-equipment build and its
-# component number.
+# component number; the service line added during a despatch.
 form header
   text  3  2 "Order"
   field order 3 16 10

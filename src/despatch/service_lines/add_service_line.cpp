@@ -10,6 +10,9 @@
 #include "platform/screen/forms.h"
 #include "src/common/general_text.h"
 #include "src/common/lines/order_line_values.h"
+#include "src/cyclor/rows/order_line_history.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/module_switches.h"
@@ -26,6 +29,7 @@
 #include "src/orderlines/line_keys.h"
 #include "src/pricing/prices/discount_display.h"
 #include "src/salesledger/customer_internal.h"
+#include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
@@ -40,6 +44,12 @@ bool write_line(service_add_ctx& ctx) {
   despatch_line_extensions_select();
   if (!FileWritex(opdet_file, line_instance, -1, ctx.line, ctx.line_ext, 0, sizeof *ctx.line, sizeof *ctx.line_ext))
     return false;
+  if (UsingDA0514()) {
+    if (FileHandle(opdeth_file, line_instance) < 0) FileOpen(opdeth_file, line_instance, 0);
+    const opdeth_rec history = opdeth_new_line(ctx.line->order_no);
+    if (!FileWrite(opdeth_file, line_instance, &history, 0)) return false;
+  }
+  if (UsingDA0418()) aus_line_tax_amount(ctx.line, aus_row::write, 0);
   if (ctx.line_lp && LegalPaperMode()) {
     std::snprintf(reinterpret_cast<char*>(ctx.line_lp), opdet_key_length + 1, "%.14s", ctx.line->order_no);
     lp_write(lp_write_new, lp_slot, ctx.line_lp, lp_record::order_line);
