@@ -1,6 +1,7 @@
 # The despatch-confirmation program: the order's header with its status,
 # hold, pages, amounts and shipping details; the order number asked; the
-# line form.
+# line form; the progress of the installed-equipment build and its
+# component number; the service line added during a despatch.
 form header
   text  3  2 "Order"
   field order 3 16 10
@@ -145,4 +146,51 @@ form bulk_desp_by_load
   field batch_no 11 34 8
   field route_no 12 34 8
   field del_date 13 34 8
+form equip_progress
+  field status 8 10 60
+  text 10 10 "Contract"
+  field contract_number 10 30 15
+  text 11 10 "Coverage group"
+  field coverage_group 11 30 10
+  text 12 10 "Temporary system"
+  field temp_system_number 12 30 10
+  text 14 10 "Systems"
+  field systems 14 30 6
+  text 15 10 "Components"
+  field components 15 30 6
+  text 16 10 "Errors"
+  field errors 16 30 6
+form get_component
+  text 18 10 "Component number"
+  field component_number 18 30 10
+form add_service
+  text  5 10 "Service"
+  field service_code 5 30 20
+  text  7 10 "Quantity"
+  field quantity 7 30 12
+  field unit 7 44 10
+  text  8 10 "Description"
+  field short_desc 8 30 20
+  field long_desc 9 30 40
+  text 10 10 "Cost"
+  field cost 10 30 14
+  text 11 10 "VAT code"
+  field vat_code 11 30 3
+  field tran_msg_1 12 10 18
+  field tran_code1 12 30 10
+  field tran_msg_2 13 10 18
+  field tran_code2 13 30 10
+  field tran_msg_3 14 10 18
+  field tran_code3 14 30 10
+  text 15 10 "Package"
+  field package 15 30 10
+  field package_desc 15 42 25
+  text 17 10 "List price"
+  field list_price 17 30 14
+  text 18 10 "Discount"
+  field discount 18 30 20
+  text 19 10 "Price"
+  field price 19 30 14
+  text 20 10 "Value"
+  field value 20 30 14
 end

@@ -22,10 +22,12 @@
 #include "src/audit/stock_deferral.h"
 #include "src/common/general_text.h"
 #include "src/common/screens/allowed_keys.h"
+#include "src/despatch/service_lines/add_service_line.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/confirmation/despatch_entry_checks.h"
 #include "src/despatch/confirmation/despatch_free_stock.h"
@@ -137,7 +139,7 @@ int row_input(despatch_run& run, despatch_line_input& input) {
     const int field = *Getfieldnum();
     const int key = *Getfnkey();
     start = input.fields.despatch_qty;
-    if (key == fkey::abandon || key == fkey::f6 || key == fkey::f7) return key;
+    if (key == fkey::abandon || key == fkey::f6 || key == fkey::f7 || key == fkey::f8) return key;
     if (key == fkey::lookup) {
       char description[61] = {};
       if (field != input.fields.package)
@@ -278,6 +280,10 @@ void set_fkeys(despatch_run& run) {
     keys_allow_more(fkey::f4);
   }
   captions.push_back("f6_f7_skip_page_line");
+  if (SysKeyYes("OPDESPADD", "01")) {
+    captions.push_back("f8_add_service");
+    keys_allow_more(fkey::f8);
+  }
   captions.push_back("f9_accept");
   if (UsingDA0740()) {
     captions.push_back("f13_Lot");
@@ -332,6 +338,11 @@ void L3000(despatch_run& run) {
       despatched_before = run.line.qty_despatched;
     }
     last_key = row_input(run, input);
+    if (last_key == fkey::f8) {
+      despatch_line_add_service(run);
+      run.re_enter_line = 1;
+      continue;
+    }
     if (last_key != fkey::accept) {
       show_row(run);
       if (last_key == fkey::abandon) return;

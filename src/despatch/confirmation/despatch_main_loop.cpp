@@ -33,6 +33,7 @@
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/despatch/confirmation/despatch_whole_order.h"
 #include "src/despatch/confirmation/despatch_ship_note.h"
+#include "src/despatch/equipment/installed_systems.h"
 #include "src/orderentry/shipping/ship_header_copy.h"
 #include "src/orderlines/browses/order_browse.h"
 #include "src/stock/warehouse_branches.h"
@@ -232,6 +233,7 @@ void despatch_order(despatch_run& run, int key) {
   }
   if (key == fkey::f7) despatch_by_line(run);
   run.gosub.call("L8000", [&] { L8000(run); });
+  if (RBInstalled()) build_installed_systems(run.header, -1, nullptr);
   char order_key[11];
   std::snprintf(order_key, sizeof order_key, "%-10.10s", run.header.order_no);
   const double value_after = order_lines_total(order_key, run.opdet_handle);

@@ -7,12 +7,14 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/despatch/confirmation/despatch_completion.h"
 #include "src/despatch/confirmation/despatch_order_currency.h"
 #include "src/despatch/confirmation/despatch_order_read.h"
 #include "src/despatch/confirmation/despatch_order_totals.h"
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/despatch/confirmation/despatch_whole_order.h"
+#include "src/despatch/equipment/installed_systems.h"
 
 void opndesp(despatch_run& run) {
   run.gosub.enter("opndesp");
@@ -25,5 +27,6 @@ void opndesp(despatch_run& run) {
   run.gosub.call("L2500", [&] { L2500(run); });
   run.gosub.call("L4000", [&] { L4000(run); });
   run.gosub.call("L8000", [&] { L8000(run); });
+  if (RBInstalled()) build_installed_systems(run.header, -1, nullptr);
   popdown();
 }

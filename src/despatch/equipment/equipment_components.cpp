@@ -1,0 +1,294 @@
+// The installed components built from the units of a despatched line.
+#include "src/despatch/equipment/equipment_components.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dates.h"
+#include "platform/core/messages.h"
+#include "platform/core/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
+#include "platform/screen/field_input.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "src/assets/asset_links.h"
+#include "src/assets/asset_master_table.h"
+#include "src/common/general_text.h"
+#include "src/contracts/keys/alternate_readers.h"
+#include "src/contracts/keys/contract_fields.h"
+#include "src/contracts/keys/contract_keys.h"
+#include "src/contracts/installed/component_numbers.h"
+#include "src/contracts/tables/installed_rows.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
+#include "src/datafile/access/transaction_scope.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/despatch/ascii_file/ascii_run_log.h"
+#include "src/despatch/confirmation/ascii_import_context.h"
+#include "src/despatch/equipment/equipment_report.h"
+#include "src/orderlines/fa_templates/fa_templates_tables.h"
+
+namespace {
+
+constexpr int instance = 4;
+
+void open_on_demand(int file) {
+  if (FileHandle(file, instance) < 0) FileOpen(file, instance, 0);
+}
+
+// The next record of one of the work record's own lists into the buffer
+// (left empty when there is none); the list keeps its position.
+void next_of(LinkedList* list, std::int32_t exists, char* buffer, std::size_t size) {
+  std::memset(buffer, 0, size);
+  if (exists && !list_read_seq(list, "N", buffer)) std::memset(buffer, 0, size);
+}
+
+std::string key_text(const char* text, int width) { return fit_text(text, width); }
+
+// The template locked with its extension; false when it is missing or, in
+// the ASCII file run, held by another user.
+bool lock_template(equipment_build& build, const char* code, fatemp_rec* row, fatempa_xstruct* ext) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.8s", code);
+  for (;;) {
+    FXSelect(fatemp_file, fatempa_file);
+    if (FileReadx(fatemp_file, instance, -1, "D", 1, key, lockflag::lock, row, ext, 0, 0, sizeof *ext)) return true;
+    if (*Geterrcode() != dbstatus::locked) return false;
+    equipment_report(build, "template_locked", field_text(code, fa_template_no_length).c_str());
+    if (build.ctx) return false;
+  }
+}
+
+// The asset's link to the component: its model and serial, system,
+// component, contract and the order's customer.
+void link_asset(equipment_build& build, const char* asset_no, const equipment_work& work, const char* system,
+                const char* component, const char* serial) {
+  open_on_demand(famast_file);
+  open_on_demand(famastc_file);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", AssetLinkKey(asset_no));
+  famast_rec asset{};
+  for (;;) {
+    if (FileRead(famast_file, instance, "D", 1, key, lockflag::lock, &asset, 0)) break;
+    if (*Geterrcode() != dbstatus::locked) return;
+    equipment_report(build, "template_locked", asset_no);
+    if (build.ctx) return;
+  }
+  famastc_rec link{};
+  const bool found = FileRead(famastc_file, instance, "D", 1, key, lockflag::lock, &link, 0);
+  std::snprintf(link.asset_no, sizeof link.asset_no, "%s", AssetLinkKey(asset_no));
+  std::snprintf(link.model_serial, sizeof link.model_serial, "%-10.10s%-20.20s", work.model, serial);
+  std::snprintf(link.customer, sizeof link.customer, "%s", field_text(build.header->customer, 8).c_str());
+  std::snprintf(link.system, sizeof link.system, "%s", system);
+  std::snprintf(link.component, sizeof link.component, "%s", component);
+  std::snprintf(link.contract, sizeof link.contract, "%s", field_text(work.ext.contract_number, 15).c_str());
+  if (found)
+    FileRewrite(famastc_file, instance, &link);
+  else
+    FileWrite(famastc_file, instance, &link, 0);
+  FileUnlock(famastc_file, instance);
+  FileUnlock(famast_file, instance);
+}
+
+// The template takes the component's identity; the component takes the
+// template's asset number.
+void template_identity(equipment_build& build, const char* code, const equipment_work& work, const char* system,
+                       const char* component, const char* serial, rbincom_rec& row) {
+  open_on_demand(fatemp_file);
+  fatemp_rec templ{};
+  fatempa_xstruct ext{};
+  if (!lock_template(build, code, &templ, &ext)) return;
+  std::snprintf(ext.serial_no, sizeof ext.serial_no, "%s", serial);
+  std::snprintf(ext.contract, sizeof ext.contract, "%s", field_text(work.ext.contract_number, 15).c_str());
+  std::snprintf(ext.system, sizeof ext.system, "%s", system);
+  std::snprintf(ext.component, sizeof ext.component, "%s", component);
+  std::snprintf(ext.model_no, sizeof ext.model_no, "%s", work.model);
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.8s", code);
+  FXSelect(fatemp_file, fatempa_file);
+  FileRewritex(fatemp_file, instance, -1, &templ, &ext, key, 0, sizeof ext);
+  FileUnlock(fatemp_file, instance);
+  const std::string asset_no = field_text(templ.asset_no, 14);
+  if (!asset_no.empty()) link_asset(build, asset_no.c_str(), work, system, component, serial);
+  std::memcpy(row.asset_no, fit_text(asset_no.c_str(), 14).c_str(), 14);
+}
+
+// The component's number: from the ASCII file in its run, else the one
+// after the system's last, else asked. Blank when there is none.
+void component_number(equipment_build& build, const equipment_work& work, const char* system, char* component) {
+  std::memset(component, 0, 11);
+  if (build.ctx) {
+    char line_no[5];
+    std::snprintf(line_no, sizeof line_no, "%.4s", work.line_key + 10);
+    if (!component_take(*build.ctx, line_no, system, component))
+      equipment_report(build, "no_component_number", system);
+    return;
+  }
+  open_on_demand(rbincom_file);
+  if (!next_component_number(system, component, -1)) ask_component_number(system, component);
+}
+
+void fill_component(const equipment_work& work, const char* system,
+                    const char* component, const char* serial, rbincom_rec& row) {
+  std::snprintf(row.key, sizeof row.key, "%s", SystemComponentKey(system, component));
+  std::snprintf(row.description, sizeof row.description, "%s", work.description);
+  // The key columns as key 2 compares them: blank-padded, a blank between
+  // model and serial.
+  std::memcpy(row.model_number, fit_text(work.model, 10).c_str(), 10);
+  row.model_number[10] = ' ';
+  std::memcpy(row.serial_number, fit_text(serial, 20).c_str(), 20);
+  std::snprintf(row.warehouse, sizeof row.warehouse, "%s", work.warehouse);
+  std::snprintf(row.product, sizeof row.product, "%s", work.product);
+  row.component_status[0] = 'A';
+  row.date_installed = 0;
+  row.send_meter_card[0] = 'N';
+}
+
+bool write_history(const rbincom_rec& component_row, const char* system, const char* component,
+                   const equipment_build& build) {
+  rbcomph_rec history{};
+  const long despatched = datchk(build.header->date_despatched);
+  std::snprintf(history.key, sizeof history.key, "%s", ComponentHistoryKey(system, component, despatched, 1));
+  std::snprintf(history.model_serial, sizeof history.model_serial, "%s",
+                ModelSerialKey(field_text(component_row.model_number, 10).c_str(),
+                               field_text(component_row.serial_number, 20).c_str()));
+  history.component_status[0] = component_row.component_status[0];
+  history.date_installed = component_row.date_installed;
+  open_on_demand(rbcomph_file);
+  return FileWrite(rbcomph_file, instance, &history, 0) != 0;
+}
+
+}  // namespace
+
+int component_take(ascii_import_ctx& ctx, const char* line_no, const char* system, char* component) {
+  if (!list_created(&ctx.components)) return 0;
+  char key[8];
+  std::snprintf(key, sizeof key, "%-4.4s", line_no);
+  ascii_component_entry entry{};
+  if (!list_read(&ctx.components, "D", 0, key, &entry)) return 0;
+  list_erase(&ctx.components);
+  const std::string number = field_text(entry.component_no, 10);
+  open_on_demand(rbincom_file);
+  char row_key[121];
+  std::snprintf(row_key, sizeof row_key, "%s", SystemComponentKey(system, number.c_str()));
+  if (FileFindKey(rbincom_file, instance, "D", 1, row_key)) {
+    ascii_log(ctx, 1, nullptr, fmsg("component_no_exists", system, number.c_str(), nullptr), "");
+    return 0;
+  }
+  std::snprintf(component, 11, "%s", number.c_str());
+  return -1;
+}
+
+void ask_component_number(const char* system, char* component) {
+  openform("get_component");
+  open_on_demand(rbincom_file);
+  for (;;) {
+    char number[11] = {};
+    fkeys(fmsg("f9_accept", nullptr), 0);
+    setkeys(fkey::accept, 1, 0);
+    getfield("get_component", 1, 1, "component_number", number, "S10", 0);
+    if (*Getfnkey() != fkey::accept) continue;
+    const std::string text = trimmed_right(number);
+    if (text.empty() || text.find_first_not_of(' ') == std::string::npos) {
+      fpopmsg("component_blank", 0);
+      continue;
+    }
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", SystemComponentKey(system, text.c_str()));
+    if (FileFindKey(rbincom_file, instance, "D", 1, key)) {
+      fpopmsg("component_exists", text.c_str(), system, 0);
+      continue;
+    }
+    std::snprintf(component, 11, "%s", text.c_str());
+    break;
+  }
+  setkeys(0);
+  closform("get_component");
+}
+
+int check_model_serial(equipment_build& build, const char* model, const char* serial) {
+  open_on_demand(rbmodsr_file);
+  open_on_demand(rbincom_file);
+  rbmodsr_rec reg{};
+  const std::string key = ModelSerialKey(model, serial);
+  int locked = FileLockRow(rbmodsr_file, instance, key.c_str(), &reg, nullptr, equipment_lock_wait(build), 0);
+  if (!locked && *Geterrcode() == dbstatus::missing) {
+    std::snprintf(reg.key, sizeof reg.key, "%s", key.c_str());
+    FileWrite(rbmodsr_file, instance, &reg, 0);
+    locked = FileLockRow(rbmodsr_file, instance, key.c_str(), &reg, nullptr, equipment_lock_wait(build), 0);
+  }
+  if (!locked) {
+    if (build.ctx) equipment_report(build, "model_serial_locked", model, serial);
+    return 0;
+  }
+  rbincom_rec installed{};
+  int first = 1;
+  if (ComponentBySerial(instance, model, key.c_str(), &installed, &first)) {
+    ++build.progress.errors;
+    const std::string system = ExtractSystem(reinterpret_cast<const char*>(&installed), rbincom_file);
+    const std::string component = ExtractComponent(reinterpret_cast<const char*>(&installed), rbincom_file);
+    equipment_report(build, "serial_installed", model, serial, system.c_str(), component.c_str());
+    FileUnlock(rbmodsr_file, instance);
+    return 0;
+  }
+  return -1;
+}
+
+void note_system_built(equipment_build& build, equipment_work& work, const char* system) {
+  if (equipment_blank(work.ext.system_number, sizeof work.ext.system_number - 1))
+    std::snprintf(work.ext.system_number, sizeof work.ext.system_number, "%s", system);
+  std::snprintf(work.ext.to_system_number, sizeof work.ext.to_system_number, "%s", system);
+  list_rewrite(&build.components, &work);
+}
+
+int build_component(equipment_build& build, equipment_work& work, const char* system) {
+  char serial[equipment_serial_length];
+  char code[equipment_template_length];
+  next_of(&work.serials, work.has_serials, serial, sizeof serial);
+  next_of(&work.templates, work.has_templates && build.templates, code, sizeof code);
+  list_rewrite(&build.components, &work);
+  const bool with_serial = !equipment_blank(serial, 20);
+  if (with_serial && !check_model_serial(build, work.model, serial)) return 0;
+  char component[11];
+  component_number(build, work, system, component);
+  if (equipment_blank(component, 10)) {
+    if (with_serial) FileUnlock(rbmodsr_file, instance);
+    return 0;
+  }
+  rbincom_rec row{};
+  fill_component(work, system, component, serial, row);
+  TransactionScope rows;
+  if (!equipment_blank(code, fa_template_no_length))
+    template_identity(build, code, work, system, component, serial, row);
+  open_on_demand(rbincom_file);
+  const bool written = FileWrite(rbincom_file, instance, &row, 0) && (!with_serial || write_history(row, system, component, build));
+  if (!written || !rows.commit()) {
+    rows.fail("the component and its history were not written");
+    ++build.progress.errors;
+    if (with_serial) FileUnlock(rbmodsr_file, instance);
+    equipment_report(build, "component_not_written", system, component);
+    return 0;
+  }
+  if (with_serial) FileUnlock(rbmodsr_file, instance);
+  ++build.progress.components;
+  show_build_progress(build, key_text(work.component_key, equipment_system_key_length));
+  note_system_built(build, work, system);
+  return -1;
+}
+
+bool build_components_all_units(equipment_build& build, equipment_work& work, const char* system) {
+  // A refused unit (its serial installed elsewhere, no component number) is
+  // passed over: the line's other units are still built.
+  bool all_built = true;
+  while (work.units >= 1) {
+    if (!build_component(build, work, system)) all_built = false;
+    work.units -= 1;
+    list_rewrite(&build.components, &work);
+  }
+  return all_built;
+}

@@ -1,0 +1,160 @@
+// A service line added to the order being despatched.
+#include "src/despatch/service_lines/add_service_line.h"
+
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/core/messages.h"
+#include "platform/screen/forms.h"
+#include "src/common/general_text.h"
+#include "src/common/lines/order_line_values.h"
+#include "src/cyclor/rows/order_line_history.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
+#include "src/datafile/access/transaction_scope.h"
+#include "src/datafile/settings/module_switches.h"
+#include "platform/screen/popups.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/despatch/confirmation/despatch_line_entry.h"
+#include "src/despatch/confirmation/despatch_order_checks.h"
+#include "src/despatch/confirmation/despatch_order_read.h"
+#include "src/despatch/confirmation/despatch_order_totals.h"
+#include "src/despatch/confirmation/despatch_run.h"
+#include "src/despatch/service_lines/service_stages.h"
+#include "src/orderlines/line_keys.h"
+#include "src/pricing/prices/discount_display.h"
+#include "src/salesledger/customer_internal.h"
+#include "src/tax/australian/australian_tax_rows.h"
+#include "src/tax/legal_paper/legal_paper.h"
+
+namespace {
+
+constexpr const char* form = "add_service";
+constexpr int line_instance = 2;
+constexpr int lp_slot = 1;
+
+// The line and what belongs with it, written together.
+bool write_line(service_add_ctx& ctx) {
+  TransactionScope rows;
+  despatch_line_extensions_select();
+  if (!FileWritex(opdet_file, line_instance, -1, ctx.line, ctx.line_ext, 0, sizeof *ctx.line, sizeof *ctx.line_ext))
+    return false;
+  if (UsingDA0514()) {
+    if (FileHandle(opdeth_file, line_instance) < 0) FileOpen(opdeth_file, line_instance, 0);
+    const opdeth_rec history = opdeth_new_line(ctx.line->order_no);
+    if (!FileWrite(opdeth_file, line_instance, &history, 0)) return false;
+  }
+  if (UsingDA0418()) aus_line_tax_amount(ctx.line, aus_row::write, 0);
+  if (ctx.line_lp && LegalPaperMode()) {
+    std::snprintf(reinterpret_cast<char*>(ctx.line_lp), opdet_key_length + 1, "%.14s", ctx.line->order_no);
+    lp_write(lp_write_new, lp_slot, ctx.line_lp, lp_record::order_line);
+  }
+  return rows.commit();
+}
+
+void add_to_totals(service_add_ctx& ctx) {
+  const opdet_rec& line = *ctx.line;
+  ++*ctx.line_count;
+  *ctx.order_value += line.value;
+  if (ctx.line_lp && ctx.legal_paper_total) *ctx.legal_paper_total += ctx.line_lp->icms_value - ctx.line_lp->icms_disc_value;
+  *ctx.order_gross += line.value + line.vat_amount + line.svat_amount;
+  *ctx.line_value_total += line.value;
+  ++*ctx.despatched_count;
+}
+
+// With DA0432, whether the order's customer is internal (its location
+// extension).
+int internal_customer(const char* customer) {
+  if (!UsingDA0432()) return 0;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", customer);
+  slcust_rec row{};
+  slcust_xstruct ext{};
+  FXSelect(slcust_file_no, slcustloc_file);
+  if (!FileGetRow(slcust_file_no, 1, key, &row, &ext, 0, 0)) return 0;
+  return customer_internal(&ext);
+}
+
+}  // namespace
+
+int add_service_line(service_add_ctx& ctx) {
+  openform(form);
+  useform(form);
+  *ctx.line = opdet_rec{};
+  *ctx.service = opserv_rec{};
+  if (ctx.line_lp) *ctx.line_lp = opdetl_rec{};
+  *ctx.line_ext = opdet_xstruct{};
+  putfield(form, "tran_msg_1", fmsg("detail_tran_1", nullptr), "tran_msg_2", fmsg("detail_tran_2", nullptr),
+           "tran_msg_3", fmsg("detail_tran_3", nullptr), 0);
+  if (run_service_stages(ctx)) {
+    const std::string key = next_line_key(ctx.order_no);
+    std::memcpy(ctx.line->order_no, key.c_str(), opdet_key_length);
+    if (write_line(ctx)) {
+      add_to_totals(ctx);
+      add_customer_order_balance(ctx.header->customer, ctx.line->value, 0);
+    } else {
+      fpopmsg("service_not_written", key.c_str(), 0);
+    }
+  }
+  closform(form);
+  discount_display_close();
+  return 0;
+}
+
+void despatch_line_add_service(despatch_run& run) {
+  opdet_rec line{};
+  opserv_rec service{};
+  opdet_xstruct line_ext{};
+  opdetl_rec line_lp{};
+  service_add_ctx ctx;
+  char order[11];
+  std::snprintf(order, sizeof order, "%-10.10s", run.header.order_no);
+  ctx.order_no = order;
+  ctx.price_decimals = run.local_decimals;
+  ctx.value_decimals = run.local_decimals;
+  ctx.currency_code = run.currency_code.c_str();
+  ctx.rate = &run.order_rate;
+  ctx.conversion = &run.order_conversion;
+  ctx.line = &line;
+  ctx.header = &run.header;
+  ctx.service = &service;
+  ctx.customer = &run.customer;
+  ctx.multi_unit = run.multi_unit;
+  ctx.line_count = &run.line_count;
+  ctx.order_value = &run.order_value;
+  ctx.order_gross = &run.order_gross;
+  double line_values = 0;
+  ctx.line_value_total = &line_values;
+  ctx.despatched_count = &run.despatchable_lines;
+  ctx.cost_settings = &run.cost_settings;
+  std::memcpy(&ctx.ledger_codes_field, run.ledger_codes_text.c_str(),
+              std::min(sizeof ctx.ledger_codes_field, run.ledger_codes_text.size()));
+  ctx.coding = &run.coding;
+  ctx.price_list_point = run.price_list_point;
+  ctx.currency_decimals = run.currency_decimals;
+  ctx.line_lp = &line_lp;
+  ctx.header_lp = &run.header_lp;
+  ctx.legal_paper_total = &run.legal_paper_total;
+  ctx.line_ext = &line_ext;
+  ctx.header_ext = &run.header_ext;
+  ctx.internal_customer = internal_customer(run.header.customer);
+  char current[121];
+  std::snprintf(current, sizeof current, "%.14s", run.line.order_no);
+  const int current_line_no = opdet_lineno(run.line);
+  add_service_line(ctx);
+  useform(run.line_form.c_str());
+  run.page_start_line = run.page_base_line;
+  run.gosub.call("L2800", [&] { L2800(run); });
+  run.page_count = (run.line_count - 1) / run.last_row + 1;
+  show_despatch_totals(run);
+  // The line being asked, read again: the line walk goes on after it.
+  despatch_line_extensions_select();
+  FileReadx(opdet_file, line_instance, run.opdet_handle, "D", 1, current, 0, &run.line, &run.line_ext, 0,
+            sizeof run.line, sizeof run.line_ext);
+  run.page_start_line = current_line_no;
+}
