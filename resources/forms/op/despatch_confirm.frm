@@ -146,6 +146,7 @@ form bulk_desp_by_load
   field batch_no 11 34 8
   field route_no 12 34 8
   field del_date 13 34 8
+end
 form equip_progress
   field status 8 10 60
   text 10 10 "Contract"
@@ -160,9 +161,11 @@ form equip_progress
   field components 15 30 6
   text 16 10 "Errors"
   field errors 16 30 6
+end
 form get_component
   text 18 10 "Component number"
   field component_number 18 30 10
+end
 form add_service
   text  5 10 "Service"
   field service_code 5 30 20
