@@ -1,4 +1,5 @@
 // The installed components built from the units of a despatched line.
+#include "src/despatch/ascii_file/ascii_components.h"
 #include "src/despatch/equipment/equipment_components.h"
 
 #include <cstdio>
@@ -164,25 +165,6 @@ bool write_history(const rbincom_rec& component_row, const char* system, const c
 }
 
 }  // namespace
-
-int component_take(ascii_import_ctx& ctx, const char* line_no, const char* system, char* component) {
-  if (!list_created(&ctx.components)) return 0;
-  char key[8];
-  std::snprintf(key, sizeof key, "%-4.4s", line_no);
-  ascii_component_entry entry{};
-  if (!list_read(&ctx.components, "D", 0, key, &entry)) return 0;
-  list_erase(&ctx.components);
-  const std::string number = field_text(entry.component_no, 10);
-  open_on_demand(rbincom_file);
-  char row_key[121];
-  std::snprintf(row_key, sizeof row_key, "%s", SystemComponentKey(system, number.c_str()));
-  if (FileFindKey(rbincom_file, instance, "D", 1, row_key)) {
-    ascii_log(ctx, 1, nullptr, fmsg("component_no_exists", system, number.c_str(), nullptr), "");
-    return 0;
-  }
-  std::snprintf(component, 11, "%s", number.c_str());
-  return -1;
-}
 
 void ask_component_number(const char* system, char* component) {
   openform("get_component");

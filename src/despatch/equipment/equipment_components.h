@@ -5,12 +5,6 @@
 
 #include "src/despatch/equipment/equipment_work.h"
 
-// The first component number the ASCII file gave for the line (11 bytes),
-// taken off the import context's component list: -1 when one was taken, 0
-// when the line has none left or the system already holds that number (then
-// "component_no_exists" goes to the run log).
-int component_take(ascii_import_ctx& ctx, const char* line_no, const char* system, char* component);
-
 // Asks for a component number on form "get_component" until F9 gives one
 // that is neither blank nor already in the system.
 void ask_component_number(const char* system, char* component);
