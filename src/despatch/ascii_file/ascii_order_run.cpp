@@ -10,6 +10,7 @@
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/despatch/ascii_file/ascii_details.h"
 #include "src/despatch/ascii_file/ascii_header.h"
 #include "src/despatch/ascii_file/ascii_line_despatch.h"
@@ -23,6 +24,7 @@
 #include "src/despatch/confirmation/despatch_order_read.h"
 #include "src/despatch/confirmation/despatch_order_totals.h"
 #include "src/despatch/confirmation/despatch_run.h"
+#include "src/despatch/equipment/installed_systems.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
@@ -117,9 +119,7 @@ void process_ascorder(despatch_run& run) {
   ascii_apply_header(ctx, run.header);
   run.gosub.call("ascii_L3000", [&] { ascii_L3000(run); });
   run.gosub.call("L8000", [&] { L8000(run); });
-  // The equipment build of the despatched serial numbers (with the service
-  // contracts module and no refused line) belongs to the installed-equipment
-  // routines, which this run calls once they exist.
+  if (RBInstalled() && !ctx.refused_line) build_installed_systems(run.header, 0, &ctx);
   if (run.order_value != run.value_before)
     add_customer_order_balance(run.header.customer, run.order_value - run.value_before, 1);
   unlock_order(run);

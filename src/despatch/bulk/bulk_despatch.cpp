@@ -17,6 +17,7 @@
 #include "platform/screen/screen.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/despatch/bulk/bulk_entry.h"
 #include "src/despatch/bulk/bulk_rows.h"
 #include "src/despatch/bulk/bulk_state.h"
@@ -27,6 +28,7 @@
 #include "src/despatch/confirmation/despatch_order_totals.h"
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/despatch/confirmation/despatch_whole_order.h"
+#include "src/despatch/equipment/installed_systems.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
@@ -129,6 +131,7 @@ void despatch_orders(bulk_state& bulk) {
     run.gosub.call("L4000", [&] { L4000(run); });
     if (short_transactions && run.order_lock_pending) ++bulk.locked_orders;
     run.gosub.call("L8000", [&] { L8000(run); });
+    if (RBInstalled()) build_installed_systems(run.header, 0, nullptr);
     ++bulk.next;
     ++bulk.count;
   }
