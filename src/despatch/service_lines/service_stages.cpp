@@ -24,9 +24,12 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/service_lines/service_line_values.h"
 #include "src/despatch/service_lines/service_price_stage.h"
+#include "src/despatch/service_lines/service_tax_operations.h"
 #include "src/orderlines/coding/line_nl_codes.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/pricing/vat/vat_codes.h"
+#include "src/tax/legal_paper/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper_code_rows.h"
 #include "src/orderlines/coding/transaction_codes.h"
 #include "src/datafile/settings/syskey_getters.h"
 
@@ -43,6 +46,16 @@ bool read_service(const char* code, opserv_rec* service) {
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s", code);
   return FileRead(opserv_file, instance, "D", 1, key, lockflag::none, service, 0) != 0;
+}
+
+// With legal paper the service's legal-paper row must be on file and its tax
+// operations must decide the line's taxes.
+bool service_legal_paper_ok(const service_add_ctx& ctx, const char* code) {
+  if (!LegalPaperMode()) return true;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-20.20s", code);
+  servl_rec service_lp{};
+  return lp_read(1, 0, key, 0, &service_lp, lp_record::sales_service) && service_tax_operations(ctx, service_lp);
 }
 
 // The texts of the details screen and their formats.
@@ -127,7 +140,7 @@ int service_code_stage(service_add_ctx& ctx) {
       continue;
     }
     if (key != fkey::accept) continue;
-    if (!read_service(code, ctx.service)) {
+    if (!read_service(code, ctx.service) || !service_legal_paper_ok(ctx, code)) {
       fpopmsg("service_missing", code, 0);
       continue;
     }

@@ -15,11 +15,12 @@ inline constexpr int soheadl_file = 92;
 struct opdetl_rec {
   char key[15];                 // order number and line number, as opdet.m
   std::int32_t units_per_package;
-  char unused_19[36];
+  char line_text[36];           // emptied for a service line added at despatch
   char icms_taxop[4];           // the product's tax operation for ICMS
-  char unused_59[2];
+  char icms_code[2];            // the ICMS code of that operation
   char ipi_taxop[4];            // the product's tax operation for IPI
-  char unused_65[4];
+  char ipi_code[2];             // the IPI code of that operation
+  char icms_a_code[2];          // the first ICMS operation's "a" code
   char ipi_object[2];           // "1" state, "2" customer, "3" product
   char ipi_tax_type[2];         // "1": IPI (the line's VAT) applies
   char ipi_tax_comment[7];      // a standard comment code
@@ -152,7 +153,10 @@ struct soheadl_rec {
 static_assert(sizeof(opdetl_rec) == 172);
 static_assert(offsetof(opdetl_rec, units_per_package) == 15);
 static_assert(offsetof(opdetl_rec, icms_taxop) == 55);
+static_assert(offsetof(opdetl_rec, icms_code) == 59);
 static_assert(offsetof(opdetl_rec, ipi_taxop) == 61);
+static_assert(offsetof(opdetl_rec, ipi_code) == 65);
+static_assert(offsetof(opdetl_rec, icms_a_code) == 67);
 static_assert(offsetof(opdetl_rec, ipi_object) == 69);
 static_assert(offsetof(opdetl_rec, ipi_tax_type) == 71);
 static_assert(offsetof(opdetl_rec, ipi_tax_comment) == 73);
