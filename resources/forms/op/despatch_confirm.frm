@@ -111,3 +111,38 @@ form main
   field no_of_labels_msg 23 2 30
   field label_type_msg 23 34 30
 end
+# The bulk run: the list of orders with their despatch dates, the progress
+# of its despatch, and the choice of a transport load instead of a list.
+form bulk
+  text  3  2 "Order"
+  text  3 14 "Customer"
+  text  3 24 "Name"
+  text  3 58 "Despatch date"
+  array order 4 2 10 12
+  array customer 4 14 8 12
+  array name 4 24 30 12
+  array date 4 58 8 12
+  text 17  2 "Page"
+  field page_number 17 7 3
+  text 17 11 "of"
+  field page_total 17 14 3
+  field status_message 19 2 60
+end
+form bulk_progress
+  text 21  2 "Despatching order"
+  field order_no 21 20 10
+  text 21 33 "Number"
+  field number 21 40 8
+end
+form bulk_desp_by_load
+  text  8 18 "                                          "
+  text  9 18 " Despatch by load                         "
+  text 10 18 "                                          "
+  text 11 18 " Batch                                    "
+  text 12 18 " Route                                    "
+  text 13 18 " Delivery date                            "
+  text 14 18 "                                          "
+  field batch_no 11 34 8
+  field route_no 12 34 8
+  field del_date 13 34 8
+end

@@ -171,3 +171,44 @@ form create_ranges
   field load_range_from 22 30 8
   field load_range_to 22 55 8
 end
+form list_key
+  text  8 10 "Picking list number"
+  field list_no 8 32 6
+end
+form print_options
+  text  6 10 "Print the list (N/D/S)"
+  field print_list 6 50 1
+  text  7 10 "Separate the list by order (Y/N)"
+  field sep_by_order 7 50 1
+  text  8 10 "Print despatch notes (Y/N)"
+  field print_despatch 8 50 1
+  text  9 10 "Despatch note sequence"
+  field sequence 9 50 1
+  text 10 10 "Print service lines (Y/N)"
+  field services 10 50 1
+  text 11 10 "Pick zone order ( /Z/C/O)"
+  field zone 11 50 1
+end
+form analysis_sequence
+  text  8 10 "Order of the analysis codes (1-3, 0 not used)"
+  field tran_code1_prompt 10 10 20
+  field index1 10 32 1
+  field tran_code2_prompt 11 10 20
+  field index2 11 32 1
+  field tran_code3_prompt 12 10 20
+  field index3 12 32 1
+end
+form auto_options
+  text  6 10 "Separate by warehouse (Y/N)"
+  field separate_wh 6 50 1
+  text  7 10 "Print service lines (Y/N)"
+  field services 7 50 1
+  text  8 10 "Print the list (D/S)"
+  field print_list 8 50 1
+  text  9 10 "Print despatch notes (Y/N)"
+  field print_despatch 9 50 1
+  field service_prompt 10 10 38
+  field include_services 10 50 1
+  field batch_prompt 11 10 38
+  field show_batches 11 50 1
+end

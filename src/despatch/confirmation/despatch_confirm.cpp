@@ -6,10 +6,22 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/dbi.h"
+#include "src/despatch/bulk/bulk_despatch.h"
 #include "src/despatch/confirmation/despatch_main_loop.h"
 #include "src/despatch/confirmation/despatch_named_order.h"
 #include "src/despatch/confirmation/despatch_start_up.h"
 #include "src/tax/legal_paper/legal_paper.h"
+
+namespace {
+
+// Mode "B": the bulk run, which ends the program.
+[[noreturn]] void despatch_bulk(despatch_run& run) {
+  run.bulk_mode = -1;
+  run.gosub.call("opbdesp", [&] { opbdesp(run); });
+  despatch_finish();
+}
+
+}  // namespace
 
 int despatch_confirm(const char* run_mode, const char* order_no, const char* file_name) {
   const auto run = std::make_unique<despatch_run>();
@@ -20,6 +32,8 @@ int despatch_confirm(const char* run_mode, const char* order_no, const char* fil
     run->gosub.call("opndesp", [&] { opndesp(*run); });
     dbi_unlock(run->ophead_handle, 0);
     lp_unlock(1, lp_record::order_header);
+  } else if (run->run_mode == "B") {
+    despatch_bulk(*run);
   } else if (run->run_mode.empty() || run->run_mode == "I") {
     result = despatch_main_loop(*run);
   }

@@ -12,7 +12,6 @@
 #include "platform/core/sysrec.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
-#include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/combined_switches.h"
@@ -129,12 +128,7 @@ void do_init(pick_run& run, const pick_caller_handles& handles) {
   run.batch_mode = first_letter_of("batch_mode");
   run.range_mode = first_letter_of("range_mode");
   run.individual_mode = first_letter_of("individual_mode");
-  if (const char* test_start = std::getenv("PKTEST")) {
-    run.next_seq = pick_test_start(test_start);
-    pop_i("seqno", run.next_seq, "PK TEST MODE");
-  } else {
-    run.next_seq = 0;
-  }
+  pick_sequence_start(run);
   empty_create_ranges(run);
 }
 

@@ -19,7 +19,11 @@
 #include "src/despatch/picking/pick_batch_entry.h"
 #include "src/despatch/picking/pick_individual.h"
 #include "src/despatch/picking/pick_line_display.h"
+#include "src/despatch/picking/pick_list_key.h"
+#include "src/despatch/picking/pick_list_number.h"
+#include "src/despatch/picking/pick_print_options.h"
 #include "src/despatch/picking/pick_queue.h"
+#include "src/despatch/picking/pick_reads.h"
 
 namespace {
 
@@ -158,10 +162,17 @@ void batch_order_range(pick_run& run) {
 
 bool abandoned() { return *Getfnkey() == fkey::abandon; }
 
-// Range mode: false to go back to "create".
+void ask_list(pick_run& run) { run.gosub.call("get_list", [&] { get_list(run); }); }
+void ask_print_options(pick_run& run) { run.gosub.call("get_opts", [&] { get_opts(run); }); }
+
+// Range mode: false to go back to "create". After the ranges an abandoned
+// list number or print options still end the options (the action menu
+// follows).
 bool range_orders(pick_run& run) {
   run.gosub.call("ask_create_ranges", [&] { ask_create_ranges(run); });
   if (abandoned()) return false;
+  ask_list(run);
+  if (!abandoned()) ask_print_options(run);
   return true;
 }
 
@@ -170,14 +181,27 @@ bool batch_orders(pick_run& run) {
   run.gosub.call("enter_batch", [&] { enter_batch(run); });
   if (abandoned() || run.batch_count <= 0) return false;
   batch_order_range(run);
+  ask_list(run);
+  if (abandoned()) return false;
+  ask_print_options(run);
   return true;
 }
 
-// Individual mode: false to go back to "create". The form "individual" is
-// closed on every way out.
+// Individual mode: false to go back to "create". An order already on a list
+// takes that list; otherwise the list number is asked and the order is the
+// run's only order. The form "individual" is closed on every way out.
 bool individual_order(pick_run& run) {
   run.gosub.call("get_so", [&] { get_so(run); });
   if (!abandoned()) run.gosub.call("get_details", [&] { get_details(run); });
+  if (!abandoned()) {
+    if (run.update_mode != 0) {
+      run.gosub.call("set_list", [&] { set_list(run); });
+    } else {
+      ask_list(run);
+      run.start_order = run.end_order = pick_order_number(run);
+    }
+    if (!abandoned()) ask_print_options(run);
+  }
   closform("individual");
   return !abandoned();
 }

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "platform/core/dbi.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
@@ -62,7 +64,7 @@ void set_showbats(pick_run& run) {
   if (!next_list_row(run, row)) {
     fpopmsg("list_gone", run.list_no.c_str());
     run.list_no.clear();
-    run.fnkey = 1;
+    *Getfnkey() = fkey::abandon;
     run.status = -1;
     return;
   }

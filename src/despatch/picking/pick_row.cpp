@@ -22,6 +22,21 @@ bool pick_sequence_text(int sequence, char out[4]) {
   return true;
 }
 
+int pick_sequence_value(const char seqno[4]) {
+  const unsigned char first = static_cast<unsigned char>(seqno[0]);
+  int base = 0;
+  int from = 0;
+  if (std::isupper(first)) {
+    base = 10000 + 1000 * (first - 'A'), from = 1;
+  } else if (std::islower(first)) {
+    base = 10000 + 1000 * (26 + first - 'a'), from = 1;
+  }
+  int digits = 0;
+  for (int i = from; i < 4 && std::isdigit(static_cast<unsigned char>(seqno[i])); ++i)
+    digits = digits * 10 + (seqno[i] - '0');
+  return base + digits;
+}
+
 void pick_row_key(oppick_rec& row, const char* list_no, const char* warehouse, const char* bin,
                   const char* product, int sequence) {
   char key[pick_key_length + 1];

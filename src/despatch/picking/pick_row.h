@@ -82,6 +82,11 @@ constexpr char finished = 'X';
 // characters sort as the numbers do. False (nothing written) outside that range.
 bool pick_sequence_text(int sequence, char out[4]);
 
+// The row sequence that the four characters hold, the inverse of
+// pick_sequence_text; digits after a letter or a leading run of digits that
+// ends early count as far as they go.
+int pick_sequence_value(const char seqno[4]);
+
 // Fills the 42-character key and its NUL from the list number, warehouse,
 // bin, product and sequence (which must be below pick_max_sequences).
 void pick_row_key(oppick_rec& row, const char* list_no, const char* warehouse, const char* bin,

@@ -82,7 +82,6 @@ struct pick_run {
   std::string start_assembly, end_assembly;
   std::string start_analysis[3], end_analysis[3];
   char all_or_selected = '\0';  // creation mode letter
-  char separate_wh = '\0';       // 'y' or 'n', either case: separate_wh_flag follows it
   char include_services = 'y';
   char include_backs = 'N';      // with back orders picked: include_backs_flag follows it
   char req_type = '\0';          // 'E', 'I', 'B' or another letter (no test)
@@ -134,8 +133,9 @@ struct pick_run {
   int separate_wh_flag = -1;
   int update_mode = 0;
   char show_batches = 'x';    // 'x' not known yet, 'y', 'n'
+  char show_batches_saved = '\0';  // show_batches while a list is replaced
+  int list_first_input = 0;   // 1 until a number is issued on "list_key"
   int status = 0;             // the shared status code
-  int fnkey = 0;              // the shared function-key value
 
   // Current line.
   std::string warehouse;      // warehouse part of the row key being built
@@ -158,7 +158,15 @@ struct pick_run {
 
   // Print options and the print.
   char sep_by_order = 'n';     // 'y': each order on its own pages (with DA0450)
+  char services = '\0';        // 'y': service rows appear on the printed list
   char analysis_order[3] = {};  // analysis-code order handed to the note printer
+  int opts_field = 1;           // field of "print_options" at which input resumes
+
+  // The automatic creation's form "auto_options".
+  char separate_wh = '\0';     // the answer that sets separate_wh_flag
+  int auto_field = 0;           // fields bound
+  int auto_start_field = 1;     // where input starts: 4 after a refused print option
+  int auto_first_input = 1;
   pick_print_state print;
 
   // The despatch-note hand-over.

@@ -3,10 +3,12 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/core/sysrec.h"
+#include "platform/screen/popups.h"
 #include "src/despatch/picking/pick_run.h"
 
 namespace {
@@ -59,4 +61,13 @@ void pick_read_settings(pick_run& run, int sysdir_handle, bool weights_on) {
   const bool info_found = t_rdsys(sysdir_handle, "OPPLBATINF", value, 0, 1) >= 0;
   run.batch_info_mode = info_found && value[0] && std::strchr("NST", value[0]) ? value[0] : 'A';
   pick_quantity_format(run.qty_format, run.qty_decimals);
+}
+
+void pick_sequence_start(pick_run& run) {
+  if (const char* test_start = std::getenv("PKTEST")) {
+    run.next_seq = pick_test_start(test_start);
+    pop_i("seqno", run.next_seq, "PK TEST MODE");
+  } else {
+    run.next_seq = 0;
+  }
 }

@@ -18,3 +18,7 @@ void pick_quantity_format(char out[8], int decimals);
 // number of the next four characters; otherwise the number. Characters that
 // are not digits end a number; no digits give 0.
 int pick_test_start(const char* value);
+
+// The row sequence a list starts from: the test start of "PKTEST", shown in
+// the pop-up "PK TEST MODE", when the variable is set; otherwise 0.
+void pick_sequence_start(pick_run& run);

@@ -104,7 +104,7 @@ std::string print_services_left_out(pick_run& run, bool weights) {
   service.service_mark = -1.0;
   service.stock_wh[0] = '\0';
   write_rows(run, {service});
-  run.include_services = 'n';
+  run.services = 'n';
   return print(run);
 }
 
@@ -211,7 +211,7 @@ TEST(PickPrint, WeightsAndVolumesOfStockAndServiceRows) {
   pick_row_key(second_service, "000042", "  ", "", "SV1", 2);
   second_service.list_qty = 2;
   write_rows(run, {print_row("  ", "B1", "P1", 0, "0000100", 1, 4), service, second_service});
-  run.include_services = 'y';
+  run.services = 'y';
   const std::string text = print(run);
   const auto lines = lines_of(text, "Line");
   ASSERT_EQ(lines.size(), 3u) << text;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
 #include "src/despatch/picking/pick_queue.h"
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/tests/picking_fixture.h"
@@ -120,7 +122,7 @@ TEST(PickQueueRelease, ListWithoutRowsHasGone) {
   set_showbats(run);
   EXPECT_NE(company.capture().find("Picking list 000007 has no rows"), std::string::npos) << company.capture();
   EXPECT_TRUE(run.list_no.empty());
-  EXPECT_EQ(run.fnkey, 1);
+  EXPECT_EQ(*Getfnkey(), fkey::abandon);
   EXPECT_LT(run.status, 0);
 }
 

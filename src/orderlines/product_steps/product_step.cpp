@@ -25,6 +25,7 @@
 #include "src/orderlines/line_checks/despatch_doc_code.h"
 #include "src/orderlines/line_steps/line_step_tables.h"
 #include "src/orderlines/product_steps/line_defaults.h"
+#include "src/orderlines/product_steps/line_tax_operation.h"
 #include "src/orderlines/stock/allocation_check.h"
 #include "src/orderlines/stock/stock_error.h"
 #include "src/pricing/purchase_user_restrictions.h"
@@ -167,13 +168,18 @@ int line_stock_checks(order_ctx* order, line_ctx* line, stock_context* work) {
   opdet_rec& l = line->line;
   if (!same_warehouse_ok(order, l)) return 0;
   if (!read_stock_row(order, line, work)) return 0;
+  item_tax_operations tax_operations{};
+  if (!stock_item_tax_operations(l.warehouse, l.product, &tax_operations)) return 0;
   if (!product_steps_allowed(order, work)) return 0;
   if (!alternatives_and_successors(order, line, work)) return 0;
   if (!branch_allowed(l)) return 0;
   if (!line_price_list_ok(order, line)) return 0;
   if (!back_to_back_ok(order, l, work->row)) return 0;
+  const bool fresh = line_takes_defaults(line);
   if (!stock_line_defaults(order, line, work)) return 0;
+  if (fresh) line_tax_codes_default(line, tax_operations);
   if (!line_short_check(order, line, work)) return 0;
+  if (!line_tax_operation_step(order, line)) return 0;
   return 1;
 }
 

@@ -16,6 +16,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/orderlines/contracts/line_contract_fields.h"
 #include "src/orderlines/product_steps/line_defaults.h"
+#include "src/orderlines/product_steps/line_tax_operation.h"
 #include "src/orderlines/stock/stock_error.h"
 
 namespace {
@@ -61,6 +62,8 @@ int service_line_checks(order_ctx* order, line_ctx* line, stock_context* work) {
   line->unit_details = 0;
   opserv_rec service{};
   if (!read_service(order, line->line, &service)) return 0;
+  item_tax_operations tax_operations{};
+  if (!service_item_tax_operations(line->line.product, &tax_operations)) return 0;
   char* item_unit = line->item_text + item_unit_offset;
   std::snprintf(item_unit, 7, "%-6.6s", service.unit);
   std::snprintf(work->row.unit, sizeof work->row.unit, "%-6.6s", service.unit);
@@ -69,6 +72,7 @@ int service_line_checks(order_ctx* order, line_ctx* line, stock_context* work) {
   opdet_rec& l = line->line;
   if (line_takes_defaults(line)) {
     take_service(order, line, service);
+    line_tax_codes_default(line, tax_operations);
     if (!oi_line_units(order, line, work)) return 0;
     l.weight = service.weight;
     set_row_text(l.bin, std::string(10, ' '));
@@ -79,6 +83,7 @@ int service_line_checks(order_ctx* order, line_ctx* line, stock_context* work) {
   }
   if (!line_short_check(order, line, work)) return 0;
   clear_row_indicators(*line);
+  if (!line_tax_operation_step(order, line)) return 0;
 
   currency_ctx& currency = *order->currency;
   if (blank_text(l.qty_dec, 1)) std::snprintf(l.qty_dec, sizeof l.qty_dec, "%1d", currency.value_decimals);

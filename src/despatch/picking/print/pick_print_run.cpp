@@ -356,7 +356,7 @@ void print_list(pick_run& run) {
   start_print(run);
   const bool zones = pick_zone_printing();
   const bool by_order = order_separation(run);
-  const bool services = lower(run.include_services) == 'y';
+  const bool services = lower(run.services) == 'y';
   while (pick_sort_next(run.oppick_handle, p.sort_handle, run.pick_row, p.sort_row) >= 0 &&
          std::strncmp(run.pick_row.list_no, p.list_no, 6) == 0) {
     if (run.pick_row.service_mark == -1.0 && !services) continue;
