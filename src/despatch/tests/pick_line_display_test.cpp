@@ -106,6 +106,20 @@ TEST(PickLineDisplay, RowsShowTheQuantitiesAndTheConfirmationCanBeRefused) {
   EXPECT_NE(shown.capture.find("5.00     0.00     5.00     5.00"), std::string::npos) << shown.capture;
 }
 
+TEST(PickLineDisplay, ALineWithItsOwnDecimalsShowsThemAndTheFormatKeepsThem) {
+  std::string rows = order_with_lines(1);
+  rows.insert(rows.rfind("  515"), "  495 \"3\"\n");
+  PickingRunCompany company(rows, "pick_line_display_decimals");
+  pick_run run;
+  pick_run_start(run, nullptr, nullptr, pick_caller_handles{});
+  choose_order(run, "0000100");
+  company.script("<F9>\n<F9>\n");
+  openform("individual");
+  run.gosub.call("get_details", [&] { get_details(run); });
+  EXPECT_NE(company.capture().find("5.000    0.000"), std::string::npos) << company.capture();
+  EXPECT_STREQ(run.qty_format, "%-20.3f") << "the last line's decimals stay in the format";
+}
+
 TEST(PickLineDisplay, AnOrderWithoutLinesShowsEmptyPagesAndCanBeConfirmed) {
   PickingRunCompany company("table ophead.m\n" + header_text("0000100", "5"), "pick_line_display_none");
   const Display shown = show_lines(company, "<F6>\n<F3>\n<F9>\n<F9>\n");
