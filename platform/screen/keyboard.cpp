@@ -85,6 +85,10 @@ bool key_allowed(int key) { return keys().allowed.empty() || contains(keys().all
 
 void allowed_keys_used() { keys().allowed.clear(); }
 
+bool allowed_keys_named() { return !keys().allowed.empty(); }
+
+bool key_in_allowed_set(int key) { return key >= 1 && key <= 16 && contains(keys().allowed, key); }
+
 int getkey(int) {
   for (;;) {
     ScreenInput input = screen_input();

@@ -54,3 +54,7 @@ const char* getlabel(int key);
 bool key_ends_input(const char* form, int key);
 bool key_allowed(int key);
 void allowed_keys_used();
+// Whether allowkey named keys (a restricted set), and whether a function key
+// is one of them.
+bool allowed_keys_named();
+bool key_in_allowed_set(int key);

@@ -35,8 +35,10 @@ std::vector<std::string> split_lines(const std::vector<const char*>& texts) {
 }
 
 // Moves a highlight over n choices with the arrows; confirm or F9 chooses
-// (returns the index from 0), F1 leaves (-1).
-int choose(int n, int start, const std::function<void(int)>& draw) {
+// (returns the index from 0), F1 leaves (-1). With other_keys_end, a further
+// function key that the allowkey set names ends it too (returns n + the
+// index, the key in the got-key value).
+int choose(int n, int start, const std::function<void(int)>& draw, bool other_keys_end = false) {
   int at = start;
   for (;;) {
     draw(at);
@@ -47,8 +49,23 @@ int choose(int n, int start, const std::function<void(int)>& draw) {
       case fkey::confirm:
       case fkey::accept: *Getfnkey() = *Getgotkey() = input.key; return at;
       case fkey::abandon: *Getfnkey() = *Getgotkey() = input.key; return -1;
-      default: screen_bell(); break;
+      default:
+        if (other_keys_end && key_in_allowed_set(input.key)) {
+          *Getfnkey() = *Getgotkey() = input.key;
+          return n + at;
+        }
+        screen_bell();
+        break;
     }
+  }
+}
+
+// A choice over no rows: waits for a function key of the allowkey set.
+int wait_for_allowed_key() {
+  for (;;) {
+    ScreenInput input = screen_input();
+    if (key_in_allowed_set(input.key)) return *Getfnkey() = *Getgotkey() = input.key;
+    screen_bell();
   }
 }
 
@@ -121,21 +138,26 @@ int choose(const char* form_name, const char* field_name, int first_row, int las
   if (!field || !chosen) return 0;
   const int first = std::max(first_row, 1);
   const int last = std::min(last_row, std::max(field->rows, 1));
-  if (last < first) return 0;
+  const bool other_keys_end = allowed_keys_named();
+  if (last < first) return other_keys_end ? wait_for_allowed_key() : 0;
   const int start = *chosen >= first && *chosen <= last ? *chosen - first : 0;
   const int mark_column = field->column > 1 ? field->column - 1 : 1;
   int previous = -1;
   const auto mark = [&](int at, char c) {
     vscreen().put(field->line + first + at - 1, mark_column, std::string(1, c));
   };
-  const int at = choose(last - first + 1, start, [&](int current) {
-    if (previous >= 0) mark(previous, ' ');
-    mark(current, '>');
-    vscreen().set_cursor(field->line + first + current - 1, field->column);
-    previous = current;
-  });
+  const int rows = last - first + 1;
+  const int at = choose(
+      rows, start,
+      [&](int current) {
+        if (previous >= 0) mark(previous, ' ');
+        mark(current, '>');
+        vscreen().set_cursor(field->line + first + current - 1, field->column);
+        previous = current;
+      },
+      other_keys_end);
   if (previous >= 0) mark(previous, ' ');
-  if (at >= 0) *chosen = first + at;
+  if (at >= 0) *chosen = first + at % rows;
   return *Getgotkey();
 }
 

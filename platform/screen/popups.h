@@ -57,8 +57,11 @@ int pcselbrw(Texts... texts) {
 // choose(form, array field, first row, last row, &chosen row): moves a mark
 // over the array's elements from the first to the last row (from 1),
 // starting at the chosen row; confirm or F9 chooses it (written to chosen),
-// F1 leaves. The key that ended it (also the got-key value), 0 when the form
-// is not open or has no such array.
+// F1 leaves. While allowkey names keys, another function key among them ends
+// it too, with the highlighted row written to chosen; over no rows it then
+// waits for one of them. The key that ended it (also the got-key value), 0
+// when the form is not open or has no such array (or no rows and no keys
+// named). The allowkey set is not used up.
 int choose(const char* form, const char* field, int first_row, int last_row, int* chosen);
 
 // menu(count, first option, 0): the first count options of the current form;

@@ -269,3 +269,18 @@ TEST(FormArrays, AttributesLimitsAndClearing) {
   EXPECT_EQ(cleared.find("highlighted:"), std::string::npos) << cleared;
   EXPECT_EQ(cleared.find("three"), std::string::npos) << cleared;
 }
+
+TEST(FormInput, ChooseEndsOnTheKeysAllowkeyNamesAndWaitsOverNoRows) {
+  ScriptedScreen screen("choose_keys", "<F5>\n<DOWN>\n<F6>\n<F3>\n<F1>\n<F5>\n<F3>\n", form_text);
+  ASSERT_GE(openform("entry"), 0);
+  allowkey(9, 3, 6, 0);
+  int row = 1;
+  EXPECT_EQ(choose("entry", "qty", 1, 3, &row), 6);  // F5 is not named: the bell, then Down, F6
+  EXPECT_EQ(row, 2);
+  EXPECT_EQ(*Getfnkey(), 6);
+  EXPECT_EQ(choose("entry", "qty", 1, 3, &row), 3) << "the set is not used up";
+  EXPECT_EQ(choose("entry", "qty", 1, 3, &row), 1);
+  EXPECT_EQ(choose("entry", "qty", 1, 0, &row), 3) << "no rows: F5 rings the bell, F3 ends";
+  allowkey(0);
+  EXPECT_EQ(choose("entry", "qty", 1, 0, &row), 0) << "no rows and no keys named: nothing to wait for";
+}

@@ -84,6 +84,7 @@ struct pick_run {
   char all_or_selected = '\0';  // creation mode letter
   char separate_wh = '\0';       // 'y' or 'n', either case: separate_wh_flag follows it
   char include_services = 'y';
+  char include_backs = 'N';      // with back orders picked: include_backs_flag follows it
   char req_type = '\0';          // 'E', 'I', 'B' or another letter (no test)
   char print_list = 'n';
   char print_despatch = 'n';
@@ -143,6 +144,18 @@ struct pick_run {
   double qty_allocated = 0.0;
   double pick_qty = 0.0;
   double back_pick_qty = 0.0;
+
+  // The line display of one chosen order on the form "individual": the line
+  // key and product of each row, the rows of a page (from rows_low to
+  // rows_high, from 0), the lines placed, the last row filled (-1: none) and
+  // the highlighted row.
+  char line_keys[20][29] = {};
+  char line_products[20][23] = {};
+  int rows_low = 0;
+  int rows_high = 0;
+  int line_row_no = 0;
+  int last_row = -1;
+  int chosen_row = 0;
 
   // Print options and the print.
   char sep_by_order = 'n';     // 'y': each order on its own pages (with DA0450)
