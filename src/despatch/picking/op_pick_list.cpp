@@ -19,6 +19,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/picking/pick_auto_create.h"
+#include "src/despatch/picking/pick_action_menu.h"
 #include "src/despatch/picking/pick_queue.h"
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/picking/pick_settings.h"
@@ -151,7 +152,7 @@ void pick_run_start(pick_run& run, const char* caller_name, const char* caller_b
 int op_pick_list(const char* caller_name, const char* caller_buffer, const pick_caller_handles& handles) {
   pick_run run;
   pick_run_start(run, caller_name, caller_buffer, handles);
-  if (run.caller_name.empty()) return 0;
+  if (run.caller_name.empty()) pick_passes(run);
   run.close_stock = -1;
   run.gosub.call("jump_auto_create", [&] { jump_auto_create(run); });
   end_automatic_run(run);
