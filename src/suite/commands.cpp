@@ -37,6 +37,7 @@ const command_entry suite_command_table[] = {
     {"op:invoice_entry", invoice_entry_program},
     {"op:despatch_confirm", despatch_confirm_program},
     {"op:release_stopped_ords", release_stopped_ords_program},
+    {"op:dps_export", dps_export_program},
     {"op:order_enquiry", order_enquiry_program},
     {"po:line_nl_code", line_nl_code_program},
     {nullptr, nullptr},
