@@ -51,7 +51,7 @@ bool rewrite_line_planning(opdet_rec& line, opdet_xstruct& line_ext) {
 
 std::string batch_detail_start(const char* batch) {
   char key[32];
-  std::snprintf(key, sizeof key, "%-19.19s", batch);
+  std::snprintf(key, sizeof key, "%.8s", batch);
   return key;
 }
 

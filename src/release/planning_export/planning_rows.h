@@ -21,7 +21,8 @@ bool rewrite_order_planning(ophead_rec& header, ophead_xstruct& header_ext);
 bool read_line_planning(const char* line_key, bool lock, opdet_rec* line, opdet_xstruct* line_ext);
 bool rewrite_line_planning(opdet_rec& line, opdet_xstruct& line_ext);
 
-// The batch number as key 2 of detail rows read from: "%-19.19s".
+// Where the detail rows of a batch start in key 2: the batch number alone,
+// so that rows whose load and drop are blank or empty are both found.
 std::string batch_detail_start(const char* batch);
 // Calls visit with each detail row of the batch in key-2 order (read without
 // lock); visit answers false to stop.

@@ -13,6 +13,10 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/syskeys.h"
+#include "platform/core/appstate.h"
+#include "platform/core/files.h"
+#include "platform/screen/forms.h"
+#include "src/release/planning_export/export_file.h"
 #include "src/release/planning_export/planning_rows.h"
 #include "src/release/tests/transport_customer.h"
 #include "src/release/transport/transport_tables.h"
@@ -195,4 +199,74 @@ TEST(DpsExportProgram, ExportWritesTheFileAndMarksTheBatchSent) {
   opordtp_rec plan{};
   ASSERT_TRUE(FileRead(opordtp_file, 1, "D", 1, key, 0, &plan, 0));
   EXPECT_STREQ(plan.batch, "00000100");
+}
+
+TEST(DpsExportProgram, SentBatchIsRefusedAndPlannedBatchOffersNoExport) {
+  const fixture::RunCompany company(R"(
+system OPTPLLASTB "00000101"
+table tpexpb.m
+row
+batch "00000100"
+status "1"
+row
+batch "00000101"
+status "2"
+table optrnsd.m
+)",
+                                    "dps_refusals", planning);
+  // 00000100 is refused on F9; 00000101 shows its actions: F1 leaves them.
+  const fixture::ProgramRun run = run_export(company, "00000100<F9>\n<ENTER>\n00000101<F9>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(holds(run.capture, "Batch 00000100 has been sent to the planner")) << run.capture;
+  const std::string actions = run.capture.substr(run.capture.rfind("F8 Orders"));
+  EXPECT_FALSE(holds(actions.substr(0, actions.find('\n')), "F9 Export file")) << actions;
+}
+
+// Export by batch status: a new batch ("0") sends only items in status "1",
+// a batch to re-plan ("3") every item; a withdrawn row gives its withdrawal
+// record either way.
+TEST(DpsExportProgram, BatchStatusDecidesWhichItemsGo) {
+  for (const char batch_status : {'0', '3'}) {
+    const fixture::RunCompany company(export_company, "dps_export_status", planning);
+    setapp("op", "dps_export", 10);
+    optrnsd_rec withdrawn{};
+    std::snprintf(withdrawn.key, sizeof withdrawn.key, "ORD7          ");
+    std::snprintf(withdrawn.batch_load_drop, sizeof withdrawn.batch_load_drop, "00000100");
+    std::snprintf(withdrawn.action, sizeof withdrawn.action, "D");
+    ASSERT_TRUE(FileWrite(optrnsd_file, 2, &withdrawn, 0));
+    prepare_export_order();
+    set_item_planning_status("SO12345678", '0');
+    tpexpb_rec batch{};
+    char key[121] = "00000100";
+    ASSERT_TRUE(FileRead(tpexpb_file, 2, "D", 1, key, 1, &batch, 0));
+    batch.status[0] = batch_status;
+    const std::string path = company.path() + "/out.csv";
+    FILE* stream = topen(path.c_str(), "w", 0);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(export_planning_batch(batch, stream), 1);
+    const std::vector<std::string> lines = split(fixture::read_file(path), '\n');
+    const bool sent = batch_status == '3';
+    ASSERT_EQ(lines.size(), sent ? 4u : 3u) << batch_status;
+    const std::vector<std::string> withdrawal = split(lines[1], ',');
+    ASSERT_EQ(withdrawal.size(), 51u);
+    EXPECT_EQ(withdrawal[0] + withdrawal[1] + "/" + withdrawal[3], "TD/ORD7");
+    if (sent) EXPECT_TRUE(holds(lines[2], ",SO123456,")) << lines[2];
+    EXPECT_EQ(stored_batch("00000100").status[0], '1');
+  }
+}
+
+TEST(DpsExportProgram, LongExportPathIsRefusedNotCut) {
+  fixture::RunCompany company(export_company, "dps_long_path", planning);
+  setapp("op", "dps_export", 10);
+  // 32 characters of directory, "/" and B1234567.csv: 45 in all.
+  company.script("/tmp/a-directory-name-of-32-char\nB1234567<F9>\n<ENTER>\n<F1>\n");
+  openform("main");
+  tpexpb_rec batch{};
+  std::snprintf(batch.batch, sizeof batch.batch, "00000100");
+  std::string path;
+  FILE* stream = nullptr;
+  EXPECT_EQ(export_file_screen(batch, &path, &stream), 0) << path;
+  EXPECT_EQ(stream, nullptr);
+  EXPECT_TRUE(holds(company.capture(), "Path longer than 44 characters: /tmp/a-directory-name-of-32-char/B1234567.csv"))
+      << company.capture();
 }
