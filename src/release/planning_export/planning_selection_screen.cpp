@@ -29,6 +29,7 @@ namespace {
 
 constexpr const char* kFirst = "create_new_batch";
 constexpr const char* kMore = "more_create_ranges";
+constexpr const char* kProgramForm = "main";
 
 // What F2 offers on a field.
 enum class LookUp { none, order, narrative, account, alpha };
@@ -160,6 +161,7 @@ int batch_selection_screen(tpexpb_rec& batch, tplan_selection* selection, bool n
   std::snprintf(batch_number, sizeof batch_number, "%.8s", batch.batch);
   std::snprintf(plan_day_text, sizeof plan_day_text, "%.15s", weekday_text(batch.plan_weekday).c_str());
   datconv(plan_date, batch.plan_day);
+  closform(kProgramForm);  // the ranges take the whole screen
   openform(kFirst);
   putfield(kFirst, "batch_number", batch_number, 0);
   std::vector<Binding> list;
@@ -204,5 +206,6 @@ int batch_selection_screen(tpexpb_rec& batch, tplan_selection* selection, bool n
   const int accepted = ranges_input(kFirst, list, first_screen_fault, *selection, more, plan_date_check);
   if (accepted) std::snprintf(batch.description, sizeof batch.description, "%-40.40s", selection->batch_desc);
   closform(kFirst);
+  openform(kProgramForm);
   return accepted;
 }

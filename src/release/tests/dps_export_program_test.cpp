@@ -270,3 +270,19 @@ TEST(DpsExportProgram, LongExportPathIsRefusedNotCut) {
   EXPECT_TRUE(holds(company.capture(), "Path longer than 44 characters: /tmp/a-directory-name-of-32-char/B1234567.csv"))
       << company.capture();
 }
+
+TEST(DpsExportProgram, NewBatchFromRangesSkipsOrderNumbersLongerThanTheLimit) {
+  const fixture::RunCompany company(export_company, "dps_build_skip", planning);
+  prepare_export_order();
+  set_item_planning_status("SO12345678", '0');
+  // F6 numbers 00000102; F9 accepts the ranges as they stand; the pop-up.
+  const fixture::ProgramRun run =
+      fixture::run_suite(company.path(), "op:dps_export", "<F6>\n<F9>\n<ENTER>\n<F1>\n",
+                         "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources' " +
+                             "CYCLOR_NOW='2026-03-01 09:00:00'");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(holds(run.capture, "Order status       1                      6")) << run.capture;
+  EXPECT_TRUE(holds(run.capture, "No orders were selected")) << run.capture;
+  char key[121] = "00000102";
+  EXPECT_FALSE(FileFindKey(tpexpb_file, 1, "D", 1, key));
+}
