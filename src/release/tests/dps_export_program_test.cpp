@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -156,9 +157,12 @@ TEST(DpsExportProgram, ExportWritesTheFileAndMarksTheBatchSent) {
   const fixture::RunCompany company(export_company, "dps_export_file", planning);
   prepare_export_order();
   std::filesystem::create_directory(company.path() + "/D");
-  // Batch 00000100, F9; F9 on its actions; directory D, name B1, F9; leave.
-  const fixture::ProgramRun run = run_export(company, "00000100<F9>\n<F9>\nD\nB1<F9>\n<F1>\n");
+  std::ofstream(company.path() + "/D/B1.csv") << "an older export, longer than the new one\n" << std::string(4000, 'x');
+  // Batch 00000100, F9; F9 on its actions; directory D, name B1, F9; the
+  // file exists: F9 overwrites it; leave.
+  const fixture::ProgramRun run = run_export(company, "00000100<F9>\n<F9>\nD\nB1<F9>\n<F9>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(holds(run.capture, "The file exists: overwrite it?")) << run.capture;
 
   const std::string file = fixture::read_file(company.path() + "/D/B1.csv");
   const std::vector<std::string> lines = split(file, '\n');
