@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/release/planning_export/batch_build.h"
 #include "src/release/planning_export/batch_maintenance.h"
+#include "src/release/planning_export/batch_orders.h"
 #include "src/release/planning_export/export_columns.h"
 #include "src/release/planning_export/export_file.h"
 #include "src/release/planning_export/planning_rows.h"
@@ -254,4 +256,43 @@ system OPTPLCINF4 "balance"
   EXPECT_EQ(customer_info_value(2, customer), "");
   EXPECT_EQ(customer_info_value(3, customer), "");
   EXPECT_EQ(customer_info_value(4, customer), "1235                ");
+}
+
+// An order taken out of a planned batch stays there as a withdrawal ("D")
+// with its status back to "0"; an amend run that selects it again rewrites
+// its row with action "C", sends the batch back for re-planning and marks
+// the row as added on the print.
+TEST(PlanningBatchBuild, RemovedOrderComesBackChangedOnAnAmendRun) {
+  fixture::RunCompany company(build_company(), "batch_amend", planning, "<ENTER>\n");
+  setapp("op", "dps_export", 10);
+  plan_order_as_whole("ORD1");
+  tpexpb_rec batch{};
+  std::snprintf(batch.batch, sizeof batch.batch, "00000300");
+  batch.plan_day = datchk("01/03/26");
+  build_planning_batch(batch, open_priorities(), true);
+  char key[121] = "00000300";
+  ASSERT_TRUE(FileRead(tpexpb_file, 2, "D", 1, key, 1, &batch, 0));
+  batch.status[0] = '2';
+  ASSERT_TRUE(FileRewrite(tpexpb_file, 2, &batch));
+
+  EXPECT_EQ(batch_remove_order(batch, "ORD1          "), -1);
+  optrnsd_rec row{};
+  ASSERT_TRUE(read_detail("ORD1", &row));
+  EXPECT_EQ(row.action[0], 'D');
+  EXPECT_EQ(order_planning_status("ORD1"), '0');
+  EXPECT_EQ(batch.status[0], '3');
+
+  build_planning_batch(batch, open_priorities(), false);
+  FileUnlock(tpexpb_file, 2);
+  ASSERT_TRUE(read_detail("ORD1", &row));
+  EXPECT_EQ(row.action[0], 'C');
+  EXPECT_EQ(order_planning_status("ORD1"), '1');
+  tpexpb_rec stored{};
+  ASSERT_TRUE(FileRead(tpexpb_file, 1, "D", 1, key, 0, &stored, 0));
+  EXPECT_EQ(stored.status[0], '3');
+  std::string spooled;
+  for (const auto& entry : std::filesystem::directory_iterator(company.path() + "/spool"))
+    spooled += fixture::read_file(entry.path().string());
+  EXPECT_NE(spooled.find("ORD1"), std::string::npos) << spooled;
+  EXPECT_NE(spooled.find("New"), std::string::npos) << "marked as added by this run: " << spooled;
 }
