@@ -64,6 +64,13 @@ FILE* open_export_file(const std::string& path, bool* refused) {
   return stream;
 }
 
+// "hhmm" of the first or second time of five characters in a window field.
+std::string window_time(const char* times, int which) {
+  if (strnlen(times, 5) < 5 && which == 1) return "";
+  const char* time = times + 5 * which;
+  return export_time(std::string(time, strnlen(time, 5)).c_str());
+}
+
 // What one plan record needs besides the detail row.
 struct ExportSources {
   ophead_rec header{};
@@ -120,12 +127,10 @@ void set_plan_columns(const optrnsd_rec& row, const ExportSources& s, const std:
   csv_set(4, fixed(s.header.address[0], 30).c_str());
   for (int line = 1; line <= 4; ++line) csv_set(10 + line, fixed(s.header.address[line], 30).c_str());
   csv_set(6, closed_weekdays(s.customer_ext, batch.plan_day, window_end).c_str());
-  const char* starts = s.customer_ext.start_time_window;
-  const char* ends = s.customer_ext.end_time_window;
-  csv_set(7, export_time(std::string(starts, strnlen(starts, 5)).c_str()).c_str());
-  csv_set(8, export_time(std::string(ends, strnlen(ends, 5)).c_str()).c_str());
-  csv_set(9, export_time(strnlen(starts, 5) == 5 ? std::string(starts + 5, strnlen(starts + 5, 5)).c_str() : "").c_str());
-  csv_set(10, export_time(strnlen(ends, 5) == 5 ? std::string(ends + 5, strnlen(ends + 5, 5)).c_str() : "").c_str());
+  for (int window = 0; window < 2; ++window) {
+    csv_set(7 + 2 * window, window_time(s.customer_ext.start_time_window, window).c_str());
+    csv_set(8 + 2 * window, window_time(s.customer_ext.end_time_window, window).c_str());
+  }
   csv_set(15, export_postcode(s.header, s.header_ext, s.customer).c_str());
   csv_set(50, fixed(s.customer.telephone, 30).c_str());
   std::string bans;

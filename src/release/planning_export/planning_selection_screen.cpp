@@ -92,7 +92,8 @@ void look_up(const Binding& at) {
 
 // Input over the bindings until F1 (0) or an F9 whose checks pass (1); F6
 // calls more when given.
-int ranges_input(const char* form, std::vector<Binding>& list, range_fault (*check)(const tplan_selection&), const tplan_selection& selection,
+using RangeCheck = range_fault (*)(const tplan_selection&);
+int ranges_input(const char* form, std::vector<Binding>& list, RangeCheck check, const tplan_selection& selection,
                  const std::function<void()>& more, const std::function<bool()>& extra_check) {
   int at = 1;
   for (;;) {

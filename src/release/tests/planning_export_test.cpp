@@ -56,8 +56,8 @@ table slcsttp.m
     text += std::string("row\norder_no \"") + order + "\"\ncustomer \"CUST1\"\nstatus \"5\"\n252 \"02/03/26\"\n";
   text += "table opdet.m\n";
   for (const char* order : {"ORD1", "ORD2", "SO12345678"})
-    text += std::string("row\norder_no \"") + order + "\"\nlineno \"   1\"\n16 \"P\"\nwarehouse \"01\"\nproduct \"P1\"\n" +
-            "qty_ordered 10.0\n210 6.0\n78 \"" + (std::strcmp(order, "ORD2") == 0 ? "B" : " ") + "\"\n";
+    text += std::string("row\norder_no \"") + order + "\"\nlineno \"   1\"\n16 \"P\"\nwarehouse \"01\"\n" +
+            "product \"P1\"\nqty_ordered 10.0\n210 6.0\n78 \"" + (std::strcmp(order, "ORD2") == 0 ? "B" : " ") + "\"\n";
   return text;
 }
 
