@@ -290,3 +290,23 @@ TEST(DpsExportProgram, NewBatchFromRangesSkipsOrderNumbersLongerThanTheLimit) {
   char key[121] = "00000102";
   EXPECT_FALSE(FileFindKey(tpexpb_file, 1, "D", 1, key));
 }
+
+TEST(DpsExportProgram, AFileThatCannotBeWrittenMarksNothingSent) {
+  const fixture::RunCompany company(export_company, "dps_export_unwritable", planning, "<ENTER>\n");
+  setapp("op", "dps_export", 10);
+  prepare_export_order();
+  tpexpb_rec batch{};
+  char key[121] = "00000100";
+  ASSERT_TRUE(FileRead(tpexpb_file, 2, "D", 1, key, 1, &batch, 0));
+  const std::string path = company.path() + "/read_only.csv";
+  std::ofstream(path) << "";
+  FILE* stream = topen(path.c_str(), "r", 0);  // every write fails
+  ASSERT_NE(stream, nullptr);
+  EXPECT_EQ(export_planning_batch(batch, stream), 0);
+  EXPECT_TRUE(holds(company.capture(), "could not be written: nothing was marked as sent")) << company.capture();
+  EXPECT_EQ(stored_batch("00000100").status[0], '0');
+  char plan_key[121] = "SO12345678    ";
+  opordtp_rec plan{};
+  ASSERT_TRUE(FileRead(opordtp_file, 1, "D", 1, plan_key, 0, &plan, 0));
+  EXPECT_STREQ(plan.batch, "");
+}
