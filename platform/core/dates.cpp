@@ -123,6 +123,16 @@ char* datconv(char* dest, long day) {
   return dest;
 }
 
+char* datetoddmmyy(char* dest, long day) {
+  if (!dest) return dest;
+  int d = 0, m = 0, y = 0;
+  if (datetodmy(day, &d, &m, &y) < 0)
+    dest[0] = '\0';
+  else
+    std::snprintf(dest, 7, "%02d%02d%02d", d, m, y % 100);
+  return dest;
+}
+
 char* numdat(char* dest, long value, const char* layout) {
   if (!dest) return dest;
   dest[0] = '\0';

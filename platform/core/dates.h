@@ -48,6 +48,10 @@ long getdyoffset();
 
 // Day, month and four-digit year of a day number; -1 when it is no valid day.
 int datetodmy(long day, int* d, int* m, int* y);
+
+// Writes the day number as day, month and year digits, "ddmmyy", into the
+// destination (7 bytes); a day outside 1..73049 writes an empty text.
+char* datetoddmmyy(char* dest, long day);
 // Weekday of a day number, 0 Sunday to 6 Saturday.
 int dow(long day);
 

@@ -119,6 +119,14 @@ int confdel(int, int, const char* text) {
   return poplist_list({question.c_str(), "", keys.c_str()}) == fkey::accept ? 1 : 0;
 }
 
+int confirm(const char* message_key, int key) {
+  const int confirming = key > 0 ? key : fkey::accept;
+  const std::string question = fmsg(message_key ? message_key : "", 0);
+  const std::string keys = fmsg("scr_confirm_keys", getlabel(confirming), 0);
+  allowkey(fkey::abandon, confirming, 0);
+  return poplist_list({question.c_str(), "", keys.c_str()}) == confirming ? 1 : 0;
+}
+
 int pcselbrw_list(const std::vector<const char*>& options) {
   if (options.empty()) return 0;
   ScreenBox box;

@@ -46,6 +46,11 @@ int fpopmsg(const char* key, Texts... texts) {
 // confdel(handle, 0, text): asks whether to delete; 1 yes (F9), 0 no.
 int confdel(int handle, int, const char* text);
 
+// confirm(message key[, key]): the message's text and a legend of the key
+// that confirms (F9 when none is given) and F1; 1 when the operator pressed
+// that key, 0 for F1.
+int confirm(const char* message_key, int key = 0);
+
 // pcselbrw(option, ..., NULL): a selection list; 2 for the first option, 3
 // for the second ...; 0 when the operator left without choosing.
 int pcselbrw_list(const std::vector<const char*>& options);

@@ -38,6 +38,7 @@ const command_entry suite_command_table[] = {
     {"op:despatch_confirm", despatch_confirm_program},
     {"op:op_pick_by_list", pick_by_list_program},
     {"op:release_stopped_ords", release_stopped_ords_program},
+    {"op:dps_export", dps_export_program},
     {"op:order_enquiry", order_enquiry_program},
     {"po:line_nl_code", line_nl_code_program},
     {nullptr, nullptr},

@@ -109,6 +109,14 @@ TEST(Dates, DayOutsideTheRangeWritesAnEmptyDate) {
   }
 }
 
+TEST(Dates, DatetoddmmyyWritesSixDigitsOrNothing) {
+  char text[7] = "xxxxxx";
+  EXPECT_STREQ(datetoddmmyy(text, datchk("05/03/26")), "050326");
+  EXPECT_STREQ(datetoddmmyy(text, datchk("31/12/1999")), "311299");
+  EXPECT_STREQ(datetoddmmyy(text, 0), "");
+  EXPECT_STREQ(datetoddmmyy(text, kLastDay + 1), "");
+}
+
 TEST(Dates, DayOffsetGivesCalendarDateAndWeekday) {
   for (long day : {1L, 2L, 36525L, datchk("31/03/25"), kLastDay}) {
     std::time_t seconds = static_cast<std::time_t>(day + getdyoffset() - 62091) * 86400;

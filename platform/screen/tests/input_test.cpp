@@ -118,6 +118,14 @@ TEST(Menus, MenuPcselbrwAndConfdel) {
   EXPECT_NE(screen.capture().find("| Delete order 12?"), std::string::npos);
 }
 
+TEST(Menus, ConfirmWaitsForItsKeyOrF1) {
+  ScriptedScreen screen("confirm", "<F9>\n<F5>\n<F1>\n<F9>\n", form_text);
+  EXPECT_EQ(confirm("no_such_message_key", 5), 1);  // F9 is not the confirming key: ignored; F5
+  EXPECT_EQ(confirm("no_such_message_key"), 0);     // F1
+  EXPECT_EQ(confirm("no_such_message_key"), 1);     // F9
+  EXPECT_NE(screen.capture().find("F5 confirm, F1 abandon"), std::string::npos) << screen.capture();
+}
+
 TEST(PopUps, PoplistWaitsForAnAllowedKeyAndFpopmsgFillsTheMessage) {
   ScriptedScreen screen("pops", "<F3>\n<F9>\n<ENTER>\n<ENTER>\n", form_text);
   allowkey(1, 9, 0);

@@ -15,19 +15,22 @@ namespace {
 constexpr int slcsttp_file = 1029;
 }
 
-int customer_tp_defaults(const char* customer, slcust_xstruct* row) {
-  if (!SysKeyYes("OPTPLBLNKO", "10")) return 0;
+int customer_transport_row(const char* customer, slcust_rec* account, slcust_xstruct* row) {
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", customer);
-  slcust_rec account{};
   FXSelect(slcust_file_no, slcsttp_file);
-  if (!FileReadx(slcust_file_no, 1, -1, "D", 1, key, 0, &account, row, 0, 0, sizeof *row)) return 0;
-  std::snprintf(key, sizeof key, "%s", FXBaseKey(Fxi(slcust_file_no), reinterpret_cast<const char*>(&account)).c_str());
-  if (!FileFindKey(slcsttp_file, 1, "D", 1, key)) {
-    tplan_log_error(fmsg("customer_extension", customer, 0));
-    return 0;
-  }
-  return -1;
+  if (!FileReadx(slcust_file_no, 1, -1, "D", 1, key, 0, account, row, 0, 0, sizeof *row)) return 0;
+  std::snprintf(key, sizeof key, "%s", FXBaseKey(Fxi(slcust_file_no), reinterpret_cast<const char*>(account)).c_str());
+  return FileFindKey(slcsttp_file, 1, "D", 1, key) ? 2 : 1;
+}
+
+int customer_tp_defaults(const char* customer, slcust_xstruct* row) {
+  if (!SysKeyYes("OPTPLBLNKO", "10")) return 0;
+  slcust_rec account{};
+  const int found = customer_transport_row(customer, &account, row);
+  if (found == 2) return -1;
+  if (found == 1) tplan_log_error(fmsg("customer_extension", customer, 0));
+  return 0;
 }
 
 void plan_row_from_customer(const slcust_xstruct& defaults, opordtp_rec* plan) {

@@ -5,6 +5,13 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/release/transport/transport_tables.h"
 
+struct slcust_rec;
+
+// Reads the customer with its transport-planning columns: 2 when the
+// customer and its transport-planning row exist, 1 when the customer has no
+// such row (columns then zero), 0 when the customer is missing.
+int customer_transport_row(const char* customer, slcust_rec* account, slcust_xstruct* row);
+
 // -1 when "OPTPLBLNKO" is "YES" and the customer has a transport-planning row
 // (its columns read into row), else 0; a customer without that row is
 // written to the system log ("customer_extension").

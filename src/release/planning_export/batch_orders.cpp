@@ -1,0 +1,254 @@
+// The orders of a planning batch: browse, removal and adding.
+#include "src/release/planning_export/batch_orders.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/dates.h"
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
+#include "platform/screen/browse.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/datafile/extensions/xstruct_orders.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/release/planning_batches/customer_plan_defaults.h"
+#include "src/release/planning_export/batch_build.h"
+#include "src/release/planning_export/planning_rows.h"
+#include "src/release/planning_export/planning_screens.h"
+#include "src/release/transport/transport_quantities.h"
+
+namespace {
+
+constexpr int max_tags = 20;
+
+bool status_open(char status) { return status == ' ' || status == '\0' || status == planning_status::not_in_batch; }
+
+void set_char(char (&field)[2], char value) {
+  field[0] = value;
+  field[1] = '\0';
+}
+
+// The batch row read again under its lock and rewritten with the status a
+// change gives it: a planned batch goes back for re-planning.
+void batch_changed(tpexpb_rec& batch) {
+  if (batch.status[0] == planning_status::planned) set_char(batch.status, planning_status::replan);
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", batch.batch);
+  tpexpb_rec held{};
+  if (FileRead(tpexpb_file, 2, "D", 1, key, 1, &held, 0)) FileRewrite(tpexpb_file, 2, &batch);
+}
+
+char customer_column[9];
+char alpha_column[9];
+
+const ophead_rec* browse_header(const char* row) {
+  static ophead_rec header{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%.10s", reinterpret_cast<const optrnsd_rec*>(row)->key);
+  if (!FileRead(ophead_file, 3, "D", 1, key, 0, &header, 0)) header = ophead_rec{};
+  return &header;
+}
+
+void format_customer(char* text, char* row) {
+  std::snprintf(text, BROWSE_TEXT_SIZE, "%.8s", browse_header(row)->customer);
+}
+
+void format_alpha(char* text, char* row) {
+  std::snprintf(text, BROWSE_TEXT_SIZE, "%.8s", browse_header(row)->cust_alpha);
+}
+
+int active_row(char* row) { return reinterpret_cast<const optrnsd_rec*>(row)->action[0] != detail_action::withdrawn; }
+
+int order_offered(char* row) {
+  const ophead_rec* header = reinterpret_cast<const ophead_rec*>(row);
+  return header->hold_indicator[0] != 'H' && header->status[0] >= '1' && header->status[0] <= '6';
+}
+
+int line_offered(char* row) { return reinterpret_cast<const opdet_rec*>(row)->line_type[0] == opdet_line_type::stock; }
+
+int tagged_keys(char keys[20][15]) {
+  int count = 0;
+  for (const char* key = brselkey(0); key && count < max_tags; key = brselkey(count))
+    std::snprintf(keys[count++], 15, "%-14.14s", key);
+  return count;
+}
+
+// F6 in the browse: orders added tagged (F2) or by ranges (F6).
+void add_orders(tpexpb_rec& batch) {
+  allowkey(fkey::abandon, fkey::lookup, fkey::f6, 0);
+  const int way = poplist(fmsg("add_orders_by", 0), "", fmsg("list_126", 0), nullptr);
+  if (way == fkey::lookup) {
+    char keys[20][15];
+    const int count = order_multi_pick(keys);
+    for (int i = 0; i < count; ++i) add_order_to_batch(batch, keys[i]);
+    return;
+  }
+  if (way != fkey::f6) return;
+  tplan_selection selection{};
+  if (batch_selection_screen(batch, &selection, false)) build_planning_batch(batch, selection, false);
+}
+
+}  // namespace
+
+void batch_orders_browse(tpexpb_rec& batch) {
+  for (;;) {
+    optrnsd_rec row{};
+    char low[121], high[121], key[121];
+    std::snprintf(low, sizeof low, "%-8.8s", batch.batch);
+    std::snprintf(high, sizeof high, "%-8.8s~~~~~~~~~~~", batch.batch);
+    std::snprintf(key, sizeof key, "%-8.8s", batch.batch);
+    BrTitle(fmsg("select_plo", 0));
+    brrange(low, high);
+    BrFormat(1, fmsg("order_key", 0), 'S', 14, 0, row.key, 0);
+    BrFormat(2, fmsg("customer_code", 0), 'S', 8, 0, customer_column, 0);
+    brfmtfld(2, format_customer);
+    BrFormat(3, fmsg("alpha_code", 0), 'S', 8, 0, alpha_column, 0);
+    brfmtfld(3, format_alpha);
+    BrFormat(4, fmsg("WEIGHT", 0), 'N', 12, 2, &row.quantities[0], 0);
+    BrFormat(5, fmsg("VOLUME", 0), 'N', 12, 2, &row.quantities[1], 0);
+    BrSelrec(active_row, 0);
+    brmsg(1, fmsg("tp_remove_key", 0));
+    brmsg(2, fmsg("tp_add_key", 0));
+    brfunc(fkey::f5, brhold);
+    brfunc(fkey::f6, brhold);
+    browse(5, FileHandle(optrnsd_file, 1), key, 19, 2, reinterpret_cast<char*>(&row), static_cast<int>(sizeof row));
+    const int pressed = *Getgotkey();
+    if (pressed == fkey::f5) {
+      batch_remove_order(batch, row.key);
+      continue;
+    }
+    if (pressed == fkey::f6) add_orders(batch);
+    return;
+  }
+}
+
+int batch_remove_order(tpexpb_rec& batch, const char* detail_key) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-14.14s", detail_key);
+  dbi_beginx();
+  optrnsd_rec row{};
+  if (!FileRead(optrnsd_file, 2, "D", 1, key, 1, &row, 0)) {
+    dbi_abortx();
+    fpopmsg("could_not_lock_order", detail_key, 0);
+    return 0;
+  }
+  bool done = set_item_planning_status(row.key, planning_status::not_in_batch) != 0;
+  if (done) {
+    if (status_open(batch.status[0])) {
+      done = FileDelete(optrnsd_file, 2) != 0;
+    } else {
+      set_char(row.action, detail_action::withdrawn);
+      done = FileRewrite(optrnsd_file, 2, &row) != 0;
+    }
+  }
+  FileUnlock(optrnsd_file, 2);
+  if (!done) {
+    dbi_abortx();
+    fpopmsg("order_not_removed", detail_key, 0);
+    return 0;
+  }
+  batch_changed(batch);
+  dbi_commitx();
+  fpopmsg("order_removed", detail_key, 0);
+  return -1;
+}
+
+int add_order_to_batch(tpexpb_rec& batch, const char* order_number) {
+  char order[11];
+  std::snprintf(order, sizeof order, "%.10s", order_number);
+  dbi_beginx();
+  ophead_rec header{};
+  ophead_xstruct header_ext{};
+  if (!read_order_planning(order, true, &header, &header_ext)) {
+    dbi_abortx();
+    fpopmsg(*Geterrcode() == dbstatus::locked ? "could_not_lock_hdr" : "order_missing", order, 0);
+    return 0;
+  }
+  char account[9];
+  std::snprintf(account, sizeof account, "%.8s", header.customer);
+  char level = header_ext.planning_level[0];
+  slcust_xstruct defaults{};
+  const bool from_defaults = (level == ' ' || level == '\0') && customer_tp_defaults(account, &defaults);
+  if (from_defaults) {
+    level = defaults.def_plan_level[0];
+    set_char(header_ext.planning_level, level);
+  }
+  const long day = datchk(header.date_required);
+  const long window_end = batch.plan_day + SysKeyInt("OPTPLLOGWD", "11");
+  const char* refusal = nullptr;
+  if (level == ' ' || level == '\0')
+    refusal = "blank_tp_no_cust";
+  else if (level == planning_level::by_order && (day < batch.plan_day || day > window_end))
+    refusal = "reqdate_not_in_range";
+  else if (level != planning_level::by_line &&
+           (level != planning_level::by_order || !status_open(header_ext.planning_status[0])))
+    refusal = "order_planned";
+  int added = 0;
+  if (!refusal) {
+    const tplan_selection open{};
+    optrnsd_rec order_detail{};
+    if (level == planning_level::by_line) {
+      char lines[20][15];
+      const int count = order_lines_pick(order, lines);
+      for (int i = 0; i < count; ++i)
+        if (add_order_lines_to_batch(header, header_ext, batch, open, from_defaults ? &defaults : nullptr,
+                                     &order_detail, lines[i], nullptr))
+          added = -1;
+    } else {
+      added = add_order_lines_to_batch(header, header_ext, batch, open, from_defaults ? &defaults : nullptr,
+                                       &order_detail, "", nullptr);
+    }
+  }
+  if (added) {
+    set_char(header_ext.planning_status, planning_status::in_batch);
+    rewrite_order_planning(header, header_ext);
+    if (from_defaults) plan_from_customer_defaults(transport_detail_key(header, ""), defaults);
+    batch_changed(batch);
+  }
+  FileUnlock(ophead_file, 2);
+  dbi_commitx();
+  if (refusal) fpopmsg(refusal, order, 0);
+  if (added) fpopmsg("order_added_to_batch", order, 0);
+  return added;
+}
+
+int order_multi_pick(char keys[20][15]) {
+  ophead_rec row{};
+  char key[121] = "";
+  BrTitle(fmsg("select_so", 0));
+  BrFormat(1, fmsg("order_key", 0), 'S', 10, 0, row.order_no, 0);
+  BrFormat(2, fmsg("customer_code", 0), 'S', 8, 0, row.customer, 0);
+  BrFormat(3, fmsg("alpha_code", 0), 'S', 8, 0, row.cust_alpha, 0);
+  BrSelrec(order_offered, 0);
+  BrSelect(0, max_tags, 0, 0);
+  browse(3, FileHandle(ophead_file, 1), key, 10, 1, reinterpret_cast<char*>(&row), static_cast<int>(sizeof row));
+  if (*Getgotkey() != fkey::accept) return 0;
+  return tagged_keys(keys);
+}
+
+int order_lines_pick(const char* order_number, char keys[20][15]) {
+  opdet_rec row{};
+  char low[121], high[121], key[121];
+  std::snprintf(low, sizeof low, "%-10.10s", order_number);
+  std::snprintf(high, sizeof high, "%-10.10s~~~~", order_number);
+  std::snprintf(key, sizeof key, "%-10.10s", order_number);
+  BrTitle(fmsg("select_lso", 0));
+  brrange(low, high);
+  BrFormat(1, fmsg("OrderLine", 0), 'S', 4, 0, row.lineno, 0);
+  BrFormat(2, fmsg("warehouse", 0), 'S', 2, 0, row.warehouse, 0);
+  BrFormat(3, fmsg("product", 0), 'S', 20, 0, row.product, 0);
+  BrSelrec(line_offered, 0);
+  BrSelect(0, max_tags, 0, 0);
+  browse(3, FileHandle(opdet_file, 1), key, 14, 1, reinterpret_cast<char*>(&row), static_cast<int>(sizeof row));
+  if (*Getgotkey() != fkey::accept) return 0;
+  return tagged_keys(keys);
+}
