@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/despatch/ascii_file/ascii_run_log.h"
 #include "src/despatch/confirmation/despatch_fa_templates.h"
 #include "src/despatch/confirmation/despatch_order_read.h"
 #include "src/despatch/confirmation/despatch_run.h"
@@ -35,7 +37,14 @@ bool rewrite_line(despatch_run& run) {
 void despatch_line_rewrite(despatch_run& run) {
   if (rewrite_line(run)) return;
   const std::string status = std::to_string(*Geterrcode());
-  fpopmsg("line_rewrite_error", std::string(run.line.order_no, 14).c_str(), status.c_str(), 0);
+  const std::string key(run.line.order_no, 14);
+  if (run.ascii) {
+    // Nobody answers a pop-up in a file run: the run log says why it ended.
+    ascii_log(*run.ascii, 2, &run.line, fmsg("line_rewrite_error", key.c_str(), status.c_str(), nullptr), nullptr);
+    ascii_log_end(*run.ascii);
+  } else {
+    fpopmsg("line_rewrite_error", key.c_str(), status.c_str(), 0);
+  }
   despatch_finish();
 }
 
