@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
+#include "platform/core/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
@@ -34,6 +36,7 @@
 #include "src/orderlines/original_orders/original_order_numbers.h"
 #include "src/orderlines/original_orders/original_order_status.h"
 #include "src/release/backorders/back_order_create.h"
+#include "src/release/backorders/part_returns.h"
 #include "src/stock/queues/queue_allocation.h"
 
 namespace {
@@ -123,6 +126,28 @@ void close_without_back_order(despatch_run& run) {
   run.gosub.call("L1950", [&] { L1950(run); });
 }
 
+// A part of a split order: each line despatched short gives back the
+// allocation it did not despatch and returns the rest to its original
+// order's section back order. The screen's F6 first releases the line's
+// batch allocations (what was despatched, or all when nothing was).
+void section_back_orders(despatch_run& run, bool release_queues) {
+  std::vector<opdet_rec> short_lines;
+  for_each_line(run, [&] {
+    const opdet_rec& line = run.line;
+    if (vemoround(line.qty_despatched, run.local_decimals, 0) < vemoround(line.qty_allocated, run.local_decimals, 0))
+      short_lines.push_back(line);
+  });
+  for (opdet_rec& line : short_lines) {
+    if (release_queues && run.lifo_fifo && line.line_type[0] == opdet_line_type::stock) {
+      const double quantity = line.qty_despatched > 0 ? line.qty_despatched : line.qty_allocated;
+      DeallocateBatches(oi_allocation_reference(line_key_of(line).c_str()).text, "op", &run.stock, "", quantity, "",
+                        "", -1, -1);
+    }
+    char bundle_ref[6] = {};
+    despatch_shortfall_return(run.header.order_no, &line, run.local_decimals, bundle_ref);
+  }
+}
+
 // The undelivered lines become a back order (mode 0 drops them); its value
 // joins the customer's order balance. The header comes back read again with
 // lock for the rewrite that follows.
@@ -143,10 +168,12 @@ void complete_named(despatch_run& run, bool back_order_desp) {
     run.raise_back_order = all_closed ? 0 : -1;
   }
   if (run.despatch_outcome == 0 && run.raise_back_order == 0) close_without_back_order(run);
-  // A part of a split order back-orders its lines by section, which is not
-  // built: such a part is completed without a back order of its own.
-  if (run.despatch_outcome == 0 && run.raise_back_order != 0 && !split_order_part(run))
-    raise_back_order_of(run, run.back_order_source, remainder_dropped(run) ? 0 : run.back_order_mode);
+  if (run.despatch_outcome == 0 && run.raise_back_order != 0) {
+    if (split_order_part(run))
+      section_back_orders(run, false);
+    else
+      raise_back_order_of(run, run.back_order_source, remainder_dropped(run) ? 0 : run.back_order_mode);
+  }
   set_status(run);
   if (run.run_mode == "I") {
     restore_vehicle(run);
@@ -209,7 +236,12 @@ bool complete_on_screen(despatch_run& run, bool back_order_desp) {
     return false;
   }
   if (key == fkey::f3) close_without_back_order(run);
-  if (key == fkey::f6 && !split_order_part(run)) raise_back_order_of(run, 2, 1);
+  if (key == fkey::f6) {
+    if (split_order_part(run))
+      section_back_orders(run, true);
+    else
+      raise_back_order_of(run, 2, 1);
+  }
   set_status(run);
   if (!run.bulk_mode) run.gosub.call("L2700", [&] { L2700(run); });
   restore_vehicle(run);

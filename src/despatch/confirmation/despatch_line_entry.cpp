@@ -62,7 +62,12 @@ constexpr const char* row_fields[] = {
     "det_value",   "serial_ind",   "back_ind",    "package",       "package_desc",  "excise_code",
     "excise_amount", "excise_included", "use_code", "no_of_labels", "label_type", "crsd"};
 
-std::string order_key(const despatch_run& run) { return field_text(run.header.order_no, 10); }
+// The order number as the lines' keys hold it: ten characters, blank-padded.
+std::string order_key(const despatch_run& run) {
+  char key[11];
+  std::snprintf(key, sizeof key, "%-10.10s", run.header.order_no);
+  return key;
+}
 
 // Positions the line table after the line of the number ("%-10.10s%4d").
 void position_after(despatch_run& run, char* key, int line_no) {

@@ -386,3 +386,44 @@ TEST(DespatchConfirmProgram, LineEntryQuantitiesAndStatuses) {
 }
 
 }  // namespace
+
+namespace {
+
+// Part 1234/1 of a split order (status "6"): line 1 of P1 ordered and
+// allocated 10; the base order 1234 holds line 1 of 5.
+std::string split_part_order() {
+  return "system OPINDEMAND \"NOUPDATE\"\ntable ophead.m\n"
+         "row\n  0 \"1234/1\"\n  22 \"C1\"\n  338 \"6\"\n  374 0.0\n  747 \"N\"\n"
+         "row\n  0 \"1234\"\n  22 \"C1\"\n  338 \"5\"\n  374 0.0\n  747 \"N\"\n"
+         "table slcust.m\nrow\n  0 \"C1\"\n"
+         "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  602 \"N\"\n  618 30.0\n  626 10.0\n"
+         "table opdet.m\n"
+         "row\n  0 \"1234/1       1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n  202 10.0\n  210 10.0\n  234 10.0\n"
+         "  250 100.0\n  507 10.0\n  515 10.0\n  539 10.0\n"
+         "row\n  0 \"1234         1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n  202 5.0\n  234 10.0\n  250 50.0\n"
+         "  507 5.0\n  539 10.0\n"
+         "table oporigx.m\nrow\n  line_key \"1234/1       1\"\n  original_line \"1234         1\"\n"
+         "table opsect.m\n";
+}
+
+}  // namespace
+
+// F6 on a part of a split order: the line keeps what was despatched, the
+// allocation not despatched goes to back order on the stock row and the
+// rest returns to the base order's line.
+TEST(DespatchConfirmProgram, SplitOrderPartReturnsWhatWasNotDespatched) {
+  DespatchCompany company(split_part_order(), "desp_prog_split_part", {"DA0282"});
+  const fixture::ProgramRun run = run_despatch(company, "", "1234/1<F9>\n<F7>\n4<F9>\n<F6>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  opdet_rec part{}, base{};
+  ASSERT_TRUE(fixture::read_row(company.file("op/opdet.m"), "1234/1       1", &part, sizeof part)) << run.capture;
+  ASSERT_TRUE(fixture::read_row(company.file("op/opdet.m"), "1234         1", &base, sizeof base));
+  EXPECT_DOUBLE_EQ(part.qty_despatched, 4) << run.capture;
+  EXPECT_DOUBLE_EQ(part.qty_allocated, 4);
+  EXPECT_DOUBLE_EQ(part.qty_ordered, 4);
+  EXPECT_DOUBLE_EQ(base.qty_ordered, 11);
+  const std::vector<stock_rec> stock = fixture::rows_of<stock_rec>(company.file("st/stock.m"));
+  ASSERT_EQ(stock.size(), 1u);
+  EXPECT_DOUBLE_EQ(stock[0].allocated_qty, 0) << "4 issued, 6 given back";
+  EXPECT_DOUBLE_EQ(stock[0].back_order_qty, 6);
+}
