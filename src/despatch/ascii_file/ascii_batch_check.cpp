@@ -50,23 +50,11 @@ std::string batch_of(const char* batch) {
 // The line's allocation rows by batch and queue sequence.
 batch_allocations allocated_batches(const opdet_rec& line) {
   batch_allocations list;
-  const std::string reference = traced_allocation_reference(line);
-  traced_allocation_handle(walk_instance);
-  traced_queue_handle(2);
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", reference.c_str());
-  stalloc_rec allocation{};
-  for (bool found = FileReadFrom(kStallocFile, walk_instance, 2, key, &allocation) != 0;
-       found && std::memcmp(allocation.alloc_ref, reference.data(), 15) == 0;
-       found = FileRead(kStallocFile, walk_instance, "N", 2, key, lockflag::none, &allocation, 0) != 0) {
-    char queue_key[121];
-    std::snprintf(queue_key, sizeof queue_key, "%-28.28s", allocation.queue_key);
-    stque_rec row{};
-    if (!FileRead(kStqueFile, 2, "D", 1, queue_key, lockflag::none, &row, 0)) continue;
+  for_each_allocated_queue_row(line, [&](const stalloc_rec& allocation, const stque_rec& row) {
     batch_allocation& record =
         list[batch_of(row.batch) + std::string(row.queue_key + kStockKeyLength, kQueueSeqLength)];
     record.allocated += allocation.qty_allocated;
-  }
+  });
   return list;
 }
 

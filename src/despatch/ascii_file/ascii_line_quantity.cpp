@@ -32,21 +32,6 @@ int text_digit(const char* text, int otherwise) {
   return text[0] >= '0' && text[0] <= '9' ? text[0] - '0' : otherwise;
 }
 
-// A service line's unit put into the stock row's unit field; false when the
-// service has no row or is valued only.
-bool service_unit(despatch_run& run) {
-  char key[21];
-  std::snprintf(key, sizeof key, "%-20.20s", run.line.product);
-  opserv_rec service{};
-  if (ARead(run.opserv_handle, readmode::exact, key, 1, lockflag::none, &service, sizeof service) < 0) return false;
-  const std::string unit = field_text(service.unit, sizeof service.unit);
-  if (unit == "*value") return false;
-  run.stock = stock_rec{};
-  std::snprintf(run.stock.unit, sizeof run.stock.unit, "%-6.6s",
-                (unit.size() > 1 && unit[0] == '*' ? unit.substr(1, 5) : unit).c_str());
-  return true;
-}
-
 bool stock_unit(despatch_run& run) {
   char key[23];
   std::snprintf(key, sizeof key, "%-2.2s%-20.20s", run.line.warehouse, run.line.product);

@@ -35,23 +35,11 @@ std::vector<std::string> named_serials(ascii_import_ctx& ctx, const opdet_rec& l
 // The queue rows the line has allocated, by serial.
 serial_allocations allocated_serials(const opdet_rec& line) {
   serial_allocations list;
-  const std::string reference = traced_allocation_reference(line);
-  traced_allocation_handle(walk_instance);
-  traced_queue_handle(2);
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", reference.c_str());
-  stalloc_rec allocation{};
-  for (bool found = FileReadFrom(kStallocFile, walk_instance, 2, key, &allocation) != 0;
-       found && std::memcmp(allocation.alloc_ref, reference.data(), 15) == 0;
-       found = FileRead(kStallocFile, walk_instance, "N", 2, key, lockflag::none, &allocation, 0) != 0) {
-    char queue_key[121];
-    std::snprintf(queue_key, sizeof queue_key, "%-28.28s", allocation.queue_key);
-    stque_rec row{};
-    if (!FileRead(kStqueFile, 2, "D", 1, queue_key, lockflag::none, &row, 0)) continue;
+  for_each_allocated_queue_row(line, [&](const stalloc_rec&, const stque_rec& row) {
     serial_allocation& record = list[field_text(row.serial_no, 20)];
     record.sequence = std::string(row.queue_key + kStockKeyLength, kQueueSeqLength);
     record.allocated = 1;
-  }
+  });
   return list;
 }
 

@@ -58,6 +58,26 @@ bool all_rows_held(const stock_rec& stock) {
 int traced_queue_handle(int instance) { return open_handle(kStqueFile, instance); }
 int traced_allocation_handle(int instance) { return open_handle(kStallocFile, instance); }
 
+void for_each_allocated_queue_row(const opdet_rec& line,
+                                  const std::function<void(const stalloc_rec&, const stque_rec&)>& visit) {
+  constexpr int allocation_instance = 1;
+  constexpr int queue_instance = 2;
+  const std::string reference = traced_allocation_reference(line);
+  traced_allocation_handle(allocation_instance);
+  traced_queue_handle(queue_instance);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", reference.c_str());
+  stalloc_rec allocation{};
+  for (bool found = FileReadFrom(kStallocFile, allocation_instance, 2, key, &allocation) != 0;
+       found && std::memcmp(allocation.alloc_ref, reference.data(), 15) == 0;
+       found = FileRead(kStallocFile, allocation_instance, "N", 2, key, lockflag::none, &allocation, 0) != 0) {
+    char queue_key[121];
+    std::snprintf(queue_key, sizeof queue_key, "%-28.28s", allocation.queue_key);
+    stque_rec row{};
+    if (FileRead(kStqueFile, queue_instance, "D", 1, queue_key, lockflag::none, &row, 0)) visit(allocation, row);
+  }
+}
+
 std::string traced_stock_key(const opdet_rec& line) {
   char key[23];
   std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line.warehouse, line.product);

@@ -4,12 +4,15 @@
 // beyond the line's allocation.
 #pragma once
 
+#include <functional>
 #include <string>
 
 struct ascii_import_ctx;
 struct opdet_rec;
 struct ophead_xstruct;
+struct stalloc_rec;
 struct stock_rec;
+struct stque_rec;
 
 // The table instances the checks use (opened on first use).
 int traced_queue_handle(int instance);
@@ -20,6 +23,11 @@ std::string traced_stock_key(const opdet_rec& line);
 
 // "S" and the line key: the reference of the line's allocation rows.
 std::string traced_allocation_reference(const opdet_rec& line);
+
+// Each allocation row of the line with the queue row it allocates, in
+// allocation key order; a row whose queue row has gone is passed over.
+void for_each_allocated_queue_row(const opdet_rec& line,
+                                  const std::function<void(const stalloc_rec&, const stque_rec&)>& visit);
 
 // Logs a refusal at level 1: for a line of its own the plain key against the
 // line; for a bundle component the bundle key against the bundle header,

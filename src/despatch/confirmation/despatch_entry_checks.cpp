@@ -52,20 +52,6 @@ bool read_stock_row(despatch_run& run) {
   despatch_stock_error_exit();
 }
 
-// The unit of a service line: its service row's unit put into the stock
-// row's unit field; false when the service has no row or is valued only.
-bool service_unit(despatch_run& run) {
-  char key[21];
-  std::snprintf(key, sizeof key, "%-20.20s", run.line.product);
-  opserv_rec service{};
-  if (ARead(run.opserv_handle, readmode::exact, key, 1, lockflag::none, &service, sizeof service) < 0) return false;
-  const std::string unit = field_text(service.unit, sizeof service.unit);
-  if (unit == "*value") return false;
-  run.stock = stock_rec{};
-  std::snprintf(run.stock.unit, sizeof run.stock.unit, "%-6.6s",
-                (unit.size() > 1 && unit[0] == '*' ? unit.substr(1, 5) : unit).c_str());
-  return true;
-}
 
 // The pack size and selling quantity of the line's unit, 0 without a row.
 void unit_check(despatch_run& run, despatch_line_input& input) {
@@ -131,6 +117,19 @@ bool supplier_cost_found(const despatch_run& run) {
 }
 
 }  // namespace
+
+bool service_unit(despatch_run& run) {
+  char key[21];
+  std::snprintf(key, sizeof key, "%-20.20s", run.line.product);
+  opserv_rec service{};
+  if (ARead(run.opserv_handle, readmode::exact, key, 1, lockflag::none, &service, sizeof service) < 0) return false;
+  const std::string unit = field_text(service.unit, sizeof service.unit);
+  if (unit == "*value") return false;
+  run.stock = stock_rec{};
+  std::snprintf(run.stock.unit, sizeof run.stock.unit, "%-6.6s",
+                (unit.size() > 1 && unit[0] == '*' ? unit.substr(1, 5) : unit).c_str());
+  return true;
+}
 
 void check_sell_unit(despatch_run& run) {
   run.gosub.enter("check_sell_unit");

@@ -25,6 +25,10 @@ struct despatch_line_input {
 // subroutine of the run.
 void check_sell_unit(despatch_run& run);
 
+// The unit of a service line: its service row's unit put into run.stock's
+// unit field; false when the service has no row or is valued only.
+bool service_unit(despatch_run& run);
+
 // The input of run.line made ready: its quantity and package texts, whether
 // its quantity may be typed in another unit, and its unit's pack size,
 // selling quantity and decimals. The stock row read is left in run.stock.
