@@ -50,16 +50,10 @@ int despatch_group_browse(despatch_group_view* view) {
   view->list = LinkedList{};
   list_create_unique(&view->list, sizeof(despatch_entry_item), kItemKey);
   if (!UsingDA0282()) return 0;
-  const std::string group = despatch_number_key(view->despatch_no);
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", group.c_str());
-  opdespd_rec entry{};
-  for (int found = read_from_key(opdespd_file, view->opdespd, 1, key, &entry);
-       found && std::strncmp(entry.despatch_no, group.c_str(), despatch_number_length) == 0;
-       found = opdespd_read(despatch_read::next, 1, view->opdespd, key, &entry)) {
+  for_each_group_entry(view->opdespd, view->despatch_no, [&](const opdespd_rec& entry) {
     const despatch_entry_item item = despatch_entry_item_of(entry);
     list_try_write(&view->list, &item);
-  }
+  });
   LinkBrowse* browse = &view->browse;
   linkbrow_init(browse, &view->list, &view->item, kForm, "order");
   linkbrow_add_column(browse, view->item.order, "order");

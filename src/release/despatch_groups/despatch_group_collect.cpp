@@ -108,32 +108,22 @@ void bundle_components_collect(int opdet_handle, int work_handle, const char* bu
 
 void despatch_group_collect(int opdespd_handle, const char* despatch_no, int work_handle, int opdespo_handle) {
   const std::string group = despatch_number_key(despatch_no);
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", group.c_str());
-  opdespd_rec entry{};
-  for (int found = read_from_key(opdespd_file, opdespd_handle, 1, key, &entry);
-       found && std::strncmp(entry.despatch_no, group.c_str(), despatch_number_length) == 0;
-       found = opdespd_read(despatch_read::next, 1, opdespd_handle, key, &entry)) {
+  for_each_group_entry(opdespd_handle, despatch_no, [&](const opdespd_rec& entry) {
     switch (entry.entry_type[0]) {
       case despatch_entry_type::line: collect_line(entry, group, work_handle, opdespo_handle); break;
       case despatch_entry_type::section: collect_section(entry, group, work_handle, opdespo_handle); break;
       case despatch_entry_type::order: collect_order(entry, group, work_handle, opdespo_handle); break;
       default: break;
     }
-  }
+  });
 }
 
 void despatch_split_orders_record(int opdespd_handle, const char* despatch_no, int opdespo_handle) {
   const std::string group = despatch_number_key(despatch_no);
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", group.c_str());
   const int links = FileHandle(oporigx_file, kReadInstance);
-  opdespd_rec entry{};
-  for (int found = read_from_key(opdespd_file, opdespd_handle, 1, key, &entry);
-       found && std::strncmp(entry.despatch_no, group.c_str(), despatch_number_length) == 0;
-       found = opdespd_read(despatch_read::next, 1, opdespd_handle, key, &entry)) {
+  for_each_group_entry(opdespd_handle, despatch_no, [&](const opdespd_rec& entry) {
     const std::string order_no(entry.order_no, sizeof entry.order_no);
     if (is_split_order_part(links, order_no.c_str()))
       write_order_row(opdespo_handle, group, order_no.c_str(), order_no.c_str());
-  }
+  });
 }

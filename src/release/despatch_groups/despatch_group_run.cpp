@@ -174,12 +174,7 @@ void despatch_group_confirm_kept(const char* despatch_no, int opdespo_handle) {
 
 void despatch_group_delete(int opdespd_handle, int opdespo_handle, const char* despatch_no) {
   const std::string group = despatch_number_key(despatch_no);
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", group.c_str());
-  opdespd_rec entry{};
-  for (int found = read_from_key(opdespd_file, opdespd_handle, 1, key, &entry);
-       found && std::strncmp(entry.despatch_no, group.c_str(), despatch_number_length) == 0;
-       found = opdespd_read(despatch_read::next, 1, opdespd_handle, key, &entry)) {
+  for_each_group_entry(opdespd_handle, despatch_no, [&](const opdespd_rec& entry) {
     HandleFileDelete(opdespd_file, opdespd_handle);
     char order_key[121];
     std::snprintf(order_key, sizeof order_key, "%s",
@@ -187,5 +182,5 @@ void despatch_group_delete(int opdespd_handle, int opdespo_handle, const char* d
     opdespo_rec row{};
     if (HandleFileRead(opdespo_file, opdespo_handle, "D", 1, order_key, lockflag::none, &row, 0))
       HandleFileDelete(opdespo_file, opdespo_handle);
-  }
+  });
 }

@@ -121,6 +121,18 @@ int opdespd_write(int kind, int handle, const opdespd_rec* row) {
   return write_row(opdespd_file, kind, handle, row);
 }
 
+void for_each_group_entry(int opdespd_handle, const char* despatch_no,
+                          const std::function<void(const opdespd_rec&)>& visit) {
+  const std::string group = despatch_number_key(despatch_no);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", group.c_str());
+  opdespd_rec entry{};
+  for (int found = read_from_key(opdespd_file, opdespd_handle, 1, key, &entry);
+       found && std::strncmp(entry.despatch_no, group.c_str(), despatch_number_length) == 0;
+       found = opdespd_read(despatch_read::next, 1, opdespd_handle, key, &entry))
+    visit(entry);
+}
+
 std::string despatch_number_key(const char* despatch_no) {
   char key[despatch_number_length + 1];
   std::snprintf(key, sizeof key, "%-10.10s", despatch_no);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "platform/core/dictionary.h"
@@ -113,6 +114,11 @@ std::string group_order_key(const char* despatch_no, const char* order_no);
 // first one after it: the start of a walk over the rows of a key prefix.
 // -1 when a row was read (the key buffer of 121 bytes then holds its key).
 int read_from_key(int file, int handle, int key_no, char* key, void* row);
+
+// Each entry of the despatch group in key order (the visitor may erase the
+// entry it is given).
+void for_each_group_entry(int opdespd_handle, const char* despatch_no,
+                          const std::function<void(const opdespd_rec&)>& visit);
 
 // Fills a fixed-width field with the text, blank-padded or cut, without a
 // terminating zero.
