@@ -256,7 +256,7 @@ void ascii_L3000(despatch_run& run) {
   std::snprintf(order, sizeof order, "%-10.10s", run.header.order_no);
   char key[121];
   despatch_lines_position(run, order, key);
-  while (despatch_next_line(run, key, order)) {
+  while (despatch_next_entry_line(run, key, order)) {
     dbi_unlock(run.stock_handle, 0);
     opdet_rec& line = run.line;
     const char status = line.order_line_status[0];

@@ -261,7 +261,7 @@ void L2800(despatch_run& run) {
   char key[121];
   position_after(run, key, run.page_start_line);
   for (int row = run.first_row; row <= run.last_row; ++row) {
-    if (!despatch_next_line(run, key, order.c_str())) break;
+    if (!despatch_next_entry_line(run, key, order.c_str())) break;
     if (row == run.first_row) run.page_base_line = opdet_lineno(run.line) - 1;
     if (run.line.line_type[0] == opdet_line_type::comment)
       putarray(form, "warehouse", row, field_text(run.line.warehouse, 2).c_str(), "description2", row,
@@ -322,7 +322,7 @@ void L3000(despatch_run& run) {
     if (!run.re_enter_line) {
       if (++run.current_row > run.last_row) run.current_row = run.first_row;
       if (run.current_row == run.first_row) start_page(run);
-      if (!despatch_next_line(run, key, order.c_str())) {
+      if (!despatch_next_entry_line(run, key, order.c_str())) {
         if (history_order || (last_key != fkey::f6 && last_key != fkey::f7)) return;
         if (run.current_row == run.first_row) --run.page_count;
         run.current_row = run.page_no = run.page_start_line = 0;

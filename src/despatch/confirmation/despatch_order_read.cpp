@@ -11,8 +11,10 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/audit/header_audit.h"
+#include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/confirmation/despatch_run.h"
@@ -139,4 +141,22 @@ bool despatch_next_line(despatch_run& run, char* key, const char* order) {
   std::snprintf(lp_key, sizeof lp_key, "%-14.14s", run.line.order_no);
   lp_read(1, line_slot, lp_key, 0, &run.line_lp, lp_record::order_line);
   return true;
+}
+
+bool despatch_next_entry_line(despatch_run& run, char* key, const char* order) {
+  if (!UsingDA0514() && !UsingDA0619()) return despatch_next_line(run, key, order);
+  char line_key[opdet_key_length + 1];
+  std::snprintf(line_key, sizeof line_key, "%-14.14s", key);
+  opdeth_display_position(line_key);
+  while (opdeth_display_step(order, "N", line_key)) {
+    std::snprintf(key, 121, "%s", line_key);
+    despatch_line_extensions_select();
+    FileReadx(opdet_file, 2, run.opdet_handle, "D", 1, key, 0, &run.line, &run.line_ext, 0, sizeof run.line,
+              sizeof run.line_ext);
+    if (*Geterrcode() == dbstatus::missing) continue;
+    if (*Geterrcode() < 0) return false;
+    lp_read(1, line_slot, line_key, 0, &run.line_lp, lp_record::order_line);
+    return true;
+  }
+  return false;
 }

@@ -24,3 +24,7 @@ void despatch_line_extensions_select();
 // Reads the order's next line into run.line with its extension records and
 // its legal-paper record; false at the end of the order's lines.
 bool despatch_next_line(despatch_run& run, char* key, const char* order);
+// The next line as the line entry walks them: with DA0514 or DA0619 in the
+// display order of the order's history rows (the key holds the last line's
+// key; a line that cannot be read is passed over), otherwise in key order.
+bool despatch_next_entry_line(despatch_run& run, char* key, const char* order);

@@ -427,3 +427,19 @@ TEST(DespatchConfirmProgram, SplitOrderPartReturnsWhatWasNotDespatched) {
   EXPECT_DOUBLE_EQ(stock[0].allocated_qty, 0) << "4 issued, 6 given back";
   EXPECT_DOUBLE_EQ(stock[0].back_order_qty, 6);
 }
+
+// With the display order of DA0619 the line entry asks the lines in the
+// order of their history rows: line 2 stands before line 1.
+TEST(DespatchConfirmProgram, LineEntryFollowsTheDisplayOrder) {
+  const std::string history = "table opdeth.m\n"
+                              "row\n  line_key \"0000000100   1\"\n  display_key \"0000000100   2\"\n"
+                              "row\n  line_key \"0000000100   2\"\n  display_key \"0000000100   1\"\n";
+  DespatchCompany company(entry_order(0, entry_line(1, "P1", 5, 5) + entry_line(2, "P2", 5, 5)) + history,
+                          "desp_prog_display_order", {"DA0619"});
+  const fixture::ProgramRun run = run_despatch(company, "", "0000000100<F9>\n<F7>\n3<F9>\n0<F9>\n<F8>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 0) << run.capture;
+  EXPECT_DOUBLE_EQ(lines[1].qty_despatched, 3);
+}
