@@ -13,11 +13,11 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/list/linked_list.h"
-#include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/ascii_file/ascii_run_log.h"
 #include "src/despatch/ascii_file/ascii_traced_check.h"
 #include "src/despatch/ascii_file/ascii_traced_support.h"
+#include "src/despatch/ascii_file/line_decimals.h"
 #include "src/despatch/confirmation/ascii_import_context.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stock_table.h"
@@ -26,11 +26,6 @@ namespace {
 
 constexpr int walk_instance = 1;
 constexpr int batch_length = 10;
-
-int line_decimals(const opdet_rec& line) {
-  if (line.qty_dec[0] >= '0' && line.qty_dec[0] <= '9') return line.qty_dec[0] - '0';
-  return SysKeyInt("STQTYDEC", "00");
-}
 
 std::vector<ascii_batch_entry> named_batches(ascii_import_ctx& ctx, const opdet_rec& line) {
   std::vector<ascii_batch_entry> batches;
@@ -62,7 +57,7 @@ batch_allocations allocated_batches(const opdet_rec& line) {
 
 int batch_cover_check(const ascii_batch_entry& entry, const opdet_rec& line, batch_allocations& list, int* held) {
   *held = 0;
-  const int decimals = line_decimals(line);
+  const int decimals = line_qty_decimals(line);
   const std::string batch = batch_of(entry.batch);
   double need = vemoround(entry.despatched_qty, decimals, 0);
   for (auto it = list.lower_bound(batch); it != list.end() && it->first.compare(0, batch_length, batch) == 0 &&
@@ -96,7 +91,7 @@ int batch_cover_check(const ascii_batch_entry& entry, const opdet_rec& line, bat
 
 int batch_despatch_check(ascii_import_ctx& ctx, stock_rec& stock, opdet_rec& line, const opdet_rec* bundle_header,
                          const ophead_xstruct& header_ext) {
-  const int decimals = line_decimals(line);
+  const int decimals = line_qty_decimals(line);
   const std::vector<ascii_batch_entry> batches = named_batches(ctx, line);
   double sum = 0;
   for (const ascii_batch_entry& entry : batches) sum += entry.despatched_qty;
