@@ -522,3 +522,25 @@ TEST(InvoiceEntryProgram, F11PrintsTheShipNoteAndThenOffersItsReprint) {
   EXPECT_STREQ(header.shipno, "0000000001");
   EXPECT_STREQ(header.status, "8");
 }
+
+// The shipping fields of a new invoice follow its detail fields: a ship
+// note other than Y or N is refused at the field, the accepted ones go
+// into the header.
+TEST(InvoiceEntryProgram, ShippingFieldsOfANewInvoiceAreCheckedAndStored) {
+  const fixture::RunCompany company(company_text(), "ie-shipping");
+  std::string keys = "<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nC1<F9>\n<F9>\n";
+  // Seventeen detail fields to the ship note, then an invalid one.
+  for (int field = 1; field < 18; ++field) keys += "<ENTER>\n";
+  keys += "X\n<F9>\n<ENTER>\n";
+  // At the ship note again: Y, past the three shippers to the ship text.
+  keys += "Y\n<ENTER>\n<ENTER>\n<ENTER>\nFragile goods<F9>\n<F1>\n<F9>\n<F1>\n";
+  const fixture::ProgramRun run = invoice_entry(company, "I", keys);
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run, "The ship note must be Y or N")) << run.capture;
+  EXPECT_TRUE(shows(run, "Ship note")) << run.capture;
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000021", &header, &extension)) << run.capture;
+  EXPECT_STREQ(header.ship_flag, "Y");
+  EXPECT_STREQ(header.text_793, "Fragile goods");
+}
