@@ -24,6 +24,7 @@
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderentry/invoice/invoice_entry_lock.h"
+#include "src/orderlines/fa_templates/fa_templates_tables.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/program_run.h"
@@ -543,4 +544,75 @@ TEST(InvoiceEntryProgram, ShippingFieldsOfANewInvoiceAreCheckedAndStored) {
   ASSERT_TRUE(read_header("000021", &header, &extension)) << run.capture;
   EXPECT_STREQ(header.ship_flag, "Y");
   EXPECT_STREQ(header.text_793, "Fragile goods");
+}
+
+namespace {
+
+// 000011's first line sold 2 of P1 from warehouse 01.
+const char* const first_stock_line = R"(row
+  order_no "000011"
+  lineno "   1"
+  16 "P"
+  18 "01"
+  22 "P1"
+  66 "EACH"
+  218 2.0
+  250 20.0
+  266 5.0
+)";
+
+bool line_exists(const char* key) {
+  char read_key[121];
+  std::snprintf(read_key, sizeof read_key, "%s", key);
+  opdet_rec line{};
+  return FileRead(opdet_file, 3, "D", 1, read_key, 0, &line, 0) != 0;
+}
+
+}  // namespace
+
+// A line whose stock cannot be moved back ends the run: the lines before it
+// are gone; the header stays at "7", or, where each line is committed on
+// its own (DA0651), carries "9" from the first line on.
+TEST(InvoiceEntryProgram, AStockErrorWhileDeletingLeavesTheRestInPlace) {
+  struct Case {
+    std::vector<std::string> features;
+    char status;
+  };
+  for (const Case& c : {Case{{}, '7'}, Case{{"DA0651"}, '9'}}) {
+    SCOPED_TRACE(c.status);
+    const fixture::RunCompany company(
+        company_text(std::string("system OPINDEMAND \"NOUPDATE\"\n") + stock_rows,
+                     std::string(first_stock_line) + "row\n  order_no \"000011\"\n  lineno \"   2\"\n  16 \"P\"\n"
+                                                     "  18 \"01\"\n  22 \"GONE\"\n  66 \"EACH\"\n  218 1.0\n"),
+        "ie-delete-error", c.features);
+    const fixture::ProgramRun run = invoice_entry(company, "I", "000011<F9>\n<F5>\n<F9>\n<ENTER>\n<ENTER>\n");
+    EXPECT_TRUE(shows(run, "Stock record error")) << run.capture;
+    ophead_rec header{};
+    ophead_xstruct extension{};
+    ASSERT_TRUE(read_header("000011", &header, &extension)) << run.capture;
+    EXPECT_EQ(header.status[0], c.status);
+    EXPECT_FALSE(line_exists("000011       1"));
+    EXPECT_TRUE(line_exists("000011       2"));
+  }
+}
+
+// With DA0476 an invoice line's fixed-asset template links and the
+// templates they name go with the line.
+TEST(InvoiceEntryProgram, DeletingAnInvoiceLineDropsItsAssetTemplates) {
+  const fixture::RunCompany company(
+      company_text(std::string("system OPINDEMAND \"NOUPDATE\"\nsystem FAFILESDD \"fa/\"\n") + stock_rows +
+                       "table opdetfa.m\ntable opdettp.m\nrow\n  line_key \"000011       1\"\n"
+                       "  template_no \"T00001  \"\ntable fatemp.m\nrow\n  template_no \"T00001  \"\n"
+                       "table fatempa.m\n",
+                   first_stock_line),
+      "ie-delete-templates", {"DA0476"});
+  const fixture::ProgramRun run = invoice_entry(company, "I", "000011<F9>\n<F5>\n<F9>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_FALSE(line_exists("000011       1"));
+  char key[121] = "000011       1T00001  ";
+  opdettp_rec link{};
+  EXPECT_FALSE(FileRead(opdettp_file, 3, "D", 1, key, 0, &link, 0)) << run.capture;
+  char template_key[121] = "T00001    ";
+  fatemp_rec asset_template{};
+  EXPECT_FALSE(FileRead(fatemp_file, 3, "D", 1, template_key, 0, &asset_template, 0)) << run.capture;
 }
