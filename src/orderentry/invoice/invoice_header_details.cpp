@@ -28,6 +28,7 @@
 #include "src/orderentry/header/order_header_details.h"
 #include "src/orderentry/invoice/automatic_credit_notes.h"
 #include "src/orderentry/invoice/entry_fields.h"
+#include "src/orderentry/invoice/invoice_address_block.h"
 #include "src/orderentry/invoice/invoice_ship_fields.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/nominal/narratives.h"
@@ -36,6 +37,9 @@
 #include "src/pricing/settlement/settlement.h"
 #include "src/stock/rows/warehouse_table.h"
 #include "src/tax/australian/australian_tax_header.h"
+#include "src/tax/ec/ec_extension.h"
+#include "src/tax/ec/ec_rows.h"
+#include "src/tax/ec/ec_trade.h"
 #include "src/tax/registers/tax_registers.h"
 
 namespace {
@@ -47,35 +51,6 @@ bool credit(unsigned mode) { return mode & order_mode::credit_note; }
 bool acn(unsigned mode) { return mode & order_mode::credits_invoice; }
 bool acn_features() { return UsingProject("DA0611") || UsingProject("DA0263"); }
 bool blank(const char* text, std::size_t width) { return blank_text(text, static_cast<int>(width)); }
-
-// The address block; false on F1.
-bool address_block(invoice_document* document) {
-  ophead_rec& header = document->header;
-  entry_field_list block(true);
-  for (int line = 0; line < 5; ++line) block.add("address", header.address[line], "S32", line + 1);
-  if (UsingProject("DA0820")) block.add("postcode", document->extension.postcode, "S10");
-  block.add("price_date", header.price_date, "D8");
-  for (int line = 0; line < 5; ++line)
-    putarray(form_name, "address", line + 1, field_text(header.address[line], 34).c_str(), 0);
-  putfield(form_name, "price_date", field_text(header.price_date, 8).c_str(), 0);
-  int start = 1;
-  for (;;) {
-    fkeys(fmsg("list_17", 0), 0);
-    setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
-    WRecordSourceLocation("GETARRAY", source, __LINE__);
-    block.enter(form_name, start);
-    setkeys(0);
-    const int key = *Getfnkey();
-    if (key == fkey::abandon) return false;
-    if (key != fkey::accept) continue;
-    if (blank(header.price_date, sizeof header.price_date)) {
-      fpopmsg("price_date_blank", 0);
-      start = block.number_of("price_date");
-      continue;
-    }
-    return true;
-  }
-}
 
 // The texts the detail fields are typed into and taken back from, and the
 // sections other routines bind: the Australian tax fields and the shipping
@@ -380,7 +355,9 @@ bool exchange_rate_entry(const char* text, int decimals, double* rate) {
 header_details_result header_details(invoice_entry_run* run, invoice_document* document) {
   openform(form_name);
   for (;;) {
-    if (!address_block(document)) {
+    if (!invoice_address_block(document)) {
+      if (!document->existing && ec_trade_active())
+        ec_extension_delete(document->key, ec_kind::order_header, 0, 0, "");
       closform(form_name);
       return header_details_result::back_to_main;
     }

@@ -616,3 +616,34 @@ TEST(InvoiceEntryProgram, DeletingAnInvoiceLineDropsItsAssetTemplates) {
   fatemp_rec asset_template{};
   EXPECT_FALSE(FileRead(fatemp_file, 3, "D", 1, template_key, 0, &asset_template, 0)) << run.capture;
 }
+
+// With "OPSHIPTOT" "YES" a new invoice's packages and weight are worked out
+// from its lines (none here) and then typed over on the shipping tail.
+TEST(InvoiceEntryProgram, ShippingTailOfANewInvoiceIsStoredWithItsHeader) {
+  const fixture::RunCompany company(company_text("system OPSHIPTOT \"YES\"\n"), "ie-ship-tail");
+  const fixture::ProgramRun run = invoice_entry(
+      company, "I", "<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nC1<F9>\n<F9>\n<F9>\n<F1>\n3\n12.5<F9>\n<F9>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000021", &header, &extension)) << run.capture;
+  EXPECT_EQ(header.shipping_figure, 3);
+  EXPECT_DOUBLE_EQ(header.shipping_amount, 12.5);
+}
+
+// Printing through the invoice run is not offered at the completion menu,
+// even with instant invoicing: F10 there is refused and the document waits
+// at "7" for the invoice run.
+TEST(InvoiceEntryProgram, CompletionOffersNoPrintWithoutTheInvoiceRun) {
+  const fixture::RunCompany company(company_text("system OPINSTINV \"YES\"\nsystem OPIBATCH \"SI1234\"\n"),
+                                    "ie-no-print");
+  const fixture::ProgramRun run =
+      invoice_entry(company, "I", "<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nC1<F9>\n<F9>\n<F9>\n<F1>\n<F10>\n<F9>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_FALSE(shows(run, "F10")) << run.capture;
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000021", &header, &extension)) << run.capture;
+  EXPECT_EQ(header.status[0], '7');
+  EXPECT_EQ(header.hold_indicator[0], '\0');
+}
