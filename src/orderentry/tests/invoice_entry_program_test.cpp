@@ -647,3 +647,27 @@ TEST(InvoiceEntryProgram, CompletionOffersNoPrintWithoutTheInvoiceRun) {
   EXPECT_EQ(header.status[0], '7');
   EXPECT_EQ(header.hold_indicator[0], '\0');
 }
+
+// On an amended invoice F9 at the question works the packages and weight
+// out again from the despatched lines: 2 of P1 at 1.5 each in one package.
+TEST(InvoiceEntryProgram, ShippingTailIsWorkedOutFromTheDespatchedLines) {
+  const fixture::RunCompany company(
+      company_text(std::string("system OPSHIPTOT \"YES\"\nsystem OPINDEMAND \"NOUPDATE\"\n") + stock_rows,
+                   std::string(first_stock_line) + "  274 1.5\n  523 1.0\n"),
+      "ie-ship-tail-lines");
+  // The stored invoice lacks a price date, its flags and its ship note:
+  // they are typed in the address block and at fields 9, 10 and 18.
+  std::string keys = "000011<F9>\n<F9>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n01/03/25<F9>\n";
+  for (int field = 1; field < 9; ++field) keys += "<ENTER>\n";
+  keys += "N\nY\n";
+  for (int field = 11; field < 18; ++field) keys += "<ENTER>\n";
+  keys += "N<F9>\n<F1>\n<F9>\n<F9>\n<F9>\n<F1>\n";
+  const fixture::ProgramRun run = invoice_entry(company, "I", keys);
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000011", &header, &extension)) << run.capture;
+  EXPECT_EQ(header.shipping_figure, 1) << run.capture;
+  EXPECT_DOUBLE_EQ(header.shipping_amount, 3.0);
+  EXPECT_STREQ(header.ship_flag, "N");
+}
