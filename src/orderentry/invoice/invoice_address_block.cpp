@@ -16,7 +16,10 @@
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/common/xtext/xtext_editor.h"
+#include "src/cyclor/oi/oi_entry_checks.h"
+#include "src/cyclor/oi/oi_header_routines.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/orderentry/addresses/ship_to_address_entry.h"
 #include "src/orderentry/invoice/entry_fields.h"
 #include "src/tax/ec/ec_head_details.h"
 #include "src/tax/ec/ec_rows.h"
@@ -47,9 +50,18 @@ void document_ec_details(const invoice_document& document, int mode) {
 
 bool invoice_address_block(invoice_document* document) {
   ophead_rec& header = document->header;
+  // With sales tax the addresses are the ship-to addresses of their own
+  // window; its F1 goes back to the header form.
+  const bool sales_tax = UsingProject("DA0263") != 0;
+  if (sales_tax) {
+    if (!document->existing) oi_company_address(&document->extension);
+    if (ship_to_address_entry(&header, &document->extension, invoice_customer_handle(), -1) == 0) return false;
+  }
   entry_field_list block(true);
-  for (int line = 0; line < 5; ++line) block.add("address", header.address[line], "S32", line + 1);
-  if (UsingProject("DA0820")) block.add("postcode", document->extension.postcode, "S10");
+  if (!sales_tax) {
+    for (int line = 0; line < 5; ++line) block.add("address", header.address[line], "S32", line + 1);
+    if (UsingProject("DA0820")) block.add("postcode", document->extension.postcode, "S10");
+  }
   block.add("price_date", header.price_date, "D8");
   for (int line = 0; line < 5; ++line)
     putarray(form_name, "address", line + 1, field_text(header.address[line], 34).c_str(), 0);
@@ -80,6 +92,12 @@ bool invoice_address_block(invoice_document* document) {
       continue;
     }
     if (key != fkey::accept) continue;
+    if (!sales_tax && UsingProject("DA0820") &&
+        blank_text(document->extension.postcode, sizeof document->extension.postcode) &&
+        !oi_postcode_check(document->extension.postcode)) {
+      start = block.number_of("postcode");
+      continue;
+    }
     if (blank_text(header.price_date, sizeof header.price_date)) {
       fpopmsg("price_date_blank", 0);
       start = block.number_of("price_date");

@@ -671,3 +671,17 @@ TEST(InvoiceEntryProgram, ShippingTailIsWorkedOutFromTheDespatchedLines) {
   EXPECT_DOUBLE_EQ(header.shipping_amount, 3.0);
   EXPECT_STREQ(header.ship_flag, "N");
 }
+
+// With DA0820 and "POSTCODWRN" "MANDATORY" the address block is not left
+// without a postcode; the one typed is stored with the header.
+TEST(InvoiceEntryProgram, APostcodeIsNeededWhereTheSettingSaysSo) {
+  const fixture::RunCompany company(company_text("system POSTCODWRN \"MANDATORY\"\ntable ophdrpc.m\n"), "ie-postcode", {"DA0820"});
+  const fixture::ProgramRun run = invoice_entry(
+      company, "I",
+      "<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nC1<F9>\n<F9>\n<ENTER>\nAB1 2CD<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000021", &header, &extension)) << run.capture;
+  EXPECT_STREQ(extension.postcode, "AB1 2CD") << run.capture;
+}
