@@ -19,6 +19,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/browses/warehouse_browse.h"
+#include "src/charges/rules/rule_cache.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/oi_transaction_codes.h"
 #include "src/datafile/access/file_open.h"
@@ -329,6 +330,11 @@ bool detail_fields(const invoice_entry_run& run, invoice_document* document) {
       continue;
     }
     putfield(form_name, "due_date", field_text(header.due_date, 8).c_str(), 0);
+    // The charge rules the lines are priced by follow the customer.
+    if (UsingProject("DA0514"))
+      CGFilterByCustomer(field_text(header.customer, 8).c_str(),
+                         field_text(document->customer_extension.hierarchy_code, 10).c_str(),
+                         field_text(header.price_date, 8).c_str());
     return true;
   }
 }
