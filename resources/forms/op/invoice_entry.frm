@@ -114,4 +114,26 @@ form header_details
   field  calc_date 14 40 8
   field  postcode 14 50 10
   array  address 15 12 33 5
+  field  shipnote_prompt 15 46 10
+  field  shipnote 15 57 1 init "N"
+  field  shipdept_prompt 15 60 10
+  field  shipdept 15 71 2
+  field  payer_prompt 16 46 10
+  field  payer_reference 16 57 10
+  field  payer_ref_desc 16 68 12
+  field  payer_resp_prompt 17 46 10
+  field  payer_response 17 57 10
+  field  payer_response_desc 17 68 12
+  field  delreason_prompt 18 46 10
+  field  delreason 18 57 10
+  field  delreason_desc 18 68 12
+  field  shiptext_prompt 20 2 10
+  field  shiptext 20 14 60
+  field  appear_prompt 21 2 10
+  field  appear 21 14 60
+  field  shipper_prompt 22 2 10
+  field  shipper1 22 14 10
+  field  shipper2 22 26 10
+  field  shipper3 22 38 10
+  field  shipper1_name 22 50 29
 end

@@ -26,11 +26,21 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/common/lines/line_texts.h"
+#include "src/common/xtext/xtext_rows.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/discounts/line_discounts.h"
 #include "src/discounts/line_history.h"
+#include "src/discounts/section_charges.h"
 #include "src/orderentry/invoice/automatic_credit_notes.h"
 #include "src/orderentry/invoice/invoice_order_context.h"
+#include "src/orderlines/fa_templates/fa_templates.h"
 #include "src/orderlines/stock/period_demand.h"
 #include "src/salesledger/slcust_table.h"
+#include "src/tax/australian/australian_tax_rows.h"
+#include "src/tax/ec/ec_extension.h"
+#include "src/tax/ec/ec_rows.h"
+#include "src/tax/ec/ec_trade.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
@@ -55,14 +65,64 @@ bool stock_update(order_ctx* order, line_ctx* line) {
   return result != -2;
 }
 
-// Removes a line with its extension rows, history and legal-paper row.
+// Removes a line with its extension rows, history, discount charges,
+// legal-paper row and EC row.
 void remove_line(const opdet_rec& line) {
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", line.order_no);
   FXSelect(opdet_file, -1);
   if (!FileDeletex(opdet_file, line_instance, -1, key, 1)) oi_system_error(*Geterrcode());
-  if (UsingProject("DA0514")) line_history_delete(key);
+  if (UsingProject("DA0514")) {
+    line_history_delete(key);
+    line_discount_charges_delete(key);
+  }
   lp_delete(1, key, lp_record::order_line);
+  if (ec_trade_active()) ec_extension_delete(key, ec_kind::order_line, 0, 0, "");
+}
+
+// What goes with a line whether or not its row stays: the fixed-asset
+// templates of an invoice line and the line's texts.
+void remove_line_links(unsigned mode, const opdet_rec& line) {
+  char key[15];
+  std::snprintf(key, sizeof key, "%.14s", line.order_no);
+  if (UsingProject("DA0476") && !credit(mode)) line_fa_templates_drop(key);
+  if (UsingProject("DA0720")) opxtxt_delete_all(key);
+}
+
+// With a master database each line is committed on its own: the header is
+// read again under lock in the line's transaction and carries status "9"
+// from the first line on.
+void mark_header_deleting(invoice_document* document) {
+  int status;
+  while ((status = read_invoice_header(document->mode, document->key, true, &document->header,
+                                       &document->extension)) == dbstatus::locked)
+    fpopmsg("order_locked", document->key, 0);
+  if (status != 0) {
+    dbi_abortx();
+    fpopmsg("order_error", std::to_string(status).c_str(), 0);
+    finish(0);
+  }
+  set_row_text(document->header.status, "9");
+  select_invoice_header_extensions(document->mode);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", document->key);
+  if (!FileRewritex(ophead_file, invoice_header_instance, -1, &document->header, &document->extension, key, 0,
+                    sizeof document->extension))
+    oi_system_error(*Geterrcode());
+}
+
+// The rows that hang off a deleted header: history and discount charges,
+// section charges, the Australian registration, the EC row and the
+// invoice texts.
+void remove_header_links(const char* key, const ophead_rec& header) {
+  if (UsingProject("DA0514")) {
+    line_history_delete(key);
+    line_discount_charges_delete(key);
+    if (UsingProject("DA0864")) opheadsc_delete(key, 1);
+  }
+  if (UsingProject("DA0418")) aus_header_reg(&header, aus_row::erase, nullptr, 0, nullptr);
+  if (ec_trade_active()) ec_extension_delete(key, ec_kind::order_header, 0, 0, "");
+  if (UsingProject("DA0720")) opihtxt_delete_all(key);
 }
 
 void log_deletion(const char* number) {
@@ -93,7 +153,7 @@ void remove_header(const invoice_entry_run& run, invoice_document* document) {
   if (!FileDeletex(ophead_file, invoice_header_instance, -1, key, 1)) oi_system_error(*Geterrcode());
   lp_delete(1, key, lp_record::order_header);
   AuditHeaderDelete(0, audit_kind_header);
-  if (UsingProject("DA0514")) line_history_delete(key);
+  remove_header_links(key, document->header);
 }
 
 }  // namespace
@@ -120,8 +180,10 @@ bool delete_invoice_document(invoice_entry_run* run, invoice_document* document)
   char key[121];
   std::snprintf(key, sizeof key, "%s", document->key);
   const std::string number = document->key;
+  const bool master = MasterOrDA0651() != 0;
   for (;;) {
     dbi_beginx();
+    if (master) mark_header_deleting(document);
     FXSelect(opdet_file, -1);
     if (!FileReadx(opdet_file, line_instance, -1, "N", 1, key, 1, &line->line, &line->line_ext, 0, 0,
                    sizeof line->line_ext)) {
@@ -144,6 +206,7 @@ bool delete_invoice_document(invoice_entry_run* run, invoice_document* document)
       finish(0);
     }
     if (!run->settings.mark_deleted) remove_line(line->line);
+    remove_line_links(document->mode, line->line);
     FileUnlock(opdet_file, line_instance);
     dbi_commitx();
   }

@@ -30,11 +30,13 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderentry/invoice/automatic_credit_notes.h"
+#include "src/orderentry/invoice/invoice_after_details.h"
 #include "src/orderentry/invoice/invoice_credit_check.h"
 #include "src/orderentry/invoice/invoice_order_context.h"
 #include "src/orderlines/line_steps/order_lines_entry.h"
 #include "src/orderlines/order_status_text.h"
 #include "src/pricing/prices/price_tables.h"
+#include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
@@ -79,14 +81,6 @@ invoice_credit_result run_credit_check(const invoice_entry_run& run, invoice_doc
   return result;
 }
 
-void recount(invoice_document* document) {
-  int lines = 0, open = 0, back = 0, page = 0, pages = 0;
-  double value = 0;
-  oi_reset_totals(document->mode, &document->header, &document->totals, &document->currency, document->key,
-                  FileHandle(opdet_file, 1), &lines, &open, &back, &page, &pages, 0, 0, &value,
-                  &document->header_lp, &document->extension, 0);
-}
-
 // Reads the header again with its lock, its legal-paper row and its
 // before-image; the read's status.
 int reread_locked(invoice_document* document) {
@@ -105,24 +99,6 @@ int reread_locked(invoice_document* document) {
 void unlock_header() {
   dbi_unlock(invoice_header_handle(), 0);
   lp_unlock(1, lp_record::order_header);
-}
-
-// The totals after the lines: repricing by product discount, the order
-// discount, the recount.
-void after_details(invoice_document* document) {
-  fkeys("", 0);
-  const currency_ctx& currency = document->currency;
-  if (!UsingProject("DA0514") && SysKeyYes("OPPRODDISC", "10"))
-    oi_reprice_order(&document->totals, &document->header, FileHandle(opdscnt_file, 1), invoice_line_handle(),
-                     currency.value_decimals, currency.value_decimals, currency.value_format, &document->header_lp);
-  if (!SysKeyYes("OPORDDISC", "10"))
-    document->header.order_discount = 0;
-  else
-    oi_order_discount(&document->totals, &document->header, FileHandle(opdscnt_file, 1), 0,
-                      currency.value_decimals, currency.value_field, currency.value_format);
-  const double counted = document->counted_value;
-  recount(document);
-  document->counted_value = counted;
 }
 
 }  // namespace
@@ -149,6 +125,8 @@ store_result store_invoice_header(invoice_entry_run* run, invoice_document* docu
     lp_write(lp_write_new, 1, &document->header_lp, lp_record::order_header);
     AuditHeaderCreate(audit_kind_header, &document->header);
   }
+  if (UsingProject("DA0418"))
+    aus_header_reg(&document->header, document->existing ? aus_row::rewrite : aus_row::write, nullptr, 0, nullptr);
   const bool new_acn = !document->existing && (document->mode & order_mode::credits_invoice) && acn_features();
   if (new_acn) {
     document_lines_copy(document->extension.acn_from_order, document->key, "ACN", &document->extension);
@@ -164,7 +142,7 @@ store_result store_invoice_header(invoice_entry_run* run, invoice_document* docu
   if (was_new) {
     openform(oi_line_form());
     run->line_form_open = true;
-    recount(document);
+    invoice_totals_recount(document);
   }
   if (new_acn) document->existing = true;
   closform("header_details");

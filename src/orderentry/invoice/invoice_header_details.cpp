@@ -19,6 +19,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/browses/warehouse_browse.h"
+#include "src/charges/rules/rule_cache.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/oi_transaction_codes.h"
 #include "src/datafile/access/file_open.h"
@@ -28,12 +29,19 @@
 #include "src/orderentry/header/order_header_details.h"
 #include "src/orderentry/invoice/automatic_credit_notes.h"
 #include "src/orderentry/invoice/entry_fields.h"
+#include "src/orderentry/invoice/invoice_address_block.h"
+#include "src/orderentry/invoice/invoice_ship_fields.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/pricing/prices/price_list_headers.h"
 #include "src/pricing/prices/price_tables.h"
 #include "src/pricing/settlement/settlement.h"
 #include "src/stock/rows/warehouse_table.h"
+#include "src/tax/australian/australian_tax_header.h"
+#include "src/tax/ec/ec_extension.h"
+#include "src/tax/ec/ec_rows.h"
+#include "src/tax/ec/ec_trade.h"
+#include "src/tax/registers/tax_registers.h"
 
 namespace {
 
@@ -45,41 +53,17 @@ bool acn(unsigned mode) { return mode & order_mode::credits_invoice; }
 bool acn_features() { return UsingProject("DA0611") || UsingProject("DA0263"); }
 bool blank(const char* text, std::size_t width) { return blank_text(text, static_cast<int>(width)); }
 
-// The address block; false on F1.
-bool address_block(invoice_document* document) {
-  ophead_rec& header = document->header;
-  entry_field_list block(true);
-  for (int line = 0; line < 5; ++line) block.add("address", header.address[line], "S32", line + 1);
-  if (UsingProject("DA0820")) block.add("postcode", document->extension.postcode, "S10");
-  block.add("price_date", header.price_date, "D8");
-  for (int line = 0; line < 5; ++line)
-    putarray(form_name, "address", line + 1, field_text(header.address[line], 34).c_str(), 0);
-  putfield(form_name, "price_date", field_text(header.price_date, 8).c_str(), 0);
-  int start = 1;
-  for (;;) {
-    fkeys(fmsg("list_17", 0), 0);
-    setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
-    WRecordSourceLocation("GETARRAY", source, __LINE__);
-    block.enter(form_name, start);
-    setkeys(0);
-    const int key = *Getfnkey();
-    if (key == fkey::abandon) return false;
-    if (key != fkey::accept) continue;
-    if (blank(header.price_date, sizeof header.price_date)) {
-      fpopmsg("price_date_blank", 0);
-      start = block.number_of("price_date");
-      continue;
-    }
-    return true;
-  }
-}
-
-// The texts the detail fields are typed into and taken back from.
+// The texts the detail fields are typed into and taken back from, and the
+// sections other routines bind: the Australian tax fields and the shipping
+// record of an invoice.
 struct detail_texts {
   char smt_disc[24] = "";
   char smt_days[12] = "";
   char ex_rate[24] = "";
   bool ex_rate_shown = false;
+  int aus_tax_type = 0, aus_sale_type = 0, aus_registration = 0;
+  ship_details ship;
+  std::pair<int, int> ship_fields{1, 0};  // first and last number; none when first > last
 };
 
 bool match_items_offered(const invoice_entry_run& run, const invoice_document& document) {
@@ -138,7 +122,14 @@ void build_details(const invoice_entry_run& run, invoice_document* document, det
     fields->add("match_items_flag", extension.match_items, "Y1");
   else if (acn(document->mode))
     putfield(form_name, "match_items_flag", extension.match_items, 0);
+  if (UsingProject("DA0418"))
+    fields->add_section([&header, texts](int last) {
+      aus_header_fields(form_name, &header, &last, &texts->aus_tax_type, &texts->aus_sale_type,
+                        &texts->aus_registration);
+      return last;
+    });
   const bool invoice = !credit(document->mode);
+  if (invoice) texts->ship_fields = fields->add_section([texts](int last) { return UseShipFields(&texts->ship, last); });
   if ((UsingProject("DA0476") && invoice) || UsingProject("DA0263"))
     fields->add("order_type", extension.order_type, "S10");
   if (UsingProject("DA0476") && invoice) fields->add("channel_number", extension.channel_number, "S10");
@@ -153,8 +144,13 @@ void show_detail_prompts(const invoice_document& document) {
 }
 
 // F2 on a detail field.
-void detail_lookup(invoice_document* document, const entry_field_list& fields, int at, const char* kinds) {
+void detail_lookup(invoice_document* document, const entry_field_list& fields, detail_texts* texts, int at,
+                   const char* kinds) {
   ophead_rec& header = document->header;
+  if (at >= texts->ship_fields.first && at <= texts->ship_fields.second) {
+    ShipFieldBrowse(&texts->ship, at, 0);
+    return;
+  }
   const std::string field = fields.name_at(at);
   char description[80] = "";
   if (field == "price_list") {
@@ -170,6 +166,8 @@ void detail_lookup(invoice_document* document, const entry_field_list& fields, i
     narrative_pick("070", document->extension.return_reason, description);
   } else if (field == "order_type") {
     narrative_pick("064", document->extension.order_type, description);
+  } else if (field == "vat_register") {
+    tax_register_browse(document->extension.vat_register, "");
   } else if (field == "set_category") {
     sett_disc_browse(header.sett_terms, FileHandle(kCesettFile, 1));
   } else if (field == "warehouse") {
@@ -182,9 +180,25 @@ void detail_lookup(invoice_document* document, const entry_field_list& fields, i
   }
 }
 
+// A VAT register given must exist as a normal, "C" or "P" register, and
+// the register a "C" or "P" one points to must be a normal one.
+bool vat_register_valid(const char* code) {
+  if (!UsingProject("DA0370") || blank(code, 3)) return true;
+  ceregs_rec row{};
+  if (!tax_register_check(code, &row, -1, "NCP")) {
+    fpopmsg("invalid_vat_reg", field_text(code, 3).c_str(), 0);
+    return false;
+  }
+  if ((row.type[0] == 'P' || row.type[0] == 'C') && !tax_register_check(row.normal_reg, nullptr, 0, "N")) {
+    fpopmsg("invalid_normal_reg", field_text(row.normal_reg, 3).c_str(), 0);
+    return false;
+  }
+  return true;
+}
+
 // The checks on accept: 0 when valid, else the field to go back to (its
 // refusal shown).
-int check_details(const invoice_entry_run& run, invoice_document* document, const detail_texts& texts,
+int check_details(const invoice_entry_run& run, invoice_document* document, detail_texts& texts,
                   const entry_field_list& fields, const char* kinds) {
   ophead_rec& header = document->header;
   const invoice_entry_settings& settings = run.settings;
@@ -258,6 +272,14 @@ int check_details(const invoice_entry_run& run, invoice_document* document, cons
     fpopmsg("blank_match_items", 0);
     return fields.number_of("match_items_flag");
   }
+  if (!vat_register_valid(document->extension.vat_register)) return fields.number_of("vat_register");
+  if (!credit(document->mode))
+    if (const int refused = invoice_ship_accept(&texts.ship, &header)) return refused;
+  if (UsingProject("DA0418")) {
+    int field = 0;
+    if (!aus_header_check(&header, &field, texts.aus_tax_type, texts.aus_sale_type, texts.aus_registration))
+      return field > 0 ? field : texts.aus_tax_type;
+  }
   if (UsingProject("DA0263") && !narrative_check("064", document->extension.order_type, 0, 1)) {
     fpopmsg("invalid_ordertype", 0);
     return fields.number_of("order_type");
@@ -270,6 +292,8 @@ bool detail_fields(const invoice_entry_run& run, invoice_document* document) {
   ophead_rec& header = document->header;
   detail_texts texts;
   entry_field_list fields;
+  useform(form_name);
+  if (!credit(document->mode)) invoice_ship_setup(&texts.ship, *document);
   build_details(run, document, &texts, &fields);
   if (!document->existing && !acn(document->mode))
     for (const char* name : {"tran_code1", "tran_code2", "tran_code3"}) {
@@ -292,7 +316,7 @@ bool detail_fields(const invoice_entry_run& run, invoice_document* document) {
     start = *Getfieldnum() > 0 ? *Getfieldnum() : start;
     if (key == fkey::abandon) return false;
     if (key == fkey::lookup) {
-      detail_lookup(document, fields, start, kinds);
+      detail_lookup(document, fields, &texts, start, kinds);
       continue;
     }
     if (key != fkey::accept) continue;
@@ -306,6 +330,11 @@ bool detail_fields(const invoice_entry_run& run, invoice_document* document) {
       continue;
     }
     putfield(form_name, "due_date", field_text(header.due_date, 8).c_str(), 0);
+    // The charge rules the lines are priced by follow the customer.
+    if (UsingProject("DA0514"))
+      CGFilterByCustomer(field_text(header.customer, 8).c_str(),
+                         field_text(document->customer_extension.hierarchy_code, 10).c_str(),
+                         field_text(header.price_date, 8).c_str());
     return true;
   }
 }
@@ -332,7 +361,9 @@ bool exchange_rate_entry(const char* text, int decimals, double* rate) {
 header_details_result header_details(invoice_entry_run* run, invoice_document* document) {
   openform(form_name);
   for (;;) {
-    if (!address_block(document)) {
+    if (!invoice_address_block(document)) {
+      if (!document->existing && ec_trade_active())
+        ec_extension_delete(document->key, ec_kind::order_header, 0, 0, "");
       closform(form_name);
       return header_details_result::back_to_main;
     }

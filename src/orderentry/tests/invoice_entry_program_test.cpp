@@ -24,6 +24,7 @@
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderentry/invoice/invoice_entry_lock.h"
+#include "src/orderlines/fa_templates/fa_templates_tables.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/program_run.h"
@@ -521,4 +522,166 @@ TEST(InvoiceEntryProgram, F11PrintsTheShipNoteAndThenOffersItsReprint) {
   EXPECT_STREQ(header.ship_flag, "P");
   EXPECT_STREQ(header.shipno, "0000000001");
   EXPECT_STREQ(header.status, "8");
+}
+
+// The shipping fields of a new invoice follow its detail fields: a ship
+// note other than Y or N is refused at the field, the accepted ones go
+// into the header.
+TEST(InvoiceEntryProgram, ShippingFieldsOfANewInvoiceAreCheckedAndStored) {
+  const fixture::RunCompany company(company_text(), "ie-shipping");
+  std::string keys = "<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nC1<F9>\n<F9>\n";
+  // Seventeen detail fields to the ship note, then an invalid one.
+  for (int field = 1; field < 18; ++field) keys += "<ENTER>\n";
+  keys += "X\n<F9>\n<ENTER>\n";
+  // At the ship note again: Y, past the three shippers to the ship text.
+  keys += "Y\n<ENTER>\n<ENTER>\n<ENTER>\nFragile goods<F9>\n<F1>\n<F9>\n<F1>\n";
+  const fixture::ProgramRun run = invoice_entry(company, "I", keys);
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run, "The ship note must be Y or N")) << run.capture;
+  EXPECT_TRUE(shows(run, "Ship note")) << run.capture;
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000021", &header, &extension)) << run.capture;
+  EXPECT_STREQ(header.ship_flag, "Y");
+  EXPECT_STREQ(header.text_793, "Fragile goods");
+}
+
+namespace {
+
+// 000011's first line sold 2 of P1 from warehouse 01.
+const char* const first_stock_line = R"(row
+  order_no "000011"
+  lineno "   1"
+  16 "P"
+  18 "01"
+  22 "P1"
+  66 "EACH"
+  218 2.0
+  250 20.0
+  266 5.0
+)";
+
+bool line_exists(const char* key) {
+  char read_key[121];
+  std::snprintf(read_key, sizeof read_key, "%s", key);
+  opdet_rec line{};
+  return FileRead(opdet_file, 3, "D", 1, read_key, 0, &line, 0) != 0;
+}
+
+}  // namespace
+
+// A line whose stock cannot be moved back ends the run: the lines before it
+// are gone; the header stays at "7", or, where each line is committed on
+// its own (DA0651), carries "9" from the first line on.
+TEST(InvoiceEntryProgram, AStockErrorWhileDeletingLeavesTheRestInPlace) {
+  struct Case {
+    std::vector<std::string> features;
+    char status;
+  };
+  for (const Case& c : {Case{{}, '7'}, Case{{"DA0651"}, '9'}}) {
+    SCOPED_TRACE(c.status);
+    const fixture::RunCompany company(
+        company_text(std::string("system OPINDEMAND \"NOUPDATE\"\n") + stock_rows,
+                     std::string(first_stock_line) + "row\n  order_no \"000011\"\n  lineno \"   2\"\n  16 \"P\"\n"
+                                                     "  18 \"01\"\n  22 \"GONE\"\n  66 \"EACH\"\n  218 1.0\n"),
+        "ie-delete-error", c.features);
+    const fixture::ProgramRun run = invoice_entry(company, "I", "000011<F9>\n<F5>\n<F9>\n<ENTER>\n<ENTER>\n");
+    EXPECT_TRUE(shows(run, "Stock record error")) << run.capture;
+    ophead_rec header{};
+    ophead_xstruct extension{};
+    ASSERT_TRUE(read_header("000011", &header, &extension)) << run.capture;
+    EXPECT_EQ(header.status[0], c.status);
+    EXPECT_FALSE(line_exists("000011       1"));
+    EXPECT_TRUE(line_exists("000011       2"));
+  }
+}
+
+// With DA0476 an invoice line's fixed-asset template links and the
+// templates they name go with the line.
+TEST(InvoiceEntryProgram, DeletingAnInvoiceLineDropsItsAssetTemplates) {
+  const fixture::RunCompany company(
+      company_text(std::string("system OPINDEMAND \"NOUPDATE\"\nsystem FAFILESDD \"fa/\"\n") + stock_rows +
+                       "table opdetfa.m\ntable opdettp.m\nrow\n  line_key \"000011       1\"\n"
+                       "  template_no \"T00001  \"\ntable fatemp.m\nrow\n  template_no \"T00001  \"\n"
+                       "table fatempa.m\n",
+                   first_stock_line),
+      "ie-delete-templates", {"DA0476"});
+  const fixture::ProgramRun run = invoice_entry(company, "I", "000011<F9>\n<F5>\n<F9>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_FALSE(line_exists("000011       1"));
+  char key[121] = "000011       1T00001  ";
+  opdettp_rec link{};
+  EXPECT_FALSE(FileRead(opdettp_file, 3, "D", 1, key, 0, &link, 0)) << run.capture;
+  char template_key[121] = "T00001    ";
+  fatemp_rec asset_template{};
+  EXPECT_FALSE(FileRead(fatemp_file, 3, "D", 1, template_key, 0, &asset_template, 0)) << run.capture;
+}
+
+// With "OPSHIPTOT" "YES" a new invoice's packages and weight are worked out
+// from its lines (none here) and then typed over on the shipping tail.
+TEST(InvoiceEntryProgram, ShippingTailOfANewInvoiceIsStoredWithItsHeader) {
+  const fixture::RunCompany company(company_text("system OPSHIPTOT \"YES\"\n"), "ie-ship-tail");
+  const fixture::ProgramRun run = invoice_entry(
+      company, "I", "<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nC1<F9>\n<F9>\n<F9>\n<F1>\n3\n12.5<F9>\n<F9>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000021", &header, &extension)) << run.capture;
+  EXPECT_EQ(header.shipping_figure, 3);
+  EXPECT_DOUBLE_EQ(header.shipping_amount, 12.5);
+}
+
+// Printing through the invoice run is not offered at the completion menu,
+// even with instant invoicing: F10 there is refused and the document waits
+// at "7" for the invoice run.
+TEST(InvoiceEntryProgram, CompletionOffersNoPrintWithoutTheInvoiceRun) {
+  const fixture::RunCompany company(company_text("system OPINSTINV \"YES\"\nsystem OPIBATCH \"SI1234\"\n"),
+                                    "ie-no-print");
+  const fixture::ProgramRun run =
+      invoice_entry(company, "I", "<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nC1<F9>\n<F9>\n<F9>\n<F1>\n<F10>\n<F9>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_FALSE(shows(run, "F10")) << run.capture;
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000021", &header, &extension)) << run.capture;
+  EXPECT_EQ(header.status[0], '7');
+  EXPECT_EQ(header.hold_indicator[0], '\0');
+}
+
+// On an amended invoice F9 at the question works the packages and weight
+// out again from the despatched lines: 2 of P1 at 1.5 each in one package.
+TEST(InvoiceEntryProgram, ShippingTailIsWorkedOutFromTheDespatchedLines) {
+  const fixture::RunCompany company(
+      company_text(std::string("system OPSHIPTOT \"YES\"\nsystem OPINDEMAND \"NOUPDATE\"\n") + stock_rows,
+                   std::string(first_stock_line) + "  274 1.5\n  523 1.0\n"),
+      "ie-ship-tail-lines");
+  // The stored invoice lacks a price date, its flags and its ship note:
+  // they are typed in the address block and at fields 9, 10 and 18.
+  std::string keys = "000011<F9>\n<F9>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n01/03/25<F9>\n";
+  for (int field = 1; field < 9; ++field) keys += "<ENTER>\n";
+  keys += "N\nY\n";
+  for (int field = 11; field < 18; ++field) keys += "<ENTER>\n";
+  keys += "N<F9>\n<F1>\n<F9>\n<F9>\n<F9>\n<F1>\n";
+  const fixture::ProgramRun run = invoice_entry(company, "I", keys);
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000011", &header, &extension)) << run.capture;
+  EXPECT_EQ(header.shipping_figure, 1) << run.capture;
+  EXPECT_DOUBLE_EQ(header.shipping_amount, 3.0);
+  EXPECT_STREQ(header.ship_flag, "N");
+}
+
+// With DA0820 and "POSTCODWRN" "MANDATORY" the address block is not left
+// without a postcode; the one typed is stored with the header.
+TEST(InvoiceEntryProgram, APostcodeIsNeededWhereTheSettingSaysSo) {
+  const fixture::RunCompany company(company_text("system POSTCODWRN \"MANDATORY\"\ntable ophdrpc.m\n"), "ie-postcode", {"DA0820"});
+  const fixture::ProgramRun run = invoice_entry(
+      company, "I",
+      "<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nC1<F9>\n<F9>\n<ENTER>\nAB1 2CD<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000021", &header, &extension)) << run.capture;
+  EXPECT_STREQ(extension.postcode, "AB1 2CD") << run.capture;
 }

@@ -1,0 +1,124 @@
+// The totals and closing screens after the lines of invoice entry.
+#include "src/orderentry/invoice/invoice_after_details.h"
+
+#include <cstdio>
+
+#include "platform/core/messages.h"
+#include "platform/core/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/screen.h"
+#include "src/common/general_text.h"
+#include "src/cyclor/oi/oi_discount_rules.h"
+#include "src/cyclor/oi/oi_order_totals.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/orderentry/lookups/line_prompts.h"
+#include "src/orderentry/shipping/ship_tail_totals.h"
+#include "src/pricing/prices/price_tables.h"
+#include "src/stock/shipping/ship_details.h"
+#include "src/tax/legal_paper/legal_paper_dets.h"
+#include "src/tax/legal_paper/legal_paper_tax.h"
+#include "src/tax/registers/sales_tax_details.h"
+
+namespace {
+
+constexpr const char* source = "invoice_entry";
+
+bool credit(unsigned mode) { return mode & order_mode::credit_note; }
+bool legal_paper() { return LegalPaperMode() != 0; }
+
+// The lines' legal-paper tax figures into the legal-paper header (the
+// service sums left as they are).
+void legal_paper_totals(invoice_document* document) {
+  lp_totals totals{};
+  const lp_totals_selector taxes{0, 1, 1, 1, 1};
+  char freight[21] = "", insurance[21] = "";
+  lp_service_codes(freight, insurance);
+  lp_order_totals(&totals, &taxes, document->key, invoice_line_handle(), freight, insurance,
+                  document->currency.value_decimals);
+  opheadl_rec& lp = document->header_lp;
+  lp.icms_tax_tot = totals.icms;
+  lp.icms_disc_tot = totals.icms_discount;
+  lp.icms_base_val = totals.icms_base;
+  lp.ipi_tax_tot = totals.ipi;
+}
+
+// With the customer's sales-tax codes the operator may look at the tax
+// details; otherwise they are shown where the feature asks.
+void tax_view(invoice_document* document) {
+  if (UsingProject("DA0460") && !blank_text(document->customer_extension.stax_code, 12)) {
+    fkeys(fmsg("at_F1_F9_View_Tax", 0), 0);
+    allowkey(fkey::abandon, fkey::accept, 0);
+    WRecordSourceLocation("GETKEY", source, __LINE__);
+    if (getkey(1) == fkey::accept) tax_details_show(&document->header, &document->extension, -1);
+    fkeys("", 0);
+  } else if (UsingProject("DA0525")) {
+    tax_details_show(&document->header, &document->extension, 0);
+  }
+}
+
+// The number of labels and the packages and weight of the shipment.
+void labels_and_ship_tail(invoice_document* document) {
+  ophead_rec& header = document->header;
+  if (SysKeyYes("OPLABELS", "10"))
+    label_quantity_entry(document->existing ? -1 : 0, invoice_header_handle(), &header);
+  if (!SysKeyYes("OPSHIPTOT", "10") && !legal_paper() && !LegalPaperIndia()) return;
+  if (!document->existing || AskRecalcShipTail()) {
+    int packages = 0;
+    double weight = 0;
+    ship_tail_totals_despatched(document->key, -1, &packages, &weight);
+    header.shipping_figure = packages;
+    header.shipping_amount = weight;
+  }
+  long packages = header.shipping_figure;
+  double weight = header.shipping_amount;
+  if (ShipTailEntry(&packages, &weight, 0)) {
+    header.shipping_figure = static_cast<std::int32_t>(packages);
+    header.shipping_amount = weight;
+  }
+}
+
+void legal_paper_details(invoice_document* document) {
+  char freight[21] = "", insurance[21] = "";
+  lp_service_codes(freight, insurance);
+  const int kind = credit(document->mode) ? 8 : 4;
+  if (ce_legal_paper_dets("ENTRY", &document->header, &document->header_lp, document->currency.value_decimals,
+                          invoice_line_handle(), freight, insurance, kind))
+    ce_legal_paper_dets("ENTRY2", &document->header, &document->header_lp, document->currency.value_decimals,
+                        invoice_line_handle(), freight, insurance, kind);
+}
+
+}  // namespace
+
+void invoice_totals_recount(invoice_document* document) {
+  int lines = 0, open = 0, back = 0, page = 0, pages = 0;
+  double value = 0;
+  const double counted = document->counted_value;
+  oi_reset_totals(document->mode, &document->header, &document->totals, &document->currency, document->key,
+                  FileHandle(opdet_file, 1), &lines, &open, &back, &page, &pages, 0, 0, &value,
+                  &document->header_lp, &document->extension, 0);
+  document->counted_value = counted;
+}
+
+void after_details(invoice_document* document) {
+  if (legal_paper()) legal_paper_totals(document);
+  fkeys("", 0);
+  const currency_ctx& currency = document->currency;
+  if (!UsingProject("DA0514") && SysKeyYes("OPPRODDISC", "10"))
+    oi_reprice_order(&document->totals, &document->header, FileHandle(opdscnt_file, 1), invoice_line_handle(),
+                     currency.value_decimals, currency.value_decimals, currency.value_format, &document->header_lp);
+  if (!SysKeyYes("OPORDDISC", "10"))
+    document->header.order_discount = 0;
+  else
+    oi_order_discount(&document->totals, &document->header, FileHandle(opdscnt_file, 1), 0,
+                      currency.value_decimals, currency.value_field, currency.value_format);
+  invoice_totals_recount(document);
+  tax_view(document);
+  if (!credit(document->mode) || legal_paper()) labels_and_ship_tail(document);
+  if (legal_paper()) legal_paper_details(document);
+}

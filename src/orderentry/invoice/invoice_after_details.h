@@ -1,0 +1,13 @@
+// What follows the lines of an invoice-entry document before its header is
+// rewritten: the legal-paper totals, repricing and order discount, the
+// recount, the tax view, the labels and shipping tail, and the legal-paper
+// details.
+#pragma once
+
+#include "src/orderentry/invoice/invoice_document.h"
+
+void after_details(invoice_document* document);
+
+// The document's totals counted again from its lines, keeping the value
+// already in the order balance.
+void invoice_totals_recount(invoice_document* document);
