@@ -218,14 +218,16 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
     }
     pass.work_file = work_file.handle;
   }
-  if (pass.split && !order_has_open_orig_line(oporigx, header->order_no)) {
+  const std::string source_no = padded(header->order_no);
+  pass.source_no = source_no;
+  // A despatch group may cover only lines that have nothing to go: no part
+  // order is made for it.
+  if (pass.split && !(order_has_open_orig_line(oporigx, header->order_no) && split_has_covered_line(pass))) {
     tell(operator_present, "no_ood_lines", trimmed_right(padded(header->order_no)).c_str());
     if (work_text) work_text[0] = '\0';
     return 0;
   }
 
-  const std::string source_no = padded(header->order_no);
-  pass.source_no = source_no;
   ARewrite(ophead, header, sizeof *header, 0);
   if (legal_paper) lp_write(lp_write_rewrite, legal_paper_slot, legal_paper, lp_record::order_header);
   AuditHeaderAmend(0, audit_kind_header, header);

@@ -18,10 +18,12 @@
 #include "src/orderlines/sections/order_sections_status.h"
 #include "src/release/backorders/back_order_line_rows.h"
 #include "src/release/backorders/back_order_lines.h"
+#include "src/release/transport/order_line_walk.h"
 
 namespace {
 
 constexpr int kUpdateInstance = 2;
+constexpr int kLookupInstance = 3;  // reads apart from the pass's positions
 constexpr int kLinkText = 20;  // original order (10) and section code (10)
 
 bool has_section(const oporigx_rec& link) {
@@ -79,6 +81,18 @@ bool split_line_selected(const back_order_pass& pass, const opdet_rec& line) {
   }
   // A covered line with nothing allocated has nothing to go with the part.
   return line_in_work_file(pass.work_file, line) == -1 && (is_comment(line) || line.qty_allocated != 0);
+}
+
+bool split_has_covered_line(const back_order_pass& pass) {
+  for (const std::string& line_key : order_line_keys(pass.source_no.c_str())) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", line_key.c_str());
+    opdet_rec line{};
+    if (FileRead(opdet_file, kLookupInstance, "D", 1, key, lockflag::none, &line, 0) && !is_comment(line) &&
+        split_line_selected(pass, line))
+      return true;
+  }
+  return false;
 }
 
 bool split_line_stays(const back_order_pass& pass, const opdet_rec& line) {

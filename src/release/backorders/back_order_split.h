@@ -32,6 +32,9 @@ int line_in_split(int oporigx, const opdet_rec& line, oporigx_rec* link);
 // Whether the line takes part in a split: the work file's lines (a product
 // or service line only while it is allocated), else line_in_split.
 bool split_line_selected(const back_order_pass& pass, const opdet_rec& line);
+// Whether a line of the source order other than a comment takes part (read
+// on the look-up instance).
+bool split_has_covered_line(const back_order_pass& pass);
 // The split rule for the source: the line stays (on back order, with what
 // was not allocated) when it is allocated in part.
 bool split_line_stays(const back_order_pass& pass, const opdet_rec& line);

@@ -223,6 +223,63 @@ TEST(BackOrderSplit, ALineThatCannotBeWrittenRollsTheWholeSplitBack) {
   EXPECT_EQ(link_of("100/1        1"), "-");
 }
 
+TEST(BackOrderSplit, AGroupCoveringNothingAllocatedMakesNoPartOrder) {
+  // Order 200: line 1 allocated (no section) is not on the group; the group
+  // covers section SEC9, whose only line has nothing allocated.
+  fixture::RunCompany company(R"(
+system WORKDD "work/"
+system OPBKORDLIM "9"
+table ophead.m
+row
+order_no "200"
+status "5"
+table opdet.m
+row
+order_no "200"
+lineno "   1"
+16 "P"
+202 4.0
+210 4.0
+row
+order_no "200"
+lineno "   2"
+16 "P"
+78 "B"
+202 5.0
+table oporigx.m
+row
+0 "200          1"
+16 "200          1"
+32 "200                 "
+row
+0 "200          2"
+16 "200          2"
+32 "200       SEC9      "
+table opsect.m
+row
+order_no "200"
+section "SEC9"
+table opdesp.m
+table opdespd.m
+table opdespo.m
+)",
+                              "split_nothing", {"DA0282", "DA0277"});
+  setapp("op", "despatch_group_maint", 0);
+  company.script(enters(5));
+  add_entry(entry("000001", "200", "SEC9", 'S'));
+  char status[2] = {};
+  EXPECT_EQ(despatch_group_backorders("000001", FileHandle(opdespd_file, update), FileHandle(opdespo_file, update),
+                                      FileHandle(opdet_file, update), status),
+            -1);
+  EXPECT_TRUE(holds(company.capture(), "Order 200 has no allocated line")) << company.capture();
+  opdespo_rec row{};
+  EXPECT_FALSE(read_order_row("000001", "200", &row));
+  ophead_rec header{};
+  EXPECT_FALSE(read_header("200/1", &header));
+  EXPECT_EQ(line_state("200", 1), "4/4/\0");
+  EXPECT_EQ(line_state("200", 2), "5/0/B");
+}
+
 TEST(BackOrderSplit, ReleasableLinesAndOpenOrders) {
   fixture::RunCompany company(split_order(), "split_releasable", {"DA0282", "DA0277"});
   setapp("op", "order_entry", 0);
