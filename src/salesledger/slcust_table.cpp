@@ -5,7 +5,8 @@
 
 namespace {
 
-const dictionary::Registration slcust_definition({
+dictionary::TableDefinition slcust_table_definition() {
+  return {
     slcust_file_no, "slcust", slcust_table, slcust_directory_key, "Customers", 'S',
     sizeof(slcust_rec),
     {{"customer", 1, offsetof(slcust_rec, customer), 8},
@@ -31,6 +32,18 @@ const dictionary::Registration slcust_definition({
      {"postcode", 1, offsetof(slcust_rec, postcode), 34}},
     {{"slcust_key", {"customer"}, true},
      {"slcust_alpha", {"alpha"}, false}},
-    {}});
+    {}};
+}
+
+const dictionary::Registration slcust_definition(slcust_table_definition());
+
+// The same table under the name the transport-planning export asks for
+// (outside the table directory, so that file 18 keeps one owner).
+const dictionary::Registration sales_customer_definition([] {
+  dictionary::TableDefinition alias = slcust_table_definition();
+  alias.file_number = -1;
+  alias.name = "sales_customer";
+  return alias;
+}());
 
 }  // namespace

@@ -84,6 +84,15 @@ form more_create_ranges
   field  product_grp_promptc 12 3 18
   array  product_grp_from 10 22 10 3
   array  product_grp_to 10 45 10 3
+  field  product_grp_promptd 13 3 18
+  field  product_grp_prompte 14 3 18
+  field  product_grp_promptf 15 3 18
+  field  product_grpd_from 13 22 10
+  field  product_grpd_to 13 45 10
+  field  product_grpe_from 14 22 10
+  field  product_grpe_to 14 45 10
+  field  product_grpf_from 15 22 10
+  field  product_grpf_to 15 45 10
 end
 
 form progress_ind

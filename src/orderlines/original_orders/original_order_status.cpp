@@ -11,6 +11,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
+#include "src/release/backorders/back_order_split.h"
 
 namespace {
 
@@ -107,4 +108,13 @@ int orig_number_usable(int oporigx_handle, const char* order_number) {
   }
   *Geterrcode() = status;
   return answer;
+}
+
+int order_has_open_orig_line(int oporigx_handle, const char* order_number) {
+  bool open = false;
+  for_each_line(order_number, [&](const opdet_rec& line) {
+    open = line.line_type[0] != 'C' && line_section_releasable(oporigx_handle, line, nullptr) == -1;
+    return !open;
+  });
+  return open ? -1 : 0;
 }

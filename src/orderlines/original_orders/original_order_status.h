@@ -29,3 +29,8 @@ int orig_order_has_allocation(const char* order_number, int oporigx_handle);
 // (-1, 0); an original order (0, -1); an order with linked lines (-1, 0);
 // otherwise (0, -1).
 int orig_number_usable(int oporigx_handle, const char* order_number);
+
+// -1 when a line of the order other than a comment may go to a part order:
+// it is allocated and its section, when it has one, is fully allocated
+// (line_section_releasable). The lines are read on the look-up instance.
+int order_has_open_orig_line(int oporigx_handle, const char* order_number);

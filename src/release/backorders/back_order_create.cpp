@@ -28,10 +28,12 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/orderlines/original_orders/original_order_status.h"
 #include "src/release/backorders/back_order_ec.h"
 #include "src/release/backorders/back_order_lines.h"
 #include "src/release/backorders/back_order_numbers.h"
 #include "src/release/backorders/back_order_side_tables.h"
+#include "src/release/backorders/back_order_split.h"
 #include "src/release/backorders/back_order_transport.h"
 #include "src/release/backorders/discount_recalc.h"
 #include "src/release/backorders/discount_split.h"
@@ -69,7 +71,7 @@ bool rewrite_header(int ophead, ophead_rec* header, ophead_xstruct* ext) {
 }
 
 // The back order's header: a copy of the source under the new number.
-ophead_rec back_order_header(const ophead_rec& source, const std::string& number, int kind, int hold) {
+ophead_rec back_order_header(const ophead_rec& source, const std::string& number, int kind, int hold, bool split) {
   ophead_rec back = source;
   set_row_text(back.order_no, number);
   switch (kind) {
@@ -78,7 +80,10 @@ ophead_rec back_order_header(const ophead_rec& source, const std::string& number
       break;
     case back_order_kind::order_entry: {
       char initial[2] = "";
-      getinitval("header_details", "print_ack", initial, sizeof initial);
+      if (split)
+        initial[0] = source.ack_sent_indicator[0];
+      else
+        getinitval("header_details", "print_ack", initial, sizeof initial);
       set_row_text(back.ack_sent_indicator, initial[0] == 'y' || initial[0] == '\0' ? " " : initial);
       break;
     }
@@ -95,6 +100,7 @@ ophead_rec back_order_header(const ophead_rec& source, const std::string& number
   std::memset(back.back_order_no, 0, sizeof back.back_order_no);
   set_row_text(back.orig_order_no, padded(source.order_no));
   set_row_text(back.hold_indicator, hold ? "H" : " ");
+  if (split) set_row_text(back.status, "5");
   return back;
 }
 
@@ -111,7 +117,7 @@ void tell(bool operator_present, const char* key, const char* text = nullptr) {
 // the message when no number is left, the number is too long, or the header
 // cannot be written for another reason than its number being in use.
 bool write_back_order_header(int ophead, const ophead_rec& source, ophead_xstruct ext, opheadl_rec* legal_paper,
-                             int kind, int hold, bool operator_present, std::string* number) {
+                             int kind, int hold, bool split, bool operator_present, std::string* number) {
   const bool allow_long = SysKeyYes("OPBCKOVRDE", "00") != 0;
   const int limit = back_order_suffix_limit();
   back_order_candidate next = first_back_order_candidate(padded(source.order_no), limit, allow_long);
@@ -129,7 +135,7 @@ bool write_back_order_header(int ophead, const ophead_rec& source, ophead_xstruc
       return false;
     }
     *number = padded(next.number.c_str());
-    ophead_rec back = back_order_header(source, *number, kind, hold);
+    ophead_rec back = back_order_header(source, *number, kind, hold, split);
     if (UsingDA0746And0820()) set_row_text(ext.planning_status, "0");
     FXSelect(ophead_file, -1);
     if (writex(ophead_file, ophead, &back, &ext, 0, 0, sizeof ext)) {
@@ -169,13 +175,20 @@ void log_back_order(const std::string& number) {
   sysclose(log);
 }
 
+// The despatch group's work file, open for the whole creation.
+struct work_file_guard {
+  int handle = -1;
+  ~work_file_guard() {
+    if (handle >= 0) dbi_close(handle, 0);
+  }
+};
+
 }  // namespace
 
 int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, int kind, double* back_order_value,
                       int despatched, opheadl_rec* legal_paper, int hold, int messages, char* number,
                       int numbering, order_ctx* order, ophead_xstruct* header_ext, int split_mode, int oporigx,
                       int opsect, char* work_text) {
-  (void)oporigx, (void)opsect, (void)work_text;
   back_order_pass pass;
   pass.opdet = opdet;
   pass.numbering = numbering;
@@ -184,19 +197,37 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
   pass.kind = kind;
   pass.legal_paper = legal_paper;
   pass.order = order;
+  pass.split = split_mode != 0;
+  pass.oporigx = oporigx;
+  pass.opsect = opsect;
+  // A despatch group splits off its covered lines as order entry would;
+  // without split mode it despatches.
+  const bool work_file_mode = kind == back_order_kind::despatch_group && pass.split;
   if (kind == back_order_kind::despatch_group) {
-    pass.kind = back_order_kind::despatch;
-    pass.group = true;
+    pass.kind = pass.split ? back_order_kind::order_entry : back_order_kind::despatch;
+    pass.group = !pass.split;
   }
   const bool operator_present = !(order && (order->mode & order_mode::no_operator));
-  if (split_mode) {
-    // Orders that go out in parts keep their original-order links: not split here.
-    tell(operator_present, "bo_split_mode");
+  work_file_guard work_file;
+  if (work_file_mode) {
+    work_file.handle = open_split_work_file(work_text);
+    if (work_file.handle < 0) {
+      tell(operator_present, "split_work_file_error", work_text);
+      if (work_text) work_text[0] = '\0';
+      return 0;
+    }
+    pass.work_file = work_file.handle;
+  }
+  const std::string source_no = padded(header->order_no);
+  pass.source_no = source_no;
+  // A despatch group may cover only lines that have nothing to go: no part
+  // order is made for it.
+  if (pass.split && !(order_has_open_orig_line(oporigx, header->order_no) && split_has_covered_line(pass))) {
+    tell(operator_present, "no_ood_lines", trimmed_right(padded(header->order_no)).c_str());
+    if (work_text) work_text[0] = '\0';
     return 0;
   }
 
-  const std::string source_no = padded(header->order_no);
-  pass.source_no = source_no;
   ARewrite(ophead, header, sizeof *header, 0);
   if (legal_paper) lp_write(lp_write_rewrite, legal_paper_slot, legal_paper, lp_record::order_header);
   AuditHeaderAmend(0, audit_kind_header, header);
@@ -209,7 +240,8 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
 
   std::string new_no;
   if (numbering != 0) {
-    if (!write_back_order_header(ophead, *header, ext, legal_paper, pass.kind, hold, operator_present, &new_no))
+    if (!write_back_order_header(ophead, *header, ext, legal_paper, pass.kind, hold, pass.split, operator_present,
+                                 &new_no))
       return 0;
     pass.new_no = new_no;
     if (UsingDA0720()) copy_order_notes(new_no.c_str(), source_no.c_str());
@@ -262,7 +294,10 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
   const std::string shown = trimmed_right(new_no);
   if (numbering != 0) {
     set_row_text(header->back_order_no, new_no);
-    if (pass.kind == back_order_kind::release)
+    if (pass.split) {
+      if (!work_file_mode) tell(operator_present, "oo_desp_created", shown.c_str());
+      if (work_text) std::snprintf(work_text, 11, "%s", shown.c_str());
+    } else if (pass.kind == back_order_kind::release)
       log_back_order(new_no);
     else if (messages)
       fpopmsg("back_order_created", shown.c_str(), 0);
@@ -272,8 +307,10 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
   const char status = header->status[0];
   if (pass.kind > back_order_kind::order_entry || despatched)
     set_row_text(header->status, "6");
-  else
-    set_row_text(header->status, status == '3' ? "2" : "5");
+  else if (status == '3')
+    set_row_text(header->status, "2");
+  else if (!pass.split)
+    set_row_text(header->status, "5");
   if (pass.transport && header_ext) release_transport_quantities(*header_ext, source_no);
   if (back_order_value) *back_order_value = pass.moved;
   return -1;

@@ -17,6 +17,15 @@ struct order_ctx;
 // moved, number (11 bytes, when given) the back-order number or "" with
 // numbering 0. -1 when done; 0 when stopped: no number left, a number too
 // long, a header that cannot be read or written.
+// Split mode (an order that goes out in parts; oporigx and opsect its open
+// cross-reference and section handles): the lines with an allocation go to
+// a new part order awaiting despatch, a line allocated in part staying in
+// the source on back order with the rest; the cross references and
+// sections follow. Kind 4 in split mode takes the lines named by the
+// despatch group's work file (work_text: its name in the work directory,
+// in; the part order's number, out); kind 1 the lines whose section is
+// fully allocated. 0 with "no_ood_lines" and work_text emptied when no line
+// may go.
 int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, int kind, double* back_order_value,
                       int despatched, opheadl_rec* legal_paper, int hold, int messages, char* number,
                       int numbering, order_ctx* order, ophead_xstruct* header_ext, int split_mode, int oporigx,

@@ -29,7 +29,10 @@
 #include "src/discounts/line_history.h"
 #include "src/orderlines/original_orders/original_order_allocations.h"
 #include "src/pricing/vat/line_value_tax.h"
+#include "src/release/backorders/back_order_comments.h"
+#include "src/release/backorders/back_order_line_rows.h"
 #include "src/release/backorders/back_order_side_tables.h"
+#include "src/release/backorders/back_order_split.h"
 #include "src/release/backorders/back_order_ec.h"
 #include "src/release/backorders/back_order_stock.h"
 #include "src/release/backorders/comment_blocks.h"
@@ -65,70 +68,6 @@ struct pass_settings {
   bool comment_blocks = UsingDA0431() != 0;
   bool batch_queues = cost_queues_in_use();
 };
-
-struct line_row {
-  opdet_rec line{};
-  opdet_xstruct ext{};
-  opdetl_rec legal_paper{};  // the line's legal-paper row (empty without legal paper)
-};
-
-constexpr int legal_paper_read_slot = 0;
-constexpr int legal_paper_write_slot = 1;
-
-bool is_comment(const opdet_rec& line) { return line.line_type[0] == opdet_line_type::comment; }
-bool is_product(const opdet_rec& line) { return line.line_type[0] == opdet_line_type::stock; }
-bool has_bundle_marker(const opdet_rec& line) {
-  return !blank_text(line.bundle_link, static_cast<int>(sizeof line.bundle_link));
-}
-char status_of(const opdet_rec& line) { return line.order_line_status[0]; }
-
-std::string line_key_of(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
-
-bool read_line(const back_order_pass& pass, const std::string& key_text, line_row* row) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", key_text.c_str());
-  FXSelect(opdet_file, -1);
-  if (!readx(opdet_file, pass.opdet, "D", 1, key, lockflag::lock, &row->line, &row->ext, 0, 0, sizeof row->ext))
-    return false;
-  std::snprintf(key, sizeof key, "%s", key_text.c_str());
-  if (!lp_read(1, legal_paper_read_slot, key, lockflag::none, &row->legal_paper, lp_record::order_line))
-    row->legal_paper = opdetl_rec{};
-  return true;
-}
-
-// The line with its extensions and its legal-paper row under the line's key.
-bool write_line(const back_order_pass& pass, line_row& row) {
-  FXSelect(opdet_file, -1);
-  if (!writex(opdet_file, pass.opdet, &row.line, &row.ext, 0, 0, sizeof row.ext)) return false;
-  std::memcpy(row.legal_paper.key, row.line.order_no, opdet_key_length);
-  row.legal_paper.key[opdet_key_length] = '\0';
-  lp_write(lp_write_new, legal_paper_write_slot, &row.legal_paper, lp_record::order_line);
-  return true;
-}
-
-// Makes the row of the key the handle's current one again (rewrites and
-// erases act on it), read with lock: other rows may have been read since.
-bool position_on(const back_order_pass& pass, const std::string& key_text) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", key_text.c_str());
-  opdet_rec row{};
-  return ARead(pass.opdet, readmode::exact, key, 1, lockflag::lock, &row, sizeof row) >= 0;
-}
-
-bool rewrite_line(const back_order_pass& pass, line_row& row) {
-  const std::string key = line_key_of(row.line);
-  if (!position_on(pass, key)) return false;
-  FXSelect(opdet_file, -1);
-  if (!rewritex(opdet_file, pass.opdet, &row.line, &row.ext, key.c_str(), 0, sizeof row.ext)) return false;
-  lp_write(lp_write_rewrite, legal_paper_write_slot, &row.legal_paper, lp_record::order_line);
-  return true;
-}
-
-void report_unwritten(const back_order_pass& pass, const char* key_text) {
-  const char* text = fmsg("bo_line_not_written", key_text, 0);
-  printlog("create_back_order :", text, nullptr);
-  if (pass.messages && pass.kind != back_order_kind::release) fpopmsg("bo_line_not_written", key_text, 0);
-}
 
 // A despatched product line's batch allocations given back, up to its
 // ordered quantity.
@@ -178,6 +117,10 @@ bool line_takes_part(const back_order_pass& pass, const pass_settings& settings,
 
 // Whether the source keeps the line, and with which status.
 bool source_line_stays(const back_order_pass& pass, const opdet_rec& line, char* status) {
+  if (pass.split) {
+    *status = 'B';
+    return split_line_stays(pass, line);
+  }
   if (pass.kind == back_order_kind::release && pass.numbering == 1) return false;
   if (pass.kind > back_order_kind::order_entry && line.qty_despatched > 0) {
     *status = 'D';
@@ -202,9 +145,14 @@ void reduce_kept_line(const back_order_pass& pass, line_row& row, char status) {
   const bool allocated_basis = pass.kind == back_order_kind::order_entry || pass.numbering == 2;
   row.legal_paper.lp_line_flags = allocated_basis ? lp_basis_1(row.legal_paper.lp_line_flags)
                                                   : lp_basis_4(row.legal_paper.lp_line_flags);
-  const double quantity = allocated_stays ? line.unit_qty_allocated : line.unit_qty_despatched;
+  double quantity = allocated_stays ? line.unit_qty_allocated : line.unit_qty_despatched;
+  if (pass.split) quantity = line.unit_qty_ordered - line.unit_qty_allocated;
   line_value_tax(&line.value, quantity, line.unit_net_price, &line, pass.decimals, &row.legal_paper,
                  pass.legal_paper, &row.ext);
+  if (pass.split) {
+    split_keep_back_ordered(&line);
+    return;
+  }
   if (pass.kind > back_order_kind::order_entry) {
     const std::string order(line.order_no, sizeof line.order_no);
     line.value = round_min_unit(vemoround(line.unit_qty_despatched * line.unit_net_price, pass.decimals, 0),
@@ -222,10 +170,14 @@ void make_back_line(const back_order_pass& pass, const pass_settings& settings, 
   if (!is_comment(line) && (pass.kind >= back_order_kind::order_entry || pass.numbering == 2)) {
     if (pass.kind == back_order_kind::order_entry || pass.kind == back_order_kind::despatch_from_entry ||
         pass.numbering == 2) {
-      line.qty_ordered -= line.qty_allocated;
-      line.unit_qty_ordered -= line.unit_qty_allocated;
-      line.qty_allocated = line.unit_qty_allocated = 0;
-      line.order_line_status[0] = 'B';
+      if (pass.split) {
+        split_back_line_quantities(&line);
+      } else {
+        line.qty_ordered -= line.qty_allocated;
+        line.unit_qty_ordered -= line.unit_qty_allocated;
+        line.qty_allocated = line.unit_qty_allocated = 0;
+        line.order_line_status[0] = 'B';
+      }
       if (pass.kind == back_order_kind::despatch_from_entry || pass.group)
         line.qty_despatched = line.unit_qty_despatched = 0;
     } else {
@@ -246,51 +198,6 @@ void make_back_line(const back_order_pass& pass, const pass_settings& settings, 
                    pass.legal_paper, &row.ext);
   }
   if (pass.kind > back_order_kind::order_entry) std::memset(line.dt_vehicle_ref, 0, sizeof line.dt_vehicle_ref);
-}
-
-// A comment line of the source order: type "C", warehouse "di", nothing else
-// but the key and the texts the caller sets.
-opdet_rec comment_line(const std::string& order_no, int line_no) {
-  opdet_rec line{};
-  char key[opdet_key_length + 1];
-  std::snprintf(key, sizeof key, "%-10.10s%4d", order_no.c_str(), line_no);
-  std::memcpy(line.order_no, key, opdet_key_length);
-  set_row_text(line.line_type, "C");
-  set_row_text(line.warehouse, "di");
-  set_row_text(line.order_line_status, " ");
-  return line;
-}
-
-// In place of a line that left the source: the product is fully back-ordered.
-void full_backorder_comment(const back_order_pass& pass, const opdet_rec& gone) {
-  line_row row;
-  row.line = comment_line(pass.source_no, std::atoi(std::string(gone.lineno, 4).c_str()));
-  const int digits = gone.qty_dec[0] >= '0' && gone.qty_dec[0] <= '9' ? gone.qty_dec[0] - '0' : 0;
-  char quantity[32];
-  std::snprintf(quantity, sizeof quantity, "%20.*f", digits, gone.unit_qty_ordered);
-  const std::string warehouse(gone.warehouse, strnlen(gone.warehouse, sizeof gone.warehouse));
-  const std::string product(gone.product, strnlen(gone.product, sizeof gone.product));
-  const std::string reference(gone.line_ref, strnlen(gone.line_ref, 20));
-  std::snprintf(row.line.description2, sizeof row.line.description2, "%-40.40s",
-                fmsg("prod_full_backord", warehouse.c_str(), product.c_str(), reference.c_str(), quantity, 0));
-  set_row_text(row.line.analysis_code_1, "Fully back");
-  set_row_text(row.line.analysis_code_2, warehouse);
-  set_row_text(row.line.product, product);
-  set_row_text(row.line.line_ref, quantity);
-  if (!write_line(pass, row)) report_unwritten(pass, line_key_of(row.line).c_str());
-}
-
-// The comment that tells the source order its back order follows.
-void back_order_to_follow(const back_order_pass& pass, const pass_settings& settings, int line_no) {
-  line_row row;
-  row.line = comment_line(pass.source_no, line_no);
-  const std::string number = trimmed_right(pass.new_no);
-  std::snprintf(row.line.description2, sizeof row.line.description2, "%-40.40s",
-                fmsg("back_order_to_follow", number.c_str(), 0));
-  std::snprintf(row.line.description, sizeof row.line.description, "%-10.10s%-10.10s", "Back order",
-                pass.new_no.c_str());
-  if (!write_line(pass, row)) report_unwritten(pass, line_key_of(row.line).c_str());
-  if (settings.discounts || settings.display_order) opdeth_add_line(line_key_of(row.line).c_str());
 }
 
 // The line's stored discounts divided with its back-order line.
@@ -332,6 +239,7 @@ void carry_b2b_link(const back_order_pass& pass, const opdet_rec& source, const 
 int kept_template_count(const back_order_pass& pass, const opdet_rec& line) {
   char status = ' ';
   if (!source_line_stays(pass, line, &status)) return 0;
+  if (pass.split) return static_cast<int>(line.qty_ordered - line.qty_allocated);
   const bool allocated = pass.kind <= back_order_kind::order_entry || pass.numbering == 2;
   return static_cast<int>(allocated ? line.qty_allocated : line.qty_despatched);
 }
@@ -367,9 +275,12 @@ void split_line(back_order_pass* pass, const pass_settings& settings, line_row& 
     make_back_line(*pass, settings, back);
     const std::string back_key = line_key_of(back.line);
     // With line-history display order a line moved with its discounts is there already.
-    const bool there = settings.discounts && opdeth_exists(back_key.c_str());
-    if (!there && !write_line(*pass, back)) {
+    const bool there = !pass->split && settings.discounts && opdeth_exists(back_key.c_str());
+    const bool written = pass->split ? split_write_line(*pass, back, source_key, comment || split_line_stays(*pass, source.line))
+                                     : there || write_line(*pass, back);
+    if (!written) {
       report_unwritten(*pass, back_key.c_str());
+      if (pass->split) dbi_failx("a line of the part order could not be written");
       dbi_unlock(pass->opdet, 0);
       return;
     }
@@ -397,13 +308,12 @@ void split_line(back_order_pass* pass, const pass_settings& settings, line_row& 
     reduce_kept_line(*pass, source, status);
     pass->kept += back_order_line_value(*pass, source);
     if (!rewrite_line(*pass, source)) report_unwritten(*pass, source_key.c_str());
+    if (pass->split) split_section_follow(*pass, source_key);
   } else {
-    if (!position_on(*pass, source_key) || !deletex(opdet_file, pass->opdet, source_key.c_str(), 1))
-      report_unwritten(*pass, source_key.c_str());
-    lp_delete(legal_paper_write_slot, source_key.c_str(), lp_record::order_line);
+    if (!delete_line(*pass, source_key)) report_unwritten(*pass, source_key.c_str());
     ec_line_gone(source_key.c_str());
     if (pass->numbering == 0 && settings.discounts && pass->order) remove_discounts(*pass, before);
-    if (settings.fully_back_comments && pass->full_comments) full_backorder_comment(*pass, before);
+    if (settings.fully_back_comments && pass->full_comments && !pass->split) full_backorder_comment(*pass, before);
   }
   dbi_unlock(pass->opdet, 0);
 
@@ -420,7 +330,8 @@ void split_line(back_order_pass* pass, const pass_settings& settings, line_row& 
       stock.back_order_qty = vemoround(stock.back_order_qty + quantity, decimals, 0);
     });
   }
-  if (pass->kind == back_order_kind::release && pass->numbering == 1)
+  // The allocation goes with the line: whole in a release, all of it to the part order in a split.
+  if ((pass->kind == back_order_kind::release && pass->numbering == 1) || pass->split)
     move_line_allocations(source_key.c_str(), line_key_of(back.line).c_str());
 }
 
@@ -472,7 +383,9 @@ void back_order_lines(back_order_pass* pass) {
       }
       if (!comment) blocks.product_line();
     }
-    if (!line_takes_part(*pass, settings, row, bundle_state, blocks)) {
+    const bool takes_part = pass->split ? split_line_selected(*pass, row.line)
+                                        : line_takes_part(*pass, settings, row, bundle_state, blocks);
+    if (!takes_part) {
       dbi_unlock(pass->opdet, 0);
       if (settings.comment_blocks && !comment) blocks.product_left_out();
       continue;
@@ -489,9 +402,10 @@ void back_order_lines(back_order_pass* pass) {
     if (settings.comment_blocks && comment && block_comment_flag(flag) && !blocks.kept)
       drop_block_comment(*pass, key);
   }
-  if (pass->numbering != 0) {
+  // A part order's source is told nothing: its lines stay linked to the original.
+  if (pass->numbering != 0 && !pass->split) {
     const int less = settings.display_order && !settings.fully_back_comments ? back_ordered_lines + lines_after_first : 0;
-    back_order_to_follow(*pass, settings, pass->last_line + 1 - less);
+    back_order_to_follow(*pass, pass->last_line + 1 - less, settings.discounts || settings.display_order);
   }
   dbi_unlock(pass->opdet, 0);
 }

@@ -35,6 +35,10 @@ struct back_order_pass {
   const ophead_xstruct* header_ext = nullptr;  // the source header's extension, as read
   bool transport = false;    // transport planning (DA0746 with DA0820)
   order_ctx* order = nullptr;  // the caller's order context, when given
+  bool split = false;        // split mode: allocated lines go to a part order
+  int work_file = -1;        // split mode: the despatch group's covered lines, when open
+  int oporigx = -1;          // oporigx.m and opsect.m handles in split mode
+  int opsect = -1;
   // Left by the pass.
   double total = 0;          // value of all lines before the split
   double kept = 0;           // value of the lines the source keeps
@@ -45,5 +49,7 @@ struct back_order_pass {
 };
 
 // Runs the pass. A back-order line that cannot be written leaves its source
-// line as it was, and is told ("bo_line_not_written") and logged.
+// line as it was, and is told ("bo_line_not_written") and logged; in split
+// mode it also marks the open transaction failed, so that the order's split
+// is rolled back whole.
 void back_order_lines(back_order_pass* pass);

@@ -85,6 +85,19 @@ std::string order_backorder(int ophead, int opdet_handle, ophead_rec* header, co
   return text(work_text, sizeof work_text);
 }
 
+// The order row read again by its key and erased (a roll-back may have
+// moved the handle).
+void erase_order_row(int opdespo_handle, const opdespo_rec& row) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s",
+                group_order_key(std::string(row.despatch_no, sizeof row.despatch_no).c_str(),
+                                std::string(row.order_no, sizeof row.order_no).c_str())
+                    .c_str());
+  opdespo_rec current{};
+  if (HandleFileRead(opdespo_file, opdespo_handle, "D", 1, key, lockflag::lock, &current, 0))
+    HandleFileDelete(opdespo_file, opdespo_handle);
+}
+
 void confirm_orders(const char* despatch_no, int opdespo_handle, bool kept_only) {
   std::vector<std::string> orders;
   for_each_order_row(despatch_no, opdespo_handle, [&](const opdespo_rec& row) {
@@ -148,15 +161,25 @@ void despatch_orders_backorder(const char* despatch_no, int opdespo_handle, int 
     opdespo_rec row = found;
     char key[121];
     std::snprintf(key, sizeof key, "%-10.10s", std::string(row.order_no, sizeof row.order_no).c_str());
+    // Each order's split stands or falls whole (unless the caller holds a
+    // transaction of its own, which then takes it).
+    const bool own_transaction = dbi_beginx() == dbstatus::ok;
     ophead_rec header{};
-    if (ARead(ophead, readmode::exact, key, 1, lockflag::lock, &header, sizeof header) < 0) return;
+    if (ARead(ophead, readmode::exact, key, 1, lockflag::lock, &header, sizeof header) < 0) {
+      if (own_transaction) dbi_abortx();
+      return;
+    }
     if (!is_split_order_part(links, key)) {
-      const std::string answer = order_backorder(ophead, opdet_handle, &header, work_file_name);
-      std::snprintf(row.group_order, sizeof row.group_order, "%-10.10s", answer.c_str());
-      if (answer.empty())
-        HandleFileDelete(opdespo_file, opdespo_handle);
-      else
+      std::string answer = order_backorder(ophead, opdet_handle, &header, work_file_name);
+      if (own_transaction && answer.empty()) dbi_abortx();
+      if (!answer.empty()) {
+        std::snprintf(row.group_order, sizeof row.group_order, "%-10.10s", answer.c_str());
         HandleFileRewrite(opdespo_file, opdespo_handle, &row);
+        if (own_transaction && dbi_commitx() != dbstatus::ok) answer.clear();  // rolled back whole
+      }
+      if (answer.empty()) erase_order_row(opdespo_handle, row);
+    } else if (own_transaction) {
+      dbi_commitx();
     }
     dbi_unlock(ophead, 0);
     if (header.status[0] <= ophead_status::awaiting_despatch)

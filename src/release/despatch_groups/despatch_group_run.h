@@ -1,7 +1,8 @@
 // The despatch-group run: the order lines a group's entries cover, back-order
 // creation for each order of the group with those lines, despatch
-// confirmation of the orders the group produced, and deleting a group. The
-// caller holds the transaction the changes belong to.
+// confirmation of the orders the group produced, and deleting a group. Each
+// order's split commits as one transaction of its own (inside the caller's,
+// when the caller holds one).
 #pragma once
 
 #include <string>
@@ -27,9 +28,11 @@ void bundle_components_collect(int opdet_handle, int work_handle, const char* bu
 // The number of order rows of the group.
 int despatch_orders_count(const char* despatch_no, int opdespo_handle);
 // Back-order creation (kind 4, split mode) for each order row of the group
-// with the work file name; the number it answers goes into the row, a blank
-// answer erases the row. group_status (2 bytes): "A" when an order stays at
-// status 5 or lower, else "P".
+// with the work file name: the covered lines of the order that are
+// allocated go to a new part order, whose number goes into the row. A
+// creation that stops, or whose transaction cannot commit, leaves the order
+// as it was and erases the row. group_status (2 bytes): "A" when an order
+// stays at status 5 or lower, else "P".
 void despatch_orders_backorder(const char* despatch_no, int opdespo_handle, int opdet_handle,
                                const std::string& work_file_name, char* group_status);
 // An order row (number, order, order) for each entry whose order is a part of

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/core/dates.h"
@@ -23,6 +24,7 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/pricing/periods/periods.h"
 #include "src/release/planning_batches/customer_plan_defaults.h"
 #include "src/release/planning_export/batch_maintenance.h"
@@ -134,6 +136,14 @@ bool build_order(const char* order, const tpexpb_rec& batch, const tplan_selecti
   return taken;
 }
 
+// A line against the ranges, with its product groups D to F under DA0512.
+bool line_selected(const opdet_rec& line, char level, const tplan_selection& selection, bool ship_dates) {
+  if (!UsingDA0512()) return order_line_selected(line, nullptr, level, selection, ship_dates);
+  opdet_xstruct groups{};
+  const bool read = read_line_further_groups(std::string(line.order_no, opdet_key_length).c_str(), &groups);
+  return read && order_line_selected(line, &groups, level, selection, ship_dates);
+}
+
 }  // namespace
 
 int add_order_lines_to_batch(const ophead_rec& header, const ophead_xstruct& header_ext, const tpexpb_rec& batch,
@@ -162,7 +172,7 @@ int add_order_lines_to_batch(const ophead_rec& header, const ophead_xstruct& hea
     const bool qualifies =
         plannable && (level == planning_level::by_order ||
                       (level == planning_level::by_line && status_open(line_ext.planning_status[0]) &&
-                       order_line_selected(line, level, selection, ship_dates)));
+                       line_selected(line, level, selection, ship_dates)));
     if (!qualifies) return changed;
     const bool from_allocated = line.qty_allocated < line.qty_ordered &&
                                 line.order_line_status[0] != opdet_line_status::back_order;

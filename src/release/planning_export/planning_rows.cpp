@@ -15,6 +15,7 @@ namespace {
 constexpr int ophdrpc_file = 1026;  // the order's delivery postcode
 constexpr int ophdtp_file = 1034;   // the order's planning columns
 constexpr int opdttp_file = 1033;   // the line's planning columns
+constexpr int opdetpg_file = 503;   // the line's further product groups
 
 void select_header_columns() {
   FXSelect(ophead_file, ophdtp_file);
@@ -47,6 +48,14 @@ bool read_line_planning(const char* line_key, bool lock, opdet_rec* line, opdet_
 bool rewrite_line_planning(opdet_rec& line, opdet_xstruct& line_ext) {
   FXSelect(opdet_file, opdttp_file);
   return FileRewritex(opdet_file, 2, -1, &line, &line_ext, nullptr, 0, sizeof line_ext) != 0;
+}
+
+bool read_line_further_groups(const char* line_key, opdet_xstruct* groups) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-14.14s", line_key);
+  opdet_rec line{};
+  FXSelect(opdet_file, opdetpg_file);
+  return FileReadx(opdet_file, 1, -1, "D", 1, key, 0, &line, groups, 0, 0, sizeof *groups) != 0;
 }
 
 std::string batch_detail_start(const char* batch) {

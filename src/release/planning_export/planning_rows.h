@@ -20,6 +20,9 @@ bool rewrite_order_planning(ophead_rec& header, ophead_xstruct& header_ext);
 // The line of the 14-character key with its planning columns.
 bool read_line_planning(const char* line_key, bool lock, opdet_rec* line, opdet_xstruct* line_ext);
 bool rewrite_line_planning(opdet_rec& line, opdet_xstruct& line_ext);
+// The line's further product groups D to F (its extension's dtanald to
+// dtanalf) read into groups, without lock. True when read.
+bool read_line_further_groups(const char* line_key, opdet_xstruct* groups);
 
 // Where the detail rows of a batch start in key 2: the batch number alone,
 // so that rows whose load and drop are blank or empty are both found.

@@ -13,6 +13,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/xstruct_orders.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/salesledger/slcust_table.h"
 
 namespace {
@@ -110,7 +111,16 @@ range_fault more_ranges_fault(const tplan_selection& s) {
     if (text_order_fault(s.order_analysis[i], 10)) return {"start_after_end_rng", "order_anal_from", i + 1};
     if (text_order_fault(s.product_group[i], 10)) return {"start_after_end_rng", "product_grp_from", i + 1};
   }
+  if (UsingDA0512())
+    for (int i = 0; i < further_group_ranges; ++i)
+      if (text_order_fault(s.further_group[i], 10)) return {"start_after_end_rng", further_group_field(i, false), 0};
   return {};
+}
+
+const char* further_group_field(int group, bool to) {
+  static const char* const from_fields[] = {"product_grpd_from", "product_grpe_from", "product_grpf_from"};
+  static const char* const to_fields[] = {"product_grpd_to", "product_grpe_to", "product_grpf_to"};
+  return (to ? to_fields : from_fields)[group];
 }
 
 bool order_header_selected(const ophead_rec& header, const ophead_xstruct& header_ext, const slcust_rec& customer,
@@ -148,7 +158,8 @@ bool order_header_selected(const ophead_rec& header, const ophead_xstruct& heade
   return plan_in_range(key, s);
 }
 
-bool order_line_selected(const opdet_rec& line, char level, const tplan_selection& s, bool ship_dates) {
+bool order_line_selected(const opdet_rec& line, const opdet_xstruct* groups, char level, const tplan_selection& s,
+                         bool ship_dates) {
   const struct {
     const tplan_range& range;
     const char* value;
@@ -162,6 +173,14 @@ bool order_line_selected(const opdet_rec& line, char level, const tplan_selectio
     char value[32];
     std::snprintf(value, sizeof value, "%.*s", r.width, r.value);
     if (!in_range(r.range, value, r.width)) return false;
+  }
+  if (groups) {
+    const char* further[] = {groups->dtanald, groups->dtanale, groups->dtanalf};
+    for (int i = 0; i < further_group_ranges; ++i) {
+      char value[16];
+      std::snprintf(value, sizeof value, "%.10s", further[i]);
+      if (!in_range(s.further_group[i], value, 10)) return false;
+    }
   }
   if (ship_dates && !date_in_range(s.req_date, line.crsd)) return false;
   if (level != planning_level::by_line) return true;

@@ -20,6 +20,7 @@ struct tplan_range {
 inline constexpr int customer_analysis_ranges = 3;
 inline constexpr int order_analysis_ranges = 3;
 inline constexpr int product_group_ranges = 3;
+inline constexpr int further_group_ranges = 3;  // product groups D to F (DA0512)
 
 struct tplan_selection {
   char batch_desc[41];
@@ -29,6 +30,7 @@ struct tplan_selection {
   tplan_range order_analysis[order_analysis_ranges];
   tplan_range warehouse, product;
   tplan_range product_group[product_group_ranges];
+  tplan_range further_group[further_group_ranges];
   tplan_range zone;
   tplan_range priority;  // whole numbers 1 to 9
 };
@@ -55,7 +57,12 @@ range_fault more_ranges_fault(const tplan_selection& selection);
 // ship_dates: the lines' ship dates are checked instead of the order date.
 bool order_header_selected(const ophead_rec& header, const ophead_xstruct& header_ext, const slcust_rec& customer,
                            const tplan_selection& selection, bool ship_dates);
+// The screen fields of the product groups D to F ("product_grpd_from" ...).
+const char* further_group_field(int group, bool to);
+
 // Whether the line qualifies; for a line-planned order its plan row must
-// exist with zone and priority in range.
-bool order_line_selected(const opdet_rec& line, char level, const tplan_selection& selection,
-                         bool ship_dates);
+// exist with zone and priority in range. groups (the line's extension with
+// its product groups D to F, with DA0512) may be null: those ranges are then
+// not asked.
+bool order_line_selected(const opdet_rec& line, const opdet_xstruct* groups, char level,
+                         const tplan_selection& selection, bool ship_dates);

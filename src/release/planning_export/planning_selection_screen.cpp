@@ -16,13 +16,18 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/browses/customer_browse.h"
+#include "src/common/browses/product_browse.h"
+#include "src/common/browses/warehouse_browse.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/orderlines/browses/order_browse.h"
 #include "src/pricing/periods/periods.h"
 #include "src/release/planning_export/batch_texts.h"
+#include "src/release/planning_export/planning_lookups.h"
 #include "src/release/planning_export/planning_screens.h"
 #include "src/release/transport/vehicle_types.h"
 #include "src/salesledger/slcust_table.h"
+#include "src/stock/rows/warehouse_table.h"
 #include "src/cyclor/rows/order_header.h"
 
 namespace {
@@ -32,7 +37,7 @@ constexpr const char* kMore = "more_create_ranges";
 constexpr const char* kProgramForm = "main";
 
 // What F2 offers on a field.
-enum class LookUp { none, order, narrative, account, alpha };
+enum class LookUp { none, order, narrative, account, alpha, product, warehouse, product_group };
 
 struct Binding {
   const char* field;
@@ -84,6 +89,21 @@ void look_up(const Binding& at) {
         std::snprintf(at.buffer, 9, "%.8s", alpha ? customer.alpha : customer.customer);
       return;
     }
+    case LookUp::product: {
+      char product[32];
+      std::snprintf(product, sizeof product, "%-20.20s", code);
+      if (products_only_browse(product, 0)) std::snprintf(at.buffer, 21, "%.20s", product);
+      return;
+    }
+    case LookUp::warehouse: {
+      stkwh_rec warehouse{};
+      if (warehouse_browse(FileHandle(stkwh_file, 1), code, &warehouse))
+        std::snprintf(at.buffer, 3, "%.2s", warehouse.warehouse);
+      return;
+    }
+    case LookUp::product_group:
+      if (product_group_lookup(code)) std::snprintf(at.buffer, 11, "%.10s", code);
+      return;
     case LookUp::none:
       fpopmsg("no_browse", 0);
       return;
@@ -129,7 +149,9 @@ int ranges_input(const char* form, std::vector<Binding>& list, RangeCheck check,
 int more_ranges_screen(tplan_selection* selection) {
   const tplan_selection on_entry = *selection;
   openform(kMore);
-  for (int group = 0; group < product_group_ranges; ++group) {
+  const bool further_groups = UsingDA0512() != 0;
+  const int prompts = further_groups ? product_group_ranges + further_group_ranges : product_group_ranges;
+  for (int group = 0; group < prompts; ++group) {
     char field[32], letter[2] = {static_cast<char>('A' + group), '\0'};
     std::snprintf(field, sizeof field, "product_grp_prompt%c", 'a' + group);
     putfield(kMore, field, fmsg("product_grp_prompt", letter, 0), 0);
@@ -138,10 +160,14 @@ int more_ranges_screen(tplan_selection* selection) {
   add_range(list, "req_date_from", "req_date_to", selection->req_date, 0, "S8");
   for (int i = 0; i < order_analysis_ranges; ++i)
     add_range(list, "order_anal_from", "order_anal_to", selection->order_analysis[i], i + 1, "S10");
-  add_range(list, "warehouse_from", "warehouse_to", selection->warehouse, 0, "S2");
-  add_range(list, "product_from", "product_to", selection->product, 0, "S20");
+  add_range(list, "warehouse_from", "warehouse_to", selection->warehouse, 0, "S2", LookUp::warehouse);
+  add_range(list, "product_from", "product_to", selection->product, 0, "S20", LookUp::product);
   for (int i = 0; i < product_group_ranges; ++i)
-    add_range(list, "product_grp_from", "product_grp_to", selection->product_group[i], i + 1, "S10");
+    add_range(list, "product_grp_from", "product_grp_to", selection->product_group[i], i + 1, "S10",
+              LookUp::product_group);
+  for (int i = 0; further_groups && i < further_group_ranges; ++i)
+    add_range(list, further_group_field(i, false), further_group_field(i, true), selection->further_group[i], 0,
+              "S10", LookUp::product_group);
   fkeys(fmsg("list_129", 0), 0);
   setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
   const int accepted = ranges_input(kMore, list, more_ranges_fault, *selection, nullptr, nullptr);

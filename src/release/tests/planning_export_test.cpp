@@ -236,19 +236,14 @@ TEST(ExportColumns, CustomerInformationOnlyThroughTheDictionary) {
 system OPTPLCINF1 "telephone"
 system OPTPLCINF2 "no_such_column"
 system OPTPLCINF3 ""
-system OPTPLCINF4 "balance"
+system OPTPLCINF4 "order_balance"
 )",
                               "customer_info", planning);
-  EXPECT_EQ(customer_info_value(1, slcust_rec{}), "") << "no dictionary table yet";
-  dictionary::TableDefinition customers;
-  customers.name = "sales_customer";
-  customers.file = "slcust.m";
-  customers.directory_key = "SLFILESDD";
-  customers.description = "Customers";
-  customers.record_length = static_cast<int>(sizeof(slcust_rec));
-  customers.columns = {{"customer", 1, 0, 9}, {"telephone", 1, 190, 31}, {"balance", 5, 423, 8}};
-  customers.keys = {{"primary", {"customer"}, true}};
-  ASSERT_EQ(dictionary::define_table(customers), 0);
+  // The customer table is described under "sales_customer" as well as under
+  // its own name.
+  ASSERT_NE(dictionary::registered("sales_customer"), nullptr);
+  EXPECT_EQ(dictionary::registered("sales_customer")->file, "slcust.m");
+  EXPECT_EQ(dictionary::registered_file(18)->name, "slcust");
   slcust_rec customer{};
   std::snprintf(customer.telephone, sizeof customer.telephone, "01234 567890");
   customer.order_balance = 1234.6;
