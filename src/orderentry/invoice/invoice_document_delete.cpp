@@ -17,6 +17,8 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/audit/header_audit.h"
+#include "src/cheques/letter_terms.h"
+#include "src/cheques/letters_installed.h"
 #include "src/cyclor/oi/oi_customer_balance.h"
 #include "src/cyclor/oi/oi_invoice_stock.h"
 #include "src/cyclor/oi/oi_pick_rows.h"
@@ -94,6 +96,7 @@ void remove_header(const invoice_entry_run& run, invoice_document* document) {
   lp_delete(1, key, lp_record::order_header);
   AuditHeaderDelete(0, audit_kind_header);
   if (UsingProject("DA0514")) line_history_delete(key);
+  if (cm_installed()) delete_letter_terms(key);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "src/orderentry/header/order_header_details.h"
 #include "src/orderentry/invoice/automatic_credit_notes.h"
 #include "src/orderentry/invoice/entry_fields.h"
+#include "src/orderentry/invoice/invoice_payment_details.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/pricing/prices/price_list_headers.h"
@@ -336,6 +337,6 @@ header_details_result header_details(invoice_entry_run* run, invoice_document* d
       closform(form_name);
       return header_details_result::back_to_main;
     }
-    if (detail_fields(*run, document)) return header_details_result::accepted;
+    if (detail_fields(*run, document) && invoice_payment_details(document)) return header_details_result::accepted;
   }
 }
