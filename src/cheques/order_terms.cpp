@@ -48,13 +48,6 @@ bool order_term_write(const char* document, const term_item& item) {
   return write_letter_term(&row, &extension, '1') != 0;
 }
 
-bool order_term_delete(const char* document, const term_item& item) {
-  letter_term_rec row{};
-  letter_term_ext extension{};
-  item_to_letter_term(&row, &extension, document, item);
-  return write_letter_term(&row, &extension, '3') != 0;
-}
-
 void write_default_terms(const char* document, paydet_block* block, bool take_description) {
   letter_terms_session letter_terms;
   delete_letter_terms(document);

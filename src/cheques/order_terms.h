@@ -26,9 +26,8 @@ void item_to_letter_term(letter_term_rec* row, letter_term_ext* extension, const
 // Mode 'D' reads the term of the item's term number, 'N' the document's next
 // term after it. True when found (the item then holds it).
 bool order_term_read(char mode, const char* document, const char* term_no, int lock, term_item* item);
-// Writes the item new; erases the item's row.
+// Writes the item new.
 bool order_term_write(const char* document, const term_item& item);
-bool order_term_delete(const char* document, const term_item& item);
 
 // Replaces the document's instalments by those of the block's terms set;
 // with take_description the set's description goes into the block.

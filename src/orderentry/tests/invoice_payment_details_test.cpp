@@ -20,7 +20,8 @@
 namespace {
 
 // Customer C1 pays by method "LC" (two instalments) in terms set MONTH of
-// sales type 01: 40 % at 30 days and 60 % at 60 days. Invoice 000011
+// sales type 01: 40 % at 30 days and 60 % at 60 days; set WEEK halves at
+// 7 and 14 days. Invoice 000011
 // (and document 000012, not on file) have one instalment each.
 const char* const company_rows = R"(
 system OPVATCODE "V20"
@@ -70,6 +71,17 @@ row
   term_no "002"
   terms "60"
   percentage 60.0
+row
+  set_key "LCWEEK    01"
+  term_no "001"
+  terms "7"
+  percentage 50.0
+  description "Two weeks"
+row
+  set_key "LCWEEK    01"
+  term_no "002"
+  terms "14"
+  percentage 50.0
 table oplttrm.m
 row
   key1 "000011    001"
@@ -86,6 +98,12 @@ row
   cust_alpha "FIRST"
   32 "First Customer"
   status "7"
+  519 "01/03/25"
+  541 "N"
+  545 "Y"
+  591 "LC"
+  594 "MONTH"
+  603 "01"
 table opheadn.m
 table opdetn.m
 table stkwh.m
@@ -154,6 +172,35 @@ TEST(InvoicePaymentDetails, InstalmentsMustTotalAHundredAndF1GoesBackToTheHeader
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_NE(run.capture.find("The percentages total 110.00, not 100"), std::string::npos) << run.capture;
   EXPECT_EQ(stored_terms("000021"), (std::vector<std::string>{"001:30:40", "002:60:60"}));
+}
+
+TEST(InvoicePaymentDetails, AnotherTermsSetChosenWithF4BringsItsInstalments) {
+  const fixture::RunCompany company(company_text(), "ie-paydets");
+  const std::string keys = std::string(to_payment_details) + "<F4>\n<DOWN>\n<F9>\n<F9>\n<F9>\n" + to_the_end;
+  const fixture::ProgramRun run =
+      fixture::run_suite(company.path(), "op:invoice_entry I", keys, "CYCLOR_NOW='2025-03-10 10:00:00'");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  ophead_rec header{};
+  ASSERT_TRUE(read_header("000021", &header)) << run.capture;
+  EXPECT_EQ(std::string(header.pay_terms), "WEEK    ");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&header) + 725), "Two weeks");
+  EXPECT_EQ(stored_terms("000021"), (std::vector<std::string>{"001:7:50", "002:14:50"}));
+}
+
+TEST(InvoicePaymentDetails, F1AfterAChangedSetBringsBackTheStoredInstalments) {
+  const fixture::RunCompany company(company_text(), "ie-paydets");
+  // Invoice 000011 through its header details to the window, class WEEK
+  // typed and F9, F1 out of the instalments, F1 out of the window and back
+  // out of the header details and the program.
+  const fixture::ProgramRun run =
+      fixture::run_suite(company.path(), "op:invoice_entry I",
+                         "000011<F9>\n<F9>\n<F9>\n<F9>\n<DOWN>WEEK<F9>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n",
+                         "CYCLOR_NOW='2025-03-10 10:00:00'");
+  EXPECT_NE(run.capture.find("Two weeks"), std::string::npos) << run.capture;
+  EXPECT_EQ(stored_terms("000011"), (std::vector<std::string>{"001:30:100"})) << run.capture;
+  ophead_rec header{};
+  ASSERT_TRUE(read_header("000011", &header));
+  EXPECT_EQ(std::string(header.pay_terms), "MONTH");
 }
 
 TEST(InvoicePaymentDetails, DeletingAnInvoiceDeletesItsInstalments) {
