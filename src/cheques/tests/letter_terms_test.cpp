@@ -10,8 +10,11 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/cheques/letter_terms.h"
+#include "src/cheques/order_payment_details.h"
 #include "src/cheques/order_terms.h"
 #include "src/cheques/payment_categories.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -141,6 +144,18 @@ TEST(LetterTerms, DefaultTermsReplaceTheDocumentsTermsByTheSet) {
   EXPECT_TRUE(terms_of("D1").empty());
 }
 
+TEST(LetterTerms, DefaultOrderTermsComeFromTheHeadersPaymentFields) {
+  fixture::RunCompany run(company, "letter_terms");
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  char* row = reinterpret_cast<char*>(&header);
+  std::strcpy(row + 591, "LC");
+  std::strcpy(row + 594, "MONTH");
+  std::memcpy(row + 603, "01", 2);
+  default_order_terms(header, "D2", extension);
+  EXPECT_EQ(terms_of("D2"), (std::vector<std::string>{"001:30:40", "002:60:60"}));
+}
+
 TEST(PaymentCategories, LettersFollowTheMethodsFlag) {
   fixture::RunCompany run(company, "letter_terms");
   struct Case {
@@ -157,5 +172,19 @@ TEST(PaymentCategories, LettersFollowTheMethodsFlag) {
   ASSERT_EQ(read_paycat("LC", lockflag::none, &method), 1);
   EXPECT_EQ(method.instalments, 2);
   EXPECT_STREQ(method.description, "Letter of credit");
+  paycat_handle(2, 0);
+}
+
+TEST(PaymentCategories, CashManagementTablesAreTakenAtOpenWithTheFeature) {
+  fixture::RunCompany run("system CMFILESDD \"cm/\"\ntable cmpaycat.m\nrow\ncategory \"BILL\"\n"
+                          "description \"Bills of exchange\"\nletters_flag \"Y\"\ninstalments 3\n",
+                          "letter_terms", {"DA0417"});
+  char code[5] = "BILL";
+  EXPECT_EQ(account_pay_type_letters(code, "C1", "AR"), -1);
+  paycat_handle(1, 0);
+  paycat_rec category{};
+  ASSERT_EQ(read_paycat_short("BILL", lockflag::none, &category), 1);
+  EXPECT_EQ(category.instalments, 3);
+  EXPECT_STREQ(category.description, "Bills of exchange");
   paycat_handle(2, 0);
 }
