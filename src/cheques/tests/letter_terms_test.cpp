@@ -188,3 +188,29 @@ TEST(PaymentCategories, CashManagementTablesAreTakenAtOpenWithTheFeature) {
   EXPECT_STREQ(category.description, "Bills of exchange");
   paycat_handle(2, 0);
 }
+
+TEST(LetterTerms, WithTheCashManagementTablesTheExtensionTravelsWithTheRow) {
+  fixture::RunCompany run("table oplttrm.m\ntable oplttrc.m\n", "letter_terms", {"DA0417"});
+  {
+    letter_terms_session table;
+    term_item item{};
+    std::strcpy(item.term_no, "001");
+    std::strcpy(item.terms, "30");
+    item.percentage = 0;
+    item.amount = 125.5;
+    std::strcpy(item.balance_ind, "B");
+    std::strcpy(item.payment_type, "LETR");
+    std::strcpy(item.status, "A");
+    ASSERT_TRUE(order_term_write("D1", item));
+  }
+  ASSERT_EQ(letter_terms_copy("D1", "D9"), -1);
+  letter_terms_session table;
+  term_item copied{};
+  ASSERT_TRUE(order_term_read('D', "D9", "001", lockflag::none, &copied));
+  EXPECT_EQ(copied.amount, 125.5);
+  EXPECT_STREQ(copied.balance_ind, "B");
+  EXPECT_STREQ(copied.payment_type, "LETR");
+  EXPECT_STREQ(copied.status, "A");
+  EXPECT_EQ(delete_letter_terms("D1"), 0);
+  EXPECT_FALSE(order_term_read('D', "D1", "001", lockflag::none, &copied));
+}
