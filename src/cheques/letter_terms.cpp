@@ -34,19 +34,6 @@ int read_row(int mode, char* key, int lock, letter_term_rec* row, letter_term_ex
 
 }  // namespace
 
-letter_terms_session::letter_terms_session() : opened_(letter_terms_handle(0, 0) < 0) {
-  if (opened_) letter_terms_handle(1, 1);
-}
-
-letter_terms_session::~letter_terms_session() {
-  if (!opened_) return;
-  const int kept = status();
-  letter_terms_handle(2, 0);
-  *Geterrcode() = kept;
-}
-
-bool letter_terms_session::ok() const { return letter_terms_handle(0, 0) >= 0; }
-
 int letter_terms_handle(int action, int mode) {
   static TableKeeper keeper{OPFilesDir, "oplttrm.m"};
   return table_keeper(keeper, action, mode);

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "src/cheques/held_table.h"
+
 inline constexpr int letter_terms_file = 268;
 inline constexpr int letter_terms_ext_file = 269;
 inline constexpr int letter_term_doc_length = 10;
@@ -33,20 +35,6 @@ static_assert(sizeof(letter_term_ext) == 17);
 // only answers the handle (-1 while closed).
 int letter_terms_handle(int action, int mode);
 
-// Opens the table for read and update for its own life when no caller
-// holds it open; a table held by a caller is left to it.
-class letter_terms_session {
- public:
-  letter_terms_session();
-  ~letter_terms_session();
-  letter_terms_session(const letter_terms_session&) = delete;
-  letter_terms_session& operator=(const letter_terms_session&) = delete;
-  bool ok() const;
-
- private:
-  bool opened_;
-};
-
 // Exact read by key 1; 1 found, 0 not (the detail in the status code). The
 // extension is read with the row when the cash-management tables are in use
 // and cleared otherwise.
@@ -64,6 +52,10 @@ int delete_letter_terms(const char* document);
 // Writes every term of one document again under another document number,
 // same term number and extension. -1, or 0 when a write failed.
 int letter_terms_copy(const char* from_document, const char* to_document);
+
+// The letter terms opened for read and update for a routine's life when no
+// caller holds them.
+using letter_terms_session = held_table<letter_terms_handle, 1>;
 
 // The document's key part, "%-10.10s", and a term's key.
 void letter_term_key(char* key, const char* document, const char* term_number);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/globals/status.h"
+#include "src/cheques/held_table.h"
 #include "src/cheques/payment_terms_sets.h"
 
 void letter_term_to_item(term_item* item, const letter_term_rec& row, const letter_term_ext& extension) {
@@ -53,8 +54,7 @@ void write_default_terms(const char* document, paydet_block* block, bool take_de
   delete_letter_terms(document);
   char set_key[16];
   paydet_set_key(set_key, *block);
-  const bool opened = payterms_handle(0, 0) < 0;
-  if (opened) payterms_handle(1, 0);
+  held_table<payterms_handle, 0> terms_sets;
   payterms_rec row{};
   std::memcpy(row.set_key, set_key, payterms_set_key_length);
   while (next_payterms_sl(set_key, lockflag::none, &row)) {
@@ -67,5 +67,4 @@ void write_default_terms(const char* document, paydet_block* block, bool take_de
     item.percentage = row.percentage;
     order_term_write(document, item);
   }
-  if (opened) payterms_handle(2, 0);
 }

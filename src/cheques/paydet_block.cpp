@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/globals/status.h"
+#include "src/cheques/held_table.h"
 #include "src/cheques/payment_terms_sets.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
@@ -126,11 +127,9 @@ void paydet_from_customer(paydet_block* block, const slcust_rec& customer, const
   char key[16];
   paydet_set_key(key, *block);
   payterms_rec first{};
-  const bool opened = payterms_handle(0, 0) < 0;
-  if (opened) payterms_handle(1, 0);
+  held_table<payterms_handle, 0> terms_sets;
   if (payterms_exists_sl(key, lockflag::none, &first))
     std::snprintf(block->description, sizeof block->description, "%.20s", first.description);
   else
     std::snprintf(block->description, sizeof block->description, "%20s", "");
-  if (opened) payterms_handle(2, 0);
 }

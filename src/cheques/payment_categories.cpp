@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/core/dictionary.h"
+#include "src/cheques/held_table.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -95,10 +96,8 @@ int account_pay_type_letters(char* code, const char* account, const char* ledger
   char blank[5];
   std::snprintf(blank, sizeof blank, "%-4.4s", code);
   if (std::strspn(blank, " ") == 4) category_of_account(code, account, ledger);
-  const bool opened = paycat_handle(0, 0) < 0;
-  if (opened) paycat_handle(1, 0);
+  held_table<paycat_handle, 0> categories;
   paycat_rec row{};
   const bool found = read_paycat_short(code, lockflag::none, &row) != 0;
-  if (opened) paycat_handle(2, 0);
   return found && row.letters_flag == 'Y' ? -1 : 0;
 }

@@ -150,9 +150,8 @@ bool PaymentDetailsEntry(const char* document, bool exists, paydet_block* block,
                          const slcust_xstruct& customer_ext, bool consolidation_warning) {
   ScopedApp app("op", "order_terms");
   letter_terms_session letter_terms;
-  const bool paycat_opened = paycat_handle(0, 0) < 0, payterms_opened = payterms_handle(0, 0) < 0;
-  if (paycat_opened) paycat_handle(1, 0);
-  if (payterms_opened) payterms_handle(1, 0);
+  held_table<paycat_handle, 0> methods;
+  held_table<payterms_handle, 0> terms_sets;
   const paydet_block entry = *block;
   const bool from_defaults = !exists;
   if (from_defaults) paydet_from_customer(block, customer, customer_ext, true);
@@ -199,7 +198,5 @@ bool PaymentDetailsEntry(const char* document, bool exists, paydet_block* block,
   setkeys(0);
   fkeys(0);
   closform(form);
-  if (paycat_opened) paycat_handle(2, 0);
-  if (payterms_opened) payterms_handle(2, 0);
   return last_key == fkey::accept;
 }

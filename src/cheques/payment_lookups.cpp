@@ -9,6 +9,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
+#include "src/cheques/held_table.h"
 #include "src/cheques/payment_categories.h"
 #include "src/cheques/payment_terms_sets.h"
 
@@ -16,28 +17,10 @@ namespace {
 
 int first_term_of_set(char* row) { return std::strncmp(reinterpret_cast<payterms_rec*>(row)->term_no, "001", 3) == 0; }
 
-// Opens the table for the look-up when nobody holds it; closes it again.
-template <int (*Holder)(int, int)>
-class held_table {
- public:
-  held_table() : opened_(Holder(0, 0) < 0) {
-    if (opened_) Holder(1, 0);
-  }
-  ~held_table() {
-    if (opened_) Holder(2, 0);
-  }
-  held_table(const held_table&) = delete;
-  held_table& operator=(const held_table&) = delete;
-  int handle() const { return Holder(0, 0); }
-
- private:
-  bool opened_;
-};
-
 }  // namespace
 
 int paymeth_browse(char* code) {
-  held_table<paycat_handle> table;
+  held_table<paycat_handle, 0> table;
   paymeth_rec row{};
   const std::string code_heading = fmsg("paymeth_code", 0), description = fmsg("description", 0);
   BrFormat(1, code_heading.c_str(), 'S', 2, 0, row.code, 0);
@@ -52,7 +35,7 @@ int paymeth_browse(char* code) {
 }
 
 int payterms_browse(char* method, char* terms_class, char* sales_type) {
-  held_table<payterms_handle> table;
+  held_table<payterms_handle, 0> table;
   payterms_rec row{};
   const std::string set_heading = fmsg("pay_term", 0), description = fmsg("description", 0);
   BrFormat(1, set_heading.c_str(), 'S', payterms_set_key_length, 0, row.set_key, 0);

@@ -28,7 +28,7 @@ constexpr const char* form = payment_details_form;
 void cover_page(std::vector<term_item>* list, int page_offset) {
   while (static_cast<int>(list->size()) < page_offset + terms_page_rows) {
     term_item item{};
-    std::snprintf(item.term_no, sizeof item.term_no, "%03d", (static_cast<int>(list->size()) + 1) % 1000);
+    std::snprintf(item.term_no, sizeof item.term_no, "%03u", static_cast<unsigned>(list->size() + 1) % 1000u);
     list->push_back(item);
   }
 }
