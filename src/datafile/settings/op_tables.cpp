@@ -63,7 +63,8 @@ const TableDefinition opdscnt{
     {}};
 
 const TableDefinition oplttrm{268, "sop_letter_terms", "oplttrm.m", op_directory, "Sales Order Letter Terms", 'S',
-                              26, {text("key1", 0, 13)}, {{"by_key1", {"key1"}, true}}, {}};
+                              26, {text("key1", 0, 13), text("terms", 14, 4), amount("percentage", 18)},
+                              {{"by_key1", {"key1"}, true}}, {}};
 
 // Written new for every price change, so the line key repeats.
 const TableDefinition oppaud{-1, "sop_price_audit", "oppaud.m", op_directory, "Sales Order Price Audit", 'S', 80,

@@ -19,6 +19,8 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/audit/header_audit.h"
+#include "src/cheques/letter_terms.h"
+#include "src/cheques/letters_installed.h"
 #include "src/cyclor/oi/oi_customer_balance.h"
 #include "src/cyclor/oi/oi_recount.h"
 #include "src/cyclor/oi/oi_pick_rows.h"
@@ -241,6 +243,7 @@ int convert_order(order_cycle* c) {
   const std::vector<opdet_rec> lines = cycle_order_lines(source.order_no);
   c->back_order_lines = 0;
   copy_lines(c, lines, quotation);
+  if (cm_installed()) letter_terms_copy(source.order_no, h.order_no);
   if (quotation) delete_quotation(source, lines);
   dbi_unlock(source_handle(), 0);
   lock_order_header(c);

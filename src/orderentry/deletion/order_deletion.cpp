@@ -18,6 +18,8 @@
 #include "platform/screen/popups.h"
 #include "src/audit/header_audit.h"
 #include "src/audit/stock_deferral.h"
+#include "src/cheques/letter_terms.h"
+#include "src/cheques/letters_installed.h"
 #include "src/cyclor/oi/oi_customer_balance.h"
 #include "src/cyclor/oi/oi_header_routines.h"
 #include "src/cyclor/oi/oi_line_summary.h"
@@ -116,6 +118,7 @@ deletion_result delete_order(order_cycle* c) {
     deletex(ophead_file, cycle_header_handle(), key, 1);
     lp_delete(1, key, lp_record::order_header);
     AuditHeaderDelete(0, audit_kind_header);
+    if (cm_installed()) delete_letter_terms(c->order->number);
   }
   c->totals.net_value = 0;
   if (sales_mode(*c)) {

@@ -22,6 +22,7 @@
 #include "src/orderentry/enquiry/enquiry_header.h"
 #include "src/orderentry/enquiry/enquiry_line_page.h"
 #include "src/orderentry/enquiry/enquiry_print.h"
+#include "src/orderentry/enquiry/enquiry_terms.h"
 #include "src/orderentry/enquiry/enquiry_totals.h"
 #include "src/release/order_links.h"
 #include "src/release/transport/transport_menu.h"
@@ -129,6 +130,10 @@ key_legend legend_of(const enquiry_run& run) {
     legend.items.push_back("f2_purchase_order");
     legend.keys.push_back(fkey::lookup);
   }
+  if (run.payment_terms && order_has_pay_method(run.header, run.header_ext)) {
+    legend.items.push_back("f4_pay_terms");
+    legend.keys.push_back(fkey::f4);
+  }
   for (const char* item : {"f3_f6", "f8_del_add", "f10", "f1"}) legend.items.push_back(item);
   add_window_keys(&legend);
   if (UsingDA0746And0820()) {
@@ -218,6 +223,9 @@ int order_screen_key(enquiry_run* run) {
         break;
       case fkey::lookup:
         purchase_order_window(*run);
+        break;
+      case fkey::f4:
+        order_terms(run->header, run->header_ext);
         break;
       case fkey::f8:
         enq_delivery_address(run->header, run->header_ext);

@@ -17,6 +17,8 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/audit/header_audit.h"
+#include "src/cheques/letter_terms.h"
+#include "src/cheques/letters_installed.h"
 #include "src/cyclor/oi/oi_customer_balance.h"
 #include "src/cyclor/oi/oi_invoice_stock.h"
 #include "src/cyclor/oi/oi_pick_rows.h"
@@ -123,6 +125,7 @@ void remove_header_links(const char* key, const ophead_rec& header) {
   if (UsingProject("DA0418")) aus_header_reg(&header, aus_row::erase, nullptr, 0, nullptr);
   if (ec_trade_active()) ec_extension_delete(key, ec_kind::order_header, 0, 0, "");
   if (UsingProject("DA0720")) opihtxt_delete_all(key);
+  if (cm_installed()) delete_letter_terms(key);
 }
 
 void log_deletion(const char* number) {

@@ -30,6 +30,7 @@
 #include "src/orderentry/invoice/automatic_credit_notes.h"
 #include "src/orderentry/invoice/entry_fields.h"
 #include "src/orderentry/invoice/invoice_address_block.h"
+#include "src/orderentry/invoice/invoice_payment_details.h"
 #include "src/orderentry/invoice/invoice_ship_fields.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/nominal/narratives.h"
@@ -367,6 +368,6 @@ header_details_result header_details(invoice_entry_run* run, invoice_document* d
       closform(form_name);
       return header_details_result::back_to_main;
     }
-    if (detail_fields(*run, document)) return header_details_result::accepted;
+    if (detail_fields(*run, document) && invoice_payment_details(document)) return header_details_result::accepted;
   }
 }

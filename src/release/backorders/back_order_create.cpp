@@ -19,6 +19,8 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/audit/header_audit.h"
+#include "src/cheques/letter_terms.h"
+#include "src/cheques/letters_installed.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_header.h"
@@ -286,6 +288,7 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
       rewrite_header(ophead, &back, &back_ext);
       dbi_unlock(ophead, 0);
     }
+    if (cm_installed()) letter_terms_copy(source_no.c_str(), new_no.c_str());
   }
 
   if (!read_header_locked(ophead, source_no, header, &ext)) return 0;

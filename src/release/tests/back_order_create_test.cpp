@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "src/cheques/letter_terms.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
@@ -403,4 +404,23 @@ TEST(BackOrderCreate, CancellingAShortLineRemovesItsStoredDiscounts) {
   EXPECT_EQ(CGRepReadNext(1, 'Y', "DISC", "OPORD", "12345        3", &row, &first), 0);
   first = 1;
   EXPECT_EQ(CGRepReadNext(1, 'Y', "DISC", "OPORD", "12345        1", &row, &first), 1);
+}
+
+TEST(BackOrderCreate, TheBackOrderGetsTheSourcesLetterTerms) {
+  std::string fixture = order_fixture("12345", 4, 0, "B", "system CM_INSTAL \"YES\"");
+  fixture += "table oplttrm.m\nrow\nkey1 \"12345     001\"\nterms \"30\"\npercentage 40.0\n"
+             "row\nkey1 \"12345     002\"\nterms \"60\"\npercentage 60.0\n";
+  fixture::RunCompany company(fixture, "bo_letter_terms");
+  source_order order = read_order("12345");
+  double value = 0;
+  char number[11] = "";
+  ASSERT_EQ(call(order, 1, 1, &value, number), -1);
+  for (const char* term : {"001", "002"}) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%-10.10s%s", "12345/1", term);
+    letter_term_rec row{};
+    EXPECT_EQ(FileRead(letter_terms_file, 1, "D", 1, key, 0, &row, 0), 1) << term;
+    std::snprintf(key, sizeof key, "%-10.10s%s", "12345", term);
+    EXPECT_EQ(FileRead(letter_terms_file, 1, "D", 1, key, 0, &row, 0), 1) << "the source keeps its terms";
+  }
 }

@@ -1,0 +1,22 @@
+// The payment details of an order or invoice: the window for its header,
+// the page display of its instalments and the default instalments.
+#pragma once
+
+struct ophead_rec;
+struct ophead_xstruct;
+struct slcust_rec;
+struct slcust_xstruct;
+
+// The payment-details window for the order: a header on file starts from
+// its own details, a new one from the customer's. On F9 the details go
+// back into the header and true is answered; F1 leaves the header as it was.
+bool order_payment_details(const char* order_number, ophead_rec* header, const slcust_rec& customer,
+                           ophead_xstruct* header_ext, const slcust_xstruct& customer_ext);
+
+// Shows page p of the document's instalments with the header's details on
+// the open payment-details form; non-zero when more follow.
+int show_order_terms(const char* document, const ophead_rec& header, int page, const ophead_xstruct& header_ext);
+
+// Replaces the document's instalments by those of the terms set of the
+// header's method, class and sales type.
+void default_order_terms(const ophead_rec& header, const char* document, const ophead_xstruct& header_ext);

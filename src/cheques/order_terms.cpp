@@ -1,0 +1,70 @@
+// Term items and the instalments of a document in the letter-terms table.
+#include "src/cheques/order_terms.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/globals/status.h"
+#include "src/cheques/held_table.h"
+#include "src/cheques/payment_terms_sets.h"
+
+void letter_term_to_item(term_item* item, const letter_term_rec& row, const letter_term_ext& extension) {
+  *item = term_item{};
+  std::snprintf(item->term_no, sizeof item->term_no, "%.3s", row.key + letter_term_doc_length);
+  std::snprintf(item->terms, sizeof item->terms, "%.3s", row.terms);
+  item->percentage = row.percentage;
+  item->amount = extension.amount;
+  std::snprintf(item->balance_ind, sizeof item->balance_ind, "%.1s", extension.balance_ind);
+  std::snprintf(item->payment_type, sizeof item->payment_type, "%.4s", extension.payment_type);
+  std::snprintf(item->status, sizeof item->status, "%.1s", extension.status);
+}
+
+void item_to_letter_term(letter_term_rec* row, letter_term_ext* extension, const char* document,
+                         const term_item& item) {
+  *row = letter_term_rec{};
+  *extension = letter_term_ext{};
+  letter_term_key(row->key, document, item.term_no);
+  std::snprintf(row->terms, sizeof row->terms, "%s", item.terms);
+  row->percentage = item.percentage;
+  extension->amount = item.amount;
+  std::snprintf(extension->balance_ind, sizeof extension->balance_ind, "%s", item.balance_ind);
+  std::snprintf(extension->payment_type, sizeof extension->payment_type, "%s", item.payment_type);
+  std::snprintf(extension->status, sizeof extension->status, "%s", item.status);
+}
+
+bool order_term_read(char mode, const char* document, const char* term_no, int lock, term_item* item) {
+  letter_term_rec row{};
+  letter_term_ext extension{};
+  letter_term_key(row.key, document, term_no);
+  const bool found = mode == 'D' ? read_letter_term(row.key, lock, &row, &extension) != 0
+                                 : next_letter_term(document, lock, &row, &extension) != 0;
+  if (found) letter_term_to_item(item, row, extension);
+  return found;
+}
+
+bool order_term_write(const char* document, const term_item& item) {
+  letter_term_rec row{};
+  letter_term_ext extension{};
+  item_to_letter_term(&row, &extension, document, item);
+  return write_letter_term(&row, &extension, '1') != 0;
+}
+
+void write_default_terms(const char* document, paydet_block* block, bool take_description) {
+  letter_terms_session letter_terms;
+  delete_letter_terms(document);
+  char set_key[16];
+  paydet_set_key(set_key, *block);
+  held_table<payterms_handle, 0> terms_sets;
+  payterms_rec row{};
+  std::memcpy(row.set_key, set_key, payterms_set_key_length);
+  while (next_payterms_sl(set_key, lockflag::none, &row)) {
+    // The set's description is the one of its first term.
+    if (take_description && std::strncmp(row.term_no, "001", 3) == 0)
+      std::snprintf(block->description, sizeof block->description, "%.20s", row.description);
+    term_item item{};
+    std::snprintf(item.term_no, sizeof item.term_no, "%.3s", row.term_no);
+    std::snprintf(item.terms, sizeof item.terms, "%.3s", row.terms);
+    item.percentage = row.percentage;
+    order_term_write(document, item);
+  }
+}

@@ -1,0 +1,53 @@
+// Look-up windows over the payment methods and the payment-terms sets.
+#include "src/cheques/payment_lookups.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/browse.h"
+#include "src/cheques/held_table.h"
+#include "src/cheques/payment_categories.h"
+#include "src/cheques/payment_terms_sets.h"
+
+namespace {
+
+int first_term_of_set(char* row) { return std::strncmp(reinterpret_cast<payterms_rec*>(row)->term_no, "001", 3) == 0; }
+
+}  // namespace
+
+int paymeth_browse(char* code) {
+  held_table<paycat_handle, 0> table;
+  paymeth_rec row{};
+  const std::string code_heading = fmsg("paymeth_code", 0), description = fmsg("description", 0);
+  BrFormat(1, code_heading.c_str(), 'S', 2, 0, row.code, 0);
+  BrFormat(2, description.c_str(), 'S', 21, 0, row.description, 0);
+  BrTitle(fmsg("choose_paymeth", 0));
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-2.2s", code);
+  browse(2, table.handle(), key, 3, 1, reinterpret_cast<char*>(&row), sizeof row);
+  if (*Getfnkey() != fkey::accept) return 0;
+  std::snprintf(code, 3, "%.2s", row.code);
+  return 1;
+}
+
+int payterms_browse(char* method, char* terms_class, char* sales_type) {
+  held_table<payterms_handle, 0> table;
+  payterms_rec row{};
+  const std::string set_heading = fmsg("pay_term", 0), description = fmsg("description", 0);
+  BrFormat(1, set_heading.c_str(), 'S', payterms_set_key_length, 0, row.set_key, 0);
+  BrFormat(2, description.c_str(), 'S', 20, 0, row.description, 0);
+  BrTitle(fmsg("choose_payterm", 0));
+  BrSelrec(first_term_of_set, 0);
+  char key[121] = {};
+  payterms_set_key(key, method, terms_class, sales_type);
+  browse(2, table.handle(), key, 16, 1, reinterpret_cast<char*>(&row), sizeof row);
+  if (*Getfnkey() != fkey::accept) return 0;
+  std::snprintf(method, 3, "%.2s", row.set_key);
+  std::snprintf(terms_class, 9, "%.8s", row.set_key + 2);
+  std::snprintf(sales_type, 3, "%.2s", row.set_key + 10);
+  return 1;
+}

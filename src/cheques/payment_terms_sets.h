@@ -1,0 +1,35 @@
+// Named sets of payment terms: slpayt.m, or cmpayt.m with the
+// cash-management tables, one row per instalment of a set.
+#pragma once
+
+#include <cstddef>
+
+inline constexpr int payterms_sl_file = 788;
+inline constexpr int payterms_cm_file = 274;
+inline constexpr int payterms_set_key_length = 12;
+
+#pragma pack(push, 1)
+// An instalment of a set in slpayt.m.
+struct payterms_rec {
+  char set_key[12];   // "%-2.2s%-8.8s%-2.2s" method, class, sales type
+  char term_no[4];    // "001" ...
+  char terms[4];      // days, or months x 32 + day
+  double percentage;
+  char description[22];  // of the set on its term "001"
+};
+#pragma pack(pop)
+static_assert(sizeof(payterms_rec) == 50);
+static_assert(offsetof(payterms_rec, terms) == 16);
+static_assert(offsetof(payterms_rec, percentage) == 20);
+static_assert(offsetof(payterms_rec, description) == 28);
+
+// The holder of the payment terms table (1 open, 2 close, 4 adopt, else the handle).
+int payterms_handle(int action, int mode);
+
+// The set key of method, class and sales type.
+void payterms_set_key(char* key, const char* method, const char* terms_class, const char* sales_type);
+// The next row of the set after the row's key (a key holding only the set
+// starts at its first term); 1 while the row belongs to the set.
+int next_payterms_sl(const char* set_key, int lock, payterms_rec* row);
+// 1 when the set has a row; its first row is left in the row.
+int payterms_exists_sl(const char* set_key, int lock, payterms_rec* row);

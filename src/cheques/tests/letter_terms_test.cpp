@@ -1,0 +1,216 @@
+// The letter terms of documents and the payment tables they are made from:
+// walking, copying and deleting one document's terms, default terms from a
+// terms set, and whether an account's payment method makes letters.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "src/cheques/letter_terms.h"
+#include "src/cheques/order_payment_details.h"
+#include "src/cheques/order_terms.h"
+#include "src/cheques/payment_categories.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/datafile/extensions/xstruct_orders.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// Documents D1 (three terms) and D2 (one), methods LC (letters, two
+// instalments) and CA (no letters), and the terms set LC/MONTH/01 of two
+// instalments.
+constexpr const char* company = R"(
+table oplttrm.m
+row
+key1 "D1        001"
+terms "30"
+percentage 50.0
+row
+key1 "D1        002"
+terms "60"
+percentage 25.0
+row
+key1 "D1        003"
+terms "90"
+percentage 25.0
+row
+key1 "D2        001"
+terms "0"
+percentage 100.0
+table slpaym.m
+row
+method "LC"
+description "Letter of credit"
+letters_flag "Y"
+instalments 2
+row
+method "CA"
+description "Cash"
+letters_flag "N"
+table slpayt.m
+row
+set_key "LCMONTH   01"
+term_no "001"
+terms "30"
+percentage 40.0
+description "Two months"
+row
+set_key "LCMONTH   01"
+term_no "002"
+terms "60"
+percentage 60.0
+row
+set_key "LCWEEK    01"
+term_no "001"
+terms "7"
+percentage 100.0
+table slcust.m
+row
+customer "C1"
+)";
+
+std::vector<std::string> terms_of(const char* document) {
+  letter_terms_session table;
+  std::vector<std::string> found;
+  term_item item{};
+  while (order_term_read('N', document, item.term_no, lockflag::none, &item))
+    found.push_back(std::string(item.term_no) + ":" + item.terms + ":" + std::to_string(int(item.percentage)));
+  return found;
+}
+
+}  // namespace
+
+TEST(LetterTerms, NextTermWalksOneDocumentOnly) {
+  fixture::RunCompany run(company, "letter_terms");
+  EXPECT_EQ(terms_of("D1"), (std::vector<std::string>{"001:30:50", "002:60:25", "003:90:25"}));
+  EXPECT_EQ(terms_of("D2"), (std::vector<std::string>{"001:0:100"}));
+  EXPECT_TRUE(terms_of("D0").empty());
+}
+
+TEST(LetterTerms, NextAfterTheLastRowRepositionsAndKeepsEndOfFile) {
+  fixture::RunCompany run(company, "letter_terms");
+  letter_terms_session table;
+  letter_term_rec row{};
+  letter_term_ext extension{};
+  letter_term_key(row.key, "D2", "001");
+  EXPECT_EQ(next_letter_term("D2", lockflag::none, &row, &extension), 0);
+  EXPECT_EQ(*Geterrcode(), dbstatus::end_of_file);
+}
+
+TEST(LetterTerms, CopyWritesEveryTermUnderTheNewNumber) {
+  fixture::RunCompany run(company, "letter_terms");
+  EXPECT_EQ(letter_terms_copy("D1", "B1"), -1);
+  EXPECT_EQ(terms_of("B1"), terms_of("D1"));
+  // A document without terms copies nothing and still succeeds.
+  EXPECT_EQ(letter_terms_copy("D0", "B0"), -1);
+  EXPECT_TRUE(terms_of("B0").empty());
+}
+
+TEST(LetterTerms, DeleteRemovesOnlyTheDocumentsTerms) {
+  fixture::RunCompany run(company, "letter_terms");
+  EXPECT_EQ(delete_letter_terms("D1"), 0);
+  EXPECT_TRUE(terms_of("D1").empty());
+  EXPECT_EQ(terms_of("D2").size(), 1u);
+  EXPECT_EQ(delete_letter_terms("D1"), 0);
+}
+
+TEST(LetterTerms, RewriteOfAnEqualRowWritesNothingAndAChangedRowIsStored) {
+  fixture::RunCompany run(company, "letter_terms");
+  letter_terms_session table;
+  letter_term_rec row{};
+  letter_term_ext extension{};
+  ASSERT_EQ(read_letter_term("D2        001", lockflag::none, &row, &extension), 1);
+  EXPECT_EQ(write_letter_term(&row, &extension, '2'), 1);
+  row.percentage = 75.0;
+  EXPECT_EQ(write_letter_term(&row, &extension, '2'), 1);
+  EXPECT_EQ(terms_of("D2"), (std::vector<std::string>{"001:0:75"}));
+}
+
+TEST(LetterTerms, DefaultTermsReplaceTheDocumentsTermsByTheSet) {
+  fixture::RunCompany run(company, "letter_terms");
+  paydet_block block{};
+  std::strcpy(block.method, "LC");
+  std::strcpy(block.terms_class, "MONTH");
+  std::strcpy(block.sales_type, "01");
+  write_default_terms("D1", &block, true);
+  EXPECT_EQ(terms_of("D1"), (std::vector<std::string>{"001:30:40", "002:60:60"}));
+  EXPECT_STREQ(block.description, "Two months");
+  // A set that does not exist leaves the document without terms.
+  std::strcpy(block.terms_class, "YEAR");
+  write_default_terms("D1", &block, false);
+  EXPECT_TRUE(terms_of("D1").empty());
+}
+
+TEST(LetterTerms, DefaultOrderTermsComeFromTheHeadersPaymentFields) {
+  fixture::RunCompany run(company, "letter_terms");
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  char* row = reinterpret_cast<char*>(&header);
+  std::strcpy(row + 591, "LC");
+  std::strcpy(row + 594, "MONTH");
+  std::memcpy(row + 603, "01", 2);
+  default_order_terms(header, "D2", extension);
+  EXPECT_EQ(terms_of("D2"), (std::vector<std::string>{"001:30:40", "002:60:60"}));
+}
+
+TEST(PaymentCategories, LettersFollowTheMethodsFlag) {
+  fixture::RunCompany run(company, "letter_terms");
+  struct Case {
+    const char* code;
+    int letters;
+  };
+  for (const Case& c : {Case{"LC", -1}, Case{"CA", 0}, Case{"ZZ", 0}}) {
+    char code[5];
+    std::strcpy(code, c.code);
+    EXPECT_EQ(account_pay_type_letters(code, "C1", "AR"), c.letters) << c.code;
+  }
+  paycat_handle(1, 0);
+  paymeth_rec method{};
+  ASSERT_EQ(read_paycat("LC", lockflag::none, &method), 1);
+  EXPECT_EQ(method.instalments, 2);
+  EXPECT_STREQ(method.description, "Letter of credit");
+  paycat_handle(2, 0);
+}
+
+TEST(PaymentCategories, CashManagementTablesAreTakenAtOpenWithTheFeature) {
+  fixture::RunCompany run("system CMFILESDD \"cm/\"\ntable cmpaycat.m\nrow\ncategory \"BILL\"\n"
+                          "description \"Bills of exchange\"\nletters_flag \"Y\"\ninstalments 3\n",
+                          "letter_terms", {"DA0417"});
+  char code[5] = "BILL";
+  EXPECT_EQ(account_pay_type_letters(code, "C1", "AR"), -1);
+  paycat_handle(1, 0);
+  paycat_rec category{};
+  ASSERT_EQ(read_paycat_short("BILL", lockflag::none, &category), 1);
+  EXPECT_EQ(category.instalments, 3);
+  EXPECT_STREQ(category.description, "Bills of exchange");
+  paycat_handle(2, 0);
+}
+
+TEST(LetterTerms, WithTheCashManagementTablesTheExtensionTravelsWithTheRow) {
+  fixture::RunCompany run("table oplttrm.m\ntable oplttrc.m\n", "letter_terms", {"DA0417"});
+  {
+    letter_terms_session table;
+    term_item item{};
+    std::strcpy(item.term_no, "001");
+    std::strcpy(item.terms, "30");
+    item.percentage = 0;
+    item.amount = 125.5;
+    std::strcpy(item.balance_ind, "B");
+    std::strcpy(item.payment_type, "LETR");
+    std::strcpy(item.status, "A");
+    ASSERT_TRUE(order_term_write("D1", item));
+  }
+  ASSERT_EQ(letter_terms_copy("D1", "D9"), -1);
+  letter_terms_session table;
+  term_item copied{};
+  ASSERT_TRUE(order_term_read('D', "D9", "001", lockflag::none, &copied));
+  EXPECT_EQ(copied.amount, 125.5);
+  EXPECT_STREQ(copied.balance_ind, "B");
+  EXPECT_STREQ(copied.payment_type, "LETR");
+  EXPECT_STREQ(copied.status, "A");
+  EXPECT_EQ(delete_letter_terms("D1"), 0);
+  EXPECT_FALSE(order_term_read('D', "D1", "001", lockflag::none, &copied));
+}

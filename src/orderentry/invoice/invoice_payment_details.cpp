@@ -1,0 +1,40 @@
+// Payment details of an invoice at the end of its header details.
+#include "src/orderentry/invoice/invoice_payment_details.h"
+
+#include <cstdio>
+
+#include "platform/globals/status.h"
+#include "src/cheques/letters_installed.h"
+#include "src/cheques/order_payment_details.h"
+#include "src/cheques/paydet_block.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/orderentry/invoice/invoice_document.h"
+#include "src/salesledger/slcust_table.h"
+
+namespace {
+
+bool details_asked(unsigned mode) {
+  if (!(mode & order_mode::credit_note)) return cm_installed() != 0;
+  return UsingDA0417() && SysKeyYes("OPCRNCOP", "10");
+}
+
+}  // namespace
+
+bool invoice_payment_details(invoice_document* document) {
+  if (!details_asked(document->mode)) return true;
+  const ophead_rec& header = document->header;
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-8.8s", UsingDA0417() ? header.customer : header.customer_stat);
+  slcust_rec customer{};
+  slcust_xstruct customer_ext{};
+  FXSelect(slcust_file_no, -1);
+  FileReadx(slcust_file_no, 1, -1, "D", 1, key, lockflag::none, &customer, &customer_ext, 0, sizeof customer,
+            sizeof customer_ext);
+  char customer_method[5], document_method[5];
+  customer_pay_method(customer_method, customer, customer_ext);
+  header_pay_method(document_method, header, document->extension);
+  if (paydet_blank(customer_method, 4) && (!document->existing || paydet_blank(document_method, 4))) return true;
+  return order_payment_details(document->key, &document->header, customer, &document->extension, customer_ext);
+}
