@@ -1,0 +1,16 @@
+// The tax details an invoice-entry header takes from its customer: the EC
+// trade details of the document and the customer's legal-paper tax
+// operations.
+#pragma once
+
+#include "src/orderentry/invoice/invoice_document.h"
+
+// With EC trade statistics in use, the document's EC row is deleted and
+// made again from the defaults of its customer.
+void renew_ec_details(const invoice_document& document);
+
+// Legal paper: the header's legal-paper row takes the customer's state and
+// its IPI and ICMS tax operations with their codes. true outside legal
+// paper; false with "cant_get_tax_op" when a tax operation of the customer
+// is not on file (a customer without legal-paper row has none).
+bool customer_tax_operations_taken(invoice_document* document);
