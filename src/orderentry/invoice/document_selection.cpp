@@ -165,7 +165,7 @@ void automatic_bits(invoice_document* document) {
     document->mode |= order_mode::names_document;
 }
 
-// A new document's header: dates today, the customer, short name, ship site
+// A new document's header and legal-paper row: dates today, the customer, short name, ship site
 // and warehouse from the form's initial values.
 void start_new_header(const invoice_entry_run& run, invoice_document* document) {
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
@@ -173,6 +173,8 @@ void start_new_header(const invoice_entry_run& run, invoice_document* document) 
   header = ophead_new();
   document->extension = ophead_xstruct{};
   std::snprintf(header.order_no, sizeof header.order_no, "%s", document->key);
+  document->header_lp = opheadl_rec{};
+  std::snprintf(document->header_lp.order_no, sizeof document->header_lp.order_no, "%s", document->key);
   for (char* date : {header.date_entered, header.date_required, header.date_received, header.date_despatched,
                      header.price_date})
     std::snprintf(date, 10, "%s", Getsysdate());
