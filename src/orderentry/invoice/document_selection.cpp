@@ -27,6 +27,7 @@
 #include "src/cyclor/oi/oi_status_filter.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/module_switches.h"
@@ -279,6 +280,9 @@ bool read_document_customer(invoice_document* document, const char* account) {
   bool found = false;
   if (!blank(account, 8)) {
     const std::string key = fit_text(account, 8);
+    // With every extension row the features turn on: location, channel,
+    // registers, payment kind, currency pair.
+    FXSelect(slcust_file_no, -1);
     found = FileGetRow(slcust_file_no, 1, key.c_str(), &document->customer, &document->customer_extension, 0, 0) == 1;
   }
   if (UsingDA0659()) {

@@ -172,6 +172,8 @@ int validate_header(invoice_entry_run* run, invoice_document* document, despatch
     return refuse(form, "customer_number", "user_not_auth_cust", account.c_str());
   if (UsingProject("DA0555") && !slcustz_absent(account.c_str()))
     return refuse(form, "customer_number", "not_auth_cust", account.c_str());
+  if (UsingProject("DA0476") && !document->existing && !credit(document->mode))
+    copy_field(document->extension.channel_number, document->customer_extension.channel_number, 10);
   if (settings.intphase) {
     if (const char* field = effective_date_refusal(*run, &header)) return form.number_of(field);
   }

@@ -1,5 +1,6 @@
-// The tax details invoice entry's header form takes from the customer: the
-// document's EC trade row and its legal-paper tax operations.
+// What invoice entry's header form takes from the customer beside its
+// address: the document's EC trade row, its legal-paper tax operations and
+// its sales channel.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,12 +8,16 @@
 
 #include "src/datafile/access/row_access.h"
 #include "src/orderentry/tests/invoice_entry_company.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/salesledger/slcust_table.h"
 #include "src/tax/ec/ec_rows.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 
 namespace {
 
 using namespace invoice_entry_company;
+
+constexpr int slcusth_file = 594;
 
 // A new invoice for C1, accepted on form "main" with F9; F9 on the
 // address block and the details stores it; F1 leaves the lines, suspends
@@ -102,4 +107,27 @@ TEST(InvoiceHeaderTaxDetails, ANewDocumentTakesTheCustomersTaxOperations) {
   EXPECT_STREQ(row.cust_icms_taxop, "C01");
   EXPECT_STREQ(row.cust_icms_code, "3");
   EXPECT_STREQ(row.cust_icms_b_code, "B");
+}
+
+TEST(InvoiceHeaderTaxDetails, WithChannelsANewInvoiceTakesItsCustomersChannel) {
+  const fixture::RunCompany company(company_text("table opheadf.m\ntable slcusth.m\n"), "ie-channel", {"DA0476"});
+  // Customer CHAN of channel CH7.
+  slcust_rec customer{};
+  slcust_xstruct extension{};
+  std::snprintf(customer.customer, sizeof customer.customer, "%-8.8s", "CHAN");
+  std::snprintf(customer.customer_inv, sizeof customer.customer_inv, "%-8.8s", "CHAN");
+  std::snprintf(customer.customer_stat, sizeof customer.customer_stat, "%-8.8s", "CHAN");
+  std::snprintf(customer.name, sizeof customer.name, "Channel Customer");
+  customer.produce_invs[0] = 'Y';
+  customer.comment_only[0] = 'N';
+  std::snprintf(extension.channel_number, sizeof extension.channel_number, "CH7");
+  FXSelect(slcust_file_no, slcusth_file);
+  ASSERT_EQ(FileWritex(slcust_file_no, 2, -1, &customer, &extension, 0, sizeof customer, sizeof extension), 1);
+  const fixture::ProgramRun run =
+      invoice_entry(company, "I", "<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nCHAN<F9>\n<F9>\n<F9>\n<F1>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  ophead_rec header{};
+  ophead_xstruct stored{};
+  ASSERT_TRUE(read_header("000021", &header, &stored)) << run.capture;
+  EXPECT_STREQ(stored.channel_number, "CH7");
 }
