@@ -175,6 +175,7 @@ void start_new_header(const invoice_entry_run& run, invoice_document* document) 
   document->extension = ophead_xstruct{};
   std::snprintf(header.order_no, sizeof header.order_no, "%s", document->key);
   document->header_lp = opheadl_rec{};
+  document->default_text_copied = false;
   std::snprintf(document->header_lp.order_no, sizeof document->header_lp.order_no, "%s", document->key);
   for (char* date : {header.date_entered, header.date_required, header.date_received, header.date_despatched,
                      header.price_date})

@@ -1,11 +1,15 @@
-// The EC trade details and legal-paper tax operations of an invoice-entry
-// header.
+// The EC trade details, legal-paper tax operations and standard text of an
+// invoice-entry header.
 #include "src/orderentry/invoice/header_tax_details.h"
 
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/strings.h"
 #include "platform/screen/popups.h"
+#include "src/common/general_text.h"
+#include "src/common/xtext/xtext_copies.h"
+#include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/tax/ec/ec_extension.h"
 #include "src/tax/ec/ec_trade.h"
@@ -55,4 +59,13 @@ bool customer_tax_operations_taken(invoice_document* document) {
   copy_code(row.cust_icms_code, icms.icms_tax);
   copy_code(row.cust_icms_b_code, icms.icms_b_code);
   return true;
+}
+
+void default_text_take(invoice_document* document) {
+  if (!UsingProject("DA0720") || (document->default_text_copied && !document->customer_changed)) return;
+  const ophead_rec& header = document->header;
+  const char* customer =
+      blank_text(header.customer_inv, sizeof header.customer_inv - 1) ? header.customer : header.customer_inv;
+  xtext_default_copy(6, document->key, field_text(customer, 8).c_str());
+  document->default_text_copied = true;
 }

@@ -1,6 +1,6 @@
-// The tax details an invoice-entry header takes from its customer: the EC
-// trade details of the document and the customer's legal-paper tax
-// operations.
+// What an invoice-entry header takes from its customer beside its address:
+// the EC trade details of the document, the customer's legal-paper tax
+// operations and its standard text.
 #pragma once
 
 #include "src/orderentry/invoice/invoice_document.h"
@@ -14,3 +14,8 @@ void renew_ec_details(const invoice_document& document);
 // paper; false with "cant_get_tax_op" when a tax operation of the customer
 // is not on file (a customer without legal-paper row has none).
 bool customer_tax_operations_taken(invoice_document* document);
+
+// With DA0720, a new document or a changed customer takes the standard text
+// of its invoice customer (else its customer) as the document's invoice
+// text, once for a new document.
+void default_text_take(invoice_document* document);

@@ -195,6 +195,7 @@ int validate_header(invoice_entry_run* run, invoice_document* document, despatch
     set_flag(header.direct_debit, customer.direct_debit[0]);
     if (settings.same_warehouse && settings.customer_warehouse) copy_field(header.warehouse, customer.warehouse, 2);
     renew_ec_details(*document);
+    default_text_take(document);
   }
   if (blank(header.customer_inv, sizeof header.customer_inv)) copy_field(header.customer_inv, header.customer, 8);
   if (blank(header.customer_stat, sizeof header.customer_stat))

@@ -8,6 +8,7 @@
 
 #include "src/datafile/access/row_access.h"
 #include "src/orderentry/tests/invoice_entry_company.h"
+#include "src/common/xtext/xtext_tables.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/tax/ec/ec_rows.h"
@@ -130,4 +131,16 @@ TEST(InvoiceHeaderTaxDetails, WithChannelsANewInvoiceTakesItsCustomersChannel) {
   ophead_xstruct stored{};
   ASSERT_TRUE(read_header("000021", &header, &stored)) << run.capture;
   EXPECT_STREQ(stored.channel_number, "CH7");
+}
+
+TEST(InvoiceHeaderTaxDetails, WithTextsANewInvoiceTakesItsCustomersStandardText) {
+  const fixture::RunCompany company(company_text("table slcxtxt.m\ntable opihtxt\ntable ophtxt\ntable slctxt\n"
+                                                 "row\n customer \"C1\"\n line_number \"  1\"\n text \"Deliver by hand\"\n"),
+                                    "ie-text", {"DA0720"});
+  const fixture::ProgramRun run = invoice_entry(company, "I", stored_invoice);
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  char key[121] = "";
+  char row[256] = {};
+  ASSERT_TRUE(FileRead(opihtxt_file, 1, "F", 1, key, 0, row, 0)) << run.capture;
+  EXPECT_EQ(std::string(key).find("000021"), 0u) << key;
 }
