@@ -11,6 +11,7 @@
 #include "src/common/xtext/xtext_copies.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/tax/ec/ec_extension.h"
 #include "src/tax/ec/ec_trade.h"
 #include "src/tax/legal_paper/legal_paper.h"
@@ -41,6 +42,19 @@ void renew_ec_details(const invoice_document& document) {
   ec_extension_delete(document.key, ec_kind::order_header, 0, 0, "");
   ec_transaction_head_details(document.key, header.customer, header.customer_stat, ec_kind::order_header, 1, 0, 0, "",
                               document.mode & order_mode::credit_note ? 1 : 0);
+}
+
+void header_extension_from_customer(const slcust_rec& customer, const slcust_xstruct& customer_extension,
+                                    ophead_xstruct* extension) {
+  if (UsingDA0370()) copy_code(extension->vat_register, customer_extension.vat_register);
+  if (UsingDA0820()) copy_code(extension->postcode, customer.postcode);
+  copy_code(extension->customer_tax_ind, customer.tax_class);
+  copy_code(extension->ship_to, customer_extension.geo_code);
+  copy_code(extension->ship_to_in_city, customer_extension.in_city_ind);
+  if (LegalPaperIndia()) {
+    copy_code(extension->excise_type, customer_extension.excise_type);
+    copy_code(extension->use_type, customer_extension.use_type);
+  }
 }
 
 bool customer_tax_operations_taken(invoice_document* document) {

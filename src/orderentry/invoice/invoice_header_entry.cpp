@@ -187,6 +187,7 @@ int validate_header(invoice_entry_run* run, invoice_document* document, despatch
       document->existing && field_text(document->shown_customer, 8) != field_text(header.customer, 8);
   if ((!document->existing || document->customer_changed) && !acn(document->mode)) {
     header_from_customer(document->mode, customer, document->customer_changed, &header);
+    header_extension_from_customer(customer, document->customer_extension, &document->extension);
     if (!document_currency_set(document, form.ex_rate[0] == 'Y')) return form.number_of("effdate_ex_rate");
     header_settlement_terms(settings, customer, &header);
     char kinds[8] = "";

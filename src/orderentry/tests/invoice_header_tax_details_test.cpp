@@ -144,3 +144,18 @@ TEST(InvoiceHeaderTaxDetails, WithTextsANewInvoiceTakesItsCustomersStandardText)
   ASSERT_TRUE(FileRead(opihtxt_file, 1, "F", 1, key, 0, row, 0)) << run.capture;
   EXPECT_EQ(std::string(key).find("000021"), 0u) << key;
 }
+
+TEST(InvoiceHeaderTaxDetails, WithPostcodesANewInvoiceTakesItsCustomersPostcode) {
+  const fixture::RunCompany company(company_text("table ophdrpc.m\n"), "ie-postcode", {"DA0820"});
+  slcust_rec customer{};
+  char key[121] = "C1      ";
+  ASSERT_TRUE(FileRead(slcust_file_no, 2, "D", 1, key, 1, &customer, 0));
+  std::snprintf(customer.postcode, sizeof customer.postcode, "AB1 2CD");
+  ASSERT_TRUE(FileRewrite(slcust_file_no, 2, &customer));
+  const fixture::ProgramRun run = invoice_entry(company, "I", stored_invoice);
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  ophead_rec header{};
+  ophead_xstruct stored{};
+  ASSERT_TRUE(read_header("000021", &header, &stored)) << run.capture;
+  EXPECT_STREQ(stored.postcode, "AB1 2CD");
+}
