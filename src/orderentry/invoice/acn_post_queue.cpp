@@ -2,6 +2,7 @@
 // numbers they are given.
 #include "src/orderentry/invoice/acn_post_queue.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,7 +47,10 @@ std::string acn_work_file_create() {
   char name[16];
   std::snprintf(name, sizeof name, "jr%05d.t", uniqueno() % 100000);
   const std::string path = work_directory_path(name);
-  if (dbi_create(path.c_str(), -1, sizeof(acn_work_row), -1, 1, 0, 8) < 0) return "";
+  // Key 1 is unique: besides the account it holds the credit note's and the
+  // invoice's references, so that every credit note of an account is queued.
+  if (dbi_create(path.c_str(), -1, sizeof(acn_work_row), -1, 1, 0, static_cast<int>(offsetof(acn_work_row, amount))) < 0)
+    return "";
   return path;
 }
 

@@ -11,7 +11,7 @@ struct ophead_xstruct;
 
 #pragma pack(push, 1)
 struct acn_work_row {
-  char account[10];         // key: the credit note's ledger account
+  char account[10];         // key, with the two references: the credit note's ledger account
   char credit_reference[12];  // the credit note's invoice reference
   char invoice_reference[12]; // the credited invoice's ledger item reference
   double amount;
@@ -22,8 +22,9 @@ static_assert(offsetof(acn_work_row, credit_reference) == 10);
 static_assert(offsetof(acn_work_row, invoice_reference) == 22);
 static_assert(offsetof(acn_work_row, amount) == 34);
 
-// Creates the run's work file "jr%05d.t" in the work directory ("WORKDD");
-// its path, empty when it cannot be created.
+// Creates the run's work file "jr%05d.t" in the work directory ("WORKDD"),
+// its rows in the order of their accounts; its path, empty when it cannot
+// be created.
 std::string acn_work_file_create();
 
 // Queues a credit note whose items are to be matched with its invoice: -1

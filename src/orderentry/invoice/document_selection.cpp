@@ -27,6 +27,7 @@
 #include "src/cyclor/oi/oi_status_filter.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/module_switches.h"
@@ -165,7 +166,7 @@ void automatic_bits(invoice_document* document) {
     document->mode |= order_mode::names_document;
 }
 
-// A new document's header: dates today, the customer, short name, ship site
+// A new document's header and legal-paper row: dates today, the customer, short name, ship site
 // and warehouse from the form's initial values.
 void start_new_header(const invoice_entry_run& run, invoice_document* document) {
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
@@ -173,6 +174,9 @@ void start_new_header(const invoice_entry_run& run, invoice_document* document) 
   header = ophead_new();
   document->extension = ophead_xstruct{};
   std::snprintf(header.order_no, sizeof header.order_no, "%s", document->key);
+  document->header_lp = opheadl_rec{};
+  document->default_text_copied = false;
+  std::snprintf(document->header_lp.order_no, sizeof document->header_lp.order_no, "%s", document->key);
   for (char* date : {header.date_entered, header.date_required, header.date_received, header.date_despatched,
                      header.price_date})
     std::snprintf(date, 10, "%s", Getsysdate());
@@ -277,6 +281,9 @@ bool read_document_customer(invoice_document* document, const char* account) {
   bool found = false;
   if (!blank(account, 8)) {
     const std::string key = fit_text(account, 8);
+    // With every extension row the features turn on: location, channel,
+    // registers, payment kind, currency pair.
+    FXSelect(slcust_file_no, -1);
     found = FileGetRow(slcust_file_no, 1, key.c_str(), &document->customer, &document->customer_extension, 0, 0) == 1;
   }
   if (UsingDA0659()) {

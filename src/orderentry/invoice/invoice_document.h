@@ -27,6 +27,7 @@ struct invoice_document {
   bool customer_changed = false;
   bool check_on = false;             // credit limits enforced
   bool over_limit = false;
+  bool default_text_copied = false;  // the customer's standard text taken (DA0720)
   double counted_value = 0;          // the value already in the customer's order balance
   order_totals totals{};
   currency_ctx currency{};

@@ -2,6 +2,7 @@
 // invoicing-lock place, settings and tables) and the end of the run.
 #include "src/orderentry/invoice/invoice_entry.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -94,6 +95,7 @@ void start_cycle(invoice_entry_run* run, currency_ctx* currency, despatch_hold_c
   default_vat_check();
   if (!UsingProject("DA0687")) oi_check_last_numbers(sysdir);
   currency_ctx_start(*currency, sysdir);
+  std::snprintf(currency->sl_period, sizeof currency->sl_period, "%s", SysKeyValue("SLPERIOD", "10"));
   sl_currency_settings(sysdir, currency->sl_year, currency->sl_curr_type, currency->base_currency);
   open_tables(run->settings);
   if (!despatch_held_init(hold, 1, 0, sysdir)) {

@@ -13,6 +13,7 @@
 #include "src/common/general_text.h"
 #include "src/cyclor/load/order_load_settings.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/pricing/periods/periods.h"
 #include "src/tax/intphase.h"
 
 namespace {
@@ -51,6 +52,14 @@ void invoice_entry_settings_read(invoice_entry_settings* settings) {
   invoice_entry_settings& s = *settings;
   s.intphase = intphase_check() != 0;
   s.effective_date_blank = s.intphase && key_is("OPEFFDATE", "BLANK");
+  s.posting.checked = s.intphase && key_is("NL_INSTAL", "YES") && key_is("SL_INSTAL", "YES");
+  if (s.posting.checked) {
+    char group[32] = "";
+    current_user_group(group);
+    s.posting.allowed_range = key_text((std::string("SLPERS") + group).c_str());
+    s.posting.period = key_text("SLPERIOD");
+    s.posting.year = key_text("SLYEAR");
+  }
   s.instant_invoicing = key_is("OPINSTINV", "YES");
   if (s.instant_invoicing) s.batch = invoice_batch_of(key_text("OPIBATCH").c_str(), ch_getuser());
   s.stock_installed = !key_is("ST_INSTAL", "NO");

@@ -18,6 +18,15 @@ std::string invoice_batch_of(const char* setting, const char* user);
 // A batch begins "SI" and has at most 6 characters.
 bool invoice_batch_valid(const std::string& batch);
 
+// The posting periods of the sales ledger, checked when both the nominal
+// and the sales ledger are installed (with intphase_check).
+struct invoice_posting_periods {
+  bool checked = false;       // "NL_INSTAL" and "SL_INSTAL" "YES"
+  std::string allowed_range;  // "SLPERS" + the user group, empty when missing
+  std::string period;         // "SLPERIOD"
+  std::string year;           // "SLYEAR"
+};
+
 struct invoice_entry_settings {
   bool instant_invoicing = false;   // "OPINSTINV" "YES"
   std::string batch;                // the invoice batch when invoicing instantly
@@ -45,6 +54,7 @@ struct invoice_entry_settings {
   char demand_mode = 'A';           // "OPINDEMAND": "U" update, "N" no update, "A" ask
   char price_point = ' ';           // first character of "OPPLPOINT"
   invoice_credit_rules credit;      // "OPSTATORD", "OPOUTORD", "SLCRCHECK", "SLCREDDAYS"
+  invoice_posting_periods posting;  // the periods an effective date may fall in
 };
 
 // Reads the settings of the run. The batch is formed but not checked.

@@ -35,16 +35,17 @@
 #include "src/orderentry/invoice/automatic_credit_notes.h"
 #include "src/orderentry/invoice/document_selection.h"
 #include "src/orderentry/invoice/entry_fields.h"
+#include "src/orderentry/invoice/header_effective_date.h"
+#include "src/orderentry/invoice/header_tax_details.h"
 #include "src/orderentry/invoice/invoice_document_delete.h"
 #include "src/orderentry/invoice/invoice_credit_check.h"
 #include "src/orderlines/despatch_hold.h"
 #include "src/orderlines/order_status_text.h"
-#include "src/pricing/periods/periods.h"
 #include "src/pricing/postcode_address.h"
 #include "src/pricing/purchase_user_restrictions.h"
 #include "src/pricing/reference/authorisation_lists.h"
+#include "src/pricing/reference/transfer_settings.h"
 #include "src/pricing/settlement/settlement.h"
-#include "src/stock/credit/customer_credit.h"
 #include "src/stock/rows/warehouse_table.h"
 
 namespace {
@@ -150,37 +151,6 @@ bool hold_warning_accepted(invoice_document* document, despatch_hold_ctx* hold) 
   return key != fkey::abandon;
 }
 
-// The effective date and its period (with intphase_check); 0 when valid,
-// else the refusal was shown.
-bool effective_date_valid(const invoice_entry_run& run, ophead_rec* header) {
-  if (blank(header->effective_date, sizeof header->effective_date)) {
-    if (!run.settings.effective_date_blank) copy_field(header->effective_date, Getsysdate(), 8);
-  }
-  if (blank(header->effective_date, sizeof header->effective_date)) {
-    std::memset(header->period, 0, sizeof header->period);
-    std::memset(header->year, 0, sizeof header->year);
-    putfield("main", "period", "", "year", "", 0);
-    return true;
-  }
-  char period[8] = "", year[8] = "";
-  if (period_of_date(header->effective_date, period, year) == 0) {
-    fpopmsg("post_period_error", 0);
-    return false;
-  }
-  copy_field(header->period, period, 2);
-  std::snprintf(header->year, sizeof header->year, "%4d", full_year(std::atoi(year)));
-  putfield("main", "period", header->period, "year", header->year, 0);
-  return true;
-}
-
-// The credit limit converted into a foreign document currency, unless the
-// credit check works in the local currency or the limit is special.
-double limit_in_document_currency(const invoice_document& document, double limit) {
-  if (limit == -1 || limit == -2 || blank(document.currency.currency_code, 3)) return limit;
-  if (SysKeyYes("SLCREDGEN", "10") || (UsingDA0417() && UsingDA0799())) return limit;
-  return ConvertCreditLimit(limit, document.currency.currency_code);
-}
-
 bool read_account(const char* account, slcust_rec* row) {
   if (blank(account, 8)) return false;
   const std::string key = fit_text(account, 8);
@@ -202,7 +172,11 @@ int validate_header(invoice_entry_run* run, invoice_document* document, despatch
     return refuse(form, "customer_number", "user_not_auth_cust", account.c_str());
   if (UsingProject("DA0555") && !slcustz_absent(account.c_str()))
     return refuse(form, "customer_number", "not_auth_cust", account.c_str());
-  if (settings.intphase && !effective_date_valid(*run, &header)) return form.number_of("effective_date");
+  if (UsingProject("DA0476") && !document->existing && !credit(document->mode))
+    copy_field(document->extension.channel_number, document->customer_extension.channel_number, 10);
+  if (settings.intphase) {
+    if (const char* field = effective_date_refusal(*run, &header)) return form.number_of(field);
+  }
   if (form.ex_rate[0] == '\0' || form.ex_rate[0] == ' ') std::snprintf(form.ex_rate, sizeof form.ex_rate, "N");
   if (!document->existing && !acn(document->mode) && !hold_warning_accepted(document, hold))
     return form.number_of("customer_number");
@@ -213,12 +187,16 @@ int validate_header(invoice_entry_run* run, invoice_document* document, despatch
       document->existing && field_text(document->shown_customer, 8) != field_text(header.customer, 8);
   if ((!document->existing || document->customer_changed) && !acn(document->mode)) {
     header_from_customer(document->mode, customer, document->customer_changed, &header);
+    header_extension_from_customer(customer, document->customer_extension, &document->extension);
+    if (!document_currency_set(document, form.ex_rate[0] == 'Y')) return form.number_of("effdate_ex_rate");
     header_settlement_terms(settings, customer, &header);
     char kinds[8] = "";
     oi_tran_code_kinds(kinds);
     oi_tran_code_defaults(&header, nullptr, &customer, "header_details", kinds);
     set_flag(header.direct_debit, customer.direct_debit[0]);
     if (settings.same_warehouse && settings.customer_warehouse) copy_field(header.warehouse, customer.warehouse, 2);
+    renew_ec_details(*document);
+    default_text_take(document);
   }
   if (blank(header.customer_inv, sizeof header.customer_inv)) copy_field(header.customer_inv, header.customer, 8);
   if (blank(header.customer_stat, sizeof header.customer_stat))
@@ -229,7 +207,7 @@ int validate_header(invoice_entry_run* run, invoice_document* document, despatch
     fpopmsg("stat_add_not_found", field_text(header.customer_stat, 8).c_str(), 0);
     return form.number_of("customer_number");
   }
-  header.customer_amount = limit_in_document_currency(*document, related.credit_limit);
+  header.customer_amount = credit_limit_in_document_currency(*document, related.credit_limit);
   if (!read_account(header.customer_inv, &related)) {
     fpopmsg("inv_add_not_found", field_text(header.customer_inv, 8).c_str(), 0);
     return form.number_of("customer_number");
@@ -241,11 +219,14 @@ int validate_header(invoice_entry_run* run, invoice_document* document, despatch
     if (!FileRead(stkwh_file, 1, "D", 1, key, 0, &warehouse, 0))
       return refuse(form, "warehouse", "bad_wh", field_text(header.warehouse, 2).c_str());
   }
+  effective_date_record(*run, header);
   return 0;
 }
 
 // After F9 was accepted: the header details shown, a new document made "7",
-// invoices credit-checked. false when the credit stop refuses the invoice.
+// invoices credit-checked, a new document's legal-paper row given the
+// customer's tax operations. false when the credit stop refuses the invoice
+// or a tax operation is missing.
 bool after_acceptance(invoice_entry_run* run, invoice_document* document) {
   ophead_rec& header = document->header;
   putfield("main", "cust_alpha", header.cust_alpha, 0);
@@ -276,7 +257,7 @@ bool after_acceptance(invoice_entry_run* run, invoice_document* document) {
   }
   show_order_status("main", header.status, document->mode, header.hold_indicator);
   if (!document->existing && !acn(document->mode)) choose_price_date(run->settings.price_date_rule, &header);
-  return true;
+  return document->existing || customer_tax_operations_taken(document);
 }
 
 // F1 on a new credit note that names an invoice: the invoice's link to it
@@ -390,7 +371,9 @@ header_entry_result header_entry(invoice_entry_run* run, invoice_document* docum
           copy_field(document->header.warehouse, chosen.warehouse, 2);
           putfield("main", "warehouse", document->header.warehouse, 0);
         }
-      } else if (field != "short_name") {
+      } else if (field == "short_name") {
+        if (ini_browse(document->header.short_name)) putfield("main", "short_name", document->header.short_name, 0);
+      } else {
         start = customer_lookup(document, form);
       }
       continue;

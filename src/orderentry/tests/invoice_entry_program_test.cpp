@@ -24,6 +24,7 @@
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderentry/invoice/invoice_entry_lock.h"
+#include "src/orderentry/tests/invoice_entry_company.h"
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/stock/rows/stock_table.h"
@@ -32,88 +33,7 @@
 
 namespace {
 
-// Customers: C1 (limit 1000, statistical customer C1), NOSTAT (a statistical
-// customer that is missing), STOP (credit stopped); C1 has 100 of open
-// orders. Documents: 000011 an
-// invoice at "7" of C1, 000012 deleted, 000013 invoiced, 000014 invoiced
-// with a ship note to print, CN000015 a credit note at "7", 000017 an
-// invoice that can be credited.
-const char* const company_rows = R"(
-system OPVATCODE "V20"
-system OPLASTINO "000020"
-system OPLASTORD "000040"
-system OPEFFDATE "BLANK"
-system OPTRANCO1 "NO"
-table cevat.m
-row
-  0 "V20"
-  36 20.0
-table oplist.m
-table stmem.m
-table stkhst.m
-table opmem.m
-table slcust.m
-row
-  customer "C1"
-  alpha "FIRST"
-  name "First Customer"
-  customer_inv "C1"
-  customer_stat "C1"
-  credit_limit 1000.0
-  order_balance 100.0
-  456 "Y"
-  458 "N"
-row
-  customer "NOSTAT"
-  alpha "NOSTAT"
-  name "No Statistics"
-  customer_inv "NOSTAT"
-  customer_stat "GONE"
-  credit_limit 1000.0
-row
-  customer "STOP"
-  alpha "STOP"
-  name "Stopped Customer"
-  customer_inv "STOP"
-  customer_stat "STOP"
-  credit_limit -1.0
-table slitem.m
-table ophead.m
-row
-  order_no "000011"
-  customer "C1"
-  cust_alpha "FIRST"
-  32 "First Customer"
-  status "7"
-row
-  order_no "000012"
-  status "9"
-row
-  order_no "000013"
-  status "8"
-row
-  order_no "000014"
-  customer "C1"
-  status "8"
-  747 "Y"
-  973 "01"
-row
-  order_no "CN000015"
-  customer "C1"
-  status "7"
-row
-  order_no "000017"
-  customer "C1"
-  cust_alpha "FIRST"
-  32 "First Customer"
-  status "8"
-  354 "INV17"
-  519 "01/03/25"
-  541 "N"
-  545 "Y"
-table opheadn.m
-table opdetn.m
-)";
+using namespace invoice_entry_company;
 
 // Warehouse 01 and product P1 with 10 in stock at 5 each.
 const char* const stock_rows = R"(
@@ -134,38 +54,11 @@ table stalloc.m
 table sthsts.m
 )";
 
-// The ledger currency without the stock decimals the stock settings give.
-std::string currency_rows() {
-  std::string rows(ledger_currency);
-  for (const char* line : {"system STQTYDEC \"2\"\n", "system STVALDEC \"2\"\n"})
-    rows.erase(rows.find(line), std::strlen(line));
-  return rows;
-}
-
-// The company with more settings and tables, then the order lines given.
-std::string company_text(const std::string& more = "", const std::string& lines = "") {
-  return std::string(library_stock_settings) + currency_rows() + company_rows + more + "table opdet.m\n" + lines;
-}
-
-fixture::ProgramRun invoice_entry(const fixture::RunCompany& company, const std::string& argument,
-                                  const std::string& keys) {
-  return fixture::run_suite(company.path(), "op:invoice_entry " + argument, keys, "CYCLOR_NOW='2025-03-10 10:00:00'");
-}
-
-bool shows(const fixture::ProgramRun& run, const char* text) { return run.capture.find(text) != std::string::npos; }
-
 std::string lock_state() {
   sysdir_rec row{};
   int status = 0;
   syskey(invoice_lock_key, syskey_quiet, reinterpret_cast<char*>(&row), &status);
   return status < 0 ? "<missing>" : std::string(row.value);
-}
-
-bool read_header(const char* number, ophead_rec* header, ophead_xstruct* extension) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-10.10s", number);
-  FXSelect(ophead_file, -1);
-  return FileReadx(ophead_file, 3, -1, "D", 1, key, 0, header, extension, 0, 0, sizeof *extension) != 0;
 }
 
 }  // namespace

@@ -104,6 +104,7 @@ row
   591 "LC"
   594 "MONTH"
   603 "01"
+  747 "N"
 table opheadn.m
 table opdetn.m
 table stkwh.m

@@ -1,0 +1,143 @@
+// The journals of queued automatic credit notes: the journal row of a work
+// row, batches of 999 rows and a posting without a batch number.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/sysrec.h"
+#include "src/datafile/access/row_access.h"
+#include "src/orderentry/invoice/acn_journal.h"
+#include "src/orderentry/invoice/acn_post_queue.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// Customer C1 with its texts, the credited invoice's ledger item INV17 and
+// the calendar "FIN" of March 2025 (closed by April's row).
+const char* const company_rows = R"(
+system FINPERCAL "FIN"
+table slcust.m
+row
+  customer "C1"
+  alpha "FIRST"
+  name "First Customer"
+  234 "EUR"
+  312 "AN1"
+  324 "AN2"
+  336 "AN3"
+table slitem.m
+row
+  0 "C1      INV17"
+  96 "O"
+  324 "TX"
+table cecaldr.m
+row
+  0 "FIN       202503"
+  17 "FIN       "
+  27 "20250301"
+row
+  0 "FIN       202504"
+  17 "FIN       "
+  27 "20250401"
+)";
+
+class AcnJournal : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("CYCLOR_NOW", "2025-03-10 10:00:00", 1); }
+  void TearDown() override { unsetenv("CYCLOR_NOW"); }
+};
+
+// The journal table, and a work file with rows of C1 crediting INV17: the
+// work file takes every credit note of one account.
+struct Posting {
+  std::string work_file;
+  explicit Posting(const fixture::RunCompany& company, int rows) {
+    const std::string journal = company.file("sl/sljrn.m");
+    EXPECT_GE(dbi_create(journal.c_str(), 0, sizeof(slcash_rec), 1, 1, 0, 30), 0);
+    work_file = acn_work_file_create();
+    const int handle = dbi_open(work_file.c_str(), 2, 0, 0);
+    EXPECT_GE(handle, 0);
+    dbi_beginx();
+    for (int n = 0; n < rows; ++n) {
+      acn_work_row row{};
+      std::snprintf(row.account, sizeof row.account, "%-8.8s", "C1");
+      std::snprintf(row.credit_reference, sizeof row.credit_reference, "CRN%d", n + 1);
+      std::snprintf(row.invoice_reference, sizeof row.invoice_reference, "INV17");
+      row.amount = 12.5;
+      EXPECT_GE(AWrite(handle, &row, sizeof row, 0), 0);
+    }
+    dbi_commitx();
+    dbi_close(handle, 0);
+  }
+  ~Posting() { dbi_drop(work_file.c_str(), 0, 0); }
+};
+
+// The rows of a batch, the one numbered count kept.
+int batch_rows(const fixture::RunCompany& company, const char* batch, int count, slcash_rec* kept) {
+  const int journal = dbi_open(company.file("sl/sljrn.m").c_str(), 0, 0, 0);
+  int rows = 0;
+  char key[121] = "";
+  slcash_rec row{};
+  for (int mode = readmode::first; ARead(journal, mode, key, 1, lockflag::none, &row, sizeof row) >= 0;
+       mode = readmode::next) {
+    if (std::strncmp(row.common.key, batch, std::strlen(batch)) == 0 && ++rows == count) *kept = row;
+  }
+  dbi_close(journal, 0);
+  return rows;
+}
+
+}  // namespace
+
+TEST_F(AcnJournal, EachWorkRowBecomesAJournalRowMatchingTheCreditNoteWithItsInvoice) {
+  const fixture::RunCompany company(std::string("system SLLASTJRN \"0041\"\n") + company_rows, "acn-journal-row");
+  const Posting posting(company, 1);
+  EXPECT_EQ(acn_journal_post(posting.work_file), 1);
+  slcash_rec row{};
+  ASSERT_EQ(batch_rows(company, "SJ0042", 1, &row), 1);
+  const sl_journal_common& fields = *reinterpret_cast<const sl_journal_common*>(&row.common);
+  EXPECT_STREQ(fields.key, "SJ0042C1      SJ0042/001/001");
+  EXPECT_STREQ(fields.date, "10/03/25");
+  EXPECT_STREQ(fields.name, "First Customer");
+  EXPECT_STREQ(fields.customer_text, "FIRST   ");
+  EXPECT_STREQ(fields.currency, "EUR");
+  EXPECT_STREQ(fields.narrative, "Auto CN ma");
+  EXPECT_STREQ(fields.references[0], "");
+  EXPECT_STREQ(fields.references[1], "INV17");
+  EXPECT_STREQ(fields.references[2], "CRN1");
+  EXPECT_EQ(fields.reference_amounts[1], 12.5);
+  EXPECT_EQ(fields.reference_amounts[2], -12.5);
+  EXPECT_STREQ(fields.posted, "N");
+  EXPECT_STREQ(fields.analysis[0], "AN1");
+  EXPECT_STREQ(fields.analysis[2], "AN3");
+  EXPECT_STREQ(fields.entry_time, "10:00:00");
+  EXPECT_STREQ(row.tail.code, "TX");
+  EXPECT_STREQ(row.tail.text_8, "10/03/25");
+  EXPECT_STREQ(row.tail.text_2, "03");
+  EXPECT_STREQ(row.tail.text_4, "2025");
+  EXPECT_STREQ(syskey("SLLASTJRN", syskey_quiet, nullptr, nullptr), "0042");
+}
+
+TEST_F(AcnJournal, TheRowAfterThe999thStartsTheNextBatch) {
+  const fixture::RunCompany company(std::string("system SLLASTJRN \"9999\"\n") + company_rows, "acn-journal-999");
+  const Posting posting(company, acn_batch_rows + 1);
+  EXPECT_EQ(acn_journal_post(posting.work_file), acn_batch_rows + 1);
+  slcash_rec last{}, first{};
+  EXPECT_EQ(batch_rows(company, "SJ0001", acn_batch_rows, &last), acn_batch_rows);
+  EXPECT_EQ(std::string(last.common.key, 28), "SJ0001C1      SJ0001/999/001");
+  EXPECT_EQ(batch_rows(company, "SJ0002", 1, &first), 1);
+  EXPECT_EQ(std::string(first.common.key, 28), "SJ0002C1      SJ0002/001/001");
+  EXPECT_STREQ(syskey("SLLASTJRN", syskey_quiet, nullptr, nullptr), "0002");
+}
+
+TEST_F(AcnJournal, WithoutABatchNumberNothingIsJournaled) {
+  const fixture::RunCompany company(company_rows, "acn-journal-none", {}, "<ENTER>\n");
+  const Posting posting(company, 2);
+  EXPECT_EQ(acn_journal_post(posting.work_file), 0);
+  slcash_rec row{};
+  EXPECT_EQ(batch_rows(company, "SJ", 1, &row), 0);
+  EXPECT_NE(fixture::run_log_text().find("No journal batch number is free"), std::string::npos);
+}
