@@ -36,11 +36,14 @@ TEST(ServiceLines, DiscountTypedOnThePriceScreen) {
       {"10%", 200, service_discount::percent, 180, -10},
       {" -5% ", 200, service_discount::percent, 210, 5},
       {"free of charge", 200, service_discount::free_of_charge, 0, 0},
+      {" special price", 200, service_discount::special, 0, 0},
   };
   for (const auto& c : cases) {
-    const service_discount d = service_discount_entry(c.text, c.list_price, 2, "Free of charge");
+    const service_discount d = service_discount_entry(c.text, c.list_price, 2, "Free of charge", "Special price");
     EXPECT_EQ(d.kind, c.kind) << c.text;
-    if (d.kind == service_discount::invalid || d.kind == service_discount::free_of_charge) continue;
+    if (d.kind == service_discount::invalid || d.kind == service_discount::free_of_charge ||
+        d.kind == service_discount::special)
+      continue;
     EXPECT_DOUBLE_EQ(d.price, c.price) << c.text;
     EXPECT_DOUBLE_EQ(d.unit_percent, c.unit_percent) << c.text;
   }
