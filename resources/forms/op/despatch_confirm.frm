@@ -205,9 +205,9 @@ form add_service
   field svat_code 11 35 3
   field taxability_prompt 11 42 14
   field taxability 11 57 10
-  text 16 10 "Excise code"
+  field excise_code_prompt 16 10 18
   field excise_code 16 30 3
-  text 16 42 "Use code"
+  field use_code_prompt 16 42 9
   field use_code 16 52 10
 end
 form vat_details
@@ -217,7 +217,6 @@ form vat_details
   field vat 17 63 14
   text 18 48 "Gross"
   field gross 18 63 14
-  text 19 48 "Excise"
   field excise_included 19 55 1
   field excise_rate 19 57 5
   field excise_amount 19 63 14
@@ -232,7 +231,6 @@ form svat_details
   field svat 18 63 14
   text 19 48 "Gross"
   field gross 19 63 14
-  text 20 48 "Excise"
   field excise_included 20 55 1
   field excise_rate 20 57 5
   field excise_amount 20 63 14

@@ -291,6 +291,9 @@ void show_details_prompts(service_add_ctx& ctx) {
     putfield(form, "taxability_prompt", fmsg("taxability_prompt", nullptr), 0);
     putfield(form, "taxability", field_text(ext.product_tax_ind, 10).c_str(), 0);
   }
+  if (LegalPaperIndia() && vat_amend())
+    putfield(form, "excise_code_prompt", fmsg("excise_code_prompt", nullptr), "use_code_prompt",
+             fmsg("use_code_prompt", nullptr), 0);
   if (vat_amend())
     putfield(form, "svat_code", field_text(ctx.line->supp_vat_code, 3).c_str(), 0);
   else
