@@ -279,17 +279,17 @@ row
       "0000000100<F9>\n<F7>\n<F8>\nSRV1<F9>\n2\n<ENTER>\n<ENTER>\n<ENTER>\nBAD\n<ENTER>\n<ENTER>\n<ENTER>\n"
       "<ENTER>\nWHOLE<F9>\n<ENTER>\n<CLEAR>TX1<F11>\n<F9>\n<F9>\n<F1>\n",
       "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources'");
-  char key[121] = "0000000100   2";
-  opdet_rec line{};
-  opdet_xstruct ext{};
-  FXSelect(opdet_file, -1);
-  ASSERT_TRUE(FileReadx(opdet_file, 2, -1, "D", 1, key, 0, &line, &ext, 0, 0, sizeof ext))
+  // The line's extension rows (opdetus.m, opdetpg.m, opdetfa.m) as stored.
+  char user[41] = {}, analysis[68] = {}, assets[90] = {};
+  ASSERT_TRUE(fixture::read_row(company.file("op/opdetus.m"), "0000000100   2", user, sizeof user))
       << run.output << run.capture;
+  ASSERT_TRUE(fixture::read_row(company.file("op/opdetpg.m"), "0000000100   2", analysis, sizeof analysis));
+  ASSERT_TRUE(fixture::read_row(company.file("op/opdetfa.m"), "0000000100   2", assets, sizeof assets));
   EXPECT_NE(run.capture.find("BAD is not on file"), std::string::npos) << run.capture;
-  EXPECT_EQ(field_text(ext.product_tax_ind, 10), "TX1");
-  EXPECT_EQ(field_text(ext.order_type, 10), "WHOLE");
-  EXPECT_EQ(field_text(ext.dtanald, 11), "AN1");
-  EXPECT_EQ(field_text(ext.ship_from, 11), "SHIP1");
+  EXPECT_EQ(field_text(user + 28, 10), "TX1");
+  EXPECT_EQ(field_text(user + 16, 11), "SHIP1");
+  EXPECT_EQ(field_text(analysis + 16, 11), "AN1");
+  EXPECT_EQ(field_text(assets + 78, 11), "WHOLE");
 }
 
 }  // namespace
