@@ -2,6 +2,7 @@
 #include "src/assets/fa_depreciation_codes.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/core/dictionary.h"
 #include "src/datafile/access/row_locks.h"
@@ -36,5 +37,7 @@ void fa_first_dep_period(const char* code, char* period, const fa_context& conte
     p -= context.periods_per_year;
     ++year;
   }
-  std::snprintf(period, 6, "%02d/%02d", p, year % 100);
+  char text[24];
+  std::snprintf(text, sizeof text, "%02d/%02d", p, year % 100);
+  std::snprintf(period, 6, "%.5s", text);
 }

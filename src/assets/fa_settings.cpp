@@ -16,7 +16,7 @@ namespace {
 template <std::size_t N>
 void read_key(const char* name, char (&field)[N]) {
   char value[32] = {};
-  if (SysKeyCopy(name, value)) std::snprintf(field, N, "%s", value);
+  if (SysKeyCopy(name, value)) std::snprintf(field, N, "%.*s", int(N - 1), value);
 }
 
 int yes_flag(const char* name) {

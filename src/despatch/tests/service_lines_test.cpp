@@ -20,6 +20,7 @@
 #include "src/despatch/service_lines/service_line_values.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
 #include "tools/program_run.h"
+#include "tools/run_company.h"
 #include "tools/test_rows.h"
 
 namespace {
@@ -60,6 +61,37 @@ TEST(ServiceLines, DiscountTypedOnThePriceScreen) {
 TEST(ServiceLines, NegativeCostIsAMargin) {
   EXPECT_DOUBLE_EQ(service_cost_from_margin(-25, 200), 150);
   EXPECT_DOUBLE_EQ(service_cost_from_margin(30, 200), 30);
+}
+
+// With Indian legal paper a service line's excise code comes from the
+// matrix of the customer's and the service's excise classes, with the
+// service's excise-included flag.
+TEST(ServiceLines, IndianExciseDefaults) {
+  fixture::RunCompany company(R"(
+system LEGALPAPER "INDIA"
+table ceexmat.m
+row
+key "SVC       ACC1"
+excise_code "E1"
+)",
+                              "desp_service_excise");
+  opdet_rec line{};
+  opdet_xstruct line_ext{};
+  line_ext.number_in_pack = 6;
+  opserv_xstruct service_ext{};
+  std::snprintf(service_ext.excise_type, sizeof service_ext.excise_type, "SVC");
+  std::snprintf(service_ext.excise_included, sizeof service_ext.excise_included, "Y");
+  slcust_xstruct customer_ext{};
+  std::snprintf(customer_ext.excise_type, sizeof customer_ext.excise_type, "ACC1");
+  service_add_ctx ctx;
+  ctx.line = &line;
+  ctx.line_ext = &line_ext;
+  ctx.service_ext = &service_ext;
+  ctx.customer_ext = &customer_ext;
+  service_line_tax_defaults(ctx);
+  EXPECT_EQ(field_text(line_ext.excise_code, 3), "E1");
+  EXPECT_EQ(line_ext.excise_included[0], 'Y');
+  EXPECT_EQ(line_ext.number_in_pack, 0);
 }
 
 constexpr const char* order_with_one_line = R"(
