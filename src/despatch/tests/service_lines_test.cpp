@@ -235,6 +235,38 @@ row
   EXPECT_NE(price_screen.find("72.00"), std::string::npos) << price_screen;
 }
 
+// A special price shows as its percentage of the list price under DA0450,
+// else as the short special-price text; left as shown it stays a special
+// price and the price is kept.
+TEST(ServiceLines, SpecialPriceLeftAsShownIsKept) {
+  std::string text = order_with_one_line;
+  text.replace(text.find("  747 \"N\""), 9, "  370 \"L1\"\n  519 \"01/01/25\"\n  747 \"N\"");
+  text += R"(
+table oplist.m
+row
+  0 "L1 SRV1                  C1"
+  62 40.0
+)";
+  const struct {
+    std::vector<std::string> features;
+    const char* shown;
+  } cases[] = {{{"DA0450"}, "Discount            20%"}, {{}, "Discount            Spe"}};
+  for (const auto& c : cases) {
+    DespatchCompany company(text, "desp_service_special", c.features);
+    const fixture::ProgramRun run = fixture::run_suite(
+        company.path(), "op:despatch_confirm", "0000000100<F9>\n<F7>\n<F8>\nSRV1<F9>\n2<F9>\n<F9>\n<F9>\n<F1>\n",
+        "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+    const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+    ASSERT_EQ(lines.size(), 2u) << run.output << run.capture;
+    EXPECT_DOUBLE_EQ(lines[1].net_price, 40) << c.shown;
+    EXPECT_DOUBLE_EQ(lines[1].list_price, 50) << c.shown;
+    const std::size_t prices = run.capture.find("--- wait 7:");
+    ASSERT_NE(prices, std::string::npos) << run.capture;
+    const std::string price_screen = run.capture.substr(prices, run.capture.find("--- wait 8:") - prices);
+    EXPECT_NE(price_screen.find(c.shown), std::string::npos) << price_screen;
+  }
+}
+
 // With sales tax the service's analysis codes, the order type and the
 // geocode of the order-acceptance address are the line's; the taxability and
 // order type are typed and checked, and F11 takes the ship-to address's
