@@ -9,6 +9,7 @@
 inline constexpr int slcust_file_no = 18;
 inline constexpr int slcustloc_file = 643;  // extension: internal flag and location
 inline constexpr int slcusta_file = 526;    // extension: sales-tax codes
+inline constexpr int slcustt_file = 199;    // extension: excise and use classes (Indian legal paper)
 inline constexpr const char* slcust_table = "slcust.m";
 inline constexpr const char* slcust_directory_key = "SLFILESDD";
 inline constexpr std::size_t slcust_size = 1302;

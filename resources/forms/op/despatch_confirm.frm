@@ -196,4 +196,42 @@ form add_service
   field price 19 30 14
   text 20 10 "Value"
   field value 20 30 14
+  field geocode_msg 6 10 18
+  field geocode 6 30 11
+  field in_city_msg 6 44 14
+  field in_city_ind 6 60 1
+  field order_type_prompt 10 46 14
+  field order_type 10 61 10
+  field svat_code 11 35 3
+  field taxability_prompt 11 42 14
+  field taxability 11 57 10
+  field excise_code_prompt 16 10 18
+  field excise_code 16 30 3
+  field use_code_prompt 16 42 9
+  field use_code 16 52 10
+end
+form vat_details
+  text 17 48 "VAT"
+  field vatind 17 52 1
+  field vatpc 17 55 6
+  field vat 17 63 14
+  text 18 48 "Gross"
+  field gross 18 63 14
+  field excise_included 19 55 1
+  field excise_rate 19 57 5
+  field excise_amount 19 63 14
+end
+form svat_details
+  text 17 48 "VAT"
+  field vatind 17 52 1
+  field vatpc 17 55 6
+  field vat 17 63 14
+  field supp_core_prompt 18 48 6
+  field svatpc 18 55 6
+  field svat 18 63 14
+  text 19 48 "Gross"
+  field gross 19 63 14
+  field excise_included 20 55 1
+  field excise_rate 20 57 5
+  field excise_amount 20 63 14
 end

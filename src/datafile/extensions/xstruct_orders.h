@@ -156,4 +156,20 @@ static_assert(offsetof(sodet_xstruct, assessed_value) == 39);
 static_assert(offsetof(sodet_xstruct, assess_value) == 47);
 static_assert(offsetof(sodet_xstruct, proj_code) == 55);
 
+// The extension record of a service row (opserv.m).
+struct opserv_xstruct {
+  char model_number[11];             // opservr.m
+  char excise_included[2];           // opservt.m
+  char excise_type[11];              // opservt.m: the item class of the excise and use matrices
+  char use_type[11];                 // opservt.m
+  char svanald[12];                  // opservpg.m
+  char svanale[12];                  // opservpg.m
+  char svanalf[12];                  // opservpg.m
+  double assess_value;               // opservvc.m
+  char sv_exp_rev_code[22];          // opservp.m
+};
+static_assert(sizeof(opserv_xstruct) == 101);
+static_assert(offsetof(opserv_xstruct, svanald) == 35);
+static_assert(offsetof(opserv_xstruct, sv_exp_rev_code) == 79);
+
 #pragma pack(pop)

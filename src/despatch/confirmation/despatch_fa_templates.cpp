@@ -11,6 +11,8 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/assets/fa_depreciation_codes.h"
+#include "src/assets/fa_settings.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
@@ -30,7 +32,9 @@ constexpr int instance = fa_update_instance;
 constexpr int memo_line_key = 2;     // opmem.m by order and line
 constexpr int stock_model_file = 155;  // stockr.m
 // Positions in the template row that the fixed-asset subsystem owns.
+constexpr std::size_t category_at = 118;
 constexpr std::size_t despatch_date_at = 446;
+constexpr std::size_t start_period_at = 456;
 constexpr std::size_t value_at = 468;
 
 void open_on_demand(int file) {
@@ -160,6 +164,10 @@ void update_template_values(const opdet_rec& line, const char* currency_code, do
   const int decimals = SysKeyInt("FAVALDEC", "01");
   const bool auto_date = SysKeyYes("OPFATAUTOD", "01");
   const bool price_update = SysKeyYes("OPDSPLUPD", "01");
+  // Templates depreciated automatically start in the period their category
+  // gives from the fixed-asset module's current period.
+  fa_context fa{};
+  const bool start_periods = auto_date && load_fa_settings(&fa);
   link_walk links(line_key_of(line));
   opdettp_rec link{};
   while (links.next(&link)) {
@@ -174,6 +182,11 @@ void update_template_values(const opdet_rec& line, const char* currency_code, do
     if (rule == 'N') {
       const double value = vemoround(in_base_currency(line.cost, currency_code, rate, rate_operator), decimals, 0);
       std::memcpy(row + value_at, &value, sizeof value);
+      if (start_periods) {
+        char category[4];
+        std::snprintf(category, sizeof category, "%.3s", row + category_at);
+        fa_first_dep_period(category, row + start_period_at, fa);
+      }
       if (auto_date) std::snprintf(row + despatch_date_at, 9, "%.8s", header.date_despatched);
       FileRewrite(fatemp_file, instance, &templ);
     } else if (rule == 'D' && price_update) {

@@ -30,6 +30,7 @@
 #include "src/pricing/prices/discount_display.h"
 #include "src/salesledger/customer_internal.h"
 #include "src/tax/australian/australian_tax_rows.h"
+#include "src/tax/excise/excise.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
@@ -63,21 +64,39 @@ void add_to_totals(service_add_ctx& ctx) {
   *ctx.order_value += line.value;
   if (ctx.line_lp && ctx.legal_paper_total) *ctx.legal_paper_total += ctx.line_lp->icms_value - ctx.line_lp->icms_disc_value;
   *ctx.order_gross += line.value + line.vat_amount + line.svat_amount;
+  if (LegalPaperIndia()) *ctx.order_gross += excise_amount(line.value, ctx.line_ext, ctx.value_decimals);
   *ctx.line_value_total += line.value;
   ++*ctx.despatched_count;
 }
 
-// With DA0432, whether the order's customer is internal (its location
-// extension).
-int internal_customer(const char* customer) {
-  if (!UsingDA0432()) return 0;
+// The order customer's extension: its internal flag (DA0432) and its
+// excise class (Indian legal paper).
+slcust_xstruct customer_extension(const char* customer) {
+  slcust_xstruct ext{};
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", customer);
   slcust_rec row{};
-  slcust_xstruct ext{};
-  FXSelect(slcust_file_no, slcustloc_file);
-  if (!FileGetRow(slcust_file_no, 1, key, &row, &ext, 0, 0)) return 0;
-  return customer_internal(&ext);
+  if (UsingDA0432()) FXSelect(slcust_file_no, slcustloc_file);
+  if (LegalPaperIndia()) FXSelect(slcust_file_no, slcustt_file);
+  FileGetRow(slcust_file_no, 1, key, &row, &ext, 0, 0);
+  return ext;
+}
+
+// The order header's address geocodes (opheadus.m) and order type
+// (opheadf.m) that a service line takes with sales tax, read without lock
+// beside the run's locked header.
+ophead_xstruct header_tax_extension(const char* order_no) {
+  ophead_xstruct ext{};
+  if (!UsingDA0263()) return ext;
+  constexpr int user_file = 1015;
+  constexpr int freight_file = 634;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", order_no);
+  ophead_rec header{};
+  FXSelect(ophead_file, user_file);
+  FXSelect(ophead_file, freight_file);
+  FileGetRow(ophead_file, 1, key, &header, &ext, 0, 0);
+  return ext;
 }
 
 }  // namespace
@@ -89,10 +108,19 @@ int add_service_line(service_add_ctx& ctx) {
   *ctx.service = opserv_rec{};
   if (ctx.line_lp) *ctx.line_lp = opdetl_rec{};
   *ctx.line_ext = opdet_xstruct{};
+  *ctx.service_ext = opserv_xstruct{};
   putfield(form, "tran_msg_1", fmsg("detail_tran_1", nullptr), "tran_msg_2", fmsg("detail_tran_2", nullptr),
            "tran_msg_3", fmsg("detail_tran_3", nullptr), 0);
+  if (UsingDA0263()) {
+    putfield(form, "geocode_msg", fmsg("geocode_msg", nullptr), 0);
+    putfield(form, "in_city_msg", fmsg("in_city_msg", nullptr), 0);
+    putfield(form, "geocode", ctx.line_ext->ship_from, "in_city_ind", ctx.line_ext->ship_from_ici, 0);
+  }
+  // The order is held locked through the despatch, so the line gets the key
+  // its EC trade details are kept under.
+  const std::string key = next_line_key(ctx.order_no);
+  std::snprintf(ctx.line_key, sizeof ctx.line_key, "%-14.14s", key.c_str());
   if (run_service_stages(ctx)) {
-    const std::string key = next_line_key(ctx.order_no);
     std::memcpy(ctx.line->order_no, key.c_str(), opdet_key_length);
     if (write_line(ctx)) {
       add_to_totals(ctx);
@@ -141,8 +169,14 @@ void despatch_line_add_service(despatch_run& run) {
   ctx.header_lp = &run.header_lp;
   ctx.legal_paper_total = &run.legal_paper_total;
   ctx.line_ext = &line_ext;
-  ctx.header_ext = &run.header_ext;
-  ctx.internal_customer = internal_customer(run.header.customer);
+  ophead_xstruct header_ext = run.header_ext;
+  if (UsingDA0263()) header_ext = header_tax_extension(run.header.order_no);
+  ctx.header_ext = &header_ext;
+  opserv_xstruct service_ext{};
+  ctx.service_ext = &service_ext;
+  const slcust_xstruct customer_ext = customer_extension(run.header.customer);
+  ctx.customer_ext = &customer_ext;
+  ctx.internal_customer = UsingDA0432() ? customer_internal(&customer_ext) : 0;
   char current[121];
   std::snprintf(current, sizeof current, "%.14s", run.line.order_no);
   const int current_line_no = opdet_lineno(run.line);

@@ -7,6 +7,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_service.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/despatch/confirmation/despatch_cost_settings.h"
 #include "src/pricing/currency/currency_conversion.h"
@@ -44,7 +45,12 @@ struct service_add_ctx {
   double* legal_paper_total = nullptr;
   opdet_xstruct* line_ext = nullptr;
   ophead_xstruct* header_ext = nullptr;
+  opserv_xstruct* service_ext = nullptr;
+  const slcust_xstruct* customer_ext = nullptr;  // the customer's excise class with Indian legal paper
   int internal_customer = 0;  // DA0432 and the customer is internal: no price stage
+  int vat_window = 0;  // "OPSHOWVAT": the VAT details are shown beside the prices
+  // The key the line will be written under, for its EC trade details.
+  char line_key[15] = {};
   // The price stage's discount text: "n%", an amount, the "free_of_charge"
   // or "special_price" text, or blank.
   char discount_text[21] = {};

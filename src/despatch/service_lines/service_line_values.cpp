@@ -10,10 +10,14 @@
 #include "platform/core/strings.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/oi_transaction_codes.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/pricing/prices/discount_display.h"
 #include "src/pricing/prices/price_search.h"
+#include "src/orderlines/line_checks/line_geocode.h"
 #include "src/pricing/vat/vat_codes.h"
+#include "src/tax/excise/excise_codes.h"
 
 namespace {
 
@@ -47,6 +51,14 @@ bool is_number(const std::string& text, int max_decimals) {
     }
   }
   return digits > 0 && decimals <= max_decimals;
+}
+
+// The text without surrounding blanks, in upper case.
+std::string upper_trimmed(const std::string& typed) {
+  std::string text = trimmed_right(typed);
+  text.erase(0, text.find_first_not_of(' '));
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
 }
 
 }  // namespace
@@ -97,6 +109,28 @@ void service_line_defaults(service_add_ctx& ctx) {
   oi_tran_code_defaults(ctx.header, &line, ctx.customer, "add_service", kinds);
 }
 
+void service_line_tax_defaults(service_add_ctx& ctx) {
+  opdet_xstruct& ext = *ctx.line_ext;
+  const opserv_xstruct& service = *ctx.service_ext;
+  if (LegalPaperIndia()) {
+    const char* account_class = ctx.customer_ext ? ctx.customer_ext->excise_type : "";
+    char code[excise_code_width + 1] = {};
+    excise_matrix_lookup(code, account_class, service.excise_type);
+    copy_field(ext.excise_code, sizeof ext.excise_code, code, 3);
+    copy_field(ext.excise_included, sizeof ext.excise_included, service.excise_included, 1);
+    ext.number_in_pack = 0;
+  }
+  if (UsingDA0263()) {
+    copy_field(ext.dtanald, sizeof ext.dtanald, service.svanald, 11);
+    copy_field(ext.dtanale, sizeof ext.dtanale, service.svanale, 11);
+    copy_field(ext.dtanalf, sizeof ext.dtanalf, service.svanalf, 11);
+    if (ctx.header_ext) {
+      copy_field(ext.order_type, sizeof ext.order_type, ctx.header_ext->order_type, 11);
+      line_geocode_default(&ext, ctx.header_ext);
+    }
+  }
+}
+
 void service_line_cost(service_add_ctx& ctx) {
   opdet_rec& line = *ctx.line;
   line.list_price = line.net_price = in_order_currency(ctx, ctx.service->price);
@@ -112,23 +146,27 @@ void service_price_search(service_add_ctx& ctx) {
   char unit[7] = {};
   std::snprintf(unit, sizeof unit, "%s", field_text(line.alt_unit, 6).c_str());
   char own_list[4] = {};
+  if (ctx.customer) std::snprintf(own_list, sizeof own_list, "%.3s", ctx.customer->special_price_list);
   char letter[2] = {ctx.price_list_point, '\0'};
   price_request_from_order(&line, ctx.header, &request, line.qty_ordered, line.unit_qty_ordered, ctx.price_decimals,
-                           SysKeyInt("STQTYDEC", "10"), 0, ctx.header->date_received, ctx.multi_unit >= 1 ? 1 : 0, 0,
-                           unit, own_list, letter, 0, nullptr, 0, 0, ctx.line_ext);
+                           SysKeyInt("STQTYDEC", "10"), SysKeyYes("OPFOLIO", "01") ? 1 : 0, ctx.header->price_date,
+                           ctx.multi_unit >= 1 ? 1 : 0, 0, unit, own_list, letter, line.unit_tax_amount, nullptr, 0, 0,
+                           ctx.line_ext);
   if (price_search(&request) > 0) {
     line.list_price = line.unit_list_price;
     line.net_price = line.unit_net_price;
   }
 }
 
+void service_discount_breaks_show(const service_add_ctx& ctx) {
+  const opdet_rec& line = *ctx.line;
+  discount_breaks_display(0, 0, line.unit_qty_ordered, line.qty_ordered, line.unit_list_price);
+}
+
 service_discount service_discount_entry(const std::string& typed, double list_price, int price_decimals,
-                                        const std::string& free_text) {
-  std::string text = trimmed_right(typed);
-  text.erase(0, text.find_first_not_of(' '));
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  std::string free_upper = trimmed_right(free_text);
-  for (char& c : free_upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                                        const std::string& free_text, const std::string& special_text) {
+  const std::string text = upper_trimmed(typed);
+  const std::string free_upper = upper_trimmed(free_text);
   service_discount result;
   if (text.empty()) {
     result.price = list_price;
@@ -136,6 +174,10 @@ service_discount service_discount_entry(const std::string& typed, double list_pr
   }
   if (text == free_upper) {
     result.kind = service_discount::free_of_charge;
+    return result;
+  }
+  if (text == upper_trimmed(special_text)) {
+    result.kind = service_discount::special;
     return result;
   }
   if (text.back() == '%') {

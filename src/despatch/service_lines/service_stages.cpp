@@ -19,6 +19,7 @@
 #include "src/common/general_text.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -27,6 +28,9 @@
 #include "src/despatch/service_lines/service_tax_operations.h"
 #include "src/orderlines/coding/line_nl_codes.h"
 #include "src/pricing/nominal/narratives.h"
+#include "src/pricing/prices/price_list_browse.h"
+#include "src/pricing/prices/price_search.h"
+#include "src/pricing/prices/price_tables.h"
 #include "src/pricing/vat/vat_codes.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_code_rows.h"
@@ -37,15 +41,21 @@ namespace {
 
 constexpr const char* form = "add_service";
 constexpr int instance = 3;  // the service reads of the added lines
-constexpr const char* package_type = "019";
+constexpr int opservt_file = 195;   // Indian excise classes
+constexpr int opservpg_file = 504;  // sales-tax analysis
 
 void show_text(const char* field, const std::string& text) { putfield(form, field, text.c_str(), 0); }
 
-bool read_service(const char* code, opserv_rec* service) {
+// The service row with the extension tables a service line takes from:
+// the Indian excise classes and the sales-tax analysis.
+bool read_service(const char* code, opserv_rec* service, opserv_xstruct* ext) {
   if (FileHandle(opserv_file, instance) < 0) FileOpen(opserv_file, instance, 0);
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s", code);
-  return FileRead(opserv_file, instance, "D", 1, key, lockflag::none, service, 0) != 0;
+  *ext = opserv_xstruct{};
+  if (LegalPaperIndia()) FXSelect(opserv_file, opservt_file);
+  FXSelect(opserv_file, opservpg_file);
+  return FileReadx(opserv_file, instance, -1, "D", 1, key, lockflag::none, service, ext, 0, 0, sizeof *ext) != 0;
 }
 
 // With legal paper the service's legal-paper row must be on file and its tax
@@ -58,68 +68,26 @@ bool service_legal_paper_ok(const service_add_ctx& ctx, const char* code) {
   return lp_read(1, 0, key, 0, &service_lp, lp_record::sales_service) && service_tax_operations(ctx, service_lp);
 }
 
-// The texts of the details screen and their formats.
-struct details_input {
-  char quantity[21] = {};
-  char short_desc[21] = {};
-  char long_desc[41] = {};
-  char cost[21] = {};
-  char vat_code[4] = {};
-  char tran_code[3][11] = {};
-  char package[11] = {};
-  char quantity_format[16] = {};
-  char cost_format[16] = {};
-};
-
-void details_from_line(const service_add_ctx& ctx, details_input& in) {
-  const opdet_rec& line = *ctx.line;
-  std::snprintf(in.quantity, sizeof in.quantity, "%s", encnum(line.unit_qty_ordered));
-  std::snprintf(in.short_desc, sizeof in.short_desc, "%s", field_text(line.description, 20).c_str());
-  std::snprintf(in.long_desc, sizeof in.long_desc, "%s", field_text(line.description2, 40).c_str());
-  std::snprintf(in.cost, sizeof in.cost, "%s", encnum(line.cost));
-  std::snprintf(in.vat_code, sizeof in.vat_code, "%s", field_text(line.vat_code, 3).c_str());
-  std::snprintf(in.tran_code[0], 11, "%s", field_text(line.analysis_code_1, 10).c_str());
-  std::snprintf(in.tran_code[1], 11, "%s", field_text(line.analysis_code_2, 10).c_str());
-  std::snprintf(in.tran_code[2], 11, "%s", field_text(line.analysis_code_3, 10).c_str());
-  std::snprintf(in.package, sizeof in.package, "%s", field_text(line.package_code, 10).c_str());
+// The look-up of the order's price list for its customer; a chosen entry's
+// service code goes into code (21 bytes).
+void folio_lookup(const ophead_rec& header, int price_decimals, char* code) {
+  price_list_rec entry{};
+  std::snprintf(entry.key, sizeof entry.key, "%-3.3s%-20.20s%-2.2s%-8.8s", header.price_list, code, "",
+                header.customer);
+  const std::string title = fmsg("product_folio", nullptr);
+  const std::string list = fit_text(header.price_list, 3);
+  const std::string customer = fit_text(header.customer, 8);
+  if (price_list_browse(SysKeyValue("OPFILESDD", "10"), &entry, list.c_str(), price_decimals, customer.c_str(),
+                        "~", "~", title.c_str(), 0) == -1)
+    std::snprintf(code, 21, "%s", field_text(entry.key + sales_list_layout.product, 20).c_str());
 }
 
-// The details checked and taken into the line; the field to enter again, or
-// 0 when they are accepted.
-int details_accepted(service_add_ctx& ctx, const details_input& in) {
-  opdet_rec& line = *ctx.line;
-  const double quantity = std::atof(in.quantity);
-  if (!(quantity > 0)) {
-    fpopmsg("quantity_invalid", 0);
-    return 1;
-  }
-  cevat_rec vat{};
-  if (!vat_code_read(in.vat_code, &vat, -1, 0, "", nullptr)) return 5;
-  if (SysKeyYes("OPTRANCO1", "01") && !tranco_valid(SysKeyValue("OPFILESDD", "10"), in.tran_code[0])) {
-    fpopmsg("tranco1_invalid", 0);
-    return 6;
-  }
-  if (!blank_text(in.package, 10) && !narrative_check(package_type, in.package, 1, 1)) return 9;
-  if (std::strcmp(in.vat_code, field_text(line.vat_code, 3).c_str()) != 0) {
-    std::snprintf(line.vat_code, sizeof line.vat_code, "%s", in.vat_code);
-    std::memset(line.supp_vat_code, 0, sizeof line.supp_vat_code);
-    if (SysKeyYes("OPSUPPVAT", "01")) {
-      char replaced[4] = {};
-      char code[4] = {};
-      std::snprintf(code, sizeof code, "%s", in.vat_code);
-      if (vat_code_substitute(code, replaced, "")) std::snprintf(line.supp_vat_code, sizeof line.supp_vat_code, "%s", code);
-    }
-    if (blank_text(line.supp_vat_code, 3)) line.svat_amount = line.supp_vat_rate = 0;
-  }
-  line.qty_ordered = line.qty_allocated = line.unit_qty_ordered = line.unit_qty_allocated = quantity;
-  line.cost = line.unit_cost = std::atof(in.cost);
-  std::snprintf(line.description, sizeof line.description, "%s", in.short_desc);
-  std::snprintf(line.description2, sizeof line.description2, "%s", in.long_desc);
-  std::snprintf(line.analysis_code_1, sizeof line.analysis_code_1, "%s", in.tran_code[0]);
-  std::snprintf(line.analysis_code_2, sizeof line.analysis_code_2, "%s", in.tran_code[1]);
-  std::snprintf(line.analysis_code_3, sizeof line.analysis_code_3, "%s", in.tran_code[2]);
-  std::snprintf(line.package_code, sizeof line.package_code, "%s", in.package);
-  return 0;
+// With a product folio only the services on the order's price list for its
+// customer at the price date are taken ("not_on_list" otherwise).
+bool on_order_price_list(const ophead_rec& header, const char* code) {
+  if (FileHandle(oplist_file_no, 1) < 0) FileOpen(oplist_file_no, 1, 0);
+  return price_list_check(0, header.price_list, code, header.customer, FileHandle(oplist_file_no, 1),
+                          fit_text(header.price_date, 8).c_str()) != 0;
 }
 
 }  // namespace
@@ -127,7 +95,8 @@ int details_accepted(service_add_ctx& ctx, const details_input& in) {
 int service_code_lookup(char* code) { return sales_service_browse(code, 0) == -1 ? -1 : 0; }
 
 int service_code_stage(service_add_ctx& ctx) {
-  fkeys(fmsg("list_en_1", nullptr), 0);
+  const bool folio = SysKeyYes("OPFOLIO", "01") != 0;
+  fkeys(fmsg(folio ? "list_en_folio" : "list_en_1", nullptr), 0);
   char code[21] = {};
   for (;;) {
     setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
@@ -135,56 +104,25 @@ int service_code_stage(service_add_ctx& ctx) {
     const int key = *Getfnkey();
     if (key == fkey::abandon) return 0;
     if (key == fkey::lookup) {
-      service_code_lookup(code);
+      if (folio)
+        folio_lookup(*ctx.header, ctx.price_decimals, code);
+      else
+        service_code_lookup(code);
       show_text("service_code", code);
       continue;
     }
     if (key != fkey::accept) continue;
-    if (!read_service(code, ctx.service) || !service_legal_paper_ok(ctx, code)) {
+    if (folio && !on_order_price_list(*ctx.header, code)) continue;
+    if (!read_service(code, ctx.service, ctx.service_ext) || !service_legal_paper_ok(ctx, code)) {
       fpopmsg("service_missing", code, 0);
       continue;
     }
     service_line_defaults(ctx);
+    service_line_tax_defaults(ctx);
     service_price_search(ctx);
+    if (UsingDA0263())
+      putfield(form, "geocode", ctx.line_ext->ship_from, "in_city_ind", ctx.line_ext->ship_from_ici, 0);
     return -1;
-  }
-}
-
-int service_details_stage(service_add_ctx& ctx) {
-  if (ctx.currency_decimals) ctx.price_decimals = ctx.value_decimals;
-  details_input in;
-  details_from_line(ctx, in);
-  std::snprintf(in.quantity_format, sizeof in.quantity_format, "N20.%d", SysKeyInt("STQTYDEC", "10"));
-  std::snprintf(in.cost_format, sizeof in.cost_format, "N20.%d", ctx.price_decimals);
-  fkeys(fmsg("list_en_2", nullptr), 0);
-  show_text("unit", field_text(ctx.line->unit, 10));
-  int start = 1;
-  for (;;) {
-    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f8, 1, fkey::accept, 1, 0);
-    getfield(form, start, 1, "quantity", in.quantity, in.quantity_format, "short_desc", in.short_desc, "S20",
-             "long_desc", in.long_desc, "S40", "cost", in.cost, in.cost_format, "vat_code", in.vat_code, "S3",
-             "tran_code1", in.tran_code[0], "S10", "tran_code2", in.tran_code[1], "S10", "tran_code3",
-             in.tran_code[2], "S10", "package", in.package, "S10", 0);
-    const int key = *Getfnkey();
-    const int field = *Getfieldnum();
-    start = field > 0 ? field : 1;
-    if (key == fkey::abandon) return 0;
-    if (key == fkey::lookup) {
-      if (field == 9) {
-        char description[61] = {};
-        if (narrative_pick(package_type, in.package, description)) show_text("package_desc", field_text(description, 25));
-      } else {
-        fpopmsg("no_browse", 0);
-      }
-      continue;
-    }
-    if (key != fkey::accept && key != fkey::f8) continue;
-    const int refused = details_accepted(ctx, in);
-    if (refused) {
-      start = refused;
-      continue;
-    }
-    if (key == fkey::accept) return -1;
   }
 }
 

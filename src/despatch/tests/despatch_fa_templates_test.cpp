@@ -110,6 +110,45 @@ TEST(DespatchFaTemplates, ValuesFromCostOrPrice) {
   }
 }
 
+TEST(DespatchFaTemplates, AutomaticDepreciationStartsInTheCategorysPeriod) {
+  // The template's category D2 starts two periods after period 11 of 12.
+  const std::string company_rows = R"(
+system FAFILESDD "fa/"
+system FAVALDEC "2"
+system OPDSPLUPD "NO"
+system FAPERIOD "11/15"
+system FAPERIODS "12"
+table fadep.m
+row
+  0 "D2"
+  48 2
+table fatemp.m
+row
+  template_no "T00004"
+  118 "D2"
+table fatempa.m
+row
+  base_key "T00004"
+  fat_template_type "N"
+table opdettp.m
+row
+  line_key "0000000200   1"
+  template_no "T00004"
+)";
+  for (const char* automatic : {"YES", "NO"}) {
+    DespatchCompany company(company_rows + "system OPFATAUTOD \"" + automatic + "\"\n",
+                            "desp_fa_start_period", {"DA0476"});
+    opdet_rec line = despatched_line();
+    std::memcpy(line.order_no, "0000000200   1", opdet_key_length);
+    update_template_values(line, "", 0, '*', ophead_rec{});
+    fatemp_rec row{};
+    fatempa_xstruct ext{};
+    ASSERT_TRUE(read_template("T00004", &row, &ext));
+    const char* start = reinterpret_cast<const char*>(&row) + 456;
+    EXPECT_EQ(std::string(start, strnlen(start, 6)), automatic[0] == 'Y' ? "01/16" : "") << automatic;
+  }
+}
+
 TEST(DespatchFaTemplates, SurplusTemplatesDeleted) {
   for (int keep : {0, 2}) {
     DespatchCompany company(company_text("N"), "desp_fa_trim", {"DA0476"});

@@ -4,14 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/core/strings.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/cyclor/rows/order_service.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/file_open.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_orders.h"
+#include "src/salesledger/slcust_table.h"
 #include "src/despatch/service_lines/service_line_values.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
 #include "tools/program_run.h"
+#include "tools/run_company.h"
 #include "tools/test_rows.h"
 
 namespace {
@@ -36,11 +45,14 @@ TEST(ServiceLines, DiscountTypedOnThePriceScreen) {
       {"10%", 200, service_discount::percent, 180, -10},
       {" -5% ", 200, service_discount::percent, 210, 5},
       {"free of charge", 200, service_discount::free_of_charge, 0, 0},
+      {" special price", 200, service_discount::special, 0, 0},
   };
   for (const auto& c : cases) {
-    const service_discount d = service_discount_entry(c.text, c.list_price, 2, "Free of charge");
+    const service_discount d = service_discount_entry(c.text, c.list_price, 2, "Free of charge", "Special price");
     EXPECT_EQ(d.kind, c.kind) << c.text;
-    if (d.kind == service_discount::invalid || d.kind == service_discount::free_of_charge) continue;
+    if (d.kind == service_discount::invalid || d.kind == service_discount::free_of_charge ||
+        d.kind == service_discount::special)
+      continue;
     EXPECT_DOUBLE_EQ(d.price, c.price) << c.text;
     EXPECT_DOUBLE_EQ(d.unit_percent, c.unit_percent) << c.text;
   }
@@ -49,6 +61,37 @@ TEST(ServiceLines, DiscountTypedOnThePriceScreen) {
 TEST(ServiceLines, NegativeCostIsAMargin) {
   EXPECT_DOUBLE_EQ(service_cost_from_margin(-25, 200), 150);
   EXPECT_DOUBLE_EQ(service_cost_from_margin(30, 200), 30);
+}
+
+// With Indian legal paper a service line's excise code comes from the
+// matrix of the customer's and the service's excise classes, with the
+// service's excise-included flag.
+TEST(ServiceLines, IndianExciseDefaults) {
+  fixture::RunCompany company(R"(
+system LEGALPAPER "INDIA"
+table ceexmat.m
+row
+key "SVC       ACC1"
+excise_code "E1"
+)",
+                              "desp_service_excise");
+  opdet_rec line{};
+  opdet_xstruct line_ext{};
+  line_ext.number_in_pack = 6;
+  opserv_xstruct service_ext{};
+  std::snprintf(service_ext.excise_type, sizeof service_ext.excise_type, "SVC");
+  std::snprintf(service_ext.excise_included, sizeof service_ext.excise_included, "Y");
+  slcust_xstruct customer_ext{};
+  std::snprintf(customer_ext.excise_type, sizeof customer_ext.excise_type, "ACC1");
+  service_add_ctx ctx;
+  ctx.line = &line;
+  ctx.line_ext = &line_ext;
+  ctx.service_ext = &service_ext;
+  ctx.customer_ext = &customer_ext;
+  service_line_tax_defaults(ctx);
+  EXPECT_EQ(field_text(line_ext.excise_code, 3), "E1");
+  EXPECT_EQ(line_ext.excise_included[0], 'Y');
+  EXPECT_EQ(line_ext.number_in_pack, 0);
 }
 
 constexpr const char* order_with_one_line = R"(
@@ -117,6 +160,200 @@ TEST(ServiceLines, F8AddsAServiceLineAfterTheLast) {
   EXPECT_NE(after.find("SRV1"), std::string::npos) << after;
   EXPECT_NE(after.find("120.00"), std::string::npos) << after;
   EXPECT_NE(after.find("F8 Add a service line"), std::string::npos) << after;
+}
+
+// Only a service on the order's price list for its customer is taken under
+// a product folio; the price stage shows the VAT details beside the prices.
+TEST(ServiceLines, FolioTakesOnlyServicesOnTheOrdersList) {
+  const std::string folio = R"(
+system OPDESPADD "YES"
+system OPFOLIO "YES"
+system OPSHOWVAT "YES"
+table ophead.m
+row
+  0 "0000000100"
+  22 "C1"
+  338 "6"
+  370 "L1"
+  519 "01/01/25"
+  747 "N"
+table slcust.m
+row
+  0 "C1"
+table stock.m
+row
+  0 "01"
+  2 "P1"
+  602 "N"
+  618 20.0
+  626 10.0
+  674 4.0
+table opserv.m
+row
+  0 "SRV1"
+  22 "Installation"
+  86 "EACH"
+  146 50.0
+  154 20.0
+row
+  0 "SRV2"
+  22 "Carriage"
+  86 "EACH"
+  146 30.0
+  154 5.0
+table oplist.m
+row
+  0 "L1 SRV2                  C1"
+  62 30.0
+table opdet.m
+row
+  0 "0000000100   1"
+  16 "P"
+  18 "01"
+  22 "P1"
+  202 10.0
+  210 10.0
+  507 10.0
+  515 10.0
+  539 10.0
+)";
+  DespatchCompany company(folio, "desp_service_folio");
+  const fixture::ProgramRun run = fixture::run_suite(
+      company.path(), "op:despatch_confirm",
+      "0000000100<F9>\n<F7>\n<F8>\nSRV1<F9>\n<ENTER>\n<CLEAR>SRV2<F9>\n2<F9>\n<F9>\n<F9>\n<F1>\n",
+      "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+  EXPECT_NE(run.capture.find("Product SRV1                 is not on price list L1"), std::string::npos)
+      << run.capture;
+  const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+  ASSERT_EQ(lines.size(), 2u) << run.output << run.capture;
+  EXPECT_EQ(field_text(lines[1].product, 20), "SRV2");
+  EXPECT_DOUBLE_EQ(lines[1].value, 60);
+  const std::size_t prices = run.capture.find("--- wait 8:");
+  ASSERT_NE(prices, std::string::npos) << run.capture;
+  const std::string price_screen = run.capture.substr(prices, run.capture.find("--- wait 9:") - prices);
+  // VAT 12.00 at 20.00 on the value 60.00: gross 72.00.
+  EXPECT_NE(price_screen.find("72.00"), std::string::npos) << price_screen;
+}
+
+// A special price shows as its percentage of the list price under DA0450,
+// else as the short special-price text; left as shown it stays a special
+// price and the price is kept.
+TEST(ServiceLines, SpecialPriceLeftAsShownIsKept) {
+  std::string text = order_with_one_line;
+  text.replace(text.find("  747 \"N\""), 9, "  370 \"L1\"\n  519 \"01/01/25\"\n  747 \"N\"");
+  text += R"(
+table oplist.m
+row
+  0 "L1 SRV1                  C1"
+  62 40.0
+)";
+  const struct {
+    std::vector<std::string> features;
+    const char* shown;
+  } cases[] = {{{"DA0450"}, "Discount            20%"}, {{}, "Discount            Spe"}};
+  for (const auto& c : cases) {
+    DespatchCompany company(text, "desp_service_special", c.features);
+    const fixture::ProgramRun run = fixture::run_suite(
+        company.path(), "op:despatch_confirm", "0000000100<F9>\n<F7>\n<F8>\nSRV1<F9>\n2<F9>\n<F9>\n<F9>\n<F1>\n",
+        "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+    const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+    ASSERT_EQ(lines.size(), 2u) << run.output << run.capture;
+    EXPECT_DOUBLE_EQ(lines[1].net_price, 40) << c.shown;
+    EXPECT_DOUBLE_EQ(lines[1].list_price, 50) << c.shown;
+    const std::size_t prices = run.capture.find("--- wait 7:");
+    ASSERT_NE(prices, std::string::npos) << run.capture;
+    const std::string price_screen = run.capture.substr(prices, run.capture.find("--- wait 8:") - prices);
+    EXPECT_NE(price_screen.find(c.shown), std::string::npos) << price_screen;
+  }
+}
+
+// With sales tax the service's analysis codes, the order type and the
+// geocode of the order-acceptance address are the line's; the taxability and
+// order type are typed and checked, and F11 takes the ship-to address's
+// geocode instead. (The customer is internal, so no price stage asks the
+// sales-tax engine for a rate.)
+TEST(ServiceLines, SalesTaxFieldsOfTheLine) {
+  const std::string sales_tax = std::string(order_with_one_line) + R"(
+system OPVATAMEND "YES"
+table stockxpg.m
+table slcustu.m
+table stkwhus.m
+table ceaddru.m
+table opdetpg.m
+table opdetus.m
+table opdetfa.m
+table opheadus.m
+table opheadf.m
+table slcustloc.m
+table opservpg.m
+table cenatype.m
+row
+  type "005"
+  validation "v"
+  code_format "U10"
+row
+  type "064"
+  validation "v"
+  code_format "U10"
+table cenacode.m
+row
+  narr_key "005TX1"
+  description "Taxable"
+row
+  narr_key "064WHOLE"
+  description "Wholesale"
+)";
+  DespatchCompany company(sales_tax, "desp_service_sales_tax", {"DA0263", "DA0432"});
+  {
+    // The order's addresses and order type.
+    char header_key[121] = "0000000100";
+    ophead_rec header{};
+    ophead_xstruct header_ext{};
+    FXSelect(ophead_file, -1);
+    ASSERT_TRUE(FileReadx(ophead_file, 2, -1, "D", 1, header_key, 1, &header, &header_ext, 0, 0, sizeof header_ext));
+    std::snprintf(header_ext.ship_to, sizeof header_ext.ship_to, "SHIP1");
+    std::snprintf(header_ext.order_acceptance, sizeof header_ext.order_acceptance, "ACC1");
+    std::snprintf(header_ext.order_type, sizeof header_ext.order_type, "RETAIL");
+    FXSelect(ophead_file, -1);
+    ASSERT_TRUE(FileRewritex(ophead_file, 2, -1, &header, &header_ext, header_key, 0, sizeof header_ext));
+    char customer_key[121] = "C1      ";
+    slcust_rec customer{};
+    slcust_xstruct customer_ext{};
+    FXSelect(slcust_file_no, slcustloc_file);
+    ASSERT_TRUE(FileReadx(slcust_file_no, 2, -1, "D", 1, customer_key, 1, &customer, &customer_ext, 0, 0,
+                          sizeof customer_ext));
+    char service_key[121] = "SRV1                ";
+    opserv_rec service{};
+    opserv_xstruct service_ext{};
+    FXSelect(opserv_file, -1);
+    ASSERT_TRUE(FileReadx(opserv_file, 2, -1, "D", 1, service_key, 1, &service, &service_ext, 0, 0,
+                          sizeof service_ext));
+    std::snprintf(service_ext.svanald, sizeof service_ext.svanald, "AN1");
+    FXSelect(opserv_file, -1);
+    ASSERT_TRUE(FileRewritex(opserv_file, 2, -1, &service, &service_ext, service_key, 0, sizeof service_ext));
+    customer_ext.internal[0] = 'Y';
+    FXSelect(slcust_file_no, slcustloc_file);
+    ASSERT_TRUE(FileRewritex(slcust_file_no, 2, -1, &customer, &customer_ext, customer_key, 0, sizeof customer_ext));
+    FileCloseAll();
+  }
+  // Details: a taxability not on file is refused, then TX1; order type
+  // WHOLE; F11 for the other address's geocode; F9.
+  const fixture::ProgramRun run = fixture::run_suite(
+      company.path(), "op:despatch_confirm",
+      "0000000100<F9>\n<F7>\n<F8>\nSRV1<F9>\n2\n<ENTER>\n<ENTER>\n<ENTER>\nBAD\n<ENTER>\n<ENTER>\n<ENTER>\n"
+      "<ENTER>\nWHOLE<F9>\n<ENTER>\n<CLEAR>TX1<F11>\n<F9>\n<F9>\n<F1>\n",
+      "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+  // The line's extension rows (opdetus.m, opdetpg.m, opdetfa.m) as stored.
+  char user[41] = {}, analysis[68] = {}, assets[90] = {};
+  ASSERT_TRUE(fixture::read_row(company.file("op/opdetus.m"), "0000000100   2", user, sizeof user))
+      << run.output << run.capture;
+  ASSERT_TRUE(fixture::read_row(company.file("op/opdetpg.m"), "0000000100   2", analysis, sizeof analysis));
+  ASSERT_TRUE(fixture::read_row(company.file("op/opdetfa.m"), "0000000100   2", assets, sizeof assets));
+  EXPECT_NE(run.capture.find("BAD is not on file"), std::string::npos) << run.capture;
+  EXPECT_EQ(field_text(user + 28, 10), "TX1");
+  EXPECT_EQ(field_text(user + 16, 11), "SHIP1");
+  EXPECT_EQ(field_text(analysis + 16, 11), "AN1");
+  EXPECT_EQ(field_text(assets + 78, 11), "WHOLE");
 }
 
 }  // namespace
