@@ -17,6 +17,7 @@
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/currency_tables.h"
 #include "src/pricing/prices/price_tables.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 #include "tools/order_contexts.h"
 #include "tools/pricing_fixture.h"
 #include "tools/run_company.h"
@@ -427,4 +428,26 @@ TEST(ValueEntry, AFixedPriceIsOnlyShown) {
   EXPECT_EQ(l.step(line_step_id::value_entry), 1);
   EXPECT_DOUBLE_EQ(l.row.net_price, 90);
   EXPECT_NE(company.capture().find("--- wait 1: GETKEY"), std::string::npos) << company.capture();
+}
+
+// In legal paper F3 of the value step opens the line's tax comments: what
+// is accepted there becomes the line's, and the value step goes on.
+TEST(ValueEntry, F3EntersTheTaxCommentsOfALegalPaperLine) {
+  std::string tables = price_tables + "table opcomm.m\n";
+  const std::string no_legal_paper = "system LEGALPAPER \"NONE\"";
+  tables.replace(tables.find(no_legal_paper), no_legal_paper.size(), "system LEGALPAPER \"INVOICE\"");
+  fixture::RunCompany company(tables, "value_entry_tax_comments", {},
+                              "<F3>\n<DOWN><DOWN><CLEAR>Customer<F9>\n<F9>\n");
+  ASSERT_GE(openform("details"), 0);
+  DiscountedLine l;
+  opheadl_rec header_lp{};
+  l.c.order.header_lp = &header_lp;
+  opdetl_rec& lp = l.c.line.line_lp.row;
+  for (char* code : {lp.ipi_object, lp.ipi_tax_type, lp.icms_object, lp.icms_tax_type}) std::snprintf(code, 2, "1");
+  EXPECT_EQ(l.step(line_step_id::value_entry), 1);
+  EXPECT_STREQ(lp.ipi_object, "2");
+  EXPECT_STREQ(lp.icms_object, "1");
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("F3 Tax comments"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("Tax comments of the line"), std::string::npos) << capture;
 }
