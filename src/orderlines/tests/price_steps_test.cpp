@@ -17,6 +17,9 @@
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/currency_tables.h"
 #include "src/pricing/prices/price_tables.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/orderlines/value_step/value_surcharge.h"
+#include "src/tax/excise/excise.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 #include "tools/order_contexts.h"
 #include "tools/pricing_fixture.h"
@@ -450,4 +453,43 @@ TEST(ValueEntry, F3EntersTheTaxCommentsOfALegalPaperLine) {
   const std::string capture = company.capture();
   EXPECT_NE(capture.find("F3 Tax comments"), std::string::npos) << capture;
   EXPECT_NE(capture.find("Tax comments of the line"), std::string::npos) << capture;
+}
+
+// With surcharges (DA0690) the value step takes a surcharge beside the
+// price: through the surcharge row of the line's excise code (a percentage
+// of the price, or an amount for a row of kind "y"); without an excise code
+// a surcharge is refused.
+TEST(ValueEntry, ASurchargeNeedsAnExciseCodeAndGivesTheAssessableValue) {
+  const struct {
+    const char* name;
+    const char* excise_code;
+    const char* kind;
+    int result;
+    double surcharge, assessable;
+  } cases[] = {
+      {"a percentage of the price", "E1", "n", 1, 9, 99},
+      {"an amount", "E1", "y", 1, 10, 100},
+      {"no excise code", "", "n", 0, 0, 0},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(price_tables + "table ceexcod.m\ntable cesurch.m\n", "value_entry_surcharge",
+                                {"DA0690"}, "<DOWN><CLEAR>10<F9>\n<ENTER>\n");
+    ceexcod_rec code{};
+    std::snprintf(code.excise_code, sizeof code.excise_code, "E1 ");
+    ceexcod_xstruct surcharge{};
+    std::snprintf(surcharge.percent_kind, sizeof surcharge.percent_kind, "%s", t.kind);
+    FXSelect(ceexcod_file, cesurch_file);
+    ASSERT_EQ(FileWritex(ceexcod_file, 2, -1, &code, &surcharge, 0, sizeof code, sizeof surcharge), 1);
+    ASSERT_GE(openform("details"), 0);
+    DiscountedLine l;
+    std::snprintf(l.c.line.line_ext.excise_code, sizeof l.c.line.line_ext.excise_code, "%s", t.excise_code);
+    EXPECT_EQ(l.step(line_step_id::value_entry), t.result) << company.capture();
+    EXPECT_DOUBLE_EQ(l.c.line.line_ext.surcharge, t.surcharge);
+    EXPECT_DOUBLE_EQ(l.c.line.surcharge_unit, t.surcharge);
+    EXPECT_DOUBLE_EQ(l.c.line.assessable_unit, t.assessable);
+    if (t.result == 0) {
+      EXPECT_NE(company.capture().find("needs an excise code"), std::string::npos) << company.capture();
+    }
+  }
 }

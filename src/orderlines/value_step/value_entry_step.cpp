@@ -29,6 +29,7 @@
 #include "src/orderlines/price_steps/price_step_values.h"
 #include "src/orderlines/price_steps/price_vat_details.h"
 #include "src/orderlines/product_steps/line_tax_operation.h"
+#include "src/orderlines/value_step/value_surcharge.h"
 #include "src/salesledger/customer_internal.h"
 
 namespace {
@@ -125,6 +126,9 @@ int linestep_value_entry(order_ctx* order, line_ctx* line, stock_context* work) 
   price_text_block& texts = line_price_texts(*line);
 
   char shown[sizeof texts.list_group[1]];
+  const bool surcharges = UsingDA0690() != 0;
+  char surcharge_text[11] = {};
+  if (surcharges) line_surcharge_text(line, surcharge_text, sizeof surcharge_text);
   int key = fkey::none;
   for (;;) {
     offer_keys(keys);
@@ -145,7 +149,11 @@ int linestep_value_entry(order_ctx* order, line_ctx* line, stock_context* work) 
       key = getkey(0);
     } else {
       WRecordSourceLocation("GETFIELD", "linestep_value_entry", __LINE__);
-      getfield(form, 1, 1, "price", texts.list_group[1], price_field_format(order), 0);
+      if (surcharges)
+        getfield(form, 1, 1, "price", texts.list_group[1], price_field_format(order), "surcharge_perc",
+                 surcharge_text, "S10", 0);
+      else
+        getfield(form, 1, 1, "price", texts.list_group[1], price_field_format(order), 0);
       key = *Getfnkey();
     }
     work->return_field = 1;
@@ -186,6 +194,10 @@ int linestep_value_entry(order_ctx* order, line_ctx* line, stock_context* work) 
       return 0;
     }
     price_replaces_discount(order, line, entered);
+  }
+  if (surcharges && !line_surcharge_apply(line, surcharge_text, entered, decimals, form)) {
+    leave_step();
+    return 0;
   }
 
   const bool alternative_view = key == fkey::f14;
