@@ -493,3 +493,24 @@ TEST(ValueEntry, ASurchargeNeedsAnExciseCodeAndGivesTheAssessableValue) {
     }
   }
 }
+
+// The details' check of a line's excise code shows its surcharge: the
+// line's own percentage, or for a line without one its code's.
+TEST(ValueEntry, TheSurchargeShownIsTheLinesOrItsExciseCodes) {
+  for (const double own : {0.0, 7.0}) {
+    SCOPED_TRACE(own);
+    fixture::RunCompany company(price_tables + "table ceexcod.m\ntable cesurch.m\n", "surcharge_shown", {"DA0690"});
+    ceexcod_rec code{};
+    std::snprintf(code.excise_code, sizeof code.excise_code, "E1 ");
+    ceexcod_xstruct surcharge{};
+    surcharge.surcharge = 12.5;
+    FXSelect(ceexcod_file, cesurch_file);
+    ASSERT_EQ(FileWritex(ceexcod_file, 2, -1, &code, &surcharge, 0, sizeof code, sizeof surcharge), 1);
+    ASSERT_GE(openform("details"), 0);
+    line_ctx line{};
+    std::snprintf(line.line_ext.excise_code, sizeof line.line_ext.excise_code, "E1");
+    line.line_ext.surcharge_perc = own;
+    line_surcharge_show(&line, "details");
+    EXPECT_DOUBLE_EQ(line.line_ext.surcharge_perc, own ? own : 12.5);
+  }
+}

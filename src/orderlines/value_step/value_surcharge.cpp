@@ -25,6 +25,16 @@ bool surcharge_row(const char* code, ceexcod_xstruct* surcharge) {
 
 }  // namespace
 
+void line_surcharge_show(line_ctx* line, const char* form) {
+  opdet_xstruct& ext = line->line_ext;
+  ceexcod_xstruct row{};
+  if (ext.surcharge_perc == 0 && !blank_text(ext.excise_code, 3) && surcharge_row(ext.excise_code, &row))
+    ext.surcharge_perc = row.surcharge;
+  char text[11];
+  line_surcharge_text(line, text, sizeof text);
+  putfield(form, "surcharge_perc", text, 0);
+}
+
 void line_surcharge_text(const line_ctx* line, char* text, std::size_t size) {
   std::snprintf(text, size, "%.2f", line->line_ext.surcharge_perc);
 }

@@ -20,6 +20,10 @@ struct ceexcod_xstruct {
 #pragma pack(pop)
 static_assert(sizeof(ceexcod_xstruct) == 58);
 
+// The line's surcharge percentage shown in "surcharge_perc" of the form; a
+// line without one takes the surcharge of its excise code's surcharge row.
+void line_surcharge_show(line_ctx* line, const char* form);
+
 // The percentage text of the "surcharge_perc" field (10 characters).
 void line_surcharge_text(const line_ctx* line, char* text, std::size_t size);
 
