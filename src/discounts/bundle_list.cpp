@@ -21,11 +21,14 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/discounts/bundle_explode.h"
 #include "src/discounts/bundle_short_fall.h"
 #include "src/discounts/bundle_tables.h"
 #include "src/discounts/bundles/bundle_alternatives.h"
+#include "src/orderlines/product_steps/line_supplier_cost.h"
+#include "src/pricing/costing/cost_prices.h"
 #include "src/pricing/units/product_units.h"
 #include "src/stock/rows/stock_table.h"
 
@@ -85,9 +88,18 @@ double free_stock_of(const stock_rec& stock) {
   return free;
 }
 
-// The component's unit cost in the order's currency.
+// The component's unit cost in the order's currency. With supplier cost
+// prices: the supplier's cost of the component's warehouse when it has one,
+// converted at the warehouse's rate.
 double component_cost(const stock_rec& stock, const order_ctx* order) {
   double cost = stock_unit_cost(&stock, order && order->cost_types ? order->cost_types : "", nullptr);
+  if (UsingDA0398() && order && order->currency) {
+    const int decimals = order->currency->value_decimals;
+    supplier_costing costing;
+    if (supplier_cost_find(fixed(stock.warehouse, 2).c_str(), order_supplier_terms(order), 0, nullptr, &costing))
+      cost = supplier_unit_cost(costing, stock, cost, order_cost_date(order->header), decimals);
+    return supplier_cost_convert(costing, cost, decimals);
+  }
   if (!order || !order->currency || !order->currency->currency_code[0] || !order->rate) return cost;
   const double rate = order->rate->rate == 0 ? 1 : order->rate->rate;
   cost = order->rate->currency_operator[0] == '/' ? cost * rate : cost / rate;
@@ -199,6 +211,11 @@ class list_builder {
         }
         return true;
       }
+      if (type == 'P' && !supplier_cost_ok(rows.stock)) {
+        fail();
+        failed_ = bundle_build::supplier_cost;
+        return false;
+      }
       bundle_node node;
       if (!fill_node(node, rows, row, alternatives, multiplier, order_, qty_decimals_)) {
         fail();
@@ -222,6 +239,15 @@ class list_builder {
     if (*Getgotkey() != fkey::accept || !bundle_alternative_pick(row, &chosen)) return false;
     row = chosen;
     return true;
+  }
+  // With supplier cost prices a product component's warehouse must have
+  // one at today's date in the order's currency (an operator is shown why
+  // not).
+  bool supplier_cost_ok(const stock_rec& stock) const {
+    if (!UsingDA0398() || !order_ || !order_->currency) return true;
+    supplier_costing costing;
+    return supplier_cost_find(fixed(stock.warehouse, 2).c_str(), order_supplier_terms(order_),
+                              bundle_unattended(order_) ? 0 : 3, nullptr, &costing) != 0;
   }
   bool refused(int code, const char* message, const std::string& what) {
     failed_ = refuse(code, message, what);

@@ -38,6 +38,7 @@ constexpr int item_missing = -1;     // "item_not_on_file"
 constexpr int service_missing = -2;  // "service_not_on_file"
 constexpr int recursive = -3;        // "recursive_inclusion"
 constexpr int unit_failed = -4;      // no conversion between the row's unit and the stock unit
+constexpr int supplier_cost = -5;    // no supplier cost price for a product's warehouse (DA0398)
 }  // namespace bundle_build
 
 // With a text: converts it to a day number and keeps it (0 when it is not
@@ -47,7 +48,8 @@ long bundle_date(const char* date_text);
 // Appends the components of the bundle (22-character warehouse and product
 // key) to the list with the given multiplier: the number of entries, or a
 // bundle_build code after which the list is empty. The reason is shown in a
-// pop-up naming the component.
+// pop-up naming the component (for a missing supplier cost price the
+// warehouse's refusal, to an operator only).
 // With back orders picked by lines, each product entry picks its share of
 // the bundle line's pick quantity (line_ext).
 int bundle_build_list(const char* bundle_key, bundle_list& list, double multiplier, order_ctx* order,

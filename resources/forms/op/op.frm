@@ -362,6 +362,9 @@ form details
   field  proj_code 21 2 20
   field  cost_msg 21 40 10
   field  cost 21 52 20
+  field  surcharge_perc 22 2 10
+  field  surcharge 22 16 20
+  field  assessable_value 22 40 20
 end
 
 # The details of a service line.

@@ -14,6 +14,7 @@
 #include "src/cyclor/rows/order_service.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/product_steps/line_defaults.h"
+#include "src/orderlines/product_steps/line_supplier_cost.h"
 #include "src/orderlines/stock/stock_error.h"
 #include "src/pricing/units/unit_definitions.h"
 #include "src/stock/stock_row_wait.h"
@@ -112,6 +113,7 @@ int config_product_line(order_ctx* order, line_ctx* line, config_line_state* sta
     stock_read_error(status);
     return 0;
   }
+  if (!line_supplier_cost_found(order, line)) return 0;
   const stock_rec& stock = state->stock;
   set_row_text(l.unit, fit_text(stock.unit, 6));
   set_item_unit(line, stock.unit);
@@ -122,9 +124,8 @@ int config_product_line(order_ctx* order, line_ctx* line, config_line_state* sta
   set_row_text(l.analysis_a, fit_text(stock.analysis_a, 11));
   set_row_text(l.analysis_b, fit_text(stock.analysis_b, 11));
   set_row_text(l.analysis_c, fit_text(stock.analysis_c, 11));
-  l.list_price = l.net_price = stock.selling_price;
   l.weight = stock.weight;
-  l.cost = stock_unit_cost(&stock, order->cost_types, order->customer_ext);
+  line_stock_prices(order, line, stock);
   line_vat_defaults(order, line, stock.product_tax_class, stock.tax_class[0]);
   set_row_text(l.label_qty, fit_text(labels, 4));
   const bool queued = order->cost_method && (order->cost_method[0] == 'L' || order->cost_method[0] == 'F');
@@ -132,7 +133,6 @@ int config_product_line(order_ctx* order, line_ctx* line, config_line_state* sta
   set_row_text(l.load_mark, queued && batched ? "B" : "L");
   set_decimals(order, &l, unit_decimals(order->unit_mode >= 1, stock.unit, nullptr, stock.qty_decimals,
                                         order->currency->stock_qty_decimals));
-  line_prices_to_order_currency(order, line, false);
   line_copy_net_price(&l);
   finish_line(order, line);
   return 1;

@@ -49,6 +49,9 @@ int quantity_input(const order_ctx* order, line_ctx* line, const char* form) {
 int free_line_quantity_step(order_ctx* order, line_ctx* line, stock_context* work) {
   if (linestep_product(order, line, work) != 1) return -2;
   const char* form = (order->mode & order_mode::pick_confirm) ? "details_2" : "details";
+  // No details step comes before this one in its column: the form is
+  // opened here (the line-step machine closes it after the steps).
+  openform(form);
   price_prompts(form);
   for (;;) {
     const int key = quantity_input(order, line, form);

@@ -13,6 +13,9 @@
 #include "platform/screen/screen_session.h"
 #include "src/datafile/access/file_open.h"
 #include "src/discounts/bundle_list.h"
+#include "src/pricing/tests/supplier_cost_fixture.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
 #include "tools/test_company.h"
 
 namespace {
@@ -142,5 +145,45 @@ TEST(BundleList, RefusedBundlesLeaveAnEmptyList) {
     std::stringstream shown;
     shown << std::ifstream(capture).rdbuf();
     EXPECT_NE(shown.str().find(c.shown), std::string::npos) << shown.str();
+  }
+}
+
+// With supplier cost prices every product component's warehouse must have
+// one (else nothing is exploded), and a component is costed from it: the
+// stock cost raised by the percentage of another company's central
+// warehouse.
+TEST(BundleList, SupplierCostPricesCostTheComponents) {
+  struct Case {
+    const char* name;
+    const char* company;  // of warehouse 01; null: not in the warehouse table
+    int result;
+    double unit_cost;
+  };
+  const Case cases[] = {
+      {"a warehouse not on file refuses the bundle", nullptr, bundle_build::supplier_cost, 0},
+      {"another company's central warehouse raises the cost", "CO2", 1, 2.2},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(std::string("system BMFILESDD \"bm/\"\ntable opserv.m\n") +
+                                    supplier_cost::company_text + "table stock.m\n" + stock_row("KIT", "B") +
+                                    stock_row("NUT") + "table bmassd.m\n" + assembly("KIT", "001", '0', 1, "NUT", 4),
+                                std::string("bundle-supplier-cost-") + std::to_string(&t - cases), {"DA0398"},
+                                "<ENTER>\n");
+    const supplier_cost::CompanyName named("CO1");
+    if (t.company) supplier_cost::warehouse(company.file("op/opwhlup.m"), t.company, "C", 10);
+    OrderContexts c(order_mode::sales_order | order_mode::allocates);
+    std::snprintf(c.currency.base_currency, sizeof c.currency.base_currency, "GBP");
+    c.currency.local_decimals = 2;
+    bundle_date("01/01/25");
+    bundle_list list;
+    EXPECT_EQ(bundle_build_list("01KIT", list, 1, &c.order), t.result);
+    if (t.result == 1) {
+      ASSERT_EQ(list.size(), 1u);
+      EXPECT_DOUBLE_EQ(list[0].unit_cost, t.unit_cost);
+    } else {
+      EXPECT_TRUE(list.empty());
+      EXPECT_NE(company.capture().find("Warehouse 01 is not on file"), std::string::npos) << company.capture();
+    }
   }
 }

@@ -4,10 +4,13 @@
 // quantity is 0.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/core/features.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "src/charges/repository/charge_repository.h"
@@ -15,6 +18,9 @@
 #include "src/discounts/charges/line_discount_calc.h"
 #include "src/discounts/disc_recalc.h"
 #include "src/discounts/tests/discount_order.h"
+#include "src/orderlines/line_steps/line_entry_state.h"
+#include "src/orderlines/price_steps/price_entry_step.h"
+#include "platform/screen/forms.h"
 
 namespace {
 
@@ -136,5 +142,40 @@ TEST(LineDiscountCalc, F4OpensTheManualDiscountWindowOverTheLinesDiscounts) {
   EXPECT_NE(company.capture().find("New price"), std::string::npos) << company.capture();
   const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
   ASSERT_EQ(rows.size(), 1u);  // accepted with F9 in the window: stored
+  EXPECT_NEAR(rows[0].trancurrval, 15, 1e-9);
+}
+
+// With discount schemes the price entry of a product line works the line's
+// scheme discounts out again on F9, prices it from them and stores them.
+TEST(LineDiscountCalc, ThePriceEntryRecalculatesTheSchemeDiscountOnF9) {
+  scheme_company::Company company(discount_tables(), "line_discount_price_entry");
+  std::ofstream(company.file("features")) << "DA0514\n";
+  features_reload();
+  company.script("<F9>\n");
+  ASSERT_GE(openform("details"), 0);
+  Step step;
+  opdet_rec& line = step.c.line.line;
+  set_row_text(line.line_type, "P");
+  line.qty_ordered = line.unit_qty_ordered = 3;  // changed since stored
+  line.conv_factor = line.alt_conv_factor = 1;
+  set_row_text(line.conv_operator, "*");
+  set_row_text(line.alt_conv_operator, "*");
+  std::snprintf(step.c.line.item_text + item_unit_offset, 7, "EACH  ");
+  currency_ctx& money = step.c.currency;
+  money.local_decimals = 2;
+  std::strcpy(money.qty_format, "%20.2f");
+  std::strcpy(money.qty2_format, "%20.2f");
+  std::strcpy(money.value_field, "N20.2");
+  std::strcpy(money.stock_value_field, "N20.2");
+  std::strcpy(money.stock_value_format, "%20.2f");
+  std::snprintf(line_price_texts(step.c.line).list_group[2], sizeof line_price_texts(step.c.line).list_group[2],
+                "50.00");
+  line_entry_state().price_entry = 1;
+  line_entry_state().price_entry_behind = 0;
+  stock_context work{};
+  EXPECT_EQ(linestep_price_entry(&step.c.order, &step.c.line, &work), 1) << company.capture();
+  EXPECT_NEAR(line.net_price, 45, 1e-9);  // 10 % of 150 over 3
+  const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
+  ASSERT_EQ(rows.size(), 1u);
   EXPECT_NEAR(rows[0].trancurrval, 15, 1e-9);
 }

@@ -25,6 +25,7 @@
 #include "src/pricing/vat/vat_codes.h"
 #include "src/pricing/vat/vat_tables.h"
 #include "src/purchasing/lookups/company_supplier.h"
+#include "src/orderlines/value_step/value_surcharge.h"
 #include "src/tax/excise/excise.h"
 #include "src/tax/excise/excise_codes.h"
 
@@ -64,12 +65,14 @@ bool supplier_ok(const order_ctx& order, const opdet_rec& l) {
   return read_company_supplier("", fit_text(l.bundle_text, 8).c_str(), nullptr) != 0;
 }
 
-// The excise and use codes of a line in India's legal-paper mode.
-int fiscal_codes_field(const line_ctx& line, const line_detail_fields& fields) {
+// The excise and use codes of a line in India's legal-paper mode; with
+// surcharges the excise code's surcharge percentage is shown.
+int fiscal_codes_field(line_ctx* line, const line_detail_fields& fields) {
   if (!LegalPaperIndia()) return 0;
   ceexcod_rec excise{};
-  if (!excise_code_check(line.line_ext.excise_code, &excise, 1, 1)) return fields.excise;
-  if (!use_code_check(line.line_ext.use_code, 1, 1)) return fields.use;
+  if (!excise_code_check(line->line_ext.excise_code, &excise, 1, 1)) return fields.excise;
+  if (UsingDA0690()) line_surcharge_show(line, oi_details_form(line));
+  if (!use_code_check(line->line_ext.use_code, 1, 1)) return fields.use;
   return 0;
 }
 
@@ -139,7 +142,7 @@ int line_details_validate(order_ctx* order, line_ctx* line, stock_context* work,
   } else if (!invoice_quantity_validate(order, line, work)) {
     return 1;
   }
-  if (const int field = fiscal_codes_field(*line, fields)) return field;
+  if (const int field = fiscal_codes_field(line, fields)) return field;
   if (const int field = return_fields(*order, line, fields)) return field;
   stock_unit_cost(*order, l);
   oi_line_price_show(order, line);

@@ -7,6 +7,7 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/discounts/configurations/config_step_column.h"
 #include "src/discounts/credit_line_compare.h"
+#include "src/discounts/free_lines/free_line_quantity_step.h"
 #include "src/orderlines/allocation_step/allocation_step.h"
 #include "src/orderlines/detail_steps/details_step.h"
 #include "src/orderlines/ledger_step/ledger_codes_step.h"
@@ -136,6 +137,7 @@ line_step_fn line_step_handler(line_step_id step) {
     case S::show_values: return linestep_show_values;
     case S::value_entry: return linestep_value_entry;
     case S::special_price: return linestep_special_price;
+    case S::history_quantity: return free_line_quantity_step;
     case S::config_header: return linestep_config_header;
     case S::config_quantity: return linestep_config_quantity;
     case S::config_check: return linestep_config_check;

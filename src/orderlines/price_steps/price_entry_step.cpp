@@ -18,6 +18,7 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/discounts/charges/line_discount_calc.h"
 #include "src/discounts/disc_recalc.h"
 #include "src/discounts/prices/last_prices.h"
 #include "src/orderlines/line_steps/line_entry_small.h"
@@ -178,8 +179,13 @@ int linestep_price_entry(order_ctx* order, line_ctx* line, stock_context* work) 
         key = fkey::accept;
       } else {
         if (!line_price_search(order, line, work, 1)) continue;
-        if ((key == fkey::f8 || key == fkey::accept || key == fkey::f4) && !line_price_search(order, line, work, 0))
-          key = fkey::none;
+        // The line's scheme discounts worked out again (F4 through the
+        // manual window, F9 stored), then its prices from them.
+        if (key == fkey::f8 || key == fkey::accept || key == fkey::f4) {
+          *Getfnkey() = key;
+          line_discount_calc(order, line);
+          if (!line_price_search(order, line, work, 0)) key = fkey::none;
+        }
         if (key != fkey::accept) continue;
       }
     }

@@ -7,11 +7,13 @@
 
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
+#include "src/cyclor/oi/oi_std_comment.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/orderlines/stock/stock_error.h"
 #include "src/tax/legal_paper/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper_comment_keys.h"
 #include "src/tax/legal_paper/legal_paper_code_rows.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 #include "src/tax/legal_paper/legal_paper_tax.h"
@@ -94,21 +96,43 @@ void line_tax_codes_default(line_ctx* line, const item_tax_operations& codes) {
   std::memcpy(row.ipi_taxop, codes.ipi_taxop, sizeof row.ipi_taxop);
 }
 
-int line_tax_operation(const opheadl_rec* header_lp, opdetl_rec* line_lp) {
-  if (!LegalPaperMode()) return -1;
+namespace {
+
+// The objects, tax types and comments the six tax operations decide (the
+// header's state and customer codes and the line's product code, IPI then
+// ICMS); false when an operation is missing or they decide nothing.
+bool determine(const opheadl_rec* header_lp, const opdetl_rec& line_lp, lp_tax_result* result) {
   static const opheadl_rec no_header{};
   const opheadl_rec& header = header_lp ? *header_lp : no_header;
   char codes[6][4] = {};
-  const char* const sources[6] = {header.state_ipi_taxop,  header.cust_ipi_taxop,  line_lp->ipi_taxop,
-                                  header.state_icms_taxop, header.cust_icms_taxop, line_lp->icms_taxop};
+  const char* const sources[6] = {header.state_ipi_taxop,  header.cust_ipi_taxop,  line_lp.ipi_taxop,
+                                  header.state_icms_taxop, header.cust_icms_taxop, line_lp.icms_taxop};
   for (int i = 0; i < 6; ++i) copy_code(codes[i], sources[i]);
+  return lp_tax_determine(codes, result, FileHandle(cetaxop_file, kReadInstance)) != 0;
+}
+
+}  // namespace
+
+int line_tax_operation(const opheadl_rec* header_lp, opdetl_rec* line_lp) {
+  if (!LegalPaperMode()) return -1;
   lp_tax_result result{};
-  if (!lp_tax_determine(codes, &result, FileHandle(cetaxop_file, kReadInstance))) {
+  if (!determine(header_lp, *line_lp, &result)) {
     fpopmsg("tax_comment_err", 0);
     return 0;
   }
   set_decided_codes(line_lp, result);
   return -1;
+}
+
+void line_tax_comments_entry(const order_ctx* order, line_ctx* line) {
+  if (!LegalPaperMode()) return;
+  opdetl_rec& row = line->line_lp.row;
+  lp_tax_result defaults{};
+  if (!determine(order->header_lp, row, &defaults)) defaults = decided_codes(row);
+  lp_tax_comment_keys("ENTRY", row.ipi_object, row.ipi_tax_type, row.icms_object, row.icms_tax_type,
+                      row.ipi_tax_comment, row.icms_tax_comment, defaults.ipi_comment, defaults.icms_comment,
+                      defaults.icms_tax_type, defaults.ipi_tax_type, defaults.icms_object, defaults.ipi_object,
+                      FileHandle(opcomm_file, kReadInstance));
 }
 
 bool line_tax_operation_step(const order_ctx* order, line_ctx* line) {

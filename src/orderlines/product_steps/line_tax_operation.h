@@ -33,6 +33,12 @@ void line_tax_codes_default(line_ctx* line, const item_tax_operations& codes);
 // or the combination decides nothing.
 int line_tax_operation(const opheadl_rec* header_lp, opdetl_rec* line_lp);
 
+// F3 of the line value step in legal paper: the tax-comment screen over the
+// line's objects, tax types and comments, whose F4 puts back what the tax
+// operations decide for the line now (what the line holds when they decide
+// nothing).
+void line_tax_comments_entry(const order_ctx* order, line_ctx* line);
+
 // The legal-paper step of the stock and service checks: the line's decided
 // codes are worked out again; when that fails they are put back as they
 // were and the answer is false.

@@ -25,6 +25,7 @@
 #include "src/orderlines/line_checks/despatch_doc_code.h"
 #include "src/orderlines/line_steps/line_step_tables.h"
 #include "src/orderlines/product_steps/line_defaults.h"
+#include "src/orderlines/product_steps/line_supplier_cost.h"
 #include "src/orderlines/product_steps/line_tax_operation.h"
 #include "src/orderlines/stock/allocation_check.h"
 #include "src/orderlines/stock/stock_error.h"
@@ -138,9 +139,7 @@ int take_product(order_ctx* order, line_ctx* line, stock_context* work) {
   set_row_text(l.bundle_text, ophead_back_to_back(*order->header) == 'c' ? fit_text(stock_default_supplier(&stock), 8)
                                                                           : std::string(8, ' '));
   l.weight = stock.weight;
-  l.list_price = l.net_price = stock.selling_price;
-  l.cost = stock_unit_cost(&stock, order->cost_types, order->customer_ext);
-  line_prices_to_order_currency(order, line, false);
+  line_stock_prices(order, line, stock);
   if (!oi_line_units(order, line, work)) return 0;
   const bool queued = order->cost_method && (order->cost_method[0] == 'L' || order->cost_method[0] == 'F');
   const bool batched = stock.batch_flag[0] == 'B' || stock.batch_flag[0] == 'F';
@@ -173,6 +172,7 @@ int line_stock_checks(order_ctx* order, line_ctx* line, stock_context* work) {
   if (!product_steps_allowed(order, work)) return 0;
   if (!alternatives_and_successors(order, line, work)) return 0;
   if (!branch_allowed(l)) return 0;
+  if (!line_supplier_cost_found(order, line)) return 0;
   if (!line_price_list_ok(order, line)) return 0;
   if (!back_to_back_ok(order, l, work->row)) return 0;
   const bool fresh = line_takes_defaults(line);

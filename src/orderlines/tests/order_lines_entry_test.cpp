@@ -335,3 +335,61 @@ TEST(OrderLinesEntry, ANewStockLineIsStoredWithItsValue) {
   EXPECT_DOUBLE_EQ(line.value, 20);
   EXPECT_NE(company.capture().find("GETFIELD linestep_value_entry"), std::string::npos) << company.capture();
 }
+
+// With discount schemes, a line a scheme generated (it has a history row
+// naming the line that earned it) is only shown on the array; accepting it
+// goes through the quantity step of generated lines: the allocation typed
+// (3 of the 5 free) is allocated and stored without the details or price
+// steps, the rest back-ordered.
+TEST(OrderLinesEntry, AGeneratedFreeLineTakesOnlyItsAllocation) {
+  std::string text = stock_line_company();
+  const std::string empty_lines = "table opdet.m\n";
+  text.replace(text.find(empty_lines), empty_lines.size(), R"(table opdet.m
+row
+order_no "ORD2"
+lineno "   1"
+16 "P"
+18 "01"
+22 "P1"
+202 5.0
+table opdeth.m
+row
+line_key "ORD2         1"
+display_key "ORD2         90001"
+)");
+  fixture::RunCompany company(text, "lines_entry_free_line", {"DA0514"},
+                              "<F9>\n<F9>\n<CLEAR>3<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n");
+  ASSERT_GE(openform("main"), 0);
+  ASSERT_GE(openform("line_details"), 0);
+  OrderContexts c(order_mode::sales_order | order_mode::allocates, 2, '5');
+  set_row_text(c.header.order_no, "ORD2");
+  module_switches modules{-1, 0, 0};
+  char cost_method[2] = "A";
+  int back_orders = 0;
+  c.order.modules = &modules;
+  c.order.cost_method = cost_method;
+  c.order.back_order_lines = &back_orders;
+  c.order.back_orders = -1;
+  c.files.ophead = FileHandle(ophead_file, 2);
+  c.files.stock = FileHandle(stock_file, 1);
+  c.files.opserv = FileHandle(opserv_file, 1);
+  c.files.oplist = FileHandle(oplist_file_no, 1);
+  currency_ctx& money = c.currency;
+  money.stock_value_decimals = money.local_decimals = money.qty_decimals = money.qty2_decimals = 2;
+  for (char* format : {money.stock_value_format, money.qty_format, money.qty2_format, money.stock_qty_format})
+    std::strcpy(format, "%20.2f");
+  for (char* field : {money.value_field, money.stock_value_field, money.qty_field, money.qty2_field,
+                      money.stock_qty_field})
+    std::strcpy(field, "N20.2");
+  order_lines_entry(&c.order, 0);
+  const std::string capture = company.capture();
+  opdet_rec line{};
+  char key[121] = "ORD2         1";
+  ASSERT_TRUE(FileRead(opdet_file, 3, "D", 1, key, 0, &line, 0)) << capture;
+  EXPECT_DOUBLE_EQ(line.qty_ordered, 5);
+  EXPECT_DOUBLE_EQ(line.qty_allocated, 3) << capture;
+  EXPECT_EQ(line.order_line_status[0], 'B');
+  EXPECT_NE(capture.find("GETFIELD free_line_quantity_step"), std::string::npos) << capture;
+  for (const char* step : {"linestep_details", "linestep_price_entry", "linestep_value_entry"})
+    EXPECT_EQ(capture.find(step), std::string::npos) << step;
+}

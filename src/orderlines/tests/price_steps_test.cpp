@@ -17,6 +17,10 @@
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/currency_tables.h"
 #include "src/pricing/prices/price_tables.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/orderlines/value_step/value_surcharge.h"
+#include "src/tax/excise/excise.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 #include "tools/order_contexts.h"
 #include "tools/pricing_fixture.h"
 #include "tools/run_company.h"
@@ -427,4 +431,86 @@ TEST(ValueEntry, AFixedPriceIsOnlyShown) {
   EXPECT_EQ(l.step(line_step_id::value_entry), 1);
   EXPECT_DOUBLE_EQ(l.row.net_price, 90);
   EXPECT_NE(company.capture().find("--- wait 1: GETKEY"), std::string::npos) << company.capture();
+}
+
+// In legal paper F3 of the value step opens the line's tax comments: what
+// is accepted there becomes the line's, and the value step goes on.
+TEST(ValueEntry, F3EntersTheTaxCommentsOfALegalPaperLine) {
+  std::string tables = price_tables + "table opcomm.m\n";
+  const std::string no_legal_paper = "system LEGALPAPER \"NONE\"";
+  tables.replace(tables.find(no_legal_paper), no_legal_paper.size(), "system LEGALPAPER \"INVOICE\"");
+  fixture::RunCompany company(tables, "value_entry_tax_comments", {},
+                              "<F3>\n<DOWN><DOWN><CLEAR>Customer<F9>\n<F9>\n");
+  ASSERT_GE(openform("details"), 0);
+  DiscountedLine l;
+  opheadl_rec header_lp{};
+  l.c.order.header_lp = &header_lp;
+  opdetl_rec& lp = l.c.line.line_lp.row;
+  for (char* code : {lp.ipi_object, lp.ipi_tax_type, lp.icms_object, lp.icms_tax_type}) std::snprintf(code, 2, "1");
+  EXPECT_EQ(l.step(line_step_id::value_entry), 1);
+  EXPECT_STREQ(lp.ipi_object, "2");
+  EXPECT_STREQ(lp.icms_object, "1");
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("F3 Tax comments"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("Tax comments of the line"), std::string::npos) << capture;
+}
+
+// With surcharges (DA0690) the value step takes a surcharge beside the
+// price: through the surcharge row of the line's excise code (a percentage
+// of the price, or an amount for a row of kind "y"); without an excise code
+// a surcharge is refused.
+TEST(ValueEntry, ASurchargeNeedsAnExciseCodeAndGivesTheAssessableValue) {
+  const struct {
+    const char* name;
+    const char* excise_code;
+    const char* kind;
+    int result;
+    double surcharge, assessable;
+  } cases[] = {
+      {"a percentage of the price", "E1", "n", 1, 9, 99},
+      {"an amount", "E1", "y", 1, 10, 100},
+      {"no excise code", "", "n", 0, 0, 0},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(price_tables + "table ceexcod.m\ntable cesurch.m\n", "value_entry_surcharge",
+                                {"DA0690"}, "<DOWN><CLEAR>10<F9>\n<ENTER>\n");
+    ceexcod_rec code{};
+    std::snprintf(code.excise_code, sizeof code.excise_code, "E1 ");
+    ceexcod_xstruct surcharge{};
+    std::snprintf(surcharge.percent_kind, sizeof surcharge.percent_kind, "%s", t.kind);
+    FXSelect(ceexcod_file, cesurch_file);
+    ASSERT_EQ(FileWritex(ceexcod_file, 2, -1, &code, &surcharge, 0, sizeof code, sizeof surcharge), 1);
+    ASSERT_GE(openform("details"), 0);
+    DiscountedLine l;
+    std::snprintf(l.c.line.line_ext.excise_code, sizeof l.c.line.line_ext.excise_code, "%s", t.excise_code);
+    EXPECT_EQ(l.step(line_step_id::value_entry), t.result) << company.capture();
+    EXPECT_DOUBLE_EQ(l.c.line.line_ext.surcharge, t.surcharge);
+    EXPECT_DOUBLE_EQ(l.c.line.surcharge_unit, t.surcharge);
+    EXPECT_DOUBLE_EQ(l.c.line.assessable_unit, t.assessable);
+    if (t.result == 0) {
+      EXPECT_NE(company.capture().find("needs an excise code"), std::string::npos) << company.capture();
+    }
+  }
+}
+
+// The details' check of a line's excise code shows its surcharge: the
+// line's own percentage, or for a line without one its code's.
+TEST(ValueEntry, TheSurchargeShownIsTheLinesOrItsExciseCodes) {
+  for (const double own : {0.0, 7.0}) {
+    SCOPED_TRACE(own);
+    fixture::RunCompany company(price_tables + "table ceexcod.m\ntable cesurch.m\n", "surcharge_shown", {"DA0690"});
+    ceexcod_rec code{};
+    std::snprintf(code.excise_code, sizeof code.excise_code, "E1 ");
+    ceexcod_xstruct surcharge{};
+    surcharge.surcharge = 12.5;
+    FXSelect(ceexcod_file, cesurch_file);
+    ASSERT_EQ(FileWritex(ceexcod_file, 2, -1, &code, &surcharge, 0, sizeof code, sizeof surcharge), 1);
+    ASSERT_GE(openform("details"), 0);
+    line_ctx line{};
+    std::snprintf(line.line_ext.excise_code, sizeof line.line_ext.excise_code, "E1");
+    line.line_ext.surcharge_perc = own;
+    line_surcharge_show(&line, "details");
+    EXPECT_DOUBLE_EQ(line.line_ext.surcharge_perc, own ? own : 12.5);
+  }
 }

@@ -16,6 +16,7 @@
 #include "src/orderlines/product_steps/product_step.h"
 #include "src/orderlines/product_steps/service_step.h"
 #include "src/pricing/prices/price_tables.h"
+#include "src/pricing/tests/supplier_cost_fixture.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/datafile/access/row_access.h"
 #include "tools/order_contexts.h"
@@ -369,5 +370,46 @@ TEST(ProductSteps, NewLineTakesTheContractedFlagOfItsModel) {
                                : line_stock_checks(&f.c.order, &f.c.line, &f.work);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(f.c.line.line_ext.contracted[0], t.contracted);
+  }
+}
+
+// With supplier cost prices the line's warehouse must be one the company
+// may cost from; a new line then takes the supplier's cost: with transfer
+// costing and no transfer price, the stock cost raised by the warehouse's
+// percentage.
+TEST(ProductSteps, SupplierCostPricesCostANewStockLine) {
+  struct Case {
+    const char* name;
+    const char* company;  // of warehouse 01; null: not in the warehouse table
+    const char* central_local;
+    int result;
+    double cost;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a warehouse not on file refuses the line", nullptr, "", 0, 0, "Warehouse 01 is not on file"},
+      {"another company's local warehouse refuses the line", "CO2", "L", 0, 0,
+       "belongs to another company and is not central"},
+      {"the company's own warehouse: the stock cost", "CO1", "L", 1, 4, ""},
+      {"another company's central warehouse: raised by 10 %", "CO2", "C", 1, 4.4, ""},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(std::string(product_tables) + supplier_cost::company_text,
+                                std::string("product_steps_supplier_cost_") + std::to_string(&t - cases), {"DA0398"},
+                                "<ENTER>\n");
+    const supplier_cost::CompanyName named("CO1");
+    if (t.company) supplier_cost::warehouse(company.file("op/opwhlup.m"), t.company, t.central_local, 10);
+    LineFixture f;
+    std::snprintf(f.c.currency.base_currency, sizeof f.c.currency.base_currency, "GBP");
+    f.c.currency.local_decimals = f.c.currency.value_decimals = 2;
+    f.product("01", "P1");
+    EXPECT_EQ(line_stock_checks(&f.c.order, &f.c.line, &f.work), t.result);
+    if (t.result == 1) {
+      EXPECT_DOUBLE_EQ(f.c.line.line.cost, t.cost);
+      EXPECT_DOUBLE_EQ(f.c.line.line.net_price, 10);
+    } else {
+      EXPECT_NE(company.capture().find(t.message), std::string::npos) << company.capture();
+    }
   }
 }

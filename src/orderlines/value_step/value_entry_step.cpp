@@ -19,6 +19,7 @@
 #include "src/cyclor/oi/oi_line_show.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/prices/last_prices.h"
@@ -27,6 +28,8 @@
 #include "src/orderlines/price_steps/price_show_steps.h"
 #include "src/orderlines/price_steps/price_step_values.h"
 #include "src/orderlines/price_steps/price_vat_details.h"
+#include "src/orderlines/product_steps/line_tax_operation.h"
+#include "src/orderlines/value_step/value_surcharge.h"
 #include "src/salesledger/customer_internal.h"
 
 namespace {
@@ -41,6 +44,7 @@ struct value_keys {
   bool price_key;          // F8
   bool alternative_currency;  // F14
   bool notes;              // F13
+  bool tax_comments;       // F3: legal paper's tax comments of the line
 };
 
 // Ledger codes are always shown with projects installed under DA0588.
@@ -54,6 +58,7 @@ value_keys keys_of(const order_ctx* order) {
   k.price_key = !UsingDA0514();
   k.alternative_currency = UsingDA0659() != 0;
   k.notes = !k.alternative_currency && UsingDA0720();
+  k.tax_comments = LegalPaperMode() != 0;
   return k;
 }
 
@@ -73,9 +78,11 @@ void offer_keys(const value_keys& k) {
   if (k.price_key) keys.push_back(fkey::f8);
   if (k.alternative_currency) keys.push_back(fkey::f14);
   if (k.notes) keys.push_back(fkey::f13);
+  if (k.tax_comments) keys.push_back(fkey::f3);
   keys.push_back(0);
   allowkey_list(keys);
   std::vector<const char*> legends{fmsg(legend_of(k), 0)};
+  if (k.tax_comments) legends.push_back(fmsg("f3_comments", 0));
   if (k.alternative_currency) legends.push_back(fmsg("f14_currtoggle", 0));
   if (k.notes) legends.push_back(fmsg("f13_Notes", 0));
   fkeys_list(legends);
@@ -119,6 +126,9 @@ int linestep_value_entry(order_ctx* order, line_ctx* line, stock_context* work) 
   price_text_block& texts = line_price_texts(*line);
 
   char shown[sizeof texts.list_group[1]];
+  const bool surcharges = UsingDA0690() != 0;
+  char surcharge_text[11] = {};
+  if (surcharges) line_surcharge_text(line, surcharge_text, sizeof surcharge_text);
   int key = fkey::none;
   for (;;) {
     offer_keys(keys);
@@ -139,7 +149,11 @@ int linestep_value_entry(order_ctx* order, line_ctx* line, stock_context* work) 
       key = getkey(0);
     } else {
       WRecordSourceLocation("GETFIELD", "linestep_value_entry", __LINE__);
-      getfield(form, 1, 1, "price", texts.list_group[1], price_field_format(order), 0);
+      if (surcharges)
+        getfield(form, 1, 1, "price", texts.list_group[1], price_field_format(order), "surcharge_perc",
+                 surcharge_text, "S10", 0);
+      else
+        getfield(form, 1, 1, "price", texts.list_group[1], price_field_format(order), 0);
       key = *Getfnkey();
     }
     work->return_field = 1;
@@ -148,6 +162,8 @@ int linestep_value_entry(order_ctx* order, line_ctx* line, stock_context* work) 
         last_price_browse(order->header->customer, row.product, decimals);
       else
         bell();
+    } else if (key == fkey::f3 && keys.tax_comments) {
+      line_tax_comments_entry(order, line);
     } else if (key == fkey::f13 && keys.notes) {
       xtext_maintain(notes_text_kind, opdet_key_of(row).c_str(), 0);
     } else if (key == fkey::f14 && !keys.alternative_currency) {
@@ -178,6 +194,10 @@ int linestep_value_entry(order_ctx* order, line_ctx* line, stock_context* work) 
       return 0;
     }
     price_replaces_discount(order, line, entered);
+  }
+  if (surcharges && !line_surcharge_apply(line, surcharge_text, entered, decimals, form)) {
+    leave_step();
+    return 0;
   }
 
   const bool alternative_view = key == fkey::f14;

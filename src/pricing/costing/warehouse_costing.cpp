@@ -45,8 +45,11 @@ const dictionary::Registration opwhlup_table({kOpwhlupFile, "opwhlup", "opwhlup.
                                               {{"opwhlup_key", {"warehouse"}, true}},
                                               {}});
 
+// The last warehouse accepted, of the company whose data directory it came
+// from.
 struct WarehouseCache {
   bool valid = false;
+  std::string data_path;
   std::string warehouse;
   stkwh_xstruct extension{};
 };
@@ -104,14 +107,14 @@ int warehouse_costing_read(const char* warehouse_code, stkwh_xstruct* extension,
                            char* message_out) {
   WarehouseCache& cache = warehouse_cache();
   const std::string warehouse = padded(warehouse_code, 2);
-  if (!(cache.valid && cache.warehouse == warehouse)) {
+  if (!(cache.valid && cache.warehouse == warehouse && cache.data_path == Get_wdpath())) {
     stkwh_xstruct x{};
     for (;;) {
       const std::string refusal = warehouse_refusal(warehouse, x);
       if (refusal.empty()) break;
       if (retry_prompt(refusal.c_str(), retry_mode, message_out) != -1) return 0;
     }
-    cache = {true, warehouse, x};
+    cache = {true, Get_wdpath(), warehouse, x};
   }
   if (extension) *extension = cache.extension;
   return -1;

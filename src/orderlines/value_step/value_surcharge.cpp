@@ -1,0 +1,69 @@
+// The surcharge of an order line.
+#include "src/orderlines/value_step/value_surcharge.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/numbers.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/popups.h"
+#include "src/common/general_text.h"
+#include "src/cyclor/oi/order_context.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/tax/excise/excise.h"
+
+namespace {
+
+// The surcharge row of the excise code: true when the code is on file.
+bool surcharge_row(const char* code, ceexcod_xstruct* surcharge) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-3.3s", code);
+  ceexcod_rec row{};
+  FXSelect(ceexcod_file, cesurch_file);
+  return FileReadx(ceexcod_file, 1, -1, "D", 1, key, 0, &row, surcharge, 0, sizeof row, sizeof *surcharge) == 1;
+}
+
+}  // namespace
+
+void line_surcharge_show(line_ctx* line, const char* form) {
+  opdet_xstruct& ext = line->line_ext;
+  ceexcod_xstruct row{};
+  if (ext.surcharge_perc == 0 && !blank_text(ext.excise_code, 3) && surcharge_row(ext.excise_code, &row))
+    ext.surcharge_perc = row.surcharge;
+  char text[11];
+  line_surcharge_text(line, text, sizeof text);
+  putfield(form, "surcharge_perc", text, 0);
+}
+
+void line_surcharge_text(const line_ctx* line, char* text, std::size_t size) {
+  std::snprintf(text, size, "%.2f", line->line_ext.surcharge_perc);
+}
+
+bool line_surcharge_apply(line_ctx* line, const char* text, double price, int decimals, const char* form) {
+  double entered = 0;
+  if (!blank_text(text, std::strlen(text)) && numchk(text, &entered, 2) != 0) {
+    fpopmsg("surcharge_perc_bad", 0);
+    return false;
+  }
+  opdet_xstruct& ext = line->line_ext;
+  const bool coded = !blank_text(ext.excise_code, 3);
+  if (entered > 0 && !coded) {
+    fpopmsg("no_excise_code", 0);
+    return false;
+  }
+  double surcharge = 0, assessable = 0;
+  if (coded) {
+    ceexcod_xstruct row{};
+    const bool amount = surcharge_row(ext.excise_code, &row) && (row.percent_kind[0] | 0x20) == 'y';
+    surcharge = vemoround(amount ? entered : price * entered / 100, decimals, 0);
+    assessable = price + surcharge;
+  }
+  ext.surcharge_perc = entered;
+  ext.surcharge = line->surcharge_unit = surcharge;
+  ext.assessable_value = line->assessable_unit = assessable;
+  char shown[2][32];
+  std::snprintf(shown[0], sizeof shown[0], "%.*f", decimals, surcharge);
+  std::snprintf(shown[1], sizeof shown[1], "%.*f", decimals, assessable);
+  putfield(form, "surcharge", shown[0], "assessable_value", shown[1], 0);
+  return true;
+}
