@@ -10,6 +10,8 @@
 #include "platform/core/numbers.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/oi/oi_recount.h"
+#include "src/cyclor/oi/oi_transaction_codes.h"
+#include "src/datafile/settings/feature_switches.h"
 #include "src/pricing/currency/exchange_rate.h"
 
 namespace {
@@ -78,6 +80,19 @@ void customer_defaults_to_header(order_cycle* c, const slcust_rec& customer, boo
   char currency[4];
   take(currency, customer.currency, 3);
   oi_order_currency(&c->currency, currency, 0);
+  customer_extension_defaults(c);
+  char kinds[8] = "";
+  oi_tran_code_kinds(kinds);
+  oi_tran_code_defaults(&h, nullptr, &customer, "header_details", kinds);
+}
+
+void customer_extension_defaults(order_cycle* c) {
+  ophead_xstruct& ext = c->header_ext;
+  const slcust_xstruct& customer = c->customer_ext;
+  if (UsingProject("DA0370")) take(ext.vat_register, customer.vat_register, 3);
+  if (UsingProject("DA0417")) take(ext.payment_category, customer.payment_category, 4);
+  if (UsingProject("DA0476")) take(ext.channel_number, customer.channel_number, 11);
+  if (UsingProject("DA0746") && UsingProject("DA0820")) take(ext.planning_level, customer.def_plan_level, 1);
 }
 
 double credit_limit_in_order_currency(const order_cycle& c, double limit) {

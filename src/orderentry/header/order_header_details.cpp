@@ -27,6 +27,7 @@
 #include "src/orderentry/frame/order_selection.h"
 #include "src/orderentry/credit/order_credit_check.h"
 #include "src/cyclor/oi/oi_forward_orders.h"
+#include "src/orderentry/header/order_header_codes.h"
 #include "src/orderentry/header/order_header_write.h"
 #include "src/orderentry/lines/order_lines_stage.h"
 #include "src/orderlines/order_status_text.h"
@@ -160,116 +161,6 @@ bool address_part(order_cycle* c) {
   }
 }
 
-// Texts of the codes part that are entered as text and checked on F9.
-struct code_texts {
-  char print_ack[2] = "y";
-  char smt_disc[21] = "";
-  char smt_days[11] = "";
-};
-
-bool settlement_on() { return key_is("OPSMTDISC", "YES"); }
-
-int bind_codes(order_cycle* c, code_texts* t) {
-  ophead_rec& h = c->order->header;
-  int n = 0;
-  auto bind = [&n](const char* field, char* buffer, const char* format) {
-    if (field_exists(kForm, field)) AccessScreen(bindkind::input, nullptr, nullptr, ++n, field, 0, buffer, format, 0, 0);
-  };
-  bind("territory", h.territory, "S6");
-  bind("ind_class", h.class_, "S6");
-  bind("grid", h.region, "S6");
-  bind("price_list", h.price_list, "S3");
-  if (c->run->mode->program_mode == 'O' || c->run->mode->program_mode == 'Q') bind("due_date", h.due_date, "D8");
-  if (h.status[0] < '6') bind("print_ack", t->print_ack, "L1");
-  if (settlement_on()) {
-    bind("smt_disc", t->smt_disc, "S20");
-    bind("smt_days", t->smt_days, "S10");
-  }
-  if (c->settings->consolidated) bind("consol_flag", h.consol_flag, "U1");
-  if (c->settings->warehouse_mode != 0 && c->settings->customer_warehouse) bind("warehouse", h.warehouse, "S2");
-  if (c->run->mode->program_mode == 'Q') bind("quote", h.quote, "U1");
-  bind("comment_only", h.comment_only, "U1");
-  bind("produce_invs", h.produce_invs, "U1");
-  bind("direct_debit", h.direct_debit, "U1");
-  bind("language", h.language_code, "S10");
-  bind("delmeth", h.delmeth_code, "S10");
-  bind("carrier", h.carrier_code, "S10");
-  return n;
-}
-
-// The checks of F9 on the codes; the refused field or null.
-const char* codes_refusal(order_cycle* c, const code_texts& t) {
-  ophead_rec& h = c->order->header;
-  auto refuse = [](const char* message, const char* field) {
-    fpopmsg(message, 0);
-    return field;
-  };
-  if (!blank(h.due_date) && datchk(h.due_date) < c->settings->today) return refuse("date_invalid", "due_date");
-  if (settlement_on()) {
-    if (const char* refusal = settlement_refusal(t.smt_disc, t.smt_days))
-      return refuse(refusal, std::strcmp(refusal, "days_invalid") == 0 ? "smt_days" : "smt_disc");
-  }
-  if (const char* refusal = price_list_refusal(h.price_list, c->currency.currency_code, c->settings->folio))
-    return refuse(refusal, "price_list");
-  if (c->settings->consolidated && h.consol_flag[0] != 'O' && !blank(h.consol_flag))
-    return refuse("invalid_cons_flag", "consol_flag");
-  const char ack = static_cast<char>(std::tolower(static_cast<unsigned char>(t.print_ack[0])));
-  if (h.status[0] < '6' && ack != 'y' && ack != 'n') return refuse("ack_invalid", "print_ack");
-  if (c->run->mode->program_mode == 'Q' && h.quote[0] != 'Q' && h.quote[0] != 'P')
-    return refuse("invalid_quote", "quote");
-  if (h.comment_only[0] != 'N' && h.comment_only[0] != 'Y') return refuse("inval_comonly", "comment_only");
-  if (h.produce_invs[0] != 'N' && h.produce_invs[0] != 'Y') return refuse("inval_prod_invs", "produce_invs");
-  if (!blank(h.direct_debit) && h.direct_debit[0] != 'D') return refuse("inval_direct_deb", "direct_debit");
-  if (!narrative_check("001", h.language_code, 1, 1)) return "language";
-  if (!narrative_check("002", h.delmeth_code, 1, 1)) return "delmeth";
-  if (!narrative_check("003", h.carrier_code, 1, 1)) return "carrier";
-  return nullptr;
-}
-
-// The codes: -1 accepted, 0 after F1.
-int codes_part(order_cycle* c) {
-  ophead_rec& h = c->order->header;
-  code_texts t;
-  if (c->run->mode->program_mode == 'Q' && !c->amendment) {
-    char due[10];
-    datconv(due, c->settings->today + c->settings->quote_days);
-    std::snprintf(h.due_date, sizeof h.due_date, "%s", due);
-  }
-  putfield(kForm, "due_date_prompt", fmsg(c->run->mode->program_mode == 'Q' ? "valid_until" : "due_date", 0), 0);
-  std::snprintf(t.smt_disc, sizeof t.smt_disc, "%.5f", h.smt_disc);
-  std::snprintf(t.smt_days, sizeof t.smt_days, "%d", h.smt_days);
-  t.print_ack[0] = h.ack_sent_indicator[0] == 'N' ? 'n' : 'y';
-  if ((!c->amendment || c->converted) && h.status[0] < '6') {
-    setkeys(0);
-    WRecordSourceLocation("GETFIELD", "order_header_details", __LINE__);
-    getfield(kForm, 1, 1, "print_ack", t.print_ack, "L1", 0);
-  }
-  int start = 1;
-  for (;;) {
-    const int count = bind_codes(c, &t);
-    fkeys(fmsg("list_129", 0), 0);
-    setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
-    WRecordSourceLocation("GET", "order_header_details", __LINE__);
-    get(count, start, 1);
-    setkeys(0);
-    const int key = *Getfnkey();
-    start = *Getfieldnum() > 0 ? *Getfieldnum() : 1;
-    if (key == fkey::abandon) return 0;
-    if (key != fkey::accept) continue;
-    if (const char* field = codes_refusal(c, t)) {
-      start = field_number(field);
-      continue;
-    }
-    if (settlement_on()) {
-      h.smt_disc = std::atof(t.smt_disc);
-      h.smt_days = std::atoi(t.smt_days);
-    }
-    const char ack = static_cast<char>(std::tolower(static_cast<unsigned char>(t.print_ack[0])));
-    std::snprintf(h.ack_sent_indicator, sizeof h.ack_sent_indicator, "%s", ack == 'n' ? "N" : "");
-    return -1;
-  }
-}
-
 }  // namespace
 
 bool forward_order(const ophead_rec& h, long forward_limit) {
@@ -314,7 +205,7 @@ details_result order_header_details(order_cycle* c) {
       closform(kForm);
       return details_result::back_to_main;
     }
-    if (!codes_part(c)) continue;
+    if (!order_header_codes(c)) continue;
     const bool written = write_order_header(c);
     closform(kForm);
     return written ? details_result::written : details_result::restart;

@@ -120,6 +120,7 @@ void order_context_setup(order_cycle* c) {
   o.data_dir = s.order_dir;
   o.same_wh = s.warehouse_mode;
   o.price_point = ' ';
+  o.tranco_on[0] = s.first_code_check ? -1 : 0;
   oi_tran_code_kinds(o.tranco_kinds);
   o.header_ext = &c->header_ext;
   o.header_lp = &c->order->header_lp;

@@ -1,0 +1,178 @@
+// Order entry's feature branches run end to end: partial release taken from
+// the customer and put back on the lines, the header's transaction codes and
+// shipping fields, and the rules of the header codes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/datafile/extensions/xstruct_orders.h"
+#include "src/orderentry/header/order_header_codes.h"
+#include "src/orderentry/tests/order_entry_company.h"
+
+using namespace order_entry_company;
+
+namespace {
+
+constexpr int slcustp_table = 181;
+constexpr int opheadp_table = 179;
+constexpr int opdetp_table = 180;
+
+// The VAT matrix's default code, which a new line takes.
+const char* const vat_matrix = R"(
+table cevatmat.m
+row
+  0 "          "
+  10 "          "
+  52 "V20"
+)";
+
+// The company with partial release on and C1 releasing in part.
+std::string partial_release_company() {
+  std::string text = company_text(std::string(no_orders) + vat_matrix +
+                                  "table slcustp.m\ntable opheadp.m\ntable opdetp.m\n");
+  const std::string off = "system OPPARTREL \"NO\"\n";
+  text.replace(text.find(off), off.size(), "system OPPARTREL \"YES\"\n");
+  return text;
+}
+
+void set_customer_partial_release(const char* customer, const char* flag) {
+  slcust_rec row{};
+  slcust_xstruct extension{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", customer);
+  FXSelect(slcust_file_no, slcustp_table);
+  ASSERT_TRUE(FileReadx(slcust_file_no, 2, -1, "D", 1, key, 1, &row, &extension, 0, 0, sizeof extension));
+  std::snprintf(extension.partial_release, sizeof extension.partial_release, "%s", flag);
+  FXSelect(slcust_file_no, slcustp_table);
+  ASSERT_TRUE(FileRewritex(slcust_file_no, 2, -1, &row, &extension, key, 0, sizeof extension));
+  FileUnlock(slcust_file_no, 2);
+  FileCloseAll();
+}
+
+std::string header_partial_release(const char* number) {
+  ophead_rec row{};
+  ophead_xstruct extension{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", number);
+  FXSelect(ophead_file, opheadp_table);
+  if (!FileReadx(ophead_file, 2, -1, "D", 1, key, 0, &row, &extension, 0, 0, sizeof extension)) return "missing";
+  return extension.partial_release;
+}
+
+std::string line_partial_release(const char* number, int lineno) {
+  opdet_rec row{};
+  opdet_xstruct extension{};
+  std::string key_text = opdet_key(number, lineno);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", key_text.c_str());
+  FXSelect(opdet_file, opdetp_table);
+  if (!FileReadx(opdet_file, 2, -1, "D", 1, key, 0, &row, &extension, 0, 0, sizeof extension)) return "missing";
+  return extension.partial_release;
+}
+
+std::string downs(int count) {
+  std::string keys;
+  for (int n = 0; n < count; ++n) keys += "<DOWN>";
+  return keys;
+}
+
+}  // namespace
+
+TEST(OrderHeaderCodesRules, PartialReleaseFlag) {
+  struct Case {
+    const char* typed;
+    bool delivery_allowed;
+    const char* refusal;  // null when accepted
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"y", false, nullptr, "Y"},
+      {"N", false, nullptr, "N"},
+      {"D", false, "bad_part_rel_flag", "D"},
+      {"d", true, nullptr, "D"},
+      {"X", true, "bad_part_rel_flag2", "X"},
+      {" ", false, "bad_part_rel_flag", " "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    char flag[2];
+    std::snprintf(flag, sizeof flag, "%s", c.typed);
+    const char* refusal = partial_release_refusal(flag, c.delivery_allowed);
+    if (c.refusal)
+      EXPECT_STREQ(refusal, c.refusal);
+    else
+      EXPECT_EQ(refusal, nullptr);
+    EXPECT_STREQ(flag, c.stored);
+  }
+}
+
+TEST(OrderHeaderCodesRules, PlanningLevel) {
+  EXPECT_EQ(planning_level_refusal('0', false), nullptr);
+  EXPECT_EQ(planning_level_refusal('1', true), nullptr);
+  EXPECT_EQ(planning_level_refusal('2', true), nullptr);
+  EXPECT_STREQ(planning_level_refusal('0', true), "invalid_plan_level_sd");
+  EXPECT_STREQ(planning_level_refusal('3', false), "invalid_planning_level");
+  EXPECT_STREQ(planning_level_refusal(' ', false), "invalid_planning_level");
+}
+
+// Order 000060 of C1 with one line, both released in part.
+const char* const partial_release_order = R"(
+table ophead.m
+row
+  order_no "000060"
+  customer "C1"
+  434 "n"
+  747 "Y"
+  status "5"
+  242 "15/01/26"
+  date_required "15/01/26"
+  511 "N"
+  519 "15/01/26"
+  541 "N"
+  545 "Y"
+table opdet.m
+row
+  order_no "000060"
+  lineno "   1"
+  16 "C"
+)";
+
+void write_partial_release_rows() {
+  char header_row[14] = {};
+  std::memcpy(header_row, "000060    ", 10);
+  header_row[12] = 'Y';
+  ASSERT_EQ(FileWrite(opheadp_table, 2, header_row, 0), 1);
+  char line_row[18] = {};
+  std::memcpy(line_row, "000060       1", 14);
+  line_row[16] = 'Y';
+  ASSERT_EQ(FileWrite(opdetp_table, 2, line_row, 0), 1);
+  FileCloseAll();
+}
+
+// A new order takes the customer's partial-release flag; an amendment
+// refuses a flag other than Y or N, and taking the flag back to N after F9
+// on the question puts N on every line.
+TEST(OrderEntryFeatures, PartialReleaseFromCustomerAndBackOnTheLines) {
+  std::string text = partial_release_company();
+  const std::string empty_orders = no_orders;
+  text.replace(text.find(empty_orders), empty_orders.size(), partial_release_order);
+  const fixture::RunCompany company(text, "oe-features-part-release");
+  set_customer_partial_release("C1", "Y");
+  write_partial_release_rows();
+  const fixture::ProgramRun created = order_entry(company, header_keys + "<F1>\n<F9>\n<F1>\n");
+  ASSERT_EQ(created.status, 0) << created.output << created.capture;
+  EXPECT_EQ(header_partial_release("000043"), "Y") << created.capture;
+
+  const std::string amend =
+      "000060<F9>\n<F9>\n<F9>\n" + downs(15) + "X<F9>\n<ENTER>\n<CLEAR>N<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n";
+  const fixture::ProgramRun amended = fixture::run_suite(company.path(), "op:order_entry \"\"", amend, now);
+  ASSERT_EQ(amended.status, 0) << amended.output << amended.capture;
+  EXPECT_NE(amended.capture.find("The partial release flag must be Y or N"), std::string::npos) << amended.capture;
+  EXPECT_NE(amended.capture.find("no longer be released in part"), std::string::npos) << amended.capture;
+  EXPECT_EQ(header_partial_release("000060"), "N");
+  EXPECT_EQ(line_partial_release("000060", 1), "N");
+}
