@@ -11,7 +11,9 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/charges/rules/rule_cache.h"
 #include "src/cyclor/oi/oi_discount_rules.h"
+#include "src/discounts/charges/order_discount_calc.h"
 #include "src/cyclor/oi/oi_header_routines.h"
 #include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/oi/oi_order_totals.h"
@@ -152,7 +154,10 @@ void after_details(order_cycle* c) {
   if (c->settings->product_discount && !UsingProject("DA0514"))
     oi_reprice_order(&c->totals, &h, FileHandle(opdscnt_file, 1), cycle_line_handle(), c->currency.value_decimals,
                      c->currency.value_decimals, c->currency.value_format, &c->order->header_lp);
-  if (c->settings->order_discount)
+  if (UsingProject("DA0514")) {
+    CGFilterByProduct("", "", "");
+    order_discount_calc(c->amendment ? 1 : 0, &c->context);
+  } else if (c->settings->order_discount)
     oi_order_discount(&c->totals, &h, FileHandle(opdscnt_file, 1), 0, c->currency.value_decimals,
                       c->currency.value_field, c->currency.value_format);
   else
