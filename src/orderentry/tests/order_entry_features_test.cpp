@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/extensions/xstruct_orders.h"
+#include "src/orderentry/deletion/order_deletion.h"
+#include "src/orderentry/deletion/part_orders.h"
 #include "src/orderentry/header/order_header_codes.h"
 #include "src/orderentry/tests/order_entry_company.h"
 
@@ -192,4 +195,79 @@ TEST(OrderEntryFeatures, ChargeEngineDiscountsAfterTheLines) {
   ASSERT_TRUE(found) << run.capture;
   EXPECT_STREQ(header.status, "5");
   EXPECT_DOUBLE_EQ(header.order_discount, 0.0);
+}
+
+// An original order may not be deleted while one of its part orders holds a
+// product or service line; a comment line does not count, nor the lines of
+// an order merely numbered alike.
+TEST(OrderDeletionRules, PartOrdersWithGoodsRefuseTheDeletion) {
+  const fixture::RunCompany company(R"(
+table ophead.m
+row
+  order_no "000070"
+  status "5"
+row
+  order_no "000070/1"
+  status "5"
+row
+  order_no "000070/2"
+  status "5"
+row
+  order_no "0000701/1"
+  status "5"
+row
+  order_no "000080"
+  status "6"
+row
+  order_no "000080/1"
+  status "5"
+table opdet.m
+row
+  order_no "000070/1"
+  lineno "   1"
+  16 "C"
+row
+  order_no "000070/2"
+  lineno "   1"
+  16 "S"
+row
+  order_no "0000701/1"
+  lineno "   1"
+  16 "P"
+row
+  order_no "000080"
+  lineno "   1"
+  16 "P"
+  78 "D"
+)",
+                                    "oe-delete-parts");
+  const std::vector<std::string> parts = part_order_numbers("000070    ");
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(parts[0], "000070/1  ");
+  EXPECT_EQ(parts[1], "000070/2  ");
+  EXPECT_TRUE(part_order_numbers("000071").empty());
+
+  struct Case {
+    const char* order;
+    char status;
+    bool original;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"000070", '5', true, "product_or_services"},  // the service line of /2
+      {"000070", '5', false, nullptr},               // not an original order
+      {"000080", '6', false, "part_despatched"},
+      {"000080", '5', true, nullptr},                // /1 has no lines
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.order) + (c.original ? " original" : ""));
+    ophead_rec header{};
+    std::snprintf(header.order_no, sizeof header.order_no, "%-10.10s", c.order);
+    header.status[0] = c.status;
+    const char* refusal = order_deletion_refusal(header, c.original);
+    if (c.refusal)
+      EXPECT_STREQ(refusal, c.refusal);
+    else
+      EXPECT_EQ(refusal, nullptr);
+  }
 }
