@@ -446,6 +446,8 @@ form header_details
   field  tran_code1 16 19 10
   field  tran_code2_prompt 16 30 16
   field  tran_code2 16 47 10
+  field  plan_level_prompt 16 59 14
+  field  planning_level 16 74 1
   field  tran_code3_prompt 17 2 16
   field  tran_code3 17 19 10
   field  partial_rel_prompt 17 30 16

@@ -73,6 +73,8 @@ struct order_cycle {
   char order_type_before[12] = "";      // the order type and channel as the details began
   char channel_before[12] = "";
   char planning_level_before = ' ';     // the transport planning level as the details began
+  ophead_rec header_before{};           // the header as the main form began
+  char postcode_before[34] = "";        // and its postcode
   std::int32_t back_order_lines = 0;
   std::int32_t open_lines = 0;
   order_totals totals{};

@@ -40,7 +40,10 @@
 #include "src/orderlines/fa_templates/fa_templates.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/sections/order_sections.h"
+#include "src/orderentry/header/order_header_transport.h"
 #include "src/release/order_links.h"
+#include "src/release/transport/transport_replanning.h"
+#include "src/release/transport/transport_tables.h"
 #include "src/orderentry/lines/order_lines_stage.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/updates/pending_stock_updates.h"
@@ -74,6 +77,7 @@ void reverse_allocation(order_cycle* c, const opdet_rec& row) {
 constexpr int line_text_type = 7;
 constexpr int header_text_type = 5;
 constexpr int charge_repository_file = 89;
+constexpr int opdttp_table = 1033;
 
 // Erases the order's or line's "DISC" charges of entity "OPORD".
 void discount_charges_delete(const char* key) {
@@ -114,6 +118,37 @@ void sections_delete(const char* order_no) {
   while (opsect_read(2, 1, handle, key, &row) && std::strncmp(row.key, order_no, 10) == 0) {
     opsect_delete(handle, &row);
     std::snprintf(key, sizeof key, "%-10.10s", order_no);
+  }
+}
+
+// The transport plan of a planned item withdrawn; one the planner had goes
+// back to it for re-planning.
+void plan_withdrawn(const char* key, char* status) {
+  const char before = status[0];
+  withdraw_transport_plan(key, status);
+  if (before == '2' || before == '3' || (before == '1' && SysKeyYes("OPTPLNLOCK", "01"))) mark_transport_replan(key);
+}
+
+// The order's plan, or the plans of its lines, removed.
+void transport_plans_remove(order_cycle* c) {
+  if (!transport_planning_on()) return;
+  const char level = c->header_ext.planning_level[0];
+  if (level == planning_level::by_order) {
+    char key[15];
+    std::snprintf(key, sizeof key, "%-10.10s    ", c->order->number);
+    plan_withdrawn(key, c->header_ext.planning_status);
+    return;
+  }
+  if (level != planning_level::by_line) return;
+  for (const opdet_rec& line : cycle_order_lines(c->order->number)) {
+    if (line.line_type[0] == 'C') continue;
+    char key[121];
+    std::snprintf(key, sizeof key, "%.14s", line.order_no);
+    opdet_rec row{};
+    opdet_xstruct ext{};
+    FXSelect(opdet_file, opdttp_table);
+    if (!FileReadx(opdet_file, 3, -1, "D", 1, key, 0, &row, &ext, 0, 0, sizeof ext)) continue;
+    plan_withdrawn(key, ext.planning_status);
   }
 }
 
@@ -180,6 +215,7 @@ deletion_result delete_order(order_cycle* c) {
   const bool deferred = DeferStockUpdates();
   dbi_beginx();
   if (deferred) StartStockUpdates();
+  transport_plans_remove(c);
   std::vector<std::string> orders{c->order->number};
   const std::vector<std::string> parts =
       c->order->original_order ? part_order_numbers(c->order->number) : std::vector<std::string>{};

@@ -19,6 +19,7 @@
 #include "platform/core/strings.h"
 #include "src/common/general_text.h"
 #include "src/common/screens/main_form.h"
+#include "src/cyclor/oi/oi_entry_checks.h"
 #include "src/cyclor/oi/oi_header_routines.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/feature_switches.h"
@@ -144,6 +145,10 @@ bool address_part(order_cycle* c) {
     for (int line = 0; line < 5; ++line)
       AccessScreen(bindkind::input, nullptr, nullptr, ++n, "address", line + 1, h.address[line], "S32", 0, 0);
     AccessScreen(bindkind::input, nullptr, nullptr, ++n, "price_date", 0, h.price_date, "D8", 0, 0);
+    const bool postcode = UsingProject("DA0820") && !pick_confirmation(*c);
+    const int postcode_field = postcode ? ++n : 0;
+    if (postcode)
+      AccessScreen(bindkind::input, nullptr, nullptr, n, "postcode", 0, c->header_ext.postcode, "S32", 0, 0);
     setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
     WRecordSourceLocation("GET", "order_header_details", __LINE__);
     get(n, start, 1);
@@ -152,6 +157,10 @@ bool address_part(order_cycle* c) {
     start = *Getfieldnum() > 0 ? *Getfieldnum() : 1;
     if (key == fkey::abandon) return false;
     if (key != fkey::accept) continue;
+    if (postcode && blank(c->header_ext.postcode) && !oi_postcode_check(c->header_ext.postcode)) {
+      start = postcode_field;
+      continue;
+    }
     if (blank(h.price_date)) {
       fpopmsg("price_date_blank", 0);
       start = field_number("price_date");

@@ -22,6 +22,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/orderentry/credit/order_credit_check.h"
+#include "src/orderentry/header/order_header_transport.h"
 #include "src/orderentry/header/order_header_write.h"
 #include "src/orderentry/lookups/line_prompts.h"
 #include "src/orderlines/line_steps/order_lines_entry.h"
@@ -135,6 +136,7 @@ void order_lines_stage(order_cycle* c) {
   if (lock_order_header(c) < 0) return;
   if (!c->amendment) order_totals_recount(c);
   previous_customer_released(c);
+  if (transport_planning_on()) read_customer_extended(c->order->header.customer, &c->customer, &c->customer_ext);
   release_order_locks();
   open_line_form(c);
   order_context_setup(c);

@@ -271,3 +271,33 @@ row
       EXPECT_EQ(refusal, nullptr);
   }
 }
+
+namespace {
+
+std::string header_ext_text(const char* number, int table, char (ophead_xstruct::*field)[2]) {
+  ophead_rec row{};
+  ophead_xstruct extension{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", number);
+  FXSelect(ophead_file, table);
+  if (!FileReadx(ophead_file, 2, -1, "D", 1, key, 0, &row, &extension, 0, 0, sizeof extension)) return "missing";
+  return extension.*field;
+}
+
+}  // namespace
+
+// Transport planning by line: the planning level on the codes must be 0, 1
+// or 2; the accepted order starts with plan status 0.
+TEST(OrderEntryFeatures, PlanningLevelOnTheCodes) {
+  const std::string tables = "table ophdtp.m\ntable ophdrpc.m\ntable slcsttp.m\ntable opdttp.m\n";
+  const fixture::RunCompany company(company_text(std::string(no_orders) + tables), "oe-features-planning",
+                                    {"DA0746", "DA0820"});
+  const std::string keys = "<F6>\nN<F9>\n<DOWN><DOWN><DOWN><DOWN>C1<F9>\n<F9>\n<F9>\n" + downs(25) +
+                           "3<F9>\n<ENTER>\n<CLEAR>1<F9>\n<F1>\n<F9>\n<F1>\n";
+  const fixture::ProgramRun run = order_entry(company, keys);
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("Planning level 3 is not 0, 1 or 2"), std::string::npos) << run.capture;
+  constexpr int ophdtp_table = 1034;
+  EXPECT_EQ(header_ext_text("000043", ophdtp_table, &ophead_xstruct::planning_level), "1") << run.capture;
+  EXPECT_EQ(header_ext_text("000043", ophdtp_table, &ophead_xstruct::planning_status), "0") << run.capture;
+}
