@@ -10,6 +10,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/print.h"
 #include "platform/core/run.h"
+#include "platform/core/strings.h"
 #include "platform/core/sysopen.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -181,7 +182,7 @@ void header_attachments_delete(const char* order_no) {
     discount_charges_delete(number);
     if (UsingProject("DA0864")) opheadsc_delete(number, 1);
   }
-  if (UsingProject("DA0720")) xtext_delete(header_text_type, number);
+  if (UsingProject("DA0720")) xtext_delete(header_text_type, trimmed_right(number).c_str());
 }
 
 void log_deletion(const char* order_no) {

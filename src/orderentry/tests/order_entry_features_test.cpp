@@ -11,6 +11,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/extensions/xstruct_orders.h"
+#include "src/common/xtext/xtext_tables.h"
 #include "src/orderentry/deletion/order_deletion.h"
 #include "src/orderentry/deletion/part_orders.h"
 #include "src/orderentry/header/order_header_codes.h"
@@ -300,4 +301,41 @@ TEST(OrderEntryFeatures, PlanningLevelOnTheCodes) {
   constexpr int ophdtp_table = 1034;
   EXPECT_EQ(header_ext_text("000043", ophdtp_table, &ophead_xstruct::planning_level), "1") << run.capture;
   EXPECT_EQ(header_ext_text("000043", ophdtp_table, &ophead_xstruct::planning_status), "0") << run.capture;
+}
+
+// A converted quotation hands its header texts to the new order and loses
+// them with itself.
+TEST(OrderEntryFeatures, ConvertedQuotationTakesItsTexts) {
+  const std::string rows = R"(
+table ophead.m
+row
+  order_no "Q1"
+  customer "C1"
+  747 "Y"
+  status "Q"
+  date_required "20/01/26"
+  434 "n"
+  511 "N"
+  541 "N"
+  545 "Y"
+table opdet.m
+table ophtxt.m
+row
+  owner_key "        Q1"
+  line_number "  1"
+  text "Deliver before noon"
+table opxtxt.m
+table opihtxt.m
+)";
+  const fixture::RunCompany company(company_text("system OPINDEMAND \"NOUPDATE\"\n" + rows), "oe-features-texts",
+                                    {"DA0720"});
+  const fixture::ProgramRun run = order_entry(company, "<F6>\nN<F9>\n<F4>\nQ1<F9>\n<F1>\n<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  bool found = false;
+  stored_header("000043", &found);
+  ASSERT_TRUE(found) << run.capture;
+  const std::vector<order_text_rec> texts = fixture::rows_of<order_text_rec>(company.file("op/ophtxt.m"));
+  ASSERT_EQ(texts.size(), 1u) << run.capture;
+  EXPECT_EQ(std::string(texts[0].order_no, 10), "    000043");
+  EXPECT_STREQ(texts[0].text, "Deliver before noon");
 }
