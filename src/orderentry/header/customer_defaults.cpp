@@ -8,13 +8,18 @@
 #include <cstring>
 
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/screen/popups.h"
+#include "src/common/xtext/xtext_copies.h"
+#include "src/common/xtext/xtext_rows.h"
 #include "src/cyclor/oi/oi_recount.h"
 #include "src/cyclor/oi/oi_transaction_codes.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/pricing/currency/exchange_rate.h"
 
 namespace {
+
+constexpr int header_text_type = 5;
 
 static_assert(offsetof(slcust_rec, name) == 20);
 static_assert(offsetof(slcust_rec, vat_code) == 224);
@@ -81,6 +86,13 @@ void customer_defaults_to_header(order_cycle* c, const slcust_rec& customer, boo
   take(currency, customer.currency, 3);
   oi_order_currency(&c->currency, currency, 0);
   customer_extension_defaults(c);
+  if (UsingProject("DA0720")) {
+    const std::string order = trimmed_right(c->order->number);
+    xtext_delete(header_text_type, order.c_str());
+    char code[9];
+    std::snprintf(code, sizeof code, "%.8s", customer.customer);
+    xtext_default_copy(header_text_type, order.c_str(), code);
+  }
   char kinds[8] = "";
   oi_tran_code_kinds(kinds);
   oi_tran_code_defaults(&h, nullptr, &customer, "header_details", kinds);

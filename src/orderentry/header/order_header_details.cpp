@@ -19,6 +19,7 @@
 #include "platform/core/strings.h"
 #include "src/common/general_text.h"
 #include "src/common/screens/main_form.h"
+#include "src/common/xtext/xtext_editor.h"
 #include "src/cyclor/oi/oi_entry_checks.h"
 #include "src/cyclor/oi/oi_header_routines.h"
 #include "src/datafile/access/row_access.h"
@@ -38,6 +39,7 @@
 namespace {
 
 constexpr const char* kForm = "header_details";
+constexpr int header_text_type = 5;
 
 bool blank(const char* text) { return text[std::strspn(text, " ")] == '\0'; }
 
@@ -132,7 +134,8 @@ void settle_status(order_cycle* c) {
 // False when the operator left with F1.
 bool address_part(order_cycle* c) {
   ophead_rec& h = c->order->header;
-  fkeys(fmsg("list_19", 0), 0);
+  const bool notes = UsingProject("DA0720") != 0;
+  fkeys(notes ? join_msgs("list_19", "f12_Notes") : fmsg("list_19", 0), 0);
   if (UsingProject("DA0263")) {
     if (!c->amendment) oi_company_address(&c->header_ext);
     if (ship_to_address_entry(&h, &c->header_ext, cycle_customer_handle(), -1) == 0) return false;
@@ -149,13 +152,18 @@ bool address_part(order_cycle* c) {
     const int postcode_field = postcode ? ++n : 0;
     if (postcode)
       AccessScreen(bindkind::input, nullptr, nullptr, n, "postcode", 0, c->header_ext.postcode, "S32", 0, 0);
-    setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
+    setkeys(fkey::abandon, 1, fkey::accept, 1, fkey::f12, notes ? 1 : 0, 0);
     WRecordSourceLocation("GET", "order_header_details", __LINE__);
     get(n, start, 1);
     setkeys(0);
     const int key = *Getfnkey();
     start = *Getfieldnum() > 0 ? *Getfieldnum() : 1;
     if (key == fkey::abandon) return false;
+    if (key == fkey::f12 && notes) {
+      xtext_maintain(header_text_type, trimmed_right(c->order->number).c_str(), 0);
+      fkeys(join_msgs("list_19", "f12_Notes"), 0);
+      continue;
+    }
     if (key != fkey::accept) continue;
     if (postcode && blank(c->header_ext.postcode) && !oi_postcode_check(c->header_ext.postcode)) {
       start = postcode_field;

@@ -339,3 +339,29 @@ table opihtxt.m
   EXPECT_EQ(std::string(texts[0].order_no, 10), "    000043");
   EXPECT_STREQ(texts[0].text, "Deliver before noon");
 }
+
+// A new order starts with its customer's standard text as its header text.
+TEST(OrderEntryFeatures, NewOrderTakesTheCustomerText) {
+  const std::string rows = std::string(no_orders) + R"(
+table slctxt.m
+row
+  customer "C1"
+  line_number "  1"
+  text "Ring before delivery"
+row
+  customer "C1"
+  line_number "  2"
+  text "Gate code 1234"
+table ophtxt.m
+table opxtxt.m
+table opihtxt.m
+)";
+  const fixture::RunCompany company(company_text(rows), "oe-features-customer-text", {"DA0720"});
+  const fixture::ProgramRun run = order_entry(company, header_keys + "<F1>\n<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<order_text_rec> texts = fixture::rows_of<order_text_rec>(company.file("op/ophtxt.m"));
+  ASSERT_EQ(texts.size(), 2u) << run.capture;
+  EXPECT_EQ(std::string(texts[0].order_no, 10), "    000043");
+  EXPECT_STREQ(texts[0].text, "Ring before delivery");
+  EXPECT_STREQ(texts[1].text, "Gate code 1234");
+}
