@@ -41,6 +41,7 @@
 #include "src/orderlines/fa_templates/fa_templates.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/sections/order_sections.h"
+#include "src/orderentry/header/order_ec_details.h"
 #include "src/orderentry/header/order_header_transport.h"
 #include "src/release/order_links.h"
 #include "src/release/transport/transport_replanning.h"
@@ -48,6 +49,9 @@
 #include "src/orderentry/lines/order_lines_stage.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/updates/pending_stock_updates.h"
+#include "src/tax/ec/ec_extension.h"
+#include "src/tax/ec/ec_rows.h"
+#include "src/tax/ec/ec_trade.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
@@ -97,6 +101,7 @@ void erase_line(const order_cycle& c, const opdet_rec& row) {
   if (ARead(cycle_line_handle(), readmode::exact, key, 1, lockflag::lock, nullptr, 0) < 0) return;
   AErase(cycle_line_handle());
   lp_delete(1, key, lp_record::order_line);
+  if (ec_in_use()) ec_extension_delete(key, ec_kind::order_line, 0, 0, "");
   if (UsingProject("DA0619") || UsingProject("DA0514")) line_history_delete(line_key.c_str());
   if (UsingProject("DA0514")) discount_charges_delete(line_key.c_str());
   if (c.order->original_order) origx_delete(FileHandle(oporigx_file, 2), line_key.c_str());
@@ -246,6 +251,7 @@ deletion_result delete_order(order_cycle* c) {
     lp_delete(1, key, lp_record::order_header);
     AuditHeaderDelete(0, audit_kind_header);
     header_attachments_delete(c->order->number);
+    order_ec_details_drop(c->order->number);
   }
   c->totals.net_value = 0;
   if (sales_mode(*c)) {

@@ -15,6 +15,7 @@
 #include "src/cyclor/oi/oi_recount.h"
 #include "src/cyclor/oi/oi_transaction_codes.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/orderentry/header/order_ec_details.h"
 #include "src/pricing/currency/exchange_rate.h"
 
 namespace {
@@ -86,6 +87,7 @@ void customer_defaults_to_header(order_cycle* c, const slcust_rec& customer, boo
   take(currency, customer.currency, 3);
   oi_order_currency(&c->currency, currency, 0);
   customer_extension_defaults(c);
+  order_ec_details_renew(*c);
   if (UsingProject("DA0720")) {
     const std::string order = trimmed_right(c->order->number);
     xtext_delete(header_text_type, order.c_str());

@@ -29,6 +29,7 @@
 #include "src/orderentry/frame/order_selection.h"
 #include "src/orderentry/credit/order_credit_check.h"
 #include "src/cyclor/oi/oi_forward_orders.h"
+#include "src/orderentry/header/order_ec_details.h"
 #include "src/orderentry/header/order_header_codes.h"
 #include "src/orderentry/header/order_header_write.h"
 #include "src/orderentry/lines/order_lines_stage.h"
@@ -135,7 +136,10 @@ void settle_status(order_cycle* c) {
 bool address_part(order_cycle* c) {
   ophead_rec& h = c->order->header;
   const bool notes = UsingProject("DA0720") != 0;
-  fkeys(notes ? join_msgs("list_19", "f12_Notes") : fmsg("list_19", 0), 0);
+  const bool ec = order_ec_keys_on(*c);
+  const char* bar = ec ? "list_19_14" : "list_19";
+  const auto show_keys = [&] { fkeys(notes ? join_msgs(bar, "f12_Notes") : fmsg(bar, 0), 0); };
+  show_keys();
   if (UsingProject("DA0263")) {
     if (!c->amendment) oi_company_address(&c->header_ext);
     if (ship_to_address_entry(&h, &c->header_ext, cycle_customer_handle(), -1) == 0) return false;
@@ -152,7 +156,7 @@ bool address_part(order_cycle* c) {
     const int postcode_field = postcode ? ++n : 0;
     if (postcode)
       AccessScreen(bindkind::input, nullptr, nullptr, n, "postcode", 0, c->header_ext.postcode, "S32", 0, 0);
-    setkeys(fkey::abandon, 1, fkey::accept, 1, fkey::f12, notes ? 1 : 0, 0);
+    setkeys(fkey::abandon, 1, fkey::accept, 1, fkey::f12, notes ? 1 : 0, fkey::f14, ec ? 1 : 0, 0);
     WRecordSourceLocation("GET", "order_header_details", __LINE__);
     get(n, start, 1);
     setkeys(0);
@@ -161,7 +165,12 @@ bool address_part(order_cycle* c) {
     if (key == fkey::abandon) return false;
     if (key == fkey::f12 && notes) {
       xtext_maintain(header_text_type, trimmed_right(c->order->number).c_str(), 0);
-      fkeys(join_msgs("list_19", "f12_Notes"), 0);
+      show_keys();
+      continue;
+    }
+    if (key == fkey::f14 && ec) {
+      order_ec_details_edit(*c);
+      show_keys();
       continue;
     }
     if (key != fkey::accept) continue;
@@ -174,6 +183,7 @@ bool address_part(order_cycle* c) {
       start = field_number("price_date");
       continue;
     }
+    order_ec_details_store(*c);
     return true;
   }
 }

@@ -28,6 +28,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/orderentry/header/customer_defaults.h"
+#include "src/orderentry/header/order_ec_details.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/pricing/postcode_address.h"
 #include "src/pricing/purchase_user_restrictions.h"
@@ -243,6 +244,7 @@ main_form_result order_header_main(order_cycle* c) {
     start = *Getfieldnum() > 0 ? *Getfieldnum() : 1;
     switch (key) {
       case fkey::abandon:
+        if (!c->amendment) order_ec_details_drop(c->order->number);
         return main_form_result::abandon;
       case fkey::f4:
         if (new_sales_order(*c) && !pick_confirmation(*c)) return main_form_result::convert;

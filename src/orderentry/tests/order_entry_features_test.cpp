@@ -16,6 +16,7 @@
 #include "src/orderentry/deletion/part_orders.h"
 #include "src/orderentry/header/order_header_codes.h"
 #include "src/orderentry/tests/order_entry_company.h"
+#include "src/tax/ec/ec_rows.h"
 
 using namespace order_entry_company;
 
@@ -364,4 +365,25 @@ table opihtxt.m
   EXPECT_EQ(std::string(texts[0].order_no, 10), "    000043");
   EXPECT_STREQ(texts[0].text, "Ring before delivery");
   EXPECT_STREQ(texts[1].text, "Gate code 1234");
+}
+
+// With EC trade statistics a new order gets its EC details from its
+// customer; an order abandoned on the main form leaves none.
+TEST(OrderEntryFeatures, EcDetailsOfTheHeader) {
+  const std::string rows = std::string(no_orders) +
+                           "system SL_INSTAL \"YES\"\nsystem ECSTATE \"GB\"\n"
+                           "table slcuste.m\nrow\n  account \"C1\"\n  vat_reg \"DE123456789\"\n"
+                           "  vat_reg_state \"DE\"\n  party_state \"DE\"\ntable stocke.m\ntable opheade.m\n";
+  const fixture::RunCompany company(company_text(rows), "oe-features-ec");
+  const fixture::ProgramRun run = order_entry(company, header_keys + "<F1>\n<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<opheade_rec> ec_rows = fixture::rows_of<opheade_rec>(company.file("op/opheade.m"));
+  ASSERT_EQ(ec_rows.size(), 1u) << run.capture;
+  EXPECT_EQ(std::string(ec_rows[0].doc_key, 6), "000043");
+  EXPECT_STREQ(ec_rows[0].client_vat_reg, "DE123456789");
+
+  const fixture::ProgramRun abandoned = order_entry(
+      company, "<F6>\nN<F9>\n<DOWN><DOWN><DOWN><DOWN>C1<F9>\n<F1>\n<F1>\n<F1>\n");
+  ASSERT_EQ(abandoned.status, 0) << abandoned.output << abandoned.capture;
+  EXPECT_EQ(fixture::rows_of<opheade_rec>(company.file("op/opheade.m")).size(), 1u) << abandoned.capture;
 }
