@@ -16,7 +16,10 @@
 #include "src/cyclor/oi/oi_transaction_codes.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/orderentry/header/order_ec_details.h"
+#include "src/datafile/access/file_open.h"
 #include "src/pricing/currency/exchange_rate.h"
+#include "src/pricing/settlement/settlement.h"
+#include "src/tax/intphase.h"
 
 namespace {
 
@@ -87,6 +90,7 @@ void customer_defaults_to_header(order_cycle* c, const slcust_rec& customer, boo
   take(currency, customer.currency, 3);
   oi_order_currency(&c->currency, currency, 0);
   customer_extension_defaults(c);
+  if (intphase_check() != 0) settlement_category_defaults(&h, customer);
   order_ec_details_renew(*c);
   if (UsingProject("DA0720")) {
     const std::string order = trimmed_right(c->order->number);
@@ -98,6 +102,18 @@ void customer_defaults_to_header(order_cycle* c, const slcust_rec& customer, boo
   char kinds[8] = "";
   oi_tran_code_kinds(kinds);
   oi_tran_code_defaults(&h, nullptr, &customer, "header_details", kinds);
+}
+
+void settlement_category_defaults(ophead_rec* h, const slcust_rec& customer) {
+  take(h->sett_terms, customer.sett_code, 2);
+  cesett_rec row{};
+  const bool found = sett_disc_read(h->sett_terms, FileHandle(kCesettFile, 1), &row) == 1;
+  h->smt_disc = found ? row.rates[0] : 0;
+  h->smt_days = found ? row.days[0] : 0;
+  for (int tier = 0; tier < 3; ++tier) {
+    h->sett_days[tier] = found ? row.days[tier + 1] : 0;
+    h->sett_pct[tier] = found ? row.rates[tier + 1] : 0;
+  }
 }
 
 void customer_extension_defaults(order_cycle* c) {

@@ -19,6 +19,10 @@ void customer_defaults_to_header(order_cycle* cycle, const slcust_rec& customer,
 // transport planning level.
 void customer_extension_defaults(order_cycle* cycle);
 
+// The settlement category of the customer with the rate, days and three
+// further tiers of its row (zeros when the category has none).
+void settlement_category_defaults(ophead_rec* header, const slcust_rec& customer);
+
 // The credit limit of the statistical customer in the order's currency:
 // -1 and -2 stay markers; otherwise converted by the order's rate (operator
 // "/" multiplies, any other divides; a zero rate counts as 1), unless the

@@ -40,6 +40,8 @@
 #include "src/pricing/prices/price_tables.h"
 #include "src/stock/rows/warehouse_table.h"
 #include "src/stock/shipping/ship_details.h"
+#include "src/pricing/settlement/settlement.h"
+#include "src/tax/intphase.h"
 #include "src/tax/registers/tax_register_rows.h"
 #include "src/tax/registers/tax_registers.h"
 
@@ -55,6 +57,8 @@ bool key_is(const char* name, const char* wanted) {
 }
 
 bool settlement_on() { return key_is("OPSMTDISC", "YES"); }
+// Settlement terms by category (the settlement form) rather than rate and days.
+bool settlement_by_category() { return settlement_on() && intphase_check() != 0; }
 bool partial_release_on(const order_cycle& c) { return OPPartRelease() && !pick_confirmation(c); }
 bool order_type_on() { return UsingProject("DA0476") || UsingProject("DA0263"); }
 
@@ -122,7 +126,9 @@ void bind_codes(order_cycle* c, code_texts* t, code_fields* f) {
   if (UsingProject("DA0370")) f->add("vat_register", ext.vat_register, "S3");
   if (c->run->mode->program_mode == 'O' || c->run->mode->program_mode == 'Q') f->add("due_date", h.due_date, "D8");
   if (h.status[0] < '6') f->add("print_ack", t->print_ack, "L1");
-  if (settlement_on()) {
+  if (settlement_by_category()) {
+    f->add("smt_category", h.sett_terms, "S3");
+  } else if (settlement_on()) {
     f->add("smt_disc", t->smt_disc, "S20");
     f->add("smt_days", t->smt_days, "S10");
   }
@@ -164,6 +170,8 @@ void codes_lookup(order_cycle* c, code_texts* t, const code_fields& f, int at) {
       const std::string shown = field + "_desc";
       putfield(kForm, shown.c_str(), description, 0);
     }
+  } else if (field == "smt_category") {
+    sett_disc_browse(h.sett_terms, FileHandle(kCesettFile, 1));
   } else if (field == "order_type") {
     narrative_pick("064", c->header_ext.order_type, description);
   } else if (field == "vat_register") {
@@ -214,7 +222,7 @@ int codes_refusal(order_cycle* c, code_texts* t, const code_fields& f) {
   if (!blank(h.due_date) && datchk(h.due_date) < c->settings->today) return refuse("date_invalid", "due_date");
   if (UsingProject("DA0740") && pick_confirmation(*c) && blank(ext.calc_date))
     return refuse("bad_calc_date", "calc_date");
-  if (settlement_on()) {
+  if (settlement_on() && !settlement_by_category()) {
     if (const char* refusal = settlement_refusal(t->smt_disc, t->smt_days))
       return refuse(refusal, std::strcmp(refusal, "days_invalid") == 0 ? "smt_days" : "smt_disc");
   }
@@ -261,6 +269,20 @@ int codes_refusal(order_cycle* c, code_texts* t, const code_fields& f) {
   return 0;
 }
 
+// F3 or F9 with settlement terms by category: the order's terms on the
+// settlement form, copied back into the header; false when refused.
+bool settlement_terms_entered(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  sett_disc_work work{};
+  char account[9];
+  std::snprintf(account, sizeof account, "%.8s", h.customer);
+  sett_disc_from_order(&h, &work, account, cycle_customer_handle(), FileHandle(kCesettFile, 1),
+                       c->currency.value_decimals, c->totals.net_value);
+  if (!settlement_discount("OP", &work, h.sett_terms)) return false;
+  sett_disc_to_order(&h, &work);
+  return true;
+}
+
 // An amendment that took the partial-release flag back from "Y": confirmed
 // with F9 the lines follow the header; declined the flag is restored.
 bool partial_release_confirmed(order_cycle* c) {
@@ -283,8 +305,10 @@ bool partial_release_confirmed(order_cycle* c) {
 void codes_accepted(order_cycle* c, const code_texts& t) {
   ophead_rec& h = c->order->header;
   if (settlement_on()) {
-    h.smt_disc = std::atof(t.smt_disc);
-    h.smt_days = std::atoi(t.smt_days);
+    if (!settlement_by_category()) {
+      h.smt_disc = std::atof(t.smt_disc);
+      h.smt_days = std::atoi(t.smt_days);
+    }
     char text[24];
     std::snprintf(text, sizeof text, "%20.5f", h.smt_disc);
     putfield(kForm, "smt_disc", text, 0);
@@ -363,9 +387,11 @@ int order_header_codes(order_cycle* c) {
   for (;;) {
     code_fields fields;
     bind_codes(c, &t, &fields);
-    const std::string key_bar = transport_planning_key_bar(*c);
+    const std::string key_bar =
+        settlement_by_category() ? join_msgs("1", "2", "f3_disc", "9") : transport_planning_key_bar(*c);
     fkeys(key_bar.c_str(), 0);
-    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, fkey::f12, 1, 0);
+    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, fkey::f12, 1, fkey::f3,
+            settlement_by_category() ? 1 : 0, 0);
     WRecordSourceLocation("GET", "order_header_codes", __LINE__);
     get(fields.count(), start, 1);
     setkeys(0);
@@ -379,6 +405,13 @@ int order_header_codes(order_cycle* c) {
     if (key == fkey::f12) {
       order_transport_details(c);
       continue;
+    }
+    if (key == fkey::f3 || (key == fkey::accept && settlement_by_category())) {
+      if (!settlement_terms_entered(c)) {
+        start = fields.number_of("smt_category");
+        continue;
+      }
+      if (key == fkey::f3) continue;
     }
     if (key != fkey::accept) continue;
     if (const int refused = codes_refusal(c, &t, fields)) {

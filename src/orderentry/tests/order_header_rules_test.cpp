@@ -8,6 +8,7 @@
 
 #include "platform/core/dates.h"
 #include "src/orderentry/credit/order_credit_check.h"
+#include "src/orderentry/header/customer_defaults.h"
 #include "src/orderentry/header/order_header_details.h"
 #include "src/orderentry/header/order_header_main.h"
 #include "tools/run_company.h"
@@ -126,4 +127,37 @@ TEST(OrderHeaderRules, StatusAfterCreditCheck) {
     SCOPED_TRACE(std::string(1, c.status) + (c.stopped ? " stopped" : "") + (c.trelka ? " trelka" : ""));
     EXPECT_EQ(status_after_credit_check(c.status, c.stopped, c.trelka), c.after);
   }
+}
+
+// A customer's settlement category gives the header its four tiers; an
+// unknown category gives zeros.
+TEST(OrderHeaderRules, SettlementCategoryDefaults) {
+  const fixture::RunCompany company(R"(
+table cesett.m
+row
+  0 "S1"
+  3 10
+  7 20
+  11 30
+  15 40
+  19 2.5
+  27 2.0
+  35 1.5
+  43 1.0
+)",
+                                    "oe-settlement-category");
+  slcust_rec customer{};
+  std::snprintf(customer.sett_code, sizeof customer.sett_code, "S1");
+  ophead_rec header{};
+  settlement_category_defaults(&header, customer);
+  EXPECT_STREQ(header.sett_terms, "S1");
+  EXPECT_DOUBLE_EQ(header.smt_disc, 2.5);
+  EXPECT_EQ(header.smt_days, 10);
+  EXPECT_EQ(header.sett_days[2], 40);
+  EXPECT_DOUBLE_EQ(header.sett_pct[0], 2.0);
+  std::snprintf(customer.sett_code, sizeof customer.sett_code, "S9");
+  settlement_category_defaults(&header, customer);
+  EXPECT_STREQ(header.sett_terms, "S9");
+  EXPECT_DOUBLE_EQ(header.smt_disc, 0.0);
+  EXPECT_EQ(header.sett_days[2], 0);
 }
