@@ -72,6 +72,7 @@ void order_cycle_settings_read(order_cycle_settings* s) {
   s->modules.stock = key_is("ST_INSTAL", "NO") ? 0 : -1;
   s->modules.bom = key_is("BM_INSTAL", "NO") ? 0 : -1;
   s->modules.mrp = key_is("MR_INSTAL", "YES") ? -1 : 0;
+  currency_ctx_start(s->currency, SysDirHandle(1, 2));
 }
 
 bool sales_mode(const order_cycle& c) { return c.run->mode->word & order_mode_word::sales_order; }

@@ -38,6 +38,7 @@ row
 // The company with partial release on and C1 releasing in part.
 std::string partial_release_company() {
   std::string text = company_text(std::string(no_orders) + vat_matrix +
+                                  "system OPSUPPVAT \"NO\"\nsystem PL_INSTAL \"NO\"\nsystem CEMINUNIT \"0\"\n" +
                                   "table slcustp.m\ntable opheadp.m\ntable opdetp.m\n");
   const std::string off = "system OPPARTREL \"NO\"\n";
   text.replace(text.find(off), off.size(), "system OPPARTREL \"YES\"\n");
@@ -386,4 +387,33 @@ TEST(OrderEntryFeatures, EcDetailsOfTheHeader) {
       company, "<F6>\nN<F9>\n<DOWN><DOWN><DOWN><DOWN>C1<F9>\n<F1>\n<F1>\n<F1>\n");
   ASSERT_EQ(abandoned.status, 0) << abandoned.output << abandoned.capture;
   EXPECT_EQ(fixture::rows_of<opheade_rec>(company.file("op/opheade.m")).size(), 1u) << abandoned.capture;
+}
+
+// A new order of C1 with one line of 5 of P1 at 10, released at completion:
+// status "5", not held, the line and the stock allocated 5, C1's order
+// balance up by 50.
+TEST(OrderEntryFeatures, NewOrderWithOneLineReleased) {
+  std::string text = company_text(std::string(no_orders) + vat_matrix +
+                                  "system OPSUPPVAT \"NO\"\nsystem PL_INSTAL \"NO\"\nsystem CEMINUNIT \"0\"\n" +
+                                  "table oplist.m\nrow\n  list_code \"L\"\nrow\n  list_code \"L\"\n  product \"P1\"\n"
+                                  "  price 10.0\n");
+  const std::string plain_list = "table oplist.m\ntable oppick.m\n";
+  text.replace(text.find(plain_list), plain_list.size(), "table oppick.m\n");
+  const std::string c1 = "alpha \"FIRST\"\n";
+  text.replace(text.find(c1), c1.size(), c1 + "  381 \"L\"\n");
+  const fixture::RunCompany company(text, "oe-features-one-line");
+  const fixture::ProgramRun run =
+      order_entry(company, header_keys + "01\nP1<F9>\n5<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("F1 Hold   F9 Release"), std::string::npos) << run.capture;
+  bool found = false;
+  const ophead_rec header = stored_header("000043", &found);
+  ASSERT_TRUE(found) << run.capture;
+  EXPECT_STREQ(header.status, "5");
+  EXPECT_STREQ(header.hold_indicator, "");
+  const std::vector<opdet_rec> lines = stored_lines("000043");
+  ASSERT_EQ(lines.size(), 1u) << run.capture;
+  EXPECT_DOUBLE_EQ(lines[0].qty_allocated, 5.0);
+  EXPECT_DOUBLE_EQ(stored_stock().allocated_qty, 5.0);
+  EXPECT_DOUBLE_EQ(stored_customer().order_balance, 50.0);
 }
