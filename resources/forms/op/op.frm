@@ -28,6 +28,7 @@ form main
   field  date_promised 20 49 8
   field  make_prompt 20 59 12
   field  hwo_make 20 72 1
+  field  back_to_back 20 75 1 init "N"
   text  21 2 "Cust order"
   field  customer_order 21 13 20
   field  cr_limit_message 21 36 30

@@ -55,6 +55,7 @@ void order_cycle_settings_read(order_cycle_settings* s) {
   s->trelka = std::getenv("TRELKA") != nullptr;
   s->customer_warehouse = key_is("OPCUSTWH", "YES");
   s->first_code_check = !key_is("OPTRANCO1", "NO");
+  s->back_to_back = key_is("OPPOBACK", "YES");
   if (!key_is("ST_INSTAL", "NO")) s->warehouse_mode = key_is("OPSAMEWH", "COPY") ? 1 : key_is("OPSAMEWH", "SAME") ? 2 : 0;
   const char* price_date = SysKeyValue("OPPRICEDAT", "10");
   s->price_date_rule = price_date && *price_date ? price_date[0] : ' ';

@@ -35,6 +35,7 @@ struct order_cycle_settings {
   bool credit_in_customer_currency = false;  // "SLCREDCCY" "CUSTOMER"
   bool trelka = false;              // environment "TRELKA" set
   bool customer_warehouse = false;  // "OPCUSTWH"
+  bool back_to_back = false;        // "OPPOBACK": back-to-back orders on
   bool first_code_check = true;     // "OPTRANCO1" not "NO": code 1 must be in the transaction-code table
   int warehouse_mode = 0;           // "OPSAMEWH" with stock: 1 "COPY", 2 "SAME"
   char price_date_rule = ' ';       // first letter of "OPPRICEDAT"

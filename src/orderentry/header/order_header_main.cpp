@@ -27,6 +27,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/orderentry/header/back_to_back_flag.h"
 #include "src/orderentry/header/customer_defaults.h"
 #include "src/orderentry/header/order_ec_details.h"
 #include "src/datafile/settings/module_switches.h"
@@ -74,6 +75,7 @@ int bind_main_fields(order_cycle* c) {
   bind("cust_alpha", h.cust_alpha, "S8");
   bind("hwo_make", h.hwo_make, "S1");
   if (warehouse_on_main(*c)) bind("warehouse", h.warehouse, "S2");
+  if (c->settings->back_to_back) bind("back_to_back", h.back_to_back, "S1");
   if (short_name_on_main(*c)) bind("short_name", h.short_name, "S3");
   return n;
 }
@@ -136,6 +138,12 @@ const char* main_form_refusal(order_cycle* c) {
     fpopmsg("wo_flag_bad", 0);
     return "hwo_make";
   }
+  if (c->settings->back_to_back) {
+    if (const char* refusal = back_to_back_flag_refusal(c)) {
+      fpopmsg(refusal, 0);
+      return "back_to_back";
+    }
+  }
   if (warehouse_on_main(*c) && !blank(h.warehouse)) {
     char key[121];
     std::snprintf(key, sizeof key, "%-2.2s", h.warehouse);
@@ -189,6 +197,12 @@ void new_order_defaults(order_cycle* c) {
   c->amendment = false;
   c->start_customer[0] = '\0';
   ask_works_order_flag(h.hwo_make);
+  if (c->settings->back_to_back) {
+    getinitval(kForm, "back_to_back", h.back_to_back, sizeof h.back_to_back);
+    const char flag = lower_first(h.back_to_back);
+    if (flag != 'y' && flag != 'c' && flag != 'n') std::snprintf(h.back_to_back, sizeof h.back_to_back, "N");
+    putfield(kForm, "make_prompt", fmsg("wo_btb_title", 0), 0);
+  }
 }
 
 void ask_works_order_flag(char (&flag)[2]) {
@@ -250,8 +264,12 @@ main_form_result order_header_main(order_cycle* c) {
         if (new_sales_order(*c) && !pick_confirmation(*c)) return main_form_result::convert;
         continue;
       case fkey::f5:
-        if (c->amendment && !pick_confirmation(*c)) return main_form_result::remove;
-        continue;
+        if (!c->amendment || pick_confirmation(*c)) continue;
+        if (const char* refusal = c->settings->back_to_back ? back_to_back_deletion_refusal(*c) : nullptr) {
+          fpopmsg(refusal, 0);
+          continue;
+        }
+        return main_form_result::remove;
       case fkey::lookup: {
         if (short_name_on_main(*c) && start == field_number("short_name")) {
           ini_browse(h.short_name);

@@ -417,3 +417,56 @@ TEST(OrderEntryFeatures, NewOrderWithOneLineReleased) {
   EXPECT_DOUBLE_EQ(stored_stock().allocated_qty, 5.0);
   EXPECT_DOUBLE_EQ(stored_customer().order_balance, 50.0);
 }
+
+// With back-to-back orders on, the main form refuses a works order that is
+// also back-to-back, and an order with an allocated line turned
+// back-to-back.
+TEST(OrderEntryFeatures, BackToBackFlagOnTheMainForm) {
+  const std::string rows = R"(
+system OPPOBACK "YES"
+table optopo.m
+table opxref.m
+table ophead.m
+row
+  order_no "000061"
+  customer "C1"
+  434 "n"
+  747 "Y"
+  status "5"
+  242 "15/01/26"
+  date_required "15/01/26"
+  511 "n"
+  519 "15/01/26"
+  541 "N"
+  545 "Y"
+table opdet.m
+row
+  order_no "000061"
+  lineno "   1"
+  16 "P"
+  warehouse "01"
+  product "P1"
+  202 2.0
+  210 2.0
+)";
+  const fixture::RunCompany company(company_text(rows), "oe-features-b2b-flag");
+  struct Case {
+    const char* name;
+    std::string keys;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"works order and back-to-back", "<F6>\nY<F9>\n" + downs(4) + "C1" + downs(3) + "y<F9>\n<ENTER>\n<F1>\n<F1>\n",
+       "A works order cannot be a back-to-back order"},
+      {"allocated line", "000061<F9>\n" + downs(7) + "y<F9>\n<ENTER>\n<F1>\n<F1>\n",
+       "it cannot become back-to-back"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fixture::ProgramRun run = order_entry(company, c.keys);
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_NE(run.capture.find(c.shown), std::string::npos) << run.capture;
+  }
+  bool found = false;
+  EXPECT_STREQ(stored_header("000061", &found).back_to_back, "n");
+}
