@@ -13,7 +13,9 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/cyclor/load/order_load_settings.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/tax/intphase.h"
 #include "src/orderentry/serials/order_lines_walk.h"
 #include "src/salesledger/slitem_table.h"
 
@@ -56,6 +58,9 @@ void order_cycle_settings_read(order_cycle_settings* s) {
   s->customer_warehouse = key_is("OPCUSTWH", "YES");
   s->first_code_check = !key_is("OPTRANCO1", "NO");
   s->back_to_back = key_is("OPPOBACK", "YES");
+  s->settlement_discount = key_is("OPSMTDISC", "YES");
+  if (intphase_check() == 0 && SysKeyExists("OPSMTPC"))
+    settlement_key_terms(GetSysKeyQuiet("OPSMTPC"), &s->settlement_pct, &s->settlement_days);
   if (!key_is("ST_INSTAL", "NO")) s->warehouse_mode = key_is("OPSAMEWH", "COPY") ? 1 : key_is("OPSAMEWH", "SAME") ? 2 : 0;
   const char* price_date = SysKeyValue("OPPRICEDAT", "10");
   s->price_date_rule = price_date && *price_date ? price_date[0] : ' ';

@@ -36,6 +36,9 @@ struct order_cycle_settings {
   bool trelka = false;              // environment "TRELKA" set
   bool customer_warehouse = false;  // "OPCUSTWH"
   bool back_to_back = false;        // "OPPOBACK": back-to-back orders on
+  bool settlement_discount = false; // "OPSMTDISC"
+  double settlement_pct = 0;        // "OPSMTPC" (without INTPHASE)
+  int settlement_days = 0;
   bool first_code_check = true;     // "OPTRANCO1" not "NO": code 1 must be in the transaction-code table
   int warehouse_mode = 0;           // "OPSAMEWH" with stock: 1 "COPY", 2 "SAME"
   char price_date_rule = ' ';       // first letter of "OPPRICEDAT"

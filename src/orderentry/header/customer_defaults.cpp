@@ -12,7 +12,9 @@
 #include "platform/screen/popups.h"
 #include "src/common/xtext/xtext_copies.h"
 #include "src/common/xtext/xtext_rows.h"
+#include "src/cyclor/load/order_load_settings.h"
 #include "src/cyclor/oi/oi_recount.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/cyclor/oi/oi_transaction_codes.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/orderentry/header/order_ec_details.h"
@@ -90,7 +92,10 @@ void customer_defaults_to_header(order_cycle* c, const slcust_rec& customer, boo
   take(currency, customer.currency, 3);
   oi_order_currency(&c->currency, currency, 0);
   customer_extension_defaults(c);
-  if (intphase_check() != 0) settlement_category_defaults(&h, customer);
+  if (intphase_check() != 0)
+    settlement_category_defaults(&h, customer);
+  else
+    settlement_key_defaults(*c->settings, customer, &h);
   order_ec_details_renew(*c);
   if (UsingProject("DA0720")) {
     const std::string order = trimmed_right(c->order->number);
@@ -114,6 +119,17 @@ void settlement_category_defaults(ophead_rec* h, const slcust_rec& customer) {
     h->sett_days[tier] = found ? row.days[tier + 1] : 0;
     h->sett_pct[tier] = found ? row.rates[tier + 1] : 0;
   }
+}
+
+void settlement_key_defaults(const order_cycle_settings& settings, const slcust_rec& customer, ophead_rec* h) {
+  h->smt_disc = settings.settlement_pct;
+  h->smt_days = settings.settlement_days;
+  char category[3];
+  take(category, customer.sett_code, 2);
+  if (!settings.settlement_discount || category[0] == '\0' || category[0] == ' ') return;
+  char name[16];
+  std::snprintf(name, sizeof name, "OPSMTPC%s", category);
+  if (SysKeyExists(name)) settlement_key_terms(GetSysKeyQuiet(name), &h->smt_disc, &h->smt_days);
 }
 
 void customer_extension_defaults(order_cycle* c) {

@@ -23,6 +23,11 @@ void customer_extension_defaults(order_cycle* cycle);
 // further tiers of its row (zeros when the category has none).
 void settlement_category_defaults(ophead_rec* header, const slcust_rec& customer);
 
+// Without INTPHASE: the "OPSMTPC" rate and days, or under "OPSMTDISC" those
+// of the system key "OPSMTPC" followed by the customer's category when it
+// exists.
+void settlement_key_defaults(const order_cycle_settings& settings, const slcust_rec& customer, ophead_rec* header);
+
 // The credit limit of the statistical customer in the order's currency:
 // -1 and -2 stay markers; otherwise converted by the order's rate (operator
 // "/" multiplies, any other divides; a zero rate counts as 1), unless the

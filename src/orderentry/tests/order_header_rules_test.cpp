@@ -161,3 +161,35 @@ row
   EXPECT_DOUBLE_EQ(header.smt_disc, 0.0);
   EXPECT_EQ(header.sett_days[2], 0);
 }
+
+// Without INTPHASE the "OPSMTPC" terms are the default; a customer's
+// category picks its own key under "OPSMTDISC" when that key exists.
+TEST(OrderHeaderRules, SettlementKeyDefaults) {
+  const fixture::RunCompany company("system OPSMTPCS1 \"05.00 10\"\n", "oe-settlement-keys");
+  order_cycle_settings settings;
+  settings.settlement_discount = true;
+  settings.settlement_pct = 2.5;
+  settings.settlement_days = 30;
+  struct Case {
+    const char* category;
+    bool settlement_discount;
+    double rate;
+    int days;
+  };
+  const Case cases[] = {
+      {"S1", true, 5.0, 10},
+      {"S2", true, 2.5, 30},  // no key of its own
+      {"", true, 2.5, 30},
+      {"S1", false, 2.5, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.category) + (c.settlement_discount ? " on" : " off"));
+    settings.settlement_discount = c.settlement_discount;
+    slcust_rec customer{};
+    std::snprintf(customer.sett_code, sizeof customer.sett_code, "%s", c.category);
+    ophead_rec header{};
+    settlement_key_defaults(settings, customer, &header);
+    EXPECT_DOUBLE_EQ(header.smt_disc, c.rate);
+    EXPECT_EQ(header.smt_days, c.days);
+  }
+}
