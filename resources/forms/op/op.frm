@@ -28,6 +28,7 @@ form main
   field  date_promised 20 49 8
   field  make_prompt 20 59 12
   field  hwo_make 20 72 1
+  field  back_to_back 20 75 1 init "N"
   text  21 2 "Cust order"
   field  customer_order 21 13 20
   field  cr_limit_message 21 36 30
@@ -434,6 +435,50 @@ form header_details
   field  delmeth 14 36 10
   text  14 50 "Carrier"
   field  carrier 14 60 10
+  text  15 2 "                                                                              "
+  text  16 2 "                                                                              "
+  text  17 2 "                                                                              "
+  text  18 2 "                                                                              "
+  text  19 2 "                                                                              "
+  text  20 2 "                                                                              "
+  text  21 2 "                                                                              "
+  text  22 2 "                                                                              "
+  field  language_desc 15 12 12
+  field  delmeth_desc 15 36 12
+  field  carrier_desc 15 60 12
+  field  tran_code1_prompt 16 2 16
+  field  tran_code1 16 19 10
+  field  tran_code2_prompt 16 30 16
+  field  tran_code2 16 47 10
+  field  plan_level_prompt 16 59 14
+  field  planning_level 16 74 1
+  field  tran_code3_prompt 17 2 16
+  field  tran_code3 17 19 10
+  field  partial_rel_prompt 17 30 16
+  field  partial_rel_flag 17 47 1
+  field  ord_type_prompt 17 50 10
+  field  order_type 17 62 10
+  text  18 2 "Payer ref"
+  field  payer_reference 18 12 10
+  field  payer_ref_desc 18 23 14
+  text  18 38 "Payer resp"
+  field  payer_response 18 49 10
+  field  payer_response_desc 18 60 14
+  text  19 2 "Reason"
+  field  delreason 19 12 10
+  field  delreason_desc 19 23 14
+  text  19 38 "Ship note"
+  field  shipnote 19 49 1 init "Y"
+  text  19 52 "Ship dept"
+  field  shipdept 19 62 2
+  text  20 2 "Shippers"
+  field  shipper1 20 12 10
+  field  shipper2 20 23 10
+  field  shipper3 20 34 10
+  text  21 2 "Text"
+  field  shiptext 21 12 60
+  text  22 2 "Appearance"
+  field  appear 22 12 60
 end
 
 # The standard order or quotation a new sales order is converted from.

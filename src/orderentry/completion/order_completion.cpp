@@ -3,6 +3,7 @@
 // list.
 #include "src/orderentry/completion/order_completion.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -35,6 +36,7 @@
 #include "src/orderentry/serials/serial_entry_list.h"
 #include "src/orderentry/serials/serial_entry_window.h"
 #include "src/orderlines/order_status_text.h"
+#include "src/orderlines/original_orders/original_order_close.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {
@@ -70,16 +72,42 @@ void status_texts(order_status_texts& texts) {
   }
 }
 
-// The back-order offer of an order at "4" or "3" with lines to split off.
-void back_order_offer(order_cycle* c) {
-  ophead_rec& h = c->order->header;
-  const char status = h.status[0];
-  if (!c->run->back_orders || (status != '4' && status != '3')) return;
-  if (!(c->back_order_lines < c->open_lines)) return;
-  fkeys(fmsg("list_5", 0), 0);
+// Whether the operator asks for the back order: F6 on the key bar, or,
+// for an order released only when complete, F6 labelled on the line form.
+bool back_order_asked(const order_cycle& c) {
+  if (UsingProject("DA0683") && c.header_ext.partial_release[0] == 'D' && !back_to_back_order(c)) {
+    usekey("line_details", fkey::f6, fmsg("F6_force", 0), 0);
+    allowkey(fkey::f6, fkey::abandon, 0);
+    WRecordSourceLocation("GETKEY", "order_completion", __LINE__);
+    const int key = getkey(1);
+    usekey("line_details", 0);
+    return key == fkey::f6;
+  }
+  fkeys(fmsg(c.order->original_order ? "oo_list_5" : "list_5", 0), 0);
   allowkey(fkey::f6, fkey::abandon, 0);
   WRecordSourceLocation("GETKEY", "order_completion", __LINE__);
-  if (getkey(1) != fkey::f6) return;
+  return getkey(1) == fkey::f6;
+}
+
+// An original order offers no back order while it is credit-stopped, held
+// or its customer's despatches are held.
+bool original_order_offer_skipped(const order_cycle& c) {
+  const ophead_rec& h = c.order->header;
+  const char hold = c.customer.despatch_hold[0];
+  return h.status[0] == '2' || h.status[0] == '3' || h.hold_indicator[0] == 'H' || hold == 'Y' || hold == 'y';
+}
+
+// The back-order offer of an order at "4" or "3" with lines to split off;
+// true when a back order was made.
+bool back_order_offer(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  const char status = h.status[0];
+  if (c->order->original_order && original_order_offer_skipped(*c)) return false;
+  if (!c->run->back_orders || (status != '4' && status != '3')) return false;
+  if (!(c->back_order_lines < c->open_lines)) return false;
+  if (back_to_back_order(*c) && (std::tolower(static_cast<unsigned char>(h.back_to_back[0])) != 'c' || status == '3'))
+    return false;
+  if (!back_order_asked(*c)) return false;
   order_status_texts texts{};
   status_texts(texts);
   opdet_rec line{};
@@ -90,9 +118,11 @@ void back_order_offer(order_cycle* c) {
                    c->run->suffix_width == 0 ? 0 : (c->run->suffix_width == 2 ? 9 : 99), 0,
                    c->currency.value_decimals, &result);
   std::memcpy(h.ack_sent_indicator, saved_flag, sizeof saved_flag);
+  if (c->order->original_order) orig_order_header_read(cycle_header_handle(), c->order->number, &h, 1);
   order_totals_recount(c);
   fkeys("", 0);
   show_status(*c);
+  return true;
 }
 
 // Pick confirmation of an order with serial-tracked lines: F8 enters their
@@ -229,10 +259,12 @@ void order_completion(order_cycle* c) {
   ophead_rec& h = c->order->header;
   if (c->converted) converted_status(c);
   const bool sales = !standard_or_quotation(*c);
+  bool back_order_made = false;
   if (sales && !(h.status[0] == '6' && !c->settings->trelka)) {
     if (!pick_confirmation(*c)) completion_credit_status(c);
-    back_order_offer(c);
+    back_order_made = back_order_offer(c);
   }
+  if (c->order->original_order && back_order_made && h.status[0] == '4') h.status[0] = '5';
   completion_outcome outcome = completion_outcome::release;
   bool raise = true;  // back-to-back purchase orders, unless the order is plainly held
   if (!sales) {

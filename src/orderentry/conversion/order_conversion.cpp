@@ -26,6 +26,7 @@
 #include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/discounts/bundle_lines.h"
 #include "src/discounts/bundles/bundle_lines_copy.h"
@@ -39,6 +40,15 @@
 #include "src/orderlines/order_numbering.h"
 #include "src/orderlines/stock/period_dates.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/common/xtext/xtext_copies.h"
+#include "src/common/xtext/xtext_rows.h"
+#include "src/datafile/access/row_locks.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/discounts/charges/order_discounts.h"
+#include "src/discounts/section_charges.h"
+#include "src/orderentry/header/order_header_transport.h"
+#include "src/release/transport/transport_tables.h"
 #include "src/stock/stock_settings.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
@@ -46,6 +56,8 @@ namespace {
 
 constexpr const char* kForm = "order_convert";
 constexpr int source_instance = 4;
+constexpr int extension_instance = 3;
+constexpr int header_text_type = 5;
 
 bool blank(const char* text) { return text[std::strspn(text, " ")] == '\0'; }
 
@@ -174,6 +186,57 @@ void delete_quotation(const ophead_rec& quotation, const std::vector<opdet_rec>&
   AuditHeaderDelete(1, audit_kind_header);
 }
 
+// The source's extension record (read without lock beside the locked row).
+ophead_xstruct source_extension(const ophead_rec& source) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", source.order_no);
+  ophead_rec row{};
+  ophead_xstruct ext{};
+  select_header_extensions();
+  if (!FileReadx(ophead_file, extension_instance, -1, "D", 1, key, 0, &row, &ext, 0, 0, sizeof ext))
+    return ophead_xstruct{};
+  return ext;
+}
+
+// An order planned as a whole takes its source's plan row, when the new
+// number has none.
+void order_plan_moved(const char* source_no, const char* order_no) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s    ", source_no);
+  opordtp_rec plan{};
+  if (!FileLockRow(opordtp_file, 2, key, &plan, nullptr, lockwait::retry, 0)) return;
+  char new_key[121] = "";
+  std::snprintf(new_key, sizeof new_key, "%-10.10s    ", order_no);
+  opordtp_rec existing{};
+  if (FileRead(opordtp_file, 3, "D", 1, new_key, 0, &existing, 0)) {
+    FileUnlock(opordtp_file, 2);
+    return;
+  }
+  FileDelete(opordtp_file, 2);
+  FileUnlock(opordtp_file, 2);
+  std::memcpy(plan.key, new_key, sizeof plan.key);
+  FileWrite(opordtp_file, 2, &plan, 0);
+}
+
+// What the new order takes over from its source after the lines: the
+// discounts and header charges, the header texts (a quotation's go).
+void attachments_taken_over(const ophead_rec& source, const char* order_no, bool quotation) {
+  char source_no[11], new_no[11];
+  std::snprintf(source_no, sizeof source_no, "%-10.10s", source.order_no);
+  std::snprintf(new_no, sizeof new_no, "%-10.10s", order_no);
+  if (UsingProject("DA0514")) {
+    order_discounts_copy(source_no, new_no, quotation ? 1 : 0);
+    if (UsingProject("DA0864")) opheadsc_copy(new_no, source_no, quotation ? 1 : 0);
+  }
+  if (UsingProject("DA0720")) {
+    // Text owners are the numbers as typed, right-aligned in their rows.
+    const std::string from = trimmed_right(source_no), to = trimmed_right(new_no);
+    xtext_delete(header_text_type, to.c_str());
+    xtext_header_copy(header_text_type, to.c_str(), from.c_str());
+    if (quotation) order_texts_delete(header_text_type, from.c_str());
+  }
+}
+
 }  // namespace
 
 const char* converted_required_date(const conversion_dates& dates, long today, bool (*keep_past)()) {
@@ -200,6 +263,7 @@ int convert_order(order_cycle* c) {
   std::snprintf(currency, sizeof currency, "%.3s", customer.currency);
   oi_order_currency(&c->currency, currency, 0);
   h = source;
+  c->header_ext = source_extension(source);
   c->customer = customer;
   if (!invoice_customer_check(c)) {
     h = screen;
@@ -229,7 +293,11 @@ int convert_order(order_cycle* c) {
   std::snprintf(h.orig_order_status, sizeof h.orig_order_status, "%c", source.status[0]);
   std::snprintf(h.orig_order_no, sizeof h.orig_order_no, "%.10s", source.order_no);
   h.ack_sent_indicator[0] = '\0';
+  if (transport_planning_on() && c->header_ext.planning_level[0] == planning_level::by_order)
+    order_plan_moved(source.order_no, c->order->number);
   if (c->order->original_order && h.status[0] == '5') h.status[0] = '4';
+  if (UsingProject("DA0740"))
+    std::snprintf(c->header_ext.calc_date, sizeof c->header_ext.calc_date, "%.8s", h.date_required);
   select_header_extensions();
   if (!writex(ophead_file, cycle_header_handle(), &h, &c->header_ext, 0, 0, sizeof c->header_ext)) {
     oi_system_error(*Geterrcode());
@@ -245,6 +313,7 @@ int convert_order(order_cycle* c) {
   copy_lines(c, lines, quotation);
   if (cm_installed()) letter_terms_copy(source.order_no, h.order_no);
   if (quotation) delete_quotation(source, lines);
+  attachments_taken_over(source, c->order->number, quotation);
   dbi_unlock(source_handle(), 0);
   lock_order_header(c);
   order_totals_recount(c);

@@ -12,7 +12,10 @@
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/cyclor/load/order_load_settings.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/tax/intphase.h"
 #include "src/orderentry/serials/order_lines_walk.h"
 #include "src/salesledger/slitem_table.h"
 
@@ -53,6 +56,11 @@ void order_cycle_settings_read(order_cycle_settings* s) {
   s->credit_in_customer_currency = key_is("SLCREDCCY", "CUSTOMER");
   s->trelka = std::getenv("TRELKA") != nullptr;
   s->customer_warehouse = key_is("OPCUSTWH", "YES");
+  s->first_code_check = !key_is("OPTRANCO1", "NO");
+  s->back_to_back = key_is("OPPOBACK", "YES");
+  s->settlement_discount = key_is("OPSMTDISC", "YES");
+  if (intphase_check() == 0 && SysKeyExists("OPSMTPC"))
+    settlement_key_terms(GetSysKeyQuiet("OPSMTPC"), &s->settlement_pct, &s->settlement_days);
   if (!key_is("ST_INSTAL", "NO")) s->warehouse_mode = key_is("OPSAMEWH", "COPY") ? 1 : key_is("OPSAMEWH", "SAME") ? 2 : 0;
   const char* price_date = SysKeyValue("OPPRICEDAT", "10");
   s->price_date_rule = price_date && *price_date ? price_date[0] : ' ';
@@ -70,6 +78,7 @@ void order_cycle_settings_read(order_cycle_settings* s) {
   s->modules.stock = key_is("ST_INSTAL", "NO") ? 0 : -1;
   s->modules.bom = key_is("BM_INSTAL", "NO") ? 0 : -1;
   s->modules.mrp = key_is("MR_INSTAL", "YES") ? -1 : 0;
+  currency_ctx_start(s->currency, SysDirHandle(1, 2));
 }
 
 bool sales_mode(const order_cycle& c) { return c.run->mode->word & order_mode_word::sales_order; }
@@ -98,4 +107,19 @@ int read_customer(const char* code, slcust_rec* customer) {
   const int status = ARead(cycle_customer_handle(), readmode::exact, key, 1, lockflag::none, &row, sizeof row);
   if (status >= 0) *customer = row;
   return status;
+}
+
+int read_customer_extended(const char* code, slcust_rec* customer, slcust_xstruct* extension) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", code);
+  slcust_rec row{};
+  slcust_xstruct ext{};
+  FXSelect(slcust_file_no, -1);
+  if (!readx(slcust_file_no, cycle_customer_handle(), "D", 1, key, lockflag::none, &row, &ext, 0, 0, sizeof ext)) {
+    const int status = *Geterrcode();
+    return status < 0 ? status : dbstatus::error;
+  }
+  *customer = row;
+  *extension = ext;
+  return dbstatus::ok;
 }

@@ -35,6 +35,11 @@ struct order_cycle_settings {
   bool credit_in_customer_currency = false;  // "SLCREDCCY" "CUSTOMER"
   bool trelka = false;              // environment "TRELKA" set
   bool customer_warehouse = false;  // "OPCUSTWH"
+  bool back_to_back = false;        // "OPPOBACK": back-to-back orders on
+  bool settlement_discount = false; // "OPSMTDISC"
+  double settlement_pct = 0;        // "OPSMTPC" (without INTPHASE)
+  int settlement_days = 0;
+  bool first_code_check = true;     // "OPTRANCO1" not "NO": code 1 must be in the transaction-code table
   int warehouse_mode = 0;           // "OPSAMEWH" with stock: 1 "COPY", 2 "SAME"
   char price_date_rule = ' ';       // first letter of "OPPRICEDAT"
   char std_allocation[8] = "";      // "OPSTDALL", "E" without back orders
@@ -68,6 +73,12 @@ struct order_cycle {
   double outstanding = 0;         // filled by the credit check
   char start_customer[11] = "";   // the customer the main form last started with
   char start_status = ' ';        // the status when the order was selected
+  char partial_release_before[2] = "";  // the header's partial-release flag as the details began
+  char order_type_before[12] = "";      // the order type and channel as the details began
+  char channel_before[12] = "";
+  char planning_level_before = ' ';     // the transport planning level as the details began
+  ophead_rec header_before{};           // the header as the main form began
+  char postcode_before[34] = "";        // and its postcode
   std::int32_t back_order_lines = 0;
   std::int32_t open_lines = 0;
   order_totals totals{};
@@ -94,3 +105,5 @@ std::vector<opdet_rec> cycle_order_lines(const char* order_no);
 // Reads a customer by its code (no lock); the read's status (negative
 // when not read, dbstatus::missing when not on file).
 int read_customer(const char* code, slcust_rec* customer);
+// The same with the customer's active extension tables.
+int read_customer_extended(const char* code, slcust_rec* customer, slcust_xstruct* extension);

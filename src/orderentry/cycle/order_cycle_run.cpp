@@ -64,6 +64,7 @@ void run_order_cycle(order_entry_run* run, order_cycle_settings* settings, selec
   c.run = run;
   c.settings = settings;
   c.order = order;
+  c.currency = settings->currency;
   oi_order_currency(&c.currency, "", 0);
   if (new_order)
     new_order_defaults(&c);

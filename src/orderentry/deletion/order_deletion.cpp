@@ -10,6 +10,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/print.h"
 #include "platform/core/run.h"
+#include "platform/core/strings.h"
 #include "platform/core/sysopen.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -27,12 +28,32 @@
 #include "src/cyclor/oi/oi_stock_allocation.h"
 #include "src/cyclor/oi/oi_stock_locking.h"
 #include "src/cyclor/oi/stock_context.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/charges/lists/charge_lists.h"
+#include "src/charges/repository/charge_repository.h"
+#include "src/common/xtext/xtext_rows.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/discounts/line_history.h"
+#include "src/discounts/section_charges.h"
+#include "src/orderentry/deletion/part_orders.h"
 #include "src/orderentry/header/order_header_write.h"
+#include "src/orderlines/fa_templates/fa_templates.h"
+#include "src/orderlines/original_orders/original_order_links.h"
+#include "src/orderlines/sections/order_sections.h"
+#include "src/orderentry/header/order_ec_details.h"
+#include "src/orderentry/header/order_header_transport.h"
+#include "src/release/order_links.h"
+#include "src/release/transport/transport_replanning.h"
+#include "src/release/transport/transport_tables.h"
 #include "src/orderentry/lines/order_lines_stage.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/updates/pending_stock_updates.h"
+#include "src/tax/ec/ec_extension.h"
+#include "src/tax/ec/ec_rows.h"
+#include "src/tax/ec/ec_trade.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
@@ -60,12 +81,115 @@ void reverse_allocation(order_cycle* c, const opdet_rec& row) {
   if (!deferred) ARewrite(c->files.stock, &stock.row, sizeof stock.row, 0);
 }
 
-void erase_line(const opdet_rec& row) {
+constexpr int line_text_type = 7;
+constexpr int header_text_type = 5;
+constexpr int charge_repository_file = 89;
+constexpr int opdttp_table = 1033;
+
+// Erases the order's or line's "DISC" charges of entity "OPORD".
+void discount_charges_delete(const char* key) {
+  LinkedList* classes = CGCreateClassList();
+  CGAddClass(classes, "DISC");
+  CGRepDeleteMaster(charge_repository_file, classes, "OPORD", key);
+  CGFreeClassList(classes);
+}
+
+// Erases the line with its extension rows, legal-paper row, discount
+// history and charges and its original-order link.
+void erase_line(const order_cycle& c, const opdet_rec& row) {
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", row.order_no);
+  const std::string line_key(key);
   if (ARead(cycle_line_handle(), readmode::exact, key, 1, lockflag::lock, nullptr, 0) < 0) return;
   AErase(cycle_line_handle());
   lp_delete(1, key, lp_record::order_line);
+  if (ec_in_use()) ec_extension_delete(key, ec_kind::order_line, 0, 0, "");
+  if (UsingProject("DA0619") || UsingProject("DA0514")) line_history_delete(line_key.c_str());
+  if (UsingProject("DA0514")) discount_charges_delete(line_key.c_str());
+  if (c.order->original_order) origx_delete(FileHandle(oporigx_file, 2), line_key.c_str());
+}
+
+// What goes with every line whether the order is erased or marked: its
+// fixed-asset templates and its texts.
+void line_attachments_delete(const opdet_rec& row) {
+  const std::string line_key(row.order_no, opdet_key_length);
+  if (UsingProject("DA0476")) line_fa_templates_drop(line_key.c_str());
+  if (UsingProject("DA0720")) xtext_delete(line_text_type, line_key.c_str());
+}
+
+// Every section row of the order.
+void sections_delete(const char* order_no) {
+  opsect_rec row{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", order_no);
+  const int handle = FileHandle(opsect_file, 2);
+  while (opsect_read(2, 1, handle, key, &row) && std::strncmp(row.key, order_no, 10) == 0) {
+    opsect_delete(handle, &row);
+    std::snprintf(key, sizeof key, "%-10.10s", order_no);
+  }
+}
+
+// The transport plan of a planned item withdrawn; one the planner had goes
+// back to it for re-planning.
+void plan_withdrawn(const char* key, char* status) {
+  const char before = status[0];
+  withdraw_transport_plan(key, status);
+  if (before == '2' || before == '3' || (before == '1' && SysKeyYes("OPTPLNLOCK", "01"))) mark_transport_replan(key);
+}
+
+// The order's plan, or the plans of its lines, removed.
+void transport_plans_remove(order_cycle* c) {
+  if (!transport_planning_on()) return;
+  const char level = c->header_ext.planning_level[0];
+  if (level == planning_level::by_order) {
+    char key[15];
+    std::snprintf(key, sizeof key, "%-10.10s    ", c->order->number);
+    plan_withdrawn(key, c->header_ext.planning_status);
+    return;
+  }
+  if (level != planning_level::by_line) return;
+  for (const opdet_rec& line : cycle_order_lines(c->order->number)) {
+    if (line.line_type[0] == 'C') continue;
+    char key[121];
+    std::snprintf(key, sizeof key, "%.14s", line.order_no);
+    opdet_rec row{};
+    opdet_xstruct ext{};
+    FXSelect(opdet_file, opdttp_table);
+    if (!FileReadx(opdet_file, 3, -1, "D", 1, key, 0, &row, &ext, 0, 0, sizeof ext)) continue;
+    plan_withdrawn(key, ext.planning_status);
+  }
+}
+
+// A part order's header: marked "9" or erased, with its legal-paper row and
+// the audit.
+void part_header_remove(const std::string& number, bool mark) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", number.c_str());
+  ophead_rec part{};
+  const int handle = FileHandle(ophead_file, 2);
+  if (ARead(handle, readmode::exact, key, 1, lockflag::lock, &part, sizeof part) < 0) return;
+  if (mark) {
+    part.status[0] = '9';
+    ARewrite(handle, &part, sizeof part, 0);
+    AuditHeaderAmend(0, audit_kind_header, &part);
+  } else {
+    AErase(handle);
+    lp_delete(1, key, lp_record::order_header);
+  }
+  AuditHeaderDelete(0, audit_kind_header);
+}
+
+// What hangs on the erased header: history, discount charges, header
+// charges and texts.
+void header_attachments_delete(const char* order_no) {
+  char number[11];
+  std::snprintf(number, sizeof number, "%-10.10s", order_no);
+  if (UsingProject("DA0619") || UsingProject("DA0514")) line_history_delete(number);
+  if (UsingProject("DA0514")) {
+    discount_charges_delete(number);
+    if (UsingProject("DA0864")) opheadsc_delete(number, 1);
+  }
+  if (UsingProject("DA0720")) xtext_delete(header_text_type, trimmed_right(number).c_str());
 }
 
 void log_deletion(const char* order_no) {
@@ -79,14 +203,15 @@ void log_deletion(const char* order_no) {
 
 }  // namespace
 
-const char* order_deletion_refusal(const ophead_rec& header) {
+const char* order_deletion_refusal(const ophead_rec& header, bool original_order) {
   if (header.status[0] == '6' && oi_order_has_despatched_line(header)) return "part_despatched";
+  if (original_order && orders_hold_goods(part_order_numbers(header.order_no))) return "product_or_services";
   return nullptr;
 }
 
 deletion_result delete_order(order_cycle* c) {
   ophead_rec& h = c->order->header;
-  if (const char* refusal = order_deletion_refusal(h)) {
+  if (const char* refusal = order_deletion_refusal(h, c->order->original_order)) {
     fpopmsg(refusal, 0);
     return deletion_result::refused;
   }
@@ -98,15 +223,24 @@ deletion_result delete_order(order_cycle* c) {
   const bool deferred = DeferStockUpdates();
   dbi_beginx();
   if (deferred) StartStockUpdates();
-  for (const opdet_rec& line : cycle_order_lines(c->order->number)) {
-    if (sales_mode(*c) && c->settings->modules.stock && line.line_type[0] == 'P') reverse_allocation(c, line);
-    if (!mark) erase_line(line);
-  }
+  transport_plans_remove(c);
+  std::vector<std::string> orders{c->order->number};
+  const std::vector<std::string> parts =
+      c->order->original_order ? part_order_numbers(c->order->number) : std::vector<std::string>{};
+  orders.insert(orders.end(), parts.begin(), parts.end());
+  for (const std::string& number : orders)
+    for (const opdet_rec& line : cycle_order_lines(number.c_str())) {
+      if (sales_mode(*c) && c->settings->modules.stock && line.line_type[0] == 'P') reverse_allocation(c, line);
+      if (!mark) erase_line(*c, line);
+      line_attachments_delete(line);
+    }
+  if (!mark) sections_delete(c->order->number);
   if (deferred) {
     if (ApplyStockUpdates() < 0) aborterr(fmsg("stock_update_failed", 0));
     EndStockUpdates();
   }
   if (sales_mode(*c)) oi_mark_pick_rows(c->order->number, c->settings->order_dir);
+  for (const std::string& number : parts) part_header_remove(number, mark);
   if (mark) {
     h.status[0] = '9';
     rewrite_order_header(c);
@@ -118,6 +252,8 @@ deletion_result delete_order(order_cycle* c) {
     deletex(ophead_file, cycle_header_handle(), key, 1);
     lp_delete(1, key, lp_record::order_header);
     AuditHeaderDelete(0, audit_kind_header);
+    header_attachments_delete(c->order->number);
+    order_ec_details_drop(c->order->number);
     if (cm_installed()) delete_letter_terms(c->order->number);
   }
   c->totals.net_value = 0;
@@ -125,6 +261,10 @@ deletion_result delete_order(order_cycle* c) {
     int first_time = 0;
     oi_customer_balance(cycle_customer_handle(), &c->customer, &h, &first_time, 0, c->counted_value,
                         c->settings->statement_orders ? 1 : 0);
+  }
+  if (SysKeyYes("OPPOBACK", "01")) {
+    delete_order_xrefs(c->settings->order_dir, 1, c->order->number);
+    delete_b2b_links(c->order->number, 1);
   }
   release_order_locks();
   dbi_commitx();

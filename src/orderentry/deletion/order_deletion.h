@@ -7,7 +7,7 @@
 #include "src/orderentry/cycle/order_cycle.h"
 
 enum class deletion_result {
-  refused,   // "part_despatched": nothing changed
+  refused,   // "part_despatched" or "product_or_services": nothing changed
   declined,  // the operator did not confirm: the main form stays
   deleted,
 };
@@ -15,5 +15,7 @@ enum class deletion_result {
 deletion_result delete_order(order_cycle* cycle);
 
 // The refusal of an order's deletion, or null: an order at "6" with a
-// despatched line ("D" or "P") is "part_despatched".
-const char* order_deletion_refusal(const ophead_rec& header);
+// despatched line ("D" or "P") is "part_despatched"; an original order
+// whose part orders hold a product or service line is
+// "product_or_services".
+const char* order_deletion_refusal(const ophead_rec& header, bool original_order);

@@ -8,11 +8,24 @@
 #include <cstring>
 
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/screen/popups.h"
+#include "src/common/xtext/xtext_copies.h"
+#include "src/common/xtext/xtext_rows.h"
+#include "src/cyclor/load/order_load_settings.h"
 #include "src/cyclor/oi/oi_recount.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/cyclor/oi/oi_transaction_codes.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/orderentry/header/order_ec_details.h"
+#include "src/datafile/access/file_open.h"
 #include "src/pricing/currency/exchange_rate.h"
+#include "src/pricing/settlement/settlement.h"
+#include "src/tax/intphase.h"
 
 namespace {
+
+constexpr int header_text_type = 5;
 
 static_assert(offsetof(slcust_rec, name) == 20);
 static_assert(offsetof(slcust_rec, vat_code) == 224);
@@ -78,6 +91,54 @@ void customer_defaults_to_header(order_cycle* c, const slcust_rec& customer, boo
   char currency[4];
   take(currency, customer.currency, 3);
   oi_order_currency(&c->currency, currency, 0);
+  customer_extension_defaults(c);
+  if (intphase_check() != 0)
+    settlement_category_defaults(&h, customer);
+  else
+    settlement_key_defaults(*c->settings, customer, &h);
+  order_ec_details_renew(*c);
+  if (UsingProject("DA0720")) {
+    const std::string order = trimmed_right(c->order->number);
+    xtext_delete(header_text_type, order.c_str());
+    char code[9];
+    std::snprintf(code, sizeof code, "%.8s", customer.customer);
+    xtext_default_copy(header_text_type, order.c_str(), code);
+  }
+  char kinds[8] = "";
+  oi_tran_code_kinds(kinds);
+  oi_tran_code_defaults(&h, nullptr, &customer, "header_details", kinds);
+}
+
+void settlement_category_defaults(ophead_rec* h, const slcust_rec& customer) {
+  take(h->sett_terms, customer.sett_code, 2);
+  cesett_rec row{};
+  const bool found = sett_disc_read(h->sett_terms, FileHandle(kCesettFile, 1), &row) == 1;
+  h->smt_disc = found ? row.rates[0] : 0;
+  h->smt_days = found ? row.days[0] : 0;
+  for (int tier = 0; tier < 3; ++tier) {
+    h->sett_days[tier] = found ? row.days[tier + 1] : 0;
+    h->sett_pct[tier] = found ? row.rates[tier + 1] : 0;
+  }
+}
+
+void settlement_key_defaults(const order_cycle_settings& settings, const slcust_rec& customer, ophead_rec* h) {
+  h->smt_disc = settings.settlement_pct;
+  h->smt_days = settings.settlement_days;
+  char category[3];
+  take(category, customer.sett_code, 2);
+  if (!settings.settlement_discount || category[0] == '\0' || category[0] == ' ') return;
+  char name[16];
+  std::snprintf(name, sizeof name, "OPSMTPC%s", category);
+  if (SysKeyExists(name)) settlement_key_terms(GetSysKeyQuiet(name), &h->smt_disc, &h->smt_days);
+}
+
+void customer_extension_defaults(order_cycle* c) {
+  ophead_xstruct& ext = c->header_ext;
+  const slcust_xstruct& customer = c->customer_ext;
+  if (UsingProject("DA0370")) take(ext.vat_register, customer.vat_register, 3);
+  if (UsingProject("DA0417")) take(ext.payment_category, customer.payment_category, 4);
+  if (UsingProject("DA0476")) take(ext.channel_number, customer.channel_number, 11);
+  if (UsingProject("DA0746") && UsingProject("DA0820")) take(ext.planning_level, customer.def_plan_level, 1);
 }
 
 double credit_limit_in_order_currency(const order_cycle& c, double limit) {

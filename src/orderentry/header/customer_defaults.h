@@ -9,9 +9,24 @@
 // territory, class, region, tax and payment codes, the three customer
 // codes, language, delivery method, carrier, ship-note codes, price list,
 // the direct-debit, comment-only, produce-invoices and consolidation flags
-// (upper-cased), the warehouse when "OPCUSTWH" gives it and the currency.
+// (upper-cased), the warehouse when "OPCUSTWH" gives it, the currency, the
+// extension defaults below and the three transaction codes by their kinds.
 // The alpha code is replaced when blank or when replace_alpha is set.
 void customer_defaults_to_header(order_cycle* cycle, const slcust_rec& customer, bool replace_alpha);
+
+// The header extension's defaults from the cycle's customer extension, each
+// under its feature: VAT register, payment category, channel and the
+// transport planning level.
+void customer_extension_defaults(order_cycle* cycle);
+
+// The settlement category of the customer with the rate, days and three
+// further tiers of its row (zeros when the category has none).
+void settlement_category_defaults(ophead_rec* header, const slcust_rec& customer);
+
+// Without INTPHASE: the "OPSMTPC" rate and days, or under "OPSMTDISC" those
+// of the system key "OPSMTPC" followed by the customer's category when it
+// exists.
+void settlement_key_defaults(const order_cycle_settings& settings, const slcust_rec& customer, ophead_rec* header);
 
 // The credit limit of the statistical customer in the order's currency:
 // -1 and -2 stay markers; otherwise converted by the order's rate (operator

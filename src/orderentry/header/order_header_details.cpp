@@ -19,6 +19,8 @@
 #include "platform/core/strings.h"
 #include "src/common/general_text.h"
 #include "src/common/screens/main_form.h"
+#include "src/common/xtext/xtext_editor.h"
+#include "src/cyclor/oi/oi_entry_checks.h"
 #include "src/cyclor/oi/oi_header_routines.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/feature_switches.h"
@@ -27,6 +29,8 @@
 #include "src/orderentry/frame/order_selection.h"
 #include "src/orderentry/credit/order_credit_check.h"
 #include "src/cyclor/oi/oi_forward_orders.h"
+#include "src/orderentry/header/order_ec_details.h"
+#include "src/orderentry/header/order_header_codes.h"
 #include "src/orderentry/header/order_header_write.h"
 #include "src/orderentry/lines/order_lines_stage.h"
 #include "src/orderlines/order_status_text.h"
@@ -36,6 +40,7 @@
 namespace {
 
 constexpr const char* kForm = "header_details";
+constexpr int header_text_type = 5;
 
 bool blank(const char* text) { return text[std::strspn(text, " ")] == '\0'; }
 
@@ -130,7 +135,11 @@ void settle_status(order_cycle* c) {
 // False when the operator left with F1.
 bool address_part(order_cycle* c) {
   ophead_rec& h = c->order->header;
-  fkeys(fmsg("list_19", 0), 0);
+  const bool notes = UsingProject("DA0720") != 0;
+  const bool ec = order_ec_keys_on(*c);
+  const char* bar = ec ? "list_19_14" : "list_19";
+  const auto show_keys = [&] { fkeys(notes ? join_msgs(bar, "f12_Notes") : fmsg(bar, 0), 0); };
+  show_keys();
   if (UsingProject("DA0263")) {
     if (!c->amendment) oi_company_address(&c->header_ext);
     if (ship_to_address_entry(&h, &c->header_ext, cycle_customer_handle(), -1) == 0) return false;
@@ -143,130 +152,39 @@ bool address_part(order_cycle* c) {
     for (int line = 0; line < 5; ++line)
       AccessScreen(bindkind::input, nullptr, nullptr, ++n, "address", line + 1, h.address[line], "S32", 0, 0);
     AccessScreen(bindkind::input, nullptr, nullptr, ++n, "price_date", 0, h.price_date, "D8", 0, 0);
-    setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
+    const bool postcode = UsingProject("DA0820") && !pick_confirmation(*c);
+    const int postcode_field = postcode ? ++n : 0;
+    if (postcode)
+      AccessScreen(bindkind::input, nullptr, nullptr, n, "postcode", 0, c->header_ext.postcode, "S32", 0, 0);
+    setkeys(fkey::abandon, 1, fkey::accept, 1, fkey::f12, notes ? 1 : 0, fkey::f14, ec ? 1 : 0, 0);
     WRecordSourceLocation("GET", "order_header_details", __LINE__);
     get(n, start, 1);
     setkeys(0);
     const int key = *Getfnkey();
     start = *Getfieldnum() > 0 ? *Getfieldnum() : 1;
     if (key == fkey::abandon) return false;
+    if (key == fkey::f12 && notes) {
+      xtext_maintain(header_text_type, trimmed_right(c->order->number).c_str(), 0);
+      show_keys();
+      continue;
+    }
+    if (key == fkey::f14 && ec) {
+      order_ec_details_edit(*c);
+      show_keys();
+      continue;
+    }
     if (key != fkey::accept) continue;
+    if (postcode && blank(c->header_ext.postcode) && !oi_postcode_check(c->header_ext.postcode)) {
+      start = postcode_field;
+      continue;
+    }
     if (blank(h.price_date)) {
       fpopmsg("price_date_blank", 0);
       start = field_number("price_date");
       continue;
     }
+    order_ec_details_store(*c);
     return true;
-  }
-}
-
-// Texts of the codes part that are entered as text and checked on F9.
-struct code_texts {
-  char print_ack[2] = "y";
-  char smt_disc[21] = "";
-  char smt_days[11] = "";
-};
-
-bool settlement_on() { return key_is("OPSMTDISC", "YES"); }
-
-int bind_codes(order_cycle* c, code_texts* t) {
-  ophead_rec& h = c->order->header;
-  int n = 0;
-  auto bind = [&n](const char* field, char* buffer, const char* format) {
-    if (field_exists(kForm, field)) AccessScreen(bindkind::input, nullptr, nullptr, ++n, field, 0, buffer, format, 0, 0);
-  };
-  bind("territory", h.territory, "S6");
-  bind("ind_class", h.class_, "S6");
-  bind("grid", h.region, "S6");
-  bind("price_list", h.price_list, "S3");
-  if (c->run->mode->program_mode == 'O' || c->run->mode->program_mode == 'Q') bind("due_date", h.due_date, "D8");
-  if (h.status[0] < '6') bind("print_ack", t->print_ack, "L1");
-  if (settlement_on()) {
-    bind("smt_disc", t->smt_disc, "S20");
-    bind("smt_days", t->smt_days, "S10");
-  }
-  if (c->settings->consolidated) bind("consol_flag", h.consol_flag, "U1");
-  if (c->settings->warehouse_mode != 0 && c->settings->customer_warehouse) bind("warehouse", h.warehouse, "S2");
-  if (c->run->mode->program_mode == 'Q') bind("quote", h.quote, "U1");
-  bind("comment_only", h.comment_only, "U1");
-  bind("produce_invs", h.produce_invs, "U1");
-  bind("direct_debit", h.direct_debit, "U1");
-  bind("language", h.language_code, "S10");
-  bind("delmeth", h.delmeth_code, "S10");
-  bind("carrier", h.carrier_code, "S10");
-  return n;
-}
-
-// The checks of F9 on the codes; the refused field or null.
-const char* codes_refusal(order_cycle* c, const code_texts& t) {
-  ophead_rec& h = c->order->header;
-  auto refuse = [](const char* message, const char* field) {
-    fpopmsg(message, 0);
-    return field;
-  };
-  if (!blank(h.due_date) && datchk(h.due_date) < c->settings->today) return refuse("date_invalid", "due_date");
-  if (settlement_on()) {
-    if (const char* refusal = settlement_refusal(t.smt_disc, t.smt_days))
-      return refuse(refusal, std::strcmp(refusal, "days_invalid") == 0 ? "smt_days" : "smt_disc");
-  }
-  if (const char* refusal = price_list_refusal(h.price_list, c->currency.currency_code, c->settings->folio))
-    return refuse(refusal, "price_list");
-  if (c->settings->consolidated && h.consol_flag[0] != 'O' && !blank(h.consol_flag))
-    return refuse("invalid_cons_flag", "consol_flag");
-  const char ack = static_cast<char>(std::tolower(static_cast<unsigned char>(t.print_ack[0])));
-  if (h.status[0] < '6' && ack != 'y' && ack != 'n') return refuse("ack_invalid", "print_ack");
-  if (c->run->mode->program_mode == 'Q' && h.quote[0] != 'Q' && h.quote[0] != 'P')
-    return refuse("invalid_quote", "quote");
-  if (h.comment_only[0] != 'N' && h.comment_only[0] != 'Y') return refuse("inval_comonly", "comment_only");
-  if (h.produce_invs[0] != 'N' && h.produce_invs[0] != 'Y') return refuse("inval_prod_invs", "produce_invs");
-  if (!blank(h.direct_debit) && h.direct_debit[0] != 'D') return refuse("inval_direct_deb", "direct_debit");
-  if (!narrative_check("001", h.language_code, 1, 1)) return "language";
-  if (!narrative_check("002", h.delmeth_code, 1, 1)) return "delmeth";
-  if (!narrative_check("003", h.carrier_code, 1, 1)) return "carrier";
-  return nullptr;
-}
-
-// The codes: -1 accepted, 0 after F1.
-int codes_part(order_cycle* c) {
-  ophead_rec& h = c->order->header;
-  code_texts t;
-  if (c->run->mode->program_mode == 'Q' && !c->amendment) {
-    char due[10];
-    datconv(due, c->settings->today + c->settings->quote_days);
-    std::snprintf(h.due_date, sizeof h.due_date, "%s", due);
-  }
-  putfield(kForm, "due_date_prompt", fmsg(c->run->mode->program_mode == 'Q' ? "valid_until" : "due_date", 0), 0);
-  std::snprintf(t.smt_disc, sizeof t.smt_disc, "%.5f", h.smt_disc);
-  std::snprintf(t.smt_days, sizeof t.smt_days, "%d", h.smt_days);
-  t.print_ack[0] = h.ack_sent_indicator[0] == 'N' ? 'n' : 'y';
-  if ((!c->amendment || c->converted) && h.status[0] < '6') {
-    setkeys(0);
-    WRecordSourceLocation("GETFIELD", "order_header_details", __LINE__);
-    getfield(kForm, 1, 1, "print_ack", t.print_ack, "L1", 0);
-  }
-  int start = 1;
-  for (;;) {
-    const int count = bind_codes(c, &t);
-    fkeys(fmsg("list_129", 0), 0);
-    setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
-    WRecordSourceLocation("GET", "order_header_details", __LINE__);
-    get(count, start, 1);
-    setkeys(0);
-    const int key = *Getfnkey();
-    start = *Getfieldnum() > 0 ? *Getfieldnum() : 1;
-    if (key == fkey::abandon) return 0;
-    if (key != fkey::accept) continue;
-    if (const char* field = codes_refusal(c, t)) {
-      start = field_number(field);
-      continue;
-    }
-    if (settlement_on()) {
-      h.smt_disc = std::atof(t.smt_disc);
-      h.smt_days = std::atoi(t.smt_days);
-    }
-    const char ack = static_cast<char>(std::tolower(static_cast<unsigned char>(t.print_ack[0])));
-    std::snprintf(h.ack_sent_indicator, sizeof h.ack_sent_indicator, "%s", ack == 'n' ? "N" : "");
-    return -1;
   }
 }
 
@@ -314,7 +232,7 @@ details_result order_header_details(order_cycle* c) {
       closform(kForm);
       return details_result::back_to_main;
     }
-    if (!codes_part(c)) continue;
+    if (!order_header_codes(c)) continue;
     const bool written = write_order_header(c);
     closform(kForm);
     return written ? details_result::written : details_result::restart;

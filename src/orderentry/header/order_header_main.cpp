@@ -27,8 +27,15 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/orderentry/header/back_to_back_flag.h"
 #include "src/orderentry/header/customer_defaults.h"
+#include "src/orderentry/header/order_ec_details.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/pricing/postcode_address.h"
+#include "src/pricing/purchase_user_restrictions.h"
+#include "src/pricing/reference/authorisation_lists.h"
+#include "src/pricing/reference/transfer_settings.h"
+#include "src/tax/intphase.h"
 #include "src/stock/rows/warehouse_table.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
@@ -43,6 +50,8 @@ char lower_first(const char* text) { return static_cast<char>(std::tolower(stati
 bool new_sales_order(const order_cycle& c) {
   return !c.amendment && c.run->mode->program_mode == 'O';
 }
+
+bool short_name_on_main(const order_cycle& c) { return intphase_check() != 0 && !pick_confirmation(c); }
 
 bool warehouse_on_main(const order_cycle& c) {
   return c.settings->warehouse_mode != 0 && !c.settings->customer_warehouse;
@@ -66,6 +75,8 @@ int bind_main_fields(order_cycle* c) {
   bind("cust_alpha", h.cust_alpha, "S8");
   bind("hwo_make", h.hwo_make, "S1");
   if (warehouse_on_main(*c)) bind("warehouse", h.warehouse, "S2");
+  if (c->settings->back_to_back) bind("back_to_back", h.back_to_back, "S1");
+  if (short_name_on_main(*c)) bind("short_name", h.short_name, "S3");
   return n;
 }
 
@@ -96,7 +107,8 @@ const char* main_form_refusal(order_cycle* c) {
     return "date_promised";
   }
   slcust_rec customer{};
-  const int status = read_customer(h.customer, &customer);
+  slcust_xstruct customer_ext{};
+  const int status = read_customer_extended(h.customer, &customer, &customer_ext);
   if (status < 0) {
     if (status == dbstatus::missing)
       fpopmsg("cust_not_on_file", h.customer, 0);
@@ -104,17 +116,33 @@ const char* main_form_refusal(order_cycle* c) {
       oi_system_error(status);
     return "customer_number";
   }
+  if (const char* refusal = customer_access_refusal(customer.customer, customer_ext)) {
+    fpopmsg(refusal, customer.customer, 0);
+    return "customer_number";
+  }
+  if (short_name_on_main(*c) && !trans_ini_method(h.short_name, "SL", 1)) return "short_name";
   if (!UsingProject("DA0820")) postcode_address(&customer, "O");
   if (!pick_confirmation(*c)) h.customer_amount = customer.credit_limit;
   const bool changed = c->amendment && std::strncmp(c->start_customer, h.customer, 8) != 0;
+  c->customer_ext = customer_ext;
   if (!c->amendment || changed) customer_defaults_to_header(c, customer, changed && !blank(c->start_customer));
   c->customer = customer;
+  if (OPPartRelease() && !pick_confirmation(*c)) {
+    if (!c->amendment) std::snprintf(c->header_ext.partial_release, 2, "%.1s", customer_ext.partial_release);
+    std::snprintf(c->partial_release_before, 2, "%.1s", c->header_ext.partial_release);
+  }
   if (!invoice_customer_check(c)) return "customer_number";
   normalise_works_order_flag(h.hwo_make);
   const char works = lower_first(h.hwo_make);
   if (works != 'y' && works != 'n') {
     fpopmsg("wo_flag_bad", 0);
     return "hwo_make";
+  }
+  if (c->settings->back_to_back) {
+    if (const char* refusal = back_to_back_flag_refusal(c)) {
+      fpopmsg(refusal, 0);
+      return "back_to_back";
+    }
   }
   if (warehouse_on_main(*c) && !blank(h.warehouse)) {
     char key[121];
@@ -129,6 +157,15 @@ const char* main_form_refusal(order_cycle* c) {
 }
 
 }  // namespace
+
+const char* customer_access_refusal(const char* customer, const slcust_xstruct& extension) {
+  if (UsingProject("DA0432") && extension.internal[0] == 'Y' && !po_user_location_ok(extension.location))
+    return "user_not_auth_cust";
+  char code[9];
+  std::snprintf(code, sizeof code, "%-8.8s", customer);
+  if (UsingProject("DA0555") && !slcustz_absent(code)) return "not_auth_cust";
+  return nullptr;
+}
 
 bool promised_date_valid(const ophead_rec& h, bool before_required_allowed) {
   if (blank(h.date_promised)) return true;
@@ -156,9 +193,16 @@ void new_order_defaults(order_cycle* c) {
   std::snprintf(h.customer_order, sizeof h.customer_order, "%20s", "");
   std::snprintf(h.back_to_back, sizeof h.back_to_back, "N");
   c->header_ext = ophead_xstruct{};
+  if (short_name_on_main(*c)) getinitval(kForm, "short_name", h.short_name, sizeof h.short_name);
   c->amendment = false;
   c->start_customer[0] = '\0';
   ask_works_order_flag(h.hwo_make);
+  if (c->settings->back_to_back) {
+    getinitval(kForm, "back_to_back", h.back_to_back, sizeof h.back_to_back);
+    const char flag = lower_first(h.back_to_back);
+    if (flag != 'y' && flag != 'c' && flag != 'n') std::snprintf(h.back_to_back, sizeof h.back_to_back, "N");
+    putfield(kForm, "make_prompt", fmsg("wo_btb_title", 0), 0);
+  }
 }
 
 void ask_works_order_flag(char (&flag)[2]) {
@@ -193,6 +237,8 @@ void order_entry_keys(const order_cycle& c) {
 main_form_result order_header_main(order_cycle* c) {
   ophead_rec& h = c->order->header;
   std::snprintf(c->start_customer, sizeof c->start_customer, "%s", h.customer);
+  c->header_before = h;
+  std::snprintf(c->postcode_before, sizeof c->postcode_before, "%s", c->header_ext.postcode);
   int start = 1;
   for (;;) {
     const int count = bind_main_fields(c);
@@ -212,14 +258,23 @@ main_form_result order_header_main(order_cycle* c) {
     start = *Getfieldnum() > 0 ? *Getfieldnum() : 1;
     switch (key) {
       case fkey::abandon:
+        if (!c->amendment) order_ec_details_drop(c->order->number);
         return main_form_result::abandon;
       case fkey::f4:
         if (new_sales_order(*c) && !pick_confirmation(*c)) return main_form_result::convert;
         continue;
       case fkey::f5:
-        if (c->amendment && !pick_confirmation(*c)) return main_form_result::remove;
-        continue;
+        if (!c->amendment || pick_confirmation(*c)) continue;
+        if (const char* refusal = c->settings->back_to_back ? back_to_back_deletion_refusal(*c) : nullptr) {
+          fpopmsg(refusal, 0);
+          continue;
+        }
+        return main_form_result::remove;
       case fkey::lookup: {
+        if (short_name_on_main(*c) && start == field_number("short_name")) {
+          ini_browse(h.short_name);
+          continue;
+        }
         int chosen = 0;
         slcust_rec customer{};
         const ophead_rec saved = h;

@@ -30,6 +30,11 @@ main_form_result order_header_main(order_cycle* cycle);
 // and (unless promised dates may precede it) not before the required date.
 bool promised_date_valid(const ophead_rec& header, bool before_required_allowed);
 
+// Why the customer may not be used by this user, or null: an internal
+// customer whose location the purchasing user may not serve
+// ("user_not_auth_cust"), or one on the restricted list ("not_auth_cust").
+const char* customer_access_refusal(const char* customer, const slcust_xstruct& extension);
+
 // Asks the works-order flag on "main" and stores it as normalised.
 void ask_works_order_flag(char (&flag)[2]);
 

@@ -3,6 +3,7 @@
 #include "src/orderentry/header/order_header_write.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
@@ -15,17 +16,33 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/orderentry/header/order_header_transport.h"
+#include "src/release/transport/transport_replanning.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
 
-constexpr int header_extensions[] = {179, 207, 262, 634, 872, 1015};
+constexpr int header_extensions[] = {179, 207, 262, 634, 872, 1001, 1015, 1026, 1034};
 constexpr int check_instance = 3;
 
 [[noreturn]] void write_failed(int status) {
   oi_system_error(status);
   if (UsingProject("DA0263")) DisconnectTAXHandles();
   finish(0);
+}
+
+// An amended order whose required date, address or postcode changed since
+// it was read sends its planned items back for re-planning.
+void transport_replanning(order_cycle* c) {
+  const ophead_rec& h = c->order->header;
+  const ophead_rec& before = c->header_before;
+  char previous_address[6][34] = {};
+  for (int line = 0; line < 5; ++line) std::snprintf(previous_address[line], 34, "%.33s", before.address[line]);
+  std::snprintf(previous_address[5], 34, "%.33s", c->postcode_before);
+  bool changed = std::strcmp(h.date_required, before.date_required) != 0 ||
+                 std::strcmp(c->header_ext.postcode, c->postcode_before) != 0;
+  for (int line = 0; line < 5; ++line) changed = changed || std::strcmp(h.address[line], before.address[line]) != 0;
+  if (changed) order_address_date_changed(h, c->header_ext, before.date_required, previous_address);
 }
 
 }  // namespace
@@ -69,7 +86,10 @@ int lock_order_header(order_cycle* c) {
 bool write_order_header(order_cycle* c) {
   ophead_rec& h = c->order->header;
   std::snprintf(h.order_no, sizeof h.order_no, "%-10.10s", c->order->number);
+  if (UsingProject("DA0740") && !pick_confirmation(*c))
+    std::snprintf(c->header_ext.calc_date, sizeof c->header_ext.calc_date, "%.8s", h.date_required);
   if (c->amendment) {
+    if (transport_planning_on() && !pick_confirmation(*c)) transport_replanning(c);
     const int status = rewrite_order_header(c);
     if (status < 0) write_failed(status);
     return true;

@@ -11,7 +11,9 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/charges/rules/rule_cache.h"
 #include "src/cyclor/oi/oi_discount_rules.h"
+#include "src/discounts/charges/order_discount_calc.h"
 #include "src/cyclor/oi/oi_header_routines.h"
 #include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/oi/oi_order_totals.h"
@@ -20,6 +22,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/orderentry/credit/order_credit_check.h"
+#include "src/orderentry/header/order_header_transport.h"
 #include "src/orderentry/header/order_header_write.h"
 #include "src/orderentry/lookups/line_prompts.h"
 #include "src/orderlines/line_steps/order_lines_entry.h"
@@ -120,6 +123,7 @@ void order_context_setup(order_cycle* c) {
   o.data_dir = s.order_dir;
   o.same_wh = s.warehouse_mode;
   o.price_point = ' ';
+  o.tranco_on[0] = s.first_code_check ? -1 : 0;
   oi_tran_code_kinds(o.tranco_kinds);
   o.header_ext = &c->header_ext;
   o.header_lp = &c->order->header_lp;
@@ -132,6 +136,7 @@ void order_lines_stage(order_cycle* c) {
   if (lock_order_header(c) < 0) return;
   if (!c->amendment) order_totals_recount(c);
   previous_customer_released(c);
+  if (transport_planning_on()) read_customer_extended(c->order->header.customer, &c->customer, &c->customer_ext);
   release_order_locks();
   open_line_form(c);
   order_context_setup(c);
@@ -151,7 +156,10 @@ void after_details(order_cycle* c) {
   if (c->settings->product_discount && !UsingProject("DA0514"))
     oi_reprice_order(&c->totals, &h, FileHandle(opdscnt_file, 1), cycle_line_handle(), c->currency.value_decimals,
                      c->currency.value_decimals, c->currency.value_format, &c->order->header_lp);
-  if (c->settings->order_discount)
+  if (UsingProject("DA0514")) {
+    CGFilterByProduct("", "", "");
+    order_discount_calc(c->amendment ? 1 : 0, &c->context);
+  } else if (c->settings->order_discount)
     oi_order_discount(&c->totals, &h, FileHandle(opdscnt_file, 1), 0, c->currency.value_decimals,
                       c->currency.value_field, c->currency.value_format);
   else

@@ -24,120 +24,17 @@
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
+#include "src/orderentry/tests/order_entry_company.h"
 
 namespace {
 
-const char* const now = "CYCLOR_NOW='2026-01-15 10:00:00'";
-
-const char* const company_rows = R"(
-system OPVATCODE "V20"
-system OPLASTORD "000042"
-system OPFWDDAYS "30"
-system OPBACKORD "NO"
-system OPPARTREL "NO"
-system OPINSTDN "NO"
-table cevat.m
-row
-  0 "V20"
-  36 20.0
-table slcust.m
-row
-  customer "C1"
-  alpha "FIRST"
-  name "First Customer"
-  credit_limit -2.0
-  456 "Y"
-  458 "N"
-row
-  customer "C2"
-  name "Stopped Customer"
-  credit_limit -1.0
-  456 "Y"
-  458 "N"
-table slitem.m
-table stock.m
-row
-  warehouse "01"
-  product "P1"
-  description "Product one"
-  unit "EACH"
-  qty_in_stock 100.0
-  selling_price 10.0
-table stkwh.m
-table stque.m
-table stalloc.m
-table stmem.m
-table stkhst.m
-table opmem.m
-table oplist.m
-table oppick.m
-)";
-
-// Empty order tables, for a company without orders.
-const char* const no_orders = R"(
-table ophead.m
-table opdet.m
-)";
-
-// The stock settings with the ledger's currency, which gives the decimals.
-std::string company_text(const std::string& more = no_orders) {
-  std::string stock(library_stock_settings);
-  for (const char* key : {"system STQTYDEC \"2\"\n", "system STVALDEC \"2\"\n"})
-    stock.erase(stock.find(key), std::strlen(key));
-  return stock + std::string(ledger_currency) + company_rows + more;
-}
-
-fixture::ProgramRun order_entry(const fixture::RunCompany& company, const std::string& keys) {
-  return fixture::run_suite(company.path(), "op:order_entry \"\"", keys, now);
-}
-
-ophead_rec stored_header(const char* number, bool* found) {
-  ophead_rec header{};
-  char key[121];
-  std::snprintf(key, sizeof key, "%-10.10s", number);
-  *found = FileRead(ophead_file, 2, "D", 1, key, 0, &header, 0);
-  return header;
-}
-
-stock_rec stored_stock() {
-  stock_rec row{};
-  char key[121] = "01P1                  ";
-  EXPECT_TRUE(FileRead(stock_file, 2, "D", 1, key, 0, &row, 0));
-  return row;
-}
-
-slcust_rec stored_customer() {
-  slcust_rec row{};
-  char key[121] = "C1      ";
-  EXPECT_TRUE(FileRead(slcust_file_no, 2, "D", 1, key, 0, &row, 0));
-  return row;
-}
-
-// The order's lines, numbered from 1 on.
-std::vector<opdet_rec> stored_lines(const char* number) {
-  std::vector<opdet_rec> lines;
-  opdet_rec line{};
-  for (int lineno = 1;; ++lineno) {
-    std::string key = opdet_key(number, lineno);
-    if (!FileRead(opdet_file, 2, "D", 1, key.data(), 0, &line, 0)) return lines;
-    lines.push_back(line);
-  }
-}
-
-// F6, the works-order flag, customer C1 and F9 on the main form, F9 on the
-// addresses, the acknowledgement and the codes.
-const std::string header_keys =
-    "<F6>\n"
-    "N<F9>\n"
-    "<DOWN><DOWN><DOWN><DOWN>C1<F9>\n"
-    "<F9>\n"
-    "<F9>\n"
-    "<F9>\n";
+using namespace order_entry_company;
 
 // The header row of quotation Q1 of C1.
 const char* const q1_header = R"(row
   order_no "Q1"
   customer "C1"
+  747 "Y"
   status "Q"
   date_required "20/01/26"
   434 "n"
@@ -392,6 +289,7 @@ row
   order_no "000060"
   customer "C1"
   434 "n"
+  747 "Y"
   32 "Kept Street"
   status "1"
   242 "15/01/26"
@@ -404,6 +302,7 @@ row
   order_no "000061"
   customer "C1"
   434 "n"
+  747 "Y"
   status "5"
   242 "15/01/26"
   date_required "15/01/26"
@@ -487,6 +386,7 @@ table ophead.m
 row
   order_no "Q2"
   customer "C1"
+  747 "Y"
   status "Q"
   date_required "20/01/26"
   434 "n"
@@ -552,6 +452,7 @@ table ophead.m
 row
   order_no "Q3"
   customer "C1"
+  747 "Y"
   212 "ZZ"
   status "Q"
   434 "n"
@@ -613,6 +514,7 @@ row
   order_no "000061"
   customer "C1"
   434 "n"
+  747 "Y"
   status "5"
   242 "15/01/26"
   date_required "15/01/26"
@@ -654,6 +556,7 @@ row
   order_no "000062"
   customer "C1"
   434 "n"
+  747 "N"
   status "6"
   242 "15/01/26"
   date_required "15/01/26"

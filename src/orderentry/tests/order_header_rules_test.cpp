@@ -8,6 +8,7 @@
 
 #include "platform/core/dates.h"
 #include "src/orderentry/credit/order_credit_check.h"
+#include "src/orderentry/header/customer_defaults.h"
 #include "src/orderentry/header/order_header_details.h"
 #include "src/orderentry/header/order_header_main.h"
 #include "tools/run_company.h"
@@ -125,5 +126,70 @@ TEST(OrderHeaderRules, StatusAfterCreditCheck) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.status) + (c.stopped ? " stopped" : "") + (c.trelka ? " trelka" : ""));
     EXPECT_EQ(status_after_credit_check(c.status, c.stopped, c.trelka), c.after);
+  }
+}
+
+// A customer's settlement category gives the header its four tiers; an
+// unknown category gives zeros.
+TEST(OrderHeaderRules, SettlementCategoryDefaults) {
+  const fixture::RunCompany company(R"(
+table cesett.m
+row
+  0 "S1"
+  3 10
+  7 20
+  11 30
+  15 40
+  19 2.5
+  27 2.0
+  35 1.5
+  43 1.0
+)",
+                                    "oe-settlement-category");
+  slcust_rec customer{};
+  std::snprintf(customer.sett_code, sizeof customer.sett_code, "S1");
+  ophead_rec header{};
+  settlement_category_defaults(&header, customer);
+  EXPECT_STREQ(header.sett_terms, "S1");
+  EXPECT_DOUBLE_EQ(header.smt_disc, 2.5);
+  EXPECT_EQ(header.smt_days, 10);
+  EXPECT_EQ(header.sett_days[2], 40);
+  EXPECT_DOUBLE_EQ(header.sett_pct[0], 2.0);
+  std::snprintf(customer.sett_code, sizeof customer.sett_code, "S9");
+  settlement_category_defaults(&header, customer);
+  EXPECT_STREQ(header.sett_terms, "S9");
+  EXPECT_DOUBLE_EQ(header.smt_disc, 0.0);
+  EXPECT_EQ(header.sett_days[2], 0);
+}
+
+// Without INTPHASE the "OPSMTPC" terms are the default; a customer's
+// category picks its own key under "OPSMTDISC" when that key exists.
+TEST(OrderHeaderRules, SettlementKeyDefaults) {
+  const fixture::RunCompany company("system OPSMTPCS1 \"05.00 10\"\n", "oe-settlement-keys");
+  order_cycle_settings settings;
+  settings.settlement_discount = true;
+  settings.settlement_pct = 2.5;
+  settings.settlement_days = 30;
+  struct Case {
+    const char* category;
+    bool settlement_discount;
+    double rate;
+    int days;
+  };
+  const Case cases[] = {
+      {"S1", true, 5.0, 10},
+      {"S2", true, 2.5, 30},  // no key of its own
+      {"", true, 2.5, 30},
+      {"S1", false, 2.5, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.category) + (c.settlement_discount ? " on" : " off"));
+    settings.settlement_discount = c.settlement_discount;
+    slcust_rec customer{};
+    std::snprintf(customer.sett_code, sizeof customer.sett_code, "%s", c.category);
+    ophead_rec header{};
+    settlement_key_defaults(settings, customer, &header);
+    EXPECT_DOUBLE_EQ(header.smt_disc, c.rate);
+    EXPECT_EQ(header.smt_days, c.days);
   }
 }

@@ -1,0 +1,63 @@
+// The back-to-back flag of the main form.
+#include "src/orderentry/header/back_to_back_flag.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "src/orderentry/serials/order_lines_walk.h"
+#include "src/release/order_links.h"
+
+namespace {
+
+constexpr int scan_instance = 3;
+
+char lower(char flag) { return static_cast<char>(std::tolower(static_cast<unsigned char>(flag))); }
+
+bool linked(char flag) { return flag == 'y' || flag == 'c'; }
+
+// The order's purchase cross references ("y") or back-to-back links ("c").
+bool has_purchase_side(const order_cycle& c, char flag) {
+  char number[11];
+  std::snprintf(number, sizeof number, "%-10.10s", c.order->number);
+  if (flag == 'y') return has_order_xref(c.settings->order_dir, 1, number) != 0;
+  return has_b2b_link(number, 1) != 0;
+}
+
+}  // namespace
+
+bool order_has_supplied_line(const char* order_no) {
+  bool supplied = false;
+  each_order_line(scan_instance, order_no, [&supplied](const opdet_rec& line) {
+    supplied = line.line_type[0] == 'P' && (line.qty_allocated > 0 || line.qty_despatched > 0);
+    return !supplied;
+  });
+  return supplied;
+}
+
+const char* back_to_back_flag_refusal(order_cycle* c) {
+  const ophead_rec& h = c->order->header;
+  const char flag = lower(h.back_to_back[0]);
+  if (flag != 'y' && flag != 'c' && flag != 'n') return "btb_flag_bad";
+  if (lower(h.hwo_make[0]) == 'y' && linked(flag)) return "wo_btb_flag_bad";
+  if (!c->amendment) return nullptr;
+  const char before = lower(c->header_before.back_to_back[0]);
+  if (linked(before) && flag == 'n') {
+    if (has_purchase_side(*c, 'y') || has_purchase_side(*c, 'c')) return "btb_swap_bad";
+    char number[11];
+    std::snprintf(number, sizeof number, "%-10.10s", c->order->number);
+    delete_order_xrefs(c->settings->order_dir, 1, number);
+    delete_b2b_links(number, 1);
+    return nullptr;
+  }
+  if (!linked(before) && linked(flag)) {
+    if (order_has_supplied_line(c->order->number)) return "btb_swap_bad2";
+    if (h.status[0] == '1') return "btb_swap_bad3";
+  }
+  return nullptr;
+}
+
+const char* back_to_back_deletion_refusal(const order_cycle& c) {
+  const char flag = lower(c.order->header.back_to_back[0]);
+  if (linked(flag) && has_purchase_side(c, flag)) return "btb_delete_bad";
+  return nullptr;
+}

@@ -1,0 +1,29 @@
+// The transport planning of an order's header (planning by order or by
+// line): the level on the header details, its change in an amendment, the
+// order's transport details and its plan.
+#pragma once
+
+#include <string>
+
+#include "src/orderentry/cycle/order_cycle.h"
+
+// Whether orders are planned for transport here.
+bool transport_planning_on();
+
+// The key bar of the header codes: "list_129", with "f12" when the order
+// is planned as a whole.
+std::string transport_planning_key_bar(const order_cycle& cycle);
+
+// An amendment that changed the planning level carries the change out on
+// the order's lines and plans; false when it was refused (its message
+// shown). After it a blank plan status becomes "0" and any other than "0"
+// becomes "3".
+bool planning_level_changed(order_cycle* cycle);
+
+// F12 on the codes: the transport details of an order planned as a whole.
+void order_transport_details(order_cycle* cycle);
+
+// After the codes were accepted: a blank plan status becomes "0"; an order
+// planned as a whole must have its plan entered. False when the operator
+// abandoned the plan.
+bool order_transport_plan_entered(order_cycle* cycle);

@@ -1,0 +1,133 @@
+// The company that order entry's end-to-end tests run on: customers C1 (no
+// credit check) and C2, stock item P1 in warehouse 01, and the readers of
+// what a run stored.
+#pragma once
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/salesledger/slcust_table.h"
+#include "src/stock/rows/stock_table.h"
+#include "tools/program_run.h"
+#include "tools/run_company.h"
+#include "tools/test_rows.h"
+
+namespace order_entry_company {
+
+inline const char* const now = "CYCLOR_NOW='2026-01-15 10:00:00'";
+
+inline const char* const company_rows = R"(
+system OPVATCODE "V20"
+system OPLASTORD "000042"
+system OPFWDDAYS "30"
+system OPBACKORD "NO"
+system OPPARTREL "NO"
+system OPINSTDN "NO"
+system OPTRANCO1 "NO"
+table cevat.m
+row
+  0 "V20"
+  36 20.0
+table slcust.m
+row
+  customer "C1"
+  alpha "FIRST"
+  name "First Customer"
+  credit_limit -2.0
+  456 "Y"
+  458 "N"
+row
+  customer "C2"
+  name "Stopped Customer"
+  credit_limit -1.0
+  456 "Y"
+  458 "N"
+table slitem.m
+table stock.m
+row
+  warehouse "01"
+  product "P1"
+  description "Product one"
+  unit "EACH"
+  qty_in_stock 100.0
+  selling_price 10.0
+table stkwh.m
+table stque.m
+table stalloc.m
+table stmem.m
+table stkhst.m
+table opmem.m
+table oplist.m
+table oppick.m
+)";
+
+// Empty order tables, for a company without orders.
+inline const char* const no_orders = R"(
+table ophead.m
+table opdet.m
+)";
+
+// The stock settings with the ledger's currency, which gives the decimals.
+inline std::string company_text(const std::string& more = no_orders) {
+  std::string stock(library_stock_settings);
+  for (const char* key : {"system STQTYDEC \"2\"\n", "system STVALDEC \"2\"\n"})
+    stock.erase(stock.find(key), std::strlen(key));
+  return stock + std::string(ledger_currency) + company_rows + more;
+}
+
+inline fixture::ProgramRun order_entry(const fixture::RunCompany& company, const std::string& keys) {
+  return fixture::run_suite(company.path(), "op:order_entry \"\"", keys, now);
+}
+
+inline ophead_rec stored_header(const char* number, bool* found) {
+  ophead_rec header{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", number);
+  *found = FileRead(ophead_file, 2, "D", 1, key, 0, &header, 0);
+  return header;
+}
+
+inline stock_rec stored_stock() {
+  stock_rec row{};
+  char key[121] = "01P1                  ";
+  EXPECT_TRUE(FileRead(stock_file, 2, "D", 1, key, 0, &row, 0));
+  return row;
+}
+
+inline slcust_rec stored_customer() {
+  slcust_rec row{};
+  char key[121] = "C1      ";
+  EXPECT_TRUE(FileRead(slcust_file_no, 2, "D", 1, key, 0, &row, 0));
+  return row;
+}
+
+// The order's lines, numbered from 1 on.
+inline std::vector<opdet_rec> stored_lines(const char* number) {
+  std::vector<opdet_rec> lines;
+  opdet_rec line{};
+  for (int lineno = 1;; ++lineno) {
+    std::string key = opdet_key(number, lineno);
+    if (!FileRead(opdet_file, 2, "D", 1, key.data(), 0, &line, 0)) return lines;
+    lines.push_back(line);
+  }
+}
+
+// F6, the works-order flag, customer C1 and F9 on the main form, F9 on the
+// addresses, the acknowledgement and the codes.
+inline const std::string header_keys =
+    "<F6>\n"
+    "N<F9>\n"
+    "<DOWN><DOWN><DOWN><DOWN>C1<F9>\n"
+    "<F9>\n"
+    "<F9>\n"
+    "<F9>\n";
+
+}  // namespace order_entry_company
