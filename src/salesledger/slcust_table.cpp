@@ -37,11 +37,14 @@ dictionary::TableDefinition slcust_table_definition() {
 
 const dictionary::Registration slcust_definition(slcust_table_definition());
 
-// The same table under the name the transport-planning export asks for
-// (outside the table directory, so that file 18 keeps one owner).
+// The same table under the name the transport-planning export asks for:
+// outside the table directory, so that file 18 keeps one owner, and of the
+// user kind, so that the look-up of a table by its file still finds one
+// system definition of slcust.m.
 const dictionary::Registration sales_customer_definition([] {
   dictionary::TableDefinition alias = slcust_table_definition();
   alias.file_number = -1;
+  alias.kind = 'U';
   alias.name = "sales_customer";
   return alias;
 }());
