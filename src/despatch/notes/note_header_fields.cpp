@@ -168,10 +168,13 @@ void settlement(const note_run& run, note_fields& fields) {
 
 }  // namespace
 
-void set_header_fields(note_run& run, note_fields& fields) {
+void set_header_fields(note_run& run, note_fields& fields, bool on_detail) {
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   order_codes(run, fields);
   addresses(run, fields);
   header_details(run, fields);
   settlement(run, fields);
+  // The fields shared with invoices; a detail line takes the shipper, group
+  // and site fields only when its form has them.
+  doc_header_print_fields(&run.header, &run.doc_record, fields.counter(), &run.detail_mask, on_detail ? 1 : 0);
 }

@@ -195,7 +195,7 @@ void print_line_detail(note_run& run) {
   }
   print_paged(run, detail_block(run.line), [&] {
     run.fields.clear();
-    set_header_fields(run, run.fields);
+    set_header_fields(run, run.fields, true);
     set_all_fields(run);
   });
   if (UsingDA0740()) print_lots(run);

@@ -103,6 +103,19 @@ void select_forms(note_run& run) {
   const bool ship_note = run.doc_kind == note_kind::ship_note;
   run.detail_has_bolla = ship_note && print_field_exists(run.forms.detail, "bolla_qty");
   run.detail_has_unit_desc = ship_note && print_field_exists(run.forms.detail, "unit_short_desc");
+  const auto has = [&](const char* field) { return ship_note && print_field_exists(run.forms.detail, field) ? 1 : 0; };
+  run.detail_mask = doc_print_mask{{has("shipper1"), has("shipper2"), has("shipper3")}, has("group_ref"),
+                                   has("ship_site")};
+}
+
+// The addresses and shipping details the document shares with invoices.
+void document_addresses(note_run& run) {
+  run.doc_record = doc_print_rec{};
+  run.doc_record.read_customer = 1;
+  run.doc_record.read_payment_method = 1;
+  std::snprintf(run.doc_record.ship_department, sizeof run.doc_record.ship_department, "%s",
+                department(run).c_str());
+  doc_addresses_load(&run.header, &run.doc_record);
 }
 
 void end_forms(const note_run& run) {
@@ -140,6 +153,7 @@ void print_order_note(note_run& run, const std::string& order_no) {
     return;
   }
   update_header(run);
+  document_addresses(run);
   set_currency(run.currency, run.customer_handle, std::string(row_text(run.header.customer)).c_str(),
                &run.customer);
   document_language(run);

@@ -13,6 +13,7 @@
 #include "src/despatch/notes/note_fields.h"
 #include "src/despatch/notes/ship_print_options.h"
 #include "src/despatch/picking/pick_row.h"
+#include "src/orderentry/invoice/print_fields/doc_print_fields.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stmem_table.h"
@@ -43,6 +44,8 @@ struct note_line_texts {
   std::string unit_weight, line_weight, list_price, list_value, actual_price, actual_value;
   std::string tran_list_price, tran_price, pricing_unit;
   std::string loc_actual_price, loc_actual_value, loc_list_price, loc_list_value;
+  char foreign_short[21] = "", foreign_long[41] = "";  // the product in the order's language
+  char unit_short[21] = "", unit_long[41] = "";        // the unit in the document's language
 };
 
 // A spool of the run: its stream and number, and whether the run opened it.
@@ -137,6 +140,10 @@ struct note_run {
   note_forms forms{};
   bool detail_has_bolla = false;        // the ship note's detail form has "bolla_qty"
   bool detail_has_unit_desc = false;    // and "unit_short_desc"
+  doc_print_mask detail_mask{};         // the shipper, group and site fields a ship note's detail form has
+  doc_print_rec doc_record{};           // the order's document addresses and shipping details
+  doc_stock_print_rec doc_stock{};      // the line's stock row as the shared line fields read it
+  opdet_xstruct line_ext{};             // the line's extension record
 
   // Page state.
   int order_page = 0;

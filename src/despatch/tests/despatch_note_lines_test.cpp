@@ -342,3 +342,95 @@ tech_key "01WIDGET              001"
 }
 
 }  // namespace
+
+namespace {
+
+// The printed line that holds the text, or "".
+std::string line_with(const std::string& text, const std::string& part) {
+  const std::size_t at = text.find(part);
+  if (at == std::string::npos) return "";
+  const std::size_t start = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+  return text.substr(start, text.find('\n', at) - start);
+}
+
+std::string column(const std::string& line, std::size_t from, std::size_t width) {
+  std::string cut = line.size() > from ? line.substr(from, width) : "";
+  while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+  return cut;
+}
+
+TEST(DespatchNoteLines, ALineShowsItsOriginalQuantityLanguageTextsAndBarcodes) {
+  std::string text = company_text("system OPDNBATINF \"N\"\nsystem OPCUSTLANG \"YES\"\n");
+  text.insert(text.find("  338 \"5\"\n"), "  558 \"FR\"\n");            // the order's language
+  text.insert(text.find("  495 \"0\"\n"), "  459 12.0\n");             // the widget's original quantity
+  const std::string rows = R"(table stfdesc.m
+row
+  0 "01WIDGET              FR        "
+  34 "Gadget bleu"
+row
+  0 "ddEA                  FR        "
+  34 "Piece"
+table ceean.m
+row
+  0 "301WIDGET              "
+  24 "5012345678900"
+row
+  0 "6  FITTING             "
+  24 "4006381333931"
+)";
+  fixture::RunCompany company(text + rows, "note_lines_languages", {"DA0658"});
+  const std::string note = printed(company, "", 1);
+  const std::string widget = line_with(note, "Blue widget");
+  EXPECT_EQ(column(widget, 146, 10), "12") << note;
+  EXPECT_EQ(column(widget, 157, 20), "Gadget bleu") << widget;
+  EXPECT_EQ(column(widget, 178, 13), "501234567890");
+  EXPECT_EQ(column(widget, 191, 1), "0");
+  EXPECT_EQ(column(widget, 208, 2), "01");
+  EXPECT_EQ(column(widget, 211, 20), "Piece");
+  const std::string service = line_with(note, "Fitting service");
+  EXPECT_EQ(column(service, 146, 10), "") << service;  // no original quantity
+  EXPECT_EQ(column(service, 193, 13), "400638133393") << service;
+  EXPECT_EQ(column(service, 206, 1), "1");
+  // The heading's fields shared with invoices: the ship department.
+  EXPECT_EQ(column(line_with(note, "Customer order:"), 62, 2), "01") << note;
+}
+
+TEST(DespatchNoteLines, WithoutTheBarcodeFeatureOrALanguageThoseColumnsStayEmpty) {
+  std::string text = company_text("system OPDNBATINF \"N\"\n");
+  const std::string rows = R"(table stfdesc.m
+row
+  0 "01WIDGET              FR        "
+  34 "Gadget bleu"
+table ceean.m
+row
+  0 "301WIDGET              "
+  24 "5012345678900"
+)";
+  fixture::RunCompany company(text + rows, "note_lines_no_languages");
+  const std::string widget = line_with(printed(company, "", 1), "Blue widget");
+  ASSERT_FALSE(widget.empty());
+  EXPECT_EQ(column(widget, 157, 20), "");
+  EXPECT_EQ(column(widget, 178, 14), "");
+  EXPECT_EQ(column(widget, 211, 20), "");
+}
+
+TEST(DespatchNoteLines, ALineGoneWholeToABackOrderPrintsAsFullyBackOrdered) {
+  std::string text = company_text("system OPDNBATINF \"N\"\n");
+  text.insert(text.find("table oppick.m\n"), R"(row
+  0 "0000100"
+  10 "   5"
+  16 "C"
+  18 "di"
+  22 "GADGET"
+  296 "                  10"
+  332 "Fully back"
+  343 "01"
+  92 "Not shown"
+)");
+  fixture::RunCompany company(text, "note_lines_fully_back");
+  const std::string note = printed(company, "", 1);
+  EXPECT_NE(note.find("01 GADGET : 10 fully back-ordered"), std::string::npos) << note;
+  EXPECT_EQ(note.find("Not shown"), std::string::npos);
+}
+
+}  // namespace
