@@ -434,3 +434,24 @@ TEST(DespatchNoteLines, ALineGoneWholeToABackOrderPrintsAsFullyBackOrdered) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DespatchNoteLines, LabelsPerBatchPrintASetForEachPickedBatch) {
+  std::string text = company_text();
+  text.insert(text.find("  495 \"0\"\n"), "  724 \"2\"\n  730 \"B\"\n");  // the widget: two labels a batch
+  fixture::RunCompany company(text, "note_lines_batch_labels");
+  int label_spool = 0;
+  printed(company, "000007", 2, "", &label_spool);
+  const std::string labels = note_fixture::spool_text(label_spool);
+  EXPECT_EQ(note_fixture::occurrences(labels, "batch_trace_label"), 4) << labels;
+  const std::size_t first = labels.find("B1");
+  const std::size_t second = labels.find("B2");
+  ASSERT_NE(first, std::string::npos) << labels;
+  ASSERT_NE(second, std::string::npos) << labels;
+  EXPECT_LT(first, second);
+  EXPECT_NE(labels.find("\n3 "), std::string::npos) << labels;  // the quantity of each batch
+  EXPECT_NE(labels.find("\n1 "), std::string::npos) << labels;
+}
+
+}  // namespace
