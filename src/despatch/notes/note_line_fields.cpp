@@ -4,8 +4,10 @@
 #include <string>
 
 #include "platform/core/messages.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -15,6 +17,7 @@
 #include "src/invoicing/items/ean_codes.h"
 #include "src/invoicing/items/foreign_descriptions.h"
 #include "src/orderentry/invoice/print_fields/doc_print_fields.h"
+#include "src/orderlines/original_orders/original_order_links.h"
 #include "src/pricing/units/unit_definitions.h"
 
 namespace {
@@ -115,11 +118,40 @@ void code_fields(const opdet_rec& l, note_fields& f) {
   }
 }
 
+// The fields of the order section the line's original-order link names; its
+// row is read again only when the section changes from the last line.
+void section_line_fields(note_run& run, note_fields& f) {
+  if (!UsingDA0277()) return;
+  char line_key[16];
+  std::snprintf(line_key, sizeof line_key, "%-10.10s%4.4s", run.line.order_no, run.line.lineno);
+  char link[21] = "";
+  if (orig_link_of_line(FileHandle(oporigx_file, line_extension_instance), line_key, link) != -1) return;
+  if (link != run.section_key) {
+    run.section_key = link;
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", link);
+    if (opsect_read(1, 1, FileHandle(opsect_file, line_extension_instance), key, &run.section) != -1)
+      run.section = opsect_rec{};
+  }
+  const opsect_rec& s = run.section;
+  f.add("section", std::string(link + 10, strnlen(link + 10, section_code_length)));
+  char name[16];
+  for (int i = 0; i < 4; ++i) {
+    std::snprintf(name, sizeof name, "sect_desc%d", i + 1);
+    f.add(name, text(s.description[i]));
+  }
+  f.add("sect_status", text(s.status));
+  f.add("sect_prom", std::string(s.promise_date, strnlen(s.promise_date, sizeof s.promise_date)));
+  f.add("sect_due", std::string(s.due_date, strnlen(s.due_date, sizeof s.due_date)));
+  f.add("sect_ship", std::string(s.shipped_date, strnlen(s.shipped_date, sizeof s.shipped_date)));
+}
+
 void line_fields(note_run& run, note_fields& f) {
   const opdet_rec& l = run.line;
   const note_line_texts& t = run.texts;
   f.add("order_line_number", text(l.lineno));
   f.add("product", text(l.product));
+  section_line_fields(run, f);
   f.add("description", text(l.description));
   f.add("short_description", text(l.description));
   f.add("foreign_desc", t.foreign_long);

@@ -153,6 +153,7 @@ void print_order_note(note_run& run, const std::string& order_no) {
     return;
   }
   update_header(run);
+  run.section_key.clear();
   document_addresses(run);
   set_currency(run.currency, run.customer_handle, std::string(row_text(run.header.customer)).c_str(),
                &run.customer);

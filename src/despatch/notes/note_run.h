@@ -14,6 +14,7 @@
 #include "src/despatch/notes/ship_print_options.h"
 #include "src/despatch/picking/pick_row.h"
 #include "src/orderentry/invoice/print_fields/doc_print_fields.h"
+#include "src/orderlines/sections/order_sections.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stmem_table.h"
@@ -144,6 +145,8 @@ struct note_run {
   doc_print_rec doc_record{};           // the order's document addresses and shipping details
   doc_stock_print_rec doc_stock{};      // the line's stock row as the shared line fields read it
   opdet_xstruct line_ext{};             // the line's extension record
+  std::string section_key;              // the order section of the last line printed, and its row
+  opsect_rec section{};
 
   // Page state.
   int order_page = 0;

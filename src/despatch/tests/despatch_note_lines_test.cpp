@@ -455,3 +455,27 @@ TEST(DespatchNoteLines, LabelsPerBatchPrintASetForEachPickedBatch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DespatchNoteLines, ALineOfAnOrderSectionShowsTheSection) {
+  const std::string rows = R"(table oporigx.m
+row
+  line_key "0000100      1"
+  original_line "0000100      1"
+  original_section "0000100   FLOOR1"
+table opsect.m
+row
+  0 "0000100   FLOOR1"
+  22 "Ground floor"
+)";
+  fixture::RunCompany company(company_text("system OPDNBATINF \"N\"\n") + rows, "note_lines_sections",
+                              {"DA0277", "DA0282"});
+  const std::string note = printed(company, "", 1);
+  const std::string widget = line_with(note, "Blue widget");
+  EXPECT_EQ(column(widget, 232, 10), "FLOOR1") << widget;
+  EXPECT_EQ(column(widget, 243, 20), "Ground floor");
+  EXPECT_EQ(column(line_with(note, "Fitting service"), 232, 30), "") << note;  // no link, no section
+}
+
+}  // namespace
