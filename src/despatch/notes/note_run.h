@@ -64,6 +64,8 @@ struct note_forms {
   const char* tail;
 };
 
+struct LinkedList;
+
 struct note_run {
   // Arguments.
   std::string pick_list_no;
@@ -110,6 +112,7 @@ struct note_run {
   note_spool consignment_labels;
   note_spool address_labels;
   note_spool product_labels;
+  LinkedList* charge_classes = nullptr; // the charge classes a ship note prints (DA0514 with DA0864)
 
   // The order being printed.
   ophead_rec header{};
@@ -117,6 +120,7 @@ struct note_run {
   slcust_rec invoice_customer{};
   slcust_rec statement_customer{};
   opdet_rec line{};                     // its allocated quantity holds the quantity of the detail line
+  std::string detail_entity;            // the line key while its detail blocks print
   stock_rec stock{};
   bool stock_found = false;
   bool alt_unit = false;                // the line has a usable alternative unit
