@@ -15,6 +15,7 @@
 #include "src/despatch/notes/despatch_note_print.h"
 #include "src/despatch/notes/ship_print_options.h"
 #include "src/despatch/tests/note_print_fixture.h"
+#include "src/tax/tests/ec_fixture.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -476,6 +477,31 @@ row
   EXPECT_EQ(column(widget, 232, 10), "FLOOR1") << widget;
   EXPECT_EQ(column(widget, 243, 20), "Ground floor");
   EXPECT_EQ(column(line_with(note, "Fitting service"), 232, 30), "") << note;  // no link, no section
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DespatchNoteLines, WithEcTradeTheHeadingShowsTheVatRegistrations) {
+  std::string text = company_text("system OPDNBATINF \"N\"\n");
+  text.insert(text.find("  338 \"5\"\n"), "  202 \"ACMEINV\"\n");
+  const std::string ec = ec_fixture::ec_company("system VATREGGB \"GB123456789\"\n" + ec_fixture::state_file + R"(table slcuste.m
+row
+  0 "ACMEINV"
+  10 "FR999"
+  41 "FR"
+table opheade.m
+row
+  0 "0000100"
+  29 "DE"
+  33 "DE777"
+)");
+  fixture::RunCompany company(ec + text, "note_lines_ec");
+  const std::string heading = line_with(printed(company, "", 1), "Customer order:");
+  EXPECT_EQ(column(heading, 89, 15), "GB123456789") << heading;  // our own state's registration
+  EXPECT_EQ(column(heading, 105, 16), "DE777");
+  EXPECT_EQ(column(heading, 122, 16), "FR999");
 }
 
 }  // namespace
