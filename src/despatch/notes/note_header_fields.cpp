@@ -92,6 +92,7 @@ void order_codes(const note_run& run, note_fields& fields) {
   fields.add("ord_page", number_text(run.order_page));
   fields.add("order_number", text(h.order_no));
   fields.add("customer_order", text(h.customer_order));
+  if (UsingDA0740()) fields.add("calc_date", text(run.header_ext.calc_date));
   fields.add("order_alpha", text(h.cust_alpha));
   fields.add("customer_inv", text(h.customer_inv));
   fields.add("customer_stat", text(h.customer_stat));
@@ -120,6 +121,7 @@ void addresses(const note_run& run, note_fields& fields) {
     }
     fields.add(name, text(h.address[i]));
   }
+  if (UsingDA0820()) fields.add("del_postcode", text(run.header_ext.postcode));
   customer_address(fields, "inv_add_", run.invoice_customer, "inv_postcode");
   customer_address(fields, "stat_add_", run.statement_customer, nullptr);
   fields.add("statement_reference", text(run.statement_customer.customer));

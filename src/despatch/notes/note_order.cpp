@@ -17,6 +17,8 @@
 #include "src/common/general_text.h"
 #include "src/common/screens/form_field_checks.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/using_da.h"
@@ -31,6 +33,8 @@
 #include "src/despatch/picking/pick_locked_read.h"
 
 namespace {
+
+constexpr int header_extension_instance = 3;
 
 const note_forms despatch_note_forms{"despatch_note_head_1", "despatch_note_head_2", "despatch_note_detail",
                                      "despatch_note_tail"};
@@ -52,6 +56,19 @@ void read_locked_header(note_run& run, const std::string& order_no) {
     finish(0);
   }
   AuditHeaderBefore(0, audit_kind_header, &run.header);
+}
+
+// The header's extension record, where a feature the document prints from
+// keeps its fields (read unlocked: the run changes nothing of it).
+void read_header_extension(note_run& run) {
+  run.header_ext = ophead_xstruct{};
+  if (!UsingDA0820() && !UsingDA0417() && !UsingDA0740() && !UsingDA0746And0820()) return;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", run.order_no.c_str());
+  ophead_rec stored{};
+  FXSelect(ophead_file, -1);
+  FileReadx(ophead_file, header_extension_instance, -1, "D", 1, key, 0, &stored, &run.header_ext, 0, 0,
+            sizeof run.header_ext);
 }
 
 // The header changes of the document, made while the header is locked.
@@ -154,6 +171,7 @@ void print_order_note(note_run& run, const std::string& order_no) {
   }
   update_header(run);
   run.section_key.clear();
+  read_header_extension(run);
   document_addresses(run);
   set_currency(run.currency, run.customer_handle, std::string(row_text(run.header.customer)).c_str(),
                &run.customer);

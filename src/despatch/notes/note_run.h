@@ -116,6 +116,7 @@ struct note_run {
 
   // The order being printed.
   ophead_rec header{};
+  ophead_xstruct header_ext{};          // its extension (DA0820, DA0417, DA0740, DA0746 with DA0820)
   slcust_rec customer{};
   slcust_rec invoice_customer{};
   slcust_rec statement_customer{};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,6 +16,8 @@
 #include "src/despatch/notes/despatch_note_print.h"
 #include "src/despatch/notes/ship_print_options.h"
 #include "src/despatch/tests/note_print_fixture.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/tax/tests/ec_fixture.h"
 #include "tools/run_company.h"
 
@@ -502,6 +505,34 @@ row
   EXPECT_EQ(column(heading, 89, 15), "GB123456789") << heading;  // our own state's registration
   EXPECT_EQ(column(heading, 105, 16), "DE777");
   EXPECT_EQ(column(heading, 122, 16), "FR999");
+}
+
+}  // namespace
+
+namespace {
+
+// The order header's extension rows, written with the header as the
+// programs write them.
+void set_header_extension(const char* postcode, const char* calc_date) {
+  char key[121] = "0000100   ";
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  FXSelect(ophead_file, -1);
+  ASSERT_TRUE(FileReadx(ophead_file, 2, -1, "D", 1, key, 1, &header, &extension, 0, 0, sizeof extension));
+  std::snprintf(extension.postcode, sizeof extension.postcode, "%s", postcode);
+  std::memcpy(extension.calc_date, calc_date, sizeof extension.calc_date);
+  FXSelect(ophead_file, -1);
+  ASSERT_TRUE(FileRewritex(ophead_file, 2, -1, &header, &extension, nullptr, 0, sizeof extension));
+  FileUnlock(ophead_file, 2);
+}
+
+TEST(DespatchNoteLines, TheHeadingTakesThePostcodeAndLotDateOfTheHeadersExtension) {
+  fixture::RunCompany company(company_text("system OPDNBATINF \"N\"\n") + "table ophdrpc.m\ntable ophdlot.m\n",
+                              "note_lines_header_ext", {"DA0820", "DA0740"});
+  set_header_extension("AB1 2CD", "01/12/26");
+  const std::string note = printed(company, "", 1);
+  EXPECT_EQ(column(line_with(note, "AB1 2CD"), 69, 10), "AB1 2CD") << note;
+  EXPECT_EQ(column(line_with(note, "Customer order:"), 139, 10), "01/12/26") << note;
 }
 
 }  // namespace
