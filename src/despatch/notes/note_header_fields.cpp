@@ -103,6 +103,20 @@ void order_codes(const note_run& run, note_fields& fields) {
   fields.add("date_due", text(h.due_date));
 }
 
+// With DA0689 the customer's tax registrations, when it has any.
+void customer_registrations(const note_run& run, note_fields& fields) {
+  const slcust_xstruct& x = run.customer_ext;
+  if (!UsingDA0689() || (blank_text(x.cst_reg_no, sizeof x.cst_reg_no) && blank_text(x.sst_reg_no, sizeof x.sst_reg_no) &&
+                         blank_text(x.et_reg_no, sizeof x.et_reg_no)))
+    return;
+  fields.add("cu_cst_reg_no", text(x.cst_reg_no));
+  fields.add("cu_cst_reg_date", text(x.cst_reg_date));
+  fields.add("cu_sst_reg_no", text(x.sst_reg_no));
+  fields.add("cu_sst_reg_date", text(x.sst_reg_date));
+  fields.add("cu_et_reg_no", text(x.et_reg_no));
+  fields.add("cu_et_reg_date", text(x.et_reg_date));
+}
+
 void addresses(const note_run& run, note_fields& fields) {
   const ophead_rec& h = run.header;
   char name[24];
@@ -122,6 +136,7 @@ void addresses(const note_run& run, note_fields& fields) {
     fields.add(name, text(h.address[i]));
   }
   if (UsingDA0820()) fields.add("del_postcode", text(run.header_ext.postcode));
+  customer_registrations(run, fields);
   customer_address(fields, "inv_add_", run.invoice_customer, "inv_postcode");
   customer_address(fields, "stat_add_", run.statement_customer, nullptr);
   fields.add("statement_reference", text(run.statement_customer.customer));

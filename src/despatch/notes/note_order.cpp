@@ -35,6 +35,7 @@
 namespace {
 
 constexpr int header_extension_instance = 3;
+constexpr int slctax_file = 873;  // the customers' tax registrations
 
 const note_forms despatch_note_forms{"despatch_note_head_1", "despatch_note_head_2", "despatch_note_detail",
                                      "despatch_note_tail"};
@@ -69,6 +70,18 @@ void read_header_extension(note_run& run) {
   FXSelect(ophead_file, -1);
   FileReadx(ophead_file, header_extension_instance, -1, "D", 1, key, 0, &stored, &run.header_ext, 0, 0,
             sizeof run.header_ext);
+}
+
+// The order customer's tax registrations (DA0689), from its extension.
+void read_customer_registrations(note_run& run) {
+  run.customer_ext = slcust_xstruct{};
+  if (!UsingDA0689()) return;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", std::string(row_text(run.header.customer)).c_str());
+  slcust_rec stored{};
+  FXSelect(slcust_file_no, slctax_file);
+  FileReadx(slcust_file_no, header_extension_instance, -1, "D", 1, key, 0, &stored, &run.customer_ext, 0, 0,
+            sizeof run.customer_ext);
 }
 
 // The header changes of the document, made while the header is locked.
@@ -172,6 +185,7 @@ void print_order_note(note_run& run, const std::string& order_no) {
   update_header(run);
   run.section_key.clear();
   read_header_extension(run);
+  read_customer_registrations(run);
   document_addresses(run);
   set_currency(run.currency, run.customer_handle, std::string(row_text(run.header.customer)).c_str(),
                &run.customer);

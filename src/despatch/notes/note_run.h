@@ -8,6 +8,7 @@
 
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/despatch/notes/document_currency.h"
 #include "src/despatch/notes/note_edi.h"
 #include "src/despatch/notes/note_fields.h"
@@ -118,6 +119,7 @@ struct note_run {
   ophead_rec header{};
   ophead_xstruct header_ext{};          // its extension (DA0820, DA0417, DA0740, DA0746 with DA0820)
   slcust_rec customer{};
+  slcust_xstruct customer_ext{};        // its tax registrations (DA0689)
   slcust_rec invoice_customer{};
   slcust_rec statement_customer{};
   opdet_rec line{};                     // its allocated quantity holds the quantity of the detail line

@@ -10,6 +10,8 @@
 
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/salesledger/slcust_table.h"
 #include "src/despatch/tests/note_lines_company.h"
 #include "src/despatch/tests/note_print_fixture.h"
 #include "src/tax/tests/ec_fixture.h"
@@ -177,6 +179,28 @@ TEST(DespatchNoteLineFields, TheHeadingTakesThePostcodeAndLotDateOfTheHeadersExt
   const std::string note = printed(company, "", 1);
   EXPECT_EQ(column(line_with(note, "AB1 2CD"), 69, 10), "AB1 2CD") << note;
   EXPECT_EQ(column(line_with(note, "Customer order:"), 139, 10), "01/12/26") << note;
+}
+
+// The customer's tax registration, written with its row as the programs
+// write it.
+void set_customer_registration(const char* number) {
+  char key[121] = "ACME    ";
+  slcust_rec customer{};
+  slcust_xstruct extension{};
+  FXSelect(18, 873);
+  ASSERT_TRUE(FileReadx(18, 2, -1, "D", 1, key, 1, &customer, &extension, 0, 0, sizeof extension));
+  std::snprintf(extension.cst_reg_no, sizeof extension.cst_reg_no, "%s", number);
+  FXSelect(18, 873);
+  ASSERT_TRUE(FileRewritex(18, 2, -1, &customer, &extension, nullptr, 0, sizeof extension));
+  FileUnlock(18, 2);
+}
+
+TEST(DespatchNoteLineFields, TheCustomersTaxRegistrationShowsWithItsFeature) {
+  fixture::RunCompany company(company_text("system OPDNBATINF \"N\"\n") + "table slctax.m\n",
+                              "note_lines_registrations", {"DA0689"});
+  set_customer_registration("CST-4711");
+  const std::string heading = line_with(printed(company, "", 1), "Customer order:");
+  EXPECT_EQ(column(heading, 150, 15), "CST-4711") << heading;
 }
 
 }  // namespace
