@@ -19,6 +19,9 @@
 #include "src/despatch/notes/note_start_up.h"
 #include "src/despatch/notes/product_labels.h"
 #include "src/orderentry/serials/order_lines_walk.h"
+#include "src/cyclor/rows/order_line_history.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/orderentry/shipping/no_ds_warehouse.h"
 #include "src/pricing/units/unit_definitions.h"
 
@@ -258,8 +261,36 @@ int next_memo(note_run& run) {
   return status;
 }
 
+namespace {
+
+// Visits the order's lines: with DA0514 or DA0619 in the display order of
+// their history rows (a line that is not there is passed over; a failed
+// read ends the walk), otherwise in key order.
+template <class Visit>
+void each_note_line(note_run& run, Visit visit) {
+  if (!UsingDA0514() && !UsingDA0619()) {
+    each_order_line_on(run.line_handle, run.order_no.c_str(), visit);
+    return;
+  }
+  char order[16];
+  std::snprintf(order, sizeof order, "%-10.10s", run.order_no.c_str());
+  char line_key[opdet_key_length + 1];
+  std::snprintf(line_key, sizeof line_key, "%-14.14s", order);
+  opdeth_display_position(line_key);
+  while (opdeth_display_step(order, "N", line_key)) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", line_key);
+    opdet_rec line{};
+    const int status = ARead(run.line_handle, readmode::exact, key, 1, lockflag::none, &line, sizeof line);
+    if (status == dbstatus::missing) continue;
+    if (status < 0 || !visit(line)) return;
+  }
+}
+
+}  // namespace
+
 void print_order_lines(note_run& run) {
-  each_order_line_on(run.line_handle, run.order_no.c_str(), [&](const opdet_rec& line) {
+  each_note_line(run, [&](const opdet_rec& line) {
     run.line = line;
     edi_line(run);
     run.first_detail = true;

@@ -203,4 +203,17 @@ TEST(DespatchNoteLineFields, TheCustomersTaxRegistrationShowsWithItsFeature) {
   EXPECT_EQ(column(heading, 150, 15), "CST-4711") << heading;
 }
 
+TEST(DespatchNoteLineFields, WithTheDisplayOrderTheLinesPrintInIt) {
+  const std::string history = "table opdeth.m\n"
+                              "row\n  line_key \"0000100      1\"\n  display_key \"0000100      2\"\n"
+                              "row\n  line_key \"0000100      2\"\n  display_key \"0000100      1\"\n";
+  fixture::RunCompany company(company_text("system OPDNBATINF \"N\"\n") + history, "note_lines_display_order",
+                              {"DA0619"});
+  const std::string note = printed(company, "", 1);
+  const std::size_t service = note.find("Fitting service");
+  ASSERT_NE(service, std::string::npos) << note;
+  EXPECT_LT(service, note.find("Blue widget")) << note;
+  EXPECT_EQ(note.find("Handle with care"), std::string::npos) << note;  // no history row: not in the order
+}
+
 }  // namespace
