@@ -19,7 +19,8 @@
 
 namespace {
 
-// Order 0000100 with one service line, and the layout of the discount
+// Order 0000100 with one service line (and its history row, which gives
+// the display order under the schemes), and the layout of the discount
 // class's print fields.
 constexpr const char* charges_company = R"(
 system LASTSHNO01 "0000000000"
@@ -50,6 +51,10 @@ row
   218 2.0
   234 30.0
   495 "0"
+table opdeth.m
+row
+  line_key "0000100      1"
+  display_key "0000100      1"
 table cgpfldx.m
 row
   charge_class "DISC"
