@@ -32,13 +32,6 @@ bool serial_ranges_apply(const note_run& run, const char* key) {
   return UsingDA0431() && SysKeyYes(key, "10") && (serial == 'S' || serial == 'P');
 }
 
-bool read_queue(note_run& run, const std::string& key) {
-  char buffer[121];
-  std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
-  return run.queue_handle >= 0 &&
-         ARead(run.queue_handle, readmode::exact, buffer, 1, lockflag::none, &run.queue, sizeof run.queue) >= 0;
-}
-
 void queue_texts(note_run& run, bool found) {
   note_line_texts& t = run.texts;
   t.batch = found ? text(run.queue.batch) : "";
@@ -159,6 +152,19 @@ void line_without_rows(note_run& run, double quantity, const std::string& bin) {
 
 }  // namespace
 
+bool read_queue(note_run& run, const std::string& key) {
+  char buffer[121];
+  std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
+  return run.queue_handle >= 0 &&
+         ARead(run.queue_handle, readmode::exact, buffer, 1, lockflag::none, &run.queue, sizeof run.queue) >= 0;
+}
+
+std::string pick_queue_key(const note_run& run) {
+  char key[40];
+  std::snprintf(key, sizeof key, "%-2.2s%-20.20s%-6.6s", run.line.warehouse, run.pick.product, run.pick.queue_seq);
+  return key;
+}
+
 void batch_line_plist(note_run& run) {
   serial_collection serials(serial_ranges_apply(run, "OPSERANGED"));
   std::optional<line_serials> own_serials;
@@ -168,10 +174,7 @@ void batch_line_plist(note_run& run) {
   } else {
     for (int status = run.pick_status; status >= 0 && same_stock(run, run.pick.stock_wh, run.pick.product);
          status = next_pick(run)) {
-      char key[40];
-      std::snprintf(key, sizeof key, "%-2.2s%-20.20s%-6.6s", run.line.warehouse, run.pick.product,
-                    run.pick.queue_seq);
-      queue_texts(run, read_queue(run, key));
+      queue_texts(run, read_queue(run, pick_queue_key(run)));
       if (!serials.on()) {
         run.line.qty_allocated = run.pick.list_qty;
         run.line.unit_qty_allocated = run.pick.trans_qty;

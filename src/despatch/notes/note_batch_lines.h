@@ -2,7 +2,15 @@
 // note, and its serial numbers gathered into ranges.
 #pragma once
 
+#include <string>
+
 struct note_run;
+
+// The cost-queue row of the key (warehouse, product, queue reference) into
+// run.queue; false when there is none or no queue table.
+bool read_queue(note_run& run, const std::string& key);
+// The key of the cost-queue row of the current picking-list row.
+std::string pick_queue_key(const note_run& run);
 
 // One detail line per picking-list row of the line (from the current one,
 // run.pick): its quantity, bin and the batch, expiry, lot, serial and

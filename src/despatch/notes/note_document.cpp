@@ -9,6 +9,7 @@
 #include "platform/core/print.h"
 #include "platform/core/spool.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/despatch/notes/note_charges.h"
 #include "src/despatch/notes/note_edi.h"
 #include "src/despatch/notes/note_lines.h"
 #include "src/despatch/notes/note_pages.h"
@@ -94,6 +95,7 @@ void print_des(note_run& run) {
   run.bolla_decimals = 0;
   print_order_lines(run);
   run.printed = true;
+  print_order_charge_lines(run);
   format_note_totals(run);
   print_tail(run);
 }

@@ -14,6 +14,9 @@ class note_fields {
   // Prints the block with the bound fields; the print status.
   int print(const char* block) const;
   int count() const { return count_; }
+  // The field count, for routines that bind fields of their own after it
+  // (their values must outlive the block's print).
+  int* counter() { return &count_; }
 
  private:
   std::deque<std::string> values_;

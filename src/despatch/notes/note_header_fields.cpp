@@ -2,6 +2,7 @@
 #include "src/despatch/notes/note_header_fields.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/core/messages.h"
@@ -11,10 +12,17 @@
 #include "src/common/general_text.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/notes/note_run.h"
+#include "src/invoicing/documents/client_vat_fields.h"
 #include "src/pricing/nominal/narratives.h"
+#include "src/tax/ec/ec_row_access.h"
+#include "src/tax/ec/ec_rows.h"
+#include "src/tax/ec/ec_states.h"
+#include "src/tax/ec/ec_trade.h"
 #include "src/tax/intphase.h"
 
 namespace {
+
+constexpr int ec_order_kind = 8;  // the EC row of a sales order header
 
 template <std::size_t N>
 std::string text(const char (&field)[N]) {
@@ -84,6 +92,7 @@ void order_codes(const note_run& run, note_fields& fields) {
   fields.add("ord_page", number_text(run.order_page));
   fields.add("order_number", text(h.order_no));
   fields.add("customer_order", text(h.customer_order));
+  if (UsingDA0740()) fields.add("calc_date", text(run.header_ext.calc_date));
   fields.add("order_alpha", text(h.cust_alpha));
   fields.add("customer_inv", text(h.customer_inv));
   fields.add("customer_stat", text(h.customer_stat));
@@ -92,6 +101,20 @@ void order_codes(const note_run& run, note_fields& fields) {
   fields.add("date_required", text(h.date_required));
   fields.add("date_despatch", text(h.date_despatched));
   fields.add("date_due", text(h.due_date));
+}
+
+// With DA0689 the customer's tax registrations, when it has any.
+void customer_registrations(const note_run& run, note_fields& fields) {
+  const slcust_xstruct& x = run.customer_ext;
+  if (!UsingDA0689() || (blank_text(x.cst_reg_no, sizeof x.cst_reg_no) && blank_text(x.sst_reg_no, sizeof x.sst_reg_no) &&
+                         blank_text(x.et_reg_no, sizeof x.et_reg_no)))
+    return;
+  fields.add("cu_cst_reg_no", text(x.cst_reg_no));
+  fields.add("cu_cst_reg_date", text(x.cst_reg_date));
+  fields.add("cu_sst_reg_no", text(x.sst_reg_no));
+  fields.add("cu_sst_reg_date", text(x.sst_reg_date));
+  fields.add("cu_et_reg_no", text(x.et_reg_no));
+  fields.add("cu_et_reg_date", text(x.et_reg_date));
 }
 
 void addresses(const note_run& run, note_fields& fields) {
@@ -112,6 +135,8 @@ void addresses(const note_run& run, note_fields& fields) {
     }
     fields.add(name, text(h.address[i]));
   }
+  if (UsingDA0820()) fields.add("del_postcode", text(run.header_ext.postcode));
+  customer_registrations(run, fields);
   customer_address(fields, "inv_add_", run.invoice_customer, "inv_postcode");
   customer_address(fields, "stat_add_", run.statement_customer, nullptr);
   fields.add("statement_reference", text(run.statement_customer.customer));
@@ -166,12 +191,33 @@ void settlement(const note_run& run, note_fields& fields) {
   fields.add("shipno", text(h.shipno));
 }
 
+// With EC trade statistics: our VAT state (our own when the order's EC row
+// leaves it blank) and its registration, the client's state and
+// registration, then those of the invoice and statement accounts.
+void ec_fields(const note_run& run, note_fields& fields) {
+  if (ec_trade_active() != -1) return;
+  opheade_rec row{};
+  const std::string order_no = text(run.header.order_no);
+  ec_head_read(order_no.c_str(), &row, ec_order_kind, -1, 0);
+  std::string our_state(row.our_vat_state, strnlen(row.our_vat_state, sizeof row.our_vat_state));
+  if (our_state.find_first_not_of(' ') == std::string::npos) our_state = ec_state();
+  fields.add("our_vat_state", our_state);
+  fields.add("our_vat_regno", vat_reg_for_state(our_state.c_str()));
+  fields.add("client_vat_state", text(row.client_vat_state));
+  fields.add("client_vat_regno", text(row.client_vat_reg));
+  client_vat_fields(&run.header, fields.counter());
+}
+
 }  // namespace
 
-void set_header_fields(note_run& run, note_fields& fields) {
+void set_header_fields(note_run& run, note_fields& fields, bool on_detail) {
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   order_codes(run, fields);
   addresses(run, fields);
   header_details(run, fields);
   settlement(run, fields);
+  ec_fields(run, fields);
+  // The fields shared with invoices; a detail line takes the shipper, group
+  // and site fields only when its form has them.
+  doc_header_print_fields(&run.header, &run.doc_record, fields.counter(), &run.detail_mask, on_detail ? 1 : 0);
 }

@@ -9,5 +9,7 @@ class note_fields;
 // numbers, the order's numbers, accounts and dates, the company lines, the
 // spool date and time, the delivery, invoice and statement addresses, the
 // header's remaining fields, its settlement figures and its ship-note
-// number. The system date and time are fetched first.
-void set_header_fields(note_run& run, note_fields& fields);
+// number, then the document fields shared with invoices (on a detail line
+// only the shipper, group and site fields its form has). The system date
+// and time are fetched first.
+void set_header_fields(note_run& run, note_fields& fields, bool on_detail = false);

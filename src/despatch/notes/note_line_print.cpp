@@ -193,11 +193,15 @@ void print_line_detail(note_run& run) {
     run.tech_page_full = false;
     page_break(run);
   }
+  char line_key[16];
+  std::snprintf(line_key, sizeof line_key, "%-10.10s%4.4s", run.line.order_no, run.line.lineno);
+  run.detail_entity = line_key;
   print_paged(run, detail_block(run.line), [&] {
     run.fields.clear();
-    set_header_fields(run, run.fields);
+    set_header_fields(run, run.fields, true);
     set_all_fields(run);
   });
+  run.detail_entity.clear();
   if (UsingDA0740()) print_lots(run);
   if (UsingDA0720()) print_extra_texts(run);
   run.first_detail = false;

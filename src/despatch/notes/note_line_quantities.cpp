@@ -26,6 +26,12 @@ double picked(const note_run& run) { return run.line_picked >= 0 ? run.line_pick
 
 double not_negative(double value) { return value < 0 ? 0 : value; }
 
+// The line's original quantity, kept when a back order took over the line:
+// in the stock unit at byte 459 of the row and in the unit of sale at 499
+// (the row's layout names these two by the tax amounts they once held).
+double original_quantity(const opdet_rec& line) { return line.tax_amount; }
+double original_unit_quantity(const opdet_rec& line) { return line.unit_tax_amount; }
+
 // The system quantity format with its own decimals.
 std::string system_quantity(const note_run& run, double value) { return formatted(run.qty_format, value); }
 
@@ -60,6 +66,7 @@ bool despatch_unit_quantities(note_run& run) {
   if (!in_despatch_unit(run, l.qty_allocated, &t.quantity, &despatched, &decimals)) return false;
   run.bolla_total += despatched;
   if (decimals > run.bolla_decimals) run.bolla_decimals = decimals;
+  if (original_quantity(l) > 0 && !in_despatch_unit(run, original_quantity(l), &t.orig_quantity)) return false;
   std::snprintf(run.line.unit, sizeof run.line.unit, "%.10s", run.stock.despatch_unit);
   return true;
 }
@@ -75,6 +82,7 @@ void selling_unit_quantities(note_run& run) {
   t.back_order = system_quantity(run, not_negative(per_unit(to_follow)));
   const bool despatched = run.print_mode == note_mode::one_order && !run.cost_queues;
   t.quantity = formatted(run.line_format, per_unit(despatched ? l.qty_despatched : l.qty_allocated));
+  if (original_quantity(l) > 0) t.orig_quantity = formatted(run.line_format, per_unit(original_unit_quantity(l)));
 }
 
 void alternative_unit_quantities(note_run& run) {
@@ -91,6 +99,7 @@ void alternative_unit_quantities(note_run& run) {
   else if (run.cost_queues && l.qty_allocated == 0)
     quantity = 0;
   t.quantity = formatted(run.line_format, quantity);
+  if (original_quantity(l) > 0) t.orig_quantity = formatted(run.line_format, original_unit_quantity(l));
 }
 
 void plain_quantities(note_run& run) {
@@ -103,6 +112,7 @@ void plain_quantities(note_run& run) {
   t.back_order = formatted(run.line_format, not_negative(to_follow));
   const bool bundle = l.line_type[0] == 'B' || l.line_type[0] == 'b';
   t.quantity = formatted(run.line_format, bundle && l.qty_despatched != 0 ? l.qty_despatched : l.qty_allocated);
+  if (original_quantity(l) > 0) t.orig_quantity = formatted(run.line_format, original_quantity(l));
 }
 
 }  // namespace

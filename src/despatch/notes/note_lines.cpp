@@ -19,7 +19,11 @@
 #include "src/despatch/notes/note_start_up.h"
 #include "src/despatch/notes/product_labels.h"
 #include "src/orderentry/serials/order_lines_walk.h"
+#include "src/cyclor/rows/order_line_history.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/orderentry/shipping/no_ds_warehouse.h"
+#include "src/pricing/units/unit_definitions.h"
 
 namespace {
 
@@ -115,15 +119,41 @@ void cons_line(note_run& run) {
   format_line(run);
 }
 
+// The line's label mode, the byte after its label count (the row's layout
+// names it by its use on loaded lines): "B" asks labels per batch.
+bool labels_per_batch(const opdet_rec& line) { return line.load_mark[0] == 'B'; }
+
+// One set of the line's labels, for one batch or serial when a cost-queue
+// row is given.
+void label_set(note_run& run, const stque_rec* queue, const std::string& quantity, int count) {
+  const std::string unit(row_text(run.line.unit));
+  const std::string shown_unit = run.multi_unit != 0 ? unit_description_text(1, unit.c_str()) : unit;
+  product_labels(&run.stock, queue, &run.header, &run.line, &run.customer, run.doc_kind, run.customer_language, "",
+                 quantity.c_str(), shown_unit.c_str(), run.product_labels.number, 0, count);
+}
+
 void stock_labels(note_run& run) {
   if (std::tolower(static_cast<unsigned char>(run.options->product_labels[0])) != 'y') return;
   const std::string count_text(run.line.label_qty, strnlen(run.line.label_qty, sizeof run.line.label_qty));
   const int count = std::atoi(count_text.c_str());
   if (!blank_text(count_text.c_str(), static_cast<int>(count_text.size())) && count == 0) return;
   if (!note_label_spool(run, run.product_labels, run.options->product_label_spool)) return;
-  product_labels(&run.stock, nullptr, &run.header, &run.line, &run.customer, run.doc_kind, run.customer_language,
-                 "", run.texts.quantity.c_str(), std::string(row_text(run.line.unit)).c_str(),
-                 run.product_labels.number, 0, count);
+  if (!labels_per_batch(run.line) || run.queue_handle < 0) {
+    label_set(run, nullptr, run.texts.quantity, count);
+  } else if (run.print_mode == note_mode::pick_list || run.print_mode == note_mode::reprint) {
+    for (int status = first_pick(run); status >= 0 && same_stock(run, run.pick.stock_wh, run.pick.product);
+         status = next_pick(run)) {
+      char quantity[64];
+      std::snprintf(quantity, sizeof quantity, run.line_format, run.pick.list_qty);
+      label_set(run, read_queue(run, pick_queue_key(run)) ? &run.queue : nullptr, quantity, count);
+    }
+  } else {
+    for (int status = first_memo(run); status >= 0 && same_stock(run, run.memo.queue_key, run.memo.queue_key + 2);
+         status = next_memo(run)) {
+      const bool found = read_queue(run, std::string(run.memo.queue_key, sizeof run.memo.queue_key));
+      label_set(run, found ? &run.queue : nullptr, run.texts.quantity, count);
+    }
+  }
 }
 
 void format_stock(note_run& run) {
@@ -231,8 +261,36 @@ int next_memo(note_run& run) {
   return status;
 }
 
+namespace {
+
+// Visits the order's lines: with DA0514 or DA0619 in the display order of
+// their history rows (a line that is not there is passed over; a failed
+// read ends the walk), otherwise in key order.
+template <class Visit>
+void each_note_line(note_run& run, Visit visit) {
+  if (!UsingDA0514() && !UsingDA0619()) {
+    each_order_line_on(run.line_handle, run.order_no.c_str(), visit);
+    return;
+  }
+  char order[16];
+  std::snprintf(order, sizeof order, "%-10.10s", run.order_no.c_str());
+  char line_key[opdet_key_length + 1];
+  std::snprintf(line_key, sizeof line_key, "%-14.14s", order);
+  opdeth_display_position(line_key);
+  while (opdeth_display_step(order, "N", line_key)) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", line_key);
+    opdet_rec line{};
+    const int status = ARead(run.line_handle, readmode::exact, key, 1, lockflag::none, &line, sizeof line);
+    if (status == dbstatus::missing) continue;
+    if (status < 0 || !visit(line)) return;
+  }
+}
+
+}  // namespace
+
 void print_order_lines(note_run& run) {
-  each_order_line_on(run.line_handle, run.order_no.c_str(), [&](const opdet_rec& line) {
+  each_note_line(run, [&](const opdet_rec& line) {
     run.line = line;
     edi_line(run);
     run.first_detail = true;

@@ -17,6 +17,8 @@
 #include "src/common/general_text.h"
 #include "src/common/screens/form_field_checks.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/using_da.h"
@@ -31,6 +33,9 @@
 #include "src/despatch/picking/pick_locked_read.h"
 
 namespace {
+
+constexpr int header_extension_instance = 3;
+constexpr int slctax_file = 873;  // the customers' tax registrations
 
 const note_forms despatch_note_forms{"despatch_note_head_1", "despatch_note_head_2", "despatch_note_detail",
                                      "despatch_note_tail"};
@@ -52,6 +57,31 @@ void read_locked_header(note_run& run, const std::string& order_no) {
     finish(0);
   }
   AuditHeaderBefore(0, audit_kind_header, &run.header);
+}
+
+// The header's extension record, where a feature the document prints from
+// keeps its fields (read unlocked: the run changes nothing of it).
+void read_header_extension(note_run& run) {
+  run.header_ext = ophead_xstruct{};
+  if (!UsingDA0820() && !UsingDA0417() && !UsingDA0740() && !UsingDA0746And0820()) return;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", run.order_no.c_str());
+  ophead_rec stored{};
+  FXSelect(ophead_file, -1);
+  FileReadx(ophead_file, header_extension_instance, -1, "D", 1, key, 0, &stored, &run.header_ext, 0, 0,
+            sizeof run.header_ext);
+}
+
+// The order customer's tax registrations (DA0689), from its extension.
+void read_customer_registrations(note_run& run) {
+  run.customer_ext = slcust_xstruct{};
+  if (!UsingDA0689()) return;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", std::string(row_text(run.header.customer)).c_str());
+  slcust_rec stored{};
+  FXSelect(slcust_file_no, slctax_file);
+  FileReadx(slcust_file_no, header_extension_instance, -1, "D", 1, key, 0, &stored, &run.customer_ext, 0, 0,
+            sizeof run.customer_ext);
 }
 
 // The header changes of the document, made while the header is locked.
@@ -103,6 +133,19 @@ void select_forms(note_run& run) {
   const bool ship_note = run.doc_kind == note_kind::ship_note;
   run.detail_has_bolla = ship_note && print_field_exists(run.forms.detail, "bolla_qty");
   run.detail_has_unit_desc = ship_note && print_field_exists(run.forms.detail, "unit_short_desc");
+  const auto has = [&](const char* field) { return ship_note && print_field_exists(run.forms.detail, field) ? 1 : 0; };
+  run.detail_mask = doc_print_mask{{has("shipper1"), has("shipper2"), has("shipper3")}, has("group_ref"),
+                                   has("ship_site")};
+}
+
+// The addresses and shipping details the document shares with invoices.
+void document_addresses(note_run& run) {
+  run.doc_record = doc_print_rec{};
+  run.doc_record.read_customer = 1;
+  run.doc_record.read_payment_method = 1;
+  std::snprintf(run.doc_record.ship_department, sizeof run.doc_record.ship_department, "%s",
+                department(run).c_str());
+  doc_addresses_load(&run.header, &run.doc_record);
 }
 
 void end_forms(const note_run& run) {
@@ -140,6 +183,10 @@ void print_order_note(note_run& run, const std::string& order_no) {
     return;
   }
   update_header(run);
+  run.section_key.clear();
+  read_header_extension(run);
+  read_customer_registrations(run);
+  document_addresses(run);
   set_currency(run.currency, run.customer_handle, std::string(row_text(run.header.customer)).c_str(),
                &run.customer);
   document_language(run);

@@ -1,6 +1,7 @@
 // Page heads, page tails and page breaks of despatch and ship notes.
 #include "src/despatch/notes/note_pages.h"
 
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +13,7 @@
 #include "src/common/xtext/xtext_rows.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/despatch/notes/note_charges.h"
 #include "src/despatch/notes/note_header_fields.h"
 #include "src/despatch/notes/note_run.h"
 #include "src/pricing/postcode_address.h"
@@ -76,7 +78,14 @@ void print_header_texts(note_run& run) {
   list_free(&texts);
 }
 
-void print_head_block(note_run& run, const char* block) { run.fields.print(block); }
+// A heading block: through the charge-line printer with the order's
+// charges when the ship note takes them ("header_1" to "header_3" of the
+// first head form, "header_4" and "header_5" of the second).
+void print_head_block(note_run& run, const char* block) {
+  const bool second_form = std::strcmp(block, "header_4") == 0 || std::strcmp(block, "header_5") == 0;
+  print_note_block(run, second_form ? run.forms.head_2 : run.forms.head_1, block,
+                   std::string(row_text(run.header.order_no)));
+}
 
 }  // namespace
 
@@ -110,19 +119,28 @@ void print_tail(note_run& run) {
   for (int i = 0; i < note_total::count; ++i) run.fields.add(total_names[i], run.totals[i]);
   if (UsingDA0349()) run.fields.add("order_volume", run.volume_text);
   run.fields.add("continued", fmsg("continued", 0));
-  run.fields.print(run.last_page ? "tail_end" : "tail_continue");
+  print_note_block(run, run.forms.tail, run.last_page ? "tail_end" : "tail_continue",
+                   std::string(row_text(run.header.order_no)));
   run.last_page = true;
 }
 
 int print_paged_bound(note_run& run, const char* block, const std::function<int()>& bind) {
-  printout(block, bind());
-  int status = *Getprinterr();
+  // A line's detail block goes through the charge-line printer with its
+  // line charges when the ship note takes them.
+  const auto print_once = [&] {
+    const int count = bind();
+    if (run.detail_entity.empty() || !note_charges_on(run)) {
+      printout(block, count);
+      return *Getprinterr();
+    }
+    return print_note_block(run, run.forms.detail, block, run.detail_entity);
+  };
+  int status = print_once();
   for (int tries = 0; status == printstatus::page_full && tries < page_break_tries; ++tries) {
     run.last_page = false;
     print_tail(run);
     print_head(run);
-    printout(block, bind());
-    status = *Getprinterr();
+    status = print_once();
   }
   return status;
 }

@@ -8,11 +8,14 @@
 
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/despatch/notes/document_currency.h"
 #include "src/despatch/notes/note_edi.h"
 #include "src/despatch/notes/note_fields.h"
 #include "src/despatch/notes/ship_print_options.h"
 #include "src/despatch/picking/pick_row.h"
+#include "src/orderentry/invoice/print_fields/doc_print_fields.h"
+#include "src/orderlines/sections/order_sections.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stmem_table.h"
@@ -43,6 +46,8 @@ struct note_line_texts {
   std::string unit_weight, line_weight, list_price, list_value, actual_price, actual_value;
   std::string tran_list_price, tran_price, pricing_unit;
   std::string loc_actual_price, loc_actual_value, loc_list_price, loc_list_value;
+  char foreign_short[21] = "", foreign_long[41] = "";  // the product in the order's language
+  char unit_short[21] = "", unit_long[41] = "";        // the unit in the document's language
 };
 
 // A spool of the run: its stream and number, and whether the run opened it.
@@ -59,6 +64,8 @@ struct note_forms {
   const char* detail;
   const char* tail;
 };
+
+struct LinkedList;
 
 struct note_run {
   // Arguments.
@@ -106,13 +113,17 @@ struct note_run {
   note_spool consignment_labels;
   note_spool address_labels;
   note_spool product_labels;
+  LinkedList* charge_classes = nullptr; // the charge classes a ship note prints (DA0514 with DA0864)
 
   // The order being printed.
   ophead_rec header{};
+  ophead_xstruct header_ext{};          // its extension (DA0820, DA0417, DA0740, DA0746 with DA0820)
   slcust_rec customer{};
+  slcust_xstruct customer_ext{};        // its tax registrations (DA0689)
   slcust_rec invoice_customer{};
   slcust_rec statement_customer{};
   opdet_rec line{};                     // its allocated quantity holds the quantity of the detail line
+  std::string detail_entity;            // the line key while its detail blocks print
   stock_rec stock{};
   bool stock_found = false;
   bool alt_unit = false;                // the line has a usable alternative unit
@@ -137,6 +148,12 @@ struct note_run {
   note_forms forms{};
   bool detail_has_bolla = false;        // the ship note's detail form has "bolla_qty"
   bool detail_has_unit_desc = false;    // and "unit_short_desc"
+  doc_print_mask detail_mask{};         // the shipper, group and site fields a ship note's detail form has
+  doc_print_rec doc_record{};           // the order's document addresses and shipping details
+  doc_stock_print_rec doc_stock{};      // the line's stock row as the shared line fields read it
+  opdet_xstruct line_ext{};             // the line's extension record
+  std::string section_key;              // the order section of the last line printed, and its row
+  opsect_rec section{};
 
   // Page state.
   int order_page = 0;

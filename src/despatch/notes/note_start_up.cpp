@@ -1,6 +1,7 @@
 // Start-up and end of a despatch or ship note run.
 #include "src/despatch/notes/note_start_up.h"
 
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,6 +21,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/despatch/notes/note_charges.h"
 #include "src/despatch/notes/note_edi.h"
 #include "src/despatch/notes/note_run.h"
 #include "src/invoicing/documents/print_order_list.h"
@@ -179,6 +181,7 @@ bool note_start_up(note_run& run) {
   run.doc_count = run.options->doc_count;
   open_tables(run);
   if (!open_document_spool(run)) return false;
+  note_charges_start(run);
   if (!run.company_language.empty() || run.customer_language) savelang();
   dbi_beginx();
   return true;
@@ -202,4 +205,5 @@ void note_finish(note_run& run) {
   close_table(run.own_queue_handle);
   close_table(run.sysdir_handle);
   close_edi_files(run);
+  note_charges_end(run);
 }

@@ -19,6 +19,8 @@ system WP_INSTAL "NO"
 system CK_INSTAL "NO"
 system OPPARTREL "NO"
 system OPTECHPAGE ""
+system RB_INSTAL "NO"
+system PR_INSTAL "NO"
 )";
 
 inline std::string spool_text(int number) {

@@ -1,0 +1,25 @@
+// The charge lines of ship notes under discount schemes (DA0514 with
+// DA0864): the run's charge class, blocks printed through the charge-line
+// printer, and the order's charge lines after its lines.
+#pragma once
+
+#include <string>
+
+struct note_run;
+
+// On a ship note with DA0514 and DA0864, the run's class list holding
+// "DISC" and the charge-line printer reset; nothing otherwise.
+void note_charges_start(note_run& run);
+// The printer's held layout released and the class list freed.
+void note_charges_end(note_run& run);
+// Whether the run prints its ship note through the charge-line printer.
+bool note_charges_on(const note_run& run);
+
+// Prints the block of the form with the fields bound so far; through the
+// charge-line printer for the entity (order number or line key) when the
+// run's ship note takes charges, plainly otherwise. The print status.
+int print_note_block(note_run& run, const char* form, const char* block, const std::string& entity);
+
+// The order's charge lines (the charge detail sections of the detail form),
+// the page broken while it is full; nothing for an invoiced order.
+void print_order_charge_lines(note_run& run);

@@ -1,0 +1,149 @@
+// Ship notes under discount schemes: the order's discount charges printed
+// after its lines through the charge engine, and none for an invoiced
+// order or without the schemes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/appstate.h"
+#include "platform/core/dbi.h"
+#include "platform/core/spool.h"
+#include "src/charges/repository/charge_repository.h"
+#include "src/datafile/access/row_access.h"
+#include "src/despatch/notes/despatch_note_print.h"
+#include "src/despatch/notes/ship_print_options.h"
+#include "src/despatch/tests/note_print_fixture.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// Order 0000100 with one service line (and its history row, which gives
+// the display order under the schemes), and the layout of the discount
+// class's print fields.
+constexpr const char* charges_company = R"(
+system LASTSHNO01 "0000000000"
+system OPDNBATINF "N"
+table stshist.m
+table opmem.m
+table oppick.m
+table stque.m
+table ophtxt
+table slcust.m
+row
+  0 "ACME"
+  20 "Acme Trading"
+table ophead.m
+row
+  0 "0000100"
+  22 "ACME"
+  338 "5"
+table opdet.m
+row
+  0 "0000100"
+  10 "   1"
+  16 "S"
+  22 "FITTING"
+  44 "Fitting service"
+  66 "HR"
+  202 2.0
+  218 2.0
+  234 30.0
+  495 "0"
+table opdeth.m
+row
+  line_key "0000100      1"
+  display_key "0000100      1"
+table cgpfldx.m
+row
+  charge_class "DISC"
+  print_name "desc"
+  column_name ""
+  level 0
+row
+  charge_class "DISC"
+  print_name "amount"
+  column_name "tran_curr_value"
+  level 4
+table cgsrule.m
+row
+  scheme_code "S1"
+  rule_number "0001"
+  description "Loyalty discount"
+  charge_code "S1  0001"
+table cgchgsch.m
+row
+  scheme_code "S1"
+table cgrepos.m
+)";
+
+// The order's stored discount of 6.00.
+void store_order_discount() {
+  cgrepos_rec row{};
+  std::memcpy(row.repos_key1, CGRepKey('Y', "DISC", "OPORD", "0000100", CGRepSequenceText(1)), sizeof row.repos_key1);
+  std::memcpy(row.repos_key2, CGRepPeriodKey("2025", "06", "S1", "0001", "S1  0001"), sizeof row.repos_key2);
+  std::memcpy(row.repos_key3, CGEntitySchemeKey("OPORD", "0000100", "S1"), sizeof row.repos_key3);
+  std::snprintf(row.chg_type, sizeof row.chg_type, "PCT");
+  for (char* currency : {row.basequal, row.chg_qual, row.basecurrqual, row.trancurrqual})
+    std::snprintf(currency, 4, "GBP");
+  row.trancurrval = row.basecurrval = row.chg_value = -6.0;
+  const char* codes[4] = {"DISC", "PG1", "S1", ""};
+  for (int n = 0; n < 4; ++n) std::snprintf(row.print_totals[n], sizeof row.print_totals[n], "%-10.10s", codes[n]);
+  ASSERT_TRUE(FileWrite(cgrepos_file, 2, &row, 0));
+}
+
+std::string ship_note(const fixture::RunCompany& company) {
+  setapp("op", "op_pick_list", 10);
+  const int head = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
+  const int line = dbi_open(company.file("op/opdet.m").c_str(), 2, 0, 0);
+  ship_print_options options{};
+  std::snprintf(options.shipdept, sizeof options.shipdept, "01");
+  std::snprintf(options.product_labels, sizeof options.product_labels, "N");
+  options.shipform = -1;
+  FILE* spool = nullptr;
+  int number = 0;
+  spoolopn(9, "notes", &spool, &number, "");
+  options.doc_spool = options.doc_spool_no = number;
+  despatch_note_print("", -1, head, line, -1, 2, "0000100", "", 'o', "", -1, 1, 3, &options);
+  spoolcl(spool, number);
+  dbi_close(head, 0);
+  dbi_close(line, 0);
+  return note_fixture::spool_text(number);
+}
+
+std::string company_text(const char* status = "5") {
+  std::string text(ledger_currency);
+  text.append(note_fixture::note_keys);
+  text.append(charges_company);
+  text.replace(text.find("338 \"5\""), 7, std::string("338 \"") + status + "\"");
+  return text;
+}
+
+TEST(DespatchNoteCharges, AShipNotePrintsTheOrdersDiscountsAfterItsLines) {
+  fixture::RunCompany company(company_text(), "note_charges", {"DA0514", "DA0864"});
+  store_order_discount();
+  const std::string note = ship_note(company);
+  const std::size_t line = note.find("Fitting service");
+  const std::size_t charge = note.find("Loyalty discount");
+  ASSERT_NE(line, std::string::npos) << note;
+  ASSERT_NE(charge, std::string::npos) << note;
+  EXPECT_LT(line, charge);
+  EXPECT_LT(charge, note.find("Weight:"));
+  EXPECT_NE(note.find("-6.00", charge), std::string::npos) << note;
+}
+
+TEST(DespatchNoteCharges, NoChargeLinesForAnInvoicedOrderOrWithoutTheSchemes) {
+  {
+    fixture::RunCompany company(company_text("8"), "note_charges_invoiced", {"DA0514", "DA0864"});
+    store_order_discount();
+    EXPECT_EQ(ship_note(company).find("Loyalty discount"), std::string::npos);
+  }
+  fixture::RunCompany company(company_text(), "note_charges_off", {"DA0514"});
+  store_order_discount();
+  const std::string note = ship_note(company);
+  EXPECT_NE(note.find("Fitting service"), std::string::npos) << note;
+  EXPECT_EQ(note.find("Loyalty discount"), std::string::npos) << note;
+}
+
+}  // namespace

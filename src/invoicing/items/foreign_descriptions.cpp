@@ -1,0 +1,62 @@
+// Foreign-language descriptions of stock items: the look-up and the removal.
+#include "src/invoicing/items/foreign_descriptions.h"
+
+#include <cstdio>
+
+#include "src/datafile/access/prefix_delete.h"
+#include "src/datafile/access/row_access.h"
+
+namespace {
+
+constexpr int row_instance = 2;
+constexpr int item_prefix = 22;
+
+dictionary::TableDefinition definition_of(int file, const char* name, const char* table, const char* title) {
+  return dictionary::TableDefinition{
+      file,
+      name,
+      table,
+      "STFILESDD",
+      title,
+      'S',
+      static_cast<int>(sizeof(stfdesc_rec)),
+      {{"desc_key", 1, static_cast<int>(offsetof(stfdesc_rec, desc_key)), 32},
+       {"short_description", 1, static_cast<int>(offsetof(stfdesc_rec, short_description)), 21},
+       {"long_description", 1, static_cast<int>(offsetof(stfdesc_rec, long_description)), 41}},
+      {{"by_language", {"desc_key"}, true}},
+      {}};
+}
+
+int table_of(int alt_table) { return alt_table ? afdesc_file : stfdesc_file; }
+
+}  // namespace
+
+const dictionary::TableDefinition stfdesc_definition =
+    definition_of(stfdesc_file, "stfdesc", "stfdesc.m", "Stock Foreign Descriptions");
+const dictionary::TableDefinition afdesc_definition =
+    definition_of(afdesc_file, "afdesc", "afdesc.m", "Alternative Foreign Descriptions");
+
+static const dictionary::Registration stfdesc_registration(stfdesc_definition);
+static const dictionary::Registration afdesc_registration(afdesc_definition);
+
+int foreign_description(const char* warehouse, const char* product, const char* language, char* short_out,
+                        char* long_out, int mode, int alt_table) {
+  if (short_out) short_out[0] = '\0';
+  if (long_out) long_out[0] = '\0';
+  if (mode != foreign_mode::look_up) return 0;
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-2.2s%-20.20s%-*.*s", warehouse, product, language_code_width,
+                language_code_width, language);
+  stfdesc_rec row{};
+  if (!FileRead(table_of(alt_table), row_instance, "D", 1, key, 0, &row, 0)) return 0;
+  if (short_out) std::snprintf(short_out, sizeof row.short_description, "%s", row.short_description);
+  if (long_out) std::snprintf(long_out, sizeof row.long_description, "%s", row.long_description);
+  return -1;
+}
+
+int foreign_descriptions_delete(const char* warehouse, const char* product, int alt_table) {
+  char prefix[32];
+  std::snprintf(prefix, sizeof prefix, "%-2.2s%-20.20s", warehouse, product);
+  FileDeleteByPrefix(table_of(alt_table), 1, prefix, item_prefix);
+  return -1;
+}

@@ -1,0 +1,42 @@
+// Descriptions of a stock item in further languages (stfdesc.m), or of the
+// item's alternative descriptions (afdesc.m), so that a document printed in
+// a customer's language shows the item in that language.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/core/dictionary.h"
+
+inline constexpr int stfdesc_file = 4;
+inline constexpr int afdesc_file = 658;
+inline constexpr int language_code_width = 10;
+
+#pragma pack(push, 1)
+struct stfdesc_rec {
+  char desc_key[32];           // "%-2s%-20s%-10s": warehouse, product, language
+  char key_end[2];
+  char short_description[21];
+  char long_description[41];
+};
+#pragma pack(pop)
+static_assert(sizeof(stfdesc_rec) == 96);
+static_assert(offsetof(stfdesc_rec, short_description) == 34);
+static_assert(offsetof(stfdesc_rec, long_description) == 55);
+
+extern const dictionary::TableDefinition stfdesc_definition;
+extern const dictionary::TableDefinition afdesc_definition;
+
+namespace foreign_mode {
+constexpr int look_up = 0;
+}  // namespace foreign_mode
+
+// The short (21 bytes) and long (41 bytes) description of the item in the
+// language, each output cleared first when given; alt_table non-zero reads
+// the alternative descriptions. -1 found, 0 not found. Only the look-up mode
+// is served here; the maintenance window is not part of this library, and
+// any other mode answers 0 with the outputs cleared.
+int foreign_description(const char* warehouse, const char* product, const char* language, char* short_out,
+                        char* long_out, int mode, int alt_table);
+// Deletes every description of the item, each row taken under its lock
+// (waiting while another user holds it). -1.
+int foreign_descriptions_delete(const char* warehouse, const char* product, int alt_table);

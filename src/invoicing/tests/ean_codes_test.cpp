@@ -1,0 +1,141 @@
+// EAN barcodes: the check digit, the checks of a typed code (digits,
+// length, duplicates under "CEDUPEAN" and "STPRODEAN"), saving and clearing
+// a code, and the print fields of a product's codes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/core/print.h"
+#include "src/datafile/access/row_access.h"
+#include "src/invoicing/items/ean_codes.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// WIDGET of warehouse 01 has its stock code; GADGET of warehouse 02 its
+// despatch code 5012345678900.
+constexpr const char* codes = R"(
+table ceean.m
+row
+  0 "201WIDGET              "
+  24 "1234567890128"
+row
+  0 "302GADGET              "
+  24 "5012345678900"
+)";
+
+ean_rec typed(int type, const char* warehouse, const char* product, const char* code) {
+  ean_rec ean{};
+  ean_init(type, warehouse, product, &ean);
+  std::snprintf(ean.code, sizeof ean.code, "%s", code);
+  return ean;
+}
+
+TEST(EanCodes, TheCheckDigitIsTheGs1DigitOfTheCodeToThirteenPlaces) {
+  ean_rec twelve = typed(ean_type::stock, "01", "A", "123456789012");
+  ean_set_check_digit(&twelve);
+  EXPECT_STREQ(twelve.check_digit, "8");
+  ean_rec seven = typed(ean_type::stock, "01", "A", "2001234");
+  ean_set_check_digit(&seven);
+  EXPECT_STREQ(seven.check_digit, "2");
+  EXPECT_STREQ(ean_text(&seven), "20012342");
+  ean_rec none = typed(ean_type::stock, "01", "A", "");
+  ean_set_check_digit(&none);
+  EXPECT_STREQ(none.check_digit, " ");
+}
+
+TEST(EanCodes, ATypedCodeIsCheckedForDigitsLengthAndOtherItems) {
+  struct Case {
+    const char* keys;
+    const char* warehouse;
+    int type;
+    const char* code;
+    int result;
+    const char* shown;  // the pop-up, "" none
+  };
+  const Case cases[] = {
+      {"", "01", ean_type::receipt, "12A4567", 0, "An EAN barcode holds digits only"},
+      {"", "01", ean_type::receipt, "0012345", 0, "7, 12 or 13 digits"},
+      {"", "01", ean_type::receipt, "501234567890", 0, "warehouse 02, product GADGET"},
+      {"system CEDUPEAN \"ALLOW\"\n", "01", ean_type::receipt, "501234567890", -1, ""},
+      // The same product's own code under another unit or warehouse.
+      {"", "02", ean_type::despatch, "501234567890", -1, ""},
+      {"system STPRODEAN \"YES\"\n", "09", ean_type::stock, "501234567890", -1, ""},
+  };
+  for (const Case& c : cases) {
+    fixture::RunCompany company(std::string(c.keys) + codes, "ean_validate", {"DA0658"}, "<ENTER>\n");
+    const char* product = c.warehouse[1] == '1' ? "WIDGET" : "GADGET";
+    ean_rec ean = typed(c.type, c.warehouse, product, c.code);
+    EXPECT_EQ(ean_validate(&ean), c.result) << c.code << " " << c.keys;
+    if (*c.shown) EXPECT_NE(company.capture().find(c.shown), std::string::npos) << company.capture();
+    else EXPECT_EQ(company.capture().find("EAN"), std::string::npos) << company.capture();
+  }
+}
+
+TEST(EanCodes, AWarnedDuplicateIsTakenWithF9AndRefusedWithF1) {
+  std::string warned = "system CEDUPEAN \"WARN\"\n";
+  warned.append(codes);
+  for (const auto& [key, result] : {std::pair{"<F9>\n", -1}, std::pair{"<F1>\n", 0}}) {
+    fixture::RunCompany company(warned, "ean_warn", {"DA0658"}, key);
+    ean_rec ean = typed(ean_type::stock, "01", "WIDGET", "501234567890");
+    EXPECT_EQ(ean_validate(&ean), result) << key;
+    EXPECT_NE(company.capture().find("F9 Use it anyway"), std::string::npos);
+  }
+}
+
+TEST(EanCodes, SavingWritesChangesAndClearingDeletesTheRow) {
+  fixture::RunCompany company(codes, "ean_save", {"DA0658"});
+  ean_rec stock{};
+  ean_init(ean_type::stock, "01", "WIDGET", &stock);
+  ASSERT_EQ(ean_read(1, &stock), -1);
+  EXPECT_STREQ(stock.code, "123456789012");
+  EXPECT_STREQ(stock.check_digit, "8");
+  EXPECT_EQ(ean_save(&stock), 1);  // unchanged: nothing written
+  std::snprintf(stock.code, sizeof stock.code, "%s", "2001234");
+  ASSERT_EQ(ean_validate(&stock), -1);
+  EXPECT_EQ(ean_save(&stock), 1);
+  ean_rec again{};
+  ean_init(ean_type::stock, "01", "WIDGET", &again);
+  ASSERT_EQ(ean_read(0, &again), -1);
+  EXPECT_STREQ(ean_text(&again), "20012342");
+  std::snprintf(again.code, sizeof again.code, "%-13s", "");
+  EXPECT_EQ(ean_save(&again), 1);
+  EXPECT_EQ(ean_read(0, &again), 0);
+  ean_rec fresh = typed(ean_type::consumer, "01", "WIDGET", "2001234");
+  ASSERT_EQ(ean_validate(&fresh), -1);
+  EXPECT_EQ(ean_save(&fresh), 1);
+  EXPECT_EQ(ean_read(0, &fresh), -1);
+}
+
+TEST(EanCodes, WithoutTheFeatureNothingIsReadOrDeclared) {
+  fixture::RunCompany company(codes, "ean_off");
+  ean_rec stock{};
+  ean_init(ean_type::stock, "01", "WIDGET", &stock);
+  EXPECT_EQ(ean_read(0, &stock), 0);
+  int field_no = 0;
+  product_ean_fields(&field_no, "01", "WIDGET");
+  EXPECT_EQ(field_no, 0);
+}
+
+TEST(EanCodes, AProductDeclaresItsFourCodesAndAServiceOnlyAnExistingOne) {
+  fixture::RunCompany company(codes, "ean_fields", {"DA0658"});
+  int field_no = 0;
+  product_ean_fields(&field_no, "01", "WIDGET");
+  EXPECT_EQ(field_no, 8);
+  std::string name;
+  int subscript = 0;
+  ASSERT_TRUE(BoundField(3, &name, &subscript));
+  EXPECT_EQ(name, "stock_ean");
+  ASSERT_TRUE(BoundField(4, &name, &subscript));
+  EXPECT_EQ(name, "stock_ean_chk");
+  field_no = 0;
+  service_ean_fields(&field_no, ean_type::op_service, "01", "FITTING");
+  EXPECT_EQ(field_no, 0);
+  service_ean_fields(&field_no, ean_type::despatch, "02", "GADGET");
+  EXPECT_EQ(field_no, 2);
+  ASSERT_TRUE(BoundField(1, &name, &subscript));
+  EXPECT_EQ(name, "despatch_ean");
+}
+
+}  // namespace
