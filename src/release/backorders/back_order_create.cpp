@@ -237,6 +237,7 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
   if (!read_header_locked(ophead, source_no, header, &ext)) return 0;
   AuditHeaderBefore(0, audit_kind_header, header);
   pass.full_comments = ext.partial_release[0] != 'D';
+  pass.header = header;
   pass.header_ext = &ext;
   pass.transport = UsingDA0746And0820() != 0;
 
@@ -248,6 +249,7 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
     pass.new_no = new_no;
     if (UsingDA0720()) copy_order_notes(new_no.c_str(), source_no.c_str());
     ec_back_order_header(source_no.c_str(), new_no.c_str());
+    copy_australian_registration(*header, new_no.c_str());
   }
 
   back_order_lines(&pass);

@@ -27,6 +27,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/line_discounts.h"
 #include "src/discounts/line_history.h"
+#include "src/orderlines/coding/line_project_rows.h"
 #include "src/orderlines/original_orders/original_order_allocations.h"
 #include "src/pricing/vat/line_value_tax.h"
 #include "src/release/backorders/back_order_comments.h"
@@ -65,6 +66,7 @@ struct pass_settings {
   bool discounts = UsingDA0514() != 0;
   bool display_order = UsingDA0619() != 0;
   bool templates = UsingDA0476() != 0;
+  bool project_rows = SysKeyYes("PR_INSTAL", "00") != 0;
   bool comment_blocks = UsingDA0431() != 0;
   bool batch_queues = cost_queues_in_use();
 };
@@ -290,6 +292,9 @@ void split_line(back_order_pass* pass, const pass_settings& settings, line_row& 
     if (pass->transport && pass->header_ext) carry_transport_plan(*pass->header_ext, source.line, back_key);
     if (settings.templates && !comment) carry_templates(*pass, source, back_key);
     if (settings.notes) copy_line_notes(back_key.c_str(), source_key.c_str());
+    if (settings.project_rows && pass->header)
+      line_project_row_copy(pass->header, pass->new_no.c_str(), back_key.c_str());
+    copy_australian_line_tax(source.line, back.line);
     if (settings.discounts || settings.display_order) opdeth_add_line(back_key.c_str());
     if (settings.discounts && is_product(source.line)) split_discounts(*pass, source.line, back.line);
   }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+struct ophead_rec;
 struct opheadl_rec;
 struct ophead_xstruct;
 struct order_ctx;
@@ -31,6 +32,7 @@ struct back_order_pass {
   bool full_comments = true; // the header's part-release code is not "D"
   std::string source_no;     // "%-10.10s"
   std::string new_no;        // "%-10.10s"; empty with numbering 0
+  const ophead_rec* header = nullptr;  // the source order's header
   opheadl_rec* legal_paper = nullptr;  // the order's legal-paper header, when given
   const ophead_xstruct* header_ext = nullptr;  // the source header's extension, as read
   bool transport = false;    // transport planning (DA0746 with DA0820)

@@ -10,10 +10,14 @@
 #include "platform/screen/popups.h"
 #include "src/common/lines/line_texts.h"
 #include "src/common/xtext/xtext_tables.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/discounts/section_charges.h"
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/tax/australian/australian_tax_rows.h"
 
 namespace {
 
@@ -144,4 +148,20 @@ void line_discount_share(const char* line_key, const char* new_order_no, double 
     std::memcpy(&back, text, sizeof text);
     FileWrite(opheadsc_file, write_instance, &back, 0);
   }
+}
+
+void copy_australian_registration(const ophead_rec& source, const char* new_order_no) {
+  if (!UsingDA0418()) return;
+  aus_header_reg(&source, aus_row::get, nullptr, 0, "");
+  ophead_rec back = source;
+  std::snprintf(back.order_no, sizeof back.order_no, "%s", new_order_no);
+  aus_header_reg(&back, aus_row::write, nullptr, 0, "");
+  // The tax routines go on with the source order.
+  aus_header_reg(&source, aus_row::get, nullptr, 0, "");
+}
+
+void copy_australian_line_tax(const opdet_rec& source, const opdet_rec& back_line) {
+  if (!UsingDA0418()) return;
+  aus_line_tax_amount(&source, aus_row::get, 0);
+  aus_line_tax_row(&back_line, aus_row::write);
 }

@@ -1,6 +1,10 @@
 // The feature-table rows an order or line carries over to its back order:
-// order and line notes, fixed-asset template links and discount shares.
+// order and line notes, fixed-asset template links, discount shares and the
+// Australian tax rows.
 #pragma once
+
+struct ophead_rec;
+struct opdet_rec;
 
 // Copies the source order's note rows (ophtxt.m) to the new order, counted
 // afresh from 1; the source rows stay. The number of rows written.
@@ -23,3 +27,11 @@ int copy_line_templates(const char* source_line_key, int kept, int held, const c
 // written under the new order number.
 void line_discount_share(const char* line_key, const char* new_order_no, double amount, int set_flag,
                          int numbering);
+
+// The source order's Australian tax registration written for the new order
+// (nothing without the Australian tax).
+void copy_australian_registration(const ophead_rec& source, const char* new_order_no);
+
+// The source line's Australian taxable value written for the back-order line
+// (nothing without the Australian tax, nor for a comment line).
+void copy_australian_line_tax(const opdet_rec& source, const opdet_rec& back_line);

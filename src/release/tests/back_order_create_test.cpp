@@ -12,6 +12,7 @@
 #include "src/cheques/letter_terms.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/cyclor/rows/order_line_project.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/release/backorders/back_order_create.h"
@@ -20,6 +21,7 @@
 #include "tools/order_contexts.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 #include "tools/run_company.h"
 
@@ -340,6 +342,46 @@ TEST(BackOrderCreate, TemplatesBeyondTheKeptQuantityGoWithTheBackOrderLine) {
     char link[24] = {};
     EXPECT_EQ(FileRead(632, 1, "D", 1, key, 0, link, 0), 1) << key;
   }
+}
+
+// With the Australian tax and the project ledger the back order takes the
+// order's tax registration, and its line the taxable value and project row
+// of the line it comes from; the source keeps its own.
+TEST(BackOrderCreate, TaxRegistrationTaxableValueAndProjectRowGoWithTheBackOrder) {
+  std::string fixture = order_fixture("12345", 4, 0, "B", "system PR_INSTAL \"YES\"");
+  fixture += R"(
+table ophdaus.m
+row
+0 "12345"
+12 "REG-0042"
+table opdtaus.m
+row
+0 "12345        1"
+16 25.0
+table opdetpr.m
+row
+0 "12345        1"
+15 "PRJ1"
+36 "COST1"
+)";
+  fixture::RunCompany company(fixture, "bo_side_rows", {"DA0418"});
+  source_order order = read_order("12345");
+  ASSERT_EQ(call(order, 1, 1, nullptr, nullptr), -1);
+
+  const ophead_rec back = stored_header("12345/1");
+  EXPECT_STREQ(aus_header_reg(&back, aus_row::get, nullptr, 0, ""), "REG-0042");
+  EXPECT_STREQ(aus_header_reg(&order.header, aus_row::get, nullptr, 0, ""), "REG-0042");
+  opdet_rec line{};
+  ASSERT_TRUE(stored_line("12345/1", 1, &line));
+  EXPECT_DOUBLE_EQ(aus_line_tax_amount(&line, aus_row::get, 0), 25.0);
+
+  char key[121] = "12345/1      1";
+  opdetpr_rec project{};
+  ASSERT_EQ(FileRead(opdetpr_file, 1, "D", 1, key, 0, &project, 0), 1);
+  EXPECT_EQ(row_text(project.project_code), "PRJ1");
+  EXPECT_EQ(row_text(project.cost_code), "COST1");
+  std::snprintf(key, sizeof key, "12345        1");
+  EXPECT_EQ(FileRead(opdetpr_file, 1, "D", 1, key, 0, &project, 0), 1) << "the source keeps its row";
 }
 
 TEST(BackOrderCreate, CommentBlocksFollowTheirProductLine) {
