@@ -32,22 +32,6 @@ constexpr const char* source = "invoice_entry";
 bool credit(unsigned mode) { return mode & order_mode::credit_note; }
 bool legal_paper() { return LegalPaperMode() != 0; }
 
-// The lines' legal-paper tax figures into the legal-paper header (the
-// service sums left as they are).
-void legal_paper_totals(invoice_document* document) {
-  lp_totals totals{};
-  const lp_totals_selector taxes{0, 1, 1, 1, 1};
-  char freight[21] = "", insurance[21] = "";
-  lp_service_codes(freight, insurance);
-  lp_order_totals(&totals, &taxes, document->key, invoice_line_handle(), freight, insurance,
-                  document->currency.value_decimals);
-  opheadl_rec& lp = document->header_lp;
-  lp.icms_tax_tot = totals.icms;
-  lp.icms_disc_tot = totals.icms_discount;
-  lp.icms_base_val = totals.icms_base;
-  lp.ipi_tax_tot = totals.ipi;
-}
-
 // With the customer's sales-tax codes the operator may look at the tax
 // details; otherwise they are shown where the feature asks.
 void tax_view(invoice_document* document) {
@@ -106,7 +90,8 @@ void invoice_totals_recount(invoice_document* document) {
 }
 
 void after_details(invoice_document* document) {
-  if (legal_paper()) legal_paper_totals(document);
+  if (legal_paper())
+    lp_header_tax_totals(&document->header_lp, document->key, invoice_line_handle(), document->currency.value_decimals);
   fkeys("", 0);
   const currency_ctx& currency = document->currency;
   if (!UsingProject("DA0514") && SysKeyYes("OPPRODDISC", "10"))

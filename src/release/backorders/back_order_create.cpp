@@ -29,6 +29,7 @@
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/orderlines/original_orders/original_order_status.h"
 #include "src/release/backorders/back_order_ec.h"
@@ -41,6 +42,7 @@
 #include "src/release/backorders/discount_split.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
+#include "src/tax/legal_paper/legal_paper_tax.h"
 
 namespace {
 
@@ -157,6 +159,17 @@ bool write_back_order_header(int ophead, const ophead_rec& source, ophead_xstruc
   }
 }
 
+// The order's legal-paper header with its tax totals worked out again over
+// its lines.
+void legal_paper_totals_rewrite(const std::string& order_no, int opdet, int decimals) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", order_no.c_str());
+  opheadl_rec header_lp{};
+  if (!lp_read(1, legal_paper_slot, key, lockflag::none, &header_lp, lp_record::order_header)) return;
+  lp_header_tax_totals(&header_lp, order_no.c_str(), opdet, decimals);
+  lp_write(lp_write_rewrite, legal_paper_slot, &header_lp, lp_record::order_header);
+}
+
 // Whether both orders' discounts are worked out again after an order-entry
 // split: "OPCALSPLIT" "YES", or "MANUAL" and the operator takes F9.
 bool recalculate_after_split(bool operator_present) {
@@ -237,14 +250,17 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
   if (!read_header_locked(ophead, source_no, header, &ext)) return 0;
   AuditHeaderBefore(0, audit_kind_header, header);
   pass.full_comments = ext.partial_release[0] != 'D';
+  // The back order's extension takes the delivery postcode the caller holds.
+  ophead_xstruct back_ext = ext;
+  if (UsingDA0820() && header_ext) std::memcpy(back_ext.postcode, header_ext->postcode, sizeof back_ext.postcode);
   pass.header = header;
   pass.header_ext = &ext;
   pass.transport = UsingDA0746And0820() != 0;
 
   std::string new_no;
   if (numbering != 0) {
-    if (!write_back_order_header(ophead, *header, ext, legal_paper, pass.kind, hold, pass.split, operator_present,
-                                 &new_no))
+    if (!write_back_order_header(ophead, *header, back_ext, legal_paper, pass.kind, hold, pass.split,
+                                 operator_present, &new_no))
       return 0;
     pass.new_no = new_no;
     if (UsingDA0720()) copy_order_notes(new_no.c_str(), source_no.c_str());
@@ -289,6 +305,11 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
       back.order_discount = share;
       rewrite_header(ophead, &back, &back_ext);
       dbi_unlock(ophead, 0);
+      if (legal_paper && LegalPaperMode()) legal_paper_totals_rewrite(new_no, opdet, decimals);
+    }
+    if (legal_paper && LegalPaperMode()) {
+      lp_header_tax_totals(legal_paper, source_no.c_str(), opdet, decimals);
+      lp_write(lp_write_rewrite, legal_paper_slot, legal_paper, lp_record::order_header);
     }
     if (cm_installed()) letter_terms_copy(source_no.c_str(), new_no.c_str());
   }

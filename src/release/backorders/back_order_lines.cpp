@@ -141,6 +141,8 @@ void reduce_kept_line(const back_order_pass& pass, line_row& row, char status) {
   if (pass.numbering == 0) {
     line.qty_ordered = line.qty_allocated;
     line.unit_qty_ordered = line.unit_qty_allocated;
+    // The back-order pick quantities go with the cancelled part.
+    if (UsingProject("DA0609")) row.ext.dtpick = row.ext.dttrpick = 0;
   }
   const bool allocated_stays = (pass.kind == back_order_kind::release && pass.numbering == 0) ||
                                pass.kind == back_order_kind::order_entry || pass.numbering == 2;

@@ -3,6 +3,7 @@
 // the source's comment, discount and status.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +16,8 @@
 #include "src/cyclor/rows/order_line_project.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 #include "src/release/backorders/back_order_create.h"
 #include "src/release/order_links.h"
 #include "src/charges/repository/charge_repository.h"
@@ -24,6 +27,7 @@
 #include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -281,6 +285,49 @@ TEST(BackOrderCreate, NumberingNoneCancelsTheShortPart) {
   EXPECT_FALSE(stored_line("12345", 4, &line)) << "no back order, no comment";
   // 10 of 35 kept: the order keeps 10/35 of its discount.
   EXPECT_NEAR(order.header.order_discount, -10.0 * 10 / 35, 1e-9);
+}
+
+// With DA0609 a cancelled short part takes the line's back-order pick
+// quantities (opdetpg.m: the key, then the two quantities at 52 and 60).
+TEST(BackOrderCreate, CancellingTheShortPartClearsTheBackOrderPickQuantities) {
+  fixture::RunCompany company(order_fixture("12345", 4, 0, "B", "") + "table opdetpg.m\n", "bo_cancel_pick",
+                              {"DA0609"});
+  using extension_row = std::array<char, 68>;
+  extension_row row{};
+  const double picks[] = {3, 3};
+  std::memcpy(row.data(), "12345        1", 14);
+  std::memcpy(row.data() + 52, picks, sizeof picks);
+  ASSERT_TRUE(fixture::write_row(company.file("op/opdetpg.m"), row.data(), static_cast<int>(row.size())));
+  source_order order = read_order("12345");
+  ASSERT_EQ(call(order, 1, 0, nullptr, nullptr), -1);
+  const std::vector<extension_row> rows = fixture::rows_of<extension_row>(company.file("op/opdetpg.m"));
+  ASSERT_EQ(rows.size(), 1u);
+  double after[2] = {-1, -1};
+  std::memcpy(after, rows[0].data() + 52, sizeof after);
+  EXPECT_DOUBLE_EQ(after[0], 0);
+  EXPECT_DOUBLE_EQ(after[1], 0);
+}
+
+// With DA0820 the back order's header takes the delivery postcode the
+// caller holds in its header extension, not the one stored with the source.
+TEST(BackOrderCreate, TheBackOrderTakesTheCallersDeliveryPostcode) {
+  fixture::RunCompany company(order_fixture("12345", 4, 0, "B", "") + "table ophdrpc.m\n", "bo_postcode",
+                              {"DA0820"});
+  source_order order = read_order("12345");
+  ophead_xstruct caller{};
+  std::snprintf(caller.postcode, sizeof caller.postcode, "AB1 2CD");
+  opheadl_rec legal_paper{};
+  char number[11] = "";
+  ASSERT_EQ(create_back_order(&order.header, order.ophead, order.opdet, 2, 1, nullptr, 0, &legal_paper, 0, 0, number,
+                              1, nullptr, &caller, 0, -1, -1, nullptr),
+            -1);
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", "12345/1");
+  ophead_rec back{};
+  ophead_xstruct extension{};
+  FXSelect(ophead_file, -1);
+  ASSERT_EQ(FileReadx(ophead_file, 1, -1, "D", 1, key, 0, &back, &extension, 0, sizeof back, sizeof extension), 1);
+  EXPECT_STREQ(extension.postcode, "AB1 2CD");
 }
 
 TEST(BackOrderCreate, ALineTheBackOrderCannotTakeStaysInTheSource) {

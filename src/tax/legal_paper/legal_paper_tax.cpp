@@ -298,6 +298,18 @@ bool comment_line(char type) { return type == 'C' || type == 'c'; }
 
 }  // namespace
 
+void lp_header_tax_totals(opheadl_rec* header_lp, const char* order_no, int line_handle, int decimals) {
+  lp_totals totals{};
+  const lp_totals_selector taxes{0, 1, 1, 1, 1};
+  char freight[21] = "", insurance[21] = "";
+  lp_service_codes(freight, insurance);
+  lp_order_totals(&totals, &taxes, order_no, line_handle, freight, insurance, decimals);
+  header_lp->icms_tax_tot = totals.icms;
+  header_lp->icms_disc_tot = totals.icms_discount;
+  header_lp->icms_base_val = totals.icms_base;
+  header_lp->ipi_tax_tot = totals.ipi;
+}
+
 void lp_order_totals(lp_totals* totals, const lp_totals_selector* selector, const char* order_no,
                      int line_handle, char* freight_code, char* insurance_code, int decimals) {
   constexpr int header_instance = 1;

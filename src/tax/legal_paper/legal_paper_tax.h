@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct opheadl_rec;
+
 #pragma pack(push, 1)
 // A level's tax code and the standard comment its tax operation names.
 struct lp_tax_entry {
@@ -99,6 +101,9 @@ int lp_line_changed(const char* state_icms_code, const char* state_ipi_code, con
 // order's lines are read on the order-line handle.
 void lp_order_totals(lp_totals* totals, const lp_totals_selector* selector, const char* order_no,
                      int line_handle, char* freight_code, char* insurance_code, int decimals);
+// The tax totals of an order's legal-paper header (ICMS, its discount and
+// base, IPI) worked out again from its lines; the service sums stay.
+void lp_header_tax_totals(opheadl_rec* header_lp, const char* order_no, int line_handle, int decimals);
 // The same for a sales document of the "SO" module (15-character number,
 // sodetl.m rows), whose ICMS base is never reduced.
 void lp_so_totals(lp_totals* totals, const lp_totals_selector* selector, const char* document, int line_handle,
