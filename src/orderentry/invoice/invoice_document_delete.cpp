@@ -91,10 +91,9 @@ void remove_line_links(unsigned mode, const opdet_rec& line) {
   if (UsingProject("DA0720")) opxtxt_delete_all(key);
 }
 
-// With a master database each line is committed on its own: the header is
-// read again under lock in the line's transaction and carries status "9"
-// from the first line on.
-void mark_header_deleting(invoice_document* document) {
+// The document's header read again with lock, waiting while another user
+// holds it; any other failure ends the run with the transaction undone.
+void read_header_again(invoice_document* document) {
   int status;
   while ((status = read_invoice_header(document->mode, document->key, true, &document->header,
                                        &document->extension)) == dbstatus::locked)
@@ -104,6 +103,13 @@ void mark_header_deleting(invoice_document* document) {
     fpopmsg("order_error", std::to_string(status).c_str(), 0);
     finish(0);
   }
+}
+
+// With a master database each line is committed on its own: the header is
+// read again under lock in the line's transaction and carries status "9"
+// from the first line on.
+void mark_header_deleting(invoice_document* document) {
+  read_header_again(document);
   set_row_text(document->header.status, "9");
   select_invoice_header_extensions(document->mode);
   char key[121];
@@ -216,15 +222,7 @@ bool delete_invoice_document(invoice_entry_run* run, invoice_document* document)
 
   dbi_beginx();
   // The header is read again under the lock the line transactions gave up.
-  int status;
-  while ((status = read_invoice_header(document->mode, document->key, true, &document->header,
-                                       &document->extension)) == dbstatus::locked)
-    fpopmsg("order_locked", document->key, 0);
-  if (status != 0) {
-    dbi_abortx();
-    fpopmsg("order_error", std::to_string(status).c_str(), 0);
-    finish(0);
-  }
+  read_header_again(document);
   if (document->mode & order_mode::credits_invoice) acn_unlink_invoice(&document->extension);
   if (document->mode & order_mode::names_document) auto_invoice_unlink(&document->extension);
   remove_header(*run, document);
