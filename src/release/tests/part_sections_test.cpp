@@ -25,8 +25,9 @@ constexpr int update = 2;
 // (5 back-ordered) and, in the part, line 1 (10 ordered, 6 allocated, the
 // rest back-ordered) and line 2 (4 ordered and allocated); the base order
 // has no line 2. Stock W1/A: 20 on hand, 10 allocated, 9 back-ordered.
-// `part_links` leaves out the part lines' cross references.
-std::string section_fixture(bool part_links) {
+// Without `part_links` the part lines have no cross references; line 2
+// orders `second_product` (only A has a stock row).
+std::string section_fixture(bool part_links, const char* second_product = "A") {
   const std::string links = part_links ? R"(row
 0 "1234/1       1"
 16 "1234         1"
@@ -85,7 +86,7 @@ lineno "   2"
 16 "P"
 78 " "
 warehouse "W1"
-product "A"
+product ")" + std::string(second_product) + R"("
 qty_ordered 4.0
 210 4.0
 507 4.0
@@ -192,12 +193,28 @@ TEST(PartSections, TheSectionLeavesThePartAndItsStockIsFreed) {
   EXPECT_EQ(part.line.reading, -1);
 }
 
-TEST(PartSections, ALineWithoutItsLinkEndsTheRun) {
-  fixture::RunCompany company(section_fixture(false), "part_section_gone", {"DA0282", "DA0277"});
+// A removal that cannot go on ends the run. (The death test runs afresh
+// on a company of its own, so each stop has a test of its own.)
+void expect_stop(bool part_links, const char* second_product, const char* company_name, int exit_code,
+                 const char* output, const std::string& keys = "") {
+  fixture::RunCompany company(section_fixture(part_links, second_product), company_name, {"DA0282", "DA0277"},
+                              keys);
   PartEntry part;
-  EXPECT_EXIT(part.remove_section(), testing::ExitedWithCode(1), "1234/1       1 is not on file");
-  EXPECT_EQ(line_state("1234/1", 1), "10/6/B") << "nothing was changed";
-  EXPECT_DOUBLE_EQ(stored_stock().allocated_qty, 10);
+  // Open table handles do not survive a fork.
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(part.remove_section(), testing::ExitedWithCode(exit_code), output);
+  GTEST_FLAG_SET(death_test_style, style);
+}
+
+TEST(PartSections, ALineWithoutItsLinkEndsTheRun) {
+  expect_stop(false, "A", "part_section_gone", 1, "1234/1       1 is not on file");
+}
+
+TEST(PartSections, AStockRowThatCannotBeLockedEndsTheRun) {
+  // Line 2's product has no stock row: the operator is told
+  // ("prod_not_on_file1", then "stock_error") and the run ends.
+  expect_stop(true, "B", "part_section_no_stock", 0, "", "<ENTER>\n<ENTER>\n<ENTER>\n");
 }
 
 }  // namespace section_removal
