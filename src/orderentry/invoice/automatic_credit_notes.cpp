@@ -173,8 +173,10 @@ void document_lines_copy(const char* source_number, const char* new_number, cons
   for (;;) {
     FXSelect(opdet_file, every_extension);
     if (!FileReadx(opdet_file, line_read_instance, -1, "N", 1, key, 0, &line, &extension, 0, 0, sizeof extension)) {
-      if (*Geterrcode() != dbstatus::missing && *Geterrcode() != dbstatus::end_of_file)
+      if (*Geterrcode() != dbstatus::missing && *Geterrcode() != dbstatus::end_of_file) {
         oi_system_error(*Geterrcode());
+        dbi_failx("a line of the document could not be read for copying");
+      }
       break;
     }
     if (std::strncmp(key, source.c_str(), 10) != 0) break;
@@ -191,8 +193,10 @@ void document_lines_copy(const char* source_number, const char* new_number, cons
       std::memcpy(extension.return_reason, new_extension->return_reason, sizeof extension.return_reason);
     }
     FXSelect(opdet_file, every_extension);
-    if (!FileWritex(opdet_file, line_write_instance, -1, &line, &extension, 0, 0, sizeof extension))
+    if (!FileWritex(opdet_file, line_write_instance, -1, &line, &extension, 0, 0, sizeof extension)) {
       oi_system_error(*Geterrcode());
+      dbi_failx("a copied line could not be written");
+    }
   }
   if (charges) order_discounts_copy(source_number, new_number, 0);
 }
