@@ -168,6 +168,9 @@ void document_lines_copy(const char* source_number, const char* new_number, cons
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", source_number);
   const std::string source = key;
+  // Positioned at the source's first line: the instance may still stand
+  // where an earlier walk left it.
+  ARead(FileHandle(opdet_file, line_read_instance), readmode::exact, key, 1, lockflag::none, nullptr, 0);
   opdet_rec line{};
   opdet_xstruct extension{};
   for (;;) {
