@@ -33,6 +33,13 @@ std::string document_ledger_account(const ophead_rec& header);
 // is not closed ("C"); else 0 and an empty reference (11 bytes).
 int invoice_still_open(const char* invoice_number, char* item_reference);
 
+// Sets one link field of the stored document named to value ("" clears
+// it) through the instance of the header table, reading and rewriting only
+// the header's link table; a document another user holds is waited for a
+// bounded time. False when it could not be read or rewritten (the detail in
+// the status code).
+bool write_document_link(int instance, const char* number, char (ophead_xstruct::*field)[12], const char* value);
+
 // The links of a deleted automatic credit note (to its invoice and its
 // automatic invoice) and of a deleted automatic invoice (to its credit note).
 void acn_unlink_invoice(const ophead_xstruct* credit_extension);

@@ -1,10 +1,8 @@
 // The automatic invoice made from an automatic credit note.
 #include "src/orderentry/invoice/automatic_invoice.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include "platform/core/dbi.h"
 #include "platform/core/strings.h"
@@ -29,12 +27,9 @@
 
 namespace {
 
-constexpr int opheadn_file = 663;
 constexpr int every_extension = -1;
 constexpr int update_instance = 2;
 constexpr int read_instance = 3;
-// A credit note another user holds is tried this often, a second apart.
-constexpr int link_tries = 10;
 
 void set_text(char* field, std::size_t width, const char* text) {
   std::memset(field, 0, width);
@@ -57,29 +52,6 @@ bool payment_terms_from_customer(ophead_rec* header, ophead_xstruct* extension) 
   paydet_from_customer(&block, customer, customer_extension, true);
   paydet_to_header(header, extension, block, true, false);
   return !paydet_blank(block.method, 4);
-}
-
-// Names the automatic invoice in the stored credit note, reading and
-// rewriting only the header's link table.
-bool link_credit_note(const char* credit_number, const char* invoice_number) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-10.10s", credit_number);
-  ophead_rec header{};
-  ophead_xstruct extension{};
-  for (int tries = 1;; ++tries) {
-    FXSelect(ophead_file, opheadn_file);
-    if (FileReadx(ophead_file, update_instance, -1, "D", 1, key, lockflag::lock, &header, &extension, 0, 0,
-                  sizeof extension))
-      break;
-    if (*Geterrcode() != dbstatus::locked || tries == link_tries) return false;
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-  }
-  std::snprintf(extension.auto_inv_created, sizeof extension.auto_inv_created, "%-10.10s", invoice_number);
-  FXSelect(ophead_file, opheadn_file);
-  const bool rewritten =
-      FileRewritex(ophead_file, update_instance, -1, &header, &extension, key, 0, sizeof extension) != 0;
-  FileUnlock(ophead_file, update_instance);
-  return rewritten;
 }
 
 int failed(const char* why) {
@@ -120,7 +92,8 @@ int auto_invoice_from_credit(ophead_rec* credit_note, ophead_xstruct* credit_ext
   ophead_xstruct invoice_extension{};
   document_lines_copy(credit_note->order_no, number, "AINV", &invoice_extension);
   if (dbi_failedx()) return 0;
-  if (!link_credit_note(credit_note->order_no, number))
+  // Through the instance on which invoice entry holds the credit note.
+  if (!write_document_link(update_instance, credit_note->order_no, &ophead_xstruct::auto_inv_created, number))
     return failed("the credit note could not be linked to its automatic invoice");
   std::snprintf(credit_extension->auto_inv_created, sizeof credit_extension->auto_inv_created, "%-10.10s", number);
   return -1;
