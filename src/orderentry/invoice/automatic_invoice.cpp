@@ -36,22 +36,27 @@ void set_text(char* field, std::size_t width, const char* text) {
   std::snprintf(field, width, "%s", text);
 }
 
+enum class customer_terms { none, method, unreadable };
+
 // The customer's payment terms (method, class and sales type, with the
 // minimum, payment days and set description that go with them) in the
-// header; true when the customer names a payment method.
-bool payment_terms_from_customer(ophead_rec* header, ophead_xstruct* extension) {
+// header; whether the customer names a payment method, or could not be
+// read for a reason other than being missing.
+customer_terms payment_terms_from_customer(ophead_rec* header, ophead_xstruct* extension) {
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", header->customer);
   slcust_rec customer{};
   slcust_xstruct customer_extension{};
   FXSelect(slcust_file_no, every_extension);
-  FileReadx(slcust_file_no, read_instance, -1, "D", 1, key, lockflag::none, &customer, &customer_extension, 0,
-            sizeof customer, sizeof customer_extension);
+  if (!FileReadx(slcust_file_no, read_instance, -1, "D", 1, key, lockflag::none, &customer, &customer_extension, 0,
+                 sizeof customer, sizeof customer_extension) &&
+      *Geterrcode() != dbstatus::missing)
+    return customer_terms::unreadable;
   paydet_block block{};
   header_to_paydet(&block, *header, *extension, true);
   paydet_from_customer(&block, customer, customer_extension, true);
   paydet_to_header(header, extension, block, true, false);
-  return !paydet_blank(block.method, 4);
+  return paydet_blank(block.method, 4) ? customer_terms::none : customer_terms::method;
 }
 
 int failed(const char* why) {
@@ -77,10 +82,11 @@ bool auto_invoice_header_write(const char* number, const ophead_rec& credit_note
   std::memset(header.invoice_date, 0, sizeof header.invoice_date);
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   set_text(header.date_entered, sizeof header.date_entered, Getsysdate());
-  const bool with_terms = payment_terms_from_customer(&header, &extension);
+  const customer_terms terms = payment_terms_from_customer(&header, &extension);
+  if (terms == customer_terms::unreadable) return false;
   FXSelect(ophead_file, every_extension);
   if (!FileWritex(ophead_file, update_instance, -1, &header, &extension, 0, 0, sizeof extension)) return false;
-  if (with_terms && cm_installed()) default_order_terms(header, header.order_no, extension);
+  if (terms == customer_terms::method && cm_installed()) default_order_terms(header, header.order_no, extension);
   return true;
 }
 

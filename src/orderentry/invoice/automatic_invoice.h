@@ -15,7 +15,9 @@ struct ophead_xstruct;
 // transaction then marked failed so that nothing of it can be committed.
 int auto_invoice_from_credit(ophead_rec* credit_note, ophead_xstruct* credit_extension);
 
-// Writes the new invoice's header from the credit note's; true when written.
+// Writes the new invoice's header from the credit note's; false when it
+// could not be written or its customer could not be read (a missing
+// customer only leaves the terms as the credit note had them).
 bool auto_invoice_header_write(const char* number, const ophead_rec& credit_note,
                                const ophead_xstruct& credit_extension);
 
