@@ -17,7 +17,7 @@ int auto_invoice_from_credit(ophead_rec* credit_note, ophead_xstruct* credit_ext
 
 // Writes the new invoice's header from the credit note's; false when it
 // could not be written or its customer could not be read (a missing
-// customer only leaves the terms as the credit note had them).
+// customer leaves the invoice without payment terms).
 bool auto_invoice_header_write(const char* number, const ophead_rec& credit_note,
                                const ophead_xstruct& credit_extension);
 
