@@ -2,9 +2,11 @@
 // between credit notes, invoices and automatic invoices.
 #include "src/orderentry/invoice/automatic_credit_notes.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
@@ -36,6 +38,8 @@ namespace {
 constexpr int opheadn_file = 663;
 constexpr int every_extension = -1;
 constexpr int link_instance = 4;   // opened for update
+// A document another user holds is tried this often, a second apart.
+constexpr int link_lock_tries = 10;
 constexpr int lookup_instance = 3; // read only
 constexpr int line_read_instance = 3;
 constexpr int line_write_instance = 2;
@@ -56,28 +60,11 @@ bool creditable(const ophead_rec& invoice, const ophead_xstruct& extension) {
          blank(extension.acn_created, sizeof extension.acn_created) && invoice.consol_flag[0] != 'O';
 }
 
-// Clears one link field of the document named, reading and rewriting only
-// the header's link table; a document another user holds is tried again.
-template <std::size_t N>
-void clear_link(const char* number, char (ophead_xstruct::*field)[N]) {
-  if (blank(number, N)) return;
-  char key[121];
-  std::snprintf(key, sizeof key, "%-10.10s", number);
-  ophead_rec header{};
-  ophead_xstruct extension{};
-  for (;;) {
-    FXSelect(ophead_file, opheadn_file);
-    if (FileReadx(ophead_file, link_instance, -1, "D", 1, key, 1, &header, &extension, 0, 0, sizeof extension)) break;
-    if (*Geterrcode() != dbstatus::locked) {
-      if (*Geterrcode() != dbstatus::missing) oi_system_error(*Geterrcode());
-      return;
-    }
-  }
-  std::memset(extension.*field, 0, N);
-  FXSelect(ophead_file, opheadn_file);
-  if (!FileRewritex(ophead_file, link_instance, -1, &header, &extension, key, 0, sizeof extension))
-    oi_system_error(*Geterrcode());
-  FileUnlock(ophead_file, link_instance);
+// Clears one link field of the document named; a missing document has
+// nothing to clear, any other failure is shown.
+void clear_link(const char* number, char (ophead_xstruct::*field)[12]) {
+  if (blank(number, 12)) return;
+  if (!write_document_link(link_instance, number, field, "") && *Geterrcode() != dbstatus::missing) oi_system_error(*Geterrcode());
 }
 
 // The history row of a copied line under its new key, its link key
@@ -168,13 +155,18 @@ void document_lines_copy(const char* source_number, const char* new_number, cons
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", source_number);
   const std::string source = key;
+  // Positioned at the source's first line: the instance may still stand
+  // where an earlier walk left it.
+  ARead(FileHandle(opdet_file, line_read_instance), readmode::exact, key, 1, lockflag::none, nullptr, 0);
   opdet_rec line{};
   opdet_xstruct extension{};
   for (;;) {
     FXSelect(opdet_file, every_extension);
     if (!FileReadx(opdet_file, line_read_instance, -1, "N", 1, key, 0, &line, &extension, 0, 0, sizeof extension)) {
-      if (*Geterrcode() != dbstatus::missing && *Geterrcode() != dbstatus::end_of_file)
+      if (*Geterrcode() != dbstatus::missing && *Geterrcode() != dbstatus::end_of_file) {
         oi_system_error(*Geterrcode());
+        dbi_failx("a line of the document could not be read for copying");
+      }
       break;
     }
     if (std::strncmp(key, source.c_str(), 10) != 0) break;
@@ -191,8 +183,10 @@ void document_lines_copy(const char* source_number, const char* new_number, cons
       std::memcpy(extension.return_reason, new_extension->return_reason, sizeof extension.return_reason);
     }
     FXSelect(opdet_file, every_extension);
-    if (!FileWritex(opdet_file, line_write_instance, -1, &line, &extension, 0, 0, sizeof extension))
+    if (!FileWritex(opdet_file, line_write_instance, -1, &line, &extension, 0, 0, sizeof extension)) {
       oi_system_error(*Geterrcode());
+      dbi_failx("a copied line could not be written");
+    }
   }
   if (charges) order_discounts_copy(source_number, new_number, 0);
 }
@@ -216,6 +210,28 @@ int invoice_still_open(const char* invoice_number, char* item_reference) {
   if (!FileRead(slitem_file_no, item_instance, "D", 1, key, 0, &item, 0) || item.open_indicator[0] == 'C') return 0;
   std::snprintf(item_reference, 11, "%s", reference.c_str());
   return -1;
+}
+
+bool write_document_link(int instance, const char* number, char (ophead_xstruct::*field)[12], const char* value) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", number);
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  for (int tries = 1;; ++tries) {
+    FXSelect(ophead_file, opheadn_file);
+    if (FileReadx(ophead_file, instance, -1, "D", 1, key, lockflag::lock, &header, &extension, 0, 0,
+                  sizeof extension))
+      break;
+    if (*Geterrcode() != dbstatus::locked || tries == link_lock_tries) return false;
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
+  std::memset(extension.*field, 0, sizeof(extension.*field));
+  if (*value) std::snprintf(extension.*field, sizeof(extension.*field), "%-10.10s", value);
+  FXSelect(ophead_file, opheadn_file);
+  const bool rewritten =
+      FileRewritex(ophead_file, instance, -1, &header, &extension, key, 0, sizeof extension) != 0;
+  FileUnlock(ophead_file, instance);
+  return rewritten;
 }
 
 void acn_unlink_invoice(const ophead_xstruct* credit_extension) {

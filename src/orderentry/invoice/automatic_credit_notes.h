@@ -20,7 +20,8 @@ void acn_header_from_invoice(ophead_rec* new_header, ophead_xstruct* new_extensi
                              const ophead_xstruct* invoice_extension);
 
 // Copies every line of the source document to the new number: kind "ACN"
-// (credit note) or "AINV" (automatic invoice).
+// (credit note) or "AINV" (automatic invoice). A line that cannot be read
+// or written marks the open transaction failed.
 void document_lines_copy(const char* source_number, const char* new_number, const char* kind,
                          const ophead_xstruct* new_extension);
 
@@ -31,6 +32,13 @@ std::string document_ledger_account(const ophead_rec& header);
 // -1 and the invoice's sales-ledger item reference when its item exists and
 // is not closed ("C"); else 0 and an empty reference (11 bytes).
 int invoice_still_open(const char* invoice_number, char* item_reference);
+
+// Sets one link field of the stored document named to value ("" clears
+// it) through the instance of the header table, reading and rewriting only
+// the header's link table; a document another user holds is waited for a
+// bounded time. False when it could not be read or rewritten (the detail in
+// the status code).
+bool write_document_link(int instance, const char* number, char (ophead_xstruct::*field)[12], const char* value);
 
 // The links of a deleted automatic credit note (to its invoice and its
 // automatic invoice) and of a deleted automatic invoice (to its credit note).

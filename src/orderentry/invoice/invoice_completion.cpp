@@ -8,6 +8,8 @@
 #include "platform/core/appstate.h"
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
+#include "platform/core/printlog.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -20,11 +22,15 @@
 #include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/notes/despatch_note_print.h"
 #include "src/despatch/notes/ship_print_options.h"
 #include "src/despatch/notes/spool_tickover.h"
+#include "src/common/lines/order_line_values.h"
+#include "src/orderentry/invoice/automatic_invoice.h"
+#include "src/orderentry/invoice/invoice_credit_check.h"
 #include "src/discounts/prices/last_prices.h"
 #include "src/orderlines/order_status_text.h"
 #include "src/tax/legal_paper/legal_paper.h"
@@ -100,7 +106,52 @@ bool read_document_again(invoice_document* document) {
   return true;
 }
 
+// Logs the message and shows it.
+void log_and_show(const char* message, const char* value) {
+  printlog(fmsg(message, value, 0), 0);
+  fpopmsg(message, value, 0);
+}
+
+// The automatic invoice of the credit note, when the customer's credit
+// limit allows it: made in the menu's transaction and its value booked into
+// the order balance; a failed one is rolled back and the transaction begun
+// again.
+void make_automatic_invoice(const invoice_entry_run& run, invoice_document* document) {
+  document->check_on = true;
+  ophead_rec checked = document->header;
+  checked.customer_amount = document->customer.credit_limit;
+  invoice_credit_request request;
+  request.header = &checked;
+  request.document_total =
+      order_lines_total(document->key, invoice_line_handle()) + document->header.order_discount;
+  request.counted_value = document->counted_value;
+  request.check_on = true;
+  request.exclude_current = true;
+  if (credit_check(run.settings.credit, request).over) {
+    log_and_show("auto_credit_error", nullptr);
+    return;
+  }
+  if (!auto_invoice_from_credit(&document->header, &document->extension)) {
+    dbi_abortx();
+    dbi_beginx();
+    log_and_show("cr_auto_inv_failed", nullptr);
+    return;
+  }
+  const std::string number = field_text(document->extension.auto_inv_created, 10);
+  ophead_rec invoice = document->header;
+  std::snprintf(invoice.order_no, sizeof invoice.order_no, "%-10.10s", number.c_str());
+  int first_time = 0;
+  oi_customer_balance_credit(&invoice, &document->customer, invoice_customer_handle(), false, &first_time,
+                             auto_invoice_value(number.c_str()), 0, run.settings.credit.statistical_orders);
+  log_and_show("auto_inv_created", trimmed_right(number).c_str());
+}
+
 }  // namespace
+
+bool completion_offers_auto_invoice(unsigned mode, const ophead_xstruct& extension) {
+  return credit(mode) && UsingProject("DA0611") && !blank_text(extension.acn_from_order, 10) &&
+         blank_text(extension.auto_inv_created, 10);
+}
 
 const char* completion_ship_note_key(unsigned mode, const ophead_rec& header) {
   if (credit(mode) || header.status[0] == 'C') return nullptr;
@@ -122,6 +173,10 @@ void completion_menu(invoice_entry_run* run, invoice_document* document) {
       keys.push_back("f9_confirm");
       allowed.push_back(fkey::accept);
     }
+    if (completion_offers_auto_invoice(document->mode, document->extension)) {
+      keys.push_back("f4_auto_invoice");
+      allowed.push_back(fkey::f4);
+    }
     if (ship_note) {
       keys.push_back(ship_note);
       allowed.push_back(fkey::f11);
@@ -131,6 +186,8 @@ void completion_menu(invoice_entry_run* run, invoice_document* document) {
     allowkey_list(allowed);
     WRecordSourceLocation("GETKEY", source, __LINE__);
     const int key = getkey(1);
+    const bool auto_invoice = key == fkey::f4 && completion_offers_auto_invoice(document->mode, document->extension);
+    if (auto_invoice) make_automatic_invoice(*run, document);
     if (entered && key != fkey::f11)
       store_hold_flag(document, completion_hold_flag(document->header.status[0], key));
     dbi_unlock(invoice_header_handle(), 0);
@@ -148,6 +205,7 @@ void completion_menu(invoice_entry_run* run, invoice_document* document) {
       }
       if (!document->reprint) last_prices_update_order(document->key);
     }
+    if (auto_invoice) continue;
     if (key == fkey::f11) {
       print_ship_note(document);
       if (read_document_again(document)) continue;

@@ -1,5 +1,6 @@
 // The completion menu of invoice entry: a document in status "7" confirmed
-// (F9) or suspended (F1, hold "H"), an invoiced one left as it is, the ship
+// (F9) or suspended (F1, hold "H"), the automatic invoice of an automatic
+// credit note made (F4), an invoiced one left as it is, the ship
 // note of an invoice printed (F11), and the document's value booked into
 // the customer's order balance once.
 #pragma once
@@ -10,6 +11,10 @@
 // Asks for the key, stores the hold flag of a document in status "7", and
 // books the value into the order balance.
 void completion_menu(invoice_entry_run* run, invoice_document* document);
+
+// Whether F4 makes the automatic invoice: an automatic credit note
+// (feature DA0611) that has none yet.
+bool completion_offers_auto_invoice(unsigned mode, const ophead_xstruct& extension);
 
 // The text of F11 at the menu: an invoice not consolidated whose ship note
 // is to be printed ("Y") or was printed ("P") offers it; else null.

@@ -132,9 +132,11 @@ store_result store_invoice_header(invoice_entry_run* run, invoice_document* docu
     document_lines_copy(document->extension.acn_from_order, document->key, "ACN", &document->extension);
     int first_time = 1;
     slcust_rec customer{};
-    oi_customer_balance_credit(&document->header, &customer, invoice_customer_handle(), 1, &first_time,
-                               credit_note_value(document->key, document->header.order_discount), 0,
+    const double value = credit_note_value(document->key, document->header.order_discount);
+    oi_customer_balance_credit(&document->header, &customer, invoice_customer_handle(), 1, &first_time, value, 0,
                                run->settings.credit.statistical_orders);
+    // Counted now: completion books only a change of it.
+    document->counted_value = value;
   }
   unlock_header();
   if (reread_locked(document) != 0) return store_result::not_reread;
