@@ -8,6 +8,7 @@
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/orderentry/completion/back_to_back_orders.h"
@@ -75,7 +76,15 @@ bool create_order_back_order(order_cycle* c, char* number) {
                                      &c->context, &c->header_ext, split ? 1 : 0,
                                      split ? oporigx_handle() : -1,
                                      split ? FileHandle(opsect_file, update_instance) : -1, work_text);
-  if (split) orig_order_header_read(cycle_header_handle(), c->order->number, &h, 1);
+  // The header as creation left it (its back-order number, the discount it
+  // keeps) is stored before an original order's header is read again.
+  if (split) {
+    if (done == -1) {
+      const int status = rewrite_order_header(c);
+      if (status < 0) oi_system_error(status);
+    }
+    orig_order_header_read(cycle_header_handle(), c->order->number, &h, 1);
+  }
   if (done != -1 || created[0] == '\0') return false;
   std::snprintf(number, 13, "%s", created);
   return true;

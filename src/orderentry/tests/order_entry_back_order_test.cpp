@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -87,4 +88,76 @@ TEST(OrderEntryBackOrder, F1KeepsTheOrderWhole) {
   stored_header("000044", &found);
   EXPECT_FALSE(found);
   EXPECT_EQ(line_states("000043"), (std::vector<std::string>{"1:P/200/95/B", "2:P/5/5/ "})) << run.capture;
+}
+
+// Original order 000060 at "4": line 1 is allocated, line 2 waits on back
+// order; each is its own original line, in no section.
+const char* const original_order = R"(
+system WORKDD "work/"
+table ophead.m
+row
+  order_no "000060"
+  customer "C1"
+  434 "n"
+  747 "Y"
+  status "4"
+  242 "15/01/26"
+  date_required "15/01/26"
+  511 "N"
+  519 "15/01/26"
+  541 "N"
+  545 "Y"
+table opdet.m
+row
+  order_no "000060"
+  lineno "   1"
+  16 "P"
+  18 "01"
+  22 "P1"
+  78 " "
+  202 4.0
+  210 4.0
+  507 4.0
+  515 4.0
+row
+  order_no "000060"
+  lineno "   2"
+  16 "P"
+  18 "01"
+  22 "P1"
+  78 "B"
+  202 5.0
+  507 5.0
+table oporigx.m
+row
+  0 "000060       1"
+  16 "000060       1"
+  32 "000060              "
+row
+  0 "000060       2"
+  16 "000060       2"
+  32 "000060              "
+table opsect.m
+)";
+
+// F6 on "oo_list_5" splits the allocated line off into a part order; the
+// original order keeps the back-ordered line and goes on at "4".
+TEST(OrderEntryBackOrder, OriginalOrderGivesItsAllocatedLineToAPartOrder) {
+  std::string text = back_order_company();
+  text.replace(text.find(no_orders), std::strlen(no_orders), original_order);
+  const fixture::RunCompany company(text, "oe-back-order-original", {"DA0282"});
+  const fixture::ProgramRun run =
+      order_entry(company, "000060<F9>\n<F9>\n<F9>\n<F9>\n<F1>\n<F6>\n<ENTER>\n<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("Part order 000043 created for despatch"), std::string::npos) << run.capture;
+  EXPECT_EQ(line_states("000060"), (std::vector<std::string>{"2:P/5/0/B"})) << run.capture;
+  EXPECT_EQ(line_states("000043"), (std::vector<std::string>{"1:P/4/4/ "})) << run.capture;
+  bool found = false;
+  const ophead_rec source = stored_header("000060", &found);
+  EXPECT_STREQ(source.status, "4");
+  EXPECT_STREQ(source.back_order_no, "000043    ");
+  const ophead_rec part = stored_header("000043", &found);
+  ASSERT_TRUE(found);
+  EXPECT_STREQ(part.status, "5");
+  EXPECT_STREQ(part.orig_order_no, "000060    ");
 }
