@@ -1,5 +1,6 @@
-// Completion's back-order offer: F6 moves the lines that could not be
-// allocated to a back order numbered with a part suffix of the order.
+// Completion's back orders: F6 on the offer moves the lines that could not
+// be allocated to a back order; an original order gives its releasable lines
+// to a part order, on F6 or before its picking list.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "src/despatch/picking/pick_row.h"
 #include "src/orderentry/tests/order_entry_company.h"
 
 using namespace order_entry_company;
@@ -160,4 +162,32 @@ TEST(OrderEntryBackOrder, OriginalOrderGivesItsAllocatedLineToAPartOrder) {
   ASSERT_TRUE(found);
   EXPECT_STREQ(part.status, "5");
   EXPECT_STREQ(part.orig_order_no, "000060    ");
+}
+
+// Original order 000060 released with F10 under instant despatch: its
+// allocated line first goes to part order 000043, whose picking list is
+// printed.
+TEST(OrderEntryBackOrder, OriginalOrderPrintsThePartOrderMadeForItsPickingList) {
+  std::string orders = original_order;
+  const std::string waiting = "  status \"4\"\n";
+  orders.replace(orders.find(waiting), waiting.size(), "  status \"5\"\n");
+  orders.erase(orders.find("row\n  order_no \"000060\"\n  lineno \"   2\""), std::string::npos);
+  orders += "table oporigx.m\nrow\n  0 \"000060       1\"\n  16 \"000060       1\"\n  32 \"000060              \"\n"
+            "table opsect.m\ntable opserv.m\nsystem OPLASTPNO \"000041\"\n";
+  std::string text = back_order_company();
+  text.replace(text.find(no_orders), std::strlen(no_orders), orders);
+  const std::string off = "system OPINSTDN \"NO\"\n";
+  text.replace(text.find(off), off.size(), "system OPINSTDN \"YES\"\n");
+  const fixture::RunCompany company(text, "oe-back-order-picking", {"DA0282"});
+  const fixture::ProgramRun run = order_entry(
+      company, "000060<F9>\n<F9>\n<F9>\n<F9>\n<F1>\n<F10>\n<ENTER>\n<F9>\nd\nn\nn<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("Part order 000043 created for despatch"), std::string::npos) << run.capture;
+  EXPECT_EQ(line_states("000043"), (std::vector<std::string>{"1:P/4/4/ "})) << run.capture;
+  EXPECT_TRUE(line_states("000060").empty());
+  bool found = false;
+  EXPECT_STREQ(stored_header("000060", &found).back_order_no, "000043    ");
+  const std::vector<oppick_rec> picked = fixture::rows_of<oppick_rec>(company.file("op/oppick.m"));
+  ASSERT_EQ(picked.size(), 1u) << run.capture;
+  EXPECT_EQ(std::string(picked[0].line_ref, 6), "000043");
 }
