@@ -29,6 +29,7 @@ form main
   field  make_prompt 20 59 12
   field  hwo_make 20 72 1
   field  back_to_back 20 75 1 init "N"
+  field  use_pay_terms 4 80 1 init "N"   # "Y": quotations take payment details
   text  21 2 "Cust order"
   field  customer_order 21 13 20
   field  cr_limit_message 21 36 30

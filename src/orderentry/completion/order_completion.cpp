@@ -3,9 +3,7 @@
 // list.
 #include "src/orderentry/completion/order_completion.h"
 
-#include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "platform/core/appstate.h"
@@ -24,8 +22,8 @@
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/despatch/picking/op_pick_list.h"
-#include "src/orderentry/back_order_split.h"
 #include "src/orderentry/completion/back_to_back_orders.h"
+#include "src/orderentry/completion/completion_back_order.h"
 #include "src/orderentry/completion/order_end_key.h"
 #include "src/orderentry/credit/advance_payments.h"
 #include "src/orderentry/credit/order_credit_check.h"
@@ -35,19 +33,12 @@
 #include "src/orderentry/serials/serial_checks.h"
 #include "src/orderentry/serials/serial_entry_list.h"
 #include "src/orderentry/serials/serial_entry_window.h"
-#include "src/orderlines/order_status_text.h"
-#include "src/orderlines/original_orders/original_order_close.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {
 
 constexpr int opserv_file = 7;
 constexpr int oppick_file = 805;
-
-void show_status(const order_cycle& c) {
-  const ophead_rec& h = c.order->header;
-  show_order_status("main", h.status, c.run->mode->word, h.hold_indicator);
-}
 
 // The status of an order created by conversion, from its back-ordered
 // line count.
@@ -60,69 +51,6 @@ void converted_status(order_cycle* c) {
     if (status == '3') status = '2';
     else if (status == '4') status = '5';
   }
-}
-
-void status_texts(order_status_texts& texts) {
-  ophead_rec probe = ophead_new();
-  const char codes[] = "123456789SQ";
-  for (int n = 0; n < 11; ++n) {
-    probe.status[0] = codes[n];
-    const char* key = ophead_status_message(probe, ophead_document::order);
-    std::snprintf(texts[n], sizeof texts[n], "%s", key ? fmsg(key, 0) : "");
-  }
-}
-
-// Whether the operator asks for the back order: F6 on the key bar, or,
-// for an order released only when complete, F6 labelled on the line form.
-bool back_order_asked(const order_cycle& c) {
-  if (UsingProject("DA0683") && c.header_ext.partial_release[0] == 'D' && !back_to_back_order(c)) {
-    usekey("line_details", fkey::f6, fmsg("F6_force", 0), 0);
-    allowkey(fkey::f6, fkey::abandon, 0);
-    WRecordSourceLocation("GETKEY", "order_completion", __LINE__);
-    const int key = getkey(1);
-    usekey("line_details", 0);
-    return key == fkey::f6;
-  }
-  fkeys(fmsg(c.order->original_order ? "oo_list_5" : "list_5", 0), 0);
-  allowkey(fkey::f6, fkey::abandon, 0);
-  WRecordSourceLocation("GETKEY", "order_completion", __LINE__);
-  return getkey(1) == fkey::f6;
-}
-
-// An original order offers no back order while it is credit-stopped, held
-// or its customer's despatches are held.
-bool original_order_offer_skipped(const order_cycle& c) {
-  const ophead_rec& h = c.order->header;
-  const char hold = c.customer.despatch_hold[0];
-  return h.status[0] == '2' || h.status[0] == '3' || h.hold_indicator[0] == 'H' || hold == 'Y' || hold == 'y';
-}
-
-// The back-order offer of an order at "4" or "3" with lines to split off;
-// true when a back order was made.
-bool back_order_offer(order_cycle* c) {
-  ophead_rec& h = c->order->header;
-  const char status = h.status[0];
-  if (c->order->original_order && original_order_offer_skipped(*c)) return false;
-  if (!c->run->back_orders || (status != '4' && status != '3')) return false;
-  if (!(c->back_order_lines < c->open_lines)) return false;
-  if (back_to_back_order(*c) && (std::tolower(static_cast<unsigned char>(h.back_to_back[0])) != 'c' || status == '3'))
-    return false;
-  if (!back_order_asked(*c)) return false;
-  order_status_texts texts{};
-  status_texts(texts);
-  opdet_rec line{};
-  char saved_flag[2] = "";
-  back_order_split_result result;
-  rewrite_order_header(c);
-  split_back_order(&h, &line, saved_flag, c->order->number, texts, cycle_header_handle(), cycle_line_handle(), 0,
-                   c->run->suffix_width == 0 ? 0 : (c->run->suffix_width == 2 ? 9 : 99), 0,
-                   c->currency.value_decimals, &result);
-  std::memcpy(h.ack_sent_indicator, saved_flag, sizeof saved_flag);
-  if (c->order->original_order) orig_order_header_read(cycle_header_handle(), c->order->number, &h, 1);
-  order_totals_recount(c);
-  fkeys("", 0);
-  show_status(*c);
-  return true;
 }
 
 // Pick confirmation of an order with serial-tracked lines: F8 enters their
@@ -186,8 +114,9 @@ completion_outcome completion_prompt(order_cycle* c, bool* raise) {
   }
 }
 
-// The picking list of a released order, printed between two transactions.
-void print_picking_list(order_cycle* c) {
+// The picking list of a released order (or of the back order made in this
+// completion), printed between two transactions.
+void print_picking_list(order_cycle* c, const char* back_order_no) {
   release_order_locks();
   dbi_commitx();
   fkeys("", 0);
@@ -198,7 +127,7 @@ void print_picking_list(order_cycle* c) {
   handles.oppick = FileHandle(oppick_file, 2);
   handles.opserv = FileHandle(opserv_file, 1);
   char number[13];
-  std::snprintf(number, sizeof number, "%-10.10s", c->order->number);
+  std::snprintf(number, sizeof number, "%-10.10s", back_order_no[0] != '\0' ? back_order_no : c->order->number);
   op_pick_list(pick_confirmation(*c) ? "pick_confirmation" : "order_entry", number, handles);
   setapp("op", c->run->mode->application, 10);
   dbi_beginx();
@@ -260,9 +189,10 @@ void order_completion(order_cycle* c) {
   if (c->converted) converted_status(c);
   const bool sales = !standard_or_quotation(*c);
   bool back_order_made = false;
+  char back_order_no[13] = "";
   if (sales && !(h.status[0] == '6' && !c->settings->trelka)) {
     if (!pick_confirmation(*c)) completion_credit_status(c);
-    back_order_made = back_order_offer(c);
+    back_order_made = back_order_offer(c, back_order_no);
   }
   if (c->order->original_order && back_order_made && h.status[0] == '4') h.status[0] = '5';
   completion_outcome outcome = completion_outcome::release;
@@ -300,7 +230,13 @@ void order_completion(order_cycle* c) {
   if (outcome != completion_outcome::hold && !advance_payments_at_completion(c)) {
     outcome = completion_outcome::hold;
   }
-  if (outcome == completion_outcome::release_and_print) print_picking_list(c);
+  if (outcome == completion_outcome::release_and_print) {
+    if (part_order_before_picking(c, back_order_no)) {
+      const int rewritten = rewrite_order_header(c);
+      if (rewritten < 0) oi_system_error(rewritten);
+    }
+    print_picking_list(c, back_order_no);
+  }
   release_order_locks();
   dbi_commitx();
 }

@@ -33,6 +33,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderentry/header/order_code_checks.h"
 #include "src/orderentry/header/order_header_details.h"
+#include "src/orderentry/header/order_header_payment.h"
 #include "src/orderentry/header/order_header_transport.h"
 #include "src/orderentry/lines/lines_partial_release.h"
 #include "src/orderentry/shipping/ship_header_copy.h"
@@ -391,6 +392,7 @@ int order_header_codes(order_cycle* c) {
       continue;
     }
     codes_accepted(c, t);
+    if (!order_payment_entered(c)) continue;
     if (!order_transport_plan_entered(c)) continue;
     return -1;
   }
