@@ -364,9 +364,12 @@ form details
   field  proj_code 21 2 20
   field  cost_msg 21 40 10
   field  cost 21 52 20
-  field  surcharge_perc 22 2 10
-  field  surcharge 22 16 20
-  field  assessable_value 22 40 20
+  field  surcharge_perc_pr 22 2 12
+  field  surcharge_perc 22 15 10
+  field  surcharge_prompt 22 26 9
+  field  surcharge 22 36 13
+  field  assessable_value_pr 22 50 12
+  field  assessable_value 22 63 16
 end
 
 # The details of a service line.

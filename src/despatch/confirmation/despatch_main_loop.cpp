@@ -81,7 +81,7 @@ void prepare_order_screen(despatch_run& run) {
 // run's result when the order cannot be taken.
 int take_named_order(despatch_run& run) {
   if (number_is_credit_note(run.order_no.c_str())) return 0;
-  if (lock_order_header(run.order_no.c_str(), &run.header, &run.header_lp) == 0) return 0;
+  if (lock_order_header(run.order_no.c_str(), &run.header, &run.header_lp, &run.header_ext) == 0) return 0;
   if (*Geterrcode() < 0) L7050();
   if (despatch_held_check(run.header.order_no, run.header.customer, &run.hold_check, 0) != 0) return 0;
   return -1;

@@ -14,6 +14,9 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_orders.h"
+#include "src/despatch/confirmation/despatch_order_read.h"
 #include "src/purchasing/po_line_table.h"
 #include "src/release/order_links.h"
 #include "src/salesledger/slcust_table.h"
@@ -33,8 +36,14 @@ void open_on_demand(int file) {
   if (FileHandle(file, run_instance) < 0) FileOpen(file, run_instance, 0);
 }
 
-int read_header(char* key, ophead_rec* header, opheadl_rec* header_lp) {
-  FileRead(ophead_file, run_instance, "D", 1, key, lockflag::lock, header, 0);
+int read_header(char* key, ophead_rec* header, opheadl_rec* header_lp, ophead_xstruct* header_ext) {
+  if (header_ext) {
+    despatch_header_extensions_select();
+    FileReadx(ophead_file, run_instance, -1, "D", 1, key, lockflag::lock, header, header_ext, 0, sizeof *header,
+              sizeof *header_ext);
+  } else {
+    FileRead(ophead_file, run_instance, "D", 1, key, lockflag::lock, header, 0);
+  }
   const int status = *Geterrcode();
   if (status >= 0) lp_read(1, header_lp_slot, key, 1, header_lp, lp_record::order_header);
   AuditHeaderBefore(0, audit_kind_header, header);
@@ -57,13 +66,14 @@ int b2b_po_line_state(const char* sales_line_key) {
 
 }  // namespace
 
-int lock_order_header(const char* order_key, ophead_rec* header, opheadl_rec* header_lp) {
+int lock_order_header(const char* order_key, ophead_rec* header, opheadl_rec* header_lp,
+                      ophead_xstruct* header_ext) {
   char key[11];
   std::snprintf(key, sizeof key, "%-10.10s", order_key);
-  int status = read_header(key, header, header_lp);
+  int status = read_header(key, header, header_lp, header_ext);
   while (status == dbstatus::locked) {
     fpopmsg("order_locked", key, 0);
-    status = read_header(key, header, header_lp);
+    status = read_header(key, header, header_lp, header_ext);
   }
   if (status == dbstatus::missing) {
     fpopmsg("order_not_on_file", key, 0);

@@ -5,12 +5,15 @@
 
 struct ophead_rec;
 struct opheadl_rec;
+struct ophead_xstruct;
 
-// Reads the header of the key (ophead.m instance 2) with lock, its legal-paper
-// record and its audit before-image, asking "order_locked" again while
+// Reads the header of the key (ophead.m instance 2) with lock, with a buffer
+// for it the extension tables despatch reads, its legal-paper record and its
+// audit before-image, asking "order_locked" again while
 // another user holds it. -1 read and locked (or read failed otherwise, the
 // status in the status code); 0 not on file, after "order_not_on_file".
-int lock_order_header(const char* order_key, ophead_rec* header, opheadl_rec* header_lp);
+int lock_order_header(const char* order_key, ophead_rec* header, opheadl_rec* header_lp,
+                      ophead_xstruct* header_ext = nullptr);
 
 // Adds the amount to the customer's order balance under the row's lock,
 // waiting with "customer_locked" while another user holds it; a caller that

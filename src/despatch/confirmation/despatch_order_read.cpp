@@ -47,7 +47,9 @@ constexpr int assets = 633;      // opdetfa.m
 
 constexpr int line_slot = 1;  // instance 2 of the legal-paper line table
 
-void select_header_extensions() {
+}  // namespace
+
+void despatch_header_extensions_select() {
   if (LegalPaperIndia()) FXSelect(ophead_file, header_extension::india);
   if (UsingDA0740()) FXSelect(ophead_file, header_extension::lots);
   FXSelect(ophead_file, header_extension::promotion);
@@ -55,6 +57,8 @@ void select_header_extensions() {
   FXSelect(ophead_file, header_extension::freight);
   FXSelect(ophead_file, header_extension::postcode);
 }
+
+namespace {
 
 int refused() {
   *Geterrcode() = -1;
@@ -69,7 +73,7 @@ bool status_allowed(const despatch_run& run, char status) {
 }  // namespace
 
 int despatch_header_read_locked(despatch_run& run, char* key) {
-  select_header_extensions();
+  despatch_header_extensions_select();
   FileReadx(ophead_file, 2, run.ophead_handle, "D", 1, key, lockflag::lock, &run.header, &run.header_ext, 0,
             sizeof run.header, sizeof run.header_ext);
   const int status = *Geterrcode();

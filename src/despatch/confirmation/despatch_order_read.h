@@ -10,6 +10,8 @@ struct despatch_run;
 // not; also in the status code. A local subroutine of the run.
 int ordread(despatch_run& run);
 
+// Selects the header's extension tables that despatch reads with it.
+void despatch_header_extensions_select();
 // The locked read of the order's header by the key, with its extension
 // tables and legal-paper record, its before-image kept for the audit; the
 // read's status, also in the status code.

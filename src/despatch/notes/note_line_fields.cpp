@@ -11,6 +11,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/despatch/notes/note_distribution_units.h"
 #include "src/despatch/notes/note_lines.h"
 #include "src/despatch/notes/note_run.h"
 #include "src/discounts/customer_product_info.h"
@@ -241,6 +242,7 @@ void set_all_fields(note_run& run) {
     case 'b':
       stock_fields(run, f);
       line_fields(run, f);
+      distribution_unit_fields(run, f);
       break;
     case 'S':
       line_fields(run, f);

@@ -82,23 +82,6 @@ slcust_xstruct customer_extension(const char* customer) {
   return ext;
 }
 
-// The order header's address geocodes (opheadus.m) and order type
-// (opheadf.m) that a service line takes with sales tax, read without lock
-// beside the run's locked header.
-ophead_xstruct header_tax_extension(const char* order_no) {
-  ophead_xstruct ext{};
-  if (!UsingDA0263()) return ext;
-  constexpr int user_file = 1015;
-  constexpr int freight_file = 634;
-  char key[121];
-  std::snprintf(key, sizeof key, "%-10.10s", order_no);
-  ophead_rec header{};
-  FXSelect(ophead_file, user_file);
-  FXSelect(ophead_file, freight_file);
-  FileGetRow(ophead_file, 1, key, &header, &ext, 0, 0);
-  return ext;
-}
-
 }  // namespace
 
 int add_service_line(service_add_ctx& ctx) {
@@ -169,9 +152,7 @@ void despatch_line_add_service(despatch_run& run) {
   ctx.header_lp = &run.header_lp;
   ctx.legal_paper_total = &run.legal_paper_total;
   ctx.line_ext = &line_ext;
-  ophead_xstruct header_ext = run.header_ext;
-  if (UsingDA0263()) header_ext = header_tax_extension(run.header.order_no);
-  ctx.header_ext = &header_ext;
+  ctx.header_ext = &run.header_ext;
   opserv_xstruct service_ext{};
   ctx.service_ext = &service_ext;
   const slcust_xstruct customer_ext = customer_extension(run.header.customer);

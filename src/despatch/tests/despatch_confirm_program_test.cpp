@@ -10,6 +10,8 @@
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/program_run.h"
@@ -111,6 +113,28 @@ TEST(DespatchConfirmProgram, NamedOrderWithTheScreen) {
     }
     EXPECT_EQ(run.capture.find("F7 Despatch by line"), std::string::npos) << c.argument;
   }
+}
+
+// Mode "I" reads the order with its extension tables: the whole-order
+// despatch writes the header back with its postcode as it was.
+TEST(DespatchConfirmProgram, NamedOrderKeepsTheHeadersExtension) {
+  DespatchCompany company(orders + "table ophdrpc.m\n", "desp_prog_named_ext", {"DA0820"});
+  {
+    char key[121] = "0000000300";
+    ophead_rec header{};
+    ophead_xstruct header_ext{};
+    FXSelect(ophead_file, -1);
+    ASSERT_TRUE(FileReadx(ophead_file, 2, -1, "D", 1, key, 1, &header, &header_ext, 0, 0, sizeof header_ext));
+    std::snprintf(header_ext.postcode, sizeof header_ext.postcode, "AB1 2CD");
+    FXSelect(ophead_file, -1);
+    ASSERT_TRUE(FileRewritex(ophead_file, 2, -1, &header, &header_ext, key, 0, sizeof header_ext));
+    FileCloseAll();
+  }
+  const fixture::ProgramRun run = run_despatch(company, "I,0000000300,", "<F6>\n");
+  EXPECT_EQ(run.status, 255) << run.output << run.capture;
+  char row[46] = {};
+  ASSERT_TRUE(fixture::read_row(company.file("op/ophdrpc.m"), "0000000300", row, sizeof row));
+  EXPECT_NE(std::string(row, sizeof row).find("AB1 2CD"), std::string::npos);
 }
 
 TEST(DespatchConfirmProgram, WholeOrderRunReadsItsOrder) {

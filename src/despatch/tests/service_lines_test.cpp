@@ -267,13 +267,10 @@ row
   }
 }
 
-// With sales tax the service's analysis codes, the order type and the
-// geocode of the order-acceptance address are the line's; the taxability and
-// order type are typed and checked, and F11 takes the ship-to address's
-// geocode instead. (The customer is internal, so no price stage asks the
-// sales-tax engine for a rate.)
-TEST(ServiceLines, SalesTaxFieldsOfTheLine) {
-  const std::string sales_tax = std::string(order_with_one_line) + R"(
+// A company with sales tax whose order 100 has its addresses' geocodes and
+// an order type in the header's extension, for an internal customer.
+const std::string& sales_tax_fixture() {
+  static const std::string sales_tax = std::string(order_with_one_line) + R"(
 system OPVATAMEND "YES"
 table stockxpg.m
 table slcustu.m
@@ -300,42 +297,56 @@ row
   narr_key "005TX1"
   description "Taxable"
 row
+  narr_key "064RETAIL"
+  description "Retail"
+row
   narr_key "064WHOLE"
   description "Wholesale"
 )";
-  DespatchCompany company(sales_tax, "desp_service_sales_tax", {"DA0263", "DA0432"});
-  {
-    // The order's addresses and order type.
-    char header_key[121] = "0000000100";
-    ophead_rec header{};
-    ophead_xstruct header_ext{};
-    FXSelect(ophead_file, -1);
-    ASSERT_TRUE(FileReadx(ophead_file, 2, -1, "D", 1, header_key, 1, &header, &header_ext, 0, 0, sizeof header_ext));
-    std::snprintf(header_ext.ship_to, sizeof header_ext.ship_to, "SHIP1");
-    std::snprintf(header_ext.order_acceptance, sizeof header_ext.order_acceptance, "ACC1");
-    std::snprintf(header_ext.order_type, sizeof header_ext.order_type, "RETAIL");
-    FXSelect(ophead_file, -1);
-    ASSERT_TRUE(FileRewritex(ophead_file, 2, -1, &header, &header_ext, header_key, 0, sizeof header_ext));
-    char customer_key[121] = "C1      ";
-    slcust_rec customer{};
-    slcust_xstruct customer_ext{};
-    FXSelect(slcust_file_no, slcustloc_file);
-    ASSERT_TRUE(FileReadx(slcust_file_no, 2, -1, "D", 1, customer_key, 1, &customer, &customer_ext, 0, 0,
-                          sizeof customer_ext));
-    char service_key[121] = "SRV1                ";
-    opserv_rec service{};
-    opserv_xstruct service_ext{};
-    FXSelect(opserv_file, -1);
-    ASSERT_TRUE(FileReadx(opserv_file, 2, -1, "D", 1, service_key, 1, &service, &service_ext, 0, 0,
-                          sizeof service_ext));
-    std::snprintf(service_ext.svanald, sizeof service_ext.svanald, "AN1");
-    FXSelect(opserv_file, -1);
-    ASSERT_TRUE(FileRewritex(opserv_file, 2, -1, &service, &service_ext, service_key, 0, sizeof service_ext));
-    customer_ext.internal[0] = 'Y';
-    FXSelect(slcust_file_no, slcustloc_file);
-    ASSERT_TRUE(FileRewritex(slcust_file_no, 2, -1, &customer, &customer_ext, customer_key, 0, sizeof customer_ext));
-    FileCloseAll();
-  }
+  return sales_tax;
+}
+
+void write_sales_tax_rows() {
+  // The order's addresses and order type.
+  char header_key[121] = "0000000100";
+  ophead_rec header{};
+  ophead_xstruct header_ext{};
+  FXSelect(ophead_file, -1);
+  ASSERT_TRUE(FileReadx(ophead_file, 2, -1, "D", 1, header_key, 1, &header, &header_ext, 0, 0, sizeof header_ext));
+  std::snprintf(header_ext.ship_to, sizeof header_ext.ship_to, "SHIP1");
+  std::snprintf(header_ext.order_acceptance, sizeof header_ext.order_acceptance, "ACC1");
+  std::snprintf(header_ext.order_type, sizeof header_ext.order_type, "RETAIL");
+  FXSelect(ophead_file, -1);
+  ASSERT_TRUE(FileRewritex(ophead_file, 2, -1, &header, &header_ext, header_key, 0, sizeof header_ext));
+  char customer_key[121] = "C1      ";
+  slcust_rec customer{};
+  slcust_xstruct customer_ext{};
+  FXSelect(slcust_file_no, slcustloc_file);
+  ASSERT_TRUE(FileReadx(slcust_file_no, 2, -1, "D", 1, customer_key, 1, &customer, &customer_ext, 0, 0,
+                        sizeof customer_ext));
+  char service_key[121] = "SRV1                ";
+  opserv_rec service{};
+  opserv_xstruct service_ext{};
+  FXSelect(opserv_file, -1);
+  ASSERT_TRUE(FileReadx(opserv_file, 2, -1, "D", 1, service_key, 1, &service, &service_ext, 0, 0,
+                        sizeof service_ext));
+  std::snprintf(service_ext.svanald, sizeof service_ext.svanald, "AN1");
+  FXSelect(opserv_file, -1);
+  ASSERT_TRUE(FileRewritex(opserv_file, 2, -1, &service, &service_ext, service_key, 0, sizeof service_ext));
+  customer_ext.internal[0] = 'Y';
+  FXSelect(slcust_file_no, slcustloc_file);
+  ASSERT_TRUE(FileRewritex(slcust_file_no, 2, -1, &customer, &customer_ext, customer_key, 0, sizeof customer_ext));
+  FileCloseAll();
+}
+
+// With sales tax the service's analysis codes, the order type and the
+// geocode of the order-acceptance address are the line's; the taxability and
+// order type are typed and checked, and F11 takes the ship-to address's
+// geocode instead. (The customer is internal, so no price stage asks the
+// sales-tax engine for a rate.)
+TEST(ServiceLines, SalesTaxFieldsOfTheLine) {
+  DespatchCompany company(sales_tax_fixture(), "desp_service_sales_tax", {"DA0263", "DA0432"});
+  write_sales_tax_rows();
   // Details: a taxability not on file is refused, then TX1; order type
   // WHOLE; F11 for the other address's geocode; F9.
   const fixture::ProgramRun run = fixture::run_suite(
@@ -354,6 +365,24 @@ row
   EXPECT_EQ(field_text(user + 16, 11), "SHIP1");
   EXPECT_EQ(field_text(analysis + 16, 11), "AN1");
   EXPECT_EQ(field_text(assets + 78, 11), "WHOLE");
+}
+
+// The order header's extension, read with the order, gives a new service
+// line its order type and the order-acceptance address's geocode.
+TEST(ServiceLines, OrderTypeAndGeocodeFromTheHeaderExtension) {
+  DespatchCompany company(sales_tax_fixture(), "desp_service_header_ext", {"DA0263", "DA0432"});
+  write_sales_tax_rows();
+  const fixture::ProgramRun run = fixture::run_suite(
+      company.path(), "op:despatch_confirm",
+      "0000000100<F9>\n<F7>\n<F8>\nSRV1<F9>\n2\n<ENTER>\n<ENTER>\n<ENTER>\nTX1\n<ENTER>\n<ENTER>\n<ENTER>\n"
+      "<ENTER>\n<F9>\n<F9>\n<F1>\n",
+      "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+  char user[41] = {}, assets[90] = {};
+  ASSERT_TRUE(fixture::read_row(company.file("op/opdetus.m"), "0000000100   2", user, sizeof user))
+      << run.output << run.capture;
+  ASSERT_TRUE(fixture::read_row(company.file("op/opdetfa.m"), "0000000100   2", assets, sizeof assets));
+  EXPECT_EQ(field_text(user + 16, 11), "ACC1") << run.capture;
+  EXPECT_EQ(field_text(assets + 78, 11), "RETAIL");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/orderlines/value_step/value_surcharge.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ void line_details_prompts(order_ctx* order, line_ctx* line, stock_context* work)
   quantity_prompts(*order, *line, form);
   label_prompts(*order, *line, form);
   if (order->sections) putfield(form, "section_prompt", fmsg("section", 0), 0);
+  if (UsingDA0690()) line_surcharge_prompts(order, line, form);
   oi_line_value_show(order, line, work);
   work->details_prepared = 1;
 }

@@ -12,10 +12,13 @@
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/orderlines/detail_steps/details_step.h"
 #include "src/orderlines/line_steps/line_step_tables.h"
 #include "src/orderlines/product_steps/product_step.h"
+#include "src/orderlines/value_step/value_surcharge.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/tax/excise/excise.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
 
@@ -147,4 +150,29 @@ TEST(DetailsStep, BundleComponentQuantityIsOnlyShown) {
   // The 7 went to the first field taking input (the long text), not the quantity.
   EXPECT_DOUBLE_EQ(f.c.line.line.qty_ordered, 2);
   EXPECT_EQ(fit_text(f.c.line.line.description2, 1), "7");
+}
+
+// With surcharges (DA0690) the details show the surcharge prompts beside
+// the line's surcharge figures: a line without a percentage of its own
+// shows its excise code's.
+TEST(DetailsStep, SurchargePromptsWithTheExciseCodesPercentage) {
+  fixture::RunCompany company(std::string(details_tables) + "table ceexcod.m\ntable cesurch.m\n",
+                              "details_step_surcharge", {"DA0690"}, "<F1>\n");
+  ceexcod_rec code{};
+  std::snprintf(code.excise_code, sizeof code.excise_code, "E1 ");
+  ceexcod_xstruct surcharge{};
+  surcharge.surcharge = 12.5;
+  FXSelect(ceexcod_file, cesurch_file);
+  ASSERT_EQ(FileWritex(ceexcod_file, 2, -1, &code, &surcharge, 0, sizeof code, sizeof surcharge), 1);
+  DetailsFixture f;
+  f.c.currency.stock_value_decimals = 2;
+  f.take_product();
+  opdet_xstruct& ext = f.c.line.line_ext;
+  std::snprintf(ext.excise_code, sizeof ext.excise_code, "E1");
+  ext.surcharge = 4.5;
+  ext.assessable_value = 49.5;
+  EXPECT_EQ(linestep_details(&f.c.order, &f.c.line, &f.work), -2) << company.capture();
+  const std::string screen = company.capture();
+  for (const char* text : {"Surcharge %", "Surcharge ", "Adjusted net", "12.50", "4.50", "49.50"})
+    EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
 }

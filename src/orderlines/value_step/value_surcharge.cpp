@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/orderlines/price_steps/price_step_values.h"
 #include "src/tax/excise/excise.h"
 
 namespace {
@@ -33,6 +35,17 @@ void line_surcharge_show(line_ctx* line, const char* form) {
   char text[11];
   line_surcharge_text(line, text, sizeof text);
   putfield(form, "surcharge_perc", text, 0);
+}
+
+void line_surcharge_prompts(const order_ctx* order, line_ctx* line, const char* form) {
+  putfield(form, "surcharge_perc_pr", fmsg("default_surcharge_pr", 0), "surcharge_prompt", fmsg("surcharge_prompt", 0),
+           "assessable_value_pr", fmsg("adjusted_nett_price", 0), 0);
+  line_surcharge_show(line, form);
+  const int decimals = order_price_decimals(order);
+  char shown[2][32];
+  std::snprintf(shown[0], sizeof shown[0], "%.*f", decimals, line->line_ext.surcharge);
+  std::snprintf(shown[1], sizeof shown[1], "%.*f", decimals, line->line_ext.assessable_value);
+  putfield(form, "surcharge", shown[0], "assessable_value", shown[1], 0);
 }
 
 void line_surcharge_text(const line_ctx* line, char* text, std::size_t size) {

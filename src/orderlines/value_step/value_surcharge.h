@@ -6,6 +6,7 @@
 #include <cstddef>
 
 struct line_ctx;
+struct order_ctx;
 
 inline constexpr int cesurch_file = 868;
 
@@ -23,6 +24,11 @@ static_assert(sizeof(ceexcod_xstruct) == 58);
 // The line's surcharge percentage shown in "surcharge_perc" of the form; a
 // line without one takes the surcharge of its excise code's surcharge row.
 void line_surcharge_show(line_ctx* line, const char* form);
+
+// The details form's surcharge prompts with the line's surcharge values:
+// its percentage (or its excise code's), surcharge and assessable value in
+// the order's price decimals.
+void line_surcharge_prompts(const order_ctx* order, line_ctx* line, const char* form);
 
 // The percentage text of the "surcharge_perc" field (10 characters).
 void line_surcharge_text(const line_ctx* line, char* text, std::size_t size);
