@@ -20,12 +20,16 @@
 #include "src/cheques/payment_terms_entry.h"
 #include "src/cheques/payment_terms_sets.h"
 #include "src/cheques/terms_page_check.h"
+#include "src/cheques/terms_page_display.h"
 #include "src/common/general_text.h"
 #include "src/salesledger/slcust_table.h"
 
 namespace {
 
-constexpr const char* form = payment_details_form;
+// The entry of the instalments takes the plain rows of days and
+// percentage, also with the cash-management tables.
+constexpr terms_layout layout = plain_terms_layout;
+constexpr const char* form = layout.form;
 
 bool same_set(const paydet_block& a, const paydet_block& b) {
   return std::strcmp(a.method, b.method) == 0 && std::strcmp(a.terms_class, b.terms_class) == 0 &&
@@ -41,11 +45,7 @@ std::vector<term_item> stored_terms(const char* document) {
 
 void delete_all_terms(const char* document) { delete_letter_terms(document); }
 
-void show_header_fields(const paydet_block& block) {
-  putfield(form, "method", block.method, "class", block.terms_class, "sales_type", block.sales_type, "description",
-           block.description, 0);
-  if (cm_charges_on()) putfield(form, "charge", block.charge, 0);
-}
+void show_header_fields(const paydet_block& block) { show_paydet_header(layout, block); }
 
 // F6 at the header: the customer's defaults, asked first when the customer
 // has no payment method. True when taken.
@@ -130,22 +130,6 @@ int validate_paydet(const paydet_block& block, int* field, paymeth_rec* method) 
   return -1;
 }
 
-int show_terms_page(const char* document, const paydet_block& block, int page) {
-  show_header_fields(block);
-  bool last_row_held = false;
-  for (int row = 1; row <= terms_page_rows; ++row) {
-    char term_no[8];
-    std::snprintf(term_no, sizeof term_no, "%03d", (page - 1) * terms_page_rows + row);
-    term_item item{};
-    const bool held = order_term_read('D', document, term_no, lockflag::none, &item);
-    char apport[32] = "";
-    if (held) std::snprintf(apport, sizeof apport, "%6.2f", item.percentage);
-    putarray(form, "term_no", row, term_no, "terms", row, held ? item.terms : "", "apport", row, apport, 0);
-    last_row_held = held && row == terms_page_rows;
-  }
-  return last_row_held ? -1 : 0;
-}
-
 bool PaymentDetailsEntry(const char* document, bool exists, paydet_block* block, const slcust_rec& customer,
                          const slcust_xstruct& customer_ext, bool consolidation_warning) {
   ScopedApp app("op", "order_terms");
@@ -160,7 +144,7 @@ bool PaymentDetailsEntry(const char* document, bool exists, paydet_block* block,
   if (cm_charges_on()) putfield(form, "charge_field", fmsg("charge_msg", 0), 0);
   int last_key = fkey::abandon;
   for (;;) {
-    show_terms_page(document, *block, 1);
+    show_terms_page(layout, document, *block, 1);
     if (!cm_charges_on())
       std::snprintf(block->charge, sizeof block->charge, " ");
     else if (paydet_blank(block->charge, 1))
@@ -182,7 +166,7 @@ bool PaymentDetailsEntry(const char* document, bool exists, paydet_block* block,
     if (replace) {
       if (!from_defaults) kept = stored_terms(document);
       write_default_terms(document, block, changed);
-      show_terms_page(document, *block, 1);
+      show_terms_page(layout, document, *block, 1);
     }
     paymeth_rec method{};
     read_paycat(block->method, lockflag::none, &method);
