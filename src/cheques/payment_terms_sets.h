@@ -49,6 +49,9 @@ void payterms_set_key(char* key, const char* method, const char* terms_class, co
 int next_payterms_sl(const char* set_key, int lock, payterms_rec* row);
 // 1 when the set has a row; its first row is left in the row.
 int payterms_exists_sl(const char* set_key, int lock, payterms_rec* row);
+// The next row of cmpayt.m's set after the row's key (a key holding only
+// the set starts at its first term); true while the row belongs to the set.
+bool next_payterms_cm(const char* set_key, int lock, cm_payterms_rec* row);
 // True when cmpayt.m holds a row of the set (key "%-4.4s%-8.8s%-2.2s",
 // the table open through its holder);
 // its first row is left in the row.
