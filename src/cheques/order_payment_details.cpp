@@ -7,6 +7,7 @@
 #include "platform/globals/status.h"
 #include "src/cheques/order_terms.h"
 #include "src/cheques/payment_details_window.h"
+#include "src/cheques/terms_page_display.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/xstruct_orders.h"
@@ -40,7 +41,7 @@ bool order_payment_details(const char* order_number, ophead_rec* header, const s
 int show_order_terms(const char* document, const ophead_rec& header, int page, const ophead_xstruct& header_ext) {
   paydet_block block{};
   header_to_paydet(&block, header, header_ext, true);
-  return show_terms_page(document, block, page);
+  return show_terms_page(terms_page_layout(), document, block, page);
 }
 
 void default_order_terms(const ophead_rec& header, const char* document, const ophead_xstruct& header_ext) {

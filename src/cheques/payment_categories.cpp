@@ -84,7 +84,10 @@ int paycat_handle(int action, int mode) {
 
 int read_paycat(const char* code, int lock, paymeth_rec* row) {
   *row = paymeth_rec{};
-  return read_by_code(code, UsingDA0417() ? 4 : 2, lock, row, sizeof *row);
+  // A category row is a byte shorter than a method row: the storage
+  // refuses a read longer than the row.
+  if (UsingDA0417()) return read_by_code(code, 4, lock, row, sizeof(paycat_rec));
+  return read_by_code(code, 2, lock, row, sizeof *row);
 }
 
 int read_paycat_short(const char* code, int lock, paycat_rec* row) {

@@ -2,6 +2,7 @@
 // terms set, and the page display of the instalments.
 #include "src/cheques/payment_details_window.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -15,17 +16,23 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/cheques/cash_terms_entry.h"
 #include "src/cheques/order_terms.h"
 #include "src/cheques/payment_lookups.h"
 #include "src/cheques/payment_terms_entry.h"
 #include "src/cheques/payment_terms_sets.h"
 #include "src/cheques/terms_page_check.h"
+#include "src/cheques/terms_page_display.h"
 #include "src/common/general_text.h"
 #include "src/salesledger/slcust_table.h"
 
 namespace {
 
-constexpr const char* form = payment_details_form;
+// The window's form and rows follow the company's letters tables.
+terms_layout window_layout() { return terms_page_layout(); }
+
+// Letter charges are asked for only without the cash-management tables.
+bool charges_asked() { return !window_layout().cash_management && cm_charges_on(); }
 
 bool same_set(const paydet_block& a, const paydet_block& b) {
   return std::strcmp(a.method, b.method) == 0 && std::strcmp(a.terms_class, b.terms_class) == 0 &&
@@ -41,11 +48,7 @@ std::vector<term_item> stored_terms(const char* document) {
 
 void delete_all_terms(const char* document) { delete_letter_terms(document); }
 
-void show_header_fields(const paydet_block& block) {
-  putfield(form, "method", block.method, "class", block.terms_class, "sales_type", block.sales_type, "description",
-           block.description, 0);
-  if (cm_charges_on()) putfield(form, "charge", block.charge, 0);
-}
+void show_header_fields(const paydet_block& block) { show_paydet_header(window_layout(), block); }
 
 // F6 at the header: the customer's defaults, asked first when the customer
 // has no payment method. True when taken.
@@ -71,12 +74,15 @@ int header_input(paydet_block* block, const slcust_rec& customer, const slcust_x
   for (;;) {
     fkeys(join_msgs("1", "f2_methods", "f4_terms", "f6_default_terms", "9"), 0);
     setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f4, 1, fkey::f6, 1, fkey::accept, 1, 0);
-    if (cm_charges_on())
-      getfield(form, start, 1, "method", block->method, "S2", "class", block->terms_class, "S8", "sales_type",
-               block->sales_type, "S2", "description", block->description, "S20", "charge", block->charge, "U1", 0);
+    const terms_layout layout = window_layout();
+    const char* method_kind = layout.cash_management ? "S4" : "S2";
+    if (charges_asked())
+      getfield(layout.form, start, 1, "method", block->method, method_kind, "class", block->terms_class, "S8",
+               "sales_type", block->sales_type, "S2", "description", block->description, "S20", "charge",
+               block->charge, "U1", 0);
     else
-      getfield(form, start, 1, "method", block->method, "S2", "class", block->terms_class, "S8", "sales_type",
-               block->sales_type, "S2", "description", block->description, "S20", 0);
+      getfield(layout.form, start, 1, "method", block->method, method_kind, "class", block->terms_class, "S8",
+               "sales_type", block->sales_type, "S2", "description", block->description, "S20", 0);
     const int key = *Getfnkey();
     start = *Getfieldnum() > 0 ? *Getfieldnum() : 1;
     if (key == fkey::abandon) return key;
@@ -106,6 +112,45 @@ int header_input(paydet_block* block, const slcust_rec& customer, const slcust_x
   }
 }
 
+// The block's terms set is on file; a category that takes no letters
+// needs none.
+bool terms_set_on_file(const paydet_block& block) {
+  if (!window_layout().cash_management) {
+    char set_key[16];
+    paydet_set_key(set_key, block);
+    payterms_rec first{};
+    return payterms_exists_sl(set_key, lockflag::none, &first) != 0;
+  }
+  paycat_rec category{};
+  read_paycat_short(block.method, lockflag::none, &category);
+  if (std::toupper(static_cast<unsigned char>(category.letters_flag)) == 'N') return true;
+  char set_key[32];
+  std::snprintf(set_key, sizeof set_key, "%-4.4s%-8.8s%-2.2s", block.method, block.terms_class, block.sales_type);
+  cm_payterms_rec first{};
+  return PaymentTermsExist(set_key, lockflag::none, &first);
+}
+
+// The instalments page by page: five a page with the category's number and
+// due-date kind under the cash-management tables, else the method's number.
+int instalments_input(const char* document, const paydet_block& block, bool consolidation_warning) {
+  if (window_layout().cash_management) {
+    paycat_rec category{};
+    read_paycat_short(block.method, lockflag::none, &category);
+    return GetCashPaymentTerms(document, consolidation_warning, category.instalments, category.due_date_kind[0]);
+  }
+  paymeth_rec method{};
+  read_paycat(block.method, lockflag::none, &method);
+  return GetPaymentTerms(document, consolidation_warning, method.instalments);
+}
+
+// A category that takes no letters and no instalments needs no terms.
+bool category_without_terms(const paydet_block& block) {
+  if (!window_layout().cash_management) return false;
+  paycat_rec category{};
+  read_paycat_short(block.method, lockflag::none, &category);
+  return std::toupper(static_cast<unsigned char>(category.letters_flag)) == 'N' && category.instalments == 0;
+}
+
 }  // namespace
 
 int validate_paydet(const paydet_block& block, int* field, paymeth_rec* method) {
@@ -115,35 +160,16 @@ int validate_paydet(const paydet_block& block, int* field, paymeth_rec* method) 
     fpopmsg("method_not_on_file", block.method, 0);
     return 0;
   }
-  char set_key[16];
-  paydet_set_key(set_key, block);
-  payterms_rec first{};
-  if (!payterms_exists_sl(set_key, lockflag::none, &first)) {
+  if (!terms_set_on_file(block)) {
     fpopmsg("terms_not_on_file", 0);
     return 0;
   }
-  if (cm_charges_on() && block.charge[0] != 'I' && block.charge[0] != 'E') {
+  if (charges_asked() && block.charge[0] != 'I' && block.charge[0] != 'E') {
     *field = 5;
     fpopmsg("invalid_charge", 0);
     return 0;
   }
   return -1;
-}
-
-int show_terms_page(const char* document, const paydet_block& block, int page) {
-  show_header_fields(block);
-  bool last_row_held = false;
-  for (int row = 1; row <= terms_page_rows; ++row) {
-    char term_no[8];
-    std::snprintf(term_no, sizeof term_no, "%03d", (page - 1) * terms_page_rows + row);
-    term_item item{};
-    const bool held = order_term_read('D', document, term_no, lockflag::none, &item);
-    char apport[32] = "";
-    if (held) std::snprintf(apport, sizeof apport, "%6.2f", item.percentage);
-    putarray(form, "term_no", row, term_no, "terms", row, held ? item.terms : "", "apport", row, apport, 0);
-    last_row_held = held && row == terms_page_rows;
-  }
-  return last_row_held ? -1 : 0;
 }
 
 bool PaymentDetailsEntry(const char* document, bool exists, paydet_block* block, const slcust_rec& customer,
@@ -156,12 +182,14 @@ bool PaymentDetailsEntry(const char* document, bool exists, paydet_block* block,
   const bool from_defaults = !exists;
   if (from_defaults) paydet_from_customer(block, customer, customer_ext, true);
   const paydet_block start = *block;
+  const terms_layout layout = window_layout();
+  const char* form = layout.form;
   openform(form);
-  if (cm_charges_on()) putfield(form, "charge_field", fmsg("charge_msg", 0), 0);
+  if (charges_asked()) putfield(form, "charge_field", fmsg("charge_msg", 0), 0);
   int last_key = fkey::abandon;
   for (;;) {
-    show_terms_page(document, *block, 1);
-    if (!cm_charges_on())
+    show_terms_page(layout, document, *block, 1);
+    if (!charges_asked())
       std::snprintf(block->charge, sizeof block->charge, " ");
     else if (paydet_blank(block->charge, 1))
       customer_charge_indicator(block->charge, customer);
@@ -176,17 +204,20 @@ bool PaymentDetailsEntry(const char* document, bool exists, paydet_block* block,
       delete_all_terms(document);
       break;
     }
+    if (category_without_terms(*block)) {
+      delete_all_terms(document);
+      last_key = fkey::accept;
+      break;
+    }
     const bool changed = !same_set(*block, start) || defaults_used;
     const bool replace = changed || from_defaults;
     std::vector<term_item> kept;
     if (replace) {
       if (!from_defaults) kept = stored_terms(document);
       write_default_terms(document, block, changed);
-      show_terms_page(document, *block, 1);
+      show_terms_page(layout, document, *block, 1);
     }
-    paymeth_rec method{};
-    read_paycat(block->method, lockflag::none, &method);
-    last_key = GetPaymentTerms(document, consolidation_warning, method.instalments);
+    last_key = instalments_input(document, *block, consolidation_warning);
     if (last_key == fkey::accept) break;
     if (replace) {
       delete_all_terms(document);

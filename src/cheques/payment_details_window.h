@@ -8,18 +8,12 @@
 struct slcust_rec;
 struct slcust_xstruct;
 
-inline constexpr const char* payment_details_form = "payment_details";
-
 // The window for the document's block; true when it ended with F9 (the
 // block then holds the chosen details and the instalments are stored). A
 // document not yet on file starts from the customer's defaults. With the
 // consolidation warning set, changed instalments are warned about.
 bool PaymentDetailsEntry(const char* document, bool exists, paydet_block* block, const slcust_rec& customer,
                          const slcust_xstruct& customer_ext, bool consolidation_warning);
-
-// Shows the header fields and page p of the document's instalments; -1
-// when the page's last row holds one, else 0.
-int show_terms_page(const char* document, const paydet_block& block, int page);
 
 // -1 when the block's details may be stored, else 0 with the field to
 // resume at (after the message) and the method row as read.

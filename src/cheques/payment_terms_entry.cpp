@@ -17,11 +17,12 @@
 #include "src/cheques/order_terms.h"
 #include "src/cheques/payment_details_window.h"
 #include "src/cheques/terms_page_check.h"
+#include "src/cheques/terms_page_layout.h"
 #include "src/common/general_text.h"
 
 namespace {
 
-constexpr const char* form = payment_details_form;
+constexpr const char* form = plain_terms_layout.form;
 
 // Makes the list long enough for the page from the offset; new
 // instalments are numbered by their place.

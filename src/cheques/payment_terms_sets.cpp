@@ -82,3 +82,20 @@ int payterms_exists_sl(const char* set_key, int lock, payterms_rec* row) {
   std::memcpy(row->set_key, set_key, payterms_set_key_length);
   return next_payterms_sl(set_key, lock, row);
 }
+
+bool next_payterms_cm(const char* set_key, int lock, cm_payterms_rec* row) {
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%.14s%.3s", row->set_key, row->term_no);
+  cm_payterms_rec here{};
+  ARead(payterms_handle(0, 0), readmode::exact, key, 1, lockflag::none, &here, sizeof here);
+  if (ARead(payterms_handle(0, 0), readmode::next, key, 1, lock, row, sizeof *row) != dbstatus::ok) return false;
+  return std::memcmp(row->set_key, set_key, cm_payterms_set_key_length) == 0;
+}
+
+bool PaymentTermsExist(const char* set_key, int lock, cm_payterms_rec* row) {
+  char key[32] = {};
+  std::snprintf(key, sizeof key, "%-14.14s", set_key);
+  *row = cm_payterms_rec{};
+  std::memcpy(row->set_key, key, cm_payterms_set_key_length);
+  return next_payterms_cm(key, lock, row);
+}

@@ -7,6 +7,7 @@
 inline constexpr int payterms_sl_file = 788;
 inline constexpr int payterms_cm_file = 274;
 inline constexpr int payterms_set_key_length = 12;
+inline constexpr int cm_payterms_set_key_length = 14;
 
 #pragma pack(push, 1)
 // An instalment of a set in slpayt.m.
@@ -17,7 +18,22 @@ struct payterms_rec {
   double percentage;
   char description[22];  // of the set on its term "001"
 };
+// An instalment of a set in cmpayt.m, the cash-management form.
+struct cm_payterms_rec {
+  char set_key[14];   // "%-4.4s%-8.8s%-2.2s" category, class, sales type
+  char term_no[4];
+  char terms[4];
+  double percentage;
+  char description[22];
+  double amount;
+  char balance_ind[2];
+  char payment_type[5];
+  char status[2];
+};
 #pragma pack(pop)
+static_assert(sizeof(cm_payterms_rec) == 69);
+static_assert(offsetof(cm_payterms_rec, description) == 30);
+static_assert(offsetof(cm_payterms_rec, amount) == 52);
 static_assert(sizeof(payterms_rec) == 50);
 static_assert(offsetof(payterms_rec, terms) == 16);
 static_assert(offsetof(payterms_rec, percentage) == 20);
@@ -33,3 +49,10 @@ void payterms_set_key(char* key, const char* method, const char* terms_class, co
 int next_payterms_sl(const char* set_key, int lock, payterms_rec* row);
 // 1 when the set has a row; its first row is left in the row.
 int payterms_exists_sl(const char* set_key, int lock, payterms_rec* row);
+// The next row of cmpayt.m's set after the row's key (a key holding only
+// the set starts at its first term); true while the row belongs to the set.
+bool next_payterms_cm(const char* set_key, int lock, cm_payterms_rec* row);
+// True when cmpayt.m holds a row of the set (key "%-4.4s%-8.8s%-2.2s",
+// the table open through its holder);
+// its first row is left in the row.
+bool PaymentTermsExist(const char* set_key, int lock, cm_payterms_rec* row);

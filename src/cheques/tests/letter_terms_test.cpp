@@ -144,6 +144,33 @@ TEST(LetterTerms, DefaultTermsReplaceTheDocumentsTermsByTheSet) {
   EXPECT_TRUE(terms_of("D1").empty());
 }
 
+TEST(LetterTerms, CategoryDefaultsBringAmountsBalanceAndPaymentTypes) {
+  fixture::RunCompany run("system CMFILESDD \"cm/\"\ntable oplttrm.m\ntable oplttrc.m\ntable cmpayt.m\n"
+                          "row\nset_key \"BILLMONTH   01\"\nterm_no \"001\"\nterms \"30\"\namount 250.0\n"
+                          "description \"Monthly bills\"\npayment_type \"LETR\"\nstatus \"A\"\n"
+                          "row\nset_key \"BILLMONTH   01\"\nterm_no \"002\"\nterms \"60\"\nbalance_ind \"B\"\n"
+                          "payment_type \"LETR\"\nstatus \"U\"\n"
+                          "row\nset_key \"BILLWEEK    01\"\nterm_no \"001\"\nterms \"7\"\npercentage 100.0\n",
+                          "letter_terms", {"DA0417"});
+  paydet_block block{};
+  std::strcpy(block.method, "BILL");
+  std::strcpy(block.terms_class, "MONTH");
+  std::strcpy(block.sales_type, "01");
+  write_default_terms("D1", &block, true);
+  EXPECT_STREQ(block.description, "Monthly bills");
+  letter_terms_session table;
+  term_item first{}, second{}, none{};
+  ASSERT_TRUE(order_term_read('D', "D1", "001", lockflag::none, &first));
+  EXPECT_STREQ(first.terms, "30");
+  EXPECT_EQ(first.amount, 250.0);
+  EXPECT_STREQ(first.payment_type, "LETR");
+  EXPECT_STREQ(first.status, "A");
+  ASSERT_TRUE(order_term_read('D', "D1", "002", lockflag::none, &second));
+  EXPECT_STREQ(second.balance_ind, "B");
+  EXPECT_STREQ(second.status, "U");
+  EXPECT_FALSE(order_term_read('D', "D1", "003", lockflag::none, &none));
+}
+
 TEST(LetterTerms, DefaultOrderTermsComeFromTheHeadersPaymentFields) {
   fixture::RunCompany run(company, "letter_terms");
   ophead_rec header{};

@@ -220,4 +220,7 @@ void set_header_fields(note_run& run, note_fields& fields, bool on_detail) {
   // The fields shared with invoices; a detail line takes the shipper, group
   // and site fields only when its form has them.
   doc_header_print_fields(&run.header, &run.doc_record, fields.counter(), &run.detail_mask, on_detail ? 1 : 0);
+  // The payment category lives in the header's extension: declared after
+  // the shared fields, whose method of the plain header is blank then.
+  note_payment_fields(run.payment, fields);
 }

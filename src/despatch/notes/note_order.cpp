@@ -185,6 +185,7 @@ void print_order_note(note_run& run, const std::string& order_no) {
   update_header(run);
   run.section_key.clear();
   read_header_extension(run);
+  run.payment = read_note_payment(run.header, run.header_ext);
   read_customer_registrations(run);
   document_addresses(run);
   set_currency(run.currency, run.customer_handle, std::string(row_text(run.header.customer)).c_str(),

@@ -181,6 +181,52 @@ TEST(DespatchNoteLineFields, TheHeadingTakesThePostcodeAndLotDateOfTheHeadersExt
   EXPECT_EQ(column(line_with(note, "Customer order:"), 139, 10), "01/12/26") << note;
 }
 
+// The order's payment category and terms class, written with the header.
+void set_header_payment(const char* category, const char* terms_class) {
+  char key[121] = "0000100   ";
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  FXSelect(ophead_file, -1);
+  ASSERT_TRUE(FileReadx(ophead_file, 2, -1, "D", 1, key, 1, &header, &extension, 0, 0, sizeof extension));
+  std::snprintf(extension.payment_category, sizeof extension.payment_category, "%s", category);
+  std::snprintf(header.pay_terms, sizeof header.pay_terms, "%-8s", terms_class);
+  std::memcpy(header.pay_terms_seq, "01", sizeof header.pay_terms_seq);
+  FXSelect(ophead_file, -1);
+  ASSERT_TRUE(FileRewritex(ophead_file, 2, -1, &header, &extension, nullptr, 0, sizeof extension));
+  FileUnlock(ophead_file, 2);
+}
+
+// With the cash-management tables the heading shows the order's payment
+// category and its terms set, each empty when not on file.
+TEST(DespatchNoteLineFields, TheHeadingShowsThePaymentCategoryAndTermsSet) {
+  struct Case {
+    const char* category;
+    const char* terms_class;
+    const char* method_desc;
+    const char* term_key;
+    const char* term_desc;
+  };
+  const Case cases[] = {
+      {"BILL", "MONTH", "Bills of exchange", "BILLMONTH   01", "Monthly bills"},
+      {"BILL", "WEEK", "Bills of exchange", "", ""},
+      {"NONE", "MONTH", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    fixture::RunCompany company(company_text("system OPDNBATINF \"N\"\nsystem CMFILESDD \"cm/\"\n") +
+                                    "table opheadc.m\ntable cmpaycat.m\nrow\ncategory \"BILL\"\n"
+                                    "description \"Bills of exchange\"\nletters_flag \"Y\"\n"
+                                    "table cmpayt.m\nrow\nset_key \"BILLMONTH   01\"\nterm_no \"001\"\n"
+                                    "terms \"30\"\npercentage 100.0\ndescription \"Monthly bills\"\n",
+                                "note_lines_payment", {"DA0417"});
+    set_header_payment(c.category, c.terms_class);
+    const std::string heading = line_with(printed(company, "", 1), "Customer order:");
+    EXPECT_EQ(column(heading, 166, 4), c.category) << heading;
+    EXPECT_EQ(column(heading, 171, 20), c.method_desc) << heading;
+    EXPECT_EQ(column(heading, 192, 14), c.term_key) << heading;
+    EXPECT_EQ(column(heading, 207, 20), c.term_desc) << heading;
+  }
+}
+
 // The customer's tax registration, written with its row as the programs
 // write it.
 void set_customer_registration(const char* number) {

@@ -13,7 +13,7 @@
 #include "src/cheques/order_payment_details.h"
 #include "src/cheques/paydet_block.h"
 #include "src/cheques/payment_categories.h"
-#include "src/cheques/payment_details_window.h"
+#include "src/cheques/terms_page_layout.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/extensions/xstruct_orders.h"
@@ -27,8 +27,9 @@ bool order_has_pay_method(const ophead_rec& header, const ophead_xstruct& extens
 void order_terms(const ophead_rec& header, const ophead_xstruct& extension) {
   ScopedApp app("op", "order_terms");
   letter_terms_session letter_terms;
-  openform(payment_details_form);
-  if (cm_charges_on()) putfield(payment_details_form, "charge_field", fmsg("charge_msg", 0), 0);
+  const terms_layout layout = terms_page_layout();
+  openform(layout.form);
+  if (!layout.cash_management && cm_charges_on()) putfield(layout.form, "charge_field", fmsg("charge_msg", 0), 0);
   char method[5];
   header_pay_method(method, header, extension);
   paycat_handle(1, 0);
@@ -49,5 +50,5 @@ void order_terms(const ophead_rec& header, const ophead_xstruct& extension) {
     page = key == fkey::f6 ? page + 1 : 1;
   }
   fkeys(0);
-  closform(payment_details_form);
+  closform(layout.form);
 }

@@ -12,8 +12,11 @@
 #include "platform/globals/status.h"
 #include "src/cheques/letter_terms.h"
 #include "src/cheques/order_terms.h"
+#include "src/cheques/payment_types.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -213,4 +216,77 @@ TEST(InvoicePaymentDetails, DeletingAnInvoiceDeletesItsInstalments) {
   EXPECT_FALSE(read_header("000011", &header)) << run.capture;
   EXPECT_TRUE(stored_terms("000011").empty()) << run.capture;
   EXPECT_EQ(stored_terms("000012").size(), 1u);
+}
+
+namespace {
+
+// With the cash-management tables invoice 000011 is in payment category
+// BILL, whose set MONTH/01 exists; its one instalment has no payment type
+// yet. Type LETR is given the receivables ledger with the invoice.
+const char* const cash_rows = R"(
+system CMFILESDD "cm/"
+table opheadc.m
+table oplttrc.m
+table cmpaycat.m
+row
+  category "BILL"
+  description "Bills of exchange"
+  letters_flag "Y"
+  due_date_kind "E"
+table cmpayt.m
+row
+  set_key "BILLMONTH   01"
+  term_no "001"
+  terms "30"
+  percentage 100.0
+  description "Monthly bills"
+table cmpaytyp.m
+row
+  pay_type "LETR"
+  description "Letter"
+table cmptypex.m
+)";
+
+void cash_invoice(const char* category) {
+  char key[121] = "000011    ";
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  FXSelect(ophead_file, -1);
+  ASSERT_TRUE(FileReadx(ophead_file, 2, -1, "D", 1, key, 1, &header, &extension, 0, 0, sizeof extension));
+  std::snprintf(extension.payment_category, sizeof extension.payment_category, "%s", category);
+  FXSelect(ophead_file, -1);
+  ASSERT_TRUE(FileRewritex(ophead_file, 2, -1, &header, &extension, nullptr, 0, sizeof extension));
+  FileUnlock(ophead_file, 2);
+  // The type's ledger, in its extension.
+  char type_key[121] = "LETR";
+  paytype_rec type{};
+  paytype_xstruct type_ext{};
+  FXSelect(paytype_file, paytype_ext_file);
+  ASSERT_TRUE(FileReadx(paytype_file, 2, -1, "D", 1, type_key, 1, &type, &type_ext, 0, 0, sizeof type_ext));
+  type_ext.ledger[0] = 'R';
+  FXSelect(paytype_file, paytype_ext_file);
+  ASSERT_TRUE(FileRewritex(paytype_file, 2, -1, &type, &type_ext, nullptr, 0, sizeof type_ext));
+  FileUnlock(paytype_file, 2);
+}
+
+}  // namespace
+
+TEST(InvoicePaymentDetails, CategoryInstalmentsNeedAPaymentTypeOfTheReceivablesLedger) {
+  const fixture::RunCompany company(company_text() + cash_rows, "ie-paydets", {"DA0417"});
+  cash_invoice("BILL");
+  // To the window, F9 on the details, F9 on the instalments: the type is
+  // asked for; LETR and status A typed, F9; out of the header details and
+  // the program.
+  const fixture::ProgramRun run = fixture::run_suite(
+      company.path(), "op:invoice_entry I",
+      "000011<F9>\n<F9>\n<F9>\n<F9>\n<F9>\n<F9>\n<ENTER>\nLETR<ENTER>\nA<F9>\n<F1>\n<F1>\n<F1>\n",
+      "CYCLOR_NOW='2025-03-10 10:00:00'");
+  EXPECT_NE(run.capture.find("Bills of exchange"), std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find("Give the payment type"), std::string::npos) << run.capture;
+  letter_terms_session table;
+  term_item item{};
+  ASSERT_TRUE(order_term_read('D', "000011", "001", lockflag::none, &item)) << run.capture;
+  EXPECT_STREQ(item.terms, "30");
+  EXPECT_STREQ(item.payment_type, "LETR") << run.capture;
+  EXPECT_STREQ(item.status, "A");
 }
