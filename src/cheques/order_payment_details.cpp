@@ -44,8 +44,8 @@ int show_order_terms(const char* document, const ophead_rec& header, int page, c
   return show_terms_page(terms_page_layout(), document, block, page);
 }
 
-void default_order_terms(const ophead_rec& header, const char* document, const ophead_xstruct& header_ext) {
+bool default_order_terms(const ophead_rec& header, const char* document, const ophead_xstruct& header_ext) {
   paydet_block block{};
   header_to_paydet(&block, header, header_ext, false);
-  write_default_terms(document, &block, false);
+  return write_default_terms(document, &block, false);
 }

@@ -18,5 +18,6 @@ bool order_payment_details(const char* order_number, ophead_rec* header, const s
 int show_order_terms(const char* document, const ophead_rec& header, int page, const ophead_xstruct& header_ext);
 
 // Replaces the document's instalments by those of the terms set of the
-// header's method, class and sales type.
-void default_order_terms(const ophead_rec& header, const char* document, const ophead_xstruct& header_ext);
+// header's method, class and sales type. False when an instalment could not
+// be written.
+bool default_order_terms(const ophead_rec& header, const char* document, const ophead_xstruct& header_ext);

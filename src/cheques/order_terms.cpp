@@ -54,11 +54,12 @@ namespace {
 
 // The instalments of a set of the cash-management tables: fixed amounts
 // (0 when not positive), a balance indicator "B", payment type and status.
-void write_category_terms(const char* document, paydet_block* block, bool take_description) {
+bool write_category_terms(const char* document, paydet_block* block, bool take_description) {
   char set_key[32];
   std::snprintf(set_key, sizeof set_key, "%-4.4s%-8.8s%-2.2s", block->method, block->terms_class, block->sales_type);
   cm_payterms_rec row{};
   std::memcpy(row.set_key, set_key, cm_payterms_set_key_length);
+  bool written = true;
   while (next_payterms_cm(set_key, lockflag::none, &row)) {
     if (take_description && std::strncmp(row.term_no, "001", 3) == 0)
       std::snprintf(block->description, sizeof block->description, "%.20s", row.description);
@@ -70,24 +71,23 @@ void write_category_terms(const char* document, paydet_block* block, bool take_d
     std::snprintf(item.balance_ind, sizeof item.balance_ind, "%s", row.balance_ind[0] == 'B' ? "B" : "");
     std::snprintf(item.payment_type, sizeof item.payment_type, "%.4s", row.payment_type);
     std::snprintf(item.status, sizeof item.status, "%.1s", row.status);
-    order_term_write(document, item);
+    written = order_term_write(document, item) && written;
   }
+  return written;
 }
 
 }  // namespace
 
-void write_default_terms(const char* document, paydet_block* block, bool take_description) {
+bool write_default_terms(const char* document, paydet_block* block, bool take_description) {
   letter_terms_session letter_terms;
   delete_letter_terms(document);
   held_table<payterms_handle, 0> terms_sets;
-  if (UsingDA0417()) {
-    write_category_terms(document, block, take_description);
-    return;
-  }
+  if (UsingDA0417()) return write_category_terms(document, block, take_description);
   char set_key[16];
   paydet_set_key(set_key, *block);
   payterms_rec row{};
   std::memcpy(row.set_key, set_key, payterms_set_key_length);
+  bool written = true;
   while (next_payterms_sl(set_key, lockflag::none, &row)) {
     // The set's description is the one of its first term.
     if (take_description && std::strncmp(row.term_no, "001", 3) == 0)
@@ -96,6 +96,7 @@ void write_default_terms(const char* document, paydet_block* block, bool take_de
     std::snprintf(item.term_no, sizeof item.term_no, "%.3s", row.term_no);
     std::snprintf(item.terms, sizeof item.terms, "%.3s", row.terms);
     item.percentage = row.percentage;
-    order_term_write(document, item);
+    written = order_term_write(document, item) && written;
   }
+  return written;
 }

@@ -30,9 +30,6 @@ bool order_term_read(char mode, const char* document, const char* term_no, int l
 bool order_term_write(const char* document, const term_item& item);
 
 // Replaces the document's instalments by those of the block's terms set;
-// with take_description the set's description goes into the block.
-void write_default_terms(const char* document, paydet_block* block, bool take_description);
-
-// The terms set of the header's payment fields written as the document's
-// instalments.
-void default_order_terms(const ophead_rec& header, const char* document, const ophead_xstruct& extension);
+// with take_description the set's description goes into the block. False
+// when an instalment could not be written.
+bool write_default_terms(const char* document, paydet_block* block, bool take_description);

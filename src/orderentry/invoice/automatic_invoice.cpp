@@ -86,8 +86,8 @@ bool auto_invoice_header_write(const char* number, const ophead_rec& credit_note
   if (terms == customer_terms::unreadable) return false;
   FXSelect(ophead_file, every_extension);
   if (!FileWritex(ophead_file, update_instance, -1, &header, &extension, 0, 0, sizeof extension)) return false;
-  if (terms == customer_terms::method && cm_installed()) default_order_terms(header, header.order_no, extension);
-  return true;
+  return terms != customer_terms::method || !cm_installed() ||
+         default_order_terms(header, header.order_no, extension);
 }
 
 int auto_invoice_from_credit(ophead_rec* credit_note, ophead_xstruct* credit_extension) {
