@@ -8,6 +8,7 @@
 
 #include "platform/globals/keys.h"
 #include "src/cheques/cash_terms_page_check.h"
+#include "src/cheques/tests/terms_page_expectations.h"
 
 namespace {
 
@@ -106,18 +107,7 @@ TEST(CashTermsPageCheck, RowsAndTotals) {
       {"day missing", {{"1/", "100", "", "", "LETR", "A"}}, 'D', F9, 0, false, "missing_entries", "", 1},
       {"status on kind D", {{"1/1", "100", "", "", "LETR", ""}}, 'D', F9, 0, false, "invalid_status", "", 7},
   };
-  for (const Case& c : cases) {
-    std::vector<term_item> list;
-    const terms_page_verdict verdict = check(c, &list);
-    if (!c.message) {
-      EXPECT_EQ(verdict.message, nullptr) << c.name << ": " << verdict.message;
-      continue;
-    }
-    ASSERT_NE(verdict.message, nullptr) << c.name;
-    EXPECT_STREQ(verdict.message, c.message) << c.name;
-    EXPECT_EQ(verdict.value, c.value) << c.name;
-    EXPECT_EQ(verdict.field, c.field) << c.name;
-  }
+  expect_page_verdicts(cases, check);
 }
 
 TEST(CashTermsPageCheck, AcceptedRowsGoIntoTheList) {

@@ -6,6 +6,7 @@
 
 #include "platform/globals/keys.h"
 #include "src/cheques/terms_page_check.h"
+#include "src/cheques/tests/terms_page_expectations.h"
 
 namespace {
 
@@ -44,18 +45,7 @@ TEST(TermsPageCheck, RowsAndTotals) {
       {"F6 on a part page", {{"30", "100"}}, fkey::f6, 0, "page_not_full", "", 1},
       {"F3 needs no total", {{"30", "10"}}, fkey::f3, 0, nullptr, "", 0},
   };
-  for (const Case& c : cases) {
-    std::vector<term_item> list;
-    const terms_page_verdict verdict = check(c, &list);
-    if (!c.message) {
-      EXPECT_EQ(verdict.message, nullptr) << c.name << ": " << verdict.message;
-      continue;
-    }
-    ASSERT_NE(verdict.message, nullptr) << c.name;
-    EXPECT_STREQ(verdict.message, c.message) << c.name;
-    EXPECT_EQ(verdict.value, c.value) << c.name;
-    EXPECT_EQ(verdict.field, c.field) << c.name;
-  }
+  expect_page_verdicts(cases, check);
 }
 
 TEST(TermsPageCheck, AcceptedRowsGoIntoTheListAndClearedRowsEmptyIt) {
