@@ -153,9 +153,9 @@ bool short_line(const opdet_rec& line) { return line.qty_allocated > 0 && line.q
 // and tax are worked out as for any line, on that basis; otherwise the VAT
 // is the bundle's rate of the value.
 void component_value_tax(opdet_rec& line, opdet_xstruct& extension, const opdet_rec& bundle, order_ctx* order) {
-  if (line.line_type[0] == 'C') return;
   std::memcpy(line.vat_code, bundle.vat_code, sizeof line.vat_code);
   line.vat_rate = bundle.vat_rate;
+  if (line.line_type[0] == 'C') return;
   const int value_decimals = order->currency ? order->currency->value_decimals : 2;
   const bool orders = (order->mode & order_mode::sales_order) != 0;
   const double quantity = !orders ? line.qty_despatched : short_line(line) ? line.qty_allocated : line.qty_ordered;
