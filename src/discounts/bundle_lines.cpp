@@ -24,6 +24,7 @@
 #include "src/datafile/access/prefix_delete.h"
 #include "src/orderlines/inserts/line_display_sequence.h"
 #include "src/orderlines/line_store/line_store.h"
+#include "src/pricing/vat/line_value_tax.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/discounts/charges/line_discount_calc.h"
 #include "src/discounts/bundle_deferred_updates.h"
@@ -145,20 +146,28 @@ void component_discounts(opdet_rec& component, order_ctx* order, const line_ctx*
 // A component of an order allocated in part (some but not all).
 bool short_line(const opdet_rec& line) { return line.qty_allocated > 0 && line.qty_allocated < line.qty_ordered; }
 
-// The value of a component line at its net price: the despatched quantity
-// on an invoice; on an order the allocated one of a line allocated in part,
-// else the ordered one. Under legal paper the order's price basis follows
-// the same quantity.
-void component_value(opdet_rec& line, order_ctx* order) {
+// The value and VAT of a component line at its net price: the despatched
+// quantity on an invoice; on an order the allocated one of a line allocated
+// in part, else the ordered one. The line takes its bundle's VAT code. Under
+// legal paper the order's price basis follows the same quantity, and value
+// and tax are worked out as for any line, on that basis; otherwise the VAT
+// is the bundle's rate of the value.
+void component_value_tax(opdet_rec& line, opdet_xstruct& extension, const opdet_rec& bundle, order_ctx* order) {
+  std::memcpy(line.vat_code, bundle.vat_code, sizeof line.vat_code);
+  line.vat_rate = bundle.vat_rate;
   if (line.line_type[0] == 'C') return;
   const int value_decimals = order->currency ? order->currency->value_decimals : 2;
   const bool orders = (order->mode & order_mode::sales_order) != 0;
+  const double quantity = !orders ? line.qty_despatched : short_line(line) ? line.qty_allocated : line.qty_ordered;
   if (order->header_lp && LegalPaperMode()) {
     int& flags = order->header_lp->lp_flags;
     flags = !orders ? lp_basis_4(flags) : short_line(line) ? lp_basis_1(flags) : lp_basis_2(flags);
+    line_value_tax(&line.value, quantity, line.net_price, &line, value_decimals, nullptr, order->header_lp,
+                   &extension);
+    return;
   }
-  const double quantity = !orders ? line.qty_despatched : short_line(line) ? line.qty_allocated : line.qty_ordered;
   line.value = vemoround(quantity * line.net_price, value_decimals, 0);
+  line.vat_amount = vemoround(line.value * line.vat_rate / 100, value_decimals, 0);
 }
 
 // Free goods a component of a bundle priced by its components earns, when
@@ -279,15 +288,11 @@ int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
     component_quantities(component, node, order, qty_decimals);
     component_price(component, node, order, line, stock);
     component_discounts(component, order, line, ++counter);
-    component_value(component, order);
+    component_value_tax(component, extension, bundle, order);
     opdet_follow_bundle(component, bundle);
     std::memcpy(component.analysis_a, bundle.analysis_a, sizeof component.analysis_a);
     std::memcpy(component.analysis_b, bundle.analysis_b, sizeof component.analysis_b);
     std::memcpy(component.analysis_c, bundle.analysis_c, sizeof component.analysis_c);
-    std::memcpy(component.vat_code, bundle.vat_code, sizeof component.vat_code);
-    component.vat_rate = bundle.vat_rate;
-    component.vat_amount = vemoround(component.value * component.vat_rate / 100,
-                                     order->currency ? order->currency->value_decimals : 2, 0);
     opdet_set_key(component, order_no, ++last);
     FXSelect(opdet_file, 180);
     if (UsingDA0263()) FXSelect(opdet_file, 1016);
