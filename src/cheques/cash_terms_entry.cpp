@@ -19,6 +19,7 @@
 #include "src/cheques/cash_terms_page_check.h"
 #include "src/cheques/order_terms.h"
 #include "src/cheques/paydet_block.h"
+#include "src/cheques/payment_lookups.h"
 #include "src/cheques/terms_page_layout.h"
 #include "src/common/general_text.h"
 
@@ -73,6 +74,18 @@ void input_rows(cash_terms_row* rows, bool month_and_day, int start) {
   getarray_list(form, 1, start, args);
 }
 
+// F2 on a row's payment type: the type chosen in the look-up goes into the
+// row. F2 on any other field does nothing.
+void choose_payment_type(cash_terms_row* rows, bool month_and_day, int field) {
+  const cash_terms_places places{month_and_day};
+  const int row = (field - 1) / places.per_row(), place = (field - 1) % places.per_row() + 1;
+  if (place != places.payment_type() || row >= rows_per_page) return;
+  char code[21], description[21];
+  std::snprintf(code, sizeof code, "%s", rows[row].payment_type);
+  if (paytype_browse(code, description))
+    std::snprintf(rows[row].payment_type, sizeof rows[row].payment_type, "%.4s", code);
+}
+
 // The rows changed from those shown, up to the first row whose days (or
 // month) are now blank.
 bool rows_changed(const cash_terms_row* now, const cash_terms_row* before, bool month_and_day) {
@@ -100,11 +113,16 @@ int input_page(std::vector<term_item>* list, int* page_offset, bool consolidatio
   std::memcpy(shown, rows, sizeof rows);
   int start = 1, key = fkey::abandon;
   for (;;) {
-    fkeys(join_msgs("1", "3", "6", "9"), 0);
-    setkeys(fkey::abandon, 1, fkey::f3, 1, fkey::f6, 1, fkey::accept, 1, 0);
+    fkeys(join_msgs("1", "f2_pay_types", "3", "6", "9"), 0);
+    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f3, 1, fkey::f6, 1, fkey::accept, 1, 0);
     input_rows(rows, month_and_day, start);
     key = *Getfnkey();
     if (key == fkey::abandon) break;
+    if (key == fkey::lookup) {
+      start = *Getfieldnum() > 0 ? *Getfieldnum() : 1;
+      choose_payment_type(rows, month_and_day, start);
+      continue;
+    }
     cash_terms_rules rules = base_rules;
     rules.further_page = static_cast<int>(list->size()) > *page_offset + rows_per_page;
     const terms_page_verdict verdict = check_cash_terms_page(rows, list, *page_offset, key, rules);

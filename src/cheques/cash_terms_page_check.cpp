@@ -11,6 +11,7 @@
 #include "platform/globals/keys.h"
 #include "src/cheques/paydet_block.h"
 #include "src/cheques/payment_types.h"
+#include "src/cheques/terms_ledger.h"
 
 namespace {
 
@@ -25,19 +26,6 @@ std::string total_text(double total) {
   std::snprintf(text, sizeof text, "%20.2f", total);
   return text + std::strspn(text, " ");
 }
-
-// Places of the row's fields in the binding order of the page.
-struct row_places {
-  bool month_and_day;
-  int terms() const { return 1; }
-  int day() const { return 2; }
-  int apport() const { return month_and_day ? 3 : 2; }
-  int amount() const { return apport() + 1; }
-  int balance() const { return apport() + 2; }
-  int payment_type() const { return apport() + 3; }
-  int status() const { return apport() + 4; }
-  int per_row() const { return month_and_day ? 7 : 6; }
-};
 
 class page_check {
  public:
@@ -93,7 +81,7 @@ class page_check {
     if (blank(row.payment_type)) return fail("pay_type_empty", r, places_.payment_type());
     char ledger[2] = "";
     if (!rules_.ledger(row.payment_type, ledger)) return fail("pay_type_invalid", r, places_.payment_type());
-    if (ledger[0] != receivables_ledger)
+    if (!ledger_admits(ledger[0], receivables_ledger))
       return fail("invalid_term_ledger", r, places_.payment_type(), std::string(1, receivables_ledger));
     if (!blank(row.balance_ind)) {
       if (row.balance_ind[0] != 'B') return fail("invalid_bal_ind", r, places_.balance());
@@ -125,7 +113,7 @@ class page_check {
  private:
   const cash_terms_row* rows_;
   const cash_terms_rules& rules_;
-  row_places places_;
+  cash_terms_places places_;
 };
 
 terms_page_verdict list_totals(const std::vector<term_item>& list, int required) {

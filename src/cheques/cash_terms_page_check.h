@@ -23,6 +23,19 @@ struct cash_terms_row {
   char status[2];         // "S1"
 };
 
+// Places of a row's fields (from 1) in the binding order of the page.
+struct cash_terms_places {
+  bool month_and_day;
+  int terms() const { return 1; }
+  int day() const { return 2; }
+  int apport() const { return month_and_day ? 3 : 2; }
+  int amount() const { return apport() + 1; }
+  int balance() const { return apport() + 2; }
+  int payment_type() const { return apport() + 3; }
+  int status() const { return apport() + 4; }
+  int per_row() const { return month_and_day ? 7 : 6; }
+};
+
 // The ledger letter of a payment type into ledger; false when the type is
 // not on file.
 using paytype_ledger_reader = bool (*)(const char* code, char* ledger);

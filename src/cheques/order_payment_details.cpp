@@ -11,6 +11,8 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/xstruct_orders.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/salesledger/slcust_table.h"
 
 namespace {
 
@@ -31,7 +33,7 @@ bool order_payment_details(const char* order_number, ophead_rec* header, const s
   const bool exists = header_on_file(order_number);
   paydet_block block{};
   if (exists) header_to_paydet(&block, *header, *header_ext, true);
-  if (!PaymentDetailsEntry(order_number, exists, &block, customer, customer_ext,
+  if (!PaymentDetailsEntry(order_number, exists, &block, customer, customer_ext, header->effective_date,
                            header->consol_flag[0] == consolidated_mark))
     return false;
   paydet_to_header(header, header_ext, block, true, true);
@@ -47,5 +49,11 @@ int show_order_terms(const char* document, const ophead_rec& header, int page, c
 bool default_order_terms(const ophead_rec& header, const char* document, const ophead_xstruct& header_ext) {
   paydet_block block{};
   header_to_paydet(&block, header, header_ext, false);
-  return write_default_terms(document, &block, false);
+  slcust_rec customer{};
+  if (UsingDA0417() && UsingDA0659() && UsingDA0766()) {
+    char key[121] = {};
+    std::snprintf(key, sizeof key, "%-8.8s", header.customer);
+    if (!FileRead(slcust_file_no, 1, "D", 1, key, lockflag::none, &customer, 0)) customer = slcust_rec{};
+  }
+  return write_default_terms(document, &block, customer.currency, header.effective_date, false);
 }

@@ -5,9 +5,13 @@
 #include <cstring>
 
 #include "platform/globals/status.h"
+#include "platform/screen/popups.h"
 #include "src/cheques/held_table.h"
 #include "src/cheques/payment_terms_sets.h"
+#include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/pricing/currency/conversion_build.h"
+#include "src/pricing/currency/currency_conversion.h"
 
 void letter_term_to_item(term_item* item, const letter_term_rec& row, const letter_term_ext& extension) {
   *item = term_item{};
@@ -52,9 +56,27 @@ bool order_term_write(const char* document, const term_item& item) {
 
 namespace {
 
+// How the set's fixed amounts reach the document: as they are, or from the
+// document's currency back to the base currency through current_conversion
+// (made from the document's currency into the base currency).
+enum class set_amounts { as_stored, converted, no_rate };
+
+set_amounts prepare_set_amounts(const char* currency, const char* document_date) {
+  if (!UsingDA0417() || !UsingDA0659() || !UsingDA0766() || paydet_blank(currency, 3)) return set_amounts::as_stored;
+  if (currency_convert_dated(BaseCurr(), currency, SLCurrType(), SLYear(), SLPeriod(), document_date, "", 0, 0) == 0)
+    return set_amounts::converted;
+  fpopmsg("rate_missing", SLYear(), currency, SLCurrType(), 0);
+  return set_amounts::no_rate;
+}
+
+double set_amount(double amount, set_amounts amounts) {
+  if (amount <= 0.0) return 0.0;
+  return amounts == set_amounts::converted ? currency_convert(amount, &current_conversion, -1) : amount;
+}
+
 // The instalments of a set of the cash-management tables: fixed amounts
 // (0 when not positive), a balance indicator "B", payment type and status.
-bool write_category_terms(const char* document, paydet_block* block, bool take_description) {
+bool write_category_terms(const char* document, paydet_block* block, bool take_description, set_amounts amounts) {
   char set_key[32];
   std::snprintf(set_key, sizeof set_key, "%-4.4s%-8.8s%-2.2s", block->method, block->terms_class, block->sales_type);
   cm_payterms_rec row{};
@@ -67,7 +89,7 @@ bool write_category_terms(const char* document, paydet_block* block, bool take_d
     std::snprintf(item.term_no, sizeof item.term_no, "%.3s", row.term_no);
     std::snprintf(item.terms, sizeof item.terms, "%.3s", row.terms);
     item.percentage = row.percentage > 0.0 ? row.percentage : 0.0;
-    item.amount = row.amount > 0.0 ? row.amount : 0.0;
+    item.amount = set_amount(row.amount, amounts);
     std::snprintf(item.balance_ind, sizeof item.balance_ind, "%s", row.balance_ind[0] == 'B' ? "B" : "");
     std::snprintf(item.payment_type, sizeof item.payment_type, "%.4s", row.payment_type);
     std::snprintf(item.status, sizeof item.status, "%.1s", row.status);
@@ -78,11 +100,14 @@ bool write_category_terms(const char* document, paydet_block* block, bool take_d
 
 }  // namespace
 
-bool write_default_terms(const char* document, paydet_block* block, bool take_description) {
+bool write_default_terms(const char* document, paydet_block* block, const char* currency, const char* document_date,
+                         bool take_description) {
+  const set_amounts amounts = prepare_set_amounts(currency, document_date);
+  if (amounts == set_amounts::no_rate) return false;
   letter_terms_session letter_terms;
   delete_letter_terms(document);
   held_table<payterms_handle, 0> terms_sets;
-  if (UsingDA0417()) return write_category_terms(document, block, take_description);
+  if (UsingDA0417()) return write_category_terms(document, block, take_description, amounts);
   char set_key[16];
   paydet_set_key(set_key, *block);
   payterms_rec row{};

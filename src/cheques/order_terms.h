@@ -30,6 +30,11 @@ bool order_term_read(char mode, const char* document, const char* term_no, int l
 bool order_term_write(const char* document, const term_item& item);
 
 // Replaces the document's instalments by those of the block's terms set;
-// with take_description the set's description goes into the block. False
-// when an instalment could not be written.
-bool write_default_terms(const char* document, paydet_block* block, bool take_description);
+// with take_description the set's description goes into the block. With the
+// cash-management tables and features 659 and 766 the set's fixed amounts
+// of a document in a currency (blank: the base currency) are brought back to
+// the base currency at the rate of the document date; without that rate
+// "rate_missing" is shown and nothing is changed. False when nothing was
+// changed for want of a rate or an instalment could not be written.
+bool write_default_terms(const char* document, paydet_block* block, const char* currency, const char* document_date,
+                         bool take_description);

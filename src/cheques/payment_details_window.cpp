@@ -21,6 +21,7 @@
 #include "src/cheques/payment_lookups.h"
 #include "src/cheques/payment_terms_entry.h"
 #include "src/cheques/payment_terms_sets.h"
+#include "src/cheques/terms_ledger.h"
 #include "src/cheques/terms_page_check.h"
 #include "src/cheques/terms_page_display.h"
 #include "src/common/general_text.h"
@@ -130,6 +131,17 @@ bool terms_set_on_file(const paydet_block& block) {
   return PaymentTermsExist(set_key, lockflag::none, &first);
 }
 
+// Under the cash-management tables the payment types of the set's first
+// instalments (as many as the category needs) must be of the receivables
+// ledger; the check shows its own message.
+bool terms_set_in_ledger(const paydet_block& block) {
+  if (!window_layout().cash_management) return true;
+  paycat_rec category{};
+  read_paycat_short(block.method, lockflag::none, &category);
+  if (std::toupper(static_cast<unsigned char>(category.letters_flag)) == 'N') return true;
+  return terms_ledger_valid('R', block.method, block.terms_class, block.sales_type, category.instalments) != 0;
+}
+
 // The instalments page by page: five a page with the category's number and
 // due-date kind under the cash-management tables, else the method's number.
 int instalments_input(const char* document, const paydet_block& block, bool consolidation_warning) {
@@ -164,6 +176,7 @@ int validate_paydet(const paydet_block& block, int* field, paymeth_rec* method) 
     fpopmsg("terms_not_on_file", 0);
     return 0;
   }
+  if (!terms_set_in_ledger(block)) return 0;
   if (charges_asked() && block.charge[0] != 'I' && block.charge[0] != 'E') {
     *field = 5;
     fpopmsg("invalid_charge", 0);
@@ -173,7 +186,7 @@ int validate_paydet(const paydet_block& block, int* field, paymeth_rec* method) 
 }
 
 bool PaymentDetailsEntry(const char* document, bool exists, paydet_block* block, const slcust_rec& customer,
-                         const slcust_xstruct& customer_ext, bool consolidation_warning) {
+                         const slcust_xstruct& customer_ext, const char* document_date, bool consolidation_warning) {
   ScopedApp app("op", "order_terms");
   letter_terms_session letter_terms;
   held_table<paycat_handle, 0> methods;
@@ -214,7 +227,7 @@ bool PaymentDetailsEntry(const char* document, bool exists, paydet_block* block,
     std::vector<term_item> kept;
     if (replace) {
       if (!from_defaults) kept = stored_terms(document);
-      write_default_terms(document, block, changed);
+      write_default_terms(document, block, customer.currency, document_date, changed);
       show_terms_page(layout, document, *block, 1);
     }
     last_key = instalments_input(document, *block, consolidation_warning);

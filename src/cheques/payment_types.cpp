@@ -5,7 +5,9 @@
 
 #include "platform/core/dictionary.h"
 #include "platform/globals/status.h"
+#include "src/cheques/payment_categories.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/tables/table_keeper.h"
 
 namespace {
 
@@ -23,14 +25,27 @@ const dictionary::Registration cmpaytyp_definition({
     {{"cmpaytyp_key", {"pay_type"}, true}},
     {}});
 
-}  // namespace
-
-bool read_paytype(const char* code, paytype_rec* row, paytype_xstruct* extension) {
+bool read_with(int extension_file, const char* code, paytype_rec* row, paytype_xstruct* extension) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-4.4s", code);
   *row = paytype_rec{};
   *extension = paytype_xstruct{};
-  FXSelect(paytype_file, paytype_ext_file);
+  FXSelect(paytype_file, extension_file);
   return FileReadx(paytype_file, 1, -1, "D", 1, key, lockflag::none, row, extension, 0, sizeof *row,
                    sizeof *extension) != 0;
+}
+
+}  // namespace
+
+int paytype_handle(int action, int mode) {
+  static TableKeeper keeper{cm_files_dir, "cmpaytyp.m"};
+  return table_keeper(keeper, action, mode);
+}
+
+bool read_paytype(const char* code, paytype_rec* row, paytype_xstruct* extension) {
+  return read_with(paytype_ext_file, code, row, extension);
+}
+
+bool read_paytype_groups(const char* code, paytype_rec* row, paytype_xstruct* extension) {
+  return read_with(-1, code, row, extension);
 }

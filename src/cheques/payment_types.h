@@ -39,5 +39,10 @@ static_assert(offsetof(paytype_rec, acceptance) == 59);
 static_assert(offsetof(paytype_rec, sign) == 61);
 static_assert(sizeof(paytype_xstruct) == 16);
 
+// The holder of the payment types table (1 open, 2 close, 4 adopt, else the handle).
+int paytype_handle(int action, int mode);
+
 // Reads the type of the code with its extension; true when on file.
 bool read_paytype(const char* code, paytype_rec* row, paytype_xstruct* extension);
+// The same with every active extension (the payment group as well).
+bool read_paytype_groups(const char* code, paytype_rec* row, paytype_xstruct* extension);

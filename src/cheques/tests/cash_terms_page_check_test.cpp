@@ -12,11 +12,13 @@
 
 namespace {
 
-// Types "LETR" and "CASH" of the receivables ledger, "SUPP" of payables.
+// Types "LETR" and "CASH" of the receivables ledger, "SUPP" of payables,
+// "OPEN" of no ledger.
 bool test_ledger(const char* code, char* ledger) {
   const std::string type(code);
   if (type == "LETR" || type == "CASH") ledger[0] = 'R';
   else if (type == "SUPP") ledger[0] = 'P';
+  else if (type == "OPEN") ledger[0] = ' ';
   else return false;
   ledger[1] = '\0';
   return true;
@@ -90,6 +92,7 @@ TEST(CashTermsPageCheck, RowsAndTotals) {
       {"no type", {{"30", "100", "", "", "", "A"}}, 'E', F9, 0, false, "pay_type_empty", "", 5},
       {"type not on file", {{"30", "100", "", "", "NONE", "A"}}, 'E', F9, 0, false, "pay_type_invalid", "", 5},
       {"type of payables", {{"30", "100", "", "", "SUPP", "A"}}, 'E', F9, 0, false, "invalid_term_ledger", "R", 5},
+      {"type of no ledger", {{"30", "100", "", "", "OPEN", "A"}}, 'E', F9, 0, false, nullptr, "", 0},
       {"balance indicator X", {{"30", "", "", "X", "LETR", "A"}}, 'E', F9, 0, false, "invalid_bal_ind", "", 4},
       {"balance before the last", {{"30", "", "", "B", "LETR", "A"}, {"60", "", "50", "", "LETR", "A"}}, 'E', F9, 0,
        false, "bal_not_last_term", "", 4},

@@ -135,12 +135,12 @@ TEST(LetterTerms, DefaultTermsReplaceTheDocumentsTermsByTheSet) {
   std::strcpy(block.method, "LC");
   std::strcpy(block.terms_class, "MONTH");
   std::strcpy(block.sales_type, "01");
-  write_default_terms("D1", &block, true);
+  write_default_terms("D1", &block, "", "", true);
   EXPECT_EQ(terms_of("D1"), (std::vector<std::string>{"001:30:40", "002:60:60"}));
   EXPECT_STREQ(block.description, "Two months");
   // A set that does not exist leaves the document without terms.
   std::strcpy(block.terms_class, "YEAR");
-  write_default_terms("D1", &block, false);
+  write_default_terms("D1", &block, "", "", false);
   EXPECT_TRUE(terms_of("D1").empty());
 }
 
@@ -156,7 +156,7 @@ TEST(LetterTerms, CategoryDefaultsBringAmountsBalanceAndPaymentTypes) {
   std::strcpy(block.method, "BILL");
   std::strcpy(block.terms_class, "MONTH");
   std::strcpy(block.sales_type, "01");
-  write_default_terms("D1", &block, true);
+  write_default_terms("D1", &block, "", "", true);
   EXPECT_STREQ(block.description, "Monthly bills");
   letter_terms_session table;
   term_item first{}, second{}, none{};
@@ -240,4 +240,99 @@ TEST(LetterTerms, WithTheCashManagementTablesTheExtensionTravelsWithTheRow) {
   EXPECT_STREQ(copied.status, "A");
   EXPECT_EQ(delete_letter_terms("D1"), 0);
   EXPECT_FALSE(order_term_read('D', "D1", "001", lockflag::none, &copied));
+}
+
+namespace {
+
+// Customer C1 pays in US dollars at a rate of 2 (operator "*": a dollar
+// makes two pounds) on the sales ledger's type 01; C2 in yen, which has no
+// rate. Set BILL/MONTH/01 has a fixed amount of 250.
+std::string converted_company() {
+  return std::string(ledger_currency) + R"(row
+  0 "GBP25USD01"
+  11 "US Dollar"
+  43 "*"
+  79 2
+row
+  0 "GBP25JPY01"
+  11 "Yen"
+  43 "*"
+  79 0
+table cerate.m
+row
+  0 "GBP25USD01"
+  21 2.0
+system CMFILESDD "cm/"
+table slcust.m
+row
+  0 "C1"
+  234 "USD"
+row
+  0 "C2"
+  234 "JPY"
+table oplttrm.m
+row
+key1 "D1        001"
+terms "5"
+percentage 100.0
+table oplttrc.m
+table cmpayt.m
+row
+set_key "BILLMONTH   01"
+term_no "001"
+terms "30"
+amount 250.0
+payment_type "LETR"
+status "A"
+row
+set_key "BILLMONTH   01"
+term_no "002"
+terms "60"
+balance_ind "B"
+payment_type "LETR"
+status "A"
+)";
+}
+
+term_item first_term_of(const char* document) {
+  letter_terms_session table;
+  term_item item{};
+  order_term_read('D', document, "001", lockflag::none, &item);
+  return item;
+}
+
+}  // namespace
+
+TEST(LetterTerms, DefaultAmountsComeBackToTheBaseCurrencyAtTheDocumentsRate) {
+  fixture::RunCompany run(converted_company(), "letter_terms", {"DA0417", "DA0659", "DA0766"});
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  std::strcpy(extension.payment_category, "BILL");
+  std::strcpy(header.pay_terms, "MONTH");
+  std::memcpy(header.pay_terms_seq, "01", 2);
+  std::strcpy(header.customer, "C1");
+  std::strcpy(header.effective_date, "10/01/25");
+  ASSERT_TRUE(default_order_terms(header, "D1", extension));
+  EXPECT_EQ(first_term_of("D1").amount, 500.0);
+  // Without a currency the amounts stay as the set has them.
+  paydet_block block{};
+  std::strcpy(block.method, "BILL");
+  std::strcpy(block.terms_class, "MONTH");
+  std::strcpy(block.sales_type, "01");
+  ASSERT_TRUE(write_default_terms("D2", &block, "", "10/01/25", false));
+  EXPECT_EQ(first_term_of("D2").amount, 250.0);
+}
+
+TEST(LetterTerms, DefaultAmountsWithoutARateChangeNothing) {
+  fixture::RunCompany run(converted_company(), "letter_terms", {"DA0417", "DA0659", "DA0766"}, "<ENTER>\n");
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  std::strcpy(extension.payment_category, "BILL");
+  std::strcpy(header.pay_terms, "MONTH");
+  std::memcpy(header.pay_terms_seq, "01", 2);
+  std::strcpy(header.customer, "C2");
+  std::strcpy(header.effective_date, "10/01/25");
+  EXPECT_FALSE(default_order_terms(header, "D1", extension));
+  EXPECT_NE(run.capture().find("No exchange rate"), std::string::npos) << run.capture();
+  EXPECT_STREQ(first_term_of("D1").terms, "5");  // the stored instalment kept
 }

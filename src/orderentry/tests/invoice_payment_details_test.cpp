@@ -290,3 +290,21 @@ TEST(InvoicePaymentDetails, CategoryInstalmentsNeedAPaymentTypeOfTheReceivablesL
   EXPECT_STREQ(item.payment_type, "LETR") << run.capture;
   EXPECT_STREQ(item.status, "A");
 }
+
+TEST(InvoicePaymentDetails, F2OnAnInstalmentsPaymentTypeChoosesIt) {
+  const fixture::RunCompany company(company_text() + cash_rows, "ie-paydets", {"DA0417"});
+  cash_invoice("BILL");
+  // As above, but the type is chosen in the look-up: F2 on it, F9 on the
+  // first type, on to the status.
+  const fixture::ProgramRun run = fixture::run_suite(
+      company.path(), "op:invoice_entry I",
+      "000011<F9>\n<F9>\n<F9>\n<F9>\n<F9>\n<F9>\n<ENTER>\n<F2>\n<F9>\n<ENTER>\nA<F9>\n<F1>\n<F1>\n<F1>\n",
+      "CYCLOR_NOW='2025-03-10 10:00:00'");
+  EXPECT_NE(run.capture.find("F2 Payment types"), std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find("LETR Letter"), std::string::npos) << run.capture;
+  letter_terms_session table;
+  term_item item{};
+  ASSERT_TRUE(order_term_read('D', "000011", "001", lockflag::none, &item)) << run.capture;
+  EXPECT_STREQ(item.payment_type, "LETR") << run.capture;
+  EXPECT_STREQ(item.status, "A");
+}
