@@ -120,4 +120,19 @@ TEST(NoteDistributionUnits, ConsumerUnitQuantitiesAndPrices) {
   EXPECT_EQ(column(widget, 370, 6), "1.00") << widget;   // a box is one box
 }
 
+// Two orders on one picking list: each tail totals its own document (4 EA,
+// 2.0 BOX each), the second does not carry the first's.
+TEST(NoteDistributionUnits, EachDocumentTotalsItsOwnLines) {
+  std::string text = company_text(distribution_units);
+  for (std::size_t at = text.find("\"000008\""); at != std::string::npos; at = text.find("\"000008\"", at))
+    text.replace(at, 8, "\"000007\"");
+  fixture::RunCompany company(text, "note_distribution_per_document", {"DA0743"});
+  store_units(company);
+  const std::string note = printed(company, "000007", 2);
+  ASSERT_EQ(note_fixture::occurrences(note, "Volume:"), 2) << note;
+  const std::string second = line_with(note.substr(note.rfind("Weight:")), "Volume:");
+  EXPECT_EQ(column(second, 37, 10), "4") << note;
+  EXPECT_EQ(column(second, 55, 10), "2.0") << note;
+}
+
 }  // namespace
