@@ -15,8 +15,8 @@ namespace {
 constexpr int repository_instance = 1;
 constexpr int entity_scheme_key = 3;
 
-// 1 when the charge code's flag is set, 0 when not or the code is unknown,
-// -1 when the charge code table failed.
+}  // namespace
+
 int charge_code_flagged(const cgrepos_rec& row) {
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", CGExtractChargeCode(row.repos_key2, cgrepos_file));
@@ -25,8 +25,6 @@ int charge_code_flagged(const cgrepos_rec& row) {
   if (found <= 0) return found;
   return code.split_discount[0] == 'Y' || code.split_discount[0] == 'y' ? 1 : 0;
 }
-
-}  // namespace
 
 void each_order_charge_row(const char* order_no, const std::function<bool(const cgrepos_rec&)>& visit) {
   char key[121];

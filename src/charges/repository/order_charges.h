@@ -13,6 +13,11 @@ struct cgrepos_rec;
 // the walk.
 void each_order_charge_row(const char* order_no, const std::function<bool(const cgrepos_rec&)>& visit);
 
+// 1 when the row's charge code in cgchcode.m has "Y" or "y" in its yes/no
+// flag (the charge is split over the lines and printed with them), 0 when
+// not or the code is unknown, -1 when the charge code table failed.
+int charge_code_flagged(const cgrepos_rec& row);
+
 // The sum of the transaction-currency amounts of the order's rows whose
 // charge code row in cgchcode.m has "Y" or "y" in its yes/no flag.
 double order_charge_total(const char* order_no);

@@ -20,6 +20,21 @@ bool note_charges_on(const note_run& run);
 // run's ship note takes charges, plainly otherwise. The print status.
 int print_note_block(note_run& run, const char* form, const char* block, const std::string& entity);
 
+// Before an order prints: its flagged discount rows loaded and taken out
+// of the charge repository, its line totals and its charge list made, so
+// that the discounts split over its lines print with them. Nothing for an
+// invoiced order, or when the repository cannot be read.
+void note_order_charges_start(note_run& run);
+// The current line's share of the order's charges (not for comments or
+// lines that take no discount): split discounts come off its prices and
+// the share off its value.
+void note_line_charges(note_run& run);
+// After the order's tail: the line rows of the split removed, the order's
+// rows stored again, the apportionment ended and the lists freed.
+void note_order_charges_end(note_run& run);
+
 // The order's charge lines (the charge detail sections of the detail form),
 // the page broken while it is full; nothing for an invoiced order.
 void print_order_charge_lines(note_run& run);
+// The charge lines of an order line (its line key), after its detail block.
+void print_line_charge_lines(note_run& run, const std::string& line_key);

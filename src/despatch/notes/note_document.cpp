@@ -85,10 +85,12 @@ void print_des(note_run& run) {
   run.last_page = true;
   run.actual_total = run.list_total = run.order_weight = run.recalc_weight = run.volume = 0;
   run.package_count = 0;
+  for (double& total : run.distribution_totals) total = 0;
   if (run.skip_document) {
     edi_order_lines(run);
     return;
   }
+  note_order_charges_start(run);
   print_head(run);
   print_consignment_labels(run);
   run.bolla_total = 0;
@@ -98,4 +100,5 @@ void print_des(note_run& run) {
   print_order_charge_lines(run);
   format_note_totals(run);
   print_tail(run);
+  note_order_charges_end(run);
 }

@@ -190,7 +190,7 @@ void line_fields(note_run& run, note_fields& f) {
   const bool selling_unit = run.multi_unit == -1 && run.alt_unit &&
                             (l.line_type[0] == 'P' || l.line_type[0] == 'B' || l.line_type[0] == 'b');
   const std::string unit = selling_unit ? text(run.stock.selling_unit) : text(l.unit);
-  f.add("unit_qty", unit);
+  if (!UsingDA0743()) f.add("unit_qty", unit);
   if (run.detail_has_unit_desc && run.stock_installed)
     f.add("unit_short_desc", unit_description_text(1, unit.c_str()));
   if (run.no_unit_conversion) {

@@ -9,6 +9,7 @@
 #include "src/common/xtext/xtext_rows.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/notes/note_header_fields.h"
+#include "src/despatch/notes/note_charges.h"
 #include "src/despatch/notes/note_lines.h"
 #include "src/despatch/notes/note_pages.h"
 #include "src/despatch/notes/note_run.h"
@@ -204,5 +205,6 @@ void print_line_detail(note_run& run) {
   run.detail_entity.clear();
   if (UsingDA0740()) print_lots(run);
   if (UsingDA0720()) print_extra_texts(run);
+  print_line_charge_lines(run, line_key);
   run.first_detail = false;
 }

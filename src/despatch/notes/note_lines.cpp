@@ -14,9 +14,11 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/despatch/notes/note_batch_lines.h"
+#include "src/despatch/notes/note_charges.h"
 #include "src/despatch/notes/note_edi.h"
 #include "src/despatch/notes/note_run.h"
 #include "src/despatch/notes/note_start_up.h"
+#include "src/despatch/notes/note_transport.h"
 #include "src/despatch/notes/product_labels.h"
 #include "src/orderentry/serials/order_lines_walk.h"
 #include "src/cyclor/rows/order_line_history.h"
@@ -295,6 +297,7 @@ void print_order_lines(note_run& run) {
     edi_line(run);
     run.first_detail = true;
     run.line_picked = -1;
+    note_line_charges(run);
     switch (run.line.line_type[0]) {
       case 'P':
       case 'B':
@@ -310,6 +313,7 @@ void print_order_lines(note_run& run) {
       default:
         break;
     }
+    print_line_transport(run);
     return true;
   });
 }

@@ -14,8 +14,10 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/notes/note_charges.h"
+#include "src/despatch/notes/note_distribution_units.h"
 #include "src/despatch/notes/note_header_fields.h"
 #include "src/despatch/notes/note_run.h"
+#include "src/despatch/notes/note_transport.h"
 #include "src/pricing/postcode_address.h"
 
 namespace {
@@ -107,6 +109,7 @@ void print_head(note_run& run) {
   }
   print_head_block(run, "header_5");
   if (run.order_page == 1 && UsingDA0720()) print_header_texts(run);
+  print_order_transport(run);
 }
 
 void print_tail(note_run& run) {
@@ -118,6 +121,7 @@ void print_tail(note_run& run) {
       "recalc_weight",      "recalc_packages",  "bolla_total_all_qty"};
   for (int i = 0; i < note_total::count; ++i) run.fields.add(total_names[i], run.totals[i]);
   if (UsingDA0349()) run.fields.add("order_volume", run.volume_text);
+  distribution_unit_totals(run, run.fields);
   run.fields.add("continued", fmsg("continued", 0));
   print_note_block(run, run.forms.tail, run.last_page ? "tail_end" : "tail_continue",
                    std::string(row_text(run.header.order_no)));

@@ -68,6 +68,19 @@ struct note_forms {
 
 struct LinkedList;
 
+// The order's charges shared out over the lines of its ship note (DA0514
+// with DA0864, an order not invoiced): its flagged discount rows taken out
+// of the repository, each line's order-level charges, the order's charge
+// list, its line totals and the shares given so far.
+struct note_order_charges {
+  LinkedList* split_rows = nullptr;
+  LinkedList* line_charges = nullptr;
+  LinkedList* charges = nullptr;
+  double order_total = 0;
+  double goods_total = 0;
+  double apportioned = 0;
+};
+
 struct note_run {
   // Arguments.
   std::string pick_list_no;
@@ -115,6 +128,7 @@ struct note_run {
   note_spool address_labels;
   note_spool product_labels;
   LinkedList* charge_classes = nullptr; // the charge classes a ship note prints (DA0514 with DA0864)
+  note_order_charges order_charges;     // the split of the order's charges over its lines
 
   // The order being printed.
   ophead_rec header{};
@@ -174,6 +188,7 @@ struct note_run {
   double volume = 0;                    // with DA0349
   double bolla_total = 0;
   int bolla_decimals = 0;
+  double distribution_totals[5] = {};   // in the five distribution units (DA0743)
   std::string totals[11];               // the tail's formatted totals, in note_total order
   std::string volume_text;              // "order_volume" with DA0349
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/appstate.h"
 #include "platform/core/dbi.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-// Order 0000100 with one service line (and its history row, which gives
-// the display order under the schemes), and the layout of the discount
+// Order 0000100 with a service line and a comment (and their history rows,
+// which give the display order under the schemes), and the layout of the discount
 // class's print fields.
 constexpr const char* charges_company = R"(
 system LASTSHNO01 "0000000000"
@@ -50,11 +51,21 @@ row
   202 2.0
   218 2.0
   234 30.0
+  250 60.0
   495 "0"
+row
+  0 "0000100"
+  10 "   2"
+  16 "C"
+  18 "d "
+  92 "Handle with care"
 table opdeth.m
 row
   line_key "0000100      1"
   display_key "0000100      1"
+row
+  line_key "0000100      2"
+  display_key "0000100      2"
 table cgpfldx.m
 row
   charge_class "DISC"
@@ -75,6 +86,12 @@ row
 table cgchgsch.m
 row
   scheme_code "S1"
+  calculation_code "N"
+  include_services "Y"
+table cgchcode.m
+row
+  charge_code "S1  0001"
+  split_discount "N"
 table cgrepos.m
 )";
 
@@ -88,6 +105,7 @@ void store_order_discount() {
   for (char* currency : {row.basequal, row.chg_qual, row.basecurrqual, row.trancurrqual})
     std::snprintf(currency, 4, "GBP");
   row.trancurrval = row.basecurrval = row.chg_value = -6.0;
+  row.baseval = 60.0;
   const char* codes[4] = {"DISC", "PG1", "S1", ""};
   for (int n = 0; n < 4; ++n) std::snprintf(row.print_totals[n], sizeof row.print_totals[n], "%-10.10s", codes[n]);
   ASSERT_TRUE(FileWrite(cgrepos_file, 2, &row, 0));
@@ -112,12 +130,22 @@ std::string ship_note(const fixture::RunCompany& company) {
   return note_fixture::spool_text(number);
 }
 
-std::string company_text(const char* status = "5") {
+std::string company_text(const char* status = "5", const char* split = "N") {
   std::string text(ledger_currency);
   text.append(note_fixture::note_keys);
   text.append(charges_company);
   text.replace(text.find("338 \"5\""), 7, std::string("338 \"") + status + "\"");
+  text.replace(text.find("split_discount \"N\""), 18, std::string("split_discount \"") + split + "\"");
   return text;
+}
+
+// Every stored repository row, by key 1.
+std::vector<std::string> stored_rows() {
+  std::vector<std::string> rows;
+  cgrepos_rec row{};
+  for (int first = 1; CGRepReadNextByPrefix(1, "", &row, &first);)
+    rows.emplace_back(reinterpret_cast<const char*>(&row), sizeof row);
+  return rows;
 }
 
 TEST(DespatchNoteCharges, AShipNotePrintsTheOrdersDiscountsAfterItsLines) {
@@ -128,6 +156,7 @@ TEST(DespatchNoteCharges, AShipNotePrintsTheOrdersDiscountsAfterItsLines) {
   const std::size_t charge = note.find("Loyalty discount");
   ASSERT_NE(line, std::string::npos) << note;
   ASSERT_NE(charge, std::string::npos) << note;
+  EXPECT_LT(note.find("Handle with care"), charge);  // after every line
   EXPECT_LT(line, charge);
   EXPECT_LT(charge, note.find("Weight:"));
   EXPECT_NE(note.find("-6.00", charge), std::string::npos) << note;
@@ -144,6 +173,24 @@ TEST(DespatchNoteCharges, NoChargeLinesForAnInvoicedOrderOrWithoutTheSchemes) {
   const std::string note = ship_note(company);
   EXPECT_NE(note.find("Fitting service"), std::string::npos) << note;
   EXPECT_EQ(note.find("Loyalty discount"), std::string::npos) << note;
+}
+
+// A discount split over the lines prints once, with the line, not again
+// for the order; afterwards the repository holds the order's rows as
+// before and none of the lines' (the split is the note's own).
+TEST(DespatchNoteCharges, ASplitDiscountPrintsWithItsLineAndIsStoredAgainAsItWas) {
+  fixture::RunCompany company(company_text("5", "Y"), "note_charges_split", {"DA0514", "DA0864"});
+  store_order_discount();
+  const std::vector<std::string> before = stored_rows();
+  const std::string note = ship_note(company);
+  EXPECT_EQ(note_fixture::occurrences(note, "Loyalty discount"), 1) << note;
+  const std::size_t charge = note.find("Loyalty discount");
+  EXPECT_LT(note.find("Fitting service"), charge) << note;
+  EXPECT_LT(charge, note.find("Handle with care")) << note;  // with its line, before the next
+  EXPECT_EQ(stored_rows(), before);
+  // A reprint finds the same rows and prints the same note.
+  EXPECT_EQ(note_fixture::occurrences(ship_note(company), "Loyalty discount"), 1);
+  EXPECT_EQ(stored_rows(), before);
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+// The transport-plan details of despatch notes (DA0746 with DA0820): the
+// order's plan row under the heading, or each line's after the line when
+// the order is planned per line, with a block per product type.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_orders.h"
+#include "src/despatch/tests/note_lines_company.h"
+#include "tools/run_company.h"
+
+namespace {
+
+using namespace note_lines_fixture;
+
+constexpr const char* order_plan = R"(table optrnsd.m
+row
+  0 "0000100       "
+  16 "0"
+  18 "00000001LOAD0001001"
+  44 "08:00"
+  50 "WEIGHT"
+  66 "VOLUME"
+  450 40.0
+  458 1.5
+)";
+
+constexpr const char* line_plan = R"(table optrnsd.m
+row
+  0 "0000100      1"
+  16 "1"
+  18 "00000002LOAD0002007"
+  44 "09:30"
+  50 "WEIGHT"
+  450 12.5
+)";
+
+// The order planned at the level given: as a whole, with a plan row of
+// two product types; per line, with a plan row for its first line.
+std::string transport_company(char level) {
+  return company_text() + "table ophdrpc.m\ntable ophdtp.m\ntable opdttp.m\n" + (level == '0' ? order_plan : line_plan);
+}
+
+// The order's planning level, written with the header as the programs do.
+void set_planning_level(char level) {
+  char key[121] = "0000100   ";
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  FXSelect(ophead_file, -1);
+  ASSERT_TRUE(FileReadx(ophead_file, 2, -1, "D", 1, key, 1, &header, &extension, 0, 0, sizeof extension));
+  extension.planning_level[0] = level;
+  FXSelect(ophead_file, -1);
+  ASSERT_TRUE(FileRewritex(ophead_file, 2, -1, &header, &extension, nullptr, 0, sizeof extension));
+  FileUnlock(ophead_file, 2);
+}
+
+TEST(DespatchNoteTransport, AnOrderPlannedAsAWholeShowsItsRowUnderTheHeading) {
+  fixture::RunCompany company(transport_company('0'), "note_transport_order", {"DA0746", "DA0820"});
+  set_planning_level('0');
+  const std::string note = printed(company, "", 1);
+  const std::string delivery = line_with(note, "Delivery:");
+  ASSERT_FALSE(delivery.empty()) << note;
+  EXPECT_EQ(column(delivery, 12, 14), "") << delivery;  // no line for a whole order
+  EXPECT_EQ(column(delivery, 27, 8), "00000001") << delivery;
+  EXPECT_EQ(column(delivery, 36, 8), "LOAD0001");
+  EXPECT_EQ(column(delivery, 45, 3), "001");
+  EXPECT_EQ(column(delivery, 58, 5), "08:00");
+  EXPECT_LT(note.find("Delivery:"), note.find("Blue widget")) << note;
+  EXPECT_EQ(column(line_with(note, "WEIGHT"), 18, 20), "40.00") << note;
+  EXPECT_EQ(column(line_with(note, "VOLUME"), 18, 20), "1.50") << note;
+  EXPECT_EQ(note_fixture::occurrences(note, "LOAD0002"), 0) << note;
+}
+
+TEST(DespatchNoteTransport, AnOrderPlannedPerLineShowsEachLinesRowAfterIt) {
+  fixture::RunCompany company(transport_company('1'), "note_transport_lines", {"DA0746", "DA0820"});
+  set_planning_level('1');
+  const std::string note = printed(company, "", 1);
+  const std::string delivery = line_with(note, "Delivery:");
+  ASSERT_FALSE(delivery.empty()) << note;
+  EXPECT_EQ(column(delivery, 12, 14), "0000100      1") << delivery;
+  EXPECT_EQ(column(delivery, 36, 8), "LOAD0002");
+  EXPECT_EQ(column(delivery, 45, 3), "007");
+  EXPECT_EQ(column(delivery, 58, 5), "09:30");
+  EXPECT_EQ(note_fixture::occurrences(note, "Delivery:"), 1) << note;
+  const std::size_t widget = note.find("Blue widget");
+  EXPECT_LT(widget, note.find("Delivery:"));
+  EXPECT_LT(note.find("Delivery:"), note.find("Fitting service"));
+  EXPECT_EQ(column(line_with(note, "WEIGHT"), 18, 20), "12.50") << note;
+  EXPECT_EQ(note.find("VOLUME"), std::string::npos) << note;
+}
+
+TEST(DespatchNoteTransport, NoDetailsWithoutBothFeatures) {
+  fixture::RunCompany company(transport_company('1'), "note_transport_off", {"DA0746"});
+  EXPECT_EQ(printed(company, "", 1).find("Delivery:"), std::string::npos);
+}
+
+}  // namespace
