@@ -14,24 +14,40 @@ struct slitem_rec {
   char account[8];              // key 1 "%-8.8s%-10.10s" of account and reference
   char reference[10];
   char key_end[2];
-  char unused_20[12];
+  char item_reference[12];      // the reference of the document or journal
   char invoice_date[10];
   char due_date[10];
-  char item_type[4];            // "INV", "CRN", "COP" ...
-  char unused_56[8];
-  double amount;
-  double original_amount;
-  double outstanding_amount;
+  char item_type[4];            // "INV", "CRN", "COP", "JRN" ...
+  double base_value;            // the item's value in base currency
+  double amount;                // the item's value in its own currency
+  double original_amount;       // what is outstanding in base currency
+  double outstanding_amount;    // what is outstanding in the item's currency
   double settlement_discount;
-  char open_indicator[2];       // "O" open, "C" not for automatic credit notes
-  char unused_98[2];
+  char open_indicator[2];       // "O" open, "C" closed (not for automatic credit notes)
+  char flag_98[2];
   char currency[4];             // blank: the base currency
-  char unused_104[220];
-  char text_324[5];
-  char unused_329[8];
+  double amount_104;
+  char text_112[10];
+  char unused_122[50];
+  char analysis[3][11];         // the analysis codes of the journal or document
+  char entry_user[11];
+  char entry_date[9];
+  char entry_time[9];
+  char entry_flag;
+  char customer[8];
+  char day_number[9];           // the item date as a day number, "%8d"
+  char unused_252[3];
+  char clearing_flag;           // cash management: "H" held, "C" cleared
+  char unused_256[4];
+  char group_number[11];        // the nominal posting group
+  char unused_271[53];
+  char text_324[4];             // the control code
+  char posting_date[9];
   char period[3];               // posting period and year
   char year[5];
-  char unused_345[98];
+  char unused_345[70];
+  char control_account[17];
+  char unused_432[11];
 };
 // The extension record (187 bytes): the VAT register, VAT basis and
 // protocol number of slitemg.m, then the other extension tables' columns.
@@ -56,3 +72,11 @@ static_assert(offsetof(slitem_rec, text_324) == 324);
 static_assert(offsetof(slitem_rec, currency) == 100);
 static_assert(offsetof(slitem_rec, period) == 337);
 static_assert(offsetof(slitem_rec, year) == 340);
+static_assert(offsetof(slitem_rec, base_value) == 56);
+static_assert(offsetof(slitem_rec, analysis) == 172);
+static_assert(offsetof(slitem_rec, entry_time) == 225);
+static_assert(offsetof(slitem_rec, customer) == 235);
+static_assert(offsetof(slitem_rec, clearing_flag) == 255);
+static_assert(offsetof(slitem_rec, group_number) == 260);
+static_assert(offsetof(slitem_rec, posting_date) == 328);
+static_assert(offsetof(slitem_rec, control_account) == 415);
