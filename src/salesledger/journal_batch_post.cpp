@@ -18,6 +18,7 @@
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/transaction_scope.h"
+#include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/salesledger/journal_checks.h"
 #include "src/salesledger/journal_items.h"
@@ -40,12 +41,13 @@ class JournalTables {
   JournalTables()
       : journal_(open_by_path("sljrn.m")),
         invoice_extension_(journal_ >= 0 ? open_by_path("slinvx.m") : -1),
+        xref_file_(UsingProject("DA0167") ? slxrefr_file_no : slxref_file_no),
         open_(invoice_extension_ >= 0 && FileOpenInstance(slitem_file_no, table_instance, 1) >= 0 &&
-              FileOpenInstance(slxref_file_no, table_instance, 1) >= 0) {}
+              FileOpenInstance(xref_file_, table_instance, 1) >= 0) {}
   ~JournalTables() {
     for (int handle : {journal_, invoice_extension_})
       if (handle >= 0) dbi_close(handle, 0);
-    for (int file : {slitem_file_no, slxref_file_no}) FileCloseInstance(file, table_instance);
+    for (int file : {slitem_file_no, xref_file_}) FileCloseInstance(file, table_instance);
   }
   JournalTables(const JournalTables&) = delete;
   JournalTables& operator=(const JournalTables&) = delete;
@@ -61,6 +63,7 @@ class JournalTables {
   }
   int journal_;
   int invoice_extension_;
+  int xref_file_;
   bool open_;
 };
 

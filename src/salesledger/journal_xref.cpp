@@ -6,6 +6,7 @@
 
 #include "platform/globals/globals.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/feature_switches.h"
 #include "src/salesledger/slitem_table.h"
 #include "src/salesledger/slxref_table.h"
 
@@ -19,9 +20,19 @@ void put(char (&to)[N], const char* from, std::size_t width = N - 1) {
   std::snprintf(to, N, "%.*s", static_cast<int>(width < N - 1 ? width : N - 1), from);
 }
 
+// Writes the row: a plain row, or under DA0167 the next sequenced one.
+bool xref_write(const slxref_rec& xref, int* sequence) {
+  if (!sequence) return FileWrite(slxref_file_no, xref_instance, &xref, 1) != 0;
+  slxrefr_rec sequenced{};
+  xref_to_xrefr(xref, &sequenced, ++*sequence);
+  return FileWrite(slxrefr_file_no, xref_instance, &sequenced, 1) != 0;
+}
+
 }  // namespace
 
 int journal_xref_write(int journal_table, const char* first_row_key) {
+  const bool sequenced = UsingProject("DA0167") != 0;
+  int sequence = sequenced ? xref_last_sequence(first_row_key + 6, first_row_key + 14) : 0;
   char key[121];
   std::snprintf(key, sizeof key, "%s", first_row_key);
   slcash_rec line{};
@@ -45,7 +56,7 @@ int journal_xref_write(int journal_table, const char* first_row_key) {
       if (row.amounts[journal_rate] != 0) put(xref.currency, row.currency, 3);
       put(xref.posting_date, Getsysdate(), 8);
       xref.amount = row.reference_amounts[i];
-      if (!FileWrite(slxref_file_no, xref_instance, &xref, 1)) return 0;
+      if (!xref_write(xref, sequenced ? &sequence : nullptr)) return 0;
     }
     status = slcash_AReadN(journal_table, key, 0, &line, nullptr, 0);
   }

@@ -1,5 +1,6 @@
-// The cross-references of a posted journal: one row of slxref.m for each
-// item the journal's rows settle.
+// The cross-references of a posted journal: one row of slxref.m (with
+// feature DA0167 a numbered row of slxrefr.m) for each item the journal's
+// rows settle.
 #pragma once
 
 #include "src/salesledger/journal_rows.h"

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/core/appstate.h"
+#include "platform/core/dates.h"
+#include "platform/core/strings.h"
 #include "platform/core/dbi.h"
 #include "platform/core/sysrec.h"
 #include "src/datafile/access/row_access.h"
@@ -237,4 +239,26 @@ TEST_F(JournalBatchPost, AnEmptyBatchStillMarksThePostingDone) {
   post("SJ0099");
   EXPECT_STREQ(syskey("SLJRNPOST", syskey_quiet, nullptr, nullptr), "YES");
   EXPECT_EQ(shown_after(company.capture(), "Journals read"), "0");
+}
+
+TEST_F(JournalBatchPost, SequencedCrossReferencesFollowTheLastNumberOfTheItem) {
+  const std::string rows = std::string(ledger_rows) + R"(table slxrefr.m
+row
+  xref_key "C1      SJ0042/00100003"
+)";
+  fixture::RunCompany company(rows, "jrn-xrefr", {"DA0167"}, "<F9>\n<ENTER>\n");
+  batch_tables(company, {journal_row(1, {{"INV17", 40.0}, {"CRN1", -40.0}})});
+  post("SJ0042");
+  std::vector<std::string> keys;
+  char key[121] = "C1      SJ0042/001";
+  slxrefr_rec row{};
+  for (bool found = FileReadFrom(slxrefr_file_no, 4, 1, key, &row) != 0; found;
+       found = FileRead(slxrefr_file_no, 4, "N", 1, key, 0, &row, 0) != 0)
+    keys.push_back(std::string(row.key, 23) + "|" + field_text(row.settled_key, 26));
+  char day[16];
+  std::snprintf(day, sizeof day, "%8ld", datchk("10/03/25"));
+  EXPECT_EQ(keys, (std::vector<std::string>{"C1      SJ0042/00100003|",
+                                            "C1      SJ0042/00100004|C1      INV17     " + std::string(day),
+                                            "C1      SJ0042/00100005|C1      CRN1      " + std::string(day)}));
+  EXPECT_EQ(xref_rows(company), 0);
 }
