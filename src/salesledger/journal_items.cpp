@@ -2,6 +2,7 @@
 #include "src/salesledger/journal_items.h"
 
 #include <cstdio>
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/dates.h"
@@ -10,7 +11,11 @@
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/number_series.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/pricing/currency/currency_pairs.h"
 
 namespace {
 
@@ -23,6 +28,9 @@ void put(char (&to)[N], const char* from, std::size_t width = N - 1) {
 
 // Removes the invoice-extension row of a closed item; a missing row is
 // passed over. False when a read or the deletion failed.
+// Every active extension table of the item for the next read or write.
+void select_item_extensions() { FXSelect(slitem_file_no, -1); }
+
 bool invoice_extension_remove(int table, const slitem_rec& item) {
   std::string key = journal_item_key(item.account, item.reference);
   key += item.key_end[0] ? item.key_end[0] : ' ';
@@ -32,6 +40,25 @@ bool invoice_extension_remove(int table, const slitem_rec& item) {
 }
 
 }  // namespace
+
+void item_rate_operator(const slitem_rec& item, slitem_xstruct* extension, const char* base_currency) {
+  char* op = extension->rate_operators[0];
+  double& rate = extension->exchange_rates[0];
+  std::memset(op, 0, sizeof extension->rate_operators[0]);
+  if (item.currency[0] == '\0' || item.currency[0] == ' ') {
+    rate = 1;
+    op[0] = '*';
+    return;
+  }
+  if (item.base_value == 0 || item.amount == 0) {
+    rate = 0;
+    return;
+  }
+  const std::string pair_operator = currency_pair_operator(base_currency, field_text(item.currency, 3).c_str());
+  const bool multiply = pair_operator == "*";
+  op[0] = multiply ? '*' : '/';
+  rate = vemoround(std::fabs(multiply ? item.base_value / item.amount : item.amount / item.base_value), 9, 0);
+}
 
 std::string journal_item_key(const char* account, const char* item_number) {
   char key[121];
@@ -46,12 +73,14 @@ int journal_item_create(journal_posting_settings& run, const slcash_rec& first_r
                 row.key + 6, row.key + 14);
   put(item.item_type, "JRN");
   const double unallocated = vemoround(row.amounts[journal_unallocated], run.local_decimals, 0);
+  slitem_xstruct extension{};
   if (unallocated != 0) {
     item.original_amount = row.amounts[journal_unallocated];
     item.outstanding_amount = row.amounts[journal_value_currency];
     put(item.open_indicator, "O");
   } else {
     put(item.open_indicator, "C");
+    if (UsingProject("DA0167")) put(extension.date_closed, row.date, 8);
   }
   for (int code = 0; code < 3; ++code) put(item.analysis[code], row.analysis[code]);
   put(item.entry_user, row.user);
@@ -75,14 +104,25 @@ int journal_item_create(journal_posting_settings& run, const slcash_rec& first_r
     put(item.year, first_row.tail.text_4, 4);
     put(item.control_account, control_account.c_str());
   }
-  return FileWrite(slitem_file_no, item_instance, &item, 1) ? 0 : -1;
+  if (UsingProject("DA0659")) {
+    const std::string base = SysKeyValue("BASECURR", "10");
+    const std::string fixed =
+        currency_pair_fixed(base.c_str(), field_text(row.currency, 3).c_str(), field_text(item.posting_date, 8).c_str());
+    put(item.fixed_rate, fixed == "Y" ? "F" : "");
+    item_rate_operator(item, &extension, base.c_str());
+  }
+  if (UsingProject("DA0370")) put(extension.vat_basis, "N");
+  select_item_extensions();
+  return FileWritex(slitem_file_no, item_instance, -1, &item, &extension, 1, 0, 0) ? 0 : -1;
 }
 
 int journal_item_settle(const journal_posting_settings& run, const sl_journal_common& row, const char* item_number,
                         double amount, int currency_decimals, bool foreign) {
   std::string key = journal_item_key(row.key + 6, item_number);
   slitem_rec item{};
-  if (!FileRead(slitem_file_no, item_instance, "D", 1, key.data(), 0, &item, 0)) return 0;
+  slitem_xstruct extension{};
+  select_item_extensions();
+  if (!FileReadx(slitem_file_no, item_instance, -1, "D", 1, key.data(), 0, &item, &extension, 0, 0, 0)) return 0;
   const double base_left = vemoround(item.original_amount - amount, run.local_decimals, 0);
   item.original_amount = base_left;
   if (!foreign) {
@@ -98,7 +138,9 @@ int journal_item_settle(const journal_posting_settings& run, const sl_journal_co
   // A cash-management payment closes only once it is held for clearing.
   const bool closes = nothing_left && (!cash_managed || item.clearing_flag == 'H');
   put(item.open_indicator, closes ? "C" : "O");
+  if (closes && UsingProject("DA0167")) put(extension.date_closed, row.date, 8);
   std::memset(item.flag_98, 0, sizeof item.flag_98);
   if (closes && !invoice_extension_remove(run.invoice_extension, item)) return 0;
-  return FileRewrite(slitem_file_no, item_instance, &item) ? 1 : 0;
+  select_item_extensions();
+  return FileRewritex(slitem_file_no, item_instance, -1, &item, &extension, nullptr, 0, 0) ? 1 : 0;
 }

@@ -40,7 +40,9 @@ struct slitem_rec {
   char clearing_flag;           // cash management: "H" held, "C" cleared
   char unused_256[4];
   char group_number[11];        // the nominal posting group
-  char unused_271[53];
+  char unused_271[24];
+  char fixed_rate[2];           // "F": the currency pair's rate is fixed (DA0659)
+  char unused_297[27];
   char text_324[4];             // the control code
   char posting_date[9];
   char period[3];               // posting period and year
@@ -55,11 +57,22 @@ struct slitem_xstruct {
   char vat_register[4];
   char vat_basis[2];            // "P" VAT due on payment
   char vat_protocol[11];
-  char other_columns[170];
+  char payment_category[5];
+  char date_closed[9];          // slitemi.m (DA0167)
+  char interest_31[17];
+  char advance_flag[2];
+  double exchange_rates[2];     // sliteme.m (DA0659): base to item currency, and a second
+  char rate_operators[2][2];    // "*" or "/"
+  char multi_currency[2];       // slitemmc.m: "Y"
+  char other_columns[115];
 };
 #pragma pack(pop)
 
 static_assert(sizeof(slitem_xstruct) == 187);
+static_assert(offsetof(slitem_xstruct, date_closed) == 22);
+static_assert(offsetof(slitem_xstruct, exchange_rates) == 50);
+static_assert(offsetof(slitem_xstruct, rate_operators) == 66);
+static_assert(offsetof(slitem_xstruct, multi_currency) == 70);
 static_assert(sizeof(slitem_rec) == slitem_size);
 static_assert(offsetof(slitem_rec, invoice_date) == 32);
 static_assert(offsetof(slitem_rec, due_date) == 42);
@@ -80,3 +93,4 @@ static_assert(offsetof(slitem_rec, clearing_flag) == 255);
 static_assert(offsetof(slitem_rec, group_number) == 260);
 static_assert(offsetof(slitem_rec, posting_date) == 328);
 static_assert(offsetof(slitem_rec, control_account) == 415);
+static_assert(offsetof(slitem_rec, fixed_rate) == 295);

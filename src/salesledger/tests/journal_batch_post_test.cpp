@@ -14,6 +14,8 @@
 #include "platform/core/dbi.h"
 #include "platform/core/sysrec.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/salesledger/journal_items.h"
 #include "src/salesledger/journal_batch_post.h"
 #include "src/salesledger/journal_rows.h"
 #include "src/salesledger/slitem_table.h"
@@ -242,7 +244,8 @@ TEST_F(JournalBatchPost, AnEmptyBatchStillMarksThePostingDone) {
 }
 
 TEST_F(JournalBatchPost, SequencedCrossReferencesFollowTheLastNumberOfTheItem) {
-  const std::string rows = std::string(ledger_rows) + R"(table slxrefr.m
+  const std::string rows = std::string(ledger_rows) + R"(table slitemi.m
+table slxrefr.m
 row
   xref_key "C1      SJ0042/00100003"
 )";
@@ -261,4 +264,32 @@ row
                                             "C1      SJ0042/00100004|C1      INV17     " + std::string(day),
                                             "C1      SJ0042/00100005|C1      CRN1      " + std::string(day)}));
   EXPECT_EQ(xref_rows(company), 0);
+  // The settled credit note closed on the journal's date.
+  char item_key[121] = "C1      CRN1      ";
+  slitem_rec credit{};
+  slitem_xstruct extension{};
+  FXSelect(slitem_file_no, -1);
+  ASSERT_TRUE(FileReadx(slitem_file_no, 4, -1, "D", 1, item_key, 0, &credit, &extension, 0, 0, 0));
+  EXPECT_STREQ(extension.date_closed, "10/03/25");
+}
+
+TEST(JournalItemRate, FromTheItemsTwoValues) {
+  struct Case {
+    const char* currency;
+    double base_value, value, rate;
+    const char* op;
+  };
+  for (const Case& c : {Case{"", 10, 10, 1, "*"}, Case{"USD", 0, 10, 0, ""}, Case{"USD", 10, 0, 0, ""},
+                        Case{"USD", 1, -1.2345678912, 1.234567891, "/"}}) {
+    SCOPED_TRACE(std::string(c.currency) + " " + std::to_string(c.value));
+    fixture::RunCompany company("", "jrn-item-rate");
+    slitem_rec item{};
+    std::snprintf(item.currency, sizeof item.currency, "%s", c.currency);
+    item.base_value = c.base_value;
+    item.amount = c.value;
+    slitem_xstruct extension{};
+    item_rate_operator(item, &extension, "GBP");
+    EXPECT_DOUBLE_EQ(extension.exchange_rates[0], c.rate);
+    EXPECT_STREQ(extension.rate_operators[0], c.op);
+  }
 }
