@@ -131,10 +131,16 @@ void sl_journal_batch_post(const char* batch_number) {
   slcash_rec line{};
   int status = 0;
   bool more = next_after(tables.journal(), key, &line, &status) && in_batch(line, batch);
-  if (more && slcash_AReadD(tables.journal(), key, 1, &line, nullptr, 0) == -8) {
+  const int first_read = more ? slcash_AReadD(tables.journal(), key, 1, &line, nullptr, 0) : 0;
+  if (first_read == -8) {
     batch_rows.commit();
     closform(form);
     fpopmsg("record_locked", key, 0);
+    return;
+  }
+  if (first_read < 0 || status < -4 || status == -1) {
+    posting_aborted(batch_rows, key);
+    closform(form);
     return;
   }
   if (nominal_posting) {
@@ -178,7 +184,7 @@ void sl_journal_batch_post(const char* batch_number) {
   putfield(form, "no_of_items", items, "total_amount", amount, 0);
   if (totals.errors) putfield(form, "no_of_errors", errors, 0);
   journal_log_block("sys_totals", "no_of_items", items, "total_amount", amount, "no_of_errors", errors, "end_time",
-            Getsystime());
+                    Getsystime());
   if (!batch_rows.commit()) fpopmsg("journal_post_aborted", 0);
   poplist(fmsg("press_return", 0), nullptr);
   closform(form);
