@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/appstate.h"
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
@@ -19,6 +20,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderentry/invoice/acn_post_queue.h"
 #include "src/pricing/periods/periods.h"
+#include "src/salesledger/journal_batch_post.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/salesledger/slitem_table.h"
 
@@ -115,6 +117,14 @@ int acn_journal_row(const acn_work_row& work, const char* batch, int count, int 
   return slcash_AWrite(journal, &row, nullptr, 0);
 }
 
+void acn_batch_post(const char* batch) {
+  char saved[APPSTATE_SIZE];
+  saveapp(saved);
+  setapp("sl", "journal_entry", 10);
+  sl_journal_batch_post(batch);
+  restapp(saved);
+}
+
 int acn_journal_post(const std::string& work_file) {
   PostingTables tables(work_file);
   if (!tables.open()) return 0;
@@ -147,6 +157,7 @@ int acn_journal_post(const std::string& work_file) {
     }
     if (!batch_rows.commit()) break;
     written += count;
+    acn_batch_post(batch);
   }
   return written;
 }

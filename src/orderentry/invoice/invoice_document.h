@@ -28,6 +28,7 @@ struct invoice_document {
   bool check_on = false;             // credit limits enforced
   bool over_limit = false;
   bool default_text_copied = false;  // the customer's standard text taken (DA0720)
+  bool order_type_changed = false;   // a kept change of order type or channel (DA0476), for line entry
   double counted_value = 0;          // the value already in the customer's order balance
   order_totals totals{};
   currency_ctx currency{};

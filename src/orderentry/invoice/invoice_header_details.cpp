@@ -30,7 +30,9 @@
 #include "src/orderentry/invoice/automatic_credit_notes.h"
 #include "src/orderentry/invoice/entry_fields.h"
 #include "src/orderentry/invoice/invoice_address_block.h"
+#include "src/orderentry/invoice/invoice_order_type.h"
 #include "src/orderentry/invoice/invoice_payment_details.h"
+#include "src/orderentry/invoice/invoice_settlement_terms.h"
 #include "src/orderentry/invoice/invoice_ship_fields.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/nominal/narratives.h"
@@ -65,6 +67,8 @@ struct detail_texts {
   int aus_tax_type = 0, aus_sale_type = 0, aus_registration = 0;
   ship_details ship;
   std::pair<int, int> ship_fields{1, 0};  // first and last number; none when first > last
+  char order_type_before[12] = "";        // as the entry found them
+  char channel_before[12] = "";
 };
 
 bool match_items_offered(const invoice_entry_run& run, const invoice_document& document) {
@@ -197,10 +201,17 @@ bool vat_register_valid(const char* code) {
   return true;
 }
 
-// The checks on accept: 0 when valid, else the field to go back to (its
-// refusal shown).
+// Settlement terms by category (the period mode with "OPSMTDISC"): F3 shows
+// them, and F9 takes them before the last checks.
+bool settlement_by_category(const invoice_entry_settings& settings) {
+  return settings.intphase && settings.settlement_discount;
+}
+
+// The checks on accept (F9, or F3 for the settlement terms): 0 when valid,
+// else the field to go back to (its refusal shown). reenter is set when the
+// fields are to be entered again without a refusal.
 int check_details(const invoice_entry_run& run, invoice_document* document, detail_texts& texts,
-                  const entry_field_list& fields, const char* kinds) {
+                  const entry_field_list& fields, const char* kinds, int key, bool* reenter) {
   ophead_rec& header = document->header;
   const invoice_entry_settings& settings = run.settings;
   int failing = 0;
@@ -281,10 +292,20 @@ int check_details(const invoice_entry_run& run, invoice_document* document, deta
     if (!aus_header_check(&header, &field, texts.aus_tax_type, texts.aus_sale_type, texts.aus_registration))
       return field > 0 ? field : texts.aus_tax_type;
   }
+  if (settlement_by_category(settings)) {
+    if (!invoice_settlement_terms_entered(document, key)) return fields.number_of("set_category");
+    if (key == fkey::f3) {
+      *reenter = true;
+      return 0;
+    }
+  }
   if (UsingProject("DA0263") && !narrative_check("064", document->extension.order_type, 0, 1)) {
     fpopmsg("invalid_ordertype", 0);
     return fields.number_of("order_type");
   }
+  if (UsingProject("DA0476") && !credit(document->mode) &&
+      !invoice_order_type_accepted(document, texts.order_type_before, texts.channel_before))
+    return fields.number_of("order_type");
   return 0;
 }
 
@@ -296,6 +317,8 @@ bool detail_fields(const invoice_entry_run& run, invoice_document* document) {
   useform(form_name);
   if (!credit(document->mode)) invoice_ship_setup(&texts.ship, *document);
   build_details(run, document, &texts, &fields);
+  std::snprintf(texts.order_type_before, sizeof texts.order_type_before, "%s", document->extension.order_type);
+  std::snprintf(texts.channel_before, sizeof texts.channel_before, "%s", document->extension.channel_number);
   if (!document->existing && !acn(document->mode))
     for (const char* name : {"tran_code1", "tran_code2", "tran_code3"}) {
       char* code = std::string(name) == "tran_code1"   ? header.tran_code1
@@ -308,8 +331,12 @@ bool detail_fields(const invoice_entry_run& run, invoice_document* document) {
   oi_tran_code_kinds(kinds);
   int start = 1;
   for (;;) {
-    fkeys(fmsg("list_129", 0), 0);
-    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
+    const bool by_category = settlement_by_category(run.settings);
+    fkeys(by_category ? join_msgs("1", "2", "f3_disc", "9") : fmsg("list_129", 0), 0);
+    if (by_category)
+      setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f3, 1, fkey::accept, 1, 0);
+    else
+      setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
     WRecordSourceLocation("GET", source, __LINE__);
     fields.enter(form_name, start);
     setkeys(0);
@@ -320,14 +347,15 @@ bool detail_fields(const invoice_entry_run& run, invoice_document* document) {
       detail_lookup(document, fields, &texts, start, kinds);
       continue;
     }
-    if (key != fkey::accept) continue;
+    if (key != fkey::accept && !(by_category && key == fkey::f3)) continue;
     for (const auto& [type, code, field] : {std::tuple{"001", header.language_code, "language_desc"},
                                             std::tuple{"002", header.delmeth_code, "delmeth_desc"},
                                             std::tuple{"003", header.carrier_code, "carrier_desc"}})
       putfield(form_name, field, narrative_description(type, code), 0);
-    const int refused = check_details(run, document, texts, fields, kinds);
-    if (refused) {
-      start = refused;
+    bool reenter = false;
+    const int refused = check_details(run, document, texts, fields, kinds, key, &reenter);
+    if (refused || reenter) {
+      start = refused ? refused : start;
       continue;
     }
     putfield(form_name, "due_date", field_text(header.due_date, 8).c_str(), 0);

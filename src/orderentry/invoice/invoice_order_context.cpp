@@ -44,6 +44,7 @@ invoice_order_context::invoice_order_context(const invoice_entry_run& run, invoi
   order_.modules = &modules_;
   order_.totals = &document->totals;
   order_.mode = document->mode;
+  order_.order_type_changed = document->order_type_changed ? -1 : 0;
   order_.first_row = 1;
   order_.last_row = 8;
   order_.unit_mode = settings.multi_unit;

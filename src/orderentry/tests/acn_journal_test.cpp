@@ -7,11 +7,13 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/appstate.h"
 #include "platform/core/dbi.h"
 #include "platform/core/sysrec.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderentry/invoice/acn_journal.h"
 #include "src/orderentry/invoice/acn_post_queue.h"
+#include "src/salesledger/slitem_table.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -34,6 +36,7 @@ row
   0 "C1      INV17"
   96 "O"
   324 "TX"
+table slxref.m
 table cecaldr.m
 row
   0 "FIN       202503"
@@ -58,6 +61,7 @@ struct Posting {
   explicit Posting(const fixture::RunCompany& company, int rows) {
     const std::string journal = company.file("sl/sljrn.m");
     EXPECT_GE(dbi_create(journal.c_str(), 0, sizeof(slcash_rec), 1, 1, 0, 30), 0);
+    EXPECT_GE(dbi_create(company.file("sl/slinvx.m").c_str(), 0, 64, 1, 1, 0, 19), 0);
     work_file = acn_work_file_create();
     const int handle = dbi_open(work_file.c_str(), 2, 0, 0);
     EXPECT_GE(handle, 0);
@@ -93,7 +97,9 @@ int batch_rows(const fixture::RunCompany& company, const char* batch, int count,
 }  // namespace
 
 TEST_F(AcnJournal, EachWorkRowBecomesAJournalRowMatchingTheCreditNoteWithItsInvoice) {
-  const fixture::RunCompany company(std::string("system SLLASTJRN \"0041\"\n") + company_rows, "acn-journal-row");
+  // F1 leaves the batch unposted, its rows as written.
+  const fixture::RunCompany company(std::string("system SLLASTJRN \"0041\"\n") + company_rows, "acn-journal-row", {},
+                                    "<F1>\n");
   const Posting posting(company, 1);
   EXPECT_EQ(acn_journal_post(posting.work_file), 1);
   slcash_rec row{};
@@ -122,7 +128,8 @@ TEST_F(AcnJournal, EachWorkRowBecomesAJournalRowMatchingTheCreditNoteWithItsInvo
 }
 
 TEST_F(AcnJournal, TheRowAfterThe999thStartsTheNextBatch) {
-  const fixture::RunCompany company(std::string("system SLLASTJRN \"9999\"\n") + company_rows, "acn-journal-999");
+  const fixture::RunCompany company(std::string("system SLLASTJRN \"9999\"\n") + company_rows, "acn-journal-999", {},
+                                    "<F1>\n<F1>\n");
   const Posting posting(company, acn_batch_rows + 1);
   EXPECT_EQ(acn_journal_post(posting.work_file), acn_batch_rows + 1);
   slcash_rec last{}, first{};
@@ -140,4 +147,59 @@ TEST_F(AcnJournal, WithoutABatchNumberNothingIsJournaled) {
   slcash_rec row{};
   EXPECT_EQ(batch_rows(company, "SJ", 1, &row), 0);
   EXPECT_NE(fixture::run_log_text().find("No journal batch number is free"), std::string::npos);
+}
+
+// Invoice INV17 of C1 (100 outstanding) and credit note CRN1 (12.50), the
+// ledger tables the journal posting writes.
+const char* const ledger_rows = R"(
+system SLLASTJRN "0041"
+system FINPERCAL "FIN"
+table slcust.m
+row
+  customer "C1"
+table slitem.m
+row
+  0 "C1      INV17"
+  52 "INV"
+  56 100.0
+  64 100.0
+  72 100.0
+  80 100.0
+  96 "O"
+row
+  0 "C1      CRN1"
+  52 "CRN"
+  56 -12.5
+  64 -12.5
+  72 -12.5
+  80 -12.5
+  96 "O"
+table slxref.m
+table cecaldr.m
+)";
+
+
+TEST_F(AcnJournal, AQueuedCreditNoteIsJournaledAndPostedAgainstItsInvoice) {
+  const fixture::RunCompany company(ledger_rows, "acn-journal-posted", {}, "<F9>\n<ENTER>\n");
+  const Posting posting(company, 1);
+  EXPECT_EQ(acn_journal_post(posting.work_file), 1);
+  const auto item = [](const char* number) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%-8.8s%-10.10s", "C1", number);
+    slitem_rec row{};
+    FileRead(slitem_file_no, 4, "D", 1, key, 0, &row, 0);
+    return row;
+  };
+  EXPECT_EQ(item("INV17").original_amount, 87.5);
+  EXPECT_STREQ(item("INV17").open_indicator, "O");
+  EXPECT_EQ(item("CRN1").original_amount, 0.0);
+  EXPECT_STREQ(item("CRN1").open_indicator, "C");
+  EXPECT_STREQ(item("SJ0042/001").item_type, "JRN");
+  slcash_rec row{};
+  ASSERT_EQ(batch_rows(company, "SJ0042", 1, &row), 1);
+  EXPECT_STREQ(journal_fields(row).posted, "Y");
+  EXPECT_STREQ(syskey("SLJRNPOST", syskey_quiet, nullptr, nullptr), "YES");
+  // The posting ran as the sales ledger's journal entry and handed back.
+  EXPECT_STREQ(getprog(), "order_entry");
+  EXPECT_NE(company.capture().find("Post journal batch"), std::string::npos);
 }

@@ -1,0 +1,295 @@
+// Posting a batch of sales-ledger journals: items settled and closed, the
+// journal's own item and cross-references, and journals refused whole.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/appstate.h"
+#include "platform/core/dates.h"
+#include "platform/core/strings.h"
+#include "platform/core/dbi.h"
+#include "platform/core/sysrec.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/salesledger/journal_items.h"
+#include "src/salesledger/journal_batch_post.h"
+#include "src/salesledger/journal_rows.h"
+#include "src/salesledger/slitem_table.h"
+#include "src/salesledger/slxref_table.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// Customer C1 with the invoice INV17 (100 outstanding) and the credit note
+// CRN1 (-40 outstanding), both open.
+const char* const ledger_rows = R"(
+system SLJRNPOST "NO"
+table slcust.m
+row
+  customer "C1"
+table slitem.m
+row
+  0 "C1      INV17"
+  52 "INV"
+  56 100.0
+  64 100.0
+  72 100.0
+  80 100.0
+  96 "O"
+  415 "4000"
+row
+  0 "C1      CRN1"
+  52 "CRN"
+  56 -40.0
+  64 -40.0
+  72 -40.0
+  80 -40.0
+  96 "O"
+table slxref.m
+)";
+
+struct item_take {
+  const char* item;
+  double amount;
+};
+
+// One journal row of batch SJ0042 for C1's journal item "SJ0042/001".
+slcash_rec journal_row(int row_number, std::vector<item_take> takes, double unallocated = 0) {
+  slcash_rec row{};
+  sl_journal_common& fields = journal_fields(row);
+  std::snprintf(fields.key, sizeof fields.key, "%-6.6s%-8.8s%-10.10s/%03d", "SJ0042", "C1", "SJ0042/001", row_number);
+  std::snprintf(fields.date, sizeof fields.date, "10/03/25");
+  std::snprintf(fields.narrative, sizeof fields.narrative, "JNL REF");
+  std::snprintf(fields.posted, sizeof fields.posted, "N");
+  fields.amounts[journal_unallocated] = unallocated;
+  fields.amounts[journal_value_base] = unallocated;
+  fields.amounts[journal_value_currency] = unallocated;
+  for (std::size_t i = 0; i < takes.size(); ++i) {
+    std::snprintf(fields.references[i + 1], sizeof fields.references[i + 1], "%s", takes[i].item);
+    fields.reference_amounts[i + 1] = takes[i].amount;
+  }
+  return row;
+}
+
+// The journal table with these rows, and the invoice extension table with
+// a row for each item.
+void batch_tables(const fixture::RunCompany& company, const std::vector<slcash_rec>& rows) {
+  const std::string journal_path = company.file("sl/sljrn.m");
+  ASSERT_GE(dbi_create(journal_path.c_str(), 0, sizeof(slcash_rec), 1, 1, 0, 30), 0);
+  const std::string extension_path = company.file("sl/slinvx.m");
+  ASSERT_GE(dbi_create(extension_path.c_str(), 0, 64, 1, 1, 0, 19), 0);
+  const int journal = dbi_open(journal_path.c_str(), 2, 0, 0);
+  const int extension = dbi_open(extension_path.c_str(), 2, 0, 0);
+  dbi_beginx();
+  for (slcash_rec row : rows) EXPECT_GE(slcash_AWrite(journal, &row, nullptr, 0), 0);
+  for (const char* item : {"C1      INV17      ", "C1      CRN1       "}) {
+    char row[64] = {};
+    std::memcpy(row, item, 19);
+    EXPECT_GE(AWrite(extension, row, sizeof row, 0), 0);
+  }
+  dbi_commitx();
+  dbi_close(journal, 0);
+  dbi_close(extension, 0);
+}
+
+slitem_rec item(const char* number) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s%-10.10s", "C1", number);
+  slitem_rec row{};
+  if (!FileRead(slitem_file_no, 4, "D", 1, key, 0, &row, 0)) return slitem_rec{};
+  return row;
+}
+
+std::string posted_flag(const fixture::RunCompany& company, int row_number) {
+  const int journal = dbi_open(company.file("sl/sljrn.m").c_str(), 0, 0, 0);
+  char key[121];
+  std::snprintf(key, sizeof key, "%-6.6s%-8.8s%-10.10s/%03d", "SJ0042", "C1", "SJ0042/001", row_number);
+  slcash_rec row{};
+  const int status = slcash_AReadD(journal, key, 0, &row, nullptr, 0);
+  dbi_close(journal, 0);
+  return status < 0 ? "missing" : journal_fields(row).posted;
+}
+
+bool invoice_extension_kept(const fixture::RunCompany& company, const char* key) {
+  const int extension = dbi_open(company.file("sl/slinvx.m").c_str(), 0, 0, 0);
+  char row[64];
+  const bool kept = dbi_read(extension, 1, key, 1, 0, row, sizeof row) >= 0;
+  dbi_close(extension, 0);
+  return kept;
+}
+
+int xref_rows(const fixture::RunCompany& company) {
+  const int xref = dbi_open(company.file("sl/slxref.m").c_str(), 0, 0, 0);
+  const long rows = dbi_nrecords(xref);
+  dbi_close(xref, 0);
+  return static_cast<int>(rows);
+}
+
+// The first word after the label on the captured screens ("" when none).
+std::string shown_after(const std::string& screen, const std::string& label) {
+  const std::size_t at = screen.rfind(label);
+  if (at == std::string::npos) return "";
+  const std::size_t start = screen.find_first_not_of(' ', at + label.size());
+  const std::size_t end = screen.find_first_of(" \n", start);
+  return screen.substr(start, end - start);
+}
+
+class JournalBatchPost : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("CYCLOR_NOW", "2025-03-12 09:00:00", 1); }
+  void TearDown() override { unsetenv("CYCLOR_NOW"); }
+};
+
+void post(const char* batch) {
+  setapp("sl", "journal_entry", 10);
+  sl_journal_batch_post(batch);
+}
+
+}  // namespace
+
+TEST_F(JournalBatchPost, AJournalSettlesItsItemsAndMakesItsOwnItem) {
+  fixture::RunCompany company(ledger_rows, "jrn-post", {}, "<F9>\n<ENTER>\n");
+  batch_tables(company, {journal_row(1, {{"INV17", 40.0}}), journal_row(2, {{"CRN1", -40.0}})});
+  post("SJ0042");
+  const slitem_rec invoice = item("INV17"), credit = item("CRN1"), own = item("SJ0042/001");
+  EXPECT_EQ(invoice.original_amount, 60.0);
+  EXPECT_EQ(invoice.outstanding_amount, 60.0);
+  EXPECT_STREQ(invoice.open_indicator, "O");
+  EXPECT_EQ(credit.original_amount, 0.0);
+  EXPECT_STREQ(credit.open_indicator, "C");
+  EXPECT_TRUE(invoice_extension_kept(company, "C1      INV17      "));
+  EXPECT_FALSE(invoice_extension_kept(company, "C1      CRN1       "));
+  EXPECT_STREQ(own.item_type, "JRN");
+  EXPECT_STREQ(own.open_indicator, "C");
+  EXPECT_STREQ(own.invoice_date, "10/03/25");
+  EXPECT_STREQ(own.item_reference, "JNL REF");
+  EXPECT_STREQ(own.control_account, "4000");
+  EXPECT_EQ(xref_rows(company), 2);
+  EXPECT_EQ(posted_flag(company, 1), "Y");
+  EXPECT_EQ(posted_flag(company, 2), "Y");
+  EXPECT_STREQ(syskey("SLJRNPOST", syskey_quiet, nullptr, nullptr), "YES");
+  EXPECT_EQ(shown_after(company.capture(), "Journals read"), "1");
+  const std::string log = fixture::system_log_text();
+  EXPECT_EQ(shown_after(log, "Journal batch posting"), "SJ0042");
+  EXPECT_EQ(shown_after(log, "Total amount"), "0.00000");
+}
+
+TEST_F(JournalBatchPost, ARefusedJournalLeavesEveryItemAsItWas) {
+  struct Case {
+    const char* name;
+    std::vector<slcash_rec> rows;
+    const char* logged;
+  };
+  const std::vector<Case> cases = {
+      {"exceeded", {journal_row(1, {{"INV17", 100.01}})}, "Amount greater than outstanding: customer C1"},
+      {"closed-on-second-row",
+       {journal_row(1, {{"INV17", 10.0}}), journal_row(2, {{"GONE", 5.0}})},
+       "No open item: customer C1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(ledger_rows, std::string("jrn-refused-") + c.name, {}, "<F9>\n<ENTER>\n");
+    batch_tables(company, c.rows);
+    post("SJ0042");
+    EXPECT_EQ(item("INV17").original_amount, 100.0);
+    EXPECT_STREQ(item("SJ0042/001").item_type, "");
+    EXPECT_EQ(xref_rows(company), 0);
+    EXPECT_EQ(posted_flag(company, 1), "N");
+    EXPECT_NE(fixture::system_log_text().find(c.logged), std::string::npos);
+    EXPECT_EQ(shown_after(fixture::system_log_text(), "Errors"), "1");
+  }
+}
+
+TEST_F(JournalBatchPost, AnAmountEqualToTheOutstandingClosesTheItem) {
+  fixture::RunCompany company(ledger_rows, "jrn-exact", {}, "<F9>\n<ENTER>\n");
+  batch_tables(company, {journal_row(1, {{"INV17", 100.0}}, 25.0)});
+  post("SJ0042");
+  EXPECT_STREQ(item("INV17").open_indicator, "C");
+  EXPECT_FALSE(invoice_extension_kept(company, "C1      INV17      "));
+  // What the journal does not allocate stays open on its own item.
+  const slitem_rec own = item("SJ0042/001");
+  EXPECT_STREQ(own.open_indicator, "O");
+  EXPECT_EQ(own.original_amount, 25.0);
+}
+
+TEST_F(JournalBatchPost, AnAbandonedOrUnpostableBatchWritesNothing) {
+  struct Case {
+    const char* name;
+    const char* settings;
+    const char* keys;
+  };
+  for (const Case& c : {Case{"abandoned", "", "<F1>\n"},
+                        Case{"nominal", "system NL_INSTAL \"YES\"\nsystem SLNLPOST \"YES\"\n", "<F9>\n<ENTER>\n<ENTER>\n"}}) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(std::string(c.settings) + ledger_rows, std::string("jrn-none-") + c.name, {},
+                                c.keys);
+    batch_tables(company, {journal_row(1, {{"INV17", 40.0}})});
+    post("SJ0042");
+    EXPECT_EQ(item("INV17").original_amount, 100.0);
+    EXPECT_EQ(posted_flag(company, 1), "N");
+    EXPECT_STREQ(syskey("SLJRNPOST", syskey_quiet, nullptr, nullptr), "NO");
+  }
+}
+
+TEST_F(JournalBatchPost, AnEmptyBatchStillMarksThePostingDone) {
+  fixture::RunCompany company(ledger_rows, "jrn-empty", {}, "<F9>\n<ENTER>\n");
+  batch_tables(company, {});
+  post("SJ0099");
+  EXPECT_STREQ(syskey("SLJRNPOST", syskey_quiet, nullptr, nullptr), "YES");
+  EXPECT_EQ(shown_after(company.capture(), "Journals read"), "0");
+}
+
+TEST_F(JournalBatchPost, SequencedCrossReferencesFollowTheLastNumberOfTheItem) {
+  const std::string rows = std::string(ledger_rows) + R"(table slitemi.m
+table slxrefr.m
+row
+  xref_key "C1      SJ0042/00100003"
+)";
+  fixture::RunCompany company(rows, "jrn-xrefr", {"DA0167"}, "<F9>\n<ENTER>\n");
+  batch_tables(company, {journal_row(1, {{"INV17", 40.0}, {"CRN1", -40.0}})});
+  post("SJ0042");
+  std::vector<std::string> keys;
+  char key[121] = "C1      SJ0042/001";
+  slxrefr_rec row{};
+  for (bool found = FileReadFrom(slxrefr_file_no, 4, 1, key, &row) != 0; found;
+       found = FileRead(slxrefr_file_no, 4, "N", 1, key, 0, &row, 0) != 0)
+    keys.push_back(std::string(row.key, 23) + "|" + field_text(row.settled_key, 26));
+  char day[16];
+  std::snprintf(day, sizeof day, "%8ld", datchk("10/03/25"));
+  EXPECT_EQ(keys, (std::vector<std::string>{"C1      SJ0042/00100003|",
+                                            "C1      SJ0042/00100004|C1      INV17     " + std::string(day),
+                                            "C1      SJ0042/00100005|C1      CRN1      " + std::string(day)}));
+  EXPECT_EQ(xref_rows(company), 0);
+  // The settled credit note closed on the journal's date.
+  char item_key[121] = "C1      CRN1      ";
+  slitem_rec credit{};
+  slitem_xstruct extension{};
+  FXSelect(slitem_file_no, -1);
+  ASSERT_TRUE(FileReadx(slitem_file_no, 4, -1, "D", 1, item_key, 0, &credit, &extension, 0, 0, 0));
+  EXPECT_STREQ(extension.date_closed, "10/03/25");
+}
+
+TEST(JournalItemRate, FromTheItemsTwoValues) {
+  struct Case {
+    const char* currency;
+    double base_value, value, rate;
+    const char* op;
+  };
+  for (const Case& c : {Case{"", 10, 10, 1, "*"}, Case{"USD", 0, 10, 0, ""}, Case{"USD", 10, 0, 0, ""},
+                        Case{"USD", 1, -1.2345678912, 1.234567891, "/"}}) {
+    SCOPED_TRACE(std::string(c.currency) + " " + std::to_string(c.value));
+    fixture::RunCompany company("", "jrn-item-rate");
+    slitem_rec item{};
+    std::snprintf(item.currency, sizeof item.currency, "%s", c.currency);
+    item.base_value = c.base_value;
+    item.amount = c.value;
+    slitem_xstruct extension{};
+    item_rate_operator(item, &extension, "GBP");
+    EXPECT_DOUBLE_EQ(extension.exchange_rates[0], c.rate);
+    EXPECT_STREQ(extension.rate_operators[0], c.op);
+  }
+}
