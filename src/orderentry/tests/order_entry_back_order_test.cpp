@@ -78,6 +78,18 @@ TEST(OrderEntryBackOrder, F6MovesTheShortPartToABackOrder) {
   EXPECT_DOUBLE_EQ(stored_stock().allocated_qty, 100.0);
 }
 
+// The order's only line orders 200 with 95 free: every line is on back
+// order, but what is allocated can go now, so the offer is made and F6
+// moves the 105 to come.
+TEST(OrderEntryBackOrder, OfferedForALineAllocatedInPart) {
+  const fixture::RunCompany company(back_order_company(), "oe-back-order-part");
+  const std::string lines = "01\nP1<F9>\n200\n95<F9>\n<F9>\n<F9>\n<F1>\n";
+  const fixture::ProgramRun run = order_entry(company, header_keys + lines + "<F6>\n<ENTER>\n<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("Back order 000044 created"), std::string::npos) << run.capture;
+  EXPECT_EQ(line_states("000044"), (std::vector<std::string>{"1:P/105/0/B"})) << run.capture;
+}
+
 // Without F6 the order keeps its back-ordered line and no back order is
 // made.
 TEST(OrderEntryBackOrder, F1KeepsTheOrderWhole) {
