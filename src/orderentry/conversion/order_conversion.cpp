@@ -39,6 +39,7 @@
 #include "src/orderlines/browses/order_browse.h"
 #include "src/orderlines/order_numbering.h"
 #include "src/orderlines/stock/period_dates.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/common/xtext/xtext_copies.h"
 #include "src/common/xtext/xtext_rows.h"
@@ -50,6 +51,8 @@
 #include "src/orderentry/header/order_header_transport.h"
 #include "src/release/transport/transport_tables.h"
 #include "src/stock/stock_settings.h"
+#include "src/orderlines/stock/period_demand.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
@@ -114,6 +117,69 @@ bool keep_past_date() {
 
 bool bundle_line(const opdet_rec& line) { return line.line_type[0] == 'B' || line.line_type[0] == 'b'; }
 
+// A line of the source with its extension tables and legal-paper row.
+struct source_line {
+  opdet_rec line{};
+  opdet_xstruct ext{};
+  opdetl_rec legal_paper{};
+  bool has_legal_paper = false;
+};
+
+// The source's lines in key order, each read again with its extension
+// tables and legal-paper row.
+std::vector<source_line> source_lines(const char* order_no) {
+  std::vector<source_line> rows;
+  for (const opdet_rec& plain : cycle_order_lines(order_no)) {
+    source_line row;
+    row.line = plain;
+    char key[121];
+    std::snprintf(key, sizeof key, "%.14s", plain.order_no);
+    FXSelect(opdet_file, -1);
+    if (!readx(opdet_file, FileHandle(opdet_file, source_instance), "D", 1, key, lockflag::none, &row.line, &row.ext,
+               0, 0, sizeof row.ext))
+      row.line = plain;
+    std::snprintf(key, sizeof key, "%.14s", plain.order_no);
+    row.has_legal_paper = lp_read(1, 0, key, lockflag::none, &row.legal_paper, lp_record::order_line) != 0;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// Writes the copied line with its extension tables and, when the source had
+// one, its legal-paper row under the new key.
+void write_copied_line(source_line& row) {
+  FXSelect(opdet_file, -1);
+  if (!writex(opdet_file, cycle_line_handle(), &row.line, &row.ext, 0, 0, sizeof row.ext)) {
+    oi_system_error(*Geterrcode());
+    return;
+  }
+  if (!row.has_legal_paper) return;
+  std::memcpy(row.legal_paper.key, row.line.order_no, opdet_key_length);
+  row.legal_paper.key[opdet_key_length] = '\0';
+  lp_write(lp_write_new, 1, &row.legal_paper, lp_record::order_line);
+}
+
+// Under "OPSHIPDATE" a line shipping before the order's required date ships
+// on it (comments and services keep theirs).
+void ship_date_follows_order(opdet_rec* line, const ophead_rec& header, bool ship_dates) {
+  if (!ship_dates || line->line_type[0] == 'C' || line->line_type[0] == 'S') return;
+  if (std::strncmp(line->crsd, header.date_required, 8) == 0) return;
+  if (datchk(header.date_required) >= datchk(line->crsd))
+    std::snprintf(line->crsd, sizeof line->crsd, "%.8s", header.date_required);
+}
+
+// The ordered quantity of a copied stock line goes to its product's demand
+// for the period.
+void period_demand_of_line(order_cycle* c, const opdet_rec& line, int decimals, const std::int32_t* period_dates) {
+  stock_rec stock{};
+  const int handle = FileHandle(stock_file, 2);
+  bundle_component_stock_read(handle, stock_key(line.warehouse, line.product).c_str(), &stock);
+  update_period_demand(line.order_no, handle, &stock, stock_settings.period, 0, -1, line.qty_ordered, decimals,
+                       c->settings->demand_mode, c->order->header.date_required, 0,
+                       period_dates, 0);
+  dbi_unlock(handle, 0);
+}
+
 // The component lines of a bundle line of a live order go to the new order
 // with the bundle, allocated in whole bundles (moved from a quotation);
 // the bundle line becomes a back order when its allocation falls short.
@@ -136,18 +202,24 @@ void copy_bundle(order_cycle* c, opdet_rec* line, const opdet_rec& source, bool 
   }
 }
 
-// Copies the source's lines under the new number, allocating each
-// non-comment line; the components of a live order's bundle go with it.
-void copy_lines(order_cycle* c, const std::vector<opdet_rec>& lines, bool quotation) {
+// Copies the source's lines under the new number with their extension
+// tables and legal-paper rows, allocating each non-comment line and adding
+// a stock line's quantity to its period demand; the components of a live
+// order's bundle go with it.
+void copy_lines(order_cycle* c, std::vector<source_line>& lines, bool quotation) {
   const ophead_rec& h = c->order->header;
+  const bool ship_dates = SysKeyYes("OPSHIPDATE", "10") != 0;
+  std::int32_t period_dates[64];
+  load_period_dates(period_dates, 64);
   const long required = datchk(h.date_required);
   const char flag = h.back_to_back[0];
   const char* rule = (flag == 'y' || flag == 'c') ? "N" : c->settings->std_allocation;
   const bool forward = h.status[0] == '1';
   char copied_bundle[6] = "";
-  for (const opdet_rec& source : lines) {
+  for (source_line& row : lines) {
+    const opdet_rec source = row.line;
     if (copied_bundle[0] && std::memcmp(source.bundle_link, copied_bundle, 5) == 0) continue;
-    opdet_rec line = source;
+    opdet_rec& line = row.line;
     const int number = opdet_lineno(line);
     opdet_set_key(line, trimmed_right(c->order->number).c_str(), number);
     if (bundle_line(line) && !forward) {
@@ -163,18 +235,22 @@ void copy_lines(order_cycle* c, const std::vector<opdet_rec>& lines, bool quotat
                           static_cast<int>(required), static_cast<int>(c->settings->forward_limit), &back_order_mark,
                           &free);
       if (back_order_mark) ++c->back_order_lines;
+      if (line.line_type[0] == 'P' && c->settings->modules.stock) period_demand_of_line(c, line, decimals, period_dates);
     }
-    AWrite(cycle_line_handle(), &line, sizeof line, 0);
+    ship_date_follows_order(&line, h, ship_dates);
+    write_copied_line(row);
   }
 }
 
-// Erases a converted quotation: its lines, its header and their legal-paper
-// rows, with the audit deletion.
+// Erases a converted quotation: its lines with their extension rows, its
+// header and their legal-paper rows, with the audit deletion.
 void delete_quotation(const ophead_rec& quotation, const std::vector<opdet_rec>& lines) {
   for (const opdet_rec& line : lines) {
     char key[121];
     std::snprintf(key, sizeof key, "%.14s", line.order_no);
-    if (ARead(cycle_line_handle(), readmode::exact, key, 1, lockflag::lock, nullptr, 0) >= 0) AErase(cycle_line_handle());
+    FXSelect(opdet_file, -1);
+    if (ARead(cycle_line_handle(), readmode::exact, key, 1, lockflag::lock, nullptr, 0) >= 0)
+      deletex(opdet_file, cycle_line_handle(), key, 1);
     lp_delete(1, key, lp_record::order_line);
   }
   char key[121];
@@ -309,8 +385,9 @@ int convert_order(order_cycle* c) {
   AuditHeaderCreate(audit_kind_header, &h);
   // The quotation goes only now that the order it becomes is written.
   const std::vector<opdet_rec> lines = cycle_order_lines(source.order_no);
+  std::vector<source_line> rows = source_lines(source.order_no);
   c->back_order_lines = 0;
-  copy_lines(c, lines, quotation);
+  copy_lines(c, rows, quotation);
   if (cm_installed()) letter_terms_copy(source.order_no, h.order_no);
   if (quotation) delete_quotation(source, lines);
   attachments_taken_over(source, c->order->number, quotation);
