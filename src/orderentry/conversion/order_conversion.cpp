@@ -369,6 +369,9 @@ int convert_order(order_cycle* c) {
   std::snprintf(h.orig_order_status, sizeof h.orig_order_status, "%c", source.status[0]);
   std::snprintf(h.orig_order_no, sizeof h.orig_order_no, "%.10s", source.order_no);
   h.ack_sent_indicator[0] = '\0';
+  // The new order with its lines, the quotation's removal and the balance
+  // stand or fall together.
+  dbi_beginx();
   if (transport_planning_on() && c->header_ext.planning_level[0] == planning_level::by_order)
     order_plan_moved(source.order_no, c->order->number);
   if (c->order->original_order && h.status[0] == '5') h.status[0] = '4';
@@ -377,6 +380,7 @@ int convert_order(order_cycle* c) {
   select_header_extensions();
   if (!writex(ophead_file, cycle_header_handle(), &h, &c->header_ext, 0, 0, sizeof c->header_ext)) {
     oi_system_error(*Geterrcode());
+    dbi_abortx();
     h = screen;
     dbi_unlock(source_handle(), 0);
     closform(kForm);
@@ -400,6 +404,11 @@ int convert_order(order_cycle* c) {
   c->counted_value = c->totals.net_value;
   rewrite_order_header(c);
   closform(kForm);
+  if (dbi_commitx() < 0) {
+    oi_system_error(dbstatus::error);
+    h = screen;
+    return -1;
+  }
   c->amendment = true;
   c->converted = true;
   return 0;
