@@ -117,6 +117,26 @@ bool keep_past_date() {
 
 bool bundle_line(const opdet_rec& line) { return line.line_type[0] == 'B' || line.line_type[0] == 'b'; }
 
+// A transport plan row of the source (the order's, line part blank, or a
+// line's) moves to the new order's key, when that key has none.
+void plan_row_moved(const char* source_no, const char* order_no, const char* line_part) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s%4.4s", source_no, line_part);
+  opordtp_rec plan{};
+  if (!FileLockRow(opordtp_file, 2, key, &plan, nullptr, lockwait::retry, 0)) return;
+  char new_key[121] = "";
+  std::snprintf(new_key, sizeof new_key, "%-10.10s%4.4s", order_no, line_part);
+  opordtp_rec existing{};
+  if (FileRead(opordtp_file, 3, "D", 1, new_key, 0, &existing, 0)) {
+    FileUnlock(opordtp_file, 2);
+    return;
+  }
+  FileDelete(opordtp_file, 2);
+  FileUnlock(opordtp_file, 2);
+  std::memcpy(plan.key, new_key, sizeof plan.key);
+  FileWrite(opordtp_file, 2, &plan, 0);
+}
+
 // A line of the source with its extension tables and legal-paper row.
 struct source_line {
   opdet_rec line{};
@@ -209,6 +229,7 @@ void copy_bundle(order_cycle* c, opdet_rec* line, const opdet_rec& source, bool 
 void copy_lines(order_cycle* c, std::vector<source_line>& lines, bool quotation) {
   const ophead_rec& h = c->order->header;
   const bool ship_dates = SysKeyYes("OPSHIPDATE", "10") != 0;
+  const bool lines_planned = transport_planning_on() && c->header_ext.planning_level[0] == planning_level::by_line;
   std::int32_t period_dates[64];
   load_period_dates(period_dates, 64);
   const long required = datchk(h.date_required);
@@ -239,6 +260,11 @@ void copy_lines(order_cycle* c, std::vector<source_line>& lines, bool quotation)
     }
     ship_date_follows_order(&line, h, ship_dates);
     write_copied_line(row);
+    if (lines_planned) {
+      char line_part[5];
+      std::snprintf(line_part, sizeof line_part, "%4d", number);
+      plan_row_moved(source.order_no, c->order->number, line_part);
+    }
   }
 }
 
@@ -274,25 +300,6 @@ ophead_xstruct source_extension(const ophead_rec& source) {
   return ext;
 }
 
-// An order planned as a whole takes its source's plan row, when the new
-// number has none.
-void order_plan_moved(const char* source_no, const char* order_no) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-10.10s    ", source_no);
-  opordtp_rec plan{};
-  if (!FileLockRow(opordtp_file, 2, key, &plan, nullptr, lockwait::retry, 0)) return;
-  char new_key[121] = "";
-  std::snprintf(new_key, sizeof new_key, "%-10.10s    ", order_no);
-  opordtp_rec existing{};
-  if (FileRead(opordtp_file, 3, "D", 1, new_key, 0, &existing, 0)) {
-    FileUnlock(opordtp_file, 2);
-    return;
-  }
-  FileDelete(opordtp_file, 2);
-  FileUnlock(opordtp_file, 2);
-  std::memcpy(plan.key, new_key, sizeof plan.key);
-  FileWrite(opordtp_file, 2, &plan, 0);
-}
 
 // What the new order takes over from its source after the lines: the
 // discounts and header charges, the header texts (a quotation's go).
@@ -373,7 +380,7 @@ int convert_order(order_cycle* c) {
   // stand or fall together.
   dbi_beginx();
   if (transport_planning_on() && c->header_ext.planning_level[0] == planning_level::by_order)
-    order_plan_moved(source.order_no, c->order->number);
+    plan_row_moved(source.order_no, c->order->number, "    ");
   if (c->order->original_order && h.status[0] == '5') h.status[0] = '4';
   if (UsingProject("DA0740"))
     std::snprintf(c->header_ext.calc_date, sizeof c->header_ext.calc_date, "%.8s", h.date_required);

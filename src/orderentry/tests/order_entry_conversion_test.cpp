@@ -10,6 +10,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/orderentry/tests/order_entry_company.h"
+#include "src/release/transport/transport_tables.h"
 
 using namespace order_entry_company;
 
@@ -111,4 +112,28 @@ TEST(OrderEntryConversion, LinesKeepTheirExtensionsShipDatesAndDemand) {
     EXPECT_EQ(line_partial_release("Q1", 1), "missing");
     EXPECT_DOUBLE_EQ(stored_stock().period_demand[0], c.period_demand);
   }
+}
+
+// Under transport planning a quotation planned by line gives each line's
+// plan row to the new order's line.
+TEST(OrderEntryConversion, LinePlansMoveToTheNewOrder) {
+  const std::string tables = "table ophdtp.m\ntable ophdrpc.m\ntable slcsttp.m\ntable opdttp.m\n"
+                             "table opordtp.m\nrow\n0 \"Q1           1\"\n16 \"B2\"\n";
+  const fixture::RunCompany run_company(company("NO", "NOUPDATE") + tables, "oe-convert-plans", {"DA0746", "DA0820"});
+  write_partial_release_row();
+  char plan_level_row[16] = {};
+  std::memcpy(plan_level_row, "Q1        ", 10);
+  plan_level_row[12] = '1';
+  plan_level_row[14] = '0';
+  ASSERT_EQ(FileWrite(1034, 2, plan_level_row, 0), 1);
+  FileCloseAll();
+  const fixture::ProgramRun run = order_entry(run_company, "<F6>\nN<F9>\n<F4>\nQ1<F9>\n<F1>\n<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  ASSERT_EQ(stored_lines("000043").size(), 2u) << run.capture;
+  opordtp_rec plan{};
+  char moved[121] = "000043       1";
+  EXPECT_TRUE(FileRead(opordtp_file, 1, "D", 1, moved, 0, &plan, 0)) << run.capture;
+  EXPECT_STREQ(plan.batch, "B2");
+  char gone[121] = "Q1           1";
+  EXPECT_FALSE(FileRead(opordtp_file, 1, "D", 1, gone, 0, &plan, 0));
 }
