@@ -6,6 +6,8 @@ form main
   field  cust_alpha 3 22 8
   field  page_count 3 60 20
   field  progress_message 4 2 40
+  field  wh_prompt 4 48 10
+  field  warehouse 4 59 2
   field  prompt 19 48 21
   field  order_number 19 70 10
   field  status_message 5 2 36

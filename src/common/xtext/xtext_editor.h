@@ -3,7 +3,7 @@
 #pragma once
 
 // Edits the text of type 1 (customer), 2, 3, 5 (order header), 6 (order
-// invoice) or 7 (order line) of the owner on form "main" of program
+// invoice) or 7 (order line) of the owner on form "xtext_editor" of program
 // "xtext_maintenance"; any other type does nothing. For a customer's text
 // with the include allowed, F11 turns its include setting.
 void xtext_maintain(int type, const char* owner, int include_allowed);

@@ -58,7 +58,7 @@ bool original_order_offer_skipped(const order_cycle& c) {
 // it may go to a part order now.
 bool back_orders_on(const order_cycle& c) {
   if (c.order->original_order) return order_has_open_orig_line(oporigx_handle(), c.order->number) == -1;
-  return c.run->back_orders;
+  return order_back_orders(c);
 }
 
 // Creates the back order (a part order for an original order, whose header
@@ -97,7 +97,9 @@ bool back_order_offer(order_cycle* c, char* number) {
   const char status = h.status[0];
   if (c->order->original_order && original_order_offer_skipped(*c)) return false;
   if (!back_orders_on(*c) || (status != '4' && status != '3')) return false;
-  if (!(c->back_order_lines < c->open_lines)) return false;
+  // Something of the order can go now: a line not back-ordered, or a
+  // quantity allocated (a back-ordered line allocated in part).
+  if (!(c->back_order_lines < c->open_lines || c->totals.allocated_qty > 0)) return false;
   if (back_to_back_order(*c) && (std::tolower(static_cast<unsigned char>(h.back_to_back[0])) != 'c' || status == '3'))
     return false;
   if (!back_order_asked(*c)) return false;

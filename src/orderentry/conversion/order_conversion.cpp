@@ -1,6 +1,8 @@
 // The conversion of a standard order or quotation into a sales order.
 #include "src/orderentry/conversion/order_conversion.h"
 
+#include "src/orderentry/conversion/conversion_lines.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -28,9 +30,6 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/extensions/extension.h"
-#include "src/discounts/bundle_lines.h"
-#include "src/discounts/bundles/bundle_lines_copy.h"
-#include "src/orderentry/allocation/order_allocation.h"
 #include "src/orderentry/credit/order_credit_check.h"
 #include "src/orderentry/header/customer_defaults.h"
 #include "src/orderentry/header/order_header_details.h"
@@ -38,8 +37,6 @@
 #include "src/orderentry/lines/order_lines_stage.h"
 #include "src/orderlines/browses/order_browse.h"
 #include "src/orderlines/order_numbering.h"
-#include "src/orderlines/stock/period_dates.h"
-#include "src/stock/rows/stock_table.h"
 #include "src/common/xtext/xtext_copies.h"
 #include "src/common/xtext/xtext_rows.h"
 #include "src/datafile/access/row_locks.h"
@@ -49,7 +46,6 @@
 #include "src/discounts/section_charges.h"
 #include "src/orderentry/header/order_header_transport.h"
 #include "src/release/transport/transport_tables.h"
-#include "src/stock/stock_settings.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
@@ -112,69 +108,15 @@ bool keep_past_date() {
   return poplist(fmsg("standard_order_date", 0), fmsg("F9accept_F1reject", 0), nullptr) == fkey::accept;
 }
 
-bool bundle_line(const opdet_rec& line) { return line.line_type[0] == 'B' || line.line_type[0] == 'b'; }
-
-// The component lines of a bundle line of a live order go to the new order
-// with the bundle, allocated in whole bundles (moved from a quotation);
-// the bundle line becomes a back order when its allocation falls short.
-void copy_bundle(order_cycle* c, opdet_rec* line, const opdet_rec& source, bool quotation) {
-  std::int32_t period_dates[64];
-  load_period_dates(period_dates, 64);
-  bundle_copy_target target;
-  target.header = &c->order->header;
-  target.move = quotation;
-  target.demand_period = stock_settings.period;
-  target.demand_update = -1;
-  target.demand_mode = c->settings->demand_mode;
-  target.period_dates = period_dates;
-  target.bundle_copy = line;
-  c->back_order_lines += bundle_lines_copy(source, cycle_line_handle(), FileHandle(stock_file, 2), target);
-  const double short_by = line->unit_qty_ordered - line->unit_qty_allocated;
-  if (short_by > 0.000001 || short_by < -0.000001) {
-    line->order_line_status[0] = 'B';
-    ++c->back_order_lines;
-  }
-}
-
-// Copies the source's lines under the new number, allocating each
-// non-comment line; the components of a live order's bundle go with it.
-void copy_lines(order_cycle* c, const std::vector<opdet_rec>& lines, bool quotation) {
-  const ophead_rec& h = c->order->header;
-  const long required = datchk(h.date_required);
-  const char flag = h.back_to_back[0];
-  const char* rule = (flag == 'y' || flag == 'c') ? "N" : c->settings->std_allocation;
-  const bool forward = h.status[0] == '1';
-  char copied_bundle[6] = "";
-  for (const opdet_rec& source : lines) {
-    if (copied_bundle[0] && std::memcmp(source.bundle_link, copied_bundle, 5) == 0) continue;
-    opdet_rec line = source;
-    const int number = opdet_lineno(line);
-    opdet_set_key(line, trimmed_right(c->order->number).c_str(), number);
-    if (bundle_line(line) && !forward) {
-      copy_bundle(c, &line, source, quotation);
-      bundle_marker(copied_bundle, line.line_type[0], number);
-    } else if (line.line_type[0] != 'C') {
-      stock_rec stock{};
-      char format_1[16] = "%10.2f", format_2[16] = "%10.2f";
-      int decimals = 2, back_order_mark = 0;
-      double free = 0;
-      allocate_line_stock(&line, &stock, rule, format_1, "2", format_2, c->settings->inspection,
-                          FileHandle(stock_file, 2), c->settings->modules.stock ? -1 : 0, &decimals,
-                          static_cast<int>(required), static_cast<int>(c->settings->forward_limit), &back_order_mark,
-                          &free);
-      if (back_order_mark) ++c->back_order_lines;
-    }
-    AWrite(cycle_line_handle(), &line, sizeof line, 0);
-  }
-}
-
-// Erases a converted quotation: its lines, its header and their legal-paper
-// rows, with the audit deletion.
+// Erases a converted quotation: its lines with their extension rows, its
+// header and their legal-paper rows, with the audit deletion.
 void delete_quotation(const ophead_rec& quotation, const std::vector<opdet_rec>& lines) {
   for (const opdet_rec& line : lines) {
     char key[121];
     std::snprintf(key, sizeof key, "%.14s", line.order_no);
-    if (ARead(cycle_line_handle(), readmode::exact, key, 1, lockflag::lock, nullptr, 0) >= 0) AErase(cycle_line_handle());
+    FXSelect(opdet_file, -1);
+    if (ARead(cycle_line_handle(), readmode::exact, key, 1, lockflag::lock, nullptr, 0) >= 0)
+      deletex(opdet_file, cycle_line_handle(), key, 1);
     lp_delete(1, key, lp_record::order_line);
   }
   char key[121];
@@ -198,25 +140,6 @@ ophead_xstruct source_extension(const ophead_rec& source) {
   return ext;
 }
 
-// An order planned as a whole takes its source's plan row, when the new
-// number has none.
-void order_plan_moved(const char* source_no, const char* order_no) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-10.10s    ", source_no);
-  opordtp_rec plan{};
-  if (!FileLockRow(opordtp_file, 2, key, &plan, nullptr, lockwait::retry, 0)) return;
-  char new_key[121] = "";
-  std::snprintf(new_key, sizeof new_key, "%-10.10s    ", order_no);
-  opordtp_rec existing{};
-  if (FileRead(opordtp_file, 3, "D", 1, new_key, 0, &existing, 0)) {
-    FileUnlock(opordtp_file, 2);
-    return;
-  }
-  FileDelete(opordtp_file, 2);
-  FileUnlock(opordtp_file, 2);
-  std::memcpy(plan.key, new_key, sizeof plan.key);
-  FileWrite(opordtp_file, 2, &plan, 0);
-}
 
 // What the new order takes over from its source after the lines: the
 // discounts and header charges, the header texts (a quotation's go).
@@ -293,14 +216,18 @@ int convert_order(order_cycle* c) {
   std::snprintf(h.orig_order_status, sizeof h.orig_order_status, "%c", source.status[0]);
   std::snprintf(h.orig_order_no, sizeof h.orig_order_no, "%.10s", source.order_no);
   h.ack_sent_indicator[0] = '\0';
+  // The new order with its lines, the quotation's removal and the balance
+  // stand or fall together.
+  dbi_beginx();
   if (transport_planning_on() && c->header_ext.planning_level[0] == planning_level::by_order)
-    order_plan_moved(source.order_no, c->order->number);
+    plan_row_moved(source.order_no, c->order->number, "    ");
   if (c->order->original_order && h.status[0] == '5') h.status[0] = '4';
   if (UsingProject("DA0740"))
     std::snprintf(c->header_ext.calc_date, sizeof c->header_ext.calc_date, "%.8s", h.date_required);
   select_header_extensions();
   if (!writex(ophead_file, cycle_header_handle(), &h, &c->header_ext, 0, 0, sizeof c->header_ext)) {
     oi_system_error(*Geterrcode());
+    dbi_abortx();
     h = screen;
     dbi_unlock(source_handle(), 0);
     closform(kForm);
@@ -309,8 +236,9 @@ int convert_order(order_cycle* c) {
   AuditHeaderCreate(audit_kind_header, &h);
   // The quotation goes only now that the order it becomes is written.
   const std::vector<opdet_rec> lines = cycle_order_lines(source.order_no);
+  std::vector<source_line> rows = source_lines(source.order_no);
   c->back_order_lines = 0;
-  copy_lines(c, lines, quotation);
+  copy_lines(c, rows, quotation);
   if (cm_installed()) letter_terms_copy(source.order_no, h.order_no);
   if (quotation) delete_quotation(source, lines);
   attachments_taken_over(source, c->order->number, quotation);
@@ -323,6 +251,11 @@ int convert_order(order_cycle* c) {
   c->counted_value = c->totals.net_value;
   rewrite_order_header(c);
   closform(kForm);
+  if (dbi_commitx() < 0) {
+    oi_system_error(dbstatus::error);
+    h = screen;
+    return -1;
+  }
   c->amendment = true;
   c->converted = true;
   return 0;

@@ -51,6 +51,7 @@ void order_cycle_settings_read(order_cycle_settings* s) {
   s->outstanding_orders = key_is("OPOUTORD", "YES");
   s->folio = key_is("OPFOLIO", "YES");
   s->labels = key_is("OPLABELS", "YES");
+  s->ship_totals = key_is("OPSHIPTOT", "YES");
   s->consolidated = key_is("OPCONINV", "YES");
   s->credit_general = key_is("SLCREDGEN", "YES");
   s->credit_in_customer_currency = key_is("SLCREDCCY", "CUSTOMER");
@@ -83,6 +84,7 @@ void order_cycle_settings_read(order_cycle_settings* s) {
 
 bool sales_mode(const order_cycle& c) { return c.run->mode->word & order_mode_word::sales_order; }
 bool pick_confirmation(const order_cycle& c) { return c.run->mode->word & order_mode_word::pick_confirmation; }
+bool order_back_orders(const order_cycle& c) { return c.run->back_orders || c.back_orders; }
 bool standard_or_quotation(const order_cycle& c) {
   return c.run->mode->word & (order_mode_word::standard_order | order_mode_word::quotation);
 }

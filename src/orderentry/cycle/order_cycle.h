@@ -30,6 +30,7 @@ struct order_cycle_settings {
   bool outstanding_orders = false;  // "OPOUTORD"
   bool folio = false;               // "OPFOLIO"
   bool labels = false;              // "OPLABELS"
+  bool ship_totals = false;         // "OPSHIPTOT": packages and weight asked after the lines
   bool consolidated = false;        // "OPCONINV"
   bool credit_general = false;      // "SLCREDGEN" "YES"
   bool credit_in_customer_currency = false;  // "SLCREDCCY" "CUSTOMER"
@@ -69,6 +70,7 @@ struct order_cycle {
   bool credit_stopped = false;
   bool credit_override_taken = false;
   bool customer_changed = false;
+  bool back_orders = false;       // a back-to-back order takes back orders whatever "OPBACKORD" says
   double counted_value = 0;       // the order's value already in the customer's order balance
   double outstanding = 0;         // filled by the credit check
   char start_customer[11] = "";   // the customer the main form last started with
@@ -92,6 +94,8 @@ struct order_cycle {
 bool sales_mode(const order_cycle& cycle);        // sales orders or pick confirmation
 bool pick_confirmation(const order_cycle& cycle);
 bool standard_or_quotation(const order_cycle& cycle);
+// Whether the order takes back orders: "OPBACKORD", or a back-to-back order.
+bool order_back_orders(const order_cycle& cycle);
 
 // Table handles of the cycle: the header on the instance the selection
 // locks it on, the lines and the customers, all open for update.

@@ -34,6 +34,7 @@ void prepare_amendment(order_cycle* c) {
   const char b2b = h.back_to_back[0];
   if (b2b != 'y' && b2b != 'c' && b2b != 'n') std::snprintf(h.back_to_back, sizeof h.back_to_back, "N");
   putfield("main", "make_prompt", fmsg("wo_title", 0), 0);
+  show_main_warehouse(*c);
   std::snprintf(c->start_customer, sizeof c->start_customer, "%s", h.customer);
   c->start_status = h.status[0];
   if (read_customer(h.customer, &c->customer) < 0) c->customer.currency[0] = '\0';

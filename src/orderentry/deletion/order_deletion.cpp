@@ -101,7 +101,8 @@ void erase_line(const order_cycle& c, const opdet_rec& row) {
   std::snprintf(key, sizeof key, "%.14s", row.order_no);
   const std::string line_key(key);
   if (ARead(cycle_line_handle(), readmode::exact, key, 1, lockflag::lock, nullptr, 0) < 0) return;
-  AErase(cycle_line_handle());
+  FXSelect(opdet_file, -1);
+  deletex(opdet_file, cycle_line_handle(), key, 1);
   lp_delete(1, key, lp_record::order_line);
   if (ec_in_use()) ec_extension_delete(key, ec_kind::order_line, 0, 0, "");
   if (UsingProject("DA0619") || UsingProject("DA0514")) line_history_delete(line_key.c_str());
@@ -173,10 +174,28 @@ void part_header_remove(const std::string& number, bool mark) {
     ARewrite(handle, &part, sizeof part, 0);
     AuditHeaderAmend(0, audit_kind_header, &part);
   } else {
-    AErase(handle);
+    select_header_extensions();
+    deletex(ophead_file, handle, key, 1);
     lp_delete(1, key, lp_record::order_header);
   }
   AuditHeaderDelete(0, audit_kind_header);
+}
+
+// Makes the order's own header the current row of its handle again: the
+// part orders were read on the same handle.
+bool position_on_header(const char* order_no) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", order_no);
+  return ARead(cycle_header_handle(), readmode::exact, key, 1, lockflag::lock, nullptr, 0) >= 0;
+}
+
+// The deletion could not be stored: nothing of it stays.
+deletion_result deletion_failed(int status) {
+  dbi_abortx();
+  oi_system_error(status);
+  release_order_locks();
+  putfield("main", "progress_message", "", 0);
+  return deletion_result::refused;
 }
 
 // What hangs on the erased header: history, discount charges, header
@@ -241,15 +260,17 @@ deletion_result delete_order(order_cycle* c) {
   }
   if (sales_mode(*c)) oi_mark_pick_rows(c->order->number, c->settings->order_dir);
   for (const std::string& number : parts) part_header_remove(number, mark);
+  if (!parts.empty() && !position_on_header(c->order->number)) return deletion_failed(*Geterrcode());
   if (mark) {
     h.status[0] = '9';
-    rewrite_order_header(c);
+    const int status = rewrite_order_header(c);
+    if (status < 0) return deletion_failed(status);
     AuditHeaderDelete(0, audit_kind_header);
   } else {
     char key[121];
     std::snprintf(key, sizeof key, "%-10.10s", c->order->number);
     select_header_extensions();
-    deletex(ophead_file, cycle_header_handle(), key, 1);
+    if (!deletex(ophead_file, cycle_header_handle(), key, 1)) return deletion_failed(*Geterrcode());
     lp_delete(1, key, lp_record::order_header);
     AuditHeaderDelete(0, audit_kind_header);
     header_attachments_delete(c->order->number);
@@ -267,7 +288,11 @@ deletion_result delete_order(order_cycle* c) {
     delete_b2b_links(c->order->number, 1);
   }
   release_order_locks();
-  dbi_commitx();
+  if (dbi_commitx() < 0) {
+    oi_system_error(dbstatus::error);
+    putfield("main", "progress_message", "", 0);
+    return deletion_result::refused;
+  }
   log_deletion(c->order->number);
   putfield("main", "progress_message", "", 0);
   return deletion_result::deleted;

@@ -27,6 +27,8 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/common/browses/warehouse_browse.h"
+#include "src/orderentry/completion/back_to_back_orders.h"
 #include "src/orderentry/header/back_to_back_flag.h"
 #include "src/orderentry/header/customer_defaults.h"
 #include "src/orderentry/header/order_ec_details.h"
@@ -55,6 +57,78 @@ bool short_name_on_main(const order_cycle& c) { return intphase_check() != 0 && 
 
 bool warehouse_on_main(const order_cycle& c) {
   return c.settings->warehouse_mode != 0 && !c.settings->customer_warehouse;
+}
+
+char back_to_back_flag(const order_cycle& c) { return lower_first(c.order->header.back_to_back); }
+
+// Whether F2 may show the order's back-to-back purchase orders ("y", a new
+// sales order with back-to-back orders on) or links ("c").
+bool back_to_back_lookup_applies(const order_cycle& c) {
+  const char flag = back_to_back_flag(c);
+  return (c.settings->back_to_back && new_sales_order(c) && flag == 'y') || flag == 'c';
+}
+
+enum class suffix_room { fits, back_to_flag, abandon };
+
+// A back-to-back order ("y" or "c", not credit-stopped at "4") takes back
+// orders; a new one whose number leaves no room for the back-order suffix
+// is refused unless "OPBCKOVRDE" allows it: F1 abandons the order, F9
+// returns to the flag.
+suffix_room back_order_number_room(order_cycle* c) {
+  const ophead_rec& h = c->order->header;
+  const char flag = back_to_back_flag(*c);
+  if (!c->settings->back_to_back || (flag != 'y' && flag != 'c') || h.status[0] == '4') return suffix_room::fits;
+  c->back_orders = true;
+  if (c->amendment || c->run->back_order_override) return suffix_room::fits;
+  const std::size_t length = std::strlen(c->order->number);
+  std::size_t trimmed = length;
+  while (trimmed > 0 && c->order->number[trimmed - 1] == ' ') --trimmed;
+  if (static_cast<int>(trimmed) + c->run->suffix_width <= 10) return suffix_room::fits;
+  allowkey(fkey::accept, fkey::abandon, 0);
+  const int key = poplist(fmsg("ord_no_too_big", 0), fmsg("list_19a", 0), nullptr);
+  return key == fkey::abandon ? suffix_room::abandon : suffix_room::back_to_flag;
+}
+
+// F2 on the warehouse: for a new back-to-back sales order a choice between
+// the warehouse look-up and the order's back-to-back browse first.
+void warehouse_lookup(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  if (back_to_back_lookup_applies(*c) && new_sales_order(*c)) {
+    const int choice = pcselbrw(fmsg("warehouse_browse", 0), fmsg("back_to_backs", 0), nullptr);
+    if (choice == 3) back_to_back_browse(*c);
+    if (choice != 2) return;
+  }
+  stkwh_rec chosen{};
+  if (warehouse_browse(FileHandle(stkwh_file, 1), h.warehouse, &chosen))
+    std::snprintf(h.warehouse, sizeof h.warehouse, "%.2s", chosen.warehouse);
+}
+
+// F2 elsewhere: the customer look-up, the back-to-back browse, or a choice
+// between them when both apply. With only the browse, F2 is asked for once
+// more ("f2_b2b_browse").
+void customer_or_back_to_back_lookup(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  const bool customer_lookup = field_exists(kForm, "customer_number");
+  bool browse = back_to_back_lookup_applies(*c);
+  if (customer_lookup && browse) {
+    const int choice = pcselbrw(fmsg("customers", 0), fmsg("back_to_backs", 0), nullptr);
+    if (choice != 2 && choice != 3) return;
+    browse = choice == 3;
+  } else if (browse) {
+    fkeys(fmsg("f2_b2b_browse", 0), 0);
+    allowkey(fkey::lookup, fkey::abandon, 0);
+    const int key = getkey(1);
+    fkeys("", 0);
+    if (key != fkey::lookup) return;
+  }
+  if (browse) {
+    back_to_back_browse(*c);
+    return;
+  }
+  int chosen = 0;
+  slcust_rec customer{};
+  const ophead_rec saved = h;
+  oi_customer_pick(&chosen, nullptr, &h, cycle_header_handle(), 2, &customer, -1, &saved, &c->order->header_lp);
 }
 
 // Binds the fields of the main form that the form has; the count bound.
@@ -197,12 +271,18 @@ void new_order_defaults(order_cycle* c) {
   c->amendment = false;
   c->start_customer[0] = '\0';
   ask_works_order_flag(h.hwo_make);
+  if (warehouse_on_main(*c)) getinitval(kForm, "warehouse", h.warehouse, sizeof h.warehouse);
+  show_main_warehouse(*c);
   if (c->settings->back_to_back) {
     getinitval(kForm, "back_to_back", h.back_to_back, sizeof h.back_to_back);
     const char flag = lower_first(h.back_to_back);
     if (flag != 'y' && flag != 'c' && flag != 'n') std::snprintf(h.back_to_back, sizeof h.back_to_back, "N");
     putfield(kForm, "make_prompt", fmsg("wo_btb_title", 0), 0);
   }
+}
+
+void show_main_warehouse(const order_cycle& c) {
+  if (warehouse_on_main(c)) putfield(kForm, "wh_prompt", fmsg("wh_prompt", 0), "warehouse", c.order->header.warehouse, 0);
 }
 
 void ask_works_order_flag(char (&flag)[2]) {
@@ -225,7 +305,8 @@ void order_entry_keys(const order_cycle& c) {
     keys.push_back("f4_std_quote");
     allowed.insert(allowed.end(), {fkey::f4, 1});
   }
-  if (field_exists(kForm, "customer_number")) {
+  if (back_to_back_lookup_applies(c) || (warehouse_on_main(c) && field_exists(kForm, "warehouse")) ||
+      field_exists(kForm, "customer_number")) {
     keys.push_back("2");
     allowed.insert(allowed.end(), {fkey::lookup, 1});
   }
@@ -256,6 +337,14 @@ main_form_result order_header_main(order_cycle* c) {
     }
     setkeys(0);
     start = *Getfieldnum() > 0 ? *Getfieldnum() : 1;
+    if (key != fkey::abandon && !c->order->view_only) {
+      const suffix_room room = back_order_number_room(c);
+      if (room == suffix_room::abandon) key = fkey::abandon;
+      if (room == suffix_room::back_to_flag) {
+        start = field_number("back_to_back");
+        continue;
+      }
+    }
     switch (key) {
       case fkey::abandon:
         if (!c->amendment) order_ec_details_drop(c->order->number);
@@ -270,17 +359,14 @@ main_form_result order_header_main(order_cycle* c) {
           continue;
         }
         return main_form_result::remove;
-      case fkey::lookup: {
-        if (short_name_on_main(*c) && start == field_number("short_name")) {
+      case fkey::lookup:
+        if (short_name_on_main(*c) && start == field_number("short_name"))
           ini_browse(h.short_name);
-          continue;
-        }
-        int chosen = 0;
-        slcust_rec customer{};
-        const ophead_rec saved = h;
-        oi_customer_pick(&chosen, nullptr, &h, cycle_header_handle(), 2, &customer, -1, &saved, &c->order->header_lp);
+        else if (warehouse_on_main(*c) && field_exists(kForm, "warehouse") && start == field_number("warehouse"))
+          warehouse_lookup(c);
+        else
+          customer_or_back_to_back_lookup(c);
         continue;
-      }
       case fkey::accept:
         break;
       default:

@@ -20,10 +20,14 @@ void new_order_defaults(order_cycle* cycle);
 
 // The key bar of "main": F9 and F1; F5 in an amendment outside pick
 // confirmation; F4 with "f4_std_quote" for a new sales order; F2 when the
-// form has a customer field.
+// form has a customer field, a warehouse field in warehouse mode, or the
+// order's back-to-back purchase orders or links may be browsed.
 void order_entry_keys(const order_cycle& cycle);
 
-// The main form until F9 passes its checks, F1, F4 or F5.
+// The main form until F9 passes its checks, F1, F4 or F5. Any key but F1
+// on a back-to-back order switches back orders on for it; a new one whose
+// number leaves no room for a back-order suffix is refused
+// ("ord_no_too_big").
 main_form_result order_header_main(order_cycle* cycle);
 
 // The promised date's check: blank, or a date not before the received date
@@ -34,6 +38,10 @@ bool promised_date_valid(const ophead_rec& header, bool before_required_allowed)
 // customer whose location the purchasing user may not serve
 // ("user_not_auth_cust"), or one on the restricted list ("not_auth_cust").
 const char* customer_access_refusal(const char* customer, const slcust_xstruct& extension);
+
+// The header warehouse with its prompt on "main", when the main form takes
+// it (warehouse mode on, "OPCUSTWH" not "YES").
+void show_main_warehouse(const order_cycle& cycle);
 
 // Asks the works-order flag on "main" and stores it as normalised.
 void ask_works_order_flag(char (&flag)[2]);

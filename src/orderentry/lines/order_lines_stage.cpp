@@ -21,16 +21,19 @@
 #include "src/cyclor/oi/oi_customer_balance.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/orderentry/credit/order_credit_check.h"
 #include "src/orderentry/header/order_header_transport.h"
 #include "src/orderentry/header/order_header_write.h"
 #include "src/orderentry/lookups/line_prompts.h"
+#include "src/orderentry/shipping/ship_tail_totals.h"
 #include "src/orderlines/line_steps/order_lines_entry.h"
 #include "src/orderlines/stock/period_dates.h"
 #include "src/pricing/prices/price_tables.h"
 #include "src/salesledger/slitem_table.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/rows/warehouse_table.h"
+#include "src/stock/shipping/ship_details.h"
 
 namespace {
 
@@ -62,6 +65,35 @@ void previous_customer_released(order_cycle* c) {
   oi_customer_balance(cycle_customer_handle(), &row, &previous, &first_time, 0, c->counted_value, 0);
   c->counted_value = 0;
   order_credit_check(c, 0);
+}
+
+// The discounts of the order's products and the order, then its totals
+// counted again.
+void order_discounts_and_totals(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  if (c->settings->product_discount && !UsingProject("DA0514"))
+    oi_reprice_order(&c->totals, &h, FileHandle(opdscnt_file, 1), cycle_line_handle(), c->currency.value_decimals,
+                     c->currency.value_decimals, c->currency.value_format, &c->order->header_lp);
+  if (UsingProject("DA0514")) {
+    CGFilterByProduct("", "", "");
+    order_discount_calc(c->amendment ? 1 : 0, &c->context);
+  } else if (c->settings->order_discount)
+    oi_order_discount(&c->totals, &h, FileHandle(opdscnt_file, 1), 0, c->currency.value_decimals,
+                      c->currency.value_field, c->currency.value_format);
+  else
+    h.order_discount = 0;
+  order_totals_recount(c);
+}
+
+// Pick confirmation at "6" (or any order under legal paper) with
+// "OPSHIPTOT": the packages and weight, worked out again from the
+// allocated lines when the operator asks, then entered.
+void order_ship_tail(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  const bool legal = LegalPaperMode() != 0 || LegalPaperIndia() != 0;
+  if (!(pick_confirmation(*c) && h.status[0] == '6') && !legal) return;
+  if (!c->settings->ship_totals && !legal) return;
+  ship_tail_header_entry(&h, AskRecalcShipTail(), ship_tail_lines::allocated);
 }
 
 }  // namespace
@@ -110,7 +142,7 @@ void order_context_setup(order_cycle* c) {
   o.mode = c->run->mode->word;
   o.first_row = 1;
   o.last_row = 8;
-  o.back_orders = c->run->back_orders ? -1 : 0;
+  o.back_orders = order_back_orders(*c) ? -1 : 0;
   o.order_discount = s.order_discount ? -1 : 0;
   o.back_order_lines = &c->back_order_lines;
   o.open_lines = &c->open_lines;
@@ -149,22 +181,11 @@ void order_lines_stage(order_cycle* c) {
 void after_details(order_cycle* c) {
   ophead_rec& h = c->order->header;
   fkeys("", 0);
-  if (pick_confirmation(*c)) {
+  if (pick_confirmation(*c))
     oi_lines_set_reference(&h, h.vehicle_ref);
-    return;
-  }
-  if (c->settings->product_discount && !UsingProject("DA0514"))
-    oi_reprice_order(&c->totals, &h, FileHandle(opdscnt_file, 1), cycle_line_handle(), c->currency.value_decimals,
-                     c->currency.value_decimals, c->currency.value_format, &c->order->header_lp);
-  if (UsingProject("DA0514")) {
-    CGFilterByProduct("", "", "");
-    order_discount_calc(c->amendment ? 1 : 0, &c->context);
-  } else if (c->settings->order_discount)
-    oi_order_discount(&c->totals, &h, FileHandle(opdscnt_file, 1), 0, c->currency.value_decimals,
-                      c->currency.value_field, c->currency.value_format);
   else
-    h.order_discount = 0;
-  order_totals_recount(c);
+    order_discounts_and_totals(c);
   if (c->settings->labels && c->run->mode->program_mode == 'O')
     label_quantity_entry(c->amendment && !c->converted ? -1 : 0, cycle_header_handle(), &h);
+  order_ship_tail(c);
 }

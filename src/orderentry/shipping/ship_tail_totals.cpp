@@ -6,6 +6,7 @@
 
 #include "platform/core/numbers.h"
 #include "src/common/lines/order_line_values.h"
+#include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -13,6 +14,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/orderlines/line_checks/order_memo_line.h"
+#include "src/stock/shipping/ship_details.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 
@@ -83,4 +85,23 @@ void ship_tail_totals_allocated(const char* order_no, int* packages, double* wei
       [](const opdet_rec& line) { return bundle_line(line) || line.line_type[0] == opdet_line_type::stock; },
       [](const opdet_rec& line) { return line.unit_qty_allocated; },
       [](const opdet_rec& line) { return line.qty_allocated; }, packages, weight);
+}
+
+void ship_tail_header_entry(ophead_rec* header, bool recount, ship_tail_lines lines) {
+  if (recount) {
+    int packages = 0;
+    double weight = 0;
+    if (lines == ship_tail_lines::despatched)
+      ship_tail_totals_despatched(header->order_no, -1, &packages, &weight);
+    else
+      ship_tail_totals_allocated(header->order_no, &packages, &weight);
+    header->shipping_figure = packages;
+    header->shipping_amount = weight;
+  }
+  long packages = header->shipping_figure;
+  double weight = header->shipping_amount;
+  if (ShipTailEntry(&packages, &weight, 0)) {
+    header->shipping_figure = static_cast<std::int32_t>(packages);
+    header->shipping_amount = weight;
+  }
 }

@@ -11,3 +11,12 @@ void ship_tail_totals_despatched(const char* order_no, long despatch_no, int* pa
 // The same lines with their allocated package quantities and allocated
 // quantity times unit weight.
 void ship_tail_totals_allocated(const char* order_no, int* packages, double* weight);
+
+struct ophead_rec;
+
+// The header's packages (915) and shipment weight (919) when recount is
+// set: from the order's despatched lines (invoices) or allocated lines
+// (orders); then the operator enters them ("ship_tail"), abandoning keeps
+// them as they were.
+enum class ship_tail_lines { despatched, allocated };
+void ship_tail_header_entry(ophead_rec* header, bool recount, ship_tail_lines lines);

@@ -78,6 +78,18 @@ TEST(OrderEntryBackOrder, F6MovesTheShortPartToABackOrder) {
   EXPECT_DOUBLE_EQ(stored_stock().allocated_qty, 100.0);
 }
 
+// The order's only line orders 200 with 95 free: every line is on back
+// order, but what is allocated can go now, so the offer is made and F6
+// moves the 105 to come.
+TEST(OrderEntryBackOrder, OfferedForALineAllocatedInPart) {
+  const fixture::RunCompany company(back_order_company(), "oe-back-order-part");
+  const std::string lines = "01\nP1<F9>\n200\n95<F9>\n<F9>\n<F9>\n<F1>\n";
+  const fixture::ProgramRun run = order_entry(company, header_keys + lines + "<F6>\n<ENTER>\n<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("Back order 000044 created"), std::string::npos) << run.capture;
+  EXPECT_EQ(line_states("000044"), (std::vector<std::string>{"1:P/105/0/B"})) << run.capture;
+}
+
 // Without F6 the order keeps its back-ordered line and no back order is
 // made.
 TEST(OrderEntryBackOrder, F1KeepsTheOrderWhole) {
@@ -90,6 +102,82 @@ TEST(OrderEntryBackOrder, F1KeepsTheOrderWhole) {
   stored_header("000044", &found);
   EXPECT_FALSE(found);
   EXPECT_EQ(line_states("000043"), (std::vector<std::string>{"1:P/200/95/B", "2:P/5/5/ "})) << run.capture;
+}
+
+// Order 000060 at "4", released only when complete (partial release "D"):
+// line 1 orders 200 with 95 allocated, line 2 is allocated in full.
+const char* const complete_only_order = R"(
+table slcustp.m
+table opheadp.m
+table opdetp.m
+table ophead.m
+row
+  order_no "000060"
+  customer "C1"
+  434 "n"
+  747 "Y"
+  status "4"
+  242 "15/01/26"
+  date_required "15/01/26"
+  511 "N"
+  519 "15/01/26"
+  541 "N"
+  545 "Y"
+table opdet.m
+row
+  order_no "000060"
+  lineno "   1"
+  16 "P"
+  18 "01"
+  22 "P1"
+  78 "B"
+  202 200.0
+  210 95.0
+  507 200.0
+  515 95.0
+row
+  order_no "000060"
+  lineno "   2"
+  16 "P"
+  18 "01"
+  22 "P1"
+  78 " "
+  202 5.0
+  210 5.0
+  507 5.0
+  515 5.0
+)";
+
+// Under DA0683 an order released only when complete is not offered the
+// back order on "list_5": F6 is labelled "F6_force" on the line form and one
+// key decides, F6 making the back order at once and F1 keeping the order.
+TEST(OrderEntryBackOrder, CompleteOnlyOrderForcedWithF6) {
+  const struct {
+    const char* key;
+    bool made;
+  } cases[] = {{"<F6>\n<ENTER>\n", true}, {"<F1>\n", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    std::string text = back_order_company();
+    text.replace(text.find(no_orders), std::strlen(no_orders), complete_only_order);
+    const std::string off = "system OPPARTREL \"NO\"\n";
+    text.replace(text.find(off), off.size(), "system OPPARTREL \"YES\"\n");
+    const fixture::RunCompany company(text, "oe-back-order-forced", {"DA0683"});
+    char header_row[14] = {};
+    std::memcpy(header_row, "000060    ", 10);
+    header_row[12] = 'D';
+    ASSERT_EQ(FileWrite(179, 2, header_row, 0), 1);
+    FileCloseAll();
+    const fixture::ProgramRun run =
+        order_entry(company, std::string("000060<F9>\n<F9>\n<F9>\n<F9>\n<F1>\n") + c.key + "<F9>\n<F1>\n");
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_NE(run.capture.find("F6 Back order now"), std::string::npos) << run.capture;
+    EXPECT_EQ(run.capture.find("F6 Create back order"), std::string::npos) << run.capture;
+    bool found = false;
+    stored_header("000043", &found);
+    EXPECT_EQ(found, c.made) << run.capture;
+    EXPECT_EQ(line_states("000060").front(), c.made ? "1:P/200/95/ " : "1:P/200/95/B") << run.capture;
+  }
 }
 
 // Original order 000060 at "4": line 1 is allocated, line 2 waits on back

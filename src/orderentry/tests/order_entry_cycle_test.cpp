@@ -206,8 +206,11 @@ TEST(OrderEntryCycle, ConvertedBundleAllocatedInWholeBundles) {
     ASSERT_TRUE(FileRewrite(stock_file, 2, &row));
     FileCloseAll();
   }
-  const fixture::ProgramRun converted = order_entry(company, convert_keys);
+  // What is allocated could go now: the back order is offered and F1
+  // declines it.
+  const fixture::ProgramRun converted = order_entry(company, "<F6>\nN<F9>\n<F4>\nQ1<F9>\n<F1>\n<F1>\n<F9>\n<F1>\n");
   EXPECT_EQ(converted.status, 0) << converted.output << converted.capture;
+  EXPECT_NE(converted.capture.find("F6 Create back order"), std::string::npos);
   EXPECT_TRUE(stored_lines("Q1").empty());
   const std::vector<opdet_rec> lines = stored_lines("000043");
   ASSERT_EQ(lines.size(), 2u) << converted.capture;

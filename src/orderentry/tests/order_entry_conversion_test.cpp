@@ -1,0 +1,139 @@
+// A quotation converted through F4 of order entry: its lines keep their
+// extension rows, ship no earlier than the order under "OPSHIPDATE", and
+// add their quantities to the product's period demand.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_orders.h"
+#include "src/orderentry/tests/order_entry_company.h"
+#include "src/release/transport/transport_tables.h"
+
+using namespace order_entry_company;
+
+namespace {
+
+constexpr int opdetp_table = 180;
+
+// Quotation Q1 of C1, required on 20/01/26: line 1 (3 of P1) ships on
+// 16/01/26 and releases in part, line 2 (2 of P1) ships on 25/01/26.
+const char* const quotation = R"(
+table slcustp.m
+table opheadp.m
+table opdetp.m
+table ophead.m
+row
+  order_no "Q1"
+  customer "C1"
+  747 "Y"
+  status "Q"
+  date_required "20/01/26"
+  434 "n"
+  511 "N"
+  541 "N"
+  545 "Y"
+table opdet.m
+row
+  order_no "Q1"
+  lineno "   1"
+  16 "P"
+  warehouse "01"
+  product "P1"
+  202 3.0
+  226 10.0
+  234 10.0
+  250 30.0
+  738 "16/01/26"
+row
+  order_no "Q1"
+  lineno "   2"
+  16 "P"
+  warehouse "01"
+  product "P1"
+  202 2.0
+  226 10.0
+  234 10.0
+  250 20.0
+  738 "25/01/26"
+)";
+
+std::string company(const char* ship_dates, const char* demand) {
+  std::string text = company_text(std::string("system OPSHIPDATE \"") + ship_dates + "\"\nsystem OPINDEMAND \"" +
+                                  demand + "\"\n" + quotation);
+  const std::string off = "system OPPARTREL \"NO\"\n";
+  text.replace(text.find(off), off.size(), "system OPPARTREL \"YES\"\n");
+  return text;
+}
+
+std::string line_partial_release(const char* number, int lineno) {
+  opdet_rec row{};
+  opdet_xstruct extension{};
+  const std::string key_text = opdet_key(number, lineno);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", key_text.c_str());
+  FXSelect(opdet_file, opdetp_table);
+  if (!FileReadx(opdet_file, 2, -1, "D", 1, key, 0, &row, &extension, 0, 0, sizeof extension)) return "missing";
+  return extension.partial_release;
+}
+
+// Line 1 of Q1 releases in part.
+void write_partial_release_row() {
+  char row[18] = {};
+  std::memcpy(row, "Q1           1", 14);
+  row[16] = 'Y';
+  ASSERT_EQ(FileWrite(opdetp_table, 2, row, 0), 1);
+  FileCloseAll();
+  ASSERT_EQ(line_partial_release("Q1", 1), "Y");
+}
+
+}  // namespace
+
+TEST(OrderEntryConversion, LinesKeepTheirExtensionsShipDatesAndDemand) {
+  const struct {
+    const char* ship_dates;
+    const char* demand;
+    const char* first_ship_date;
+    double period_demand;
+  } cases[] = {{"YES", "UPDATE", "20/01/26", 5.0}, {"NO", "NOUPDATE", "16/01/26", 0.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.ship_dates) + " " + c.demand);
+    const fixture::RunCompany run_company(company(c.ship_dates, c.demand), "oe-convert-lines");
+    write_partial_release_row();
+    const fixture::ProgramRun run = order_entry(run_company, "<F6>\nN<F9>\n<F4>\nQ1<F9>\n<F1>\n<F9>\n<F1>\n");
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    const std::vector<opdet_rec> lines = stored_lines("000043");
+    ASSERT_EQ(lines.size(), 2u) << run.capture;
+    EXPECT_STREQ(lines[0].crsd, c.first_ship_date);
+    EXPECT_STREQ(lines[1].crsd, "25/01/26");
+    EXPECT_EQ(line_partial_release("000043", 1), "Y");
+    EXPECT_EQ(line_partial_release("Q1", 1), "missing");
+    EXPECT_DOUBLE_EQ(stored_stock().period_demand[0], c.period_demand);
+  }
+}
+
+// Under transport planning a quotation planned by line gives each line's
+// plan row to the new order's line.
+TEST(OrderEntryConversion, LinePlansMoveToTheNewOrder) {
+  const std::string tables = "table ophdtp.m\ntable ophdrpc.m\ntable slcsttp.m\ntable opdttp.m\n"
+                             "table opordtp.m\nrow\n0 \"Q1           1\"\n16 \"B2\"\n";
+  const fixture::RunCompany run_company(company("NO", "NOUPDATE") + tables, "oe-convert-plans", {"DA0746", "DA0820"});
+  write_partial_release_row();
+  char plan_level_row[16] = {};
+  std::memcpy(plan_level_row, "Q1        ", 10);
+  plan_level_row[12] = '1';
+  plan_level_row[14] = '0';
+  ASSERT_EQ(FileWrite(1034, 2, plan_level_row, 0), 1);
+  FileCloseAll();
+  const fixture::ProgramRun run = order_entry(run_company, "<F6>\nN<F9>\n<F4>\nQ1<F9>\n<F1>\n<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  ASSERT_EQ(stored_lines("000043").size(), 2u) << run.capture;
+  opordtp_rec plan{};
+  char moved[121] = "000043       1";
+  EXPECT_TRUE(FileRead(opordtp_file, 1, "D", 1, moved, 0, &plan, 0)) << run.capture;
+  EXPECT_STREQ(plan.batch, "B2");
+  char gone[121] = "Q1           1";
+  EXPECT_FALSE(FileRead(opordtp_file, 1, "D", 1, gone, 0, &plan, 0));
+}

@@ -1,0 +1,87 @@
+// F5 of order entry on an original order (DA0282): its part orders go with
+// it unless one of them holds products or services.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "src/orderentry/tests/order_entry_company.h"
+
+using namespace order_entry_company;
+
+namespace {
+
+// Original order 000060 with a comment line, and its part order 000060/1
+// with the line given.
+std::string original_with_part(const char* part_line_type, bool mark) {
+  return company_text(std::string(mark ? "system OPMARKDEL \"YES\"\n" : "") + R"(
+table oporigx.m
+row
+  0 "000060       1"
+  16 "000060       1"
+  32 "000060              "
+table ophead.m
+row
+  order_no "000060"
+  customer "C1"
+  434 "n"
+  747 "Y"
+  status "5"
+  242 "15/01/26"
+  date_required "15/01/26"
+  511 "N"
+  519 "15/01/26"
+  541 "N"
+  545 "Y"
+row
+  order_no "000060/1"
+  customer "C1"
+  status "5"
+table opdet.m
+row
+  order_no "000060"
+  lineno "   1"
+  16 "C"
+row
+  order_no "000060/1"
+  lineno "   1"
+  16 ")" + part_line_type + "\"\n");
+}
+
+}  // namespace
+
+TEST(OrderEntryDeletion, PartOrdersGoWithTheOriginalOrderUnlessTheyHoldGoods) {
+  const struct {
+    const char* part_line_type;
+    bool deleted;
+  } cases[] = {{"C", true}, {"S", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.part_line_type);
+    const fixture::RunCompany company(original_with_part(c.part_line_type, false), "oe-delete-parts", {"DA0282"});
+    const std::string keys = c.deleted ? "000060<F9>\n<F5>\n<F9>\n<F1>\n" : "000060<F9>\n<F5>\n<ENTER>\n<F1>\n<F1>\n";
+    const fixture::ProgramRun run = order_entry(company, keys);
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_EQ(run.capture.find("holds products or services") != std::string::npos, !c.deleted) << run.capture;
+    for (const char* number : {"000060", "000060/1"}) {
+      bool found = false;
+      stored_header(number, &found);
+      EXPECT_EQ(found, !c.deleted) << number << run.capture;
+      EXPECT_EQ(stored_lines(number).empty(), c.deleted) << number << " lines";
+    }
+  }
+}
+
+// Under "OPMARKDEL" both headers are marked "9" and keep their lines.
+TEST(OrderEntryDeletion, MarkedOriginalOrderMarksItsPartOrders) {
+  const fixture::RunCompany company(original_with_part("C", true), "oe-delete-parts-marked", {"DA0282"});
+  const fixture::ProgramRun run = order_entry(company, "000060<F9>\n<F5>\n<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  for (const char* number : {"000060", "000060/1"}) {
+    bool found = false;
+    const ophead_rec header = stored_header(number, &found);
+    ASSERT_TRUE(found) << number;
+    EXPECT_STREQ(header.order_no, (std::string(number) + std::string(10 - std::strlen(number), ' ')).c_str());
+    EXPECT_STREQ(header.status, "9") << number;
+    EXPECT_EQ(stored_lines(number).size(), 1u) << number;
+  }
+}
