@@ -52,19 +52,7 @@ void labels_and_ship_tail(invoice_document* document) {
   if (SysKeyYes("OPLABELS", "10"))
     label_quantity_entry(document->existing ? -1 : 0, invoice_header_handle(), &header);
   if (!SysKeyYes("OPSHIPTOT", "10") && !legal_paper() && !LegalPaperIndia()) return;
-  if (!document->existing || AskRecalcShipTail()) {
-    int packages = 0;
-    double weight = 0;
-    ship_tail_totals_despatched(document->key, -1, &packages, &weight);
-    header.shipping_figure = packages;
-    header.shipping_amount = weight;
-  }
-  long packages = header.shipping_figure;
-  double weight = header.shipping_amount;
-  if (ShipTailEntry(&packages, &weight, 0)) {
-    header.shipping_figure = static_cast<std::int32_t>(packages);
-    header.shipping_amount = weight;
-  }
+  ship_tail_header_entry(&header, !document->existing || AskRecalcShipTail(), ship_tail_lines::despatched);
 }
 
 void legal_paper_details(invoice_document* document) {
