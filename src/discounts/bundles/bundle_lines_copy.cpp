@@ -76,21 +76,6 @@ bundle_node allocation_entry(const opdet_rec& line, double bundles) {
   return node;
 }
 
-// The history row of the line, copied for the target order.
-void copy_history(const opdet_rec& line, const std::string& target_order, bool move) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%.14s", line.order_no);
-  opdeth_rec row{};
-  if (!FileRead(opdeth_file, history_instance, "D", 1, key, move ? 1 : 0, &row, 0)) return;
-  if (move) FileDelete(opdeth_file, history_instance);
-  opdeth_rec copy = row;
-  char order_no[11];
-  std::snprintf(order_no, sizeof order_no, "%-10.10s", target_order.c_str());
-  std::memcpy(copy.line_key, order_no, 10);
-  std::memcpy(copy.display_key, order_no, 10);
-  FileWrite(opdeth_file, history_instance, &copy, 0);
-}
-
 // The source line erased, with its legal-paper row.
 void erase_source(const opdet_rec& line, int handle) {
   char key[121];
@@ -118,6 +103,20 @@ void stock_for_line(const opdet_rec& line, int stock_handle, const bundle_copy_t
 
 }  // namespace
 
+void line_history_copy(const opdet_rec& line, const std::string& target_order, bool move) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%.14s", line.order_no);
+  opdeth_rec row{};
+  if (!FileRead(opdeth_file, history_instance, "D", 1, key, move ? 1 : 0, &row, 0)) return;
+  if (move) FileDelete(opdeth_file, history_instance);
+  opdeth_rec copy = row;
+  char order_no[11];
+  std::snprintf(order_no, sizeof order_no, "%-10.10s", target_order.c_str());
+  std::memcpy(copy.line_key, order_no, 10);
+  std::memcpy(copy.display_key, order_no, 10);
+  FileWrite(opdeth_file, history_instance, &copy, 0);
+}
+
 void bundle_component_stock_read(int stock_handle, const char* component_key, void* stock_row) {
   if (!oi_lock_stock(stock_handle, static_cast<stock_rec*>(stock_row), component_key, 0)) stock_error_exit(-2);
 }
@@ -140,7 +139,7 @@ int bundle_lines_copy(const opdet_rec& bundle_line, int line_handle, int stock_h
   int back_orders = 0;
   std::size_t entry = 0;
   for (opdet_rec& line : lines) {
-    if (history) copy_history(line, target_order, target.move);
+    if (history) line_history_copy(line, target_order, target.move);
     if (target.move) erase_source(line, line_handle);
     opdet_set_key(line, target_order, opdet_lineno(line));
     if (line.line_type[0] != 'C') {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct ophead_rec;
 struct opdet_rec;
@@ -39,3 +40,8 @@ int bundle_lines_copy(const opdet_rec& bundle_line, int line_handle, int stock_h
 // Reads the stock row of the component key with lock, waiting while another
 // user holds it; a missing row ends the run.
 void bundle_component_stock_read(int stock_handle, const char* component_key, void* stock_row);
+
+// The line's history row (features DA0514 and DA0619) copied to the target
+// order under the same line number; moved when `move` is set. A line
+// without one copies nothing.
+void line_history_copy(const opdet_rec& line, const std::string& target_order, bool move);

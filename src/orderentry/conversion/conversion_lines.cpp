@@ -15,7 +15,9 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/discounts/bundle_lines.h"
 #include "src/discounts/bundles/bundle_lines_copy.h"
 #include "src/orderentry/allocation/order_allocation.h"
@@ -121,13 +123,16 @@ void copy_lines(order_cycle* c, std::vector<source_line>& lines, bool quotation)
   const char flag = h.back_to_back[0];
   const char* rule = (flag == 'y' || flag == 'c') ? "N" : c->settings->std_allocation;
   const bool forward = h.status[0] == '1';
+  const bool history = UsingDA0514() || UsingDA0619();
+  const std::string order_no = trimmed_right(c->order->number);
   char copied_bundle[6] = "";
   for (source_line& row : lines) {
     const opdet_rec source = row.line;
     if (copied_bundle[0] && std::memcmp(source.bundle_link, copied_bundle, 5) == 0) continue;
     opdet_rec& line = row.line;
     const int number = opdet_lineno(line);
-    opdet_set_key(line, trimmed_right(c->order->number).c_str(), number);
+    if (history) line_history_copy(source, order_no, quotation);
+    opdet_set_key(line, order_no.c_str(), number);
     if (bundle_line(line) && !forward) {
       copy_bundle(c, &line, source, quotation);
       bundle_marker(copied_bundle, line.line_type[0], number);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/orderentry/tests/order_entry_company.h"
@@ -136,4 +137,21 @@ TEST(OrderEntryConversion, LinePlansMoveToTheNewOrder) {
   EXPECT_STREQ(plan.batch, "B2");
   char gone[121] = "Q1           1";
   EXPECT_FALSE(FileRead(opordtp_file, 1, "D", 1, gone, 0, &plan, 0));
+}
+
+// Under DA0514 a line's history row goes with it: written for the new
+// order's line, gone from the converted quotation.
+TEST(OrderEntryConversion, LineHistoryMovesToTheNewOrder) {
+  const fixture::RunCompany run_company(company("NO", "NOUPDATE") + "table opdeth.m\n", "oe-convert-history",
+                                        {"DA0514"});
+  write_partial_release_row();
+  const opdeth_rec history = opdeth_new_line("Q1           1");
+  ASSERT_EQ(FileWrite(opdeth_file, 2, &history, 0), 1);
+  FileCloseAll();
+  const fixture::ProgramRun run = order_entry(run_company, "<F6>\nN<F9>\n<F4>\nQ1<F9>\n<F1>\n<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  ASSERT_EQ(stored_lines("000043").size(), 2u) << run.capture;
+  EXPECT_EQ(opdeth_exists("000043       1"), 1);
+  EXPECT_EQ(opdeth_exists("000043       2"), 0);
+  EXPECT_EQ(opdeth_exists("Q1           1"), 0);
 }
