@@ -86,29 +86,11 @@ TEST(ServiceLineKeys, F14KeepsTheLinesEcDetails) {
 }
 
 // With Indian legal paper the excise and use codes typed must be on file;
-// the line takes the excise code's rate.
+// the line takes the excise code's rate and its exempt flag in upper case.
 TEST(ServiceLineKeys, IndianExciseAndUseCodesCheckedOnF9) {
   const std::string text = std::string(order_with_one_line) + R"(
 system LEGALPAPER "INDIA"
 system OPVATAMEND "YES"
-table cetaxop.m
-row
- tax_op_code "N1"
- ipi_tax "1"
- icms_tax "1"
-table opservl.m
-row
- service "SRV1"
- icms_taxop "N1"
- ipi_taxop "N1"
-table opheadl.m
-row
- order_no "0000000100"
- state_ipi_taxop "N1"
- cust_ipi_taxop "N1"
- state_icms_taxop "N1"
- cust_icms_taxop "N1"
-table opdetl.m
 table opdett.m
 table opheadt.m
 table oplistt.m
@@ -120,6 +102,7 @@ table ceexcod.m
 row
 key "E1"
 description "Ten per cent"
+excise_disc_flag "y"
 excise_pct 10.0
 table ceusecod.m
 row
@@ -144,6 +127,7 @@ description "Use one"
   double rate = 0;
   std::memcpy(&rate, excise + 47, sizeof rate);
   EXPECT_DOUBLE_EQ(rate, 10);
+  EXPECT_EQ(excise[33], 'Y');
 }
 
 // With sales tax the engine taxes the priced line at the rate the company's
