@@ -85,6 +85,20 @@ TEST(ServiceLineKeys, F14KeepsTheLinesEcDetails) {
   EXPECT_EQ(field_text(ec.commodity_code, 12), "C12345");
 }
 
+// F1 on the details drops the EC details kept for the line; abandoned,
+// nothing of the line is written.
+TEST(ServiceLineKeys, F1DropsTheEcDetailsAgain) {
+  const std::string text =
+      std::string(order_with_one_line) + "system SL_INSTAL \"YES\"\ntable slcuste.m\ntable stocke.m\ntable opdete.m\n";
+  DespatchCompany company(text, "desp_service_f14_back");
+  const fixture::ProgramRun run = fixture::run_suite(
+      company.path(), "op:despatch_confirm",
+      "0000000100<F9>\n<F7>\n<F8>\nSRV1<F9>\n2<F14>\nY\n<ENTER>\n<ENTER>\nC12345<F9>\n<F1>\n<F1>\n<F1>\n",
+      resources());
+  EXPECT_EQ(fixture::rows_of<opdet_rec>(company.file("op/opdet.m")).size(), 1u) << run.output << run.capture;
+  EXPECT_TRUE(fixture::rows_of<opdete_rec>(company.file("op/opdete.m")).empty()) << run.capture;
+}
+
 // With Indian legal paper the excise and use codes typed must be on file;
 // the line takes the excise code's rate and its exempt flag in upper case.
 TEST(ServiceLineKeys, IndianExciseAndUseCodesCheckedOnF9) {
