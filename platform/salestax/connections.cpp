@@ -1,6 +1,8 @@
-// The sales-tax library's connections of a run. The stand-in engine works
-// from its rate table in memory and holds no connections to open or close.
+// The sales-tax library's connections of a run: the stand-in engine's one
+// connection is the company's rate table, read into memory when a run
+// connects and dropped when it disconnects.
+#include "platform/salestax/rate_table.h"
 #include "platform/salestax/salestax.h"
 
-void ConnectTAXHandles() {}
-void DisconnectTAXHandles() {}
+void ConnectTAXHandles() { salestax::load_company_rates(); }
+void DisconnectTAXHandles() { salestax::clear_rates(); }

@@ -1,6 +1,6 @@
 // The sales-tax library's order-tax call. The real engine works out the tax
 // of an order line by jurisdiction; this layer stands in for it with a rate
-// table that the caller (or a test) installs.
+// table read from the company when a run connects (or set by a test).
 #pragma once
 
 #include <string>
@@ -42,7 +42,9 @@ void clear_rates();
 }  // namespace salestax
 
 // The library's connections, made once at the start of the runs that tax
-// order lines and released before every end of those runs.
+// order lines and released before every end of those runs: connecting reads
+// the company's rate table (rate_table.h) in place of the rates held,
+// disconnecting drops them.
 void ConnectTAXHandles();
 void DisconnectTAXHandles();
 

@@ -1,9 +1,15 @@
 // The sales-tax stand-in: table-driven rates, non-zero on success.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "platform/core/dbi.h"
+#include "platform/core/dictionary.h"
+#include "platform/core/tests/temp_dir.h"
+#include "platform/globals/globals.h"
+#include "platform/salestax/rate_table.h"
 #include "platform/salestax/salestax.h"
 
 namespace {
@@ -49,6 +55,33 @@ TEST(SalesTax, UnknownCodeOrBadCallFails) {
   EXPECT_EQ(CalculateOrderTax(nullptr, b.header_extension.data(), b.line.data(),
                               b.line_extension.data(), b.output, 1, nullptr),
             0);
+}
+
+// A run's connection reads the company's rates in place of those held; a
+// company without the rate table leaves the engine without rates.
+TEST(SalesTax, ConnectingReadsTheCompanysRates) {
+  TempDir dir;
+  std::snprintf(Get_mdpath(), 4096, "%s", dir.str().c_str());
+  salestax::set_rate("OLD", 1);
+  ConnectTAXHandles();
+  Buffers b;
+  std::memcpy(b.line.data() + 700, "OLD", 4);
+  EXPECT_EQ(b.calculate(), 0);
+
+  ASSERT_EQ(dictionary::create_table(salestax_rate_table), 0);
+  const std::string path = dir.str() + "/taxrate.m";
+  const int handle = dbi_open(path.c_str(), 2, 0, 0);
+  for (const salestax_rate_rec& row : {salestax_rate_rec{"T1 ", {}, 8.25}, salestax_rate_rec{"T2 ", {}, 5}})
+    ASSERT_GE(dbi_write(handle, &row, sizeof row, 0), 0);
+  dbi_close(handle, 0);
+  ConnectTAXHandles();
+  std::memcpy(b.line.data() + 700, "T2 ", 4);
+  const double value = 40;
+  std::memcpy(b.line.data() + 250, &value, sizeof value);
+  EXPECT_NE(b.calculate(), 0);
+  EXPECT_DOUBLE_EQ(b.at(443), 2);
+  DisconnectTAXHandles();
+  EXPECT_EQ(b.calculate(), 0);
 }
 
 TEST(SalesTax, JurisdictionsOfTaxCharges) {

@@ -1,6 +1,7 @@
 // The end of a despatch-confirmation run.
 #include "src/despatch/confirmation/despatch_run.h"
 
+#include "platform/core/messages.h"
 #include "platform/core/run.h"
 #include "platform/salestax/salestax.h"
 #include "src/datafile/settings/using_da.h"
@@ -8,4 +9,9 @@
 void despatch_finish() {
   if (UsingDA0263()) DisconnectTAXHandles();
   finish(0);
+}
+
+void despatch_abort(const char* text) {
+  if (UsingDA0263()) DisconnectTAXHandles();
+  aborterr(text);
 }

@@ -156,3 +156,6 @@ struct despatch_run {
 // Ends the run through finish(0), closing the sales-tax connections first
 // when the sales-tax interface is in use.
 [[noreturn]] void despatch_finish();
+// Ends the run on a fatal failure (aborterr with the text), closing the
+// sales-tax connections first as despatch_finish does.
+[[noreturn]] void despatch_abort(const char* text);

@@ -206,7 +206,7 @@ std::optional<int> despatch_start_up(despatch_run& run, const char* run_mode, co
   run.sysdir_handle = FileHandle(despatch_file::sysdir, 1);
   const int popups = run.run_mode.empty() || run.run_mode[0] != 'A' ? -1 : 0;
   if (despatch_held_init(&run.hold_check, popups, 0, run.sysdir_handle) == 0)
-    aborterr(fmsg("cant_open_custfile", nullptr));
+    despatch_abort(fmsg("cant_open_custfile", nullptr));
   read_stock_and_unit_settings(run);
   read_order_settings(run);
   open_run_tables(run);

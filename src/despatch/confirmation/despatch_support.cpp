@@ -56,7 +56,7 @@ void order_header_relock(despatch_run& run) {
     fpopmsg("order_locked", key, 0);
     status = despatch_header_read_locked(run, key);
   }
-  if (status < 0) aborterr(fmsg("order_in_use", key, 0));
+  if (status < 0) despatch_abort(fmsg("order_in_use", key, 0));
 }
 
 void despatch_header_rewrite(despatch_run& run) {

@@ -13,6 +13,7 @@
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -48,6 +49,7 @@ constexpr const char* taxability_type = "005";
 constexpr const char* order_type_type = "064";
 constexpr int ec_item_service = 3;
 constexpr int ec_sales_order_line = 11;
+constexpr int ec_write_instance = 2;
 
 // The texts of the details screen.
 struct details_input {
@@ -194,11 +196,18 @@ void ec_details(service_add_ctx& ctx, int mode) {
 
 void ec_details_drop(const service_add_ctx& ctx) {
   if (ec_trade_active() != -1) return;
-  if (FileHandle(opdete_file, 1) < 0) FileOpen(opdete_file, 1, 0);
+  // The instance the EC rows are written through: the look-up instance is
+  // opened for reading only.
+  if (FileHandle(opdete_file, ec_write_instance) < 0) FileOpen(opdete_file, ec_write_instance, 0);
+  // The EC row's key is the line key blank-padded to the whole key column.
   char key[121];
-  std::snprintf(key, sizeof key, "%-14.14s", ctx.line_key);
+  std::snprintf(key, sizeof key, "%-*.*s", int(sizeof(opdete_rec::line_key)), int(sizeof(opdete_rec::line_key)),
+                ctx.line_key);
   opdete_rec row{};
-  if (FileRead(opdete_file, 1, "D", 1, key, lockflag::lock, &row, 0)) FileDelete(opdete_file, 1);
+  const bool found = FileRead(opdete_file, ec_write_instance, "D", 1, key, lockflag::lock, &row, 0) != 0;
+  if (!found && *Geterrcode() == dbstatus::missing) return;
+  if (!found || !FileDelete(opdete_file, ec_write_instance))
+    fpopmsg("ec_details_not_dropped", field_text(ctx.line_key, 14).c_str(), std::to_string(*Geterrcode()).c_str(), 0);
 }
 
 // The Indian excise and use codes typed; the field to enter again, or 0.

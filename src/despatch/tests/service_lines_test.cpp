@@ -19,6 +19,7 @@
 #include "src/salesledger/slcust_table.h"
 #include "src/despatch/service_lines/service_line_values.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
+#include "src/despatch/tests/service_line_company.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -26,6 +27,7 @@
 namespace {
 
 using despatch_fixture::DespatchCompany;
+using namespace service_line_fixture;
 
 TEST(ServiceLines, DiscountTypedOnThePriceScreen) {
   const struct {
@@ -93,45 +95,6 @@ excise_code "E1"
   EXPECT_EQ(line_ext.excise_included[0], 'Y');
   EXPECT_EQ(line_ext.number_in_pack, 0);
 }
-
-constexpr const char* order_with_one_line = R"(
-system OPDESPADD "YES"
-table ophead.m
-row
-  0 "0000000100"
-  22 "C1"
-  338 "6"
-  747 "N"
-table slcust.m
-row
-  0 "C1"
-table stock.m
-row
-  0 "01"
-  2 "P1"
-  602 "N"
-  618 20.0
-  626 10.0
-  674 4.0
-table opserv.m
-row
-  0 "SRV1"
-  22 "Installation"
-  86 "EACH"
-  146 50.0
-  154 20.0
-table opdet.m
-row
-  0 "0000000100   1"
-  16 "P"
-  18 "01"
-  22 "P1"
-  202 10.0
-  210 10.0
-  507 10.0
-  515 10.0
-  539 10.0
-)";
 
 TEST(ServiceLines, F8AddsAServiceLineAfterTheLast) {
   DespatchCompany company(order_with_one_line, "desp_service_add");
@@ -265,78 +228,6 @@ row
     const std::string price_screen = run.capture.substr(prices, run.capture.find("--- wait 8:") - prices);
     EXPECT_NE(price_screen.find(c.shown), std::string::npos) << price_screen;
   }
-}
-
-// A company with sales tax whose order 100 has its addresses' geocodes and
-// an order type in the header's extension, for an internal customer.
-const std::string& sales_tax_fixture() {
-  static const std::string sales_tax = std::string(order_with_one_line) + R"(
-system OPVATAMEND "YES"
-table stockxpg.m
-table slcustu.m
-table stkwhus.m
-table ceaddru.m
-table opdetpg.m
-table opdetus.m
-table opdetfa.m
-table opheadus.m
-table opheadf.m
-table slcustloc.m
-table opservpg.m
-table cenatype.m
-row
-  type "005"
-  validation "v"
-  code_format "U10"
-row
-  type "064"
-  validation "v"
-  code_format "U10"
-table cenacode.m
-row
-  narr_key "005TX1"
-  description "Taxable"
-row
-  narr_key "064RETAIL"
-  description "Retail"
-row
-  narr_key "064WHOLE"
-  description "Wholesale"
-)";
-  return sales_tax;
-}
-
-void write_sales_tax_rows() {
-  // The order's addresses and order type.
-  char header_key[121] = "0000000100";
-  ophead_rec header{};
-  ophead_xstruct header_ext{};
-  FXSelect(ophead_file, -1);
-  ASSERT_TRUE(FileReadx(ophead_file, 2, -1, "D", 1, header_key, 1, &header, &header_ext, 0, 0, sizeof header_ext));
-  std::snprintf(header_ext.ship_to, sizeof header_ext.ship_to, "SHIP1");
-  std::snprintf(header_ext.order_acceptance, sizeof header_ext.order_acceptance, "ACC1");
-  std::snprintf(header_ext.order_type, sizeof header_ext.order_type, "RETAIL");
-  FXSelect(ophead_file, -1);
-  ASSERT_TRUE(FileRewritex(ophead_file, 2, -1, &header, &header_ext, header_key, 0, sizeof header_ext));
-  char customer_key[121] = "C1      ";
-  slcust_rec customer{};
-  slcust_xstruct customer_ext{};
-  FXSelect(slcust_file_no, slcustloc_file);
-  ASSERT_TRUE(FileReadx(slcust_file_no, 2, -1, "D", 1, customer_key, 1, &customer, &customer_ext, 0, 0,
-                        sizeof customer_ext));
-  char service_key[121] = "SRV1                ";
-  opserv_rec service{};
-  opserv_xstruct service_ext{};
-  FXSelect(opserv_file, -1);
-  ASSERT_TRUE(FileReadx(opserv_file, 2, -1, "D", 1, service_key, 1, &service, &service_ext, 0, 0,
-                        sizeof service_ext));
-  std::snprintf(service_ext.svanald, sizeof service_ext.svanald, "AN1");
-  FXSelect(opserv_file, -1);
-  ASSERT_TRUE(FileRewritex(opserv_file, 2, -1, &service, &service_ext, service_key, 0, sizeof service_ext));
-  customer_ext.internal[0] = 'Y';
-  FXSelect(slcust_file_no, slcustloc_file);
-  ASSERT_TRUE(FileRewritex(slcust_file_no, 2, -1, &customer, &customer_ext, customer_key, 0, sizeof customer_ext));
-  FileCloseAll();
 }
 
 // With sales tax the service's analysis codes, the order type and the
