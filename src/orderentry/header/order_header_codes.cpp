@@ -12,6 +12,7 @@
 
 #include "platform/core/dates.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -31,10 +32,12 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/orderentry/header/header_warehouse.h"
 #include "src/orderentry/header/order_code_checks.h"
 #include "src/orderentry/header/order_header_details.h"
 #include "src/orderentry/header/order_header_payment.h"
 #include "src/orderentry/header/order_header_transport.h"
+#include "src/orderentry/header/order_legal_paper.h"
 #include "src/orderentry/lines/lines_partial_release.h"
 #include "src/orderentry/shipping/ship_header_copy.h"
 #include "src/pricing/nominal/narratives.h"
@@ -43,6 +46,7 @@
 #include "src/stock/rows/warehouse_table.h"
 #include "src/stock/shipping/ship_details.h"
 #include "src/pricing/settlement/settlement.h"
+#include "src/tax/australian/australian_tax_header.h"
 #include "src/tax/intphase.h"
 #include "src/tax/registers/tax_registers.h"
 
@@ -77,6 +81,12 @@ class code_fields {
     const int last = UseShipFields(details, first);
     for (int n = first; n < last; ++n) names_.emplace_back("");
   }
+  // The Australian sales-tax fields follow, their numbers kept.
+  void add_australian(ophead_rec* header, int* tax_type, int* sale_type, int* registration) {
+    int last = count();
+    aus_header_fields(kForm, header, &last, tax_type, sale_type, registration);
+    for (const char* name : {"tax_type", "sale_type", "tax_registration"}) names_.emplace_back(name);
+  }
   int count() const { return static_cast<int>(names_.size()); }
   int number_of(const char* name) const {
     for (std::size_t i = 0; i < names_.size(); ++i)
@@ -98,6 +108,9 @@ struct code_texts {
   char smt_days[11] = "";
   char kinds[8] = "";
   ship_details shipping{};
+  int aus_tax_type = 0;  // the Australian sales-tax fields' numbers
+  int aus_sale_type = 0;
+  int aus_registration = 0;
 };
 
 void show_prompts(const order_cycle& c) {
@@ -110,6 +123,10 @@ void show_prompts(const order_cycle& c) {
   if (UsingProject("DA0370")) putfield(kForm, "vat_register_p", fmsg("vat_register_p", 0), 0);
   if (partial_release_on(c)) putfield(kForm, "partial_rel_prompt", fmsg("partial_rel_prompt", 0), 0);
   if (transport_planning_on()) putfield(kForm, "plan_level_prompt", fmsg("plan_level", 0), 0);
+  if (UsingProject("DA0355"))
+    putfield(kForm, "sprice_list_prompt",
+             fmsg("sprice_list", field_text(c.customer.special_price_list, sizeof c.customer.special_price_list).c_str(), 0),
+             0);
   for (const auto& [type, code, field] :
        {std::tuple{"001", c.order->header.language_code, "language_desc"},
         std::tuple{"002", c.order->header.delmeth_code, "delmeth_desc"},
@@ -146,6 +163,7 @@ void bind_codes(order_cycle* c, code_texts* t, code_fields* f) {
   f->add("delmeth", h.delmeth_code, narrative_format("002"));
   f->add("carrier", h.carrier_code, narrative_format("003"));
   if (partial_release_on(*c)) f->add("partial_rel_flag", ext.partial_release, "S1");
+  if (UsingProject("DA0418")) f->add_australian(&h, &t->aus_tax_type, &t->aus_sale_type, &t->aus_registration);
   f->add_shipping(&t->shipping);
   if (order_type_on()) f->add("order_type", ext.order_type, "S10");
   if (UsingProject("DA0476")) f->add("channel_number", ext.channel_number, "S10");
@@ -199,12 +217,9 @@ int codes_refusal(order_cycle* c, code_texts* t, const code_fields& f) {
   if (!oi_tran_codes_valid(&h, nullptr, f.number_of("tran_code1"), f.number_of("tran_code2"),
                            f.number_of("tran_code3"), &failing, c->settings->first_code_check ? -1 : 0, t->kinds))
     return failing > 0 ? failing : f.number_of("tran_code1");
-  if (c->settings->warehouse_mode != 0 && c->settings->customer_warehouse && !blank(h.warehouse)) {
-    char key[121];
-    std::snprintf(key, sizeof key, "%-2.2s", h.warehouse);
-    stkwh_rec row{};
-    if (!FileRead(stkwh_file, 1, "D", 1, key, 0, &row, 0)) return refuse("bad_wh", "warehouse", h.warehouse);
-  }
+  if (c->settings->warehouse_mode != 0 && c->settings->customer_warehouse && !blank(h.warehouse) &&
+      !header_warehouse_valid(*c, h.warehouse))
+    return f.number_of("warehouse");
   if (partial_release_on(*c)) {
     if (const char* refusal = partial_release_refusal(ext.partial_release, UsingProject("DA0683") != 0))
       return refuse(refusal, "partial_rel_flag");
@@ -230,6 +245,9 @@ int codes_refusal(order_cycle* c, code_texts* t, const code_fields& f) {
   if (!narrative_check("001", h.language_code, 1, 1)) return f.number_of("language");
   if (!narrative_check("002", h.delmeth_code, 1, 1)) return f.number_of("delmeth");
   if (!narrative_check("003", h.carrier_code, 1, 1)) return f.number_of("carrier");
+  int aus_field = 0;
+  if (UsingProject("DA0418") && !aus_header_check(&h, &aus_field, t->aus_tax_type, t->aus_sale_type, t->aus_registration))
+    return aus_field > 0 ? aus_field : 1;
   if (!ValidateShipDetails(&t->shipping)) return t->shipping.reenter_field > 0 ? t->shipping.reenter_field : 1;
   ship_details_to_header(&h, &t->shipping);
   if (UsingProject("DA0370")) {
@@ -394,6 +412,7 @@ int order_header_codes(order_cycle* c) {
     codes_accepted(c, t);
     if (!order_payment_entered(c)) continue;
     if (!order_transport_plan_entered(c)) continue;
+    if (!legal_paper_lines_follow(c)) continue;
     return -1;
   }
 }

@@ -29,6 +29,7 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/orderentry/header/back_to_back_flag.h"
 #include "src/orderentry/header/customer_defaults.h"
+#include "src/orderentry/header/header_warehouse.h"
 #include "src/orderentry/header/order_ec_details.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/pricing/postcode_address.h"
@@ -125,7 +126,9 @@ const char* main_form_refusal(order_cycle* c) {
   if (!pick_confirmation(*c)) h.customer_amount = customer.credit_limit;
   const bool changed = c->amendment && std::strncmp(c->start_customer, h.customer, 8) != 0;
   c->customer_ext = customer_ext;
-  if (!c->amendment || changed) customer_defaults_to_header(c, customer, changed && !blank(c->start_customer));
+  const bool defaults = !c->amendment || changed;
+  if (defaults && !customer_defaults_to_header(c, customer, changed && !blank(c->start_customer)))
+    return "date_received";
   c->customer = customer;
   if (OPPartRelease() && !pick_confirmation(*c)) {
     if (!c->amendment) std::snprintf(c->header_ext.partial_release, 2, "%.1s", customer_ext.partial_release);
@@ -144,15 +147,7 @@ const char* main_form_refusal(order_cycle* c) {
       return "back_to_back";
     }
   }
-  if (warehouse_on_main(*c) && !blank(h.warehouse)) {
-    char key[121];
-    std::snprintf(key, sizeof key, "%-2.2s", h.warehouse);
-    char row[256];
-    if (!FileRead(stkwh_file, 1, "D", 1, key, 0, row, 0)) {
-      fpopmsg("bad_wh", h.warehouse, 0);
-      return "warehouse";
-    }
-  }
+  if (warehouse_on_main(*c) && !blank(h.warehouse) && !header_warehouse_valid(*c, h.warehouse)) return "warehouse";
   return nullptr;
 }
 

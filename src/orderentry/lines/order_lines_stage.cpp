@@ -24,6 +24,7 @@
 #include "src/orderentry/credit/order_credit_check.h"
 #include "src/orderentry/header/order_header_transport.h"
 #include "src/orderentry/header/order_header_write.h"
+#include "src/orderentry/header/order_tax_details.h"
 #include "src/orderentry/lookups/line_prompts.h"
 #include "src/orderlines/line_steps/order_lines_entry.h"
 #include "src/orderlines/stock/period_dates.h"
@@ -165,6 +166,7 @@ void after_details(order_cycle* c) {
   else
     h.order_discount = 0;
   order_totals_recount(c);
+  order_tax_details_offer(c);
   if (c->settings->labels && c->run->mode->program_mode == 'O')
     label_quantity_entry(c->amendment && !c->converted ? -1 : 0, cycle_header_handle(), &h);
 }
