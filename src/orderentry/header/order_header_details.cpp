@@ -261,8 +261,8 @@ const char* settlement_refusal(const char* rate_text, const char* days_text) {
 
 details_result order_header_details(order_cycle* c) {
   settle_status(c);
-  legal_paper_details_start(c);
   openform(kForm);
+  legal_paper_details_start(c);
   for (;;) {
     if (!address_part(c)) {
       closform(kForm);

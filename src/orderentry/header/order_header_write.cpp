@@ -108,7 +108,7 @@ bool write_order_header(order_cycle* c) {
   select_header_extensions();
   if (!writex(ophead_file, cycle_header_handle(), &h, &c->header_ext, 0, 0, sizeof c->header_ext))
     write_failed(*Geterrcode() < 0 ? *Geterrcode() : dbstatus::error);
-  std::snprintf(key, sizeof key, "%-10.10s", c->order->number);
+  std::snprintf(c->order->header_lp.order_no, sizeof c->order->header_lp.order_no, "%-10.10s", c->order->number);
   lp_write(lp_write_new, 1, &c->order->header_lp, lp_record::order_header);
   AuditHeaderCreate(audit_kind_header, &h);
   if (UsingProject("DA0418")) aus_header_reg(&h, aus_row::write, nullptr, 0, nullptr);
