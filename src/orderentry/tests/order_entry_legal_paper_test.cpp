@@ -9,6 +9,8 @@
 
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/orderentry/header/legal_paper_lines.h"
 #include "src/orderentry/tests/order_entry_company.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
@@ -241,4 +243,42 @@ TEST(OrderEntryLegalPaper, TheLinesUpdateStopsAtALineWithoutItsRow) {
   EXPECT_DOUBLE_EQ(stored_line_lp("000060       2").icms_value, 6.0);
   // An allocated line gives the header's row the allocated-quantity basis.
   EXPECT_EQ(header_lp.lp_flags & 7, 1);
+}
+
+namespace {
+
+constexpr int slcusta_table = 526;
+
+void set_customer_tax_code(const char* customer, const char* code) {
+  slcust_rec row{};
+  slcust_xstruct extension{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", customer);
+  FXSelect(slcust_file_no, slcusta_table);
+  ASSERT_TRUE(FileReadx(slcust_file_no, 2, -1, "D", 1, key, 1, &row, &extension, 0, 0, sizeof extension));
+  std::snprintf(extension.stax_code, sizeof extension.stax_code, "%s", code);
+  FXSelect(slcust_file_no, slcusta_table);
+  ASSERT_TRUE(FileRewritex(slcust_file_no, 2, -1, &row, &extension, key, 0, sizeof extension));
+  FileUnlock(slcust_file_no, 2);
+  FileCloseAll();
+}
+
+}  // namespace
+
+// Other header features of the same run: the customer's special price list
+// on the details (DA0355) and, with a sales-tax code on the customer, the
+// offer of the order's tax details after the lines (DA0460), left with F1.
+TEST(OrderEntryHeaderFeatures, SpecialPriceListAndTaxDetailsOffer) {
+  std::string text = company_text(std::string(no_orders) + "table opheada.m\ntable slcusta.m\n");
+  const std::string c1 = "  alpha \"FIRST\"\n";
+  text.replace(text.find(c1), c1.size(), c1 + "  435 \"SPL\"\n");
+  const fixture::RunCompany company(text, "oe-header-features", {"DA0355", "DA0460"});
+  set_customer_tax_code("C1", "T1");
+  const fixture::ProgramRun run = order_entry(company, header_keys + "<F1>\n<F1>\n<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run, "Special SPL")) << run.capture;
+  EXPECT_TRUE(shows(run, "F9 View tax")) << run.capture;
+  bool found = false;
+  stored_header("000043", &found);
+  EXPECT_TRUE(found);
 }
