@@ -426,6 +426,8 @@ form header_details
   text  10 50 "Price list"
   field  price_list 10 62 3
   field  sprice_list_prompt 10 66 14
+  field  currency_code 8 71 3
+  field  currency_desc 9 71 9
   field  due_date_prompt 11 2 14
   field  due_date 11 17 8
   text  11 30 "Acknowledge"

@@ -1,5 +1,5 @@
 # The extended-text editor and its search.
-form main
+form xtext_main
   text   2 2 "Extended text"
   text   2 60 "Page"
   field  page 2 65 3

@@ -20,6 +20,9 @@
 
 namespace {
 
+// Named apart from the callers' own "main" forms, which stay open under it.
+constexpr const char* kEditorForm = "xtext_main";
+
 constexpr int most_lines_a_page = 10;
 constexpr int fields_a_line = 2;
 
@@ -35,7 +38,7 @@ class Editor {
 
   void run() {
     int low = 0, high = 0;
-    arraylim("main", "text", &low, &high);
+    arraylim(kEditorForm, "text", &low, &high);
     lines_a_page_ = std::min(high, most_lines_a_page);
     if (lines_a_page_ < 1) return;
     xtext_list_create(&list_);
@@ -49,9 +52,9 @@ class Editor {
   // One input of a page and its key; false when the editor ends.
   bool edit_once() {
     show_keys();
-    useform("main");
+    useform(kEditorForm);
     const int fields = bind_page();
-    putfield("main", "page", fmt_int(page_, 3), "pages", fmt_int(page_count(), 3), "statement", statement(), 0);
+    putfield(kEditorForm, "page", fmt_int(page_, 3), "pages", fmt_int(page_count(), 3), "statement", statement(), 0);
     WRecordSourceLocation("VALIDGET", "xtext_editor", 1);
     *Getfieldnum() = start_field_;
     enewget(0, fields, start_field_, 0, -1);
@@ -136,7 +139,7 @@ class Editor {
     WRecordSourceLocation("GETFIELD", "xtext_editor", 2);
     getfield("search", 1, 0, "string", wanted, "S40", 0);
     closform("search");
-    useform("main");
+    useform(kEditorForm);
     if (*Getfnkey() != fkey::accept) return;
     std::string text = wanted;
     while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -210,7 +213,7 @@ class Editor {
 void xtext_maintain(int type, const char* owner, int include_allowed) {
   if (!xtext_table(type)) return;
   ScopedApp app("sy", "xtext_maintenance");
-  if (openform("main") < 0) return;
+  if (openform(kEditorForm) < 0) return;
   Editor(type, owner, include_allowed != 0).run();
-  closform("main");
+  closform(kEditorForm);
 }

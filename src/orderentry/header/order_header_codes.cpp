@@ -36,10 +36,14 @@
 #include "src/orderentry/header/order_code_checks.h"
 #include "src/orderentry/header/order_header_details.h"
 #include "src/orderentry/header/order_header_payment.h"
+#include "src/orderentry/header/order_header_prompts.h"
 #include "src/orderentry/header/order_header_transport.h"
 #include "src/orderentry/header/order_legal_paper.h"
 #include "src/orderentry/lines/lines_partial_release.h"
 #include "src/orderentry/shipping/ship_header_copy.h"
+#include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/currency/exchange_rate.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/pricing/prices/price_list_headers.h"
 #include "src/pricing/prices/price_tables.h"
@@ -64,8 +68,6 @@ bool key_is(const char* name, const char* wanted) {
 bool settlement_on() { return key_is("OPSMTDISC", "YES"); }
 // Settlement terms by category (the settlement form) rather than rate and days.
 bool settlement_by_category() { return settlement_on() && intphase_check() != 0; }
-bool partial_release_on(const order_cycle& c) { return OPPartRelease() && !pick_confirmation(c); }
-bool order_type_on() { return UsingProject("DA0476") || UsingProject("DA0263"); }
 
 // The fields bound in entry order, by name.
 class code_fields {
@@ -112,27 +114,6 @@ struct code_texts {
   int aus_sale_type = 0;
   int aus_registration = 0;
 };
-
-void show_prompts(const order_cycle& c) {
-  const bool quotation = c.run->mode->program_mode == 'Q';
-  putfield(kForm, "due_date_prompt", fmsg(quotation ? "valid_until" : "due_date", 0), 0);
-  putfield(kForm, "tran_code1_prompt", fmsg("header_tran_1", 0), "tran_code2_prompt", fmsg("header_tran_2", 0),
-           "tran_code3_prompt", fmsg("header_tran_3", 0), 0);
-  if (order_type_on()) putfield(kForm, "ord_type_prompt", fmsg("order_type_p", 0), 0);
-  if (UsingProject("DA0476")) putfield(kForm, "channel_prompt", fmsg("channel_number_p", 0), 0);
-  if (UsingProject("DA0370")) putfield(kForm, "vat_register_p", fmsg("vat_register_p", 0), 0);
-  if (partial_release_on(c)) putfield(kForm, "partial_rel_prompt", fmsg("partial_rel_prompt", 0), 0);
-  if (transport_planning_on()) putfield(kForm, "plan_level_prompt", fmsg("plan_level", 0), 0);
-  if (UsingProject("DA0355"))
-    putfield(kForm, "sprice_list_prompt",
-             fmsg("sprice_list", field_text(c.customer.special_price_list, sizeof c.customer.special_price_list).c_str(), 0),
-             0);
-  for (const auto& [type, code, field] :
-       {std::tuple{"001", c.order->header.language_code, "language_desc"},
-        std::tuple{"002", c.order->header.delmeth_code, "delmeth_desc"},
-        std::tuple{"003", c.order->header.carrier_code, "carrier_desc"}})
-    putfield(kForm, field, narrative_description(type, code), 0);
-}
 
 void bind_codes(order_cycle* c, code_texts* t, code_fields* f) {
   ophead_rec& h = c->order->header;
@@ -356,7 +337,7 @@ int order_header_codes(order_cycle* c) {
   std::snprintf(c->order_type_before, sizeof c->order_type_before, "%s", c->header_ext.order_type);
   std::snprintf(c->channel_before, sizeof c->channel_before, "%s", c->header_ext.channel_number);
   c->planning_level_before = c->header_ext.planning_level[0];
-  show_prompts(*c);
+  show_code_prompts(*c);
   std::snprintf(t.smt_disc, sizeof t.smt_disc, "%.5f", h.smt_disc);
   std::snprintf(t.smt_days, sizeof t.smt_days, "%d", h.smt_days);
   t.print_ack[0] = h.ack_sent_indicator[0] == 'N' ? 'n' : 'y';

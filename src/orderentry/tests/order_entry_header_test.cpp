@@ -1,16 +1,20 @@
-// Order entry under legal paper, end to end: the header's delivery state and
-// tax operations from the customer and the state, the four fields of the
-// addresses with their checks, and an amendment whose new state brings the
-// lines' taxes in line; the lines' update itself on a stored order.
+// Order entry's header details end to end: under legal paper the delivery
+// state and tax operations from the customer and the state, the four fields
+// of the addresses with their checks, and an amendment whose new state
+// brings the lines' taxes in line (the lines' update itself on a stored
+// order); the special price list, the tax details offer and the keys of the
+// addresses.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/common/xtext/xtext_tables.h"
 #include "src/orderentry/header/legal_paper_lines.h"
 #include "src/orderentry/tests/order_entry_company.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
@@ -281,4 +285,17 @@ TEST(OrderEntryHeaderFeatures, SpecialPriceListAndTaxDetailsOffer) {
   bool found = false;
   stored_header("000043", &found);
   EXPECT_TRUE(found);
+}
+
+// F12 on the addresses edits the new order's header text (DA0720).
+TEST(OrderEntryHeaderFeatures, F12OnTheAddressesEditsTheHeaderText) {
+  const std::string rows = std::string(no_orders) + "table slctxt.m\ntable ophtxt.m\ntable opxtxt.m\ntable opihtxt.m\n";
+  const fixture::RunCompany company(company_text(rows), "oe-header-f12", {"DA0720"});
+  const std::string keys = "<F6>\nN<F9>\n<DOWN><DOWN><DOWN><DOWN>C1<F9>\n<F12>\n<ENTER>Gate 5<F9>\n<F9>\n<F9>\n<F9>\n"
+                           "<F1>\n<F9>\n<F1>\n";
+  const fixture::ProgramRun run = order_entry(company, keys);
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<order_text_rec> texts = fixture::rows_of<order_text_rec>(company.file("op/ophtxt.m"));
+  ASSERT_EQ(texts.size(), 1u) << run.capture;
+  EXPECT_STREQ(texts[0].text, "Gate 5");
 }
