@@ -299,3 +299,22 @@ TEST(OrderEntryHeaderFeatures, F12OnTheAddressesEditsTheHeaderText) {
   ASSERT_EQ(texts.size(), 1u) << run.capture;
   EXPECT_STREQ(texts[0].text, "Gate 5");
 }
+
+// F14 on the addresses opens the EC details of the new order (EC trade
+// statistics in use); F1 there returns to the addresses.
+TEST(OrderEntryHeaderFeatures, F14OnTheAddressesOpensTheEcDetails) {
+  const std::string rows = std::string(no_orders) +
+                           "system SL_INSTAL \"YES\"\nsystem ECSTATE \"GB\"\n"
+                           "table slcuste.m\nrow\n  account \"C1\"\n  vat_reg \"DE123456789\"\n"
+                           "  vat_reg_state \"DE\"\n  party_state \"DE\"\ntable stocke.m\ntable opheade.m\n";
+  const fixture::RunCompany company(company_text(rows), "oe-header-f14");
+  const std::string keys =
+      "<F6>\nN<F9>\n<DOWN><DOWN><DOWN><DOWN>C1<F9>\n<F14>\n<F1>\n<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n";
+  const fixture::ProgramRun run = order_entry(company, keys);
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run, "DE123456789")) << run.capture;
+  EXPECT_TRUE(shows(run, "GETFIELD ec_transaction_head_details")) << run.capture;
+  bool found = false;
+  stored_header("000043", &found);
+  EXPECT_TRUE(found) << run.capture;
+}
