@@ -17,6 +17,7 @@
 #include "src/common/xtext/xtext_tables.h"
 #include "src/orderentry/header/legal_paper_lines.h"
 #include "src/orderentry/tests/order_entry_company.h"
+#include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 
 using namespace order_entry_company;
@@ -317,4 +318,20 @@ TEST(OrderEntryHeaderFeatures, F14OnTheAddressesOpensTheEcDetails) {
   bool found = false;
   stored_header("000043", &found);
   EXPECT_TRUE(found) << run.capture;
+}
+
+// With Australian sales tax the codes take the tax registration, which the
+// header's write stores for the new order.
+TEST(OrderEntryHeaderFeatures, AustralianTaxRegistrationOnTheCodes) {
+  const fixture::RunCompany company(company_text(std::string(no_orders) + "table ophdaus.m\ntable opdtaus.m\n"),
+                                    "oe-header-aus", {"DA0418"});
+  constexpr int registration_field = 18;
+  const std::string keys = "<F6>\nN<F9>\n<DOWN><DOWN><DOWN><DOWN>C1<F9>\n<F9>\n<F9>\n" + downs(registration_field - 1) +
+                           "REG123<F9>\n<F1>\n<F9>\n<F1>\n";
+  const fixture::ProgramRun run = order_entry(company, keys);
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<ophdaus_rec> rows = fixture::rows_of<ophdaus_rec>(company.file("op/ophdaus.m"));
+  ASSERT_EQ(rows.size(), 1u) << run.capture;
+  EXPECT_STREQ(rows[0].order_no, "000043    ");
+  EXPECT_STREQ(rows[0].registration, "REG123");
 }
