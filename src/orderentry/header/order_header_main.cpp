@@ -31,6 +31,7 @@
 #include "src/orderentry/header/customer_defaults.h"
 #include "src/orderentry/header/header_warehouse.h"
 #include "src/orderentry/header/order_ec_details.h"
+#include "src/orderlines/line_pages.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/pricing/postcode_address.h"
 #include "src/pricing/purchase_user_restrictions.h"
@@ -188,6 +189,7 @@ void new_order_defaults(order_cycle* c) {
   std::snprintf(h.customer_order, sizeof h.customer_order, "%20s", "");
   std::snprintf(h.back_to_back, sizeof h.back_to_back, "N");
   c->header_ext = ophead_xstruct{};
+  show_page_count(kForm, 1, 1);
   if (short_name_on_main(*c)) getinitval(kForm, "short_name", h.short_name, sizeof h.short_name);
   c->amendment = false;
   c->start_customer[0] = '\0';
@@ -198,6 +200,11 @@ void new_order_defaults(order_cycle* c) {
     if (flag != 'y' && flag != 'c' && flag != 'n') std::snprintf(h.back_to_back, sizeof h.back_to_back, "N");
     putfield(kForm, "make_prompt", fmsg("wo_btb_title", 0), 0);
   }
+  if (warehouse_on_main(*c)) {
+    getinitval(kForm, "warehouse", h.warehouse, sizeof h.warehouse);
+    putfield(kForm, "wh_prompt", fmsg("wh_prompt", 0), 0);
+  }
+  getinitval(kForm, "ship_site", h.ship_site, sizeof h.ship_site);
 }
 
 void ask_works_order_flag(char (&flag)[2]) {

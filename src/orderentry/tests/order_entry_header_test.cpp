@@ -270,8 +270,8 @@ void set_customer_tax_code(const char* customer, const char* code) {
 
 }  // namespace
 
-// Other header features of the same run: the customer's special price list
-// on the details (DA0355) and, with a sales-tax code on the customer, the
+// Other header features of the same run: the page counter of a new order,
+// the customer's special price list on the details (DA0355) and, with a sales-tax code on the customer, the
 // offer of the order's tax details after the lines (DA0460), left with F1.
 TEST(OrderEntryHeaderFeatures, SpecialPriceListAndTaxDetailsOffer) {
   std::string text = company_text(std::string(no_orders) + "table opheada.m\ntable slcusta.m\n");
@@ -282,6 +282,8 @@ TEST(OrderEntryHeaderFeatures, SpecialPriceListAndTaxDetailsOffer) {
   const fixture::ProgramRun run = order_entry(company, header_keys + "<F1>\n<F1>\n<F9>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_TRUE(shows(run, "Special SPL")) << run.capture;
+  // A new order shows its one page from the start.
+  EXPECT_TRUE(shows(run, "Page 1 of 1")) << run.capture;
   EXPECT_TRUE(shows(run, "F9 View tax")) << run.capture;
   bool found = false;
   stored_header("000043", &found);
