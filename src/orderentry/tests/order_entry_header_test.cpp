@@ -14,6 +14,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 #include "src/common/xtext/xtext_tables.h"
 #include "src/orderentry/header/legal_paper_lines.h"
 #include "src/orderentry/tests/order_entry_company.h"
@@ -336,4 +337,47 @@ TEST(OrderEntryHeaderFeatures, AustralianTaxRegistrationOnTheCodes) {
   ASSERT_EQ(rows.size(), 1u) << run.capture;
   EXPECT_STREQ(rows[0].order_no, "000043    ");
   EXPECT_STREQ(rows[0].registration, "REG123");
+}
+
+// With DA0525, F1 on the offer works the order's sales tax out unseen and
+// the header keeps it: 10 % of the line of 5 at 10.
+TEST(OrderEntryHeaderFeatures, TaxDetailsWorkedOutAndKeptWithTheHeader) {
+  const char* const rows = R"(
+system OPSUPPVAT "NO"
+system PL_INSTAL "NO"
+system CEMINUNIT "0"
+table cevatmat.m
+row
+  0 "          "
+  10 "          "
+  52 "V20"
+table opheada.m
+table opheadas.m
+table slcusta.m
+table cestax.m
+row
+  0 "T1"
+  4 "Sales tax one"
+  71 10.0
+)";
+  std::string text = company_text(std::string(no_orders) + rows +
+                                  "table oplist.m\nrow\n  list_code \"L\"\nrow\n  list_code \"L\"\n  product \"P1\"\n"
+                                  "  price 10.0\n");
+  const std::string plain_list = "table oplist.m\ntable oppick.m\n";
+  text.replace(text.find(plain_list), plain_list.size(), "table oppick.m\n");
+  const std::string c1 = "alpha \"FIRST\"\n";
+  text.replace(text.find(c1), c1.size(), c1 + "  381 \"L\"\n");
+  const fixture::RunCompany company(text, "oe-header-tax-kept", {"DA0460", "DA0525"});
+  set_customer_tax_code("C1", "T1");
+  const std::string line = "01\nP1<F9>\n5<F9>\n<F9>\n<F9>\n<F1>\n<F1>\n";
+  const fixture::ProgramRun run = order_entry(company, header_keys + line + "<F1>\n<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  char key[121] = "000043    ";
+  FXSelect(ophead_file, -1);
+  ASSERT_TRUE(FileReadx(ophead_file, 2, -1, "D", 1, key, 0, &header, &extension, 0, 0, sizeof extension))
+      << run.capture;
+  EXPECT_STREQ(extension.stax_code, "T1");
+  EXPECT_DOUBLE_EQ(extension.stax_amount[0], 5.0) << run.capture;
 }
