@@ -266,6 +266,8 @@ details_result order_header_details(order_cycle* c) {
   for (;;) {
     if (!address_part(c)) {
       closform(kForm);
+      fkeys(fmsg(c->amendment ? "list_3" : sales_mode(*c) ? "list_2" : "list_20", 0), 0);
+      if (!c->amendment) order_ec_details_drop(c->order->number);
       return details_result::back_to_main;
     }
     if (!order_header_codes(c)) continue;
