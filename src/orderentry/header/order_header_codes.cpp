@@ -227,7 +227,8 @@ int codes_refusal(order_cycle* c, code_texts* t, const code_fields& f) {
   if (!narrative_check("002", h.delmeth_code, 1, 1)) return f.number_of("delmeth");
   if (!narrative_check("003", h.carrier_code, 1, 1)) return f.number_of("carrier");
   int aus_field = 0;
-  if (UsingProject("DA0418") && !aus_header_check(&h, &aus_field, t->aus_tax_type, t->aus_sale_type, t->aus_registration))
+  if (UsingProject("DA0418") &&
+      !aus_header_check(&h, &aus_field, t->aus_tax_type, t->aus_sale_type, t->aus_registration))
     return aus_field > 0 ? aus_field : 1;
   if (!ValidateShipDetails(&t->shipping)) return t->shipping.reenter_field > 0 ? t->shipping.reenter_field : 1;
   ship_details_to_header(&h, &t->shipping);

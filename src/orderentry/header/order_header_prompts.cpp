@@ -3,6 +3,7 @@
 #include "src/orderentry/header/order_header_prompts.h"
 
 #include <cstring>
+#include <string>
 #include <tuple>
 
 #include "platform/core/messages.h"
@@ -42,10 +43,10 @@ void show_code_prompts(const order_cycle& c) {
            blank(currency) ? fmsg("local_currency", 0)
                            : (UsingDA0659() ? currency_name(currency) : current_rate.currency_name),
            0);
-  if (UsingProject("DA0355"))
-    putfield(kForm, "sprice_list_prompt",
-             fmsg("sprice_list", field_text(c.customer.special_price_list, sizeof c.customer.special_price_list).c_str(), 0),
-             0);
+  if (UsingProject("DA0355")) {
+    const std::string list = field_text(c.customer.special_price_list, sizeof c.customer.special_price_list);
+    putfield(kForm, "sprice_list_prompt", fmsg("sprice_list", list.c_str(), 0), 0);
+  }
   for (const auto& [type, code, field] :
        {std::tuple{"001", c.order->header.language_code, "language_desc"},
         std::tuple{"002", c.order->header.delmeth_code, "delmeth_desc"},

@@ -155,7 +155,6 @@ std::string downs(int count) {
 
 // The addresses' fields: five lines, the price date, then ICMS on IPI,
 // the delivery state, full posting and the fixed-asset sale.
-constexpr int icms_on_ipi_field = 7;
 constexpr int state_field = 8;
 
 }  // namespace
@@ -187,7 +186,8 @@ TEST(OrderEntryLegalPaper, AddressChecksAndTheFixedAssetSaleRate) {
   const fixture::RunCompany company(legal_paper_company(), "oe-lp-checks");
   const std::string addresses = downs(state_field - 1) + "<CLEAR>XX<F9>\n<ENTER>\n" + "<CLEAR>SP<UP><CLEAR><F9>\n" +
                                 "<ENTER>\n" + "Y" + downs(3) + "Y<F9>\n";
-  const std::string keys = "<F6>\nN<F9>\n<DOWN><DOWN><DOWN><DOWN>C1<F9>\n" + addresses + "<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n";
+  const std::string keys =
+      "<F6>\nN<F9>\n<DOWN><DOWN><DOWN><DOWN>C1<F9>\n" + addresses + "<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n";
   const fixture::ProgramRun run = order_entry(company, keys);
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_TRUE(shows(run, "State XX is not on file")) << run.capture;
@@ -202,7 +202,8 @@ TEST(OrderEntryLegalPaper, AddressChecksAndTheFixedAssetSaleRate) {
 // form; nothing is written.
 TEST(OrderEntryLegalPaper, ACustomerWithoutItsTaxOperationIsRefused) {
   const fixture::RunCompany company(legal_paper_company(false), "oe-lp-no-op");
-  const fixture::ProgramRun run = order_entry(company, "<F6>\nN<F9>\n<DOWN><DOWN><DOWN><DOWN>C1<F9>\n<ENTER>\n<F1>\n<F1>\n");
+  const fixture::ProgramRun run =
+      order_entry(company, "<F6>\nN<F9>\n<DOWN><DOWN><DOWN><DOWN>C1<F9>\n<ENTER>\n<F1>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_TRUE(shows(run, "Tax operation C01 is not on file")) << run.capture;
   bool found = true;
