@@ -12,6 +12,7 @@
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -23,6 +24,7 @@
 #include "src/common/xtext/xtext_editor.h"
 #include "src/cyclor/oi/oi_entry_checks.h"
 #include "src/cyclor/oi/oi_header_routines.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/module_switches.h"
@@ -223,6 +225,21 @@ bool address_part(order_cycle* c) {
   }
 }
 
+// Standard orders and quotations read their customer again with its
+// extension tables when new, or always under "OPCOS"; false after
+// "cust_not_on_file" (or the read's error).
+bool customer_read_again(order_cycle* c) {
+  if (!standard_or_quotation(*c) || (c->amendment && !key_is("OPCOS", "YES"))) return true;
+  const ophead_rec& h = c->order->header;
+  const int status = read_customer_extended(h.customer, &c->customer, &c->customer_ext);
+  if (status >= 0) return true;
+  if (status == dbstatus::missing)
+    fpopmsg("cust_not_on_file", h.customer, 0);
+  else
+    oi_system_error(status);
+  return false;
+}
+
 }  // namespace
 
 bool forward_order(const ophead_rec& h, long forward_limit) {
@@ -260,6 +277,7 @@ const char* settlement_refusal(const char* rate_text, const char* days_text) {
 }
 
 details_result order_header_details(order_cycle* c) {
+  if (!customer_read_again(c)) return details_result::back_to_main;
   settle_status(c);
   openform(kForm);
   legal_paper_details_start(c);
