@@ -35,6 +35,8 @@ form main
   text  21 2 "Cust order"
   field  customer_order 21 13 20
   field  cr_limit_message 21 36 30
+  field  currcode 21 67 3
+  field  currdesc 21 71 9
   field  cr_limit_prompt 22 2 24
   field  credit_limit 22 27 10
   field  sl_bal_prompt 22 38 8
@@ -405,6 +407,14 @@ end
 
 # The header details of an order: addresses, then its commercial codes.
 form header_details
+  field  del_state_msg 3 31 5
+  field  del_state 3 37 2
+  field  full_posting_msg 3 41 12
+  field  full_posting 3 54 1 init "Y"
+  field  icms_on_ipi_msg 4 44 11
+  field  icms_on_ipi 4 56 1 init "N"
+  field  fixed_asset_sale_msg 4 59 16
+  field  fixed_asset_sale 4 76 1 init "N"
   text   6 2 "Address"
   array  address 6 12 32 5
   text   6 50 "Price date"
@@ -417,24 +427,33 @@ form header_details
   field  grid 9 62 6
   text  10 50 "Price list"
   field  price_list 10 62 3
+  field  sprice_list_prompt 10 66 14
+  field  currency_code 8 71 3
+  field  currency_desc 9 71 9
   field  due_date_prompt 11 2 14
   field  due_date 11 17 8
   text  11 30 "Acknowledge"
   field  print_ack 11 43 1
   text  11 50 "Quote"
   field  quote 11 62 1
+  field  tax_type_prompt 11 64 5
+  field  tax_type 11 70 10
   text  12 2 "Settlement %"
   field  smt_disc 12 17 12
   text  12 30 "Days"
   field  smt_days 12 43 5
   text  12 50 "Consolidate"
   field  consol_flag 12 62 1
+  field  sale_type_prompt 12 64 9
+  field  sale_type 12 74 1
   text  13 2 "Comment only"
   field  comment_only 13 17 1
   text  13 30 "Invoices"
   field  produce_invs 13 43 1
   text  13 50 "Direct debit"
   field  direct_debit 13 62 1
+  field  tax_reg_prompt 14 71 9
+  field  tax_registration 13 64 16
   text  14 2 "Language"
   field  language 14 12 10
   text  14 26 "Delivery"

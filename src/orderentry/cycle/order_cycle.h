@@ -12,6 +12,7 @@
 #include "src/orderentry/frame/order_entry_run.h"
 #include "src/orderentry/frame/order_selection.h"
 #include "src/salesledger/slcust_table.h"
+#include "src/tax/legal_paper/legal_paper_tax.h"
 
 // Settings read once at start-up.
 struct order_cycle_settings {
@@ -81,6 +82,7 @@ struct order_cycle {
   char planning_level_before = ' ';     // the transport planning level as the details began
   ophead_rec header_before{};           // the header as the main form began
   char postcode_before[34] = "";        // and its postcode
+  lp_change_memory legal_paper_keys{};  // the header's legal-paper tax codes as the details began
   std::int32_t back_order_lines = 0;
   std::int32_t open_lines = 0;
   order_totals totals{};

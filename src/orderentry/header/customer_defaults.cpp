@@ -18,9 +18,13 @@
 #include "src/cyclor/oi/oi_transaction_codes.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/orderentry/header/order_ec_details.h"
+#include "src/orderentry/header/order_legal_paper.h"
 #include "src/datafile/access/file_open.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/exchange_rate.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/pricing/settlement/settlement.h"
+#include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/intphase.h"
 
 namespace {
@@ -60,7 +64,7 @@ void take_upper(char (&target)[2], char source) {
 
 }  // namespace
 
-void customer_defaults_to_header(order_cycle* c, const slcust_rec& customer, bool replace_alpha) {
+bool customer_defaults_to_header(order_cycle* c, const slcust_rec& customer, bool replace_alpha) {
   ophead_rec& h = c->order->header;
   const char* lines = reinterpret_cast<const char*>(&customer) + offsetof(slcust_rec, name);
   for (int line = 0; line < 5; ++line) take(h.address[line], lines + 34 * line, 34);
@@ -107,6 +111,8 @@ void customer_defaults_to_header(order_cycle* c, const slcust_rec& customer, boo
   char kinds[8] = "";
   oi_tran_code_kinds(kinds);
   oi_tran_code_defaults(&h, nullptr, &customer, "header_details", kinds);
+  if (UsingProject("DA0418")) aus_header_reg(&h, aus_row::get, nullptr, 0, "");
+  return legal_paper_customer_defaults(c);
 }
 
 void settlement_category_defaults(ophead_rec* h, const slcust_rec& customer) {
@@ -143,8 +149,10 @@ void customer_extension_defaults(order_cycle* c) {
 
 double credit_limit_in_order_currency(const order_cycle& c, double limit) {
   if (limit == -1 || limit == -2) return limit;
-  if (c.settings->credit_general && c.settings->credit_in_customer_currency) return limit;
+  const bool general_control = c.settings->credit_general || (UsingDA0417() && UsingDA0799());
+  if (general_control && c.settings->credit_in_customer_currency) return limit;
   if (pick_confirmation(c) || c.currency.currency_code[0] == '\0') return limit;
+  if (UsingDA0659()) return currency_unconvert(limit, &current_conversion, c.currency.value_decimals);
   const double rate = current_rate.rate == 0 ? 1 : current_rate.rate;
   const double converted = current_rate.currency_operator[0] == '/' ? limit * rate : limit / rate;
   return vemoround(converted, c.currency.value_decimals, 0);

@@ -11,8 +11,10 @@
 // the direct-debit, comment-only, produce-invoices and consolidation flags
 // (upper-cased), the warehouse when "OPCUSTWH" gives it, the currency, the
 // extension defaults below and the three transaction codes by their kinds.
-// The alpha code is replaced when blank or when replace_alpha is set.
-void customer_defaults_to_header(order_cycle* cycle, const slcust_rec& customer, bool replace_alpha);
+// The alpha code is replaced when blank or when replace_alpha is set. Under
+// legal paper the customer's state and tax operations follow; false after
+// "cant_get_tax_op" when one of them is not on file.
+bool customer_defaults_to_header(order_cycle* cycle, const slcust_rec& customer, bool replace_alpha);
 
 // The header extension's defaults from the cycle's customer extension, each
 // under its feature: VAT register, payment category, channel and the
@@ -29,9 +31,11 @@ void settlement_category_defaults(ophead_rec* header, const slcust_rec& customer
 void settlement_key_defaults(const order_cycle_settings& settings, const slcust_rec& customer, ophead_rec* header);
 
 // The credit limit of the statistical customer in the order's currency:
-// -1 and -2 stay markers; otherwise converted by the order's rate (operator
-// "/" multiplies, any other divides; a zero rate counts as 1), unless the
-// credit control is kept in the customer's currency.
+// -1 and -2 stay markers; otherwise converted back through the order's
+// conversion record (DA0659) or by the order's rate (operator "/"
+// multiplies, any other divides; a zero rate counts as 1), unless the
+// general credit control ("SLCREDGEN", or DA0417 with DA0799) keeps it in
+// the customer's currency ("SLCREDCCY").
 double credit_limit_in_order_currency(const order_cycle& cycle, double limit);
 
 // Fills a blank invoice customer with the customer and a blank statistical

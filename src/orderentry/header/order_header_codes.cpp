@@ -12,6 +12,7 @@
 
 #include "platform/core/dates.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -31,18 +32,25 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/orderentry/header/header_warehouse.h"
 #include "src/orderentry/header/order_code_checks.h"
 #include "src/orderentry/header/order_header_details.h"
 #include "src/orderentry/header/order_header_payment.h"
+#include "src/orderentry/header/order_header_prompts.h"
 #include "src/orderentry/header/order_header_transport.h"
+#include "src/orderentry/header/order_legal_paper.h"
 #include "src/orderentry/lines/lines_partial_release.h"
 #include "src/orderentry/shipping/ship_header_copy.h"
+#include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/currency/exchange_rate.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/pricing/prices/price_list_headers.h"
 #include "src/pricing/prices/price_tables.h"
 #include "src/stock/rows/warehouse_table.h"
 #include "src/stock/shipping/ship_details.h"
 #include "src/pricing/settlement/settlement.h"
+#include "src/tax/australian/australian_tax_header.h"
 #include "src/tax/intphase.h"
 #include "src/tax/registers/tax_registers.h"
 
@@ -60,8 +68,6 @@ bool key_is(const char* name, const char* wanted) {
 bool settlement_on() { return key_is("OPSMTDISC", "YES"); }
 // Settlement terms by category (the settlement form) rather than rate and days.
 bool settlement_by_category() { return settlement_on() && intphase_check() != 0; }
-bool partial_release_on(const order_cycle& c) { return OPPartRelease() && !pick_confirmation(c); }
-bool order_type_on() { return UsingProject("DA0476") || UsingProject("DA0263"); }
 
 // The fields bound in entry order, by name.
 class code_fields {
@@ -76,6 +82,12 @@ class code_fields {
     const int first = static_cast<int>(names_.size());
     const int last = UseShipFields(details, first);
     for (int n = first; n < last; ++n) names_.emplace_back("");
+  }
+  // The Australian sales-tax fields follow, their numbers kept.
+  void add_australian(ophead_rec* header, int* tax_type, int* sale_type, int* registration) {
+    int last = count();
+    aus_header_fields(kForm, header, &last, tax_type, sale_type, registration);
+    for (const char* name : {"tax_type", "sale_type", "tax_registration"}) names_.emplace_back(name);
   }
   int count() const { return static_cast<int>(names_.size()); }
   int number_of(const char* name) const {
@@ -98,24 +110,10 @@ struct code_texts {
   char smt_days[11] = "";
   char kinds[8] = "";
   ship_details shipping{};
+  int aus_tax_type = 0;  // the Australian sales-tax fields' numbers
+  int aus_sale_type = 0;
+  int aus_registration = 0;
 };
-
-void show_prompts(const order_cycle& c) {
-  const bool quotation = c.run->mode->program_mode == 'Q';
-  putfield(kForm, "due_date_prompt", fmsg(quotation ? "valid_until" : "due_date", 0), 0);
-  putfield(kForm, "tran_code1_prompt", fmsg("header_tran_1", 0), "tran_code2_prompt", fmsg("header_tran_2", 0),
-           "tran_code3_prompt", fmsg("header_tran_3", 0), 0);
-  if (order_type_on()) putfield(kForm, "ord_type_prompt", fmsg("order_type_p", 0), 0);
-  if (UsingProject("DA0476")) putfield(kForm, "channel_prompt", fmsg("channel_number_p", 0), 0);
-  if (UsingProject("DA0370")) putfield(kForm, "vat_register_p", fmsg("vat_register_p", 0), 0);
-  if (partial_release_on(c)) putfield(kForm, "partial_rel_prompt", fmsg("partial_rel_prompt", 0), 0);
-  if (transport_planning_on()) putfield(kForm, "plan_level_prompt", fmsg("plan_level", 0), 0);
-  for (const auto& [type, code, field] :
-       {std::tuple{"001", c.order->header.language_code, "language_desc"},
-        std::tuple{"002", c.order->header.delmeth_code, "delmeth_desc"},
-        std::tuple{"003", c.order->header.carrier_code, "carrier_desc"}})
-    putfield(kForm, field, narrative_description(type, code), 0);
-}
 
 void bind_codes(order_cycle* c, code_texts* t, code_fields* f) {
   ophead_rec& h = c->order->header;
@@ -146,6 +144,7 @@ void bind_codes(order_cycle* c, code_texts* t, code_fields* f) {
   f->add("delmeth", h.delmeth_code, narrative_format("002"));
   f->add("carrier", h.carrier_code, narrative_format("003"));
   if (partial_release_on(*c)) f->add("partial_rel_flag", ext.partial_release, "S1");
+  if (UsingProject("DA0418")) f->add_australian(&h, &t->aus_tax_type, &t->aus_sale_type, &t->aus_registration);
   f->add_shipping(&t->shipping);
   if (order_type_on()) f->add("order_type", ext.order_type, "S10");
   if (UsingProject("DA0476")) f->add("channel_number", ext.channel_number, "S10");
@@ -199,12 +198,9 @@ int codes_refusal(order_cycle* c, code_texts* t, const code_fields& f) {
   if (!oi_tran_codes_valid(&h, nullptr, f.number_of("tran_code1"), f.number_of("tran_code2"),
                            f.number_of("tran_code3"), &failing, c->settings->first_code_check ? -1 : 0, t->kinds))
     return failing > 0 ? failing : f.number_of("tran_code1");
-  if (c->settings->warehouse_mode != 0 && c->settings->customer_warehouse && !blank(h.warehouse)) {
-    char key[121];
-    std::snprintf(key, sizeof key, "%-2.2s", h.warehouse);
-    stkwh_rec row{};
-    if (!FileRead(stkwh_file, 1, "D", 1, key, 0, &row, 0)) return refuse("bad_wh", "warehouse", h.warehouse);
-  }
+  if (c->settings->warehouse_mode != 0 && c->settings->customer_warehouse && !blank(h.warehouse) &&
+      !header_warehouse_valid(*c, h.warehouse))
+    return f.number_of("warehouse");
   if (partial_release_on(*c)) {
     if (const char* refusal = partial_release_refusal(ext.partial_release, UsingProject("DA0683") != 0))
       return refuse(refusal, "partial_rel_flag");
@@ -230,6 +226,10 @@ int codes_refusal(order_cycle* c, code_texts* t, const code_fields& f) {
   if (!narrative_check("001", h.language_code, 1, 1)) return f.number_of("language");
   if (!narrative_check("002", h.delmeth_code, 1, 1)) return f.number_of("delmeth");
   if (!narrative_check("003", h.carrier_code, 1, 1)) return f.number_of("carrier");
+  int aus_field = 0;
+  if (UsingProject("DA0418") &&
+      !aus_header_check(&h, &aus_field, t->aus_tax_type, t->aus_sale_type, t->aus_registration))
+    return aus_field > 0 ? aus_field : 1;
   if (!ValidateShipDetails(&t->shipping)) return t->shipping.reenter_field > 0 ? t->shipping.reenter_field : 1;
   ship_details_to_header(&h, &t->shipping);
   if (UsingProject("DA0370")) {
@@ -338,7 +338,7 @@ int order_header_codes(order_cycle* c) {
   std::snprintf(c->order_type_before, sizeof c->order_type_before, "%s", c->header_ext.order_type);
   std::snprintf(c->channel_before, sizeof c->channel_before, "%s", c->header_ext.channel_number);
   c->planning_level_before = c->header_ext.planning_level[0];
-  show_prompts(*c);
+  show_code_prompts(*c);
   std::snprintf(t.smt_disc, sizeof t.smt_disc, "%.5f", h.smt_disc);
   std::snprintf(t.smt_days, sizeof t.smt_days, "%d", h.smt_days);
   t.print_ack[0] = h.ack_sent_indicator[0] == 'N' ? 'n' : 'y';
@@ -394,6 +394,7 @@ int order_header_codes(order_cycle* c) {
     codes_accepted(c, t);
     if (!order_payment_entered(c)) continue;
     if (!order_transport_plan_entered(c)) continue;
+    if (!legal_paper_lines_follow(c)) continue;
     return -1;
   }
 }

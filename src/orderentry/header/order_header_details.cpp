@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/dates.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -22,8 +24,10 @@
 #include "src/common/xtext/xtext_editor.h"
 #include "src/cyclor/oi/oi_entry_checks.h"
 #include "src/cyclor/oi/oi_header_routines.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderentry/addresses/ship_to_address_entry.h"
 #include "src/orderentry/frame/order_selection.h"
@@ -32,8 +36,11 @@
 #include "src/orderentry/header/order_ec_details.h"
 #include "src/orderentry/header/order_header_codes.h"
 #include "src/orderentry/header/order_header_write.h"
+#include "src/orderentry/header/order_legal_paper.h"
 #include "src/orderentry/lines/order_lines_stage.h"
 #include "src/orderlines/order_status_text.h"
+#include "src/pricing/currency/currency_codes.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/pricing/prices/price_tables.h"
 
@@ -96,10 +103,18 @@ void order_made_forward(order_cycle* c) {
                         &c->order->header_lp);
 }
 
+// With currency conversions (DA0659) the order's currency on "main".
+void show_currency(const order_cycle& c) {
+  if (!UsingDA0659()) return;
+  const char* code = c.currency.currency_code;
+  putfield("main", "currcode", code, "currdesc", blank(code) ? "" : currency_name(code), 0);
+}
+
 // The status of a new order or the forward state of an amendment, with the
 // credit check of sales orders.
 void settle_status(order_cycle* c) {
   ophead_rec& h = c->order->header;
+  show_currency(*c);
   if (c->run->mode->program_mode == 'S' || c->run->mode->program_mode == 'Q') {
     h.status[0] = c->run->mode->program_mode;
     h.status[1] = '\0';
@@ -131,46 +146,64 @@ void settle_status(order_cycle* c) {
   std::snprintf(h.price_date, sizeof h.price_date, "%s", date);
 }
 
-// The addresses: the sales-tax form, or the five lines and the price date.
-// False when the operator left with F1.
+// The key bar of the addresses.
+void show_address_keys(const order_cycle& c) {
+  std::vector<const char*> keys{order_ec_keys_on(c) ? "list_19_14" : "list_19"};
+  if (UsingProject("DA0720")) keys.push_back("f12_Notes");
+  if (LegalPaperMode()) keys.push_back("2");
+  fkeys(join_msgs_list(keys), 0);
+}
+
+// The addresses: the sales-tax form, or the five lines and the price date;
+// then the legal-paper fields. False when the operator left with F1.
 bool address_part(order_cycle* c) {
   ophead_rec& h = c->order->header;
   const bool notes = UsingProject("DA0720") != 0;
   const bool ec = order_ec_keys_on(*c);
-  const char* bar = ec ? "list_19_14" : "list_19";
-  const auto show_keys = [&] { fkeys(notes ? join_msgs(bar, "f12_Notes") : fmsg(bar, 0), 0); };
-  show_keys();
-  if (UsingProject("DA0263")) {
+  const bool sales_tax = UsingProject("DA0263") != 0;
+  const bool legal_paper = LegalPaperMode() != 0;
+  show_address_keys(*c);
+  if (sales_tax) {
     if (!c->amendment) oi_company_address(&c->header_ext);
     if (ship_to_address_entry(&h, &c->header_ext, cycle_customer_handle(), -1) == 0) return false;
     for (int line = 0; line < 5; ++line) putarray(kForm, "address", line + 1, h.address[line], 0);
-    return true;
+    if (!legal_paper) return true;
   }
   int start = 1;
   for (;;) {
     int n = 0;
-    for (int line = 0; line < 5; ++line)
-      AccessScreen(bindkind::input, nullptr, nullptr, ++n, "address", line + 1, h.address[line], "S32", 0, 0);
-    AccessScreen(bindkind::input, nullptr, nullptr, ++n, "price_date", 0, h.price_date, "D8", 0, 0);
-    const bool postcode = UsingProject("DA0820") && !pick_confirmation(*c);
-    const int postcode_field = postcode ? ++n : 0;
-    if (postcode)
-      AccessScreen(bindkind::input, nullptr, nullptr, n, "postcode", 0, c->header_ext.postcode, "S32", 0, 0);
-    setkeys(fkey::abandon, 1, fkey::accept, 1, fkey::f12, notes ? 1 : 0, fkey::f14, ec ? 1 : 0, 0);
+    const bool postcode = !sales_tax && UsingProject("DA0820") && !pick_confirmation(*c);
+    int postcode_field = 0;
+    if (!sales_tax) {
+      for (int line = 0; line < 5; ++line)
+        AccessScreen(bindkind::input, nullptr, nullptr, ++n, "address", line + 1, h.address[line], "S32", 0, 0);
+      AccessScreen(bindkind::input, nullptr, nullptr, ++n, "price_date", 0, h.price_date, "D8", 0, 0);
+      if (postcode) {
+        postcode_field = ++n;
+        AccessScreen(bindkind::input, nullptr, nullptr, n, "postcode", 0, c->header_ext.postcode, "S32", 0, 0);
+      }
+    }
+    legal_paper_fields_bind(c, &n);
+    setkeys(fkey::abandon, 1, fkey::accept, 1, fkey::f12, notes ? 1 : 0, fkey::f14, ec ? 1 : 0, fkey::lookup,
+            legal_paper ? 1 : 0, 0);
     WRecordSourceLocation("GET", "order_header_details", __LINE__);
     get(n, start, 1);
     setkeys(0);
     const int key = *Getfnkey();
     start = *Getfieldnum() > 0 ? *Getfieldnum() : 1;
     if (key == fkey::abandon) return false;
+    if (key == fkey::lookup && legal_paper) {
+      legal_paper_state_lookup(c);
+      continue;
+    }
     if (key == fkey::f12 && notes) {
       xtext_maintain(header_text_type, trimmed_right(c->order->number).c_str(), 0);
-      show_keys();
+      show_address_keys(*c);
       continue;
     }
     if (key == fkey::f14 && ec) {
       order_ec_details_edit(*c);
-      show_keys();
+      show_address_keys(*c);
       continue;
     }
     if (key != fkey::accept) continue;
@@ -183,9 +216,28 @@ bool address_part(order_cycle* c) {
       start = field_number("price_date");
       continue;
     }
+    if (const char* field = legal_paper_refusal(c)) {
+      start = field_number(field);
+      continue;
+    }
     order_ec_details_store(*c);
     return true;
   }
+}
+
+// Standard orders and quotations read their customer again with its
+// extension tables when new, or always under "OPCOS"; false after
+// "cust_not_on_file" (or the read's error).
+bool customer_read_again(order_cycle* c) {
+  if (!standard_or_quotation(*c) || (c->amendment && !key_is("OPCOS", "YES"))) return true;
+  const ophead_rec& h = c->order->header;
+  const int status = read_customer_extended(h.customer, &c->customer, &c->customer_ext);
+  if (status >= 0) return true;
+  if (status == dbstatus::missing)
+    fpopmsg("cust_not_on_file", h.customer, 0);
+  else
+    oi_system_error(status);
+  return false;
 }
 
 }  // namespace
@@ -225,11 +277,15 @@ const char* settlement_refusal(const char* rate_text, const char* days_text) {
 }
 
 details_result order_header_details(order_cycle* c) {
+  if (!customer_read_again(c)) return details_result::back_to_main;
   settle_status(c);
   openform(kForm);
+  legal_paper_details_start(c);
   for (;;) {
     if (!address_part(c)) {
       closform(kForm);
+      fkeys(fmsg(c->amendment ? "list_3" : sales_mode(*c) ? "list_2" : "list_20", 0), 0);
+      if (!c->amendment) order_ec_details_drop(c->order->number);
       return details_result::back_to_main;
     }
     if (!order_header_codes(c)) continue;

@@ -31,7 +31,9 @@
 #include "src/orderentry/completion/back_to_back_orders.h"
 #include "src/orderentry/header/back_to_back_flag.h"
 #include "src/orderentry/header/customer_defaults.h"
+#include "src/orderentry/header/header_warehouse.h"
 #include "src/orderentry/header/order_ec_details.h"
+#include "src/orderlines/line_pages.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/pricing/postcode_address.h"
 #include "src/pricing/purchase_user_restrictions.h"
@@ -199,7 +201,9 @@ const char* main_form_refusal(order_cycle* c) {
   if (!pick_confirmation(*c)) h.customer_amount = customer.credit_limit;
   const bool changed = c->amendment && std::strncmp(c->start_customer, h.customer, 8) != 0;
   c->customer_ext = customer_ext;
-  if (!c->amendment || changed) customer_defaults_to_header(c, customer, changed && !blank(c->start_customer));
+  const bool defaults = !c->amendment || changed;
+  if (defaults && !customer_defaults_to_header(c, customer, changed && !blank(c->start_customer)))
+    return "date_received";
   c->customer = customer;
   if (OPPartRelease() && !pick_confirmation(*c)) {
     if (!c->amendment) std::snprintf(c->header_ext.partial_release, 2, "%.1s", customer_ext.partial_release);
@@ -218,15 +222,7 @@ const char* main_form_refusal(order_cycle* c) {
       return "back_to_back";
     }
   }
-  if (warehouse_on_main(*c) && !blank(h.warehouse)) {
-    char key[121];
-    std::snprintf(key, sizeof key, "%-2.2s", h.warehouse);
-    char row[256];
-    if (!FileRead(stkwh_file, 1, "D", 1, key, 0, row, 0)) {
-      fpopmsg("bad_wh", h.warehouse, 0);
-      return "warehouse";
-    }
-  }
+  if (warehouse_on_main(*c) && !blank(h.warehouse) && !header_warehouse_valid(*c, h.warehouse)) return "warehouse";
   return nullptr;
 }
 
@@ -267,6 +263,7 @@ void new_order_defaults(order_cycle* c) {
   std::snprintf(h.customer_order, sizeof h.customer_order, "%20s", "");
   std::snprintf(h.back_to_back, sizeof h.back_to_back, "N");
   c->header_ext = ophead_xstruct{};
+  show_page_count(kForm, 1, 1);
   if (short_name_on_main(*c)) getinitval(kForm, "short_name", h.short_name, sizeof h.short_name);
   c->amendment = false;
   c->start_customer[0] = '\0';
@@ -279,6 +276,11 @@ void new_order_defaults(order_cycle* c) {
     if (flag != 'y' && flag != 'c' && flag != 'n') std::snprintf(h.back_to_back, sizeof h.back_to_back, "N");
     putfield(kForm, "make_prompt", fmsg("wo_btb_title", 0), 0);
   }
+  if (warehouse_on_main(*c)) {
+    getinitval(kForm, "warehouse", h.warehouse, sizeof h.warehouse);
+    putfield(kForm, "wh_prompt", fmsg("wh_prompt", 0), 0);
+  }
+  getinitval(kForm, "ship_site", h.ship_site, sizeof h.ship_site);
 }
 
 void show_main_warehouse(const order_cycle& c) {

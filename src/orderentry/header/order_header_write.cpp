@@ -18,11 +18,14 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/orderentry/header/order_header_transport.h"
 #include "src/release/transport/transport_replanning.h"
+#include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
 
-constexpr int header_extensions[] = {179, 207, 262, 634, 872, 1001, 1015, 1026, 1034};
+// opheadp, opheadg, opheadc, opheada and opheadas (the sales tax of DA0525),
+// opheadf, ophadv, ophdlot, opheadus, ophdrpc, ophdtp.
+constexpr int header_extensions[] = {179, 207, 262, 533, 634, 872, 939, 1001, 1015, 1026, 1034};
 constexpr int check_instance = 3;
 
 [[noreturn]] void write_failed(int status) {
@@ -92,6 +95,7 @@ bool write_order_header(order_cycle* c) {
     if (transport_planning_on() && !pick_confirmation(*c)) transport_replanning(c);
     const int status = rewrite_order_header(c);
     if (status < 0) write_failed(status);
+    if (UsingProject("DA0418")) aus_header_reg(&h, aus_row::rewrite, nullptr, 0, nullptr);
     return true;
   }
   char key[121];
@@ -104,8 +108,9 @@ bool write_order_header(order_cycle* c) {
   select_header_extensions();
   if (!writex(ophead_file, cycle_header_handle(), &h, &c->header_ext, 0, 0, sizeof c->header_ext))
     write_failed(*Geterrcode() < 0 ? *Geterrcode() : dbstatus::error);
-  std::snprintf(key, sizeof key, "%-10.10s", c->order->number);
+  std::snprintf(c->order->header_lp.order_no, sizeof c->order->header_lp.order_no, "%-10.10s", c->order->number);
   lp_write(lp_write_new, 1, &c->order->header_lp, lp_record::order_header);
   AuditHeaderCreate(audit_kind_header, &h);
+  if (UsingProject("DA0418")) aus_header_reg(&h, aus_row::write, nullptr, 0, nullptr);
   return true;
 }

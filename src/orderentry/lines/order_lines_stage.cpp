@@ -25,6 +25,7 @@
 #include "src/orderentry/credit/order_credit_check.h"
 #include "src/orderentry/header/order_header_transport.h"
 #include "src/orderentry/header/order_header_write.h"
+#include "src/orderentry/header/order_tax_details.h"
 #include "src/orderentry/lookups/line_prompts.h"
 #include "src/orderentry/shipping/ship_tail_totals.h"
 #include "src/orderlines/line_steps/order_lines_entry.h"
@@ -183,8 +184,10 @@ void after_details(order_cycle* c) {
   fkeys("", 0);
   if (pick_confirmation(*c))
     oi_lines_set_reference(&h, h.vehicle_ref);
-  else
+  else {
     order_discounts_and_totals(c);
+    order_tax_details_offer(c);
+  }
   if (c->settings->labels && c->run->mode->program_mode == 'O')
     label_quantity_entry(c->amendment && !c->converted ? -1 : 0, cycle_header_handle(), &h);
   order_ship_tail(c);

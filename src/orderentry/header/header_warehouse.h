@@ -1,0 +1,10 @@
+// The header warehouse of an order: on file, and with supplier cost prices
+// (DA0398) one the order's lines can be costed from.
+#pragma once
+
+#include "src/orderentry/cycle/order_cycle.h"
+
+// true when the warehouse is in stkwh.m and, with DA0398, its supplier cost
+// price is found in the order's currency at today's date; false after
+// "bad_wh" or the costing's own refusal.
+bool header_warehouse_valid(const order_cycle& cycle, const char* warehouse);

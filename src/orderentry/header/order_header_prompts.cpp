@@ -1,0 +1,56 @@
+// The prompts and descriptions of the codes part of an order's header
+// details.
+#include "src/orderentry/header/order_header_prompts.h"
+
+#include <cstring>
+#include <string>
+#include <tuple>
+
+#include "platform/core/messages.h"
+#include "platform/core/strings.h"
+#include "platform/screen/forms.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/orderentry/header/order_header_transport.h"
+#include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/currency/exchange_rate.h"
+#include "src/pricing/nominal/narratives.h"
+
+namespace {
+
+constexpr const char* kForm = "header_details";
+
+bool blank(const char* text) { return text[std::strspn(text, " ")] == '\0'; }
+
+}  // namespace
+
+bool partial_release_on(const order_cycle& c) { return OPPartRelease() && !pick_confirmation(c); }
+bool order_type_on() { return UsingProject("DA0476") || UsingProject("DA0263"); }
+
+void show_code_prompts(const order_cycle& c) {
+  const bool quotation = c.run->mode->program_mode == 'Q';
+  putfield(kForm, "due_date_prompt", fmsg(quotation ? "valid_until" : "due_date", 0), 0);
+  putfield(kForm, "tran_code1_prompt", fmsg("header_tran_1", 0), "tran_code2_prompt", fmsg("header_tran_2", 0),
+           "tran_code3_prompt", fmsg("header_tran_3", 0), 0);
+  if (order_type_on()) putfield(kForm, "ord_type_prompt", fmsg("order_type_p", 0), 0);
+  if (UsingProject("DA0476")) putfield(kForm, "channel_prompt", fmsg("channel_number_p", 0), 0);
+  if (UsingProject("DA0370")) putfield(kForm, "vat_register_p", fmsg("vat_register_p", 0), 0);
+  if (partial_release_on(c)) putfield(kForm, "partial_rel_prompt", fmsg("partial_rel_prompt", 0), 0);
+  if (transport_planning_on()) putfield(kForm, "plan_level_prompt", fmsg("plan_level", 0), 0);
+  const char* currency = c.currency.currency_code;
+  putfield(kForm, "currency_code", currency, "currency_desc",
+           blank(currency) ? fmsg("local_currency", 0)
+                           : (UsingDA0659() ? currency_name(currency) : current_rate.currency_name),
+           0);
+  if (UsingProject("DA0355")) {
+    const std::string list = field_text(c.customer.special_price_list, sizeof c.customer.special_price_list);
+    putfield(kForm, "sprice_list_prompt", fmsg("sprice_list", list.c_str(), 0), 0);
+  }
+  for (const auto& [type, code, field] :
+       {std::tuple{"001", c.order->header.language_code, "language_desc"},
+        std::tuple{"002", c.order->header.delmeth_code, "delmeth_desc"},
+        std::tuple{"003", c.order->header.carrier_code, "carrier_desc"}})
+    putfield(kForm, field, narrative_description(type, code), 0);
+}
+

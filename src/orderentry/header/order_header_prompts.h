@@ -1,0 +1,16 @@
+// The prompts and descriptions of the codes part of an order's header
+// details.
+#pragma once
+
+#include "src/orderentry/cycle/order_cycle.h"
+
+// Whether the details carry the partial-release flag (order entry outside
+// pick confirmation, with partial release on), and the order type.
+bool partial_release_on(const order_cycle& cycle);
+bool order_type_on();
+
+// Shows the prompts the order's mode and features call for, the currency
+// of the order ("local_currency" for none), the customer's special price
+// list (DA0355) and the descriptions of language, delivery method and
+// carrier.
+void show_code_prompts(const order_cycle& cycle);

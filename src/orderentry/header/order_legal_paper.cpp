@@ -1,0 +1,149 @@
+// The legal-paper fields of an order header.
+#include "src/orderentry/header/order_legal_paper.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/messages.h"
+#include "platform/screen/field_input.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/orderentry/header/legal_paper_lines.h"
+#include "src/orderentry/lines/order_lines_stage.h"
+#include "src/tax/legal_paper/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper_code_rows.h"
+#include "src/tax/legal_paper/legal_paper_lookups.h"
+#include "src/tax/legal_paper/legal_paper_tax.h"
+
+namespace {
+
+constexpr const char* kForm = "header_details";
+constexpr int kReadSlot = 0;
+
+template <std::size_t N>
+void copy_code(char (&to)[N], const char* from) {
+  std::snprintf(to, N, "%.*s", static_cast<int>(N - 1), from);
+}
+
+bool blank(const char* text) { return text[std::strspn(text, " ")] == '\0'; }
+
+bool yes(const char* flag) { return std::toupper(static_cast<unsigned char>(flag[0])) == 'Y'; }
+
+// The tax operation of the code; false with "cant_get_tax_op" when it is
+// not on file.
+bool tax_operation(const char* code, cetaxop_rec* operation) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-3.3s", code);
+  if (lp_read(1, kReadSlot, key, 0, operation, lp_record::tax_operation)) return true;
+  fpopmsg("cant_get_tax_op", code, 0);
+  return false;
+}
+
+// Remembers the header's tax codes, rates and IPI flag; true when they
+// differ from those remembered before.
+bool tax_keys_changed(order_cycle* c) {
+  opheadl_rec& row = c->order->header_lp;
+  return lp_line_changed(row.state_icms_code, row.state_ipi_code, row.cust_icms_code, row.cust_ipi_code,
+                         row.ipi_in_base, &row.icms_rate, &row.icms_disc_rate, &c->legal_paper_keys) != 0;
+}
+
+}  // namespace
+
+bool legal_paper_customer_defaults(order_cycle* c) {
+  if (!LegalPaperMode()) return true;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", c->order->header.customer);
+  slcustl_rec customer{};
+  lp_read(1, kReadSlot, key, 0, &customer, lp_record::customer);
+  cetaxop_rec ipi{}, icms{};
+  if (!tax_operation(customer.ipi_taxop, &ipi) || !tax_operation(customer.icms_taxop, &icms)) return false;
+  opheadl_rec& row = c->order->header_lp;
+  if (blank(row.del_state) || std::strncmp(row.del_state, customer.state, 2) != 0)
+    copy_code(row.del_state, customer.state);
+  copy_code(row.cust_ipi_taxop, customer.ipi_taxop);
+  copy_code(row.cust_ipi_code, ipi.ipi_tax);
+  copy_code(row.cust_icms_taxop, customer.icms_taxop);
+  copy_code(row.cust_icms_code, icms.icms_tax);
+  copy_code(row.cust_icms_b_code, icms.icms_b_code);
+  return true;
+}
+
+void legal_paper_details_start(order_cycle* c) {
+  if (!LegalPaperMode()) return;
+  opheadl_rec& row = c->order->header_lp;
+  if (!c->amendment) {
+    getinitval(kForm, "icms_on_ipi", row.ipi_in_base, sizeof row.ipi_in_base);
+    getinitval(kForm, "full_posting", row.operation_flag, sizeof row.operation_flag);
+    getinitval(kForm, "fixed_asset_sale", row.reduced_base, sizeof row.reduced_base);
+  }
+  c->legal_paper_keys = lp_change_memory{};
+  tax_keys_changed(c);
+}
+
+void legal_paper_fields_bind(order_cycle* c, int* count) {
+  if (!LegalPaperMode()) return;
+  opheadl_rec& row = c->order->header_lp;
+  putfield(kForm, "del_state_msg", fmsg("del_state_msg", 0), "full_posting_msg", fmsg("full_posting_msg", 0),
+           "fixed_asset_sale_msg", fmsg("fa_sale_msg", 0), "icms_on_ipi_msg", fmsg("icms_on_ipi_msg", 0), 0);
+  AccessScreen(bindkind::input, nullptr, nullptr, ++*count, "icms_on_ipi", 0, row.ipi_in_base, "Y1", 0, 0);
+  AccessScreen(bindkind::input, nullptr, nullptr, ++*count, "del_state", 0, row.del_state, "S2", 0, 0);
+  AccessScreen(bindkind::input, nullptr, nullptr, ++*count, "full_posting", 0, row.operation_flag, "Y1", 0, 0);
+  AccessScreen(bindkind::input, nullptr, nullptr, ++*count, "fixed_asset_sale", 0, row.reduced_base, "Y1", 0, 0);
+}
+
+void legal_paper_state_lookup(order_cycle* c) {
+  if (LegalPaperMode()) lp_state_browse(c->order->header_lp.del_state, FileHandle(cestate_file, 1));
+}
+
+const char* legal_paper_refusal(order_cycle* c) {
+  if (!LegalPaperMode()) return nullptr;
+  opheadl_rec& row = c->order->header_lp;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-2.2s", row.del_state);
+  cestate_rec state{};
+  if (blank(row.del_state) || !lp_read(1, kReadSlot, key, 0, &state, lp_record::state)) {
+    fpopmsg("state_not_found", row.del_state, 0);
+    return "del_state";
+  }
+  if (blank(row.ipi_in_base)) {
+    fpopmsg("icms_on_ipi_blank", 0);
+    return "icms_on_ipi";
+  }
+  if (blank(row.operation_flag)) {
+    fpopmsg("fully_post_blank", 0);
+    return "full_posting";
+  }
+  if (blank(row.reduced_base)) {
+    fpopmsg("fa_sale_blank", 0);
+    return "fixed_asset_sale";
+  }
+  cetaxop_rec ipi{}, icms{};
+  if (!tax_operation(state.ipi_taxop, &ipi) || !tax_operation(state.icms_taxop, &icms)) return "del_state";
+  copy_code(row.state_ipi_taxop, state.ipi_taxop);
+  copy_code(row.state_ipi_code, ipi.ipi_tax);
+  copy_code(row.state_icms_taxop, state.icms_taxop);
+  copy_code(row.state_icms_code, icms.icms_tax);
+  copy_code(row.state_text1, state.state_text1);
+  copy_code(row.state_text2, state.state_text2);
+  row.icms_disc_rate = state.icms_disc_rate;
+  row.icms_rate = yes(row.reduced_base) ? state.reduced_icms_rate : state.icms_rate;
+  return nullptr;
+}
+
+bool legal_paper_lines_follow(order_cycle* c) {
+  if (!LegalPaperMode() || !c->amendment || !tax_keys_changed(c)) return true;
+  ophead_rec& h = c->order->header;
+  opheadl_rec& row = c->order->header_lp;
+  if (!legal_paper_lines_update(&h, &row, cycle_line_handle(), c->currency.value_decimals)) {
+    fpopmsg("lp_lines_not_updated", c->order->number, 0);
+    c->legal_paper_keys = lp_change_memory{};  // asked again at the next F9
+    return false;
+  }
+  lp_header_tax_totals(&row, c->order->number, cycle_line_handle(), c->currency.value_decimals);
+  order_totals_recount(c);
+  return true;
+}

@@ -1,0 +1,37 @@
+// The order's sales-tax details after its lines.
+#include "src/orderentry/header/order_tax_details.h"
+
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/screen.h"
+#include "src/common/general_text.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/orderentry/header/order_header_write.h"
+#include "src/tax/registers/sales_tax_details.h"
+
+namespace {
+
+constexpr int kCompute = 0;
+constexpr int kShow = -1;
+
+}  // namespace
+
+void order_tax_details_offer(order_cycle* c) {
+  if (!UsingProject("DA0460") || blank_text(c->customer_ext.stax_code, sizeof c->customer_ext.stax_code)) return;
+  fkeys(fmsg("at_F1_F9_View_Tax", 0), 0);
+  allowkey(fkey::abandon, fkey::accept, 0);
+  WRecordSourceLocation("GETKEY", "order_tax_details", __LINE__);
+  const int key = getkey(1);
+  fkeys("", 0);
+  const bool stored = UsingProject("DA0525") != 0;
+  if (key == fkey::accept)
+    tax_details_show(&c->order->header, &c->header_ext, kShow);
+  else if (stored)
+    tax_details_show(&c->order->header, &c->header_ext, kCompute);
+  if (!stored) return;
+  const int status = rewrite_order_header(c);
+  if (status < 0) oi_system_error(status);
+}
