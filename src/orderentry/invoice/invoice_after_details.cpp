@@ -22,6 +22,7 @@
 #include "src/pricing/prices/price_tables.h"
 #include "src/stock/shipping/ship_details.h"
 #include "src/tax/legal_paper/legal_paper_dets.h"
+#include "src/tax/legal_paper/legal_paper_dets_checks.h"
 #include "src/tax/legal_paper/legal_paper_tax.h"
 #include "src/tax/registers/sales_tax_details.h"
 
@@ -55,15 +56,6 @@ void labels_and_ship_tail(invoice_document* document) {
   ship_tail_header_entry(&header, !document->existing || AskRecalcShipTail(), ship_tail_lines::despatched);
 }
 
-void legal_paper_details(invoice_document* document) {
-  char freight[21] = "", insurance[21] = "";
-  lp_service_codes(freight, insurance);
-  const int kind = credit(document->mode) ? 8 : 4;
-  if (ce_legal_paper_dets("ENTRY", &document->header, &document->header_lp, document->currency.value_decimals,
-                          invoice_line_handle(), freight, insurance, kind))
-    ce_legal_paper_dets("ENTRY2", &document->header, &document->header_lp, document->currency.value_decimals,
-                        invoice_line_handle(), freight, insurance, kind);
-}
 
 }  // namespace
 
@@ -93,5 +85,7 @@ void after_details(invoice_document* document) {
   invoice_totals_recount(document);
   tax_view(document);
   if (!credit(document->mode) || legal_paper()) labels_and_ship_tail(document);
-  if (legal_paper()) legal_paper_details(document);
+  if (legal_paper())
+    lp_document_details_entry(&document->header, &document->header_lp, document->currency.value_decimals,
+                              invoice_line_handle(), credit(document->mode) ? lp_kind::credit_note : lp_kind::invoice);
 }

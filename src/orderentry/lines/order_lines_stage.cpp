@@ -35,6 +35,9 @@
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/rows/warehouse_table.h"
 #include "src/stock/shipping/ship_details.h"
+#include "src/tax/legal_paper/legal_paper_dets.h"
+#include "src/tax/legal_paper/legal_paper_dets_checks.h"
+#include "src/tax/legal_paper/legal_paper_tax.h"
 
 namespace {
 
@@ -181,6 +184,9 @@ void order_lines_stage(order_cycle* c) {
 
 void after_details(order_cycle* c) {
   ophead_rec& h = c->order->header;
+  const bool legal_paper = LegalPaperMode() != 0;
+  if (legal_paper)
+    lp_header_tax_totals(&c->order->header_lp, c->order->number, cycle_line_handle(), c->currency.value_decimals);
   fkeys("", 0);
   if (pick_confirmation(*c))
     oi_lines_set_reference(&h, h.vehicle_ref);
@@ -191,4 +197,9 @@ void after_details(order_cycle* c) {
   if (c->settings->labels && c->run->mode->program_mode == 'O')
     label_quantity_entry(c->amendment && !c->converted ? -1 : 0, cycle_header_handle(), &h);
   order_ship_tail(c);
+  if (legal_paper) {
+    const bool quotation = c->run->mode->word & order_mode_word::quotation;
+    lp_document_details_entry(&h, &c->order->header_lp, c->currency.value_decimals, cycle_line_handle(),
+                              quotation ? lp_kind::quotation : lp_kind::order);
+  }
 }

@@ -157,9 +157,10 @@ std::string downs(int count) {
 // the delivery state, full posting and the fixed-asset sale.
 constexpr int state_field = 8;
 
-// Under legal paper the lines end in the shipment totals: F9 works them out
-// again from the lines, F9 accepts them.
-const std::string ship_tail = "<F9>\n<F9>\n";
+// Under legal paper the lines end in the shipment totals (F9 works them out
+// again from the lines, F9 accepts them) and the document's legal-paper
+// details (F1 leaves them as they are).
+const std::string after_lines = "<F9>\n<F9>\n<F1>\n";
 
 }  // namespace
 
@@ -167,8 +168,9 @@ const std::string ship_tail = "<F9>\n<F9>\n";
 // the state's operations, codes and rate.
 TEST(OrderEntryLegalPaper, NewOrderTakesTheCustomersStateAndTheStatesTaxes) {
   const fixture::RunCompany company(legal_paper_company(), "oe-lp-new");
-  const fixture::ProgramRun run = order_entry(company, header_keys + "<F1>\n" + ship_tail + "<F9>\n<F1>\n");
+  const fixture::ProgramRun run = order_entry(company, header_keys + "<F1>\n" + after_lines + "<F9>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run, "Legal-paper details of the order")) << run.capture;
   const opheadl_rec row = stored_header_lp("000043");
   EXPECT_STREQ(row.del_state, "SP");
   EXPECT_STREQ(row.cust_ipi_taxop, "I01");
@@ -191,7 +193,7 @@ TEST(OrderEntryLegalPaper, AddressChecksAndTheFixedAssetSaleRate) {
   const std::string addresses = downs(state_field - 1) + "<CLEAR>XX<F9>\n<ENTER>\n" + "<CLEAR>SP<UP><CLEAR><F9>\n" +
                                 "<ENTER>\n" + "Y" + downs(3) + "Y<F9>\n";
   const std::string keys =
-      "<F6>\nN<F9>\n<DOWN><DOWN><DOWN><DOWN>C1<F9>\n" + addresses + "<F9>\n<F9>\n<F1>\n" + ship_tail + "<F9>\n<F1>\n";
+      "<F6>\nN<F9>\n<DOWN><DOWN><DOWN><DOWN>C1<F9>\n" + addresses + "<F9>\n<F9>\n<F1>\n" + after_lines + "<F9>\n<F1>\n";
   const fixture::ProgramRun run = order_entry(company, keys);
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_TRUE(shows(run, "State XX is not on file")) << run.capture;
@@ -220,7 +222,7 @@ TEST(OrderEntryLegalPaper, ACustomerWithoutItsTaxOperationIsRefused) {
 TEST(OrderEntryLegalPaper, ANewStateBringsTheLinesTaxesInLine) {
   const fixture::RunCompany company(legal_paper_company(), "oe-lp-amend");
   const std::string keys =
-      "000060<F9>\n<F9>\n" + downs(state_field - 1) + "<CLEAR>RJ<F9>\n<F9>\n<F1>\n" + ship_tail + "<F9>\n<F1>\n";
+      "000060<F9>\n<F9>\n" + downs(state_field - 1) + "<CLEAR>RJ<F9>\n<F9>\n<F1>\n" + after_lines + "<F9>\n<F1>\n";
   const fixture::ProgramRun run = fixture::run_suite(company.path(), "op:order_entry \"\"", keys, now);
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_DOUBLE_EQ(stored_line_lp("000060       1").icms_value, 12.0) << run.capture;

@@ -322,3 +322,10 @@ int ce_legal_paper_dets(const char* mode, ophead_rec* header, opheadl_rec* lp, i
   screen.store_entered(key);
   return key == fkey::f7 ? -1 : 0;
 }
+
+void lp_document_details_entry(ophead_rec* header, opheadl_rec* lp, int decimals, int line_handle, int kind) {
+  char freight[21] = "", insurance[21] = "";
+  lp_service_codes(freight, insurance);
+  if (ce_legal_paper_dets("ENTRY", header, lp, decimals, line_handle, freight, insurance, kind))
+    ce_legal_paper_dets("ENTRY2", header, lp, decimals, line_handle, freight, insurance, kind);
+}

@@ -12,3 +12,8 @@ struct opheadl_rec;
 // then shows "ENTRY2"), else 0.
 int ce_legal_paper_dets(const char* mode, ophead_rec* header, opheadl_rec* lp, int decimals, int line_handle,
                         char* freight_code, char* insurance_code, int kind);
+
+// The details entered after a document's lines: set 1, then set 2 when the
+// operator leaves set 1 with F7; the freight and insurance codes come from
+// the legal-paper settings.
+void lp_document_details_entry(ophead_rec* header, opheadl_rec* lp, int decimals, int line_handle, int kind);
