@@ -18,9 +18,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
-#include "src/common/browses/general_address_browse.h"
 #include "src/common/general_text.h"
-#include "src/common/tables/general_address_table.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -30,6 +28,7 @@
 #include "src/despatch/service_lines/service_line_values.h"
 #include "src/despatch/service_lines/service_stages.h"
 #include "src/orderlines/coding/transaction_codes.h"
+#include "src/orderlines/line_checks/line_geocode.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/pricing/prices/discount_display.h"
 #include "src/pricing/vat/vat_code_browse.h"
@@ -141,19 +140,6 @@ void geocode_other_address(service_add_ctx& ctx) {
     set_geocode(*ctx.line_ext, header.order_acceptance, header.ord_acc_in_city[0]);
   else
     set_geocode(*ctx.line_ext, header.ship_to, header.ship_to_in_city[0]);
-}
-
-// F12: the geocode of a general address chosen in the look-up.
-void geocode_from_address(service_add_ctx& ctx) {
-  char code[11] = {};
-  if (gen_address_browse(code) != -1) return;
-  char key[121];
-  std::snprintf(key, sizeof key, "%-10.10s", code);
-  ceaddr_rec row{};
-  ceaddr_xstruct geocode{};
-  FXSelect(ceaddr_file, ceaddru_file);
-  if (FileReadx(ceaddr_file, 1, -1, "D", 1, key, 0, &row, &geocode, 0, 0, sizeof geocode))
-    set_geocode(*ctx.line_ext, geocode.geo_code, geocode.in_city_ind[0]);
 }
 
 void lookup(details_input& in, const std::string& name) {
@@ -356,7 +342,7 @@ int service_details_stage(service_add_ctx& ctx) {
       if (key == fkey::f11)
         geocode_other_address(ctx);
       else
-        geocode_from_address(ctx);
+        line_geocode_choose(ctx.line_ext);
       show_geocode(*ctx.line_ext);
       continue;
     }

@@ -189,8 +189,12 @@ void details_key(details_session& s, int key, int field) {
     case fkey::f7: units(s); break;
     case fkey::f10: details_section_screen(s); break;
     case fkey::f11:
+    case fkey::f12:
       if (UsingDA0263() && opdet_service(s.line->line)) {
-        line_geocode_default(&s.line->line_ext, s.order->header_ext);
+        if (key == fkey::f11)
+          line_geocode_default(&s.line->line_ext, s.order->header_ext);
+        else
+          line_geocode_choose(&s.line->line_ext);
         putfield(s.form, "geocode", s.line->line_ext.ship_from, "in_city_ind", s.line->line_ext.ship_from_ici, 0);
       }
       break;

@@ -7,6 +7,7 @@
 
 #include "platform/core/strings.h"
 #include "platform/screen/popups.h"
+#include "src/common/browses/general_address_browse.h"
 #include "src/common/general_text.h"
 #include "src/common/tables/general_address_table.h"
 #include "src/cyclor/oi/order_context.h"
@@ -41,6 +42,13 @@ void line_geocode_default(opdet_xstruct* line_ext, const ophead_xstruct* header_
     set_geocode(line_ext, header_ext->ship_to, header_ext->ship_to_in_city[0]);
   else
     set_geocode(line_ext, header_ext->order_acceptance, header_ext->ord_acc_in_city[0]);
+}
+
+void line_geocode_choose(opdet_xstruct* line_ext) {
+  char code[11] = {};
+  if (gen_address_browse(code) != -1 || trimmed_right(code).empty()) return;
+  ceaddr_xstruct geocode{};
+  if (address_geocode(code, &geocode)) set_geocode(line_ext, geocode.geo_code, geocode.in_city_ind[0]);
 }
 
 int warehouse_geocode(const ophead_xstruct* header_ext, const char* warehouse, opdet_xstruct* line_ext,

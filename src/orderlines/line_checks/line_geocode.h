@@ -10,6 +10,9 @@ struct ophead_xstruct;
 // A service line's geocode: the ship-to address's with "OPSERVDEF"
 // "SHIPTO", else the order-acceptance address's.
 void line_geocode_default(opdet_xstruct* line_ext, const ophead_xstruct* header_ext);
+// The geocode of a general address the operator chooses in the look-up;
+// nothing changes when none is chosen or its address row is missing.
+void line_geocode_choose(opdet_xstruct* line_ext);
 
 // The geocode of the line's warehouse address: "unable_to_get_ici" (entry
 // goes on) when the warehouse has no address row, "vst_bad_usga" when the
