@@ -510,3 +510,12 @@ form transport_browse
   text   8 30 "Transport"
   array  option 10 30 20 2
 end
+
+# The kind of the fixed-asset templates of a line.
+form template_type_menu
+  text   8 30 "Template type"
+  array  type 10 32 20 3
+  option 10 30 " "
+  option 11 30 " "
+  option 12 30 " "
+end

@@ -1,0 +1,23 @@
+// Entering the fixed-asset templates of an order line on the template
+// screens, and the template step of the line details.
+#pragma once
+
+struct order_ctx;
+struct line_ctx;
+
+// Menu "template_type_menu" (additions, adjustments, disposals) with F1 and
+// F9: 1 and 'N', 'A' or 'D' in type on F9, else 0.
+int fa_template_type_menu(char* type);
+
+// Runs the template entry for each unit of the quantity: first the line's
+// templates, then new ones, until the operator abandons one or the quantity
+// is covered. A new template gets a link row of the line. The line keeps the
+// count and, above 0, the template flag "Y" and the type. 1 when the last
+// entry was stored.
+int line_fa_templates_enter(order_ctx* order, line_ctx* line, char type, double quantity);
+
+// The template step of a line accepted on the details form: a product
+// integrated with fixed assets ("Y", or "V" when the operator goes on) gets
+// its templates. 1 when the line may be accepted, 0 when the templates were
+// refused (the operator stays on the form).
+int line_fa_templates_step(order_ctx* order, line_ctx* line);
