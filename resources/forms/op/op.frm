@@ -351,6 +351,8 @@ form details
   field  package_desc 16 52 26
   field  section_prompt 17 2 14
   field  section 17 16 10
+  text   17 28 "Order type"
+  field  order_type 17 40 10
   field  list_price_prompt 18 2 14
   field  list_price 18 16 20
   field  discount_prompt 18 40 14

@@ -26,9 +26,6 @@
 
 namespace {
 
-// Link rows are written on an instance apart from the one that walks them.
-constexpr int kLinkWriteInstance = 3;
-
 bool is_blank(const char* text, std::size_t size) {
   for (std::size_t i = 0; i < size && text[i]; ++i)
     if (text[i] != ' ') return false;
@@ -69,7 +66,8 @@ bool write_link(const char* line_key, const char* template_no) {
   char text[fa_line_key_length + fa_template_no_length + 1];
   std::snprintf(text, sizeof text, "%-14.14s%-8.8s", line_key, template_no);
   std::memcpy(&link, text, sizeof text);
-  return FileWrite(opdettp_file, kLinkWriteInstance, &link, 0) != 0;
+  // On the walk's own instance: a write leaves its position.
+  return FileWrite(opdettp_file, fa_update_instance, &link, 0) != 0;
 }
 
 }  // namespace
