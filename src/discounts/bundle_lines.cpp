@@ -34,6 +34,8 @@
 #include "src/discounts/bundle_short_fall.h"
 #include "src/discounts/bundle_tax_location.h"
 #include "src/pricing/units/factor_conversion.h"
+#include "src/orderlines/fa_templates/fa_templates.h"
+#include "src/orderlines/fa_templates/fa_templates_enter.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/tax/australian/australian_tax_rows.h"
@@ -294,6 +296,16 @@ int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
     if (orders && bundle_pick_lines()) {
       component_pick(extension, node, pick_mode, qty_decimals);
       FXSelect(opdet_file, 503);
+    }
+    if (UsingDA0476() && !bundle_unattended(order)) {
+      if (!component_fa_templates(order, &component, &extension)) {
+        fpopmsg("cant_make_details", node.component.c_str(), 0);
+        for (int number = line->last_line + 1; number <= last; ++number)
+          line_fa_templates_drop(opdet_key(order_no, number).c_str());
+        bundle_lines_delete(list, bundle, line->last_line + 1, last - 1, order->files->opdet);
+        return 0;
+      }
+      FXSelect(opdet_file, opdetfa_file);
     }
     if (!FileWritex(opdet_file, -1, order->files->opdet, &component, &extension, 1, opdet_size, sizeof extension)) {
       fpopmsg("cant_make_details", node.component.c_str(), 0);

@@ -148,3 +148,22 @@ int line_fa_templates_step(order_ctx* order, line_ctx* line) {
   const int entered = line_fa_templates_enter(order, line, type[0], quantity);
   return entered || flag == 'V' ? 1 : 0;
 }
+
+bool component_fa_templates(order_ctx* order, opdet_rec* component, opdet_xstruct* extension) {
+  char stock_key[23];
+  set_stock_key(stock_key, component->warehouse, component->product);
+  const char flag = product_fa_integration(stock_key);
+  if (flag != 'Y' && flag != 'V') return true;
+  if (flag == 'V' && !fa_templates_required(stock_key)) return true;
+  char type[2] = {};
+  if (!fa_template_type_menu(type)) return flag == 'V';
+  line_ctx work{};
+  work.line = *component;
+  work.line_ext = *extension;
+  const bool orders = (order->mode & order_mode::sales_order) != 0;
+  const double quantity = std::round(orders ? component->qty_ordered : component->qty_despatched);
+  const int entered = line_fa_templates_enter(order, &work, type[0], quantity);
+  *extension = work.line_ext;
+  extension->fa_integration[0] = flag;
+  return entered || flag == 'V';
+}

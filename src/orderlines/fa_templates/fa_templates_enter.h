@@ -21,3 +21,12 @@ int line_fa_templates_enter(order_ctx* order, line_ctx* line, char type, double 
 // its templates. 1 when the line may be accepted, 0 when the templates were
 // refused (the operator stays on the form).
 int line_fa_templates_step(order_ctx* order, line_ctx* line);
+
+struct opdet_rec;
+struct opdet_xstruct;
+
+// The templates of a bundle component line about to be written (its key
+// given): a product integrated with fixed assets ("Y", or "V" when the
+// operator goes on) gets its templates for the quantity. False when the
+// product needs templates and the operator gave none.
+bool component_fa_templates(order_ctx* order, opdet_rec* component, opdet_xstruct* extension);
