@@ -246,6 +246,13 @@ void bundle_lines_delete(bundle_list& list, const opdet_rec& bundle_line, int fi
 
 namespace {
 
+// The templates of component lines numbered first to last, when a failed
+// explosion removes the lines.
+void drop_component_templates(const std::string& order_no, int first, int last) {
+  if (!UsingDA0476()) return;
+  for (int number = first; number <= last; ++number) line_fa_templates_drop(opdet_key(order_no, number).c_str());
+}
+
 int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
   opdet_rec& bundle = line->line;
   const int qty_decimals = SysKeyInt("STQTYDEC", "10");
@@ -275,6 +282,7 @@ int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
         (UsingDA0263() && order->header_ext &&
          !bundle_component_tax_location(*order->header_ext, component, extension))) {
       fpopmsg("cant_make_details", node.component.c_str(), 0);
+      drop_component_templates(order_no, line->last_line + 1, last);
       bundle_lines_delete(list, bundle, line->last_line + 1, last, order->files->opdet);
       return 0;
     }
@@ -300,8 +308,7 @@ int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
     if (UsingDA0476() && !bundle_unattended(order)) {
       if (!component_fa_templates(order, &component, &extension)) {
         fpopmsg("cant_make_details", node.component.c_str(), 0);
-        for (int number = line->last_line + 1; number <= last; ++number)
-          line_fa_templates_drop(opdet_key(order_no, number).c_str());
+        drop_component_templates(order_no, line->last_line + 1, last);
         bundle_lines_delete(list, bundle, line->last_line + 1, last - 1, order->files->opdet);
         return 0;
       }
@@ -309,6 +316,7 @@ int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
     }
     if (!FileWritex(opdet_file, -1, order->files->opdet, &component, &extension, 1, opdet_size, sizeof extension)) {
       fpopmsg("cant_make_details", node.component.c_str(), 0);
+      drop_component_templates(order_no, line->last_line + 1, last);
       bundle_lines_delete(list, bundle, line->last_line + 1, last - 1, order->files->opdet);
       return 0;
     }
