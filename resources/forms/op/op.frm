@@ -521,3 +521,10 @@ form template_type_menu
   option 11 30 " "
   option 12 30 " "
 end
+
+# How many copies of a fixed-asset template the line takes.
+form copy_templates
+  field  num_p 10 10 60
+  text   11 10 "Copies"
+  field  num 11 20 5
+end

@@ -20,6 +20,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/orderlines/fa_templates/fa_templates.h"
+#include "src/orderlines/fa_templates/fa_templates_copy.h"
 #include "src/orderlines/fa_templates/fa_templates_product.h"
 #include "src/orderlines/fa_templates/fa_templates_required.h"
 #include "src/stock/rows/stock_key.h"
@@ -95,6 +96,9 @@ int line_fa_templates_enter(order_ctx* order, line_ctx* line, char type, double 
   opdet_xstruct& ext = line->line_ext;
   int count = ext.templates_attached[0] == 'Y' ? ext.no_templates : 0;
   int accepted = 0;
+  char entry_mode[32] = {};
+  SysKeyCopy("OPFATMPENT", entry_mode);
+  const bool copies_asked = entry_mode[0] == 'G';
   opdettp_rec link{};
   bool more_links = fa_link_read(line_key, true, &link);
   for (int handled = 0; handled < quantity; ++handled) {
@@ -107,6 +111,11 @@ int line_fa_templates_enter(order_ctx* order, line_ctx* line, char type, double 
       more_links = fa_link_read(line_key, false, &link);
     } else if (write_link(line_key, number)) {
       ++count;
+      if (request.template_type[0] == 'N' && copies_asked) {
+        const int copies = fa_templates_copy(number, line_key, static_cast<int>(quantity) - handled - 1);
+        count += copies;
+        handled += copies;
+      }
     } else {
       fpopmsg("system_error", "opdettp.m", 0);
       accepted = 0;

@@ -70,29 +70,46 @@ void mark_product_fixed_asset() {
   FileCloseAll();
 }
 
-}  // namespace
-
-TEST(FaTemplatesProgram, NewLineOfAFixedAssetProductGetsItsTemplate) {
-  // The line's cost, 400.00, is the value of its template.
-  std::string text = company_text(std::string(no_orders) + fixed_asset_rows);
+// The company: C1 buys from price list L, P1 is a fixed-asset product whose
+// cost, 400.00, is the value of its templates.
+std::string fixed_asset_company(const std::string& more = "") {
+  std::string text = company_text(std::string(no_orders) + fixed_asset_rows + more);
   const std::string price = "  selling_price 10.0\n";
   text.replace(text.find(price), price.size(), price + "  average_cost 400.0\n  current_cost 400.0\n");
-  // C1 buys from price list L, which prices P1.
   const std::string plain_list = "table oplist.m\ntable oppick.m\n";
   text.replace(text.find(plain_list), plain_list.size(),
                "table oppick.m\ntable oplist.m\nrow\n  list_code \"L\"\nrow\n  list_code \"L\"\n  product \"P1\"\n"
                "  price 10.0\n");
   const std::string c1 = "alpha \"FIRST\"\n";
   text.replace(text.find(c1), c1.size(), c1 + "  381 \"L\"\n");
-  const fixture::RunCompany company(text, "oe-fa-template", {"DA0476"});
+  return text;
+}
+
+// A new order of C1 whose line of P1 has the quantity and order type RETAIL
+// (the ninth field the details take); additions on the type menu; the
+// template page: no asset number, a description, a short name and the date,
+// F9; F9 confirms the first period and F9 stores.
+std::string line_keys(const char* quantity) {
+  return header_keys + "01\nP1<F9>\n" + quantity + "<DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><DOWN>RETAIL<F9>\n" +
+         "<F9>\n" + "<ENTER>\n<ENTER>\nLathe\nLATHE1\n15/01/26<F9>\n<F9>\n<F9>\n";
+}
+
+opdet_xstruct stored_line_extension() {
+  char line_key[121] = "000043       1";
+  opdet_rec line{};
+  opdet_xstruct line_ext{};
+  FXSelect(opdet_file, -1);
+  EXPECT_TRUE(FileReadx(opdet_file, 1, -1, "D", 1, line_key, 0, &line, &line_ext, 0, sizeof line, sizeof line_ext));
+  return line_ext;
+}
+
+}  // namespace
+
+TEST(FaTemplatesProgram, NewLineOfAFixedAssetProductGetsItsTemplate) {
+  const fixture::RunCompany company(fixed_asset_company(), "oe-fa-template", {"DA0476"});
   mark_product_fixed_asset();
-  // Line 1: one P1 of order type RETAIL (the ninth field the details take);
-  // additions on the type menu; the template page: no asset number, a
-  // description, a short name and the date, F9; F9 confirms the first
-  // period and F9 stores; the price steps, then the order is released.
-  const std::string keys = header_keys + "01\nP1<F9>\n1<DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><DOWN>RETAIL<F9>\n" +
-                           "<F9>\n" + "<ENTER>\n<ENTER>\nLathe\nLATHE1\n15/01/26<F9>\n<F9>\n<F9>\n" +
-                           "<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n";
+  // The price steps, then the order is released.
+  const std::string keys = line_keys("1") + "<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n";
   const fixture::ProgramRun run = order_entry(company, keys);
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_NE(run.capture.find("Template type"), std::string::npos) << run.capture;
@@ -113,13 +130,34 @@ TEST(FaTemplatesProgram, NewLineOfAFixedAssetProductGetsItsTemplate) {
   EXPECT_EQ(std::string(ext.line_key, 14), "000043       1");
   EXPECT_EQ(ext.template_type[0], 'N');
 
-  char line_key[121] = "000043       1";
-  opdet_rec line{};
-  opdet_xstruct line_ext{};
-  FXSelect(opdet_file, -1);
-  ASSERT_TRUE(FileReadx(opdet_file, 1, -1, "D", 1, line_key, 0, &line, &line_ext, 0, sizeof line, sizeof line_ext));
+  const opdet_xstruct line_ext = stored_line_extension();
   EXPECT_EQ(line_ext.templates_attached[0], 'Y');
   EXPECT_EQ(line_ext.no_templates, 1);
   EXPECT_EQ(line_ext.template_type[0], 'N');
   EXPECT_EQ(line_ext.fa_integration[0], 'Y');
+}
+
+TEST(FaTemplatesProgram, TheFirstTemplateIsCopiedForTheRestOfTheQuantity) {
+  const fixture::RunCompany company(fixed_asset_company("system OPFATMPENT \"G\"\nsystem FALASTNO \"0000000000\"\n"),
+                                    "oe-fa-copies", {"DA0476"});
+  mark_product_fixed_asset();
+  // Three of P1: the first template, then two copies of it.
+  const std::string keys = line_keys("3") + "2<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n";
+  const fixture::ProgramRun run = order_entry(company, keys);
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  for (const char* number : {"T00001  ", "T00002  ", "T00003  "}) {
+    char link_key[121];
+    std::snprintf(link_key, sizeof link_key, "000043       1%s", number);
+    opdettp_rec link{};
+    EXPECT_TRUE(FileRead(opdettp_file, 1, "D", 1, link_key, 0, &link, 0)) << number << run.capture;
+  }
+  char template_key[121] = "T00003    ";
+  fatemp_rec row{};
+  fatempa_xstruct ext{};
+  FXSelect(fatemp_file, fatempa_file);
+  ASSERT_TRUE(FileReadx(fatemp_file, 1, -1, "D", 1, template_key, 0, &row, &ext, 0, 0, sizeof ext));
+  EXPECT_STREQ(row.description, "Lathe");
+  EXPECT_STREQ(row.asset_no, "0000000002    ");
+  const opdet_xstruct line_ext = stored_line_extension();
+  EXPECT_EQ(line_ext.no_templates, 3);
 }
