@@ -19,6 +19,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/orderlines/fa_templates/fa_adjustment_component.h"
 #include "src/orderlines/fa_templates/fa_templates.h"
 #include "src/orderlines/fa_templates/fa_templates_copy.h"
 #include "src/orderlines/fa_templates/fa_templates_product.h"
@@ -111,6 +112,7 @@ int line_fa_templates_enter(order_ctx* order, line_ctx* line, char type, double 
       more_links = fa_link_read(line_key, false, &link);
     } else if (write_link(line_key, number)) {
       ++count;
+      if (request.template_type[0] == 'A') fa_adjustment_component(number);
       if (request.template_type[0] == 'N' && copies_asked) {
         const int copies = fa_templates_copy(number, line_key, static_cast<int>(quantity) - handled - 1);
         count += copies;
