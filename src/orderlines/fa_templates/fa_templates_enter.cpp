@@ -24,6 +24,7 @@
 #include "src/orderlines/fa_templates/fa_templates_copy.h"
 #include "src/orderlines/fa_templates/fa_templates_product.h"
 #include "src/orderlines/fa_templates/fa_templates_required.h"
+#include "src/salesledger/slcust_table.h"
 #include "src/stock/rows/stock_key.h"
 
 namespace {
@@ -43,13 +44,6 @@ void template_line_key(const order_ctx& order, const line_ctx& line, char* key) 
     std::snprintf(key, fa_line_key_length + 1, "%-10.10s%4d", order.header->order_no, line.last_line + 1);
 }
 
-double unit_value(const line_ctx& line, char type) {
-  fa_context context;
-  load_fa_settings(&context);
-  const double value = type == 'D' ? line.line.net_price : line.line.cost;
-  const double scale = std::pow(10.0, context.value_decimals);
-  return std::round(value * scale) / scale;
-}
 
 void prepare_request(const order_ctx& order, const line_ctx& line, const char* line_key, char type,
                      fa_entry_request* request) {
@@ -59,7 +53,7 @@ void prepare_request(const order_ctx& order, const line_ctx& line, const char* l
   std::snprintf(request->account, sizeof request->account, "%.8s", order.header->customer);
   request->source[0] = '9';
   request->template_type[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(type)));
-  request->value = unit_value(line, request->template_type[0]);
+  request->value = fa_line_unit_value(order, line, request->template_type[0]);
   if (SysKeyYes("OPFATAUTOD", "")) request->automatic_dates = -1;
 }
 
@@ -73,6 +67,18 @@ bool write_link(const char* line_key, const char* template_no) {
 }
 
 }  // namespace
+
+double fa_line_unit_value(const order_ctx& order, const line_ctx& line, char type) {
+  fa_context context;
+  load_fa_settings(&context);
+  double value = type == 'D' ? line.line.net_price : line.line.cost;
+  if (order.customer && !is_blank(order.customer->currency, sizeof order.customer->currency) && order.rate) {
+    const double rate = order.rate->rate != 0 ? order.rate->rate : 1;
+    value = order.rate->currency_operator[0] == '/' ? value / rate : value * rate;
+  }
+  const double scale = std::pow(10.0, context.value_decimals);
+  return std::round(value * scale) / scale;
+}
 
 int fa_template_type_menu(char* type) {
   static const char* const options[3] = {"additions", "adjustments", "disposals"};

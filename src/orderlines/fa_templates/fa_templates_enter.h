@@ -5,6 +5,12 @@
 struct order_ctx;
 struct line_ctx;
 
+// The value of one unit of the line for its templates: the net price for
+// disposals, else the cost, turned into the base currency when the
+// customer trades in another (divided by the order's rate when its
+// operator is "/", else multiplied), rounded to "FAVALDEC" decimals.
+double fa_line_unit_value(const order_ctx& order, const line_ctx& line, char type);
+
 // Menu "template_type_menu" (additions, adjustments, disposals) with F1 and
 // F9: 1 and 'N', 'A' or 'D' in type on F9, else 0.
 int fa_template_type_menu(char* type);
