@@ -15,6 +15,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/assets/fa_depreciation_codes.h"
+#include "src/assets/fa_template_log.h"
 #include "src/assets/fa_template_session.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"
@@ -189,9 +190,10 @@ int fa_template_save(fa_entry_session* s, const char* form) {
                          FileRewritex(fatemp_file, kEntryInstance, -1, &s->row, &s->ext, key_text, 0, sizeof s->ext))
                       : FileRewrite(fatemp_file, kEntryInstance, &s->row);
     if (!rewritten) {
-      fpopmsg("temp_write_err", s->row.template_no, 0);
+      fpopmsg("temp_write_err", fa_template_number_text(s->row).c_str(), 0);
       return 0;
     }
+    fa_template_log(fa_template_number_text(s->row).c_str(), true);
     return 1;
   }
   const fa_entry_request& r = *s->request;
@@ -218,9 +220,10 @@ int fa_template_save(fa_entry_session* s, const char* form) {
     written = FileWrite(fatemp_file, kEntryInstance, &s->row, 0);
   }
   if (!written) {
-    fpopmsg("temp_write_err", s->row.template_no, 0);
+    fpopmsg("temp_write_err", fa_template_number_text(s->row).c_str(), 0);
     return 0;
   }
+  fa_template_log(fa_template_number_text(s->row).c_str(), false);
   s->existed = true;
   return 1;
 }

@@ -221,7 +221,7 @@ void fa_fat1_show(fa_entry_session* s) {
   money_text(texts().insure, sizeof texts().insure, s->row.insure, s->context);
   split_asset_number(s->row);
   const char* status = type == 'A' ? "*ADJUST*" : fmsg(s->existed ? "modify" : "new", 0);
-  putfield(form, "nlcat", s->row.nlcat, "code", s->row.code, "tempno", s->row.template_no, "cap", texts().cap,
+  putfield(form, "nlcat", s->row.nlcat, "code", s->row.code, "tempno", fa_template_number_text(s->row).c_str(), "cap", texts().cap,
            "nlpost_yes_no", s->row.nlpost_yes_no, "rval", texts().rval, "insure", texts().insure, "description",
            s->row.description, "alpha", s->row.alpha, "tdat", s->row.tdat, "tper", s->row.tper, "key",
            texts().number, "add_on", UsingDA0476() ? texts().add_on : "", "status", status, 0);
@@ -318,7 +318,7 @@ void fa_fat2_show(fa_entry_session* s) {
   constexpr const char* form = "fa_fat2";
   useform(form);
   split_asset_number(s->row);
-  putfield(form, "key", texts().number, "add_on", UsingDA0476() ? texts().add_on : "", "tempno", s->row.template_no,
+  putfield(form, "key", texts().number, "add_on", UsingDA0476() ? texts().add_on : "", "tempno", fa_template_number_text(s->row).c_str(),
            "status", fmsg(s->existed ? "modify" : "new", 0), 0);
   if (s->row.template_status[0] == '1') {
     show_used_analysis(s, form);
@@ -341,7 +341,7 @@ void fa_disposal_show(fa_entry_session* s) {
   split_asset_number(s->row);
   money_text(texts().proceeds, sizeof texts().proceeds, s->ext.proceeds, s->context);
   putfield(form, "status", s->row.template_status[0] == '1' ? fmsg("view", 0) : "DISPOSAL", "depn_code", s->row.code,
-           "fa_tempno", s->row.template_no, "description", s->row.description, "profit_loss", "0", 0);
+           "fa_tempno", fa_template_number_text(s->row).c_str(), "description", s->row.description, "profit_loss", "0", 0);
   int count = 0;
   bind(&count, "key", 0, texts().number, "S10");
   if (UsingDA0476()) bind(&count, "add_on", 0, texts().add_on, "N4");

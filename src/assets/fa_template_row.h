@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/core/dictionary.h"
 
@@ -103,3 +104,9 @@ bool fa_template_asset_in_use(const char* asset_no, const char* except);
 // True when another pending disposal template (not the one numbered except)
 // names the asset number.
 bool fa_disposal_template_exists(const char* asset_no, const char* except);
+
+// The template's number as text ("T%05d"; the field has no end byte).
+inline std::string fa_template_number_text(const fatemp_rec& row) {
+  std::string text(row.template_no, fa_template_no_length);
+  return text.erase(text.find_last_not_of(' ') + 1);
+}

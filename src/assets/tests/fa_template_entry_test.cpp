@@ -80,6 +80,7 @@ TEST(FaTemplateEntry, NewOrderLineTemplateIsStoredWithF9) {
   EXPECT_EQ(ext.status[0], 'A');
   EXPECT_EQ(ext.template_type[0], 'N');
   EXPECT_DOUBLE_EQ(request.value, 250);
+  EXPECT_NE(fixture::system_log_text().find("Template T00005 created"), std::string::npos) << fixture::system_log_text();
 }
 
 TEST(FaTemplateEntry, AbandonedTemplateKeepsItsNumberButStoresNothing) {
