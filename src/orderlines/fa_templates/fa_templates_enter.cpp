@@ -23,6 +23,7 @@
 #include "src/orderlines/fa_templates/fa_templates.h"
 #include "src/orderlines/fa_templates/fa_templates_copy.h"
 #include "src/orderlines/fa_templates/fa_templates_product.h"
+#include "src/orderlines/fa_templates/fa_templates_reduce.h"
 #include "src/orderlines/fa_templates/fa_templates_required.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/stock/rows/stock_key.h"
@@ -152,12 +153,7 @@ int line_fa_templates_step(order_ctx* order, line_ctx* line) {
   if ((flag != 'Y' && flag != 'V') || is_blank(ext.order_type, sizeof ext.order_type)) return 1;
   ext.fa_integration[0] = flag;
   const double quantity = std::round(line->line.qty_ordered);
-  if (fa_templates_excess(quantity, line)) {
-    char text[20];
-    std::snprintf(text, sizeof text, "%12.0lf", quantity);
-    fpopmsg("too_many_templates", text, 0);
-    return 0;
-  }
+  if (fa_templates_excess(quantity, line) && !fa_templates_reduce(quantity, line)) return 0;
   if (ext.templates_attached[0] == 'Y' && ext.no_templates >= quantity) return 1;
   if (flag == 'V' && !fa_templates_required(stock_key)) return 1;
   char type[2] = {ext.template_type[0], '\0'};
