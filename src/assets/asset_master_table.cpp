@@ -12,7 +12,12 @@ const dictionary::Registration famast_definition({
     {{"asset_number", 1, offsetof(famast_rec, asset_no), 16},
      {"alpha", 1, offsetof(famast_rec, alpha), 10},
      {"description", 1, offsetof(famast_rec, description), 22},
-     {"reserved", 1, offsetof(famast_rec, reserved_48), 594}},
+     {"code", 1, offsetof(famast_rec, code), 4},
+     {"nlcat", 1, offsetof(famast_rec, nlcat), 6},
+     {"disposal_date", 1, offsetof(famast_rec, disposal_date), 10},
+     {"tdat", 1, offsetof(famast_rec, tdat), 10},
+     {"cap", 5, offsetof(famast_rec, cap), 8, 2},
+     {"cum_depn", 5, offsetof(famast_rec, cumulative_depreciation), 8, 2}},
     {{"famast_key", {"asset_number"}, true}, {"famast_alpha", {"alpha"}, false}},
     {}});
 
@@ -21,4 +26,9 @@ const dictionary::Registration famast_definition({
 bool asset_exists(const char* asset_no) {
   famast_rec row{};
   return FileGetRow(famast_file, 1, AssetLinkKey(asset_no), &row, nullptr, 0, 0) != 0;
+}
+
+bool fa_asset_read(const char* asset_no, famast_rec* row) {
+  *row = famast_rec{};
+  return FileGetRow(famast_file, 1, AssetLinkKey(asset_no), row, nullptr, 0, 0) != 0;
 }

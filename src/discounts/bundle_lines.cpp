@@ -35,6 +35,8 @@
 #include "src/discounts/bundle_short_fall.h"
 #include "src/discounts/bundle_tax_location.h"
 #include "src/pricing/units/factor_conversion.h"
+#include "src/orderlines/fa_templates/fa_templates.h"
+#include "src/orderlines/fa_templates/fa_templates_enter.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/tax/australian/australian_tax_rows.h"
@@ -253,6 +255,13 @@ void bundle_lines_delete(bundle_list& list, const opdet_rec& bundle_line, int fi
 
 namespace {
 
+// The templates of component lines numbered first to last, when a failed
+// explosion removes the lines.
+void drop_component_templates(const std::string& order_no, int first, int last) {
+  if (!UsingDA0476()) return;
+  for (int number = first; number <= last; ++number) line_fa_templates_drop(opdet_key(order_no, number).c_str());
+}
+
 int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
   opdet_rec& bundle = line->line;
   const int qty_decimals = SysKeyInt("STQTYDEC", "10");
@@ -282,6 +291,7 @@ int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
         (UsingDA0263() && order->header_ext &&
          !bundle_component_tax_location(*order->header_ext, component, extension))) {
       fpopmsg("cant_make_details", node.component.c_str(), 0);
+      drop_component_templates(order_no, line->last_line + 1, last);
       bundle_lines_delete(list, bundle, line->last_line + 1, last, order->files->opdet);
       return 0;
     }
@@ -300,8 +310,18 @@ int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
       component_pick(extension, node, pick_mode, qty_decimals);
       FXSelect(opdet_file, 503);
     }
+    if (UsingDA0476() && !bundle_unattended(order)) {
+      if (!component_fa_templates(order, &component, &extension)) {
+        fpopmsg("cant_make_details", node.component.c_str(), 0);
+        drop_component_templates(order_no, line->last_line + 1, last);
+        bundle_lines_delete(list, bundle, line->last_line + 1, last - 1, order->files->opdet);
+        return 0;
+      }
+      FXSelect(opdet_file, opdetfa_file);
+    }
     if (!FileWritex(opdet_file, -1, order->files->opdet, &component, &extension, 1, opdet_size, sizeof extension)) {
       fpopmsg("cant_make_details", node.component.c_str(), 0);
+      drop_component_templates(order_no, line->last_line + 1, last);
       bundle_lines_delete(list, bundle, line->last_line + 1, last - 1, order->files->opdet);
       return 0;
     }

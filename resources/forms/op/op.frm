@@ -355,6 +355,8 @@ form details
   field  package_desc 16 52 26
   field  section_prompt 17 2 14
   field  section 17 16 10
+  text   17 28 "Order type"
+  field  order_type 17 40 10
   field  list_price_prompt 18 2 14
   field  list_price 18 16 20
   field  discount_prompt 18 40 14
@@ -530,4 +532,20 @@ end
 form transport_browse
   text   8 30 "Transport"
   array  option 10 30 20 2
+end
+
+# The kind of the fixed-asset templates of a line.
+form template_type_menu
+  text   8 30 "Template type"
+  array  type 10 32 20 3
+  option 10 30 " "
+  option 11 30 " "
+  option 12 30 " "
+end
+
+# How many copies of a fixed-asset template the line takes.
+form copy_templates
+  field  num_p 10 10 60
+  text   11 10 "Copies"
+  field  num 11 20 5
 end

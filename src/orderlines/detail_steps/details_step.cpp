@@ -23,6 +23,7 @@
 #include "src/orderlines/detail_steps/details_accept.h"
 #include "src/orderlines/detail_steps/details_keys.h"
 #include "src/orderlines/detail_steps/details_prompts.h"
+#include "src/orderlines/fa_templates/fa_templates_enter.h"
 #include "src/pricing/prices/discount_display.h"
 
 namespace {
@@ -107,6 +108,7 @@ int details_input(order_ctx* order, line_ctx* line, stock_context* work) {
       work->return_field = field;
       continue;
     }
+    if (!line_fa_templates_step(order, line)) continue;
     accepted(s);
     work->return_field = 1;
     return 1;

@@ -9,3 +9,12 @@
 // number was given; 0 with "syskey_not_found" when the key is missing, or
 // with "fa_templates_full" when every number is taken.
 int next_fa_template_number(char* number, std::size_t size);
+
+// The next free asset number, ten digits with leading zeros, into number
+// (at least 11 bytes): the counter in system key "FALASTNO" advanced past
+// every number a template or an asset holds, and stored back ("%010d" and
+// 20 blanks). The key is read under its lock, waited for within a bound
+// ("record_locked" at a terminal). 1 when a number was given; 0 with
+// "syskey_not_found" when the key is missing or stays locked, or with
+// "fa_asset_numbers_full" when no ten-digit number is left.
+int next_fa_asset_number(char* number, std::size_t size);

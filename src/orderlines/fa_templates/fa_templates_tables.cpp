@@ -30,24 +30,6 @@ const dictionary::TableDefinition opdettp_definition{
     {{"by_line_template", {"line_key", "template_no"}, true}},
     {}};
 
-// Only key 1 is used here: the template number.
-const dictionary::TableDefinition fatemp_definition{
-    fatemp_file,
-    "fa_template",
-    "fatemp.m",
-    "FAFILESDD",
-    "Fixed-Asset Templates",
-    'S',
-    static_cast<int>(sizeof(fatemp_rec)),
-    {text_column("template_no", offsetof(fatemp_rec, template_no), sizeof(fatemp_rec::template_no)),
-     text_column("lineno", offsetof(fatemp_rec, lineno), sizeof(fatemp_rec::lineno)),
-     text_column("order_no", offsetof(fatemp_rec, order_no), sizeof(fatemp_rec::order_no)),
-     text_column("customer", offsetof(fatemp_rec, customer), sizeof(fatemp_rec::customer)),
-     text_column("status", offsetof(fatemp_rec, status), sizeof(fatemp_rec::status)),
-     text_column("asset_no", offsetof(fatemp_rec, asset_no), sizeof(fatemp_rec::asset_no))},
-    {{"by_template_no", {"template_no"}, true}},
-    {}};
-
 const dictionary::TableDefinition fadeftp_definition{
     fadeftp_file,
     "fa_default_template",
@@ -61,7 +43,6 @@ const dictionary::TableDefinition fadeftp_definition{
     {}};
 
 static const dictionary::Registration opdettp_registration(opdettp_definition);
-static const dictionary::Registration fatemp_registration(fatemp_definition);
 static const dictionary::Registration fadeftp_registration(fadeftp_definition);
 
 bool fa_link_read(const char* line_key, bool first, opdettp_rec* link) {

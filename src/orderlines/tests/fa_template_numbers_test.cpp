@@ -55,3 +55,32 @@ TEST(FaTemplateNumbers, MissingCounterGivesNoNumber) {
   EXPECT_STREQ(number, "unset");
   EXPECT_NE(company.capture().find("FATEMPLATE"), std::string::npos);
 }
+
+TEST(FaAssetNumbers, NumbersHeldByTemplatesOrAssetsAreSkipped) {
+  fixture::RunCompany company(R"(system FAFILESDD "fa/"
+system FALASTNO "0000000041                    "
+table fatemp.m
+row
+template_no "T00001  "
+asset_no "0000000042    "
+table famast.m
+row
+asset_number "0000000043    "
+)",
+                              "fa_asset_numbers");
+  char number[11] = {};
+  ASSERT_EQ(next_fa_asset_number(number, sizeof number), 1);
+  EXPECT_STREQ(number, "0000000044");
+  EXPECT_EQ(std::string(SysKeyValue("FALASTNO", "40")), "0000000044" + std::string(20, ' '));
+  ASSERT_EQ(next_fa_asset_number(number, sizeof number), 1);
+  EXPECT_STREQ(number, "0000000045");
+}
+
+TEST(FaAssetNumbers, MissingCounterGivesNoNumber) {
+  fixture::RunCompany company("system FAFILESDD \"fa/\"\ntable fatemp.m\ntable famast.m\n", "fa_asset_missing");
+  company.script("<ENTER>\n");
+  char number[11] = "unset";
+  EXPECT_EQ(next_fa_asset_number(number, sizeof number), 0);
+  EXPECT_STREQ(number, "unset");
+  EXPECT_NE(company.capture().find("FALASTNO"), std::string::npos);
+}

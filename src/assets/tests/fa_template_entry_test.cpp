@@ -1,0 +1,122 @@
+// The fixed-asset template entry: a new order-line template stored with F9,
+// an abandoned one that still takes its number, and page 1's refusals.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/globals/status.h"
+#include "src/assets/fa_template_entry.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/syskeys.h"
+#include "tools/run_company.h"
+
+namespace {
+
+constexpr const char* company_text = R"(
+system FAFILESDD "fa/"
+system FATEMPLATE "00004"
+system FALASTNO "0000000041                    "
+system FAPERIOD "11/15"
+system FAPERIODS "12"
+system FAVALDEC "2"
+system FANLCAT "BLDG"
+system FADEPCAT "D2"
+system FATPSTATUS "Approved"
+table fadep.m
+row
+  0 "D2"
+  36 "SLL"
+  48 2
+table fatemp.m
+table fatempa.m
+table famast.m
+)";
+
+fa_entry_request order_line_request(double value) {
+  fa_entry_request request{};
+  std::memcpy(request.line_no, "   1", 4);
+  std::snprintf(request.invoice_no, sizeof request.invoice_no, "%s", "ORD1");
+  std::snprintf(request.account, sizeof request.account, "%s", "CUST1");
+  request.source[0] = '9';
+  request.template_type[0] = 'N';
+  request.value = value;
+  return request;
+}
+
+bool read_template(const char* number, fatemp_rec* row, fatempa_xstruct* ext) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.8s", number);
+  FXSelect(fatemp_file, fatempa_file);
+  return FileReadx(fatemp_file, 1, -1, "D", 1, key, lockflag::none, row, ext, 0, 0, sizeof *ext) != 0;
+}
+
+}  // namespace
+
+TEST(FaTemplateEntry, NewOrderLineTemplateIsStoredWithF9) {
+  fixture::RunCompany company(company_text, "fa_entry_store", {"DA0476"});
+  // asset number and add-on left blank, description, short name, date; F9 on
+  // the category, F9 confirms the first period, F9 stores
+  company.script("<ENTER>\n<ENTER>\nLathe\nLATHE1\n01/11/15\n<F9>\n<F9>\n<F9>\n");
+  fa_entry_request request = order_line_request(250);
+  char number[9] = {};
+  ASSERT_EQ(fa_template_entry(number, &request), 1) << company.capture();
+  EXPECT_STREQ(number, "T00005  ");
+  fatemp_rec row{};
+  fatempa_xstruct ext{};
+  ASSERT_TRUE(read_template(number, &row, &ext));
+  EXPECT_STREQ(row.order_no, "ORD1");
+  EXPECT_EQ(std::string(row.lineno, 4), "   1");
+  EXPECT_STREQ(row.description, "Lathe");
+  EXPECT_STREQ(row.code, "D2 ");
+  EXPECT_EQ(std::string(row.nlcat, 4), "BLDG");
+  EXPECT_STREQ(row.tper, "01/16");  // two periods after 11/15 with 12 a year
+  EXPECT_EQ(row.status[0], '9');
+  EXPECT_EQ(row.template_status[0], '0');
+  EXPECT_DOUBLE_EQ(row.cap, 250);
+  EXPECT_STREQ(ext.module, "op");
+  EXPECT_EQ(std::string(ext.line_key, 14), "ORD1         1");
+  EXPECT_EQ(ext.status[0], 'A');
+  EXPECT_EQ(ext.template_type[0], 'N');
+  EXPECT_DOUBLE_EQ(request.value, 250);
+  EXPECT_NE(fixture::system_log_text().find("Template T00005 created"), std::string::npos) << fixture::system_log_text();
+}
+
+TEST(FaTemplateEntry, AbandonedTemplateKeepsItsNumberButStoresNothing) {
+  fixture::RunCompany company(company_text, "fa_entry_abandon", {"DA0476"});
+  company.script("<F1>\n");
+  fa_entry_request request = order_line_request(250);
+  char number[9] = {};
+  EXPECT_EQ(fa_template_entry(number, &request), 0);
+  EXPECT_STREQ(number, "T00005  ");
+  EXPECT_STREQ(SysKeyValue("FATEMPLATE", "10"), "00005");
+  fatemp_rec row{};
+  fatempa_xstruct ext{};
+  EXPECT_FALSE(read_template(number, &row, &ext));
+}
+
+TEST(FaTemplateEntry, PageOneRefusesWhatCannotBePosted) {
+  const struct {
+    const char* name;
+    double value;
+    const char* keys;
+    const char* message;
+  } cases[] = {
+      {"no_value", 0, "<ENTER>\n<ENTER>\nLathe\n<F9>\n<ENTER>\n<F1>\n", "capital value must be above 0"},
+      {"no_description", 250, "<ENTER>\n<ENTER>\n<F9>\n<ENTER>\n<F1>\n", "Enter a description"},
+      {"unknown_code", 250, "<ENTER>\n<ENTER>\nLathe\nL\n01/11/15\nXX<F9>\n<ENTER>\n<F1>\n",
+       "depreciation code is not on file"},
+      {"unknown_asset_adjusted", 250, "77\n<F9>\n<ENTER>\n<F1>\n", "needs an asset on file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(company_text, std::string("fa_entry_") + c.name, {"DA0476"});
+    company.script(c.keys);
+    fa_entry_request request = order_line_request(c.value);
+    if (std::strcmp(c.name, "unknown_asset_adjusted") == 0) request.template_type[0] = 'A';
+    char number[9] = {};
+    EXPECT_EQ(fa_template_entry(number, &request), 0);
+    EXPECT_NE(company.capture().find(c.message), std::string::npos) << company.capture();
+  }
+}

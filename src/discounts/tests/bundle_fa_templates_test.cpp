@@ -1,0 +1,136 @@
+// A bundle component integrated with fixed assets gets its templates when
+// the bundle is exploded with an operator; one abandoned refuses the bundle.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "src/assets/fa_template_row.h"
+#include "src/cyclor/oi/stock_context.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/discounts/bundle_explode.h"
+#include "src/discounts/tests/bundle_test_rows.h"
+#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/stock/rows/stock_table.h"
+#include "tools/order_contexts.h"
+#include "tools/run_company.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+// KIT holds one LATHE, a fixed-asset product, per bundle; ORD1 has line 1,
+// the bundle line.
+std::string company_text() {
+  return std::string(ledger_currency) + R"(
+system BMFILESDD "bm/"
+system STINSPECT "NONE"
+system LEGALPAPER "NONE"
+system FAFILESDD "fa/"
+system FATEMPLATE "00000"
+system FAPERIOD "01/26"
+system FAPERIODS "12"
+system FAVALDEC "2"
+system FANLCAT "BLDG"
+system FADEPCAT "D2"
+system FATPSTATUS "A"
+table opserv.m
+table stockf.m
+table stock.m
+row
+ warehouse "01"
+ product "KIT"
+ unit "EACH"
+ stock_type "B"
+row
+ warehouse "01"
+ product "LATHE"
+ unit "EACH"
+ qty_in_stock 5.0
+ average_cost 400.0
+table bmassd.m
+row
+ assembly_key "01KIT                 0010000000"
+ component "01LATHE"
+ unit "EACH"
+ component_type "P"
+ description "Lathe"
+ qty_per_bundle 1.000
+table fadep.m
+row
+  0 "D2"
+  36 "SLL"
+  48 0
+table fatemp.m
+table fatempa.m
+table famast.m
+table opdettp.m
+table opdetfa.m
+table opdet.m
+row
+order_no "ORD1"
+lineno "   1"
+16 "B"
+22 "KIT"
+)";
+}
+
+void mark_lathe_fixed_asset() {
+  char key[121] = "01LATHE               ";
+  stock_rec row{};
+  stock_xstruct ext{};
+  FXSelect(stock_file, -1);
+  ASSERT_TRUE(FileReadx(stock_file, 2, -1, "D", 1, key, 1, &row, &ext, 0, sizeof row, sizeof ext));
+  std::snprintf(ext.fa_integration, sizeof ext.fa_integration, "%s", "Y");
+  FXSelect(stock_file, -1);
+  ASSERT_TRUE(FileRewritex(stock_file, 2, -1, &row, &ext, key, sizeof row, sizeof ext));
+  FileUnlock(stock_file, 2);
+}
+
+int explode_kit() {
+  OrderContexts contexts(order_mode::load_orders, 2);
+  set_row_text(contexts.header.order_no, "ORD1");
+  contexts.order.back_orders = -1;
+  static char queues[] = "F";
+  contexts.order.cost_method = queues;
+  contexts.line.line = bundle_order_line(1, 'B', "KIT", 1);
+  std::memset(contexts.line.line.bundle_link, 0, sizeof contexts.line.line.bundle_link);
+  contexts.line.last_line = 1;
+  stock_context stock{};
+  return bundle_explode(&contexts.order, &contexts.line, &stock);
+}
+
+}  // namespace
+
+TEST(BundleFaTemplates, AComponentGetsItsTemplateAndTheBundleItsLine) {
+  // F9 at the browse; additions; the template page; F9 confirms the first
+  // period and F9 stores.
+  fixture::RunCompany company(company_text(), "bundle_fa_store", {"DA0476"},
+                              "<F9>\n<F9>\n<ENTER>\n<ENTER>\nLathe\nLATHE1\n15/01/26<F9>\n<F9>\n<F9>\n");
+  mark_lathe_fixed_asset();
+  ASSERT_EQ(explode_kit(), -1) << company.capture();
+  EXPECT_EQ(fixture::rows_of<opdet_rec>(company.file("op/opdet.m")).size(), 2u);
+  char link_key[121] = "ORD1         2T00001  ";
+  opdettp_rec link{};
+  EXPECT_TRUE(FileRead(opdettp_file, 1, "D", 1, link_key, 0, &link, 0));
+  char line_key[121] = {};
+  std::snprintf(line_key, sizeof line_key, "%s", opdet_key("ORD1", 2).c_str());
+  opdet_rec line{};
+  opdet_xstruct extension{};
+  FXSelect(opdet_file, opdetfa_file);
+  ASSERT_TRUE(FileReadx(opdet_file, 1, -1, "D", 1, line_key, 0, &line, &extension, 0, 0, sizeof extension));
+  EXPECT_EQ(extension.templates_attached[0], 'Y');
+  EXPECT_EQ(extension.no_templates, 1);
+  EXPECT_EQ(extension.fa_integration[0], 'Y');
+}
+
+TEST(BundleFaTemplates, AnAbandonedTemplateLeavesTheOrderAsItWas) {
+  fixture::RunCompany company(company_text(), "bundle_fa_abandon", {"DA0476"}, "<F9>\n<F9>\n<F1>\n<ENTER>\n");
+  mark_lathe_fixed_asset();
+  EXPECT_EQ(explode_kit(), 0) << company.capture();
+  EXPECT_NE(company.capture().find("LATHE"), std::string::npos);
+  EXPECT_EQ(fixture::rows_of<opdet_rec>(company.file("op/opdet.m")).size(), 1u);
+  EXPECT_TRUE(fixture::rows_of<opdettp_rec>(company.file("op/opdettp.m")).empty());
+}
