@@ -198,6 +198,7 @@ void print_line(const enquiry_run& run, const opdet_rec& line, const opdet_xstru
       .add("margin", run.show_margin ? decimals_text(line.margin, 5) : "")
       .add("price_changed", line_price_changed(line_key, enquiry_price_audit_handle()) ? "C" : " ")
       .add("orig_ordno", field_text(line.orig_ordno))
+      .add("orig_quantity", texts.orig_quantity)
       .add("vat", texts.vat)
       .add("tran_price", texts.tran_price)
       .add("tran_lprice", texts.tran_lprice)

@@ -1,11 +1,12 @@
 // Fields of the order enquiry run from keystroke scripts: the header's VAT
-// code beside the lines' own codes.
+// code beside the lines' own codes, the original quantity of a line.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "src/audit/tests/audit_company.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -73,4 +74,32 @@ TEST(OrderEnquiryFields, HeaderVatCodeIsShownBesideTheLinesCodes) {
     EXPECT_EQ(shows(screen, "VAT code  E"), c.shown) << screen;
     EXPECT_FALSE(shows(screen, "VAT code  V")) << screen;
   }
+}
+
+// A line with an original quantity prints it beside its original order; a
+// line without one (marker 0) prints neither quantity nor a zero.
+TEST(OrderEnquiryFields, OriginalQuantityIsPrintedWhenMarked) {
+  const fixture::RunCompany company(enquiry_company::company_text(one_order, two_lines), "enq-orig-qty");
+  {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", opdet_key("000043", 1).c_str());
+    opdet_rec line{};
+    ASSERT_EQ(FileRead(opdet_file, 2, "D", 1, key, 1, &line, 0), 1);
+    std::snprintf(line.orig_ordno, sizeof line.orig_ordno, "000040");
+    line.tax_amount = 7;
+    line.unit_tax_amount = 7;
+    ASSERT_EQ(FileRewrite(opdet_file, 2, &line), 1);
+    FileCloseAll();
+  }
+  const fixture::ProgramRun run = fixture::run_suite(company.path(), "op:order_enquiry 000043", "<F10>\n<F1>\n",
+                                                     "CYCLOR_NOW='2025-03-01 10:00:00'");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<std::string> spools = audit_test::spool_texts(company.path());
+  ASSERT_EQ(spools.size(), 1u) << run.output;
+  const std::string& spool = spools[0];
+  const std::size_t at = spool.find("000040");
+  ASSERT_NE(at, std::string::npos) << spool;
+  const std::string rest = spool.substr(at + 6, spool.find('\n', at) - at - 6);
+  EXPECT_EQ(rest.find_first_not_of(' '), rest.find('7')) << spool;
+  EXPECT_EQ(spool.find("000040", at + 1), std::string::npos) << spool;
 }
