@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "src/audit/tests/audit_company.h"
 #include "src/orderentry/tests/enquiry_company.h"
 #include "tools/program_run.h"
 
@@ -36,6 +37,10 @@ row
 )";
 constexpr const char* euro_rates = R"(system SLALTCURR "EUR"
 table slcusteu.m
+table cencure.m
+row
+  cencur_key "EURGBP"
+  currency_pair_key "EURGBP"
 table cerate.m
 row
   from_currency "GBP"
@@ -90,4 +95,39 @@ TEST(OrderEnquiryCurrencyView, F14ShowsTheOrderInTheAlternativeCurrencyOnEveryPa
   // F14 again: the pounds of page 2.
   EXPECT_TRUE(shows(screens[3], "112.50") && shows(screens[3], "12.50")) << screens[3];
   EXPECT_FALSE(shows(screens[3], "15.63") || shows(screens[3], "EUR")) << screens[3];
+}
+
+// F10 after F14 prints the line amounts in the alternative currency when the
+// print settings of the enquiry want converted line amounts; without them,
+// and without F14, in the order's own currency.
+TEST(OrderEnquiryCurrencyView, PrintFollowsTheCurrencyOnScreen) {
+  struct Case {
+    const char* keys;
+    const char* settings;  // cealtrp.m rows
+    const char* printed;
+    const char* not_printed;
+  };
+  const Case cases[] = {
+      {"<F14>\n<F10>\n<F1>\n", "row\n  program \"order_enquiry\"\n  print_lines \"Y\"\n", "15.63", "12.50"},
+      {"<F14>\n<F10>\n<F1>\n", "", "12.50", "15.63"},
+      {"<F10>\n<F1>\n", "row\n  program \"order_enquiry\"\n  print_lines \"Y\"\n", "12.50", "15.63"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys + std::string(c.settings));
+    const std::vector<Header> headers = {{"000060", "C1", "ALPHA1", "5"}};
+    const std::vector<Line> lines = {{"000060", 1, "P", "P1", 1, 12.5}};
+    std::string text = enquiry_company::company_text(headers, lines, euro_rates + std::string("table cealtrp.m\n") +
+                                                                         c.settings);
+    const std::string currency_table = "table cencur.m\n";
+    text.insert(text.find(currency_table) + currency_table.size(), euro_currencies);
+    const fixture::RunCompany company(text, "enq-currency-print", std::vector<std::string>{"DA0659"});
+    const fixture::ProgramRun run = fixture::run_suite(company.path(), "op:order_enquiry 000060", c.keys,
+                                                       "CYCLOR_NOW='2025-03-01 10:00:00'");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    const std::vector<std::string> spools = audit_test::spool_texts(company.path());
+    ASSERT_EQ(spools.size(), 1u) << run.output << run.capture;
+    const std::string detail = spools[0].substr(spools[0].find("01 P1"));
+    EXPECT_TRUE(shows(detail, c.printed)) << spools[0];
+    EXPECT_FALSE(shows(detail, c.not_printed)) << spools[0];
+  }
 }
