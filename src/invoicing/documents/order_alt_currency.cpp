@@ -22,6 +22,11 @@ namespace {
 
 constexpr int slcusteu_file = 891;
 
+const char* setting(const char* key) {
+  const char* value = SysKeyValue(key, "10");
+  return value ? value : "";
+}
+
 }  // namespace
 
 int order_alt_currency(const ophead_rec* header, ophead_xstruct* extension, const char* date) {
@@ -39,10 +44,10 @@ int order_alt_currency(const ophead_rec* header, ophead_xstruct* extension, cons
   if (!blank_text(customer_extension.alt_currcode, 3))
     std::snprintf(alternative, sizeof alternative, "%.3s", customer_extension.alt_currcode);
   else
-    std::snprintf(alternative, sizeof alternative, "%.3s", SysKeyValue("SLALTCURR", "10"));
+    std::snprintf(alternative, sizeof alternative, "%.3s", setting("SLALTCURR"));
   if (blank_text(alternative, 3)) return 0;
   char own[4];
-  std::snprintf(own, sizeof own, "%.3s", blank_text(customer.currency, 3) ? SysKeyValue("BASECURR", "10")
+  std::snprintf(own, sizeof own, "%.3s", blank_text(customer.currency, 3) ? setting("BASECURR")
                                                                           : customer.currency);
   const currency_conversion saved = current_conversion;
   const int failed =
