@@ -92,6 +92,8 @@ form detail_enquiry_reqd
   field  consol_flag 21 15 1
   field  consol_ord_msg 21 18 10
   field  consol_ord 21 29 10
+  field  hdr_vat_prompt 21 44 9
+  field  hdr_vat_code 21 54 1
   array  tranco 20 70 10 3
 end
 
@@ -173,6 +175,8 @@ form detail_enquiry_alloc
   field  consol_flag 21 15 1
   field  consol_ord_msg 21 18 10
   field  consol_ord 21 29 10
+  field  hdr_vat_prompt 21 44 9
+  field  hdr_vat_code 21 54 1
   array  tranco 20 70 10 3
 end
 
@@ -254,6 +258,8 @@ form detail_enquiry_desp
   field  consol_flag 21 15 1
   field  consol_ord_msg 21 18 10
   field  consol_ord 21 29 10
+  field  hdr_vat_prompt 21 44 9
+  field  hdr_vat_code 21 54 1
   array  tranco 20 70 10 3
 end
 
@@ -335,6 +341,8 @@ form det_enquiry_reqd_pr
   field  consol_flag 21 15 1
   field  consol_ord_msg 21 18 10
   field  consol_ord 21 29 10
+  field  hdr_vat_prompt 21 44 9
+  field  hdr_vat_code 21 54 1
   array  tranco 20 70 10 3
 end
 
@@ -416,6 +424,8 @@ form det_enquiry_alloc_pr
   field  consol_flag 21 15 1
   field  consol_ord_msg 21 18 10
   field  consol_ord 21 29 10
+  field  hdr_vat_prompt 21 44 9
+  field  hdr_vat_code 21 54 1
   array  tranco 20 70 10 3
 end
 
@@ -497,6 +507,8 @@ form det_enquiry_desp_pr
   field  consol_flag 21 15 1
   field  consol_ord_msg 21 18 10
   field  consol_ord 21 29 10
+  field  hdr_vat_prompt 21 44 9
+  field  hdr_vat_code 21 54 1
   array  tranco 20 70 10 3
 end
 

@@ -2,12 +2,15 @@
 #include "src/orderentry/enquiry/enquiry_currency_view.h"
 
 #include <cstdio>
+#include <string>
 
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/invoicing/documents/order_alt_currency.h"
+#include "src/orderentry/invoice/alt_curr_print_list.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/purchasing/alt_currency/alt_currency_value.h"
 
@@ -78,4 +81,23 @@ void enquiry_line_page_currency(enquiry_run* run) {
     switch_fields(run->detail_form.c_str(), column, run->currency_view, currency);
   run->line_currency_view = run->currency_view;
   show_currency(*run);
+}
+
+void enquiry_prepare_alt_print(enquiry_run* run) {
+  if (!UsingDA0659()) {
+    alt_curr_print_list(nullptr, 'N', 0);
+    return;
+  }
+  const ophead_rec& header = run->header;
+  const char* date = blank_field(header.effective_date) ? header.date_entered : header.effective_date;
+  if (!order_alt_currency(&header, &run->header_ext, date)) alt_curr_print_list(nullptr, 'N', 0);
+  alt_curr_print_list(&run->header_ext, 'P', 0);
+  alt_curr_print_list(&header, 'I', 0);
+}
+
+std::string enquiry_print_money(const enquiry_run& run, const std::string& text) {
+  if (!UsingDA0659() || run.currency_view != 2) return text;
+  const std::string converted = alt_curr_print_list(text.c_str(), 'D', -3);
+  const std::size_t start = converted.find_first_not_of(' ');
+  return start == std::string::npos ? text : converted.substr(start);
 }

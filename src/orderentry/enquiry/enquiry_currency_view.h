@@ -20,3 +20,12 @@ void enquiry_forget_currency_fields();
 void enquiry_toggle_currency(enquiry_run* run);
 // Shows the fields of a new line page in the currency of the header's.
 void enquiry_line_page_currency(enquiry_run* run);
+
+// Readies the print of the order in its alternative currency: the currency
+// and rate worked out for the order's date and handed to the print list;
+// without alternative currencies the print list converts nothing.
+void enquiry_prepare_alt_print(enquiry_run* run);
+// A money text of the print: in the alternative currency while the screen
+// shows it and the print settings want converted line amounts, else as it
+// is.
+std::string enquiry_print_money(const enquiry_run& run, const std::string& text);

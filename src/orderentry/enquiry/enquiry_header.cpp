@@ -94,6 +94,9 @@ void show_header_fields(const enquiry_run& run, const char* form) {
              "plan_status", planning_status_text(run.header_ext.planning_status[0]).substr(0, 14).c_str(), 0);
   if (status >= '1' && status <= '5')
     putfield(form, "ack_prompt", fmsg("print_ack", 0), "print_ack", blank_field(h.ack_sent_indicator) ? "y" : "n", 0);
+  // The lines' own VAT codes fill the array "vat_code" of the same form, so
+  // the header's code has a field of its own.
+  if (UsingDA0418()) putfield(form, "hdr_vat_prompt", fmsg("hdr_vat_prompt", 0), "hdr_vat_code", h.vat_exemption, 0);
 }
 
 // The hold, status and picking texts.

@@ -40,10 +40,11 @@ constexpr const char* source = "order_enquiry";
 bool next_order_offered(const enquiry_run& run) { return !(UsingDA0924() && run.called); }
 
 // The back-to-back look-up of the order: "c" its links, "y" (before
-// despatch) the purchase orders of its lines.
+// despatch, and not for an archived order) the purchase orders of its lines.
 bool purchase_orders_offered(const enquiry_run& run) {
   const char flag = run.header.back_to_back[0];
-  return flag == 'c' || flag == 'C' || ((flag == 'y' || flag == 'Y') && run.header.status[0] < '5');
+  return flag == 'c' || flag == 'C' ||
+         ((flag == 'y' || flag == 'Y') && run.header.status[0] < '5' && !run.archive);
 }
 
 struct key_legend {

@@ -224,6 +224,9 @@ enquiry_line_texts enquiry_line_texts_of(const enquiry_run& run, const opdet_rec
   const int decimals = line_qty_decimals(line.warehouse, line.product, line.unit, line.qty_dec, run.qty_decimals,
                                          run.stock_installed, run.multi_unit);
   texts.quantity = decimals_text(quantity, decimals);
+  // Bytes 459 and 499 of the row hold the original quantity in the stock
+  // unit and in the line's unit; above zero it is shown.
+  if (line.tax_amount > 0) texts.orig_quantity = decimals_text(line.unit_tax_amount, decimals);
   texts.price = stock_value_text(run, enquiry_net_price(run, line));
   if (run.pricing_units) {
     texts.tran_price = stock_value_text(run, line.unit_list_price);

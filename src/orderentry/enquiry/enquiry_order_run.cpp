@@ -18,6 +18,7 @@
 #include "src/common/units/unit_table_handles.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/orderentry/enquiry/enquiry_currency_view.h"
 #include "src/orderentry/enquiry/enquiry_header.h"
 
 namespace {
@@ -61,6 +62,7 @@ bool key_change_accepted(const enquiry_run& run, const std::string& new_key) {
 }
 
 void show_one(enquiry_run* run) {
+  enquiry_prepare_alt_print(run);
   enquiry_currency_setup(run);
   ++run->orders_shown;
   enquiry_show_order(run);

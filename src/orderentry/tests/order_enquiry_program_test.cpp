@@ -280,6 +280,30 @@ TEST(OrderEnquiryProgram, ArchiveSetIsReadInsteadOfTheLiveTables) {
   }
 }
 
+// F2 on a back-to-back order ("y", before despatch) is offered on the live
+// order but not on its archived copy.
+TEST(OrderEnquiryProgram, PurchaseOrdersOfALiveBackToBackOrderOnly) {
+  const std::string keys = "system OPARCHIVE \"YES\"\nsystem OPARCHDD \"arch\"\nsystem OPARCHSET \"JAN25\"\n";
+  const fixture::RunCompany company(enquiry_company::company_text(two_customers, their_lines, keys), "enq-b2b");
+  char key[121] = "000041    ";
+  ophead_rec header{};
+  ASSERT_EQ(FileRead(ophead_file, 2, "D", 1, key, 1, &header, 0), 1);
+  header.back_to_back[0] = 'y';
+  ASSERT_EQ(FileRewrite(ophead_file, 2, &header), 1);
+  std::filesystem::create_directories(company.file("arch"));
+  copy_to_archive(ophead_file, "sop_order_header", sizeof(ophead_rec), company.file("arch/JAN25ao"));
+  copy_to_archive(opdet_file, "sop_order_detail", sizeof(opdet_rec), company.file("arch/JAN25al"));
+  std::ofstream(company.file("arch/JAN25at")) << "";
+  FileCloseAll();
+  const fixture::ProgramRun live = enquiry(company, "000041", "<F1>\n");
+  EXPECT_EQ(live.status, 0) << live.output << live.capture;
+  EXPECT_TRUE(shows(live.capture, "F2 Purchase orders")) << live.capture;
+  const fixture::ProgramRun archived = enquiry(company, "ARCHIVE", "<F9>\n000041<F9>\n<F1>\n<F1>\n<F1>\n");
+  EXPECT_EQ(archived.status, 0) << archived.output << archived.capture;
+  EXPECT_TRUE(shows(archived.capture, " Order  000041")) << archived.capture;
+  EXPECT_FALSE(shows(archived.capture, "F2 Purchase orders")) << archived.capture;
+}
+
 TEST(OrderEnquiryProgram, F12AlternatesTheLinesAndTheirAnalysisCode) {
   const fixture::RunCompany company(enquiry_company::company_text(two_customers, their_lines, "table opxtxt.m\n"),
                                     "enq-toggle", std::vector<std::string>{"DA0730"});
