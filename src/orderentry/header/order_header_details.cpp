@@ -79,7 +79,7 @@ void forward_order_released(order_cycle* c) {
   int back_ordered = 0;
   double free = 0;
   oi_release_forward_order(&stock, &line, &h, key, c->settings->inspection, &c->files, &back_ordered, &c->currency,
-                           c->settings->modules.stock ? 1 : 0, c->run->back_orders ? 1 : 0, &free, 0, &line_lp, 0, 0);
+                           c->settings->modules.stock ? 1 : 0, order_back_orders(*c) ? 1 : 0, &free, 0, &line_lp, 0, 0);
   if (c->credit_stopped)
     h.status[0] = back_ordered > 0 ? '3' : '2';
   else
