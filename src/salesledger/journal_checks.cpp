@@ -154,7 +154,7 @@ int journal_post_one(journal_posting_settings& run, int journal, char* key, jour
     ++totals->errors;
     return 0;
   }
-  const journal_vat_outcome vat = journal_vat_release(run, rows, decimals);
+  const journal_vat_outcome vat = journal_vat_release(run, rows);
   if (vat == journal_vat_outcome::failed) return -1;
   if (vat == journal_vat_outcome::refused) {
     ++totals->errors;

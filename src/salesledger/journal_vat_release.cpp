@@ -8,6 +8,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/list/linked_list.h"
+#include "src/pricing/currency/currency_codes.h"
 #include "src/salesledger/journal_checks.h"
 #include "src/tax/registers/deferred_vat.h"
 #include "src/tax/registers/vat_release_postings.h"
@@ -42,8 +43,7 @@ void release_error_log(int error) {
 
 }  // namespace
 
-journal_vat_outcome journal_vat_release(const journal_posting_settings& run, const std::vector<slcash_rec>& rows,
-                                        int currency_decimals) {
+journal_vat_outcome journal_vat_release(const journal_posting_settings& run, const std::vector<slcash_rec>& rows) {
   if (!run.vat_registers) return journal_vat_outcome::released;
   VatPostings postings;
   for (const slcash_rec& line : rows) {
@@ -63,9 +63,11 @@ journal_vat_outcome journal_vat_release(const journal_posting_settings& run, con
         return journal_vat_outcome::failed;  // checked a moment ago: the table failed
       if (extension.vat_basis[0] != 'P') continue;
       const std::string reference = field_text(row.references[i], 10);
+      const std::string item_currency = field_text(item.currency, 3);
+      const int item_decimals = item_currency.empty() ? run.local_decimals : currency_decimals(item_currency.c_str());
       int error = deferred_vat_error::none;
       deferred_vat_release(&item, row.reference_amounts[i], reference.c_str(), run.vat_register_mode.c_str(),
-                           account.c_str(), currency.c_str(), "SL", run.local_decimals, currency_decimals,
+                           account.c_str(), currency.c_str(), "SL", run.local_decimals, item_decimals,
                            run.vat_protocol_in_sequence ? 1 : 0, date.c_str(), period.c_str(), year.c_str(),
                            run.pending_vat_account.c_str(), run.vat_rounding.c_str(), &error, postings.get(),
                            &extension, field_text(row.key, 6).c_str());
