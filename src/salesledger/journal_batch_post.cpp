@@ -20,6 +20,7 @@
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/salesledger/journal_checks.h"
 #include "src/salesledger/journal_items.h"
 #include "src/salesledger/journal_xref.h"
@@ -94,6 +95,18 @@ void posting_aborted(TransactionScope& batch_rows, const char* key) {
   poplist(text, fmsg("cash_post_aborted", 0), fmsg("press_return", 0), nullptr);
 }
 
+// The VAT-register settings of the run; an unknown mode or rounding rule
+// counts as "NONE".
+void vat_register_settings(journal_posting_settings* run) {
+  run->vat_registers = true;
+  const std::string mode = field_text(SysKeyValue("VATREGPART", "10"), 4);
+  if (mode == "ALL" || mode == "PART" || mode == "END") run->vat_register_mode = mode;
+  const std::string rounding = field_text(SysKeyValue("CEVATROUND", "10"), 11);
+  if (rounding == "BASE" || rounding == "TRANSACTION") run->vat_rounding = rounding;
+  run->vat_protocol_in_sequence = SysKeyYes("VATPROTSEQ", "10") != 0;
+  run->pending_vat_account = field_text(SysKeyValue("CEPENDVAT", "10"), 16);
+}
+
 }  // namespace
 
 void sl_journal_batch_post(const char* batch_number) {
@@ -101,6 +114,7 @@ void sl_journal_batch_post(const char* batch_number) {
   run.local_decimals = SysKeyExists("LOCALDEC") ? SysKeyInt("LOCALDEC", "10") : 2;
   run.normal_mode = intphase_check() != 0;
   run.cash_management = SysKeyYes("CM_INSTAL", "10") != 0;
+  if (UsingDA0370()) vat_register_settings(&run);
   const bool nominal_posting = SysKeyYes("NL_INSTAL", "10") && SysKeyYes("SLNLPOST", "10");
   const std::string sl_period = period_setting("SLPERIOD");
   const std::string nl_period = period_setting("NLPERIOD");

@@ -12,6 +12,7 @@
 #include "platform/globals/globals.h"
 #include "src/datafile/access/row_access.h"
 #include "src/pricing/currency/currency_codes.h"
+#include "src/salesledger/journal_vat_release.h"
 #include "src/salesledger/journal_xref.h"
 #include "src/salesledger/slcust_table.h"
 
@@ -150,6 +151,12 @@ int journal_post_one(journal_posting_settings& run, int journal, char* key, jour
   const verdict checked = journal_items_check(run, rows, &control_account);
   if (checked == verdict::failed) return -1;
   if (checked == verdict::refused) {
+    ++totals->errors;
+    return 0;
+  }
+  const journal_vat_outcome vat = journal_vat_release(run, rows);
+  if (vat == journal_vat_outcome::failed) return -1;
+  if (vat == journal_vat_outcome::refused) {
     ++totals->errors;
     return 0;
   }

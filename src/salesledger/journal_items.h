@@ -16,6 +16,12 @@ struct journal_posting_settings {
   std::string batch_date;      // the journal date of the batch's first row
   std::string group_number;    // the nominal posting group, taken on first need
   int invoice_extension = -1;  // the open slinvx.m, keyed by an item's first 19 characters
+  // VAT registers (DA0370): deferred VAT released by the settled items.
+  bool vat_registers = false;
+  std::string vat_register_mode = "NONE";  // "VATREGPART": "ALL", "PART", "END" or "NONE"
+  std::string vat_rounding = "NONE";       // "CEVATROUND": "BASE", "TRANSACTION" or "NONE"
+  bool vat_protocol_in_sequence = false;   // "VATPROTSEQ" "YES"
+  std::string pending_vat_account;         // "CEPENDVAT", the default deferred-VAT account
 };
 
 // The first rate and operator of the item's extension from its two values:

@@ -3,10 +3,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
+#include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/pricing/currency/currency_codes.h"
 #include "src/salesledger/slitem_table.h"
 #include "src/salesledger/slxref_table.h"
 
@@ -28,10 +34,21 @@ bool xref_write(const slxref_rec& xref, int* sequence) {
   return FileWrite(slxrefr_file_no, xref_instance, &sequenced, 1) != 0;
 }
 
+// With multi-currency items (DA0659 with DA0814) a journal's cross-reference
+// is in the journal's currency: an amount taken in base goes over at the
+// settled item's own rate (its currency value to its base value).
+void journal_currency_amount(const sl_journal_common& row, const slitem_rec& settled, slxref_rec* xref) {
+  put(xref->currency, row.currency, 3);
+  const std::string currency = field_text(row.currency, 3);
+  if (is_base_curr(currency.c_str()) || settled.base_value == 0) return;
+  xref->amount = vemoround(xref->amount * settled.amount / settled.base_value, currency_decimals(currency.c_str()), 0);
+}
+
 }  // namespace
 
 int journal_xref_write(int journal_table, const char* first_row_key) {
   const bool sequenced = UsingProject("DA0167") != 0;
+  const bool in_journal_currency = UsingDA0659And0814() != 0;
   int sequence = sequenced ? xref_last_sequence(first_row_key + 6, first_row_key + 14) : 0;
   char key[121];
   std::snprintf(key, sizeof key, "%s", first_row_key);
@@ -56,6 +73,7 @@ int journal_xref_write(int journal_table, const char* first_row_key) {
       if (row.amounts[journal_rate] != 0) put(xref.currency, row.currency, 3);
       put(xref.posting_date, Getsysdate(), 8);
       xref.amount = row.reference_amounts[i];
+      if (in_journal_currency) journal_currency_amount(row, settled, &xref);
       if (!xref_write(xref, sequenced ? &sequence : nullptr)) return 0;
     }
     status = slcash_AReadN(journal_table, key, 0, &line, nullptr, 0);

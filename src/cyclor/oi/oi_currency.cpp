@@ -49,7 +49,7 @@ void oi_set_currency(currency_ctx* currency, const char* code, const char*) {
   }
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   if (UsingDA0659()) {
-    if (currency_convert_dated(currency->currency_code, currency->base_currency, currency->sl_curr_type,
+    if (currency_convert_dated(currency->base_currency, currency->currency_code, currency->sl_curr_type,
                                currency->sl_year, currency->sl_period, Getsysdate(), "", -1, 0) == 0)
       set_value_decimals(currency, currency_decimals(currency->currency_code));
     return;

@@ -16,6 +16,7 @@
 #include "src/orderentry/lines/order_lines_stage.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_code_rows.h"
+#include "src/tax/legal_paper/legal_paper_customer.h"
 #include "src/tax/legal_paper/legal_paper_lookups.h"
 #include "src/tax/legal_paper/legal_paper_tax.h"
 
@@ -33,16 +34,6 @@ bool blank(const char* text) { return text[std::strspn(text, " ")] == '\0'; }
 
 bool yes(const char* flag) { return std::toupper(static_cast<unsigned char>(flag[0])) == 'Y'; }
 
-// The tax operation of the code; false with "cant_get_tax_op" when it is
-// not on file.
-bool tax_operation(const char* code, cetaxop_rec* operation) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-3.3s", code);
-  if (lp_read(1, kReadSlot, key, 0, operation, lp_record::tax_operation)) return true;
-  fpopmsg("cant_get_tax_op", code, 0);
-  return false;
-}
-
 // Remembers the header's tax codes, rates and IPI flag; true when they
 // differ from those remembered before.
 bool tax_keys_changed(order_cycle* c) {
@@ -54,22 +45,7 @@ bool tax_keys_changed(order_cycle* c) {
 }  // namespace
 
 bool legal_paper_customer_defaults(order_cycle* c) {
-  if (!LegalPaperMode()) return true;
-  char key[121];
-  std::snprintf(key, sizeof key, "%-8.8s", c->order->header.customer);
-  slcustl_rec customer{};
-  lp_read(1, kReadSlot, key, 0, &customer, lp_record::customer);
-  cetaxop_rec ipi{}, icms{};
-  if (!tax_operation(customer.ipi_taxop, &ipi) || !tax_operation(customer.icms_taxop, &icms)) return false;
-  opheadl_rec& row = c->order->header_lp;
-  if (blank(row.del_state) || std::strncmp(row.del_state, customer.state, 2) != 0)
-    copy_code(row.del_state, customer.state);
-  copy_code(row.cust_ipi_taxop, customer.ipi_taxop);
-  copy_code(row.cust_ipi_code, ipi.ipi_tax);
-  copy_code(row.cust_icms_taxop, customer.icms_taxop);
-  copy_code(row.cust_icms_code, icms.icms_tax);
-  copy_code(row.cust_icms_b_code, icms.icms_b_code);
-  return true;
+  return lp_customer_tax_operations(c->order->header.customer, &c->order->header_lp);
 }
 
 void legal_paper_details_start(order_cycle* c) {
@@ -122,7 +98,8 @@ const char* legal_paper_refusal(order_cycle* c) {
     return "fixed_asset_sale";
   }
   cetaxop_rec ipi{}, icms{};
-  if (!tax_operation(state.ipi_taxop, &ipi) || !tax_operation(state.icms_taxop, &icms)) return "del_state";
+  if (!lp_tax_operation_read(state.ipi_taxop, &ipi) || !lp_tax_operation_read(state.icms_taxop, &icms))
+    return "del_state";
   copy_code(row.state_ipi_taxop, state.ipi_taxop);
   copy_code(row.state_ipi_code, ipi.ipi_tax);
   copy_code(row.state_icms_taxop, state.icms_taxop);

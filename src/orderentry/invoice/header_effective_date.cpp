@@ -101,7 +101,9 @@ bool document_currency_set(invoice_document* document, bool at_effective_date) {
   }
   std::snprintf(currency.currency_code, sizeof currency.currency_code, "%s", code.c_str());
   if (UsingDA0659()) {
-    if (currency_convert_dated(code.c_str(), currency.base_currency, currency.sl_curr_type, year, period,
+    // From the base currency to the document's, as the current rate of
+    // the currency is built: the record turns document amounts into base.
+    if (currency_convert_dated(currency.base_currency, code.c_str(), currency.sl_curr_type, year, period,
                                date.c_str(), "", -1, 0) != 0)
       return false;  // the conversion routine has shown why
     set_value_decimals(&currency, currency_decimals(code.c_str()));
@@ -121,7 +123,9 @@ bool document_currency_set(invoice_document* document, bool at_effective_date) {
 double credit_limit_in_document_currency(const invoice_document& document, double limit) {
   if (limit == -1 || limit == -2 || blank(document.currency.currency_code, 3)) return limit;
   if (SysKeyYes("SLCREDGEN", "10") || (UsingDA0417() && UsingDA0799())) return limit;
-  if (UsingDA0659()) return currency_convert(limit, &current_conversion, document.currency.value_decimals);
+  // The limit is in the base currency: back through the document's record,
+  // rounded to the stock value decimals.
+  if (UsingDA0659()) return currency_unconvert(limit, &current_conversion, -2);
   const double rate = current_rate.rate == 0 ? 1 : current_rate.rate;
   const double converted = current_rate.currency_operator[0] == '/' ? limit * rate : limit / rate;
   return vemoround(converted, document.currency.value_decimals, 0);

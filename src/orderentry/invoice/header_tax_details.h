@@ -1,6 +1,6 @@
 // What an invoice-entry header takes from its customer beside its address:
-// the EC trade details of the document, the customer's legal-paper tax
-// operations and its standard text.
+// the EC trade details of the document and its standard text (the
+// legal-paper tax operations: lp_customer_tax_operations).
 #pragma once
 
 #include "src/orderentry/invoice/invoice_document.h"
@@ -8,12 +8,6 @@
 // With EC trade statistics in use, the document's EC row is deleted and
 // made again from the defaults of its customer.
 void renew_ec_details(const invoice_document& document);
-
-// Legal paper: the header's legal-paper row takes the customer's state and
-// its IPI and ICMS tax operations with their codes. true outside legal
-// paper; false with "cant_get_tax_op" when a tax operation of the customer
-// is not on file (a customer without legal-paper row has none).
-bool customer_tax_operations_taken(invoice_document* document);
 
 // With DA0720, a new document or a changed customer takes the standard text
 // of its invoice customer (else its customer) as the document's invoice

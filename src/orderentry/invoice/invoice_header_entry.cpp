@@ -47,6 +47,7 @@
 #include "src/pricing/reference/transfer_settings.h"
 #include "src/pricing/settlement/settlement.h"
 #include "src/stock/rows/warehouse_table.h"
+#include "src/tax/legal_paper/legal_paper_customer.h"
 
 namespace {
 
@@ -257,7 +258,7 @@ bool after_acceptance(invoice_entry_run* run, invoice_document* document) {
   }
   show_order_status("main", header.status, document->mode, header.hold_indicator);
   if (!document->existing && !acn(document->mode)) choose_price_date(run->settings.price_date_rule, &header);
-  return document->existing || customer_tax_operations_taken(document);
+  return document->existing || lp_customer_tax_operations(document->header.customer, &document->header_lp);
 }
 
 // F1 on a new credit note that names an invoice: the invoice's link to it

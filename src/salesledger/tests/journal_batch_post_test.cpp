@@ -293,3 +293,33 @@ TEST(JournalItemRate, FromTheItemsTwoValues) {
     EXPECT_STREQ(extension.rate_operators[0], c.op);
   }
 }
+
+// With multi-currency items a journal's cross-references are in its own
+// currency, the amount at the settled item's rate: 40 of an invoice of 100
+// in base and 250 dollars is 100 dollars.
+TEST_F(JournalBatchPost, MultiCurrencyCrossReferencesAreInTheJournalsCurrency) {
+  std::string rows = std::string(ledger_rows) + R"(table sliteme.m
+table slitemmc.m
+system BASECURR "GBP"
+)";
+  rows.insert(rows.find("table slxref.m"), R"(row
+  0 "C1      INV18"
+  52 "INV"
+  56 100.0
+  64 250.0
+  72 100.0
+  80 250.0
+  96 "O"
+  100 "USD"
+)");
+  fixture::RunCompany company(rows, "jrn-xref-mc", {"DA0659", "DA0814"}, "<F9>\n<ENTER>\n");
+  slcash_rec line = journal_row(1, {{"INV18", 40.0}});
+  std::snprintf(journal_fields(line).currency, sizeof journal_fields(line).currency, "USD");
+  batch_tables(company, {line});
+  post("SJ0042");
+  char key[121] = "C1      SJ0042/001";
+  slxref_rec xref{};
+  ASSERT_TRUE(FileReadFrom(slxref_file_no, 4, 1, key, &xref));
+  EXPECT_STREQ(xref.currency, "USD");
+  EXPECT_DOUBLE_EQ(xref.amount, 100.0);
+}
