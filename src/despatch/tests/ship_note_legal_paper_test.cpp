@@ -90,6 +90,11 @@ row
   338 "5"
   444 "TRUCK-1"
   760 "CARR"
+table opcustin.m
+row
+  0 "FITTING             ACME     ACME-F1"
+row
+  0 "FITTING             BETA     BETA-F1"
 table opdet.m
 row
   0 "0000100"
@@ -101,6 +106,19 @@ row
   202 2.0
   210 2.0
   218 2.0
+  226 30.0
+  234 30.0
+  495 "0"
+row
+  0 "CN00300"
+  10 "   1"
+  16 "S"
+  22 "FITTING"
+  44 "Fitting service"
+  66 "HR"
+  202 1.0
+  210 1.0
+  218 1.0
   226 30.0
   234 30.0
   495 "0"
@@ -233,7 +251,8 @@ TEST(ShipNoteLegalPaper, TheHeadingAndTailShowTheOrdersLegalPaperDetails) {
                                             {"30.00", 1},
                                             {"/001", 1},
                                             {"15/02/27", 1},
-                                            {"ACME", 1},           // customer_number
+                                            {"ACME", 2},           // customer_number and in ACME-F1
+                                            {"ACME-F1", 1},        // the customer's product code
                                         });
         }
         std::exit(faults == 0 ? 0 : 1);
@@ -254,7 +273,7 @@ TEST(ShipNoteLegalPaper, AThirdPartyTakesThePlaceOfTheOrdersCustomerCarrierAndVe
                                             {"Exit", 0},
                                             {"Beta Stores", 1},   // del_add_1 of the third party
                                             {"9 Market Row", 1},
-                                            {"BETA", 2},          // customer_number and del_cust_code
+                                            {"BETA", 3},          // customer_number, del_cust_code, BETA-F1
                                             {"Slow Haulage", 1},  // the third party's carrier
                                             {"Fast Freight", 0},
                                             {"VAN-9", 1},
@@ -262,6 +281,8 @@ TEST(ShipNoteLegalPaper, AThirdPartyTakesThePlaceOfTheOrdersCustomerCarrierAndVe
                                             {" MG ", 2},          // carrier's and delivery state
                                             {"42.50", 1},         // its gross weight
                                             {"Acme Trading", 1},  // the invoice row falls back on the order's customer
+                                            {"BETA-F1", 1},       // the third party's product code
+                                            {"ACME-F1", 0},
                                         });
         }
         std::exit(faults == 0 ? 0 : 1);
