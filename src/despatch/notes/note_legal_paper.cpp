@@ -190,7 +190,7 @@ void bank_fields(const slcust_rec& customer, note_fields& fields) {
 
 }  // namespace
 
-void legal_paper_heading_counts(note_run& run) {
+void ship_head_lp_field_counts(note_run& run) {
   note_legal_paper& lp = run.legal;
   if (!lp.on) return;
   lp.comment_slots = field_elements(run.forms.head_1, "tax_comments_lp");

@@ -41,7 +41,7 @@ struct note_legal_paper {
 // Once the document's forms are chosen: which heading form has the tax
 // comments, how many instalment fields the headings have and which has the
 // amount in words.
-void legal_paper_heading_counts(note_run& run);
+void ship_head_lp_field_counts(note_run& run);
 
 // Reads the order's legal-paper header record with a lock (after its order
 // header) and, when it names a third party, that customer's row.

@@ -219,7 +219,7 @@ void print_order_note(note_run& run, const std::string& order_no) {
   document_currency_of(run);
   document_language(run);
   select_forms(run);
-  legal_paper_heading_counts(run);
+  ship_head_lp_field_counts(run);
   legal_paper_lists_build(run);
   company_of_order(run);
   edi_order_start(run);
