@@ -179,8 +179,8 @@ void payment_letters(const fixture::RunCompany& company) {
 
 // Prints the order's ship note on a spool of the test's own and gives its
 // text.
-std::string ship_note_of(const fixture::RunCompany& company, const char* order) {
-  payment_letters(company);
+std::string ship_note_of(const fixture::RunCompany& company, const char* order, bool first_run = true) {
+  if (first_run) payment_letters(company);
   setapp("op", "op_pick_list", 10);
   const int head = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
   const int line = dbi_open(company.file("op/opdet.m").c_str(), 2, 0, 0);
@@ -254,6 +254,8 @@ TEST(ShipNoteLegalPaper, TheHeadingAndTailShowTheOrdersLegalPaperDetails) {
                                             {"ACME", 2},           // customer_number and in ACME-F1
                                             {"ACME-F1", 1},        // the customer's product code
                                         });
+          // The reprint finds the legal-paper record released and unchanged.
+          faults += report_counts(ship_note_of(company, "0000100", false), {{"Sale of goods", 1}, {"55.00", 2}});
         }
         std::exit(faults == 0 ? 0 : 1);
       },
