@@ -48,15 +48,12 @@ void print_consignment_labels(note_run& run) {
 // Conversions round nothing: the value format does.
 constexpr int unrounded = -5;
 
-// A document-currency amount in the base currency: back through the
-// conversion the document's currency prepared (base to document), or
-// times the document's rate.
+}  // namespace
+
 double base_amount(const note_run& run, double amount) {
   if (!UsingDA0659()) return amount * run.currency.rate;
   return currency_unconvert(amount, &current_conversion, unrounded);
 }
-
-}  // namespace
 
 void format_note_totals(note_run& run) {
   const char* value = run.currency.value_format;

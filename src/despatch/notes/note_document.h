@@ -13,3 +13,8 @@ void print_des(note_run& run);
 // document currency and, through the document's rate or (with DA0659) its
 // currency conversion, in the base currency; weights to 5 decimals.
 void format_note_totals(note_run& run);
+
+// A document-currency amount in the base currency: back through the
+// conversion the document's currency prepared (base to document), or times
+// the document's rate.
+double base_amount(const note_run& run, double amount);

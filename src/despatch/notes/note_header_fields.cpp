@@ -11,6 +11,7 @@
 #include "platform/salestax/salestax.h"
 #include "src/common/general_text.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/despatch/notes/note_legal_paper.h"
 #include "src/despatch/notes/note_run.h"
 #include "src/invoicing/documents/client_vat_fields.h"
 #include "src/pricing/nominal/narratives.h"
@@ -81,6 +82,33 @@ void customer_address(note_fields& fields, const char* prefix, const slcust_rec&
   if (postcode_field && UsingDA0820()) fields.add(postcode_field, text(row.postcode));
 }
 
+// An account of the legal-paper customer, itself when the account is empty.
+std::string own_account(const slcust_rec& row, const char (&account)[10]) {
+  return blank_text(account, sizeof account) ? text(row.customer) : text(account);
+}
+
+// The order's alpha code and accounts; with legal paper those of the third
+// party the order names (only its code when its row is missing).
+void order_accounts(const note_run& run, note_fields& fields) {
+  const ophead_rec& h = run.header;
+  if (run.legal.mode && run.legal.third_party) {
+    const slcust_rec* row = legal_paper_customer(run);
+    if (row) {
+      fields.add("order_alpha", text(row->alpha));
+      fields.add("customer_inv", own_account(*row, row->customer_inv));
+      fields.add("customer_stat", own_account(*row, row->customer_stat));
+      fields.add("customer_grp", own_account(*row, row->customer_third));
+    }
+    fields.add("customer_number", text(run.legal.header.third_party));
+    return;
+  }
+  fields.add("order_alpha", text(h.cust_alpha));
+  fields.add("customer_inv", text(h.customer_inv));
+  fields.add("customer_stat", text(h.customer_stat));
+  fields.add("customer_grp", text(h.customer_grp));
+  fields.add("customer_number", text(h.customer));
+}
+
 void order_codes(const note_run& run, note_fields& fields) {
   const ophead_rec& h = run.header;
   fields.add("reprint", run.print_mode == note_mode::reprint ? fmsg("op_dnreprint", 0) : "");
@@ -93,11 +121,7 @@ void order_codes(const note_run& run, note_fields& fields) {
   fields.add("order_number", text(h.order_no));
   fields.add("customer_order", text(h.customer_order));
   if (UsingDA0740()) fields.add("calc_date", text(run.header_ext.calc_date));
-  fields.add("order_alpha", text(h.cust_alpha));
-  fields.add("customer_inv", text(h.customer_inv));
-  fields.add("customer_stat", text(h.customer_stat));
-  fields.add("customer_grp", text(h.customer_grp));
-  fields.add("customer_number", text(h.customer));
+  order_accounts(run, fields);
   fields.add("date_required", text(h.date_required));
   fields.add("date_despatch", text(h.date_despatched));
   fields.add("date_due", text(h.due_date));
@@ -117,15 +141,22 @@ void customer_registrations(const note_run& run, note_fields& fields) {
   fields.add("cu_et_reg_date", text(x.et_reg_date));
 }
 
-void addresses(const note_run& run, note_fields& fields) {
+// The delivery address: with legal paper the third party's code, name,
+// address and postcode; else the order's, its fourth line in its tax form
+// for a customer with a country indicator (DA0263).
+void delivery_address(const note_run& run, note_fields& fields) {
   const ophead_rec& h = run.header;
   char name[24];
-  for (int i = 0; i < 6; ++i) {
-    std::snprintf(name, sizeof name, "company_name_%d", i + 1);
-    fields.add(name, run.company_lines[i]);
+  if (const slcust_rec* row = legal_paper_customer(run)) {
+    fields.add("del_cust_code", text(row->customer));
+    fields.add("del_add_1", text(row->name));
+    for (int i = 0; i < 4; ++i) {
+      std::snprintf(name, sizeof name, "del_add_%d", i + 2);
+      fields.add(name, text(row->address[i]));
+    }
+    fields.add("del_add_6", text(row->postcode));
+    return;
   }
-  fields.add("spool_date", Getsysdate());
-  fields.add("spool_time", Getsystime());
   const int country = country_of(h.customer);
   for (int i = 0; i < 5; ++i) {
     std::snprintf(name, sizeof name, "del_add_%d", i + 1);
@@ -135,13 +166,26 @@ void addresses(const note_run& run, note_fields& fields) {
     }
     fields.add(name, text(h.address[i]));
   }
+}
+
+void addresses(const note_run& run, note_fields& fields) {
+  const ophead_rec& h = run.header;
+  char name[24];
+  for (int i = 0; i < 6; ++i) {
+    std::snprintf(name, sizeof name, "company_name_%d", i + 1);
+    fields.add(name, run.company_lines[i]);
+  }
+  fields.add("spool_date", Getsysdate());
+  fields.add("spool_time", Getsystime());
+  delivery_address(run, fields);
   if (UsingDA0820()) fields.add("del_postcode", text(run.header_ext.postcode));
-  customer_registrations(run, fields);
+  if (!legal_paper_customer(run)) customer_registrations(run, fields);
   customer_address(fields, "inv_add_", run.invoice_customer, "inv_postcode");
   customer_address(fields, "stat_add_", run.statement_customer, nullptr);
   fields.add("statement_reference", text(run.statement_customer.customer));
   fields.add("statement_postcode", text(run.statement_customer.postcode));
 }
+
 
 void header_details(const note_run& run, note_fields& fields) {
   const ophead_rec& h = run.header;
@@ -159,7 +203,8 @@ void header_details(const note_run& run, note_fields& fields) {
   fields.add("no_labels", text(h.labels));
   fields.add("hr_make_wo", text(h.hwo_make));
   fields.add("picking_list", text(h.picking_status));
-  fields.add("vehicle_ref", text(h.vehicle_ref));
+  fields.add("vehicle_ref", run.legal.mode && run.legal.third_party ? text(run.legal.header.lp2_licence)
+                                                                   : text(h.vehicle_ref));
   fields.add("consolidate_inv", text(h.consol_flag));
   fields.add("hr_tran_code_1", text(h.tran_code1));
   fields.add("hr_tran_code_2", text(h.tran_code2));
@@ -217,6 +262,7 @@ void set_header_fields(note_run& run, note_fields& fields, bool on_detail) {
   header_details(run, fields);
   settlement(run, fields);
   ec_fields(run, fields);
+  if (!on_detail) legal_paper_header_fields(run, fields);
   // The fields shared with invoices; a detail line takes the shipper, group
   // and site fields only when its form has them.
   doc_header_print_fields(&run.header, &run.doc_record, fields.counter(), &run.detail_mask, on_detail ? 1 : 0);

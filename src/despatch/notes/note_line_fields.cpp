@@ -37,10 +37,12 @@ constexpr const char* unit_warehouse = "dd";
 constexpr std::size_t customer_product_key = 28;  // product and customer
 
 // The customer's own code and descriptions of the line's product, when
-// the customer-product table has them.
+// the customer-product table has them; with legal paper the customer is
+// the third party the order names.
 void customer_product_fields(const note_run& run, note_fields& f) {
   char key[121];
-  std::snprintf(key, sizeof key, "%-20.20s%-8.8s", run.line.product, run.header.customer);
+  const char* customer = run.legal.mode && run.legal.third_party ? run.legal.header.third_party : run.header.customer;
+  std::snprintf(key, sizeof key, "%-20.20s%-8.8s", run.line.product, customer);
   const std::string wanted(key, customer_product_key);
   opcustin_rec row{};
   if (FileReadFrom(opcustin_file, customer_product_instance, 1, key, &row) <= 0 ||

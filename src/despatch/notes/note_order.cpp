@@ -25,6 +25,7 @@
 #include "src/despatch/notes/note_address_labels.h"
 #include "src/despatch/notes/note_document.h"
 #include "src/despatch/notes/note_edi.h"
+#include "src/despatch/notes/note_legal_paper.h"
 #include "src/despatch/notes/note_run.h"
 #include "src/despatch/notes/note_start_up.h"
 #include "src/despatch/notes/ship_history.h"
@@ -84,16 +85,42 @@ void read_customer_registrations(note_run& run) {
             sizeof run.customer_ext);
 }
 
+void unlock_header(note_run& run) {
+  dbi_unlock(run.head_handle, 0);
+  legal_paper_header_unlock(run);
+}
+
+// The document's currency: the third party's with legal paper when the
+// order names one, whose row the document's addresses then show; the
+// order's customer row is read all the same.
+void document_currency_of(note_run& run) {
+  const std::string customer(row_text(run.header.customer));
+  if (!run.legal.third_party) {
+    set_currency(run.currency, run.customer_handle, customer.c_str(), &run.customer);
+    return;
+  }
+  slcust_rec third_party{};
+  set_currency(run.currency, run.customer_handle, std::string(row_text(run.legal.header.third_party)).c_str(),
+               &third_party);
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", customer.c_str());
+  if (run.customer_handle < 0 || ARead(run.customer_handle, 1, key, 1, 0, &run.customer, sizeof run.customer) < 0)
+    run.customer = slcust_rec{};
+}
+
 // The header changes of the document, made while the header is locked.
 void update_header(note_run& run) {
   if (run.doc_kind == note_kind::ship_note) {
-    ship_note_header_update(run.head_handle, &run.header, nullptr, department(run).c_str());
+    ship_note_header_update(run.head_handle, &run.header, run.legal.header_found ? &run.legal.header : nullptr,
+                            department(run).c_str());
   } else if (run.header.status[0] == '5') {
     run.header.status[0] = '6';
-    if (ARewrite(run.head_handle, &run.header, sizeof run.header, 1) >= 0)
+    if (ARewrite(run.head_handle, &run.header, sizeof run.header, 1) >= 0) {
+      legal_paper_header_rewrite(run);
       AuditHeaderAmend(0, audit_kind_header, &run.header);
+    }
   }
-  dbi_unlock(run.head_handle, 0);
+  unlock_header(run);
 }
 
 bool other_company(const note_run& run) {
@@ -168,8 +195,9 @@ void print_order_note(note_run& run, const std::string& order_no) {
   run.skip_document = false;
   run.printed = false;
   read_locked_header(run, order_no);
+  legal_paper_header_read(run);
   if (UsingProject("DA0609") && run.header.status[0] == '4') {
-    dbi_unlock(run.head_handle, 0);
+    unlock_header(run);
     run.skip_document = true;
     edi_order_start(run);
     print_des(run);
@@ -179,7 +207,7 @@ void print_order_note(note_run& run, const std::string& order_no) {
   // An order of another company is left as it is: marking it sent or
   // numbering its ship note would record a document that is not printed.
   if (other_company(run)) {
-    dbi_unlock(run.head_handle, 0);
+    unlock_header(run);
     return;
   }
   update_header(run);
@@ -188,10 +216,11 @@ void print_order_note(note_run& run, const std::string& order_no) {
   run.payment = read_note_payment(run.header, run.header_ext);
   read_customer_registrations(run);
   document_addresses(run);
-  set_currency(run.currency, run.customer_handle, std::string(row_text(run.header.customer)).c_str(),
-               &run.customer);
+  document_currency_of(run);
   document_language(run);
   select_forms(run);
+  ship_head_lp_field_counts(run);
+  legal_paper_lists_build(run);
   company_of_order(run);
   edi_order_start(run);
   print_des(run);

@@ -3,6 +3,7 @@
 
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -15,9 +16,12 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/notes/note_charges.h"
 #include "src/despatch/notes/note_distribution_units.h"
+#include "src/despatch/notes/note_document.h"
 #include "src/despatch/notes/note_header_fields.h"
+#include "src/despatch/notes/note_legal_paper.h"
 #include "src/despatch/notes/note_run.h"
 #include "src/despatch/notes/note_transport.h"
+#include "src/despatch/notes/ship_note_legal_fields.h"
 #include "src/pricing/postcode_address.h"
 
 namespace {
@@ -40,16 +44,21 @@ bool same_code(const char (&a)[10], const char (&b)[10]) {
 // The invoice row: the invoice account's when it is set and not the
 // customer; the statement row: the customer's own when the statement
 // account is empty or the customer, the statement account's when the
-// invoice account is set and differs from it, else the invoice row.
+// invoice account is set and differs from it, else the invoice row. With
+// legal paper a third party's own accounts take the place of the order's
+// (the rows they fall back on stay the order customer's).
 void page_customers(note_run& run) {
-  const ophead_rec& h = run.header;
+  const slcust_rec* third_party = legal_paper_customer(run);
+  const char(&customer)[10] = third_party ? third_party->customer : run.header.customer;
+  const char(&invoice)[10] = third_party ? third_party->customer_inv : run.header.customer_inv;
+  const char(&statement)[10] = third_party ? third_party->customer_stat : run.header.customer_stat;
   run.invoice_customer = run.customer;
-  if (!blank_code(h.customer_inv) && !same_code(h.customer_inv, h.customer))
-    read_customer(run, std::string(row_text(h.customer_inv)).c_str(), &run.invoice_customer);
-  if (blank_code(h.customer_stat) || same_code(h.customer_stat, h.customer))
+  if (!blank_code(invoice) && !same_code(invoice, customer))
+    read_customer(run, std::string(row_text(invoice)).c_str(), &run.invoice_customer);
+  if (blank_code(statement) || same_code(statement, customer))
     run.statement_customer = run.customer;
-  else if (!blank_code(h.customer_inv) && !same_code(h.customer_inv, h.customer_stat))
-    read_customer(run, std::string(row_text(h.customer_stat)).c_str(), &run.statement_customer);
+  else if (!blank_code(invoice) && !same_code(invoice, statement))
+    read_customer(run, std::string(row_text(statement)).c_str(), &run.statement_customer);
   else
     run.statement_customer = run.invoice_customer;
   if (!UsingDA0820()) {
@@ -96,6 +105,9 @@ void print_head(note_run& run) {
   ++run.order_page;
   ++run.run_pages;
   page_customers(run);
+  // A legal-paper ship note's totals start from the order's goods value.
+  if (run.legal.on)
+    run.legal.base_amount = base_amount(run, order_line_value_total(run.order_no.c_str(), run.line_handle));
   run.fields.clear();
   set_header_fields(run, run.fields);
   const bool first_page = run.new_order;
@@ -113,6 +125,11 @@ void print_head(note_run& run) {
 }
 
 void print_tail(note_run& run) {
+  // A legal-paper tail's totals start from the document's actual value; a
+  // tail before the last takes the value of the last line printed.
+  if (run.legal.on)
+    run.legal.base_amount = std::atof(
+        run.last_page ? run.totals[note_total::order_actual_value].c_str() : run.texts.actual_value.c_str());
   run.fields.clear();
   set_header_fields(run, run.fields);
   static const char* const total_names[note_total::count] = {

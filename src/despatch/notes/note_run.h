@@ -12,6 +12,7 @@
 #include "src/despatch/notes/document_currency.h"
 #include "src/despatch/notes/note_edi.h"
 #include "src/despatch/notes/note_fields.h"
+#include "src/despatch/notes/note_legal_paper.h"
 #include "src/despatch/notes/note_payment_fields.h"
 #include "src/despatch/notes/ship_print_options.h"
 #include "src/despatch/picking/pick_row.h"
@@ -135,6 +136,7 @@ struct note_run {
   ophead_xstruct header_ext{};          // its extension (DA0820, DA0417, DA0740, DA0746 with DA0820)
   slcust_rec customer{};
   note_payment payment;                 // its payment category and terms (DA0417)
+  note_legal_paper legal;               // its legal-paper records and lists
   slcust_xstruct customer_ext{};        // its tax registrations (DA0689)
   slcust_rec invoice_customer{};
   slcust_rec statement_customer{};

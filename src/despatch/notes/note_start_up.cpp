@@ -23,6 +23,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/despatch/notes/note_charges.h"
 #include "src/despatch/notes/note_edi.h"
+#include "src/despatch/notes/note_legal_paper.h"
 #include "src/despatch/notes/note_run.h"
 #include "src/invoicing/documents/print_order_list.h"
 #include "src/orderentry/shipping/ship_note_print_options.h"
@@ -188,6 +189,7 @@ bool note_start_up(note_run& run) {
 }
 
 void note_finish(note_run& run) {
+  legal_paper_finish(run);
   run.options->doc_count = run.doc_count;
   dbi_commitx();
   if (run.options_source != options_from_caller) {

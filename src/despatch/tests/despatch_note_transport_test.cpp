@@ -97,4 +97,45 @@ TEST(DespatchNoteTransport, NoDetailsWithoutBothFeatures) {
   EXPECT_EQ(printed(company, "", 1).find("Delivery:"), std::string::npos);
 }
 
+// Both orders on list 000007, each planned as a whole: 0000100 in batch 1,
+// 0000200 in an earlier batch 0.
+std::string two_planned_orders() {
+  std::string text = company_text();
+  std::string serials = serial_rows();
+  const std::size_t at = text.rfind(serials);
+  for (std::size_t p = serials.find("\"000008\""); p != std::string::npos; p = serials.find("\"000008\"", p))
+    serials.replace(p, 8, "\"000007\"");
+  for (std::size_t p = serials.find("38 \"000"); p != std::string::npos; p = serials.find("38 \"000", p))
+    serials.replace(p, 7, "38 \"010");
+  text.replace(at, serial_rows().size(), serials);
+  return text + "table ophdrpc.m\ntable ophdtp.m\ntable opdttp.m\n" + order_plan +
+         "row\n  0 \"0000200       \"\n  16 \"0\"\n  18 \"00000000LOAD0009001\"\n";
+}
+
+TEST(DespatchNoteTransport, AListSortedByTransportPrintsItsOrdersInBatchAndLoadOrder) {
+  fixture::RunCompany company(two_planned_orders(), "note_transport_sort", {"DA0746", "DA0820"});
+  setapp("op", "op_pick_list", 10);
+  const int head = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
+  const int line = dbi_open(company.file("op/opdet.m").c_str(), 2, 0, 0);
+  const int pick = dbi_open(company.file("op/oppick.m").c_str(), 2, 0, 0);
+  ship_print_options options{};
+  std::snprintf(options.shipdept, sizeof options.shipdept, "01");
+  std::snprintf(options.product_labels, sizeof options.product_labels, "N");
+  options.shipform = -1;
+  FILE* spool = nullptr;
+  int number = 0;
+  spoolopn(9, "notes", &spool, &number, "");
+  options.doc_spool = options.doc_spool_no = number;
+  despatch_note_print("000007", pick, head, line, -1, 2, "", "", 'l', "", -1, 2, 4, &options);
+  spoolcl(spool, number);
+  for (int handle : {head, line, pick}) dbi_close(handle, 0);
+  const std::string note = note_fixture::spool_text(number);
+  EXPECT_EQ(options.doc_count, 2) << note;
+  const std::size_t first = note.find("LOAD0009"), second = note.find("LOAD0001");
+  ASSERT_NE(first, std::string::npos) << note;
+  ASSERT_NE(second, std::string::npos) << note;
+  EXPECT_LT(first, second) << note;
+  EXPECT_LT(note.find("0000200"), note.find("0000100")) << note;
+}
+
 }  // namespace

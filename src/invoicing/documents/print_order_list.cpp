@@ -4,11 +4,18 @@
 #include <cstdio>
 #include <set>
 
+#include "platform/core/printlog.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/release/transport/transport_tables.h"
 
 namespace {
+
+constexpr int transport_instance = 4;  // apart from the note run's own reads
 
 struct order_list {
   std::set<std::string> keys;
@@ -36,7 +43,28 @@ std::string analysis_column(const ophead_rec& header, int index) {
   }
 }
 
+// By transport planning: batch, load and drop of the order's transport row,
+// then the row's key (which begins with the order number). Without a row
+// the plan columns are blank and the order number still ends the key, so
+// that the order is printed and kept apart from other unplanned orders. A
+// failed read other than "no row" goes to the run log.
+std::string transport_key(const char* order_no) {
+  optrnsd_rec row{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s%4.4s", order_no, "");
+  if (FileRead(optrnsd_file, transport_instance, "D", 1, key, 0, &row, 0) != 1) {
+    if (*Geterrcode() != dbstatus::missing) printlog("optrnsd.m read failed", key, 0);
+    row = optrnsd_rec{};
+    std::snprintf(row.key, sizeof row.key, "%-10.10s", order_no);
+  }
+  const char* plan = row.batch_load_drop;
+  char sorted[48];
+  std::snprintf(sorted, sizeof sorted, "%-10.8s%-10.8s%-10.3s%-14.14s", plan, plan + 8, plan + 16, row.key);
+  return sorted;
+}
+
 std::string sort_key(const char* order_no, int handle, char letter, const int (&indexes)[3]) {
+  if (letter == 'l' && UsingDA0746And0820()) return transport_key(order_no);
   std::string columns[3];
   ophead_rec header{};
   const bool by_analysis = letter == 'a';

@@ -74,4 +74,27 @@ TEST(PrintOrderList, OrdersComeOutInTheOrderOfTheirSortKeys) {
   dbi_close(handle, 0);
 }
 
+// By transport planning: batch, load and drop of the order's transport row
+// lead the key; an order without a row keeps its number, blank in front.
+TEST(PrintOrderList, ByTransportPlanningTheBatchLoadAndDropLead) {
+  const std::string plans = std::string(orders) + R"(
+table optrnsd.m
+row
+  0 "A3"
+  18 "00000002LOAD0001003"
+row
+  0 "A1"
+  18 "00000001LOAD0002001"
+)";
+  fixture::RunCompany company(plans, "print_order_transport", {"DA0746", "DA0820"});
+  const int handle = dbi_open(company.file("op/ophead.m").c_str(), 0, 0, 0);
+  ASSERT_GE(handle, 0);
+  EXPECT_EQ(listed(handle, 'l', 0, 0, 0),
+            (std::vector<std::string>{std::string(30, ' ') + "A2            ",
+                                      "00000001  LOAD0002  001       A1            ",
+                                      "00000002  LOAD0001  003       A3            "}));
+  print_order_list("", -1, ' ', print_order_mode::free, 0, 0, 0);
+  dbi_close(handle, 0);
+}
+
 }  // namespace
