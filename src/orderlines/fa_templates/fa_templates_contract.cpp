@@ -22,18 +22,6 @@ void put_text(char (&field)[N], const char* text, std::size_t length) {
   std::snprintf(field, N, "%.*s", static_cast<int>(length), text);
 }
 
-// Reads the template with its extension under lock, showing
-// "order_temp_locked" while another user holds it.
-bool read_template_locked(char* key, fatemp_rec* row, fatempa_xstruct* ext) {
-  for (;;) {
-    FXSelect(fatemp_file, fatempa_file);
-    if (FileReadx(fatemp_file, fa_update_instance, -1, "D", 1, key, lockflag::lock, row, ext, 0, 0, sizeof *ext))
-      return true;
-    if (*Geterrcode() != dbstatus::locked) return false;
-    fpopmsg("order_temp_locked", key, 0);
-  }
-}
-
 }  // namespace
 
 int line_fa_templates_contract(const line_ctx* line) {
@@ -55,7 +43,7 @@ int line_fa_templates_contract(const line_ctx* line) {
     std::snprintf(key, sizeof key, "%-10.8s", link.template_no);
     fatemp_rec templ{};
     fatempa_xstruct ext{};
-    if (!read_template_locked(key, &templ, &ext)) {
+    if (!fa_template_read_locked(key, &templ, &ext)) {
       done = 0;
       continue;
     }

@@ -20,16 +20,6 @@
 
 namespace {
 
-bool read_template_locked(char* key, fatemp_rec* row, fatempa_xstruct* ext) {
-  for (;;) {
-    FXSelect(fatemp_file, fatempa_file);
-    if (FileReadx(fatemp_file, fa_update_instance, -1, "D", 1, key, lockflag::lock, row, ext, 0, 0, sizeof *ext))
-      return true;
-    if (*Geterrcode() != dbstatus::locked) return false;
-    fpopmsg("order_temp_locked", key, 0);
-  }
-}
-
 // One copy of the template row under a new number; false when none could
 // be written.
 bool write_copy(const char* template_no, const char* line_key) {
@@ -37,7 +27,7 @@ bool write_copy(const char* template_no, const char* line_key) {
   std::snprintf(key, sizeof key, "%-10.8s", template_no);
   fatemp_rec row{};
   fatempa_xstruct ext{};
-  if (!read_template_locked(key, &row, &ext)) return false;
+  if (!fa_template_read_locked(key, &row, &ext)) return false;
   FileUnlock(fatemp_file, fa_update_instance);
   char number[fa_template_no_length + 1] = {};
   char asset[12] = {};
@@ -48,11 +38,7 @@ bool write_copy(const char* template_no, const char* line_key) {
   std::snprintf(row.asset_no, sizeof row.asset_no, "%-14.14s", asset);
   FXSelect(fatemp_file, fatempa_file);
   if (!FileWritex(fatemp_file, fa_update_instance, -1, &row, &ext, 0, 0, sizeof ext)) return false;
-  opdettp_rec link{};
-  char text[fa_line_key_length + fa_template_no_length + 1];
-  std::snprintf(text, sizeof text, "%-14.14s%-8.8s", line_key, number);
-  std::memcpy(&link, text, sizeof text);
-  return FileWrite(opdettp_file, fa_update_instance, &link, 0) != 0;
+  return fa_link_write(line_key, number);
 }
 
 }  // namespace

@@ -58,15 +58,6 @@ void prepare_request(const order_ctx& order, const line_ctx& line, const char* l
   if (SysKeyYes("OPFATAUTOD", "")) request->automatic_dates = -1;
 }
 
-bool write_link(const char* line_key, const char* template_no) {
-  opdettp_rec link{};
-  char text[fa_line_key_length + fa_template_no_length + 1];
-  std::snprintf(text, sizeof text, "%-14.14s%-8.8s", line_key, template_no);
-  std::memcpy(&link, text, sizeof text);
-  // On the walk's own instance: a write leaves its position.
-  return FileWrite(opdettp_file, fa_update_instance, &link, 0) != 0;
-}
-
 }  // namespace
 
 double fa_line_unit_value(const order_ctx& order, const line_ctx& line, char type) {
@@ -117,7 +108,7 @@ int line_fa_templates_enter(order_ctx* order, line_ctx* line, char type, double 
     if (!accepted) break;
     if (existing) {
       more_links = fa_link_read(line_key, false, &link);
-    } else if (write_link(line_key, number)) {
+    } else if (fa_link_write(line_key, number)) {
       ++count;
       if (request.template_type[0] == 'A') fa_adjustment_component(number);
       if (request.template_type[0] == 'N' && copies_asked) {

@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
 
 namespace {
 
@@ -52,4 +55,22 @@ bool fa_link_read(const char* line_key, bool first, opdettp_rec* link) {
   if (first && HandleFileRead(opdettp_file, handle, "D", 1, key, lockflag::none, link, 0)) return true;
   if (!HandleFileRead(opdettp_file, handle, "N", 1, key, lockflag::none, link, 0)) return false;
   return std::strncmp(link->line_key, line_key, fa_line_key_length) == 0;
+}
+
+bool fa_link_write(const char* line_key, const char* template_no) {
+  opdettp_rec link{};
+  char text[fa_line_key_length + fa_template_no_length + 1];
+  std::snprintf(text, sizeof text, "%-14.14s%-8.8s", line_key, template_no);
+  std::memcpy(&link, text, sizeof text);
+  return FileWrite(opdettp_file, fa_update_instance, &link, 0) != 0;
+}
+
+bool fa_template_read_locked(char* key, fatemp_rec* row, fatempa_xstruct* ext) {
+  for (;;) {
+    FXSelect(fatemp_file, fatempa_file);
+    if (FileReadx(fatemp_file, fa_update_instance, -1, "D", 1, key, lockflag::lock, row, ext, 0, 0, sizeof *ext))
+      return true;
+    if (*Geterrcode() != dbstatus::locked) return false;
+    fpopmsg("order_temp_locked", key, 0);
+  }
 }

@@ -45,3 +45,10 @@ inline constexpr int fa_update_instance = 2;
 // The line's first link row (first true) or the one after the link row last
 // read (first false), read without lock; false when the line has no more.
 bool fa_link_read(const char* line_key, bool first, opdettp_rec* link);
+// Writes the link row of the line and template on the update instance
+// (a write there leaves the position of a walk); false when refused.
+bool fa_link_write(const char* line_key, const char* template_no);
+// Reads the template with its extension under lock, showing
+// "order_temp_locked" (the operator answers) while another user holds it;
+// false when it is missing or unreadable.
+bool fa_template_read_locked(char* key, fatemp_rec* row, fatempa_xstruct* ext);
