@@ -1,6 +1,7 @@
 // The conversion of a standard order or quotation into a sales order.
 #include "src/orderentry/conversion/order_conversion.h"
 
+#include "src/orderentry/conversion/conversion_line_links.h"
 #include "src/orderentry/conversion/conversion_lines.h"
 
 #include <cstdint>
@@ -108,10 +109,17 @@ bool keep_past_date() {
   return poplist(fmsg("standard_order_date", 0), fmsg("F9accept_F1reject", 0), nullptr) == fkey::accept;
 }
 
-// Erases a converted quotation: its lines with their extension rows, its
-// header and their legal-paper rows, with the audit deletion.
-void delete_quotation(const ophead_rec& quotation, const std::vector<opdet_rec>& lines) {
+ophead_xstruct source_extension(const ophead_rec& source);
+
+// Erases a converted quotation: its lines with their extension rows, their
+// section, cross-reference and Australian tax rows, its header and their
+// legal-paper rows. The header first records the order it became (audited
+// as an amendment), then the audit deletion is written. False when the
+// header could not be rewritten.
+bool delete_quotation(ophead_rec quotation, const std::vector<opdet_rec>& lines, const char* order_no) {
+  std::string previous_section;
   for (const opdet_rec& line : lines) {
+    quotation_line_links_delete(line, &previous_section);
     char key[121];
     std::snprintf(key, sizeof key, "%.14s", line.order_no);
     FXSelect(opdet_file, -1);
@@ -122,10 +130,23 @@ void delete_quotation(const ophead_rec& quotation, const std::vector<opdet_rec>&
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", quotation.order_no);
   AuditHeaderBefore(1, audit_kind_header, &quotation);
+  std::snprintf(quotation.converted_to, sizeof quotation.converted_to, "%-10.10s", order_no);
+  ophead_xstruct extension = source_extension(quotation);
+  select_header_extensions();
+  if (!rewritex(ophead_file, source_handle(), &quotation, &extension, key, 0, sizeof extension)) {
+    oi_system_error(*Geterrcode());
+    return false;
+  }
+  opheadl_rec legal_paper{};
+  if (lp_read(1, 0, key, lockflag::lock, &legal_paper, lp_record::order_header))
+    lp_write(lp_write_rewrite, 1, &legal_paper, lp_record::order_header);
+  AuditHeaderAmend(1, audit_kind_header, &quotation);
+  AuditHeaderBefore(1, audit_kind_header, &quotation);
   select_header_extensions();
   deletex(ophead_file, source_handle(), key, 1);
   lp_delete(1, key, lp_record::order_header);
   AuditHeaderDelete(1, audit_kind_header);
+  return true;
 }
 
 // The source's extension record (read without lock beside the locked row).
@@ -240,7 +261,13 @@ int convert_order(order_cycle* c) {
   c->back_order_lines = 0;
   copy_lines(c, rows, quotation);
   if (cm_installed()) letter_terms_copy(source.order_no, h.order_no);
-  if (quotation) delete_quotation(source, lines);
+  if (quotation && !delete_quotation(source, lines, h.order_no)) {
+    dbi_abortx();
+    h = screen;
+    dbi_unlock(source_handle(), 0);
+    closform(kForm);
+    return -1;
+  }
   attachments_taken_over(source, c->order->number, quotation);
   dbi_unlock(source_handle(), 0);
   lock_order_header(c);
