@@ -17,6 +17,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/tax/intphase.h"
 #include "src/orderentry/serials/order_lines_walk.h"
+#include "src/pricing/currency/currency_codes.h"
 #include "src/salesledger/slitem_table.h"
 
 namespace {
@@ -79,7 +80,12 @@ void order_cycle_settings_read(order_cycle_settings* s) {
   s->modules.stock = key_is("ST_INSTAL", "NO") ? 0 : -1;
   s->modules.bom = key_is("BM_INSTAL", "NO") ? 0 : -1;
   s->modules.mrp = key_is("MR_INSTAL", "YES") ? -1 : 0;
-  currency_ctx_start(s->currency, SysDirHandle(1, 2));
+  // The ledger's year, period, currency type and base currency, which every
+  // rate read and conversion of a foreign order needs.
+  currency_ctx& money = s->currency;
+  currency_ctx_start(money, SysDirHandle(1, 2));
+  std::snprintf(money.sl_period, sizeof money.sl_period, "%s", SysKeyValue("SLPERIOD", "10"));
+  sl_currency_settings(SysDirHandle(1, 2), money.sl_year, money.sl_curr_type, money.base_currency);
 }
 
 bool sales_mode(const order_cycle& c) { return c.run->mode->word & order_mode_word::sales_order; }
