@@ -51,13 +51,13 @@ TEST(OrderEntryHeaderViews, MainFormWarehouseChecks) {
 // F9 on the offer after the lines shows the order's tax details until the
 // confirm key; the order is then completed as usual.
 TEST(OrderEntryHeaderViews, F9ViewsTheTaxDetails) {
-  const fixture::RunCompany company(company_text(std::string(no_orders) + "table opheada.m\ntable slcusta.m\n"),
-                                    "oe-views-tax", {"DA0460"});
+  const std::string tables = "table opheada.m\ntable slcusta.m\ntable cestax.m\nrow\n  0 \"T1\"\n  4 \"City sales tax\"\n";
+  const fixture::RunCompany company(company_text(std::string(no_orders) + tables), "oe-views-tax", {"DA0460"});
   set_customer_tax_code("C1", "T1");
-  const fixture::ProgramRun run = order_entry(company, header_keys + "<F1>\n<F1>\n<F9>\n<ENTER>\n<F9>\n<F1>\n");
+  const fixture::ProgramRun run = order_entry(company, header_keys + "<F1>\n<F9>\n<ENTER>\n<F9>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_TRUE(shows(run, "F9 View tax")) << run.capture;
-  EXPECT_TRUE(shows(run, "Invoiced")) << run.capture;
+  EXPECT_TRUE(shows(run, "City sales tax")) << run.capture;
   bool found = false;
   const ophead_rec header = stored_header("000043", &found);
   ASSERT_TRUE(found) << run.capture;
