@@ -33,6 +33,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/orderentry/credit/order_credit_check.h"
 #include "src/orderentry/header/customer_defaults.h"
+#include "src/orderentry/header/order_ec_details.h"
 #include "src/orderentry/header/order_header_details.h"
 #include "src/orderentry/header/order_header_write.h"
 #include "src/orderentry/lines/order_lines_stage.h"
@@ -47,6 +48,9 @@
 #include "src/discounts/section_charges.h"
 #include "src/orderentry/header/order_header_transport.h"
 #include "src/release/transport/transport_tables.h"
+#include "src/tax/ec/ec_extension.h"
+#include "src/tax/ec/ec_row_access.h"
+#include "src/tax/ec/ec_trade.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
@@ -181,6 +185,23 @@ void attachments_taken_over(const ophead_rec& source, const char* order_no, bool
   }
 }
 
+// The source's EC trade details go to the new order (moved from a
+// quotation); without any, the order's are made from its customer.
+void header_ec_details_taken_over(const order_cycle& c, const ophead_rec& source, bool quotation) {
+  if (!ec_in_use()) return;
+  char source_key[11];
+  std::snprintf(source_key, sizeof source_key, "%-10.10s", source.order_no);
+  opheade_rec row{};
+  if (ec_head_read(source_key, &row, ec_kind::order_header, -1, 0) != -1) {
+    order_ec_details_renew(c);
+    return;
+  }
+  order_ec_details_drop(c.order->number);
+  std::snprintf(row.doc_key, sizeof row.doc_key, "%-10.10s", c.order->number);
+  ec_head_write(&row, "W", ec_kind::order_header, -1, 0);
+  if (quotation) ec_extension_delete(source_key, ec_kind::order_header, 0, 0, "");
+}
+
 }  // namespace
 
 const char* converted_required_date(const conversion_dates& dates, long today, bool (*keep_past)()) {
@@ -255,6 +276,7 @@ int convert_order(order_cycle* c) {
     return -1;
   }
   AuditHeaderCreate(audit_kind_header, &h);
+  header_ec_details_taken_over(*c, source, quotation);
   // The quotation goes only now that the order it becomes is written.
   const std::vector<opdet_rec> lines = cycle_order_lines(source.order_no);
   std::vector<source_line> rows = source_lines(source.order_no);

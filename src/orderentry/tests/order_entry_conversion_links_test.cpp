@@ -95,8 +95,8 @@ row
   }
 }
 
-// With EC trade statistics a line's EC details move to the new line, and a
-// line without them gets them made; with the Australian tax the quotation's
+// With EC trade statistics the quotation's header and line EC details move
+// to the new order, and a line without them gets them made; with the Australian tax the quotation's
 // taxable values go with it.
 TEST(OrderEntryConversionLinks, EcDetailsMoveAndTaxableValuesGo) {
   const std::string rows = std::string(quotation) + R"(
@@ -105,6 +105,10 @@ system ECSTATE "GB"
 table slcuste.m
 table stocke.m
 table opheade.m
+row
+  0 "Q1"
+  29 "DE"
+  33 "DE123456789"
 table opdete.m
 row
   0 "Q1           1"
@@ -124,6 +128,10 @@ table ophdaus.m
   EXPECT_EQ(text(details[0].line_key, 14), "000043       1");
   EXPECT_EQ(details[0].stat_ind[0], 'Y');
   EXPECT_EQ(text(details[1].line_key, 14), "000043       2");
+  const std::vector<opheade_rec> headers = rows_of<opheade_rec>(company, "opheade.m");
+  ASSERT_EQ(headers.size(), 1u) << run.capture;
+  EXPECT_EQ(text(headers[0].doc_key, 10), "000043    ");
+  EXPECT_EQ(text(headers[0].client_vat_reg, 15), "DE123456789");
   for (const opdtaus_rec& row : rows_of<opdtaus_rec>(company, "opdtaus.m"))
     EXPECT_NE(text(row.line_key, 14), "Q1           1");
 }
