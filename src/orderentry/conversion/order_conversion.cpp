@@ -44,10 +44,12 @@
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/discounts/charges/order_discounts.h"
 #include "src/discounts/section_charges.h"
 #include "src/orderentry/header/order_header_transport.h"
 #include "src/release/transport/transport_tables.h"
+#include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/ec/ec_extension.h"
 #include "src/tax/ec/ec_row_access.h"
 #include "src/tax/ec/ec_trade.h"
@@ -116,8 +118,8 @@ bool keep_past_date() {
 ophead_xstruct source_extension(const ophead_rec& source);
 
 // Erases a converted quotation: its lines with their extension rows, their
-// section, cross-reference and Australian tax rows, its header and their
-// legal-paper rows. The header first records the order it became (audited
+// section, cross-reference and Australian tax rows, its header with its
+// Australian registration, and their legal-paper rows. The header first records the order it became (audited
 // as an amendment), then the audit deletion is written. False when the
 // header could not be rewritten.
 bool delete_quotation(ophead_rec quotation, const std::vector<opdet_rec>& lines, const char* order_no) {
@@ -146,6 +148,7 @@ bool delete_quotation(ophead_rec quotation, const std::vector<opdet_rec>& lines,
     lp_write(lp_write_rewrite, 1, &legal_paper, lp_record::order_header);
   AuditHeaderAmend(1, audit_kind_header, &quotation);
   AuditHeaderBefore(1, audit_kind_header, &quotation);
+  if (UsingDA0418()) aus_header_reg(&quotation, aus_row::erase, nullptr, 0, nullptr);
   select_header_extensions();
   deletex(ophead_file, source_handle(), key, 1);
   lp_delete(1, key, lp_record::order_header);
@@ -277,6 +280,11 @@ int convert_order(order_cycle* c) {
   }
   AuditHeaderCreate(audit_kind_header, &h);
   header_ec_details_taken_over(*c, source, quotation);
+  if (UsingDA0418()) {
+    const std::string registration = aus_header_reg(&source, aus_row::get, nullptr, 0, nullptr);
+    aus_header_reg(&h, aus_row::set, registration.c_str(), 0, nullptr);
+    aus_header_reg(&h, aus_row::write, nullptr, 0, nullptr);
+  }
   // The quotation goes only now that the order it becomes is written.
   const std::vector<opdet_rec> lines = cycle_order_lines(source.order_no);
   std::vector<source_line> rows = source_lines(source.order_no);

@@ -96,8 +96,9 @@ row
 }
 
 // With EC trade statistics the quotation's header and line EC details move
-// to the new order, and a line without them gets them made; with the Australian tax the quotation's
-// taxable values go with it.
+// to the new order, and a line without them gets them made. With the
+// Australian tax the new order takes the quotation's registration, and the
+// quotation's taxable values go.
 TEST(OrderEntryConversionLinks, EcDetailsMoveAndTaxableValuesGo) {
   const std::string rows = std::string(quotation) + R"(
 system SL_INSTAL "YES"
@@ -118,6 +119,9 @@ row
   0 "Q1           1"
   16 12.5
 table ophdaus.m
+row
+  0 "Q1"
+  12 "ABN 51 824 753"
 )";
   const fixture::RunCompany company(company_text(rows), "oe-convert-ec", {"DA0418"});
   const fixture::ProgramRun run = order_entry(company, convert_keys);
@@ -132,6 +136,10 @@ table ophdaus.m
   ASSERT_EQ(headers.size(), 1u) << run.capture;
   EXPECT_EQ(text(headers[0].doc_key, 10), "000043    ");
   EXPECT_EQ(text(headers[0].client_vat_reg, 15), "DE123456789");
+  const std::vector<ophdaus_rec> registrations = rows_of<ophdaus_rec>(company, "ophdaus.m");
+  ASSERT_EQ(registrations.size(), 1u) << run.capture;
+  EXPECT_EQ(text(registrations[0].order_no, 10), "000043    ");
+  EXPECT_EQ(text(registrations[0].registration, 16), "ABN 51 824 753");
   for (const opdtaus_rec& row : rows_of<opdtaus_rec>(company, "opdtaus.m"))
     EXPECT_NE(text(row.line_key, 14), "Q1           1");
 }
