@@ -104,7 +104,9 @@ struct ophead_rec {
   char unused_674[2];
   char customer_code_901[11];   // copies of customer row texts (at 901, 912)
   char customer_code_912[11];
-  char unused_698[49];
+  char unused_698[16];
+  char converted_to[11];        // a converted quotation's new order number
+  char unused_725[22];
   char ship_flag[2];
   char customer_codes[4][11];   // copies of customer row texts (954 ... 987)
   char text_793[61];
@@ -190,6 +192,7 @@ static_assert(offsetof(ophead_rec, date_promised) == 640);
 static_assert(offsetof(ophead_rec, orig_order_status) == 650);
 static_assert(offsetof(ophead_rec, back_order_no) == 663);
 static_assert(offsetof(ophead_rec, orig_order_no) == 652);
+static_assert(offsetof(ophead_rec, converted_to) == 714);
 static_assert(offsetof(ophead_rec, customer_code_901) == 676);
 static_assert(offsetof(ophead_rec, customer_code_912) == 687);
 static_assert(offsetof(ophead_rec, ship_flag) == 747);

@@ -11,17 +11,23 @@
 #include "platform/core/strings.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/oi/oi_pick_rows.h"
+#include "src/cyclor/oi/oi_stock_locking.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/bundle_lines.h"
 #include "src/discounts/bundles/bundle_lines_copy.h"
 #include "src/orderentry/allocation/order_allocation.h"
+#include "src/orderentry/conversion/conversion_line_links.h"
 #include "src/orderentry/header/order_header_transport.h"
+#include "src/orderlines/line_checks/line_ectrade_record.h"
+#include "src/orderlines/original_orders/original_order_links.h"
+#include "src/orderlines/sections/order_sections.h"
 #include "src/orderlines/stock/period_dates.h"
 #include "src/orderlines/stock/period_demand.h"
 #include "src/release/transport/transport_tables.h"
@@ -33,6 +39,13 @@
 namespace {
 
 constexpr int read_instance = 4;
+
+// The line-number part of a plan row's key.
+std::string line_part(int number) {
+  char text[12];
+  std::snprintf(text, sizeof text, "%4d", number);
+  return text;
+}
 
 bool bundle_line(const opdet_rec& line) { return line.line_type[0] == 'B' || line.line_type[0] == 'b'; }
 
@@ -85,12 +98,35 @@ void copy_bundle(order_cycle* c, opdet_rec* line, const opdet_rec& source, bool 
   target.demand_mode = c->settings->demand_mode;
   target.period_dates = period_dates;
   target.bundle_copy = line;
+  target.original_links = c->order->original_order;
+  target.link_handle = FileHandle(oporigx_file, 2);
+  target.original_order = c->order->number;
+  target.section_handle = FileHandle(opsect_file, 2);
   c->back_order_lines += bundle_lines_copy(source, cycle_line_handle(), FileHandle(stock_file, 2), target);
   const double short_by = line->unit_qty_ordered - line->unit_qty_allocated;
   if (short_by > 0.000001 || short_by < -0.000001) {
     line->order_line_status[0] = 'B';
     ++c->back_order_lines;
   }
+}
+
+// Under DA0650 a product line follows its product's supersession chain
+// (every successor in force taken without asking) before it is allocated.
+void line_superseded(const ophead_rec& header, opdet_rec* line) {
+  if (!UsingDA0650() || line->line_type[0] == 'C' || line->line_type[0] == 'S') return;
+  const int handle = FileHandle(stock_file, 2);
+  stock_rec stock{};
+  stock_xstruct usage{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", stock_key(line->warehouse, line->product).c_str());
+  FXSelect(stock_file, -1);
+  if (!readx(stock_file, handle, "D", 1, key, lockflag::none, &stock, &usage, 0, sizeof stock, sizeof usage)) {
+    if (*Geterrcode() != dbstatus::missing) oi_system_error(*Geterrcode());
+    return;
+  }
+  char key_text[24] = "";
+  oi_supersession(&stock, &usage, &header, line, key_text, handle, 0, 1, 0, 0);
+  dbi_unlock(handle, 0);
 }
 
 }  // namespace
@@ -128,11 +164,17 @@ void copy_lines(order_cycle* c, std::vector<source_line>& lines, bool quotation)
   char copied_bundle[6] = "";
   for (source_line& row : lines) {
     const opdet_rec source = row.line;
-    if (copied_bundle[0] && std::memcmp(source.bundle_link, copied_bundle, 5) == 0) continue;
+    const std::string source_key(source.order_no, strnlen(source.order_no, opdet_key_length));
+    const int number = opdet_lineno(source);
+    if (copied_bundle[0] && std::memcmp(source.bundle_link, copied_bundle, 5) == 0) {
+      if (lines_planned) plan_row_moved(source.order_no, c->order->number, line_part(number).c_str());
+      continue;
+    }
     opdet_rec& line = row.line;
-    const int number = opdet_lineno(line);
+    const std::string section = source_line_section(source_key.c_str());
     if (history) line_history_copy(source, order_no, quotation);
     opdet_set_key(line, order_no.c_str(), number);
+    line_superseded(h, &line);
     if (bundle_line(line) && !forward) {
       copy_bundle(c, &line, source, quotation);
       bundle_marker(copied_bundle, line.line_type[0], number);
@@ -146,15 +188,13 @@ void copy_lines(order_cycle* c, std::vector<source_line>& lines, bool quotation)
                           static_cast<int>(required), static_cast<int>(c->settings->forward_limit), &back_order_mark,
                           &free);
       if (back_order_mark) ++c->back_order_lines;
+      line_ectrade_record(source_key.c_str(), line, h, c->currency.value_decimals, quotation);
       if (line.line_type[0] == 'P' && c->settings->modules.stock) period_demand_of_line(c, line, decimals, period_dates);
     }
     ship_date_follows_order(&line, h, ship_dates);
     write_copied_line(row);
-    if (lines_planned) {
-      char line_part[5];
-      std::snprintf(line_part, sizeof line_part, "%4d", number);
-      plan_row_moved(source.order_no, c->order->number, line_part);
-    }
+    converted_line_links(line, source.order_no, section, c->order->original_order);
+    if (lines_planned) plan_row_moved(source.order_no, c->order->number, line_part(number).c_str());
   }
 }
 

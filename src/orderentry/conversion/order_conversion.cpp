@@ -1,6 +1,7 @@
 // The conversion of a standard order or quotation into a sales order.
 #include "src/orderentry/conversion/order_conversion.h"
 
+#include "src/orderentry/conversion/conversion_line_links.h"
 #include "src/orderentry/conversion/conversion_lines.h"
 
 #include <cstdint>
@@ -32,6 +33,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/orderentry/credit/order_credit_check.h"
 #include "src/orderentry/header/customer_defaults.h"
+#include "src/orderentry/header/order_ec_details.h"
 #include "src/orderentry/header/order_header_details.h"
 #include "src/orderentry/header/order_header_write.h"
 #include "src/orderentry/lines/order_lines_stage.h"
@@ -42,10 +44,15 @@
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/discounts/charges/order_discounts.h"
 #include "src/discounts/section_charges.h"
 #include "src/orderentry/header/order_header_transport.h"
 #include "src/release/transport/transport_tables.h"
+#include "src/tax/australian/australian_tax_rows.h"
+#include "src/tax/ec/ec_extension.h"
+#include "src/tax/ec/ec_row_access.h"
+#include "src/tax/ec/ec_trade.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
@@ -108,10 +115,17 @@ bool keep_past_date() {
   return poplist(fmsg("standard_order_date", 0), fmsg("F9accept_F1reject", 0), nullptr) == fkey::accept;
 }
 
-// Erases a converted quotation: its lines with their extension rows, its
-// header and their legal-paper rows, with the audit deletion.
-void delete_quotation(const ophead_rec& quotation, const std::vector<opdet_rec>& lines) {
+ophead_xstruct source_extension(const ophead_rec& source);
+
+// Erases a converted quotation: its lines with their extension rows, their
+// section, cross-reference and Australian tax rows, its header with its
+// Australian registration, and their legal-paper rows. The header first records the order it became (audited
+// as an amendment), then the audit deletion is written. False when the
+// header could not be rewritten.
+bool delete_quotation(ophead_rec quotation, const std::vector<opdet_rec>& lines, const char* order_no) {
+  std::string previous_section;
   for (const opdet_rec& line : lines) {
+    quotation_line_links_delete(line, &previous_section);
     char key[121];
     std::snprintf(key, sizeof key, "%.14s", line.order_no);
     FXSelect(opdet_file, -1);
@@ -122,10 +136,24 @@ void delete_quotation(const ophead_rec& quotation, const std::vector<opdet_rec>&
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", quotation.order_no);
   AuditHeaderBefore(1, audit_kind_header, &quotation);
+  std::snprintf(quotation.converted_to, sizeof quotation.converted_to, "%-10.10s", order_no);
+  ophead_xstruct extension = source_extension(quotation);
+  select_header_extensions();
+  if (!rewritex(ophead_file, source_handle(), &quotation, &extension, key, 0, sizeof extension)) {
+    oi_system_error(*Geterrcode());
+    return false;
+  }
+  opheadl_rec legal_paper{};
+  if (lp_read(1, 0, key, lockflag::lock, &legal_paper, lp_record::order_header))
+    lp_write(lp_write_rewrite, 1, &legal_paper, lp_record::order_header);
+  AuditHeaderAmend(1, audit_kind_header, &quotation);
+  AuditHeaderBefore(1, audit_kind_header, &quotation);
+  if (UsingDA0418()) aus_header_reg(&quotation, aus_row::erase, nullptr, 0, nullptr);
   select_header_extensions();
   deletex(ophead_file, source_handle(), key, 1);
   lp_delete(1, key, lp_record::order_header);
   AuditHeaderDelete(1, audit_kind_header);
+  return true;
 }
 
 // The source's extension record (read without lock beside the locked row).
@@ -158,6 +186,23 @@ void attachments_taken_over(const ophead_rec& source, const char* order_no, bool
     xtext_header_copy(header_text_type, to.c_str(), from.c_str());
     if (quotation) order_texts_delete(header_text_type, from.c_str());
   }
+}
+
+// The source's EC trade details go to the new order (moved from a
+// quotation); without any, the order's are made from its customer.
+void header_ec_details_taken_over(const order_cycle& c, const ophead_rec& source, bool quotation) {
+  if (!ec_in_use()) return;
+  char source_key[11];
+  std::snprintf(source_key, sizeof source_key, "%-10.10s", source.order_no);
+  opheade_rec row{};
+  if (ec_head_read(source_key, &row, ec_kind::order_header, -1, 0) != -1) {
+    order_ec_details_renew(c);
+    return;
+  }
+  order_ec_details_drop(c.order->number);
+  std::snprintf(row.doc_key, sizeof row.doc_key, "%-10.10s", c.order->number);
+  ec_head_write(&row, "W", ec_kind::order_header, -1, 0);
+  if (quotation) ec_extension_delete(source_key, ec_kind::order_header, 0, 0, "");
 }
 
 }  // namespace
@@ -234,13 +279,25 @@ int convert_order(order_cycle* c) {
     return -1;
   }
   AuditHeaderCreate(audit_kind_header, &h);
+  header_ec_details_taken_over(*c, source, quotation);
+  if (UsingDA0418()) {
+    const std::string registration = aus_header_reg(&source, aus_row::get, nullptr, 0, nullptr);
+    aus_header_reg(&h, aus_row::set, registration.c_str(), 0, nullptr);
+    aus_header_reg(&h, aus_row::write, nullptr, 0, nullptr);
+  }
   // The quotation goes only now that the order it becomes is written.
   const std::vector<opdet_rec> lines = cycle_order_lines(source.order_no);
   std::vector<source_line> rows = source_lines(source.order_no);
   c->back_order_lines = 0;
   copy_lines(c, rows, quotation);
   if (cm_installed()) letter_terms_copy(source.order_no, h.order_no);
-  if (quotation) delete_quotation(source, lines);
+  if (quotation && !delete_quotation(source, lines, h.order_no)) {
+    dbi_abortx();
+    h = screen;
+    dbi_unlock(source_handle(), 0);
+    closform(kForm);
+    return -1;
+  }
   attachments_taken_over(source, c->order->number, quotation);
   dbi_unlock(source_handle(), 0);
   lock_order_header(c);

@@ -79,7 +79,16 @@ void order_cycle_settings_read(order_cycle_settings* s) {
   s->modules.stock = key_is("ST_INSTAL", "NO") ? 0 : -1;
   s->modules.bom = key_is("BM_INSTAL", "NO") ? 0 : -1;
   s->modules.mrp = key_is("MR_INSTAL", "YES") ? -1 : 0;
-  currency_ctx_start(s->currency, SysDirHandle(1, 2));
+  // The ledger's year, period, currency type and base currency, which every
+  // rate read and conversion of a foreign order needs (their rows are
+  // checked where a rate is read, so a company trading only in its own
+  // currency needs none of them).
+  currency_ctx& money = s->currency;
+  currency_ctx_start(money, SysDirHandle(1, 2));
+  std::snprintf(money.sl_period, sizeof money.sl_period, "%.2s", SysKeyValue("SLPERIOD", "10"));
+  std::snprintf(money.sl_year, sizeof money.sl_year, "%.2s", SysKeyValue("SLYEAR", "10"));
+  std::snprintf(money.sl_curr_type, sizeof money.sl_curr_type, "%.2s", SysKeyValue("SLCURRTYPE", "10"));
+  std::snprintf(money.base_currency, sizeof money.base_currency, "%.3s", SysKeyValue("BASECURR", "10"));
 }
 
 bool sales_mode(const order_cycle& c) { return c.run->mode->word & order_mode_word::sales_order; }

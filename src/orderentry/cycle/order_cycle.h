@@ -72,6 +72,7 @@ struct order_cycle {
   bool credit_override_taken = false;
   bool customer_changed = false;
   bool back_orders = false;       // a back-to-back order takes back orders whatever "OPBACKORD" says
+  bool header_from_lines = false; // DA0723: the line entry asked for the header; F1 there goes back
   double counted_value = 0;       // the order's value already in the customer's order balance
   double outstanding = 0;         // filled by the credit check
   char start_customer[11] = "";   // the customer the main form last started with

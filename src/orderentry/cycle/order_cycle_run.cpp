@@ -47,6 +47,20 @@ void prepare_amendment(order_cycle* c) {
   c->counted_value = c->totals.net_value;
 }
 
+// The lines, then completion. False when under DA0723 the line entry asked
+// for the header: the order is prepared for amendment again, and F1 on its
+// main form comes back to the lines.
+bool lines_and_completion(order_cycle* c) {
+  c->header_from_lines = false;
+  if (!order_lines_stage(c)) {
+    c->header_from_lines = true;
+    prepare_amendment(c);
+    return false;
+  }
+  order_completion(c);
+  return true;
+}
+
 void complete(order_cycle* c) {
   if (c->converted) {
     read_customer(c->order->header.customer, &c->customer);
@@ -74,6 +88,10 @@ void run_order_cycle(order_entry_run* run, order_cycle_settings* settings, selec
   for (;;) {
     switch (order_header_main(&c)) {
       case main_form_result::abandon:
+        if (c.header_from_lines) {
+          if (lines_and_completion(&c)) return;
+          continue;
+        }
         if (c.converted) complete(&c);
         return;
       case main_form_result::restart:
@@ -94,8 +112,6 @@ void run_order_cycle(order_entry_run* run, order_cycle_settings* settings, selec
       complete(&c);
       return;
     }
-    order_lines_stage(&c);
-    order_completion(&c);
-    return;
+    if (lines_and_completion(&c)) return;
   }
 }

@@ -12,6 +12,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/charges/rules/rule_cache.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/cyclor/oi/oi_discount_rules.h"
 #include "src/discounts/charges/order_discount_calc.h"
 #include "src/cyclor/oi/oi_header_routines.h"
@@ -167,19 +168,22 @@ void order_context_setup(order_cycle* c) {
   o.orig_orders = c->order->original_order ? -1 : 0;
 }
 
-void order_lines_stage(order_cycle* c) {
+bool order_lines_stage(order_cycle* c) {
   release_order_locks();
-  if (lock_order_header(c) < 0) return;
+  if (lock_order_header(c) < 0) return true;
   if (!c->amendment) order_totals_recount(c);
   previous_customer_released(c);
   if (transport_planning_on()) read_customer_extended(c->order->header.customer, &c->customer, &c->customer_ext);
   release_order_locks();
   open_line_form(c);
   order_context_setup(c);
+  c->context.ended_by_f11 = 0;
   order_lines_entry(&c->context, 0);
+  if (UsingDA0723() && c->context.ended_by_f11 == -1) return false;
   dbi_beginx();
   if (lock_order_header(c) < 0) aborterr("Failed to write Audit Record (HD)");
   after_details(c);
+  return true;
 }
 
 void after_details(order_cycle* c) {

@@ -13,8 +13,10 @@ void order_context_setup(order_cycle* cycle);
 // totals shown for a new order, the balance of a previous customer given
 // back when the customer changed, the line entry, then, inside a new
 // transaction, the header locked again and the order-level details
-// settled. The transaction stays open for the completion.
-void order_lines_stage(order_cycle* cycle);
+// settled. The transaction stays open for the completion. False, with no
+// transaction begun, when under DA0723 the line entry was left with F11 to
+// go back to the header.
+bool order_lines_stage(order_cycle* cycle);
 
 // The order-level details after the lines: product discounts repriced
 // ("OPPRODDISC"), the order discount entered ("OPORDDISC") or cleared, the

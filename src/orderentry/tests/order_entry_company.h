@@ -14,6 +14,8 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/program_run.h"
@@ -129,5 +131,21 @@ inline const std::string header_keys =
     "<F9>\n"
     "<F9>\n"
     "<F9>\n";
+
+// Gives the customer a sales-tax code in its extension row (slcusta.m).
+inline void set_customer_tax_code(const char* customer, const char* code) {
+  constexpr int slcusta_table = 526;
+  slcust_rec row{};
+  slcust_xstruct extension{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", customer);
+  FXSelect(slcust_file_no, slcusta_table);
+  ASSERT_TRUE(FileReadx(slcust_file_no, 2, -1, "D", 1, key, 1, &row, &extension, 0, 0, sizeof extension));
+  std::snprintf(extension.stax_code, sizeof extension.stax_code, "%s", code);
+  FXSelect(slcust_file_no, slcusta_table);
+  ASSERT_TRUE(FileRewritex(slcust_file_no, 2, -1, &row, &extension, key, 0, sizeof extension));
+  FileUnlock(slcust_file_no, 2);
+  FileCloseAll();
+}
 
 }  // namespace order_entry_company

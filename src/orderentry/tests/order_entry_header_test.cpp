@@ -258,26 +258,6 @@ TEST(OrderEntryLegalPaper, TheLinesUpdateStopsAtALineWithoutItsRow) {
   EXPECT_EQ(header_lp.lp_flags & 7, 1);
 }
 
-namespace {
-
-constexpr int slcusta_table = 526;
-
-void set_customer_tax_code(const char* customer, const char* code) {
-  slcust_rec row{};
-  slcust_xstruct extension{};
-  char key[121];
-  std::snprintf(key, sizeof key, "%-8.8s", customer);
-  FXSelect(slcust_file_no, slcusta_table);
-  ASSERT_TRUE(FileReadx(slcust_file_no, 2, -1, "D", 1, key, 1, &row, &extension, 0, 0, sizeof extension));
-  std::snprintf(extension.stax_code, sizeof extension.stax_code, "%s", code);
-  FXSelect(slcust_file_no, slcusta_table);
-  ASSERT_TRUE(FileRewritex(slcust_file_no, 2, -1, &row, &extension, key, 0, sizeof extension));
-  FileUnlock(slcust_file_no, 2);
-  FileCloseAll();
-}
-
-}  // namespace
-
 // Other header features of the same run: the page counter of a new order,
 // the customer's special price list on the details (DA0355) and, with a sales-tax code on the customer, the
 // offer of the order's tax details after the lines (DA0460), left with F1.
