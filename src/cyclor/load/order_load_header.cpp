@@ -24,7 +24,6 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/pricing/currency/conversion_build.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/postcode_address.h"
 #include "src/pricing/settlement/settlement.h"
@@ -88,12 +87,11 @@ bool set_order_currency(order_load_state& run, const std::string& code) {
     oi_field_format(currency.value_field, currency.value_decimals);
     return true;
   }
+  // With DA0659 this also leaves today's conversion record from the base
+  // currency to the order's (target base, source the order's currency):
+  // the lines take base amounts into the order's currency by reversing it.
   oi_set_currency(&currency, code.c_str());
-  if (UsingDA0659()) {
-    currency_convert_dated(code.c_str(), currency.base_currency, currency.sl_curr_type, currency.sl_year,
-                           currency.sl_period, Getsysdate(), "", 0, 0);
-    return true;
-  }
+  if (UsingDA0659()) return true;
   if (exchange_rate_read(currency.base_currency, currency.sl_year, code.c_str(), currency.sl_curr_type,
                          currency.sl_period, Getsysdate(), "") < 0)
     return false;

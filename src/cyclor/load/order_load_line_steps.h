@@ -26,7 +26,8 @@ bool foreign_currency(const order_load_state& r);
 // An amount of the base currency in the order currency (unchanged for a
 // customer in the local currency), rounded to the order's value decimals.
 double load_in_order_currency(const order_load_state& r, double amount);
-// An amount of the order currency in the base currency, by the order's rate.
+// An amount of the order currency in the base currency, by the order's rate
+// (with DA0659 through its conversion record), unrounded.
 double load_in_base_currency(const order_load_state& r, double amount);
 
 // The checked numbers of a work-file line: quantity (not zero), unit cost

@@ -93,6 +93,9 @@ int load_line_table(const order_load_state& r, load_table which) {
   return table.handle;
 }
 
+// The decimals mode of a conversion that is not rounded.
+constexpr int unrounded = -5;
+
 bool foreign_currency(const order_load_state& r) { return r.currency.currency_code[0] != '\0'; }
 
 double load_in_order_currency(const order_load_state& r, double amount) {
@@ -105,6 +108,8 @@ double load_in_order_currency(const order_load_state& r, double amount) {
 
 double load_in_base_currency(const order_load_state& r, double amount) {
   if (!foreign_currency(r)) return amount;
+  // With DA0659 the rate lives in the order's conversion record alone.
+  if (UsingDA0659()) return currency_convert(amount, &current_conversion, unrounded);
   const double rate = current_rate.rate != 0 ? current_rate.rate : 1;
   return current_rate.currency_operator[0] == '/' ? amount / rate : amount * rate;
 }
