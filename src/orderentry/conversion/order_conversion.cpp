@@ -24,31 +24,30 @@
 #include "src/audit/header_audit.h"
 #include "src/cheques/letter_terms.h"
 #include "src/cheques/letters_installed.h"
-#include "src/cyclor/oi/oi_customer_balance.h"
-#include "src/cyclor/oi/oi_recount.h"
-#include "src/cyclor/oi/oi_pick_rows.h"
-#include "src/datafile/access/file_open.h"
-#include "src/datafile/access/row_access.h"
-#include "src/datafile/access/row_locks.h"
-#include "src/datafile/extensions/extension.h"
-#include "src/orderentry/credit/order_credit_check.h"
-#include "src/orderentry/header/customer_defaults.h"
-#include "src/orderentry/header/order_ec_details.h"
-#include "src/orderentry/header/order_header_details.h"
-#include "src/orderentry/header/order_header_write.h"
-#include "src/orderentry/lines/order_lines_stage.h"
-#include "src/orderlines/browses/order_browse.h"
-#include "src/orderlines/order_numbering.h"
 #include "src/common/xtext/xtext_copies.h"
 #include "src/common/xtext/xtext_rows.h"
+#include "src/cyclor/oi/oi_customer_balance.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
+#include "src/cyclor/oi/oi_recount.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/charges/order_discounts.h"
 #include "src/discounts/section_charges.h"
+#include "src/orderentry/credit/order_credit_check.h"
+#include "src/orderentry/header/customer_defaults.h"
+#include "src/orderentry/header/order_ec_details.h"
+#include "src/orderentry/header/order_header_details.h"
 #include "src/orderentry/header/order_header_transport.h"
+#include "src/orderentry/header/order_header_write.h"
+#include "src/orderentry/lines/order_lines_stage.h"
+#include "src/orderlines/browses/order_browse.h"
+#include "src/orderlines/order_numbering.h"
 #include "src/release/transport/transport_tables.h"
+#include "src/stock/warehouse_branches.h"
 #include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/ec/ec_extension.h"
 #include "src/tax/ec/ec_row_access.h"
@@ -100,6 +99,11 @@ bool choose_source(ophead_rec* source) {
     if (source->status[0] != 'S' && source->status[0] != 'Q') {
       dbi_unlock(source_handle(), 0);
       fpopmsg("not_std_or_quote", 0);
+      continue;
+    }
+    if (UsingDA0744() && !OrderHasRestrictedLine(source->order_no, "OP")) {
+      dbi_unlock(source_handle(), 0);
+      fpopmsg("invalid_quote_branch", number, 0);
       continue;
     }
     chosen = true;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -154,4 +155,22 @@ TEST(OrderEntryConversion, LineHistoryMovesToTheNewOrder) {
   EXPECT_EQ(opdeth_exists("000043       1"), 1);
   EXPECT_EQ(opdeth_exists("000043       2"), 0);
   EXPECT_EQ(opdeth_exists("Q1           1"), 0);
+}
+
+// Under branch control (DA0744) a quotation with a line in a warehouse of a
+// branch the user may not use cannot be converted: the number is asked again
+// and nothing is written.
+TEST(OrderEntryConversion, AQuotationOutsideTheUsersBranchesIsRefused) {
+  setenv("CYCLOR_USER", "CLERK", 1);
+  const fixture::RunCompany run_company(
+      company("NO", "NOUPDATE") + "table stkubr.m\nrow\nuser \"CLERK\"\nbranch \"B2\"\n" +
+          "table stkwbr.m\nrow\nbranch \"B1\"\nwarehouse \"01\"\n",
+      "oe-convert-branch", {"DA0744"});
+  write_partial_release_row();
+  const fixture::ProgramRun run = order_entry(run_company, "<F6>\nN<F9>\n<F4>\nQ1<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("Order Q1 has lines in warehouses of branches you may not use"), std::string::npos)
+      << run.capture;
+  EXPECT_TRUE(stored_lines("000043").empty());
+  EXPECT_EQ(stored_lines("Q1").size(), 2u);
 }
