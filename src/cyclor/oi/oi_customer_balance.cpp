@@ -22,23 +22,6 @@ const char* balance_account(const ophead_rec* header, int statement_flag) {
                                                              : header->customer;
 }
 
-// Reads the account's row with lock, waiting while another user holds it
-// (the pop-up names the account when asked); the read's status.
-int read_locked(int handle, const char* account, slcust_rec* row, bool name_account) {
-  for (;;) {
-    char key[121];
-    std::snprintf(key, sizeof key, "%-8.8s", account);
-    const int status = ARead(handle, 1, key, 1, 1, row, sizeof *row);
-    if (status != dbstatus::locked) return status;
-    char name[9];
-    std::snprintf(name, sizeof name, "%.8s", account);
-    if (name_account)
-      fpopmsg("customer_locked", name, 0);
-    else
-      fpopmsg("customer_locked", 0);
-  }
-}
-
 void reread_customer(int handle, const ophead_rec* header, slcust_rec* customer) {
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", header->customer);
@@ -55,10 +38,25 @@ double change_of(int* first_time, double new_value, double old_value) {
 
 }  // namespace
 
+int oi_customer_read_locked(int handle, const char* account, slcust_rec* row, bool name_account) {
+  for (;;) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%-8.8s", account);
+    const int status = ARead(handle, 1, key, 1, 1, row, sizeof *row);
+    if (status != dbstatus::locked) return status;
+    char name[9];
+    std::snprintf(name, sizeof name, "%.8s", account);
+    if (name_account)
+      fpopmsg("customer_locked", name, 0);
+    else
+      fpopmsg("customer_locked", 0);
+  }
+}
+
 void oi_customer_balance(int customer_handle, slcust_rec* customer, ophead_rec* header,
                          int* first_time, double new_value, double old_value, int statement_flag) {
   const char* account = balance_account(header, statement_flag);
-  if (read_locked(customer_handle, account, customer, true) >= 0) {
+  if (oi_customer_read_locked(customer_handle, account, customer, true) >= 0) {
     customer->order_balance += change_of(first_time, new_value, old_value);
     ARewrite(customer_handle, customer, sizeof *customer, 1);
   }
@@ -70,7 +68,7 @@ void oi_customer_balance_credit(ophead_rec* header, slcust_rec* customer, int cu
                                 int credit_flag, int* first_time, double new_value,
                                 double old_value, int statement_flag) {
   const char* account = balance_account(header, statement_flag);
-  if (read_locked(customer_handle, account, customer, false) >= 0) {
+  if (oi_customer_read_locked(customer_handle, account, customer, false) >= 0) {
     const double amount = change_of(first_time, new_value, old_value);
     customer->order_balance += credit_flag ? -amount : amount;
     ARewrite(customer_handle, customer, sizeof *customer, 1);

@@ -6,6 +6,11 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/salesledger/slcust_table.h"
 
+// Reads the account's row with lock, asking the operator to try again
+// ("customer_locked", naming the account when asked) while another user
+// holds it; the read's status.
+int oi_customer_read_locked(int handle, const char* account, slcust_rec* row, bool name_account);
+
 // Order entry: adds new_value (first store, *first_time set and then
 // cleared) or new_value - old_value to the balance of the order's customer,
 // or of its statement account when statement_flag is set and the header

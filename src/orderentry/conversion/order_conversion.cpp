@@ -226,7 +226,7 @@ int convert_order(order_cycle* c) {
   putfield(kForm, "order_number", source.order_no, 0);
   const bool quotation = source.status[0] == 'Q';
   slcust_rec customer{};
-  if (read_customer(source.customer, &customer) < 0) {
+  if (oi_customer_read_locked(cycle_customer_handle(), source.customer, &customer, true) < 0) {
     dbi_unlock(source_handle(), 0);
     closform(kForm);
     return -1;
@@ -240,6 +240,7 @@ int convert_order(order_cycle* c) {
   if (!invoice_customer_check(c)) {
     h = screen;
     dbi_unlock(source_handle(), 0);
+    dbi_unlock(cycle_customer_handle(), 0);
     closform(kForm);
     return -1;
   }
@@ -279,6 +280,7 @@ int convert_order(order_cycle* c) {
     dbi_abortx();
     h = screen;
     dbi_unlock(source_handle(), 0);
+    dbi_unlock(cycle_customer_handle(), 0);
     closform(kForm);
     return -1;
   }
@@ -299,6 +301,7 @@ int convert_order(order_cycle* c) {
     dbi_abortx();
     h = screen;
     dbi_unlock(source_handle(), 0);
+    dbi_unlock(cycle_customer_handle(), 0);
     closform(kForm);
     return -1;
   }
@@ -312,7 +315,9 @@ int convert_order(order_cycle* c) {
   c->counted_value = c->totals.net_value;
   rewrite_order_header(c);
   closform(kForm);
-  if (dbi_commitx() < 0) {
+  const bool committed = dbi_commitx() >= 0;
+  dbi_unlock(cycle_customer_handle(), 0);
+  if (!committed) {
     oi_system_error(dbstatus::error);
     h = screen;
     return -1;
