@@ -22,7 +22,9 @@ bool file_mode(const despatch_run& run) { return !run.run_mode.empty() && run.ru
 // The customer's currency when its rate is found: -1, else 0.
 int take_customer_rate(despatch_run& run, const std::string& currency) {
   if (UsingDA0659()) {
-    if (currency_convert_dated(currency.c_str(), run.base_currency, run.currency_type, run.ledger_year,
+    // Target the base currency from the customer's: convert takes an order
+    // amount to base, unconvert a base amount (cost) to the order's currency.
+    if (currency_convert_dated(run.base_currency, currency.c_str(), run.currency_type, run.ledger_year,
                                run.sales_period.c_str(), Getsysdate(), nullptr, file_mode(run) ? 0 : 1, 0) != 0)
       return 0;
     run.order_conversion = current_conversion;

@@ -11,8 +11,11 @@
 #include "src/despatch/confirmation/despatch_order_currency.h"
 #include "src/despatch/confirmation/despatch_order_status.h"
 #include "src/despatch/confirmation/despatch_order_totals.h"
+#include "src/despatch/confirmation/despatch_stock_issue.h"
 #include "src/despatch/confirmation/despatch_start_up.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
+#include "src/pricing/currency/currency_tables.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -132,6 +135,44 @@ row
   EXPECT_EQ(run.local_decimals, 2);
   EXPECT_EQ(run.ledger_codes_text, "AB");
   EXPECT_NE(company.capture().find("No exchange rate"), std::string::npos) << company.capture();
+}
+
+// With dated conversions and with the rate read on its own, one rate row
+// gives the same cost in the customer's currency for a base-currency cost:
+// "*" means base amount = foreign amount x rate.
+TEST(DespatchOrderCurrency, BothRatePathsCostAForeignOrderAlike) {
+  const struct {
+    char rate_operator;
+    double cost;  // of a base cost of 6.00
+  } cases[] = {{'*', 3.0}, {'/', 12.0}};
+  const char* rows = R"(
+table cerate.m
+row
+  0 "GBP25USD01"
+  21 2.0
+table slcust.m
+row
+  0 "C1"
+  234 "USD"
+)";
+  for (const auto& c : cases) {
+    for (const bool conversions : {false, true}) {
+      SCOPED_TRACE(std::string(1, c.rate_operator) + (conversions ? " DA0659" : " rate"));
+      DespatchCompany company(rows, "desp_currency_paths",
+                              conversions ? std::vector<std::string>{"DA0659"} : std::vector<std::string>{});
+      cencur_rec rate_row{};
+      std::memcpy(rate_row.key, "GBP25USD01", 10);
+      std::snprintf(rate_row.description, sizeof rate_row.description, "US Dollar");
+      rate_row.currency_operator[0] = c.rate_operator;
+      rate_row.decimals = 2;
+      ASSERT_TRUE(fixture::write_row(company.file("ce/cencur.m"), &rate_row, sizeof rate_row));
+      despatch_run run;
+      start(run, "");
+      run.gosub.call("customer_currency", [&] { customer_currency(run); });
+      ASSERT_EQ(run.currency_code, "USD") << company.capture();
+      EXPECT_NEAR(order_currency_cost(run, 6.0), c.cost, 1e-9);
+    }
+  }
 }
 
 }  // namespace

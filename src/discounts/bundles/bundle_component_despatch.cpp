@@ -160,7 +160,8 @@ void bundle_despatch_rate(bundle_despatch_args* args) {
                     year = SysKeyValue("SLYEAR", "10"), base = SysKeyValue("BASECURR", "10");
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   if (UsingDA0659()) {
-    if (currency_convert_dated(currency.c_str(), base.c_str(), type.c_str(), year.c_str(), period.c_str(),
+    // Base as target: unconvert takes a base cost to the customer's currency.
+    if (currency_convert_dated(base.c_str(), currency.c_str(), type.c_str(), year.c_str(), period.c_str(),
                                Getsysdate(), "", 1, 0) != 0)
       return;
   } else if (exchange_rate_read(base.c_str(), year.c_str(), currency.c_str(), type.c_str(), period.c_str(),

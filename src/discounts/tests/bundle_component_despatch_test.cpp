@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
@@ -61,5 +62,43 @@ TEST(BundleComponentDespatch, ComponentsFollowTheBundlesDespatched) {
                               &args),
               -1);
     EXPECT_DOUBLE_EQ(stored_line("ORD1", 2).qty_despatched, c.despatched);
+  }
+}
+
+// A customer in another currency: the component's cost comes out in the
+// customer's currency, the same with dated conversions and with the rate
+// read on its own ("*" 2: base amount = foreign amount x 2).
+TEST(BundleComponentDespatch, AForeignCustomersCostIsInTheirCurrency) {
+  for (const bool conversions : {false, true}) {
+    SCOPED_TRACE(conversions ? "DA0659" : "rate");
+    std::string text(ledger_currency);
+    text += "row\n  0 \"GBP25USD01\"\n  11 \"US Dollar\"\n  43 \"*\"\n  79 2\n";
+    text += "table cerate.m\nrow\n  0 \"GBP25USD01\"\n  21 2.0\n";
+    text += "system OPWTCOST \"YES\"\nsystem LEGALPAPER \"NONE\"\n";
+    text += "table stock.m\nrow\n warehouse \"01\"\n product \"A\"\n qty_in_stock 10.0\n";
+    text += " allocated_qty 4.0\n average_cost 3.0\n";
+    text += "table opdet.m\ntable stkhst.m\ntable opmem.m\n";
+    text += "table slcust.m\nrow\n  0 \"C1\"\n  234 \"USD\"\n";
+    fixture::RunCompany company(text, "bundle_component_despatch_currency",
+                                conversions ? std::vector<std::string>{"DA0659"} : std::vector<std::string>{});
+    stock_settings = stock_settings_rec{};
+    stock_settings.qty_dec = stock_settings.value_dec = 2;
+    opdet_rec bundle = bundle_order_line(1, 'B', "KIT", 2);
+    bundle.qty_despatched = bundle.unit_qty_despatched = 2;
+    opdet_rec component = bundle_order_line(2, 'P', "A", 4);
+    component.qty_allocated = component.unit_qty_allocated = 4;
+    for (const opdet_rec* line : {&bundle, &component})
+      ASSERT_TRUE(fixture::write_row(company.file("op/opdet.m"), line, sizeof *line));
+    ophead_rec header{};
+    set_row_text(header.order_no, "ORD1");
+    set_row_text(header.customer, "C1");
+    set_row_text(header.date_despatched, "16/12/26");
+    bundle_despatch_args args;
+    args.header = &header;
+    args.with_operator = false;
+    bundle_despatch_rate(&args);
+    ASSERT_STREQ(args.currency_code, "USD");
+    EXPECT_EQ(bundle_allocate(0, FileHandle(opdet_file, 2), &bundle, 0, 2, nullptr, nullptr, nullptr, 0, &args), -1);
+    EXPECT_DOUBLE_EQ(stored_line("ORD1", 2).cost, 1.5);
   }
 }

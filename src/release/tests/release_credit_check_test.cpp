@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/core/dates.h"
 #include "src/cyclor/rows/order_header.h"
@@ -89,5 +90,45 @@ TEST(ReleaseCreditCheck, LimitAgeAndSettlement) {
     set_row_text(header.customer, "C1      ");
     EXPECT_EQ(release_credit_check(header, c.limit, 100, settings), c.over)
         << c.dated << " limit " << c.limit << " settlement " << c.settlement_off;
+  }
+}
+
+// A customer in another currency: the balance (750 of items) and the limit
+// are brought into it from the base, the same with dated conversions and
+// with the rate read on its own, so the order's 100 is added in one
+// currency. "*" 2: base amount = foreign amount x 2.
+TEST(ReleaseCreditCheck, AForeignCustomerIsCheckedInTheirCurrency) {
+  const long cutoff = datchk("10/01/25");
+  const struct {
+    char rate_operator;
+    double limit;  // in the base currency
+    bool over;
+  } cases[] = {
+      {'*', 940, true},    // 375 + 100 = 475 against 470
+      {'*', 960, false},   // against 480
+      {'/', 780, true},    // 1500 + 100 = 1600 against 1560
+      {'/', 800, false},   // against 1600
+  };
+  for (const auto& c : cases) {
+    for (const bool dated : {false, true}) {
+      std::string text = std::string(ledger_currency) + "row\n  0 \"GBP25USD01\"\n  11 \"US Dollar\"\n  43 \"" +
+                         c.rate_operator + "\"\n  79 2\ntable cerate.m\nrow\n  0 \"GBP25USD01\"\n  21 2.0\n" +
+                         ledger(800, "10/01/25");
+      text.replace(text.find("order_balance 300.0"), 19, "order_balance 300.0\ncurrency \"USD\"");
+      fixture::RunCompany company(text, "release_credit_currency", dated ? std::vector<std::string>{"DA0659"}
+                                                                          : std::vector<std::string>{});
+      release_credit_settings settings;
+      settings.cutoff_day = cutoff;
+      settings.dated_conversion = dated;
+      std::snprintf(settings.year, sizeof settings.year, "25");
+      std::snprintf(settings.currency_type, sizeof settings.currency_type, "01");
+      std::snprintf(settings.base_currency, sizeof settings.base_currency, "GBP");
+      std::snprintf(settings.period, sizeof settings.period, "01");
+      settings.interactive = false;
+      ophead_rec header{};
+      set_row_text(header.customer, "C1      ");
+      EXPECT_EQ(release_credit_check(header, c.limit, 100, settings), c.over)
+          << c.rate_operator << " limit " << c.limit << (dated ? " DA0659" : " rate");
+    }
   }
 }

@@ -49,7 +49,8 @@ bool read_customer(const std::string& account, bool cash_items, slcust_rec* row,
 int into_customer_currency(const char* currency, const release_credit_settings& settings, double* balance,
                            double* limit, int decimals) {
   if (settings.dated_conversion) {
-    if (currency_convert_dated(currency, settings.base_currency, settings.currency_type, settings.year,
+    // Base as target: unconvert takes the base amounts to the customer's.
+    if (currency_convert_dated(settings.base_currency, currency, settings.currency_type, settings.year,
                                settings.period, Getsysdate(), "", 0, 0) != 0)
       return decimals;
     decimals = currency_decimals(currency);
