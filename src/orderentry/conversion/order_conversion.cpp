@@ -225,6 +225,15 @@ int convert_order(order_cycle* c) {
   if (!choose_source(&source)) return -1;
   putfield(kForm, "order_number", source.order_no, 0);
   const bool quotation = source.status[0] == 'Q';
+  // A refusal after the customer is held: the screen's header back, the
+  // source and the customer released, the form closed.
+  const auto given_up = [&] {
+    h = screen;
+    dbi_unlock(source_handle(), 0);
+    dbi_unlock(cycle_customer_handle(), 0);
+    closform(kForm);
+    return -1;
+  };
   slcust_rec customer{};
   if (oi_customer_read_locked(cycle_customer_handle(), source.customer, &customer, true) < 0) {
     dbi_unlock(source_handle(), 0);
@@ -238,11 +247,7 @@ int convert_order(order_cycle* c) {
   c->header_ext = source_extension(source);
   c->customer = customer;
   if (!invoice_customer_check(c)) {
-    h = screen;
-    dbi_unlock(source_handle(), 0);
-    dbi_unlock(cycle_customer_handle(), 0);
-    closform(kForm);
-    return -1;
+    return given_up();
   }
   std::snprintf(h.order_no, sizeof h.order_no, "%-10.10s", c->order->number);
   std::snprintf(h.date_entered, sizeof h.date_entered, "%s", Getsysdate());
@@ -278,11 +283,7 @@ int convert_order(order_cycle* c) {
   if (!writex(ophead_file, cycle_header_handle(), &h, &c->header_ext, 0, 0, sizeof c->header_ext)) {
     oi_system_error(*Geterrcode());
     dbi_abortx();
-    h = screen;
-    dbi_unlock(source_handle(), 0);
-    dbi_unlock(cycle_customer_handle(), 0);
-    closform(kForm);
-    return -1;
+    return given_up();
   }
   AuditHeaderCreate(audit_kind_header, &h);
   header_ec_details_taken_over(*c, source, quotation);
@@ -299,11 +300,7 @@ int convert_order(order_cycle* c) {
   if (cm_installed()) letter_terms_copy(source.order_no, h.order_no);
   if (quotation && !delete_quotation(source, lines, h.order_no)) {
     dbi_abortx();
-    h = screen;
-    dbi_unlock(source_handle(), 0);
-    dbi_unlock(cycle_customer_handle(), 0);
-    closform(kForm);
-    return -1;
+    return given_up();
   }
   attachments_taken_over(source, c->order->number, quotation);
   dbi_unlock(source_handle(), 0);
