@@ -127,21 +127,6 @@ void show_geocode(const opdet_xstruct& ext) {
   putfield(form, "geocode", ext.ship_from, "in_city_ind", ext.ship_from_ici, 0);
 }
 
-void set_geocode(opdet_xstruct& ext, const char* geocode, char in_city) {
-  std::snprintf(ext.ship_from, sizeof ext.ship_from, "%s", field_text(geocode, 11).c_str());
-  ext.ship_from_ici[0] = in_city;
-  ext.ship_from_ici[1] = '\0';
-}
-
-// F11: the geocode of the order address "OPSERVDEF" does not name.
-void geocode_other_address(service_add_ctx& ctx) {
-  const ophead_xstruct& header = *ctx.header_ext;
-  if (std::strcmp(SysKeyValue("OPSERVDEF", "10"), "SHIPTO") == 0)
-    set_geocode(*ctx.line_ext, header.order_acceptance, header.ord_acc_in_city[0]);
-  else
-    set_geocode(*ctx.line_ext, header.ship_to, header.ship_to_in_city[0]);
-}
-
 void lookup(details_input& in, const std::string& name) {
   if (name == "package") {
     char description[61] = {};
@@ -340,7 +325,7 @@ int service_details_stage(service_add_ctx& ctx) {
     }
     if (sales_tax && (key == fkey::f11 || key == fkey::f12)) {
       if (key == fkey::f11)
-        geocode_other_address(ctx);
+        line_geocode_other_address(ctx.line_ext, ctx.header_ext);
       else
         line_geocode_choose(ctx.line_ext);
       show_geocode(*ctx.line_ext);

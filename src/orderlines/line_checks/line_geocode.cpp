@@ -44,6 +44,13 @@ void line_geocode_default(opdet_xstruct* line_ext, const ophead_xstruct* header_
     set_geocode(line_ext, header_ext->order_acceptance, header_ext->ord_acc_in_city[0]);
 }
 
+void line_geocode_other_address(opdet_xstruct* line_ext, const ophead_xstruct* header_ext) {
+  if (std::strcmp(SysKeyValue("OPSERVDEF", "10"), "SHIPTO") == 0)
+    set_geocode(line_ext, header_ext->order_acceptance, header_ext->ord_acc_in_city[0]);
+  else
+    set_geocode(line_ext, header_ext->ship_to, header_ext->ship_to_in_city[0]);
+}
+
 void line_geocode_choose(opdet_xstruct* line_ext) {
   char code[11] = {};
   if (gen_address_browse(code) != -1 || trimmed_right(code).empty()) return;

@@ -10,6 +10,10 @@ struct ophead_xstruct;
 // A service line's geocode: the ship-to address's with "OPSERVDEF"
 // "SHIPTO", else the order-acceptance address's.
 void line_geocode_default(opdet_xstruct* line_ext, const ophead_xstruct* header_ext);
+// The geocode of the order address "OPSERVDEF" does not name (despatch's
+// service lines): the order-acceptance address's with "SHIPTO", else the
+// ship-to address's.
+void line_geocode_other_address(opdet_xstruct* line_ext, const ophead_xstruct* header_ext);
 // The geocode of a general address the operator chooses in the look-up;
 // nothing changes when none is chosen or its address row is missing.
 void line_geocode_choose(opdet_xstruct* line_ext);

@@ -103,9 +103,13 @@ table ceaddru.m
   line_geocode_default(&c.line.line_ext, &c.header_ext);
   EXPECT_STREQ(c.line.line_ext.ship_from, "SHIPGEO");
   EXPECT_STREQ(c.line.line_ext.ship_from_ici, "Y");
+  line_geocode_other_address(&c.line.line_ext, &c.header_ext);  // despatch's F11: the other one
+  EXPECT_STREQ(c.line.line_ext.ship_from, "OAGEO");
   SysKeyPut("OPSERVDEF", "");
   line_geocode_default(&c.line.line_ext, &c.header_ext);
   EXPECT_STREQ(c.line.line_ext.ship_from, "OAGEO");
+  line_geocode_other_address(&c.line.line_ext, &c.header_ext);
+  EXPECT_STREQ(c.line.line_ext.ship_from, "SHIPGEO");
 
   write_address("WHADDR", "GEO1", "N");
   write_address("STORE", "GEO2", "Y");
