@@ -14,18 +14,18 @@
 #include "src/common/xtext/xtext_rows.h"
 #include "src/cyclor/load/order_load_settings.h"
 #include "src/cyclor/oi/oi_recount.h"
-#include "src/datafile/settings/syskeys.h"
 #include "src/cyclor/oi/oi_transaction_codes.h"
-#include "src/datafile/settings/feature_switches.h"
-#include "src/orderentry/header/order_ec_details.h"
-#include "src/orderentry/header/order_legal_paper.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/orderentry/header/order_ec_details.h"
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/exchange_rate.h"
-#include "src/datafile/settings/using_da.h"
 #include "src/pricing/settlement/settlement.h"
 #include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/intphase.h"
+#include "src/tax/legal_paper/legal_paper_customer.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ bool customer_defaults_to_header(order_cycle* c, const slcust_rec& customer, boo
   oi_tran_code_kinds(kinds);
   oi_tran_code_defaults(&h, nullptr, &customer, "header_details", kinds);
   if (UsingProject("DA0418")) aus_header_reg(&h, aus_row::get, nullptr, 0, "");
-  return legal_paper_customer_defaults(c);
+  return lp_customer_tax_operations(c->order->header.customer, &c->order->header_lp);
 }
 
 void settlement_category_defaults(ophead_rec* h, const slcust_rec& customer) {

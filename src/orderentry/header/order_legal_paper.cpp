@@ -44,10 +44,6 @@ bool tax_keys_changed(order_cycle* c) {
 
 }  // namespace
 
-bool legal_paper_customer_defaults(order_cycle* c) {
-  return lp_customer_tax_operations(c->order->header.customer, &c->order->header_lp);
-}
-
 void legal_paper_details_start(order_cycle* c) {
   if (!LegalPaperMode()) return;
   opheadl_rec& row = c->order->header_lp;

@@ -5,11 +5,6 @@
 
 #include "src/orderentry/cycle/order_cycle.h"
 
-// Legal paper: the header's row takes the customer's state and its IPI and
-// ICMS tax operations with their codes. true outside legal paper; false
-// with "cant_get_tax_op" when one of them is not on file.
-bool legal_paper_customer_defaults(order_cycle* cycle);
-
 // As the details begin: a new order takes the form's initial values of the
 // three flags; the header's tax codes and rates are remembered so that a
 // change can be told after F9.
