@@ -51,3 +51,19 @@ TEST(OrderEntryHeaderKeys, F14ShowsTheEcDetails) {
   EXPECT_EQ(std::string(ec_rows[0].doc_key, 6), "000043");
   EXPECT_STREQ(ec_rows[0].client_vat_reg, "DE123456789");
 }
+
+// With our registration in our own state, F14 edits the client's VAT
+// registration and F9 keeps it on the order.
+TEST(OrderEntryHeaderKeys, F14EditsTheEcDetails) {
+  const std::string rows = std::string(no_orders) +
+                           "system SL_INSTAL \"YES\"\nsystem ECSTATE \"GB\"\nsystem VATREGGB \"GB999\"\n"
+                           "table slcuste.m\nrow\n  account \"C1\"\n  vat_reg \"DE123456789\"\n"
+                           "  vat_reg_state \"DE\"\n  party_state \"DE\"\ntable stocke.m\ntable opheade.m\n";
+  const fixture::RunCompany company(company_text(rows), "oe-header-f14-edit");
+  const fixture::ProgramRun run = order_entry(
+      company, main_keys + "<F14>\n<DOWN><DOWN>DE987654321<F9>\n" + after_addresses);
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<opheade_rec> ec_rows = fixture::rows_of<opheade_rec>(company.file("op/opheade.m"));
+  ASSERT_EQ(ec_rows.size(), 1u) << run.capture;
+  EXPECT_STREQ(ec_rows[0].client_vat_reg, "DE987654321") << run.capture;
+}
