@@ -1,0 +1,244 @@
+// The state of one invoice print-and-post run: its mode and arguments, the
+// settings read at its start, its open tables, the current order, line and
+// customer rows, the document counters with their spools, the run totals and
+// the other run-wide fields. Every routine of the run takes the record as
+// its first argument and reads and writes its fields directly. The fields
+// that only one helper's routines use are kept in that helper's section at
+// the end.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/datafile/extensions/xstruct_orders.h"
+#include "src/salesledger/slcust_table.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
+
+// The 176-byte parameter record of a batch run, read whole from the file the
+// caller names. Texts are NUL-padded; ranges are inclusive and compared as
+// text.
+struct invoice_run_params {
+  char customer_from[10];
+  char customer_to[10];
+  char order_from[12];
+  char order_to[12];
+  char territory_from[8];  // order header byte 304
+  char territory_to[8];
+  char class_from[8];      // order header byte 312
+  char class_to[8];
+  char region_from[8];     // order header byte 320
+  char region_to[8];
+  char anal_from[3][11];   // analysis codes 1 to 3 (header bytes 478, 489, 500)
+  char anal_to[3][11];
+  char consolidate[2];     // "Y": consolidate first
+  char sort_letter[2];     // sort of the print-order list
+  unsigned char anal_index[3][4];  // 32-bit indexes 0 to 2 of the sort columns
+  char back_to_back[2];    // "B" all, "N" or "Y" by header byte 511
+};
+static_assert(sizeof(invoice_run_params) == 176);
+
+// A spool file of the run: its stream and number, open once a document of
+// its kind went to it.
+struct invoice_spool {
+  FILE* stream = nullptr;
+  int number = 0;
+  bool opened = false;
+};
+
+// A document kind's count beside its spools.
+struct invoice_kind_spools {
+  invoice_spool invoices;
+  invoice_spool credit_notes;
+};
+
+struct invoice_run {
+  // --- Mode and arguments.
+  bool instant = false;            // "INSTANT": one order named by the caller
+  char batch_name[11] = "";
+  char despatch_date[13] = "";
+  char invoice_date[13] = "";
+  char order_no[11] = "";          // the current order number
+  char param_file[51] = "";
+  invoice_run_params run_params{};
+  char doc_mode[11] = "";          // the seventh argument when it begins with "R"
+  int vpn_on = -1;                 // VAT-protocol numbering; "NO_VPN" turns it off
+  double credit_rate = 0;          // handed to the numbering of every document
+  bool da0611_on = false;          // automatic credit-note journal
+  bool consolidating = false;      // batch run with "OPCONINV" and parameter byte 158 "Y"
+  char page_def[32] = "";          // the page definition the operator chose
+
+  // --- Current rows.
+  ophead_rec head{};
+  ophead_xstruct head_x{};
+  opheadl_rec lp_head{};
+  opdet_rec line{};
+  opdet_xstruct line_x{};
+  opdetl_rec lp_line{};
+  slcust_rec cust{};
+  slcust_xstruct cust_x{};
+  char inv_no[11] = "";            // the number of the current document
+  int is_credit = 0;               // -1 while the document is a credit note
+
+  // --- Open tables (-1 when closed).
+  int h_sysdir = -1;
+  int h_ophead = -1;
+  bool own_ophead = false;         // the run opened h_ophead (batch mode) and closes it
+  int h_opdet = -1;
+  int h_slcust = -1;
+  int h_work = -1;                 // the invoice work table
+  int h_batch = -1;                // the batch table held for the run
+  int h_project = -1;              // project work table
+  int h_fixed_asset = -1;          // fixed-asset work table
+  int h_nl_anal = -1;              // nominal-analysis work table
+  int h_slanal = -1;               // slanal.m beside it
+  int h_opcos = -1;
+  int h_stock = -1;
+  int h_opserv = -1;
+  int h_vat_register = -1;
+  int h_isstat = -1;
+  int h_sohead = -1;
+  int h_sodet = -1;
+  int h_sosdet = -1;
+  int h_lp_head = -1;              // legal-paper header extension table
+  int h_lp_line = -1;              // legal-paper line extension table
+  int h_tax_exempt = -1;
+  int h_cerephl = -1;
+  int h_cerepdl = -1;
+  int h_currency = -1;             // Indian legal paper
+  int h_oporigx = -1;
+  int h_opsect = -1;
+  std::string work_path;           // paths of the work tables, deleted at the end
+  std::string batch_path;
+  std::string project_path;
+  std::string fixed_asset_path;
+  std::string nl_anal_path;
+  std::string journal_path;        // automatic credit-note journal work file
+
+  // --- Document counters and their spools.
+  int inv_count = 0, crn_count = 0;
+  int edi_inv_count = 0, edi_crn_count = 0;
+  int dd_inv_count = 0, dd_crn_count = 0;
+  int np_inv_count = 0, np_crn_count = 0;
+  int error_count = 0;
+  int fa_report_count = 0;
+  invoice_kind_spools ordinary;    // invoices and credit notes printed
+  invoice_kind_spools edi;
+  invoice_kind_spools direct_debit;
+  invoice_kind_spools not_printed;
+  invoice_spool fa_report;
+
+  // --- Run totals.
+  double tot_inv_value = 0, tot_inv_vat = 0, tot_inv_amount = 0;
+  double tot_crn_value = 0, tot_crn_vat = 0, tot_crn_amount = 0;
+  double tot_cost = 0;
+  double tot_edi_inv = 0, tot_edi_crn = 0;
+  double tot_np_inv = 0, tot_np_crn = 0;
+  double tot_dd_inv = 0, tot_dd_crn = 0;
+  double tot_cop = 0;
+  double tot_inv_excise = 0, tot_crn_excise = 0;   // Indian legal paper
+  double tot_inv_tax = 0, tot_crn_tax = 0;         // sales tax in local currency (DA0460)
+  double tot_inv_taxf = 0, tot_crn_taxf = 0;       // and in the document currency (DA0525)
+  double tot_surcharge = 0;                        // DA0690
+
+  // --- Other run fields.
+  int sl_item_written = 0;         // 1 once a sales-ledger row was written
+  bool rerun_required = false;
+  bool letters_due = false;
+  char eff_date[9] = "";           // period-end date; the document date of a batch run
+  int lp_rep_flag = -1;
+  int ec_code_pairs = 0;
+  char special_1[31] = "", special_2[31] = "", end_1[31] = "", end_2[31] = "";
+  char tax_text[4][66] = {};       // sales-tax descriptions (DA0263)
+  int country_ind = 0;             // last sales-tax country indicator
+  double letter_total_1 = 0, letter_total_2 = 0;  // the two per-document totals of the letters
+  bool account_code_errors = false;
+  int schedule_error = 0;          // delivery-schedule error indication of the run
+  bool had_lines = false;          // the instant order had lines to print
+  std::string tail_message;        // print message of the instant run's log tail
+  bool reprint = false;            // the document was a reprint
+  int print_order_sort = 0;        // print-order list built
+
+  // --- Settings.
+  bool da0370_on = false, da0467_on = false;
+  int cur_rec_dec = 0;
+  int cust_lang = 0;
+  char comp_lang[6] = "";
+  std::string op_dir, sl_dir;
+  int is_on = 0;
+  std::string is_dir;
+  char sl_period2[3] = "", sl_year2[3] = "";
+  std::string st_dir, spool_dir, work_dir;
+  char def_vat_code[4] = "";
+  double def_vat_rate = 0;
+  char vat_nl_code[32] = "";
+  std::string cheq_lang;
+  std::string sl_curr_type;
+  int exch_no_round = 0;
+  int zero_vat = 0;
+  char cos_mode[4] = "NO";
+  int stat_ord = 0;
+  char serv_cos[4] = "YES";
+  int jc_vat = -1;
+  int so_inv_by_order = 0;
+  std::string nl_on, nl_dir;
+  char company = ' ';              // company letter of a multi-company run
+  int consolidate = 0;
+  std::string pend_vat_nl, cont_vat_nl;            // DA0370
+  std::string lp_ipi_contra, lp_icms_contra, lp_disc_contra;
+  bool projects_on = false;
+  std::string cred_cat;
+  int sl_post = 0;                 // the run posts its sales-ledger invoices
+  int smt_disc = 0;
+  std::string nl_goods, nl_sales, nl_disc, nl_stock, nl_cost;
+  char vat_round[12] = "NONE";     // "BASE", "TRANSACTION" or "NONE" (DA0370)
+  int nl_anal = 0;
+  char disc_vat_type[11] = "";
+  char disc_excise_code[11] = "";
+  int split_vat = 0;
+  int split_disc = 0;
+  int stock_on = -1;
+  int multi_unit = 0;
+  int pl_price = 0;
+  int so_on = 0;
+  std::string so_dir;
+  int eo_on = 0;
+  char eo_dir[32] = "";
+  char eo_inv_ref[10] = "STATEMENT";
+  char comp_addr[6][33] = {};
+  char tax_addr[6][81] = {};
+  int qty_dec = 0, val_dec = 0, local_dec = 0;
+  char qty_fmt[16] = "%20.0f";
+  char val_fmt[16] = "%20.0f", val_fmt_left[16] = "%-20.0f";
+  char loc_fmt[16] = "%20.0f", loc_fmt_left[16] = "%-20.0f";
+  char page_def_default[32] = "";  // "OPTECHPAGE"
+  int sett_disc = -1;
+  int sett_gross = 0;
+  int crn_own_series = 0;
+  std::string sl_period;
+  int no_unit_conv = 0;
+  char dist_units[5][8] = {};      // DA0743
+  char cn_batch_info = 'N', in_batch_info = 'N';
+  std::string base_curr, sl_year, sl_rate_type;
+  bool legal_paper = false;        // legal-paper mode
+  bool indian_legal_paper = false;
+  bool letters_on = false;         // payment-letters module installed
+
+  // --- fields of B (order loop, numbering, document start, kinds)
+
+  // --- fields of C (document driver, valuation, totals, VAT)
+
+  // --- fields of D (postings, sales-ledger rows, balances, analysis)
+
+  // --- fields of E (print field sets and sections)
+
+  // --- fields of F (sales-ledger posting files and posting run)
+
+  // --- fields of G (payment letters, charges, remittances)
+
+  // --- fields of H (selection, consolidation, schedules, EDI)
+
+  // --- fields of A (run frame, totals, print services)
+};
