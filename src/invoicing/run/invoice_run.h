@@ -16,6 +16,10 @@
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
+#include "src/datafile/list/linked_list.h"
+#include "src/discounts/tax/vat_analysis.h"
+#include "src/invoicing/driver/line_texts.h"
+#include "src/stock/rows/stock_table.h"
 
 // The 176-byte parameter record of a batch run, read whole from the file the
 // caller names. Texts are NUL-padded; ranges are inclusive and compared as
@@ -229,6 +233,45 @@ struct invoice_run {
   // --- fields of B (order loop, numbering, document start, kinds)
 
   // --- fields of C (document driver, valuation, totals, VAT)
+  // Document set-up, terms and line loop (document driver).
+  int serial_ranges = 0;           // -1: serial-number ranges print on the document
+  char terms_text[23] = "";        // description of the document's payment terms
+  char pay_cat_row[40] = {};       // payment category row kept for the header sections
+  char pay_type_row[63] = {};      // payment type row (DA0417)
+  int comment_only = 0;            // -1: the header is comment-only ("Y" at byte 541)
+  int di_comment = 0;              // -1 while the line is a comment of warehouse "di"
+  int overflow_pending = 0;        // last technical-text print reached the page end
+  char batch_info = 'N';           // cn_batch_info or in_batch_info by document kind
+  double doc_lines_total = 0;      // despatched value of the order's lines
+  double tax_form_amount = 0;      // tax-register total of the document (Indian legal paper)
+  double dist_amounts[5] = {};     // distribution-unit totals (DA0743)
+  char dist_texts[5][22] = {};
+  char charge_field_list[97] = {};
+  LinkedList credit_serial_list{}; // last cost-queue position per product (credit notes)
+  // Current line valuation.
+  stock_rec stock{};
+  stock_xstruct stock_x{};
+  char stock_unit[11] = "";
+  double ln_value = 0, ln_goods = 0, ln_gross = 0, ln_cost = 0;
+  double ln_vat = 0, ln_vat_rate = 0, ln_vat2 = 0, ln_vat2_rate = 0;
+  char ln_vat_code[5] = "", ln_vat2_code[5] = "";
+  double ln_disc_amt = 0, ln_disc_amt_tr = 0, ln_disc_amt_pr = 0;
+  invoice_line_texts ln_text{};
+  // Document totals, order discount and VAT.
+  double inv_goods = 0, inv_vat = 0, inv_gross = 0, inv_cost = 0, inv_excise = 0;
+  double total_weight = 0;
+  double disc_goods = 0, disc_vat = 0, disc_gross = 0, disc_settled = 0;
+  char disc_vat_code[5] = "";
+  double disc_vat_rate = 0, supp_vat_rate = 0;
+  double disc_excise = 0, disc_excise_rate = 0;
+  bool disc_excise_exempt = false;
+  vat_analysis_entry vat_analysis[vat_analysis_entries] = {};
+  double contra_total = 0;
+  LinkedList letter_vat_list{};    // VAT code, goods, goods, VAT, VAT for the letters
+  double extra_tax = 0, extra_tax_fc = 0;  // additional tax of the document (DA0460, DA0525)
+  double loc_goods = 0, loc_vat = 0, loc_cost = 0, loc_excise = 0;
+  char advance_text[21] = "", balance_text[21] = "";  // advance payment and balance (DA0688)
+
 
   // --- fields of D (postings, sales-ledger rows, balances, analysis)
 
@@ -239,6 +282,16 @@ struct invoice_run {
   // --- fields of G (payment letters, charges, remittances)
 
   // --- fields of H (selection, consolidation, schedules, EDI)
+  int h_consol_work = -1;          // batch-information work table of the consolidation
+  std::string consol_work_path;
+  bool so_ophead_opened = false;   // consolidated schedules: ophead.m opened once
+  int h_eo_head = -1;              // the day's EDI head table "eoH" + ddmmyy
+  int h_eo_det = -1;               // the day's EDI detail table "eoD" + ddmmyy
+  int h_eostatic = -1;             // EDI partner table eostatic.m
+  int eo_static_ok = 0;            // -1 when eostatic.m opened
+  int eo_head_exists = 0;          // -1 once the document's head row was already in the file
+  char eo_vat_codes[10][4] = {};   // the document's EDI VAT codes (blank slot: free)
+  int eo_vat_counts[10] = {};      // detail rows per code
 
   // --- fields of A (run frame, totals, print services)
 };
