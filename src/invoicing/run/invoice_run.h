@@ -15,7 +15,12 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/salesledger/slcust_table.h"
+#include "src/salesledger/slinv_table.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
+#include "src/invoicing/print/print_state.h"
+#include "src/invoicing/loop/document_rows.h"
+#include "src/orderentry/invoice/print_fields/doc_print_fields.h"
+#include "src/tax/registers/tax_register_rows.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/discounts/tax/vat_analysis.h"
 #include "src/invoicing/driver/line_texts.h"
@@ -231,6 +236,58 @@ struct invoice_run {
   bool letters_on = false;         // payment-letters module installed
 
   // --- fields of B (order loop, numbering, document start, kinds)
+  // Numbering of the document.
+  int invoice_count = 0, credit_count = 0;  // documents that will need each kind of number
+  char last_no[12] = "";           // value of the series record being advanced
+  char inv_range_type[12] = "", crn_range_type[12] = "";
+  char inv_range_code[12] = "", crn_range_code[12] = "";
+  char range_date[12] = "";        // document date handed to the number ranges
+  char range_customer[10] = "";
+  char range_batch[12] = "";
+  char range_row[24] = "";         // range detail the range service returned
+  int series_numbering = 0;        // -1: the number came from the series records
+  // Start of the document: dates, register, customer, addresses, currency.
+  char doc_inv_date[12] = "";
+  char due_date[12] = "";
+  char doc_credit_ref[31] = "";
+  char sett_date[12] = "";
+  char tier_dates[3][11] = {};
+  char tier_date_texts[3][11] = {};
+  char vat_reg_kind = 'N';         // "N" normal, "P" or "C" (DA0370)
+  char doc_vat_reg[4] = "", doc_normal_reg[4] = "";
+  ceregs_rec vat_reg_row{};
+  char vat_nl_default[32] = "";    // vat_nl_code as the run set it up
+  char cust_vat_reg[17] = "", cust_vat_exempt[17] = "";
+  char doc_registrations[12][32] = {};  // DA0689: invoice account's six, then the customer's six
+  doc_print_rec doc_addresses{};
+  char inv_address[5][35] = {};
+  char inv_postcode[34] = "";
+  statement_block stmt_block{};
+  char tax_addresses[3][98] = {};  // DA0263: statement, delivery, invoice
+  char doc_curr[4] = "   ";        // blank: the home currency
+  char conv_date[12] = "", doc_rate_date[12] = "";
+  char rate_period[3] = "", rate_year[3] = "";
+  int doc_dec = 0;
+  char doc_fmt[16] = "%20.0f", doc_fmt_left[16] = "%-20.0f";
+  double doc_rate = 0;
+  double inv_excise_base = 0;      // Indian legal paper
+  tail_value_set tail_texts{};
+  // Kind and output of the document, pages.
+  int edi_doc = 0, edi_reprint = 0;
+  int edi_inv_spool = 0, edi_crn_spool = 0;
+  int dd_doc = 0, not_printed_doc = 0;
+  int spool_count = 0;
+  FILE* doc_spool = nullptr;
+  FILE* instant_spool = nullptr;
+  int instant_spool_no = 0;
+  int page_count_inv = 0, page_count_crn = 0;
+  int doc_page = 0;
+  int continued = 0;
+  char edi_credit_ref[11] = "", edi_credit_date[7] = "";
+  // Payment letters of the document.
+  double letter_vat_total = 0;
+  double letter_charges = 0;
+  int bank_fields = 0;             // a page-header form has a bank field
 
   // --- fields of C (document driver, valuation, totals, VAT)
   // Document set-up, terms and line loop (document driver).
@@ -274,8 +331,37 @@ struct invoice_run {
 
 
   // --- fields of D (postings, sales-ledger rows, balances, analysis)
+  // The current posting, filled before each post_add.
+  char post_nl[32] = "";
+  char post_type[2] = "G";
+  char post_vat[4] = "";
+  double post_amount = 0;
+  char post_ec_nature[2] = " ";
+  char post_ec_flag[2] = "N";
+  char post_anal[3][12] = {};      // analysis codes of the posting (with nl_anal)
+  char post_job[11] = "", post_job2[11] = "";
+  char post_project[21] = "", post_cost_code[21] = "", post_project_ref[31] = "";
+  int project_pending = 0;         // -1: the next entry takes the project codes
+  char post_template[11] = "";     // fixed-asset template of the posting (DA0476)
+  double post_declared = 0;        // declared value waiting for its goods entry (DA0483)
+  double fa_amount = 0;            // amount spread over the line's asset templates
+  // The current sales-ledger row of the document and its companion rows.
+  slinv_rec sl_inv_row{};
+  slinv_xstruct sl_inv_x{};
+  char nl_anal_row[360] = {};      // three analysis codes of 11 a posting line, at 30 + 33 i
+  char tfa_row[150] = {};          // fixed-asset marker row (DA0476)
+  char entry_ec_flag[10][2] = {}, entry_ec_nature[10][2] = {};
+  int sl_inv_seq = 0;              // rows written for the current document
+  char last_ec_head[25] = "";      // key of the last EC head written
+  double doc_home_gross = 0;       // home-currency gross of the last posted document
+  char doc_icms_contra[17] = "", doc_disc_contra[17] = "", doc_ipi_contra[17] = "";
+  // Customer updates and sales history.
+  int main_account = 0;            // -1 while the statement account is updated
+  char cust_account[11] = "";
+  double disc_pct = 0;             // order discount spread over the lines, in percent
 
   // --- fields of E (print field sets and sections)
+  invoice_print_state print;
 
   // --- fields of F (sales-ledger posting files and posting run)
 
