@@ -14,6 +14,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/extensions/xstruct_orders.h"
+#include "src/pricing/nominal/nominal_coding.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/salesledger/slinv_table.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
@@ -156,7 +157,7 @@ struct invoice_run {
   int sl_item_written = 0;         // 1 once a sales-ledger row was written
   bool rerun_required = false;
   bool letters_due = false;
-  char eff_date[9] = "";           // period-end date; the document date of a batch run
+  char eff_date[13] = "";           // period-end date; the document date of a batch run
   int lp_rep_flag = -1;
   int ec_code_pairs = 0;
   char special_1[31] = "", special_2[31] = "", end_1[31] = "", end_2[31] = "";
@@ -193,9 +194,12 @@ struct invoice_run {
   int jc_vat = -1;
   int so_inv_by_order = 0;
   std::string nl_on, nl_dir;
+  nl_coding nl_codes{};            // the nominal coding context while the run validates codes
+  bool nl_codes_open = false;
   char company = ' ';              // company letter of a multi-company run
   int consolidate = 0;
-  std::string pend_vat_nl, cont_vat_nl;            // DA0370
+  std::string pend_vat_nl, cont_vat_nl;            // DA0370: pending and contra VAT accounts
+  std::string pend_vat_default, cont_vat_default;  // those of the default VAT code's ledger row
   std::string lp_ipi_contra, lp_icms_contra, lp_disc_contra;
   bool projects_on = false;
   std::string cred_cat;
@@ -348,6 +352,8 @@ struct invoice_run {
   // The current sales-ledger row of the document and its companion rows.
   slinv_rec sl_inv_row{};
   slinv_xstruct sl_inv_x{};
+  sl_proj_row_rec sl_proj_row{};   // project and cost codes of the row's entries
+  sl_proj_row_rec sl_proj_work{};  // the project work row read back while posting
   char nl_anal_row[360] = {};      // three analysis codes of 11 a posting line, at 30 + 33 i
   char tfa_row[150] = {};          // fixed-asset marker row (DA0476)
   char entry_ec_flag[10][2] = {}, entry_ec_nature[10][2] = {};
