@@ -374,6 +374,7 @@ struct invoice_run {
   // --- fields of G (payment letters, charges, remittances)
 
   // --- fields of H (selection, consolidation, schedules, EDI)
+  bool ship_invoice_check = false; // "OPSHIPINV" "YES": only shipped orders are invoiced
   int h_consol_work = -1;          // batch-information work table of the consolidation
   std::string consol_work_path;
   bool so_ophead_opened = false;   // consolidated schedules: ophead.m opened once

@@ -16,6 +16,9 @@ struct ophead_rec;
 void print_list_build(invoice_run& run, int ophead_handle, const char* despatch_limit, char company,
                       const invoice_run_params& params);
 
+// Reads the settings the selection holds for the run ("OPSHIPINV").
+void selection_settings(invoice_run& run);
+
 // -1 when the run takes the order, 0 when it leaves it out. date_limit is a
 // day number, 0 for none. The consolidation asks the same question.
 int invoice_selectable(invoice_run& run, const ophead_rec& head, const invoice_run_params& params, char company,
