@@ -360,6 +360,7 @@ struct invoice_run {
   int sl_inv_seq = 0;              // rows written for the current document
   char last_ec_head[25] = "";      // key of the last EC head written
   double doc_home_gross = 0;       // home-currency gross of the last posted document
+  slinv_rec sl_last_row{};         // the document's last row as written to slinv.m
   char doc_icms_contra[17] = "", doc_disc_contra[17] = "", doc_ipi_contra[17] = "";
   // Customer updates and sales history.
   int main_account = 0;            // -1 while the statement account is updated
@@ -387,4 +388,7 @@ struct invoice_run {
   int eo_vat_counts[10] = {};      // detail rows per code
 
   // --- fields of A (run frame, totals, print services)
+  bool tax_connected = false;      // the run connected the sales-tax library
+  int saved_sysdir = -1;           // the caller's held sysdir.m, adopted again at the end
+  char app_state[200] = {};        // the application saved around the sales-ledger posting
 };
