@@ -22,27 +22,12 @@ void eo_head_write(invoice_run& run);
 // ten slots.
 void eo_det_write(invoice_run& run, double goods_value);
 
-// The VAT figures of one entry of the document's VAT analysis.
-struct eo_vat_figures {
-  const char* code;  // VAT code; blank or empty for the default code
-  double rate;
-  double goods;
-  double vat;
-};
-
-// The document's settlement figures for the head row.
-struct eo_settlement {
-  double amount;          // the settlement amount of the document
-  double document_goods;
-  double document_gross;
-  int decimals;           // of the document currency
-};
-
 // Completes the head row of the document after it was printed: its VAT
-// codes, counts, rates, goods, VAT and the settlement amount apportioned
-// over the codes (by gross when run.sett_gross).
-void eo_settlement_apportion(invoice_run& run, const eo_vat_figures* analysis, int entries,
-                             const eo_settlement& settlement);
+// codes and detail-row counts, the rate, goods and VAT of each code from the
+// document's VAT analysis, and the settlement amount (run.tail_texts)
+// apportioned over the codes by goods, or by goods and VAT when
+// run.sett_gross; the rounding remainder goes to the largest share.
+void eo_settlement_apportion(invoice_run& run);
 
 // Logs on the system log that the head row of the current document was
 // overwritten.
