@@ -317,6 +317,8 @@ struct invoice_run {
   double ln_vat = 0, ln_vat_rate = 0, ln_vat2 = 0, ln_vat2_rate = 0;
   char ln_vat_code[5] = "", ln_vat2_code[5] = "";
   double ln_disc_amt = 0, ln_disc_amt_tr = 0, ln_disc_amt_pr = 0;
+  double ln_excise = 0, ln_excise_base = 0;  // excise of the line and its base (Indian legal paper)
+  double ln_core_value = 0;        // value that carries the second VAT (DA0483)
   invoice_line_texts ln_text{};
   // Document totals, order discount and VAT.
   double inv_goods = 0, inv_vat = 0, inv_gross = 0, inv_cost = 0, inv_excise = 0;
