@@ -375,6 +375,7 @@ struct invoice_run {
   // --- fields of F (sales-ledger posting files and posting run)
 
   // --- fields of G (payment letters, charges, remittances)
+  char remit_name[16] = "";        // remittance file of the run's letters ("pap<process>.t"), printed at the end
 
   // --- fields of H (selection, consolidation, schedules, EDI)
   bool ship_invoice_check = false; // "OPSHIPINV" "YES": only shipped orders are invoiced
@@ -391,6 +392,7 @@ struct invoice_run {
 
   // --- fields of A (run frame, totals, print services)
   bool tax_connected = false;      // the run connected the sales-tax library
+  LinkedList* charge_classes = nullptr;  // the charge classes the charge engine may write (DA0514, DA0263)
   int saved_sysdir = -1;           // the caller's held sysdir.m, adopted again at the end
   char app_state[200] = {};        // the application saved around the sales-ledger posting
 };
