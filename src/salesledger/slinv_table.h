@@ -24,7 +24,7 @@ struct slinv_rec {
   double rate;
   double foreign_amount;
   double amount;
-  char unused_134[8];
+  double vat_amount;
   char nominal_code[invoice_slots][18];
   char nominal_description[invoice_slots][32];  // invoice run: project references
   char terms_codes[8][2];         // payment terms class, one code a slot (DA0417)
@@ -77,6 +77,7 @@ static_assert(offsetof(slinv_rec, customer_name) == 62);
 static_assert(offsetof(slinv_rec, currency) == 106);
 static_assert(offsetof(slinv_rec, rate) == 110);
 static_assert(offsetof(slinv_rec, foreign_amount) == 118);
+static_assert(offsetof(slinv_rec, vat_amount) == 134);
 static_assert(offsetof(slinv_rec, nominal_code) == 142);
 static_assert(offsetof(slinv_rec, nominal_description) == 322);
 static_assert(offsetof(slinv_rec, expense_code) == 662);

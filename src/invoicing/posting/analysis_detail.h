@@ -23,8 +23,8 @@ struct opsadet_rec {
   char sequence[7];         // six digits, right-justified
   char invoice_no[12];
   double quantity, value, cost, list_value, unused_91;
-  char statement_account[10];
   char invoice_account[10];
+  char statement_account[10];
   char third_account[10];
   char header_text[10];
   char header_codes[3][8];
@@ -50,7 +50,7 @@ static_assert(offsetof(opsadet_rec, day) == 36);
 static_assert(offsetof(opsadet_rec, sequence) == 40);
 static_assert(offsetof(opsadet_rec, invoice_no) == 47);
 static_assert(offsetof(opsadet_rec, quantity) == 59);
-static_assert(offsetof(opsadet_rec, statement_account) == 99);
+static_assert(offsetof(opsadet_rec, invoice_account) == 99);
 static_assert(offsetof(opsadet_rec, header_codes) == 139);
 static_assert(offsetof(opsadet_rec, line_codes) == 163);
 static_assert(offsetof(opsadet_rec, order_anal) == 199);

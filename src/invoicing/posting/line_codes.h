@@ -18,7 +18,7 @@ void acc_error_line(const char* line_key, const std::string& message);
 
 // The document's contra codes: the run's defaults, replaced by the valid
 // codes of the customer's tax exemption row.
-void contra_codes_load(invoice_run& run, const char* exemption_key, const char* order_no);
+void contra_codes_load(invoice_run& run, const char* exemption_key);
 
 // Fixed-asset marker rows (150 bytes): cleared, and copied into the
 // sales-ledger row's fixed-asset columns when one exists for its key.
