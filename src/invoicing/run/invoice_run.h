@@ -159,7 +159,7 @@ struct invoice_run {
   bool letters_due = false;
   char eff_date[13] = "";           // period-end date; the document date of a batch run
   int lp_rep_flag = -1;
-  int ec_code_pairs = 0;
+  char ec_code_pairs[11][4] = {};  // EC code pairs of the document (reset at its start)
   char special_1[31] = "", special_2[31] = "", end_1[31] = "", end_2[31] = "";
   char tax_text[4][66] = {};       // sales-tax descriptions (DA0263)
   int country_ind = 0;             // last sales-tax country indicator
@@ -264,7 +264,7 @@ struct invoice_run {
   char cust_vat_reg[17] = "", cust_vat_exempt[17] = "";
   char doc_registrations[12][32] = {};  // DA0689: invoice account's six, then the customer's six
   doc_print_rec doc_addresses{};
-  char inv_address[5][35] = {};
+  char inv_address[5][34] = {};
   char inv_postcode[34] = "";
   statement_block stmt_block{};
   char tax_addresses[3][98] = {};  // DA0263: statement, delivery, invoice
@@ -326,6 +326,9 @@ struct invoice_run {
   double disc_goods = 0, disc_vat = 0, disc_gross = 0, disc_settled = 0;
   char disc_vat_code[5] = "";
   double disc_vat_rate = 0, supp_vat_rate = 0;
+  char disc_vat_nl[32] = "";       // VAT account of the discount's code
+  char disc_supp_code[5] = "";     // supplementary VAT code of the discount's code
+  double disc_supp_vat = 0;
   double disc_excise = 0, disc_excise_rate = 0;
   bool disc_excise_exempt = false;
   vat_analysis_entry vat_analysis[vat_analysis_entries] = {};
@@ -381,7 +384,6 @@ struct invoice_run {
   bool ship_invoice_check = false; // "OPSHIPINV" "YES": only shipped orders are invoiced
   int h_consol_work = -1;          // batch-information work table of the consolidation
   std::string consol_work_path;
-  bool so_ophead_opened = false;   // consolidated schedules: ophead.m opened once
   int h_eo_head = -1;              // the day's EDI head table "eoH" + ddmmyy
   int h_eo_det = -1;               // the day's EDI detail table "eoD" + ddmmyy
   int h_eostatic = -1;             // EDI partner table eostatic.m

@@ -1,0 +1,77 @@
+// The lines of a source order copied to its consolidated order: numbered on
+// from the consolidated order's last line, each pointing back to its source
+// order and line, with its memo rows copied to the batch-information work
+// table.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/invoicing/run/invoice_run.h"
+#include "src/invoicing/selection/consolidation_steps.h"
+
+namespace {
+
+constexpr int memo_size = 204;
+constexpr int memo_line_key_at = 48;
+
+// Writes the memo rows of the old line to the work table under the new
+// line key.
+void cons_memos_copy(consolidation_context& context, const std::string& old_key, const std::string& new_key) {
+  if (context.memo_work < 0 || context.h_memo < 0) return;
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", old_key.c_str());
+  char memo[memo_size];
+  int mode = 1;
+  while (ARead(context.h_memo, mode, key, 2, 0, memo, memo_size) >= 0 &&
+         std::strncmp(memo + memo_line_key_at, old_key.c_str(), opdet_key_length) == 0) {
+    mode = 2;
+    char copy[memo_size];
+    std::memcpy(copy, memo, memo_size);
+    std::memcpy(copy + memo_line_key_at, new_key.c_str(), opdet_key_length);
+    AWrite(context.memo_work, copy, memo_size, 0);
+  }
+}
+
+}  // namespace
+
+void cons_lines_copy(consolidation_context& context, consolidation_node& node, const ophead_rec& source) {
+  invoice_run& run = context.run;
+  const bool line_extensions = UsingDA0408() || UsingDA0483() || UsingDA0476();
+  char order[11];
+  std::snprintf(order, sizeof order, "%-10.10s", source.order_no);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", order);
+  ARead(run.h_opdet, 1, key, 1, 0, nullptr, 0);
+  int bundle_line = 0;
+  for (;;) {
+    opdet_rec line{};
+    opdet_xstruct line_x{};
+    FXSelect(opdet_file, -1);
+    if (!readx(opdet_file, run.h_opdet, "N", 1, key, 0, &line, &line_x, 0, 0, sizeof line_x)) break;
+    if (std::strncmp(line.order_no, order, 10) != 0) break;
+    const std::string old_key(line.order_no, opdet_key_length);
+    const std::string new_key = opdet_key(row_text(node.head.order_no), ++node.line_counter);
+    cons_memos_copy(context, old_key, new_key);
+    if (line.line_type[0] != opdet_line_type::comment) {
+      // The source line key in front of the rest of the reference text.
+      char reference[sizeof line.line_ref];
+      std::snprintf(reference, sizeof reference, "%-14.14s%-21.21s", old_key.c_str(),
+                    std::string(line.line_ref + 14, strnlen(line.line_ref + 14, 21)).c_str());
+      std::memcpy(line.line_ref, reference, sizeof line.line_ref);
+    }
+    opdet_set_key(line, row_text(node.head.order_no), node.line_counter);
+    set_row_text(line.orig_ordno, row_text(source.order_no));
+    if (line.line_type[0] == opdet_line_type::bundle || line.line_type[0] == opdet_line_type::bundle_alt)
+      bundle_line = node.line_counter;
+    else if (line.bundle_link[0] != ' ' && line.bundle_link[0] != '\0')
+      std::snprintf(line.bundle_link + 1, sizeof line.bundle_link - 1, "%04d", bundle_line);
+    if (line_extensions) set_row_text(line_x.customer_order_no, row_text(source.customer_order));
+    FXSelect(opdet_file, -1);
+    writex(opdet_file, run.h_opdet, &line, &line_x, 0, 0, sizeof line_x);
+  }
+}

@@ -1,0 +1,49 @@
+// The steps of the invoice consolidation shared by its files: the groups of
+// orders made in one consolidation and the tables it works on.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "src/cyclor/rows/order_header.h"
+#include "src/datafile/extensions/xstruct_orders.h"
+#include "src/invoicing/selection/consolidation.h"
+
+struct invoice_run;
+
+// One consolidated order made in the run: its header as created (the
+// terms every joining order must share) and the last line number given.
+struct consolidation_node {
+  ophead_rec head{};
+  ophead_xstruct head_x{};
+  bool credit = false;
+  int line_counter = 0;
+};
+
+struct consolidation_context {
+  invoice_run& run;
+  consolidation_criteria criteria{};
+  int memo_work = -1;
+  bool intphase = false;
+  int h_consolidated = -1;  // reads and rewrites consolidated headers
+  int h_source = -1;        // locks and rewrites the source headers
+  int h_memo = -1;          // opmem.m, when memos are copied
+  std::vector<consolidation_node> nodes;  // in creation order
+};
+
+// The node the order may join (same invoicing terms and chosen codes, and
+// credit notes only with credit notes), or null.
+consolidation_node* cons_find_match(consolidation_context& context, const ophead_rec& head,
+                                    const ophead_xstruct& head_x, bool credit);
+// Joins the source order into the node's consolidated header: clashing
+// texts and differing delivery addresses emptied, amounts summed, the later
+// despatch date kept; rewritten when anything changed.
+void cons_header_merge(consolidation_context& context, consolidation_node& node, const ophead_rec& source);
+// Makes a new consolidated order (status "C") from the source header and
+// appends its node. False when no number could be had.
+bool cons_header_create(consolidation_context& context, const ophead_rec& source, const ophead_xstruct& source_x,
+                        bool credit);
+// Copies the source order's lines (and their memos) to the node's order
+// under the next line numbers.
+void cons_lines_copy(consolidation_context& context, consolidation_node& node, const ophead_rec& source);
