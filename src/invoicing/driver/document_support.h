@@ -5,12 +5,20 @@
 
 struct invoice_run;
 struct LinkedList;
+struct vat_analysis_entry;
 
 // Eleven cells of two one-character codes ("c\0c\0"), one per VAT analysis
 // row. Clears them and sets cells 0 and 1 (and 2 and 3 when cos_mode is
 // exactly "YES") to "N" and a blank.
 inline constexpr int ec_code_pair_cells = 11;
 void reset_ec_code_pairs(char (*pairs)[4], const char* cos_mode);
+
+// The shares of amount over the analysis rows in use by their other
+// amounts, each rounded to decimals and kept in the row's spare (settlement
+// share); rows with a zero base get 0. Returns the first row of the largest
+// share (-1 when no row has a base) and in *difference what the rounded
+// shares fall short of the amount, which that row's posting carries.
+int settlement_shares(double amount, vat_analysis_entry* analysis, int decimals, double* difference);
 
 // Spreads run.post_amount over the VAT analysis by the rows' other amounts
 // and posts one share per VAT code (the caller sets the nominal and type).
