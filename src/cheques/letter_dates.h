@@ -12,13 +12,12 @@
 const char* terms_due_date(const char* terms_type, const char* payment_days, const char* date, int days,
                            int output_form, const char* forbid_code_1 = "", const char* forbid_code_2 = "");
 
-// The due date by the terms of a customer: with the cash-management tables
-// the payment category of the method gives the terms type and days; else
-// the system record "SLCREDCAT" of the customer's credit reference does
-// (the method when that record is missing). A terms text without days
-// takes the days given.
-const char* customer_due_date(const char* method, const char* customer, const char* date, int days,
-                              int output_form);
+// The due date by a customer's payment method: with the cash-management
+// tables its payment category gives the terms type and the days given;
+// else the system record "SLCREDCAT" of the method gives type and days
+// ("E30"), the method text itself when that record is missing. A terms
+// text without days takes the days given.
+const char* customer_due_date(const char* method, const char* date, int days, int output_form);
 
 // The date moved by value: its low five bits a day of the month, value / 32
 // a number of months; the day stepped back while the date is invalid. An

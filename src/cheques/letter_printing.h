@@ -3,14 +3,18 @@
 // its class's print form.
 #pragma once
 
+#include <cstdio>
+
 struct remit_rec;
 
 // Prints every letter of the remittance file and drops the file. kind "I"
 // invoices of orders, "R" service-contract charges, "B" the service
-// module's charges, "S" sales-ledger invoices. -1 when the file was
-// printed, 0 when there was nothing to do.
+// module's charges, "S" sales-ledger invoices. caller_spool is the number
+// of the caller's open spool (0 none): with the cash-management tables and
+// "CMSEPLETT" "NO" the letters go there instead of a job of each class. -1
+// when the file was printed, 0 when there was nothing to do.
 int bill_letter_spool_jobs(const char* remit_name, char kind, int caller_spool);
 
 // Prints the letter of one remittance row on the spool; -1 printed, 0
 // skipped (letter or order header missing).
-int print_letter(const char* print_class, char kind, const remit_rec& row, int spool, bool into_caller);
+int print_letter(const char* print_class, char kind, const remit_rec& row, FILE* spool);

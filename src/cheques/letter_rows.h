@@ -130,6 +130,9 @@ int read_letter(const char* key, int key_no, int lock, letter_rec* row, letter_e
 // order (true only while the row belongs to it). At the end of the table
 // the status stays -4 and the table is positioned at its start.
 int next_letter(const char* key, int key_no, int lock, letter_rec* row, letter_ext* extension);
+// The letter after the table's current position in key order (the walk
+// of an invoice's letters after an exact read by key 2); 1 read.
+int next_letter_here(int key_no, int lock, letter_rec* row, letter_ext* extension);
 // '1' writes new; '2' reads the stored row with lock (waiting on
 // "letter_locked") and rewrites it when row or extension differ; '3'
 // erases the stored row. 1 done, 0 failed.
