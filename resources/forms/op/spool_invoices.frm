@@ -47,3 +47,22 @@ form totals
   field tot_surcharge 23 34 20
   field error 24 2 40
 end
+# --- consolidation: the header codes that must also agree
+form consolidate
+  text   3  2 "Consolidate invoices: orders must also agree in"
+  text   5  2 "Industrial class (Y/N)"
+  field  indclass 5 36 1
+  text   6  2 "Territory (Y/N)"
+  field  territory 6 36 1
+  text   7  2 "Region (Y/N)"
+  field  region 7 36 1
+  text   8  2 "Price list (Y/N)"
+  field  pricelist 8 36 1
+  text   9  2 "Transaction code 1 (Y/N)"
+  field  tranref1 9 36 1
+  text  10  2 "Transaction code 2 (Y/N)"
+  field  tranref2 10 36 1
+  text  11  2 "Transaction code 3 (Y/N)"
+  field  tranref3 11 36 1
+  field  run_in_progress 13 2 40
+end

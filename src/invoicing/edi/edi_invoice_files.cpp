@@ -154,8 +154,10 @@ void eo_head_write(invoice_run& run) {
 }
 
 void eo_overwrite_warn(const char* order_no) {
+  std::string number(order_no);
+  while (!number.empty() && number.back() == ' ') number.pop_back();
   char text[80];
-  std::snprintf(text, sizeof text, "Invoice no : %s has been over-written in header file", order_no);
+  std::snprintf(text, sizeof text, "Invoice no : %s has been over-written in header file", number.c_str());
   FILE* log = sysopen();
   useprint("sys_form", log);
   printfld("edi_warn", "edi_warn_line", text, 0);
