@@ -297,6 +297,7 @@ struct invoice_run {
   // Document set-up, terms and line loop (document driver).
   int serial_ranges = 0;           // -1: serial-number ranges print on the document
   char terms_text[23] = "";        // description of the document's payment terms
+  char terms1[41] = "", terms2[41] = "";  // payment-terms texts of the header (letters module)
   char pay_cat_row[40] = {};       // payment category row kept for the header sections
   char pay_type_row[63] = {};      // payment type row (DA0417)
   int comment_only = 0;            // -1: the header is comment-only ("Y" at byte 541)
