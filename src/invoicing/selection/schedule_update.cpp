@@ -35,7 +35,9 @@ std::string text_of(const char (&field)[N]) {
 std::string qty_text(const invoice_run& run, double quantity) {
   char text[32];
   std::snprintf(text, sizeof text, run.qty_fmt, quantity);
-  return text;
+  const char* digits = text;
+  while (*digits == ' ') ++digits;
+  return digits;
 }
 
 void so_error_line(const char* text) {
@@ -132,7 +134,10 @@ void schedule_lines_apply(invoice_run& run, const ophead_rec& head, sosdet_rec& 
   link.invoiced_tu_total += tu_quantity;
   set_row_text(link.status, "I");
   set_row_text(link.invoice_date, text_of(head.invoice_date));
-  if (!run.so_inv_by_order) set_row_text(link.order_no, text_of(head.invoice_no));
+  // The order-number field is a key: blank-padded as the key is read.
+  if (!run.so_inv_by_order)
+    std::snprintf(link.order_no, sizeof link.order_no, "%-*.*s", sosdet_order_key_length, sosdet_order_key_length,
+                  text_of(head.invoice_no).c_str());
   set_row_text(detail.last_despatch_date, last_despatch);
   detail.invoiced_value_total += value;
   detail.despatched_total += quantity;
