@@ -3,8 +3,11 @@
 // types and technical texts, each following the page-overflow rule.
 #pragma once
 
+#include <string>
+
 struct invoice_run;
 struct ophead_rec;
+struct opdet_rec;
 
 // The shipping reference of an order: the ship note it went out on.
 struct ship_ref_rec {
@@ -21,13 +24,15 @@ struct ship_ref_rec {
 void line_section_print(invoice_run& run);
 // Blanks the line's print texts before it is valued.
 void line_print_texts_clear(invoice_run& run);
-// Loads the shipping reference of the row's order (its original order
-// number at byte 483 when not blank, else its own) unless it holds that
-// order already. The row is an order line or header (order number first).
-void ship_ref_load(const char* row, ship_ref_rec& ref);
-// -1 when the row's reference key differs from last_key (which then takes
-// it), else 0.
-int ship_ref_changed(const char* row, char* last_key);
+// The order whose shipping reference a line shows: its original order
+// number when not blank, else its own.
+std::string ship_ref_order(const opdet_rec& line);
+// Loads the shipping reference of the order (the ship-history row of its
+// current ship note) unless ref holds that order already.
+void ship_ref_load(const char* order_no, ship_ref_rec& ref);
+// -1 when the reference key (an order number) differs from last_key, which
+// then takes it; else 0.
+int ship_ref_changed(const char* ref_key, char* last_key);
 // -1 when "print_form3" has a shipping field of the chosen set (plain or
 // "consol_"), else 0.
 int ship_fields_exist(bool consolidated);

@@ -25,6 +25,10 @@ int batch_line_fields(invoice_run& run, const stque_rec& queue, const char* qty_
 int batch_line_fields_serials(invoice_run& run, const stque_rec& queue, const char* qty_text, const char* unit_text,
                               const char (*serials)[22], int count);
 
+// Declares one more field of the batch line after those bound; the number
+// of the last field.
+int batch_line_field_add(const char* field, const std::string& text);
+
 // The quantity and unit texts of a batch: in the alternative unit (the
 // quantity divided by its factor, rounded up to the decimals) when multiple
 // units are kept in selling mode and the stock row has one; else in the

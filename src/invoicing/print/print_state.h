@@ -4,12 +4,15 @@
 #pragma once
 
 #include "src/invoicing/print/line_section.h"
+#include "src/invoicing/print/print_keys.h"
 #include "src/stock/queues/queue_records.h"
 
 inline constexpr int invoice_vat_entries = 10;
 inline constexpr int invoice_serial_slots = 10;
 
 struct invoice_print_state {
+  print_key_set keys;              // the system keys of the sections, read once
+  char text_order[11] = "";        // the order whose texts the line section printed last
   int header_count = 0;            // field counter of the header block being declared
   ship_ref_rec ship_ref;           // the last shipping reference loaded
   char ship_ref_key[12] = "";      // the reference key last printed in the line section

@@ -1,0 +1,20 @@
+// Blocks of an invoice that may carry the order's charge lines.
+#include <cstring>
+
+#include "platform/core/print.h"
+#include "platform/globals/globals.h"
+#include "src/charges/printing/charge_print.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/invoicing/print/line_section_internal.h"
+#include "src/invoicing/run/invoice_run.h"
+
+int print_charged_block(invoice_run& run, const char* form, const char* block, const char* entity_key, int count) {
+  if ((UsingDA0514() || UsingDA0263()) && run.charge_classes) {
+    cg_print_continuation continuation{};
+    int fields = count;
+    CGPrintChargeLines(Getc_appid(), form, block, run.charge_classes, entity_key, "OPORD", &continuation, &fields);
+    return *Getprinterr();
+  }
+  printout(block, count);
+  return *Getprinterr();
+}
