@@ -23,7 +23,7 @@ static_assert(offsetof(sl_proj_row_rec, cost_code) == 239);
 // address lines, postcode.
 struct statement_block {
   char account[11];
-  char lines[5][35];
+  char lines[5][34];
   char postcode[34];
 };
 
