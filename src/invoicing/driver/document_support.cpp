@@ -17,10 +17,11 @@
 #include "src/cheques/due_dates.h"
 #include "src/cheques/letter_terms.h"
 #include "src/cheques/letters_installed.h"
-#include "src/cheques/payment_types.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/discounts/tax/vat_analysis.h"
+#include "src/invoicing/posting/posting_analysis.h"
+#include "src/invoicing/print/print_field_sets.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/orderentry/invoice/print_fields/doc_print_fields.h"
 
@@ -56,6 +57,20 @@ int settlement_shares(double amount, vat_analysis_entry* analysis, int decimals,
   }
   if (largest >= 0 && sum != amount) *difference = amount - sum;
   return largest;
+}
+
+void spread_settlement_discount(invoice_run& run) {
+  const double amount = run.post_amount;
+  double difference = 0;
+  const int largest = settlement_shares(amount, run.vat_analysis, run.doc_dec, &difference);
+  for (int i = 0; i < vat_analysis_entries; ++i) {
+    const vat_analysis_entry& row = run.vat_analysis[i];
+    if (!row_in_use(row) || row.other == 0 || row.spare == 0) continue;
+    run.post_amount = row.spare + (i == largest ? difference : 0);
+    const bool blank_code = std::strncmp(row.code, "   ", 3) == 0 || row.code[0] == '\0';
+    std::snprintf(run.post_vat, sizeof run.post_vat, "%.3s", blank_code ? run.def_vat_code : row.code);
+    post_add(run);
+  }
 }
 
 namespace {
@@ -109,12 +124,6 @@ bool customer_payment_days(const slcust_rec& customer, char (&days)[3][4]) {
   return any;
 }
 
-std::string payment_type_description(const char* code) {
-  paytype_rec row{};
-  paytype_xstruct extension{};
-  if (!read_paytype(code, &row, &extension)) return "";
-  return std::string(row.description, strnlen(row.description, sizeof row.description));
-}
 
 }  // namespace
 
@@ -128,7 +137,7 @@ void print_payment_types(invoice_run& run, const char* block) {
   letter_term_ext term_x{};
   std::snprintf(term.key, sizeof term.key, "%-10.10s", run.order_no);  // from the order's first term
   while (next_letter_term(run.order_no, 0, &term, &term_x) == 1) {
-    texts.push_back(payment_type_description(term_x.payment_type));
+    texts.push_back(paytype_description(term_x.payment_type));
     usefield(++slots, "payment_type_desc", 0, texts.back().c_str(), "C");
     if (!by_due_date) {
       texts.push_back(std::string(term.terms, strnlen(term.terms, sizeof term.terms)));
