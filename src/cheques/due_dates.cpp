@@ -15,6 +15,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/date_steps.h"
+#include "src/cheques/held_table.h"
 #include "src/cheques/letter_dates.h"
 #include "src/cheques/payment_categories.h"
 #include "src/datafile/access/row_access.h"
@@ -52,6 +53,7 @@ enum class due_kind { days_only, days_then_month_end, month_end_then_days, month
 
 due_kind kind_of(const char* paycat_code) {
   if (UsingDA0417()) {
+    held_table<paycat_handle, 0> categories;
     paycat_rec category{};
     char kind = ' ';
     if (read_paycat_short(paycat_code, 0, &category)) kind = category.due_date_kind[0];

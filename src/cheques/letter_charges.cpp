@@ -259,18 +259,15 @@ void add_charge_order_lines(int work_handle, const char* order_no, int line_hand
   }
 }
 
-bool charge_work_create(charge_work_table* table) {
+void charge_work_create(charge_work_table* table) {
   std::string directory = WorkDir();
   while (!directory.empty() && directory.back() == ' ') directory.pop_back();
   char name[32];
   std::snprintf(name, sizeof name, "ch%06d.t", uniqueno());
   evalpath(table->path, directory.c_str(), name);
-  if (dbi_create(table->path, 0, sizeof(charge_work_rec), -1, 1, 0, 4, 0, 0) < 0) {
-    table->path[0] = '\0';
-    return false;
-  }
-  table->handle = dbi_open(table->path, 1, 0, 0);
-  return table->handle >= 0;
+  if (dbi_create(table->path, 0, sizeof(charge_work_rec), -1, 1, 0, 4, 0, 0) < 0 ||
+      (table->handle = dbi_open(table->path, 1, 0, 0)) < 0)
+    aborterr(fmsg("temp_access_error", table->path, 0));
 }
 
 void charge_work_drop(charge_work_table* table) {

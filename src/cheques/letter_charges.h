@@ -72,11 +72,11 @@ void letter_charges_total(double amount, const ophead_rec& header, const slcust_
                           const slcust_xstruct& extension, const char* document, int decimals,
                           int line_handle, double* total);
 
-// A charges work table in the work directory; its path, empty when it
-// could not be made. charge_work_open gives its handle (-1 on failure).
+// A charges work table in the work directory ("ch<process>.t"), open for
+// update; a table that cannot be made ends the run ("temp_access_error").
 struct charge_work_table {
   char path[256] = "";
   int handle = -1;
 };
-bool charge_work_create(charge_work_table* table);
+void charge_work_create(charge_work_table* table);
 void charge_work_drop(charge_work_table* table);

@@ -32,10 +32,7 @@ void letter_charges_total(double amount, const ophead_rec& header, const slcust_
   *total = 0;
   if (!UsingDA0417()) return;
   charge_work_table work;
-  if (!charge_work_create(&work)) {
-    charge_work_drop(&work);
-    return;
-  }
+  charge_work_create(&work);
   // Charges that did not reach the order are not taken off the letters.
   if (!letter_charges_prepass(amount, header, customer, extension, document, decimals, line_handle, work.handle)) {
     charge_work_drop(&work);

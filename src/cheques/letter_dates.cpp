@@ -10,6 +10,7 @@
 #include "platform/core/dates.h"
 #include "src/cheques/date_steps.h"
 #include "src/cheques/due_dates.h"
+#include "src/cheques/held_table.h"
 #include "src/cheques/payment_categories.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -47,6 +48,7 @@ const char* terms_due_date(const char* terms_type, const char* payment_days, con
 const char* customer_due_date(const char* method, const char* date, int days, int output_form) {
   std::string terms;
   if (UsingDA0417()) {
+    held_table<paycat_handle, 0> categories;
     paycat_rec category{};
     read_paycat_short(method, 0, &category);
     char text[8];
