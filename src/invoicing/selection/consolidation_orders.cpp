@@ -97,7 +97,7 @@ std::string new_order_number(consolidation_context& context, const ophead_rec& s
   const bool prefixed = !credit || std::strcmp(SysKeyValue("OPPSTPREFX", "10"), "YES") == 0;
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%s", prefixed ? doc_number_prefix(source.order_no, credit ? "C" : "I") : "");
-  if (GetTranNo(context.h_consolidated, credit ? 8 : 4, buffer) != 0) return "";
+  if (GetTranNo(context.h_consolidated, credit ? tran_type::credit_note : tran_type::invoice, buffer) != 0) return "";
   if (!credit) return buffer;
   char number[16];
   std::snprintf(number, sizeof number, "%2.2s%-8.8s", "CN", buffer);

@@ -1,0 +1,199 @@
+// Invoice consolidation: orders of one invoice account with the same terms
+// joined into one consolidated order, credit notes apart, the chosen codes
+// kept apart, excluded customers and unflagged orders left alone, and the
+// criteria dialogue.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/appstate.h"
+#include "platform/core/dbi.h"
+#include "platform/screen/forms.h"
+#include "src/invoicing/documents/print_order_list.h"
+#include "src/invoicing/run/invoice_run.h"
+#include "src/invoicing/selection/consolidation.h"
+#include "tools/run_company.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+constexpr const char* company_text = R"(
+system OPLASTORD "000100"
+system OPLASTINO "000200"
+table slcust.m
+row
+  0 "CUST1"
+row
+  0 "CUST2"
+  646 "Y"
+table ophead.m
+row
+  0 "A100"
+  22 "CUST1"
+  202 "CUST1"
+  212 "CUST1"
+  32 "Acme, Dock 1"
+  262 "10/01/25"
+  304 "NORTH"
+  338 "7"
+  476 "O"
+  374 -1.0
+row
+  0 "A101"
+  22 "CUST1"
+  202 "CUST1"
+  212 "CUST1"
+  32 "Acme, Dock 2"
+  262 "12/01/25"
+  304 "SOUTH"
+  338 "7"
+  476 "O"
+  374 -2.0
+row
+  0 "CN102"
+  22 "CUST1"
+  202 "CUST1"
+  212 "CUST1"
+  338 "7"
+  476 "O"
+row
+  0 "A103"
+  22 "CUST2"
+  202 "CUST2"
+  212 "CUST2"
+  338 "7"
+  476 "O"
+row
+  0 "A104"
+  22 "CUST1"
+  202 "CUST1"
+  212 "CUST1"
+  338 "7"
+table opdet.m
+row
+  0 "A100"
+  10 "   1"
+  16 "P"
+  22 "WIDGET"
+row
+  0 "A100"
+  10 "   2"
+  16 "C"
+row
+  0 "A101"
+  10 "   1"
+  16 "P"
+  22 "GADGET"
+row
+  0 "CN102"
+  10 "   1"
+  16 "P"
+  22 "WIDGET"
+table opmem.m
+)";
+
+template <std::size_t N>
+std::string shown(const char (&field)[N]) {
+  std::string text(field, strnlen(field, N));
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+invoice_run_params open_params() {
+  invoice_run_params p{};
+  for (char* to : {p.customer_to, p.territory_to, p.class_to, p.region_to, p.anal_to[0], p.anal_to[1], p.anal_to[2]})
+    std::strcpy(to, "~~~~~~~");
+  std::strcpy(p.order_to, "~~~~~~~~~~");
+  std::strcpy(p.back_to_back, "B");
+  std::strcpy(p.sort_letter, "O");
+  return p;
+}
+
+struct Consolidated {
+  std::map<std::string, ophead_rec> headers;  // by order number
+  std::vector<opdet_rec> lines;
+  std::vector<std::string> listed;
+};
+
+Consolidated consolidate(const std::string& keys) {
+  fixture::RunCompany company(company_text, "consolidation", {}, keys);
+  setapp("op", "spool_invoices", 10);
+  invoice_run run;
+  run.op_dir = "op/";
+  run.h_ophead = dbi_open("op/ophead.m", 2, 0, 0);
+  run.h_opdet = dbi_open("op/opdet.m", 2, 0, 0);
+  print_order_list("", -1, ' ', print_order_mode::free, 0, 0, 0);
+  EXPECT_EQ(consolidate_invoices(run, "", open_params(), ' ', "20/01/25", -1), 0);
+  Consolidated result;
+  for (const ophead_rec& head : fixture::rows_of<ophead_rec>(company.file("op/ophead.m")))
+    result.headers[shown(head.order_no)] = head;
+  result.lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+  for (std::string key = print_order_list("", -1, ' ', print_order_mode::next, 0, 0, 0); !key.empty();
+       key = print_order_list("", -1, ' ', print_order_mode::next, 0, 0, 0))
+    result.listed.push_back(shown(*reinterpret_cast<const char(*)[10]>(key.c_str() + 30)));
+  print_order_list("", -1, ' ', print_order_mode::free, 0, 0, 0);
+  const std::string log = fixture::system_log_text();
+  EXPECT_NE(log.find("consolidated into 000201"), std::string::npos) << log;
+  return result;
+}
+
+TEST(Consolidation, OrdersOfOneAccountJoinAndCreditNotesStayApart) {
+  const Consolidated c = consolidate("<F9>\n");
+  ASSERT_TRUE(c.headers.count("000201"));
+  ASSERT_TRUE(c.headers.count("CN000202"));
+  const ophead_rec& joined = c.headers.at("000201");
+  EXPECT_EQ(shown(joined.status), "C");
+  EXPECT_EQ(shown(joined.customer), "CUST1");
+  EXPECT_EQ(shown(joined.territory), "");           // not chosen: emptied
+  EXPECT_EQ(shown(joined.address[0]), "");          // delivery addresses differ
+  EXPECT_EQ(shown(joined.date_despatched), "12/01/25");  // the later despatch
+  EXPECT_DOUBLE_EQ(joined.order_discount, -3);
+  EXPECT_EQ(shown(c.headers.at("CN000202").status), "C");
+  for (const char* source : {"A100", "A101"}) {
+    EXPECT_EQ(shown(c.headers.at(source).status), "8") << source;
+    EXPECT_EQ(shown(c.headers.at(source).consol_ord), "000201") << source;
+    EXPECT_EQ(shown(c.headers.at(source).invoice_date), "20/01/25") << source;
+  }
+  EXPECT_EQ(shown(c.headers.at("CN102").consol_ord), "CN000202");
+  // Excluded customer and an order not flagged for consolidation.
+  EXPECT_EQ(shown(c.headers.at("A103").status), "7");
+  EXPECT_EQ(shown(c.headers.at("A104").status), "7");
+  EXPECT_EQ(c.headers.size(), 7u);
+
+  // The lines numbered 1 to 3 across both orders, pointing back to them.
+  std::vector<std::string> copied;
+  for (const opdet_rec& line : c.lines)
+    if (std::strncmp(line.order_no, "000201", 6) == 0)
+      copied.push_back(opdet_key_of(line) + " " + shown(line.orig_ordno) + " " + shown(line.line_ref));
+  EXPECT_EQ(copied, (std::vector<std::string>{"000201       1 A100 A100         1", "000201       2 A100 ",
+                                              "000201       3 A101 A101         1"}));
+  EXPECT_EQ(c.listed, (std::vector<std::string>{"000201", "CN000202"}));
+}
+
+TEST(Consolidation, AChosenCodeKeepsOrdersApart) {
+  // Territory (the second field) must agree: the two orders stay apart.
+  const Consolidated c = consolidate("<ENTER>\nY<F9>\n");
+  ASSERT_TRUE(c.headers.count("000201"));
+  ASSERT_TRUE(c.headers.count("000202"));
+  EXPECT_EQ(shown(c.headers.at("000201").territory), "NORTH");
+  EXPECT_EQ(shown(c.headers.at("000202").territory), "SOUTH");
+  EXPECT_EQ(shown(c.headers.at("A101").consol_ord), "000202");
+  EXPECT_EQ(c.listed, (std::vector<std::string>{"000201", "000202", "CN000203"}));
+}
+
+TEST(Consolidation, TheCriteriaRefuseAnythingButYOrN) {
+  fixture::RunCompany company(company_text, "consolidation_form", {}, "X<F9>\n<ENTER>\n<CLEAR>N<F9>\n");
+  setapp("op", "spool_invoices", 10);
+  openform("consolidate");
+  consolidation_criteria criteria{};
+  consolidate_criteria_form(criteria);
+  EXPECT_EQ(std::string(criteria.indclass), "N");
+  EXPECT_EQ(std::string(criteria.tranref3), "N");
+  const std::string screens = company.capture();
+  EXPECT_NE(screens.find("Enter Y or N"), std::string::npos) << screens;
+}
+
+}  // namespace
