@@ -16,6 +16,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/invoicing/driver/document_support.h"
 #include "src/invoicing/loop/invoice_currency.h"
 #include "src/invoicing/loop/invoice_numbering.h"
 #include "src/invoicing/loop/sl_row_resets.h"
@@ -27,6 +28,7 @@
 #include "src/pricing/postcode_address.h"
 #include "src/salesledger/customer_read.h"
 #include "src/salesledger/invoice_posting/invoice_history.h"
+#include "src/tax/ec/ec_trade.h"
 #include "src/tax/intphase.h"
 #include "src/tax/registers/tax_registers.h"
 
@@ -139,6 +141,7 @@ void empty_totals_and_rows(invoice_run& run) {
   if (SysKeyYes("PR_INSTAL", "10")) sl_row_projects_reset(run.sl_proj_row);
   if (UsingDA0476()) tfa_flags_clear(run.tfa_row);
   std::memset(run.nl_anal_row, 0, sizeof run.nl_anal_row);
+  if (ec_trade_active() == -1) reset_ec_code_pairs(run.ec_code_pairs, run.cos_mode);
 
   if (run.h_work >= 0) {
     char key[121] = {};

@@ -18,23 +18,16 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/line_tax_amounts.h"
+#include "src/invoicing/driver/discount_vat.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/pricing/vat/rounding_rules.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
 
-constexpr int slcust_file_number = 18;
-
 bool blank(const char* text) { return trimmed_right(text).empty(); }
 
 double rounded(const invoice_run& run, double value) { return vemoround(value, run.doc_dec, 0); }
-
-double min_unit(const invoice_run& run, double value) {
-  char customer[11];
-  std::snprintf(customer, sizeof customer, "%.10s", run.head.customer);
-  return round_min_unit(value, slcust_file_number, customer);
-}
 
 // One line's amounts added to the totals and the analysis.
 void add_line(invoice_run& run, opdet_rec& line, opdet_xstruct& line_x, opdetl_rec& lp_line) {
@@ -60,23 +53,18 @@ void add_line(invoice_run& run, opdet_rec& line, opdet_xstruct& line_x, opdetl_r
 
 // The order discount of the document, as the totals will find it.
 void add_discount(invoice_run& run) {
-  std::snprintf(run.disc_vat_code, sizeof run.disc_vat_code, "%.3s", run.def_vat_code);
-  run.disc_vat_rate = run.def_vat_rate;
-  const double discount = run.head.order_discount;
+  discount_vat_code_choose(run);
   if (run.split_vat) {
-    run.inv_goods += rounded(run, discount);
-    run.inv_gross += rounded(run, discount);
+    const double discount = rounded(run, run.head.order_discount);
+    run.inv_goods += discount;
+    run.inv_gross += discount;
     return;
   }
-  run.disc_goods = rounded(run, discount);
-  double base = run.disc_goods;
-  if (run.smt_disc && run.head.smt_disc > 0) {
-    run.disc_settled = min_unit(run, run.disc_goods - run.head.smt_disc / 100 * run.disc_goods);
-    if (!run.sett_disc) base = run.disc_settled;
-  }
-  run.disc_vat = min_unit(run, rounded(run, run.disc_vat_rate * base / 100));
+  discount_figures(run);
   if (run.disc_vat != 0)
     vat_analysis_add(run.disc_vat_code, run.disc_vat_rate, run.disc_goods, run.disc_vat, run.vat_analysis, 0);
+  if (run.disc_supp_vat != 0 && !blank(run.disc_supp_code))
+    vat_analysis_add(run.disc_supp_code, run.supp_vat_rate, run.disc_goods, run.disc_supp_vat, run.vat_analysis, 0);
   run.inv_gross += rounded(run, run.disc_goods);
 }
 
