@@ -98,6 +98,9 @@ class generation {
   void add_difference(const split_result& split);
   void stop();
   const char* paycat_code() const { return UsingDA0417() ? call_.cm_paycat : call_.paycat_code; }
+  // The date of the letters: the header's invoice date when it has one (a
+  // batch run puts its period-end date there), else the call's.
+  const char* letter_date() const { return date_.c_str(); }
 
   const letter_generation_call& call_;
   long today_ = 0;
@@ -108,10 +111,13 @@ class generation {
   int sequence_ = 0;
   letter_rec last_row_{};
   std::vector<remit_rec> queued_;   // this call's remittance rows
+  std::string date_;
 };
 
 void generation::prepare() {
   today_ = datchk(Getsysdate());
+  const std::string header_date(call_.header->effective_date, strnlen(call_.header->effective_date, 8));
+  date_ = is_blank(header_date.c_str()) ? call_.invoice_date : header_date;
   if (UsingDA0370() && UsingDA0417() && call_.vat_list) list_create_unique(&tax_list_, sizeof(charge_tax_item), 14);
   if (UsingDA0417()) charge_work_create(&work_);
   const std::string spool_key = std::string("CMSPOOL") + paycat_code();
@@ -126,8 +132,8 @@ void generation::prepare() {
     remit_create(remit_dir::op, name);
   if (UsingDA0417() && second_currency() && !is_blank(call_.currency)) {
     char period[8] = "", year[8] = "";
-    period_of_date(call_.invoice_date, period, year);
-    currency_convert_dated(call_.currency, BaseCurr(), SLCurrType(), year, period, call_.invoice_date, "", 0, 0);
+    period_of_date(letter_date(), period, year);
+    currency_convert_dated(call_.currency, BaseCurr(), SLCurrType(), year, period, letter_date(), "", 0, 0);
   }
 }
 
@@ -141,7 +147,7 @@ void generation::fill_letter(const split_letter& letter, letter_rec* row, letter
   const int term_days = std::atoi(letter.term.terms);
   const char* forbid = call_.customer_ext ? call_.customer_ext->forbid_dates : "";
   const std::string due =
-      letter_due_date(days, call_.invoice_date, term_days, paycat_code(), 0, UsingDA0417() ? forbid : "", "");
+      letter_due_date(days, letter_date(), term_days, paycat_code(), 0, UsingDA0417() ? forbid : "", "");
 
   put(row->letter_no, next_letter_number().c_str());
   flag_letters_to_post();
@@ -149,7 +155,7 @@ void generation::fill_letter(const split_letter& letter, letter_rec* row, letter
                 call_.invoice_no);
   std::snprintf(row->document, sizeof row->document, "%.10s", call_.document);
   put(row->sequence, sequence);
-  put(row->invoice_date, call_.invoice_date);
+  put(row->invoice_date, letter_date());
   put(row->due_date, due.c_str());
   put(row->raised_date, call_.raised_date);
   put(row->further_date, "        ");
@@ -178,9 +184,9 @@ void generation::fill_letter(const split_letter& letter, letter_rec* row, letter
   std::snprintf(row->currency, sizeof row->currency, "%.3s", call_.currency);
   if (intphase_check()) {
     std::snprintf(row->header_code, sizeof row->header_code, "%.3s", header.short_name);
-    put(row->posting_date, call_.invoice_date);
+    put(row->posting_date, letter_date());
     char period[8] = "", year[8] = "";
-    if (!is_blank(call_.invoice_date) && period_of_date(call_.invoice_date, period, year)) {
+    if (!is_blank(letter_date()) && period_of_date(letter_date(), period, year)) {
       std::snprintf(row->period, sizeof row->period, "%.2s", period);
       std::snprintf(row->year, sizeof row->year, "%4d", full_year(std::atoi(year)));
     }
@@ -251,7 +257,12 @@ void generation::write_letter_of(const split_letter& letter) {
   letter_rec row{};
   letter_ext extension{};
   fill_letter(letter, &row, &extension);
-  write_letter(&row, &extension, '1');
+  if (!write_letter(&row, &extension, '1')) {
+    // A letter that cannot be stored must not be printed, nor its order
+    // committed as if it had its letters.
+    dbi_failx("a payment letter could not be written");
+    return;
+  }
   last_row_ = row;
   rename_tax_items(row);
   queue_letter(letter, row);

@@ -29,7 +29,7 @@ struct letter_generation_call {
   const ophead_rec* header = nullptr;
   const char* document = "";         // key of the letter terms
   const char* invoice_no = "";
-  const char* invoice_date = "";     // "dd/mm/yy"
+  const char* invoice_date = "";     // "dd/mm/yy"; the header's invoice date comes first when it has one
   char* remit_name = nullptr;        // receives "pap%d.t" (at least 16 bytes)
   int decimals = 2;
   const char* paycat_code = "";      // the customer's payment method (sales-ledger tables)

@@ -207,6 +207,20 @@ TEST_F(LetterGeneration, PercentageTermsRoundEachLetterAndTheLastTakesTheDiffere
   EXPECT_EQ(seen[1].sequence, "02");
 }
 
+TEST_F(LetterGeneration, HeadersInvoiceDateDatesTheLettersWhenItHasOne) {
+  start();
+  add_term("001", "30", 100.0);
+  std::snprintf(header.effective_date, sizeof header.effective_date, "31/03/21");
+  call.amount = 100.00;
+  EXPECT_EQ(create_payment_letters(call), 1);
+  letters_session table;
+  letter_rec row{};
+  letter_ext extension{};
+  ASSERT_EQ(read_letter("000006    ", 1, lockflag::none, &row, &extension), 1);
+  EXPECT_STREQ(row.invoice_date, "31/03/21");
+  EXPECT_STREQ(row.due_date, "30/04/21");
+}
+
 TEST_F(LetterGeneration, RoundingDifferenceGoesToTheLastLetter) {
   start();
   for (const char* number : {"001", "002", "003"}) add_term(number, "30", 33.33);
