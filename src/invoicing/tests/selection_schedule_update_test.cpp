@@ -79,6 +79,33 @@ row
   18 "01"
   22 "WIDGET"
   218 1.0
+row
+  0 "000201"
+  10 "   1"
+  16 "P"
+  483 "A123/2"
+row
+  0 "000201"
+  10 "   2"
+  16 "P"
+  483 "A123/2"
+row
+  0 "000201"
+  10 "   3"
+  16 "C"
+  483 "B500"
+row
+  0 "000201"
+  10 "   4"
+  16 "S"
+  483 "B500"
+table ophead.m
+row
+  0 "A123/2"
+  262 "18/01/25"
+row
+  0 "B500"
+  262 "17/01/25"
 )";
 
 template <std::size_t N>
@@ -199,6 +226,20 @@ TEST_F(ScheduleUpdate, AMissingDetailIsReportedAndTheNextLinkTaken) {
             std::string::npos)
       << log;
   EXPECT_EQ(log.find("missing"), log.rfind("missing"));  // reported once
+}
+
+TEST_F(ScheduleUpdate, AConsolidatedOrderUpdatesEachOriginalOrderOnce) {
+  run.so_inv_by_order = 1;
+  run.op_dir = "op/";
+  ophead_rec consolidated = invoiced("000201");
+  put(consolidated.invoice_no, "INV0077");
+  EXPECT_EQ(update_delivery_schedules(run, consolidated), -1);
+  // A123/2 stands behind two lines but adds its quantities once.
+  EXPECT_DOUBLE_EQ(detail().despatched_total, 7);  // 1 before, 5 of A123/2, 1 of B500
+  const std::vector<sosdet_rec> rows = links();
+  EXPECT_EQ(shown(rows[0].status), "I");
+  EXPECT_EQ(shown(rows[1].status), "I");
+  EXPECT_EQ(fixture::system_log_text().find("INV0077") != std::string::npos, true);
 }
 
 }  // namespace
