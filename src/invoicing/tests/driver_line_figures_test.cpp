@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/core/appstate.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 #include "src/invoicing/driver/line_valuation.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "tools/pricing_fixture.h"
@@ -173,4 +175,44 @@ TEST(DriverLineFigures, DocumentTotalsAndVatAnalysisOfLines) {
   EXPECT_DOUBLE_EQ(run->vat_analysis[2].vat, 1);
   EXPECT_DOUBLE_EQ(run->vat_analysis[2].other, 50);
   EXPECT_EQ(run->vat_analysis[3].code[0], '}');
+}
+
+TEST(DriverLineFigures, BundleSumsItsComponentsAndEmptiesItsVatCode) {
+  setapp("op", "spool_invoices", 10);
+  pricing_fixture::Company company("inv_bundle");
+  company.build();
+  company.add_vat_code("V20", 20);
+  company.add_vat_code("V05", 5);
+  auto line = [](int number, char type, const char* marker, const char* code, double value) {
+    opdet_rec row{};
+    opdet_set_key(row, "SO1", number);
+    row.line_type[0] = type;
+    std::snprintf(row.bundle_link, sizeof row.bundle_link, "%s", marker);
+    std::snprintf(row.vat_code, sizeof row.vat_code, "%-3.3s", code);
+    std::snprintf(row.supp_vat_code, sizeof row.supp_vat_code, "   ");
+    row.value = value;
+    row.qty_despatched = 1;
+    row.weight = 2;
+    return row;
+  };
+  const opdet_rec bundle = line(1, 'b', "", "V20", 0);
+  company.add_line(bundle);
+  company.add_line(line(2, 'P', "B", "V20", 100));
+  company.add_line(line(3, 'C', "B", "   ", 0));
+  company.add_line(line(4, 'P', "B", "V05", 100));
+  company.add_line(line(5, 'P', "", "V20", 50));  // the next priced line ends the bundle
+  auto run = document_run();
+  ASSERT_GE(AOpen(company.path_of("opdet").c_str(), nullptr, 2, &run->h_opdet, 0, 0), 0);
+  run->line = bundle;
+  bundle_line_totals(*run);
+  EXPECT_EQ(trimmed(run->ln_text.value_nett), "200.00");
+  EXPECT_EQ(trimmed(run->ln_text.vatamt), "25.00");
+  EXPECT_EQ(trimmed(run->ln_text.value_gross), "225.00");
+  EXPECT_EQ(trimmed(run->ln_text.weight), "4.00000");
+  EXPECT_EQ(trimmed(run->ln_text.vatpc), "Multiple");
+  EXPECT_EQ(run->line.vat_code[0], '\0');
+  opdet_rec next{};
+  char key[121] = {};
+  ASSERT_GE(ARead(run->h_opdet, 2, key, 1, 0, &next, sizeof next), 0);  // positioned back on the bundle line
+  EXPECT_EQ(std::string(next.lineno, 4), "   2");
 }
