@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <string>
 
 #include "platform/core/appstate.h"
@@ -15,6 +16,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/amount_words.h"
+#include "src/cheques/letter_legal_paper.h"
 #include "src/cheques/letter_rows.h"
 #include "src/cheques/paydet_block.h"
 #include "src/cheques/remittance_files.h"
@@ -22,6 +24,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/extensions/xstruct_orders.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -56,14 +59,13 @@ std::string charges_text(char indicator) {
   return "";
 }
 
-// The values of one letter's fields, kept while the blocks print.
+// The values of one letter's fields, kept in place while the blocks print.
 struct letter_fields {
-  std::string values[40];
+  std::deque<std::string> values;
   int count = 0;
   void add(const char* field, const std::string& value) {
-    values[count] = value;
-    ++count;
-    usefield(count, field, 0, values[count - 1].c_str(), "");
+    values.push_back(value);
+    usefield(++count, field, 0, values.back().c_str(), "");
   }
 };
 
@@ -83,9 +85,9 @@ int print_letter(const char* print_class, char kind, const remit_rec& row, FILE*
   }
   std::string charges;
   const bool charges_on = !cash_tables && cm_charges_on();
+  ophead_rec header{};
+  ophead_xstruct header_ext{};
   if (kind == 'I') {
-    ophead_rec header{};
-    ophead_xstruct header_ext{};
     char key[121];
     std::snprintf(key, sizeof key, "%-10.10s", letter.document);
     FXSelect(ophead_file, -1);
@@ -178,6 +180,9 @@ int print_letter(const char* print_class, char kind, const remit_rec& row, FILE*
   fields.add("invoice_number", invoice);
   fields.add("status", std::string(letter.letter_class, strnlen(letter.letter_class, 3)));
   if (row.remit_code[0] == 'R') fields.add("magtape_ind", "R");
+  if (kind == 'I' && (LegalPaperMode() == 1 || LegalPaperMode() == 2))
+    for (const auto& [field, value] : letter_legal_paper_fields(letter, header, header_ext, customer, customer_ext))
+      fields.add(field, value);
 
   printout("letter_detail", fields.count);
   printout("letter_detail_cont", fields.count);

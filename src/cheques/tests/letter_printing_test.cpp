@@ -111,3 +111,29 @@ TEST(LetterPrinting, CashTablesPrintIntoTheCallersSpoolWhenLettersAreNotSeparate
   EXPECT_NE(text.find("000002"), std::string::npos);
   EXPECT_TRUE(spool_path(number + 1).empty());
 }
+
+TEST(LetterPrinting, LegalPaperLettersCarryTheOrdersOperation) {
+  fixture::RunCompany run(std::string(company) + R"(
+system LEGALPAPER "INVOICE"
+table opheadl.m
+row
+order_no "ORD1"
+64 "5"
+66 "10"
+230 "Road"
+table ceopcod.m
+row
+transit_digit "5"
+use_code "10"
+description "Sale"
+nature_of_op "Sale of goods"
+)",
+                          "letter_printing");
+  write_letter_row("000001", 10.0);
+  remit_create(remit_dir::op, "pap7.t");
+  queue("pap7.t", "01", "000001");
+  EXPECT_EQ(bill_letter_spool_jobs("pap7.t", 'I', 0), -1);
+  const std::string text = spool_text(1);
+  EXPECT_NE(text.find("Sale of goods"), std::string::npos);
+  EXPECT_NE(text.find("Road"), std::string::npos);
+}
