@@ -10,6 +10,8 @@
 #include "platform/core/dbi.h"
 #include "platform/core/numbers.h"
 #include "src/audit/header_audit.h"
+#include "src/cheques/letter_terms.h"
+#include "src/cheques/order_payment_details.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
@@ -17,6 +19,7 @@
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/selection/consolidation_steps.h"
 #include "src/orderlines/order_numbering.h"
+#include "src/salesledger/customer_read.h"
 
 namespace {
 
@@ -102,6 +105,23 @@ std::string new_order_number(consolidation_context& context, const ophead_rec& s
   char number[16];
   std::snprintf(number, sizeof number, "%2.2s%-8.8s", "CN", buffer);
   return number;
+}
+
+// The consolidated order's payment-letter terms, from its header's method
+// and terms, when its statement customer pays by letters.
+void cons_letter_terms(const consolidation_context& context, const consolidation_node& node) {
+  const bool letters = node.credit ? UsingDA0417() && std::strcmp(SysKeyValue("OPCRNCOP", "01"), "YES") == 0
+                                   : context.run.letters_on;
+  if (!letters) return;
+  slcust_rec customer{};
+  if (!customer_read(node.head.customer_stat, &customer)) return;
+  const bool has_category = UsingDA0417() ? !text(node.head_x.payment_category).empty()
+                                          : customer.payment_category[0] != ' ' && customer.payment_category[0] != '\0';
+  if (!has_category) return;
+  const bool opened = letter_terms_handle(0, 0) < 0;
+  if (opened) letter_terms_handle(1, 2);
+  default_order_terms(node.head, std::string(row_text(node.head.order_no)).c_str(), node.head_x);
+  if (opened) letter_terms_handle(2, 0);
 }
 
 }  // namespace
@@ -192,6 +212,7 @@ bool cons_header_create(consolidation_context& context, const ophead_rec& source
   }
   if (!written) return false;
   AuditHeaderCreate(audit_kind_header, &head);
+  cons_letter_terms(context, node);
   context.nodes.push_back(node);
   return true;
 }
