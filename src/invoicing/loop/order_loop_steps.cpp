@@ -160,7 +160,7 @@ void loop_letters_prepare(invoice_run& run) {
   letter_document_total(run, run.h_opdet, run.order_no);
   if (run.vat_reg_kind == 'C') run.inv_gross += run.contra_total;
   if (letter_total_reached(run, run.inv_gross)) {
-    letter_charges_total(run.inv_gross + run.letter_vat_total, run.head, run.cust, run.cust_x, run.inv_no,
+    letter_charges_total(run.inv_gross + run.letter_vat_total, run.head, run.cust, run.cust_x, run.order_no,
                          run.doc_dec, run.h_opdet, &run.letter_charges);
   }
   run.inv_goods = run.inv_vat = run.inv_gross = run.inv_excise = run.letter_vat_total = 0;
@@ -174,7 +174,7 @@ void loop_letters_create(invoice_run& run) {
     letter_generation_call call;
     call.amount = run.inv_gross - (UsingDA0417() ? run.letter_charges : 0);
     call.header = &run.head;
-    call.document = run.inv_no;
+    call.document = run.order_no;  // the letter terms are kept under the order
     call.invoice_no = run.inv_no;
     call.invoice_date = run.doc_inv_date;
     call.remit_name = run.remit_name;
@@ -184,6 +184,7 @@ void loop_letters_create(invoice_run& run) {
     call.customer_ext = &run.cust_x;
     call.currency = run.doc_curr;
     call.line_handle = run.h_opdet;
+    call.raised_date = Getsysdate();
     call.vat_list = list_created(&run.letter_vat_list) ? &run.letter_vat_list : nullptr;
     create_payment_letters(call);
     std::memcpy(run.head.effective_date, saved_date, sizeof saved_date);
