@@ -3,7 +3,6 @@
 // product and day) and the legal-paper register rows of a document.
 #include "src/invoicing/posting/analysis_detail.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,8 +11,8 @@
 #include "platform/core/dates.h"
 #include "platform/core/dbi.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
-#include "src/datafile/extensions/extension.h"
 #include "src/datafile/sequence_numbers.h"
 #include "src/invoicing/posting/posting_rows.h"
 #include "src/invoicing/run/invoice_run.h"
@@ -122,19 +121,27 @@ opsahist_rec& opsadet_unpack(const opsadet_rec& detail, opsahist_rec& history) {
 }
 
 int opsadet_last(int instance, opsadet_rec& row, int* first) {
-  opsadet_rec probe = row;
+  // The key's texts end at their zeros, so the walk starts before the
+  // customer's first row and keeps the group's last row: its rows lie in
+  // sequence order. The reads go to the table itself, never through the
+  // extension selection the writes make.
+  *first = 0;
+  const int handle = FileHandle(opsadet_file, instance);
   char key[121] = {};
-  if (*first) {
-    std::snprintf(probe.sequence, sizeof probe.sequence, "%s", EncodeSequenceNumber(std::pow(10, 6) - 1, 6));
-    std::memcpy(key, &probe, group_length + sizeof probe.sequence);
-    opsadet_rec ignored{};
-    FileRead(opsadet_file, instance, "D", 1, key, 0, &ignored, 0);
-    *first = 0;
+  std::memcpy(key, row.customer, strnlen(row.customer, sizeof row.customer));
+  opsadet_rec found{}, last{};
+  bool any = false;
+  int status = dbi_read(handle, readmode::exact, key, 1, lockflag::none, &found, sizeof found);
+  if (status != 0) status = dbi_read(handle, readmode::next, key, 1, lockflag::none, &found, sizeof found);
+  while (status == 0 && std::memcmp(found.customer, row.customer, sizeof row.customer) == 0) {
+    if (std::memcmp(&found, &row, group_length) == 0) {
+      last = found;
+      any = true;
+    }
+    status = dbi_read(handle, readmode::next, key, 1, lockflag::none, &found, sizeof found);
   }
-  opsadet_rec found{};
-  if (FileRead(opsadet_file, instance, "P", 1, key, 0, &found, 0) != 0) return 0;
-  if (std::memcmp(&found, &row, group_length) != 0) return 0;
-  row = found;
+  if (!any) return 0;
+  row = last;
   return -1;
 }
 
@@ -148,8 +155,7 @@ double opsadet_next_seq(const opsadet_rec& row) {
 int opsadet_write(int instance, opsadet_rec& row) {
   for (int attempt = 0; attempt < write_attempts; ++attempt) {
     std::snprintf(row.sequence, sizeof row.sequence, "%s", EncodeSequenceNumber(opsadet_next_seq(row), sequence_width));
-    if (!FXSelect(opsadet_file, -1)) return dbstatus::error;
-    const int status = FileWrite(opsadet_file, instance, &row, 0);
+    const int status = dbi_write(FileHandle(opsadet_file, instance), &row, sizeof row, 0);
     if (status != dbstatus::duplicate) return status;
   }
   return dbstatus::duplicate;
