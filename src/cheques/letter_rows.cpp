@@ -90,27 +90,6 @@ int read_letter(const char* key, int key_no, int lock, letter_rec* row, letter_e
   return read_row("D", key_no, wanted, lock, row, extension);
 }
 
-int next_letter(const char* key, int key_no, int lock, letter_rec* row, letter_ext* extension) {
-  char wanted[121] = {};
-  std::snprintf(wanted, sizeof wanted, "%s", key);
-  const std::string invoice = wanted;
-  // Position at the key (an exact read that may miss) and step on.
-  letter_rec here{};
-  letter_ext here_ext{};
-  read_row("D", key_no, wanted, lockflag::none, &here, &here_ext);
-  std::snprintf(wanted, sizeof wanted, "%s", invoice.c_str());
-  if (!read_row("N", key_no, wanted, lock, row, extension)) {
-    if (*Geterrcode() == dbstatus::end_of_file) {
-      char start[121] = {};
-      ARead(letters_handle(0, 0), readmode::first, start, 1, lockflag::none, nullptr, 0);
-      *Geterrcode() = dbstatus::end_of_file;
-    }
-    return 0;
-  }
-  if (key_no == 2) return invoice.compare(0, invoice.size(), row->cust_invoice, invoice.size()) == 0;
-  return 1;
-}
-
 int next_letter_here(int key_no, int lock, letter_rec* row, letter_ext* extension) {
   char key[121] = {};
   return read_row("N", key_no, key, lock, row, extension);

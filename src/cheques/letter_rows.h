@@ -126,10 +126,6 @@ using letters_session = held_table<letters_handle, 1>;
 // 1 found, 0 not. The extension is cleared without the cash-management
 // tables.
 int read_letter(const char* key, int key_no, int lock, letter_rec* row, letter_ext* extension);
-// The next letter after the key in key 1 order, or of the invoice in key 2
-// order (true only while the row belongs to it). At the end of the table
-// the status stays -4 and the table is positioned at its start.
-int next_letter(const char* key, int key_no, int lock, letter_rec* row, letter_ext* extension);
 // The letter after the table's current position in key order (the walk
 // of an invoice's letters after an exact read by key 2); 1 read.
 int next_letter_here(int key_no, int lock, letter_rec* row, letter_ext* extension);
