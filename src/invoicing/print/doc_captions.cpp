@@ -26,7 +26,7 @@ std::string normalised_date(const char* date) {
   const long day = valdat(date);
   if (day <= 0) return date;
   char text[16];
-  datetoddmmyy(text, day);
+  datconv(text, day);
   return text;
 }
 

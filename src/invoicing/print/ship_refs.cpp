@@ -25,7 +25,7 @@ void day_text(char* out, std::size_t size, long day) {
     return;
   }
   char text[16];
-  datetoddmmyy(text, day);
+  datconv(text, day);
   std::snprintf(out, size, "%.8s", text);
 }
 
@@ -50,11 +50,12 @@ void ship_ref_load(const char* order_no, ship_ref_rec& ref) {
   char key[121];
   std::snprintf(key, sizeof key, "OP%-10.10s", order_no);
   const std::string wanted = key;
+  auto same_order = [&](const stshist_rec& row) { return wanted.compare(0, 12, row.document_ref, 12) == 0; };
   stshist_rec row{};
-  int found = FileRead(stshist_file, read_instance, "D", 2, key, 0, &row, 0);
-  while (found && wanted == column(row.document_ref) && row.superseded[0] != 'N')
+  int found = FileReadFrom(stshist_file, read_instance, 2, key, &row);
+  while (found && same_order(row) && row.superseded[0] != 'N')
     found = FileRead(stshist_file, read_instance, "N", 2, key, 0, &row, 0);
-  if (!found || wanted != column(row.document_ref)) return;
+  if (!found || !same_order(row)) return;
   std::snprintf(ref.shipping_no, sizeof ref.shipping_no, "%.10s", row.history_key + 2);
   std::snprintf(ref.from_form, sizeof ref.from_form, "%.10s", row.first_form + 2);
   std::snprintf(ref.to_form, sizeof ref.to_form, "%.10s", row.last_form);
