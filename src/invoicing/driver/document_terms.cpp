@@ -7,6 +7,7 @@
 #include <string>
 
 #include "src/cheques/due_dates.h"
+#include "src/cheques/held_table.h"
 #include "src/cheques/letter_dates.h"
 #include "src/cheques/letter_terms.h"
 #include "src/cheques/letters_installed.h"
@@ -57,6 +58,7 @@ struct category {
 };
 
 category read_category(invoice_run& run) {
+  held_table<paycat_handle, 0> categories;
   category result;
   std::memset(run.pay_cat_row, 0, sizeof run.pay_cat_row);
   if (UsingDA0417()) {
@@ -91,7 +93,7 @@ std::string terms_key(const invoice_run& run, int instalments, bool with_instalm
                   run.head.pay_terms_seq);
   std::string result = key;
   if (with_instalment && UsingDA0417() && last_instalment_key()) {
-    char number[8];
+    char number[16];
     std::snprintf(number, sizeof number, "%3.3d", instalments - 1);
     result += number;
   }
@@ -105,9 +107,12 @@ struct terms_row {
   char description[23] = "";
 };
 bool read_terms_row(const std::string& key, terms_row& out) {
+  held_table<payterms_handle, 0> sets;
   if (UsingDA0417()) {
     cm_payterms_rec row{};
-    std::snprintf(row.set_key, sizeof row.set_key + sizeof row.term_no, "%s", key.c_str());
+    char position[sizeof row.set_key + sizeof row.term_no] = {};
+    std::snprintf(position, sizeof position, "%s", key.c_str());
+    std::memcpy(row.set_key, position, sizeof position);
     if (!next_payterms_cm(key.substr(0, cm_payterms_set_key_length).c_str(), 0, &row)) return false;
     std::snprintf(out.days, sizeof out.days, "%.3s", row.terms);
     std::snprintf(out.description, sizeof out.description, "%.21s", row.description);
@@ -126,10 +131,9 @@ int days_of(const char* days_text, const invoice_run& run) {
 
 // The due date from a term's days: the letters rule with the
 // cash-management tables, else the terms rule of "SLCREDCAT"'s kind.
-void due_date_from_days(invoice_run& run, const payment_days& days, const char* days_text, const char* payment_type) {
+void due_date_from_days(invoice_run& run, const payment_days& days, const char* days_text) {
   if (UsingDA0417()) {
     // The payment types here keep no forbidden-dates code: only the customer's applies.
-    (void)payment_type;
     set_text(run.due_date, letter_due_date(days.days, run.doc_inv_date, std::atoi(days_text),
                                            run.head_x.payment_category, 0, run.cust_x.forbid_dates,
                                            ""));
@@ -152,17 +156,17 @@ void instalment_due_date(invoice_run& run, const payment_days& days, int instalm
   letter_term_rec term{};
   letter_term_ext term_x{};
   std::snprintf(term.key, sizeof term.key, "%.13s", key);
-  bool found = std::strlen(key) > 10 ? read_letter_term(key, 0, &term, &term_x) == 1
-                                     : next_letter_term(run.order_no, 0, &term, &term_x) == 1;
-  if (found) {
-    due_date_from_days(run, days, term.terms, UsingDA0417() ? term_x.payment_type : nullptr);
+  // Positioned at the key, the next term is the order's first or, with
+  // "LAST", its last instalment.
+  if (next_letter_term(run.order_no, 0, &term, &term_x) == 1) {
+    due_date_from_days(run, days, term.terms);
     return;
   }
   terms_row row;
   if (read_terms_row(terms_key(run, instalments, true), row))
-    due_date_from_days(run, days, row.days, nullptr);
+    due_date_from_days(run, days, row.days);
   else if (!UsingDA0417())
-    due_date_from_days(run, days, "   ", nullptr);
+    due_date_from_days(run, days, "   ");
 }
 
 void terms_text_read(invoice_run& run, int instalments) {
