@@ -27,6 +27,7 @@
 #include "src/audit/header_audit.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/invoicing/documents/print_order_list.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/selection/consolidation_steps.h"
@@ -105,6 +106,7 @@ void source_mark_invoiced(consolidation_context& context, ophead_rec& head, ophe
   FXSelect(ophead_file, -1);
   rewritex(ophead_file, context.h_source, &head, &head_x, key, 0, sizeof head_x);
   AuditHeaderAmend(source_slot, audit_kind_header, &head);
+  if (UsingDA0514()) cons_charges_move(std::string(row_text(head.order_no)).c_str(), consolidated.c_str(), true);
 }
 
 bool past_last_customer(const ophead_rec& head, const invoice_run_params& params) {

@@ -70,6 +70,7 @@ void cons_lines_copy(consolidation_context& context, consolidation_node& node, c
       bundle_line = node.line_counter;
     else if (line.bundle_link[0] != ' ' && line.bundle_link[0] != '\0')
       std::snprintf(line.bundle_link + 1, sizeof line.bundle_link - 1, "%04d", bundle_line);
+    if (UsingDA0514()) cons_charges_move(old_key.c_str(), new_key.c_str(), true);
     if (line_extensions) set_row_text(line_x.customer_order_no, row_text(source.customer_order));
     FXSelect(opdet_file, -1);
     writex(opdet_file, run.h_opdet, &line, &line_x, 0, 0, sizeof line_x);

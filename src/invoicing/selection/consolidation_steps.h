@@ -47,3 +47,7 @@ bool cons_header_create(consolidation_context& context, const ophead_rec& source
 // Copies the source order's lines (and their memos) to the node's order
 // under the next line numbers.
 void cons_lines_copy(consolidation_context& context, consolidation_node& node, const ophead_rec& source);
+// Moves the charge repository rows of an order or line (its number or line
+// key) to another, numbered after the rows the new one has; with erase the
+// old rows are deleted.
+void cons_charges_move(const char* old_entity, const char* new_entity, bool erase);

@@ -12,6 +12,7 @@
 #include "platform/core/appstate.h"
 #include "platform/core/dbi.h"
 #include "platform/screen/forms.h"
+#include "src/charges/repository/charge_repository.h"
 #include "src/invoicing/documents/print_order_list.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/selection/consolidation.h"
@@ -116,10 +117,12 @@ struct Consolidated {
   std::map<std::string, ophead_rec> headers;  // by order number
   std::vector<opdet_rec> lines;
   std::vector<std::string> listed;
+  std::vector<std::string> charges;  // key 1 and key 3 of each repository row
 };
 
-Consolidated consolidate(const std::string& keys) {
-  fixture::RunCompany company(company_text, "consolidation", {}, keys);
+Consolidated consolidate(const std::string& keys, const std::string& extra = "",
+                         const std::vector<std::string>& features = {}) {
+  fixture::RunCompany company(company_text + extra, "consolidation", features, keys);
   setapp("op", "spool_invoices", 10);
   invoice_run run;
   run.op_dir = "op/";
@@ -128,6 +131,8 @@ Consolidated consolidate(const std::string& keys) {
   print_order_list("", -1, ' ', print_order_mode::free, 0, 0, 0);
   EXPECT_EQ(consolidate_invoices(run, "", open_params(), ' ', "20/01/25", -1), 0);
   Consolidated result;
+  for (const cgrepos_rec& row : fixture::rows_of<cgrepos_rec>(company.file("ce/cgrepos.m")))
+    result.charges.push_back(std::string(row.repos_key1) + "|" + std::string(row.repos_key3));
   for (const ophead_rec& head : fixture::rows_of<ophead_rec>(company.file("op/ophead.m")))
     result.headers[shown(head.order_no)] = head;
   result.lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
@@ -182,6 +187,26 @@ TEST(Consolidation, AChosenCodeKeepsOrdersApart) {
   EXPECT_EQ(shown(c.headers.at("000202").territory), "SOUTH");
   EXPECT_EQ(shown(c.headers.at("A101").consol_ord), "000202");
   EXPECT_EQ(c.listed, (std::vector<std::string>{"000201", "000202", "CN000203"}));
+}
+
+// A repository row of an order and of one of its lines.
+std::string charge_row(const char* entity, const char* sequence) {
+  return std::string("row\n  0 \"") + CGRepKey('Y', "DISC", "OPORD", entity, sequence) + "\"\n  78 \"" +
+         CGEntitySchemeKey("OPORD", entity, "SCH1") + "\"\n";
+}
+
+TEST(Consolidation, ChargeRowsMoveWithTheirOrdersAndLines) {
+  const std::string charges = "table cgrepos.m\n" + charge_row("A100", "0001") + charge_row("A101", "0001") +
+                              charge_row("A100         1", "0001");
+  const Consolidated c = consolidate("<F9>\n", charges, {"DA0514"});
+  EXPECT_EQ(c.charges,
+            (std::vector<std::string>{
+                std::string(CGRepKey('Y', "DISC", "OPORD", "000201", "0001")) + "|" +
+                    CGEntitySchemeKey("OPORD", "000201", "SCH1"),
+                std::string(CGRepKey('Y', "DISC", "OPORD", "000201", "0002")) + "|" +
+                    CGEntitySchemeKey("OPORD", "000201", "SCH1"),
+                std::string(CGRepKey('Y', "DISC", "OPORD", "000201       1", "0001")) + "|" +
+                    CGEntitySchemeKey("OPORD", "000201       1", "SCH1")}));
 }
 
 TEST(Consolidation, TheCriteriaRefuseAnythingButYOrN) {
