@@ -12,3 +12,8 @@ int line_block_fields(invoice_run& run, print_fields& fields, bool bundle_compon
 // charge engine with the order's (or line's) charge lines when charges print
 // (DA0514 or DA0263), else with printout. The print status.
 int print_charged_block(invoice_run& run, const char* form, const char* block, const char* entity_key, int count);
+
+// The charge section ("D" the line's, "T" the document's) of the entity
+// through the charge engine when charges print, each page overflow followed
+// by the section again until it fits; nothing otherwise.
+void print_charge_section(invoice_run& run, const char* form, const char* section, const char* entity_key);
