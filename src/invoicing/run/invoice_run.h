@@ -71,7 +71,7 @@ struct invoice_run {
   char despatch_date[13] = "";
   char invoice_date[13] = "";
   char order_no[11] = "";          // the current order number
-  char param_file[51] = "";
+  std::string param_file;          // the parameter file of a batch run (kept whole: a path)
   invoice_run_params run_params{};
   char doc_mode[11] = "";          // the seventh argument when it begins with "R"
   int vpn_on = -1;                 // VAT-protocol numbering; "NO_VPN" turns it off
