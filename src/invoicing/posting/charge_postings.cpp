@@ -58,7 +58,7 @@ bool free_line(invoice_run& run, const char* entity_key, int n, opdet_rec& line)
 
 void foc_discounts_post(invoice_run& run, const char* entity_key, double goods_total, double* non_foc_sum,
                         const opdet_rec& line) {
-  const bool split_vat = SysKeyYes("OPSPLITVAT", nullptr);
+  const bool split_vat = SysKeyYes("OPSPLITVAT", "10");
   int free_rows = 0;
   bool last_line_level = false;
   double smallest = 0;

@@ -115,7 +115,7 @@ void fill_header_fields(invoice_run& run, slinv_rec& row, const slcust_rec* cust
 // amounts rounded and converted to the home currency. Returns the row's
 // home-currency total.
 double settle_entries(invoice_run& run, slinv_rec& row) {
-  const bool zero_goods = SysKeyYes("OPZEROGDS", nullptr);
+  const bool zero_goods = SysKeyYes("OPZEROGDS", "10");
   double home_total = 0;
   for (int entry = 0; entry < invoice_slots; ++entry) {
     double amount = row.foreign_value[entry];

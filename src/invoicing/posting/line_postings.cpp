@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/dbi.h"
 #include "platform/core/numbers.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_line_project.h"
@@ -60,7 +61,7 @@ void read_line_project(invoice_run& run) {
 
 bool fixed_asset_by_templates(const invoice_run& run) {
   return UsingDA0476() && run.line_x.templates_attached[0] == 'Y' && run.line_x.template_type[0] == 'D' &&
-         !SysKeyYes("OPFAINT", nullptr);
+         !SysKeyYes("OPFAINT", "10");
 }
 
 // A goods or cost amount: spread over the asset templates, or one posting.
@@ -128,7 +129,7 @@ void post_line(invoice_run& run) {
   if (run.projects_on) read_line_project(run);
   else set_codes(run, line.project_codes[0], line.cost_codes[0]);
   put_padded(run.post_nl, row_text(line.nl_sales_ac), 16);
-  const bool zero_goods = SysKeyYes("OPZEROGDS", nullptr) && run.ln_value == 0 && run.ln_cost != 0;
+  const bool zero_goods = SysKeyYes("OPZEROGDS", "10") && run.ln_value == 0 && run.ln_cost != 0;
   put_padded(run.post_type, zero_goods ? "Z" : "G", 1);
   const char* vat_code = !is_blank(line.supp_vat_code) ? line.supp_vat_code
                          : !is_blank(line.vat_code)    ? line.vat_code
@@ -183,7 +184,7 @@ void post_line(invoice_run& run) {
   const bool cos_on = std::strncmp(run.cos_mode, "YES", 3) == 0;
   if (run.ln_cost != 0 && cos_on && (!service || std::strncmp(run.serv_cos, "YES", 3) == 0)) {
     const bool own_accounts = !(service && is_blank(line.nl_stock_ac));
-    const bool jc_access = SysKeyYes("OPJCACCESS", nullptr);
+    const bool jc_access = SysKeyYes("OPJCACCESS", "10");
     put_padded(run.post_type, "G", 1);
     if (UsingDA0483()) put_padded(run.post_vat, !is_blank(line.vat_code) ? row_text(line.vat_code) : run.def_vat_code, 3);
     if (!run.projects_on) {
@@ -233,14 +234,16 @@ void post_fa_templates(invoice_run& run) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-10.10s%4.4s", line.order_no, line.lineno);
   const std::string line_key(key, 14);
+  const int handle = FileHandle(opdettp_file_no, 0);
   opdettp_rec link{};
-  int status = FileReadFrom(opdettp_file_no, 0, 1, key, &link);
+  int status = dbi_read(handle, readmode::exact, key, 1, lockflag::none, &link, sizeof link);
+  if (status != 0) status = dbi_read(handle, readmode::next, key, 1, lockflag::none, &link, sizeof link);
   while (status == 0 && std::string(link.line_key, 14) == line_key) {
     put_padded(run.post_template, std::string_view(link.template_no, strnlen(link.template_no, 8)), 8);
     run.post_amount = line.list_price;
     sum += run.post_amount;
     post_add(run);
-    status = FileRead(opdettp_file_no, 0, "N", 1, key, 0, &link, 0);
+    status = dbi_read(handle, readmode::next, key, 1, lockflag::none, &link, sizeof link);
   }
   if (opened) FileCloseInstance(opdettp_file_no, 0);
   run.post_template[0] = '\0';
