@@ -64,6 +64,9 @@ std::string next_letter_number() {
   sysdir_rec row{};
   int missing = 0;
   const char* value = SysKeyRowLock("CMLASTLETT", reinterpret_cast<char*>(&row), &missing);
+  // A counter that could not be had (held past the wait, a storage error)
+  // gives no number to rely on: the order's transaction must not commit.
+  if (!missing && *Geterrcode() < 0) dbi_failx("the letter counter CMLASTLETT could not be read");
   long number = std::atol(value) + 1;
   if (number > last_letter_number) number = 1;
   char text[32];

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/tax/registers/vat_register_ext_rows.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -345,4 +347,35 @@ TEST_F(LetterGeneration, TaxIsSharedOverTheLettersAndTheLastTakesTheRest) {
   EXPECT_EQ(rows, (std::vector<std::string>{"CP000006  S  SL INV0001 INV 30.00 6.00 6.00",
                                             "CP000007  S  SL INV0001 INV 70.00 14.01 14.01"}));
   list_free(&vat_list);
+}
+
+// Another user holds the letter counter past an unattended run's wait: the
+// order's transaction is marked failed, so nothing of it can commit.
+TEST(LetterGenerationLocks, CounterHeldPastTheWaitFailsTheTransaction) {
+  fixture::RunCompany company(settings, "letter_generation");
+  std::filesystem::create_directory(company.file("op"));
+  sysdir_rec counter{};
+  char key[121] = "CMLASTLETT";
+  const int result = fixture::with_row_held(
+      [&] { ASSERT_EQ(FileRead(0, 2, "D", 1, key, 1, &counter, 0), 1); }, [](char) {},
+      [&] {
+        setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+        ophead_rec header{};
+        slcust_rec customer{};
+        slcust_xstruct customer_ext{};
+        char remit_name[16] = "";
+        letter_generation_call call;
+        call.amount = 50.00;
+        call.header = &header;
+        call.customer = &customer;
+        call.customer_ext = &customer_ext;
+        call.document = "ORD1";
+        call.invoice_no = "INV0001";
+        call.invoice_date = "15/03/21";
+        call.remit_name = remit_name;
+        dbi_beginx();
+        create_payment_letters(call);
+        return dbi_failedx() != nullptr ? 0 : 1;
+      });
+  EXPECT_EQ(result, 0);
 }
