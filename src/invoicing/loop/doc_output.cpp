@@ -9,6 +9,7 @@
 #include "platform/core/print.h"
 #include "platform/core/spool.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/invoicing/driver/invoice_document.h"
 #include "src/invoicing/edi/edi_fields.h"
 #include "src/invoicing/edi/edi_rows.h"
 #include "src/invoicing/run/invoice_run.h"
@@ -138,4 +139,5 @@ void page_overflow(invoice_run& run) {
   std::snprintf(continue_text, sizeof continue_text, "%.30s", fmsg("continue_page", 0));
   printfld("tail_details", "msg1", run.special_1, "msg2", run.special_2, "continue", continue_text, "pageno", pageno,
            "invpage", invpage, 0);
+  start_document_page(run);
 }

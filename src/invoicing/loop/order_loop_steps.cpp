@@ -27,6 +27,7 @@
 #include "src/orderentry/invoice/acn_post_queue.h"
 #include "src/pricing/vat/line_value_tax.h"
 #include "src/common/lines/line_discount_pct.h"
+#include "src/salesledger/batch_audit_table.h"
 #include "src/salesledger/customer_read.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
@@ -198,6 +199,7 @@ void loop_header_complete(invoice_run& run) {
     std::snprintf(head.invoice_no, sizeof head.invoice_no, "%.10s", run.inv_no);
     acn_post_queue(&head, &run.head_x, run.sl_post, -run.inv_gross, run.journal_path);
   }
+  if (!run.sl_post && run.sl_item_written) sl_batch_audit_register(run.batch_name);
   if (head.status[0] != 'C') head.status[0] = '8';
   std::snprintf(head.invoice_no, sizeof head.invoice_no, "%.10s", run.inv_no);
   std::snprintf(head.invoice_date, sizeof head.invoice_date, "%.8s", run.doc_inv_date);
