@@ -3,11 +3,13 @@
 // order and line, with its memo rows copied to the batch-information work
 // table.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/core/dbi.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/using_da.h"
@@ -18,6 +20,7 @@ namespace {
 
 constexpr int memo_size = 204;
 constexpr int memo_line_key_at = 48;
+constexpr int history_instance = 2;
 
 // Writes the memo rows of the old line to the work table under the new
 // line key.
@@ -37,6 +40,27 @@ void cons_memos_copy(consolidation_context& context, const std::string& old_key,
   }
 }
 
+// The line's history row moved to the new line key; its display place is
+// renumbered by the offset that the first line of the source order sets,
+// so the consolidated order's lines show in one continuous order.
+void cons_line_history_copy(const std::string& old_key, const std::string& new_key, bool first_line,
+                            int& offset) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", old_key.c_str());
+  opdeth_rec row{};
+  if (!FileRead(opdeth_file, history_instance, "D", 1, key, 1, &row, 0)) return;
+  const int place = std::atoi(std::string(row.display_key + 10, 4).c_str());
+  if (first_line) offset = opdet_key_lineno(new_key.c_str()) - place;
+  opdeth_rec moved = row;
+  set_row_text(moved.line_key, new_key);
+  // The order and place change; the sequence after them stays as it was.
+  char place_key[opdet_key_length + 1];
+  std::snprintf(place_key, sizeof place_key, "%-10.10s%4d", new_key.c_str(), place + offset);
+  std::memcpy(moved.display_key, place_key, opdet_key_length);
+  FileDelete(opdeth_file, history_instance);
+  FileWrite(opdeth_file, history_instance, &moved, 0);
+}
+
 }  // namespace
 
 void cons_lines_copy(consolidation_context& context, consolidation_node& node, const ophead_rec& source) {
@@ -48,6 +72,8 @@ void cons_lines_copy(consolidation_context& context, consolidation_node& node, c
   std::snprintf(key, sizeof key, "%s", order);
   ARead(run.h_opdet, 1, key, 1, 0, nullptr, 0);
   int bundle_line = 0;
+  bool first_line = true;
+  int history_offset = 0;
   for (;;) {
     opdet_rec line{};
     opdet_xstruct line_x{};
@@ -70,7 +96,11 @@ void cons_lines_copy(consolidation_context& context, consolidation_node& node, c
       bundle_line = node.line_counter;
     else if (line.bundle_link[0] != ' ' && line.bundle_link[0] != '\0')
       std::snprintf(line.bundle_link + 1, sizeof line.bundle_link - 1, "%04d", bundle_line);
-    if (UsingDA0514()) cons_charges_move(old_key.c_str(), new_key.c_str(), true);
+    if (UsingDA0514()) {
+      cons_line_history_copy(old_key, new_key, first_line, history_offset);
+      cons_charges_move(old_key.c_str(), new_key.c_str(), true);
+    }
+    first_line = false;
     if (line_extensions) set_row_text(line_x.customer_order_no, row_text(source.customer_order));
     FXSelect(opdet_file, -1);
     writex(opdet_file, run.h_opdet, &line, &line_x, 0, 0, sizeof line_x);

@@ -13,6 +13,7 @@
 #include "platform/core/dbi.h"
 #include "platform/screen/forms.h"
 #include "src/charges/repository/charge_repository.h"
+#include "src/cyclor/rows/order_line_history.h"
 #include "src/invoicing/documents/print_order_list.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/selection/consolidation.h"
@@ -207,6 +208,35 @@ TEST(Consolidation, ChargeRowsMoveWithTheirOrdersAndLines) {
                     CGEntitySchemeKey("OPORD", "000201", "SCH1"),
                 std::string(CGRepKey('Y', "DISC", "OPORD", "000201       1", "0001")) + "|" +
                     CGEntitySchemeKey("OPORD", "000201       1", "SCH1")}));
+}
+
+TEST(Consolidation, LineHistoryFollowsTheLinesInOneDisplayOrder) {
+  const std::string history = R"(
+table opdeth.m
+row
+  0 "A100         1"
+  15 "A100         1"
+row
+  0 "A100         2"
+  15 "A100         2"
+row
+  0 "A101         1"
+  15 "A101         1"
+)";
+  fixture::RunCompany company(company_text + history, "consolidation_history", {"DA0514"}, "<F9>\n");
+  setapp("op", "spool_invoices", 10);
+  invoice_run run;
+  run.op_dir = "op/";
+  run.h_ophead = dbi_open("op/ophead.m", 2, 0, 0);
+  run.h_opdet = dbi_open("op/opdet.m", 2, 0, 0);
+  ASSERT_EQ(consolidate_invoices(run, "", open_params(), ' ', "20/01/25", -1), 0);
+  print_order_list("", -1, ' ', print_order_mode::free, 0, 0, 0);
+  std::vector<std::string> rows;
+  for (const opdeth_rec& row : fixture::rows_of<opdeth_rec>(company.file("op/opdeth.m")))
+    rows.push_back(std::string(row.line_key) + "|" + std::string(row.display_key));
+  // The sequence after the place (blank on a line's own row) stays.
+  EXPECT_EQ(rows, (std::vector<std::string>{"000201       1|000201       1    ", "000201       2|000201       2    ",
+                                            "000201       3|000201       3    "}));
 }
 
 TEST(Consolidation, TheCriteriaRefuseAnythingButYOrN) {
