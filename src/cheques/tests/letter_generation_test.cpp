@@ -16,12 +16,14 @@
 #include "platform/core/run.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/cheques/letter_charges.h"
 #include "src/cheques/letter_generation.h"
 #include "src/cheques/letter_rows.h"
 #include "src/cheques/letter_terms.h"
 #include "src/cheques/payment_categories.h"
 #include "src/cheques/remittance_files.h"
 #include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/list/linked_list.h"
@@ -378,4 +380,57 @@ TEST(LetterGenerationLocks, CounterHeldPastTheWaitFailsTheTransaction) {
         return dbi_failedx() != nullptr ? 0 : 1;
       });
   EXPECT_EQ(result, 0);
+}
+
+TEST_F(LetterGeneration, MissingPaymentTypeOfATermEndsTheRunAsAFailure) {
+  EXPECT_EXIT(
+      {
+        start({"DA0417"});
+        add_term("001", "30", 100.0, 0, "GONE");
+        call.amount = 100.00;
+        create_payment_letters(call);
+      },
+      testing::ExitedWithCode(1), "Payment type GONE is not on file");
+}
+
+TEST_F(LetterGeneration, ChargesOfAStoppedPrePassAreNotTakenOffTheLetters) {
+  start({"DA0417"}, R"(
+table cmcharge.m
+row
+charge_code "C1"
+24 "Fee"
+234 "FEES"
+404 "V"
+424 5.0
+table cevat.m
+table opdet.m
+)");
+  {
+    // LETR carries the charge; the order has one line.
+    const int types = dbi_open(run_->file("cm/cmpaytyp.m").c_str(), 1, 0, 0);
+    char key[121] = "LETR";
+    paytype_rec type{};
+    ASSERT_EQ(ARead(types, readmode::exact, key, 1, lockflag::lock, &type, sizeof type), dbstatus::ok);
+    std::snprintf(type.charge_code, sizeof type.charge_code, "C1");
+    ASSERT_EQ(ARewrite(types, &type, sizeof type, 0), dbstatus::ok);
+    dbi_close(types, 0);
+  }
+  const int lines = dbi_open(run_->file("op/opdet.m").c_str(), 1, 0, 0);
+  opdet_rec line{};
+  std::memcpy(line.order_no, "ORD1         1", 14);
+  ASSERT_EQ(AWrite(lines, &line, sizeof line, 0), dbstatus::ok);
+  add_term("001", "30", 50.0);
+  double total = -1;
+  letter_charges_total(100.00, header, customer, customer_ext, "ORD1", 2, lines, &total);
+  EXPECT_DOUBLE_EQ(total, 5.00);
+  EXPECT_EQ(dbi_nrecords(lines), 2);
+  // A second type below the minimum stops the pass: no charge lines, no total.
+  set_minimum(60.00);
+  add_term("002", "60", 20.0, 0, "LETR");
+  add_term("003", "90", 30.0, 0, "LOW");
+  run_->script("\r\r");
+  letter_charges_total(100.00, header, customer, customer_ext, "ORD1", 2, lines, &total);
+  EXPECT_DOUBLE_EQ(total, 0);
+  EXPECT_EQ(dbi_nrecords(lines), 2);
+  dbi_close(lines, 0);
 }
