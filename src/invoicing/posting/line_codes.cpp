@@ -22,6 +22,7 @@ constexpr int master_row_size = 1192;
 constexpr std::size_t fa_flags_at = 30;
 constexpr std::size_t fa_templates_at = 50;
 constexpr std::size_t anal_row_size = 58;
+constexpr std::size_t exemption_row_span = 55;  // up to the end of the IPI contra code
 
 bool code_valid(invoice_run& run, const char* code) {
   char buffer[32] = {};
@@ -73,7 +74,7 @@ void contra_codes_load(invoice_run& run, const char* exemption_key) {
   put_padded(run.doc_icms_contra, run.lp_icms_contra, 16);
   put_padded(run.doc_disc_contra, run.lp_disc_contra, 16);
   put_padded(run.doc_ipi_contra, run.lp_ipi_contra, 16);
-  char row[128] = {};
+  char row[exemption_row_span] = {};
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", exemption_key);
   if (run.h_tax_exempt < 0 ||
