@@ -179,7 +179,7 @@ void consolidate_criteria_form(consolidation_criteria& criteria) {
 
 int consolidate_invoices(invoice_run& run, const char* despatch_date, const invoice_run_params& params,
                          char company, const char* invoice_date, int memo_work) {
-  consolidation_context context{run, {}, memo_work, false, -1, -1, -1, {}};
+  consolidation_context context{run, {}, memo_work, false, -1, -1, -1, {}, {}};
   context.intphase = intphase_check() != 0;
   for (auto* criterion : {&context.criteria.indclass, &context.criteria.territory, &context.criteria.region,
                           &context.criteria.pricelist, &context.criteria.tranref1, &context.criteria.tranref2,
@@ -190,6 +190,7 @@ int consolidate_invoices(invoice_run& run, const char* despatch_date, const invo
   consolidate_criteria_form(context.criteria);
   int walk = -1;
   open_tables(context, walk);
+  if (UsingDA0514()) cons_section_rows_load(context);
   FILE* log = sysopen();
   useprint("sys_form", log);
   const long date_limit = despatch_date ? datchk(despatch_date) : 0;

@@ -2,6 +2,7 @@
 // from the consolidated order's last line, each pointing back to its source
 // order and line, with its memo rows copied to the batch-information work
 // table.
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@ namespace {
 constexpr int memo_size = 204;
 constexpr int memo_line_key_at = 48;
 constexpr int history_instance = 2;
+constexpr int section_instance = 2;
 
 // Writes the memo rows of the old line to the work table under the new
 // line key.
@@ -61,7 +63,32 @@ void cons_line_history_copy(const std::string& old_key, const std::string& new_k
   FileWrite(opdeth_file, history_instance, &moved, 0);
 }
 
+// The order-scheme rows of the old line written again for the new line,
+// numbered from 1.
+void cons_section_rows_copy(const consolidation_context& context, const std::string& old_key,
+                            const std::string& new_key) {
+  const auto [first, last] = context.section_rows.equal_range(old_key);
+  int counter = 0;
+  for (auto each = first; each != last; ++each) {
+    opheadsc_rec row = each->second;
+    char key[sizeof row.scheme_code + opdet_key_length + sizeof row.sequence + 1];
+    std::snprintf(key, sizeof key, "%-4.4s%-14.14s%05d", std::string(row.scheme_code, 4).c_str(), new_key.c_str(),
+                  ++counter);
+    std::memcpy(&row, key, offsetof(opheadsc_rec, key_end));
+    FileWrite(opheadsc_file, section_instance, &row, 0);
+  }
+}
+
 }  // namespace
+
+void cons_section_rows_load(consolidation_context& context) {
+  char key[121] = {};
+  opheadsc_rec row{};
+  for (bool read = FileRead(opheadsc_file, section_instance, "F", 1, key, 0, &row, 0); read;
+       read = FileRead(opheadsc_file, section_instance, "N", 1, key, 0, &row, 0))
+    context.section_rows.emplace(
+        std::string(reinterpret_cast<const char*>(&row) + offsetof(opheadsc_rec, order_no), opdet_key_length), row);
+}
 
 void cons_lines_copy(consolidation_context& context, consolidation_node& node, const ophead_rec& source) {
   invoice_run& run = context.run;
@@ -99,6 +126,7 @@ void cons_lines_copy(consolidation_context& context, consolidation_node& node, c
     if (UsingDA0514()) {
       cons_line_history_copy(old_key, new_key, first_line, history_offset);
       cons_charges_move(old_key.c_str(), new_key.c_str(), true);
+      cons_section_rows_copy(context, old_key, new_key);
     }
     first_line = false;
     if (line_extensions) set_row_text(line_x.customer_order_no, row_text(source.customer_order));

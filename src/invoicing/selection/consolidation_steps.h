@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/extensions/xstruct_orders.h"
+#include "src/discounts/section_charges.h"
 #include "src/invoicing/selection/consolidation.h"
 
 struct invoice_run;
@@ -30,6 +32,8 @@ struct consolidation_context {
   int h_source = -1;        // locks and rewrites the source headers
   int h_memo = -1;          // opmem.m, when memos are copied
   std::vector<consolidation_node> nodes;  // in creation order
+  // The order-scheme rows (opheadsc.m) by line key, read once.
+  std::multimap<std::string, opheadsc_rec> section_rows;
 };
 
 // The node the order may join (same invoicing terms and chosen codes, and
@@ -51,3 +55,5 @@ void cons_lines_copy(consolidation_context& context, consolidation_node& node, c
 // key) to another, numbered after the rows the new one has; with erase the
 // old rows are deleted.
 void cons_charges_move(const char* old_entity, const char* new_entity, bool erase);
+// Reads every order-scheme row once, by line key, for the line copies.
+void cons_section_rows_load(consolidation_context& context);

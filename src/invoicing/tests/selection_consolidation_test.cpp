@@ -14,6 +14,7 @@
 #include "platform/screen/forms.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/cyclor/rows/order_line_history.h"
+#include "src/discounts/section_charges.h"
 #include "src/invoicing/documents/print_order_list.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/selection/consolidation.h"
@@ -210,7 +211,7 @@ TEST(Consolidation, ChargeRowsMoveWithTheirOrdersAndLines) {
                     CGEntitySchemeKey("OPORD", "000201       1", "SCH1")}));
 }
 
-TEST(Consolidation, LineHistoryFollowsTheLinesInOneDisplayOrder) {
+TEST(Consolidation, LineHistoryAndSchemeRowsFollowTheLines) {
   const std::string history = R"(
 table opdeth.m
 row
@@ -222,6 +223,12 @@ row
 row
   0 "A101         1"
   15 "A101         1"
+table opheadsc.m
+row
+  0 "SCH1A100         100001"
+  24 12.5
+row
+  0 "SCH2A100         100001"
 )";
   fixture::RunCompany company(company_text + history, "consolidation_history", {"DA0514"}, "<F9>\n");
   setapp("op", "spool_invoices", 10);
@@ -237,6 +244,12 @@ row
   // The sequence after the place (blank on a line's own row) stays.
   EXPECT_EQ(rows, (std::vector<std::string>{"000201       1|000201       1    ", "000201       2|000201       2    ",
                                             "000201       3|000201       3    "}));
+  // The scheme rows of a line are copied to its new key.
+  std::vector<std::string> schemes;
+  for (const opheadsc_rec& row : fixture::rows_of<opheadsc_rec>(company.file("op/opheadsc.m")))
+    schemes.push_back(std::string(row.scheme_code, 23) + " " + std::to_string(static_cast<int>(row.line_value)));
+  EXPECT_EQ(schemes, (std::vector<std::string>{"SCH1000201       100001 12", "SCH1A100         100001 12",
+                                               "SCH2000201       100002 0", "SCH2A100         100001 0"}));
 }
 
 TEST(Consolidation, TheCriteriaRefuseAnythingButYOrN) {
