@@ -108,7 +108,12 @@ void rebuild_vat(invoice_run& run, bool by_mode) {
       post = true;
     }
     run.inv_vat += entry.vat;
-    if (post) post_vat_amount(run, choice, entry.vat);
+    if (!post) continue;
+    post_vat_amount(run, choice, entry.vat);
+    if (run.legal_paper) {  // legal paper reverses the VAT to the document's IPI contra code
+      set_posting(run, run.doc_ipi_contra, 'V', choice.code, -entry.vat);
+      post_add(run);
+    }
   }
   run.inv_gross = run.inv_goods + run.inv_vat + (run.indian_legal_paper ? run.inv_excise : 0);
 }
