@@ -11,6 +11,7 @@
 #include "platform/core/run.h"
 #include "platform/core/strings.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/documents/print_order_list.h"
@@ -139,6 +140,7 @@ pass_end invoice_one_order(invoice_run& run) {
   loop_letters_create(run);
   post_invoice_rows(run);
   loop_header_complete(run);
+  if (UsingDA0282()) loop_original_order_close(run);
 
   if (run.so_on) {
     const int updated =

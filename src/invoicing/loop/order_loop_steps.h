@@ -30,3 +30,7 @@ void loop_letters_create(invoice_run& run);
 // automatic credit-note journal; rewrites the header with its extension,
 // its legal-paper record and the audit rows.
 void loop_header_complete(invoice_run& run);
+
+// An invoiced part of an original order: when every part is invoiced and
+// the original holds only comment lines, the original is marked invoiced.
+void loop_original_order_close(invoice_run& run);
