@@ -21,6 +21,7 @@
 #include "src/cheques/letter_printing.h"
 #include "src/invoicing/documents/print_order_list.h"
 #include "src/invoicing/loop/invoice_numbering.h"
+#include "src/invoicing/loop/order_loop.h"
 #include "src/invoicing/edi/edi_invoice_files.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/run/invoice_run_tables.h"
@@ -150,7 +151,7 @@ void invoice_run_clear_totals(invoice_run& run) {
   for (double* total : totals) *total = 0;
 }
 
-void invoice_run_orders(invoice_run& run) { (void)run; }
+void invoice_run_orders(invoice_run& run) { invoice_order_loop(run); }
 
 int invoice_run_finish(invoice_run& run) {
   close_run_tables(run);

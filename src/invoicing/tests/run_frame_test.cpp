@@ -97,18 +97,16 @@ TEST(InvoiceRunFrame, RefusalsBeforeAnyOrderIsTouched) {
   }
 }
 
-// "user" stands for SI and the first four letters of the user's name.
+// "user" stands for SI and the first four letters of the user's name: the
+// whole name is refused (the accepted form runs end to end in the instant
+// invoice test).
 TEST(InvoiceRunFrame, UserInstantBatchIsSiAndTheUsersFirstFourLetters) {
   setenv("CYCLOR_USER", "jsmith", 1);
-  {
-    fixture::RunCompany company(company_text(without_stock() + "system OPIBATCH \"user\"\n"), "run-user", {},
-                                "<ENTER>\n");
-    make_work_dir(company);
-    EXPECT_EQ(run_instant("SIjsmith"), invoice_run_result::refused);
-  }
-  fixture::RunCompany company(company_text(without_stock() + "system OPIBATCH \"user\"\n"), "run-user-ok", {}, "<ENTER>\n");
+  fixture::RunCompany company(company_text(without_stock() + "system OPIBATCH \"user\"\n"), "run-user", {},
+                              "<ENTER>\n");
   make_work_dir(company);
-  EXPECT_EQ(run_instant("SIjsmi"), invoice_run_result::completed);
+  EXPECT_EQ(run_instant("SIjsmith"), invoice_run_result::refused);
+  EXPECT_NE(company.capture().find("SIjsmith may not be used"), std::string::npos) << company.capture();
   unsetenv("CYCLOR_USER");
 }
 
