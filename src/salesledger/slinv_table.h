@@ -53,7 +53,8 @@ struct slinv_rec {
   char sett_terms[3];             // the header's settlement terms code
   double tier_discount[3];        // further settlement discount tiers and their dates
   char tier_date[3][9];
-  char unused_1315[61];
+  char control_account[17];      // written back by the ledger posting
+  char unused_1332[44];
 };
 // The extension record (362 bytes): the VAT register and basis of slinvg.m,
 // the slots' sales-tax codes of slinva.m.
@@ -105,6 +106,7 @@ static_assert(offsetof(slinv_rec, settlement_date) == 1070);
 static_assert(offsetof(slinv_rec, goods_vat) == 1145);
 static_assert(offsetof(slinv_rec, vat_code) == 1165);
 static_assert(offsetof(slinv_rec, tax_point_date) == 1244);
+static_assert(offsetof(slinv_rec, control_account) == 1315);
 static_assert(sizeof(slinv_xstruct) == 362);
 static_assert(offsetof(slinv_xstruct, vat_basis) == 8);
 static_assert(offsetof(slinv_xstruct, payment_category) == 10);

@@ -1,6 +1,5 @@
 // Services around the invoice batch rows: the compact history of posted
-// invoices (slinvh.m), ledger invoice numbers from the "SLLASTINV" range,
-// and the customer whose credit category counts.
+// invoices (slinvh.m) and the customer whose credit category counts.
 #pragma once
 
 #include <cstddef>
@@ -20,11 +19,6 @@ void invoice_history_fill(const slinv_rec& invoice, slinvh_rec* history);
 // Mode 0 writes or rewrites the invoice's history row, mode 1 deletes it.
 // False when storage refused a write (a missing row on delete is no fault).
 bool invoice_history_update(const slinv_rec& invoice, int mode);
-
-// The next number of the range "SLLASTINV" that keys no row "SI" + its
-// first four characters in the table: -1 with the number, 0 when the range
-// gives none.
-int next_sl_invoice_number(int handle, char* number);
 
 // The credit category (byte 224) of the customer, or with "SLCREDREF"
 // "INVOICE" that of its invoice-to customer when on file.
