@@ -24,6 +24,8 @@
 #include "src/pricing/costing/warehouse_costing.h"
 #include "src/pricing/vat/rounding_rules.h"
 #include "src/pricing/vat/vat_codes.h"
+#include "src/tax/ec/ec_row_access.h"
+#include "src/tax/ec/ec_trade.h"
 
 namespace {
 
@@ -160,6 +162,13 @@ void post_line(invoice_run& run) {
   if (run.legal_paper) goods += run.ln_vat + run.ln_vat2;
   put_padded(run.post_ec_nature, " ", 1);
   put_padded(run.post_ec_flag, "N", 1);
+  if (ec_trade_active() == -1) {
+    opdete_rec ec_line{};
+    if (ec_detail_read(entity, &ec_line, 11, 0, 0)) {
+      run.post_ec_nature[0] = ec_line.nat_of_tranac[0] ? ec_line.nat_of_tranac[0] : ' ';
+      run.post_ec_flag[0] = ec_line.stat_ind[0] ? ec_line.stat_ind[0] : 'N';
+    }
+  }
   if (UsingDA0483()) run.post_declared = vemoround(run.line_x.assess_value * line.qty_despatched, run.doc_dec, 0);
 
   // 8-9: the goods posting.

@@ -13,6 +13,9 @@
 #include "src/invoicing/posting/posting_analysis.h"
 #include "src/invoicing/posting/posting_rows.h"
 #include "src/invoicing/run/invoice_run.h"
+#include "src/tax/ec/ec_head_details.h"
+#include "src/tax/ec/ec_row_access.h"
+#include "src/tax/ec/ec_states.h"
 #include "src/tax/ec/ec_trade.h"
 
 namespace {
@@ -129,6 +132,39 @@ void fill_entry(invoice_run& run, int entry) {
   }
 }
 
+// The EC rows of a written row: the document's sales-invoice head once per
+// document, then a detail row for each entry with a key and an amount.
+void write_ec_rows(invoice_run& run) {
+  const slinv_rec& row = run.sl_inv_row;
+  if (std::strncmp(run.last_ec_head, row.batch, 24) != 0) {
+    std::memcpy(run.last_ec_head, row.batch, 24);
+    run.last_ec_head[24] = '\0';
+    opheade_rec head{};
+    char order[11];
+    std::snprintf(order, sizeof order, "%-10.10s", run.head.order_no);
+    if (!ec_head_read(order, &head, 8, 0, 0)) {
+      ec_head_defaults(&head, run.head.customer, 8, "");
+      std::memcpy(head.doc_key, order, sizeof order);
+      ec_head_write(&head, "W", 8, 0, 0);
+    }
+    if (!ec_state_check(head.our_vat_state, 0, 1) || !ec_state_check(head.client_vat_state, 0, 0))
+      run.ec_state_error = -1;
+    // The invoice head's key, "%-6.6s%-8.8s%10.10s", runs on into the reserved bytes.
+    char* key = reinterpret_cast<char*>(&head);
+    std::memcpy(key, run.last_ec_head, 25);
+    ec_head_write(&head, "W", 9, 0, 0);
+  }
+  for (int entry = 0; entry < invoice_slots; ++entry) {
+    if ((is_blank(row.vat_code[entry]) && is_blank(row.nominal_code[entry])) || row.foreign_value[entry] == 0)
+      continue;
+    opdete_rec detail{};
+    std::snprintf(detail.line_key, sizeof detail.line_key, "%.28s%d", row.batch, entry);
+    detail.stat_ind[0] = run.entry_ec_flag[entry][0];
+    detail.nat_of_tranac[0] = run.entry_ec_nature[entry][0];
+    ec_detail_write(&detail, "W", 12, 0, 0);
+  }
+}
+
 }  // namespace
 
 void post_add(invoice_run& run) {
@@ -167,6 +203,7 @@ void write_analysis_row(invoice_run& run) {
     std::memcpy(run.tfa_row, row.batch, 28);
     AWrite(run.h_fixed_asset, run.tfa_row, sizeof run.tfa_row, 1);
   }
+  if (ec_trade_active() == -1) write_ec_rows(run);
 
   sl_row_analysis_reset(row, run.cos_mode, run.def_vat_code);
   sl_row_projects_reset(run.sl_proj_row);

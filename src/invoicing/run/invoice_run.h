@@ -365,6 +365,7 @@ struct invoice_run {
   char entry_ec_flag[10][2] = {}, entry_ec_nature[10][2] = {};
   int sl_inv_seq = 0;              // rows written for the current document
   char last_ec_head[25] = "";      // key of the last EC head written
+  int ec_state_error = 0;          // -1 once a document's EC state codes failed their check
   double doc_home_gross = 0;       // home-currency gross of the last posted document
   slinv_rec sl_last_row{};         // the document's last row as written to slinv.m
   char doc_icms_contra[17] = "", doc_disc_contra[17] = "", doc_ipi_contra[17] = "";
