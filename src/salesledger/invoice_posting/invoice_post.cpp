@@ -27,6 +27,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/salesledger/invoice_posting/customer_turnover.h"
+#include "src/salesledger/invoice_posting/invoice_nominal_lines.h"
 #include "src/salesledger/invoice_posting/invoice_post_one.h"
 #include "src/salesledger/invoice_posting/invoice_post_run.h"
 #include "src/tax/intphase.h"
@@ -169,7 +170,7 @@ totals_texts totals_of(const invoice_posting& run) {
   std::snprintf(t.net, sizeof t.net, "%20.5f", n.amount - n.vat);
   std::snprintf(t.vat, sizeof t.vat, "%20.5f", n.vat);
   std::snprintf(t.amount, sizeof t.amount, "%20.5f", n.amount);
-  std::snprintf(t.lines, sizeof t.lines, "%10d", 0);
+  std::snprintf(t.lines, sizeof t.lines, "%10d", run.nominal_lines);
   std::snprintf(t.missing, sizeof t.missing, "%10d", n.accounts_missing);
   return t;
 }
@@ -209,9 +210,25 @@ void post_batch(invoice_posting& run, bool interactive) {
   invoice_post_log("posting", "batch_no", run.batch.c_str(), "date", Getsysdate(), "time", Getsystime());
   if (interactive) popup(fmsg("run_in_progress", 0), nullptr);
   run.group_number = NextNLGroupNo("sl");
-  const bool posted = post_invoices(run) && customer_turnover_write(run);
+  invoice_nominal_files nominal;
+  if (run.settings.nominal_lines) {
+    if (!invoice_nominal_start(run, &nominal)) {
+      batch.fail("the nominal posting file could not be made");
+      run_message(run, "invoice_post_aborted");
+      return;
+    }
+    run.nominal = &nominal;
+  }
+  bool posted = post_invoices(run) && customer_turnover_write(run);
   if (interactive) popdown();
   dbi_unlock(run.invoice_handle, 0);
+  if (run.nominal) {
+    invoice_control_lines(run, &nominal);
+    invoice_nominal_close(&nominal);
+    run.nominal_lines = nominal.lines;
+    // A line without a file to go to would be lost: nothing of the batch stands.
+    posted = posted && !nominal.failed;
+  }
   if (!posted || !SysKeyPut("SLINVPOST", "YES")) {
     batch.fail("an invoice of the batch could not be posted");
     run_message(run, "invoice_post_aborted");

@@ -13,6 +13,7 @@
 #include "src/salesledger/invoice_posting/customer_turnover.h"
 #include "src/salesledger/invoice_posting/invoice_history.h"
 #include "src/salesledger/invoice_posting/invoice_item.h"
+#include "src/salesledger/invoice_posting/invoice_nominal_lines.h"
 #include "src/tax/registers/vat_register_invoice.h"
 
 namespace {
@@ -58,17 +59,19 @@ bool invoice_vat_total(int handle, const char* invoice_key, double* vat) {
 // Marks every row of the invoice posted with the invoice's VAT (the first
 // row keeps the invoice history under DA0848). False when a row could not
 // be read or rewritten.
-bool invoice_rows_posted(invoice_posting& run, const char* invoice_key, double vat) {
+bool invoice_rows_posted(invoice_posting& run, const char* invoice_key, double vat, const char* control_account) {
   char key[64];
   std::snprintf(key, sizeof key, "%s", invoice_key);
   slinv_rec row{};
   for (bool first = true; next_invoice_row(run.invoice_handle, invoice_key, key, first, 1, &row); first = false) {
     std::snprintf(row.flag_1080, sizeof row.flag_1080, "Y");
     row.vat_amount = vemoround(vat, run.settings.local_decimals, 0);
+    if (run.settings.period_mode) std::snprintf(row.control_account, sizeof row.control_account, "%s", control_account);
     if (!HandleFileRewrite(slinv_file, run.invoice_handle, &row)) return false;
     if (run.settings.invoice_history && std::strncmp(row.row_number, "/001", 4) == 0 &&
         !invoice_history_update(row, 0))
       return false;
+    if (run.nominal) invoice_row_nominal_lines(run, row, run.nominal);
   }
   return !storage_failed();
 }
@@ -98,6 +101,11 @@ int invoice_post_one(invoice_posting& run, const char* invoice_key) {
   ++run.totals.read;
   double vat = 0;
   if (!invoice_vat_total(run.invoice_handle, invoice_key, &vat)) return -1;
+  char control_account[17] = "";
+  if (run.nominal && run.settings.period_mode) {
+    if (!invoice_control_account(run, first, control_account)) return 0;
+    std::snprintf(first.control_account, sizeof first.control_account, "%s", control_account);
+  }
   slitem_rec item{};
   const int written = invoice_item_write(run, first, vat, &item);
   if (written < 0) return -1;
@@ -107,7 +115,7 @@ int invoice_post_one(invoice_posting& run, const char* invoice_key) {
     invoice_post_log("duplicate", "invoice_duplicate", document.c_str(), "customer_duplicate", customer.c_str());
     return 0;
   }
-  if (!invoice_rows_posted(run, invoice_key, vat)) return -1;
+  if (!invoice_rows_posted(run, invoice_key, vat, control_account)) return -1;
   if (!invoice_vat_registers(run, invoice_key, first)) return -1;
   run.totals.amount += first.amount;
   run.totals.vat += vemoround(vat, run.settings.local_decimals, 0);

@@ -35,6 +35,8 @@ struct invoice_post_totals {
   double vat = 0;
 };
 
+struct invoice_nominal_files;
+
 struct invoice_posting {
   invoice_post_settings settings;
   invoice_post_totals totals;
@@ -47,6 +49,8 @@ struct invoice_posting {
   std::string group_number;   // the run's nominal posting group
   std::string last_document;  // the document last posted, for the turnover errors
   LinkedList turnover{};      // customer turnover of the run
+  invoice_nominal_files* nominal = nullptr;  // with nominal lines
+  int nominal_lines = 0;      // distribution lines written
 };
 
 // The posting report's blocks of form "sys_form1" on the system log.
