@@ -142,6 +142,16 @@ TEST(InvoicePosting, BatchBecomesItemsPostedRowsAndTurnover) {
   EXPECT_NE(fixture::system_log_text().find("Invoices read"), std::string::npos) << fixture::system_log_text();
 }
 
+TEST(InvoicePosting, LedgerPostingAsksForF9AndShowsTheTotals) {
+  for (const char* keys : {"<F1>\n", "<F9>\n<ENTER>\n"}) {
+    fixture::RunCompany company(company_text(), "inv-post-sl", {}, keys);
+    sl_invoice_post_run("SI0001", "", 0, "sl", 0);
+    const bool posted = std::string(keys) != "<F1>\n";
+    EXPECT_EQ(posted_flag(company, "SI0001C1      INV1"), posted ? "Y" : "N") << keys;
+    if (posted) EXPECT_NE(company.capture().find("190.00000"), std::string::npos) << company.capture();
+  }
+}
+
 TEST(InvoicePosting, SingleInvoiceLeavesTheRestOfTheBatch) {
   fixture::RunCompany company(company_text(), "inv-post-single");
   sl_invoice_post_run("SI0001", "INV2", -1, "op", 1);
