@@ -1,9 +1,11 @@
 // The document's sales-ledger invoice rows: its rows of the work table
 // copied into slinv.m with their header fields, settlement discounts and
 // amounts in the document and the home currency.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/core/dates.h"
 #include "platform/core/numbers.h"
 #include "platform/core/times.h"
 #include "platform/core/user.h"
@@ -97,7 +99,7 @@ void fill_header_fields(invoice_run& run, slinv_rec& row, const slcust_rec* cust
       date = run.eff_date;
       period = run.sl_period;
       char four[16];
-      std::snprintf(four, sizeof four, "%4d", 2000 + std::atoi(run.sl_year2));
+      std::snprintf(four, sizeof four, "%4d", fixyear(std::atoi(run.sl_year2)));
       year = four;
     }
     put_padded(row.tax_point_date, date, 8);
