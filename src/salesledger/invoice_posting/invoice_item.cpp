@@ -53,7 +53,8 @@ bool invoice_is_credit(const slinv_rec& row) {
 
 double invoice_item_vat(const slitem_rec& item) { return item.settlement_discount; }
 
-int invoice_item_write(invoice_posting& run, const slinv_rec& row, double vat_total, slitem_rec* out) {
+int invoice_item_write(invoice_posting& run, const slinv_rec& row, double vat_total,
+                       const invoice_protocol& protocol, slitem_rec* out) {
   slitem_rec item{};
   std::snprintf(item.account, sizeof item.account + sizeof item.reference + 1, "%-8.8s%-10.10s", row.customer,
                 row.invoice);
@@ -90,6 +91,11 @@ int invoice_item_write(invoice_posting& run, const slinv_rec& row, double vat_to
     }
   }
   slitem_xstruct extension{};
+  if (!protocol.vat_register.empty()) {
+    put(extension.vat_register, protocol.vat_register.c_str());
+    extension.vat_basis[0] = protocol.kind;
+    put(extension.vat_protocol, protocol.number.c_str());
+  }
   FXSelect(slitem_file_no, -1);
   if (!FileWritex(slitem_file_no, item_instance, -1, &item, &extension, 1, 0, 0))
     return *Geterrcode() == -3 ? 0 : -1;

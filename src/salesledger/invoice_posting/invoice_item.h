@@ -2,6 +2,7 @@
 #pragma once
 
 #include "src/salesledger/invoice_posting/invoice_post_run.h"
+#include "src/salesledger/invoice_posting/invoice_vat_protocol.h"
 
 // Whether the invoice is a credit note: a currency amount below 0 (under
 // DA0432 also 0 on an order number beginning "CN").
@@ -13,4 +14,7 @@ double invoice_item_vat(const slitem_rec& item);
 // Builds the item of the invoice from its first row and its VAT total and
 // writes it: 1 written, 0 already on file, -1 when
 // storage refused the write.
-int invoice_item_write(invoice_posting& run, const slinv_rec& first_row, double vat_total, slitem_rec* item);
+// With a register, its code, kind and protocol number go to the item's
+// extension (DA0370).
+int invoice_item_write(invoice_posting& run, const slinv_rec& first_row, double vat_total,
+                       const invoice_protocol& protocol, slitem_rec* item);

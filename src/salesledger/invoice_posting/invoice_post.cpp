@@ -249,11 +249,12 @@ void post_batch(invoice_posting& run, bool interactive) {
 }  // namespace
 
 void invoice_post_log(const char* block, const char* name1, const char* value1, const char* name2,
-                      const char* value2, const char* name3, const char* value3) {
+                      const char* value2, const char* name3, const char* value3, const char* name4,
+                      const char* value4) {
   FILE* log = sysopen();
   if (!log) return;
   useprint("sys_form1", log);
-  printfld(block, name1, value1, name2, value2, name3, value3, 0);
+  printfld(block, name1, value1, name2, value2, name3, value3, name4, value4, 0);
   endprint("sys_form1");
   sysclose(log);
 }

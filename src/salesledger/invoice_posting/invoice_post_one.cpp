@@ -14,6 +14,8 @@
 #include "src/salesledger/invoice_posting/invoice_history.h"
 #include "src/salesledger/invoice_posting/invoice_item.h"
 #include "src/salesledger/invoice_posting/invoice_nominal_lines.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/salesledger/invoice_posting/invoice_vat_protocol.h"
 #include "src/tax/registers/vat_register_invoice.h"
 
 namespace {
@@ -78,7 +80,8 @@ bool invoice_rows_posted(invoice_posting& run, const char* invoice_key, double v
 
 // The VAT register rows of the posted invoice, by its posting period when
 // it has one.
-bool invoice_vat_registers(const invoice_posting& run, const char* invoice_key, const slinv_rec& row) {
+bool invoice_vat_registers(const invoice_posting& run, const char* invoice_key, const slinv_rec& row,
+                           const invoice_protocol& protocol) {
   if (!run.settings.vat_registers) return true;
   std::string year = run.settings.sl_year, period = run.settings.sl_period;
   const std::string row_period = field_text(row.period, 2), row_year = field_text(row.year, 4);
@@ -86,8 +89,10 @@ bool invoice_vat_registers(const invoice_posting& run, const char* invoice_key, 
     period = row_period;
     year = row_year.substr(2, 2);
   }
+  const bool extended = !protocol.vat_register.empty();
   return VatRegisterPostInvoice(invoice_key, year.c_str(), period.c_str(), run.settings.multi_company ? 1 : 0,
-                                run.invoice_handle, 0, "", "") != 0;
+                                run.invoice_handle, extended ? 1 : 0, protocol.number.c_str(),
+                                protocol.second_number.c_str()) != 0;
 }
 
 }  // namespace
@@ -98,6 +103,12 @@ int invoice_post_one(invoice_posting& run, const char* invoice_key) {
   slinv_rec first{};
   if (!next_invoice_row(run.invoice_handle, invoice_key, key, true, 1, &first))
     return *Geterrcode() == -8 || !storage_failed() ? 0 : -1;
+  invoice_protocol protocol;
+  if (UsingDA0370()) {
+    const int numbered = invoice_protocol_number(run, first, &protocol);
+    if (numbered < 0) return -1;
+    if (numbered == 0) return 0;
+  }
   ++run.totals.read;
   double vat = 0;
   if (!invoice_vat_total(run.invoice_handle, invoice_key, &vat)) return -1;
@@ -107,7 +118,7 @@ int invoice_post_one(invoice_posting& run, const char* invoice_key) {
     std::snprintf(first.control_account, sizeof first.control_account, "%s", control_account);
   }
   slitem_rec item{};
-  const int written = invoice_item_write(run, first, vat, &item);
+  const int written = invoice_item_write(run, first, vat, protocol, &item);
   if (written < 0) return -1;
   const std::string document = field_text(first.invoice, 10), customer = field_text(first.customer, 8);
   if (written == 0) {
@@ -116,7 +127,7 @@ int invoice_post_one(invoice_posting& run, const char* invoice_key) {
     return 0;
   }
   if (!invoice_rows_posted(run, invoice_key, vat, control_account)) return -1;
-  if (!invoice_vat_registers(run, invoice_key, first)) return -1;
+  if (!invoice_vat_registers(run, invoice_key, first, protocol)) return -1;
   run.totals.amount += first.amount;
   run.totals.vat += vemoround(vat, run.settings.local_decimals, 0);
   ++run.totals.posted;

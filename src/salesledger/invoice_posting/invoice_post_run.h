@@ -55,4 +55,5 @@ struct invoice_posting {
 
 // The posting report's blocks of form "sys_form1" on the system log.
 void invoice_post_log(const char* block, const char* name1, const char* value1, const char* name2 = nullptr,
-                      const char* value2 = nullptr, const char* name3 = nullptr, const char* value3 = nullptr);
+                      const char* value2 = nullptr, const char* name3 = nullptr, const char* value3 = nullptr,
+                      const char* name4 = nullptr, const char* value4 = nullptr);

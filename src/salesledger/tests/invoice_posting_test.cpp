@@ -15,6 +15,7 @@
 #include "src/salesledger/slitem_table.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -179,6 +180,41 @@ TEST(InvoicePosting, InvoiceLockedElsewhereStaysUnposted) {
   EXPECT_EQ(posted_flag(company, "SI0001C1      INV2"), "N");
   EXPECT_EQ(posted_flag(company, "SI0001C1      INV1"), "Y") << fixture::system_log_text();
   EXPECT_EQ(posted_flag(company, "SI0001C2      CRN1"), "Y");
+}
+
+// Under DA0370 the invoice with register R01 takes the register's next
+// protocol number; its item keeps register and number.
+TEST(InvoicePosting, RegisterGivesTheInvoiceItsProtocolNumber) {
+  const std::string registers = R"(
+table ceregs.m
+row
+  register "R01"
+  type "N"
+table cevprot.m
+row
+  register "R01"
+  last_number "0000000010"
+table cevatrg.m
+table cevatrgi.m
+table slitemg.m
+table slinvg.m
+row
+  base_key "SI0001C1      INV1      /001  "
+  vat_register "R01"
+)";
+  fixture::RunCompany company(company_text(registers), "inv-post-protocol", {"DA0370"});
+  sl_invoice_post_run("SI0001", "", 0, "op", 1);
+  EXPECT_EQ(posted_flag(company, "SI0001C1      INV1"), "Y");
+  slitem_rec item{};
+  slitem_xstruct extension{};
+  char key[32] = "C1      INV1      ";
+  FXSelect(slitem_file_no, -1);
+  ASSERT_TRUE(FileReadx(slitem_file_no, 2, -1, "D", 1, key, 0, &item, &extension, 0, 0, 0));
+  EXPECT_STREQ(extension.vat_register, "R01");
+  EXPECT_STREQ(extension.vat_protocol, "0000000011");
+  std::strcpy(key, "C1      INV2      ");
+  ASSERT_TRUE(FileReadx(slitem_file_no, 2, -1, "D", 1, key, 0, &item, &extension, 0, 0, 0));
+  EXPECT_STREQ(extension.vat_protocol, "") << "an invoice without register takes no number";
 }
 
 TEST(InvoicePosting, ItemAlreadyOnFileRefusesThatInvoiceOnly) {
