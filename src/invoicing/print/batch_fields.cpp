@@ -49,7 +49,7 @@ int batch_line_fields_serials(invoice_run& run, const stque_rec& queue, const ch
                               const char (*serials)[22], int count) {
   print_fields& f = batch_list();
   common_fields(run, f, queue, qty_text, unit_text);
-  for (int i = 0; i < count; ++i) f.add("batch_serial_c", column(serials[i], 22), i + 2);
+  for (int i = 0; i < count; ++i) f.add("batch_serial_c", column(serials[i], 22), i + 1);
   return f.count();
 }
 

@@ -137,7 +137,7 @@ int invoice_header_fields(invoice_run& run) {
   f.add("invoice_number", column(run.inv_no));
   f.add("invoice_date", column(run.doc_inv_date));
   char in_words[64] = "";
-  date_month_text(in_words, run.doc_inv_date);
+  if (!trim_right(column(run.doc_inv_date)).empty()) date_month_text(in_words, run.doc_inv_date);
   f.add("date_in_words", in_words);
   f.add("invref", column(h.customer_inv));
   f.add("delref", column(h.customer));

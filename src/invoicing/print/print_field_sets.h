@@ -21,7 +21,7 @@ int invoice_header_fields(invoice_run& run);
 // off and "print_form3" has it. The number of the last field: 10 or 11.
 int batch_line_fields(invoice_run& run, const stque_rec& queue, const char* qty_text, const char* unit_text);
 // The same with fields 1 to 9, then the count serial numbers as elements
-// 2 to count + 1 of "batch_serial_c". The number of the last field: 9 + count.
+// 1 to count of "batch_serial_c". The number of the last field: 9 + count.
 int batch_line_fields_serials(invoice_run& run, const stque_rec& queue, const char* qty_text, const char* unit_text,
                               const char (*serials)[22], int count);
 

@@ -59,7 +59,7 @@ TEST(PrintFields, TheBatchLineCarriesItsExpiryOnlyWithoutExpiryDates) {
   EXPECT_EQ(print_fixture::occurrences(text, "31/12/26"), 1);
 }
 
-TEST(PrintFields, SerialLinesPutTheirNumbersFromTheSecondElement) {
+TEST(PrintFields, SerialLinesPutTheirNumbersInTheArrayElements) {
   fixture::RunCompany company(plain_company, "print_serial_fields");
   print_fixture::DocumentSpool spool;
   auto run = print_fixture::new_run();
@@ -68,8 +68,8 @@ TEST(PrintFields, SerialLinesPutTheirNumbersFromTheSecondElement) {
   EXPECT_EQ(count, 12);
   const auto names = bound_names(count);
   EXPECT_EQ(names[8], "batch_unit");
-  EXPECT_EQ(names[9], "batch_serial_c[2]");
-  EXPECT_EQ(names[11], "batch_serial_c[4]");
+  EXPECT_EQ(names[9], "batch_serial_c[1]");
+  EXPECT_EQ(names[11], "batch_serial_c[3]");
 }
 
 TEST(PrintFields, BatchQuantitiesInTheSellingUnitRoundUp) {
