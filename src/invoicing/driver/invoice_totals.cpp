@@ -174,12 +174,16 @@ void to_local_currency(invoice_run& run) {
 void run_totals(invoice_run& run) {
   const bool invoice = !run.is_credit;
   const double extra = UsingDA0525() && foreign_document(run) ? run.extra_tax_fc : UsingDA0460() ? run.extra_tax : 0;
+  // Local-currency totals keep the local decimals (a document currency
+  // with fewer decimals would otherwise round them away); the totals by
+  // kind hold document amounts.
+  auto add_local = [&](double& total, double value) { total = vemoround(total + value, run.local_dec, 0); };
   auto add = [&](double& total, double value) { total = rounded(run, total + value); };
-  add(invoice ? run.tot_inv_value : run.tot_crn_value, run.loc_goods);
-  add(invoice ? run.tot_inv_vat : run.tot_crn_vat, run.loc_vat);
-  add(invoice ? run.tot_inv_amount : run.tot_crn_amount, run.loc_goods + run.loc_vat + extra);
-  add(run.tot_cost, invoice ? run.loc_cost : -run.loc_cost);
-  if (run.indian_legal_paper) add(invoice ? run.tot_inv_excise : run.tot_crn_excise, run.loc_excise);
+  add_local(invoice ? run.tot_inv_value : run.tot_crn_value, run.loc_goods);
+  add_local(invoice ? run.tot_inv_vat : run.tot_crn_vat, run.loc_vat);
+  add_local(invoice ? run.tot_inv_amount : run.tot_crn_amount, run.loc_goods + run.loc_vat + extra);
+  add_local(run.tot_cost, invoice ? run.loc_cost : -run.loc_cost);
+  if (run.indian_legal_paper) add_local(invoice ? run.tot_inv_excise : run.tot_crn_excise, run.loc_excise);
   const double kind_value =
       run.inv_goods + run.inv_vat + (invoice ? run.inv_excise : 0) + (UsingDA0460() ? run.extra_tax : 0);
   if (run.edi_doc)
@@ -188,7 +192,7 @@ void run_totals(invoice_run& run) {
     add(invoice ? run.tot_np_inv : run.tot_np_crn, kind_value);
   else if (run.dd_doc)
     add(invoice ? run.tot_dd_inv : run.tot_dd_crn, kind_value);
-  if (UsingDA0417() && run.letters_due) add(run.tot_cop, run.loc_goods + run.loc_vat);
+  if (UsingDA0417() && run.letters_due) add_local(run.tot_cop, run.loc_goods + run.loc_vat);
 }
 
 }  // namespace

@@ -9,11 +9,13 @@
 #include <string>
 
 #include "platform/core/appstate.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/discounts/tax/vat_analysis.h"
 #include "src/invoicing/driver/invoice_totals.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "tools/pricing_fixture.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -158,4 +160,48 @@ TEST(DriverTotals, LettersVatListHoldsEachCodesOwnFigures) {
   EXPECT_DOUBLE_EQ(figures[2], 2);
   EXPECT_DOUBLE_EQ(figures[3], 2);
   list_free(&run->letter_vat_list);
+}
+
+TEST(DriverTotals, RunTotalsKeepTheLocalDecimalsOfAForeignDocument) {
+  // CUST01 deals in USD at 1.5 per unit; USD documents are kept without decimals.
+  fixture::RunCompany company(std::string(ledger_currency) + R"(
+row
+  to_currency "USD"
+  description "US Dollar"
+  decimals 0
+row
+  from_currency "GBP"
+  year "25"
+  to_currency "USD"
+  currency_type "01"
+  operator "*"
+  frequency "Y"
+  decimals 0
+table cerate.m
+row
+  from_currency "GBP"
+  year "25"
+  to_currency "USD"
+  currency_type "01"
+  rate 1.5
+table slcust.m
+row
+  0 "CUST01"
+  234 "USD"
+table cevat.m
+table cevatmat.m
+)",
+                              "inv_local_totals");
+  auto run = totals_run();
+  run->instant = false;
+  std::snprintf(run->eff_date, sizeof run->eff_date, "31/03/25");
+  run->doc_dec = 0;
+  std::snprintf(run->doc_curr, sizeof run->doc_curr, "USD");
+  std::snprintf(run->head.customer, sizeof run->head.customer, "CUST01  ");
+  ASSERT_GE(AOpen(company.file("sl/slcust.m").c_str(), nullptr, 0, &run->h_slcust, 0, 0), 0);
+  run->inv_goods = run->inv_gross = 1;
+  document_totals(*run);
+  EXPECT_NEAR(run->loc_goods, 1.5, 1e-9);
+  EXPECT_NEAR(run->tot_inv_value, 1.5, 1e-9);
+  EXPECT_NEAR(run->tot_inv_amount, 1.5, 1e-9);
 }
