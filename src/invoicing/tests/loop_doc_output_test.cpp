@@ -98,8 +98,12 @@ TEST(DocumentOutput, OverflowPrintsTheFooterOfThePageBeingClosed) {
   std::stringstream spool;
   spool << std::ifstream(path).rdbuf();
   EXPECT_NE(spool.str().find("Thank you"), std::string::npos) << spool.str();
-  // The run's page 7 of credit notes, the document's page 2.
-  EXPECT_TRUE(std::regex_search(spool.str(), std::regex("Continued on the next page\n +7 +2\n"))) << spool.str();
+  // The footer of the run's page 7 of credit notes, the document's page 2;
+  // then the header of the next page.
+  EXPECT_NE(spool.str().find("Continued on the next page"), std::string::npos) << spool.str();
+  EXPECT_TRUE(std::regex_search(spool.str(), std::regex("Page: 7 +Document page: 2"))) << spool.str();
+  EXPECT_TRUE(std::regex_search(spool.str(), std::regex("Page: 8 +Document page: 3"))) << spool.str();
+  EXPECT_EQ(run->page_count_crn, 8);
 }
 
 }  // namespace
