@@ -28,21 +28,6 @@ bool priced_line(const opdet_rec& line) {
 
 bool warehouse_di(const opdet_rec& line) { return std::strncmp(line.warehouse, "di", 2) == 0; }
 
-// Whether a product line prints its batch and serial-number section.
-bool batch_section_due(const invoice_run& run) {
-  switch (run.batch_info) {
-    case 'A':
-      return true;
-    case 'T':
-      return run.stock.batch_flag[0] == 'B' || run.stock.batch_flag[0] == 'F';
-    case 'S':
-      return run.stock.serial_flag[0] == 'S' ||
-             (SerialFifoLifo() && run.stock.serial_flag[0] == 'P' && !run.is_credit);
-    default:
-      return false;
-  }
-}
-
 // The next line of the order with its extension and legal-paper records;
 // false at the end of the order.
 bool next_order_line(invoice_run& run, char* key) {
@@ -73,6 +58,20 @@ void print_line(invoice_run& run) {
 }
 
 }  // namespace
+
+bool batch_section_due(const invoice_run& run) {
+  switch (run.batch_info) {
+    case 'A':
+      return true;
+    case 'T':
+      return run.stock.batch_flag[0] == 'B' || run.stock.batch_flag[0] == 'F';
+    case 'S':
+      return run.stock.serial_flag[0] == 'S' ||
+             (SerialFifoLifo() && run.stock.serial_flag[0] == 'P' && !run.is_credit);
+    default:
+      return false;
+  }
+}
 
 void document_lines(invoice_run& run, int* account_errors, int projects_on, double* lp_total) {
   (void)projects_on;  // the line postings read the project codes themselves
