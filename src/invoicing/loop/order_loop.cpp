@@ -81,6 +81,8 @@ pass_end invoice_one_order(invoice_run& run) {
   dbi_beginx();
   const int status = loop_header_read(run);
   const bool on_hold = run.head.hold_indicator[0] == 'H';
+  if (status >= 0 && UsingDA0687() && !(UsingDA0789() && run.vpn_on))
+    std::snprintf(run.range_row, sizeof run.range_row, "%.21s", run.head_x.check_no);
   if (run.instant) {
     if (status < 0 || on_hold) instant_unreadable(run);
   } else {
@@ -148,7 +150,12 @@ pass_end invoice_one_order(invoice_run& run) {
     if (!updated && !run.schedule_error) run.schedule_error = 1;
   }
   loop_header_unlock(run);
-  dbi_commitx();
+  if (dbi_commitx() < 0) {
+    // Rolled back: the order is as it was and must not be reported printed.
+    fpopmsg("invoice_not_committed", run.order_no, 0);
+    run.tail_message = fmsg("invoice_not_committed", run.order_no, 0);
+    return run.instant ? pass_end::leave_loop : pass_end::next_order;
+  }
 
   if (run.instant) {
     run.tail_message = fmsg("inv_printed", 0);
