@@ -13,6 +13,7 @@
 #include "src/cyclor/rows/order_line_project.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/loop/vat_tail.h"
@@ -26,10 +27,14 @@
 #include "src/pricing/vat/vat_codes.h"
 #include "src/tax/ec/ec_row_access.h"
 #include "src/tax/ec/ec_trade.h"
+#include "src/tax/excise/excise.h"
 
 namespace {
 
 constexpr int opdettp_file_no = 632;
+constexpr int cesurch_file = 868;                  // surcharge extension of the excise codes
+constexpr std::size_t surcharge_extension_size = 58;
+constexpr std::size_t surcharge_nominal_at = 39;
 
 void set_codes(invoice_run& run, const char* job, const char* job2) {
   put_padded(run.post_job, std::string_view(job, strnlen(job, 10)), 10);
@@ -119,6 +124,20 @@ double double_at(const void* record, std::size_t offset) {
   double value;
   std::memcpy(&value, static_cast<const char*>(record) + offset, sizeof value);
   return value;
+}
+
+void post_surcharge(invoice_run& run) {
+  ceexcod_rec code{};
+  char extension[surcharge_extension_size] = {};
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-3.3s", run.line_x.excise_code);
+  FXSelect(ceexcod_file, cesurch_file);
+  if (!FileReadx(ceexcod_file, 1, -1, "D", 1, key, 0, &code, extension, 0, 0, 0)) return;
+  const double amount = vemoround(run.line_x.surcharge * run.line.qty_despatched, run.doc_dec, 0);
+  put_padded(run.post_type, "G", 1);
+  post_to(run, std::string_view(extension + surcharge_nominal_at, strnlen(extension + surcharge_nominal_at, 16)),
+          amount);
+  run.inv_gross += amount;
 }
 
 }  // namespace
@@ -219,6 +238,9 @@ void post_line(invoice_run& run) {
   } else {
     set_codes(run, "", "");
   }
+
+  // 16: the surcharge of the line's excise code, to the surcharge's nominal.
+  if (UsingDA0690() && run.line_x.surcharge != 0) post_surcharge(run);
 
   // 17: VAT.
   if (!vat_posted_from_analysis(run, line.vat_code) && (run.ln_vat != 0 || run.zero_vat) && !vat_round_on(run) &&
