@@ -17,3 +17,7 @@ int print_charged_block(invoice_run& run, const char* form, const char* block, c
 // through the charge engine when charges print, each page overflow followed
 // by the section again until it fits; nothing otherwise.
 void print_charge_section(invoice_run& run, const char* form, const char* section, const char* entity_key);
+
+// The tax registrations of the document (DA0689): the invoice account's,
+// and the delivery customer's when it has a CST number.
+void registration_fields(invoice_run& run, print_fields& fields);

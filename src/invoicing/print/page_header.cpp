@@ -75,6 +75,12 @@ void payment_method(invoice_run& run, print_fields& f) {
   f.add("pay_term_desc", found ? column(terms.description) : "");
 }
 
+void print_header_block(invoice_run& run, const char* form, const char* block) {
+  print_charged_block(run, form, block, column(run.head.order_no).c_str(), run.print.header_count);
+}
+
+}  // namespace
+
 // The tax registrations of the document (DA0689): the invoice account's,
 // and the delivery customer's when it has a CST number.
 void registration_fields(invoice_run& run, print_fields& f) {
@@ -84,12 +90,6 @@ void registration_fields(invoice_run& run, print_fields& f) {
   if (trim_right(column(run.doc_registrations[6])).empty()) return;
   for (int i = 0; i < 6; ++i) f.add((std::string("d_") + names[i]).c_str(), column(run.doc_registrations[6 + i]));
 }
-
-void print_header_block(invoice_run& run, const char* form, const char* block) {
-  print_charged_block(run, form, block, column(run.head.order_no).c_str(), run.print.header_count);
-}
-
-}  // namespace
 
 void header_fields_use(invoice_run& run) {
   print_fields& f = header_field_list();

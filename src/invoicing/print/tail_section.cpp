@@ -174,6 +174,7 @@ void caption_fields(invoice_run& run, print_fields& f) {
   f.add("shipno", column(run.head.shipno));
   if (run.bank_fields) bank_fields_use(run, f.counter());
   f.add("copy_type", p.copy_type);
+  if (UsingDA0689()) registration_fields(run, f);
 }
 
 void reference_fields(invoice_run& run, print_fields& f) {
