@@ -33,6 +33,9 @@
 #include "src/invoicing/selection/consolidation_steps.h"
 #include "src/invoicing/selection/order_selection.h"
 #include "src/salesledger/customer_read.h"
+#include "src/tax/ec/ec_head_details.h"
+#include "src/tax/ec/ec_row_access.h"
+#include "src/tax/ec/ec_trade.h"
 #include "src/tax/intphase.h"
 
 namespace {
@@ -42,6 +45,7 @@ constexpr std::size_t no_consolidation_at = 646;  // customer row: "Y" never con
 constexpr int customer_key = 3;
 constexpr int customer_key_length = 8;
 constexpr int source_slot = 0;
+constexpr int ec_kind_order = 8;
 
 bool customer_no_consolidation(const char* account) {
   slcust_rec customer{};
@@ -75,6 +79,18 @@ bool source_lock(consolidation_context& context, const char* order_no, ophead_re
     else if (!wait.again())
       return false;
   }
+}
+
+// The source order's EC details, written from their defaults when it has
+// none; cleared when EC trade is not in use.
+void source_ec_read(consolidation_context& context, const ophead_rec& source) {
+  context.source_ec = opheade_rec{};
+  if (!context.ec_trade) return;
+  char key[11];
+  std::snprintf(key, sizeof key, "%-10.10s", source.order_no);
+  if (ec_head_read(key, &context.source_ec, ec_kind_order, -1, 0)) return;
+  ec_transaction_head_details(key, source.customer, source.customer, ec_kind_order, 1, -1, 0, "", 0);
+  ec_head_read(key, &context.source_ec, ec_kind_order, -1, 0);
 }
 
 // Joins one locked source order into a consolidated order; the number of
@@ -179,8 +195,9 @@ void consolidate_criteria_form(consolidation_criteria& criteria) {
 
 int consolidate_invoices(invoice_run& run, const char* despatch_date, const invoice_run_params& params,
                          char company, const char* invoice_date, int memo_work) {
-  consolidation_context context{run, {}, memo_work, false, -1, -1, -1, {}, {}};
+  consolidation_context context{run, {}, memo_work, false, false, {}, -1, -1, -1, {}, {}};
   context.intphase = intphase_check() != 0;
+  context.ec_trade = ec_trade_active() == -1;
   for (auto* criterion : {&context.criteria.indclass, &context.criteria.territory, &context.criteria.region,
                           &context.criteria.pricelist, &context.criteria.tranref1, &context.criteria.tranref2,
                           &context.criteria.tranref3})
@@ -206,6 +223,7 @@ int consolidate_invoices(invoice_run& run, const char* despatch_date, const invo
     ophead_rec source{};
     ophead_xstruct source_x{};
     if (!source_lock(context, head.order_no, source, source_x)) continue;
+    source_ec_read(context, source);
     const std::string consolidated = consolidate_order(context, source, source_x);
     if (!consolidated.empty()) source_mark_invoiced(context, source, source_x, consolidated, invoice_date);
     dbi_unlock(context.h_source, 0);

@@ -16,6 +16,8 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/selection/consolidation_steps.h"
+#include "src/tax/ec/ec_line_details.h"
+#include "src/tax/ec/ec_row_access.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ constexpr int memo_size = 204;
 constexpr int memo_line_key_at = 48;
 constexpr int history_instance = 2;
 constexpr int section_instance = 2;
+constexpr int ec_kind_order_line = 11;
 
 // Writes the memo rows of the old line to the work table under the new
 // line key.
@@ -79,6 +82,28 @@ void cons_section_rows_copy(const consolidation_context& context, const std::str
   }
 }
 
+// The line's EC details under the new line key: the source line's row
+// when it has one, else a row made from the customer's and the item's
+// defaults.
+void cons_line_ec_copy(const consolidation_context& context, const opdet_rec& line, const std::string& old_key,
+                       const std::string& new_key, const ophead_rec& source) {
+  if (!context.ec_trade || line.line_type[0] == opdet_line_type::comment) return;
+  opdete_rec row{};
+  if (ec_detail_read(old_key.c_str(), &row, ec_kind_order_line, -1, 0)) {
+    set_row_text(row.line_key, new_key);
+    ec_detail_write(&row, "W", ec_kind_order_line, -1, 0);
+    return;
+  }
+  const bool product = line.line_type[0] == opdet_line_type::stock;
+  char item[64];
+  std::snprintf(item, sizeof item, product ? "%-2.2s%-20.20s" : "%s%-20.20s", product ? line.warehouse : "",
+                line.product);
+  char vat_code[4];
+  std::snprintf(vat_code, sizeof vat_code, "%s", line.vat_code);
+  ec_detail_update(new_key.c_str(), source.customer, item, product ? 4 : 3, vat_code, ec_kind_order_line, 1,
+                   context.run.local_dec, context.run.local_dec, 1.0, line.weight, -1, 0, "", 0, "");
+}
+
 }  // namespace
 
 void cons_section_rows_load(consolidation_context& context) {
@@ -132,5 +157,6 @@ void cons_lines_copy(consolidation_context& context, consolidation_node& node, c
     if (line_extensions) set_row_text(line_x.customer_order_no, row_text(source.customer_order));
     FXSelect(opdet_file, -1);
     writex(opdet_file, run.h_opdet, &line, &line_x, 0, 0, sizeof line_x);
+    cons_line_ec_copy(context, line, old_key, new_key, source);
   }
 }

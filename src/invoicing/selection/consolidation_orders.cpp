@@ -20,11 +20,13 @@
 #include "src/invoicing/selection/consolidation_steps.h"
 #include "src/orderlines/order_numbering.h"
 #include "src/salesledger/customer_read.h"
+#include "src/tax/ec/ec_row_access.h"
 
 namespace {
 
 constexpr int consolidated_slot = 1;
 constexpr int number_tries = 100;
+constexpr int ec_kind_order = 8;
 
 template <std::size_t N>
 std::string_view text(const char (&field)[N]) {
@@ -51,6 +53,13 @@ bool criteria_agree(const consolidation_criteria& c, const ophead_rec& a, const 
          (!chosen(c.tranref3) || same(a.tran_code3, b.tran_code3));
 }
 
+// The EC states, registration and statistical state of the two orders.
+bool ec_codes_agree(const opheade_rec& a, const opheade_rec& b) {
+  return same(a.our_vat_state, b.our_vat_state) && same(a.client_vat_state, b.client_vat_state) &&
+         std::string_view(a.client_vat_reg, 4) == std::string_view(b.client_vat_reg, 4) &&
+         same(a.client_ssd_state, b.client_ssd_state);
+}
+
 bool terms_agree(const consolidation_context& context, const consolidation_node& node, const ophead_rec& head,
                  const ophead_xstruct& head_x) {
   const ophead_rec& n = node.head;
@@ -66,6 +75,7 @@ bool terms_agree(const consolidation_context& context, const consolidation_node&
       if (!same_percent(n.sett_pct[i], head.sett_pct[i]) || n.sett_days[i] != head.sett_days[i]) return false;
   }
   if (!criteria_agree(context.criteria, n, head)) return false;
+  if (context.ec_trade && !ec_codes_agree(node.ec, context.source_ec)) return false;
   if (UsingDA0370() && !same(node.head_x.vat_register, head_x.vat_register)) return false;
   if (UsingDA0417() ? !same(node.head_x.payment_category, head_x.payment_category)
                     : !same(n.unused_591, head.unused_591))
@@ -212,6 +222,11 @@ bool cons_header_create(consolidation_context& context, const ophead_rec& source
   }
   if (!written) return false;
   AuditHeaderCreate(audit_kind_header, &head);
+  if (context.ec_trade) {
+    node.ec = context.source_ec;
+    set_row_text(node.ec.doc_key, row_text(head.order_no));
+    ec_head_write(&node.ec, "W", ec_kind_order, -1, 0);
+  }
   cons_letter_terms(context, node);
   context.nodes.push_back(node);
   return true;

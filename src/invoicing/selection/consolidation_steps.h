@@ -10,6 +10,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/discounts/section_charges.h"
+#include "src/tax/ec/ec_rows.h"
 #include "src/invoicing/selection/consolidation.h"
 
 struct invoice_run;
@@ -19,6 +20,7 @@ struct invoice_run;
 struct consolidation_node {
   ophead_rec head{};
   ophead_xstruct head_x{};
+  opheade_rec ec{};  // its EC trade details (EC trade in use)
   bool credit = false;
   int line_counter = 0;
 };
@@ -28,6 +30,8 @@ struct consolidation_context {
   consolidation_criteria criteria{};
   int memo_work = -1;
   bool intphase = false;
+  bool ec_trade = false;    // EC trade statistics in use
+  opheade_rec source_ec{};  // the EC details of the source order in hand
   int h_consolidated = -1;  // reads and rewrites consolidated headers
   int h_source = -1;        // locks and rewrites the source headers
   int h_memo = -1;          // opmem.m, when memos are copied

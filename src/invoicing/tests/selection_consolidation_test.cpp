@@ -15,6 +15,7 @@
 #include "src/charges/repository/charge_repository.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/discounts/section_charges.h"
+#include "src/tax/ec/ec_rows.h"
 #include "src/invoicing/documents/print_order_list.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/selection/consolidation.h"
@@ -119,7 +120,8 @@ struct Consolidated {
   std::map<std::string, ophead_rec> headers;  // by order number
   std::vector<opdet_rec> lines;
   std::vector<std::string> listed;
-  std::vector<std::string> charges;  // key 1 and key 3 of each repository row
+  std::vector<std::string> charges;    // key 1 and key 3 of each repository row
+  std::vector<std::string> ec_states;  // order and customer state of each EC header row
 };
 
 Consolidated consolidate(const std::string& keys, const std::string& extra = "",
@@ -138,6 +140,8 @@ Consolidated consolidate(const std::string& keys, const std::string& extra = "",
   for (const ophead_rec& head : fixture::rows_of<ophead_rec>(company.file("op/ophead.m")))
     result.headers[shown(head.order_no)] = head;
   result.lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+  for (const opheade_rec& row : fixture::rows_of<opheade_rec>(company.file("op/opheade.m")))
+    result.ec_states.push_back(shown(row.doc_key) + " " + shown(row.client_vat_state));
   for (std::string key = print_order_list("", -1, ' ', print_order_mode::next, 0, 0, 0); !key.empty();
        key = print_order_list("", -1, ' ', print_order_mode::next, 0, 0, 0))
     result.listed.push_back(shown(*reinterpret_cast<const char(*)[10]>(key.c_str() + 30)));
@@ -250,6 +254,30 @@ row
     schemes.push_back(std::string(row.scheme_code, 23) + " " + std::to_string(static_cast<int>(row.line_value)));
   EXPECT_EQ(schemes, (std::vector<std::string>{"SCH1000201       100001 12", "SCH1A100         100001 12",
                                                "SCH2000201       100002 0", "SCH2A100         100001 0"}));
+}
+
+// With EC trade in use, orders of different EC states stay apart and each
+// consolidated order has its own EC details.
+TEST(Consolidation, EcTradeKeepsOrdersOfOtherStatesApart) {
+  const std::string ec = R"(
+system SL_INSTAL "YES"
+table slcuste.m
+table opdete.m
+table opheade.m
+row
+  0 "A100"
+  29 "FR"
+row
+  0 "A101"
+  29 "DE"
+)";
+  const Consolidated c = consolidate("<F9>\n", ec);
+  ASSERT_TRUE(c.headers.count("000202"));
+  EXPECT_EQ(shown(c.headers.at("A100").consol_ord), "000201");
+  EXPECT_EQ(shown(c.headers.at("A101").consol_ord), "000202");
+  // The credit note had no EC details: made from its customer's defaults.
+  EXPECT_EQ(c.ec_states, (std::vector<std::string>{"000201 FR", "000202 DE", "A100 FR", "A101 DE", "CN000203 ",
+                                                   "CN102 "}));
 }
 
 TEST(Consolidation, TheCriteriaRefuseAnythingButYOrN) {
