@@ -10,6 +10,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/numbers.h"
 #include "platform/globals/status.h"
+#include "src/cyclor/oi/oi_line_reference.h"
 #include "src/cyclor/rows/order_line_project.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -46,7 +47,8 @@ void blank_projects(invoice_run& run) {
 }
 
 // The line's project row by its own key, then by the header's second order
-// number; a missing row blanks the codes.
+// number, then by a consolidated line's former key; a missing row blanks the
+// codes.
 void read_line_project(invoice_run& run) {
   blank_projects(run);
   const int handle = FileHandle(opdetpr_file, 0) >= 0 ? FileHandle(opdetpr_file, 0)
@@ -58,6 +60,11 @@ void read_line_project(invoice_run& run) {
   bool found = ARead(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row) == 0;
   if (!found && !is_blank(run.head.consol_ord)) {
     std::snprintf(key, sizeof key, "%-10.10s%4.4s", run.head.consol_ord, run.line.lineno);
+    found = ARead(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row) == 0;
+  }
+  if (!found && run.head.consol_flag[0] == 'O') {
+    // A consolidated line keeps its key from before consolidation.
+    std::snprintf(key, sizeof key, "%.14s", oi_line_extra_code(run.line));
     found = ARead(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row) == 0;
   }
   if (!found) return;

@@ -148,3 +148,31 @@ TEST(LinePostings, AnAssetLineSpreadsItsGoodsOverItsTemplatesWithTheRemainderApa
 }
 
 }  // namespace
+
+namespace {
+
+constexpr const char* line_projects = R"(
+table opdetpr.m
+row
+  0 "ORD1         1"
+  15 "PROJ1"
+  36 "COST1"
+)";
+
+TEST(LinePostings, WithProjectsTheGoodsEntryCarriesTheLinesProjectAndTheVatDoesNot) {
+  fixture::RunCompany company(line_projects, "line_projects");
+  LineRun line;
+  invoice_run& run = *line.run;
+  run.projects_on = true;
+  std::strcpy(run.cos_mode, "NO");
+  post_line(run);
+  const slinv_rec& row = run.sl_inv_row;
+  ASSERT_EQ(line.entries().size(), 2u);
+  EXPECT_EQ(text(run.sl_proj_row.project[0], 21), "PROJ1");
+  EXPECT_EQ(text(run.sl_proj_row.cost_code[0], 21), "COST1");
+  EXPECT_EQ(text(row.nominal_description[0], 32), "ORD1         1");
+  EXPECT_EQ(text(run.sl_proj_row.project[1], 21), "");
+  EXPECT_EQ(text(row.nominal_description[1], 32), "");
+}
+
+}  // namespace
