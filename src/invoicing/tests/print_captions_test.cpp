@@ -140,6 +140,11 @@ TEST(PrintCaptions, LocalVatTextsOnlyForForeignDocumentsWithVat) {
   EXPECT_STREQ(run->print.lvat_value[0], "5.00");
   EXPECT_DOUBLE_EQ(run->vat_analysis[0].vat, 10.0);
   EXPECT_STREQ(run->print.lvat_value[1], "");
+  // A document without an exchange rate gets no local text rather than a
+  // division by zero.
+  run->doc_rate = 0;
+  vat_texts_fill(*run);
+  EXPECT_STREQ(run->print.lvat_value[0], "");
 }
 
 }  // namespace

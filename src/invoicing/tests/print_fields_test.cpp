@@ -100,7 +100,7 @@ TEST(PrintFields, TheDateInWordsTakesTheMonthsMessage) {
   fixture::RunCompany company(plain_company, "print_header_date");
   print_fixture::DocumentSpool spool;
   auto run = print_fixture::new_run();
-  for (const char* date : {"05/10/25", "05/09/25"}) {
+  for (const char* date : {"05/10/25", "05/09/25", ""}) {
     put(run->doc_inv_date, date);
     const int count = invoice_header_fields(*run);
     printout("header1_details", count);
@@ -108,6 +108,7 @@ TEST(PrintFields, TheDateInWordsTakesTheMonthsMessage) {
   const std::string text = spool.text();
   EXPECT_NE(text.find("05 Oct 25"), std::string::npos) << text;
   EXPECT_NE(text.find("05 Sep 25"), std::string::npos) << text;
+  EXPECT_EQ(text.find("%%"), std::string::npos) << text;  // no date, no month
 }
 
 TEST(PrintFields, PlacedTextsTakeTheFirstOrTheLastCharacters) {
