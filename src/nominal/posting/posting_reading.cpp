@@ -42,6 +42,13 @@ double get_double(const char* row, int at) {
   return value;
 }
 
+// The environment's "INTPHASE" "4": transactions keep the line's own date
+// and no batch reference.
+bool intphase_four() {
+  const char* phase = std::getenv("INTPHASE");
+  return phase != nullptr && std::strcmp(phase, "4") == 0;
+}
+
 int two_digits(const std::string& text) { return std::atoi(text.c_str()); }
 
 std::string year_text(int year) {
@@ -121,7 +128,8 @@ void fill_work_row(nl_posting_run& run, const line_context& c, const std::string
   for (int n = 0; n < 5; ++n) std::snprintf(t + element_at[n], 18, "%s", elements[n]);
   put_text(t, nltran_at::account_code, account_part(run, code), 16);
   put_text(t, nltran_at::reference, d.reference, 10);
-  put_text(t, nltran_at::date, d.period_date, 8);
+  const bool phase_four = intphase_four();
+  put_text(t, nltran_at::date, phase_four ? d.transaction_date : d.period_date, 8);
   put_text(t, nltran_at::description, d.description, 20);
   put_text(t, nltran_at::posting_date, run.header.posting_date, 8);
   put_text(t, nltran_at::second_reference, d.second_reference, 16);
@@ -143,7 +151,7 @@ void fill_work_row(nl_posting_run& run, const line_context& c, const std::string
   put_double(t, nltran_at::base_again, a.base);
   put_double(t, nltran_at::account_again, a.account);
   put_text(t, nltran_at::group, run.header.group, 10);
-  put_text(t, nltran_at::batch_reference, run.header.journal_reference, 10);
+  put_text(t, nltran_at::batch_reference, phase_four ? "" : run.header.journal_reference, 10);
 }
 
 bool zero_posting(const posting_amounts& a) {

@@ -3,6 +3,7 @@
 // refusals that post nothing, and short codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -257,16 +258,52 @@ TEST(NominalPosting, RoundingWithinToleranceElseNothingPosted) {
 }
 
 TEST(NominalPosting, ShortCodeSharesAddUpToTheLine) {
-  fixture::RunCompany company(ledger, "nl_post_short");
-  const std::string file = write_posting_file("", {{"SPLIT", 100.0}, {"10-5000-20", -100.0}});
-  ASSERT_EQ(nl_post_batch(file.c_str(), ""), 0) << log_text();
-  EXPECT_EQ(master_at("10-4000-20", master_current), 33.33);
-  EXPECT_EQ(master_at("10-5000-20", master_current), 33.33 - 100.0);
-  EXPECT_EQ(master_at("10-6000-20", master_current), 33.34);
+  const struct {
+    const char* mode;
+    std::vector<std::string> features;
+    const char* keys;
+  } modes[] = {{"plain", {}, ""}, {"master", {"DA0651"}, ""}, {"discrete", {"DA0651"}, "system CONNLDISCR \"YES\"\n"}};
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.mode);
+    fixture::RunCompany company(ledger + m.keys, "nl_post_short", m.features);
+    const std::string file = write_posting_file("", {{"SPLIT", 100.0}, {"10-5000-20", -100.0}});
+    ASSERT_EQ(nl_post_batch(file.c_str(), ""), 0) << log_text();
+    EXPECT_EQ(master_at("10-4000-20", master_current), 33.33);
+    EXPECT_EQ(master_at("10-5000-20", master_current), 33.33 - 100.0);
+    EXPECT_EQ(master_at("10-6000-20", master_current), 33.34);
+    EXPECT_EQ(master_at("10", master_current), 0.0);
+    // The code of posting type "G" takes its number from the group counter.
+    EXPECT_STREQ(SysKeyValue("NLSEQGROUP", "00"), "G000000001");
+    EXPECT_STREQ(SysKeyValue("NLSEQUENCE", "00"), "0000000103");
+    std::vector<std::string> numbers;
+    for (const transaction& t : transactions()) numbers.push_back(t.sequence);
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(numbers, (std::vector<std::string>{"0000000101", "0000000102", "0000000103", "G000000001"}));
+  }
+}
+
+TEST(NominalPosting, AFailureWhilePostingUndoesTheWholePosting) {
+  fixture::RunCompany company(ledger, "nl_post_undone");
+  {
+    // The middle level of the sales code is gone.
+    const int handle = dbi_open("nl/nlmast.m", 2, 0, 0);
+    char key[121];
+    nominal_code_key(key, "10-5000");
+    nlmast_rec row{};
+    ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, 0, &row, sizeof row), 0);
+    ASSERT_GE(dbi_erase(handle, 0), 0);
+    dbi_close(handle, 0);
+  }
+  const std::string file =
+      write_posting_file(header_line(), {{"10-4000-20", 100.0}, {"10-5000-20", -100.0, "05", "NJ", "J2"}});
+  EXPECT_EQ(nl_post_batch(file.c_str(), ""), -1);
+  EXPECT_NE(log_text().find("Nominal code 10-5000 is not on file"), std::string::npos) << log_text();
+  EXPECT_TRUE(transactions().empty());
+  EXPECT_EQ(master_at("10-4000-20", master_current), 0.0);
   EXPECT_EQ(master_at("10", master_current), 0.0);
-  // The code of posting type "G" takes its number from the group counter.
-  EXPECT_STREQ(SysKeyValue("NLSEQGROUP", "00"), "G000000001");
-  EXPECT_STREQ(SysKeyValue("NLSEQUENCE", "00"), "0000000103");
+  EXPECT_EQ(account_at("4000", account_current), 0.0);
+  EXPECT_STREQ(SysKeyValue("NLSEQUENCE", "00"), "0000000100");
+  EXPECT_STREQ(SysKeyValue("NLYDETBAL", "00"), "YES");
 }
 
 TEST(NominalPosting, RefusedFilesPostNothing) {
