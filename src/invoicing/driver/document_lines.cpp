@@ -5,10 +5,13 @@
 #include <cstring>
 
 #include "src/datafile/access/row_access.h"
+#include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskey_getters.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/invoicing/driver/invoice_document.h"
 #include "src/invoicing/driver/line_valuation.h"
 #include "src/invoicing/edi/edi_invoice_files.h"
@@ -28,13 +31,40 @@ bool priced_line(const opdet_rec& line) {
 
 bool warehouse_di(const opdet_rec& line) { return std::strncmp(line.warehouse, "di", 2) == 0; }
 
+// With charge-engine lines (DA0514, DA0619) the order's lines are taken in
+// their display order, kept in the line history.
+bool display_order() { return UsingDA0514() || UsingDA0619(); }
+
+void lines_position(invoice_run& run, char* key) {
+  std::snprintf(key, 121, "%-10.10s", run.order_no);
+  if (display_order()) {
+    char start[16];
+    std::snprintf(start, sizeof start, "%-10.10s    ", run.order_no);
+    opdeth_display_position(start);
+    return;
+  }
+  ARead(run.h_opdet, 1, key, 1, 0, nullptr, 0);  // positions at the order's first line
+}
+
+bool read_line(invoice_run& run, const char* mode, char* key) {
+  FXSelect(opdet_file, -1);
+  return readx(opdet_file, run.h_opdet, mode, 1, key, 0, &run.line, &run.line_x, 0, sizeof run.line,
+               sizeof run.line_x) == 1;
+}
+
 // The next line of the order with its extension and legal-paper records;
 // false at the end of the order.
 bool next_order_line(invoice_run& run, char* key) {
-  FXSelect(opdet_file, -1);
-  if (readx(opdet_file, run.h_opdet, "N", 1, key, 0, &run.line, &run.line_x, 0, sizeof run.line,
-            sizeof run.line_x) != 1)
+  if (display_order()) {
+    char line_key[16];
+    for (;;) {
+      if (opdeth_display_step(run.order_no, "N", line_key) != 1) return false;
+      std::snprintf(key, 121, "%.14s", line_key);
+      if (read_line(run, "D", key)) break;  // a history row without its line is passed over
+    }
+  } else if (!read_line(run, "N", key)) {
     return false;
+  }
   if (std::strncmp(run.line.order_no, run.order_no, 10) != 0) return false;
   std::memset(&run.lp_line, 0, sizeof run.lp_line);
   if (LegalPaperMode()) {
@@ -78,8 +108,7 @@ void document_lines(invoice_run& run, int* account_errors, int projects_on, doub
   const bool serial_list = run.is_credit && run.cn_batch_info != 'N';
   if (serial_list) list_create_unique(&run.credit_serial_list, 53, 22);
   char key[121] = {};
-  std::snprintf(key, sizeof key, "%-10.10s", run.order_no);
-  ARead(run.h_opdet, 1, key, 1, 0, nullptr, 0);  // positions at the order's first line
+  lines_position(run, key);
   while (next_order_line(run, key)) {
     run.di_comment = 0;
     const opdet_rec& line = run.line;

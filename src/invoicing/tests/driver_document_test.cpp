@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "src/datafile/access/file_open.h"
 #include "src/invoicing/driver/invoice_document.h"
@@ -129,4 +130,33 @@ TEST(DriverDocument, PricedLinesPrintValuedAndPosted) {
   for (int i = 0; i < 10; ++i)
     if (doc.run->sl_inv_row.goods_vat[i][0] == 'V') vat_posted += doc.run->sl_inv_row.foreign_value[i];
   EXPECT_NEAR(vat_posted, 20, 1e-9);
+}
+
+TEST(DriverDocument, ChargeEngineLinesPrintInTheirDisplayOrder) {
+  // The line history shows the product line first, then the delivery comment;
+  // the internal comment has no history row and is not read.
+  const std::string history = std::string(company) + R"(
+table opdeth.m
+row
+line_key "SO1          3"
+display_key "SO1       0001"
+row
+line_key "SO1          1"
+display_key "SO1       0002"
+row
+line_key "SO1          9"
+display_key "SO1       0003"
+)";
+  fixture::RunCompany co(history, "inv_doc_display", std::vector<std::string>{"DA0619"});
+  print_fixture::DocumentSpool spool;
+  DocumentRun doc(co, false);
+  int account_errors = 0;
+  print_invoice_document(*doc.run, &account_errors, 0);
+  const std::string text = spool.text();
+  const auto product = text.find("Blue widget");
+  const auto comment = text.find("Delivered by hand");
+  ASSERT_NE(product, std::string::npos) << text;
+  ASSERT_NE(comment, std::string::npos) << text;
+  EXPECT_LT(product, comment) << text;
+  EXPECT_NEAR(doc.run->inv_gross, 120, 1e-9);
 }
