@@ -163,13 +163,11 @@ struct invoice_run {
   char special_1[31] = "", special_2[31] = "", end_1[31] = "", end_2[31] = "";
   char tax_text[4][66] = {};       // sales-tax descriptions (DA0263)
   int country_ind = 0;             // last sales-tax country indicator
-  double letter_total_1 = 0, letter_total_2 = 0;  // the two per-document totals of the letters
   bool account_code_errors = false;
   int schedule_error = 0;          // delivery-schedule error indication of the run
   bool had_lines = false;          // the instant order had lines to print
   std::string tail_message;        // print message of the instant run's log tail
   bool reprint = false;            // the document was a reprint
-  int print_order_sort = 0;        // print-order list built
 
   // --- Settings.
   bool da0370_on = false, da0467_on = false;
@@ -398,5 +396,4 @@ struct invoice_run {
   bool tax_connected = false;      // the run connected the sales-tax library
   LinkedList* charge_classes = nullptr;  // the charge classes the charge engine may write (DA0514, DA0263)
   int saved_sysdir = -1;           // the caller's held sysdir.m, adopted again at the end
-  char app_state[200] = {};        // the application saved around the sales-ledger posting
 };

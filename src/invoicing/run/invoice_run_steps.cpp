@@ -33,6 +33,7 @@
 #include "src/invoicing/selection/order_selection.h"
 #include "src/orderentry/invoice/acn_journal.h"
 #include "src/orderentry/invoice/acn_post_queue.h"
+#include "src/salesledger/invoice_posting/invoice_post.h"
 #include "src/pricing/nominal/nominal_coding.h"
 
 namespace {
@@ -98,10 +99,21 @@ void letter_spool_jobs(const invoice_run& run) {
   if (run.letters_on && run.remit_name[0]) bill_letter_spool_jobs(run.remit_name, 'I', 0);
 }
 
+// A run that posts its own sales-ledger invoices runs the posting under the
+// sales ledger's application; a reprint posts nothing.
+void sales_ledger_posting(invoice_run& run) {
+  if (!run.sl_post || !run.sl_item_written || run.reprint) return;
+  char saved[APPSTATE_SIZE];
+  saveapp(saved);
+  setapp("sl", "invoice_entry", 10);
+  sl_invoice_post_run(run.batch_name, run.inv_no, run.instant ? -1 : 0, "op", 1);
+  restapp(saved);
+}
+
 void instant_end(invoice_run& run) {
   popdown();
-  if (run.instant_spool) {
-    close_instant_spool(run);
+  close_instant_spool(run);
+  if (run.had_lines) {
     const std::string message = run.tail_message.empty() ? fmsg("instant_tail", 0) : run.tail_message;
     run_log_block("sys_form", "tail", {{"print_message", 0, message.c_str()}, {"invoice", 0, run.inv_no}});
     letter_spool_jobs(run);
@@ -155,6 +167,7 @@ void invoice_run_orders(invoice_run& run) { invoice_order_loop(run); }
 
 int invoice_run_finish(invoice_run& run) {
   close_run_tables(run);
+  sales_ledger_posting(run);
   if (run.da0611_on && !run.journal_path.empty()) {
     acn_journal_post(run.journal_path);
     dbi_drop(run.journal_path.c_str(), 0, 0);

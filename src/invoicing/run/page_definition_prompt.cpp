@@ -12,6 +12,18 @@
 #include "platform/screen/screen.h"
 #include "src/stock/tech_texts/tech_texts.h"
 
+namespace {
+
+// A blank list prints no technical pages (the default when "OPTECHPAGE" is
+// missing), and is accepted as it is.
+bool blank_list(const char* page_list) {
+  for (const char* c = page_list; *c; ++c)
+    if (*c != ' ') return false;
+  return true;
+}
+
+}  // namespace
+
 int page_definition_prompt(char* page_list) {
   *Geterrcode() = openform("pagedef");
   int key = fkey::none;
@@ -25,7 +37,7 @@ int page_definition_prompt(char* page_list) {
     key = *Getgotkey();
     if (key == fkey::abandon) break;
     if (key != fkey::accept) continue;  // only F1 and F9 end the prompt
-    if (page_list_valid(page_list)) break;
+    if (blank_list(page_list) || page_list_valid(page_list)) break;
     fpopmsg("page_def_invalid", 0);
   }
   closform("pagedef");

@@ -1,0 +1,115 @@
+// The invoice run end to end through its real caller: invoice entry's F10
+// on a new invoice (status "7") invoices it through the run: status "8",
+// its number taken from the series, its sales-ledger row written and the
+// document printed on a spool.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/salesledger/slinv_table.h"
+#include "tools/test_rows.h"
+#include "src/orderentry/tests/invoice_entry_company.h"
+#include "tools/program_run.h"
+#include "tools/run_company.h"
+
+namespace {
+
+using namespace invoice_entry_company;
+
+// Warehouse 01 and product P1 with 10 in stock, selling at 12.50 on price
+// list L; the run's settings: instant invoicing in batch SIINST, its ledger
+// codes, work and spool directories.
+const char* const run_rows = R"(
+system OPINDEMAND "NOUPDATE"
+system OPSUPPVAT "NO"
+system PL_INSTAL "NO"
+system CEMINUNIT "0"
+system OPINSTINV "YES"
+system OPIBATCH "SIINST"
+system OPNLGDS "100-0001"
+system OPNLSALES "400-0001"
+system OPNLDISC "410-0001"
+system WORKDD "wk/"
+system SPOOLDD "spool/"
+system FINPERCAL ""
+system SO_INSTAL "NO"
+table cevatmat.m
+row
+  0 "          "
+  10 "          "
+  52 "V20"
+table stkwh.m
+row
+  0 "01"
+  4 "Main warehouse"
+table stock.m
+row
+  warehouse "01"
+  product "P1"
+  description "Product one"
+  unit "EACH"
+  qty_in_stock 10.0
+  average_cost 5.0
+table stque.m
+table stalloc.m
+table sthsts.m
+table opserv.m
+table slinv.m
+)";
+
+std::string run_company() {
+  std::string text = company_text(run_rows);
+  const std::string lists = "table oplist.m\n";
+  text.replace(text.find(lists), lists.size(),
+               "table oplist.m\nrow\n  list_code \"L\"\nrow\n  list_code \"L\"\n  product \"P1\"\n  price 12.5\n");
+  const std::string c1 = "alpha \"FIRST\"\n";
+  text.replace(text.find(c1), c1.size(), c1 + "  381 \"L\"\n");
+  return text;
+}
+
+// A new invoice of 2 of P1 for C1, F1 out of the lines, then F10 at the
+// completion menu; the page definition accepted with F9; F1 to leave the
+// menu and the program.
+const std::string print_new_invoice =
+    "<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nC1<F9>\n<F9>\n<F9>\n01\nP1<F9>\n2<F9>\n<F9>\n<F9>\n<F1>\n<F10>\n<F9>\n<F1>\n<F1>\n";
+
+std::string spool_texts(const fixture::RunCompany& company) {
+  std::string texts;
+  const std::filesystem::path spool = company.file("spool");
+  if (!std::filesystem::exists(spool)) return texts;
+  for (const auto& entry : std::filesystem::directory_iterator(spool)) {
+    std::stringstream text;
+    text << std::ifstream(entry.path()).rdbuf();
+    texts += text.str();
+  }
+  return texts;
+}
+
+}  // namespace
+
+TEST(InvoiceRunInstant, InvoiceEntryPrintsANewInvoiceThroughTheRun) {
+  const fixture::RunCompany company(run_company(), "run-instant");
+  std::filesystem::create_directories(company.file("wk"));
+  std::filesystem::create_directories(company.file("spool"));
+  const fixture::ProgramRun run = invoice_entry(company, "I", print_new_invoice);
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run, "F10 Print invoice")) << run.capture;
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000021", &header, &extension)) << run.capture;
+  EXPECT_STREQ(header.status, "8") << run.capture;
+  EXPECT_STRNE(header.invoice_no, "") << run.capture;
+  const std::vector<slinv_rec> ledger_rows = fixture::rows_of<slinv_rec>(company.file("sl/slinv.m"));
+  ASSERT_EQ(ledger_rows.size(), 1u) << run.capture;
+  EXPECT_EQ(std::string(ledger_rows[0].batch, 6), "SIINST");
+  EXPECT_EQ(std::string(ledger_rows[0].customer, 2), "C1");
+  EXPECT_EQ(std::string(ledger_rows[0].invoice, 6), std::string(header.invoice_no, 6));
+  EXPECT_NE(spool_texts(company).find("Product one"), std::string::npos) << spool_texts(company);
+  EXPECT_NE(fixture::system_log_text().find(header.invoice_no), std::string::npos) << fixture::system_log_text();
+}
