@@ -186,7 +186,7 @@ std::string log_text() {
 constexpr int master_open_period = 232, master_current = 256, master_period = 264, master_next_year = 560;
 constexpr int account_current = 212, account_period = 220, account_next_year = 364;
 
-// Balances of every level, from one balanced file, in both storage modes.
+// Balances of every level, from one balanced file.
 void expect_posted_to_every_level() {
   EXPECT_EQ(master_at("10-4000-20", master_current), 100.0);
   EXPECT_EQ(master_at("10-4000", master_current), 100.0);
@@ -205,28 +205,31 @@ void expect_posted_to_every_level() {
   EXPECT_FALSE(std::filesystem::exists("nlpost.txt"));
 }
 
-TEST(NominalPosting, BalancedFilePostsEveryLevelOfCodeAndAccount) {
-  for (const bool master : {false, true}) {
-    SCOPED_TRACE(master ? "master" : "plain");
-    fixture::RunCompany company(ledger, master ? "nl_post_master" : "nl_post_plain",
-                                master ? std::vector<std::string>{"DA0651"} : std::vector<std::string>{});
-    const std::string file = write_posting_file(
-        header_line(), {{"10-4000-20", 100.0, "03"}, {"10-5000-20", -60.0}, {"10-5000-20", -40.0, "05", "NJ", "J2"},
-                        {"10-6000-20", 0.0}});
-    ASSERT_EQ(nl_post_batch(file.c_str(), ""), 0) << log_text();
-    const std::vector<transaction> rows = transactions();
-    ASSERT_EQ(rows.size(), 3u);  // the zero line is not posted
-    EXPECT_EQ(rows[0].key, "2510-4000-20      03");
-    std::vector<std::string> numbers;
-    for (const transaction& t : rows) numbers.push_back(t.sequence);
-    std::sort(numbers.begin(), numbers.end());
-    EXPECT_EQ(numbers, (std::vector<std::string>{"0000000101", "0000000102", "0000000103"}));
-    EXPECT_STREQ(SysKeyValue("NLSEQUENCE", "00"), "0000000103");
-    EXPECT_STREQ(SysKeyValue("NLSEQGROUP", "00"), "G000000000");
-    expect_posted_to_every_level();
-    EXPECT_NE(log_text().find("Nominal posting ended"), std::string::npos);
-  }
+// The storage mode is held for the process: each mode has a test of its own.
+void post_balanced_file(const std::vector<std::string>& features) {
+  fixture::RunCompany company(ledger, "nl_post_balanced", features);
+  const std::string file = write_posting_file(
+      header_line(), {{"10-4000-20", 100.0, "03"}, {"10-5000-20", -60.0}, {"10-5000-20", -40.0, "05", "NJ", "J2"},
+                      {"10-6000-20", 0.0}});
+  ASSERT_EQ(nl_post_batch(file.c_str(), ""), 0) << log_text();
+  const std::vector<transaction> rows = transactions();
+  ASSERT_EQ(rows.size(), 3u);  // the zero line is not posted
+  EXPECT_EQ(rows[0].key, "2510-4000-20      03");
+  std::vector<std::string> numbers;
+  for (const transaction& t : rows) numbers.push_back(t.sequence);
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(numbers, (std::vector<std::string>{"0000000101", "0000000102", "0000000103"}));
+  EXPECT_STREQ(SysKeyValue("NLSEQUENCE", "00"), "0000000103");
+  EXPECT_STREQ(SysKeyValue("NLSEQGROUP", "00"), "G000000000");
+  expect_posted_to_every_level();
+  // The master's posting marks the adjustment report as due in any case.
+  EXPECT_STREQ(SysKeyValue("NLADJPRINT", "00"), features.empty() ? "YES" : "NO");
+  EXPECT_NE(log_text().find("Nominal posting ended"), std::string::npos);
 }
+
+TEST(NominalPosting, BalancedFilePostsEveryLevelOfCodeAndAccount) { post_balanced_file({}); }
+
+TEST(NominalPosting, BalancedFilePostsEveryLevelOnTheConsolidationMaster) { post_balanced_file({"DA0651"}); }
 
 TEST(NominalPosting, RoundingWithinToleranceElseNothingPosted) {
   const struct {
@@ -257,29 +260,35 @@ TEST(NominalPosting, RoundingWithinToleranceElseNothingPosted) {
   }
 }
 
-TEST(NominalPosting, ShortCodeSharesAddUpToTheLine) {
-  const struct {
-    const char* mode;
-    std::vector<std::string> features;
-    const char* keys;
-  } modes[] = {{"plain", {}, ""}, {"master", {"DA0651"}, ""}, {"discrete", {"DA0651"}, "system CONNLDISCR \"YES\"\n"}};
-  for (const auto& m : modes) {
-    SCOPED_TRACE(m.mode);
-    fixture::RunCompany company(ledger + m.keys, "nl_post_short", m.features);
-    const std::string file = write_posting_file("", {{"SPLIT", 100.0}, {"10-5000-20", -100.0}});
-    ASSERT_EQ(nl_post_batch(file.c_str(), ""), 0) << log_text();
-    EXPECT_EQ(master_at("10-4000-20", master_current), 33.33);
-    EXPECT_EQ(master_at("10-5000-20", master_current), 33.33 - 100.0);
-    EXPECT_EQ(master_at("10-6000-20", master_current), 33.34);
-    EXPECT_EQ(master_at("10", master_current), 0.0);
-    // The code of posting type "G" takes its number from the group counter.
-    EXPECT_STREQ(SysKeyValue("NLSEQGROUP", "00"), "G000000001");
-    EXPECT_STREQ(SysKeyValue("NLSEQUENCE", "00"), "0000000103");
-    std::vector<std::string> numbers;
-    for (const transaction& t : transactions()) numbers.push_back(t.sequence);
-    std::sort(numbers.begin(), numbers.end());
-    EXPECT_EQ(numbers, (std::vector<std::string>{"0000000101", "0000000102", "0000000103", "G000000001"}));
-  }
+struct storage_mode {
+  const char* name;
+  std::vector<std::string> features;
+  const char* keys;
+};
+
+void post_short_code(const storage_mode& m) {
+  SCOPED_TRACE(m.name);
+  fixture::RunCompany company(ledger + m.keys, "nl_post_short", m.features);
+  const std::string file = write_posting_file("", {{"SPLIT", 100.0}, {"10-5000-20", -100.0}});
+  ASSERT_EQ(nl_post_batch(file.c_str(), ""), 0) << log_text();
+  EXPECT_EQ(master_at("10-4000-20", master_current), 33.33);
+  EXPECT_EQ(master_at("10-5000-20", master_current), 33.33 - 100.0);
+  EXPECT_EQ(master_at("10-6000-20", master_current), 33.34);
+  EXPECT_EQ(master_at("10", master_current), 0.0);
+  // The code of posting type "G" takes its number from the group counter.
+  EXPECT_STREQ(SysKeyValue("NLSEQGROUP", "00"), "G000000001");
+  EXPECT_STREQ(SysKeyValue("NLSEQUENCE", "00"), "0000000103");
+  std::vector<std::string> numbers;
+  for (const transaction& t : transactions()) numbers.push_back(t.sequence);
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(numbers, (std::vector<std::string>{"0000000101", "0000000102", "0000000103", "G000000001"}));
+}
+
+TEST(NominalPosting, ShortCodeSharesAddUpToTheLine) { post_short_code({"plain", {}, ""}); }
+
+TEST(NominalPosting, ShortCodeNumbersOnTheConsolidationMaster) {
+  post_short_code({"master", {"DA0651"}, ""});
+  post_short_code({"discrete blocks", {"DA0651"}, "system CONNLDISCR \"YES\"\n"});
 }
 
 TEST(NominalPosting, AFailureWhilePostingUndoesTheWholePosting) {
