@@ -25,7 +25,7 @@
 #include "src/invoicing/print/page_header.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/run/invoice_run_tables.h"
-#include "src/invoicing/run/run_sales_tax.h"
+#include "src/invoicing/run/invoice_run_steps.h"
 #include "src/invoicing/selection/schedule_update.h"
 
 namespace {
@@ -39,6 +39,9 @@ std::string order_key(const invoice_run& run) {
   std::snprintf(key, sizeof key, "%-10.10s", run.order_no);
   return key;
 }
+
+// The order number as messages show it.
+std::string shown_order(const invoice_run& run) { return trimmed_right(run.order_no); }
 
 // Ends a pass that wrote nothing: the locks go and the transaction closes.
 pass_end skip(invoice_run& run, pass_end end) {
@@ -64,9 +67,9 @@ void document_end_texts(invoice_run& run) {
 [[noreturn]] void instant_unreadable(invoice_run& run) {
   loop_header_unlock(run);
   dbi_commitx();
-  fpopmsg("unable_to_access", run.order_no, 0);
+  fpopmsg("unable_to_access", shown_order(run).c_str(), 0);
   invoice_run_remove_work_tables(run);
-  if (UsingDA0263()) invoice_tax_disconnect(run);
+  invoice_run_release_start(run);
   finish(0);
 }
 
@@ -91,7 +94,7 @@ pass_end invoice_one_order(invoice_run& run) {
     if ((state != '7' && state != 'C') || on_hold) return skip(run, pass_end::next_order);
   }
   if (!loop_order_has_lines(run)) {
-    if (run.instant) fpopmsg("no_invoice_lines", run.order_no, 0);
+    if (run.instant) fpopmsg("no_invoice_lines", shown_order(run).c_str(), 0);
     return skip(run, run.instant ? pass_end::leave_loop : pass_end::next_order);
   }
   run.had_lines = true;
@@ -106,7 +109,7 @@ pass_end invoice_one_order(invoice_run& run) {
   if (trimmed_right(run.inv_no).empty()) {
     // A document without a number is neither printed nor posted; the order
     // stays as it is for a later run.
-    fpopmsg("no_invoice_number", run.order_no, 0);
+    fpopmsg("no_invoice_number", shown_order(run).c_str(), 0);
     return skip(run, run.instant ? pass_end::leave_loop : pass_end::next_order);
   }
   document_end_texts(run);
@@ -152,8 +155,8 @@ pass_end invoice_one_order(invoice_run& run) {
   loop_header_unlock(run);
   if (dbi_commitx() < 0) {
     // Rolled back: the order is as it was and must not be reported printed.
-    fpopmsg("invoice_not_committed", run.order_no, 0);
-    run.tail_message = fmsg("invoice_not_committed", run.order_no, 0);
+    fpopmsg("invoice_not_committed", shown_order(run).c_str(), 0);
+    run.tail_message = fmsg("invoice_not_committed", shown_order(run).c_str(), 0);
     return run.instant ? pass_end::leave_loop : pass_end::next_order;
   }
 

@@ -54,9 +54,20 @@ row
   22 "CUST01"
   262 "28/02/25"
   338 "7"
+row
+  0 "000003"
+  22 "CUST01"
+  262 "28/02/25"
+  338 "7"
+  340 "H"
 table opdet.m
 row
   0 "000001"
+  12 1
+  16 "C"
+  18 "d "
+row
+  0 "000003"
   12 1
   16 "C"
   18 "d "
@@ -103,6 +114,17 @@ TEST(InvoiceOrderLoop, AnOrderWithoutLinesIsNotInvoiced) {
   EXPECT_NE(company.capture().find("Order 000002"), std::string::npos) << company.capture();
   EXPECT_STREQ(header_of(company, "000002").status, "7");
   EXPECT_STREQ(SysKeyValue("OPLASTINV", "10"), "000041");
+}
+
+TEST(InvoiceOrderLoop, AHeldOrderEndsTheInstantRunLeavingNothingBehind) {
+  fixture::RunCompany company(company_text("7"), "loop-held", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  EXPECT_EXIT(run_instant(company, "000003"), testing::ExitedWithCode(0), "");
+  EXPECT_NE(company.capture().find("Order 000003 cannot be read or is on hold"), std::string::npos)
+      << company.capture();
+  EXPECT_STREQ(header_of(company, "000003").status, "7");
+  EXPECT_STREQ(SysKeyValue("OPLASTINV", "10"), "000041");
+  for (const auto& entry : std::filesystem::directory_iterator(company.file("wk")))
+    EXPECT_NE(entry.path().filename().string().rfind("opi", 0), 0u) << entry.path();
 }
 
 }  // namespace
