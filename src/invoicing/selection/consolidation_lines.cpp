@@ -90,7 +90,9 @@ void cons_line_ec_copy(const consolidation_context& context, const opdet_rec& li
   if (!context.ec_trade || line.line_type[0] == opdet_line_type::comment) return;
   opdete_rec row{};
   if (ec_detail_read(old_key.c_str(), &row, ec_kind_order_line, -1, 0)) {
-    set_row_text(row.line_key, new_key);
+    // The whole field is the key, blank-padded as the EC rows are read.
+    std::memset(row.line_key, ' ', sizeof row.line_key);
+    std::memcpy(row.line_key, new_key.data(), new_key.size());
     ec_detail_write(&row, "W", ec_kind_order_line, -1, 0);
     return;
   }

@@ -122,6 +122,7 @@ struct Consolidated {
   std::vector<std::string> listed;
   std::vector<std::string> charges;    // key 1 and key 3 of each repository row
   std::vector<std::string> ec_states;  // order and customer state of each EC header row
+  std::vector<std::string> ec_lines;   // line key of each EC line row
 };
 
 Consolidated consolidate(const std::string& keys, const std::string& extra = "",
@@ -142,6 +143,8 @@ Consolidated consolidate(const std::string& keys, const std::string& extra = "",
   result.lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
   for (const opheade_rec& row : fixture::rows_of<opheade_rec>(company.file("op/opheade.m")))
     result.ec_states.push_back(shown(row.doc_key) + " " + shown(row.client_vat_state));
+  for (const opdete_rec& row : fixture::rows_of<opdete_rec>(company.file("op/opdete.m")))
+    result.ec_lines.emplace_back(row.line_key, sizeof row.line_key);
   for (std::string key = print_order_list("", -1, ' ', print_order_mode::next, 0, 0, 0); !key.empty();
        key = print_order_list("", -1, ' ', print_order_mode::next, 0, 0, 0))
     result.listed.push_back(shown(*reinterpret_cast<const char(*)[10]>(key.c_str() + 30)));
@@ -263,6 +266,9 @@ TEST(Consolidation, EcTradeKeepsOrdersOfOtherStatesApart) {
 system SL_INSTAL "YES"
 table slcuste.m
 table opdete.m
+row
+  0 "A100         1"
+  30 "Y"
 table opheade.m
 row
   0 "A100"
@@ -278,6 +284,11 @@ row
   // The credit note had no EC details: made from its customer's defaults.
   EXPECT_EQ(c.ec_states, (std::vector<std::string>{"000201 FR", "000202 DE", "A100 FR", "A101 DE", "CN000203 ",
                                                    "CN102 "}));
+  // Line EC details: copied from the source line, else made; none for the
+  // comment line.
+  const std::string blanks(16, ' ');  // line keys are blank-padded to 30
+  EXPECT_EQ(c.ec_lines, (std::vector<std::string>{"000201       1" + blanks, "000202       1" + blanks,
+                                                  "A100         1" + blanks, "CN000203     1" + blanks}));
 }
 
 TEST(Consolidation, TheCriteriaRefuseAnythingButYOrN) {
