@@ -43,8 +43,19 @@ std::string order_key(const invoice_run& run) {
 // The order number as messages show it.
 std::string shown_order(const invoice_run& run) { return trimmed_right(run.order_no); }
 
+// A table failed under the order: what the order wrote is rolled back and
+// the run stops, naming the failure; nothing is taken for "no row".
+void stop_if_storage_failed(invoice_run& run) {
+  const char* failure = dbi_storage_failure();
+  if (!failure) return;
+  dbi_abortx();
+  invoice_run_remove_work_tables(run);
+  aborterr(fmsg("invoice_storage_failed", shown_order(run).c_str(), failure, 0));
+}
+
 // Ends a pass that wrote nothing: the locks go and the transaction closes.
 pass_end skip(invoice_run& run, pass_end end) {
+  stop_if_storage_failed(run);
   loop_header_unlock(run);
   dbi_commitx();
   return end;
@@ -65,6 +76,7 @@ void document_end_texts(invoice_run& run) {
 
 // An instant order that cannot be invoiced at all ends the program.
 [[noreturn]] void instant_unreadable(invoice_run& run) {
+  stop_if_storage_failed(run);
   loop_header_unlock(run);
   dbi_commitx();
   fpopmsg("unable_to_access", shown_order(run).c_str(), 0);
@@ -152,6 +164,7 @@ pass_end invoice_one_order(invoice_run& run) {
         run.consolidating ? update_delivery_schedules(run, run.head) : schedule_update_for_order(run, run.head);
     if (!updated && !run.schedule_error) run.schedule_error = 1;
   }
+  stop_if_storage_failed(run);
   loop_header_unlock(run);
   if (dbi_commitx() < 0) {
     // Rolled back: the order is as it was and must not be reported printed.
