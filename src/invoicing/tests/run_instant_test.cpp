@@ -1,7 +1,8 @@
-// The invoice run end to end through its real caller: invoice entry's F10
-// on a new invoice (status "7") invoices it through the run: status "8",
-// its number taken from the series, its sales-ledger row written and the
-// document printed on a spool.
+// The invoice run end to end: through its real caller, invoice entry's F10
+// on a new invoice (status "7") invoices it: status "8", its number taken
+// from the series, its sales-ledger row written and the document printed on
+// a spool. A batch run over the same kind of document does the same and
+// prints its totals.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/appstate.h"
 #include "src/datafile/access/row_access.h"
+#include "src/invoicing/run/invoice_print_post.h"
+#include "src/invoicing/run/invoice_run.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/salesledger/slinv_table.h"
 #include "tools/test_rows.h"
@@ -112,4 +116,46 @@ TEST(InvoiceRunInstant, InvoiceEntryPrintsANewInvoiceThroughTheRun) {
   EXPECT_EQ(std::string(ledger_rows[0].invoice, 6), std::string(header.invoice_no, 6));
   EXPECT_NE(spool_texts(company).find("Product one"), std::string::npos) << spool_texts(company);
   EXPECT_NE(fixture::system_log_text().find(header.invoice_no), std::string::npos) << fixture::system_log_text();
+}
+
+// A batch over the order range of a despatched invoice (entered and
+// confirmed in invoice entry, status "7") invoices it and prints the run
+// totals on the invoices' spool.
+TEST(InvoiceRunBatch, ABatchRunInvoicesTheDespatchedOrderInItsRange) {
+  fixture::RunCompany company(run_company(), "run-batch");
+  std::filesystem::create_directories(company.file("wk"));
+  std::filesystem::create_directories(company.file("spool"));
+  const std::string confirm_new_invoice =
+      "<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nC1<F9>\n<F9>\n<F9>\n01\nP1<F9>\n2<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n";
+  const fixture::ProgramRun entry = invoice_entry(company, "I", confirm_new_invoice);
+  ASSERT_EQ(entry.status, 0) << entry.output << entry.capture;
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000021", &header, &extension)) << entry.capture;
+  ASSERT_STREQ(header.status, "7");
+
+  invoice_run_params params{};
+  std::snprintf(params.order_from, sizeof params.order_from, "000021");
+  std::snprintf(params.order_to, sizeof params.order_to, "000021");
+  for (char* to : {params.customer_to, params.territory_to, params.class_to, params.region_to, params.anal_to[0],
+                   params.anal_to[1], params.anal_to[2]})
+    to[0] = '~';
+  params.back_to_back[0] = 'B';
+  params.sort_letter[0] = 'o';
+  const std::string path = company.file("wk/params.t");
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(&params), sizeof params);
+
+  company.script("<F9>\n<ENTER>\n<ENTER>\n");
+  setapp("op", "spool_invoices", 10);
+  EXPECT_EQ(invoice_print_post("SB0001", "10/03/25", "10/03/25", path.c_str(), 0.0, -1, "I", ""),
+            invoice_run_result::completed)
+      << company.capture();
+  ASSERT_TRUE(read_header("000021", &header, &extension));
+  EXPECT_STREQ(header.status, "8") << company.capture();
+  const std::string spools = spool_texts(company);
+  EXPECT_NE(spools.find("Product one"), std::string::npos) << spools;
+  EXPECT_NE(spools.find("Run totals"), std::string::npos) << spools;
+  const std::vector<slinv_rec> ledger_rows = fixture::rows_of<slinv_rec>(company.file("sl/slinv.m"));
+  ASSERT_EQ(ledger_rows.size(), 1u);
+  EXPECT_EQ(std::string(ledger_rows[0].batch, 6), "SB0001");
 }
