@@ -9,14 +9,65 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/discounts/line_tax_amounts.h"
+#include "src/discounts/tax/line_tax_forms.h"
 #include "src/invoicing/driver/line_valuation.h"
 #include "src/invoicing/run/invoice_run.h"
 
 namespace {
 
+// The bundle's prices without and with tax: stock unit, transaction unit
+// and pricing unit, list and net.
+struct price_pair {
+  double excl = 0, incl = 0;
+};
+struct bundle_prices {
+  price_pair stock_list, stock_net, list, net, pricing_list, pricing_net;
+};
+
 struct bundle_sums {
   double unit_weight = 0, weight = 0, goods = 0, vat = 0, excise = 0, discount = 0;
+  bundle_prices prices;
 };
+
+// A component's prices with and without tax, scaled by its quantities over
+// the bundle's (transaction unit for the transaction and pricing-unit
+// prices, stock unit for the stock-unit prices).
+void add_component_prices(invoice_run& run, const opdet_rec& bundle, opdet_rec& component, opdet_xstruct& component_x,
+                          bundle_prices& prices) {
+  auto ratio = [](double part, double whole) { return whole != 0 ? part / whole : 0.0; };
+  const double unit_share = ratio(component.unit_qty_despatched, bundle.unit_qty_despatched);
+  const double stock_share = ratio(component.qty_despatched, bundle.qty_despatched);
+  auto add = [&](price_pair& sum, double price, double share) {
+    double excl = 0, incl = 0;
+    amount_tax_forms(price, &component, &run.head, run.doc_dec, &excl, &incl, &component_x);
+    sum.excl += excl * share;
+    sum.incl += incl * share;
+  };
+  const bool converted = component.conv_factor != 0 && component.conv_factor != 1;
+  add(prices.pricing_list, component.search_list_price, unit_share);
+  add(prices.pricing_net, component.search_net_price, unit_share);
+  if (converted) {
+    add(prices.stock_list, component.list_price, stock_share);
+    add(prices.stock_net, component.net_price, stock_share);
+  }
+  add(prices.list, converted ? component.unit_list_price : component.list_price, converted ? unit_share : stock_share);
+  add(prices.net, converted ? component.unit_net_price : component.net_price, converted ? unit_share : stock_share);
+}
+
+void price_texts(invoice_run& run, const bundle_prices& prices) {
+  const char* format = run.cur_rec_dec ? run.doc_fmt : run.val_fmt;
+  invoice_line_texts& t = run.ln_text;
+  auto put = [&](char (&excl)[32], char (&incl)[32], const price_pair& pair) {
+    std::snprintf(excl, sizeof excl, format, pair.excl);
+    std::snprintf(incl, sizeof incl, format, pair.incl);
+  };
+  put(t.list_nett_st, t.list_gross_st, prices.stock_list);
+  put(t.dprice_nett_st, t.dprice_gross_st, prices.stock_net);
+  put(t.list_nett_tr, t.list_gross_tr, prices.list);
+  put(t.dprice_nett_tr, t.dprice_gross_tr, prices.net);
+  put(t.list_nett_pr, t.list_gross_pr, prices.pricing_list);
+  put(t.dprice_nett_pr, t.dprice_gross_pr, prices.pricing_net);
+}
 
 void add_component(invoice_run& run, const opdet_rec& bundle, opdet_rec& component, opdet_xstruct& component_x,
                    bundle_sums& sums) {
@@ -32,9 +83,9 @@ void add_component(invoice_run& run, const opdet_rec& bundle, opdet_rec& compone
   sums.goods += value;
   sums.vat += vat + vat2;
   if (run.indian_legal_paper) sums.excise += excise;
-  if (bundle.qty_despatched != 0)
-    sums.discount +=
-        (component.list_price - component.net_price) / bundle.qty_despatched * component.qty_despatched;
+  if (bundle.qty_despatched == 0) return;
+  sums.discount += (component.list_price - component.net_price) / bundle.qty_despatched * component.qty_despatched;
+  add_component_prices(run, bundle, component, component_x, sums.prices);
 }
 
 }  // namespace
@@ -67,8 +118,9 @@ void bundle_line_totals(invoice_run& run) {
   std::snprintf(t.value_nett, sizeof t.value_nett, run.doc_fmt, sums.goods);
   t.discamt[0] = '\0';
   if (sums.discount != 0)
-    std::snprintf(t.discamt, sizeof t.discamt, SysKeyYes("OPCURECDEC", "00") ? run.doc_fmt_left : run.val_fmt_left,
+    std::snprintf(t.discamt, sizeof t.discamt, run.cur_rec_dec ? run.doc_fmt_left : run.val_fmt_left,
                   sums.discount);
+  price_texts(run, sums.prices);
   std::snprintf(t.vatpc, sizeof t.vatpc, "%.9s", fmsg("multiple_vat", 0));
   t.disc_percent[0] = '\0';
   run.ln_value = run.ln_goods = sums.goods;

@@ -197,18 +197,30 @@ TEST(DriverLineFigures, BundleSumsItsComponentsAndEmptiesItsVatCode) {
   };
   const opdet_rec bundle = line(1, 'b', "", "V20", 0);
   company.add_line(bundle);
-  company.add_line(line(2, 'P', "B", "V20", 100));
+  opdet_rec first = line(2, 'P', "B", "V20", 100);
+  first.list_price = 110;
+  first.net_price = 100;
+  opdet_rec second = line(4, 'P', "B", "V05", 100);
+  second.qty_despatched = 2;  // two of these in each bundle
+  second.list_price = 60;
+  second.net_price = 50;
+  company.add_line(first);
   company.add_line(line(3, 'C', "B", "   ", 0));
-  company.add_line(line(4, 'P', "B", "V05", 100));
+  company.add_line(second);
   company.add_line(line(5, 'P', "", "V20", 50));  // the next priced line ends the bundle
   auto run = document_run();
   ASSERT_GE(AOpen(company.path_of("opdet").c_str(), nullptr, 2, &run->h_opdet, 0, 0), 0);
   run->line = bundle;
+  run->cur_rec_dec = 1;
   bundle_line_totals(*run);
+  EXPECT_EQ(trimmed(run->ln_text.dprice_nett_tr), "200.00");  // 100 + 2 x 50
+  EXPECT_EQ(trimmed(run->ln_text.dprice_gross_tr), "225.00");  // 120 + 2 x 52.50
+  EXPECT_EQ(trimmed(run->ln_text.list_nett_tr), "230.00");
+  EXPECT_EQ(trimmed(run->ln_text.discamt), "30.00");
   EXPECT_EQ(trimmed(run->ln_text.value_nett), "200.00");
   EXPECT_EQ(trimmed(run->ln_text.vatamt), "25.00");
   EXPECT_EQ(trimmed(run->ln_text.value_gross), "225.00");
-  EXPECT_EQ(trimmed(run->ln_text.weight), "4.00000");
+  EXPECT_EQ(trimmed(run->ln_text.weight), "6.00000");
   EXPECT_EQ(trimmed(run->ln_text.vatpc), "Multiple");
   EXPECT_EQ(run->line.vat_code[0], '\0');
   opdet_rec next{};
