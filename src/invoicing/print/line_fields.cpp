@@ -19,6 +19,9 @@
 #include "src/orderentry/invoice/alt_curr_print_list.h"
 #include "src/orderentry/invoice/print_fields/doc_print_fields.h"
 #include "src/tax/australian/australian_tax_header.h"
+#include "src/tax/ec/ec_item_states.h"
+#include "src/tax/ec/ec_rows.h"
+#include "src/tax/ec/ec_trade.h"
 
 namespace {
 
@@ -61,6 +64,25 @@ bool customer_product(const invoice_run& run, std::string out[3]) {
     out[2] = column(run.line.description2);
   }
   return true;
+}
+
+// The line's EC state (our own when blank) and commodity code: of the stock
+// item in its warehouse for product and bundle lines, of the service item
+// otherwise.
+void ec_line_fields(const invoice_run& run, print_fields& f) {
+  const char type = static_cast<char>(std::toupper(static_cast<unsigned char>(run.line.line_type[0])));
+  const bool stock_item = type == 'P' || type == 'B';
+  char key[32];
+  if (stock_item)
+    std::snprintf(key, sizeof key, "%-2.2s%-20.20s", run.line.warehouse, run.line.product);
+  else
+    std::snprintf(key, sizeof key, "%-20.20s", run.line.product);
+  stocke_rec item{};
+  char state[4] = "";
+  ec_item_ssd_state(&item, state, key, stock_item ? ec_item_kind::stock_product : ec_item_kind::sales_service);
+  const std::string own = trim_right(state);
+  f.add("our_ssd_state", own.empty() ? std::string(ec_state()) : own);
+  f.add("commodity_code", column(item.commodity_code));
 }
 
 std::string alt_price(const char* text) { return alt_curr_print_list(text, 'D', -3); }
@@ -176,6 +198,7 @@ int line_block_fields(invoice_run& run, print_fields& f, bool bundle_component) 
     f.add("cu_description", own[1]);
     f.add("cu_ldescription", own[2]);
   }
+  if (ec_trade_active() == -1) ec_line_fields(run, f);
   static doc_stock_print_rec stock_print;
   stock_print = doc_stock_print_rec{};
   stock_print.stock = run.stock;
