@@ -21,6 +21,7 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/nominal/posting/journal_from_file.h"
 #include "src/nominal/posting/posting_lists.h"
 #include "src/nominal/posting/posting_run.h"
 #include "src/pricing/currency/currency_codes.h"
@@ -134,11 +135,31 @@ struct posting_files {
   }
 };
 
-int failed(nl_posting_run& run, bool distribution = true) {
+// The failed file as a held journal, when its header asks for one.
+bool journal_made(nl_posting_run& run) {
+  if (run.header.journal_on_failure != 'Y') return false;
+  char number[11] = "";
+  if (nl_journal_from_posting_file(run.file_name.c_str(), number) != 0) {
+    posting_error_line(run, posting_text("cannot_create_jrn"));
+    return false;
+  }
+  std::string shown = number;
+  while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+  posting_warning_line(run, posting_text("journal_created", shown.c_str()));
+  if (run_attended()) fpopmsg("journal_created", shown.c_str(), 0);
+  return true;
+}
+
+// The end of a failed run. Until the file is read the run knows nothing to
+// turn into a journal or print; once the posting phase has begun no journal
+// is made, since the posting may be retried as it stands.
+enum class failure_point { before_reading, tables, reading, posting };
+
+int failed(nl_posting_run& run, failure_point point) {
   posting_error_line(run, run.error);
-  if (run.anything_posted) posting_error_line(run, posting_text("restore_backup"));
   if (run_attended()) fpopmsg("nl_posting_failed", 0);
-  if (distribution) print_distribution(run);
+  const bool journal = point == failure_point::reading && journal_made(run);
+  if (point != failure_point::before_reading && !journal) print_distribution(run);
   return -1;
 }
 
@@ -187,7 +208,7 @@ int nl_posting_routine(const char* file_name, const char* journal_number, const 
   if (!run.file_name.empty()) files.file = std::fopen(rmc(run.file_name.c_str()), "r");
   if (!files.file) {
     posting_failure(run, "posting_file_missing", run.file_name.c_str());
-    return failed(run, false);
+    return failed(run, failure_point::before_reading);
   }
   int active = 0;
   files.list = ConLinkedList(posting_list::find, posting_list::by_name, &files.list_owner, nullptr,
@@ -197,7 +218,7 @@ int nl_posting_routine(const char* file_name, const char* journal_number, const 
   run.currency_handle = currencies.cencur();
   if (run.currency_handle < 0 && !CurrencyCodeTables()) {
     posting_failure(run, "currency_file_error");
-    return failed(run, false);
+    return failed(run, failure_point::before_reading);
   }
   int sysdir = SysDirHandle(0, 0);
   if (sysdir < 0) sysdir = SysDirHandle(1, 0);
@@ -205,20 +226,20 @@ int nl_posting_routine(const char* file_name, const char* journal_number, const 
   files.codes_open = true;
   if (run.codes.posting_code_handle < 0) {
     posting_failure(run, "shcode_file_not_found");
-    return failed(run, false);
+    return failed(run, failure_point::before_reading);
   }
   files.keep_file = false;
   if (run.codes.cost_centre_length > 0 && run.codes.account_handle < 0) {
     posting_failure(run, "acc_file_not_found");
-    return failed(run);
+    return failed(run, failure_point::tables);
   }
   if (run.codes.master_handle < 0) {
     posting_failure(run, "nl_not_found");
-    return failed(run);
+    return failed(run, failure_point::tables);
   }
   if (!open_work_table(run)) {
     posting_failure(run, "work_table_error");
-    return failed(run);
+    return failed(run, failure_point::tables);
   }
   posting_source source{files.file, files.list};
   char line[posting_line_buffer] = "";
@@ -231,12 +252,12 @@ int nl_posting_routine(const char* file_name, const char* journal_number, const 
   }
   if (run.header.year_indicator == 'A' && !run.s.adjustments_open) {
     posting_failure(run, "cannot_post_adjm");
-    return failed(run);
+    return failed(run, failure_point::reading);
   }
-  if (!posting_read_lines(run, source) || !posting_balance_batch(run)) return failed(run);
+  if (!posting_read_lines(run, source) || !posting_balance_batch(run)) return failed(run, failure_point::reading);
   std::fclose(files.file);
   files.file = nullptr;
-  if (!posting_write_postings(run)) return failed(run);
+  if (!posting_write_postings(run)) return failed(run, failure_point::posting);
   log_block(run, "end_post", "time2", Getsystime());
   return 0;
 }

@@ -18,6 +18,7 @@
 #include "src/nominal/nominal_rows.h"
 #include "src/nominal/posting/nl_posting.h"
 #include "src/nominal/posting/nl_transactions.h"
+#include "src/tables/journal_layout.h"
 #include "tools/fixture.h"
 #include "tools/run_company.h"
 
@@ -392,6 +393,49 @@ TEST(NominalPosting, ConsolidatingCodesTakeOnePostingWithTheBatchReference) {
       EXPECT_EQ(t.description, "Consolidated        ");
     }
   EXPECT_EQ(consolidated, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NominalPosting, AnUnbalancedFileBecomesAHeldJournal) {
+  fixture::RunCompany company(ledger + "system NLLASTJRN \"000000041 \"\nsystem IE_INSTAL \"NO\"\nsystem NLVATLINES \"NO\"\n"
+                                          "table nljrn.m\ntable nljreg.m\n",
+                              "nl_post_journal");
+  std::vector<line_spec> lines(30, line_spec{"10-4000-20", 10.0});
+  lines.push_back({"10-5000-20", -250.0, "04", "SL"});
+  const std::string file = write_posting_file(header_line(), lines);
+  EXPECT_EQ(nl_post_batch(file.c_str(), ""), -1);
+  EXPECT_NE(log_text().find("Held journal 000000042 made"), std::string::npos) << log_text();
+  EXPECT_EQ(log_text().find("Lines of the posting file"), std::string::npos) << "no distribution print";
+  EXPECT_TRUE(transactions().empty());
+  EXPECT_FALSE(std::filesystem::exists(file));
+
+  const int handle = dbi_open("nl/nljrn.m", 1, 0, 0);
+  nljrn_rec first{}, second{};
+  char key[121] = "000000042     ";
+  ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, 0, &first, sizeof first), 0);
+  std::snprintf(key, sizeof key, "000000042 /001");
+  ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, 0, &second, sizeof second), 0);
+  dbi_close(handle, 0);
+  const char* page = reinterpret_cast<const char*>(&first);
+  EXPECT_STREQ(first.hold_indicator, "H");
+  EXPECT_EQ(std::string(page + 88, 3), " 30");
+  EXPECT_STREQ(first.header_92, " 31");  // the lines of the whole journal
+  EXPECT_EQ(at(page, 72), 300.0);        // debit and credit of the whole journal
+  EXPECT_EQ(at(page, 80), 250.0);
+  EXPECT_STREQ(first.line_account[1], "10-4000-20      ");
+  EXPECT_EQ(first.line_base_amount[30], 10.0);
+  EXPECT_STREQ(first.line_code1[1], "B");
+  EXPECT_STREQ(first.trailer_text, "0000000007");
+  const char* next = reinterpret_cast<const char*>(&second);
+  EXPECT_EQ(std::string(next + 88, 3), "  1");
+  EXPECT_EQ(std::string(next + 54, 2), "04");
+  EXPECT_STREQ(second.journal_codes[0], "SL");
+  EXPECT_STREQ(second.line_account[1], "10-5000-20      ");
+  EXPECT_STREQ(second.line_currency[1], "GBP");  // a blank sub-ledger currency is the company's
+  EXPECT_EQ(second.line_base_amount[1], -250.0);
 }
 
 }  // namespace
