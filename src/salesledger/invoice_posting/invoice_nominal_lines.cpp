@@ -19,6 +19,7 @@
 #include "src/pricing/currency/currency_tables.h"
 #include "platform/core/printlog.h"
 #include "src/nominal/nominal_rows.h"
+#include "src/nominal/posting/nl_posting.h"
 #include "src/salesledger/customer_read.h"
 #include "src/salesledger/posting_files/batch_summary.h"
 #include "src/salesledger/posting_files/control_accounts.h"
@@ -69,6 +70,10 @@ bool invoice_nominal_start(const invoice_posting& run, invoice_nominal_files* fi
   files->nominal_year = SysKeyValue("NLYEAR", "10");
   files->nominal_period = padded_period("NLPERIOD");
   files->control_account = SysKeyValue("SLNLCONTRL", "10");
+  // One control account for the batch: a multi-company batch's is that of
+  // its company (checked at the start).
+  if (!run.settings.period_mode && run.settings.multi_company && !files->control_account.empty())
+    files->control_account[0] = run.batch[2];
   files->batch_control = std::string(SysKeyValue("SLCONTPOST", "10")) == "BATCH";
   sumcurr_init(&files->summary);
   const int number = uniqueno();
@@ -199,4 +204,16 @@ void invoice_nominal_close(invoice_nominal_files* files) {
     files->single = nullptr;
   }
   list_free(&files->summary);
+}
+
+bool invoice_nominal_post(const invoice_posting& run, invoice_nominal_files* files) {
+  if (run.settings.period_mode) return nl_period_files_post(&files->period_files, "", nl_post_batch) != 0;
+  return nl_post_batch(files->single_name.c_str(), "") == 0;
+}
+
+void invoice_nominal_discard(invoice_nominal_files* files) {
+  for (auto& kind : files->period_files.names)
+    for (const char* name : kind)
+      if (name[0]) std::remove(rmc(name));
+  if (!files->single_name.empty()) std::remove(rmc(files->single_name.c_str()));
 }

@@ -40,3 +40,8 @@ void invoice_row_nominal_lines(const invoice_posting& run, const slinv_rec& row,
 void invoice_control_lines(const invoice_posting& run, invoice_nominal_files* files);
 // Closes the files and frees the summary.
 void invoice_nominal_close(invoice_nominal_files* files);
+// Posts the closed files to the nominal ledger (nl_post_batch): false when
+// one was refused (the nominal routine keeps a refused file as a journal).
+bool invoice_nominal_post(const invoice_posting& run, invoice_nominal_files* files);
+// Removes the closed files of a batch that was not posted.
+void invoice_nominal_discard(invoice_nominal_files* files);

@@ -30,6 +30,8 @@
 #include "src/salesledger/invoice_posting/invoice_nominal_lines.h"
 #include "src/salesledger/invoice_posting/invoice_post_one.h"
 #include "src/salesledger/invoice_posting/invoice_post_run.h"
+#include "src/nominal/nominal_rows.h"
+#include "src/salesledger/posting_files/period_files.h"
 #include "src/tax/intphase.h"
 
 namespace {
@@ -74,16 +76,25 @@ void read_settings(invoice_post_settings* s) {
 // The run's start checks; false (after its message) when the batch cannot
 // be posted at all.
 bool system_checks(const invoice_posting& run) {
-  if (SysKeyYes("SLJCPOST", "10") && SysKeyValue("JCR", "10")[6] != 'R' && SysKeyValue("JCR", "10")[6] != 'E') {
+  const std::string jcr = SysKeyValue("JCR", "10");
+  if (SysKeyYes("SLJCPOST", "10") && (jcr.size() < 7 || (jcr[6] != 'R' && jcr[6] != 'E'))) {
     run_message(run, "invalid_JCR_code");
     return false;
   }
-  // The nominal and job-costing posting routines are not part of this
-  // system yet: the batch is left whole rather than posted without them.
-  if (run.settings.nominal_lines) {
+  if (run.settings.nominal_lines && FileHandle(nlmast_file, 1) < 0) {
     run_message(run, "nlfile_not_available");
     return false;
   }
+  if (run.settings.nominal_lines && !run.settings.period_mode && run.settings.multi_company) {
+    char account[17];
+    std::snprintf(account, sizeof account, "%s", SysKeyValue("SLNLCONTRL", "10"));
+    if (!nl_code_in_company(FileHandle(nlmast_file, 1), "YES", account, run.batch[2], "YES")) {
+      run_message(run, "control_account");
+      return false;
+    }
+  }
+  // The job-costing batch posting is not part of this system yet: the batch
+  // is left whole rather than posted without it.
   if (run.settings.job_costing_lines) {
     run_message(run, "jcfile_not_available");
     return false;
@@ -231,14 +242,21 @@ void post_batch(invoice_posting& run, bool interactive) {
   }
   if (!posted || !SysKeyPut("SLINVPOST", "YES")) {
     batch.fail("an invoice of the batch could not be posted");
+    if (run.nominal) invoice_nominal_discard(&nominal);
     run_message(run, "invoice_post_aborted");
     return;
   }
   const totals_texts totals = totals_of(run);
   log_totals(totals);
   if (!batch.commit()) {
+    if (run.nominal) invoice_nominal_discard(&nominal);
     run_message(run, "invoice_post_aborted");
     return;
+  }
+  if (run.nominal) {
+    if (interactive) popup(fmsg("posting_to_nl", 0), nullptr);
+    if (!invoice_nominal_post(run, &nominal)) invoice_post_log("refused", "refusal", fmsg("nl_post_refused", 0));
+    if (interactive) popdown();
   }
   if (interactive) {
     show_totals(totals, run);

@@ -2,6 +2,7 @@
 // customer turnover, the credit report and batches left whole.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -36,7 +37,7 @@ std::string invoice_row(const char* batch, const char* customer, const char* num
                      "  foreign_amount " + std::to_string(total) + "\n  amount " + std::to_string(total) +
                      "\n  1080 \"" + posted + "\"\n";
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    text += "  " + std::to_string(142 + 18 * i) + " \"4000\"\n";
+    text += "  " + std::to_string(142 + 18 * i) + " \"" + (entries[i].kind[0] == 'V' ? "10-5000-20" : "10-4000-20") + "\"\n";
     text += "  " + std::to_string(1145 + 2 * i) + " \"" + entries[i].kind + "\"\n";
     text += "  " + std::to_string(1165 + 4 * i) + " \"V20\"\n";
     text += "  " + std::to_string(902 + 8 * i) + " " + std::to_string(entries[i].amount) + "\n";
@@ -237,14 +238,115 @@ TEST(InvoicePosting, ZeroInvoiceIsClosedWithSlcloszero) {
   EXPECT_EQ(std::string(item.open_indicator, 1), "O");
 }
 
-TEST(InvoicePosting, NominalPostingAskedLeavesTheBatchWhole) {
-  fixture::RunCompany company(company_text("", "system NL_INSTAL \"YES\"\nsystem SLNLPOST \"YES\"\n"),
-                              "inv-post-nominal");
+// The nominal ledger of cost centre 10 with the accounts the invoices and
+// the customers' control record name.
+const char* const nominal_ledger = R"(
+system NL_INSTAL "YES"
+system SLNLPOST "YES"
+system NLCODESTR "2-4-2"
+system NLCCSTR "2"
+system NLACSTR "4-2"
+system NLBASECURR "GBP"
+system NLCURRTYPE "01"
+system SLCURRTYPE "01"
+system BASECURR "GBP"
+system NLROUNDACC "10-9999-00"
+system NLROUNDTOL "0.05"
+system NLPERIOD "03"
+system NLYEAR "25"
+system NLADJOPEN "NO"
+system WORKDD ""
+system NLSEQUENCE "0000000100"
+system NLSEQGROUP "G000000000"
+system NLGROUPNO "0000000000"
+system NLPDETBAL "YES"
+system NLYDETBAL "YES"
+system NLADETBAL "YES"
+system NLADJPRINT "YES"
+system CONLINKEDL "NO"
+system NLAUTO "NO"
+system IE_INSTAL "NO"
+system NLVATLINES "NO"
+system SLCONTPOST "INVOICE"
+system SLCONTMETH "0"
+table cencur.m
+row
+  0 "     GBP  "
+  79 2
+row
+  0 "        01"
+  77 "Y"
+table nltran.m
+table nlcost.m
+row
+code "10"
+currency "GBP"
+table nlmast.m
+row
+code "10"
+row
+code "10-4000"
+row
+code "10-4000-20"
+row
+code "10-5000"
+row
+code "10-5000-20"
+row
+code "10-6000"
+row
+code "10-6000-20"
+row
+code "10-9999"
+row
+code "10-9999-00"
+table nlacc.m
+row
+code "4000"
+row
+code "4000-20"
+row
+code "5000"
+row
+code "5000-20"
+row
+code "6000"
+row
+code "6000-20"
+row
+code "9999"
+row
+code "9999-00"
+table nlcode.m
+table cecont.m
+row
+  control_key "R         "
+  control_account "10-6000-20"
+)";
+
+TEST(InvoicePosting, NominalLinesReachTheNominalLedger) {
+  fixture::RunCompany company(company_text("", nominal_ledger), "inv-post-nominal");
   sl_invoice_post_run("SI0001", "", 0, "op", 1);
-  EXPECT_EQ(posted_flag(company, "SI0001C1      INV1"), "N");
+  EXPECT_EQ(posted_flag(company, "SI0001C1      INV1"), "Y") << fixture::system_log_text();
   slitem_rec item{};
-  EXPECT_FALSE(item_of(company, "C1", "INV1", &item));
-  EXPECT_STREQ(SysKeyValue("SLINVPOST", "10"), "NO");
+  ASSERT_TRUE(item_of(company, "C1", "INV1", &item));
+  EXPECT_EQ(std::string(item.control_account, 10), "10-6000-20");
+  const auto transactions = fixture::rows_of<std::array<char, 403>>(company.file("nl/nltran.m"));
+  EXPECT_EQ(transactions.size(), 8u) << fixture::system_log_text() << fixture::run_log_text();
+}
+
+// A nominal refusal (the control account is no nominal code) posts nothing
+// to the nominal ledger; the ledger's own posting of the batch stands.
+TEST(InvoicePosting, NominalRefusalLeavesTheLedgerPosting) {
+  std::string ledger = nominal_ledger;
+  ledger.replace(ledger.find("row\ncode \"10-6000-20\"\n"), std::strlen("row\ncode \"10-6000-20\"\n"), "");
+  fixture::RunCompany company(company_text("", ledger), "inv-post-nominal-refused");
+  sl_invoice_post_run("SI0001", "", 0, "op", 1);
+  EXPECT_EQ(posted_flag(company, "SI0001C1      INV1"), "Y");
+  using transaction_row = std::array<char, 403>;
+  EXPECT_TRUE(fixture::rows_of<transaction_row>(company.file("nl/nltran.m")).empty());
+  EXPECT_NE(fixture::system_log_text().find("The nominal ledger refused"), std::string::npos)
+      << fixture::system_log_text();
 }
 
 TEST(InvoicePosting, MissingCustomerIsReportedAndCounted) {
