@@ -439,3 +439,27 @@ TEST(NominalPosting, AnUnbalancedFileBecomesAHeldJournal) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NominalPosting, SubledgerLinesWithoutARatePostAtOne) {
+  // Two more currencies in the currency table, the nominal base one EUR.
+  std::string settings = std::string(ledger_currency) + "row\n0 \"     USD  \"\n79 2\nrow\n0 \"     EUR  \"\n79 2\n" +
+                         ledger.substr(ledger_currency.size());
+  settings.replace(settings.find("system NLBASECURR \"GBP\""), 23, "system NLBASECURR \"EUR\"");
+  fixture::RunCompany company(settings, "nl_post_subledger");
+  line_spec debit{"10-4000-20", 40.0, "05", "SL"}, credit{"10-5000-20", -40.0, "05", "SL"};
+  std::string text = header_line();
+  for (const line_spec& l : {debit, credit}) text += detail_line(l).replace(147, 3, "USD");
+  {
+    std::ofstream("nlpost.txt") << text;
+  }
+  ASSERT_EQ(nl_post_batch("nlpost.txt", ""), 0) << log_text();
+  const std::string log = log_text();
+  const std::size_t first = log.find("No exchange rate for year 25 currency USD type 01");
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_NE(log.find("No exchange rate", first + 1), std::string::npos) << "one warning a line";
+  EXPECT_EQ(master_at("10-4000-20", master_current), 40.0);
+}
+
+}  // namespace
