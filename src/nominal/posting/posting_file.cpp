@@ -39,6 +39,26 @@ void cut_newline(char* line) {
 
 bool is_header_line(const char* line) { return std::strncmp(line, "HEADER", 6) == 0; }
 
+bool is_emu_line(const char* line) { return std::strncmp(line, " EMU", 4) == 0; }
+
+void parse_emu_line(const char* line, nl_posting_follow_up& f) {
+  f.emu = true;
+  f.rates[0] = amount(line, 5, 20);
+  f.rates[1] = amount(line, 25, 20);
+  f.operators[0] = column(line, 45);
+  f.operators[1] = column(line, 46);
+  f.rates[2] = amount(line, 47, 20);
+  f.rates[3] = amount(line, 67, 20);
+  f.operators[2] = column(line, 87);
+  f.operators[3] = column(line, 88);
+}
+
+void parse_0838_line(const char* line, nl_posting_follow_up& f) {
+  f.has_0838 = true;
+  f.reference_0838 = columns(line, 5, 10);
+  f.date_0838 = columns(line, 15, 8);
+}
+
 nl_posting_header default_header() {
   nl_posting_header header;
   header.journal_reference = std::string(10, ' ');

@@ -48,7 +48,22 @@ struct nl_posting_line {
   bool has_project = false;
 };
 
+// The lines that follow a detail line: its EMU line (rates of the currency
+// conversion and of the conversion to the account currency) and its "0838"
+// line (a reference and a date).
+struct nl_posting_follow_up {
+  bool emu = false;
+  double rates[4] = {};
+  char operators[4] = {' ', ' ', ' ', ' '};
+  bool has_0838 = false;
+  std::string reference_0838;  // 10
+  std::string date_0838;       // 8
+};
+
 bool is_header_line(const char* line);
+bool is_emu_line(const char* line);
+void parse_emu_line(const char* line, nl_posting_follow_up& follow_up);
+void parse_0838_line(const char* line, nl_posting_follow_up& follow_up);
 nl_posting_header parse_header_line(const char* line);
 // The header of a file without a header line.
 nl_posting_header default_header();

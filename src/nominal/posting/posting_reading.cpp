@@ -13,6 +13,8 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/nominal/account_currency.h"
 #include "src/nominal/code_suffixes.h"
 #include "src/nominal/posting/nl_transactions.h"
@@ -60,6 +62,7 @@ std::string year_text(int year) {
 // A line with its conversions: the values the postings of the line share.
 struct line_context {
   nl_posting_line line;
+  nl_posting_follow_up follow_up;
   std::string period;      // blank: "NLPERIOD"
   std::string rate_year;   // the year of the period's rate
   int currency_decimals = 2;
@@ -111,13 +114,36 @@ std::string account_part(const nl_posting_run& run, const std::string& code) {
   return start < code.size() ? code.substr(start) : "";
 }
 
+// The extension row: the EMU rates and the "0838" reference and date.
+void fill_extension(const nl_posting_follow_up& f, char* x) {
+  if (f.emu) {
+    for (int n = 0; n < 2; ++n) {
+      put_double(x, 8 * n, f.rates[n]);
+      put_double(x, 20 + 8 * n, f.rates[2 + n]);
+      x[16 + 2 * n] = f.operators[n];
+      x[36 + 2 * n] = f.operators[2 + n];
+    }
+  }
+  if (f.has_0838) {
+    put_text(x, 40, f.reference_0838, 10);
+    put_text(x, 51, f.date_0838, 8);
+  }
+}
+
 void fill_work_row(nl_posting_run& run, const line_context& c, const std::string& code, const posting_amounts& a,
                    nl_posting_work_rec& work) {
   const nl_posting_line& d = c.line;
   work = nl_posting_work_rec{};
   char* t = work.transaction;
-  std::snprintf(work.work_key, sizeof work.work_key, "%-16.16s%-3.3s%-2.2s%c%-20.6f%-3.3s%-20.0f", code.c_str(),
-                d.currency.c_str(), d.currency_type.c_str(), d.amount_code, d.rate, d.code3.c_str(), 0.0);
+  const nl_posting_follow_up& f = c.follow_up;
+  if (f.emu)
+    std::snprintf(work.work_key, sizeof work.work_key, "%-16.16s%-3.3s%-2.2s%c%-20.9f%-3.3s%-20.9f", code.c_str(),
+                  d.currency.c_str(), d.currency_type.c_str(), d.amount_code, f.rates[0], d.code3.c_str(),
+                  f.rates[1]);
+  else
+    std::snprintf(work.work_key, sizeof work.work_key, "%-16.16s%-3.3s%-2.2s%c%-20.6f%-3.3s%-20.0f", code.c_str(),
+                  d.currency.c_str(), d.currency_type.c_str(), d.amount_code, d.rate, d.code3.c_str(), 0.0);
+  fill_extension(f, work.extension);
   char key[32];
   std::snprintf(key, sizeof key, "%02.2d%-16.16s%2.2s", two_digits(posting_year(run, d)), code.c_str(),
                 d.period.c_str());
@@ -277,9 +303,10 @@ bool post_short_code(nl_posting_run& run, line_context& c, const std::string& sh
 }
 
 // Step by step conversion of one detail line, then its postings.
-bool read_detail_line(nl_posting_run& run, const nl_posting_line& read) {
+bool read_detail_line(nl_posting_run& run, const nl_posting_line& read, const nl_posting_follow_up& follow_up) {
   line_context c;
   c.line = read;
+  c.follow_up = follow_up;
   nl_posting_line& d = c.line;
   if (blank(d.currency_type)) d.currency_type = run.s.currency_type;
   const bool subledger = subledger_origin(d.origin);
@@ -322,8 +349,25 @@ bool read_detail_line(nl_posting_run& run, const nl_posting_line& read) {
 
 bool posting_read_lines(nl_posting_run& run, posting_source& source) {
   char line[posting_line_buffer];
+  char next[posting_line_buffer];
   while (posting_line_read(source, line)) {
-    if (!read_detail_line(run, parse_detail_line(line))) return false;
+    const nl_posting_line detail = parse_detail_line(line);
+    nl_posting_follow_up follow_up;
+    if (UsingDA0659()) {
+      if (!posting_line_read(source, next) || !is_emu_line(next)) {
+        run.error = posting_text("emu_line_missing", detail.code.c_str());
+        return false;
+      }
+      parse_emu_line(next, follow_up);
+    }
+    if (UsingDA0838Or0789() && detail.origin == "PI") {
+      if (!posting_line_read(source, next) || std::strncmp(next, "0838", 4) != 0) {
+        run.error = posting_text("0838_line_missing", detail.code.c_str());
+        return false;
+      }
+      parse_0838_line(next, follow_up);
+    }
+    if (!read_detail_line(run, detail, follow_up)) return false;
   }
   if (run.missing_accounts && run.error.empty()) run.error = posting_text("accounts_missing");
   return !run.missing_accounts;

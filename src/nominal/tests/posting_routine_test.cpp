@@ -463,3 +463,31 @@ TEST(NominalPosting, SubledgerLinesWithoutARatePostAtOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Purchase invoice lines carry a reference and a date on a line of their own.
+TEST(NominalPosting, PurchaseInvoiceLinesNeedTheirFollowUpLine) {
+  fixture::RunCompany company(ledger + "system IE_INSTAL \"NO\"\nsystem NLVATLINES \"NO\"\ntable nltrnvp.m\n", "nl_post_0838",
+                              {"DA0838"});
+  const std::string invoice = detail_line({"10-4000-20", 80.0, "05", "PI"});
+  const std::string other = detail_line({"10-5000-20", -80.0, "05", "NJ"});
+  std::ofstream("nlpost.txt") << invoice << other;
+  EXPECT_EQ(nl_post_batch("nlpost.txt", ""), -1);
+  EXPECT_NE(log_text().find("10-4000-20       has no 0838 line"), std::string::npos) << log_text();
+  EXPECT_TRUE(transactions().empty());
+
+  std::ofstream("nlpost.txt") << invoice << "0838" << "INV0001   " << "14/05/25\n" << other;
+  ASSERT_EQ(nl_post_batch("nlpost.txt", ""), 0) << log_text();
+  EXPECT_EQ(transactions().size(), 2u);
+  const int handle = dbi_open("nl/nltrnvp.m", 1, 0, 0);
+  ASSERT_GE(handle, 0);
+  char key[121] = {};
+  char row[200] = {};
+  ASSERT_GE(dbi_read(handle, readmode::first, key, 1, 0, row, 61), 0);
+  dbi_close(handle, 0);
+  EXPECT_STREQ(row + 41, "INV0001   ");
+  EXPECT_STREQ(row + 52, "14/05/25");
+}
+
+}  // namespace
