@@ -66,6 +66,7 @@ nl_posting_settings read_settings() {
   s.account_base_when_blank = key_yes("NLMULTFOR") || key_text("NLFORCURR").empty();
   s.master_mode = MasterOrDA0651() != 0;
   s.discrete_numbers = s.master_mode && key_yes("CONNLDISCR");
+  s.report_balance = key_yes("NLREPTBAL");
   return s;
 }
 
@@ -254,7 +255,8 @@ int nl_posting_routine(const char* file_name, const char* journal_number, const 
     posting_failure(run, "cannot_post_adjm");
     return failed(run, failure_point::reading);
   }
-  if (!posting_read_lines(run, source) || !posting_balance_batch(run)) return failed(run, failure_point::reading);
+  if (!posting_read_lines(run, source) || !posting_balance_batch(run) || !posting_balance_currencies(run))
+    return failed(run, failure_point::reading);
   std::fclose(files.file);
   files.file = nullptr;
   if (!posting_write_postings(run)) return failed(run, failure_point::posting);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "src/nominal/nominal_rows.h"
@@ -27,6 +28,7 @@ struct nl_posting_settings {
   bool account_base_when_blank = false;  // "NLMULTFOR" "YES" or "NLFORCURR" empty
   bool master_mode = false;       // the consolidation master or DA0651
   bool discrete_numbers = false;  // master mode with "CONNLDISCR" "YES"
+  bool report_balance = false;    // "NLREPTBAL": account-currency amounts balance per currency
 };
 
 struct nl_posting_run {
@@ -48,6 +50,9 @@ struct nl_posting_run {
   // Raised by the postings of the run.
   bool period_flag = false, year_flag = false, adjustment_flag = false;
   bool anything_posted = false;
+  // "NLREPTBAL": the account-currency total of each company part and
+  // account currency ("%-16.16s%-3.3s").
+  std::map<std::string, double> currency_totals;
 };
 
 // The three amounts of one posting.
@@ -69,6 +74,9 @@ void posting_failure(nl_posting_run& run, const char* key, const char* a = "", c
 // and collected in the work table. False when the run fails (run.error set).
 bool posting_read_lines(nl_posting_run& run, posting_source& source);
 bool posting_balance_batch(nl_posting_run& run);
+// With "NLREPTBAL": each account currency's total within its tolerance goes
+// to its rounding account (currency row), else the run fails.
+bool posting_balance_currencies(nl_posting_run& run);
 // The posting phase: transactions and balances, in one storage transaction.
 bool posting_write_postings(nl_posting_run& run);
 

@@ -45,6 +45,8 @@ system NLADETBAL "YES"
 system NLADJPRINT "YES"
 system CONLINKEDL "NO"
 system NLAUTO "NO"
+system IE_INSTAL "NO"
+system NLVATLINES "NO"
 table nltran.m
 table nlcost.m
 row
@@ -110,6 +112,7 @@ struct line_spec {
   const char* period = "05";
   const char* origin = "NJ";
   const char* reference = "J1";
+  double account = 0;  // in the account's currency; 0: computed
 };
 
 std::string detail_line(const line_spec& l) {
@@ -117,7 +120,7 @@ std::string detail_line(const line_spec& l) {
   std::snprintf(a, sizeof a, "%-16.16s%-10.10s%-8.8s%-20.20s%-20.5f%-16.16s%-2.2s", l.code, l.reference, "15/05/25",
                 "Posting", l.amount, "", "");
   std::snprintf(b, sizeof b, "%1.1s%-2.2s%-2.2s%-2.2s%20.5f%20.5f%-8.8s%-3.3s%-2.2s", "", l.origin, l.period,
-                l.period, l.amount, 0.0, "15/05/25", "", "");
+                l.period, l.amount, l.account, "15/05/25", "", "");
   std::snprintf(c, sizeof c, "%20.6f%1.1s%1.1s%-3.3s\n", 1.0, "O", "*", "");
   return std::string(a) + b + c;
 }
@@ -400,7 +403,7 @@ TEST(NominalPosting, ConsolidatingCodesTakeOnePostingWithTheBatchReference) {
 namespace {
 
 TEST(NominalPosting, AnUnbalancedFileBecomesAHeldJournal) {
-  fixture::RunCompany company(ledger + "system NLLASTJRN \"000000041 \"\nsystem IE_INSTAL \"NO\"\nsystem NLVATLINES \"NO\"\n"
+  fixture::RunCompany company(ledger + "system NLLASTJRN \"000000041 \"\n"
                                           "table nljrn.m\ntable nljreg.m\n",
                               "nl_post_journal");
   std::vector<line_spec> lines(30, line_spec{"10-4000-20", 10.0});
@@ -468,7 +471,7 @@ namespace {
 
 // Purchase invoice lines carry a reference and a date on a line of their own.
 TEST(NominalPosting, PurchaseInvoiceLinesNeedTheirFollowUpLine) {
-  fixture::RunCompany company(ledger + "system IE_INSTAL \"NO\"\nsystem NLVATLINES \"NO\"\ntable nltrnvp.m\n", "nl_post_0838",
+  fixture::RunCompany company(ledger + "table nltrnvp.m\n", "nl_post_0838",
                               {"DA0838"});
   const std::string invoice = detail_line({"10-4000-20", 80.0, "05", "PI"});
   const std::string other = detail_line({"10-5000-20", -80.0, "05", "NJ"});
@@ -488,6 +491,50 @@ TEST(NominalPosting, PurchaseInvoiceLinesNeedTheirFollowUpLine) {
   dbi_close(handle, 0);
   EXPECT_STREQ(row + 41, "INV0001   ");
   EXPECT_STREQ(row + 52, "14/05/25");
+}
+
+}  // namespace
+
+namespace {
+
+void set_master_currency(const char* code, const char* currency) {
+  const int handle = dbi_open("nl/nlmast.m", 2, 0, 0);
+  char key[121];
+  nominal_code_key(key, code);
+  nlmast_rec row{};
+  ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, 0, &row, sizeof row), 0);
+  std::snprintf(row.currency, sizeof row.currency, "%s", currency);
+  ASSERT_GE(dbi_rewrt(handle, &row, sizeof row, 0), 0);
+  dbi_close(handle, 0);
+}
+
+TEST(NominalPosting, AccountCurrencyDifferencesWithinToleranceAreRounded) {
+  const struct {
+    double credit;  // in dollars, against a debit of 60.00
+    int result;
+    double rounding;
+    const char* log;
+  } cases[] = {
+      {-59.99, 0, -0.01, nullptr},
+      {-59.50, -1, 0.0, "The amounts in currency USD do not balance: out by 0.50"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.credit);
+    // The dollar's rounding account and tolerance are on its currency row.
+    std::string settings = std::string(ledger_currency) + "row\n0 \"     USD  \"\n79 2\n87 \"10-9999-00\"\n104 0.05\n" +
+                           ledger.substr(ledger_currency.size()) + "system NLREPTBAL \"YES\"\n";
+    fixture::RunCompany company(settings, "nl_post_currency_rounding");
+    for (const char* code : {"10-4000-20", "10-5000-20", "10-9999-00"}) set_master_currency(code, "USD");
+    line_spec debit{"10-4000-20", 100.0}, credit{"10-5000-20", -100.0};
+    debit.account = 60.0;
+    credit.account = c.credit;
+    const std::string file = write_posting_file(header_line(), {debit, credit});
+    EXPECT_EQ(nl_post_batch(file.c_str(), ""), c.result) << log_text();
+    constexpr int master_current_rep = 720;
+    EXPECT_NEAR(master_at("10-9999-00", master_current_rep), c.rounding, 1e-9);
+    EXPECT_EQ(master_at("10-9999-00", master_current), 0.0);
+    if (c.log) EXPECT_NE(log_text().find(c.log), std::string::npos) << log_text();
+  }
 }
 
 }  // namespace
