@@ -164,3 +164,13 @@ TEST(InvoiceRunFrame, LeavingThePageDefinitionAbandonsTheRun) {
   EXPECT_FALSE(work_tables_left(company));
   EXPECT_NE(company.capture().find("1-2"), std::string::npos) << company.capture();
 }
+
+// An invalid list keeps the operator in the prompt until it is valid or
+// left with F1.
+TEST(InvoiceRunFrame, AnInvalidPageListIsAskedAgain) {
+  fixture::RunCompany company(company_text("system OPTECHPAGE \"1-2\"\n"), "run-page-bad", {},
+                              "a-b<F9>\n<ENTER>\n<F1>\n<ENTER>\n");
+  make_work_dir(company);
+  EXPECT_EQ(run_batch(write_params(company)), invoice_run_result::refused);
+  EXPECT_NE(company.capture().find("Enter page numbers and ranges"), std::string::npos) << company.capture();
+}

@@ -43,6 +43,7 @@ system WORKDD "wk/"
 system SPOOLDD "spool/"
 system FINPERCAL ""
 system SO_INSTAL "NO"
+system CK_INSTAL "YES"
 table cevatmat.m
 row
   0 "          "
@@ -95,6 +96,12 @@ std::string spool_texts(const fixture::RunCompany& company) {
   return texts;
 }
 
+std::size_t spool_count(const fixture::RunCompany& company) {
+  std::size_t count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(company.file("spool"))) count += entry.is_regular_file();
+  return count;
+}
+
 }  // namespace
 
 TEST(InvoiceRunInstant, InvoiceEntryPrintsANewInvoiceThroughTheRun) {
@@ -116,6 +123,17 @@ TEST(InvoiceRunInstant, InvoiceEntryPrintsANewInvoiceThroughTheRun) {
   EXPECT_EQ(std::string(ledger_rows[0].invoice, 6), std::string(header.invoice_no, 6));
   EXPECT_NE(spool_texts(company).find("Product one"), std::string::npos) << spool_texts(company);
   EXPECT_NE(fixture::system_log_text().find(header.invoice_no), std::string::npos) << fixture::system_log_text();
+
+  // Order enquiry of the invoiced order, called with its number: F10, then
+  // F11 reprints the invoice through the run (its page definition F9).
+  const std::size_t spools_before = spool_count(company);
+  const fixture::ProgramRun enquiry = fixture::run_suite(company.path(), "op:order_enquiry 000021,000021",
+                                                         "<F10>\n<F11>\n<F9>\n<F1>\n<F1>\n",
+                                                         "CYCLOR_NOW='2025-03-10 11:00:00'");
+  EXPECT_EQ(enquiry.status, 0) << enquiry.output << enquiry.capture;
+  EXPECT_TRUE(shows(enquiry, "F11 Reprint the invoice")) << enquiry.capture;
+  EXPECT_EQ(spool_count(company), spools_before + 1) << enquiry.capture;
+  EXPECT_EQ(fixture::rows_of<slinv_rec>(company.file("sl/slinv.m")).size(), 1u);  // a reprint posts nothing
 }
 
 // A batch over the order range of a despatched invoice (entered and
