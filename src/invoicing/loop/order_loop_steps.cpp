@@ -72,7 +72,7 @@ bool customer_text_blank(const void* row, std::size_t offset, std::size_t width)
 
 // The letters are due and the total reaches the customer's minimum.
 bool letter_total_reached(const invoice_run& run, double total) {
-  return run.letters_due && total != 0 && total >= customer_double(run.cust, slcust_min_letter_amount);
+  return run.letters_due && total != 0 && total >= customer_double(run.letter_cust, slcust_min_letter_amount);
 }
 
 }  // namespace
@@ -143,16 +143,18 @@ void loop_letters_prepare(invoice_run& run) {
   run.letters_due = false;
   run.letter_charges = 0;
   if (!UsingDA0417()) return;
-  if (!run.is_credit && run.letters_on && customer_read(run.head.customer_stat, &run.cust)) {
+  // The statement account; a blank one is the order's customer.
+  const char* account = blank(run.head.customer_stat) ? run.head.customer : run.head.customer_stat;
+  if (!run.is_credit && run.letters_on && customer_read(account, &run.letter_cust)) {
     paycat_rec category{};
     if (!read_paycat_short(run.head_x.payment_category, 0, &category)) category = paycat_rec{};
-    const bool customer_refuses = reinterpret_cast<const char*>(&run.cust)[slcust_letter_flag] == 'Y';
+    const bool customer_refuses = reinterpret_cast<const char*>(&run.letter_cust)[slcust_letter_flag] == 'Y';
     if (category.letters_flag == 'Y' && !customer_refuses) {
       run.letters_due = true;
-      if (customer_text_blank(&run.cust, slcust_bank_account, 20) &&
+      if (customer_text_blank(&run.letter_cust, slcust_bank_account, 20) &&
           customer_text_blank(&run.cust_x, slcust_x_bank_account, 20)) {
-        bank_log_form(run.cust);
-        fpopmsg("bank_system_log", run.cust.customer, 0);
+        bank_log_form(run.letter_cust);
+        fpopmsg("bank_system_log", run.letter_cust.customer, 0);
       }
     }
   }

@@ -289,6 +289,7 @@ struct invoice_run {
   // Payment letters of the document.
   double letter_vat_total = 0;
   double letter_charges = 0;
+  slcust_rec letter_cust{};        // the statement account that decides on letters
   int bank_fields = 0;             // a page-header form has a bank field
 
   // --- fields of C (document driver, valuation, totals, VAT)
