@@ -1,6 +1,7 @@
 // The reading phase of the nominal posting routine: every detail line is
 // converted, checked, distributed over the codes of a short code and
 // collected in the posting work table; then the batch is balanced.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "src/nominal/account_currency.h"
 #include "src/nominal/code_suffixes.h"
 #include "src/nominal/posting/nl_transactions.h"
+#include "src/nominal/posting/posting_lines.h"
 #include "src/nominal/posting/posting_run.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/currency/exchange_rate.h"
@@ -59,14 +61,6 @@ std::string year_text(int year) {
   return text;
 }
 
-// A line with its conversions: the values the postings of the line share.
-struct line_context {
-  nl_posting_line line;
-  nl_posting_follow_up follow_up;
-  std::string period;      // blank: "NLPERIOD"
-  std::string rate_year;   // the year of the period's rate
-  int currency_decimals = 2;
-};
 
 // A sub-ledger line's base amount from its currency amount: at 1 when its
 // currency is the nominal base currency or no rate is found (with a
@@ -145,13 +139,15 @@ void fill_work_row(nl_posting_run& run, const line_context& c, const std::string
                   d.currency.c_str(), d.currency_type.c_str(), d.amount_code, d.rate, d.code3.c_str(), 0.0);
   fill_extension(f, work.extension);
   char key[32];
-  std::snprintf(key, sizeof key, "%02.2d%-16.16s%2.2s", two_digits(posting_year(run, d)), code.c_str(),
+  std::snprintf(key, sizeof key, "%02d%-16.16s%2.2s", two_digits(posting_year(run, d)) % 100, code.c_str(),
                 d.period.c_str());
   put_text(t, nltran_at::key, key, 20);
   char elements[5][18];
   nl_code_suffixes(code.c_str(), elements[0], elements[1], elements[2], elements[3], elements[4]);
   const int element_at[5] = {22, 40, 56, 70, 82};
-  for (int n = 0; n < 5; ++n) std::snprintf(t + element_at[n], 18, "%s", elements[n]);
+  const std::size_t element_room[5] = {18, 16, 14, 12, 10};
+  for (int n = 0; n < 5; ++n)
+    std::memcpy(t + element_at[n], elements[n], std::min(std::strlen(elements[n]) + 1, element_room[n]));
   put_text(t, nltran_at::account_code, account_part(run, code), 16);
   put_text(t, nltran_at::reference, d.reference, 10);
   const bool phase_four = intphase_four();
@@ -182,54 +178,6 @@ void fill_work_row(nl_posting_run& run, const line_context& c, const std::string
 
 bool zero_posting(const posting_amounts& a) {
   return vemoround(a.base, 6, 0) == 0 && vemoround(a.account, 6, 0) == 0;
-}
-
-// One posting of a line on a code: checked and written to the work table,
-// or added to the work row of its work key when the header consolidates.
-void post_code(nl_posting_run& run, const line_context& c, const std::string& target, const posting_amounts& a) {
-  if (!run.s.post_zero && zero_posting(a)) return;
-  char code[18];
-  std::snprintf(code, sizeof code, "%s", trimmed(target).c_str());
-  nlmast_rec master{};
-  const std::string project = c.line.has_project ? trimmed(c.line.project) : "";
-  if (nl_validate_code(code, &master, &run.codes, c.line.has_project ? project.c_str() : nullptr) != 0) {
-    posting_error_line(run, run.codes.message);
-    run.missing_accounts = true;
-    run.batch_total += a.base;
-    return;
-  }
-  nl_posting_work_rec work{};
-  fill_work_row(run, c, code, a, work);
-  if (run.s.discrete_numbers) (master.posting_type[0] == 'G' ? run.group_count : run.sequence_count) += 1;
-  char key[121];
-  std::snprintf(key, sizeof key, "%.*s", work_key_length, work.work_key);
-  nl_posting_work_rec existing{};
-  const bool held = ARead(run.work_handle, readmode::exact, key, 1, lockflag::none, &existing, sizeof existing) >= 0;
-  if (c.line.direct == 'Y' && master.posting_type[0] == 'N' && !held)
-    posting_warning_line(run, posting_text("dir_warning", code));
-  if (run.header.consolidate == 'Y' && master.indicator_124[0] == 'Y' && held) {
-    char* t = existing.transaction;
-    if (std::strncmp(t + nltran_at::reference, work.transaction + nltran_at::reference, 10) != 0) {
-      std::string reference = run.header.journal_reference;
-      if (blank(reference)) reference = std::string(t, 2) + std::string(t + 18, 2);
-      put_text(t, nltran_at::reference, reference, 10);
-    }
-    put_text(t, nltran_at::description, run.header.consolidated_text, 20);
-    put_text(t, nltran_at::second_reference, "", 16);
-    for (int at : {nltran_at::base, nltran_at::base_again}) put_double(t, at, get_double(t, at) + a.base);
-    put_double(t, nltran_at::currency_amount, get_double(t, nltran_at::currency_amount) + a.currency);
-    for (int at : {nltran_at::account_amount, nltran_at::account_again})
-      put_double(t, at, get_double(t, at) + a.account);
-    if (ARewrite(run.work_handle, &existing, sizeof existing, 0) < 0) run.error = "work table";
-  } else if (AWrite(run.work_handle, &work, sizeof work, 0) < 0) {
-    run.error = "work table";
-  }
-  run.batch_total += a.base;
-  if (run.s.report_balance) {
-    char key[24];
-    std::snprintf(key, sizeof key, "%-16.16s%-3.3s", "", master.currency);
-    run.currency_totals[key] += a.account;
-  }
 }
 
 // The account-currency amount of a posting on a code, or the base amount
@@ -352,6 +300,54 @@ bool read_detail_line(nl_posting_run& run, const nl_posting_line& read, const nl
 
 }  // namespace
 
+// One posting of a line on a code: checked and written to the work table,
+// or added to the work row of its work key when the header consolidates.
+void post_code(nl_posting_run& run, const line_context& c, const std::string& target, const posting_amounts& a) {
+  if (!run.s.post_zero && zero_posting(a)) return;
+  char code[18];
+  std::snprintf(code, sizeof code, "%s", trimmed(target).c_str());
+  nlmast_rec master{};
+  const std::string project = c.line.has_project ? trimmed(c.line.project) : "";
+  if (nl_validate_code(code, &master, &run.codes, c.line.has_project ? project.c_str() : nullptr) != 0) {
+    posting_error_line(run, run.codes.message);
+    run.missing_accounts = true;
+    run.batch_total += a.base;
+    return;
+  }
+  nl_posting_work_rec work{};
+  fill_work_row(run, c, code, a, work);
+  if (run.s.discrete_numbers) (master.posting_type[0] == 'G' ? run.group_count : run.sequence_count) += 1;
+  char key[121];
+  std::snprintf(key, sizeof key, "%.*s", work_key_length, work.work_key);
+  nl_posting_work_rec existing{};
+  const bool held = ARead(run.work_handle, readmode::exact, key, 1, lockflag::none, &existing, sizeof existing) >= 0;
+  if (c.line.direct == 'Y' && master.posting_type[0] == 'N' && !held)
+    posting_warning_line(run, posting_text("dir_warning", code));
+  if (run.header.consolidate == 'Y' && master.indicator_124[0] == 'Y' && held) {
+    char* t = existing.transaction;
+    if (std::strncmp(t + nltran_at::reference, work.transaction + nltran_at::reference, 10) != 0) {
+      std::string reference = run.header.journal_reference;
+      if (blank(reference)) reference = std::string(t, 2) + std::string(t + 18, 2);
+      put_text(t, nltran_at::reference, reference, 10);
+    }
+    put_text(t, nltran_at::description, run.header.consolidated_text, 20);
+    put_text(t, nltran_at::second_reference, "", 16);
+    for (int at : {nltran_at::base, nltran_at::base_again}) put_double(t, at, get_double(t, at) + a.base);
+    put_double(t, nltran_at::currency_amount, get_double(t, nltran_at::currency_amount) + a.currency);
+    for (int at : {nltran_at::account_amount, nltran_at::account_again})
+      put_double(t, at, get_double(t, at) + a.account);
+    if (ARewrite(run.work_handle, &existing, sizeof existing, 0) < 0) run.error = "work table";
+  } else if (AWrite(run.work_handle, &work, sizeof work, 0) < 0) {
+    run.error = "work table";
+  }
+  run.batch_total += a.base;
+  if (run.s.report_balance) {
+    char key[24];
+    std::snprintf(key, sizeof key, "%-16.16s%-3.3s", "", master.currency);
+    run.currency_totals[key] += a.account;
+  }
+}
+
 bool posting_read_lines(nl_posting_run& run, posting_source& source) {
   char line[posting_line_buffer];
   char next[posting_line_buffer];
@@ -378,98 +374,3 @@ bool posting_read_lines(nl_posting_run& run, posting_source& source) {
   return !run.missing_accounts;
 }
 
-bool posting_balance_batch(nl_posting_run& run) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%20.*f", run.s.local_decimals, run.batch_total);
-  const double total = std::strtod(text, nullptr);
-  if (total == 0) return true;
-  if (std::fabs(total) > run.s.rounding_tolerance + 1e-9 || blank(run.s.rounding_account)) {
-    const char* shown = text + std::strspn(text, " ");
-    run.error = posting_text("unbalanced_entries", shown);
-    return false;
-  }
-  if (run_attended()) fpopmsg("diff_to_round", 0);
-  line_context c;
-  c.line = run.last_line;
-  nl_posting_line& d = c.line;
-  d.code = run.s.rounding_account;
-  d.base_amount = d.currency_amount = -total;
-  d.account_amount = 0;
-  d.currency = run.s.nl_base;
-  d.currency_type = run.s.currency_type;
-  d.rate = 1.0;
-  d.rate_operator = '*';
-  d.amount_code = 'O';
-  d.transaction_date = d.period_date = Getsysdate();
-  d.description = posting_text("round_diff");
-  d.direct = ' ';
-  d.has_project = false;
-  c.period = blank(d.period) ? run.s.period : d.period;
-  post_code(run, c, trimmed(run.s.rounding_account), {-total, -total, 0});
-  if (run.missing_accounts || !run.error.empty()) {
-    if (run.error.empty()) run.error = posting_text("accounts_missing");
-    return false;
-  }
-  char total_text[32];
-  std::snprintf(total_text, sizeof total_text, "%20.6f", total);
-  posting_warning_line(run, posting_text("round_posted", total_text, trimmed(run.s.rounding_account).c_str()));
-  return true;
-}
-
-bool posting_balance_currencies(nl_posting_run& run) {
-  if (!run.s.report_balance) return true;
-  const std::map<std::string, double> totals = run.currency_totals;
-  bool told = false;
-  for (const auto& [key, amount] : totals) {
-    std::string currency = key.substr(16, 3);
-    if (blank(currency)) continue;  // accounts without a currency of their own
-    cencur_rec record{};
-    char code[4];
-    std::snprintf(code, sizeof code, "%s", currency.c_str());
-    if (!currency_record(run.currency_handle, code, &record)) {
-      run.error = posting_text("invalid_currcode", currency.c_str());
-      return false;
-    }
-    const double total = vemoround(amount, record.decimals, 0);
-    if (total == 0) continue;
-    const std::string account = trimmed(std::string(record.text2, strnlen(record.text2, 16)));
-    nlmast_rec master{};
-    char master_key[121];
-    nominal_code_key(master_key, account.c_str());
-    if (account.empty() ||
-        ARead(run.codes.master_handle, readmode::exact, master_key, 1, lockflag::none, &master, sizeof master) < 0 ||
-        std::strncmp(master.currency, currency.c_str(), 3) != 0) {
-      run.error = posting_text("invalid_rept_rnd", account.c_str(), currency.c_str());
-      return false;
-    }
-    if (std::fabs(total) > record.value2 + 1e-9) {
-      char shown[64];
-      std::snprintf(shown, sizeof shown, "%.*f", run.s.local_decimals, total);
-      run.error = posting_text("unbal_rept_entries", currency.c_str(), shown);
-      return false;
-    }
-    if (!told && run_attended()) fpopmsg("diff_to_rept_round", 0);
-    told = true;
-    line_context c;
-    c.line = run.last_line;
-    c.line.code = account;
-    c.line.base_amount = c.line.currency_amount = 0;
-    c.line.account_amount = -total;
-    c.line.currency = run.s.nl_base;
-    c.line.currency_type = run.s.currency_type;
-    c.line.rate = 1.0;
-    c.line.rate_operator = '*';
-    c.line.amount_code = 'O';
-    c.line.transaction_date = c.line.period_date = Getsysdate();
-    c.line.description = posting_text("rept_round_diff");
-    c.line.direct = ' ';
-    c.line.has_project = false;
-    c.period = blank(c.line.period) ? run.s.period : c.line.period;
-    post_code(run, c, account, {0, 0, -total});
-    if (run.missing_accounts || !run.error.empty()) {
-      if (run.error.empty()) run.error = posting_text("accounts_missing");
-      return false;
-    }
-  }
-  return true;
-}
