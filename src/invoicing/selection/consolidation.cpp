@@ -37,6 +37,7 @@
 #include "src/tax/ec/ec_row_access.h"
 #include "src/tax/ec/ec_trade.h"
 #include "src/tax/intphase.h"
+#include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ constexpr int customer_key = 3;
 constexpr int customer_key_length = 8;
 constexpr int source_slot = 0;
 constexpr int ec_kind_order = 8;
+constexpr int lp_slot = 2;
 
 bool customer_no_consolidation(const char* account) {
   slcust_rec customer{};
@@ -83,6 +85,14 @@ bool source_lock(consolidation_context& context, const char* order_no, ophead_re
 
 // The source order's EC details, written from their defaults when it has
 // none; cleared when EC trade is not in use.
+void source_lp_read(consolidation_context& context, const ophead_rec& source) {
+  context.source_lp = opheadl_rec{};
+  if (!context.run.legal_paper) return;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", source.order_no);
+  lp_read(1, lp_slot, key, 0, &context.source_lp, lp_record::order_header);
+}
+
 void source_ec_read(consolidation_context& context, const ophead_rec& source) {
   context.source_ec = opheade_rec{};
   if (!context.ec_trade) return;
@@ -195,7 +205,7 @@ void consolidate_criteria_form(consolidation_criteria& criteria) {
 
 int consolidate_invoices(invoice_run& run, const char* despatch_date, const invoice_run_params& params,
                          char company, const char* invoice_date, int memo_work) {
-  consolidation_context context{run, {}, memo_work, false, false, {}, -1, -1, -1, {}, {}};
+  consolidation_context context{run, {}, memo_work, false, false, {}, {}, -1, -1, -1, {}, {}};
   context.intphase = intphase_check() != 0;
   context.ec_trade = ec_trade_active() == -1;
   for (auto* criterion : {&context.criteria.indclass, &context.criteria.territory, &context.criteria.region,
@@ -224,6 +234,7 @@ int consolidate_invoices(invoice_run& run, const char* despatch_date, const invo
     ophead_xstruct source_x{};
     if (!source_lock(context, head.order_no, source, source_x)) continue;
     source_ec_read(context, source);
+    source_lp_read(context, source);
     const std::string consolidated = consolidate_order(context, source, source_x);
     if (!consolidated.empty()) source_mark_invoiced(context, source, source_x, consolidated, invoice_date);
     dbi_unlock(context.h_source, 0);

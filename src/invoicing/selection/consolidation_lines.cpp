@@ -18,6 +18,7 @@
 #include "src/invoicing/selection/consolidation_steps.h"
 #include "src/tax/ec/ec_line_details.h"
 #include "src/tax/ec/ec_row_access.h"
+#include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ constexpr int memo_line_key_at = 48;
 constexpr int history_instance = 2;
 constexpr int section_instance = 2;
 constexpr int ec_kind_order_line = 11;
+constexpr int lp_slot = 2;
 
 // Writes the memo rows of the old line to the work table under the new
 // line key.
@@ -106,6 +108,16 @@ void cons_line_ec_copy(const consolidation_context& context, const opdet_rec& li
                    context.run.local_dec, context.run.local_dec, 1.0, line.weight, -1, 0, "", 0, "");
 }
 
+// The line's legal-paper record written again under the new line key.
+void cons_line_lp_copy(const std::string& old_key, const std::string& new_key) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", old_key.c_str());
+  opdetl_rec row{};
+  if (lp_read(1, lp_slot, key, 0, &row, lp_record::order_line) != -1) return;
+  std::snprintf(row.key, sizeof row.key, "%s", new_key.c_str());
+  lp_write(lp_write_new, lp_slot, &row, lp_record::order_line);
+}
+
 }  // namespace
 
 void cons_section_rows_load(consolidation_context& context) {
@@ -160,5 +172,6 @@ void cons_lines_copy(consolidation_context& context, consolidation_node& node, c
     FXSelect(opdet_file, -1);
     writex(opdet_file, run.h_opdet, &line, &line_x, 0, 0, sizeof line_x);
     cons_line_ec_copy(context, line, old_key, new_key, source);
+    if (run.legal_paper) cons_line_lp_copy(old_key, new_key);
   }
 }

@@ -21,12 +21,16 @@
 #include "src/orderlines/order_numbering.h"
 #include "src/salesledger/customer_read.h"
 #include "src/tax/ec/ec_row_access.h"
+#include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
 
 constexpr int consolidated_slot = 1;
 constexpr int number_tries = 100;
 constexpr int ec_kind_order = 8;
+constexpr int lp_slot = 2;
+constexpr std::size_t lp_state_at = 69;  // legal-paper header record: delivery state
+constexpr std::size_t lp_code_at = 92;
 
 template <std::size_t N>
 std::string_view text(const char (&field)[N]) {
@@ -60,6 +64,16 @@ bool ec_codes_agree(const opheade_rec& a, const opheade_rec& b) {
          same(a.client_ssd_state, b.client_ssd_state);
 }
 
+// Under legal paper: the delivery state and the code at 92 of the
+// legal-paper records, and the customer.
+bool legal_paper_agrees(const consolidation_node& node, const ophead_rec& head, const opheadl_rec& lp) {
+  const auto* a = reinterpret_cast<const char*>(&node.lp);
+  const auto* b = reinterpret_cast<const char*>(&lp);
+  return std::string_view(a + lp_state_at, 3) == std::string_view(b + lp_state_at, 3) &&
+         std::string_view(a + lp_code_at, 2) == std::string_view(b + lp_code_at, 2) &&
+         same(node.head.customer, head.customer);
+}
+
 bool terms_agree(const consolidation_context& context, const consolidation_node& node, const ophead_rec& head,
                  const ophead_xstruct& head_x) {
   const ophead_rec& n = node.head;
@@ -76,6 +90,7 @@ bool terms_agree(const consolidation_context& context, const consolidation_node&
   }
   if (!criteria_agree(context.criteria, n, head)) return false;
   if (context.ec_trade && !ec_codes_agree(node.ec, context.source_ec)) return false;
+  if (context.run.legal_paper && !legal_paper_agrees(node, head, context.source_lp)) return false;
   if (UsingDA0370() && !same(node.head_x.vat_register, head_x.vat_register)) return false;
   if (UsingDA0417() ? !same(node.head_x.payment_category, head_x.payment_category)
                     : !same(n.unused_591, head.unused_591))
@@ -226,6 +241,11 @@ bool cons_header_create(consolidation_context& context, const ophead_rec& source
     node.ec = context.source_ec;
     set_row_text(node.ec.doc_key, row_text(head.order_no));
     ec_head_write(&node.ec, "W", ec_kind_order, -1, 0);
+  }
+  if (context.run.legal_paper) {
+    node.lp = context.source_lp;
+    std::snprintf(node.lp.order_no, sizeof node.lp.order_no, "%-10.10s", head.order_no);
+    lp_write(lp_write_new, lp_slot, &node.lp, lp_record::order_header);
   }
   cons_letter_terms(context, node);
   context.nodes.push_back(node);

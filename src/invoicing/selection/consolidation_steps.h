@@ -11,6 +11,7 @@
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/discounts/section_charges.h"
 #include "src/tax/ec/ec_rows.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 #include "src/invoicing/selection/consolidation.h"
 
 struct invoice_run;
@@ -21,6 +22,7 @@ struct consolidation_node {
   ophead_rec head{};
   ophead_xstruct head_x{};
   opheade_rec ec{};  // its EC trade details (EC trade in use)
+  opheadl_rec lp{};  // its legal-paper record (legal paper in use)
   bool credit = false;
   int line_counter = 0;
 };
@@ -32,6 +34,7 @@ struct consolidation_context {
   bool intphase = false;
   bool ec_trade = false;    // EC trade statistics in use
   opheade_rec source_ec{};  // the EC details of the source order in hand
+  opheadl_rec source_lp{};  // and its legal-paper record
   int h_consolidated = -1;  // reads and rewrites consolidated headers
   int h_source = -1;        // locks and rewrites the source headers
   int h_memo = -1;          // opmem.m, when memos are copied

@@ -16,6 +16,7 @@
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/discounts/section_charges.h"
 #include "src/tax/ec/ec_rows.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 #include "src/invoicing/documents/print_order_list.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/selection/consolidation.h"
@@ -123,14 +124,17 @@ struct Consolidated {
   std::vector<std::string> charges;    // key 1 and key 3 of each repository row
   std::vector<std::string> ec_states;  // order and customer state of each EC header row
   std::vector<std::string> ec_lines;   // line key of each EC line row
+  std::vector<std::string> lp_heads;   // order and delivery state of each legal-paper header record
+  std::vector<std::string> lp_lines;   // key of each legal-paper line record
 };
 
 Consolidated consolidate(const std::string& keys, const std::string& extra = "",
-                         const std::vector<std::string>& features = {}) {
+                         const std::vector<std::string>& features = {}, bool legal_paper = false) {
   fixture::RunCompany company(company_text + extra, "consolidation", features, keys);
   setapp("op", "spool_invoices", 10);
   invoice_run run;
   run.op_dir = "op/";
+  run.legal_paper = legal_paper;
   run.h_ophead = dbi_open("op/ophead.m", 2, 0, 0);
   run.h_opdet = dbi_open("op/opdet.m", 2, 0, 0);
   print_order_list("", -1, ' ', print_order_mode::free, 0, 0, 0);
@@ -143,6 +147,10 @@ Consolidated consolidate(const std::string& keys, const std::string& extra = "",
   result.lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
   for (const opheade_rec& row : fixture::rows_of<opheade_rec>(company.file("op/opheade.m")))
     result.ec_states.push_back(shown(row.doc_key) + " " + shown(row.client_vat_state));
+  for (const opheadl_rec& row : fixture::rows_of<opheadl_rec>(company.file("op/opheadl.m")))
+    result.lp_heads.push_back(shown(row.order_no) + " " + shown(row.del_state));
+  for (const opdetl_rec& row : fixture::rows_of<opdetl_rec>(company.file("op/opdetl.m")))
+    result.lp_lines.push_back(shown(row.key));
   for (const opdete_rec& row : fixture::rows_of<opdete_rec>(company.file("op/opdete.m")))
     result.ec_lines.emplace_back(row.line_key, sizeof row.line_key);
   for (std::string key = print_order_list("", -1, ' ', print_order_mode::next, 0, 0, 0); !key.empty();
@@ -289,6 +297,29 @@ row
   const std::string blanks(16, ' ');  // line keys are blank-padded to 30
   EXPECT_EQ(c.ec_lines, (std::vector<std::string>{"000201       1" + blanks, "000202       1" + blanks,
                                                   "A100         1" + blanks, "CN000203     1" + blanks}));
+}
+
+// Under legal paper, orders of other delivery states stay apart and the
+// consolidated order and lines take copies of the legal-paper records.
+TEST(Consolidation, LegalPaperKeepsOrdersOfOtherStatesApart) {
+  const std::string lp = R"(
+system LEGALPAPER "INVOICE"
+table opheadl.m
+row
+  0 "A100"
+  69 "SP"
+row
+  0 "A101"
+  69 "RJ"
+table opdetl.m
+row
+  0 "A100         1"
+)";
+  const Consolidated c = consolidate("<F9>\n", lp, {}, true);
+  EXPECT_EQ(shown(c.headers.at("A100").consol_ord), "000201");
+  EXPECT_EQ(shown(c.headers.at("A101").consol_ord), "000202");
+  EXPECT_EQ(c.lp_heads, (std::vector<std::string>{"000201 SP", "000202 RJ", "A100 SP", "A101 RJ", "CN000203 "}));
+  EXPECT_EQ(c.lp_lines, (std::vector<std::string>{"000201       1", "A100         1"}));
 }
 
 TEST(Consolidation, TheCriteriaRefuseAnythingButYOrN) {
