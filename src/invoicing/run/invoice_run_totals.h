@@ -23,7 +23,10 @@ struct invoice_run_figures {
 };
 invoice_run_figures invoice_run_figures_of(const invoice_run& run);
 
-// Everything a batch run reports at its end, in order.
+// The reports of a batch run's end, in order: the invoice-entry lock
+// released, "re_run_required" when set, form "totals", the tails on the
+// spools, the system log's "sys_tail". The caller then frees the print-order
+// list, prints the free-of-charge lines and closes the spools.
 void invoice_run_totals(invoice_run& run);
 
 // Closes the spool files that received documents, in the fixed order.
