@@ -128,7 +128,8 @@ struct posting_files {
     if (codes_open) nl_close_codes(&run.codes);
     int active = 0;
     if (list) ConLinkedList(posting_list::release, posting_list::by_owner, &list_owner, list, "", &active);
-    if (!keep_file && !run.file_name.empty()) std::remove(rmc(run.file_name.c_str()));
+    if (!keep_file && !run.trace && !run.file_name.empty()) std::remove(rmc(run.file_name.c_str()));
+    if (run.trace) std::fclose(run.trace);
     if (run.log) {
       sysclose(run.log);
       run.log = nullptr;
@@ -201,6 +202,8 @@ int nl_posting_routine(const char* file_name, const char* journal_number, const 
   ScopedApp context("nl", "posting_routine");
   nl_posting_run run;
   run.file_name = file_name ? std::string(file_name).substr(0, 81) : "";
+  const char* debug = std::getenv("DEBUG");
+  if (debug && debug[0] == 'Y') run.trace = std::fopen(rmc("NL.debug"), "w");
   run.log = sysopen();
   log_block(run, "integration", "posting_time", Getsystime(), "posting_date", Getsysdate());
   run.s = read_settings();
@@ -215,6 +218,7 @@ int nl_posting_routine(const char* file_name, const char* journal_number, const 
   files.list = ConLinkedList(posting_list::find, posting_list::by_name, &files.list_owner, nullptr,
                              run.file_name.c_str(), &active);
   if (!active) files.list = nullptr;
+  if (files.list && run.trace) DumpListToFile(files.list);
   CurrencyTables currencies("");
   run.currency_handle = currencies.cencur();
   if (run.currency_handle < 0 && !CurrencyCodeTables()) {

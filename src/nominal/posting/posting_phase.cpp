@@ -200,6 +200,8 @@ void account_entry_additions(nl_balance_entry& e, const posting_change& c, doubl
 }
 
 struct posting_phase {
+  explicit posting_phase(nl_posting_run& posting_run) : run(posting_run) {}
+
   nl_posting_run& run;
   int transaction_handle = -1;
   LinkedList pending{};
@@ -371,7 +373,7 @@ struct posting_phase {
 }  // namespace
 
 bool posting_write_postings(nl_posting_run& run) {
-  posting_phase phase{run};
+  posting_phase phase(run);
   const std::string path = std::string(FilePrefix(nltran_file)) + "nltran.m";
   phase.transaction_handle = dbi_open(path.c_str(), 2, 0, 0);
   if (phase.transaction_handle < 0) {

@@ -353,6 +353,7 @@ bool posting_read_lines(nl_posting_run& run, posting_source& source) {
   char next[posting_line_buffer];
   while (posting_line_read(source, line)) {
     const nl_posting_line detail = parse_detail_line(line);
+    if (run.trace) std::fprintf(run.trace, "base is %20.6f\n", detail.base_amount);
     nl_posting_follow_up follow_up;
     if (UsingDA0659()) {
       if (!posting_line_read(source, next) || !is_emu_line(next)) {

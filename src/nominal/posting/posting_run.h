@@ -40,6 +40,7 @@ struct nl_posting_run {
   std::string work_path;
   int work_handle = -1;
   std::FILE* log = nullptr;
+  std::FILE* trace = nullptr;      // "NL.debug" when "DEBUG" begins with "Y"
   double batch_total = 0;
   bool missing_accounts = false;
   std::string error;               // the text the run failed with

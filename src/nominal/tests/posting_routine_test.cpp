@@ -254,7 +254,9 @@ TEST(NominalPosting, RoundingWithinToleranceElseNothingPosted) {
         write_posting_file(header_line(), {{"10-4000-20", 100.0 + c.difference}, {"10-5000-20", -100.0}});
     EXPECT_EQ(nl_post_batch(file.c_str(), ""), c.result);
     EXPECT_NEAR(master_at("10-9999-00", master_current), c.rounding, 1e-9);
-    if (c.log) EXPECT_NE(log_text().find(c.log), std::string::npos) << log_text();
+    if (c.log) {
+      EXPECT_NE(log_text().find(c.log), std::string::npos) << log_text();
+    }
     if (c.result != 0) {
       EXPECT_TRUE(transactions().empty());
       EXPECT_EQ(master_at("10-4000-20", master_current), 0.0);
@@ -343,7 +345,9 @@ TEST(NominalPosting, RefusedFilesPostNothing) {
     EXPECT_TRUE(transactions().empty());
     EXPECT_EQ(master_at("10-4000-20", master_current), 0.0);
     EXPECT_STREQ(SysKeyValue("NLSEQUENCE", "00"), "0000000100");
-    if (c.log) EXPECT_NE(log_text().find(c.log), std::string::npos) << log_text();
+    if (c.log) {
+      EXPECT_NE(log_text().find(c.log), std::string::npos) << log_text();
+    }
   }
   fixture::RunCompany company(ledger, "nl_post_no_file");
   EXPECT_EQ(nl_post_batch("no_such_file.txt", ""), -1);
@@ -533,8 +537,25 @@ TEST(NominalPosting, AccountCurrencyDifferencesWithinToleranceAreRounded) {
     constexpr int master_current_rep = 720;
     EXPECT_NEAR(master_at("10-9999-00", master_current_rep), c.rounding, 1e-9);
     EXPECT_EQ(master_at("10-9999-00", master_current), 0.0);
-    if (c.log) EXPECT_NE(log_text().find(c.log), std::string::npos) << log_text();
+    if (c.log) {
+      EXPECT_NE(log_text().find(c.log), std::string::npos) << log_text();
+    }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NominalPosting, TraceModeKeepsTheFileAndWritesEachBaseAmount) {
+  fixture::RunCompany company(ledger, "nl_post_trace");
+  const std::string file = write_posting_file(header_line(), {{"10-4000-20", 12.5}, {"10-5000-20", -12.5}});
+  setenv("DEBUG", "YES", 1);
+  const int result = nl_post_batch(file.c_str(), "");
+  unsetenv("DEBUG");
+  EXPECT_EQ(result, 0) << log_text();
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(fixture::read_file("NL.debug"), "base is            12.500000\nbase is           -12.500000\n");
 }
 
 }  // namespace
