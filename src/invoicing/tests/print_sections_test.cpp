@@ -126,6 +126,25 @@ TEST(PrintSections, ShipNotesPrintOncePerOriginalOrder) {
   EXPECT_EQ(occurrences(text, "WIDGET"), 3);
 }
 
+TEST(PrintSections, ALineThatDoesNotFitPrintsOnceOnTheNextPage) {
+  fixture::RunCompany company(section_company, "print_line_overflow");
+  print_fixture::DocumentSpool spool;
+  auto run = print_fixture::new_run();
+  for (int n = 1; n <= 40; ++n) {
+    order_line(*run, "0000100", "P", ("ITEM" + std::to_string(n)).c_str());
+    line_section_print(*run);
+  }
+  const std::string text = spool.text();
+  for (int n = 1; n <= 40; ++n) EXPECT_EQ(occurrences(text, "ITEM" + std::to_string(n) + "\n"), 1) << n;
+  // The first page ends with the continuation foot, the next starts with the header.
+  const std::size_t page_break = text.find('\f');
+  ASSERT_NE(page_break, std::string::npos) << text;
+  EXPECT_LT(text.find("Continued on the next page"), page_break);
+  EXPECT_LT(page_break, text.find("INVOICE"));
+  EXPECT_LT(text.find("INVOICE"), text.find("ITEM30\n"));
+  EXPECT_EQ(run->continued, -1);
+}
+
 TEST(PrintSections, BundleComponentsHideTheirNetPrices) {
   fixture::RunCompany company(section_company, "print_bundle_prices");
   print_fixture::DocumentSpool spool;
