@@ -60,6 +60,11 @@ row
   262 "28/02/25"
   338 "7"
   340 "H"
+row
+  0 "000004"
+  22 "CUST01"
+  262 "28/02/25"
+  338 "5"
 table opdet.m
 row
   0 "000001"
@@ -68,6 +73,11 @@ row
   18 "d "
 row
   0 "000003"
+  12 1
+  16 "C"
+  18 "d "
+row
+  0 "000004"
   12 1
   16 "C"
   18 "d "
@@ -125,6 +135,34 @@ TEST(InvoiceOrderLoop, AHeldOrderEndsTheInstantRunLeavingNothingBehind) {
   EXPECT_STREQ(SysKeyValue("OPLASTINV", "10"), "000041");
   for (const auto& entry : std::filesystem::directory_iterator(company.file("wk")))
     EXPECT_NE(entry.path().filename().string().rfind("opi", 0), 0u) << entry.path();
+}
+
+// A batch over every order: only the despatched order that is not on hold
+// and has lines is invoiced; the others keep their state and the number.
+TEST(InvoiceOrderLoop, ABatchSkipsWhatItMayNotInvoice) {
+  fixture::RunCompany company(company_text("7"), "loop-batch", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  std::filesystem::create_directories(company.file("wk"));
+  invoice_run_params params{};
+  for (char* to : {params.customer_to, params.territory_to, params.class_to, params.region_to, params.anal_to[0],
+                   params.anal_to[1], params.anal_to[2]})
+    std::snprintf(to, 8, "~~~~~~~");
+  std::snprintf(params.order_from, sizeof params.order_from, "000001");
+  std::snprintf(params.order_to, sizeof params.order_to, "000004");
+  params.back_to_back[0] = 'B';
+  const std::string path = company.file("wk/params.t");
+  FILE* file = std::fopen(path.c_str(), "w");
+  std::fwrite(&params, sizeof params, 1, file);
+  std::fclose(file);
+  setapp("op", "spool_invoices", 10);
+  EXPECT_EQ(invoice_print_post("SB0001", "28/02/25", "01/03/25", path.c_str(), 0.0, -1, "I", ""),
+            invoice_run_result::completed)
+      << company.capture();
+  EXPECT_STREQ(header_of(company, "000001").status, "8");
+  EXPECT_STREQ(header_of(company, "000001").invoice_no, "OP/0000042");
+  EXPECT_STREQ(header_of(company, "000002").status, "7");
+  EXPECT_STREQ(header_of(company, "000003").status, "7");
+  EXPECT_STREQ(header_of(company, "000004").status, "5");
+  EXPECT_STREQ(SysKeyValue("OPLASTINV", "10"), "0000042");
 }
 
 }  // namespace
