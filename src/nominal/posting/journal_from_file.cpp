@@ -144,7 +144,7 @@ struct journal_builder {
 
 }  // namespace
 
-int nl_journal_from_posting_file(const char* file_name, char* journal_number) {
+int nl_journal_from_posting_file(const char* file_name, char* journal_number, LinkedList* list) {
   journal_builder journal;
   journal.s = read_journal_settings();
   std::FILE* file = std::fopen(rmc(std::string(file_name).substr(0, 79).c_str()), "r");
@@ -156,7 +156,7 @@ int nl_journal_from_posting_file(const char* file_name, char* journal_number) {
     return -1;
   }
   journal.number = number;
-  posting_source source{file};
+  posting_source source{file, list};
   char line[posting_line_buffer] = "";
   bool have_line = posting_line_read(source, line) != 0;
   if (have_line && is_header_line(line)) {
@@ -169,11 +169,15 @@ int nl_journal_from_posting_file(const char* file_name, char* journal_number) {
   const int first_slot = Ansisql() ? 0 : 1;
   int result = 0;
   for (int page_number = 0; have_line; ++page_number) {
+    if (page_number > 999) {  // the page key holds three digits
+      result = -1;
+      break;
+    }
     nljrn_rec page{};
     if (page_number == 0)
       std::snprintf(page.key, sizeof page.key, "%-14.14s", journal.number.c_str());
     else
-      std::snprintf(page.key, sizeof page.key, "%10.10s/%03d", journal.number.c_str(), page_number);
+      std::snprintf(page.key, sizeof page.key, "%10.10s/%03d", journal.number.c_str(), page_number % 1000);
     int on_page = 0;
     for (; have_line && on_page < per_page; have_line = posting_line_read(source, line) != 0) {
       if (std::strncmp(line, " EMU", 4) == 0 || std::strncmp(line, "0838", 4) == 0) continue;
@@ -185,7 +189,7 @@ int nl_journal_from_posting_file(const char* file_name, char* journal_number) {
     }
     journal.lines += on_page;
     journal.page_totals(page);
-    std::snprintf(reinterpret_cast<char*>(&page) + 88, 4, "%3d", on_page);
+    std::snprintf(reinterpret_cast<char*>(&page) + 88, 4, "%3d", on_page % 1000);
     std::snprintf(page.header_92, sizeof page.header_92, "%4d", journal.lines);
     if (nljrn_write(&page, journal_instance) != 1) {
       result = -1;

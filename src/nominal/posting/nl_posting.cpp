@@ -138,10 +138,10 @@ struct posting_files {
 };
 
 // The failed file as a held journal, when its header asks for one.
-bool journal_made(nl_posting_run& run) {
+bool journal_made(nl_posting_run& run, LinkedList* list) {
   if (run.header.journal_on_failure != 'Y') return false;
   char number[11] = "";
-  if (nl_journal_from_posting_file(run.file_name.c_str(), number) != 0) {
+  if (nl_journal_from_posting_file(run.file_name.c_str(), number, list) != 0) {
     posting_error_line(run, posting_text("cannot_create_jrn"));
     return false;
   }
@@ -157,10 +157,10 @@ bool journal_made(nl_posting_run& run) {
 // is made, since the posting may be retried as it stands.
 enum class failure_point { before_reading, tables, reading, posting };
 
-int failed(nl_posting_run& run, failure_point point) {
+int failed(nl_posting_run& run, failure_point point, LinkedList* list = nullptr) {
   posting_error_line(run, run.error);
   if (run_attended()) fpopmsg("nl_posting_failed", 0);
-  const bool journal = point == failure_point::reading && journal_made(run);
+  const bool journal = point == failure_point::reading && journal_made(run, list);
   if (point != failure_point::before_reading && !journal) print_distribution(run);
   return -1;
 }
@@ -257,10 +257,10 @@ int nl_posting_routine(const char* file_name, const char* journal_number, const 
   }
   if (run.header.year_indicator == 'A' && !run.s.adjustments_open) {
     posting_failure(run, "cannot_post_adjm");
-    return failed(run, failure_point::reading);
+    return failed(run, failure_point::reading, files.list);
   }
   if (!posting_read_lines(run, source) || !posting_balance_batch(run) || !posting_balance_currencies(run))
-    return failed(run, failure_point::reading);
+    return failed(run, failure_point::reading, files.list);
   std::fclose(files.file);
   files.file = nullptr;
   if (!posting_write_postings(run)) return failed(run, failure_point::posting);
