@@ -189,7 +189,7 @@ int nl_journal_from_posting_file(const char* file_name, char* journal_number, Li
     }
     journal.lines += on_page;
     journal.page_totals(page);
-    std::snprintf(reinterpret_cast<char*>(&page) + 88, 4, "%3d", on_page % 1000);
+    std::snprintf(reinterpret_cast<char*>(&page) + 88, 4, "%3u", static_cast<unsigned>(on_page) % 1000u);
     std::snprintf(page.header_92, sizeof page.header_92, "%4d", journal.lines);
     if (nljrn_write(&page, journal_instance) != 1) {
       result = -1;
