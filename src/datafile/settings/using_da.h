@@ -73,7 +73,6 @@ inline int UsingDA0588() { return feature_switches::item<588>(); }
 inline int UsingDA0592() { return feature_switches::item<592>(); }
 inline int UsingDA0593() { return feature_switches::item<593>(); }
 inline int UsingDA0594() { return feature_switches::item<594>(); }
-inline int UsingDA0611() { return feature_switches::item<611>(); }
 inline int UsingDA0613() { return feature_switches::item<613>(); }
 inline int UsingDA0614() { return feature_switches::item<614>(); }
 inline int UsingDA0615() { return feature_switches::item<615>(); }

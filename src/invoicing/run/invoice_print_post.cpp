@@ -20,6 +20,7 @@
 #include "platform/globals/keys.h"
 #include "platform/screen/popups.h"
 #include "src/charges/lists/charge_lists.h"
+#include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/run/invoice_run.h"
@@ -49,7 +50,7 @@ void take_arguments(invoice_run& run, const char* batch_name, const char* date_2
   copy(run.batch_name, trimmed(batch_name));
   copy(run.despatch_date, trimmed(date_2));
   run.vpn_on = std::strcmp(vpn_switch ? vpn_switch : "", "NO_VPN") == 0 ? 0 : -1;
-  run.da0611_on = UsingDA0611() != 0;
+  run.da0611_on = UsingProject("DA0611") != 0;
   run.instant = std::strcmp(mode, "INSTANT") == 0;
   if (run.instant) {
     copy(run.invoice_date, trimmed(date_2));
