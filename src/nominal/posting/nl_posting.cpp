@@ -196,9 +196,9 @@ void posting_failure(nl_posting_run& run, const char* key, const char* a, const 
   if (run_attended()) fpopmsg(key, a, b, 0);
 }
 
-int nl_posting_routine(const char* file_name, const char* journal_number, const char* option) {
-  (void)journal_number;
-  (void)option;
+// The journal number serves only the inter-company clean-up and the
+// vote-ledger company's settings ("V"), which this ledger does not carry.
+int nl_posting_routine(const char* file_name, const char*, const char*) {
   ScopedApp context("nl", "posting_routine");
   nl_posting_run run;
   run.file_name = file_name ? std::string(file_name).substr(0, 81) : "";

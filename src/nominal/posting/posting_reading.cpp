@@ -182,7 +182,7 @@ bool zero_posting(const posting_amounts& a) {
 
 // The account-currency amount of a posting on a code, or the base amount
 // when it cannot be had.
-double account_amount(const nl_posting_run& run, const line_context& c, const std::string& code, double currency,
+double account_amount(const line_context& c, const std::string& code, double currency,
                       double base, char* account_currency) {
   double amount = 0;
   account_currency[0] = '\0';
@@ -190,7 +190,6 @@ double account_amount(const nl_posting_run& run, const line_context& c, const st
                                     c.rate_year.c_str(), c.line.currency_type.c_str(), c.period.c_str(),
                                     c.line.period_date.c_str(), account_currency) != 0)
     return base;
-  (void)run;
   return amount;
 }
 
@@ -219,7 +218,7 @@ bool post_short_code(nl_posting_run& run, line_context& c, const std::string& sh
       nl_code_currency(target.c_str(), run.codes.cost_centre_length, run.codes.account_length,
                        run.s.nl_directory.c_str(), account_currency);
       if (first_target && whole_account == 0 && d.amount_code != 'X')
-        whole_account = account_amount(run, c, target, d.currency_amount, d.base_amount, account_currency);
+        whole_account = account_amount(c, target, d.currency_amount, d.base_amount, account_currency);
       first_target = false;
       const double percentage = row.percentages[slot];
       running = vemoround(running + vemoround(percentage, run.s.short_decimals, 0), run.s.short_decimals, 0);
@@ -233,7 +232,7 @@ bool post_short_code(nl_posting_run& run, line_context& c, const std::string& sh
         share.base = vemoround(percentage / 100 * d.base_amount, local, 0);
         share.currency = vemoround(percentage / 100 * d.currency_amount, c.currency_decimals, 0);
         char target_currency[4] = "";
-        share.account = account_amount(run, c, target, share.currency, share.base, target_currency);
+        share.account = account_amount(c, target, share.currency, share.base, target_currency);
         const int decimals = target_currency[0] && target_currency[0] != ' '
                                  ? currency_decimals_b(run.currency_handle, target_currency)
                                  : local;
@@ -292,7 +291,7 @@ bool read_detail_line(nl_posting_run& run, const nl_posting_line& read, const nl
     d.amount_code = 'O';
     a.currency = 0;
   } else if (a.account == 0) {
-    a.account = account_amount(run, c, code, a.currency, a.base, account_currency);
+    a.account = account_amount(c, code, a.currency, a.base, account_currency);
   }
   post_code(run, c, code, a);
   return run.error.empty();
