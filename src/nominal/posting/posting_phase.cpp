@@ -312,7 +312,6 @@ struct posting_phase {
     if (run.codes.cost_centre_length > 0)
       for (const std::string& level : code_levels(std::string(t + nltran_at::account_code, 16)))
         if (!update_account(level, c)) return false;
-    run.anything_posted = true;
     return true;
   }
 

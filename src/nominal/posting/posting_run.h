@@ -50,7 +50,6 @@ struct nl_posting_run {
   int group_count = 0;
   // Raised by the postings of the run.
   bool period_flag = false, year_flag = false, adjustment_flag = false;
-  bool anything_posted = false;
   // "NLREPTBAL": the account-currency total of each company part and
   // account currency ("%-16.16s%-3.3s").
   std::map<std::string, double> currency_totals;
