@@ -126,6 +126,7 @@ TEST(DriverDocument, PricedLinesPrintValuedAndPosted) {
   EXPECT_EQ(text.find("Other order"), std::string::npos) << text;
   EXPECT_NEAR(doc.run->inv_gross, 120, 1e-9);
   EXPECT_NEAR(doc.run->tot_inv_amount, 120, 1e-9);
+  EXPECT_EQ(text.find("Order discount"), std::string::npos) << text;  // no discount, no discount line
   double vat_posted = 0;
   for (int i = 0; i < 10; ++i)
     if (doc.run->sl_inv_row.goods_vat[i][0] == 'V') vat_posted += doc.run->sl_inv_row.foreign_value[i];
@@ -159,4 +160,21 @@ display_key "SO1       0003"
   ASSERT_NE(comment, std::string::npos) << text;
   EXPECT_LT(product, comment) << text;
   EXPECT_NEAR(doc.run->inv_gross, 120, 1e-9);
+}
+
+TEST(DriverDocument, OrderDiscountPrintsAfterTheLinesAndCountsInTheTotals) {
+  fixture::RunCompany co(company, "inv_doc_discount");
+  print_fixture::DocumentSpool spool;
+  DocumentRun doc(co, false);
+  doc.run->head.order_discount = -10;
+  int account_errors = 0;
+  print_invoice_document(*doc.run, &account_errors, 0);
+  const std::string text = spool.text();
+  const auto line = text.find("Blue widget");
+  const auto discount = text.find("Order discount");
+  ASSERT_NE(discount, std::string::npos) << text;
+  EXPECT_LT(line, discount) << text;
+  EXPECT_NE(text.find("-10.00"), std::string::npos) << text;
+  EXPECT_NEAR(doc.run->inv_goods, 90, 1e-9);
+  EXPECT_NEAR(doc.run->inv_vat, 18, 1e-9);
 }
