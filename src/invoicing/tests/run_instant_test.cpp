@@ -122,6 +122,8 @@ TEST(InvoiceRunInstant, InvoiceEntryPrintsANewInvoiceThroughTheRun) {
   EXPECT_EQ(std::string(ledger_rows[0].customer, 2), "C1");
   EXPECT_EQ(std::string(ledger_rows[0].invoice, 6), std::string(header.invoice_no, 6));
   EXPECT_NE(spool_texts(company).find("Product one"), std::string::npos) << spool_texts(company);
+  // The line's quantity, price and value print in their fields.
+  EXPECT_NE(spool_texts(company).find("2.00 EACH        12.50        25.00"), std::string::npos) << spool_texts(company);
   EXPECT_NE(fixture::system_log_text().find(header.invoice_no), std::string::npos) << fixture::system_log_text();
 
   // Order enquiry of the invoiced order, called with its number: F10, then
