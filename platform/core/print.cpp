@@ -75,7 +75,15 @@ std::vector<std::string> render(const PrintBlock& block, const ValueMap& values,
       auto found = values.find({f.name, key_element});
       if (found == values.end() && f.elements > 1 && e == 1) found = values.find({f.name, 0});
       if (found == values.end()) continue;
-      std::string text = found->second.substr(0, static_cast<std::size_t>(f.width));
+      std::string text = found->second;
+      // A text wider than its field loses its padding first, so that a
+      // number formatted wide still shows its digits.
+      if (text.size() > static_cast<std::size_t>(f.width)) {
+        const std::size_t first = text.find_first_not_of(' ');
+        const std::size_t last = text.find_last_not_of(' ');
+        text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+      }
+      text = text.substr(0, static_cast<std::size_t>(f.width));
       // A value never adds lines or pages of its own.
       std::replace_if(text.begin(), text.end(),
                       [](char c) { return c == '\n' || c == '\r' || c == '\f'; }, ' ');

@@ -34,8 +34,9 @@ void clear_rates() { rates().clear(); }
 }  // namespace salestax
 
 int CalculateOrderTax(void* header, void* header_extension, void* line, void* line_extension,
-                      char* output, int line_count, void*) {
-  if (!header || !header_extension || !line || !line_extension || line_count != 1) return 0;
+                      char* output, int call_mode, void*) {
+  // Modes: 1 an order line being entered, 2 an invoice line, 3 a credit-note line.
+  if (!header || !header_extension || !line || !line_extension || call_mode < 1 || call_mode > 3) return 0;
   auto* row = static_cast<char*>(line);
   const auto found = rates().find(field_text(row + kLineVatCode, 3));
   if (found == rates().end()) return 0;

@@ -8,10 +8,12 @@
 // Works out the tax of one order line. The header and its extension are
 // the 1059-byte order header and 522-byte header extension, the line and its
 // extension the order line row (899 bytes) and its 413-byte extension record;
-// output receives four 65-character texts (260 bytes). Non-zero on success,
-// 0 when the line's tax cannot be worked out.
+// output receives four 65-character texts (260 bytes). The mode is 1 for an
+// order line being entered, 2 for an invoice line and 3 for a credit-note
+// line; the last argument is the document number of modes 2 and 3. Non-zero
+// on success, 0 when the line's tax cannot be worked out.
 int CalculateOrderTax(void* header, void* header_extension, void* line, void* line_extension,
-                      char* output, int line_count, void* reserved);
+                      char* output, int call_mode, void* reserved);
 inline constexpr int salestax_output_text = 65;
 inline constexpr int salestax_output_size = 4 * salestax_output_text;
 

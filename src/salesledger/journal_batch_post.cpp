@@ -23,6 +23,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/salesledger/journal_checks.h"
 #include "src/salesledger/journal_items.h"
+#include "src/salesledger/journal_nominal.h"
 #include "src/salesledger/journal_xref.h"
 #include "src/salesledger/slitem_table.h"
 #include "src/salesledger/slxref_table.h"
@@ -157,14 +158,18 @@ void sl_journal_batch_post(const char* batch_number) {
     closform(form);
     return;
   }
+  journal_nominal nominal;
   if (nominal_posting) {
-    // The nominal posting files and their posting routine are not part of
-    // this system yet: nothing is posted rather than half of it.
-    batch_rows.commit();
-    fpopmsg("nlfile_not_available", 0);
-    poplist(fmsg("press_return", 0), nullptr);
-    closform(form);
-    return;
+    const int setup = journal_nominal_start(&nominal, batch);
+    if (setup) {
+      // A set-up failure: nothing is posted rather than half of it.
+      batch_rows.commit();
+      fpopmsg(setup == 1 ? "nlfile_not_available" : setup == 2 ? "control_account" : "journal_account", 0);
+      poplist(fmsg("press_return", 0), nullptr);
+      closform(form);
+      return;
+    }
+    run.nominal = &nominal;
   }
   run.batch_date = more ? field_text(journal_fields(line).date, 8) : std::string();
   journal_log_block("posting", "batch_no", batch, "date", Getsysdate(), "time", Getsystime());
@@ -199,7 +204,15 @@ void sl_journal_batch_post(const char* batch_number) {
   if (totals.errors) putfield(form, "no_of_errors", errors, 0);
   journal_log_block("sys_totals", "no_of_items", items, "total_amount", amount, "no_of_errors", errors, "end_time",
                     Getsystime());
-  if (!batch_rows.commit()) fpopmsg("journal_post_aborted", 0);
+  if (!batch_rows.commit()) {
+    fpopmsg("journal_post_aborted", 0);
+  } else if (run.nominal) {
+    // Posted after the batch stands, so that a nominal refusal (kept by the
+    // nominal routine as a journal of its own) never undoes the ledger's.
+    nominal.batch_date = run.batch_date;
+    nominal.group_number = run.group_number;
+    if (!journal_nominal_post(&nominal)) fpopmsg("nl_post_refused", 0);
+  }
   poplist(fmsg("press_return", 0), nullptr);
   closform(form);
 }

@@ -12,6 +12,7 @@
 #include "platform/globals/globals.h"
 #include "src/datafile/access/row_access.h"
 #include "src/pricing/currency/currency_codes.h"
+#include "src/salesledger/journal_nominal.h"
 #include "src/salesledger/journal_vat_release.h"
 #include "src/salesledger/journal_xref.h"
 #include "src/salesledger/slcust_table.h"
@@ -97,6 +98,28 @@ bool journal_write(journal_posting_settings& run, int journal, std::vector<slcas
   return true;
 }
 
+// The summary pass: each amount of a still open item on its control
+// account against the journal account. False when an item could not be
+// read.
+bool journal_nominal_amounts(const journal_posting_settings& run, const std::vector<slcash_rec>& rows) {
+  for (const slcash_rec& line : rows) {
+    const sl_journal_common& row = journal_fields(line);
+    for (int i = 1; i <= journal_items_per_row; ++i) {
+      if (blank_item(row.references[i])) continue;
+      std::string key = journal_item_key(row.key + 6, row.references[i]);
+      slitem_rec item{};
+      if (!FileRead(slitem_file_no, item_instance, "D", 1, key.data(), 0, &item, 0)) {
+        if (*Geterrcode() != missing) return false;
+        continue;
+      }
+      if (item.open_indicator[0] == 'C') continue;
+      journal_nominal_amount(run.nominal, line, item.control_account,
+                             vemoround(row.reference_amounts[i], run.local_decimals, 0));
+    }
+  }
+  return true;
+}
+
 // Whether the journal's first row is to be taken: not yet posted and, in
 // the period mode, of a known customer (a missing one is logged).
 verdict first_row_wanted(const journal_posting_settings& run, const sl_journal_common& row) {
@@ -159,6 +182,10 @@ int journal_post_one(journal_posting_settings& run, int journal, char* key, jour
   if (vat == journal_vat_outcome::refused) {
     ++totals->errors;
     return 0;
+  }
+  if (run.nominal) {
+    if (!journal_nominal_record(run.nominal, first)) return 0;
+    if (!journal_nominal_amounts(run, rows)) return -1;
   }
   if (!journal_write(run, journal, rows, control_account, decimals, foreign)) return -1;
   totals->amount += vemoround(row.amounts[journal_value_base], run.local_decimals, 0);

@@ -22,6 +22,7 @@ struct journal_posting_settings {
   std::string vat_rounding = "NONE";       // "CEVATROUND": "BASE", "TRANSACTION" or "NONE"
   bool vat_protocol_in_sequence = false;   // "VATPROTSEQ" "YES"
   std::string pending_vat_account;         // "CEPENDVAT", the default deferred-VAT account
+  struct journal_nominal* nominal = nullptr;  // with nominal posting
 };
 
 // The first rate and operator of the item's extension from its two values:

@@ -1,4 +1,5 @@
-// Dictionary definitions of the number range tables ceirang.m and ceirand.m.
+// Dictionary definitions of the number range tables ceirang.m, ceirand.m and
+// cestype.m.
 #include "src/salesledger/number_range_tables.h"
 
 #include "platform/core/dictionary.h"
@@ -32,6 +33,12 @@ const dictionary::Registration ceirand_definition({
      {"user", 1, 195, 12},
      {"time", 1, 207, 12}},
     {{"ceirand_key", {"range_key", "effective_from"}, true}},
+    {}});
+
+const dictionary::Registration cestype_definition({
+    cestype_file, "cestype", "cestype.m", "CEFILESDD", "Document types of number ranges", 'S', sizeof(cestype_rec),
+    {{"range_type", 1, 0, 10}, {"range_code", 1, 10, 10}},
+    {{"cestype_key", {"range_type", "range_code"}, true}},
     {}});
 
 }  // namespace

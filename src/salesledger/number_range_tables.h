@@ -1,5 +1,6 @@
-// The rows of document number ranges: range headers (ceirang.m) and their
-// dated sub-ranges (ceirand.m).
+// The rows of document number ranges: range headers (ceirang.m), their
+// dated sub-ranges (ceirand.m) and the document types that name the range
+// of a series (cestype.m).
 #pragma once
 
 #include <cstddef>
@@ -7,6 +8,7 @@
 
 inline constexpr int ceirang_file = 943;
 inline constexpr int ceirand_file = 944;
+inline constexpr int cestype_file = 946;
 
 #pragma pack(push, 1)
 // A range: its key (series and sub-code, 10 characters each) and the shape
@@ -39,7 +41,14 @@ struct ceirand_rec {
   char user[12];
   char time[12];
 };
+// A document type: a series code and the range code it numbers from.
+struct cestype_rec {
+  char range_type[10];        // key 1 with range_code
+  char range_code[10];
+  char reserved_20[16];
+};
 #pragma pack(pop)
+static_assert(sizeof(cestype_rec) == 36);
 static_assert(sizeof(ceirang_rec) == 153);
 static_assert(offsetof(ceirang_rec, prefix_length) == 65);
 static_assert(offsetof(ceirang_rec, mask) == 73);

@@ -15,6 +15,7 @@
 #include "platform/core/user.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "platform/screen/popups.h"
 #include "src/salesledger/number_range_tables.h"
 
 namespace {
@@ -104,4 +105,51 @@ int next_range_number(const char* series, const char* sub_code, char* detail_tex
   std::snprintf(number, 22, "%s", given.c_str());
   if (detail_text) std::snprintf(detail_text, 22, "%s", text_of(detail.detail_text).c_str());
   return 1;
+}
+
+int check_range_numbers(const char* series, const char* sub_code, const char* date, int count) {
+  ScopedApp app("sy", "system");
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s%-10.10s", series ? series : "", sub_code ? sub_code : "");
+  const TableHandle headers = open_range_table("ceirang.m", 0);
+  ceirang_rec header{};
+  int found = 0;
+  if (headers.handle() >= 0 &&
+      dbi_read(headers.handle(), readmode::exact, key, 1, lockflag::none, &header, sizeof header) >= 0 &&
+      !alphanumeric(header)) {
+    const TableHandle details = open_range_table("ceirand.m", 0);
+    const long day = datchk(date ? date : "");
+    char position[121];
+    std::snprintf(position, sizeof position, "%s", key);
+    if (details.handle() >= 0) dbi_read(details.handle(), readmode::exact, position, 1, lockflag::none, nullptr, 0);
+    ceirand_rec detail{};
+    while (found < count && details.handle() >= 0 &&
+           dbi_read(details.handle(), readmode::next, position, 1, lockflag::none, &detail, sizeof detail) >= 0 &&
+           std::memcmp(detail.range_key, key, sizeof detail.range_key) == 0) {
+      if (!effective(detail, day)) continue;
+      const std::string end = text_of(detail.end_number);
+      const std::string counted = counting_part(text_of(detail.last_number), header);
+      const bool used_up = !counted.empty() && counted == end;
+      if (used_up && detail.status == stop_status) break;
+      if (used_up) continue;
+      // Every number from the next one up to the end number.
+      std::string number = text_of(detail.next_number);
+      while (found < count) {
+        char padded[32];
+        std::snprintf(padded, sizeof padded, "%0*lld", header.number_length,
+                      std::atoll(counting_part(number, header).c_str()));
+        if (!end.empty() && std::string(padded) > end) break;
+        ++found;
+        if (end.empty()) found = count;
+        number = following_number(number, detail, header);
+      }
+      if (found < count && detail.status == stop_status) break;
+    }
+  }
+  if (found >= count) return 1;
+  char have[16], need[16];
+  std::snprintf(have, sizeof have, "%d", found);
+  std::snprintf(need, sizeof need, "%d", count);
+  fpopmsg("not_enough_refnos", have, need, 0);
+  return 0;
 }

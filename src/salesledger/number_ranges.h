@@ -12,3 +12,10 @@
 // whose mask counts in letters gives none.
 int next_range_number(const char* series, const char* sub_code, char* detail, const char* application,
                       char* number, const char* date, const char* first_reference, const char* second_reference);
+
+// 1 when the range can give count numbers for a document dated on the date,
+// counting on through the later sub-ranges in force that day (a sub-range
+// of status 4 that runs out stops the count); 0 otherwise, after the pop-up
+// "not_enough_refnos" with the numbers found and needed. Changes no row.
+// Numeric ranges only.
+int check_range_numbers(const char* series, const char* sub_code, const char* date, int count);

@@ -84,13 +84,16 @@ TEST_F(PrintTest, RendersBlocksWithNamedFields) {
   printfld("detail", "order", "A1", "value", "12.50", 0);
   printfld("detail", "order", "LONGORDERNUMBER", "value", "123456789", 0);
   printfld("detail", "value", "7", "order", "two\nlines", 0);
+  // A number formatted twenty wide keeps its digits in an eight-wide field.
+  printfld("detail", "order", "  B2", "value", "               42.75", 0);
   EXPECT_EQ(endprint("print_form"), 0);
   EXPECT_EQ(close_and_read(),
             "Order load          Date: 16/12/26\n"
             "File: opi1234.s\n"
             "A1            12.50\n"
             "LONGORDERN 12345678\n"
-            "two lines         7\n");
+            "two lines         7\n"
+            "  B2          42.75\n");
 }
 
 TEST_F(PrintTest, FullPageLeavesMinusOneAndPrintsNothing) {

@@ -16,9 +16,15 @@ struct sodet_rec {
   char key[22];                 // order number and line number
   char warehouse[4];
   char product[21];
-  char unused_47[153];
+  char unused_47[1];
+  char description[41];
+  char unused_89[39];
+  char last_despatch_date[10];  // latest despatch invoiced against the detail
+  char unused_138[62];
   double quantity;
-  char unused_208[24];
+  double despatched_total;      // invoiced despatches, stock unit
+  double invoiced_value_total;
+  double last_invoice_qty;      // despatched quantity of the last invoice
   double list_price;
   char unused_240[16];
   double value;                 // net value
@@ -29,8 +35,11 @@ struct sodet_rec {
   double vat_rate;
   char unused_417[16];
   double gross_value_1;         // unit values of the legal-paper gross value
-  double gross_value_2;
-  char unused_449[8];
+  union {
+    double gross_value_2;
+    double tu_despatched_total;  // invoiced despatches, transaction unit (outside legal paper)
+  };
+  double last_invoice_tu_qty;   // transaction-unit quantity of the last invoice
   double gross_multiplier;
   char unused_465[177];
   char vat_code[4];
@@ -44,7 +53,13 @@ struct sodet_rec {
 static_assert(sizeof(sodet_rec) == sodet_size);
 static_assert(offsetof(sodet_rec, warehouse) == 22);
 static_assert(offsetof(sodet_rec, product) == 26);
+static_assert(offsetof(sodet_rec, description) == 48);
+static_assert(offsetof(sodet_rec, last_despatch_date) == 128);
 static_assert(offsetof(sodet_rec, quantity) == 200);
+static_assert(offsetof(sodet_rec, despatched_total) == 208);
+static_assert(offsetof(sodet_rec, invoiced_value_total) == 216);
+static_assert(offsetof(sodet_rec, last_invoice_qty) == 224);
+static_assert(offsetof(sodet_rec, last_invoice_tu_qty) == 449);
 static_assert(offsetof(sodet_rec, list_price) == 232);
 static_assert(offsetof(sodet_rec, value) == 256);
 static_assert(offsetof(sodet_rec, vat_ind) == 393);

@@ -24,7 +24,7 @@ const TableDefinition opcos{79, "sop_cost_of_sale", "opcos.m", op_directory, "Sa
                             {text("sales_code", 0, 6)}, {{"by_sales_code", {"sales_code"}, true}}, {}};
 
 const TableDefinition opsahist{-1, "sop_sales_history", "opsahist.m", op_directory, "Sales History", 'S', 283,
-                               {text("key1", 0, 8)}, {{"by_key1", {"key1"}, true}}, {}};
+                               {text("key1", 0, 8)}, {{"by_key1", {"key1"}, false}}, {}};
 
 const TableDefinition opsasumm{158, "sop_sales_summ", "opsasumm.m", op_directory, "Sales History Summary", 'S', 88,
                                {text("key1", 0, 30)}, {{"by_key1", {"key1"}, true}}, {}};

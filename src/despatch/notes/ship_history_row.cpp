@@ -26,7 +26,7 @@ const dictionary::TableDefinition stshist_definition{
      {"packages", 3, static_cast<int>(offsetof(stshist_rec, packages)), 4},
      {"shipment_weight", 5, static_cast<int>(offsetof(stshist_rec, shipment_weight)), 8},
      {"department", 1, static_cast<int>(offsetof(stshist_rec, department)), 3}},
-    {{"by_history_key", {"history_key"}, true}},
+    {{"by_history_key", {"history_key"}, true}, {"by_document_ref", {"document_ref"}, false}},
     {}};
 
 static const dictionary::Registration stshist_registration(stshist_definition);

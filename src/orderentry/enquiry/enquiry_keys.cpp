@@ -2,8 +2,10 @@
 #include "src/orderentry/enquiry/enquiry_keys.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
+#include "platform/core/appstate.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -24,6 +26,7 @@
 #include "src/orderentry/enquiry/enquiry_print.h"
 #include "src/orderentry/enquiry/enquiry_terms.h"
 #include "src/orderentry/enquiry/enquiry_totals.h"
+#include "src/orderentry/invoice/run_invoice_print.h"
 #include "src/release/order_links.h"
 #include "src/release/transport/transport_menu.h"
 #include "src/salesledger/slcust_table.h"
@@ -164,11 +167,27 @@ void purchase_order_window(const enquiry_run& run) {
     xref_browse(enquiry_line_handle(), run.header.order_no);
 }
 
-// F10: the order's print; a called enquiry asks first.
+// The order's invoice printed again through the invoice run.
+void invoice_reprint(const enquiry_run& run) {
+  const std::string order(run.header.order_no, strnlen(run.header.order_no, 10));
+  const std::string date(run.header.invoice_date, strnlen(run.header.invoice_date, sizeof run.header.invoice_date));
+  setapp("op", "spool_invoices", 10);
+  run_invoice_print("SIINST", date.c_str(), "INSTANT", order.c_str(), 0.0, enquiry_header_handle(),
+                    order.rfind("CN", 0) == 0 ? "C" : "I", "");
+  setapp("op", "order_enquiry", 10);
+}
+
+// F10: the order's print; a called enquiry asks first, and offers the
+// invoice's reprint (F11) there.
 void print_key(enquiry_run* run) {
   if (run->called) {
-    allowkey(fkey::abandon, fkey::f10, 0);
-    if (poplist(fmsg("what_print", 0), 0) != fkey::f10) return;
+    allowkey(fkey::abandon, fkey::f10, fkey::f11, 0);
+    const int key = poplist(fmsg("what_print", 0), 0);
+    if (key == fkey::f11) {
+      invoice_reprint(*run);
+      *Getfnkey() = *Getgotkey() = 0;
+    }
+    if (key != fkey::f10) return;
   }
   enquiry_print_order(run);
 }

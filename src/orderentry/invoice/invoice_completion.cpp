@@ -31,6 +31,7 @@
 #include "src/common/lines/order_line_values.h"
 #include "src/orderentry/invoice/automatic_invoice.h"
 #include "src/orderentry/invoice/invoice_credit_check.h"
+#include "src/orderentry/invoice/invoice_print_step.h"
 #include "src/discounts/prices/last_prices.h"
 #include "src/orderlines/order_status_text.h"
 #include "src/tax/legal_paper/legal_paper.h"
@@ -177,6 +178,11 @@ void completion_menu(invoice_entry_run* run, invoice_document* document) {
       keys.push_back("f4_auto_invoice");
       allowed.push_back(fkey::f4);
     }
+    const char* print_key = completion_print_key(*run, document->mode, document->header);
+    if (print_key) {
+      keys.push_back(print_key);
+      allowed.push_back(fkey::f10);
+    }
     if (ship_note) {
       keys.push_back(ship_note);
       allowed.push_back(fkey::f11);
@@ -206,6 +212,10 @@ void completion_menu(invoice_entry_run* run, invoice_document* document) {
       if (!document->reprint) last_prices_update_order(document->key);
     }
     if (auto_invoice) continue;
+    if (key == fkey::f10 && print_key) {
+      invoice_print_step(*run, *document);
+      if (read_document_again(document)) continue;
+    }
     if (key == fkey::f11) {
       print_ship_note(document);
       if (read_document_again(document)) continue;

@@ -30,6 +30,7 @@ struct invoice_document {
   bool default_text_copied = false;  // the customer's standard text taken (DA0720)
   bool order_type_changed = false;   // a kept change of order type or channel (DA0476), for line entry
   double counted_value = 0;          // the value already in the customer's order balance
+  bool rate_entered = false;         // the exchange rate was offered on the details (kept in current_rate)
   order_totals totals{};
   currency_ctx currency{};
 };

@@ -243,6 +243,7 @@ int check_details(const invoice_entry_run& run, invoice_document* document, deta
       return fields.number_of("ex_rate_value");
     }
     current_rate.rate = rate;
+    document->rate_entered = true;
   }
   if (settings.consolidation && header.consol_flag[0] != 'O' && !blank(header.consol_flag, 1)) {
     fpopmsg("invalid_cons_flag", 0);

@@ -524,11 +524,10 @@ TEST(InvoiceEntryProgram, ShippingTailOfANewInvoiceIsStoredWithItsHeader) {
   EXPECT_DOUBLE_EQ(header.shipping_amount, 12.5);
 }
 
-// Printing through the invoice run is not offered at the completion menu,
-// even with instant invoicing: F10 there is refused and the document waits
-// at "7" for the invoice run.
-TEST(InvoiceEntryProgram, CompletionOffersNoPrintWithoutTheInvoiceRun) {
-  const fixture::RunCompany company(company_text("system OPINSTINV \"YES\"\nsystem OPIBATCH \"SI1234\"\n"),
+// Without instant invoicing the completion menu offers no print: F10 there
+// is refused and the document waits at "7" for the invoice run.
+TEST(InvoiceEntryProgram, CompletionOffersNoPrintWithoutInstantInvoicing) {
+  const fixture::RunCompany company(company_text("system OPINSTINV \"NO\"\nsystem OPIBATCH \"SI1234\"\n"),
                                     "ie-no-print");
   const fixture::ProgramRun run =
       invoice_entry(company, "I", "<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nC1<F9>\n<F9>\n<F9>\n<F1>\n<F10>\n<F9>\n<F1>\n");

@@ -1,0 +1,26 @@
+// Due dates of payment letters and instalments: the payment category's kind
+// of due date, the customer's payment days and, with the cash-management
+// tables, the forbidden dates of cmforbid.m; and the texts of the letter
+// statuses.
+#pragma once
+
+inline constexpr int forbid_file = 277;
+
+// The due date of a letter or instalment: days added to the base date
+// ("dd/mm/yy") by the kind of the payment category, then the first of the
+// three payment days ("dd", "F " end of month, blank none) that falls on or
+// after it, then past the forbidden dates of the two codes. The text is
+// "dd/mm/yy", or "yymmdd" with compact set; it lives in a static buffer
+// that the next call overwrites. An empty or invalid base date gives an
+// empty text.
+const char* letter_due_date(const char (&payment_days)[3][4], const char* base_date, int days,
+                            const char* paycat_code, int compact, const char* forbid_code_1,
+                            const char* forbid_code_2);
+
+// Moves the date ("dd/mm/yy", rewritten in place) past the forbidden ranges
+// of the two codes for its year; -1 when it moved, 0 when not (also when
+// the table cannot be opened: "forbid_file_not_found").
+int forbidden_date_skip(char* date, const char* code_1, const char* code_2);
+
+// The text of a letter status (first 20 characters of its message).
+const char* letter_status_text(char status);

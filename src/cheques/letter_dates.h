@@ -1,0 +1,25 @@
+// Date routines that the letters code and the invoice printing share: due
+// dates by a terms text and payment days, by a customer's terms, and the
+// month-and-day step of the due-date rules.
+#pragma once
+
+#include <string>
+
+// The due date from the date: for terms type "E" first the end of its
+// month, then the days, then (with the letters module) the payment days
+// (three four-character entries), then the forbidden dates of the codes.
+// "dd/mm/yy", or "yymmdd" with output_form set; a static buffer.
+const char* terms_due_date(const char* terms_type, const char* payment_days, const char* date, int days,
+                           int output_form, const char* forbid_code_1 = "", const char* forbid_code_2 = "");
+
+// The due date by a customer's payment method: with the cash-management
+// tables its payment category gives the terms type and the days given;
+// else the system record "SLCREDCAT" of the method gives type and days
+// ("E30"), the method text itself when that record is missing. A terms
+// text without days takes the days given.
+const char* customer_due_date(const char* method, const char* date, int days, int output_form);
+
+// The date moved by value: its low five bits a day of the month, value / 32
+// a number of months; the day stepped back while the date is invalid. An
+// invalid date comes back unchanged.
+std::string add_month_day(const char* date, int value);

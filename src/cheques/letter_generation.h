@@ -1,0 +1,50 @@
+// Payment letters of an invoice: the amount split by the document's letter
+// terms into numbered letters with due dates, bank details, charges and
+// print classes, each queued in a remittance file for printing, and the
+// invoice's tax shared out over the letters.
+#pragma once
+
+struct LinkedList;
+struct ophead_rec;
+struct slcust_rec;
+struct slcust_xstruct;
+struct paymeth_rec;
+
+#pragma pack(push, 1)
+// A record of the invoice's letter VAT list: the tax code with its goods
+// and tax, and what of each is still to share over the letters.
+struct letter_vat_item {
+  char vat_code[4];
+  double goods;
+  double goods_left;
+  double vat;
+  double vat_left;
+};
+#pragma pack(pop)
+static_assert(sizeof(letter_vat_item) == 36);
+
+// One call's arguments.
+struct letter_generation_call {
+  double amount = 0;                 // invoice total (less charges already on the order)
+  const ophead_rec* header = nullptr;
+  const char* document = "";         // key of the letter terms
+  const char* invoice_no = "";
+  const char* invoice_date = "";     // "dd/mm/yy"; the header's invoice date comes first when it has one
+  char* remit_name = nullptr;        // receives "pap%d.t" (at least 16 bytes)
+  int decimals = 2;
+  const char* paycat_code = "";      // the customer's payment method (sales-ledger tables)
+  const slcust_rec* customer = nullptr;
+  const slcust_xstruct* customer_ext = nullptr;
+  const paymeth_rec* paymeth = nullptr;  // the customer's payment method row (sales-ledger tables)
+  const char* currency = "";
+  int line_handle = -1;              // opdet.m, for mode "FUNC1"
+  const char* mode = "";             // "", "FUNC1", "FUNC2" or a sales-ledger invoice "SI..."
+  const char* bank_code = "";        // presenting bank; blank: "SLBANK"
+  const char* cm_paycat = "";        // payment category (cash-management tables)
+  LinkedList* vat_list = nullptr;    // letter_vat_item records, or none
+  const char* raised_date = "";
+};
+
+// Writes the letters of one invoice; the number written (0 when none, or
+// when a second payment type below its minimum stopped the call).
+int create_payment_letters(const letter_generation_call& call);

@@ -1,0 +1,9 @@
+// Waiting for a letters-library row or file that another user holds: at a
+// terminal the operator is told (the message with its text) before each new
+// try; an unattended run sleeps between tries within the run's bound.
+#pragma once
+
+#include "platform/core/lock_wait.h"
+
+// True to try again, false once an unattended wait has run out.
+bool letters_wait_again(LockWait& wait, const char* message_key, const char* text);

@@ -1,0 +1,142 @@
+// Due dates of payment letters: the kind of the payment category, payment
+// days, forbidden dates and the result forms; the month-and-day step; the
+// terms-text due date; the texts of letter statuses.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "src/cheques/due_dates.h"
+#include "src/cheques/letter_dates.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// Payment categories of each kind of due date and two forbidden-date codes
+// of 2021: FA the whole of August, FB the first two days of September.
+constexpr const char* cash_company = R"(
+system CMFILESDD "cm/"
+table cmpaycat.m
+row
+category "KI"
+due_date_kind "I"
+row
+category "KE"
+due_date_kind "E"
+row
+category "KC"
+due_date_kind "C"
+row
+category "KD"
+due_date_kind "D"
+table cmforbid.m
+row
+code "FA"
+year "21"
+35 "01/08/21"
+125 "31/08/21"
+row
+code "FB"
+year "21"
+35 "01/09/21"
+125 "02/09/21"
+)";
+
+struct payment_days {
+  char slots[3][4] = {};
+  payment_days(const char* a = "", const char* b = "", const char* c = "") {
+    std::strcpy(slots[0], a);
+    std::strcpy(slots[1], b);
+    std::strcpy(slots[2], c);
+  }
+};
+
+std::string due(const payment_days& days, const char* date, int term_days, const char* category,
+                const char* forbid_1 = "", const char* forbid_2 = "", int compact = 0) {
+  return letter_due_date(days.slots, date, term_days, category, compact, forbid_1, forbid_2);
+}
+
+}  // namespace
+
+TEST(LetterDueDate, KindOfCategoryPaymentDaysAndForbiddenDates) {
+  fixture::RunCompany run(cash_company, "letter_due", {"DA0417"});
+  struct Case {
+    payment_days days;
+    const char* date;
+    int term_days;
+    const char* category;
+    const char* forbid_1;
+    const char* forbid_2;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {{}, "15/03/21", 30, "KI", "", "", "14/04/21"},
+      {{}, "15/03/21", 30, "KE", "", "", "30/04/21"},        // days, then the month's end
+      {{}, "15/03/21", 30, "KC", "", "", "30/04/21"},        // 31/03 then 30 days
+      {{}, "31/01/21", 30, "KC", "", "", "02/03/21"},
+      {{}, "15/03/21", 1 * 32 + 10, "KD", "", "", "10/04/21"},  // a month on, the 10th
+      {{}, "15/03/21", 5, "KD", "", "", "05/04/21"},            // the 5th is past: next month
+      {{}, "31/01/21", 1 * 32, "KD", "", "", "28/02/21"},       // stepped back to a valid day
+      {{}, "15/03/21", 30, "ZZ", "", "", "14/04/21"},           // unknown category: days only
+      {{"10", "25", ""}, "26/01/21", 0, "KI", "", "", "10/02/21"},
+      {{"10", "25", ""}, "12/01/21", 0, "KI", "", "", "25/01/21"},
+      {{"10", "", ""}, "12/12/21", 0, "KI", "", "", "10/01/22"},
+      {{"10", "F ", ""}, "15/03/21", 0, "KI", "", "", "31/03/21"},
+      {{"", "25", ""}, "12/01/21", 0, "KI", "", "", "12/01/21"},  // a blank first slot: no payment days
+      {{"31", "", ""}, "10/04/21", 0, "KI", "", "", "30/04/21"},  // beyond the month: its last day
+      {{}, "15/08/21", 0, "KI", "FA", "", "01/09/21"},
+      {{}, "15/08/21", 0, "KI", "FA", "FB", "03/09/21"},          // one range after the other
+      {{}, "15/08/21", 0, "KI", "", "FB", "15/08/21"},
+      {{}, "15/07/21", 0, "KI", "FA", "FB", "15/07/21"},
+      {{}, "", 30, "KI", "", "", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(due(c.days, c.date, c.term_days, c.category, c.forbid_1, c.forbid_2), c.expected)
+        << c.date << " + " << c.term_days << " " << c.category;
+  EXPECT_EQ(due({}, "03/09/21", 0, "KI", "", "", 1), "210903");
+}
+
+TEST(LetterDueDate, WithoutCashTablesTheCreditCategoryRecordChoosesTheMonthEnd) {
+  fixture::RunCompany run("system SLCREDCATLC \"E30\"\n", "letter_due");
+  EXPECT_EQ(due({}, "15/03/21", 30, "LC"), "30/04/21");
+  EXPECT_EQ(due({}, "15/03/21", 30, "CA"), "14/04/21");
+  // Forbidden dates belong to the cash-management tables only.
+  EXPECT_EQ(due({}, "15/08/21", 0, "CA", "FA"), "15/08/21");
+}
+
+TEST(LetterDueDate, MissingForbiddenDatesTableLeavesTheDate) {
+  fixture::RunCompany run("system CMFILESDD \"cm/\"\n", "letter_due", {"DA0417"}, "\r\r");
+  char date[9] = "15/08/21";
+  EXPECT_EQ(forbidden_date_skip(date, "FA", ""), 0);
+  EXPECT_STREQ(date, "15/08/21");
+  EXPECT_NE(run.capture().find("The forbidden dates table cannot be opened"), std::string::npos);
+}
+
+TEST(LetterDates, MonthAndDayStep) {
+  struct Case {
+    const char* date;
+    int value;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"15/03/21", 2 * 32, "15/05/21"}, Case{"15/11/21", 3 * 32 + 1, "01/02/22"},
+                        Case{"31/03/21", 32, "30/04/21"}, Case{"20/03/21", 10, "10/04/21"},
+                        Case{"05/03/21", 10, "10/03/21"}, Case{"nodate", 32, "nodate"}})
+    EXPECT_EQ(add_month_day(c.date, c.value), c.expected) << c.date << " " << c.value;
+}
+
+TEST(LetterDates, TermsDueDateTakesEndOfMonthDaysAndPaymentDays) {
+  fixture::RunCompany run("system CM_INSTAL \"YES\"\n", "letter_dates");
+  EXPECT_STREQ(terms_due_date("E", "", "15/03/21", 30, 0), "30/04/21");
+  EXPECT_STREQ(terms_due_date("N", "", "15/03/21", 30, 0), "14/04/21");
+  EXPECT_STREQ(terms_due_date("N", "10  25  ", "02/04/21", 10, 0), "25/04/21");
+  EXPECT_STREQ(terms_due_date("N", "10  25  ", "16/04/21", 10, 0), "10/05/21");
+  EXPECT_STREQ(terms_due_date("N", "", "15/03/21", 30, 1), "210414");
+  EXPECT_STREQ(customer_due_date("E30", "15/03/21", 0, 0), "30/04/21");
+}
+
+TEST(LetterStatus, TextsOfTheStatuses) {
+  fixture::RunCompany run("", "letter_status");
+  EXPECT_STREQ(letter_status_text('d'), "Discounted");
+  EXPECT_STREQ(letter_status_text('D'), "Dishonoured");
+  EXPECT_STREQ(letter_status_text('X'), "Not yet posted");
+}

@@ -1,0 +1,38 @@
+// Closing dates of VAT registers.
+#include "src/cheques/vat_register_close.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/dates.h"
+#include "platform/globals/globals.h"
+#include "platform/screen/popups.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+
+namespace {
+
+bool blank(const char* text, std::size_t width) {
+  for (std::size_t i = 0; i < width && text[i] != '\0'; ++i)
+    if (text[i] != ' ') return false;
+  return true;
+}
+
+}  // namespace
+
+int vat_reg_closed(const char* register_code, const char* date) {
+  if (!register_code || blank(register_code, 3) || !date || blank(date, 10)) return 0;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-3.3s", register_code);
+  cevregc_rec row{};
+  // The registers are kept once, in the first company's directories.
+  const bool opened = CompanyFileOpen("01", cevregc_file, 0, 0) >= 0;
+  const bool found = opened && FileRead(cevregc_file, 0, "D", 1, key, 0, &row, 0) != 0;
+  if (opened) FileClose(cevregc_file, 0);
+  if (!found || blank(row.closing_date, sizeof row.closing_date)) return 0;
+  char closing[11];
+  std::snprintf(closing, sizeof closing, "%.*s", static_cast<int>(sizeof row.closing_date), row.closing_date);
+  if (datchk(date) > datchk(closing)) return 0;
+  fpopmsg("vat_reg_close", key, 0);
+  return -1;
+}

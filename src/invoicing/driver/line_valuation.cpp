@@ -1,0 +1,118 @@
+// Valuation of the current invoice line: its tax and texts, its figures
+// (line_figures.cpp), a bundle's component sums, and its postings.
+#include "src/invoicing/driver/line_valuation.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/messages.h"
+#include "platform/core/numbers.h"
+#include "src/cyclor/rows/order_service.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/discounts/line_tax_amounts.h"
+#include "src/invoicing/loop/vat_tail.h"
+#include "src/invoicing/posting/analysis_detail.h"
+#include "src/invoicing/posting/line_postings.h"
+#include "src/invoicing/print/line_section.h"
+#include "src/invoicing/run/invoice_run.h"
+#include "src/invoicing/run/run_sales_tax.h"
+
+namespace {
+
+template <std::size_t N>
+void put(char (&text)[N], const char* format, double value) {
+  std::snprintf(text, N, format, value);
+}
+
+bool blank(const char* text, std::size_t n) {
+  for (std::size_t i = 0; i < n && text[i]; ++i)
+    if (text[i] != ' ') return false;
+  return true;
+}
+
+bool bundle_component(const opdet_rec& line) { return line.line_type[0] == 'b' || line.bundle_link[0] == 'B'; }
+
+void clear_line_figures(invoice_run& run) {
+  run.ln_value = run.ln_goods = run.ln_gross = run.ln_cost = 0;
+  run.ln_vat = run.ln_vat_rate = run.ln_vat2 = run.ln_vat2_rate = 0;
+  run.ln_vat_code[0] = run.ln_vat2_code[0] = '\0';
+  run.ln_disc_amt = run.ln_disc_amt_tr = run.ln_disc_amt_pr = 0;
+  run.ln_excise = run.ln_excise_base = run.ln_core_value = 0;
+}
+
+// The stock unit of the line: the stock row's for stock lines, the
+// service's unit for a service line (blank when missing or with DA0743).
+void line_stock_data(invoice_run& run) {
+  opdet_rec& l = run.line;
+  run.stock_unit[0] = '\0';
+  if (run.stock_on) {
+    if (line_stock_read(run) && l.line_type[0] != 'S') std::snprintf(run.stock_unit, 7, "%.6s", run.stock.unit);
+  }
+  if (l.line_type[0] != 'S' || run.h_opserv < 0) return;
+  opserv_rec service{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-20.20s", l.product);
+  const bool found = HandleFileRead(opserv_file, run.h_opserv, "D", 1, key, 0, &service, 0) == 1;
+  if (found && !UsingDA0743()) std::snprintf(run.stock_unit, 7, "%.6s", service.unit);
+}
+
+// The tax amounts of the line and the texts made of them.
+void line_tax_figures(invoice_run& run) {
+  opdet_rec& l = run.line;
+  if (run.indian_legal_paper && blank(l.vat_code, 3)) std::snprintf(l.vat_code, sizeof l.vat_code, "%.3s", run.def_vat_code);
+  if (UsingDA0263() && run.head.status[0] != '8') invoice_line_tax(run, run.doc_inv_date, run.inv_no);
+  double line_total = 0, excise_rate = 0;
+  line_tax_amounts(run.ln_vat_code, &run.ln_vat_rate, run.ln_vat2_code, &run.ln_vat2_rate, &run.ln_vat2, &run.head,
+                   &l, run.doc_lines_total, &run.ln_goods, &run.ln_vat, &run.ln_value, run.doc_dec, run.smt_disc,
+                   run.sett_disc != 0, run.split_vat, &line_total, &run.lp_head, &run.lp_line, run.da0370_on,
+                   &run.line_x, &run.ln_excise, &excise_rate, &run.ln_excise_base, &run.ln_core_value, 4);
+  invoice_line_texts& t = run.ln_text;
+  put(t.vatamt, run.doc_fmt, run.ln_vat + run.ln_vat2);
+  put(t.vatpc, "%6.3f", run.ln_vat_rate);
+  if (blank(run.ln_vat_code, 3) && (vat_round_on(run) || run.da0370_on))
+    std::snprintf(run.ln_vat_code, sizeof run.ln_vat_code, "%.3s", run.def_vat_code);
+  std::snprintf(l.vat_code, sizeof l.vat_code, "%.3s", run.ln_vat_code);
+  std::snprintf(l.supp_vat_code, sizeof l.supp_vat_code, "%.3s", run.ln_vat2_code);
+  double gross = run.ln_value + run.ln_vat + run.ln_vat2;
+  if (run.indian_legal_paper) gross += run.ln_excise;
+  run.ln_gross = vemoround(gross, run.doc_dec, 0);
+  if (run.indian_legal_paper && UsingDA0690() && run.head.status[0] == '8') run.ln_gross += run.head_x.tot_surcharge;
+  put(t.value_gross, run.doc_fmt, run.ln_gross);
+  put(t.value_nett, run.doc_fmt, run.ln_value);
+  put(t.unit_weight, "%.5f", l.weight);
+  put(t.weight, "%.5f", l.weight * l.qty_despatched);
+}
+
+// Postings, legal-paper rows of a line that is not a bundle component.
+void line_postings(invoice_run& run, double* lp_total) {
+  if (bundle_component(run.line) || run.head.status[0] == '8') return;
+  post_line(run);
+  const bool instant_consolidated = run.instant && run.head.status[0] == 'C';
+  if (run.legal_paper && !instant_consolidated) lp_detail_row_write(run, lp_total);
+}
+
+}  // namespace
+
+int value_invoice_line(invoice_run& run, double* lp_total) {
+  line_print_texts_clear(run);
+  clear_line_figures(run);
+  opdet_rec& l = run.line;
+  if (l.line_type[0] == 'C') return 0;
+  line_stock_data(run);
+  if (l.line_type[0] == 'b') {
+    bundle_line_totals(run);
+    line_qty_texts(run, run.stock_unit);
+  } else {
+    line_tax_figures(run);
+    if (l.unit[0] != '*') {
+      line_qty_texts(run, run.stock_unit);
+      line_price_texts(run);
+    }
+  }
+  run.ln_cost = line_cost_of_sales(run);
+  line_document_totals(run);
+  line_postings(run, lp_total);
+  return 0;
+}

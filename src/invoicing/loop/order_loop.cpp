@@ -1,0 +1,199 @@
+// The order loop of the invoice run: one transaction per order.
+#include "src/invoicing/loop/order_loop.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/core/print.h"
+#include "platform/core/run.h"
+#include "platform/core/strings.h"
+#include "platform/screen/popups.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/invoicing/documents/print_order_list.h"
+#include "src/invoicing/driver/invoice_document.h"
+#include "src/invoicing/loop/doc_output.h"
+#include "src/invoicing/loop/invoice_start.h"
+#include "src/invoicing/loop/order_loop_steps.h"
+#include "src/invoicing/edi/edi_invoice_files.h"
+#include "src/invoicing/posting/charge_postings.h"
+#include "src/invoicing/posting/posting_analysis.h"
+#include "src/invoicing/print/page_header.h"
+#include "src/invoicing/run/invoice_run.h"
+#include "src/invoicing/run/invoice_run_tables.h"
+#include "src/invoicing/run/invoice_run_steps.h"
+#include "src/invoicing/selection/schedule_update.h"
+
+namespace {
+
+constexpr const char* document_forms[] = {"print_form1", "print_form2", "print_form3", "print_form4"};
+
+enum class pass_end { next_order, leave_loop };
+
+std::string order_key(const invoice_run& run) {
+  char key[11];
+  std::snprintf(key, sizeof key, "%-10.10s", run.order_no);
+  return key;
+}
+
+// The order number as messages show it.
+std::string shown_order(const invoice_run& run) { return trimmed_right(run.order_no); }
+
+// A table failed under the order: what the order wrote is rolled back and
+// the run stops, naming the failure; nothing is taken for "no row".
+void stop_if_storage_failed(invoice_run& run) {
+  const char* failure = dbi_storage_failure();
+  if (!failure) return;
+  dbi_abortx();
+  invoice_run_remove_work_tables(run);
+  aborterr(fmsg("invoice_storage_failed", shown_order(run).c_str(), failure, 0));
+}
+
+// Ends a pass that wrote nothing: the locks go and the transaction closes.
+pass_end skip(invoice_run& run, pass_end end) {
+  stop_if_storage_failed(run);
+  loop_header_unlock(run);
+  dbi_commitx();
+  return end;
+}
+
+bool reprinting(const invoice_run& run) {
+  return run.instant && (run.head.status[0] == '8' || run.head.status[0] == 'C');
+}
+
+// The four texts of the document end, worded for its kind.
+void document_end_texts(invoice_run& run) {
+  const bool credit = run.is_credit;
+  std::snprintf(run.special_1, sizeof run.special_1, "%.30s", fmsg(credit ? "special_1_cred" : "special_1", 0));
+  std::snprintf(run.special_2, sizeof run.special_2, "%.30s", fmsg(credit ? "special_2_cred" : "special_2", 0));
+  std::snprintf(run.end_1, sizeof run.end_1, "%.30s", fmsg(credit ? "end_1_cred" : "end_1", 0));
+  std::snprintf(run.end_2, sizeof run.end_2, "%.30s", fmsg(credit ? "end_2_cred" : "end_2", 0));
+}
+
+// An instant order that cannot be invoiced at all ends the program.
+[[noreturn]] void instant_unreadable(invoice_run& run) {
+  stop_if_storage_failed(run);
+  loop_header_unlock(run);
+  dbi_commitx();
+  fpopmsg("unable_to_access", shown_order(run).c_str(), 0);
+  invoice_run_remove_work_tables(run);
+  invoice_run_release_start(run);
+  finish(0);
+}
+
+int documents_so_far(const invoice_run& run) {
+  return run.inv_count + run.crn_count + run.edi_inv_count + run.edi_crn_count + run.dd_inv_count +
+         run.dd_crn_count + run.np_inv_count + run.np_crn_count;
+}
+
+pass_end invoice_one_order(invoice_run& run) {
+  run.comment_only = 0;
+  loop_header_unlock(run);
+  dbi_beginx();
+  const int status = loop_header_read(run);
+  const bool on_hold = run.head.hold_indicator[0] == 'H';
+  if (status >= 0 && UsingDA0687() && !(UsingDA0789() && run.vpn_on))
+    std::snprintf(run.range_row, sizeof run.range_row, "%.21s", run.head_x.check_no);
+  if (run.instant) {
+    if (status < 0 || on_hold) instant_unreadable(run);
+  } else {
+    if (status < 0) return skip(run, pass_end::next_order);
+    const char state = run.head.status[0];
+    if ((state != '7' && state != 'C') || on_hold) return skip(run, pass_end::next_order);
+  }
+  if (!loop_order_has_lines(run)) {
+    if (run.instant) fpopmsg("no_invoice_lines", shown_order(run).c_str(), 0);
+    return skip(run, run.instant ? pass_end::leave_loop : pass_end::next_order);
+  }
+  run.had_lines = true;
+  if (run.head.comment_only[0] == 'Y') run.comment_only = -1;
+
+  if (doc_output_choose(run) == 0) {
+    run.rerun_required = true;
+    return skip(run, pass_end::next_order);
+  }
+  std::snprintf(run.range_customer, sizeof run.range_customer, "%.9s", run.head.customer);
+  start_invoice(run, run.credit_rate);
+  if (trimmed_right(run.inv_no).empty()) {
+    // A document without a number is neither printed nor posted; the order
+    // stays as it is for a later run.
+    fpopmsg("no_invoice_number", shown_order(run).c_str(), 0);
+    return skip(run, run.instant ? pass_end::leave_loop : pass_end::next_order);
+  }
+  document_end_texts(run);
+  if (!reprinting(run)) loop_lines_recompute(run);
+
+  doc_forms_select(run);
+  run.bank_fields = bank_fields_exist("print_form1") || bank_fields_exist("print_form2") ||
+                    bank_fields_exist("print_form4");
+  loop_letters_prepare(run);
+
+  int account_errors = run.account_code_errors ? -1 : 0;
+  print_invoice_document(run, &account_errors, run.projects_on ? 1 : 0);
+  run.account_code_errors = account_errors != 0;
+  if (UsingDA0514()) {
+    std::snprintf(run.post_type, sizeof run.post_type, "G");
+    double non_free_sum = 0;
+    foc_discounts_post(run, order_key(run).c_str(), run.inv_goods, &non_free_sum, run.line);
+  }
+  if (run.edi_doc) eo_settlement_apportion(run);
+  for (const char* form : document_forms) endprint(form);
+
+  if (reprinting(run)) {
+    run.reprint = true;
+    run.tail_message = fmsg("inv_reprinted", 0);
+    return skip(run, pass_end::leave_loop);
+  }
+
+  write_analysis_row(run);
+  if (run.da0370_on && run.vat_reg_kind == 'C') {
+    run.inv_gross += run.contra_total;
+    run.inv_vat += run.contra_total;
+  }
+  loop_letters_create(run);
+  post_invoice_rows(run);
+  loop_header_complete(run);
+  if (UsingDA0282()) loop_original_order_close(run);
+
+  if (run.so_on) {
+    const int updated =
+        run.consolidating ? update_delivery_schedules(run, run.head) : schedule_update_for_order(run, run.head);
+    if (!updated && !run.schedule_error) run.schedule_error = 1;
+  }
+  stop_if_storage_failed(run);
+  loop_header_unlock(run);
+  if (dbi_commitx() < 0) {
+    // Rolled back: the order is as it was and must not be reported printed.
+    fpopmsg("invoice_not_committed", shown_order(run).c_str(), 0);
+    run.tail_message = fmsg("invoice_not_committed", shown_order(run).c_str(), 0);
+    return run.instant ? pass_end::leave_loop : pass_end::next_order;
+  }
+
+  if (run.instant) {
+    run.tail_message = fmsg("inv_printed", 0);
+    return pass_end::leave_loop;
+  }
+  char count[16];
+  std::snprintf(count, sizeof count, "%d", documents_so_far(run));
+  popup(fmsg("spooled_so_far", count, 0), nullptr);
+  return pass_end::next_order;
+}
+
+}  // namespace
+
+void invoice_order_loop(invoice_run& run) {
+  if (run.instant) {
+    invoice_one_order(run);
+    return;
+  }
+  for (;;) {
+    const std::string entry = print_order_list("", run.h_ophead, ' ', print_order_mode::next, 0, 0, 0);
+    if (entry.empty()) return;
+    std::snprintf(run.order_no, sizeof run.order_no, "%.10s", entry.size() > 30 ? entry.c_str() + 30 : "");
+    if (invoice_one_order(run) == pass_end::leave_loop) return;
+  }
+}

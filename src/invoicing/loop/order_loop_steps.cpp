@@ -1,0 +1,219 @@
+// The steps of one pass of the invoice run's order loop.
+#include "src/invoicing/loop/order_loop_steps.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/lock_wait.h"
+#include "platform/core/run.h"
+#include "platform/core/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/audit/header_audit.h"
+#include "src/cheques/letter_charges.h"
+#include "src/cheques/letter_generation.h"
+#include "src/cheques/payment_categories.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/list/linked_list.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/invoicing/loop/vat_tail.h"
+#include "src/invoicing/print/print_field_sets.h"
+#include "src/invoicing/run/invoice_run.h"
+#include "src/orderentry/invoice/acn_post_queue.h"
+#include "src/pricing/vat/line_value_tax.h"
+#include "src/common/lines/line_discount_pct.h"
+#include "src/salesledger/batch_audit_table.h"
+#include "src/salesledger/customer_read.h"
+#include "src/tax/legal_paper/legal_paper.h"
+
+namespace {
+
+constexpr int header_lp_slot = 1;
+constexpr int line_lp_slot = 1;
+constexpr std::size_t slcust_letter_flag = 744;      // "Y": the customer takes no letters
+constexpr std::size_t slcust_bank_account = 459;
+constexpr std::size_t slcust_x_bank_account = 71;
+constexpr std::size_t slcust_min_letter_amount = 761;
+
+bool blank(const char* text) { return trimmed_right(text).empty(); }
+
+std::string order_key(const invoice_run& run) {
+  char key[11];
+  std::snprintf(key, sizeof key, "%-10.10s", run.order_no);
+  return key;
+}
+
+int header_read_once(invoice_run& run, char* key) {
+  FXSelect(ophead_file, -1);
+  readx(ophead_file, run.h_ophead, "D", 1, key, lockflag::lock, &run.head, &run.head_x, 0, 0, sizeof run.head_x);
+  const int status = *Geterrcode();
+  if (status >= 0 && run.legal_paper) {
+    lp_read(1, header_lp_slot, key, 1, &run.lp_head, lp_record::order_header);
+    *Geterrcode() = status;
+  }
+  return status;
+}
+
+double customer_double(const slcust_rec& customer, std::size_t offset) {
+  double value;
+  std::memcpy(&value, reinterpret_cast<const char*>(&customer) + offset, sizeof value);
+  return value;
+}
+
+bool customer_text_blank(const void* row, std::size_t offset, std::size_t width) {
+  const char* text = static_cast<const char*>(row) + offset;
+  return trimmed_right(std::string(text, strnlen(text, width))).empty();
+}
+
+// The letters are due and the total reaches the customer's minimum.
+bool letter_total_reached(const invoice_run& run, double total) {
+  return run.letters_due && total != 0 && total >= customer_double(run.letter_cust, slcust_min_letter_amount);
+}
+
+}  // namespace
+
+int loop_header_read(invoice_run& run) {
+  std::string key = order_key(run);
+  LockWait wait("order header " + key);
+  int status;
+  while ((status = header_read_once(run, key.data())) == dbstatus::locked) {
+    if (run_attended()) {
+      fpopmsg("order_locked", key.c_str(), 0);
+    } else if (!wait.again()) {
+      break;
+    }
+  }
+  if (status >= 0) AuditHeaderBefore(0, audit_kind_header, &run.head);
+  *Geterrcode() = status;
+  return status;
+}
+
+void loop_header_unlock(invoice_run& run) {
+  if (run.h_ophead >= 0) dbi_unlock(run.h_ophead, 0);
+  if (run.legal_paper) lp_unlock(header_lp_slot, lp_record::order_header);
+}
+
+bool loop_order_has_lines(invoice_run& run) {
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%s", order_key(run).c_str());
+  ARead(run.h_opdet, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  opdet_rec line{};
+  return ARead(run.h_opdet, readmode::next, key, 1, lockflag::none, &line, sizeof line) >= 0 &&
+         std::strncmp(line.order_no, order_key(run).c_str(), 10) == 0;
+}
+
+void loop_lines_recompute(invoice_run& run) {
+  const std::string order = order_key(run);
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%s", order.c_str());
+  FXSelect(opdet_file, -1);
+  readx(opdet_file, run.h_opdet, "D", 1, key, lockflag::none, nullptr, nullptr, 0, 0, 0);
+  for (;;) {
+    FXSelect(opdet_file, -1);
+    if (!readx(opdet_file, run.h_opdet, "N", 1, key, lockflag::lock, &run.line, &run.line_x, 0, 0,
+               sizeof run.line_x))
+      break;
+    if (std::strncmp(run.line.order_no, order.c_str(), 10) != 0) {
+      dbi_unlock(run.h_opdet, 0);
+      break;
+    }
+    if (run.line.line_type[0] == 'C') {
+      dbi_unlock(run.h_opdet, 0);
+      continue;
+    }
+    char line_key[16];
+    std::snprintf(line_key, sizeof line_key, "%.14s", run.line.order_no);
+    if (run.legal_paper) lp_read(1, line_lp_slot, line_key, 1, &run.lp_line, lp_record::order_line);
+    run.lp_head.lp_flags = (run.lp_head.lp_flags & ~7) | 4;
+    line_value_tax(&run.line.value, run.line.qty_despatched, run.line.net_price, &run.line, run.doc_dec,
+                   &run.lp_line, &run.lp_head, &run.line_x);
+    line_discount_pct(&run.line);
+    FXSelect(opdet_file, -1);
+    rewritex(opdet_file, run.h_opdet, &run.line, &run.line_x, line_key, 0, sizeof run.line_x);
+    if (run.legal_paper) lp_write(lp_write_rewrite, line_lp_slot, &run.lp_line, lp_record::order_line);
+  }
+}
+
+void loop_letters_prepare(invoice_run& run) {
+  run.letters_due = false;
+  run.letter_charges = 0;
+  if (!UsingDA0417()) return;
+  // The statement account; a blank one is the order's customer.
+  const char* account = blank(run.head.customer_stat) ? run.head.customer : run.head.customer_stat;
+  if (!run.is_credit && run.letters_on && customer_read(account, &run.letter_cust)) {
+    paycat_rec category{};
+    if (!read_paycat_short(run.head_x.payment_category, 0, &category)) category = paycat_rec{};
+    const bool customer_refuses = reinterpret_cast<const char*>(&run.letter_cust)[slcust_letter_flag] == 'Y';
+    if (category.letters_flag == 'Y' && !customer_refuses) {
+      run.letters_due = true;
+      if (customer_text_blank(&run.letter_cust, slcust_bank_account, 20) &&
+          customer_text_blank(&run.cust_x, slcust_x_bank_account, 20)) {
+        bank_log_form(run.letter_cust);
+        fpopmsg("bank_system_log", run.letter_cust.customer, 0);
+      }
+    }
+  }
+  const bool reprint = run.instant && (run.head.status[0] == '8' || run.head.status[0] == 'C');
+  if (!run.letters_due || reprint) return;
+  letter_document_total(run, run.h_opdet, run.order_no);
+  if (run.vat_reg_kind == 'C') run.inv_gross += run.contra_total;
+  if (letter_total_reached(run, run.inv_gross)) {
+    letter_charges_total(run.inv_gross + run.letter_vat_total, run.head, run.cust, run.cust_x, run.order_no,
+                         run.doc_dec, run.h_opdet, &run.letter_charges);
+  }
+  run.inv_goods = run.inv_vat = run.inv_gross = run.inv_excise = run.letter_vat_total = 0;
+}
+
+void loop_letters_create(invoice_run& run) {
+  if (letter_total_reached(run, run.inv_gross)) {
+    char saved_date[sizeof run.head.effective_date];
+    std::memcpy(saved_date, run.head.effective_date, sizeof saved_date);
+    if (!run.instant) std::snprintf(run.head.effective_date, sizeof run.head.effective_date, "%.8s", run.eff_date);
+    letter_generation_call call;
+    call.amount = run.inv_gross - (UsingDA0417() ? run.letter_charges : 0);
+    call.header = &run.head;
+    call.document = run.order_no;  // the letter terms are kept under the order
+    call.invoice_no = run.inv_no;
+    call.invoice_date = run.doc_inv_date;
+    call.remit_name = run.remit_name;
+    call.decimals = run.doc_dec;
+    call.cm_paycat = run.head_x.payment_category;
+    call.customer = &run.cust;
+    call.customer_ext = &run.cust_x;
+    call.currency = run.doc_curr;
+    call.line_handle = run.h_opdet;
+    call.raised_date = Getsysdate();
+    call.vat_list = list_created(&run.letter_vat_list) ? &run.letter_vat_list : nullptr;
+    create_payment_letters(call);
+    std::memcpy(run.head.effective_date, saved_date, sizeof saved_date);
+  }
+  if (list_created(&run.letter_vat_list)) list_free(&run.letter_vat_list);
+}
+
+void loop_header_complete(invoice_run& run) {
+  ophead_rec& head = run.head;
+  if (run.da0611_on && run.is_credit && head.status[0] == '7' && !run.journal_path.empty()) {
+    std::snprintf(head.invoice_no, sizeof head.invoice_no, "%.10s", run.inv_no);
+    acn_post_queue(&head, &run.head_x, run.sl_post, -run.inv_gross, run.journal_path);
+  }
+  if (!run.sl_post && run.sl_item_written) sl_batch_audit_register(run.batch_name);
+  if (head.status[0] != 'C') head.status[0] = '8';
+  std::snprintf(head.invoice_no, sizeof head.invoice_no, "%.10s", run.inv_no);
+  std::snprintf(head.invoice_date, sizeof head.invoice_date, "%.8s", run.doc_inv_date);
+  if (blank(head.due_date)) {
+    std::snprintf(head.due_date, sizeof head.due_date, "%.8s", run.due_date);
+    std::snprintf(head.credit_cat, sizeof head.credit_cat, "%.1s", run.doc_credit_ref);
+  }
+  if (!blank(run.inv_range_code) || !blank(run.crn_range_code))
+    std::snprintf(run.head_x.check_no, sizeof run.head_x.check_no, "%.21s", run.range_row);
+  std::string key = order_key(run);
+  FXSelect(ophead_file, -1);
+  rewritex(ophead_file, run.h_ophead, &head, &run.head_x, key.c_str(), 0, sizeof run.head_x);
+  if (run.legal_paper) lp_write(lp_write_rewrite, header_lp_slot, &run.lp_head, lp_record::order_header);
+  AuditHeaderAmend(0, audit_kind_header, &head);
+}

@@ -1,0 +1,36 @@
+// The steps of one pass of the invoice run's order loop, each working on the
+// order in run.head inside the pass's transaction.
+#pragma once
+
+struct invoice_run;
+
+// Reads the order run.order_no with its extensions and lock, waiting while
+// another user holds it (bounded when nobody can answer); keeps the
+// before-image for the audit trail. The read's status.
+int loop_header_read(invoice_run& run);
+
+// Releases the header's locks.
+void loop_header_unlock(invoice_run& run);
+
+// True when the order has a line (a comment line counts).
+bool loop_order_has_lines(invoice_run& run);
+
+// Recomputes the value and tax of every line that is not a comment, and
+// rewrites it.
+void loop_lines_recompute(invoice_run& run);
+
+// Decides whether the document gets payment letters (run.letters_due) and
+// adds the letter charges on its total worked out in advance.
+void loop_letters_prepare(invoice_run& run);
+
+// Makes the payment letters of the posted document.
+void loop_letters_create(invoice_run& run);
+
+// Marks the order invoiced: batch and period, status, number, dates, and the
+// automatic credit-note journal; rewrites the header with its extension,
+// its legal-paper record and the audit rows.
+void loop_header_complete(invoice_run& run);
+
+// An invoiced part of an original order: when every part is invoiced and
+// the original holds only comment lines, the original is marked invoiced.
+void loop_original_order_close(invoice_run& run);

@@ -1,0 +1,92 @@
+// An original order invoiced in parts: once every part is invoiced and the
+// original itself holds nothing but comments, it is marked invoiced too.
+#include "src/invoicing/loop/order_loop_steps.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/lock_wait.h"
+#include "platform/core/paths.h"
+#include "platform/core/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/invoicing/run/invoice_run.h"
+#include "src/orderlines/original_orders/original_order_links.h"
+
+namespace {
+
+// The original order of the invoiced order's first link row; empty when
+// it has none.
+std::string original_of(const invoice_run& run) {
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-10.10s", run.order_no);
+  oporigx_rec link{};
+  ARead(run.h_oporigx, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  if (ARead(run.h_oporigx, readmode::next, key, 1, lockflag::none, &link, sizeof link) < 0 ||
+      std::strncmp(link.line_key, run.order_no, std::strlen(run.order_no)) != 0)
+    return "";
+  return trimmed_right(std::string(link.original_line, 10));
+}
+
+// Every header whose number begins with the prefix is invoiced.
+bool all_parts_invoiced(int handle, const std::string& prefix) {
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%s", prefix.c_str());
+  ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  ophead_rec part{};
+  while (ARead(handle, readmode::next, key, 1, lockflag::none, &part, sizeof part) >= 0 &&
+         std::strncmp(part.order_no, prefix.c_str(), prefix.size()) == 0)
+    if (part.status[0] != '8') return false;
+  return true;
+}
+
+// The order has a line that is not a comment.
+bool has_real_lines(int handle, const std::string& order) {
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-10.10s", order.c_str());
+  ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  opdet_rec line{};
+  while (ARead(handle, readmode::next, key, 1, lockflag::none, &line, sizeof line) >= 0 &&
+         std::strncmp(line.order_no, key, 10) == 0)
+    if (line.line_type[0] != 'C') return true;
+  return false;
+}
+
+}  // namespace
+
+void loop_original_order_close(invoice_run& run) {
+  if (run.h_oporigx < 0 || run.head.status[0] != '8') return;
+  const std::string original = original_of(run);
+  if (original.empty()) return;
+  const int handle = dbi_open(buildpath("OPFILESDD", "ophead.m"), 2, 0, 0);
+  if (handle < 0) return;
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-10.10s", original.c_str());
+  ophead_rec head{};
+  LockWait wait("original order " + original);
+  int status;
+  while ((status = ARead(handle, readmode::exact, key, 1, lockflag::lock, &head, sizeof head)) == dbstatus::locked) {
+    if (run_attended())
+      fpopmsg("try_upd_orig_stat", original.c_str(), 0);
+    else if (!wait.again())
+      break;
+  }
+  if (status >= 0) {
+    const std::size_t width = trimmed_right(SysKeyValue("OPLASTORD", "10")).size();
+    const std::string prefix = original.substr(0, std::min(width ? width : original.size(), original.size()));
+    if (all_parts_invoiced(handle, prefix) && !has_real_lines(run.h_opdet, original) &&
+        ARead(handle, readmode::exact, key, 1, lockflag::lock, &head, sizeof head) >= 0) {
+      head.status[0] = '8';
+      ARewrite(handle, &head, sizeof head, 1);
+    }
+    dbi_unlock(handle, 0);
+  }
+  dbi_close(handle, 0);
+}

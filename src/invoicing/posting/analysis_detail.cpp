@@ -1,0 +1,227 @@
+// The sales-analysis detail rows of opsadet.m (the history row with its
+// date as a day number and a sequence number per customer, warehouse,
+// product and day) and the legal-paper register rows of a document.
+#include "src/invoicing/posting/analysis_detail.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dates.h"
+#include "platform/core/dbi.h"
+#include "platform/globals/status.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/sequence_numbers.h"
+#include "src/invoicing/posting/posting_rows.h"
+#include "src/invoicing/run/invoice_run.h"
+
+namespace {
+
+constexpr int sequence_width = 6;
+constexpr std::size_t group_length = 40;  // customer, warehouse, product, day
+constexpr int write_attempts = 100;       // a write refused for another reason ends the retries
+
+// Copies a text field of n bytes (its zero included) between the layouts.
+template <std::size_t N, std::size_t M>
+void copy_text(char (&to)[N], const char (&from)[M]) {
+  constexpr std::size_t n = N < M ? N : M;
+  std::memcpy(to, from, n);
+  to[N - 1] = '\0';
+}
+
+// Puts at most width bytes of the text at an offset of a register row.
+void put_at(char* row, std::size_t offset, std::string_view text, std::size_t width) {
+  std::memcpy(row + offset, text.data(), std::min(text.size(), width));
+}
+
+std::string format(const char* pattern, std::string_view text) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, pattern, std::string(text).c_str());
+  return buffer;
+}
+
+std::string field(const void* record, std::size_t offset, std::size_t width) {
+  const char* bytes = static_cast<const char*>(record) + offset;
+  return std::string(bytes, strnlen(bytes, width));
+}
+
+void put_double(char* row, std::size_t offset, double value) { std::memcpy(row + offset, &value, sizeof value); }
+
+double double_at(const void* record, std::size_t offset) {
+  double value;
+  std::memcpy(&value, static_cast<const char*>(record) + offset, sizeof value);
+  return value;
+}
+
+}  // namespace
+
+void opsadet_pack(const opsahist_rec& history, opsadet_rec& detail) {
+  std::memset(&detail, 0, sizeof detail);
+  copy_text(detail.customer, history.customer);
+  copy_text(detail.warehouse, history.warehouse);
+  copy_text(detail.product, history.product);
+  char date[11] = {};
+  std::memcpy(date, history.invoice_date, sizeof history.invoice_date);
+  detail.day = static_cast<int>(datchk(date));
+  copy_text(detail.invoice_no, history.invoice_no);
+  detail.quantity = history.quantity;
+  detail.value = history.value;
+  detail.cost = history.cost;
+  detail.list_value = history.list_value;
+  detail.unused_91 = history.unused_90;
+  copy_text(detail.invoice_account, history.invoice_account);
+  copy_text(detail.statement_account, history.statement_account);
+  copy_text(detail.third_account, history.third_account);
+  copy_text(detail.header_text, history.header_text);
+  for (int i = 0; i < 3; ++i) {
+    copy_text(detail.header_codes[i], history.header_codes[i]);
+    copy_text(detail.line_codes[i], history.line_codes[i]);
+    copy_text(detail.order_anal[i], history.order_anal[i]);
+    copy_text(detail.line_anal[i], history.line_anal[i]);
+  }
+  copy_text(detail.unit, history.unit);
+  copy_text(detail.factor_operator, history.factor_operator);
+  detail.unit_factor = history.unit_factor;
+  detail.bundle_flag[0] = history.bundle_flag[0];
+}
+
+opsahist_rec& opsadet_unpack(const opsadet_rec& detail, opsahist_rec& history) {
+  std::memset(&history, 0, sizeof history);
+  copy_text(history.customer, detail.customer);
+  copy_text(history.warehouse, detail.warehouse);
+  copy_text(history.product, detail.product);
+  if (detail.day != 0) {
+    char date[16] = {};
+    datconv(date, detail.day);
+    std::memcpy(history.invoice_date, date, sizeof history.invoice_date);
+  }
+  copy_text(history.invoice_no, detail.invoice_no);
+  history.quantity = detail.quantity;
+  history.value = detail.value;
+  history.cost = detail.cost;
+  history.list_value = detail.list_value;
+  history.unused_90 = detail.unused_91;
+  copy_text(history.invoice_account, detail.invoice_account);
+  copy_text(history.statement_account, detail.statement_account);
+  copy_text(history.third_account, detail.third_account);
+  copy_text(history.header_text, detail.header_text);
+  for (int i = 0; i < 3; ++i) {
+    copy_text(history.header_codes[i], detail.header_codes[i]);
+    copy_text(history.line_codes[i], detail.line_codes[i]);
+    copy_text(history.order_anal[i], detail.order_anal[i]);
+    copy_text(history.line_anal[i], detail.line_anal[i]);
+  }
+  copy_text(history.unit, detail.unit);
+  copy_text(history.factor_operator, detail.factor_operator);
+  history.unit_factor = detail.unit_factor;
+  history.bundle_flag[0] = detail.bundle_flag[0];
+  return history;
+}
+
+int opsadet_last(int instance, opsadet_rec& row, int* first) {
+  // The key's texts end at their zeros, so the walk starts before the
+  // customer's first row and keeps the group's last row: its rows lie in
+  // sequence order. The reads go to the table itself, never through the
+  // extension selection the writes make.
+  *first = 0;
+  const int handle = FileHandle(opsadet_file, instance);
+  char key[121] = {};
+  std::memcpy(key, row.customer, strnlen(row.customer, sizeof row.customer));
+  opsadet_rec found{}, last{};
+  bool any = false;
+  int status = dbi_read(handle, readmode::exact, key, 1, lockflag::none, &found, sizeof found);
+  if (status != 0) status = dbi_read(handle, readmode::next, key, 1, lockflag::none, &found, sizeof found);
+  while (status == 0 && std::memcmp(found.customer, row.customer, sizeof row.customer) == 0) {
+    if (std::memcmp(&found, &row, group_length) == 0) {
+      last = found;
+      any = true;
+    }
+    status = dbi_read(handle, readmode::next, key, 1, lockflag::none, &found, sizeof found);
+  }
+  if (!any) return 0;
+  row = last;
+  return -1;
+}
+
+double opsadet_next_seq(const opsadet_rec& row) {
+  opsadet_rec last = row;
+  int first = 1;
+  if (!opsadet_last(1, last, &first)) return 1;
+  return std::atof(last.sequence) + 1;
+}
+
+int opsadet_write(int instance, opsadet_rec& row) {
+  for (int attempt = 0; attempt < write_attempts; ++attempt) {
+    std::snprintf(row.sequence, sizeof row.sequence, "%s", EncodeSequenceNumber(opsadet_next_seq(row), sequence_width));
+    const int status = dbi_write(FileHandle(opsadet_file, instance), &row, sizeof row, 0);
+    if (status != dbstatus::duplicate) return status;
+  }
+  return dbstatus::duplicate;
+}
+
+void lp_header_row_write(invoice_run& run, double lp_line_total) {
+  char row[135] = {};
+  const std::string order(trimmed(run.head.order_no));
+  const std::string key = run.is_credit && byte_at(run.lp_head, 298) == 'n'
+                              ? format("P%-8.8s", trimmed(run.head.customer)) + format("%-10.10s", order)
+                              : "S" + order;
+  put_at(row, 0, key, 20);
+  put_at(row, 20, field(&run.lp_head, 69, 3), 3);
+  put_at(row, 23, field(&run.lp_head, 108, 17), 17);
+  put_at(row, 40, row_text(run.lp_head.doc_type), 11);
+  put_at(row, 51, row_text(run.lp_head.doc_layout), 11);
+  put_at(row, 71, field(&run.head, 344, 9), 9);
+  put_at(row, 80, row_text(run.lp_head.comments), 31);
+  put_double(row, 111, double_at(&run.lp_head, 142));
+  put_double(row, 119, double_at(&run.lp_head, 150));
+  put_double(row, 127, lp_line_total);
+  AWrite(run.h_cerephl, row, sizeof row, 1);
+}
+
+void lp_detail_row_write(invoice_run& run, double* lp_line_total) {
+  char row[146] = {};
+  const std::string transit = format("%-1.1s", field(&run.lp_head, 64, 2));
+  const std::string use = field(&run.lp_head, 66, 3);
+  const std::string date = field(&run.head, 344, 10);
+  put_at(row, 0, "S", 1);
+  put_at(row, 1, format("%-8.8s", trimmed(run.head.customer)), 8);
+  put_at(row, 9, format("%-10.10s", trimmed(run.head.order_no)), 10);
+  put_at(row, 19, format("%-2.2s", date), 2);
+  put_at(row, 21, transit, 1);
+  put_at(row, 22, use, 3);
+  put_at(row, 25, std::string(10, ' '), 10);
+  put_at(row, 35, transit, 1);
+  put_at(row, 36, format("%-2.2s", use), 2);
+  put_at(row, 38, field(&run.lp_line, 59, 2), 2);
+  put_at(row, 40, std::string(10, ' '), 10);
+  put_at(row, 50, transit, 1);
+  put_at(row, 51, format("%-2.2s", use), 2);
+  put_at(row, 53, field(&run.lp_line, 65, 2), 2);
+  put_at(row, 55, field(&run.lp_line, 19, 36), 36);
+  if (trimmed(run.head.invoice_date).empty()) {
+    put_at(row, 91, std::string(8, ' '), 8);
+  } else if (run.lp_rep_flag != 0) {
+    char day[16];
+    std::snprintf(day, sizeof day, "%08ld", datchk(date.c_str()));
+    put_at(row, 91, day, 9);
+  } else {
+    char text[16];
+    std::snprintf(text, sizeof text, "%2.2s/%2.2s/%2.2s", date.size() > 6 ? date.c_str() + 6 : "",
+                  date.size() > 3 ? date.c_str() + 3 : "", date.c_str());
+    put_at(row, 91, text, 9);
+  }
+  put_double(row, 100, double_at(&run.lp_line, 91));
+  put_double(row, 108, double_at(&run.lp_line, 99));
+  put_double(row, 116, run.lp_head.ipi_tax_tot);
+  put_double(row, 124, run.line.vat_rate);
+  put_at(row, 132, field(&run.lp_line, 67, 2), 2);
+  put_at(row, 134, field(&run.lp_head, 106, 2), 2);
+  const double amount = run.line.value + run.line.vat_amount;
+  put_double(row, 136, amount);
+  const char type = run.line.line_type[0];
+  if (type != 'c' && type != 'C') put_at(row, 144, byte_at(run.lp_line, 115) == ' ' || byte_at(run.lp_line, 115) == '\0' ? "S" : "P", 1);
+  AWrite(run.h_cerepdl, row, sizeof row, 1);
+  *lp_line_total += amount;
+}

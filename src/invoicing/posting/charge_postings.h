@@ -1,0 +1,15 @@
+// Postings of the charge engine's discount ("DISC") and surcharge ("SAUT")
+// charges of an order or an order line.
+#pragma once
+
+struct invoice_run;
+struct opdet_rec;
+
+// Posts the discount charges of the entity (order number, or line key
+// "%-10.10s%4d"); the caller sets post_type. Non-free-of-charge amounts are
+// added to *non_foc_sum.
+void foc_discounts_post(invoice_run& run, const char* entity_key, double goods_total, double* non_foc_sum,
+                        const opdet_rec& line);
+
+// Posts the surcharge charges of the line as "V" postings. Returns 0.
+int surcharge_post(invoice_run& run, const opdet_rec& line);

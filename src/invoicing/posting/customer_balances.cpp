@@ -1,0 +1,151 @@
+// The customer rows a posted document touches: the statement account's
+// cost of sales, the last invoice dates, the order balance of the customer
+// whose orders are invoiced; missing customers are logged, any other read
+// error ends the run.
+#include "src/invoicing/posting/customer_balances.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/core/numbers.h"
+#include "platform/core/run.h"
+#include "platform/globals/status.h"
+#include "platform/salestax/salestax.h"
+#include "platform/screen/popups.h"
+#include "src/audit/outbound_publish.h"
+#include "src/audit/outbound_tables.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/invoicing/posting/posting_rows.h"
+#include "src/invoicing/run/invoice_run.h"
+#include "src/invoicing/run/run_log.h"
+
+namespace {
+
+constexpr std::size_t last_invoice_date_at = 292;
+constexpr std::size_t cost_of_sales_at = 407;
+
+// Reads the customer with lock, waiting while another user holds it. The
+// read's status.
+int read_customer_locked(invoice_run& run, const char* account, slcust_rec& customer) {
+  char key[16];
+  std::snprintf(key, sizeof key, "%-8.8s", account);
+  for (;;) {
+    const int status = ARead(run.h_slcust, readmode::exact, key, 1, lockflag::lock, &customer, sizeof customer);
+    if (status != dbstatus::locked) return status;
+    fpopmsg("customer_locked", account, 0);
+  }
+}
+
+void log_missing_customer(invoice_run& run, const char* account) {
+  ++run.error_count;
+  run_log_block("sys_form", "not_found_error", {{"not_found_cust", 0, account}, {"not_found_inv", 0, run.inv_no}});
+}
+
+// Changes the order balance of one customer by the amount (added on a
+// reversing run, subtracted otherwise).
+void change_order_balance(invoice_run& run, const char* account, double amount) {
+  slcust_rec customer{};
+  if (read_customer_locked(run, account, customer) != 0) return;
+  customer.order_balance += run.doc_mode[0] == 'R' ? amount : -amount;
+  ARewrite(run.h_slcust, &customer, sizeof customer, 0);
+  dbi_unlock(run.h_slcust, 0);
+}
+
+// The customer whose orders a header belongs to: its customer, or its
+// statement account with "OPSTATORD".
+std::string balance_account(const invoice_run& run, const ophead_rec& head) {
+  if (run.stat_ord && !is_blank(head.customer_stat)) return std::string(trimmed(head.customer_stat));
+  return std::string(trimmed(head.customer));
+}
+
+// A consolidated document lowers each original order's customer by the
+// values of that order's lines.
+void consolidated_order_balances(invoice_run& run) {
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-10.10s", run.head.order_no);
+  opdet_rec line{};
+  int status = ARead(run.h_opdet, readmode::exact, key, 1, lockflag::none, &line, sizeof line);
+  if (status != 0) status = ARead(run.h_opdet, readmode::next, key, 1, lockflag::none, &line, sizeof line);
+  while (status == 0 && std::strncmp(line.order_no, run.head.order_no, 10) == 0) {
+    char head_key[121] = {};
+    std::snprintf(head_key, sizeof head_key, "%-10.10s", line.orig_ordno);
+    ophead_rec original{};
+    if (ARead(run.h_ophead, readmode::exact, head_key, 1, lockflag::none, &original, sizeof original) == 0)
+      change_order_balance(run, balance_account(run, original).c_str(), line.value);
+    status = ARead(run.h_opdet, readmode::next, key, 1, lockflag::none, &line, sizeof line);
+  }
+}
+
+void publish_last_row(invoice_run& run) { PublishIfChanged(ouprma_file, &run.sl_last_row, nullptr, 0); }
+
+}  // namespace
+
+void update_customer_account(invoice_run& run) {
+  if (is_blank(run.cust_account)) return;
+  dbi_unlock(run.h_slcust, 0);
+  slcust_rec customer{};
+  const int status = read_customer_locked(run, run.cust_account, customer);
+  if (status == dbstatus::missing) {
+    log_missing_customer(run, run.cust_account);
+    return;
+  }
+  if (status != 0) customer_error(run, status);
+  char* bytes = reinterpret_cast<char*>(&customer);
+  if (run.main_account) {
+    double cost = run.inv_cost;
+    if (foreign_document(run) && run.doc_rate != 0) cost = vemoround(cost / run.doc_rate, run.local_dec, 0);
+    double total;
+    std::memcpy(&total, bytes + cost_of_sales_at, sizeof total);
+    total += cost;
+    std::memcpy(bytes + cost_of_sales_at, &total, sizeof total);
+  } else {
+    std::memcpy(bytes + last_invoice_date_at, run.head.date_despatched, sizeof run.head.date_despatched);
+  }
+  ARewrite(run.h_slcust, &customer, sizeof customer, 0);
+  dbi_unlock(run.h_slcust, 0);
+}
+
+void update_customer_accounts(invoice_run& run) {
+  const std::string statement(trimmed(run.head.customer_stat));
+  run.main_account = -1;
+  put_padded(run.cust_account, statement, 10);
+  update_customer_account(run);
+
+  run.main_account = 0;
+  const std::string invoice(trimmed(run.head.customer_inv));
+  if (invoice != statement) {
+    put_padded(run.cust_account, invoice, 10);
+    update_customer_account(run);
+  }
+  const std::string customer(trimmed(run.head.customer));
+  if (customer != statement) {
+    put_padded(run.cust_account, customer, 10);
+    update_customer_account(run);
+  }
+
+  if (run.consolidate && run.run_params.consolidate[0] == 'Y' && run.head.consol_flag[0] == 'O') {
+    consolidated_order_balances(run);
+    publish_last_row(run);
+  } else {
+    change_order_balance(run, balance_account(run, run.head).c_str(), run.inv_goods);
+    publish_last_row(run);
+  }
+}
+
+void customer_error(invoice_run& run, int status) {
+  char code[16];
+  std::snprintf(code, sizeof code, "%d", status);
+  std::string text = fmsg("customer_error", run.head.customer, code, 0);
+  system_error(run, text.substr(0, 78));
+}
+
+void system_error(invoice_run& run, const std::string& text) {
+  fpopmsg("error_message", text.c_str(), 0);
+  run_log_block("sys_form", "system_error", {{"order_number", 0, run.order_no}, {"error_message", 0, text.c_str()}});
+  if (UsingDA0263()) DisconnectTAXHandles();
+  finish(0);
+}

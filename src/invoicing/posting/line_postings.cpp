@@ -1,0 +1,292 @@
+// The postings of one valued invoice line: its goods (or their fixed-asset
+// templates), the legal-paper taxes, the cost of sales moved from stock to
+// cost, surcharges and VAT, each with the line's project or job codes.
+#include "src/invoicing/posting/line_postings.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/numbers.h"
+#include "platform/globals/status.h"
+#include "src/cyclor/oi/oi_line_reference.h"
+#include "src/cyclor/rows/order_line_project.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/invoicing/loop/vat_tail.h"
+#include "src/invoicing/posting/charge_postings.h"
+#include "src/invoicing/posting/posting_analysis.h"
+#include "src/invoicing/posting/posting_rows.h"
+#include "src/invoicing/run/invoice_run.h"
+#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "src/pricing/costing/warehouse_costing.h"
+#include "src/pricing/vat/rounding_rules.h"
+#include "src/pricing/vat/vat_codes.h"
+#include "src/tax/ec/ec_row_access.h"
+#include "src/tax/ec/ec_trade.h"
+#include "src/tax/excise/excise.h"
+
+namespace {
+
+constexpr int opdettp_file_no = 632;
+constexpr int cesurch_file = 868;                  // surcharge extension of the excise codes
+constexpr std::size_t surcharge_extension_size = 58;
+constexpr std::size_t surcharge_nominal_at = 39;
+
+void set_codes(invoice_run& run, const char* job, const char* job2) {
+  put_padded(run.post_job, std::string_view(job, strnlen(job, 10)), 10);
+  put_padded(run.post_job2, std::string_view(job2, strnlen(job2, 10)), 10);
+}
+
+void blank_projects(invoice_run& run) {
+  run.post_project[0] = run.post_cost_code[0] = run.post_project_ref[0] = '\0';
+}
+
+// The line's project row by its own key, then by the header's second order
+// number, then by a consolidated line's former key; a missing row blanks the
+// codes.
+void read_line_project(invoice_run& run) {
+  blank_projects(run);
+  const int handle = FileHandle(opdetpr_file, 0) >= 0 ? FileHandle(opdetpr_file, 0)
+                                                        : (FileOpenInstance(opdetpr_file, 0, 0), FileHandle(opdetpr_file, 0));
+  if (handle < 0) return;
+  opdetpr_rec row{};
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-10.10s%4.4s", run.line.order_no, run.line.lineno);
+  bool found = ARead(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row) == 0;
+  if (!found && !is_blank(run.head.consol_ord)) {
+    std::snprintf(key, sizeof key, "%-10.10s%4.4s", run.head.consol_ord, run.line.lineno);
+    found = ARead(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row) == 0;
+  }
+  if (!found && run.head.consol_flag[0] == 'O') {
+    // A consolidated line keeps its key from before consolidation.
+    std::snprintf(key, sizeof key, "%.14s", oi_line_extra_code(run.line));
+    found = ARead(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row) == 0;
+  }
+  if (!found) return;
+  put_padded(run.post_project, row_text(row.project_code), 20);
+  put_padded(run.post_cost_code, row_text(row.cost_code), 20);
+  put_padded(run.post_project_ref, std::string_view(row.line_key, strnlen(row.line_key, 14)), 30);
+}
+
+bool fixed_asset_by_templates(const invoice_run& run) {
+  return UsingDA0476() && run.line_x.templates_attached[0] == 'Y' && run.line_x.template_type[0] == 'D' &&
+         !SysKeyYes("OPFAINT", "10");
+}
+
+// A goods or cost amount: spread over the asset templates, or one posting.
+void post_goods_like(invoice_run& run, double amount) {
+  if (run.projects_on) run.project_pending = -1;
+  if (fixed_asset_by_templates(run)) {
+    run.fa_amount = amount;
+    post_fa_templates(run);
+  } else {
+    run.post_amount = amount;
+    post_add(run);
+  }
+  if (run.projects_on) blank_projects(run);
+}
+
+void post_to(invoice_run& run, std::string_view nominal, double amount) {
+  put_padded(run.post_nl, nominal, 16);
+  run.post_amount = amount;
+  post_add(run);
+}
+
+// The VAT of the line under one code, with its contra and legal-paper
+// reversal postings.
+void post_vat(invoice_run& run, const char* code, double amount, bool code_must_read) {
+  cevat_rec vat{};
+  const bool read = code[0] != '\0' && code[0] != ' ' && vat_code_read(code, &vat, 0, 0, "", nullptr);
+  if (code_must_read && !read) return;
+  const bool default_code = !read || std::strncmp(code, run.def_vat_code, 3) == 0;
+  put_padded(run.post_vat, default_code ? std::string_view(run.def_vat_code) : std::string_view(code, 3), 3);
+  std::string nominal = default_code ? std::string(run.vat_nl_code)
+                                     : std::string(vat.nominal_account, strnlen(vat.nominal_account, 17));
+  if (run.da0370_on && run.vat_reg_kind == 'P' && !run.pend_vat_nl.empty()) nominal = run.pend_vat_nl;
+  put_padded(run.post_type, "V", 1);
+  put_padded(run.post_ec_nature, " ", 1);
+  put_padded(run.post_ec_flag, "N", 1);
+  post_to(run, nominal, amount);
+  if (run.da0370_on && run.vat_reg_kind == 'C') {
+    post_to(run, run.cont_vat_nl, -amount);
+    run.contra_total += -amount;
+  }
+  if (run.legal_paper) post_to(run, run.doc_ipi_contra, -amount);
+}
+
+// With DA0370 the VAT of a code with a rounding rule is posted from the
+// document's analysis instead.
+bool vat_posted_from_analysis(const invoice_run& run, const char* code) {
+  if (!run.da0370_on) return false;
+  cerrule_rec rule{};
+  return vat_rounding_rule(code, &rule, 0) == 1;
+}
+
+double double_at(const void* record, std::size_t offset) {
+  double value;
+  std::memcpy(&value, static_cast<const char*>(record) + offset, sizeof value);
+  return value;
+}
+
+void post_surcharge(invoice_run& run) {
+  ceexcod_rec code{};
+  char extension[surcharge_extension_size] = {};
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-3.3s", run.line_x.excise_code);
+  FXSelect(ceexcod_file, cesurch_file);
+  if (!FileReadx(ceexcod_file, 1, -1, "D", 1, key, 0, &code, extension, 0, 0, 0)) return;
+  const double amount = vemoround(run.line_x.surcharge * run.line.qty_despatched, run.doc_dec, 0);
+  put_padded(run.post_type, "G", 1);
+  post_to(run, std::string_view(extension + surcharge_nominal_at, strnlen(extension + surcharge_nominal_at, 16)),
+          amount);
+  run.inv_gross += amount;
+}
+
+}  // namespace
+
+void post_line(invoice_run& run) {
+  opdet_rec& line = run.line;
+  const bool service = line.line_type[0] == 'S';
+
+  // 1-2: the codes of the line and the goods posting's type and VAT code.
+  if (run.projects_on) read_line_project(run);
+  else set_codes(run, line.project_codes[0], line.cost_codes[0]);
+  put_padded(run.post_nl, row_text(line.nl_sales_ac), 16);
+  const bool zero_goods = SysKeyYes("OPZEROGDS", "10") && run.ln_value == 0 && run.ln_cost != 0;
+  put_padded(run.post_type, zero_goods ? "Z" : "G", 1);
+  const char* vat_code = !is_blank(line.supp_vat_code) ? line.supp_vat_code
+                         : !is_blank(line.vat_code)    ? line.vat_code
+                                                       : run.def_vat_code;
+  put_padded(run.post_vat, std::string_view(vat_code, strnlen(vat_code, 3)), 3);
+
+  // 3: the charges of the line.
+  char entity[16];
+  std::snprintf(entity, sizeof entity, "%-10.10s%4.4s", line.order_no, line.lineno);
+  if (UsingDA0514() && !line_history_exists(entity)) {
+    double non_foc_sum = 0;
+    foc_discounts_post(run, entity, run.inv_goods, &non_foc_sum, line);
+  }
+  if (UsingDA0263() && run.head.status[0] != '8' && run.head.status[0] != 'C') {
+    surcharge_post(run, line);
+    put_padded(run.post_type, "G", 1);
+  }
+  put_padded(run.post_nl, row_text(line.nl_sales_ac), 16);
+  put_padded(run.post_vat, std::string_view(vat_code, strnlen(vat_code, 3)), 3);
+
+  // 4-7: analysis codes, the goods amount, declared value.
+  for (int i = 0; i < 3; ++i) {
+    const char* code = i == 0 ? line.analysis_code_1 : i == 1 ? line.analysis_code_2 : line.analysis_code_3;
+    put_padded(run.post_anal[i], run.nl_anal ? std::string_view(code, strnlen(code, 10)) : "", 10);
+  }
+  if (UsingDA0514()) run.ln_value = line.list_price * line.qty_despatched;
+  double goods = run.ln_value;
+  if (run.legal_paper) goods += run.ln_vat + run.ln_vat2;
+  put_padded(run.post_ec_nature, " ", 1);
+  put_padded(run.post_ec_flag, "N", 1);
+  if (ec_trade_active() == -1) {
+    opdete_rec ec_line{};
+    if (ec_detail_read(entity, &ec_line, 11, 0, 0)) {
+      run.post_ec_nature[0] = ec_line.nat_of_tranac[0] ? ec_line.nat_of_tranac[0] : ' ';
+      run.post_ec_flag[0] = ec_line.stat_ind[0] ? ec_line.stat_ind[0] : 'N';
+    }
+  }
+  if (UsingDA0483()) run.post_declared = vemoround(run.line_x.assess_value * line.qty_despatched, run.doc_dec, 0);
+
+  // 8-9: the goods posting.
+  if (!(run.legal_paper && lp_posting_off(run))) post_goods_like(run, goods);
+
+  // 10: legal-paper taxes.
+  if (run.legal_paper) {
+    const double first = double_at(&run.lp_line, 91), second = double_at(&run.lp_line, 99);
+    const std::string nominal_1(reinterpret_cast<const char*>(&run.lp_head) + 108, 16);
+    const std::string nominal_2(reinterpret_cast<const char*>(&run.lp_head) + 125, 16);
+    if (vemoround(first, 6, 0) != 0) {
+      post_to(run, nominal_1.c_str(), first);
+      post_to(run, run.doc_icms_contra, -first);
+    }
+    if (vemoround(second, 6, 0) != 0) {
+      post_to(run, nominal_2.c_str(), -second);
+      post_to(run, run.doc_disc_contra, second);
+    }
+  }
+
+  // 13: cost of sales, from stock to cost.
+  const bool cos_on = std::strncmp(run.cos_mode, "YES", 3) == 0;
+  if (run.ln_cost != 0 && cos_on && (!service || std::strncmp(run.serv_cos, "YES", 3) == 0)) {
+    const bool own_accounts = !(service && is_blank(line.nl_stock_ac));
+    const bool jc_access = SysKeyYes("OPJCACCESS", "10");
+    put_padded(run.post_type, "G", 1);
+    if (UsingDA0483()) put_padded(run.post_vat, !is_blank(line.vat_code) ? row_text(line.vat_code) : run.def_vat_code, 3);
+    if (!run.projects_on) {
+      if (jc_access) set_codes(run, line.project_codes[1], line.cost_codes[1]);
+      else set_codes(run, line.project_codes[0], line.cost_codes[0]);
+    } else if (jc_access) {
+      blank_projects(run);
+    }
+    post_to(run, own_accounts ? std::string(trimmed(line.nl_stock_ac)) : run.nl_stock, run.ln_cost);
+    if (!run.projects_on) {
+      if (jc_access) set_codes(run, line.project_codes[2], line.cost_codes[2]);
+      else set_codes(run, line.project_codes[0], line.cost_codes[0]);
+    }
+    put_padded(run.post_nl, own_accounts ? std::string(trimmed(line.nl_cost_ac)) : run.nl_cost, 16);
+    post_goods_like(run, -run.ln_cost);
+  }
+
+  // 14: the codes the tax postings carry.
+  if (run.projects_on) {
+    if (!run.jc_vat) blank_projects(run);
+  } else if (run.jc_vat) {
+    set_codes(run, line.project_codes[0], line.cost_codes[0]);
+  } else {
+    set_codes(run, "", "");
+  }
+
+  // 16: the surcharge of the line's excise code, to the surcharge's nominal.
+  if (UsingDA0690() && run.line_x.surcharge != 0) post_surcharge(run);
+
+  // 17: VAT.
+  if (!vat_posted_from_analysis(run, line.vat_code) && (run.ln_vat != 0 || run.zero_vat) && !vat_round_on(run) &&
+      !UsingDA0263()) {
+    post_vat(run, line.vat_code, run.ln_vat, false);
+    if (run.ln_vat2 != 0 && !is_blank(line.supp_vat_code)) post_vat(run, line.supp_vat_code, run.ln_vat2, true);
+  }
+
+  // 18: nothing of the line stays in the posting fields.
+  if (run.projects_on) blank_projects(run);
+  else set_codes(run, "", "");
+  for (auto& code : run.post_anal) code[0] = '\0';
+  run.post_declared = 0;
+}
+
+void post_fa_templates(invoice_run& run) {
+  const opdet_rec& line = run.line;
+  put_padded(run.post_type, "G", 1);
+  put_padded(run.post_vat, !is_blank(line.vat_code) ? row_text(line.vat_code) : run.def_vat_code, 3);
+  const bool opened = FileHandle(opdettp_file_no, 0) < 0 && FileOpenInstance(opdettp_file_no, 0, 0) >= 0;
+  double sum = 0;
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-10.10s%4.4s", line.order_no, line.lineno);
+  const std::string line_key(key, 14);
+  const int handle = FileHandle(opdettp_file_no, 0);
+  opdettp_rec link{};
+  int status = dbi_read(handle, readmode::exact, key, 1, lockflag::none, &link, sizeof link);
+  if (status != 0) status = dbi_read(handle, readmode::next, key, 1, lockflag::none, &link, sizeof link);
+  while (status == 0 && std::string(link.line_key, 14) == line_key) {
+    put_padded(run.post_template, std::string_view(link.template_no, strnlen(link.template_no, 8)), 8);
+    run.post_amount = line.list_price;
+    sum += run.post_amount;
+    post_add(run);
+    status = dbi_read(handle, readmode::next, key, 1, lockflag::none, &link, sizeof link);
+  }
+  if (opened) FileCloseInstance(opdettp_file_no, 0);
+  run.post_template[0] = '\0';
+  if (vemoround(run.fa_amount, run.doc_dec, 0) != vemoround(sum, run.doc_dec, 0)) {
+    run.post_amount = vemoround(run.fa_amount - sum, run.doc_dec, 0);
+    post_add(run);
+  }
+}

@@ -1,0 +1,11 @@
+// The conditions the posting routines share.
+#include "src/invoicing/posting/posting_rows.h"
+
+#include "src/invoicing/run/invoice_run.h"
+
+bool lp_posting_off(const invoice_run& run) {
+  const char flag = byte_at(run.lp_head, 298);
+  return flag == 'n' || flag == 'N';
+}
+
+bool foreign_document(const invoice_run& run) { return !trimmed(run.doc_curr).empty(); }

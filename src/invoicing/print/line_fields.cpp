@@ -1,0 +1,223 @@
+// The fields of an invoice's line block.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "src/common/screens/form_field_checks.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/discounts/customer_product_info.h"
+#include "src/invoicing/items/ean_codes.h"
+#include "src/invoicing/items/foreign_descriptions.h"
+#include "src/invoicing/print/line_section.h"
+#include "src/invoicing/print/line_section_internal.h"
+#include "src/invoicing/print/print_fields.h"
+#include "src/invoicing/print/supp_vat_table.h"
+#include "src/invoicing/run/invoice_run.h"
+#include "src/orderentry/invoice/alt_curr_print_list.h"
+#include "src/orderentry/invoice/print_fields/doc_print_fields.h"
+#include "src/tax/australian/australian_tax_header.h"
+#include "src/tax/ec/ec_item_states.h"
+#include "src/tax/ec/ec_rows.h"
+#include "src/tax/ec/ec_trade.h"
+
+namespace {
+
+constexpr int service_unit_type = 6;
+
+// The foreign texts of the line's product and of its transaction unit.
+struct foreign_texts {
+  char product_short[21] = "", product_long[41] = "";
+  char unit_short[21] = "", unit_long[41] = "";
+};
+
+foreign_texts read_foreign_texts(invoice_run& run) {
+  foreign_texts t;
+  const std::string language = column(run.head.language_code);
+  foreign_description(run.line.warehouse, run.line.product, language.c_str(), t.product_short, t.product_long,
+                      foreign_mode::look_up, 0);
+  if (!trim_right(run.comp_lang).empty() || run.cust_lang != 0) {
+    const std::string unit_language = trim_right(run.comp_lang).empty() ? language : std::string(run.comp_lang);
+    foreign_description("dd", column(run.line.unit).c_str(), unit_language.c_str(), t.unit_short, t.unit_long,
+                        foreign_mode::look_up, 0);
+  }
+  return t;
+}
+
+// The customer's own code and descriptions of the product: found, and its
+// texts (the line's own when all three are blank).
+bool customer_product(const invoice_run& run, std::string out[3]) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-20.20s%-8.8s", run.line.product, run.head.customer);
+  const std::string prefix = key;
+  opcustin_rec row{};
+  if (!FileReadFrom(opcustin_file, 3, 1, key, &row) || prefix.compare(0, prefix.size(), row.product, prefix.size()) != 0)
+    return false;
+  out[0] = trim_right(column(row.customer_product));
+  out[1] = trim_right(column(row.short_description));
+  out[2] = trim_right(column(row.long_description));
+  if (out[0].empty() && out[1].empty() && out[2].empty()) {
+    out[0] = column(run.line.product);
+    out[1] = column(run.line.description);
+    out[2] = column(run.line.description2);
+  }
+  return true;
+}
+
+// The line's EC state (our own when blank) and commodity code: of the stock
+// item in its warehouse for product and bundle lines, of the service item
+// otherwise.
+void ec_line_fields(const invoice_run& run, print_fields& f) {
+  const char type = static_cast<char>(std::toupper(static_cast<unsigned char>(run.line.line_type[0])));
+  const bool stock_item = type == 'P' || type == 'B';
+  char key[32];
+  if (stock_item)
+    std::snprintf(key, sizeof key, "%-2.2s%-20.20s", run.line.warehouse, run.line.product);
+  else
+    std::snprintf(key, sizeof key, "%-20.20s", run.line.product);
+  stocke_rec item{};
+  char state[4] = "";
+  ec_item_ssd_state(&item, state, key, stock_item ? ec_item_kind::stock_product : ec_item_kind::sales_service);
+  const std::string own = trim_right(state);
+  f.add("our_ssd_state", own.empty() ? std::string(ec_state()) : own);
+  f.add("commodity_code", column(item.commodity_code));
+}
+
+std::string alt_price(const char* text) { return alt_curr_print_list(text, 'D', -3); }
+std::string alt_value(const char* text) { return alt_curr_print_list(text, 'D', -1); }
+
+void prices(invoice_run& run, print_fields& f, bool bundle_component) {
+  invoice_line_texts& t = run.ln_text;
+  if (bundle_component && !UsingDA0861()) {
+    for (char* text : {t.list_nett_st, t.list_nett_tr, t.list_nett_pr, t.dprice_nett_st, t.dprice_nett_tr,
+                       t.dprice_nett_pr})
+      text[0] = '\0';
+    t.value_nett[0] = '\0';
+  }
+  const bool inclusive = UsingDA0418() && aus_sale_type_i(&run.head) == -1;
+  const char* nett[6] = {t.list_nett_st, t.list_nett_tr, t.list_nett_pr,
+                         t.dprice_nett_st, t.dprice_nett_tr, t.dprice_nett_pr};
+  const char* gross[6] = {t.list_gross_st, t.list_gross_tr, t.list_gross_pr,
+                          t.dprice_gross_st, t.dprice_gross_tr, t.dprice_gross_pr};
+  const char* nett_names[6] = {"list_nett_st", "list_nett_tr", "list_nett_pr",
+                               "dprice_nett_st", "dprice_nett_tr", "dprice_nett_pr"};
+  const char* gross_names[6] = {"list_gross_st", "list_gross_tr", "list_gross_pr",
+                                "dprice_gross_st", "dprice_gross_tr", "dprice_gross_pr"};
+  const char* const* shown = inclusive ? gross : nett;
+  for (int i = 0; i < 6; ++i) f.add(nett_names[i], shown[i]);
+  for (int i = 0; i < 6; ++i) f.add((std::string(nett_names[i]) + "_alt").c_str(), alt_price(shown[i]));
+  for (int i = 0; i < 6; ++i) f.add(gross_names[i], gross[i]);
+  f.add("value_gross", t.value_gross);
+  for (int i = 0; i < 6; ++i) f.add((std::string(gross_names[i]) + "_alt").c_str(), alt_price(gross[i]));
+  f.add("value_gross_alt", alt_value(t.value_gross));
+  if (UsingDA0659()) {
+    f.add("currcode", alt_curr_print_list("", 'C', 0));
+    f.add("alt_currcode", alt_curr_print_list("", 'A', 0));
+  } else {
+    f.add("currcode", column(run.doc_curr));
+  }
+  const char* value = inclusive ? t.value_gross : t.value_nett;
+  f.add("value_nett", value);
+  f.add("value_nett_alt", alt_value(value));
+}
+
+void discounts_and_vat(invoice_run& run, print_fields& f) {
+  invoice_line_texts& t = run.ln_text;
+  f.add("unit_weight", t.unit_weight);
+  f.add("weight", t.weight);
+  f.add("disc_percent", t.disc_percent);
+  f.add("discamt", t.discamt);
+  f.add("tr_discamt", t.tr_discamt);
+  f.add("pr_discamt", t.pr_discamt);
+  f.add("discamt_alt", alt_price(t.discamt));
+  f.add("tr_discamt_alt", alt_price(t.tr_discamt));
+  f.add("pr_discamt_alt", alt_price(t.pr_discamt));
+  const std::string code = column(run.line.vat_code);
+  f.add("vatcod", code);
+  f.add("vatcod_desc", vat_code_desc(run, code.c_str()));
+  f.add("vatamt", t.vatamt);
+  f.add("vatamt_alt", alt_value(t.vatamt));
+  f.add("vatpc", t.vatpc);
+}
+
+void original_customer(invoice_run& run, print_fields& f) {
+  if (run.head.status[0] != 'C') return;
+  if (print_field_exists("print_form3", "orig_cust_code") != -1 &&
+      print_field_exists("print_form3", "orig_cust_name") != -1)
+    return;
+  ophead_rec original{};
+  if (!order_header_read(column(run.line.orig_ordno).c_str(), &original)) return;
+  f.add("orig_cust_code", column(original.customer));
+  f.add("orig_cust_name", column(original.address[0]));
+}
+
+}  // namespace
+
+int line_block_fields(invoice_run& run, print_fields& f, bool bundle_component) {
+  const opdet_rec& l = run.line;
+  f.restart();
+  f.add("product", column(l.product));
+  if (print_field_exists("print_form3", "order_line_number") == -1) f.add("order_line_number", column(l.lineno));
+  f.add("desc", column(l.description));
+  f.add("long_description", column(l.description2));
+  f.add("unit_tr", column(l.unit));
+  invoice_line_texts& t = run.ln_text;
+  f.add("qty_delv_st", t.qty_delv_st);
+  f.add("qty_delv_tr", t.qty_delv_tr);
+  f.add("qty_ord_st", t.qty_ord_st);
+  f.add("qty_ord_tr", t.qty_ord_tr);
+  f.add("back_st", t.back_st);
+  f.add("back_tr", t.back_tr);
+  f.add("original_st", t.original_st);
+  f.add("original_tr", t.original_tr);
+  prices(run, f, bundle_component);
+  discounts_and_vat(run, f);
+  f.add("product_group_a", column(l.analysis_a));
+  f.add("product_group_b", column(l.analysis_b));
+  f.add("product_group_c", column(l.analysis_c));
+  f.add("vatind", column(l.vat_ind));
+  f.add("orig_ord_no", column(l.orig_ordno));
+  original_customer(run, f);
+  f.add("unit_st", column(run.stock.unit));
+  f.add("dt_vehicle_ref", column(l.dt_vehicle_ref));
+  if (run.pl_price) f.add("pricing_unit", column(l.alt_unit));
+  const foreign_texts foreign = read_foreign_texts(run);
+  f.add("foreign_long", foreign.product_long);
+  f.add("foreign_short", foreign.product_short);
+  f.add("short_for_unit", foreign.unit_short);
+  f.add("long_for_unit", foreign.unit_long);
+  if (trim_right(column(l.warehouse)).empty())
+    service_ean_fields(f.counter(), service_unit_type, l.warehouse, l.product);
+  else
+    product_ean_fields(f.counter(), l.warehouse, l.product);
+  std::string own[3];
+  if (customer_product(run, own)) {
+    f.add("cu_product", own[0]);
+    f.add("cu_description", own[1]);
+    f.add("cu_ldescription", own[2]);
+  }
+  if (ec_trade_active() == -1) ec_line_fields(run, f);
+  static doc_stock_print_rec stock_print;
+  stock_print = doc_stock_print_rec{};
+  stock_print.stock = run.stock;
+  doc_line_print_fields(&run.line, &stock_print, f.counter(), &run.line_x);
+  if (UsingDA0408()) f.add("customer_order_no", column(run.line_x.customer_order_no));
+  return f.count();
+}
+
+void line_print_texts_clear(invoice_run& run) {
+  invoice_line_texts& t = run.ln_text;
+  const int weight_size = sizeof t.unit_weight;
+  char unit_weight[sizeof t.unit_weight], weight[sizeof t.weight];
+  std::memcpy(unit_weight, t.unit_weight, weight_size);
+  std::memcpy(weight, t.weight, sizeof weight);
+  t = invoice_line_texts{};
+  std::memcpy(t.unit_weight, unit_weight, weight_size);
+  std::memcpy(t.weight, weight, sizeof weight);
+  if (!UsingDA0743()) return;
+  run.stock = stock_rec{};
+  for (double& amount : run.dist_amounts) amount = 0;
+  for (auto& text : run.dist_texts) text[0] = '\0';
+}

@@ -1,0 +1,75 @@
+// The serial numbers of an invoice line printed as ranges of consecutive
+// numbers, up to five to a block "serial_range".
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/print.h"
+#include "platform/globals/globals.h"
+#include "src/datafile/list/linked_list.h"
+#include "src/invoicing/documents/serial_ranges.h"
+#include "src/invoicing/loop/doc_output.h"
+#include "src/invoicing/print/batch_serial.h"
+#include "src/invoicing/print/print_fields.h"
+#include "src/invoicing/run/invoice_run.h"
+
+namespace {
+
+// The rows one block of ranges has: the array size of "from_serial" on the
+// line form, at least 1 and at most 5.
+int rows_per_block() {
+  int number = 0, line = 0, col = 0, width = 0, block = 0, elements = 0, right = 0, page = 0;
+  char name[32] = "from_serial";
+  if (PFieldenq("print_form3", &number, name, &line, &col, &width, &block, &elements, &right, &page) != 1)
+    return 1;
+  if (elements < 1) return 1;
+  return elements > serial_range_slots ? serial_range_slots : elements;
+}
+
+struct range_block {
+  char starts[serial_range_slots][serial_text_size] = {};
+  char ends[serial_range_slots][serial_text_size] = {};
+  int filled = 0;
+  bool with_prompt = true;
+};
+
+void print_range_block(invoice_run& run, range_block& block) {
+  int count = serial_range_fields(block.starts, block.ends, 1, block.filled, block.with_prompt, 0);
+  printout("serial_range", count);
+  while (*Getprinterr() == -1) {
+    page_overflow(run);
+    count = serial_range_fields(block.starts, block.ends, 1, block.filled, block.with_prompt, 0);
+    printout("serial_range", count);
+  }
+  block.with_prompt = false;
+  block.filled = 0;
+}
+
+}  // namespace
+
+void print_serial_ranges(invoice_run& run, LinkedList* list, int /*mode*/) {
+  if (!list || list->record_count == 0) return;
+  const int rows = rows_per_block();
+  range_block block;
+  std::string first, previous;
+  auto close_range = [&] {
+    std::snprintf(block.starts[block.filled], serial_text_size, "%s", first.c_str());
+    std::snprintf(block.ends[block.filled], serial_text_size, "%s", previous.c_str());
+    if (++block.filled == rows) print_range_block(run, block);
+  };
+  char item[serial_text_size] = {};
+  for (int more = list_read(list, "F", 0, nullptr, item); more; more = list_read(list, "N", 0, nullptr, item)) {
+    const std::string serial = trim_right(column(item, sizeof item));
+    if (first.empty()) {
+      first = previous = serial;
+    } else if (serial_is_next(previous.c_str(), serial.c_str())) {
+      previous = serial;
+    } else {
+      close_range();
+      first = previous = serial;
+    }
+  }
+  if (first.empty()) return;
+  close_range();
+  if (block.filled > 0) print_range_block(run, block);
+}

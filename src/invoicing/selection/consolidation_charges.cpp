@@ -1,0 +1,56 @@
+// The charge repository rows of a consolidated source order and of its
+// lines moved to the consolidated order and its new lines.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "src/charges/repository/charge_repository.h"
+#include "src/datafile/access/row_access.h"
+#include "src/invoicing/selection/consolidation_steps.h"
+
+namespace {
+
+constexpr int instance = 2;
+constexpr int entity_scheme_key = 3;
+constexpr const char* qualifier = "OPORD";
+
+std::vector<cgrepos_rec> entity_rows(const char* entity) {
+  std::vector<cgrepos_rec> rows;
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", CGEntitySchemeKey(qualifier, entity, ""));
+  cgrepos_rec row{};
+  bool read = FileReadFrom(cgrepos_file, instance, entity_scheme_key, key, &row);
+  while (read && CGRepMatchEntityScheme(qualifier, entity, "", row.repos_key3) == 0) {
+    rows.push_back(row);
+    read = FileRead(cgrepos_file, instance, "N", entity_scheme_key, key, 0, &row, 0);
+  }
+  return rows;
+}
+
+void erase_row(const cgrepos_rec& row) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%.*s", static_cast<int>(sizeof row.repos_key1 - 1), row.repos_key1);
+  cgrepos_rec stored{};
+  if (FileRead(cgrepos_file, instance, "D", 1, key, 1, &stored, 0)) FileDelete(cgrepos_file, instance);
+}
+
+}  // namespace
+
+void cons_charges_move(const char* old_entity, const char* new_entity, bool erase) {
+  for (const cgrepos_rec& row : entity_rows(old_entity)) {
+    if (erase) erase_row(row);
+    cgrepos_rec moved = row;
+    const char active = CGExtractActive(row.repos_key1, cgrepos_file);
+    const std::string charge_class = CGExtractChargeClass(row.repos_key1, cgrepos_file);
+    const std::string scheme = CGExtractChargeScheme(row.repos_key3, -1);
+    const std::string prefix = std::string(CGRepKey(active, charge_class.c_str(), qualifier, new_entity, ""))
+                                   .substr(0, cg_repos_prefix_length);
+    const int sequence = CGRepNextSequence(prefix.c_str(), instance);
+    if (sequence < 0) continue;
+    std::snprintf(moved.repos_key1, sizeof moved.repos_key1, "%s",
+                  CGRepKey(active, charge_class.c_str(), qualifier, new_entity, CGRepSequenceText(sequence)));
+    std::snprintf(moved.repos_key3, sizeof moved.repos_key3, "%s",
+                  CGEntitySchemeKey(qualifier, new_entity, scheme.c_str()));
+    FileWrite(cgrepos_file, instance, &moved, 0);
+  }
+}

@@ -1,0 +1,180 @@
+// One invoice document printed by the driver: which lines print, the pseudo
+// line of a comment-only document, the totals and the postings of its lines.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "src/datafile/access/file_open.h"
+#include "src/invoicing/driver/invoice_document.h"
+#include "src/invoicing/loop/sl_row_resets.h"
+#include "src/invoicing/run/invoice_run.h"
+#include "src/invoicing/tests/print_fixture.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// Order SO1: a delivery comment ("di"), an internal comment and a product
+// line of 100.00 at VAT code V20 (20 %).
+constexpr const char* company = R"(
+table opdet.m
+row
+order_no "SO1"
+lineno "   1"
+16 "C"
+18 "di"
+44 "Delivered by hand"
+92 "Delivered by hand"
+row
+order_no "SO1"
+lineno "   2"
+16 "C"
+18 "d "
+44 "Internal note"
+92 "Internal note"
+row
+order_no "SO1"
+lineno "   3"
+16 "P"
+18 "01"
+22 "WIDGET"
+44 "Blue widget"
+66 "EACH"
+218 1.0
+250 100.0
+700 "V20"
+704 "   "
+row
+order_no "SO2"
+lineno "   1"
+16 "P"
+44 "Other order"
+table slcust.m
+row
+customer "C1"
+table cevat.m
+row
+0 "V20"
+36 20.0
+68 "VATOUT"
+)";
+
+struct DocumentRun {
+  explicit DocumentRun(fixture::RunCompany& co, bool comment_only) : run(std::make_unique<invoice_run>()) {
+    invoice_run& r = *run;
+    EXPECT_GE(AOpen(co.file("op/opdet.m").c_str(), nullptr, 2, &r.h_opdet, 0, 0), 0);
+    EXPECT_GE(AOpen(co.file("sl/slcust.m").c_str(), nullptr, 2, &r.h_slcust, 0, 0), 0);
+    r.instant = true;
+    std::snprintf(r.order_no, sizeof r.order_no, "SO1       ");
+    std::snprintf(r.head.order_no, sizeof r.head.order_no, "SO1       ");
+    std::snprintf(r.head.customer, sizeof r.head.customer, "C1      ");
+    std::snprintf(r.head.customer_stat, sizeof r.head.customer_stat, "C1      ");
+    r.head.status[0] = '7';
+    r.head.comment_only[0] = comment_only ? 'Y' : 'N';
+    std::snprintf(r.inv_no, sizeof r.inv_no, "100001");
+    std::snprintf(r.doc_inv_date, sizeof r.doc_inv_date, "15/01/26");
+    r.doc_dec = r.local_dec = 2;
+    r.doc_rate = 1;
+    std::snprintf(r.doc_fmt, sizeof r.doc_fmt, "%%20.2f");
+    std::snprintf(r.doc_fmt_left, sizeof r.doc_fmt_left, "%%-20.2f");
+    std::snprintf(r.def_vat_code, sizeof r.def_vat_code, "V20");
+    r.def_vat_rate = 20;
+    std::snprintf(r.vat_nl_code, sizeof r.vat_nl_code, "VATOUT");
+    r.nl_disc = "DISC";
+    r.nl_sales = r.nl_goods = "4000";
+    r.nl_stock = "1400";
+    r.nl_cost = "5000";
+    r.stock_on = 0;
+    for (auto& entry : r.vat_analysis) entry.code[0] = '}';
+    sl_row_analysis_reset(r.sl_inv_row, r.cos_mode, r.def_vat_code);
+  }
+  std::unique_ptr<invoice_run> run;
+};
+
+}  // namespace
+
+TEST(DriverDocument, CommentOnlyDocumentPrintsDeliveryCommentsAndTheTotalsLine) {
+  fixture::RunCompany co(company, "inv_doc_comment");
+  print_fixture::DocumentSpool spool;
+  DocumentRun doc(co, true);
+  int account_errors = 0;
+  print_invoice_document(*doc.run, &account_errors, 0);
+  const std::string text = spool.text();
+  EXPECT_NE(text.find("Delivered by hand"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Internal note"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Blue widget"), std::string::npos) << text;  // priced lines stay off the page
+  EXPECT_NE(text.find("Comment only"), std::string::npos) << text;
+  EXPECT_NE(text.find("120.00"), std::string::npos) << text;       // the document's gross on the pseudo line
+  EXPECT_NEAR(doc.run->inv_goods, 100, 1e-9);
+  EXPECT_NEAR(doc.run->inv_vat, 20, 1e-9);
+  EXPECT_EQ(doc.run->page_count_inv, 1);
+}
+
+TEST(DriverDocument, PricedLinesPrintValuedAndPosted) {
+  fixture::RunCompany co(company, "inv_doc_lines");
+  print_fixture::DocumentSpool spool;
+  DocumentRun doc(co, false);
+  int account_errors = 0;
+  print_invoice_document(*doc.run, &account_errors, 0);
+  const std::string text = spool.text();
+  EXPECT_NE(text.find("Blue widget"), std::string::npos) << text;
+  EXPECT_NE(text.find("Delivered by hand"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Internal note"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Other order"), std::string::npos) << text;
+  EXPECT_NEAR(doc.run->inv_gross, 120, 1e-9);
+  EXPECT_NEAR(doc.run->tot_inv_amount, 120, 1e-9);
+  EXPECT_EQ(text.find("Order discount"), std::string::npos) << text;  // no discount, no discount line
+  double vat_posted = 0;
+  for (int i = 0; i < 10; ++i)
+    if (doc.run->sl_inv_row.goods_vat[i][0] == 'V') vat_posted += doc.run->sl_inv_row.foreign_value[i];
+  EXPECT_NEAR(vat_posted, 20, 1e-9);
+}
+
+TEST(DriverDocument, ChargeEngineLinesPrintInTheirDisplayOrder) {
+  // The line history shows the product line first, then the delivery comment;
+  // the internal comment has no history row and is not read.
+  const std::string history = std::string(company) + R"(
+table opdeth.m
+row
+line_key "SO1          3"
+display_key "SO1       0001"
+row
+line_key "SO1          1"
+display_key "SO1       0002"
+row
+line_key "SO1          9"
+display_key "SO1       0003"
+)";
+  fixture::RunCompany co(history, "inv_doc_display", std::vector<std::string>{"DA0619"});
+  print_fixture::DocumentSpool spool;
+  DocumentRun doc(co, false);
+  int account_errors = 0;
+  print_invoice_document(*doc.run, &account_errors, 0);
+  const std::string text = spool.text();
+  const auto product = text.find("Blue widget");
+  const auto comment = text.find("Delivered by hand");
+  ASSERT_NE(product, std::string::npos) << text;
+  ASSERT_NE(comment, std::string::npos) << text;
+  EXPECT_LT(product, comment) << text;
+  EXPECT_NEAR(doc.run->inv_gross, 120, 1e-9);
+}
+
+TEST(DriverDocument, OrderDiscountPrintsAfterTheLinesAndCountsInTheTotals) {
+  fixture::RunCompany co(company, "inv_doc_discount");
+  print_fixture::DocumentSpool spool;
+  DocumentRun doc(co, false);
+  doc.run->head.order_discount = -10;
+  int account_errors = 0;
+  print_invoice_document(*doc.run, &account_errors, 0);
+  const std::string text = spool.text();
+  const auto line = text.find("Blue widget");
+  const auto discount = text.find("Order discount");
+  ASSERT_NE(discount, std::string::npos) << text;
+  EXPECT_LT(line, discount) << text;
+  EXPECT_NE(text.find("-10.00"), std::string::npos) << text;
+  EXPECT_NEAR(doc.run->inv_goods, 90, 1e-9);
+  EXPECT_NEAR(doc.run->inv_vat, 18, 1e-9);
+}

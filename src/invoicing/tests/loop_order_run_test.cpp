@@ -1,0 +1,168 @@
+// The order loop through the invoice run: an instant invoice marks its order
+// invoiced with the next number, a reprint changes nothing, an order without
+// lines is refused, and a batch skips what it may not invoice.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/core/appstate.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/invoicing/run/invoice_print_post.h"
+#include "src/invoicing/run/invoice_run.h"
+#include "tools/run_company.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+// Order 000001 (status as given) with one comment line; 000002 without
+// lines; the customer CUST01 in the home currency.
+std::string company_text(const char* status, const char* invoice_no = "") {
+  return std::string(ledger_currency) + R"(
+system OPIBATCH "SIINST"
+system WORKDD "wk/"
+system LEGALPAPER ""
+system FINPERCAL ""
+system ST_INSTAL "NO"
+system SO_INSTAL "NO"
+system OPVATCODE "V20"
+system OPNLGDS "100-0001"
+system OPNLSALES "400-0001"
+system OPNLDISC "410-0001"
+system OPLASTINV "000041"
+system OPLASTCRN "INVOICE"
+table cevat.m
+row
+  0 "V20"
+  36 20.0
+table slcust.m
+row
+  0 "CUST01"
+  20 "Customer One"
+table ophead.m
+row
+  0 "000001"
+  22 "CUST01"
+  32 "Customer One"
+  262 "28/02/25"
+  338 ")" + status + R"("
+  354 ")" + invoice_no + R"("
+row
+  0 "000002"
+  22 "CUST01"
+  262 "28/02/25"
+  338 "7"
+row
+  0 "000003"
+  22 "CUST01"
+  262 "28/02/25"
+  338 "7"
+  340 "H"
+row
+  0 "000004"
+  22 "CUST01"
+  262 "28/02/25"
+  338 "5"
+table opdet.m
+row
+  0 "000001"
+  12 1
+  16 "C"
+  18 "d "
+row
+  0 "000003"
+  12 1
+  16 "C"
+  18 "d "
+row
+  0 "000004"
+  12 1
+  16 "C"
+  18 "d "
+table opserv.m
+)";
+}
+
+int run_instant(const fixture::RunCompany& company, const char* order) {
+  std::filesystem::create_directories(company.file("wk"));
+  setapp("op", "spool_invoices", 10);
+  return invoice_print_post("SIINST", "01/03/25", "INSTANT", order, 0.0, -1, "I", "");
+}
+
+ophead_rec header_of(const fixture::RunCompany& company, const char* order) {
+  ophead_rec head{};
+  char key[11];
+  std::snprintf(key, sizeof key, "%-10.10s", order);
+  fixture::read_row(company.file("op/ophead.m"), std::string(key) + "  ", &head, sizeof head);
+  return head;
+}
+
+TEST(InvoiceOrderLoop, InstantInvoiceTakesTheNextNumber) {
+  fixture::RunCompany company(company_text("7"), "loop-instant", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  EXPECT_EQ(run_instant(company, "000001"), invoice_run_result::completed) << company.capture();
+  const ophead_rec head = header_of(company, "000001");
+  EXPECT_STREQ(head.status, "8");
+  EXPECT_STREQ(head.invoice_no, "OP/0000042");
+  EXPECT_STREQ(head.invoice_date, "01/03/25");
+  EXPECT_STREQ(SysKeyValue("OPLASTINV", "10"), "0000042");
+}
+
+TEST(InvoiceOrderLoop, InstantReprintChangesNothing) {
+  fixture::RunCompany company(company_text("8", "OP/0000007"), "loop-reprint", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  const ophead_rec before = header_of(company, "000001");
+  EXPECT_EQ(run_instant(company, "000001"), invoice_run_result::completed) << company.capture();
+  const ophead_rec after = header_of(company, "000001");
+  EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+  EXPECT_STREQ(SysKeyValue("OPLASTINV", "10"), "000041");
+}
+
+TEST(InvoiceOrderLoop, AnOrderWithoutLinesIsNotInvoiced) {
+  fixture::RunCompany company(company_text("7"), "loop-no-lines", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  EXPECT_EQ(run_instant(company, "000002"), invoice_run_result::completed) << company.capture();
+  EXPECT_NE(company.capture().find("Order 000002"), std::string::npos) << company.capture();
+  EXPECT_STREQ(header_of(company, "000002").status, "7");
+  EXPECT_STREQ(SysKeyValue("OPLASTINV", "10"), "000041");
+}
+
+TEST(InvoiceOrderLoop, AHeldOrderEndsTheInstantRunLeavingNothingBehind) {
+  fixture::RunCompany company(company_text("7"), "loop-held", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  EXPECT_EXIT(run_instant(company, "000003"), testing::ExitedWithCode(0), "");
+  EXPECT_NE(company.capture().find("Order 000003 cannot be read or is on hold"), std::string::npos)
+      << company.capture();
+  EXPECT_STREQ(header_of(company, "000003").status, "7");
+  EXPECT_STREQ(SysKeyValue("OPLASTINV", "10"), "000041");
+  for (const auto& entry : std::filesystem::directory_iterator(company.file("wk")))
+    EXPECT_NE(entry.path().filename().string().rfind("opi", 0), 0u) << entry.path();
+}
+
+// A batch over every order: only the despatched order that is not on hold
+// and has lines is invoiced; the others keep their state and the number.
+TEST(InvoiceOrderLoop, ABatchSkipsWhatItMayNotInvoice) {
+  fixture::RunCompany company(company_text("7"), "loop-batch", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  std::filesystem::create_directories(company.file("wk"));
+  invoice_run_params params{};
+  for (char* to : {params.customer_to, params.territory_to, params.class_to, params.region_to, params.anal_to[0],
+                   params.anal_to[1], params.anal_to[2]})
+    std::snprintf(to, 8, "~~~~~~~");
+  std::snprintf(params.order_from, sizeof params.order_from, "000001");
+  std::snprintf(params.order_to, sizeof params.order_to, "000004");
+  params.back_to_back[0] = 'B';
+  const std::string path = company.file("wk/params.t");
+  FILE* file = std::fopen(path.c_str(), "w");
+  std::fwrite(&params, sizeof params, 1, file);
+  std::fclose(file);
+  setapp("op", "spool_invoices", 10);
+  EXPECT_EQ(invoice_print_post("SB0001", "28/02/25", "01/03/25", path.c_str(), 0.0, -1, "I", ""),
+            invoice_run_result::completed)
+      << company.capture();
+  EXPECT_STREQ(header_of(company, "000001").status, "8");
+  EXPECT_STREQ(header_of(company, "000001").invoice_no, "OP/0000042");
+  EXPECT_STREQ(header_of(company, "000002").status, "7");
+  EXPECT_STREQ(header_of(company, "000003").status, "7");
+  EXPECT_STREQ(header_of(company, "000004").status, "5");
+  EXPECT_STREQ(SysKeyValue("OPLASTINV", "10"), "0000042");
+}
+
+}  // namespace

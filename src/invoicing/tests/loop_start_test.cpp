@@ -1,0 +1,144 @@
+// Start of an invoice document: its dates, settlement dates, statement and
+// invoice addresses, and its currency with the exchange rate.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "src/invoicing/loop/invoice_start.h"
+#include "src/invoicing/run/invoice_run.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// CUST01 deals in USD (rate 3 from GBP, operator "*"), CUST02 in the home
+// currency; STAT01 is a statement account.
+std::string company_text(const char* extra_keys = "") {
+  return std::string(ledger_currency) + R"(
+row
+  to_currency "USD"
+  description "US Dollar"
+  decimals 2
+row
+  from_currency "GBP"
+  year "25"
+  to_currency "USD"
+  currency_type "01"
+  operator "*"
+  frequency "Y"
+  decimals 2
+table cerate.m
+row
+  from_currency "GBP"
+  year "25"
+  to_currency "USD"
+  currency_type "01"
+  rate 3.0
+table slcust.m
+row
+  0 "CUST01"
+  20 "Dollar Customer"
+  234 "USD"
+row
+  0 "CUST02"
+  20 "Home Customer"
+row
+  0 "STAT01"
+  20 "Statement Account"
+  54 "1 Ledger Street"
+system OPLASTINV "000100"
+system OPLASTCRN "INVOICE"
+)" + extra_keys;
+}
+
+std::unique_ptr<invoice_run> document(const char* order_no, const char* customer) {
+  auto run = std::make_unique<invoice_run>();
+  run->instant = false;
+  std::snprintf(run->order_no, sizeof run->order_no, "%s", order_no);
+  std::snprintf(run->head.order_no, sizeof run->head.order_no, "%s", order_no);
+  std::snprintf(run->head.customer, sizeof run->head.customer, "%s", customer);
+  std::snprintf(run->head.address[0], sizeof run->head.address[0], "Order Address");
+  run->head.status[0] = '7';
+  run->is_credit = std::strncmp(order_no, "CN", 2) == 0 ? -1 : 0;
+  run->vpn_on = 0;
+  std::snprintf(run->invoice_date, sizeof run->invoice_date, "01/03/25");
+  std::snprintf(run->eff_date, sizeof run->eff_date, "31/03/25");
+  std::snprintf(run->loc_fmt, sizeof run->loc_fmt, "%%20.2f");
+  std::snprintf(run->loc_fmt_left, sizeof run->loc_fmt_left, "%%-20.2f");
+  run->local_dec = 2;
+  run->base_curr = "GBP";
+  run->sl_rate_type = "01";
+  run->sl_year = "25";
+  run->sl_period = "01";
+  return run;
+}
+
+TEST(InvoiceStart, DatesOfAnInvoiceAndACreditNote) {
+  fixture::RunCompany company(company_text(), "inv-start-dates");
+  auto invoice = document("SO000001", "CUST02");
+  std::snprintf(invoice->head.due_date, sizeof invoice->head.due_date, "15/04/25");
+  invoice->smt_disc = -1;
+  invoice->head.smt_days = 10;
+  start_invoice(*invoice, 0);
+  EXPECT_STREQ(invoice->inv_no, "OP/0000101");
+  EXPECT_STREQ(invoice->doc_inv_date, "01/03/25");
+  EXPECT_STREQ(invoice->due_date, "15/04/25");
+  EXPECT_STREQ(invoice->sett_date, "11/03/25");
+
+  auto credit = document("CN000001", "CUST02");
+  credit->smt_disc = -1;
+  credit->head.smt_disc = 2.5;
+  start_invoice(*credit, 0);
+  EXPECT_STREQ(credit->due_date, "01/03/25");
+  EXPECT_STREQ(credit->sett_date, "01/03/25");  // no days: the due date
+}
+
+TEST(InvoiceStart, ForeignCurrencyRateAndCreditRate) {
+  fixture::RunCompany company(company_text(), "inv-start-rate");
+  auto invoice = document("SO000001", "CUST01");
+  start_invoice(*invoice, 1.25);  // an invoice ignores the credit rate
+  EXPECT_STREQ(invoice->doc_curr, "USD");
+  EXPECT_DOUBLE_EQ(invoice->doc_rate, 0.333333);
+  EXPECT_EQ(invoice->doc_dec, 2);
+  EXPECT_STREQ(invoice->head.effective_date, "31/03/25");
+  EXPECT_STREQ(invoice->head.period, "01");
+  EXPECT_STREQ(invoice->head.year, "2025");
+
+  auto credit = document("CN000001", "CUST01");
+  start_invoice(*credit, 1.25);
+  EXPECT_DOUBLE_EQ(credit->doc_rate, 0.8);
+
+  auto home = document("SO000002", "CUST02");
+  start_invoice(*home, 0);
+  EXPECT_STREQ(home->doc_curr, "   ");
+}
+
+TEST(InvoiceStart, UnroundedRateWhenExchroundIsNo) {
+  fixture::RunCompany company(company_text(), "inv-start-noround");
+  auto invoice = document("SO000001", "CUST01");
+  invoice->exch_no_round = -1;
+  start_invoice(*invoice, 0);
+  EXPECT_DOUBLE_EQ(invoice->doc_rate, 1.0 / 3);
+}
+
+TEST(InvoiceStart, StatementAddressAndTotalsStartEmpty) {
+  fixture::RunCompany company(company_text(), "inv-start-stmt");
+  auto run = document("SO000001", "CUST02");
+  std::snprintf(run->head.customer_stat, sizeof run->head.customer_stat, "STAT01");
+  std::snprintf(run->head.customer_inv, sizeof run->head.customer_inv, "CUST01");
+  run->inv_goods = run->inv_vat = run->inv_gross = 9;
+  vat_analysis_add("S01", 20, 100, 20, run->vat_analysis, 0);
+  start_invoice(*run, 0);
+  EXPECT_STREQ(run->stmt_block.account, "STAT01");
+  EXPECT_STREQ(run->stmt_block.lines[0], "Statement Account");
+  EXPECT_STREQ(run->stmt_block.lines[1], "1 Ledger Street");
+  EXPECT_STREQ(run->inv_address[0], "Dollar Customer");  // the invoice account's name
+  EXPECT_STREQ(run->doc_curr, "   ");  // the statement account's currency
+  EXPECT_STREQ(run->cust.customer, "CUST01  ");
+  EXPECT_EQ(run->inv_goods + run->inv_vat + run->inv_gross, 0);
+  for (const vat_analysis_entry& entry : run->vat_analysis) EXPECT_EQ(entry.code[0], '}');
+}
+
+}  // namespace

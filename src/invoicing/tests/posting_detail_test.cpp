@@ -1,0 +1,194 @@
+// The row writers beside the postings: sales-analysis detail rows numbered
+// per customer, warehouse, product and day, the legal-paper register rows,
+// and the customer updates of one document.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/appstate.h"
+#include "platform/core/dates.h"
+#include "platform/core/dbi.h"
+#include "src/datafile/access/file_open.h"
+#include "src/invoicing/posting/analysis_detail.h"
+#include "src/invoicing/posting/customer_balances.h"
+#include "src/invoicing/run/invoice_run.h"
+#include "tools/run_company.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+std::string text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
+
+opsahist_rec history_row(const char* product, const char* date) {
+  opsahist_rec row{};
+  std::snprintf(row.customer, sizeof row.customer, "%-8.8s", "CUST1");
+  std::snprintf(row.warehouse, sizeof row.warehouse, "W1");
+  std::snprintf(row.product, sizeof row.product, "%-20.20s", product);
+  std::snprintf(row.invoice_date, sizeof row.invoice_date, "%s", date);
+  std::snprintf(row.invoice_no, sizeof row.invoice_no, "INV1");
+  row.quantity = 2;
+  row.value = 40;
+  row.bundle_flag[0] = 'N';
+  return row;
+}
+
+TEST(AnalysisDetail, SequenceNumbersCountPerProductAndDay) {
+  fixture::RunCompany company("table opsadet.m\n", "detail_sequence");
+  ASSERT_GE(FileOpenInstance(opsadet_file, 1, 1), 0);
+  ASSERT_GE(FileOpenInstance(opsadet_file, 2, 1), 0);
+  for (const auto& [product, date] : std::vector<std::pair<const char*, const char*>>{
+           {"PROD1", "12/01/25"}, {"PROD1", "12/01/25"}, {"PROD1", "13/01/25"}, {"PROD2", "12/01/25"}}) {
+    opsadet_rec detail{};
+    opsadet_pack(history_row(product, date), detail);
+    EXPECT_EQ(opsadet_write(2, detail), 0);
+  }
+  const auto rows = fixture::rows_of<opsadet_rec>(company.file("op/opsadet.m"));
+  ASSERT_EQ(rows.size(), 4u);
+  std::vector<std::string> numbered;
+  for (const auto& row : rows) numbered.push_back(text(row.product, 6) + text(row.sequence, 7));
+  EXPECT_EQ(numbered, (std::vector<std::string>{"PROD1      1", "PROD1      2", "PROD1      1", "PROD2      1"}));
+  EXPECT_DOUBLE_EQ(rows[0].value, 40);
+
+  // Back to the history layout: the date again, or blank for day 0.
+  opsahist_rec back{};
+  opsadet_unpack(rows[2], back);
+  EXPECT_EQ(text(back.invoice_date, 10), "13/01/25");
+  opsadet_rec undated = rows[0];
+  undated.day = 0;
+  opsadet_unpack(undated, back);
+  EXPECT_EQ(text(back.invoice_date, 10), "");
+  EXPECT_EQ(text(back.invoice_no, 12), "INV1");
+}
+
+constexpr const char* register_tables = R"(
+table cerephl.m
+table cerepdl.m
+)";
+
+struct RegisterRun {
+  explicit RegisterRun(fixture::RunCompany& company) : run(std::make_unique<invoice_run>()) {
+    run->h_cerephl = dbi_open(company.file("ce/cerephl.m").c_str(), 2, 0, 0);
+    run->h_cerepdl = dbi_open(company.file("ce/cerepdl.m").c_str(), 2, 0, 0);
+    std::snprintf(run->head.order_no, sizeof run->head.order_no, "%-10.10s", "ORD7");
+    std::snprintf(run->head.customer, sizeof run->head.customer, "%-8.8s", "CUST9");
+    std::snprintf(run->head.invoice_date, sizeof run->head.invoice_date, "05/03/25");
+    run->line.line_type[0] = 'P';
+    run->line.value = 100;
+    run->line.vat_amount = 15;
+  }
+  ~RegisterRun() {
+    dbi_close(run->h_cerephl, 0);
+    dbi_close(run->h_cerepdl, 0);
+  }
+  std::unique_ptr<invoice_run> run;
+};
+
+struct RegisterHeader {
+  char bytes[135];
+};
+struct RegisterLine {
+  char bytes[146];
+};
+
+TEST(RegisterRows, AnUnpostedCreditNoteIsKeyedByCustomerAndOrder) {
+  const struct {
+    int is_credit;
+    char flag;
+    const char* key;
+  } cases[] = {{-1, 'n', "PCUST9   ORD7      "}, {-1, 'N', "SORD7"}, {0, 'n', "SORD7"}};
+  for (const auto& c : cases) {
+    fixture::RunCompany company(register_tables, "register_key");
+    RegisterRun registers(company);
+    registers.run->is_credit = c.is_credit;
+    reinterpret_cast<char*>(&registers.run->lp_head)[298] = c.flag;
+    lp_header_row_write(*registers.run, 115);
+    const auto rows = fixture::rows_of<RegisterHeader>(company.file("ce/cerephl.m"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(text(rows[0].bytes, 20), c.key) << c.is_credit << c.flag;
+    double total;
+    std::memcpy(&total, rows[0].bytes + 127, sizeof total);
+    EXPECT_DOUBLE_EQ(total, 115);
+  }
+}
+
+TEST(RegisterRows, TheLineDateFollowsTheFormOfTheRegister) {
+  for (const int rep_flag : {-1, 0}) {
+    fixture::RunCompany company(register_tables, "register_date");
+    RegisterRun registers(company);
+    registers.run->lp_rep_flag = rep_flag;
+    double total = 5;
+    lp_detail_row_write(*registers.run, &total);
+    EXPECT_DOUBLE_EQ(total, 120);
+    const auto rows = fixture::rows_of<RegisterLine>(company.file("ce/cerepdl.m"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(std::string(rows[0].bytes, 19), "SCUST9   ORD7      ");
+    EXPECT_EQ(std::string(rows[0].bytes + 19, 2), "05");
+    char day[16];
+    std::snprintf(day, sizeof day, "%08ld", datchk("05/03/25"));
+    EXPECT_EQ(text(rows[0].bytes + 91, 9), rep_flag ? day : "25/03/05");
+    EXPECT_EQ(rows[0].bytes[144], 'S');
+  }
+}
+
+constexpr const char* one_account = R"(
+table slcust.m
+row
+  0 "CUST1"
+  292 "01/01/20"
+  407 100.0
+  423 500.0
+table ophead.m
+row
+  0 "ORD1"
+  22 "CUST1"
+  202 "CUST1"
+  212 "CUST1"
+  262 "10/01/25"
+)";
+
+TEST(CustomerBalances, OneAccountForAllThreeIsUpdatedOnceForItsCost) {
+  fixture::RunCompany company(one_account, "balances_one");
+  auto run = std::make_unique<invoice_run>();
+  run->h_slcust = dbi_open(company.file("sl/slcust.m").c_str(), 2, 0, 0);
+  char key[121] = "ORD1        ";
+  const int heads = dbi_open(company.file("op/ophead.m").c_str(), 0, 0, 0);
+  dbi_read(heads, 1, key, 1, 0, &run->head, sizeof run->head);
+  dbi_close(heads, 0);
+  run->inv_cost = 30;
+  run->inv_goods = 80;
+  update_customer_accounts(*run);
+  dbi_close(run->h_slcust, 0);
+
+  slcust_rec row{};
+  ASSERT_TRUE(fixture::read_row(company.file("sl/slcust.m"), "CUST1   ", &row, sizeof row));
+  double cost;
+  std::memcpy(&cost, reinterpret_cast<const char*>(&row) + 407, sizeof cost);
+  EXPECT_DOUBLE_EQ(cost, 130);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&row) + 292, 8), "01/01/20");
+  EXPECT_DOUBLE_EQ(row.order_balance, 420);
+  EXPECT_EQ(run->error_count, 0);
+}
+
+TEST(CustomerBalances, AMissingCustomerIsLoggedAndCounted) {
+  fixture::RunCompany company(std::string(one_account) + "row\n  0 \"ORD2\"\n  22 \"CUST1\"\n  212 \"GONE\"\n",
+                              "balances_missing");
+  auto run = std::make_unique<invoice_run>();
+  run->h_slcust = dbi_open(company.file("sl/slcust.m").c_str(), 2, 0, 0);
+  char key[121] = "ORD2        ";
+  const int heads = dbi_open(company.file("op/ophead.m").c_str(), 0, 0, 0);
+  dbi_read(heads, 1, key, 1, 0, &run->head, sizeof run->head);
+  dbi_close(heads, 0);
+  std::strcpy(run->inv_no, "INV42");
+  setapp("op", "spool_invoices", 10);
+  update_customer_accounts(*run);
+  dbi_close(run->h_slcust, 0);
+  EXPECT_EQ(run->error_count, 1);
+  const std::string log = fixture::system_log_text();
+  EXPECT_NE(log.find("GONE"), std::string::npos) << log;
+  EXPECT_NE(log.find("INV42"), std::string::npos) << log;
+}
+
+}  // namespace

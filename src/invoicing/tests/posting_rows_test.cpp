@@ -1,0 +1,242 @@
+// The sales-ledger rows of a posted document: postings merged into the ten
+// entries of a row and spilling into the next, the rows copied into slinv.m
+// with their amounts, and what that posting does to the customers and the
+// sales history.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/dbi.h"
+#include "src/invoicing/loop/sl_row_resets.h"
+#include "src/invoicing/posting/posting_analysis.h"
+#include "src/invoicing/posting/sales_history.h"
+#include "src/invoicing/run/invoice_run.h"
+#include "tools/run_company.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+constexpr const char* company_rows = R"(
+system OPSPLITDSC "NO"
+table slinv.m
+table slcust.m
+row
+  0 "STAT1"
+  20 "Statement Customer"
+  423 500.0
+row
+  0 "CUST1"
+  20 "Order Customer"
+  423 300.0
+table opsahist.m
+table opsasumm.m
+table ophead.m
+row
+  0 "ORD1"
+  22 "CUST1"
+  212 "STAT1"
+  262 "10/01/25"
+  374 -10.0
+  976 "12/01/25"
+table opdet.m
+row
+  0 "ORD1         1"
+  16 "P"
+  18 "W1"
+  22 "PROD1"
+  218 2.0
+  226 30.0
+  250 60.0
+  266 20.0
+row
+  0 "ORD1         2"
+  16 "P"
+  18 "W1"
+  22 "PROD2"
+  218 1.0
+  226 60.0
+  250 60.0
+  266 25.0
+row
+  0 "ORD1         3"
+  16 "C"
+)";
+
+// A run positioned on the document of order ORD1, with its work table.
+struct PostingRun {
+  explicit PostingRun(fixture::RunCompany& company) : run(std::make_unique<invoice_run>()) {
+    invoice_run& r = *run;
+    r.h_work = wk_create(sizeof(slinv_rec), 28, 0);
+    r.h_slcust = dbi_open(company.file("sl/slcust.m").c_str(), 2, 0, 0);
+    r.h_ophead = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
+    r.h_opdet = dbi_open(company.file("op/opdet.m").c_str(), 2, 0, 0);
+    r.op_dir = company.file("op");
+    r.doc_dec = r.local_dec = 2;
+    std::strcpy(r.batch_name, "BATCH1");
+    std::strcpy(r.inv_no, "INV0001");
+    std::strcpy(r.def_vat_code, "S");
+    char key[121] = "ORD1        ";
+    dbi_read(r.h_ophead, 1, key, 1, 0, &r.head, sizeof r.head);
+    sl_row_analysis_reset(r.sl_inv_row, r.cos_mode, r.def_vat_code);
+  }
+  ~PostingRun() {
+    wk_remove(run->h_work);
+    for (int handle : {run->h_slcust, run->h_ophead, run->h_opdet}) dbi_close(handle, 0);
+  }
+  void post(const char* nominal, const char* type, double amount) {
+    std::snprintf(run->post_nl, sizeof run->post_nl, "%s", nominal);
+    std::snprintf(run->post_type, sizeof run->post_type, "%s", type);
+    std::snprintf(run->post_vat, sizeof run->post_vat, "S");
+    run->post_amount = amount;
+    post_add(*run);
+  }
+  std::vector<slinv_rec> work_rows() const {
+    std::vector<slinv_rec> rows;
+    slinv_rec row{};
+    for (int st = dbi_read(run->h_work, 4, nullptr, 1, 0, &row, sizeof row); st >= 0;
+         st = dbi_read(run->h_work, 2, nullptr, 1, 0, &row, sizeof row))
+      rows.push_back(row);
+    return rows;
+  }
+  std::unique_ptr<invoice_run> run;
+};
+
+std::string text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
+
+slcust_rec customer(fixture::RunCompany& company, const char* account) {
+  slcust_rec row{};
+  char key[16];
+  std::snprintf(key, sizeof key, "%-8.8s", account);
+  fixture::read_row(company.file("sl/slcust.m"), key, &row, sizeof row);
+  return row;
+}
+
+double cost_of_sales(const slcust_rec& row) {
+  double value;
+  std::memcpy(&value, reinterpret_cast<const char*>(&row) + 407, sizeof value);
+  return value;
+}
+
+TEST(PostingRows, PostingsMergeByKeyAndTheEleventhStartsTheNextRow) {
+  fixture::RunCompany company(company_rows, "posting_merge");
+  PostingRun posting(company);
+  for (int i = 0; i < 10; ++i) posting.post(("4000-" + std::to_string(i)).c_str(), "G", 10 + i);
+  posting.post("4000-3", "G", 100);  // same key: joins entry 3
+  posting.post("4000-X", "G", 7);    // the eleventh key: a second row
+  write_analysis_row(*posting.run);
+
+  const auto rows = posting.work_rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(text(rows[0].batch, 28), "BATCH1STAT1      INV0001/001");
+  EXPECT_EQ(text(rows[1].batch, 28), "BATCH1STAT1      INV0001/002");
+  EXPECT_EQ(text(rows[0].nominal_code[3], 18), "4000-3          ");
+  EXPECT_DOUBLE_EQ(rows[0].foreign_value[3], 113);
+  EXPECT_EQ(text(rows[0].nominal_code[9], 18), "4000-9          ");
+  EXPECT_EQ(text(rows[1].nominal_code[0], 18), "4000-X          ");
+  EXPECT_DOUBLE_EQ(rows[1].foreign_value[0], 7);
+  EXPECT_EQ(text(rows[1].nominal_code[1], 18), std::string(16, ' '));
+}
+
+TEST(PostingRows, AnalysedPostingsAreNeverMergedAndTypesKeepEntriesApart) {
+  fixture::RunCompany company(company_rows, "posting_anal");
+  PostingRun posting(company);
+  posting.post("4000", "G", 5);
+  posting.post("4000", "V", 1);  // another type: its own entry
+  posting.run->nl_anal = 1;
+  posting.post("4000", "G", 5);  // analysed: never merged
+  write_analysis_row(*posting.run);
+  const auto rows = posting.work_rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_DOUBLE_EQ(rows[0].foreign_value[0], 5);
+  EXPECT_EQ(rows[0].goods_vat[1][0], 'V');
+  EXPECT_DOUBLE_EQ(rows[0].foreign_value[2], 5);
+}
+
+TEST(PostingRows, ACreditNotePostsNegativeEntriesAndUpdatesCustomersAndHistory) {
+  fixture::RunCompany company(company_rows, "posting_credit");
+  PostingRun posting(company);
+  invoice_run& run = *posting.run;
+  run.is_credit = -1;
+  run.inv_goods = 110;  // positive while printed, negated when posted
+  run.inv_vat = 22;
+  run.inv_gross = 132;
+  run.inv_cost = 45;
+  posting.post("4000", "G", 110);
+  posting.post("2200", "V", 22);
+  posting.post("5000", "G", 0);  // zero entry: blanked
+  write_analysis_row(run);
+  post_invoice_rows(run);
+
+  const auto rows = fixture::rows_of<slinv_rec>(company.file("sl/slinv.m"));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_DOUBLE_EQ(rows[0].foreign_value[0], -110);
+  EXPECT_DOUBLE_EQ(rows[0].value[0], -110);
+  EXPECT_DOUBLE_EQ(rows[0].foreign_value[1], -22);
+  EXPECT_EQ(text(rows[0].nominal_code[2], 18), std::string(16, ' '));
+  EXPECT_EQ(rows[0].goods_vat[2][0], ' ');
+  EXPECT_DOUBLE_EQ(rows[0].amount, -132);
+  EXPECT_DOUBLE_EQ(rows[0].vat_amount, -22);
+  EXPECT_EQ(text(rows[0].reference, 12), "ORD1      ");
+  EXPECT_EQ(text(rows[0].customer_name, 18), "Statement Customer");
+
+  // The statement account's cost of sales falls; the order's customer gets
+  // its last invoice date; the order balance rises by the credited goods.
+  EXPECT_DOUBLE_EQ(cost_of_sales(customer(company, "STAT1")), -45);
+  const slcust_rec order_customer = customer(company, "CUST1");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&order_customer) + 292, 8), "10/01/25");
+  EXPECT_DOUBLE_EQ(order_customer.order_balance, 300 + 110);
+
+  // History: the two despatched lines, negative, and the order discount
+  // row (not spread) -- never the comment line.
+  const auto history = fixture::rows_of<opsahist_rec>(company.file("op/opsahist.m"));
+  ASSERT_EQ(history.size(), 3u);
+  EXPECT_DOUBLE_EQ(history[0].quantity, -2);
+  EXPECT_DOUBLE_EQ(history[0].value, -60);
+  EXPECT_DOUBLE_EQ(history[0].cost, -40);
+  EXPECT_EQ(text(history[2].product, 22), "DISCOUNT            ");
+  EXPECT_DOUBLE_EQ(history[2].value, 10);
+  const auto summary = fixture::rows_of<opsasumm_rec>(company.file("op/opsasumm.m"));
+  EXPECT_EQ(summary.size(), 3u);
+}
+
+TEST(PostingRows, AForeignDocumentCarriesTheSumOfItsHomeEntriesInEveryRow) {
+  fixture::RunCompany company(company_rows, "posting_foreign");
+  PostingRun posting(company);
+  invoice_run& run = *posting.run;
+  std::strcpy(run.doc_curr, "USD");
+  run.doc_rate = 3;
+  run.inv_gross = 20;
+  for (int i = 0; i < 11; ++i) posting.post(("40-" + std::to_string(i)).c_str(), "G", i == 10 ? 0.5 : 1.0 + i / 10.0);
+  write_analysis_row(run);
+  post_invoice_rows(run);
+
+  const auto rows = fixture::rows_of<slinv_rec>(company.file("sl/slinv.m"));
+  ASSERT_EQ(rows.size(), 2u);
+  double home = 0;
+  for (const auto& row : rows)
+    for (double value : row.value) home += value;
+  EXPECT_DOUBLE_EQ(rows[0].value[1], 0.37);  // 1.1 / 3 rounded
+  EXPECT_NEAR(rows[0].amount, home, 1e-9);
+  EXPECT_NEAR(rows[1].amount, home, 1e-9);
+  EXPECT_DOUBLE_EQ(rows[0].rate, 3);
+  EXPECT_DOUBLE_EQ(rows[0].foreign_amount, 20);
+}
+
+TEST(SalesHistory, ASpreadDiscountScalesTheLinesAndWritesNoDiscountRow) {
+  fixture::RunCompany company(company_rows, "history_spread");
+  PostingRun posting(company);
+  invoice_run& run = *posting.run;
+  run.split_disc = 1;
+  run.inv_goods = 110;  // 120 of lines and the discount of -10
+  record_sales_history(run);
+  const auto history = fixture::rows_of<opsahist_rec>(company.file("op/opsahist.m"));
+  ASSERT_EQ(history.size(), 2u);
+  EXPECT_NEAR(history[0].value, 60 * 110.0 / 120, 1e-9);
+  EXPECT_NEAR(history[1].value, 60 * 110.0 / 120, 1e-9);
+  EXPECT_DOUBLE_EQ(history[0].list_value, 60);
+}
+
+}  // namespace

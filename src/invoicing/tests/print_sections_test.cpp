@@ -1,0 +1,230 @@
+// The sections of an invoice: order texts, the line section's comment
+// texts, shipping references and bundle prices, the supplementary VAT
+// table, the tail's VAT fields and the page header's bank fields.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "src/invoicing/print/line_section.h"
+#include "src/invoicing/print/order_text_print.h"
+#include "src/invoicing/print/page_header.h"
+#include "src/invoicing/print/supp_vat_table.h"
+#include "src/invoicing/print/tail_section.h"
+#include "src/invoicing/tests/print_fixture.h"
+#include "tools/run_company.h"
+
+namespace {
+
+using print_fixture::occurrences;
+using print_fixture::put;
+
+// Header and invoice texts of order 0000100, the ship history of orders
+// 0000100 and 0000200, and the VAT codes S (with a supplementary code) and Z.
+constexpr const char* section_company = R"(
+system LOCALDEC "2"
+system OPSUPPVAT "YES"
+system OPSVATTAIL "NO"
+table ophtxt
+row
+  owner_key "   0000100"
+  line_number "  1"
+  print_code "d"
+  text "Deliver to the back door"
+row
+  owner_key "   0000100"
+  line_number "  2"
+  print_code "i"
+  text "Internal only"
+table opihtxt.m
+row
+  0 "   0000100  1"
+  14 "d"
+  18 "Not on the invoice"
+row
+  0 "   0000100  2"
+  14 "di"
+  18 "Quote our reference"
+table stshist.m
+row
+  0 "010000000007  1"
+  16 "OP0000100   "
+  29 "010000000021"
+  53 "N"
+row
+  0 "010000000008  1"
+  16 "OP0000200   "
+  29 "010000000031"
+  53 "N"
+table cevat.m
+row
+  0 "S"
+  4 "Standard rate"
+  218 "R"
+row
+  0 "Z"
+  4 "Zero rate"
+table ophead.m
+table opcustin.m
+table stfdesc.m
+)";
+
+void order_line(invoice_run& run, const char* original, const char* type, const char* product) {
+  put(run.line.order_no, "0000500");
+  std::memcpy(run.line.lineno, "   1", sizeof run.line.lineno);
+  put(run.line.orig_ordno, original);
+  put(run.line.line_type, type);
+  put(run.line.warehouse, "01");
+  put(run.line.product, product);
+}
+
+TEST(PrintSections, DeliveryTextsTakeTypeDAndInvoiceTextsDoNot) {
+  fixture::RunCompany company(section_company, "print_order_texts");
+  print_fixture::DocumentSpool spool;
+  auto run = print_fixture::new_run();
+  order_texts_print(*run, "0000100", "P", "");
+  invoice_header_texts_print(*run, "0000100", "P", "");
+  const std::string text = spool.text();
+  EXPECT_NE(text.find("Deliver to the back door"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Internal only"), std::string::npos);
+  EXPECT_EQ(text.find("Not on the invoice"), std::string::npos);
+  EXPECT_NE(text.find("Quote our reference"), std::string::npos);
+}
+
+TEST(PrintSections, CommentLinesNameTheBackOrderToFollow) {
+  fixture::RunCompany company(section_company, "print_comment_lines");
+  struct Case {
+    const char* description;
+    const char* printed;
+  };
+  for (const Case& c : {Case{"Back order0000600", "Back order 0000600 to follow"},
+                        Case{"Back order", "Back order  to follow"}}) {
+    SCOPED_TRACE(c.description);
+    print_fixture::DocumentSpool spool;
+    auto run = print_fixture::new_run();
+    order_line(*run, "0000100", "C", "");
+    put(run->line.description, c.description);
+    line_section_print(*run);
+    EXPECT_NE(spool.text().find(c.printed), std::string::npos);
+  }
+}
+
+TEST(PrintSections, ShipNotesPrintOncePerOriginalOrder) {
+  fixture::RunCompany company(section_company, "print_ship_dets");
+  print_fixture::DocumentSpool spool;
+  auto run = print_fixture::new_run();
+  for (const char* original : {"0000100", "0000100", "0000200"}) {
+    order_line(*run, original, "P", "WIDGET");
+    line_section_print(*run);
+  }
+  const std::string text = spool.text();
+  EXPECT_EQ(occurrences(text, "Ship note"), 2) << text;
+  EXPECT_EQ(occurrences(text, "0000000007"), 1);
+  EXPECT_EQ(occurrences(text, "0000000008"), 1);
+  EXPECT_EQ(occurrences(text, "WIDGET"), 3);
+}
+
+TEST(PrintSections, ALineThatDoesNotFitPrintsOnceOnTheNextPage) {
+  fixture::RunCompany company(section_company, "print_line_overflow");
+  print_fixture::DocumentSpool spool;
+  auto run = print_fixture::new_run();
+  for (int n = 1; n <= 40; ++n) {
+    order_line(*run, "0000100", "P", ("ITEM" + std::to_string(n)).c_str());
+    line_section_print(*run);
+  }
+  const std::string text = spool.text();
+  for (int n = 1; n <= 40; ++n) EXPECT_EQ(occurrences(text, "ITEM" + std::to_string(n) + "\n"), 1) << n;
+  // The first page ends with the continuation foot, the next starts with the header.
+  const std::size_t page_break = text.find('\f');
+  ASSERT_NE(page_break, std::string::npos) << text;
+  EXPECT_LT(text.find("Continued on the next page"), page_break);
+  EXPECT_LT(page_break, text.find("INVOICE"));
+  EXPECT_LT(text.find("INVOICE"), text.find("ITEM30\n"));
+  EXPECT_EQ(run->continued, -1);
+}
+
+TEST(PrintSections, BundleComponentsHideTheirNetPrices) {
+  fixture::RunCompany company(section_company, "print_bundle_prices");
+  print_fixture::DocumentSpool spool;
+  auto run = print_fixture::new_run();
+  order_line(*run, "0000100", "b", "PART");
+  put(run->ln_text.dprice_nett_tr, "12.50");
+  put(run->ln_text.value_nett, "25.00");
+  put(run->ln_text.value_gross, "30.00");
+  line_section_print(*run);
+  const std::string text = spool.text();
+  EXPECT_EQ(text.find("12.50"), std::string::npos) << text;
+  EXPECT_EQ(text.find("25.00"), std::string::npos);
+  EXPECT_NE(text.find("30.00"), std::string::npos);
+}
+
+TEST(PrintSections, TheSupplementaryTableHasARowPerCodeUsed) {
+  fixture::RunCompany company(section_company, "print_supp_vat");
+  print_fixture::DocumentSpool spool;
+  auto run = print_fixture::new_run();
+  const char* codes[3] = {"S", "Z", "Q"};
+  for (auto& entry : run->vat_analysis) put(entry.code, "}");
+  for (int i = 0; i < 3; ++i) {
+    put(run->vat_analysis[i].code, codes[i]);
+    put(run->print.vat_code[i], codes[i]);
+    put(run->tail_texts.rate[i], std::to_string(20 - i).c_str());
+    put(run->tail_texts.vat_col[i], std::to_string(100 + i) + ".00");
+  }
+  supp_vat_table_print(*run);
+  const std::string text = spool.text();
+  const std::size_t page_end = text.find("Page:");
+  ASSERT_NE(page_end, std::string::npos) << text;
+  EXPECT_LT(page_end, text.find("Supplementary VAT"));
+  EXPECT_EQ(occurrences(text, "Supplementary VAT"), 1) << text;
+  EXPECT_EQ(occurrences(text, "\nVAT "), 2);
+  EXPECT_NE(text.find("Standard rate"), std::string::npos);
+  EXPECT_NE(text.find("Zero rate"), std::string::npos);
+  for (const char* amount : {"100.00", "101.00", "102.00"}) EXPECT_EQ(occurrences(text, amount), 1) << amount;
+  // The supplementary code's rate stands in the supplementary column.
+  const std::size_t row = text.rfind('\n', text.find("Standard rate")) + 1;
+  const std::string line = text.substr(row, text.find('\n', row) - row);
+  EXPECT_EQ(line.substr(44, 6), "      ") << line;
+  EXPECT_EQ(line.substr(51, 2), "20") << line;
+  EXPECT_STREQ(vat_code_desc(*run, "Q"), "");
+  EXPECT_STREQ(vat_code_desc(*run, ""), "");
+}
+
+TEST(PrintSections, WithTheSupplementaryTableTheTailKeepsOnlyTheArrayVatFields) {
+  fixture::RunCompany company(section_company, "print_tail_fields");
+  print_fixture::DocumentSpool spool;
+  auto run = print_fixture::new_run();
+  for (auto& entry : run->vat_analysis) put(entry.code, "}");
+  put(run->vat_analysis[0].code, "S");
+  put(run->tail_texts.vat_col[0], "17.50");
+  tail_section_print(*run);
+  std::vector<std::string> names = print_fixture::bound_names(500);
+  auto has = [&](const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+  EXPECT_FALSE(has("vatcod1"));
+  EXPECT_FALSE(has("vat_amount1"));
+  // Fields print_form4 does not have use no place in the list.
+  EXPECT_FALSE(has("totamt_alt"));
+  EXPECT_TRUE(has("totamt"));
+  EXPECT_TRUE(has("msg1"));
+  // Once in the table's row, once in the tail's array form.
+  EXPECT_EQ(occurrences(spool.text(), "17.50"), 2);
+}
+
+TEST(PrintSections, BankFieldsOnlyWhenTheFormsHaveThem) {
+  fixture::RunCompany company(section_company, "print_bank_fields");
+  setapp("op", "spool_invoices", 0);
+  EXPECT_EQ(bank_fields_exist("print_form2"), 1);
+  EXPECT_EQ(bank_fields_exist("print_form3"), 0);
+  print_fixture::DocumentSpool spool;
+  auto run = print_fixture::new_run();
+  std::memcpy(reinterpret_cast<char*>(&run->cust) + 489, "First Bank", 10);
+  header_fields_use(*run);
+  std::vector<std::string> names = print_fixture::bound_names(run->print.header_count);
+  EXPECT_EQ(std::find(names.begin(), names.end(), "bank_name"), names.end());
+  run->bank_fields = 1;
+  page_header_sections(*run);
+  EXPECT_NE(spool.text().find("First Bank"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// The invoice run end to end: through its real caller, invoice entry's F10
+// on a new invoice (status "7") invoices it: status "8", its number taken
+// from the series, its sales-ledger row written and the document printed on
+// a spool. A batch run over the same kind of document does the same and
+// prints its totals.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/appstate.h"
+#include "src/datafile/access/row_access.h"
+#include "src/invoicing/run/invoice_print_post.h"
+#include "src/invoicing/run/invoice_run.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/salesledger/slinv_table.h"
+#include "tools/test_rows.h"
+#include "src/orderentry/tests/invoice_entry_company.h"
+#include "tools/program_run.h"
+#include "tools/run_company.h"
+
+namespace {
+
+using namespace invoice_entry_company;
+
+// Warehouse 01 and product P1 with 10 in stock, selling at 12.50 on price
+// list L; the run's settings: instant invoicing in batch SIINST, its ledger
+// codes, work and spool directories.
+const char* const run_rows = R"(
+system OPINDEMAND "NOUPDATE"
+system OPSUPPVAT "NO"
+system PL_INSTAL "NO"
+system CEMINUNIT "0"
+system OPINSTINV "YES"
+system OPIBATCH "SIINST"
+system OPNLGDS "100-0001"
+system OPNLSALES "400-0001"
+system OPNLDISC "410-0001"
+system WORKDD "wk/"
+system SPOOLDD "spool/"
+system FINPERCAL ""
+system SO_INSTAL "NO"
+system CK_INSTAL "YES"
+table cevatmat.m
+row
+  0 "          "
+  10 "          "
+  52 "V20"
+table stkwh.m
+row
+  0 "01"
+  4 "Main warehouse"
+table stock.m
+row
+  warehouse "01"
+  product "P1"
+  description "Product one"
+  unit "EACH"
+  qty_in_stock 10.0
+  average_cost 5.0
+table stque.m
+table stalloc.m
+table sthsts.m
+table opserv.m
+table slinv.m
+)";
+
+std::string run_company() {
+  std::string text = company_text(run_rows);
+  const std::string lists = "table oplist.m\n";
+  text.replace(text.find(lists), lists.size(),
+               "table oplist.m\nrow\n  list_code \"L\"\nrow\n  list_code \"L\"\n  product \"P1\"\n  price 12.5\n");
+  const std::string c1 = "alpha \"FIRST\"\n";
+  text.replace(text.find(c1), c1.size(), c1 + "  381 \"L\"\n");
+  return text;
+}
+
+// A new invoice of 2 of P1 for C1, F1 out of the lines, then F10 at the
+// completion menu; the page definition accepted with F9; F1 to leave the
+// menu and the program.
+const std::string print_new_invoice =
+    "<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nC1<F9>\n<F9>\n<F9>\n01\nP1<F9>\n2<F9>\n<F9>\n<F9>\n<F1>\n<F10>\n<F9>\n<F1>\n<F1>\n";
+
+std::string spool_texts(const fixture::RunCompany& company) {
+  std::string texts;
+  const std::filesystem::path spool = company.file("spool");
+  if (!std::filesystem::exists(spool)) return texts;
+  for (const auto& entry : std::filesystem::directory_iterator(spool)) {
+    std::stringstream text;
+    text << std::ifstream(entry.path()).rdbuf();
+    texts += text.str();
+  }
+  return texts;
+}
+
+std::size_t spool_count(const fixture::RunCompany& company) {
+  std::size_t count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(company.file("spool"))) count += entry.is_regular_file();
+  return count;
+}
+
+}  // namespace
+
+TEST(InvoiceRunInstant, InvoiceEntryPrintsANewInvoiceThroughTheRun) {
+  const fixture::RunCompany company(run_company(), "run-instant");
+  std::filesystem::create_directories(company.file("wk"));
+  std::filesystem::create_directories(company.file("spool"));
+  const fixture::ProgramRun run = invoice_entry(company, "I", print_new_invoice);
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run, "F10 Print invoice")) << run.capture;
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000021", &header, &extension)) << run.capture;
+  EXPECT_STREQ(header.status, "8") << run.capture;
+  EXPECT_STRNE(header.invoice_no, "") << run.capture;
+  const std::vector<slinv_rec> ledger_rows = fixture::rows_of<slinv_rec>(company.file("sl/slinv.m"));
+  ASSERT_EQ(ledger_rows.size(), 1u) << run.capture;
+  EXPECT_EQ(std::string(ledger_rows[0].batch, 6), "SIINST");
+  EXPECT_EQ(std::string(ledger_rows[0].customer, 2), "C1");
+  EXPECT_EQ(std::string(ledger_rows[0].invoice, 6), std::string(header.invoice_no, 6));
+  EXPECT_NE(spool_texts(company).find("Product one"), std::string::npos) << spool_texts(company);
+  // The line's quantity, price and value print in their fields.
+  EXPECT_NE(spool_texts(company).find("2.00 EACH        12.50        25.00"), std::string::npos) << spool_texts(company);
+  EXPECT_NE(fixture::system_log_text().find(header.invoice_no), std::string::npos) << fixture::system_log_text();
+
+  // Order enquiry of the invoiced order, called with its number: F10, then
+  // F11 reprints the invoice through the run (its page definition F9).
+  const std::size_t spools_before = spool_count(company);
+  const fixture::ProgramRun enquiry = fixture::run_suite(company.path(), "op:order_enquiry 000021,000021",
+                                                         "<F10>\n<F11>\n<F9>\n<F1>\n<F1>\n",
+                                                         "CYCLOR_NOW='2025-03-10 11:00:00'");
+  EXPECT_EQ(enquiry.status, 0) << enquiry.output << enquiry.capture;
+  EXPECT_TRUE(shows(enquiry, "F11 Reprint the invoice")) << enquiry.capture;
+  EXPECT_EQ(spool_count(company), spools_before + 1) << enquiry.capture;
+  EXPECT_EQ(fixture::rows_of<slinv_rec>(company.file("sl/slinv.m")).size(), 1u);  // a reprint posts nothing
+}
+
+// A batch over the order range of a despatched invoice (entered and
+// confirmed in invoice entry, status "7") invoices it and prints the run
+// totals on the invoices' spool.
+TEST(InvoiceRunBatch, ABatchRunInvoicesTheDespatchedOrderInItsRange) {
+  fixture::RunCompany company(run_company(), "run-batch");
+  std::filesystem::create_directories(company.file("wk"));
+  std::filesystem::create_directories(company.file("spool"));
+  const std::string confirm_new_invoice =
+      "<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nC1<F9>\n<F9>\n<F9>\n01\nP1<F9>\n2<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n";
+  const fixture::ProgramRun entry = invoice_entry(company, "I", confirm_new_invoice);
+  ASSERT_EQ(entry.status, 0) << entry.output << entry.capture;
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000021", &header, &extension)) << entry.capture;
+  ASSERT_STREQ(header.status, "7");
+
+  invoice_run_params params{};
+  std::snprintf(params.order_from, sizeof params.order_from, "000021");
+  std::snprintf(params.order_to, sizeof params.order_to, "000021");
+  for (char* to : {params.customer_to, params.territory_to, params.class_to, params.region_to, params.anal_to[0],
+                   params.anal_to[1], params.anal_to[2]})
+    to[0] = '~';
+  params.back_to_back[0] = 'B';
+  params.sort_letter[0] = 'o';
+  const std::string path = company.file("wk/params.t");
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(&params), sizeof params);
+
+  company.script("<F9>\n<ENTER>\n<ENTER>\n");
+  setapp("op", "spool_invoices", 10);
+  EXPECT_EQ(invoice_print_post("SB0001", "10/03/25", "10/03/25", path.c_str(), 0.0, -1, "I", ""),
+            invoice_run_result::completed)
+      << company.capture();
+  ASSERT_TRUE(read_header("000021", &header, &extension));
+  EXPECT_STREQ(header.status, "8") << company.capture();
+  const std::string spools = spool_texts(company);
+  EXPECT_NE(spools.find("Product one"), std::string::npos) << spools;
+  EXPECT_NE(spools.find("Run totals"), std::string::npos) << spools;
+  const std::vector<slinv_rec> ledger_rows = fixture::rows_of<slinv_rec>(company.file("sl/slinv.m"));
+  ASSERT_EQ(ledger_rows.size(), 1u);
+  EXPECT_EQ(std::string(ledger_rows[0].batch, 6), "SB0001");
+}

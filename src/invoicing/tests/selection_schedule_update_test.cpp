@@ -1,0 +1,245 @@
+// The delivery schedules of an invoiced order: link rows, detail totals,
+// header dates, the report lines, invoicing by order and the errors.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/appstate.h"
+#include "platform/core/dbi.h"
+#include "src/common/lines/schedule_line_values.h"
+#include "src/invoicing/run/invoice_run.h"
+#include "src/invoicing/selection/schedule_rows.h"
+#include "src/invoicing/selection/schedule_update.h"
+#include "tools/run_company.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+// Schedule SCHED1 with detail SCHED1 001 of product 01 WIDGET; order A123
+// links to it twice through sosdet rows, order A123/2 has two WIDGET lines.
+constexpr const char* schedules = R"(
+system SOFILESDD "so/"
+table sohead.m
+row
+  0 "SCHED1"
+table sodet.m
+row
+  0 "SCHED1         001"
+  22 "01"
+  26 "WIDGET"
+  48 "Blue widget"
+  208 1.0
+  441 10.0
+table sosdet.m
+row
+  0 "SCHED1         001"
+  18 "L1"
+  48 "DOCK7"
+  58 "O"
+  86 "A123"
+  120 25.0
+row
+  0 "SCHED1         001"
+  18 "L2"
+  58 "O"
+  86 "B500"
+table opdet.m
+row
+  0 "A123/2"
+  10 "   1"
+  16 "P"
+  18 "01"
+  22 "WIDGET"
+  218 3.0
+  250 30.0
+  523 6.0
+row
+  0 "A123/2"
+  10 "   2"
+  16 "P"
+  18 "01"
+  22 "WIDGET"
+  218 2.0
+  250 20.0
+  523 4.0
+row
+  0 "A123/2"
+  10 "   3"
+  16 "P"
+  18 "01"
+  22 "GADGET"
+  218 9.0
+  250 90.0
+row
+  0 "B500"
+  10 "   1"
+  16 "P"
+  18 "01"
+  22 "WIDGET"
+  218 1.0
+row
+  0 "000201"
+  10 "   1"
+  16 "P"
+  483 "A123/2"
+row
+  0 "000201"
+  10 "   2"
+  16 "P"
+  483 "A123/2"
+row
+  0 "000201"
+  10 "   3"
+  16 "C"
+  483 "B500"
+row
+  0 "000201"
+  10 "   4"
+  16 "S"
+  483 "B500"
+table ophead.m
+row
+  0 "A123/2"
+  262 "18/01/25"
+row
+  0 "B500"
+  262 "17/01/25"
+)";
+
+template <std::size_t N>
+void put(char (&field)[N], const char* text) {
+  std::memset(field, 0, N);
+  std::strncpy(field, text, N - 1);
+}
+
+template <std::size_t N>
+std::string shown(const char (&field)[N]) {
+  std::string text(field, strnlen(field, N));
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+class ScheduleUpdate : public ::testing::Test {
+ protected:
+  fixture::RunCompany company{schedules, "schedule_update"};
+  invoice_run run;
+
+  void SetUp() override {
+    setapp("op", "spool_invoices", 10);
+    put(run.qty_fmt, "%20.2f");
+    run.h_opdet = dbi_open("op/opdet.m", 0, 0, 0);
+    run.h_sohead = dbi_open("so/sohead.m", 2, 0, 0);
+    run.h_sodet = dbi_open("so/sodet.m", 2, 0, 0);
+    run.h_sosdet = dbi_open("so/sosdet.m", 2, 0, 0);
+  }
+
+  ophead_rec invoiced(const char* order) const {
+    ophead_rec head = ophead_new();
+    put(head.order_no, order);
+    put(head.invoice_no, "INV0009");
+    put(head.invoice_date, "20/01/25");
+    put(head.date_despatched, "18/01/25");
+    return head;
+  }
+
+  std::vector<sosdet_rec> links() const { return fixture::rows_of<sosdet_rec>(company.file("so/sosdet.m")); }
+  sodet_rec detail() const { return fixture::rows_of<sodet_rec>(company.file("so/sodet.m")).at(0); }
+  sohead_rec schedule() const { return fixture::rows_of<sohead_rec>(company.file("so/sohead.m")).at(0); }
+  static int report_lines(const std::string& log) {
+    int lines = 0;
+    for (std::size_t at = log.find("SCHED1"); at != std::string::npos; at = log.find("SCHED1", at + 1)) ++lines;
+    return lines;
+  }
+};
+
+TEST_F(ScheduleUpdate, ByOrderTheBaseOrdersLinksTakeEveryLineOfTheProduct) {
+  run.so_inv_by_order = 1;
+  EXPECT_EQ(schedule_update_for_order(run, invoiced("A123/2")), -1);
+
+  const std::vector<sosdet_rec> rows = links();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(shown(rows[0].status), "I");
+  EXPECT_EQ(shown(rows[0].order_no), "A123");  // kept when invoicing by order
+  EXPECT_EQ(shown(rows[0].invoice_date), "20/01/25");
+  EXPECT_DOUBLE_EQ(rows[0].invoiced_tu_total, 10);
+  EXPECT_EQ(shown(rows[1].status), "O");  // another order's link
+  const sodet_rec d = detail();
+  EXPECT_DOUBLE_EQ(d.despatched_total, 6);  // 1 before, 3 + 2 now
+  EXPECT_DOUBLE_EQ(d.invoiced_value_total, 50);
+  EXPECT_DOUBLE_EQ(d.tu_despatched_total, 20);
+  EXPECT_DOUBLE_EQ(d.last_invoice_qty, 5);
+  EXPECT_DOUBLE_EQ(d.last_invoice_tu_qty, 10);
+  EXPECT_EQ(shown(d.last_despatch_date), "18/01/25");
+  EXPECT_EQ(shown(schedule().last_despatch_date), "18/01/25");
+  // One report line per order line of the product.
+  const std::string log = fixture::system_log_text();
+  EXPECT_EQ(report_lines(log), 2) << log;
+  EXPECT_NE(log.find("DOCK7"), std::string::npos);
+  EXPECT_NE(log.find("25.00"), std::string::npos);  // the requested quantity
+
+  // Invoiced again by order: the link, now "I", is taken once more and
+  // the update ends after the order's last link.
+  EXPECT_EQ(schedule_update_for_order(run, invoiced("A123/2")), -1);
+  EXPECT_DOUBLE_EQ(detail().despatched_total, 11);
+}
+
+TEST_F(ScheduleUpdate, NotByOrderTheLinkTakesTheInvoiceNumber) {
+  EXPECT_EQ(schedule_update_for_order(run, invoiced("B500")), -1);
+  const std::vector<sosdet_rec> rows = links();
+  EXPECT_EQ(shown(rows[1].order_no), "INV0009");
+  EXPECT_EQ(shown(rows[1].status), "I");
+  EXPECT_DOUBLE_EQ(detail().despatched_total, 2);
+  // An order without links changes nothing.
+  EXPECT_EQ(schedule_update_for_order(run, invoiced("Z999")), -1);
+}
+
+TEST_F(ScheduleUpdate, ALinkAlreadyInvoicedStopsTheOrderWithAnError) {
+  ASSERT_EQ(schedule_update_for_order(run, invoiced("B500")), -1);
+  // Not by order, a link of status "I" under the order's number is wrong.
+  sosdet_rec link = links()[1];
+  put(link.order_no, "B600       ");
+  char key[121] = "SCHED1         001L2";
+  std::memset(key + 20, ' ', 28);
+  key[48] = '\0';
+  sosdet_rec stored{};
+  ASSERT_GE(dbi_read(run.h_sosdet, 1, key, 1, 1, &stored, sizeof stored), 0);
+  ASSERT_GE(dbi_rewrt(run.h_sosdet, &link, sizeof link, 0), 0);
+  EXPECT_EQ(schedule_update_for_order(run, invoiced("B600")), 0);
+  const std::string log = fixture::system_log_text();
+  EXPECT_NE(log.find("Schedule update: B600 missing in schedule links (sosdet.m)"), std::string::npos) << log;
+}
+
+TEST_F(ScheduleUpdate, AMissingDetailIsReportedAndTheNextLinkTaken) {
+  const int details = dbi_open("so/sodet.m", 2, 0, 0);
+  char key[121] = "SCHED1         001";
+  sodet_rec row{};
+  ASSERT_GE(dbi_read(details, 1, key, 1, 1, &row, sizeof row), 0);
+  ASSERT_GE(dbi_erase(details, 0), 0);
+  dbi_close(details, 0);
+  run.so_inv_by_order = 1;
+  EXPECT_EQ(schedule_update_for_order(run, invoiced("A123/2")), -1);
+  EXPECT_EQ(shown(links()[0].status), "O");
+  const std::string log = fixture::system_log_text();
+  EXPECT_NE(log.find("Schedule update: SCHED1         001 missing in schedule details (sodet.m)"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("missing"), log.rfind("missing"));  // reported once
+}
+
+TEST_F(ScheduleUpdate, AConsolidatedOrderUpdatesEachOriginalOrderOnce) {
+  run.so_inv_by_order = 1;
+  run.op_dir = "op/";
+  ophead_rec consolidated = invoiced("000201");
+  put(consolidated.invoice_no, "INV0077");
+  EXPECT_EQ(update_delivery_schedules(run, consolidated), -1);
+  // A123/2 stands behind two lines but adds its quantities once.
+  EXPECT_DOUBLE_EQ(detail().despatched_total, 7);  // 1 before, 5 of A123/2, 1 of B500
+  const std::vector<sosdet_rec> rows = links();
+  EXPECT_EQ(shown(rows[0].status), "I");
+  EXPECT_EQ(shown(rows[1].status), "I");
+  EXPECT_EQ(fixture::system_log_text().find("INV0077") != std::string::npos, true);
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+// The nominal posting routine: posts one nominal posting file, the text
+// file (or registry list of the same name) through which every ledger hands
+// its postings to the nominal ledger.
+#pragma once
+
+// Posts the file: every line is read, checked and collected first, the
+// batch is balanced (a difference within "NLROUNDTOL" goes to "NLROUNDACC"),
+// then each posting becomes a transaction of nltran.m and is added to the
+// balances of every level of its code and account. 0 when posted, -1 when
+// not: nothing of the file is posted (a file that fails in its reading
+// phase becomes a held journal when its header asks for one). The file is
+// deleted at the end. journal_number: the journal row of the posting (""
+// for none) and option (callers pass "") are kept for the inter-company and
+// vote-ledger runs; the settings are the current company's.
+int nl_posting_routine(const char* file_name, const char* journal_number, const char* option);
+// nl_posting_routine with an empty option: the entry of the ledger runs.
+int nl_post_batch(const char* file_name, const char* journal_number);

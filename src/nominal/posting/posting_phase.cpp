@@ -1,0 +1,395 @@
+// The posting phase of the nominal posting routine: each work row becomes a
+// transaction of nltran.m and is added to the balances of the master rows
+// of every level of its code and the account rows of every level of its
+// account part. All of it stands or falls in one storage transaction.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/lock_wait.h"
+#include "platform/core/numbers.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "platform/core/dbi.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/number_series.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/nominal/posting/nl_transactions.h"
+#include "src/nominal/posting/posting_numbers.h"
+#include "src/nominal/posting/posting_run.h"
+
+namespace {
+
+constexpr int period_step = 8;
+
+double get_double(const char* row, int at) {
+  double value;
+  std::memcpy(&value, row + at, sizeof value);
+  return value;
+}
+void add_double(char* row, int at, double change) {
+  const double value = get_double(row, at) + change;
+  std::memcpy(row + at, &value, sizeof value);
+}
+
+// The code cut after each of its hyphen-separated segments: "4000-200-30"
+// gives "4000", "4000-200" and "4000-200-30" (at most five).
+std::vector<std::string> code_levels(const std::string& code) {
+  std::string text = code;
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  std::vector<std::string> levels;
+  for (std::size_t at = text.find('-'); at != std::string::npos && levels.size() < 4; at = text.find('-', at + 1))
+    levels.push_back(text.substr(0, at));
+  if (!text.empty()) levels.push_back(text);
+  return levels;
+}
+
+// What one work row adds to the balances.
+struct posting_change {
+  double base, account;
+  int period;               // 1 to 18
+  bool next_year_master;    // the master rows take it into next year's periods
+  bool before_current;      // the period lies before "NLPERIOD"
+  char indicator;           // the header's year indicator
+};
+
+// Reads the row with lock, waiting while another user holds it (with a
+// pop-up at a terminal, within the lock bound otherwise).
+bool read_locked(int handle, const std::string& code, void* row, int size, const char* locked_key) {
+  char key[121];
+  nominal_code_key(key, code.c_str());
+  LockWait wait("nominal row " + code);
+  for (;;) {
+    const int status = ARead(handle, readmode::exact, key, 1, lockflag::lock, row, size);
+    if (status != dbstatus::locked) return status >= 0;
+    if (run_attended())
+      fpopmsg(locked_key, code.c_str(), 0);
+    else if (!wait.again())
+      return false;
+  }
+}
+
+void master_additions(char* row, const posting_change& c) {
+  const int p = c.period;
+  switch (c.indicator) {
+    case ' ':
+    case 'N':
+      if (c.next_year_master) {
+        add_double(row, 560 + period_step * p, c.base);
+        add_double(row, 872 + period_step * p, c.account);
+        break;
+      }
+      add_double(row, 256, c.base);
+      add_double(row, 720, c.account);
+      add_double(row, 264 + period_step * p, c.base);
+      add_double(row, 728 + period_step * p, c.account);
+      if (c.before_current) {
+        add_double(row, 232, c.base);
+        add_double(row, 240, c.account);
+      }
+      break;
+    case 'O':
+      for (int at : {248, 256, 232}) add_double(row, at, c.base);
+      for (int at : {712, 720, 240}) add_double(row, at, c.account);
+      break;
+    case 'A':
+      add_double(row, 560, c.base);
+      add_double(row, 1168, c.account);
+      break;
+    default:
+      break;
+  }
+}
+
+void account_additions(char* row, const posting_change& c, double account) {
+  const int p = c.period;
+  switch (c.indicator) {
+    case ' ':
+      add_double(row, 212, c.base);
+      add_double(row, 676, account);
+      add_double(row, 220 + period_step * p, c.base);
+      add_double(row, 684 + period_step * p, account);
+      break;
+    case 'O':
+      for (int at : {204, 212}) add_double(row, at, c.base);
+      for (int at : {668, 676}) add_double(row, at, account);
+      break;
+    case 'N':
+      add_double(row, 364 + period_step * p, c.base);
+      add_double(row, 828 + period_step * p, account);
+      break;
+    case 'A':
+      add_double(row, 660, c.base);
+      add_double(row, 1124, account);
+      break;
+    default:
+      break;
+  }
+}
+
+// The same additions into the pending entry of a code.
+void master_entry_additions(nl_balance_entry& e, const posting_change& c) {
+  const int n = c.period - 1;
+  switch (c.indicator) {
+    case ' ':
+    case 'N':
+      if (c.next_year_master) {
+        e.nominal_future_move[n] += c.base;
+        e.nominal_future_rep[n] += c.account;
+        break;
+      }
+      e.current_balance += c.base;
+      e.current_bal_rep += c.account;
+      e.period_actual[n] += c.base;
+      e.period_actual_rep[n] += c.account;
+      if (c.before_current) {
+        e.open_per_bal += c.base;
+        e.open_per_bal_rep += c.account;
+      }
+      break;
+    case 'O':
+      e.opening_year_bal += c.base;
+      e.current_balance += c.base;
+      e.open_per_bal += c.base;
+      e.open_year_bal_rep += c.account;
+      e.current_bal_rep += c.account;
+      e.open_per_bal_rep += c.account;
+      break;
+    case 'A':
+      e.prev_year_adj += c.base;
+      e.prev_adj_rep += c.account;
+      break;
+    default:
+      break;
+  }
+}
+
+void account_entry_additions(nl_balance_entry& e, const posting_change& c, double account) {
+  const int n = c.period - 1;
+  switch (c.indicator) {
+    case ' ':
+      e.current_balance += c.base;
+      e.current_bal_rep += account;
+      e.period_actual[n] += c.base;
+      e.period_actual_rep[n] += account;
+      break;
+    case 'O':
+      e.opening_year_bal += c.base;
+      e.current_balance += c.base;
+      e.open_year_bal_rep += account;
+      e.current_bal_rep += account;
+      break;
+    case 'N':
+      e.account_future_move[n] += c.base;
+      e.account_future_rep[n] += account;
+      break;
+    case 'A':
+      e.prev_year_adj += c.base;
+      e.prev_adj_rep += account;
+      break;
+    default:
+      break;
+  }
+}
+
+struct posting_phase {
+  explicit posting_phase(nl_posting_run& posting_run) : run(posting_run) {}
+
+  nl_posting_run& run;
+  int transaction_handle = -1;
+  LinkedList pending{};
+  bool period_touched[nl_periods] = {};
+  std::vector<char> row_flags;  // master mode: 1 "NLSEQUENCE", 0 "NLSEQGROUP" per row
+  char sequence[11] = {}, group[11] = {};
+
+  bool fail(const char* key, const std::string& code) {
+    std::string shown = code;
+    while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+    run.error = posting_text(key, shown.c_str());
+    return false;
+  }
+
+  bool update_master(const std::string& code, const posting_change& c) {
+    if (run.s.master_mode) {
+      nl_balance_entry entry{};
+      const int is_new = NlBalanceEntry('N', code.c_str(), &entry, &pending);
+      master_entry_additions(entry, c);
+      return is_new ? list_write(&pending, &entry) : list_rewrite(&pending, &entry);
+    }
+    nlmast_rec row{};
+    if (!read_locked(run.codes.master_handle, code, &row, sizeof row, "account_locked"))
+      return fail("nlcode_not_on_file", code);
+    master_additions(reinterpret_cast<char*>(&row), c);
+    const bool written = ARewrite(run.codes.master_handle, &row, sizeof row, 0) >= 0;
+    dbi_unlock(run.codes.master_handle, 0);
+    return written || fail("nlcode_not_on_file", code);
+  }
+
+  bool update_account(const std::string& code, const posting_change& c) {
+    if (run.s.master_mode) {
+      // The account's currency decides its second amount: read without lock.
+      nlacc_rec account{};
+      char key[121];
+      nominal_code_key(key, code.c_str());
+      if (ARead(run.codes.account_handle, readmode::exact, key, 1, lockflag::none, &account, sizeof account) < 0)
+        return fail("account_not_on_file", code);
+      nl_balance_entry entry{};
+      const int is_new = NlBalanceEntry('A', code.c_str(), &entry, &pending);
+      account_entry_additions(entry, c, account_amount_of(account, c));
+      return is_new ? list_write(&pending, &entry) : list_rewrite(&pending, &entry);
+    }
+    nlacc_rec row{};
+    if (!read_locked(run.codes.account_handle, code, &row, sizeof row, "account_code_locked"))
+      return fail("account_not_on_file", code);
+    account_additions(reinterpret_cast<char*>(&row), c, account_amount_of(row, c));
+    const bool written = ARewrite(run.codes.account_handle, &row, sizeof row, 0) >= 0;
+    dbi_unlock(run.codes.account_handle, 0);
+    return written || fail("account_not_on_file", code);
+  }
+
+  double account_amount_of(const nlacc_rec& account, const posting_change& c) const {
+    const bool no_currency = account.currency[0] == '\0' || account.currency[0] == ' ';
+    return no_currency && run.s.account_base_when_blank ? c.base : c.account;
+  }
+
+  // The master's posting type of the code: 'G' takes "NLSEQGROUP".
+  bool group_series(const std::string& code) const {
+    nlmast_rec master{};
+    char key[121];
+    nominal_code_key(key, code.c_str());
+    return ARead(run.codes.master_handle, readmode::exact, key, 1, lockflag::none, &master, sizeof master) >= 0 &&
+           master.posting_type[0] == 'G';
+  }
+
+  bool write_transaction(nl_posting_work_rec& work) {
+    FXSelect(nltran_file, nltrane_file);
+    if (UsingDA0838Or0789() && std::strncmp(work.transaction + nltran_origin_at, "PI", 2) == 0)
+      FXSelect(nltran_file, nltrnvp_file);
+    return FileWritex(nltran_file, 1, transaction_handle, work.transaction, work.extension, 0, nltran_row_size,
+                      nltran_extension_size) != 0;
+  }
+
+  bool post_row(nl_posting_work_rec& work) {
+    const char* t = work.transaction;
+    const std::string code(t + 2, 16);
+    posting_change c{};
+    c.base = get_double(t, nltran_at::base);
+    c.account = get_double(t, nltran_at::account_amount);
+    c.period = (t[18] - '0') * 10 + (t[19] - '0');
+    if (c.period < 1 || c.period > nl_periods) return fail("invalid_period", std::string(t + 18, 2));
+    const std::string period(t + 18, 2);
+    c.indicator = run.header.year_indicator;
+    c.before_current = period < run.s.period;
+    c.next_year_master = c.indicator == 'N' || (run.header.low_period_next_year == 'Y' && c.before_current);
+    const bool group = group_series(code);
+    if (run.s.discrete_numbers || !run.s.master_mode) {
+      char* counter = group ? this->group : sequence;
+      if (run.s.discrete_numbers)
+        AdvanceAlnum(counter, 1, nl_number_width);
+      else if (!NextSeqKey(group ? "NLSEQGROUP" : "NLSEQUENCE", counter, nl_number_width))
+        return fail("sequence_missing", group ? "NLSEQGROUP" : "NLSEQUENCE");
+      std::memcpy(work.transaction + nltran_at::sequence, counter, nl_number_width);
+      if (!write_transaction(work)) return fail("nltran_not_found", "");
+    } else {
+      row_flags.push_back(group ? 0 : 1);
+    }
+    period_touched[c.period - 1] = true;
+    for (const std::string& level : code_levels(code))
+      if (!update_master(level, c)) return false;
+    if (c.indicator == ' ') {
+      run.year_flag = true;
+      if (period == run.s.period) run.period_flag = true;
+    }
+    if (c.indicator == 'O') run.year_flag = true;
+    if (c.indicator == 'A') run.adjustment_flag = true;
+    if (run.codes.cost_centre_length > 0)
+      for (const std::string& level : code_levels(std::string(t + nltran_at::account_code, 16)))
+        if (!update_account(level, c)) return false;
+    return true;
+  }
+
+  bool zero_row(const nl_posting_work_rec& work) const {
+    return vemoround(get_double(work.transaction, nltran_at::base), 6, 0) == 0 &&
+           vemoround(get_double(work.transaction, nltran_at::account_amount), 6, 0) == 0;
+  }
+
+  // Rows that add up to nothing are not posted (unless "NLPOSTZERO").
+  void drop_zero_rows() {
+    if (run.s.post_zero) return;
+    char key[121] = {};
+    nl_posting_work_rec work{};
+    for (int mode = readmode::first;
+         ARead(run.work_handle, mode, key, 2, lockflag::none, &work, sizeof work) >= 0; mode = readmode::next)
+      if (zero_row(work)) dbi_erase(run.work_handle, 0);
+  }
+
+  bool post_rows() {
+    char key[121] = {};
+    nl_posting_work_rec work{};
+    for (int mode = readmode::first;; mode = readmode::next) {
+      const int status = ARead(run.work_handle, mode, key, 2, lockflag::none, &work, sizeof work);
+      if (status == dbstatus::end_of_file || (status == dbstatus::missing && mode == readmode::first)) return true;
+      if (status < 0) return fail("work_table_error", "");
+      if (!post_row(work)) return false;
+    }
+  }
+
+  void set_flag_keys() {
+    if (run.period_flag) SysKeySet("NLPDETBAL", "NO");
+    if (run.year_flag) SysKeySet("NLYDETBAL", "NO");
+    if (run.adjustment_flag) SysKeySet("NLADETBAL", "NO");
+    if (run.s.master_mode || run.adjustment_flag) SysKeySet("NLADJPRINT", "NO");
+  }
+
+  bool run_phase() {
+    drop_zero_rows();
+    if (run.s.master_mode) nl_balance_list_create(&pending);
+    if (run.s.discrete_numbers) ReserveNlNumbers(run.group_count, run.sequence_count, sequence, group);
+    if (!post_rows()) return false;
+    if (run.s.master_mode) {
+      nl_posting_tables tables{run.codes.master_handle, run.codes.account_handle};
+      if (!ApplyNlBalances(&pending, period_touched, &tables)) return fail("balances_not_written", "");
+      if (!run.s.discrete_numbers) {
+        const int sequences = static_cast<int>(std::count(row_flags.begin(), row_flags.end(), 1));
+        const int groups = static_cast<int>(row_flags.size()) - sequences;
+        ReserveNlNumbers(groups, sequences, sequence, group);
+        if (!NlTransactionsWrite(transaction_handle, run.work_handle, row_flags, sequence, group))
+          return fail("nltran_not_found", "");
+      }
+    }
+    set_flag_keys();
+    return true;
+  }
+};
+
+}  // namespace
+
+bool posting_write_postings(nl_posting_run& run) {
+  posting_phase phase(run);
+  const std::string path = std::string(FilePrefix(nltran_file)) + "nltran.m";
+  phase.transaction_handle = dbi_open(path.c_str(), 2, 0, 0);
+  if (phase.transaction_handle < 0) {
+    run.error = posting_text("nltran_not_found");
+    return false;
+  }
+  TransactionScope postings;
+  const bool posted = phase.run_phase();
+  if (list_created(&phase.pending)) list_free(&phase.pending);
+  dbi_close(phase.transaction_handle, 0);
+  if (!posted) {
+    postings.fail("the nominal posting could not be completed");
+    return false;
+  }
+  if (!postings.commit()) {
+    run.error = posting_text("nl_posting_failed");
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,154 @@
+// Customer turnover and the credit check of the invoice posting.
+#include "src/salesledger/invoice_posting/customer_turnover.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dates.h"
+#include "platform/core/lock_wait.h"
+#include "platform/core/messages.h"
+#include "platform/core/numbers.h"
+#include "platform/globals/globals.h"
+#include "platform/screen/popups.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/pricing/currency/currency_conversion.h"
+#include "src/salesledger/customer_read.h"
+#include "src/salesledger/invoice_posting/invoice_item.h"
+#include "src/stock/credit/customer_credit.h"
+
+namespace {
+
+constexpr int customer_instance = 2;
+constexpr int last_invoice_date_at = 292;
+constexpr int turnover_at[] = {399, 415};
+
+#pragma pack(push, 1)
+struct turnover_entry {
+  char customer[21];
+  double amount;
+  char date[11];
+};
+#pragma pack(pop)
+
+double& customer_amount(slcust_rec& customer, int at) {
+  return *reinterpret_cast<double*>(reinterpret_cast<char*>(&customer) + at);
+}
+
+std::string trimmed(const char* text, std::size_t width) {
+  std::string value(text, strnlen(text, width));
+  while (!value.empty() && value.back() == ' ') value.pop_back();
+  return value;
+}
+
+// The customer row of the key read with lock, waiting while another user
+// holds it (an unattended run within the run's bound): 1 read, 0 missing,
+// -1 storage failure or a wait given up.
+int customer_locked(const char* account, slcust_rec* customer) {
+  LockWait wait(std::string("customer ") + account);
+  for (;;) {
+    char key[16];
+    std::snprintf(key, sizeof key, "%-8.8s", account);
+    if (FileRead(slcust_file_no, customer_instance, "D", 1, key, 1, customer, 0)) return 1;
+    if (*Geterrcode() == -2) return 0;
+    if (*Geterrcode() != -8) return -1;
+    if (!run_attended()) {
+      if (!wait.again()) return -1;
+    } else {
+      fpopmsg("customer_lock", account, 0);
+    }
+  }
+}
+
+}  // namespace
+
+int customer_turnover_init(LinkedList* list) {
+  return list_create_unique(list, sizeof(turnover_entry), sizeof turnover_entry{}.customer);
+}
+
+bool customer_turnover_add(invoice_posting& run, const slitem_rec& item, slcust_rec* customer) {
+  const bool found = customer_read(item.account, customer);
+  turnover_entry entry{};
+  std::snprintf(entry.customer, sizeof entry.customer, "%-20.8s", item.account);
+  const double net = vemoround(item.base_value - invoice_item_vat(item), run.settings.local_decimals, 0);
+  if (list_read(&run.turnover, "D", 0, entry.customer, &entry)) {
+    entry.amount += net;
+    std::snprintf(entry.date, sizeof entry.date, "%.10s", item.invoice_date);
+    list_rewrite(&run.turnover, &entry);
+  } else {
+    entry.amount = net;
+    std::snprintf(entry.date, sizeof entry.date, "%.10s", item.invoice_date);
+    list_write(&run.turnover, &entry);
+  }
+  return found;
+}
+
+bool customer_turnover_write(invoice_posting& run) {
+  turnover_entry entry{};
+  char key[32];
+  for (bool first = true; list_read(&run.turnover, first ? "F" : "N", 0, key, &entry); first = false) {
+    slcust_rec customer{};
+    const int read = customer_locked(entry.customer, &customer);
+    if (read < 0) return false;
+    if (read == 0) {
+      if (run_attended()) fpopmsg("cust_not_found", entry.customer, 0);
+      invoice_post_log("customer_error", "customer_no_error", entry.customer, "invoice_no_error",
+                       run.last_document.c_str());
+      ++run.totals.accounts_missing;
+      continue;
+    }
+    for (int at : turnover_at) customer_amount(customer, at) += entry.amount;
+    std::snprintf(reinterpret_cast<char*>(&customer) + last_invoice_date_at, 10, "%.9s", entry.date);
+    if (!FileRewrite(slcust_file_no, customer_instance, &customer)) return false;
+  }
+  return true;
+}
+
+int ledger_credit_check(const invoice_posting& run, const slcust_rec& customer, double invoice_rate) {
+  const long cut_off = datchk(Getsysdate()) - run.settings.credit_days;
+  double exposure = 0;
+  int result = 0;
+  for_each_open_item(std::string(customer.customer, 8), [&](const slitem_rec& item) {
+    exposure += item.original_amount;
+    if (std::strncmp(item.item_type, "INV", 3) != 0 || std::trunc(item.original_amount) == 0) return;
+    const char* date = run.settings.credit_by_invoice_date ? item.invoice_date : item.due_date;
+    if (datchk(std::string(date, 10).c_str()) < cut_off) result = 2;
+  });
+  if (run.settings.order_balance_counts) {
+    double balance = customer.order_balance;
+    if (!trimmed(customer.currency, sizeof customer.currency).empty()) {
+      if (UsingDA0659()) {
+        balance = currency_convert(balance, &current_conversion, -1);
+      } else {
+        const double rate = vemoround(invoice_rate, 9, 0) == 0 ? 1 : invoice_rate;
+        balance /= rate;
+      }
+    }
+    exposure += balance;
+  }
+  if (customer.credit_limit != 0 && customer.credit_limit < exposure) result = 1;
+  return result;
+}
+
+void invoice_credit_report(invoice_posting& run, const slcust_rec& customer, const slinv_rec& invoice) {
+  if (invoice.amount < 0) return;
+  int result = 0;
+  if (customer.credit_limit >= 0) {
+    if (run.settings.general_credit_check) {
+      double balance = 0;
+      result = CheckCustomerCredit(std::string(customer.customer, 8).c_str(), "", 0, &balance, 0);
+    } else {
+      result = ledger_credit_check(run, customer, invoice.rate);
+    }
+  }
+  const std::string account = trimmed(customer.customer, 8);
+  const std::string document = trimmed(invoice.invoice, sizeof invoice.invoice);
+  if (result == 1 || customer.credit_limit == -1)
+    invoice_post_log("credit_limit", "customer_no", account.c_str(), "batch_no_limit", run.batch.c_str(),
+                     "invoice_no_limit", document.c_str());
+  if (result == 2)
+    invoice_post_log("bad_debtor", "customer_no_debtor", account.c_str(), "batch_no_debtor", run.batch.c_str(),
+                     "invoice_no_debtor", document.c_str());
+}

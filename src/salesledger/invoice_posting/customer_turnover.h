@@ -1,0 +1,30 @@
+// The customers' side of the invoice posting: turnover gathered per
+// customer and written once per run, and the credit check of each posted
+// invoice.
+#pragma once
+
+#include "src/salesledger/invoice_posting/invoice_post_run.h"
+
+// Makes the run's turnover list.
+int customer_turnover_init(LinkedList* list);
+
+// Reads the invoice's customer (no lock) and adds the item's base amount
+// less its VAT to the customer's turnover entry; false when the customer is
+// not on file.
+bool customer_turnover_add(invoice_posting& run, const slitem_rec& item, slcust_rec* customer);
+
+// Adds every entry to both turnover totals of its customer and sets the
+// last invoice date, each row read with lock (waited for while another
+// user holds it). A missing customer is reported and counted. False when a
+// row could not be read or rewritten.
+bool customer_turnover_write(invoice_posting& run);
+
+// The ledger's own credit check of a customer for an invoice of the rate:
+// 0 within the limit, 1 over it, 2 with an invoice older than the days of
+// grace.
+int ledger_credit_check(const invoice_posting& run, const slcust_rec& customer, double invoice_rate);
+
+// Reports a customer over the credit limit ("credit_limit") or with
+// overdue invoices ("bad_debtor") after the invoice; credit notes and
+// negative limits other than -1 are not checked.
+void invoice_credit_report(invoice_posting& run, const slcust_rec& customer, const slinv_rec& invoice);

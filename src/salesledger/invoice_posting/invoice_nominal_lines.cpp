@@ -1,0 +1,219 @@
+// The nominal lines of the invoice posting run.
+#include "src/salesledger/invoice_posting/invoice_nominal_lines.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/messages.h"
+#include "platform/core/paths.h"
+#include "platform/core/run.h"
+#include "platform/core/strings.h"
+#include "platform/globals/globals.h"
+#include "src/datafile/settings/syskey_getters.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/pricing/currency/currency_conversion.h"
+#include "src/datafile/access/file_open.h"
+#include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/currency/currency_tables.h"
+#include "platform/core/printlog.h"
+#include "src/nominal/nominal_rows.h"
+#include "src/nominal/posting/nl_posting.h"
+#include "src/salesledger/customer_read.h"
+#include "src/salesledger/posting_files/batch_summary.h"
+#include "src/salesledger/posting_files/control_accounts.h"
+#include "src/salesledger/posting_files/posting_line.h"
+
+namespace {
+
+std::string padded_period(const char* key) {
+  std::string period = SysKeyValue(key, "10");
+  return period.size() == 1 ? "0" + period : period;
+}
+
+// The rate operator of the currency from the currency table.
+std::string rate_operator_of(const std::string& currency) {
+  const char* op = currency_operator(FileHandle(kCencurFile, 1), currency.c_str());
+  return op ? std::string(op).substr(0, 1) : "";
+}
+
+// Writes the line (and under DA0659 its " EMU" line) to the file of its
+// year and period, or to the one file.
+void write_line(const invoice_posting& run, invoice_nominal_files* files, nl_detail_line line,
+                const std::string& year) {
+  std::FILE* file = files->single;
+  if (run.settings.period_mode) {
+    if (line.period.empty()) line.period = run.settings.sl_period;
+    const std::string line_year = year.empty() ? run.settings.sl_year : year;
+    int index = 0, kind = 0;
+    if (nl_period_file_open(files->nominal_year.c_str(), line_year.c_str(), line.period.c_str(),
+                            files->header_current.c_str(), files->header_next.c_str(), &files->period_files,
+                            &index, &kind, files->base_name.c_str()) < 0) {
+      files->failed = true;
+      return;
+    }
+    file = files->period_files.handles[kind][index];
+  } else {
+    line.period = run.settings.sl_period;
+    line.period_date = Getsysdate();
+  }
+  if (line.period_date.empty()) line.period_date = Getsysdate();
+  line.period_from = files->nominal_period;
+  std::fputs(nl_detail_line_text(line).c_str(), file);
+  if (UsingDA0659()) std::fputs(nl_emu_line(current_conversion).c_str(), file);
+}
+
+}  // namespace
+
+bool invoice_nominal_start(const invoice_posting& run, invoice_nominal_files* files) {
+  files->nominal_year = SysKeyValue("NLYEAR", "10");
+  files->nominal_period = padded_period("NLPERIOD");
+  files->control_account = SysKeyValue("SLNLCONTRL", "10");
+  // One control account for the batch: a multi-company batch's is that of
+  // its company (checked at the start).
+  if (!run.settings.period_mode && run.settings.multi_company && !files->control_account.empty())
+    files->control_account[0] = run.batch[2];
+  files->batch_control = std::string(SysKeyValue("SLCONTPOST", "10")) == "BATCH";
+  sumcurr_init(&files->summary);
+  const int number = uniqueno();
+  const std::string text = fmsg("summ_post", 0);
+  if (run.settings.period_mode) {
+    char base[16];
+    std::snprintf(base, sizeof base, "sln%05d", number % 100000);
+    files->base_name = base;
+    nl_period_files_init(&files->period_files);
+    files->header_current = nl_header_line(run.batch.c_str(), Getsysdate(), text.c_str(), ' ', run.group_number.c_str());
+    files->header_next = nl_header_line(run.batch.c_str(), Getsysdate(), text.c_str(), 'N', run.group_number.c_str());
+    return true;
+  }
+  char name[16];
+  std::snprintf(name, sizeof name, "sln%d.t", number);
+  files->single_name = name;
+  files->single = std::fopen(rmc(name), "w");
+  if (!files->single) return false;
+  const char kind = files->nominal_period > run.settings.sl_period ? 'N' : ' ';
+  std::fputs(nl_header_line(run.batch.c_str(), Getsysdate(), text.c_str(), kind, run.group_number.c_str()).c_str(),
+             files->single);
+  return true;
+}
+
+bool invoice_control_account(const invoice_posting& run, const slinv_rec& row, char* account) {
+  const std::string customer = field_text(row.customer, 8), currency = field_text(row.currency, 3);
+  slcust_rec customer_row{};
+  if (!customer_read(customer.c_str(), &customer_row)) {
+    printlog(fmsg("cust_err", customer.c_str(), 0), 0);
+    return false;
+  }
+  cecont_rec record{};
+  const std::string transaction_code = field_text(row.short_name, 3);
+  if (!customer_control_accounts("R", "", transaction_code.c_str(), currency.c_str(), &record, nullptr,
+                                 FileHandle(cecont_file, 1), "")) {
+    printlog(fmsg("control_err", customer.c_str(), transaction_code.c_str(), currency.c_str(), 0), 0);
+    return false;
+  }
+  std::snprintf(account, 17, "%s", record.control);
+  return multi_company_code_check(FileHandle(nlmast_file, 1), "YES", account, run.batch[2],
+                                  run.settings.multi_company ? "YES" : "NO") != 0;
+}
+
+void invoice_row_nominal_lines(const invoice_posting& run, const slinv_rec& row, invoice_nominal_files* files) {
+  const bool period_mode = run.settings.period_mode;
+  const std::string document = field_text(row.invoice, 10), date = field_text(row.invoice_date, 8);
+  const std::string currency = field_text(row.currency, 3), op = rate_operator_of(currency);
+  const std::string year = field_text(row.year, 4), period = field_text(row.period, 2);
+  const std::string posting_date = field_text(row.tax_point_date, 8);
+  char reference[11];
+  std::snprintf(reference, sizeof reference, "%-10.10s",
+                period_mode && !files->batch_control ? document.c_str() : run.batch.c_str());
+  for (int n = 0; n < invoice_slots; ++n) {
+    const std::string account = field_text(row.nominal_code[n], 16);
+    if (account.empty()) continue;
+    std::string description = field_text(row.nominal_description[n], 31);
+    if (description.empty()) description = field_text(row.customer_name, 33);
+    sumcurr_values summary;
+    summary.line_kind = "1";
+    summary.currency = currency;
+    summary.base_amount = -row.value[n];
+    summary.currency_amount = -row.foreign_value[n];
+    summary.rate = row.rate;
+    summary.rate_operator = op;
+    summary.year = year;
+    summary.period = period;
+    if (period_mode) {
+      summary.line_date = posting_date;
+      summary.account = field_text(row.control_account, 16);
+      summary.customer = field_text(row.customer, 8);
+      summary.extra_text = date;
+    } else {
+      summary.extra_text = Getsysdate();
+    }
+    summary.reference = reference;
+    for (int k = 0; k < 3; ++k) summary.analysis[k] = field_text(row.analysis_codes[k], 10);
+    sumcurr_add(&files->summary, summary);
+
+    nl_detail_line line;
+    line.account = account;
+    line.reference = document;
+    line.date = date;
+    line.description = description;
+    line.base_amount = -row.value[n];
+    line.currency_amount = -row.foreign_value[n];
+    line.period = period_mode ? period : "";
+    line.period_date = period_mode ? posting_date : "";
+    line.currency = currency;
+    line.currency_type = SLCurrType();
+    line.rate = row.rate;
+    line.rate_operator = op;
+    line.vat_code = field_text(row.vat_code[n], 3);
+    for (int k = 0; k < 3; ++k) line.analysis[k] = summary.analysis[k];
+    write_line(run, files, line, year);
+    ++files->lines;
+  }
+}
+
+void invoice_control_lines(const invoice_posting& run, invoice_nominal_files* files) {
+  const std::string description = std::string(fmsg("invoice_post", 0)).substr(0, 20);
+  sumcurr_values entry;
+  for (bool first = true; sumcurr_next(&files->summary, first, &entry, SysKeyValue("SLCONTPOST", "10"));
+       first = false) {
+    nl_detail_line line;
+    const std::string account = field_text(entry.account.c_str(), 16);
+    line.account = account.empty() ? files->control_account : account;
+    const std::string reference = field_text(entry.reference.c_str(), 10);
+    line.reference = reference.empty() ? run.batch : reference;
+    line.date = entry.extra_text.empty() ? std::string(Getsysdate()) : entry.extra_text;
+    line.description = description;
+    line.base_amount = entry.base_amount;
+    line.currency_amount = entry.currency_amount;
+    line.period = field_text(entry.period.c_str(), 2);
+    line.period_date = entry.line_date;
+    line.currency = entry.currency;
+    line.currency_type = SLCurrType();
+    line.rate = entry.rate;
+    line.rate_operator = entry.rate_operator;
+    for (int k = 0; k < 3; ++k) line.analysis[k] = entry.analysis[k];
+    write_line(run, files, line, field_text(entry.year.c_str(), 4));
+  }
+}
+
+void invoice_nominal_close(invoice_nominal_files* files) {
+  nl_period_files_close(&files->period_files);
+  if (files->single) {
+    std::fclose(files->single);
+    files->single = nullptr;
+  }
+  list_free(&files->summary);
+}
+
+bool invoice_nominal_post(const invoice_posting& run, invoice_nominal_files* files) {
+  if (run.settings.period_mode) return nl_period_files_post(&files->period_files, "", nl_post_batch) != 0;
+  return nl_post_batch(files->single_name.c_str(), "") == 0;
+}
+
+void invoice_nominal_discard(invoice_nominal_files* files) {
+  for (auto& kind : files->period_files.names)
+    for (const char* name : kind)
+      if (name[0]) std::remove(rmc(name));
+  if (!files->single_name.empty()) std::remove(rmc(files->single_name.c_str()));
+}

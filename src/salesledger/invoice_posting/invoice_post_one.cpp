@@ -1,0 +1,138 @@
+// Posting one invoice of an invoice batch.
+#include "src/salesledger/invoice_posting/invoice_post_one.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/numbers.h"
+#include "platform/core/strings.h"
+#include "platform/globals/globals.h"
+#include "src/datafile/access/row_access.h"
+#include "src/salesledger/invoice_posting/customer_turnover.h"
+#include "src/salesledger/invoice_posting/invoice_history.h"
+#include "src/salesledger/invoice_posting/invoice_item.h"
+#include "src/salesledger/invoice_posting/invoice_nominal_lines.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/salesledger/invoice_posting/invoice_vat_protocol.h"
+#include "src/tax/registers/vat_register_invoice.h"
+
+namespace {
+
+constexpr int invoice_key_length = 24;
+constexpr int row_key_length = offsetof(slinv_rec, reference);  // key 1
+
+// The invoice's rows in key order (the first one with first set), locked
+// when asked; false past its last row, with the status code telling
+// whether that was the end (-4), a row held elsewhere (-8) or a failure.
+// The row after the invoice is never locked.
+bool next_invoice_row(int handle, const char* invoice_key, char* key, bool first, int lock, slinv_rec* row) {
+  const bool read = first ? (HandleFileRead(slinv_file, handle, "D", 1, key, 0, row, 0) ||
+                             HandleFileRead(slinv_file, handle, "N", 1, key, 0, row, 0))
+                          : HandleFileRead(slinv_file, handle, "N", 1, key, 0, row, 0);
+  if (!read) return false;
+  if (std::memcmp(row, invoice_key, invoice_key_length) != 0) {
+    *Geterrcode() = -4;
+    return false;
+  }
+  if (!lock) return true;
+  char row_key[row_key_length + 1];
+  std::memcpy(row_key, row, row_key_length);
+  row_key[row_key_length] = '\0';
+  return HandleFileRead(slinv_file, handle, "D", 1, row_key, 1, row, 0);
+}
+
+bool storage_failed() { return *Geterrcode() != -4 && *Geterrcode() != -2; }
+
+// The VAT of the invoice: its "V" entries over all rows. False when the
+// rows could not be read.
+bool invoice_vat_total(int handle, const char* invoice_key, double* vat) {
+  char key[64];
+  std::snprintf(key, sizeof key, "%s", invoice_key);
+  slinv_rec row{};
+  *vat = 0;
+  for (bool first = true; next_invoice_row(handle, invoice_key, key, first, 0, &row); first = false)
+    for (int n = 0; n < invoice_slots; ++n)
+      if (row.goods_vat[n][0] == 'V') *vat += row.value[n];
+  return !storage_failed();
+}
+
+// Marks every row of the invoice posted with the invoice's VAT (the first
+// row keeps the invoice history under DA0848). False when a row could not
+// be read or rewritten.
+bool invoice_rows_posted(invoice_posting& run, const char* invoice_key, double vat, const char* control_account) {
+  char key[64];
+  std::snprintf(key, sizeof key, "%s", invoice_key);
+  slinv_rec row{};
+  for (bool first = true; next_invoice_row(run.invoice_handle, invoice_key, key, first, 1, &row); first = false) {
+    std::snprintf(row.flag_1080, sizeof row.flag_1080, "Y");
+    row.vat_amount = vemoround(vat, run.settings.local_decimals, 0);
+    if (run.settings.period_mode) std::snprintf(row.control_account, sizeof row.control_account, "%s", control_account);
+    if (!HandleFileRewrite(slinv_file, run.invoice_handle, &row)) return false;
+    if (run.settings.invoice_history && std::strncmp(row.row_number, "/001", 4) == 0 &&
+        !invoice_history_update(row, 0))
+      return false;
+    if (run.nominal) invoice_row_nominal_lines(run, row, run.nominal);
+  }
+  return !storage_failed();
+}
+
+// The VAT register rows of the posted invoice, by its posting period when
+// it has one.
+bool invoice_vat_registers(const invoice_posting& run, const char* invoice_key, const slinv_rec& row,
+                           const invoice_protocol& protocol) {
+  if (!run.settings.vat_registers) return true;
+  std::string year = run.settings.sl_year, period = run.settings.sl_period;
+  const std::string row_period = field_text(row.period, 2), row_year = field_text(row.year, 4);
+  if (run.settings.period_mode && !row_period.empty() && row_year.size() == 4) {
+    period = row_period;
+    year = row_year.substr(2, 2);
+  }
+  const bool extended = !protocol.vat_register.empty();
+  return VatRegisterPostInvoice(invoice_key, year.c_str(), period.c_str(), run.settings.multi_company ? 1 : 0,
+                                run.invoice_handle, extended ? 1 : 0, protocol.number.c_str(),
+                                protocol.second_number.c_str()) != 0;
+}
+
+}  // namespace
+
+int invoice_post_one(invoice_posting& run, const char* invoice_key) {
+  char key[64];
+  std::snprintf(key, sizeof key, "%s", invoice_key);
+  slinv_rec first{};
+  if (!next_invoice_row(run.invoice_handle, invoice_key, key, true, 1, &first))
+    return *Geterrcode() == -8 || !storage_failed() ? 0 : -1;
+  invoice_protocol protocol;
+  if (UsingDA0370()) {
+    const int numbered = invoice_protocol_number(run, first, &protocol);
+    if (numbered < 0) return -1;
+    if (numbered == 0) return 0;
+  }
+  ++run.totals.read;
+  double vat = 0;
+  if (!invoice_vat_total(run.invoice_handle, invoice_key, &vat)) return -1;
+  char control_account[17] = "";
+  if (run.nominal && run.settings.period_mode) {
+    if (!invoice_control_account(run, first, control_account)) return 0;
+    std::snprintf(first.control_account, sizeof first.control_account, "%s", control_account);
+  }
+  slitem_rec item{};
+  const int written = invoice_item_write(run, first, vat, protocol, &item);
+  if (written < 0) return -1;
+  const std::string document = field_text(first.invoice, 10), customer = field_text(first.customer, 8);
+  if (written == 0) {
+    ++run.totals.errors;
+    invoice_post_log("duplicate", "invoice_duplicate", document.c_str(), "customer_duplicate", customer.c_str());
+    return 0;
+  }
+  if (!invoice_rows_posted(run, invoice_key, vat, control_account)) return -1;
+  if (!invoice_vat_registers(run, invoice_key, first, protocol)) return -1;
+  run.totals.amount += first.amount;
+  run.totals.vat += vemoround(vat, run.settings.local_decimals, 0);
+  ++run.totals.posted;
+  run.last_document = document;
+  slcust_rec account{};
+  if (customer_turnover_add(run, item, &account)) invoice_credit_report(run, account, first);
+  return 0;
+}

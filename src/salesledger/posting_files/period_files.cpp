@@ -1,0 +1,103 @@
+// The per-period nominal posting files of a ledger batch and the
+// multi-company code check.
+#include "src/salesledger/posting_files/period_files.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/core/paths.h"
+#include "platform/core/printlog.h"
+#include "platform/globals/globals.h"
+#include "src/nominal/nominal_rows.h"
+
+namespace {
+
+// The two-digit year of a line ("%-2.2s"): the year itself when shorter
+// than three characters, else its third and fourth characters.
+std::string two_digit_year(const char* year) {
+  const std::string text = year ? year : "";
+  char padded[3];
+  std::snprintf(padded, sizeof padded, "%-2.2s", text.size() < 3 ? text.c_str() : text.c_str() + 2);
+  return padded;
+}
+
+// The period as a number 1 to 18, else 0.
+int period_number(const char* period) {
+  if (!period) return 0;
+  char* end = nullptr;
+  const long value = std::strtol(period, &end, 10);
+  while (end && *end == ' ') ++end;
+  if (end == period || (end && *end) || value < 1 || value > nl_period_count) return 0;
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+void nl_period_files_init(nl_period_files* files) { *files = nl_period_files{}; }
+
+int nl_period_file_open(const char* nominal_year, const char* line_year, const char* line_period,
+                        const char* header_current, const char* header_other, nl_period_files* files,
+                        int* period_index, int* year_kind, const char* base_name) {
+  const int period = period_number(line_period);
+  if (period == 0) {
+    *Geterrcode() = -1;
+    return -1;
+  }
+  const int kind = two_digit_year(nominal_year) == two_digit_year(line_year) ? 0 : 1;
+  *period_index = period - 1;
+  *year_kind = kind;
+  if (files->handles[kind][period - 1]) return 0;
+  char* name = files->names[kind][period - 1];
+  std::snprintf(name, sizeof files->names[0][0], "%s.%-1.1s%02d", base_name, kind == 0 ? "T" : "N", period);
+  std::FILE* file = std::fopen(rmc(name), "w");
+  if (!file) {
+    name[0] = '\0';
+    *Geterrcode() = -1;
+    return -1;
+  }
+  std::fprintf(file, "%s", kind == 0 ? header_current : header_other);
+  files->handles[kind][period - 1] = file;
+  *Geterrcode() = 0;
+  return 0;
+}
+
+void nl_period_files_close(nl_period_files* files) {
+  for (auto& kind : files->handles)
+    for (std::FILE*& file : kind)
+      if (file) {
+        std::fclose(file);
+        file = nullptr;
+      }
+}
+
+int nl_period_files_post(nl_period_files* files, const char* journal_number, nl_file_posting post) {
+  nl_period_files_close(files);
+  int result = -1;
+  for (int kind = 0; kind < nl_year_kinds; ++kind)
+    for (int period = 0; period < nl_period_count; ++period) {
+      const char* name = files->names[kind][period];
+      if (name[0] && post(name, journal_number) == -1) result = 0;
+    }
+  return result;
+}
+
+int nl_code_in_company(int master_handle, const char* post_flag, char* code, char company_letter,
+                       const char* multi_company_flag) {
+  if (std::strcmp(multi_company_flag, "YES") != 0 || std::strcmp(post_flag, "YES") != 0) return -1;
+  code[0] = company_letter;
+  char key[32];
+  std::snprintf(key, sizeof key, "%-16.16s", code);
+  nlmast_rec master{};
+  return dbi_read(master_handle, 1, key, 1, 0, &master, sizeof master) >= 0 ? -1 : 0;
+}
+
+int multi_company_code_check(int master_handle, const char* post_flag, char* code, char company_letter,
+                             const char* multi_company_flag) {
+  if (nl_code_in_company(master_handle, post_flag, code, company_letter, multi_company_flag)) return -1;
+  const char company[2] = {company_letter, '\0'};
+  printlog(fmsg("multi_comp_err", company, code, 0), 0);
+  return 0;
+}

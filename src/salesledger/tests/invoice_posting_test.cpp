@@ -1,0 +1,400 @@
+// Posting a batch of sales-ledger invoices: open items, rows marked posted,
+// customer turnover, the credit report and batches left whole.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/sysrec.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/salesledger/invoice_posting/invoice_post.h"
+#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/slinv_table.h"
+#include "src/salesledger/slitem_table.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "tools/other_process.h"
+#include "tools/run_company.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+struct entry {
+  const char* kind;
+  double amount;
+};
+
+// An unposted row "/001" of an invoice of the batch with its entries.
+std::string invoice_row(const char* batch, const char* customer, const char* number, double total,
+                        const std::vector<entry>& entries, const char* posted = "N") {
+  std::string text = std::string("row\n  batch \"") + batch + "\"\n  customer \"" + customer +
+                     "\"\n  invoice \"" + number + "\"\n  row_number \"/001\"\n  reference \"ORD1\"\n" +
+                     "  invoice_date \"10/03/25\"\n  due_date \"10/04/25\"\n" +
+                     "  foreign_amount " + std::to_string(total) + "\n  amount " + std::to_string(total) +
+                     "\n  1080 \"" + posted + "\"\n";
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    text += "  " + std::to_string(142 + 18 * i) + " \"" + (entries[i].kind[0] == 'V' ? "10-5000-20" : "10-4000-20") + "\"\n";
+    text += "  " + std::to_string(1145 + 2 * i) + " \"" + entries[i].kind + "\"\n";
+    text += "  " + std::to_string(1165 + 4 * i) + " \"V20\"\n";
+    text += "  " + std::to_string(902 + 8 * i) + " " + std::to_string(entries[i].amount) + "\n";
+    text += "  " + std::to_string(982 + 8 * i) + " " + std::to_string(entries[i].amount) + "\n";
+  }
+  return text;
+}
+
+const char* const ledger = R"(
+system SLINVPOST "NO"
+system SLLASTVPI "000120"
+system SLLASTVPC "000500"
+system OP_INSTAL "NO"
+system LEGALPAPER "NO"
+system BA_INSTAL "NO"
+system WP_INSTAL "NO"
+system CK_INSTAL "NO"
+system SLYEAR "25"
+system SLPERIOD "03"
+system LOCALDEC "2"
+table cevat.m
+row
+  vat_code "V20"
+  vat_rate 20.0
+  nominal_account "2200"
+table cevatreg.m
+table slinvh.m
+)";
+
+const char* const customers = R"(
+table slcust.m
+row
+  customer "C1"
+  credit_limit 0.0
+row
+  customer "C2"
+  credit_limit 0.0
+)";
+
+std::string company_text(const std::string& extra_rows = "", const std::string& settings = "",
+                         const std::string& items = "table slitem.m\n") {
+  const std::string nominal =
+      settings.find("NL_INSTAL") == std::string::npos ? "system NL_INSTAL \"NO\"\nsystem SLNLPOST \"NO\"\n" : "";
+  return settings + nominal + ledger + customers + items + "table slinv.m\n" +
+         invoice_row("SI0001", "C1", "INV1", 120, {{"G", 100}, {"V", 20}}) +
+         invoice_row("SI0001", "C1", "INV2", 120, {{"G", 100}, {"V", 20}}) +
+         invoice_row("SI0001", "C2", "CRN1", -50, {{"G", -50}}) +
+         invoice_row("SI0001", "C2", "INV0", 80, {{"G", 80}}, "Y") +
+         invoice_row("SI0002", "C1", "INV9", 10, {{"G", 10}}) + extra_rows;
+}
+
+std::string posted_flag(const fixture::RunCompany& company, const char* key) {
+  slinv_rec row{};
+  char padded[32];
+  std::snprintf(padded, sizeof padded, "%-24.24s%-6.6s", key, "/001");
+  if (!fixture::read_row(company.file("sl/slinv.m"), padded, &row, sizeof row)) return "missing";
+  return std::string(row.flag_1080, 1);
+}
+
+bool item_of(const fixture::RunCompany& company, const char* customer, const char* number, slitem_rec* item) {
+  char key[32];
+  std::snprintf(key, sizeof key, "%-8.8s%-10.10s", customer, number);
+  return fixture::read_row(company.file("sl/slitem.m"), key, item, sizeof *item);
+}
+
+double turnover(const fixture::RunCompany& company, const char* customer, int at) {
+  slcust_rec row{};
+  char key[16];
+  std::snprintf(key, sizeof key, "%-8.8s", customer);
+  if (!fixture::read_row(company.file("sl/slcust.m"), key, &row, sizeof row)) return -9999;
+  double value = 0;
+  std::memcpy(&value, reinterpret_cast<const char*>(&row) + at, sizeof value);
+  return value;
+}
+
+TEST(InvoicePosting, BatchBecomesItemsPostedRowsAndTurnover) {
+  fixture::RunCompany company(company_text(), "inv-post");
+  sl_invoice_post_run("SI0001", "", 0, "op", 1);
+
+  slitem_rec item{};
+  ASSERT_TRUE(item_of(company, "C1", "INV1", &item));
+  EXPECT_EQ(std::string(item.item_type, 3), "INV");
+  EXPECT_DOUBLE_EQ(item.base_value, 120);
+  EXPECT_DOUBLE_EQ(item.original_amount, 120);
+  EXPECT_DOUBLE_EQ(item.settlement_discount, 20) << "the invoice's VAT";
+  EXPECT_EQ(std::string(item.open_indicator, 1), "O");
+  EXPECT_EQ(std::string(item.item_reference, 4), "ORD1");
+  ASSERT_TRUE(item_of(company, "C2", "CRN1", &item));
+  EXPECT_EQ(std::string(item.item_type, 3), "CRN");
+  EXPECT_FALSE(item_of(company, "C2", "INV0", &item)) << "a posted invoice is passed over";
+  EXPECT_FALSE(item_of(company, "C1", "INV9", &item)) << "another batch stays";
+
+  EXPECT_EQ(posted_flag(company, "SI0001C1      INV1"), "Y");
+  EXPECT_EQ(posted_flag(company, "SI0001C2      CRN1"), "Y");
+  EXPECT_EQ(posted_flag(company, "SI0002C1      INV9"), "N");
+  slinv_rec row{};
+  ASSERT_TRUE(fixture::read_row(company.file("sl/slinv.m"), "SI0001C1      INV1      /001  ", &row, sizeof row));
+  EXPECT_DOUBLE_EQ(row.vat_amount, 20);
+
+  EXPECT_DOUBLE_EQ(turnover(company, "C1", 399), 200) << "two invoices of 120 with 20 VAT each";
+  EXPECT_DOUBLE_EQ(turnover(company, "C1", 415), 200);
+  EXPECT_DOUBLE_EQ(turnover(company, "C2", 399), -50);
+  EXPECT_STREQ(SysKeyValue("SLINVPOST", "10"), "YES");
+  EXPECT_NE(fixture::system_log_text().find("Invoices read"), std::string::npos) << fixture::system_log_text();
+}
+
+TEST(InvoicePosting, LedgerPostingAsksForF9AndShowsTheTotals) {
+  for (const char* keys : {"<F1>\n", "<F9>\n<ENTER>\n"}) {
+    fixture::RunCompany company(company_text(), "inv-post-sl", {}, keys);
+    sl_invoice_post_run("SI0001", "", 0, "sl", 0);
+    const bool posted = std::string(keys) != "<F1>\n";
+    EXPECT_EQ(posted_flag(company, "SI0001C1      INV1"), posted ? "Y" : "N") << keys;
+    if (posted) EXPECT_NE(company.capture().find("190.00000"), std::string::npos) << company.capture();
+  }
+}
+
+TEST(InvoicePosting, SingleInvoiceLeavesTheRestOfTheBatch) {
+  fixture::RunCompany company(company_text(), "inv-post-single");
+  sl_invoice_post_run("SI0001", "INV2", -1, "op", 1);
+  EXPECT_EQ(posted_flag(company, "SI0001C1      INV2"), "Y");
+  EXPECT_EQ(posted_flag(company, "SI0001C1      INV1"), "N");
+  EXPECT_EQ(posted_flag(company, "SI0001C2      CRN1"), "N");
+  EXPECT_DOUBLE_EQ(turnover(company, "C1", 399), 100);
+}
+
+TEST(InvoicePosting, InvoiceLockedElsewhereStaysUnposted) {
+  fixture::RunCompany company(company_text(), "inv-post-locked");
+  const int child = fixture::with_row_held(
+      [] {
+        char key[64] = "SI0001C1      INV2      /001  ";
+        slinv_rec row{};
+        EXPECT_TRUE(FileRead(slinv_file, 3, "D", 1, key, 1, &row, 0));
+      },
+      [](char) {},
+      [] {
+        sl_invoice_post_run("SI0001", "", 0, "op", 1);
+        return 0;
+      });
+  EXPECT_EQ(child, 0);
+  FileCloseAll();
+  EXPECT_EQ(posted_flag(company, "SI0001C1      INV2"), "N");
+  EXPECT_EQ(posted_flag(company, "SI0001C1      INV1"), "Y") << fixture::system_log_text();
+  EXPECT_EQ(posted_flag(company, "SI0001C2      CRN1"), "Y");
+}
+
+// Under DA0370 the invoice with register R01 takes the register's next
+// protocol number; its item keeps register and number.
+TEST(InvoicePosting, RegisterGivesTheInvoiceItsProtocolNumber) {
+  const std::string registers = R"(
+table ceregs.m
+row
+  register "R01"
+  type "N"
+table cevprot.m
+row
+  register "R01"
+  last_number "0000000010"
+table cevatrg.m
+table cevatrgi.m
+table slitemg.m
+table slinvg.m
+row
+  base_key "SI0001C1      INV1      /001  "
+  vat_register "R01"
+)";
+  fixture::RunCompany company(company_text(registers), "inv-post-protocol", {"DA0370"});
+  sl_invoice_post_run("SI0001", "", 0, "op", 1);
+  EXPECT_EQ(posted_flag(company, "SI0001C1      INV1"), "Y");
+  slitem_rec item{};
+  slitem_xstruct extension{};
+  char key[32] = "C1      INV1      ";
+  FXSelect(slitem_file_no, -1);
+  ASSERT_TRUE(FileReadx(slitem_file_no, 2, -1, "D", 1, key, 0, &item, &extension, 0, 0, 0));
+  EXPECT_STREQ(extension.vat_register, "R01");
+  EXPECT_STREQ(extension.vat_protocol, "0000000011");
+  std::strcpy(key, "C1      INV2      ");
+  ASSERT_TRUE(FileReadx(slitem_file_no, 2, -1, "D", 1, key, 0, &item, &extension, 0, 0, 0));
+  EXPECT_STREQ(extension.vat_protocol, "") << "an invoice without register takes no number";
+}
+
+TEST(InvoicePosting, ItemAlreadyOnFileRefusesThatInvoiceOnly) {
+  const std::string existing = "table slitem.m\nrow\n  0 \"C1      INV1\"\n  52 \"INV\"\n";
+  fixture::RunCompany company(company_text("", "", existing), "inv-post-duplicate");
+  sl_invoice_post_run("SI0001", "", 0, "op", 1);
+  EXPECT_EQ(posted_flag(company, "SI0001C1      INV1"), "N");
+  EXPECT_EQ(posted_flag(company, "SI0001C1      INV2"), "Y");
+  EXPECT_NE(fixture::system_log_text().find("Ledger item already on file"), std::string::npos) << fixture::system_log_text();
+}
+
+TEST(InvoicePosting, ZeroInvoiceIsClosedWithSlcloszero) {
+  const std::string zero = invoice_row("SI0001", "C2", "INV5", 0, {{"G", 0}});
+  fixture::RunCompany company(company_text(zero, "system SLCLOSZERO \"YES\"\n"), "inv-post-zero");
+  sl_invoice_post_run("SI0001", "", 0, "op", 1);
+  slitem_rec item{};
+  ASSERT_TRUE(item_of(company, "C2", "INV5", &item));
+  EXPECT_EQ(std::string(item.open_indicator, 1), "C");
+  ASSERT_TRUE(item_of(company, "C1", "INV1", &item));
+  EXPECT_EQ(std::string(item.open_indicator, 1), "O");
+}
+
+// The nominal ledger of cost centre 10 with the accounts the invoices and
+// the customers' control record name.
+const char* const nominal_ledger = R"(
+system NL_INSTAL "YES"
+system SLNLPOST "YES"
+system NLCODESTR "2-4-2"
+system NLCCSTR "2"
+system NLACSTR "4-2"
+system NLBASECURR "GBP"
+system NLCURRTYPE "01"
+system SLCURRTYPE "01"
+system BASECURR "GBP"
+system NLROUNDACC "10-9999-00"
+system NLROUNDTOL "0.05"
+system NLPERIOD "03"
+system NLYEAR "25"
+system NLADJOPEN "NO"
+system WORKDD ""
+system NLSEQUENCE "0000000100"
+system NLSEQGROUP "G000000000"
+system NLGROUPNO "0000000000"
+system NLPDETBAL "YES"
+system NLYDETBAL "YES"
+system NLADETBAL "YES"
+system NLADJPRINT "YES"
+system CONLINKEDL "NO"
+system NLAUTO "NO"
+system IE_INSTAL "NO"
+system NLVATLINES "NO"
+system SLCONTPOST "INVOICE"
+system SLCONTMETH "0"
+table cencur.m
+row
+  0 "     GBP  "
+  79 2
+row
+  0 "        01"
+  77 "Y"
+table nltran.m
+table nlcost.m
+row
+code "10"
+currency "GBP"
+table nlmast.m
+row
+code "10"
+row
+code "10-4000"
+row
+code "10-4000-20"
+row
+code "10-5000"
+row
+code "10-5000-20"
+row
+code "10-6000"
+row
+code "10-6000-20"
+row
+code "10-9999"
+row
+code "10-9999-00"
+table nlacc.m
+row
+code "4000"
+row
+code "4000-20"
+row
+code "5000"
+row
+code "5000-20"
+row
+code "6000"
+row
+code "6000-20"
+row
+code "9999"
+row
+code "9999-00"
+table nlcode.m
+table cecont.m
+row
+  control_key "R         "
+  control_account "10-6000-20"
+)";
+
+TEST(InvoicePosting, NominalLinesReachTheNominalLedger) {
+  fixture::RunCompany company(company_text("", nominal_ledger), "inv-post-nominal");
+  sl_invoice_post_run("SI0001", "", 0, "op", 1);
+  EXPECT_EQ(posted_flag(company, "SI0001C1      INV1"), "Y") << fixture::system_log_text();
+  slitem_rec item{};
+  ASSERT_TRUE(item_of(company, "C1", "INV1", &item));
+  EXPECT_EQ(std::string(item.control_account, 10), "10-6000-20");
+  const auto transactions = fixture::rows_of<std::array<char, 403>>(company.file("nl/nltran.m"));
+  EXPECT_EQ(transactions.size(), 8u) << fixture::system_log_text() << fixture::run_log_text();
+}
+
+// A nominal refusal (the control account is no nominal code) posts nothing
+// to the nominal ledger; the ledger's own posting of the batch stands.
+TEST(InvoicePosting, NominalRefusalLeavesTheLedgerPosting) {
+  std::string ledger = nominal_ledger;
+  ledger.replace(ledger.find("row\ncode \"10-6000-20\"\n"), std::strlen("row\ncode \"10-6000-20\"\n"), "");
+  fixture::RunCompany company(company_text("", ledger), "inv-post-nominal-refused");
+  sl_invoice_post_run("SI0001", "", 0, "op", 1);
+  EXPECT_EQ(posted_flag(company, "SI0001C1      INV1"), "Y");
+  using transaction_row = std::array<char, 403>;
+  EXPECT_TRUE(fixture::rows_of<transaction_row>(company.file("nl/nltran.m")).empty());
+  EXPECT_NE(fixture::system_log_text().find("The nominal ledger refused"), std::string::npos)
+      << fixture::system_log_text();
+}
+
+TEST(InvoicePosting, MissingCustomerIsReportedAndCounted) {
+  const std::string stranger = invoice_row("SI0001", "C9", "INV7", 10, {{"G", 10}});
+  fixture::RunCompany company(company_text(stranger), "inv-post-missing");
+  sl_invoice_post_run("SI0001", "", 0, "op", 1);
+  EXPECT_EQ(posted_flag(company, "SI0001C9      INV7"), "Y") << "the invoice itself is posted";
+  const std::string log = fixture::system_log_text();
+  EXPECT_NE(log.find("Customer not on file"), std::string::npos) << log;
+  EXPECT_NE(log.find("C9"), std::string::npos);
+}
+
+// Customer C3 with one open invoice item of 100 dated (and due) on the day.
+std::string credit_company(const char* limit, const char* item_date, const char* days) {
+  return std::string("system SLCREDDAYS \"") + days + "\"\nsystem SLCRCHECK \"I\"\n" +
+         "system NL_INSTAL \"NO\"\nsystem SLNLPOST \"NO\"\n" + ledger +
+         "table slcust.m\nrow\n  customer \"C3\"\n  credit_limit " + limit +
+         "\ntable slitem.m\nrow\n  0 \"C3      OLD1\"\n  32 \"" + item_date + "\"\n  42 \"" + item_date +
+         "\"\n  52 \"INV\"\n  56 100.0\n  72 100.0\n  96 \"O\"\n" + "table slinv.m\n" +
+         invoice_row("SI0001", "C3", "INV1", 120, {{"G", 100}, {"V", 20}}) +
+         invoice_row("SI0001", "C3", "CRN1", -10, {{"G", -10}});
+}
+
+TEST(InvoicePosting, CreditReportByLimitAndAge) {
+  setenv("CYCLOR_NOW", "2025-03-20 10:00:00", 1);
+  struct Case {
+    const char* name;
+    const char* limit;
+    const char* item_date;
+    const char* days;
+    bool over_limit;
+    bool overdue;
+  };
+  for (const Case& c : {Case{"stopped", "-1.0", "20/03/25", "30", true, false},
+                        Case{"no-limit", "0.0", "20/03/25", "30", false, false},
+                        Case{"not-checked", "-2.0", "01/01/20", "30", false, false},
+                        Case{"over", "200.0", "20/03/25", "30", true, false},
+                        Case{"within", "250.0", "20/03/25", "30", false, false},
+                        Case{"overdue", "1000.0", "18/02/25", "29", false, true},
+                        Case{"on-the-cut-off", "1000.0", "18/02/25", "30", false, false}}) {
+    // 18/02/25 is 30 days before 20/03/25: on the cut-off day, not before it.
+    fixture::RunCompany company(credit_company(c.limit, c.item_date, c.days), std::string("credit-") + c.name);
+    sl_invoice_post_run("SI0001", "", 0, "op", 1);
+    const std::string log = fixture::system_log_text();
+    EXPECT_EQ(log.find("Over credit limit") != std::string::npos, c.over_limit) << c.name << "\n" << log;
+    EXPECT_EQ(log.find("Overdue invoices") != std::string::npos, c.overdue) << c.name << "\n" << log;
+    EXPECT_EQ(log.find("CRN1"), std::string::npos) << c.name << ": credit notes are never checked";
+  }
+}
+
+}  // namespace

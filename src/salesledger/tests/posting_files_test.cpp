@@ -1,0 +1,255 @@
+// The posting files of a ledger batch: per-period files, the batch summary
+// and control accounts by contra method.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/dbi.h"
+#include "platform/core/paths.h"
+#include "src/datafile/access/file_open.h"
+#include "src/nominal/nominal_rows.h"
+#include "src/salesledger/posting_files/batch_summary.h"
+#include "src/salesledger/posting_files/control_accounts.h"
+#include "src/salesledger/posting_files/period_files.h"
+#include "src/salesledger/posting_files/posting_line.h"
+#include "tools/run_company.h"
+
+namespace {
+
+std::string file_text(const std::string& path) {
+  std::stringstream text;
+  text << std::ifstream(path).rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> posted;
+int post_recorded(const char* name, const char*) {
+  posted.emplace_back(name);
+  return 0;
+}
+int post_refusing_first(const char* name, const char*) {
+  posted.emplace_back(name);
+  return posted.size() == 1 ? -1 : 0;
+}
+
+TEST(PeriodFiles, LinesGoToTheFileOfTheirYearAndPeriod) {
+  fixture::RunCompany company("", "period-files");
+  nl_period_files files;
+  nl_period_files_init(&files);
+  const std::string current = nl_header_line("SI0001", "01/03/25", "summary", ' ', "1");
+  const std::string next = nl_header_line("SI0001", "01/03/25", "summary", 'N', "1");
+  struct Line { const char* year; const char* period; int kind; int index; };
+  for (const Line& l : {Line{"25", "03", 0, 2}, Line{"2025", "04", 0, 3}, Line{"26", "03", 1, 2},
+                        Line{"25", "3", 0, 2}}) {
+    int index = -1, kind = -1;
+    ASSERT_EQ(nl_period_file_open("25", l.year, l.period, current.c_str(), next.c_str(), &files, &index, &kind,
+                                  "sln00042"), 0)
+        << l.year << " " << l.period;
+    EXPECT_EQ(kind, l.kind) << l.year;
+    EXPECT_EQ(index, l.index) << l.period;
+    std::fputs("line\n", files.handles[kind][index]);
+  }
+  int index = -1, kind = -1;
+  for (const char* period : {"", "00", "19", "x1"})
+    EXPECT_EQ(nl_period_file_open("25", "25", period, current.c_str(), next.c_str(), &files, &index, &kind,
+                                  "sln00042"), -1)
+        << period;
+
+  posted.clear();
+  EXPECT_EQ(nl_period_files_post(&files, "", post_recorded), -1);
+  EXPECT_EQ(posted, (std::vector<std::string>{"sln00042.T03", "sln00042.T04", "sln00042.N03"}));
+  EXPECT_EQ(file_text(company.file("sln00042.T03")), current + "line\nline\n");
+  EXPECT_EQ(file_text(company.file("sln00042.N03")), next + "line\n");
+
+  posted.clear();
+  EXPECT_EQ(nl_period_files_post(&files, "", post_refusing_first), 0);
+  EXPECT_EQ(posted.size(), 3u) << "a refused file does not stop the others";
+}
+
+const char* const masters = R"(
+table nlmast.m
+row
+  code "B4711"
+)";
+
+TEST(PeriodFiles, MultiCompanyCodeTakesTheBatchCompany) {
+  fixture::RunCompany company(masters, "multi-company");
+  setapp("sl", "invoice_entry", 0);
+  const int master = FileHandle(nlmast_file, 1);
+  char code[17] = "A4711";
+  EXPECT_EQ(nl_code_in_company(master, "YES", code, 'B', "NO"), -1);
+  EXPECT_STREQ(code, "A4711") << "single company: unchanged and not looked up";
+  EXPECT_EQ(nl_code_in_company(master, "YES", code, 'B', "YES"), -1);
+  EXPECT_STREQ(code, "B4711");
+  char missing[17] = "A4712";
+  EXPECT_EQ(multi_company_code_check(master, "YES", missing, 'B', "YES"), 0);
+  EXPECT_NE(fixture::run_log_text().find("B4712"), std::string::npos) << fixture::run_log_text();
+}
+
+sumcurr_values addition(double base, const std::string& customer = "C1", double rate = 1.5,
+                        const std::string& date = "01/03/25") {
+  sumcurr_values v;
+  v.line_kind = "1";
+  v.currency = "EUR";
+  v.base_amount = base;
+  v.currency_amount = base * 2;
+  v.rate = rate;
+  v.rate_operator = "*";
+  v.year = "2025";
+  v.period = "03";
+  v.line_date = date;
+  v.account = "1100";
+  v.reference = "INV1";
+  v.customer = customer;
+  v.analysis[0] = "A1";
+  return v;
+}
+
+TEST(BatchSummary, AddsUnderOneKeyAndReadsBackNegatedInKeyOrder) {
+  fixture::RunCompany company("", "summary");
+  LinkedList list{};
+  ASSERT_TRUE(sumcurr_init(&list));
+  sumcurr_add(&list, addition(10.0, "C2"));
+  sumcurr_add(&list, addition(10.0, "C1", 1.5, "01/03/25"));
+  sumcurr_add(&list, addition(-4.0, "C1", 2.0, "09/03/25"));
+  sumcurr_values v;
+  ASSERT_TRUE(sumcurr_next(&list, true, &v, ""));
+  EXPECT_EQ(v.customer, "C1      ");
+  EXPECT_DOUBLE_EQ(v.base_amount, -6.0);
+  EXPECT_DOUBLE_EQ(v.currency_amount, -12.0);
+  EXPECT_DOUBLE_EQ(v.rate, 2.0) << "the last addition's rate";
+  EXPECT_EQ(v.line_date, "01/03/25") << "the first line date stays";
+  EXPECT_EQ(v.account, "1100            ");
+  EXPECT_EQ(v.analysis[0], "A1");
+  ASSERT_TRUE(sumcurr_next(&list, false, &v, "BATCH"));
+  EXPECT_EQ(v.customer, "C2      ");
+  EXPECT_EQ(v.analysis[0], "") << "no analysis codes in batch mode";
+  EXPECT_FALSE(sumcurr_next(&list, false, &v, ""));
+  list_free(&list);
+}
+
+TEST(BatchSummary, ConvertedEntriesStartWithoutRate) {
+  fixture::RunCompany company("", "summary-da0659", {"DA0659"});
+  LinkedList list{};
+  ASSERT_TRUE(sumcurr_init(&list));
+  current_conversion = currency_conversion{};
+  current_conversion.exchange_rate1 = 1.25;
+  sumcurr_add(&list, addition(10.0, "C1", 1.5));
+  sumcurr_values v;
+  ASSERT_TRUE(sumcurr_next(&list, true, &v, ""));
+  EXPECT_DOUBLE_EQ(v.rate, 0.0);
+  EXPECT_EQ(v.rate_operator, "");
+  current_conversion = currency_conversion{};
+  sumcurr_add(&list, addition(1.0, "C1", 1.5));
+  ASSERT_TRUE(sumcurr_next(&list, true, &v, ""));
+  EXPECT_DOUBLE_EQ(v.rate, 1.5) << "a later addition stores its rate";
+  EXPECT_EQ(v.rate_operator, "*");
+  EXPECT_DOUBLE_EQ(current_conversion.exchange_rate1, 1.25) << "the entry's conversion comes back";
+  list_free(&list);
+}
+
+TEST(BatchSummary, OldPeriodModeReturnsNoAccountAndNoDate) {
+  setenv("INTPHASE", "4", 1);
+  fixture::RunCompany company("", "summary-old");
+  LinkedList list{};
+  ASSERT_TRUE(sumcurr_init(&list));
+  sumcurr_add(&list, addition(10.0, "C1"));
+  sumcurr_add(&list, addition(10.0, "C2"));
+  sumcurr_values v;
+  ASSERT_TRUE(sumcurr_next(&list, true, &v, ""));
+  EXPECT_EQ(v.account, "");
+  EXPECT_EQ(v.customer, "");
+  EXPECT_EQ(v.line_date, "");
+  ASSERT_TRUE(sumcurr_next(&list, false, &v, "")) << "the customer still keeps the entries apart";
+  list_free(&list);
+  unsetenv("INTPHASE");
+}
+
+const char* const control_records = R"(
+table cecont.m
+row
+  control_key "RABC      "
+  control_account "1101"
+row
+  control_key "R         "
+  control_account "1100"
+row
+  control_key "RABCXYZEUR"
+  control_account "1102"
+  exch_diff_account "7900"
+)";
+
+TEST(ControlAccounts, ContraMethodChoosesTheKeyAndFallsBackToTheDefault) {
+  struct Case { const char* method; const char* account_code; const char* expected; };
+  for (const Case& c : {Case{"3", "ABC", "1101"}, Case{"3", "DEF", "1100"}, Case{"9", "ABC", "1100"},
+                        Case{"1", "ABC", "1102"}, Case{"0", "ABC", "1100"}}) {
+    fixture::RunCompany company(std::string("system SLCONTMETH \"") + c.method + "\"\n" + control_records,
+                                std::string("contra-") + c.method);
+    cecont_rec record{};
+    ASSERT_EQ(control_record_default("R", c.account_code, "XYZ", "EUR", &record, nullptr), -1) << c.method;
+    EXPECT_STREQ(record.control, c.expected) << c.method << " " << c.account_code;
+    char account[17] = "unchanged";
+    EXPECT_EQ(control_account_pick("R", c.account_code, "XYZ", "EUR", "XX", account), -1);
+    EXPECT_STREQ(account, "unchanged") << "an unknown account name";
+  }
+}
+
+TEST(ControlAccounts, ModeCRefusesARecordWithoutExchangeDifferenceAccount) {
+  fixture::RunCompany company(std::string("system SLCONTMETH \"1\"\n") + control_records, "contra-mode-c");
+  const int handle = FileHandle(cecont_file, 1);
+  cecont_rec record{};
+  EXPECT_EQ(customer_control_accounts("R", "ABC", "XYZ", "EUR", &record, nullptr, handle, "C"), -1);
+  EXPECT_EQ(customer_control_accounts("R", "ABC", "XYZ", "USD", &record, nullptr, handle, "C"), 0);
+  EXPECT_EQ(customer_control_accounts("R", "ABC", "XYZ", "USD", &record, nullptr, handle, ""), -1);
+  char account[17] = {};
+  EXPECT_EQ(control_account_pick("R", "ABC", "XYZ", "EUR", "ED", account), -1);
+  EXPECT_STREQ(account, "7900");
+}
+
+TEST(ControlAccounts, ExchangeDifferenceAccountBySignAndLedger) {
+  fixture::RunCompany company("", "exchange-difference", {"DA0331"});
+  cecont_rec record{};
+  std::snprintf(record.exchange_difference, sizeof record.exchange_difference, "ED");
+  cecont_xstruct extension{};
+  std::snprintf(extension.accounts[2], 17, "GAIN34");
+  std::snprintf(extension.accounts[3], 17, "LOSS51");
+  EXPECT_STREQ(exchange_difference_account("pl", record, extension, -5), "LOSS51");
+  EXPECT_STREQ(exchange_difference_account("pl", record, extension, 5), "GAIN34");
+  EXPECT_STREQ(exchange_difference_account("sl", record, extension, -5), "GAIN34");
+  EXPECT_STREQ(exchange_difference_account("sl", record, extension, 5), "LOSS51");
+}
+
+TEST(PostingLine, DetailLineColumns) {
+  nl_detail_line l;
+  l.account = "4000";
+  l.reference = "INV1";
+  l.date = "01/03/25";
+  l.description = "Goods";
+  l.base_amount = -80;
+  l.period = "03";
+  l.period_from = "02";
+  l.currency_amount = -80;
+  l.period_date = "01/03/25";
+  l.currency = "GBP";
+  l.currency_type = "01";
+  l.rate = 1;
+  l.rate_operator = "*";
+  l.vat_code = "V1";
+  l.analysis[0] = "AN1";
+  l.project = "P1";
+  const std::string text = nl_detail_line_text(l);
+  ASSERT_EQ(text.size(), 248u);
+  EXPECT_EQ(text.substr(0, 16), "4000            ");
+  EXPECT_EQ(text.substr(54, 20), "-80.00000           ");
+  EXPECT_EQ(text.substr(92, 7), "NSI0302");
+  EXPECT_EQ(text.substr(147, 5), "GBP01");
+  EXPECT_EQ(text.substr(172, 5), "O*V1 ");
+  EXPECT_EQ(text.substr(177, 3), "AN1");
+  EXPECT_EQ(text.substr(207, 2), "P1");
+}
+
+}  // namespace
