@@ -57,66 +57,56 @@ double double_at(const void* record, std::size_t offset) {
 
 }  // namespace
 
+namespace {
+
+// The fields a history row and its packed detail row have alike, copied
+// from one to the other.
+template <typename To, typename From>
+void copy_shared_fields(To& to, const From& from) {
+  copy_text(to.customer, from.customer);
+  copy_text(to.warehouse, from.warehouse);
+  copy_text(to.product, from.product);
+  copy_text(to.invoice_no, from.invoice_no);
+  to.quantity = from.quantity;
+  to.value = from.value;
+  to.cost = from.cost;
+  to.list_value = from.list_value;
+  copy_text(to.invoice_account, from.invoice_account);
+  copy_text(to.statement_account, from.statement_account);
+  copy_text(to.third_account, from.third_account);
+  copy_text(to.header_text, from.header_text);
+  for (int i = 0; i < 3; ++i) {
+    copy_text(to.header_codes[i], from.header_codes[i]);
+    copy_text(to.line_codes[i], from.line_codes[i]);
+    copy_text(to.order_anal[i], from.order_anal[i]);
+    copy_text(to.line_anal[i], from.line_anal[i]);
+  }
+  copy_text(to.unit, from.unit);
+  copy_text(to.factor_operator, from.factor_operator);
+  to.unit_factor = from.unit_factor;
+  to.bundle_flag[0] = from.bundle_flag[0];
+}
+
+}  // namespace
+
 void opsadet_pack(const opsahist_rec& history, opsadet_rec& detail) {
   std::memset(&detail, 0, sizeof detail);
-  copy_text(detail.customer, history.customer);
-  copy_text(detail.warehouse, history.warehouse);
-  copy_text(detail.product, history.product);
+  copy_shared_fields(detail, history);
   char date[11] = {};
   std::memcpy(date, history.invoice_date, sizeof history.invoice_date);
   detail.day = static_cast<int>(datchk(date));
-  copy_text(detail.invoice_no, history.invoice_no);
-  detail.quantity = history.quantity;
-  detail.value = history.value;
-  detail.cost = history.cost;
-  detail.list_value = history.list_value;
   detail.unused_91 = history.unused_90;
-  copy_text(detail.invoice_account, history.invoice_account);
-  copy_text(detail.statement_account, history.statement_account);
-  copy_text(detail.third_account, history.third_account);
-  copy_text(detail.header_text, history.header_text);
-  for (int i = 0; i < 3; ++i) {
-    copy_text(detail.header_codes[i], history.header_codes[i]);
-    copy_text(detail.line_codes[i], history.line_codes[i]);
-    copy_text(detail.order_anal[i], history.order_anal[i]);
-    copy_text(detail.line_anal[i], history.line_anal[i]);
-  }
-  copy_text(detail.unit, history.unit);
-  copy_text(detail.factor_operator, history.factor_operator);
-  detail.unit_factor = history.unit_factor;
-  detail.bundle_flag[0] = history.bundle_flag[0];
 }
 
 opsahist_rec& opsadet_unpack(const opsadet_rec& detail, opsahist_rec& history) {
   std::memset(&history, 0, sizeof history);
-  copy_text(history.customer, detail.customer);
-  copy_text(history.warehouse, detail.warehouse);
-  copy_text(history.product, detail.product);
+  copy_shared_fields(history, detail);
   if (detail.day != 0) {
     char date[16] = {};
     datconv(date, detail.day);
     std::memcpy(history.invoice_date, date, sizeof history.invoice_date);
   }
-  copy_text(history.invoice_no, detail.invoice_no);
-  history.quantity = detail.quantity;
-  history.value = detail.value;
-  history.cost = detail.cost;
-  history.list_value = detail.list_value;
   history.unused_90 = detail.unused_91;
-  copy_text(history.invoice_account, detail.invoice_account);
-  copy_text(history.statement_account, detail.statement_account);
-  copy_text(history.third_account, detail.third_account);
-  copy_text(history.header_text, detail.header_text);
-  for (int i = 0; i < 3; ++i) {
-    copy_text(history.header_codes[i], detail.header_codes[i]);
-    copy_text(history.line_codes[i], detail.line_codes[i]);
-    copy_text(history.order_anal[i], detail.order_anal[i]);
-    copy_text(history.line_anal[i], detail.line_anal[i]);
-  }
-  copy_text(history.unit, detail.unit);
-  copy_text(history.factor_operator, detail.factor_operator);
-  history.unit_factor = detail.unit_factor;
-  history.bundle_flag[0] = detail.bundle_flag[0];
   return history;
 }
 
