@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/core/dbi.h"
-#include "platform/core/lock_wait.h"
 #include "platform/core/numbers.h"
 #include "src/datafile/access/row_access.h"
 #include "src/invoicing/edi/edi_fields.h"
@@ -97,16 +96,8 @@ void eo_det_write(invoice_run& run, double goods_value) {
 }
 
 void eo_settlement_apportion(invoice_run& run) {
-  const std::string key_text = eo_order_key(run.head.order_no);
-  dbi_unlock(run.h_eo_head, 0);
-  LockWait wait(std::string("EDI head ") + key_text);
   eo_head_row row{};
-  int status;
-  do {
-    char key[121];
-    std::snprintf(key, sizeof key, "%s", key_text.c_str());
-    status = ARead(run.h_eo_head, 1, key, 1, 1, &row, sizeof row);
-  } while (status == -8 && wait.again());
+  const int status = eo_head_read_locked(run, row);
   if (status < 0) return;
   int codes = 0;
   for (; codes < 10 && !blank_code(run.eo_vat_codes[codes]); ++codes) {

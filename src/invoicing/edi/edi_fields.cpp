@@ -3,7 +3,10 @@
 
 #include <cstdio>
 
+#include "platform/core/dbi.h"
+#include "platform/core/lock_wait.h"
 #include "src/datafile/access/row_access.h"
+#include "src/invoicing/edi/edi_rows.h"
 #include "src/invoicing/run/invoice_run.h"
 
 std::string eo_ddmmyy(std::string_view date) {
@@ -33,4 +36,17 @@ bool eo_static_read(const invoice_run& run, eo_static_row* row) {
   char key[121];
   std::snprintf(key, sizeof key, "%-9.9s", eo_partner_account(run).c_str());
   return ARead(run.h_eostatic, 1, key, 1, 0, row, sizeof *row) >= 0;
+}
+
+int eo_head_read_locked(invoice_run& run, eo_head_row& row) {
+  const std::string key_text = eo_order_key(run.head.order_no);
+  dbi_unlock(run.h_eo_head, 0);
+  LockWait wait(std::string("EDI head ") + key_text);
+  int status;
+  do {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", key_text.c_str());
+    status = ARead(run.h_eo_head, 1, key, 1, 1, &row, sizeof row);
+  } while (status == -8 && wait.again());
+  return status;
 }

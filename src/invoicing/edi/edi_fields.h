@@ -33,6 +33,12 @@ void eo_put_date(char (&field)[N], std::string_view date) {
 // The key of an order's rows: its number blank-filled to 10 characters.
 std::string eo_order_key(std::string_view order_no);
 
+struct eo_head_row;
+// The current order's head row read with lock, after the run's last lock
+// on the table is let go; a row another user holds is waited for (bounded
+// when unattended). The status of the read: -2 no row, below 0 a failure.
+int eo_head_read_locked(invoice_run& run, eo_head_row& row);
+
 // The account of the current document that its partner row is kept under
 // ("EOOPINVREF": "INVOICE" the invoice account, "GROUP" the group account,
 // else the statement account).

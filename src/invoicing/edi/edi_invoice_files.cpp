@@ -124,14 +124,7 @@ void eo_files_close(invoice_run& run) {
 void eo_head_write(invoice_run& run) {
   eo_head_row row{};
   const std::string key_text = eo_order_key(run.head.order_no);
-  dbi_unlock(run.h_eo_head, 0);
-  LockWait wait(std::string("EDI head ") + key_text);
-  int status;
-  do {
-    char key[121];
-    std::snprintf(key, sizeof key, "%s", key_text.c_str());
-    status = ARead(run.h_eo_head, 1, key, 1, 1, &row, sizeof row);
-  } while (status == -8 && wait.again());
+  const int status = eo_head_read_locked(run, row);
   // Whether this document's row is there already; a row of an earlier
   // document of the run says nothing about this one.
   run.eo_head_exists = status >= 0 ? -1 : 0;
