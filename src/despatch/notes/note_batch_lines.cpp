@@ -112,32 +112,18 @@ void serial_collection::finish(note_run& run) {
   if (!on_) return;
   int filled = 0;
   bool first_block = true;
-  std::string first, previous;
-  auto close_range = [&] {
+  serial_range_walk ranges([&](const std::string& first, const std::string& last) {
     std::snprintf(starts_[filled], serial_text_size, "%s", first.c_str());
-    std::snprintf(ends_[filled], serial_text_size, "%s", previous.c_str());
+    std::snprintf(ends_[filled], serial_text_size, "%s", last.c_str());
     if (++filled == serial_range_slots) {
       print_block(run, filled, first_block);
       first_block = false;
       filled = 0;
     }
-  };
-  for (const std::string& padded : serials_) {
-    std::string serial = padded;
-    while (!serial.empty() && serial.back() == ' ') serial.pop_back();
-    if (first.empty()) {
-      first = previous = serial;
-    } else if (serial_is_next(previous.c_str(), serial.c_str())) {
-      previous = serial;
-    } else {
-      close_range();
-      first = previous = serial;
-    }
-  }
-  if (!first.empty()) {
-    close_range();
-    if (filled > 0) print_block(run, filled, first_block);
-  }
+  });
+  for (const std::string& serial : serials_) ranges.add(serial);
+  ranges.finish();
+  if (filled > 0) print_block(run, filled, first_block);
   print_paged(run, "serial_tail", [&] { run.fields.clear(); });
 }
 

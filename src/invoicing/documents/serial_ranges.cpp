@@ -47,3 +47,22 @@ int serial_range_fields(const char (*starts)[serial_text_size], const char (*end
   }
   return field;
 }
+
+void serial_range_walk::add(std::string serial) {
+  while (!serial.empty() && serial.back() == ' ') serial.pop_back();
+  if (first_.empty()) {
+    first_ = previous_ = serial;
+  } else if (serial_is_next(previous_.c_str(), serial.c_str())) {
+    previous_ = serial;
+  } else {
+    on_range_(first_, previous_);
+    first_ = previous_ = serial;
+  }
+}
+
+void serial_range_walk::finish() {
+  if (first_.empty()) return;
+  on_range_(first_, previous_);
+  first_.clear();
+  previous_.clear();
+}

@@ -51,25 +51,14 @@ void print_serial_ranges(invoice_run& run, LinkedList* list, int /*mode*/) {
   if (!list || list->record_count == 0) return;
   const int rows = rows_per_block();
   range_block block;
-  std::string first, previous;
-  auto close_range = [&] {
+  serial_range_walk ranges([&](const std::string& first, const std::string& last) {
     std::snprintf(block.starts[block.filled], serial_text_size, "%s", first.c_str());
-    std::snprintf(block.ends[block.filled], serial_text_size, "%s", previous.c_str());
+    std::snprintf(block.ends[block.filled], serial_text_size, "%s", last.c_str());
     if (++block.filled == rows) print_range_block(run, block);
-  };
+  });
   char item[serial_text_size] = {};
-  for (int more = list_read(list, "F", 0, nullptr, item); more; more = list_read(list, "N", 0, nullptr, item)) {
-    const std::string serial = trim_right(column(item, sizeof item));
-    if (first.empty()) {
-      first = previous = serial;
-    } else if (serial_is_next(previous.c_str(), serial.c_str())) {
-      previous = serial;
-    } else {
-      close_range();
-      first = previous = serial;
-    }
-  }
-  if (first.empty()) return;
-  close_range();
+  for (int more = list_read(list, "F", 0, nullptr, item); more; more = list_read(list, "N", 0, nullptr, item))
+    ranges.add(column(item, sizeof item));
+  ranges.finish();
   if (block.filled > 0) print_range_block(run, block);
 }
