@@ -125,17 +125,22 @@ print_fields& header_field_list() {
   return list;
 }
 
-int invoice_header_fields(invoice_run& run) {
-  print_fields& f = header_field_list();
-  f.restart();
+void document_number_fields(const invoice_run& run, print_fields& f) {
   const ophead_rec& h = run.head;
-  const invoice_print_state& p = run.print;
   f.add("order", column(h.order_no));
   f.add("custord", column(h.customer_order));
   f.add("date", column(h.date_entered));
   f.add("despdate", column(h.date_despatched));
   f.add("invoice_number", column(run.inv_no));
   f.add("invoice_date", column(run.doc_inv_date));
+}
+
+int invoice_header_fields(invoice_run& run) {
+  print_fields& f = header_field_list();
+  f.restart();
+  const ophead_rec& h = run.head;
+  const invoice_print_state& p = run.print;
+  document_number_fields(run, f);
   char in_words[64] = "";
   if (!trim_right(column(run.doc_inv_date)).empty()) date_month_text(in_words, run.doc_inv_date);
   f.add("date_in_words", in_words);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+class print_fields;
 struct invoice_run;
 struct slcust_rec;
 struct stock_rec;
@@ -14,6 +15,9 @@ struct stque_rec;
 // Declares the document header's fields from field 1 on and returns the
 // number of the last field declared; the caller numbers on from it.
 int invoice_header_fields(invoice_run& run);
+// Declares the six fields that name the document: order, customer order,
+// entry and despatch dates, invoice number and date.
+void document_number_fields(const invoice_run& run, print_fields& fields);
 
 // Makes "batch_line" the current form and declares the fields of one batch
 // of the current line from the queue row (its bin, batch, lot, certificate,

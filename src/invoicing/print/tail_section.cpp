@@ -19,6 +19,7 @@
 #include "src/invoicing/print/line_section.h"
 #include "src/invoicing/print/line_section_internal.h"
 #include "src/invoicing/print/page_header.h"
+#include "src/invoicing/print/print_field_sets.h"
 #include "src/invoicing/print/print_fields.h"
 #include "src/invoicing/print/print_keys.h"
 #include "src/invoicing/print/supp_vat_table.h"
@@ -119,12 +120,7 @@ void numbered_vat_fields(invoice_run& run, print_fields& f) {
 
 void header_columns(invoice_run& run, print_fields& f) {
   const ophead_rec& h = run.head;
-  f.add("order", column(h.order_no));
-  f.add("custord", column(h.customer_order));
-  f.add("date", column(h.date_entered));
-  f.add("despdate", column(h.date_despatched));
-  f.add("invoice_number", column(run.inv_no));
-  f.add("invoice_date", column(run.doc_inv_date));
+  document_number_fields(run, f);
   f.add("invref", column(h.customer_inv));
   f.add("delref", column(h.customer));
   f.add("delref1", column(h.customer_stat));
