@@ -26,9 +26,9 @@ namespace {
 
 using namespace invoice_entry_company;
 
-// Warehouse 01 and product P1 with 10 in stock, selling at 12.50 on price
-// list L; the run's settings: instant invoicing in batch SIINST, its ledger
-// codes, work and spool directories.
+// P1 in stock, selling to C1 at 12.50 on price list L; the run's settings:
+// instant invoicing in batch SIINST, its ledger codes, work and spool
+// directories.
 const char* const run_rows = R"(
 system OPINDEMAND "NOUPDATE"
 system OPSUPPVAT "NO"
@@ -44,39 +44,11 @@ system SPOOLDD "spool/"
 system FINPERCAL ""
 system SO_INSTAL "NO"
 system CK_INSTAL "YES"
-table cevatmat.m
-row
-  0 "          "
-  10 "          "
-  52 "V20"
-table stkwh.m
-row
-  0 "01"
-  4 "Main warehouse"
-table stock.m
-row
-  warehouse "01"
-  product "P1"
-  description "Product one"
-  unit "EACH"
-  qty_in_stock 10.0
-  average_cost 5.0
-table stque.m
-table stalloc.m
-table sthsts.m
 table opserv.m
 table slinv.m
 )";
 
-std::string run_company() {
-  std::string text = company_text(run_rows);
-  const std::string lists = "table oplist.m\n";
-  text.replace(text.find(lists), lists.size(),
-               "table oplist.m\nrow\n  list_code \"L\"\nrow\n  list_code \"L\"\n  product \"P1\"\n  price 12.5\n");
-  const std::string c1 = "alpha \"FIRST\"\n";
-  text.replace(text.find(c1), c1.size(), c1 + "  381 \"L\"\n");
-  return text;
-}
+std::string run_company() { return price_list_company(run_rows); }
 
 // A new invoice of 2 of P1 for C1, F1 out of the lines, then F10 at the
 // completion menu; the page definition accepted with F9; F1 to leave the

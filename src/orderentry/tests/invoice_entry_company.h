@@ -125,6 +125,42 @@ inline std::string company_text_with_currencies(const std::string& currencies, c
   return std::string(library_stock_settings) + currency_rows() + currencies + company_rows + more + "table opdet.m\n";
 }
 
+// Warehouse 01 and product P1 with 10 in stock at an average cost of 5.00.
+inline const char* const stock_p1_rows = R"(
+table cevatmat.m
+row
+  0 "          "
+  10 "          "
+  52 "V20"
+table stkwh.m
+row
+  0 "01"
+  4 "Main warehouse"
+table stock.m
+row
+  warehouse "01"
+  product "P1"
+  description "Product one"
+  unit "EACH"
+  qty_in_stock 10.0
+  average_cost 5.0
+table stque.m
+table stalloc.m
+table sthsts.m
+)";
+
+// The company with the settings and tables given, P1 in stock, and C1
+// buying from price list L, where P1 sells at 12.50.
+inline std::string price_list_company(const std::string& more) {
+  std::string text = company_text(more + stock_p1_rows);
+  const std::string lists = "table oplist.m\n";
+  text.replace(text.find(lists), lists.size(),
+               "table oplist.m\nrow\n  list_code \"L\"\nrow\n  list_code \"L\"\n  product \"P1\"\n  price 12.5\n");
+  const std::string c1 = "alpha \"FIRST\"\n";
+  text.replace(text.find(c1), c1.size(), c1 + "  381 \"L\"\n");
+  return text;
+}
+
 inline fixture::ProgramRun invoice_entry(const fixture::RunCompany& company, const std::string& argument,
                                          const std::string& keys) {
   return fixture::run_suite(company.path(), "op:invoice_entry " + argument, keys, "CYCLOR_NOW='2025-03-10 10:00:00'");

@@ -17,43 +17,10 @@ namespace {
 
 using namespace invoice_entry_company;
 
-// Warehouse 01 and product P1 with 10 in stock, selling at 12.50.
-const char* const stock_rows = R"(
-system OPINDEMAND "NOUPDATE"
-system OPSUPPVAT "NO"
-system PL_INSTAL "NO"
-system CEMINUNIT "0"
-table cevatmat.m
-row
-  0 "          "
-  10 "          "
-  52 "V20"
-table stkwh.m
-row
-  0 "01"
-  4 "Main warehouse"
-table stock.m
-row
-  warehouse "01"
-  product "P1"
-  description "Product one"
-  unit "EACH"
-  qty_in_stock 10.0
-  average_cost 5.0
-table stque.m
-table stalloc.m
-table sthsts.m
-)";
-
-// C1 buys from price list L, where P1 sells at 12.50.
+// The settings of these entries; P1 in stock, selling to C1 at 12.50.
 std::string lines_company() {
-  std::string text = company_text(stock_rows);
-  const std::string lists = "table oplist.m\n";
-  text.replace(text.find(lists), lists.size(),
-               "table oplist.m\nrow\n  list_code \"L\"\nrow\n  list_code \"L\"\n  product \"P1\"\n  price 12.5\n");
-  const std::string c1 = "alpha \"FIRST\"\n";
-  text.replace(text.find(c1), c1.size(), c1 + "  381 \"L\"\n");
-  return text;
+  return price_list_company(
+      "system OPINDEMAND \"NOUPDATE\"\nsystem OPSUPPVAT \"NO\"\nsystem PL_INSTAL \"NO\"\nsystem CEMINUNIT \"0\"\n");
 }
 
 // F6, the customer, F9 on the header, the address block and the details;
