@@ -87,8 +87,11 @@ bool group_start(enquiry_run* run, enquiry_list* list) {
     if (!list->group_key.empty() &&
         readx(opdet_file, handle, "D", 2, key, lockflag::none, &line, &extension, 0, sizeof line, sizeof extension))
       return true;
-    found = readx(opdet_file, handle, "N", 2, key, lockflag::none, &line, &extension, 0, sizeof line,
-                  sizeof extension) != 0;
+    // Comment lines belong to no product's list.
+    do
+      found = readx(opdet_file, handle, "N", 2, key, lockflag::none, &line, &extension, 0, sizeof line,
+                    sizeof extension) != 0;
+    while (found && opdet_comment(line));
     if (found) found_key = trimmed_right(field_text(line.product));
   } else {
     const int key_no = enquiry_key_number(run->mode);
@@ -272,7 +275,8 @@ void show_line_row(enquiry_run* run, enquiry_list* list, int row, const opdet_re
            bundle_part ? "" : texts.supvat.c_str(), "totvat", row, bundle_part ? "" : texts.totvat.c_str(),
            "picking_status", row, picked_flag_text(h.picking_status, true), "value", row,
            bundle_part ? "" : money_text(*run, sign * line.value).c_str(), "line_cost", row, texts.line_cost.c_str(),
-           "back_ind", row, line.order_line_status, "crsd", row, run->ship_dates ? line.crsd : "", 0);
+           "back_ind", row, line.order_line_status, "tpresent", row, extra_text_marker(line), "crsd", row,
+           run->ship_dates ? line.crsd : "", 0);
 }
 
 // F7 on the list: false when nothing is to be shown again.
@@ -404,12 +408,14 @@ bool list_next_line(enquiry_run* run, enquiry_list* list, bool first, opdet_rec*
       list->next_key.clear();
       return false;
     }
+    // A comment line takes no row and ends no group: its product field may
+    // hold a comment code.
+    if (opdet_comment(*line)) continue;
     const std::string product = trimmed_right(field_text(line->product));
     if (product != list->group_key) {
       list->next_key = product;
       return false;
     }
-    if (opdet_comment(*line)) continue;
     if (std::strncmp(line->order_no, list->last_order, 10) != 0) {
       std::snprintf(list->last_order, sizeof list->last_order, "%.10s", line->order_no);
       if (!read_enquiry_header(list->last_order, &run->header, &run->header_ext, &run->header_lp))

@@ -1,0 +1,146 @@
+// The order enquiry's line pages, print key and product lists run from
+// keystroke scripts: a short last page keeps nothing of the page before,
+// the print question of a called enquiry, and the product list's
+// extra-text marker and its comment lines.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "src/audit/tests/audit_company.h"
+#include "src/orderentry/tests/enquiry_company.h"
+#include "tools/program_run.h"
+
+namespace {
+
+using enquiry_company::Header;
+using enquiry_company::Line;
+
+fixture::ProgramRun enquiry(const fixture::RunCompany& company, const std::string& argument, const std::string& keys) {
+  return fixture::run_suite(company.path(), "op:order_enquiry " + argument, keys, "CYCLOR_NOW='2025-03-01 10:00:00'");
+}
+
+bool shows(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The screens of a capture waited on with the kind (GETKEY, GETFIELD ...).
+std::vector<std::string> screens_of(const std::string& capture, const std::string& kind) {
+  std::vector<std::string> parts;
+  for (std::size_t at = capture.find("--- "); at != std::string::npos;) {
+    const std::size_t next = capture.find("\n--- ", at + 1);
+    const std::string screen = capture.substr(at, next == std::string::npos ? std::string::npos : next + 1 - at);
+    if (screen.substr(0, screen.find('\n')).find(kind) != std::string::npos) parts.push_back(screen);
+    at = next == std::string::npos ? next : next + 1;
+  }
+  return parts;
+}
+
+// The character of a screen at line and column (both from 1); a blank
+// past the end of the line.
+char cell(const std::string& screen, int line, int column) {
+  std::size_t at = screen.find('\n');  // after the heading
+  for (int n = 1; n < line && at != std::string::npos; ++n) at = screen.find('\n', at + 1);
+  if (at == std::string::npos) return ' ';
+  const std::size_t end = screen.find('\n', at + 1);
+  const std::string text = screen.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+  return column <= static_cast<int>(text.size()) ? text[column - 1] : ' ';
+}
+
+const std::vector<Header> two_customers = {
+    {"000041", "C1", "ALPHA1", "1"}, {"000042", "C2", "ALPHA2", "5"}, {"000043", "C1", "ALPHA1", "5"}};
+const std::vector<Line> their_lines = {{"000041", 1, "P", "P2", 2, 20},
+                                       {"000042", 1, "P", "P3", 1, 7},
+                                       {"000043", 1, "P", "P1", 5, 50},
+                                       {"000043", 2, "C", "Leave at the door", 0, 0},
+                                       {"000043", 3, "P", "P1", 1, 10}};
+
+// Puts the text right after the first occurrence of the anchor.
+void insert_after(std::string* text, const std::string& anchor, const std::string& addition) {
+  const std::size_t at = text->find(anchor);
+  ASSERT_NE(at, std::string::npos) << anchor;
+  text->insert(at + anchor.size(), addition);
+}
+
+}  // namespace
+
+// Nine lines, the price of line 2 changed (a price-audit row): page 1 marks
+// row 2 "C"; page 2 holds line 9 alone and its row 2 stays empty.
+TEST(OrderEnquiryPages, AShortLastPageKeepsNoMarkOfThePageBefore) {
+  std::vector<Line> lines;
+  for (int n = 1; n <= 9; ++n) lines.push_back({"000050", n, "P", "P1", 1, 10});
+  std::string text = enquiry_company::company_text({{"000050", "C1", "ALPHA1", "5"}}, lines);
+  insert_after(&text, "table oppaud.m\n", "row\n0 \"" + opdet_key("000050", 2) + "\"\n");
+  const fixture::RunCompany company(text, "enq-short-page");
+  const fixture::ProgramRun run = enquiry(company, "000050", "<F6>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<std::string> pages = screens_of(run.capture, "GETKEY");
+  ASSERT_EQ(pages.size(), 2u) << run.capture;
+  // The line rows start on screen line 11; the marker is in column 67.
+  EXPECT_EQ(cell(pages[0], 12, 67), 'C') << pages[0];
+  EXPECT_EQ(cell(pages[0], 13, 67), ' ') << pages[0];
+  EXPECT_TRUE(shows(pages[1], "   9 01 P1")) << pages[1];
+  EXPECT_EQ(cell(pages[1], 12, 67), ' ') << pages[1];
+}
+
+// Called with an order, F10 asks what to print: F1 prints nothing, F10 the
+// order.
+TEST(OrderEnquiryPages, CalledEnquiryAsksWhatToPrint) {
+  const fixture::RunCompany company(
+      enquiry_company::company_text(two_customers, their_lines, "system CK_INSTAL \"YES\"\n"), "enq-what-print");
+  struct Case {
+    const char* answer;
+    std::size_t spools;
+  };
+  for (const Case& c : {Case{"<F1>", 0}, Case{"<F10>", 1}}) {
+    SCOPED_TRACE(c.answer);
+    const std::size_t before = audit_test::spool_texts(company.path()).size();
+    const fixture::ProgramRun run = enquiry(company, "000043,000043", std::string("<F10>\n") + c.answer + "\n<F1>\n<F1>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_TRUE(shows(run.capture, "F10 Print the order   F11 Reprint the invoice")) << run.capture;
+    EXPECT_EQ(audit_test::spool_texts(company.path()).size(), before + c.spools) << run.capture;
+  }
+}
+
+// The product list of P3 (F7): its line on order 000042 has extra texts,
+// marked "T"; a comment line carrying the comment code "STD" in its product
+// field after it is no product of the list, so F9 finds the table's end.
+TEST(OrderEnquiryLists, ProductListMarksExtraTextsAndPassesOverCommentCodes) {
+  std::vector<Line> lines = their_lines;
+  lines.push_back({"000042", 2, "C", "Standard remark", 0, 0});
+  std::string text = enquiry_company::company_text(
+      two_customers, lines,
+      "table opxtxt.m\nrow\nowner_key \"" + opdet_key("000042", 1) + "\"\nline_number \"  1\"\ntext \"Keep dry\"\n");
+  insert_after(&text, "\"" + opdet_key("000042", 2) + "\"\n16 \"C\"\n", "22 \"STD\"\n");
+  const fixture::RunCompany company(text, "enq-prod-list", std::vector<std::string>{"DA0730"});
+  const fixture::ProgramRun run =
+      enquiry(company, "\"\"", "<DOWN><DOWN><DOWN><F9>\nP3<F7>\n<F9>\n<ENTER>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  std::vector<std::string> lists;
+  for (const std::string& screen : screens_of(run.capture, "GETFIELD"))
+    if (shows(screen, "Page 1 of 1")) lists.push_back(screen);
+  ASSERT_EQ(lists.size(), 1u) << run.capture;
+  EXPECT_TRUE(shows(lists[0], "000042")) << lists[0];
+  EXPECT_EQ(cell(lists[0], 12, 80), 'T') << lists[0];
+  EXPECT_TRUE(shows(run.capture, "End of list")) << run.capture;
+}
+
+// Exactly ten orders of customer C2 fill one page: F6 shows page 1 again and
+// F7 to page 2 is refused, then page 1 is chosen.
+TEST(OrderEnquiryLists, AGroupOfExactlyOnePageHasOnePage) {
+  std::vector<Header> headers;
+  std::vector<Line> lines;
+  static char numbers[10][7];
+  for (int n = 0; n < 10; ++n) {
+    std::snprintf(numbers[n], sizeof numbers[n], "0002%02d", n);
+    headers.push_back({numbers[n], "C2", "ALPHA2", "1"});
+    lines.push_back({numbers[n], 1, "P", "P1", 1, 10});
+  }
+  const fixture::RunCompany company(enquiry_company::company_text(headers, lines), "enq-one-page");
+  const fixture::ProgramRun run =
+      enquiry(company, "\"\"", "<DOWN><DOWN><F9>\nC2<F7>\n<F6>\n<F7>\n2<F9>\n<ENTER>\n1<F9>\n<F1>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  for (const std::string& screen : screens_of(run.capture, "GETFIELD"))
+    EXPECT_FALSE(shows(screen, "Page 2") || shows(screen, "of 2")) << screen;
+  EXPECT_TRUE(shows(run.capture, "Page 1 of 1")) << run.capture;
+  EXPECT_TRUE(shows(run.capture, "The page must be between 1 and the page count")) << run.capture;
+}
