@@ -122,9 +122,9 @@ void enquiry_count_totals(enquiry_run* run) {
   oi_discount_vat(&run->header, &totals.gross, &totals.vat, run->money_decimals, &run->header_ext);
   totals.pages = totals.line_count > 0 ? (totals.line_count - 1) / run->rows + 1 : 1;
 
-  totals.order_discount = run->header.order_discount;
+  totals.shown_order_discount = totals.order_discount = run->header.order_discount;
   if (sharing.active()) {
-    totals.order_discount += shares;
+    totals.shown_order_discount = totals.order_discount += shares;
   } else if (charge_engine()) {
     totals.charge_total = order_charge_total(order);
     totals.order_discount -= totals.charge_total;
