@@ -277,7 +277,8 @@ void enquiry_line_page(enquiry_run* run) {
       if (!opdeth_display_step(order, "N", line_key)) break;
       std::snprintf(key, sizeof key, "%s", line_key);
       select_line_extensions();
-      if (!readx(opdet_file, handle, "D", 1, key, lockflag::none, &line, &extension, 0, sizeof line, sizeof extension)) {
+      if (!readx(opdet_file, handle, "D", 1, key, lockflag::none, &line, &extension, 0, sizeof line,
+                 sizeof extension)) {
         if (*Geterrcode() == dbstatus::missing) continue;
         break;  // a failed read ends the page as in key order
       }

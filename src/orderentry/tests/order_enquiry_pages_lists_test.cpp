@@ -94,7 +94,8 @@ TEST(OrderEnquiryPages, CalledEnquiryAsksWhatToPrint) {
   for (const Case& c : {Case{"<F1>", 0}, Case{"<F10>", 1}}) {
     SCOPED_TRACE(c.answer);
     const std::size_t before = audit_test::spool_texts(company.path()).size();
-    const fixture::ProgramRun run = enquiry(company, "000043,000043", std::string("<F10>\n") + c.answer + "\n<F1>\n<F1>\n");
+    const fixture::ProgramRun run =
+        enquiry(company, "000043,000043", std::string("<F10>\n") + c.answer + "\n<F1>\n<F1>\n");
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
     EXPECT_TRUE(shows(run.capture, "F10 Print the order   F11 Reprint the invoice")) << run.capture;
     EXPECT_EQ(audit_test::spool_texts(company.path()).size(), before + c.spools) << run.capture;
