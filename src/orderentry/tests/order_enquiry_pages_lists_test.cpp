@@ -64,22 +64,46 @@ void insert_after(std::string* text, const std::string& anchor, const std::strin
 }  // namespace
 
 // Nine lines, the price of line 2 changed (a price-audit row): page 1 marks
-// row 2 "C"; page 2 holds line 9 alone and its row 2 stays empty.
+// row 2 "C"; page 2 holds line 9 alone and its row 2 stays empty; F3 shows
+// page 1 again.
 TEST(OrderEnquiryPages, AShortLastPageKeepsNoMarkOfThePageBefore) {
   std::vector<Line> lines;
   for (int n = 1; n <= 9; ++n) lines.push_back({"000050", n, "P", "P1", 1, 10});
   std::string text = enquiry_company::company_text({{"000050", "C1", "ALPHA1", "5"}}, lines);
   insert_after(&text, "table oppaud.m\n", "row\n0 \"" + opdet_key("000050", 2) + "\"\n");
   const fixture::RunCompany company(text, "enq-short-page");
-  const fixture::ProgramRun run = enquiry(company, "000050", "<F6>\n<F1>\n");
+  const fixture::ProgramRun run = enquiry(company, "000050", "<F6>\n<F3>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
   const std::vector<std::string> pages = screens_of(run.capture, "GETKEY");
-  ASSERT_EQ(pages.size(), 2u) << run.capture;
+  ASSERT_EQ(pages.size(), 3u) << run.capture;
   // The line rows start on screen line 11; the marker is in column 67.
   EXPECT_EQ(cell(pages[0], 12, 67), 'C') << pages[0];
   EXPECT_EQ(cell(pages[0], 13, 67), ' ') << pages[0];
   EXPECT_TRUE(shows(pages[1], "   9 01 P1")) << pages[1];
   EXPECT_EQ(cell(pages[1], 12, 67), ' ') << pages[1];
+  EXPECT_TRUE(shows(pages[2], "Page 1 of 2") && shows(pages[2], "   1 01 P1")) << pages[2];
+  EXPECT_EQ(cell(pages[2], 12, 67), 'C') << pages[2];
+}
+
+// With the analysis codes (DA0431) F12 steps forward through codes 1 to 3
+// and the left arrow back; the left arrow on the lines gives view 0, which
+// is the lines again. A comment line shows its text in each code's view.
+TEST(OrderEnquiryPages, LeftArrowStepsTheAnalysisViewsBack) {
+  const fixture::RunCompany company(enquiry_company::company_text(two_customers, their_lines), "enq-views",
+                                    std::vector<std::string>{"DA0431"});
+  const fixture::ProgramRun run = enquiry(company, "000043", "<LEFT>\n<F12>\n<F12>\n<LEFT>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<std::string> views = screens_of(run.capture, "GETKEY");
+  ASSERT_EQ(views.size(), 5u) << run.capture;
+  const char* headings[] = {"", "", "Analysis code 1", "Analysis code 2", "Analysis code 1"};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    const bool lines = headings[i][0] == '\0';
+    EXPECT_EQ(shows(views[i], "50.00"), lines) << views[i];
+    if (!lines) EXPECT_TRUE(shows(views[i], headings[i])) << views[i];
+    EXPECT_TRUE(shows(views[i], "Leave at the door")) << views[i];
+  }
+  EXPECT_FALSE(shows(views[4], "Analysis code 2")) << views[4];
 }
 
 // Called with an order, F10 asks what to print: F1 prints nothing, F10 the
