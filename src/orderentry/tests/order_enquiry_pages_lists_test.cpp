@@ -169,3 +169,30 @@ TEST(OrderEnquiryLists, AGroupOfExactlyOnePageHasOnePage) {
   EXPECT_TRUE(shows(run.capture, "Page 1 of 1")) << run.capture;
   EXPECT_TRUE(shows(run.capture, "The page must be between 1 and the page count")) << run.capture;
 }
+
+// The print of a consolidated order (status "C") follows each line with the
+// header of the line's original order when it can be read: line 1 comes
+// from 000041 (customer C1), line 2 names an order that is not on file.
+TEST(OrderEnquiryPrint, AConsolidatedOrderPrintsEachLinesOriginalHeader) {
+  std::vector<Header> headers = two_customers;
+  headers.push_back({"000045", "C2", "ALPHA2", "C"});
+  std::vector<Line> lines = their_lines;
+  lines.push_back({"000045", 1, "P", "P2", 2, 20});
+  lines.push_back({"000045", 2, "P", "P3", 1, 7});
+  std::string text = enquiry_company::company_text(headers, lines);
+  insert_after(&text, "\"" + opdet_key("000045", 1) + "\"\n16 \"P\"\n", "483 \"000041\"\n");
+  insert_after(&text, "\"" + opdet_key("000045", 2) + "\"\n16 \"P\"\n", "483 \"000099\"\n");
+  const fixture::RunCompany company(text, "enq-consolidated");
+  const fixture::ProgramRun run = enquiry(company, "000045", "<F10>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<std::string> spools = audit_test::spool_texts(company.path());
+  ASSERT_EQ(spools.size(), 1u) << run.output;
+  const std::string& spool = spools[0];
+  EXPECT_TRUE(shows(spool, "Name of C2")) << spool;  // the order's own header
+  const std::size_t original = spool.find("Name of C1");
+  ASSERT_NE(original, std::string::npos) << spool;
+  EXPECT_EQ(spool.find("Name of C1", original + 1), std::string::npos) << spool;
+  // After line 1 (P2) and before line 2 (P3).
+  EXPECT_LT(spool.find("01 P2"), original) << spool;
+  EXPECT_GT(spool.find("01 P3"), original) << spool;
+}
