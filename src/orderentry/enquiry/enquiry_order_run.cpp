@@ -128,6 +128,15 @@ bool read_product_line(const char* mode, char* key, opdet_rec* line) {
                sizeof *line, sizeof extension) != 0;
 }
 
+// The next line by product that is not a comment line (a comment line may
+// carry a standard-comment code where a product stands); false at the end
+// or when the read fails.
+bool read_next_product_line(char* key, opdet_rec* line) {
+  while (read_product_line("N", key, line))
+    if (!opdet_comment(*line)) return true;
+  return false;
+}
+
 // The orders of the product's lines; false when the run was left at the
 // first read.
 bool product_run(enquiry_run* run) {
@@ -164,7 +173,7 @@ bool product_run(enquiry_run* run) {
       }
       last_product = product;
     }
-    if (!read_product_line("N", key, &line)) {
+    if (!read_next_product_line(key, &line)) {
       if (enquiry_end_of_table()) {
         WRecordSourceLocation("POPMSG", source, __LINE__);
         fpopmsg("end_of_file", 0);

@@ -1,6 +1,6 @@
-// One order in the program "order_enquiry": shown directly and printed, and
-// its order-discount figure on the screen and in the print when the charge
-// engine shares the order's charges over its lines.
+// Orders in the program "order_enquiry": one shown directly and printed, its
+// order-discount figure on the screen and in the print when the charge
+// engine shares the order's charges over its lines, and the run by product.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -90,4 +90,23 @@ TEST(OrderEnquiryOrder, OrderDiscountOnScreenAndInPrintUnderTheChargeEngine) {
     EXPECT_TRUE(shows(spool_line(spools[0], "Discount:"), c.printed)) << spools[0];
     EXPECT_TRUE(shows(spool_line(spools[0], "01 P1"), "10.00")) << spools[0];
   }
+}
+
+// A comment line carrying a standard-comment code where a product stands is
+// passed over by the run by product: no key change names its code.
+TEST(OrderEnquiryOrder, ProductRunPassesOverCommentCodes) {
+  const std::vector<Header> headers = {
+      {"000041", "C1", "ALPHA1", "1"}, {"000042", "C2", "ALPHA2", "5"}, {"000043", "C1", "ALPHA1", "5"}};
+  const std::vector<Line> lines = {
+      {"000041", 1, "P", "P2", 2, 20}, {"000042", 1, "P", "P3", 1, 7}, {"000043", 1, "P", "P1", 5, 50}};
+  const std::string comment = "row\n0 \"" + opdet_key("000042", 2) +
+                              "\"\n16 \"C\"\n18 \"d \"\n22 \"P1Z\"\n92 \"Standard text\"\n";
+  const fixture::RunCompany company(enquiry_company::company_text(headers, lines, comment), "enq-product-run");
+  const fixture::ProgramRun run =
+      enquiry(company, "\"\"", "<DOWN><DOWN><DOWN><F9>\nP1<F9>\n<F9>\n<F9>\n<F9>\n<F1>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_FALSE(shows(run.capture, "P1Z")) << run.capture;
+  EXPECT_TRUE(shows(run.capture, "changes to P2")) << run.capture;
+  EXPECT_TRUE(shows(run.capture, " Order  000041")) << run.capture;
+  EXPECT_TRUE(shows(run.capture, "changes to P3")) << run.capture;
 }
