@@ -7,10 +7,12 @@
 #include <cstring>
 
 #include "platform/core/messages.h"
+#include "platform/core/run.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
+#include "platform/salestax/salestax.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -18,10 +20,12 @@
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/common/lines/order_line_values.h"
+#include "src/common/units/unit_table_handles.h"
 #include "src/cyclor/oi/oi_order_tax.h"
 #include "src/cyclor/rows/order_service.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/feature_switches.h"
 #include "src/orderentry/enquiry/enquiry_header.h"
 #include "src/orderentry/enquiry/enquiry_line_page.h"
 #include "src/orderentry/enquiry/enquiry_list_print.h"
@@ -52,6 +56,20 @@ const char* const order_columns[] = {
     "totvat",       "picking_status",  "warehouse",     "quantity",    "currency_code", "price",
     "pricing_unit", "tran_price",      "value",         "line_cost",   "back_ind",      "tpresent",
     "crsd"};
+
+// A read of the group that fails for another reason than the group's end:
+// its count and totals would come out short, so the run stops naming the
+// table, with a failure status.
+[[noreturn]] void list_read_failed(const char* table) {
+  char status[16];
+  std::snprintf(status, sizeof status, "%d", *Geterrcode());
+  WRecordSourceLocation("POPMSG", source, __LINE__);
+  fpopmsg("file_error", table, status, 0);
+  ustuff_exit_hook1();
+  ustuff_exit_hook2();
+  if (UsingProject("DA0263")) DisconnectTAXHandles();
+  finish(1);
+}
 
 bool no_total(const ophead_rec& header) {
   return header.status[0] == ophead_status::consolidated || header.status[0] == ophead_status::deleted;
@@ -374,7 +392,8 @@ bool list_next_order(enquiry_run* run, enquiry_list* list, bool first) {
     found = enquiry_read_header("N", key_no, list->read_key, run);
   }
   if (!found) {
-    if (enquiry_end_of_table()) list->end_of_table = true;
+    if (!enquiry_end_of_table()) list_read_failed("ophead.m");
+    list->end_of_table = true;
     list->next_key.clear();
     return false;
   }
@@ -404,7 +423,8 @@ bool list_next_line(enquiry_run* run, enquiry_list* list, bool first, opdet_rec*
     }
     mode = "N";
     if (!found) {
-      if (enquiry_end_of_table()) list->end_of_table = true;
+      if (!enquiry_end_of_table()) list_read_failed("opdet.m");
+      list->end_of_table = true;
       list->next_key.clear();
       return false;
     }
