@@ -196,3 +196,33 @@ TEST(OrderEnquiryPrint, AConsolidatedOrderPrintsEachLinesOriginalHeader) {
   EXPECT_LT(spool.find("01 P2"), original) << spool;
   EXPECT_GT(spool.find("01 P3"), original) << spool;
 }
+
+// A product's list has no page index: F7 to page 3 of its three pages
+// shows the next page (2); F7 to page 1 shows the first.
+TEST(OrderEnquiryLists, ProductListJumpsOnlyToTheNextOrFirstPage) {
+  std::vector<Header> headers;
+  std::vector<Line> lines;
+  static char numbers[21][7];
+  for (int n = 0; n < 21; ++n) {
+    std::snprintf(numbers[n], sizeof numbers[n], "0003%02d", n);
+    headers.push_back({numbers[n], "C1", "ALPHA1", "1"});
+    lines.push_back({numbers[n], 1, "P", "P1", 1, 10});
+  }
+  const fixture::RunCompany company(enquiry_company::company_text(headers, lines), "enq-prod-pages");
+  const fixture::ProgramRun run =
+      enquiry(company, "\"\"", "<DOWN><DOWN><DOWN><F9>\nP1<F7>\n<F7>\n3<F9>\n<F7>\n1<F9>\n<F1>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  // The list's own waits (the page question waits at another place).
+  std::vector<std::string> pages;
+  std::string list_wait;
+  for (const std::string& screen : screens_of(run.capture, "GETFIELD")) {
+    const std::string heading = screen.substr(screen.find("GETFIELD"), screen.find('\n') - screen.find("GETFIELD"));
+    if (list_wait.empty() && shows(screen, " of 3")) list_wait = heading;
+    if (!list_wait.empty() && heading == list_wait) pages.push_back(screen);
+  }
+  ASSERT_EQ(pages.size(), 3u) << run.capture;
+  EXPECT_TRUE(shows(pages[0], "Page 1 of 3") && shows(pages[0], "000300")) << pages[0];
+  EXPECT_TRUE(shows(pages[1], "Page 2 of 3") && shows(pages[1], "000310")) << pages[1];
+  EXPECT_FALSE(shows(pages[1], "000320")) << pages[1];
+  EXPECT_TRUE(shows(pages[2], "Page 1 of 3") && shows(pages[2], "000300")) << pages[2];
+}
