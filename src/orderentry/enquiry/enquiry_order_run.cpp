@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/messages.h"
 #include "platform/core/run.h"
@@ -49,6 +50,13 @@ bool enquiry_end_of_table() {
   return status == dbstatus::end_of_file || status == dbstatus::missing;
 }
 
+bool enquiry_table_failed(const char* table) {
+  if (enquiry_end_of_table()) return false;
+  WRecordSourceLocation("POPMSG", source, __LINE__);
+  fpopmsg("file_error", table, std::to_string(*Geterrcode()).c_str(), 0);
+  return true;
+}
+
 namespace {
 
 bool entered_key_blank(const enquiry_run& run) { return trimmed_right(run.key).empty(); }
@@ -70,9 +78,12 @@ void show_one(enquiry_run* run) {
 
 enum class first_read { found, none, left };
 
+constexpr const char* header_table = "ophead.m";
+constexpr const char* line_table = "opdet.m";
+
 // The first order of the key: read D, else the next greater one after the
 // operator's F9 on "no_key_rec"; left when the operator (or a direct run)
-// ends the run at that pop-up.
+// ends the run at that pop-up, or when the table failed (reported).
 first_read first_header(enquiry_run* run, int key_no, char* key) {
   if (run->exact_order && run->mode == 'a') {
     bool found = enquiry_read_header("D", key_no, key, run);
@@ -82,13 +93,15 @@ first_read first_header(enquiry_run* run, int key_no, char* key) {
     enquiry_key_text(run->mode, run->key, key);
   }
   if (enquiry_read_header("D", key_no, key, run)) return first_read::found;
+  if (enquiry_table_failed(header_table)) return first_read::left;
   bool found = enquiry_read_header("N", key_no, key, run);
-  if (!found && !enquiry_end_of_table()) return first_read::none;
+  if (!found && enquiry_table_failed(header_table)) return first_read::left;
   if (!entered_key_blank(*run) && (!found || header_key_of(run->header, run->mode) != trimmed_right(run->key))) {
     if (!enquiry_key_not_found(*run)) return first_read::left;
     if (!found) {
       key[0] = '\0';
       found = enquiry_read_header("F", key_no, key, run);
+      if (!found && enquiry_table_failed(header_table)) return first_read::left;
     }
   }
   return found ? first_read::found : first_read::none;
@@ -107,7 +120,7 @@ bool header_run(enquiry_run* run) {
     if (!run->next_order) return true;
     closform(run->detail_form.c_str());
     if (!enquiry_read_header("N", key_no, key, run)) {
-      if (enquiry_end_of_table()) {
+      if (!enquiry_table_failed(header_table)) {
         WRecordSourceLocation("POPMSG", source, __LINE__);
         fpopmsg("end_of_file", 0);
       }
@@ -138,20 +151,23 @@ bool read_next_product_line(char* key, opdet_rec* line) {
 }
 
 // The orders of the product's lines; false when the run was left at the
-// first read.
+// first read or the table failed there.
 bool product_run(enquiry_run* run) {
   char key[121];
   enquiry_key_text('p', run->key, key);
   opdet_rec line{};
   bool found = read_product_line("D", key, &line);
   if (!found) {
+    if (enquiry_table_failed(line_table)) return false;
     enquiry_key_text('p', run->key, key);
     found = read_product_line("N", key, &line);
+    if (!found && enquiry_table_failed(line_table)) return false;
     if (!entered_key_blank(*run) && (!found || trimmed_right(line.product) != trimmed_right(run->key))) {
       if (!enquiry_key_not_found(*run)) return false;
       if (!found) {
         key[0] = '\0';
         found = read_product_line("F", key, &line);
+        if (!found && enquiry_table_failed(line_table)) return false;
       }
     }
   }
@@ -174,7 +190,7 @@ bool product_run(enquiry_run* run) {
       last_product = product;
     }
     if (!read_next_product_line(key, &line)) {
-      if (enquiry_end_of_table()) {
+      if (!enquiry_table_failed(line_table)) {
         WRecordSourceLocation("POPMSG", source, __LINE__);
         fpopmsg("end_of_file", 0);
       }

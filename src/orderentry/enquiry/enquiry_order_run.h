@@ -23,6 +23,9 @@ int enquiry_key_number(char mode);
 bool enquiry_read_header(const char* mode, int key_no, char* key, enquiry_run* run);
 // After a failed read: true when the table simply had no (further) row.
 bool enquiry_end_of_table();
+// After a failed read that was not the end of the table: pop-up "file_error"
+// naming the table and the status, and true.
+bool enquiry_table_failed(const char* table);
 
 // The fatal end of a run whose line has no order header: pop-up
 // "header_system_error" with the status, the exit hooks, the end.

@@ -3,6 +3,7 @@
 // engine shares the order's charges over its lines, and the run by product.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -109,4 +110,16 @@ TEST(OrderEnquiryOrder, ProductRunPassesOverCommentCodes) {
   EXPECT_TRUE(shows(run.capture, "changes to P2")) << run.capture;
   EXPECT_TRUE(shows(run.capture, " Order  000041")) << run.capture;
   EXPECT_TRUE(shows(run.capture, "changes to P3")) << run.capture;
+}
+
+// A header table that cannot be read is named with its status; the run
+// never reports it as holding no orders.
+TEST(OrderEnquiryOrder, UnreadableHeaderTableIsReportedNotTakenForNoOrders) {
+  const fixture::RunCompany company(
+      enquiry_company::company_text({{"000043", "C1", "ALPHA1", "5"}}, {{"000043", 1, "P", "P1", 5, 50}}),
+      "enq-unreadable");
+  std::ofstream(company.file("op/ophead.m"), std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+  const fixture::ProgramRun run = enquiry(company, "\"\"", "<F9>\n<F9>\n<ENTER>\n<F1>\n<F1>\n");
+  EXPECT_TRUE(shows(run.capture, "Table ophead.m cannot be read")) << run.output << run.capture;
+  EXPECT_FALSE(shows(run.capture, "No orders found")) << run.capture;
 }
