@@ -8,6 +8,8 @@ form main
   field  progress_message 4 2 40
   field  wh_prompt 4 48 10
   field  warehouse 4 59 2
+  text   4 63 "Short name"
+  field  short_name 4 74 3
   field  prompt 19 48 21
   field  order_number 19 70 10
   field  status_message 5 2 36
@@ -423,15 +425,15 @@ form header_details
   field  price_date 6 62 8
   text   7 50 "Territory"
   field  territory 7 62 6
+  text   7 70 "Postcode"
   text   8 50 "Class"
   field  ind_class 8 62 6
+  field  postcode 8 70 10
   text   9 50 "Region"
   field  grid 9 62 6
   text  10 50 "Price list"
   field  price_list 10 62 3
   field  sprice_list_prompt 10 66 14
-  field  currency_code 8 71 3
-  field  currency_desc 9 71 9
   field  due_date_prompt 11 2 14
   field  due_date 11 17 8
   text  11 30 "Acknowledge"
@@ -440,9 +442,10 @@ form header_details
   field  quote 11 62 1
   field  tax_type_prompt 11 64 5
   field  tax_type 11 70 10
-  text  12 2 "Settlement %"
-  field  smt_disc 12 17 12
-  text  12 30 "Days"
+  field  smt_disc_prompt 12 2 14
+  field  smt_category 12 17 3
+  field  smt_disc 12 21 8
+  field  smt_days_prompt 12 30 12
   field  smt_days 12 43 5
   text  12 50 "Consolidate"
   field  consol_flag 12 62 1
@@ -502,6 +505,8 @@ form header_details
   field  shipper1 20 12 10
   field  shipper2 20 23 10
   field  shipper3 20 34 10
+  field  currency_code 20 46 3
+  field  currency_desc 20 50 30
   text  21 2 "Text"
   field  shiptext 21 12 60
   text  22 2 "Appearance"

@@ -66,14 +66,14 @@ TEST(OrderEntryHeaderViews, F9ViewsTheTaxDetails) {
 
 // With currency conversions the order's currency is shown on the main form
 // and the codes: a customer in euros shows its code and name; a customer
-// without a currency is in the local currency (its text cut to the
-// field's nine places).
+// without a currency is in the local currency, whose text the codes show
+// whole.
 TEST(OrderEntryHeaderViews, OrderCurrencyShown) {
   const struct {
     const char* name;
     const char* currency;
     const char* shown;
-  } cases[] = {{"euro", "EUR", "Euro"}, {"local", "", "Local cur"}};
+  } cases[] = {{"euro", "EUR", "Euro"}, {"local", "", "Local currency"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string text = company_text(std::string(no_orders) + R"(table cerate.m
