@@ -4,6 +4,8 @@ form main
   text   3 2 "Customer"
   field  customer_number 3 12 8
   field  cust_alpha 3 22 8
+  field  currcode 3 32 3
+  field  currdesc 3 36 23
   field  page_count 3 60 20
   field  progress_message 4 2 40
   field  wh_prompt 4 48 10
@@ -37,8 +39,6 @@ form main
   text  21 2 "Cust order"
   field  customer_order 21 13 20
   field  cr_limit_message 21 36 30
-  field  currcode 21 67 3
-  field  currdesc 21 71 9
   field  cr_limit_prompt 22 2 24
   field  credit_limit 22 27 10
   field  sl_bal_prompt 22 38 8
