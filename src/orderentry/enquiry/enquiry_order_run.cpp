@@ -171,24 +171,24 @@ bool product_run(enquiry_run* run) {
       }
     }
   }
-  if (!found) return true;
+  // The key is taken from the first line that is not a comment line.
+  if (found && opdet_comment(line)) found = read_next_product_line(key, &line);
+  if (!found) return !enquiry_table_failed(line_table);
   std::snprintf(run->current_key, sizeof run->current_key, "%s", trimmed_right(line.product).c_str());
   char last_order[11] = {};
   std::string last_product;
   for (;;) {
-    if (!opdet_comment(line)) {
-      const bool same_order = std::strncmp(line.order_no, last_order, 10) == 0;
-      const std::string product = trimmed_right(std::string(line.product, strnlen(line.product, 20)));
-      if (!(same_order && product == last_product)) {
-        std::snprintf(last_order, sizeof last_order, "%.10s", line.order_no);
-        if (!read_enquiry_header(last_order, &run->header, &run->header_ext, &run->header_lp))
-          enquiry_header_missing(*Geterrcode());
-        show_one(run);
-        if (!run->next_order) return true;
-        closform(run->detail_form.c_str());
-      }
-      last_product = product;
+    const bool same_order = std::strncmp(line.order_no, last_order, 10) == 0;
+    const std::string product = trimmed_right(std::string(line.product, strnlen(line.product, 20)));
+    if (!(same_order && product == last_product)) {
+      std::snprintf(last_order, sizeof last_order, "%.10s", line.order_no);
+      if (!read_enquiry_header(last_order, &run->header, &run->header_ext, &run->header_lp))
+        enquiry_header_missing(*Geterrcode());
+      show_one(run);
+      if (!run->next_order) return true;
+      closform(run->detail_form.c_str());
     }
+    last_product = product;
     if (!read_next_product_line(key, &line)) {
       if (!enquiry_table_failed(line_table)) {
         WRecordSourceLocation("POPMSG", source, __LINE__);
@@ -196,10 +196,10 @@ bool product_run(enquiry_run* run) {
       }
       return true;
     }
-    const std::string product = trimmed_right(std::string(line.product, strnlen(line.product, 20)));
-    if (product != run->current_key) {
-      if (!key_change_accepted(*run, product)) return true;
-      std::snprintf(run->current_key, sizeof run->current_key, "%s", product.c_str());
+    const std::string next_product = trimmed_right(std::string(line.product, strnlen(line.product, 20)));
+    if (next_product != run->current_key) {
+      if (!key_change_accepted(*run, next_product)) return true;
+      std::snprintf(run->current_key, sizeof run->current_key, "%s", next_product.c_str());
     }
   }
 }
@@ -238,11 +238,6 @@ bool enquiry_key_not_found(const enquiry_run& run) {
   return poplist(text, 0) == fkey::accept;
 }
 
-void enquiry_finish() {
-  if (UsingProject("DA0263")) DisconnectTAXHandles();
-  finish(0);
-}
-
 void enquiry_header_missing(int status) {
   char text[16];
   std::snprintf(text, sizeof text, "%d", status);
@@ -250,7 +245,8 @@ void enquiry_header_missing(int status) {
   fpopmsg("header_system_error", text, 0);
   ustuff_exit_hook1();
   ustuff_exit_hook2();
-  enquiry_finish();
+  if (UsingProject("DA0263")) DisconnectTAXHandles();
+  finish(exit_status::failed);
 }
 
 void enquiry_order_run(enquiry_run* run) {

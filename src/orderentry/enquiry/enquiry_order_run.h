@@ -28,12 +28,11 @@ bool enquiry_end_of_table();
 bool enquiry_table_failed(const char* table);
 
 // The fatal end of a run whose line has no order header: pop-up
-// "header_system_error" with the status, the exit hooks, the end.
+// "header_system_error" with the status, the exit hooks, the end with the
+// failure status.
 [[noreturn]] void enquiry_header_missing(int status);
 
 // "no_key_rec" with the mode caption and the key: in a direct run only
 // shown; otherwise F1 (false) or F9 (true) answers it.
 bool enquiry_key_not_found(const enquiry_run& run);
 
-// The end of the run with the tax handles disconnected.
-[[noreturn]] void enquiry_finish();

@@ -93,23 +93,41 @@ TEST(OrderEnquiryOrder, OrderDiscountOnScreenAndInPrintUnderTheChargeEngine) {
   }
 }
 
-// A comment line carrying a standard-comment code where a product stands is
-// passed over by the run by product: no key change names its code.
-TEST(OrderEnquiryOrder, ProductRunPassesOverCommentCodes) {
+// Comment lines are passed over by the run by product: one whose product
+// field is blank or holds a standard-comment code neither starts the run
+// nor asks a key change.
+TEST(OrderEnquiryOrder, ProductRunPassesOverCommentLines) {
   const std::vector<Header> headers = {
       {"000041", "C1", "ALPHA1", "1"}, {"000042", "C2", "ALPHA2", "5"}, {"000043", "C1", "ALPHA1", "5"}};
-  const std::vector<Line> lines = {
-      {"000041", 1, "P", "P2", 2, 20}, {"000042", 1, "P", "P3", 1, 7}, {"000043", 1, "P", "P1", 5, 50}};
-  const std::string comment = "row\n0 \"" + opdet_key("000042", 2) +
-                              "\"\n16 \"C\"\n18 \"d \"\n22 \"P1Z\"\n92 \"Standard text\"\n";
-  const fixture::RunCompany company(enquiry_company::company_text(headers, lines, comment), "enq-product-run");
-  const fixture::ProgramRun run =
-      enquiry(company, "\"\"", "<DOWN><DOWN><DOWN><F9>\nP1<F9>\n<F9>\n<F9>\n<F9>\n<F1>\n<F1>\n<F1>\n");
-  EXPECT_EQ(run.status, 0) << run.output << run.capture;
-  EXPECT_FALSE(shows(run.capture, "P1Z")) << run.capture;
-  EXPECT_TRUE(shows(run.capture, "changes to P2")) << run.capture;
-  EXPECT_TRUE(shows(run.capture, " Order  000041")) << run.capture;
-  EXPECT_TRUE(shows(run.capture, "changes to P3")) << run.capture;
+  const std::vector<Line> lines = {{"000041", 1, "P", "P2", 2, 20},
+                                   {"000041", 2, "C", "Leave at the door", 0, 0},
+                                   {"000042", 1, "P", "P3", 1, 7},
+                                   {"000043", 1, "P", "P1", 5, 50}};
+  const std::string coded = "row\n0 \"" + opdet_key("000042", 2) +
+                            "\"\n16 \"C\"\n18 \"d \"\n22 \"P1Z\"\n92 \"Standard text\"\n";
+  const fixture::RunCompany company(enquiry_company::company_text(headers, lines, coded), "enq-product-run");
+  for (const char* key : {"P1", ""}) {
+    SCOPED_TRACE(key);
+    const fixture::ProgramRun run = enquiry(company, "\"\"",
+                                            std::string("<DOWN><DOWN><DOWN><F9>\n") + key +
+                                                "<F9>\n<F9>\n<F9>\n<F9>\n<F1>\n<F1>\n<F1>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_FALSE(shows(run.capture, "changes to P1")) << run.capture;  // nor to "P1Z"
+    EXPECT_TRUE(shows(run.capture, " Order  000043")) << run.capture;
+    EXPECT_TRUE(shows(run.capture, "changes to P2")) << run.capture;
+    EXPECT_TRUE(shows(run.capture, " Order  000041")) << run.capture;
+    EXPECT_TRUE(shows(run.capture, "changes to P3")) << run.capture;
+  }
+}
+
+// A line whose order header is missing ends the run with a failure status.
+TEST(OrderEnquiryOrder, LineWithoutItsOrderHeaderEndsTheRunFailed) {
+  const fixture::RunCompany company(
+      enquiry_company::company_text({{"000043", "C1", "ALPHA1", "5"}}, {{"000099", 1, "P", "P4", 1, 10}}),
+      "enq-no-header");
+  const fixture::ProgramRun run = enquiry(company, "\"\"", "<DOWN><DOWN><DOWN><F9>\nP4<F9>\n<ENTER>\n");
+  EXPECT_EQ(run.status, 1) << run.output << run.capture;
+  EXPECT_TRUE(shows(run.capture, "The order header of a line cannot be read")) << run.capture;
 }
 
 // A header table that cannot be read is named with its status; the run
