@@ -209,3 +209,48 @@ table slinv.m
   ASSERT_EQ(ledger_rows.size(), 1u) << run.capture;
   EXPECT_EQ(std::string(ledger_rows[0].batch, 6), "SICNST");
 }
+
+// With DA0789 an invoice whose effective date lies before today, where
+// invoices refuse such a date, is not printed: F10 shows the refusal and
+// leaves the menu with the document still at "7".
+TEST(InvoicePrintChecks, F10OnADocumentWithARefusedEffectiveDatePrintsNothing) {
+  // 000011 is stored with its effective date 01/03/25, in the calendar's
+  // period 03 of 2025.
+  std::string text = price_list_company(R"(
+system OPINDEMAND "NOUPDATE"
+system OPINSTINV "YES"
+system OPIBATCH "SIINST"
+system WORKDD "wk/"
+system SPOOLDD "spool/"
+table slinv.m
+table cedoctype
+row
+  doc_type "012"
+  eff_date_rule "1"
+system FINPERCAL "FIN"
+table cecaldr.m
+row
+  0 "FIN       202503"
+  17 "FIN       "
+  27 "20250301"
+row
+  0 "FIN       202504"
+  17 "FIN       "
+  27 "20250401"
+)");
+  const std::string stored = "  order_no \"000011\"\n";
+  text.replace(text.find(stored), stored.size(), stored + "  976 \"01/03/25\"\n  519 \"01/03/25\"\n  541 \"N\"\n  545 \"Y\"\n  747 \"N\"\n");
+  const fixture::RunCompany company(text, "print-refused", {"DA0789"});
+  std::filesystem::create_directories(company.file("wk"));
+  std::filesystem::create_directories(company.file("spool"));
+  const fixture::ProgramRun run =
+      invoice_entry(company, "I", "000011<F9>\n<F9>\n<F9>\n<F9>\n<F1>\n<F10>\n<ENTER>\n<F1>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run, "F10 Print invoice")) << run.capture;
+  EXPECT_TRUE(shows(run, "The effective date 01/03/25 is before the document date 10/03/25")) << run.capture;
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000011", &header, &extension));
+  EXPECT_STREQ(header.status, "7");
+  EXPECT_TRUE(fixture::rows_of<slinv_rec>(company.file("sl/slinv.m")).empty());
+}
