@@ -431,6 +431,8 @@ form header_details
   field  postcode 8 70 10
   text   9 50 "Region"
   field  grid 9 62 6
+  text   9 70 "Whse"
+  field  warehouse 9 75 2
   text  10 50 "Price list"
   field  price_list 10 62 3
   field  sprice_list_prompt 10 66 14

@@ -1,7 +1,8 @@
-// Header fields of a new order run end to end: what the header extension
-// takes from the customer, the works-order flag's and the transaction short
-// name's checks on the main form, "OPAMENDCUS", the postcode on the addresses (DA0820) and the settlement category on the
-// codes ("OPSMTDISC").
+// Header fields of an order run end to end: what the header extension takes
+// from the customer, the works-order flag's and the transaction short name's
+// checks on the main form, "OPAMENDCUS", the postcode on the addresses
+// (DA0820), and on the codes the settlement category ("OPSMTDISC") and the
+// customer's warehouse ("OPCUSTWH").
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -253,4 +254,36 @@ TEST(OrderEntryHeaderFields, MainFormChecksTheTransactionShortName) {
   const ophead_rec header = stored_header("000043", &found);
   ASSERT_TRUE(found) << run.capture;
   EXPECT_STREQ(header.short_name, "SL1");
+}
+
+// With the header warehouse taken from the customer ("OPSAMEWH" with
+// "OPCUSTWH") the codes carry it: a new order shows the customer's, and a
+// warehouse typed there must be on file ("bad_wh").
+TEST(OrderEntryHeaderFields, CustomersWarehouseOnTheCodes) {
+  const struct {
+    const char* name;
+    std::string codes_keys;
+    bool refused;
+    const char* stored;
+  } cases[] = {
+      {"customer's", "<F9>\n", false, "01"},
+      {"typed", downs(9) + "09<F9>\n<ENTER>\n<CLEAR>02<F9>\n", true, "02"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = with_c1_rows(
+        company_text("system OPSAMEWH \"COPY\"\nsystem OPCUSTWH \"YES\"\n" + std::string(no_orders)),
+        "  634 \"01\"\n");
+    const std::string warehouses = "table stkwh.m\n";
+    text.replace(text.find(warehouses), warehouses.size(), "table stkwh.m\nrow\n  0 \"01\"\nrow\n  0 \"02\"\n");
+    const fixture::RunCompany company(text, "oe-header-customer-warehouse");
+    const std::string keys = "<F6>\nN<F9>\n" + downs(4) + "C1<F9>\n<F9>\n<F9>\n" + c.codes_keys + released;
+    const fixture::ProgramRun run = order_entry(company, keys);
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_EQ(shows(run, "Warehouse 09 is not on file"), c.refused) << run.capture;
+    bool found = false;
+    const ophead_rec header = stored_header("000043", &found);
+    ASSERT_TRUE(found) << run.capture;
+    EXPECT_STREQ(header.warehouse, c.stored);
+  }
 }
