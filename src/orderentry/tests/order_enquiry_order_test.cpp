@@ -131,7 +131,8 @@ TEST(OrderEnquiryOrder, LineWithoutItsOrderHeaderEndsTheRunFailed) {
 }
 
 // A header table that cannot be read is named with its status; the run
-// never reports it as holding no orders.
+// never reports it as holding no orders. A line table that cannot be read
+// is named beside the totals of the lines read.
 TEST(OrderEnquiryOrder, UnreadableHeaderTableIsReportedNotTakenForNoOrders) {
   const fixture::RunCompany company(
       enquiry_company::company_text({{"000043", "C1", "ALPHA1", "5"}}, {{"000043", 1, "P", "P1", 5, 50}}),
@@ -140,4 +141,14 @@ TEST(OrderEnquiryOrder, UnreadableHeaderTableIsReportedNotTakenForNoOrders) {
   const fixture::ProgramRun run = enquiry(company, "\"\"", "<F9>\n<F9>\n<ENTER>\n<F1>\n<F1>\n");
   EXPECT_TRUE(shows(run.capture, "Table ophead.m cannot be read")) << run.output << run.capture;
   EXPECT_FALSE(shows(run.capture, "No orders found")) << run.capture;
+}
+
+TEST(OrderEnquiryOrder, UnreadableLineTableIsNamedBesideTheTotals) {
+  const fixture::RunCompany company(
+      enquiry_company::company_text({{"000043", "C1", "ALPHA1", "5"}}, {{"000043", 1, "P", "P1", 5, 50}}),
+      "enq-unreadable-lines");
+  std::ofstream(company.file("op/opdet.m"), std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+  const fixture::ProgramRun run = enquiry(company, "000043", "<ENTER>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run.capture, "Table opdet.m cannot be read")) << run.output << run.capture;
 }
