@@ -503,6 +503,8 @@ form header_details
   field  shipnote 19 49 1 init "Y"
   text  19 52 "Ship dept"
   field  shipdept 19 62 2
+  field  vat_register_p 19 65 12
+  field  vat_register 19 78 3
   text  20 2 "Shippers"
   field  shipper1 20 12 10
   field  shipper2 20 23 10
@@ -511,8 +513,10 @@ form header_details
   field  currency_desc 20 50 30
   text  21 2 "Text"
   field  shiptext 21 12 60
+  text  21 73 "Calc"
   text  22 2 "Appearance"
   field  appear 22 12 60
+  field  calc_date 22 73 8
 end
 
 # The standard order or quotation a new sales order is converted from.

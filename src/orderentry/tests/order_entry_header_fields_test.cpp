@@ -1,8 +1,9 @@
 // Header fields of an order run end to end: what the header extension takes
 // from the customer, the works-order flag's and the transaction short name's
 // checks on the main form, "OPAMENDCUS", the postcode on the addresses
-// (DA0820), and on the codes the settlement category ("OPSMTDISC") and the
-// customer's warehouse ("OPCUSTWH").
+// (DA0820), and on the codes the settlement category ("OPSMTDISC"), the
+// customer's warehouse ("OPCUSTWH"), the VAT register (DA0370) and pick
+// confirmation's calculation date (DA0740).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -286,4 +287,51 @@ TEST(OrderEntryHeaderFields, CustomersWarehouseOnTheCodes) {
     ASSERT_TRUE(found) << run.capture;
     EXPECT_STREQ(header.warehouse, c.stored);
   }
+}
+
+// With VAT registers (DA0370) the codes carry the order's register: one not
+// on file is refused ("invalid_vat_reg") and a normal register is stored.
+TEST(OrderEntryHeaderFields, VatRegisterOnTheCodes) {
+  const std::string registers = "table opheadg.m\ntable slcustg.m\ntable ceregs.m\nrow\n  register \"R01\"\n  type \"N\"\n";
+  const fixture::RunCompany company(company_text(registers + std::string(no_orders)), "oe-header-vat-register",
+                                    {"DA0370"});
+  const std::string keys = "<F6>\nN<F9>\n" + downs(4) + "C1<F9>\n<F9>\n<F9>\n" + downs(4) +
+                           "ZZZ<F9>\n<ENTER>\n<CLEAR>R01<F9>\n" + released;
+  const fixture::ProgramRun run = order_entry(company, keys);
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run, "ZZZ is not a VAT register")) << run.capture;
+  const stored_order order = stored_with_extension("000043");
+  ASSERT_TRUE(order.found) << run.capture;
+  EXPECT_STREQ(order.extension.vat_register, "R01");
+}
+
+// In pick confirmation with lots (DA0740) the codes carry the calculation
+// date, which may not be left blank ("bad_calc_date").
+TEST(OrderEntryHeaderFields, PickConfirmationAsksForTheCalculationDate) {
+  const fixture::RunCompany company(company_text(R"(
+table ophdlot.m
+table ophead.m
+row
+  order_no "000062"
+  customer "C1"
+  434 "n"
+  747 "N"
+  status "6"
+  242 "15/01/26"
+  date_required "15/01/26"
+  511 "N"
+  519 "15/01/26"
+  541 "N"
+  545 "Y"
+table opdet.m
+)"),
+                                    "oe-header-calc-date", {"DA0740"});
+  const fixture::ProgramRun run =
+      fixture::run_suite(company.path(), "op:order_entry P",
+                         "000062<F9>\n<F9>\n<F9>\n<F9>\n<ENTER>\n20/01/26<F9>\n<F1>\n<F1>\n<F9>\n<F1>\n", now);
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run, "Enter the calculation date")) << run.capture;
+  const stored_order order = stored_with_extension("000062");
+  ASSERT_TRUE(order.found) << run.capture;
+  EXPECT_STREQ(order.extension.calc_date, "20/01/26");
 }
