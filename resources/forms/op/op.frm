@@ -411,6 +411,8 @@ end
 
 # The header details of an order: addresses, then its commercial codes.
 form header_details
+  field  channel_prompt 4 2 8
+  field  channel_number 4 11 10
   field  del_state_msg 3 31 5
   field  del_state 3 37 2
   field  full_posting_msg 3 41 12

@@ -2,8 +2,8 @@
 // from the customer, the works-order flag's and the transaction short name's
 // checks on the main form, "OPAMENDCUS", the postcode on the addresses
 // (DA0820), and on the codes the settlement category ("OPSMTDISC"), the
-// customer's warehouse ("OPCUSTWH"), the VAT register (DA0370) and pick
-// confirmation's calculation date (DA0740).
+// customer's warehouse ("OPCUSTWH"), the VAT register (DA0370), the channel
+// (DA0476) and pick confirmation's calculation date (DA0740).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -334,4 +334,19 @@ table opdet.m
   const stored_order order = stored_with_extension("000062");
   ASSERT_TRUE(order.found) << run.capture;
   EXPECT_STREQ(order.extension.calc_date, "20/01/26");
+}
+
+// With order types and channels (DA0476) the codes carry the channel (the
+// last field, reached upwards from the first).
+TEST(OrderEntryHeaderFields, ChannelOnTheCodes) {
+  const fixture::RunCompany company(
+      company_text("table opheadf.m\ntable slcusth.m\ntable stockr.m\ntable stockf.m\n" + std::string(no_orders)),
+      "oe-header-channel", {"DA0476"});
+  const std::string keys = "<F6>\nN<F9>\n" + downs(4) + "C1<F9>\n<F9>\n<F9>\n<UP>CH2<F9>\n" + released;
+  const fixture::ProgramRun run = order_entry(company, keys);
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run, "Channel")) << run.capture;
+  const stored_order order = stored_with_extension("000043");
+  ASSERT_TRUE(order.found) << run.capture;
+  EXPECT_STREQ(order.extension.channel_number, "CH2");
 }
