@@ -93,6 +93,40 @@ TEST(OrderEnquiryOrder, OrderDiscountOnScreenAndInPrintUnderTheChargeEngine) {
   }
 }
 
+// The header screen by status: the date asked or despatched, the credit
+// note's texts (whole in their field) and the acknowledgement prompt of open
+// orders only; a margin without a value above zero is 0.
+TEST(OrderEnquiryOrder, HeaderTextsByStatus) {
+  const fixture::RunCompany company(
+      enquiry_company::company_text({{"CN0001", "C1", "ALPHA1", "7"},
+                                     {"000044", "C1", "ALPHA1", "S"},
+                                     {"000045", "C1", "ALPHA1", "6"},
+                                     {"000046", "C1", "ALPHA1", "3", -20.0}},
+                                    {{"CN0001", 1, "P", "P1", 5, 50},
+                                     {"000044", 1, "P", "P1", 5, 50},
+                                     {"000045", 1, "P", "P1", 5, 50},
+                                     {"000046", 1, "P", "P1", 1, 10}},
+                                    "system OPORDMARG \"YES\"\n"),
+      "enq-header-texts");
+  struct Case {
+    const char* order;
+    std::vector<const char*> shown, not_shown;
+  };
+  const Case cases[] = {
+      {"CN0001", {"Credit note", "Produce credits", "Date despatched"}, {"Print ack.", "Produce invoices"}},
+      {"000044", {"Standard order", "Date required    01/02/25", "Produce invoices"}, {"Print ack."}},
+      {"000045", {"Despatch note sent", "Date required"}, {"Print ack."}},
+      {"000046", {"Print ack. y", "Value  -10.00", "Margin   0.00000 "}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.order);
+    const fixture::ProgramRun run = enquiry(company, c.order, "<F1>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    for (const char* text : c.shown) EXPECT_TRUE(shows(run.capture, text)) << text << run.capture;
+    for (const char* text : c.not_shown) EXPECT_FALSE(shows(run.capture, text)) << text << run.capture;
+  }
+}
+
 // Comment lines are passed over by the run by product: one whose product
 // field is blank or holds a standard-comment code neither starts the run
 // nor asks a key change.
