@@ -74,3 +74,31 @@ TEST(InvoiceDocumentDelete, EachLineMovesItsOwnStockBack) {
     EXPECT_NE(log.find(c.number), std::string::npos) << log;
   }
 }
+
+// Where each line is committed on its own (DA0651), a credit line whose
+// stock the operator does not issue again (the batch choice left, the
+// reversal abandoned) is reported as issued short, and nothing leaves stock.
+TEST(InvoiceDocumentDelete, ACreditLineIssuedShortIsReported) {
+  // P1's batches are traced, its stock issued from FIFO queues.
+  std::string text = company_text("system OPINDEMAND \"NOUPDATE\"\nsystem OPCNSTOCK \"YES\"\n" + std::string(stock_p1_rows),
+                                  "row\n  order_no \"CN000015\"\n  lineno \"   1\"\n  16 \"P\"\n  18 \"01\"\n"
+                                  "  22 \"P1\"\n  66 \"EACH\"\n  218 2.0\n  266 5.0\n");
+  const std::string batches = "system STBATINFO \"NO\"\n";
+  text.replace(text.find(batches), batches.size(), "system STBATINFO \"YES\"\n");
+  const std::string queues = "system STLIFOFIFO \"\"\n";
+  text.replace(text.find(queues), queues.size(), "system STLIFOFIFO \"FIFO\"\n");
+  const std::string product = "  product \"P1\"\n";
+  text.replace(text.find(product), product.size(), product + "  602 \"B\"\n");
+  const fixture::RunCompany company(text, "ie-delete-short", {"DA0651"});
+  const fixture::ProgramRun run =
+      invoice_entry(company, "C", "000015<F9>\n<F5>\n<F9>\n<F1>\n<F9>\n<ENTER>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run, "Not all of 01")) << run.capture;
+  char stock_key[121] = "01P1                  ";
+  stock_rec row{};
+  ASSERT_TRUE(FileRead(stock_file, 3, "D", 1, stock_key, 0, &row, 0));
+  EXPECT_DOUBLE_EQ(row.qty_in_stock, 10);
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  EXPECT_FALSE(read_header("CN000015", &header, &extension)) << run.capture;
+}
