@@ -12,9 +12,12 @@
 
 #include "platform/core/times.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/orderentry/invoice/invoice_completion.h"
 #include "src/orderentry/invoice/invoice_document.h"
+#include "src/orderentry/invoice/invoice_entry_run.h"
 #include "src/orderentry/invoice/invoice_print_step.h"
 #include "src/orderentry/tests/invoice_entry_company.h"
 #include "src/pricing/currency/currency_conversion.h"
@@ -253,4 +256,50 @@ row
   ASSERT_TRUE(read_header("000011", &header, &extension));
   EXPECT_STREQ(header.status, "7");
   EXPECT_TRUE(fixture::rows_of<slinv_rec>(company.file("sl/slinv.m")).empty());
+}
+
+// The F10 key of the completion menu by instant invoicing, the document's
+// kind and status, its consolidation and, with "OPSHIPINV" "YES", its
+// ship-note flag; and the hold flag each key leaves.
+TEST(InvoicePrintChecks, F10IsOfferedByStatusKindAndShipNote) {
+  const fixture::RunCompany company("system OPSHIPINV \"YES\"\n", "print-key");
+  const unsigned invoice = order_mode::direct_invoice | order_mode::invoice;
+  const unsigned credit = order_mode::direct_invoice | order_mode::credit_note;
+  const unsigned reclaim = credit | order_mode::returned_goods;
+  struct Case {
+    bool instant;
+    unsigned mode;
+    const char* status;
+    const char* ship_flag;
+    const char* consolidated;
+    const char* key;
+  };
+  const Case cases[] = {
+      {true, invoice, "7", "N", "", "f10_print_invoice"},
+      {true, invoice, "7", "P", "", "f10_print_invoice"},
+      {true, invoice, "7", "Y", "", nullptr},  // its ship note first
+      {true, credit, "7", "N", "", "f10_print_crednote"},
+      {true, reclaim, "7", "N", "", "f10_print_reclaim"},
+      {true, invoice, "8", "Y", "", "f10_reprint_invoice"},
+      {true, invoice, "8", "N", "C000000001", nullptr},  // a consolidated invoice
+      {true, invoice, "C", "N", "", "f10_reprint_invoice"},
+      {true, reclaim, "8", "N", "", "f10_reprint_reclaim"},
+      {false, invoice, "7", "N", "", nullptr},
+      {false, invoice, "8", "N", "", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.status) + " " + c.ship_flag + " " + std::to_string(c.mode));
+    invoice_entry_run run;
+    run.settings.instant_invoicing = c.instant;
+    ophead_rec header{};
+    std::snprintf(header.status, sizeof header.status, "%s", c.status);
+    std::snprintf(header.ship_flag, sizeof header.ship_flag, "%s", c.ship_flag);
+    std::snprintf(header.consol_ord, sizeof header.consol_ord, "%s", c.consolidated);
+    const char* key = completion_print_key(run, c.mode, header);
+    EXPECT_EQ(std::string(key ? key : "-"), std::string(c.key ? c.key : "-"));
+  }
+  EXPECT_EQ(completion_hold_flag('7', fkey::abandon), 'H');
+  EXPECT_EQ(completion_hold_flag('7', fkey::accept), '\0');
+  EXPECT_EQ(completion_hold_flag('7', fkey::f10), '\0');
+  EXPECT_EQ(completion_hold_flag('8', fkey::abandon), '\0');
 }
