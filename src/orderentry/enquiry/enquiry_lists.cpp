@@ -68,7 +68,7 @@ const char* const order_columns[] = {
   ustuff_exit_hook1();
   ustuff_exit_hook2();
   if (UsingProject("DA0263")) DisconnectTAXHandles();
-  finish(1);
+  finish(exit_status::failed);
 }
 
 bool no_total(const ophead_rec& header) {
