@@ -110,12 +110,14 @@ bool group_start(enquiry_run* run, enquiry_list* list) {
       found = readx(opdet_file, handle, "N", 2, key, lockflag::none, &line, &extension, 0, sizeof line,
                     sizeof extension) != 0;
     while (found && opdet_comment(line));
+    if (!found && !enquiry_end_of_table()) list_read_failed("opdet.m");
     if (found) found_key = trimmed_right(field_text(line.product));
   } else {
     const int key_no = enquiry_key_number(run->mode);
     enquiry_key_text(run->mode, run->key, key);
     if (!list->group_key.empty() && enquiry_read_header("D", key_no, key, run)) return true;
     found = enquiry_read_header("N", key_no, key, run);
+    if (!found && !enquiry_end_of_table()) list_read_failed("ophead.m");
     if (found) found_key = header_key_of(run->header, run->mode);
   }
   if (found && found_key == list->group_key) return true;

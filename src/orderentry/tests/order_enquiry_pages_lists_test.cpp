@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -225,4 +226,27 @@ TEST(OrderEnquiryLists, ProductListJumpsOnlyToTheNextOrFirstPage) {
   EXPECT_TRUE(shows(pages[1], "Page 2 of 3") && shows(pages[1], "000310")) << pages[1];
   EXPECT_FALSE(shows(pages[1], "000320")) << pages[1];
   EXPECT_TRUE(shows(pages[2], "Page 1 of 3") && shows(pages[2], "000300")) << pages[2];
+}
+
+// A table that cannot be read is named with its status and ends the run
+// failed; it is never taken for a key without orders ("no_key_rec").
+TEST(OrderEnquiryLists, AnUnreadableTableEndsTheListFailed) {
+  struct Case {
+    const char* table;
+    const char* keys;
+  };
+  const Case cases[] = {
+      {"ophead.m", "<DOWN><DOWN><F9>\nC1<F7>\n<ENTER>\n"},
+      {"opdet.m", "<DOWN><DOWN><DOWN><F9>\nP1<F7>\n<ENTER>\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    const fixture::RunCompany company(enquiry_company::company_text(two_customers, their_lines), "enq-list-damaged");
+    std::ofstream(company.file(std::string("op/") + c.table), std::ios::binary | std::ios::trunc)
+        << std::string(8192, 'x');
+    const fixture::ProgramRun run = enquiry(company, "\"\"", c.keys);
+    EXPECT_EQ(run.status, 1) << run.output << run.capture;
+    EXPECT_TRUE(shows(run.capture, std::string("Table ") + c.table + " cannot be read")) << run.capture;
+    EXPECT_FALSE(shows(run.capture, "No record for")) << run.capture;
+  }
 }
