@@ -243,6 +243,10 @@ void enquiry_header_missing(int status) {
   std::snprintf(text, sizeof text, "%d", status);
   WRecordSourceLocation("POPMSG", source, __LINE__);
   fpopmsg("header_system_error", text, 0);
+  enquiry_end_failed();
+}
+
+void enquiry_end_failed() {
   ustuff_exit_hook1();
   ustuff_exit_hook2();
   if (UsingProject("DA0263")) DisconnectTAXHandles();

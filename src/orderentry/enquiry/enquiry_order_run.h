@@ -31,6 +31,9 @@ bool enquiry_table_failed(const char* table);
 // "header_system_error" with the status, the exit hooks, the end with the
 // failure status.
 [[noreturn]] void enquiry_header_missing(int status);
+// The end of a run on a fatal failure: the exit hooks, the tax handles
+// disconnected, the failure status.
+[[noreturn]] void enquiry_end_failed();
 
 // "no_key_rec" with the mode caption and the key: in a direct run only
 // shown; otherwise F1 (false) or F9 (true) answers it.
