@@ -266,3 +266,60 @@ TEST(OrderEntryCompletion, FreeQuantityFormulaIsCheckedAtStart) {
     EXPECT_EQ((run.output + run.capture).find(refusal) != std::string::npos, c.refused) << run.output << run.capture;
   }
 }
+
+// Under "OPSTATORD" an order whose customer is changed gives its value back
+// to the statistical customer that counted it, and the new customer takes
+// it.
+TEST(OrderEntryCompletion, ChangedCustomerGivesTheValueBackToItsStatisticalCustomer) {
+  std::string text = company_text(R"(
+system OPSTATORD "YES"
+system OPINDEMAND "NOUPDATE"
+table ophead.m
+row
+  order_no "000060"
+  customer "C1"
+  212 "C3"
+  434 "n"
+  747 "Y"
+  status "5"
+  242 "15/01/26"
+  date_required "15/01/26"
+  511 "N"
+  519 "15/01/26"
+  541 "N"
+  545 "Y"
+table opdet.m
+row
+  order_no "000060"
+  lineno "   1"
+  16 "P"
+  warehouse "01"
+  product "P1"
+  202 4.0
+  226 10.0
+  234 10.0
+  250 40.0
+)");
+  // C3 counts the order's 40 as its statistical customer; C4 is the new one.
+  const std::string customers = "table slcust.m\n";
+  text.replace(text.find(customers), customers.size(),
+               customers + "row\n  customer \"C3\"\n  name \"Statistics\"\n  credit_limit -2.0\n  423 40.0\n"
+                           "  456 \"Y\"\n  458 \"N\"\nrow\n  customer \"C4\"\n  name \"Fourth Customer\"\n"
+                           "  credit_limit -2.0\n  456 \"Y\"\n  458 \"N\"\n  998 \"Y\"\n");
+  const fixture::RunCompany company(text, "oe-completion-statistical");
+  const fixture::ProgramRun run = order_entry(
+      company, "000060<F9>\n<DOWN><DOWN><DOWN><DOWN><CLEAR>C4<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  bool found = false;
+  EXPECT_STREQ(stored_header("000060", &found).customer, "C4") << run.capture;
+  const auto balance = [](const char* code) {
+    slcust_rec row{};
+    char key[121];
+    std::snprintf(key, sizeof key, "%-8.8s", code);
+    EXPECT_TRUE(FileRead(slcust_file_no, 2, "D", 1, key, 0, &row, 0)) << code;
+    return row.order_balance;
+  };
+  EXPECT_DOUBLE_EQ(balance("C3"), 0.0);
+  EXPECT_DOUBLE_EQ(balance("C1"), 0.0);
+  EXPECT_DOUBLE_EQ(balance("C4"), 40.0);
+}
