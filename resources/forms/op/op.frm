@@ -39,6 +39,8 @@ form main
   text  21 2 "Cust order"
   field  customer_order 21 13 20
   field  cr_limit_message 21 36 30
+  text  21 67 "Ship site"
+  field  ship_site 21 77 2
   field  cr_limit_prompt 22 2 24
   field  credit_limit 22 27 10
   field  sl_bal_prompt 22 38 8

@@ -1,6 +1,7 @@
 // Header fields of an order run end to end: what the header extension takes
-// from the customer, the works-order flag's and the transaction short name's
-// checks on the main form, "OPAMENDCUS", the postcode on the addresses
+// from the customer, the ship site, the works-order flag's and the
+// transaction short name's checks on the main form, "OPAMENDCUS", the
+// postcode on the addresses
 // (DA0820), and on the codes the settlement category ("OPSMTDISC"), the
 // customer's warehouse ("OPCUSTWH"), the VAT register (DA0370), the channel
 // (DA0476) and pick confirmation's calculation date (DA0740).
@@ -127,7 +128,7 @@ TEST(OrderEntryHeaderFields, MainFormRefusesAWorksOrderFlagOtherThanYOrN) {
     SCOPED_TRACE(c.name);
     const fixture::RunCompany company(company_text(), "oe-header-works-flag");
     const std::string keys =
-        "<F6>\nN<F9>\n" + downs(4) + "C1" + downs(2) + c.flag_keys + "<F9>\n<F9>\n<F9>\n" + released;
+        "<F6>\nN<F9>\n" + downs(4) + "C1" + downs(3) + c.flag_keys + "<F9>\n<F9>\n<F9>\n" + released;
     const fixture::ProgramRun run = order_entry(company, keys);
     ASSERT_EQ(run.status, 0) << run.output << run.capture;
     EXPECT_EQ(shows(run, "The works-order flag must be Y or N"), c.refused) << run.capture;
@@ -246,7 +247,7 @@ TEST(OrderEntryHeaderFields, MainFormChecksTheTransactionShortName) {
   const fixture::RunCompany company(company_text(), "oe-header-short-name");
   std::filesystem::create_directories(company.file("ce"));
   std::ofstream(company.file("ce/trans.ini")) << "[SL1]\nLEDGER=\"SL\"\n";
-  const std::string keys = "<F6>\nN<F9>\n" + downs(4) + "C1" + downs(3) + "ZZZ<F9>\n<ENTER>\n<CLEAR>SL1<F9>\n" +
+  const std::string keys = "<F6>\nN<F9>\n" + downs(4) + "C1" + downs(4) + "ZZZ<F9>\n<ENTER>\n<CLEAR>SL1<F9>\n" +
                            "<F9>\n<F9>\n<F9>\n" + released;
   const fixture::ProgramRun run = order_entry(company, keys);
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
@@ -349,4 +350,17 @@ TEST(OrderEntryHeaderFields, ChannelOnTheCodes) {
   const stored_order order = stored_with_extension("000043");
   ASSERT_TRUE(order.found) << run.capture;
   EXPECT_STREQ(order.extension.channel_number, "CH2");
+}
+
+// The main form takes the ship site after the customer, in capitals.
+TEST(OrderEntryHeaderFields, ShipSiteOnTheMainForm) {
+  const fixture::RunCompany company(company_text(), "oe-header-ship-site");
+  const std::string keys = "<F6>\nN<F9>\n" + downs(4) + "C1<DOWN>s1<F9>\n<F9>\n<F9>\n<F9>\n" + released;
+  const fixture::ProgramRun run = order_entry(company, keys);
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run, "Ship site")) << run.capture;
+  bool found = false;
+  const ophead_rec header = stored_header("000043", &found);
+  ASSERT_TRUE(found) << run.capture;
+  EXPECT_STREQ(header.ship_site, "S1");
 }

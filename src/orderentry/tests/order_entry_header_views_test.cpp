@@ -14,7 +14,7 @@ namespace {
 bool shows(const fixture::ProgramRun& run, const char* text) { return run.capture.find(text) != std::string::npos; }
 
 // The main form of a new order for C1, the cursor left on the warehouse.
-const std::string main_to_warehouse = "<F6>\nN<F9>\n<DOWN><DOWN><DOWN><DOWN>C1<DOWN><DOWN><DOWN>";
+const std::string main_to_warehouse = "<F6>\nN<F9>\n<DOWN><DOWN><DOWN><DOWN>C1<DOWN><DOWN><DOWN><DOWN>";
 
 }  // namespace
 
