@@ -221,7 +221,8 @@ const char* main_form_refusal(order_cycle* c) {
       return "back_to_back";
     }
   }
-  if (warehouse_on_main(*c) && !blank(h.warehouse) && !header_warehouse_valid(c->currency, h.warehouse)) return "warehouse";
+  if (warehouse_on_main(*c) && !blank(h.warehouse) && !header_warehouse_valid(c->currency, h.warehouse))
+    return "warehouse";
   return nullptr;
 }
 

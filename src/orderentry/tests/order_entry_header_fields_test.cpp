@@ -97,7 +97,8 @@ TEST(OrderEntryHeaderFields, NewOrderTakesTheCustomersExtensionDefaults) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string text = with_c1_rows(
-        company_text("system COUNTRY \"USA\"\ntable slcustu.m\ntable opheadus.m\ntable opheadf.m\ntable opheadc.m\ntable slcustc.m\n" +
+        company_text("system COUNTRY \"USA\"\ntable slcustu.m\ntable opheadus.m\ntable opheadf.m\n"
+                     "table opheadc.m\ntable slcustc.m\n" +
                      std::string(no_orders)),
         "  224 \"X\"\n  tax_class \"TC1\"\n");
     const fixture::RunCompany company(text, "oe-header-ext-defaults", c.features);
@@ -228,7 +229,9 @@ table opdet.m
         company_text(std::string("system OPAMENDCUS \"") + c.amend_customer + "\"\n" + existing_order);
     const std::string c2 = "row\n  customer \"C2\"\n";
     text.replace(text.find(c2), c2.size(),
-                 "row\n  customer \"C3\"\n  name \"Third Customer\"\n  credit_limit -2.0\n  456 \"Y\"\n  458 \"N\"\n  998 \"Y\"\n" + c2);
+                 "row\n  customer \"C3\"\n  name \"Third Customer\"\n  credit_limit -2.0\n"
+                 "  456 \"Y\"\n  458 \"N\"\n  998 \"Y\"\n" +
+                     c2);
     const fixture::RunCompany company(text, "oe-header-amend-customer");
     const fixture::ProgramRun run = order_entry(company, c.keys);
     ASSERT_EQ(run.status, 0) << run.output << run.capture;
@@ -293,7 +296,8 @@ TEST(OrderEntryHeaderFields, CustomersWarehouseOnTheCodes) {
 // With VAT registers (DA0370) the codes carry the order's register: one not
 // on file is refused ("invalid_vat_reg") and a normal register is stored.
 TEST(OrderEntryHeaderFields, VatRegisterOnTheCodes) {
-  const std::string registers = "table opheadg.m\ntable slcustg.m\ntable ceregs.m\nrow\n  register \"R01\"\n  type \"N\"\n";
+  const std::string registers =
+      "table opheadg.m\ntable slcustg.m\ntable ceregs.m\nrow\n  register \"R01\"\n  type \"N\"\n";
   const fixture::RunCompany company(company_text(registers + std::string(no_orders)), "oe-header-vat-register",
                                     {"DA0370"});
   const std::string keys = "<F6>\nN<F9>\n" + downs(4) + "C1<F9>\n<F9>\n<F9>\n" + downs(4) +
