@@ -195,7 +195,7 @@ void completion_menu(invoice_entry_run* run, invoice_document* document) {
     WRecordSourceLocation("GETKEY", source, __LINE__);
     const int key = getkey(1);
     // F10 on a document in status "7" first fixes its print rate.
-    bool print = key == fkey::f10 && print_key && (!entered || print_rate_fixed(*document));
+    bool print = key == fkey::f10 && print_key && print_rate_fixed(*document);
     const bool auto_invoice = key == fkey::f4 && completion_offers_auto_invoice(document->mode, document->extension);
     if (auto_invoice) make_automatic_invoice(*run, document);
     if (entered && key != fkey::f11)
@@ -221,7 +221,7 @@ void completion_menu(invoice_entry_run* run, invoice_document* document) {
       if (read_document_again(document, true)) continue;
       break;
     }
-    if (print && entered) print = print_register_checks_pass(*document);
+    if (print) print = print_register_checks_pass(*document);
     if (!print) break;
     // A refused print leaves the document as it was; a printed one comes
     // back invoiced ("8", or "C" consolidated) with its reprint keys.
