@@ -1,7 +1,8 @@
 // What invoice entry checks before a document in status "7" prints: the
 // VAT register and effective dates (DA0789), the rate of the customer's
 // alternative currency (DA0659), and the company letter of the print batch
-// in a ledger shared by several companies, shown end to end through F10.
+// in a ledger shared by several companies, shown end to end through F10;
+// and the completion menu's F10 key and hold flag.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -302,4 +303,30 @@ TEST(InvoicePrintChecks, F10IsOfferedByStatusKindAndShipNote) {
   EXPECT_EQ(completion_hold_flag('7', fkey::accept), '\0');
   EXPECT_EQ(completion_hold_flag('7', fkey::f10), '\0');
   EXPECT_EQ(completion_hold_flag('8', fkey::abandon), '\0');
+}
+
+// A suspended invoice read again keeps its hold flag when suspended again
+// (F1) and loses it when confirmed (F9) at the completion menu.
+TEST(InvoicePrintChecks, ConfirmingASuspendedInvoiceClearsItsHold) {
+  struct Case {
+    const char* key;
+    const char* hold;
+  };
+  for (const Case& c : {Case{"<F9>", ""}, Case{"<F1>", "H"}}) {
+    SCOPED_TRACE(c.key);
+    std::string text = company_text("system OPINDEMAND \"NOUPDATE\"\n");
+    const std::string stored = "  order_no \"000011\"\n";
+    text.replace(text.find(stored), stored.size(),
+                 stored + "  340 \"H\"\n  519 \"01/03/25\"\n  541 \"N\"\n  545 \"Y\"\n  747 \"N\"\n");
+    const fixture::RunCompany company(text, "completion-hold");
+    const fixture::ProgramRun run =
+        invoice_entry(company, "I", std::string("000011<F9>\n<F9>\n<F9>\n<F9>\n<F1>\n") + c.key + "\n<F1>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_TRUE(shows(run, "F9 Confirm")) << run.capture;
+    ophead_rec header{};
+    ophead_xstruct extension{};
+    ASSERT_TRUE(read_header("000011", &header, &extension));
+    EXPECT_STREQ(header.status, "7");
+    EXPECT_STREQ(header.hold_indicator, c.hold) << run.capture;
+  }
 }
