@@ -1,8 +1,11 @@
 // Deleting a document of invoice entry with several lines: each stock line
-// moves back the quantity of its own line, a value-only line moves nothing,
-// and a credit note moves stock only when credit documents move stock.
+// moves back the quantity of its own line and logs its own demand change, a
+// value-only line moves nothing, and a credit note moves stock only when
+// credit documents move stock.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "src/cyclor/rows/order_line.h"
@@ -30,6 +33,19 @@ std::string lines_of(const char* number) {
   return lines;
 }
 
+// The quantity change of the period-demand log block of the document's
+// line, empty when the log has none.
+std::string demand_change(const std::string& log, const char* number, const char* line) {
+  char row[64];
+  std::snprintf(row, sizeof row, "%-10.10s %s 01P1", number, line);
+  const std::size_t at = log.find(row);
+  if (at == std::string::npos) return "";
+  std::istringstream rest(log.substr(at + std::string(row).size()));
+  std::string change;
+  rest >> change;
+  return change;
+}
+
 }  // namespace
 
 TEST(InvoiceDocumentDelete, EachLineMovesItsOwnStockBack) {
@@ -39,11 +55,12 @@ TEST(InvoiceDocumentDelete, EachLineMovesItsOwnStockBack) {
     const char* typed;
     const char* settings;
     double in_stock;
+    const char* demand[2];
   };
   const Case cases[] = {
-      {"I", "000011", "000011", "", 15},                                    // 10 + 2 + 3
-      {"C", "CN000015", "000015", "system OPCNSTOCK \"YES\"\n", 5},         // 10 - 2 - 3
-      {"C", "CN000015", "000015", "system OPCNSTOCK \"NO\"\n", 10},         // no stock movement
+      {"I", "000011", "000011", "", 15, {"-2.00", "-3.00"}},                             // 10 + 2 + 3
+      {"C", "CN000015", "000015", "system OPCNSTOCK \"YES\"\n", 5, {"2.00", "3.00"}},    // 10 - 2 - 3
+      {"C", "CN000015", "000015", "system OPCNSTOCK \"NO\"\n", 10, {"2.00", "3.00"}},    // no stock movement
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + " " + c.settings);
@@ -72,6 +89,11 @@ TEST(InvoiceDocumentDelete, EachLineMovesItsOwnStockBack) {
     ASSERT_NE(first, std::string::npos) << log;
     EXPECT_EQ(log.find("Document deleted", first + 1), std::string::npos) << log;
     EXPECT_NE(log.find(c.number), std::string::npos) << log;
+    // The demand change of each stock line is its own, also where no
+    // stock moves; the value-only line changes none.
+    EXPECT_EQ(demand_change(log, c.number, "   1"), c.demand[0]) << log;
+    EXPECT_EQ(demand_change(log, c.number, "   2"), c.demand[1]) << log;
+    EXPECT_EQ(demand_change(log, c.number, "   3"), "") << log;
   }
 }
 
