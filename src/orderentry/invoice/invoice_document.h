@@ -20,6 +20,10 @@ struct invoice_document {
   char number[11] = "";              // as entered and shown
   char key[11] = "";                 // the header key, "%-10.10s"
   char shown_customer[11] = "";      // the customer when the header was shown, to see a change
+  // The customer and statistical customer of the stored document as it was
+  // read (empty for a new one): whose order balance holds its value.
+  char read_customer[11] = "";
+  char read_customer_stat[11] = "";
   bool existing = false;             // found when its number was entered
   bool reprint = false;              // already invoiced when it was read
   bool update_demand = false;
