@@ -7,12 +7,10 @@
 #include <cstring>
 
 #include "platform/core/messages.h"
-#include "platform/core/run.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
-#include "platform/salestax/salestax.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -20,12 +18,10 @@
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/common/lines/order_line_values.h"
-#include "src/common/units/unit_table_handles.h"
 #include "src/cyclor/oi/oi_order_tax.h"
 #include "src/cyclor/rows/order_service.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
-#include "src/datafile/settings/feature_switches.h"
 #include "src/orderentry/enquiry/enquiry_header.h"
 #include "src/orderentry/enquiry/enquiry_line_page.h"
 #include "src/orderentry/enquiry/enquiry_list_print.h"
@@ -65,10 +61,7 @@ const char* const order_columns[] = {
   std::snprintf(status, sizeof status, "%d", *Geterrcode());
   WRecordSourceLocation("POPMSG", source, __LINE__);
   fpopmsg("file_error", table, status, 0);
-  ustuff_exit_hook1();
-  ustuff_exit_hook2();
-  if (UsingProject("DA0263")) DisconnectTAXHandles();
-  finish(exit_status::failed);
+  enquiry_end_failed();
 }
 
 bool no_total(const ophead_rec& header) {
