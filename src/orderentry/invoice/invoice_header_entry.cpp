@@ -32,6 +32,7 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/orderentry/header/header_warehouse.h"
 #include "src/orderentry/invoice/automatic_credit_notes.h"
 #include "src/orderentry/invoice/document_selection.h"
 #include "src/orderentry/invoice/entry_fields.h"
@@ -222,13 +223,9 @@ int validate_header(invoice_entry_run* run, invoice_document* document, despatch
     fpopmsg("inv_add_not_found", field_text(header.customer_inv, 8).c_str(), 0);
     return form.number_of("customer_number");
   }
-  if (settings.warehouse_prompt && !blank(header.warehouse, sizeof header.warehouse)) {
-    char key[121];
-    std::snprintf(key, sizeof key, "%-2.2s", header.warehouse);
-    stkwh_rec warehouse{};
-    if (!FileRead(stkwh_file, 1, "D", 1, key, 0, &warehouse, 0))
-      return refuse(form, "warehouse", "bad_wh", field_text(header.warehouse, 2).c_str());
-  }
+  if (settings.warehouse_prompt && !blank(header.warehouse, sizeof header.warehouse) &&
+      !header_warehouse_valid(document->currency, field_text(header.warehouse, 2).c_str()))
+    return form.number_of("warehouse");
   effective_date_record(*run, header);
   return 0;
 }

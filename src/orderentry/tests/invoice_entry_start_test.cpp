@@ -171,3 +171,24 @@ TEST(InvoiceEntryStart, ANewInvoiceTakesTheCustomersCodesByTheirPlaces) {
     if (c.registration) EXPECT_STREQ(row.registration, c.registration);
   }
 }
+
+TEST(InvoiceEntryStart, TheHeaderWarehouseMustBeOnFile) {
+  struct Case {
+    const char* warehouse;
+    bool refused;
+  };
+  for (const Case& c : {Case{"ZZ", true}, Case{"01", false}}) {
+    SCOPED_TRACE(c.warehouse);
+    const fixture::RunCompany company(company_text(std::string("system OPSAMEWH \"COPY\"\n") + stock_p1_rows),
+                                      "ie-header-warehouse");
+    // New number; the customer, on through the alpha code, the site, the
+    // short name, the effective date and its rate to the warehouse; F9.
+    const fixture::ProgramRun run = invoice_entry(
+        company, "I",
+        std::string("<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nC1<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n") +
+            c.warehouse + "<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_EQ(shows(run, "Warehouse ZZ is not on file"), c.refused) << run.capture;
+    EXPECT_EQ(shows(run, "Price date"), !c.refused) << run.capture;
+  }
+}
