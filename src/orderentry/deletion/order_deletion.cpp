@@ -126,11 +126,13 @@ bool erase_line(const order_cycle& c, const opdet_rec& row) {
 }
 
 // What goes with every line whether the order is erased or marked: its
-// fixed-asset templates and its texts.
-void line_attachments_delete(const opdet_rec& row) {
+// fixed-asset templates and its texts. False when a template could not be
+// erased.
+bool line_attachments_delete(const opdet_rec& row) {
   const std::string line_key(row.order_no, opdet_key_length);
-  if (UsingProject("DA0476")) line_fa_templates_drop(line_key.c_str());
+  if (UsingProject("DA0476") && line_fa_templates_drop(line_key.c_str()) != -1) return false;
   if (UsingProject("DA0720")) xtext_delete(line_text_type, line_key.c_str());
+  return true;
 }
 
 // Every section row of the order.
@@ -282,7 +284,7 @@ deletion_result delete_order(order_cycle* c) {
   for (const opdet_rec& line : lines) {
     if (reversed(line)) reverse_allocation(c, line, demand_update);
     if (!mark && !erase_line(*c, line)) return deletion_failed(*Geterrcode());
-    line_attachments_delete(line);
+    if (!line_attachments_delete(line)) return deletion_failed(*Geterrcode());
   }
   if (!mark) sections_delete(c->order->number);
   if (deferred) {
