@@ -130,7 +130,9 @@ void make_automatic_invoice(const invoice_entry_run& run, invoice_document* docu
   request.counted_value = document->counted_value;
   request.check_on = true;
   request.exclude_current = true;
-  if (credit_check(run.settings.credit, request).over) {
+  const invoice_credit_result result = credit_check(run.settings.credit, request);
+  ShowCreditCheckResults(checked.customer_amount, result, document->currency.value_format);
+  if (result.over) {
     log_and_show("auto_credit_error", nullptr);
     return;
   }
