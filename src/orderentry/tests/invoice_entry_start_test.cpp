@@ -192,3 +192,20 @@ TEST(InvoiceEntryStart, TheHeaderWarehouseMustBeOnFile) {
     EXPECT_EQ(shows(run, "Price date"), !c.refused) << run.capture;
   }
 }
+
+TEST(InvoiceEntryStart, TheCustomerOfAStoredDocumentIsOfferedUnlessForbidden) {
+  struct Case {
+    const char* setting;
+    bool changed;  // the header took customer STOP
+  };
+  for (const Case& c : {Case{"", true}, Case{"system OPAMENDCUS \"NO\"\n", false}}) {
+    SCOPED_TRACE(c.setting);
+    const fixture::RunCompany company(company_text(c.setting), "ie-amend-customer");
+    // The invoice of C1 at "7"; STOP typed in the fourth field (the
+    // customer, or the alpha code when the customer is not offered); F9.
+    const fixture::ProgramRun run =
+        invoice_entry(company, "I", "000011<F9>\n<ENTER>\n<ENTER>\n<ENTER>\nSTOP<F9>\n<F1>\n<F1>\n<F1>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_EQ(shows(run, "Stopped Customer"), c.changed) << run.capture;
+  }
+}
