@@ -188,6 +188,14 @@ void address_labels(note_run& run) {
   endprint("label_print");
 }
 
+// The printing's history row; the run's next ship note starts on the form
+// after the last one this note used.
+void record_ship_note(note_run& run) {
+  double& ship_form = run.options->shipform;
+  if (write_ship_history(run.header, department(run).c_str(), &ship_form, run.order_page) && ship_form != -1)
+    ship_form = ship_form_after(ship_form);
+}
+
 }  // namespace
 
 void print_order_note(note_run& run, const std::string& order_no) {
@@ -225,8 +233,7 @@ void print_order_note(note_run& run, const std::string& order_no) {
   edi_order_start(run);
   print_des(run);
   edi_order_end(run);
-  if (run.printed && run.doc_kind == note_kind::ship_note)
-    write_ship_history(run.header, department(run).c_str(), &run.options->shipform, run.order_page);
+  if (run.printed && run.doc_kind == note_kind::ship_note) record_ship_note(run);
   address_labels(run);
   end_forms(run);
   if (run.language_changed) restlang();

@@ -12,7 +12,8 @@ struct note_run;
 // "CM_INSTAL", the include-printed flag, the ship-note series and ship-form
 // proposal, the settings, the options (the caller's or the form's), the
 // tables, the document spool and the transaction. False when the run
-// returns at once (a refused check, the options form left without F9).
+// returns at once (a refused check, the options form left without F9, no
+// document spool), having closed what it had opened.
 bool note_start_up(note_run& run);
 
 // A label spool of the run: the caller's, by the spool number the options

@@ -277,6 +277,30 @@ std::string header_texts() {
   return rows;
 }
 
+// Each ship note of a run starts on the form after the last one the note
+// before it used: no two notes are recorded on one pre-numbered form.
+TEST(DespatchNotePrint, ShipNotesOfOneRunTakeFormsOneAfterAnother) {
+  fixture::RunCompany company(notes_text(), "note_ship_forms");
+  NoteRun run(company);
+  ship_print_options options = run.caller_options();
+  options.shipform = 120;
+  run.list("000007", 2, 3, &options);
+  run.close(options);
+  ASSERT_EQ(options.doc_count, 3);
+  const auto rows = fixture::rows_of<stshist_rec>(company.file("st/stshist.m"));
+  ASSERT_EQ(rows.size(), 3u);
+  const char* const expected[][3] = {{"010000000001  1", "010000000120", "0000000120"},
+                                     {"010000000002  1", "010000000121", "0000000121"},
+                                     {"010000000003  1", "010000000122", "0000000122"}};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(std::string(rows[i].history_key), expected[i][0]) << i;
+    EXPECT_STREQ(rows[i].first_form, expected[i][1]) << i;
+    EXPECT_STREQ(rows[i].last_form, expected[i][2]) << i;
+  }
+  EXPECT_EQ(syskey(company, "LASTSHFM01"), "0000000122");
+  EXPECT_EQ(options.shipform, 123);  // where the caller's next call starts
+}
+
 TEST(DespatchNotePrint, AFullPageEndsWithTheContinuedTailAndTheNextPageHead) {
   std::string text = notes_text();
   text.replace(text.find("table ophtxt\n"), std::string("table ophtxt\n").size(), header_texts());
