@@ -323,3 +323,30 @@ row
   EXPECT_DOUBLE_EQ(balance("C1"), 0.0);
   EXPECT_DOUBLE_EQ(balance("C4"), 40.0);
 }
+
+// Without "OPORDDISC", "OPPRODDISC" and the charge engine the order discount
+// an amended order held is cleared once its lines are left.
+TEST(OrderEntryCompletion, OrderDiscountClearedAfterTheLines) {
+  const fixture::RunCompany company(company_text(R"(
+table ophead.m
+row
+  order_no "000061"
+  customer "C1"
+  434 "n"
+  747 "Y"
+  status "5"
+  242 "15/01/26"
+  date_required "15/01/26"
+  374 5.0
+  511 "N"
+  519 "15/01/26"
+  541 "N"
+  545 "Y"
+table opdet.m
+)"),
+                                    "oe-completion-discount");
+  const fixture::ProgramRun run = order_entry(company, "000061<F9>\n<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  bool found = false;
+  EXPECT_DOUBLE_EQ(stored_header("000061", &found).order_discount, 0.0) << run.capture;
+}
