@@ -12,6 +12,7 @@
 #include "platform/core/spool.h"
 #include "platform/core/appstate.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/audit/header_audit.h"
 #include "src/common/general_text.h"
@@ -44,6 +45,14 @@ const note_forms ship_note_forms{"ship_note_head_1", "ship_note_head_2", "ship_n
 
 std::string department(const note_run& run) { return std::string(row_text(run.options->shipdept)); }
 
+// A header that cannot be read or written ends the run uncommitted.
+[[noreturn]] void header_failed(int status) {
+  char code[16];
+  std::snprintf(code, sizeof code, "%d", status);
+  fpopmsg("system_error", code, 0);
+  finish(0);
+}
+
 // Reads the order's header with its lock into the run and keeps its image
 // for the audit; an unreadable header ends the run.
 void read_locked_header(note_run& run, const std::string& order_no) {
@@ -51,12 +60,7 @@ void read_locked_header(note_run& run, const std::string& order_no) {
   std::snprintf(key, sizeof key, "%-10.10s", order_no.c_str());
   const int status =
       pick_read_locked(run.head_handle, readmode::exact, key, 1, &run.header, sizeof run.header, "header_locked");
-  if (status < 0) {
-    char code[16];
-    std::snprintf(code, sizeof code, "%d", status);
-    fpopmsg("system_error", code, 0);
-    finish(0);
-  }
+  if (status < 0) header_failed(status);
   AuditHeaderBefore(0, audit_kind_header, &run.header);
 }
 
@@ -108,17 +112,22 @@ void document_currency_of(note_run& run) {
     run.customer = slcust_rec{};
 }
 
-// The header changes of the document, made while the header is locked.
+// The header changes of the document, made while the header is locked. A
+// header that cannot be rewritten ends the run: the note would show a
+// number or a status the order does not keep.
 void update_header(note_run& run) {
   if (run.doc_kind == note_kind::ship_note) {
-    ship_note_header_update(run.head_handle, &run.header, run.legal.header_found ? &run.legal.header : nullptr,
-                            department(run).c_str());
+    const bool numbered = !blank_text(run.header.shipno, sizeof run.header.shipno);
+    if (!ship_note_header_update(run.head_handle, &run.header,
+                                 run.legal.header_found ? &run.legal.header : nullptr, department(run).c_str()) &&
+        !numbered)
+      header_failed(*Geterrcode());
   } else if (run.header.status[0] == '5') {
     run.header.status[0] = '6';
-    if (ARewrite(run.head_handle, &run.header, sizeof run.header, 1) >= 0) {
-      legal_paper_header_rewrite(run);
-      AuditHeaderAmend(0, audit_kind_header, &run.header);
-    }
+    const int status = ARewrite(run.head_handle, &run.header, sizeof run.header, 1);
+    if (status < 0) header_failed(status);
+    legal_paper_header_rewrite(run);
+    AuditHeaderAmend(0, audit_kind_header, &run.header);
   }
   unlock_header(run);
 }

@@ -405,6 +405,38 @@ TEST(DespatchNotePrint, ALegalPaperShipNoteNeedsPaymentLetters) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// A header that cannot be rewritten (here: the caller's handle is read
+// only) ends the run with "system_error": nothing is committed, so the
+// order is not left numbered or sent by a note that claims otherwise.
+TEST(DespatchNotePrint, AHeaderThatCannotBeRewrittenEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child runs on this company
+  for (const int kind : {3, 4}) {
+    fixture::RunCompany company(notes_text(), "note_header_refused", {}, "<ENTER>\n");
+    EXPECT_EXIT(
+        {
+          setapp("op", "op_pick_list", 10);
+          const int head = dbi_open(company.file("op/ophead.m").c_str(), 0, 0, 0);
+          const int line = dbi_open(company.file("op/opdet.m").c_str(), 0, 0, 0);
+          ship_print_options options{};
+          std::snprintf(options.shipdept, sizeof options.shipdept, "01");
+          options.shipform = -1;
+          FILE* spool = nullptr;
+          int number = 0;
+          spoolopn(9, "notes", &spool, &number, "");
+          options.doc_spool = options.doc_spool_no = number;
+          despatch_note_print("", 0, head, line, 0, 2, "0000100", "", 'o', "", -1, 1, kind, &options);
+          std::exit(9);  // the run went on
+        },
+        ::testing::ExitedWithCode(0), "")
+        << kind;
+    EXPECT_NE(company.capture().find("System error"), std::string::npos) << company.capture();
+    const ophead_rec header = header_of(company, "0000100");
+    EXPECT_STREQ(header.status, "5") << kind;
+    EXPECT_STREQ(header.shipno, "") << kind;
+    EXPECT_EQ(syskey(company, "LASTSHNO01"), "9999999999") << kind;  // no number given away
+  }
+}
+
 TEST(DespatchNotePrint, AnEmptyListSaysNoNoteWasPrintedOnlyWithItsOwnSpool) {
   fixture::RunCompany company(notes_text(), "note_empty_list", {}, "<F9>\n<ENTER>\n");
   NoteRun run(company);
