@@ -91,8 +91,9 @@ bool transport_load_order(const note_run& run) {
 
 bool transport_row_selected(const note_run& run, const optrnsd_rec& row) {
   if (!plan_released(run, row)) return false;
-  const int width = run.doc_kind == note_kind::ship_note ? 14 : 10;
-  if (!within(fit_text(row.key, width), run.from_order, run.to_order)) return false;
+  // The order part of the key: the range is of order numbers, and a line's
+  // key would sort after its order's own number at the top of the range.
+  if (!within(fit_text(row.key, 10), run.from_order, run.to_order)) return false;
   if (blank_text(run.load_range.c_str(), 4 * bound_width)) return true;
   return within(fit_text(row.batch_load_drop, bound_width), bound(run, 0), bound(run, 1)) &&
          within(fit_text(row.batch_load_drop + bound_width, bound_width), bound(run, 2), bound(run, 3));

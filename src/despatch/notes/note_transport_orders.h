@@ -12,8 +12,8 @@ bool transport_load_order(const note_run& run);
 
 // Whether the run prints the order of a transport row: its order planned as
 // a whole with plan status "2", or its line planned ("y"/"Y") with status
-// "2" when the order is planned per line; its key (15 characters for a ship
-// note, 10 otherwise) within the run's order range; its batch and load
+// "2" when the order is planned per line; its order number within the
+// run's order range; its batch and load
 // within the four bounds of the load range (an empty bound does not limit).
 bool transport_row_selected(const note_run& run, const optrnsd_rec& row);
 
