@@ -30,6 +30,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/orderentry/header/header_warehouse.h"
@@ -230,6 +231,15 @@ int validate_header(invoice_entry_run* run, invoice_document* document, despatch
   return 0;
 }
 
+// A new legal-paper document's three flags take the initial values of the
+// header details, where they are entered.
+void legal_paper_flags_initial(opheadl_rec* row) {
+  openform("header_details");
+  getinitval("header_details", "icms_on_ipi", row->ipi_in_base, sizeof row->ipi_in_base);
+  getinitval("header_details", "full_posting", row->operation_flag, sizeof row->operation_flag);
+  getinitval("header_details", "fixed_asset_sale", row->reduced_base, sizeof row->reduced_base);
+}
+
 // After F9 was accepted: the header details shown, a new document made "7",
 // invoices credit-checked, a new document's legal-paper row given the
 // customer's tax operations. false when the credit stop refuses the invoice
@@ -257,6 +267,7 @@ bool after_acceptance(invoice_entry_run* run, invoice_document* document) {
     if (!document->existing && result.over) {
       if (run->settings.stop_over_limit) {
         fpopmsg("credit_stopped_cust", 0);
+        closform("header_details");
         return false;
       }
       fpopmsg("cr_limit_exceeded", 0);
@@ -264,7 +275,9 @@ bool after_acceptance(invoice_entry_run* run, invoice_document* document) {
   }
   show_order_status("main", header.status, document->mode, header.hold_indicator);
   if (!document->existing && !acn(document->mode)) choose_price_date(run->settings.price_date_rule, &header);
-  return document->existing || lp_customer_tax_operations(document->header.customer, &document->header_lp);
+  if (document->existing) return true;
+  if (LegalPaperMode()) legal_paper_flags_initial(&document->header_lp);
+  return lp_customer_tax_operations(document->header.customer, &document->header_lp);
 }
 
 // F1 on a new credit note that names an invoice: the invoice's link to it

@@ -113,6 +113,10 @@ TEST(InvoiceHeaderTaxDetails, ANewDocumentTakesTheCustomersTaxOperations) {
   ASSERT_TRUE(FileRead(opheadl_file, 3, "D", 1, key, 0, &row, 0)) << run.capture;
   EXPECT_STREQ(row.del_state, "SP");
   EXPECT_STREQ(row.cust_ipi_taxop, "I01");
+  // The three flags of a new document start at the details' initial values.
+  EXPECT_STREQ(row.ipi_in_base, "N");
+  EXPECT_STREQ(row.operation_flag, "Y");
+  EXPECT_STREQ(row.reduced_base, "N");
   EXPECT_STREQ(row.cust_ipi_code, "2");
   EXPECT_STREQ(row.cust_icms_taxop, "C01");
   EXPECT_STREQ(row.cust_icms_code, "3");
