@@ -45,14 +45,6 @@ const note_forms ship_note_forms{"ship_note_head_1", "ship_note_head_2", "ship_n
 
 std::string department(const note_run& run) { return std::string(row_text(run.options->shipdept)); }
 
-// A header that cannot be read or written ends the run uncommitted.
-[[noreturn]] void header_failed(int status) {
-  char code[16];
-  std::snprintf(code, sizeof code, "%d", status);
-  fpopmsg("system_error", code, 0);
-  finish(0);
-}
-
 // Reads the order's header with its lock into the run and keeps its image
 // for the audit; an unreadable header ends the run.
 void read_locked_header(note_run& run, const std::string& order_no) {
@@ -60,7 +52,7 @@ void read_locked_header(note_run& run, const std::string& order_no) {
   std::snprintf(key, sizeof key, "%-10.10s", order_no.c_str());
   const int status =
       pick_read_locked(run.head_handle, readmode::exact, key, 1, &run.header, sizeof run.header, "header_locked");
-  if (status < 0) header_failed(status);
+  if (status < 0) note_storage_failed(status);
   AuditHeaderBefore(0, audit_kind_header, &run.header);
 }
 
@@ -121,11 +113,11 @@ void update_header(note_run& run) {
     if (!ship_note_header_update(run.head_handle, &run.header,
                                  run.legal.header_found ? &run.legal.header : nullptr, department(run).c_str()) &&
         !numbered)
-      header_failed(*Geterrcode());
+      note_storage_failed(*Geterrcode());
   } else if (run.header.status[0] == '5') {
     run.header.status[0] = '6';
     const int status = ARewrite(run.head_handle, &run.header, sizeof run.header, 1);
-    if (status < 0) header_failed(status);
+    if (status < 0) note_storage_failed(status);
     legal_paper_header_rewrite(run);
     AuditHeaderAmend(0, audit_kind_header, &run.header);
   }

@@ -12,6 +12,7 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/notes/note_run.h"
+#include "src/despatch/notes/note_start_up.h"
 #include "src/despatch/picking/pick_reads.h"
 #include "src/despatch/picking/pick_row.h"
 #include "src/release/transport/transport_tables.h"
@@ -59,7 +60,8 @@ std::string next_pick_list_order(note_run& run) {
   }
   oppick_rec row{};
   const std::string to_order = trimmed(run.to_order.c_str(), run.to_order.size());
-  while (ARead(run.pick_handle, readmode::next, key, 2, lockflag::none, &row, sizeof row) >= 0) {
+  int status;
+  while ((status = ARead(run.pick_handle, readmode::next, key, 2, lockflag::none, &row, sizeof row)) >= 0) {
     const std::string order_no = trimmed(row.line_ref, 10);
     if (order_no == run.last_order_taken) continue;
     if (!to_order.empty() && fit_text(order_no.c_str(), 10) > fit_text(to_order.c_str(), 10)) return "";
@@ -68,5 +70,6 @@ std::string next_pick_list_order(note_run& run) {
     if (note_order_passed_over(run, order_no)) continue;
     return order_no;
   }
+  if (!note_rows_ended(status)) note_storage_failed(status);
   return "";
 }

@@ -11,10 +11,12 @@
 #include "platform/core/language.h"
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
+#include "platform/core/run.h"
 #include "platform/core/spool.h"
 #include "platform/core/sysrec.h"
 #include "platform/core/times.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/ship_form_proposal.h"
 #include "src/datafile/access/file_open.h"
@@ -199,6 +201,15 @@ bool note_start_up(note_run& run) {
   dbi_beginx();
   return true;
 }
+
+void note_storage_failed(int status) {
+  char code[16];
+  std::snprintf(code, sizeof code, "%d", status);
+  fpopmsg("system_error", code, 0);
+  finish(0);
+}
+
+bool note_rows_ended(int status) { return status == dbstatus::end_of_file || status == dbstatus::missing; }
 
 void note_finish(note_run& run) {
   legal_paper_finish(run);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/rows/order_header.h"
@@ -15,6 +16,7 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/despatch/notes/note_pick_orders.h"
 #include "src/despatch/notes/note_run.h"
+#include "src/despatch/notes/note_start_up.h"
 #include "src/despatch/picking/pick_reads.h"
 #include "src/despatch/picking/pick_row.h"
 #include "src/release/transport/transport_tables.h"
@@ -75,6 +77,7 @@ bool on_the_list(const note_run& run, const optrnsd_rec& row) {
   for (; status >= 0 && fit_text(pick.line_ref, width) == wanted;
        status = ARead(run.pick_handle, readmode::next, key, 2, lockflag::none, &pick, sizeof pick))
     if (std::strncmp(pick.list_no, list_no.c_str(), 6) == 0) return true;
+  if (status < 0 && !note_rows_ended(status)) note_storage_failed(status);
   return false;
 }
 
@@ -115,5 +118,6 @@ std::string next_transport_order(note_run& run) {
     if (!run.orders_taken.insert(order).second || note_order_passed_over(run, order)) continue;
     return order;
   }
+  if (!note_rows_ended(*Geterrcode())) note_storage_failed(*Geterrcode());
   return "";
 }
