@@ -28,7 +28,10 @@ void print_pick_list_orders(note_run& run) {
   const std::string& codes = run.sort_codes;
   const bool by_transport = transport_load_order(run);
   const auto next_order = [&] { return by_transport ? next_transport_order(run) : next_pick_list_order(run); };
-  for (std::string order = next_order(); !order.empty(); order = next_order())
+  // A ship note in transport-load order is the load's: it takes the load's
+  // first order only; the others stay on the list for their own runs.
+  const bool first_only = by_transport && run.doc_kind == note_kind::ship_note;
+  for (std::string order = next_order(); !order.empty(); order = first_only ? std::string() : next_order())
     print_order_list(order.c_str(), run.head_handle, run.sort_by, print_order_mode::add, code_in_column(codes, 0),
                      code_in_column(codes, 1), code_in_column(codes, 2));
   for (std::string key = print_order_list("", -1, ' ', print_order_mode::next, 0, 0, 0); !key.empty();

@@ -12,6 +12,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
+#include "src/despatch/notes/note_run.h"
 #include "src/despatch/tests/note_lines_company.h"
 #include "tools/run_company.h"
 
@@ -151,7 +152,8 @@ namespace {
 
 // The despatch notes of list 000007 in the order given, with the load range
 // given; the order numbers in the order they printed.
-std::string orders_printed(const fixture::RunCompany& company, char sort_by, const char* load_range) {
+std::string orders_printed(const fixture::RunCompany& company, char sort_by, const char* load_range,
+                           int doc_kind = note_kind::despatch_note) {
   setapp("op", "op_pick_list", 10);
   const int head = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
   const int line = dbi_open(company.file("op/opdet.m").c_str(), 2, 0, 0);
@@ -164,7 +166,7 @@ std::string orders_printed(const fixture::RunCompany& company, char sort_by, con
   int number = 0;
   spoolopn(9, "notes", &spool, &number, "");
   options.doc_spool = options.doc_spool_no = number;
-  despatch_note_print("000007", pick, head, line, -1, 2, "", "", sort_by, "", -1, 2, 4, &options, load_range);
+  despatch_note_print("000007", pick, head, line, -1, 2, "", "", sort_by, "", -1, 2, doc_kind, &options, load_range);
   spoolcl(spool, number);
   for (int handle : {head, line, pick}) dbi_close(handle, 0);
   const std::string note = note_fixture::spool_text(number);
@@ -182,7 +184,7 @@ std::string orders_printed(const fixture::RunCompany& company, char sort_by, con
 // In transport-load order the run walks the transport rows from the load
 // range's first batch and load: only plans released for despatch ("2") and
 // rows within the range print; by order number, "OPTPLHUNP" holds back a
-// plan not yet released.
+// plan not yet released. A ship note in load order takes the first order.
 TEST(DespatchNoteTransport, TransportRowsChooseTheOrdersOfALoadSortedList) {
   const struct {
     const char* name;
@@ -191,6 +193,7 @@ TEST(DespatchNoteTransport, TransportRowsChooseTheOrdersOfALoadSortedList) {
     char sort_by;
     const char* load_range;
     const char* printed;
+    int doc_kind = note_kind::despatch_note;
   } cases[] = {
       {"all released", '2', false, 'l', "", "0000200 0000100"},
       {"one not released", '1', false, 'l', "", "0000200"},
@@ -198,12 +201,15 @@ TEST(DespatchNoteTransport, TransportRowsChooseTheOrdersOfALoadSortedList) {
       {"loads up to 5", '2', false, 'l', "                        LOAD0005", "0000100"},
       {"by number, held", '1', true, 'o', "", "0000200"},
       {"by number, not held", '1', false, 'o', "", "0000100 0000200"},
+      {"ship note by load", '2', false, 'l', "", "0000200", note_kind::ship_note},
+      {"ship notes by number", '2', false, 'o', "", "0000100 0000200", note_kind::ship_note},
   };
   for (const auto& c : cases) {
-    const std::string held = c.hold_unreleased ? "system OPTPLHUNP \"YES\"\n" : "";
+    std::string held = c.hold_unreleased ? "system OPTPLHUNP \"YES\"\n" : "";
+    if (c.doc_kind == note_kind::ship_note) held += "system LASTSHNO01 \"0000000000\"\n";
     fixture::RunCompany company(held + two_planned_orders(), "note_transport_rows", {"DA0746", "DA0820"});
     set_planning_level('0', c.status_100, "0000100");
     set_planning_level('0', '2', "0000200");
-    EXPECT_EQ(orders_printed(company, c.sort_by, c.load_range), c.printed) << c.name;
+    EXPECT_EQ(orders_printed(company, c.sort_by, c.load_range, c.doc_kind), c.printed) << c.name;
   }
 }
