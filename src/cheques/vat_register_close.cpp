@@ -5,12 +5,21 @@
 #include <cstring>
 
 #include "platform/core/dates.h"
+#include "platform/core/dictionary.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 
 namespace {
+
+const dictionary::Registration cevregc_definition({
+    cevregc_file, "vat_register_close", "cevregc.m", "CEFILESDD", "VAT Register Closing Dates", 'S',
+    sizeof(cevregc_rec),
+    {{"register_code", 1, offsetof(cevregc_rec, code), 3},
+     {"closing_date", 1, offsetof(cevregc_rec, closing_date), 10}},
+    {{"cevregc_key", {"register_code"}, true}},
+    {}});
 
 bool blank(const char* text, std::size_t width) {
   for (std::size_t i = 0; i < width && text[i] != '\0'; ++i)

@@ -56,7 +56,9 @@ struct slcust_rec {
   char delmeth_code[11];
   char carrier_code[11];
   char registration[12];
-  char unused_703[41];
+  char unused_703[5];
+  char vat_exemption_no[16];     // VAT exemption number
+  char unused_724[20];
   char no_item_match[2];        // "Y": no item matching on automatic credit notes
   char pay_terms[23];
   char postcode[34];            // fifth address line or postcode
@@ -96,6 +98,7 @@ static_assert(offsetof(slcust_rec, warehouse) == 634);
 static_assert(offsetof(slcust_rec, tax_class) == 647);
 static_assert(offsetof(slcust_rec, carrier_code) == 680);
 static_assert(offsetof(slcust_rec, registration) == 691);
+static_assert(offsetof(slcust_rec, vat_exemption_no) == 708);
 static_assert(offsetof(slcust_rec, no_item_match) == 744);
 static_assert(offsetof(slcust_rec, pay_terms) == 746);
 static_assert(offsetof(slcust_rec, postcode) == 769);

@@ -21,6 +21,7 @@ form main
   field  warehouse 3 60 2
   field  status_message 4 2 36
   field  hold_message 4 40 29
+  field  currdesc 4 70 9
   text  14 2 "Received"
   field  date_received 14 12 8
   text  14 22 "Despatched"
@@ -68,31 +69,33 @@ form header_details
   field  grid 5 41 6
   text   5 49 "Due date"
   field  due_date 5 59 8
+  field  sprice_list_prompt 5 68 12
   text   6 2 "Price list"
   field  price_list 6 14 3
   text   6 20 "Price date"
   field  price_date 6 32 8
   text   6 42 "Currency"
   field  currency 6 52 20
-  text   7 2 "Settlement"
-  field  smt_disc 7 14 20
-  field  smt_days 7 36 10
-  field  set_category 7 48 2
-  text   7 52 "Consolidate"
-  field  consol_flag 7 65 1
+  field  smt_disc_prompt 7 2 20
+  field  smt_disc 7 23 20
+  field  smt_days 7 44 10
+  field  set_category 7 55 2
+  field  consol_flag_msg 7 58 12
+  field  consol_flag 7 71 1
   text   8 2 "Codes"
   field  tran_code1 8 14 10
   field  tran_code2 8 26 10
   field  tran_code3 8 38 10
   field  wh_prompt 8 50 10
   field  warehouse 8 62 2
-  field  vat_register 8 66 3
   text   9 2 "Comment only"
   field  comment_only 9 16 1
   field  produce_invs_fld 9 20 18
   field  produce_invs 9 40 1
   text   9 44 "Direct debit"
   field  direct_debit 9 58 1
+  field  vat_register_p 9 61 12
+  field  vat_register 9 74 3
   text  10 2 "Language"
   field  language 10 14 10
   field  language_desc 10 26 30
@@ -102,17 +105,19 @@ form header_details
   text  12 2 "Carrier"
   field  carrier 12 14 10
   field  carrier_desc 12 26 30
-  text  13 2 "Return reason"
+  field  cust_return_prompt 13 2 13
   field  cust_return_code 13 16 10
-  text  13 30 "Match items"
-  field  match_items_flag 13 43 1
-  field  ex_rate 13 46 8
-  field  ex_rate_value 13 56 20
-  text  14 2 "Order type"
+  field  cust_return_desc 13 27 12
+  text  13 40 "Match"
+  field  match_items_flag 13 46 1
+  field  ex_rate 13 48 6
+  field  ex_rate_value 13 55 20
+  field  ord_type_prompt 14 2 11
   field  order_type 14 14 10
-  field  channel_number 14 26 10
-  field  calc_date 14 40 8
-  field  postcode 14 50 10
+  field  channel_prompt 14 25 8
+  field  channel_number 14 34 10
+  field  calc_date 14 45 8
+  field  postcode 14 54 10
   array  address 15 12 33 5
   field  shipnote_prompt 15 46 10
   field  shipnote 15 57 1 init "N"
@@ -136,4 +141,12 @@ form header_details
   field  shipper2 22 26 10
   field  shipper3 22 38 10
   field  shipper1_name 22 50 29
+  field  del_state_msg 19 46 5
+  field  del_state 19 52 2
+  field  full_posting_msg 19 56 12
+  field  full_posting 19 69 1 init "Y"
+  field  icms_on_ipi_msg 23 2 11
+  field  icms_on_ipi 23 14 1 init "N"
+  field  fixed_asset_sale_msg 23 17 16
+  field  fixed_asset_sale 23 34 1 init "N"
 end

@@ -4,10 +4,14 @@ form main
   text   3 2 "Customer"
   field  customer_number 3 12 8
   field  cust_alpha 3 22 8
+  field  currcode 3 32 3
+  field  currdesc 3 36 23
   field  page_count 3 60 20
   field  progress_message 4 2 40
   field  wh_prompt 4 48 10
   field  warehouse 4 59 2
+  text   4 63 "Short name"
+  field  short_name 4 74 3
   field  prompt 19 48 21
   field  order_number 19 70 10
   field  status_message 5 2 36
@@ -35,8 +39,8 @@ form main
   text  21 2 "Cust order"
   field  customer_order 21 13 20
   field  cr_limit_message 21 36 30
-  field  currcode 21 67 3
-  field  currdesc 21 71 9
+  text  21 67 "Ship site"
+  field  ship_site 21 77 2
   field  cr_limit_prompt 22 2 24
   field  credit_limit 22 27 10
   field  sl_bal_prompt 22 38 8
@@ -409,6 +413,8 @@ end
 
 # The header details of an order: addresses, then its commercial codes.
 form header_details
+  field  channel_prompt 4 2 8
+  field  channel_number 4 11 10
   field  del_state_msg 3 31 5
   field  del_state 3 37 2
   field  full_posting_msg 3 41 12
@@ -423,15 +429,17 @@ form header_details
   field  price_date 6 62 8
   text   7 50 "Territory"
   field  territory 7 62 6
+  text   7 70 "Postcode"
   text   8 50 "Class"
   field  ind_class 8 62 6
+  field  postcode 8 70 10
   text   9 50 "Region"
   field  grid 9 62 6
+  text   9 70 "Whse"
+  field  warehouse 9 75 2
   text  10 50 "Price list"
   field  price_list 10 62 3
   field  sprice_list_prompt 10 66 14
-  field  currency_code 8 71 3
-  field  currency_desc 9 71 9
   field  due_date_prompt 11 2 14
   field  due_date 11 17 8
   text  11 30 "Acknowledge"
@@ -440,9 +448,10 @@ form header_details
   field  quote 11 62 1
   field  tax_type_prompt 11 64 5
   field  tax_type 11 70 10
-  text  12 2 "Settlement %"
-  field  smt_disc 12 17 12
-  text  12 30 "Days"
+  field  smt_disc_prompt 12 2 14
+  field  smt_category 12 17 3
+  field  smt_disc 12 21 8
+  field  smt_days_prompt 12 30 12
   field  smt_days 12 43 5
   text  12 50 "Consolidate"
   field  consol_flag 12 62 1
@@ -498,14 +507,20 @@ form header_details
   field  shipnote 19 49 1 init "Y"
   text  19 52 "Ship dept"
   field  shipdept 19 62 2
+  field  vat_register_p 19 65 12
+  field  vat_register 19 78 3
   text  20 2 "Shippers"
   field  shipper1 20 12 10
   field  shipper2 20 23 10
   field  shipper3 20 34 10
+  field  currency_code 20 46 3
+  field  currency_desc 20 50 30
   text  21 2 "Text"
   field  shiptext 21 12 60
+  text  21 73 "Calc"
   text  22 2 "Appearance"
   field  appear 22 12 60
+  field  calc_date 22 73 8
 end
 
 # The standard order or quotation a new sales order is converted from.

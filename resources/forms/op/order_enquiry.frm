@@ -605,6 +605,7 @@ form prod_summary
   array  value 12 34 14 10
   array  date 12 49 8 10
   array  status 12 58 21 10
+  array  tpresent 12 80 1 10
   field  fnkey_list 22 2 60
   field  accept_key 22 79 1
 end

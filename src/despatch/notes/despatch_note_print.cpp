@@ -7,6 +7,7 @@
 #include "src/despatch/notes/note_pick_orders.h"
 #include "src/despatch/notes/note_run.h"
 #include "src/despatch/notes/note_start_up.h"
+#include "src/despatch/notes/note_transport_orders.h"
 #include "src/invoicing/documents/print_order_list.h"
 
 namespace {
@@ -25,7 +26,12 @@ int code_in_column(const std::string& positions, int column) {
 
 void print_pick_list_orders(note_run& run) {
   const std::string& codes = run.sort_codes;
-  for (std::string order = next_pick_list_order(run); !order.empty(); order = next_pick_list_order(run))
+  const bool by_transport = transport_load_order(run);
+  const auto next_order = [&] { return by_transport ? next_transport_order(run) : next_pick_list_order(run); };
+  // A ship note in transport-load order is the load's: it takes the load's
+  // first order only; the others stay on the list for their own runs.
+  const bool first_only = by_transport && run.doc_kind == note_kind::ship_note;
+  for (std::string order = next_order(); !order.empty(); order = first_only ? std::string() : next_order())
     print_order_list(order.c_str(), run.head_handle, run.sort_by, print_order_mode::add, code_in_column(codes, 0),
                      code_in_column(codes, 1), code_in_column(codes, 2));
   for (std::string key = print_order_list("", -1, ' ', print_order_mode::next, 0, 0, 0); !key.empty();
@@ -41,7 +47,7 @@ void print_pick_list_orders(note_run& run) {
 int despatch_note_print(const char* pick_list_no, int pick_handle, int head_handle, int line_handle,
                         int queue_handle, int options_source, const char* from_order, const char* to_order,
                         char sort_by, const char* sort_codes, int memo_no, int print_mode, int doc_kind,
-                        ship_print_options* options_record, const char* /*load_range*/) {
+                        ship_print_options* options_record, const char* load_range) {
   note_run run;
   run.pick_list_no = pick_list_no ? pick_list_no : "";
   run.pick_handle = pick_handle;
@@ -57,6 +63,7 @@ int despatch_note_print(const char* pick_list_no, int pick_handle, int head_hand
   run.print_mode = print_mode;
   run.doc_kind = doc_kind;
   run.options = options_record;
+  if (sort_by == 'l' && load_range) run.load_range = load_range;
   if (!note_start_up(run)) return 0;
   if (run.print_mode == note_mode::one_order) {
     std::string order = run.from_order.substr(0, order_no_width);

@@ -18,8 +18,10 @@ struct ship_print_options;
 // count comes back increased by the documents printed. Despatch notes move
 // orders awaiting despatch ("5") to "despatch note sent" ("6"); ship notes
 // give an order its ship-note number on first printing and record a ship
-// history row per printing. The whole run is one transaction. memo_no and
-// load_range serve runs that print despatch memos and transport loads.
+// history row per printing. The whole run is one transaction. memo_no
+// names the despatch whose memo rows print (-1 all). Sorted by transport
+// load ('l', DA0746 with DA0820), a list run walks the transport rows
+// within load_range ("%-8.8s" x 4: batch from and to, load from and to).
 // Always 0.
 int despatch_note_print(const char* pick_list_no, int pick_handle, int head_handle, int line_handle,
                         int queue_handle, int options_source, const char* from_order, const char* to_order,

@@ -23,7 +23,8 @@ int labels_per_row() {
 }
 
 // With a country indicator the fourth destination line is the tax form of
-// the delivery address and there is no fifth.
+// the delivery address and there is no fifth; the delivery postcode
+// follows with DA0820.
 void declare_label(note_run& run, int element, int country) {
   char name[24];
   for (int i = 0; i < 6; ++i) {
@@ -40,6 +41,7 @@ void declare_label(note_run& run, int element, int country) {
     }
     run.fields.add(name, std::string(row_text(run.header.address[i])), element);
   }
+  if (UsingDA0820()) run.fields.add("postcode", std::string(row_text(run.header_ext.postcode)), element);
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ class serial_collection {
     format_line(run);
     print_paged(run, "serial_head", [&] { run.fields.clear(); });
   }
-  // The ranges in blocks of up to five, then "serial_tail".
+  // The ranges in blocks of as many as the detail form's "from_serial"
+  // array holds (at most five), then "serial_tail".
   void finish(note_run& run);
 
  private:
@@ -110,12 +111,14 @@ void serial_collection::print_block(note_run& run, int filled, bool first_block)
 
 void serial_collection::finish(note_run& run) {
   if (!on_) return;
+  // As many ranges to a block as the detail form's "from_serial" array takes.
+  const int rows = serial_range_rows(run.forms.detail);
   int filled = 0;
   bool first_block = true;
   serial_range_walk ranges([&](const std::string& first, const std::string& last) {
     std::snprintf(starts_[filled], serial_text_size, "%s", first.c_str());
     std::snprintf(ends_[filled], serial_text_size, "%s", last.c_str());
-    if (++filled == serial_range_slots) {
+    if (++filled == rows) {
       print_block(run, filled, first_block);
       first_block = false;
       filled = 0;

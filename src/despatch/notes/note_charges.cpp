@@ -124,6 +124,15 @@ void print_order_charge_lines(note_run& run) {
   print_charge_lines_of(run, order_key(run));
 }
 
+void print_order_charge_subtotals(note_run& run) {
+  if (!note_charges_on(run)) return;
+  cg_print_continuation continuation{};
+  int no_fields = 0;
+  const std::string order = order_key(run);
+  CGPrintChargeLines(charge_program, run.forms.detail, "S", run.charge_classes, order.c_str(), order_entity,
+                     &continuation, &no_fields);
+}
+
 void print_line_charge_lines(note_run& run, const std::string& line_key) {
   if (note_charges_on(run)) print_charge_lines_of(run, line_key);
 }

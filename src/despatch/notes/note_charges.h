@@ -33,6 +33,9 @@ void note_line_charges(note_run& run);
 // rows stored again, the apportionment ended and the lists freed.
 void note_order_charges_end(note_run& run);
 
+// After a ship note's tail: the charge subtotal sections of the detail form
+// for the order, with no fields of the note's own.
+void print_order_charge_subtotals(note_run& run);
 // The order's charge lines (the charge detail sections of the detail form),
 // the page broken while it is full; nothing for an invoiced order.
 void print_order_charge_lines(note_run& run);

@@ -155,17 +155,29 @@ void stock_unit_fields(note_run& run, note_fields& fields, const std::string& co
   for (int i = 0; i < unit_count; ++i) fields.add(numbered("stock_unit_per_du_", i).c_str(), factors[i]);
 }
 
-// The quantity in each unit on the fields of the prefix; the figures of
-// each unit printed added to the totals when given.
-void quantity_fields(note_run& run, note_fields& fields, const char* prefix, double quantity, double* totals) {
+// The quantity (in the line's unit) in each of the company's units.
+distribution_units in_distribution_units(const note_run& run, double quantity) {
   distribution_units units = company_units();
   qty_in_alt_units(field_text(run.line.unit, 6).c_str(), quantity, run.line_decimals,
                    field_text(run.line.product, 20).c_str(), &units, order_of(run.line).c_str(), 0);
-  for (int i = 0; i < unit_count; ++i) {
-    const bool shown = !blank_text(units.units[i], 6) && units.quantities[i] != 0;
-    fields.add(numbered(prefix, i).c_str(), shown ? quantity_text(units.quantities[i], units.decimals[i]) : "");
-    if (shown && totals) totals[i] += units.quantities[i];
-  }
+  return units;
+}
+
+bool unit_shown(const distribution_units& units, int i) {
+  return !blank_text(units.units[i], 6) && units.quantities[i] != 0;
+}
+
+// The quantity in each unit on the fields of the prefix.
+void quantity_fields(const note_run& run, note_fields& fields, const char* prefix, double quantity) {
+  const distribution_units units = in_distribution_units(run, quantity);
+  for (int i = 0; i < unit_count; ++i)
+    fields.add(numbered(prefix, i).c_str(),
+               unit_shown(units, i) ? quantity_text(units.quantities[i], units.decimals[i]) : "");
+}
+
+bool stock_line(const opdet_rec& line) {
+  const char type = line.line_type[0];
+  return type == 'P' || type == 'B' || type == 'b';
 }
 
 }  // namespace
@@ -181,8 +193,7 @@ distribution_field_groups distribution_field_presence(const char* detail_form) {
 }
 
 void distribution_unit_fields(note_run& run, note_fields& fields) {
-  const char type = run.line.line_type[0];
-  if (!UsingDA0743() || (type != 'P' && type != 'B' && type != 'b')) return;
+  if (!UsingDA0743() || !stock_line(run.line)) return;
   const distribution_units& units = company_units();
   const std::string consumer_unit = consumer_unit_of(run);
   fields.add("despatch_unit", field_text(run.stock.despatch_unit, 6));
@@ -194,8 +205,15 @@ void distribution_unit_fields(note_run& run, note_fields& fields) {
   const LineQuantities q = line_quantities(run.line);
   if (groups.consumer) consumer_unit_fields(run, fields, consumer_unit, q, units);
   if (groups.stock) stock_unit_fields(run, fields, consumer_unit, q, units);
-  if (groups.quantity) quantity_fields(run, fields, "distribtn_unit_qty_", q.despatch, run.distribution_totals);
-  if (groups.ordered) quantity_fields(run, fields, "distrbtn_unit_oqty_", q.ordered, nullptr);
+  if (groups.quantity) quantity_fields(run, fields, "distribtn_unit_qty_", q.despatch);
+  if (groups.ordered) quantity_fields(run, fields, "distrbtn_unit_oqty_", q.ordered);
+}
+
+void add_distribution_totals(note_run& run) {
+  if (!UsingDA0743() || !stock_line(run.line) || !distribution_field_presence(run.forms.detail).quantity) return;
+  const distribution_units units = in_distribution_units(run, line_quantities(run.line).despatch);
+  for (int i = 0; i < unit_count; ++i)
+    if (unit_shown(units, i)) run.distribution_totals[i] += units.quantities[i];
 }
 
 void distribution_unit_totals(const note_run& run, note_fields& fields) {

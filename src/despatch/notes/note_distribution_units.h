@@ -25,9 +25,14 @@ distribution_field_groups distribution_field_presence(const char* detail_form);
 // unit, the factors of the consumer and stock units to each distribution
 // unit, the ordered quantity in the stock unit, and the despatch and
 // ordered quantities in each distribution unit (a unit that is set and
-// whose quantity is not 0 prints it in its decimals, "%-20.*f"). The
-// despatch quantities are added to the document's distribution totals.
+// whose quantity is not 0 prints it in its decimals, "%-20.*f"). Declares
+// only (a block printed again after a page break declares again).
 void distribution_unit_fields(note_run& run, note_fields& fields);
+
+// With DA0743 and despatch quantity fields on the detail form, adds the
+// current stock line's despatch quantity in each distribution unit to the
+// document's totals; once per detail line, before it prints.
+void add_distribution_totals(note_run& run);
 
 // With DA0743, the tail's distribution units and the document's totals in
 // each, in the unit's decimals; a unit without code gives empty texts.

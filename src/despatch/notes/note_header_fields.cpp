@@ -231,6 +231,7 @@ void settlement(const note_run& run, note_fields& fields) {
       fields.add(name, counted(h.sett_days[i]));
     }
   fields.add("crlim", formatted(run.currency.value_format, h.customer_amount));
+  fields.add("vat_exe_number", text(run.statement_customer.vat_exemption_no));
   fields.add("vat_reg_number", text(run.statement_customer.registration));
   fields.add("date_promised", text(h.date_promised));
   fields.add("shipno", text(h.shipno));

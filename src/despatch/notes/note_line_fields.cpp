@@ -76,12 +76,13 @@ void language_texts(note_run& run) {
 }
 
 // The fields order documents share: the line's warehouse, analysis codes,
-// package and shipping category, with its contract and excise details
-// from the line's extension where those apply.
+// package and shipping category, with its contract and excise details and
+// its further product groups (DA0512) from the line's extension where those
+// apply.
 void shared_line_fields(note_run& run, note_fields& f) {
   run.doc_stock.stock = run.stock;
   run.line_ext = opdet_xstruct{};
-  if (RBInstalled() || LegalPaperIndia()) {
+  if (RBInstalled() || LegalPaperIndia() || UsingDA0512()) {
     char key[121];
     std::snprintf(key, sizeof key, "%-10.10s%4.4s", run.line.order_no, run.line.lineno);
     opdet_rec stored{};

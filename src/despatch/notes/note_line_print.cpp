@@ -10,6 +10,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/notes/note_header_fields.h"
 #include "src/despatch/notes/note_charges.h"
+#include "src/despatch/notes/note_distribution_units.h"
 #include "src/despatch/notes/note_lines.h"
 #include "src/despatch/notes/note_pages.h"
 #include "src/despatch/notes/note_run.h"
@@ -185,8 +186,11 @@ void format_line(note_run& run) {
   run.texts.line_weight = formatted("%-20.5f", run.line.weight * run.line.qty_allocated);
   run.texts.line_volume = UsingDA0349() ? formatted("%-20.5f", unit_volume(run) * run.line.qty_allocated) : "";
   prices_and_values(run);
+  add_distribution_totals(run);
   print_line_detail(run);
-  if (!blank_text(run.options->pagedef, sizeof run.options->pagedef)) print_tech(run);
+  // A service line has no technical text.
+  if (run.line.line_type[0] != 'S' && !blank_text(run.options->pagedef, sizeof run.options->pagedef))
+    print_tech(run);
 }
 
 void print_line_detail(note_run& run) {

@@ -130,7 +130,8 @@ bool labels_per_batch(const opdet_rec& line) { return line.load_mark[0] == 'B'; 
 void label_set(note_run& run, const stque_rec* queue, const std::string& quantity, int count) {
   const std::string unit(row_text(run.line.unit));
   const std::string shown_unit = run.multi_unit != 0 ? unit_description_text(1, unit.c_str()) : unit;
-  product_labels(&run.stock, queue, &run.header, &run.line, &run.customer, run.doc_kind, run.customer_language, "",
+  product_labels(&run.stock, queue, &run.header, &run.line, &run.line_ext, &run.doc_record, &run.doc_stock,
+                 run.doc_kind, run.customer_language, "",
                  quantity.c_str(), shown_unit.c_str(), run.product_labels.number, 0, count);
 }
 

@@ -24,7 +24,8 @@ void set_all_fields(note_run& run);
 // Formats the current stock line's figures for its detail block (weights,
 // prices and values, local-currency values), adds its values to the
 // document totals and prints the block, then the product's technical text
-// pages of the run's page list ("pagedef"; none when it is empty).
+// pages of the run's page list ("pagedef"; none when it is empty, nor for
+// a service line).
 void format_line(note_run& run);
 
 // Prints the detail block of the current line (by line type and bundle

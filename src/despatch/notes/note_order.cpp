@@ -12,6 +12,7 @@
 #include "platform/core/spool.h"
 #include "platform/core/appstate.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/audit/header_audit.h"
 #include "src/common/general_text.h"
@@ -51,12 +52,7 @@ void read_locked_header(note_run& run, const std::string& order_no) {
   std::snprintf(key, sizeof key, "%-10.10s", order_no.c_str());
   const int status =
       pick_read_locked(run.head_handle, readmode::exact, key, 1, &run.header, sizeof run.header, "header_locked");
-  if (status < 0) {
-    char code[16];
-    std::snprintf(code, sizeof code, "%d", status);
-    fpopmsg("system_error", code, 0);
-    finish(0);
-  }
+  if (status < 0) note_storage_failed(status);
   AuditHeaderBefore(0, audit_kind_header, &run.header);
 }
 
@@ -108,17 +104,22 @@ void document_currency_of(note_run& run) {
     run.customer = slcust_rec{};
 }
 
-// The header changes of the document, made while the header is locked.
+// The header changes of the document, made while the header is locked. A
+// header that cannot be rewritten ends the run: the note would show a
+// number or a status the order does not keep.
 void update_header(note_run& run) {
   if (run.doc_kind == note_kind::ship_note) {
-    ship_note_header_update(run.head_handle, &run.header, run.legal.header_found ? &run.legal.header : nullptr,
-                            department(run).c_str());
+    const bool numbered = !blank_text(run.header.shipno, sizeof run.header.shipno);
+    if (!ship_note_header_update(run.head_handle, &run.header,
+                                 run.legal.header_found ? &run.legal.header : nullptr, department(run).c_str()) &&
+        !numbered)
+      note_storage_failed(*Geterrcode());
   } else if (run.header.status[0] == '5') {
     run.header.status[0] = '6';
-    if (ARewrite(run.head_handle, &run.header, sizeof run.header, 1) >= 0) {
-      legal_paper_header_rewrite(run);
-      AuditHeaderAmend(0, audit_kind_header, &run.header);
-    }
+    const int status = ARewrite(run.head_handle, &run.header, sizeof run.header, 1);
+    if (status < 0) note_storage_failed(status);
+    legal_paper_header_rewrite(run);
+    AuditHeaderAmend(0, audit_kind_header, &run.header);
   }
   unlock_header(run);
 }
@@ -188,6 +189,14 @@ void address_labels(note_run& run) {
   endprint("label_print");
 }
 
+// The printing's history row; the run's next ship note starts on the form
+// after the last one this note used.
+void record_ship_note(note_run& run) {
+  double& ship_form = run.options->shipform;
+  if (write_ship_history(run.header, department(run).c_str(), &ship_form, run.order_page) && ship_form != -1)
+    ship_form = ship_form_after(ship_form);
+}
+
 }  // namespace
 
 void print_order_note(note_run& run, const std::string& order_no) {
@@ -225,8 +234,7 @@ void print_order_note(note_run& run, const std::string& order_no) {
   edi_order_start(run);
   print_des(run);
   edi_order_end(run);
-  if (run.printed && run.doc_kind == note_kind::ship_note)
-    write_ship_history(run.header, department(run).c_str(), &run.options->shipform, run.order_page);
+  if (run.printed && run.doc_kind == note_kind::ship_note) record_ship_note(run);
   address_labels(run);
   end_forms(run);
   if (run.language_changed) restlang();

@@ -142,6 +142,7 @@ void print_tail(note_run& run) {
   run.fields.add("continued", fmsg("continued", 0));
   print_note_block(run, run.forms.tail, run.last_page ? "tail_end" : "tail_continue",
                    std::string(row_text(run.header.order_no)));
+  print_order_charge_subtotals(run);
   run.last_page = true;
 }
 

@@ -12,3 +12,10 @@ struct note_run;
 // passes over orders whose despatch note was sent ("6"); with feature
 // DA0609 and without EDI, back orders ("4") are passed over. "" at the end.
 std::string next_pick_list_order(note_run& run);
+
+// Whether the order's header keeps it out of the run: in a mode-2
+// despatch-note run without the include-printed flag, a note already sent
+// ("6") or, with "OPTPLHUNP" "YES" under DA0746 with DA0820, a transport
+// plan made but not released (level "0", status other than "2"); with
+// DA0609 and without EDI, a back order ("4").
+bool note_order_passed_over(const note_run& run, const std::string& order_no);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "src/cyclor/rows/order_header.h"
@@ -110,6 +111,7 @@ struct note_run {
   bool multi_company = false;           // "SLMULTCOMP"
   int multi_unit = 0;                   // -1 selling unit, 1 multiple units
   bool picking_unit_prices = false;     // "OPPLPRICE"
+  bool hold_unreleased_plans = false;   // "OPTPLHUNP" under DA0746 with DA0820
   char batch_info = 'A';                // "OPDNBATINF": A, N, S or T
   bool customer_language = false;       // "OPCUSTLANG"
   std::string company_language;         // "COMPLANG"
@@ -161,6 +163,9 @@ struct note_run {
   std::string order_no;
   std::string last_order_taken;
   char pick_key[121] = "";              // the picking-list walk's position
+  std::string load_range;               // four 8-character batch and load bounds (transport-load order)
+  char transport_key[121] = "";         // the transport-row walk's position; "" before its first row
+  std::set<std::string> orders_taken;   // of the transport-row walk, each order once
   bool skip_document = false;           // a back order under DA0609: nothing printed
   bool language_changed = false;
   note_forms forms{};

@@ -11,14 +11,17 @@
 #include "platform/core/language.h"
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
+#include "platform/core/run.h"
 #include "platform/core/spool.h"
 #include "platform/core/sysrec.h"
 #include "platform/core/times.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/ship_form_proposal.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/despatch/notes/note_charges.h"
@@ -91,6 +94,7 @@ void read_settings(note_run& run) {
     run.multi_unit = units == "SELL" ? -1 : units == "MULTIPLE" || units == "YES" ? 1 : 0;
   }
   run.picking_unit_prices = run.multi_unit != 0 && SysKeyYes("OPPLPRICE", "10");
+  run.hold_unreleased_plans = UsingDA0746And0820() && SysKeyYes("OPTPLHUNP", "10");
   const char style = SysKeyValue("OPDNBATINF", "10")[0];
   run.batch_info = style == 'N' || style == 'S' || style == 'T' ? style : 'A';
   if (run.options_source != options_from_caller)
@@ -148,6 +152,18 @@ void close_spool(note_spool& spool) {
   spool = note_spool{};
 }
 
+// A run that returns at once leaves nothing open.
+bool start_up_refused(note_run& run) {
+  close_edi_files(run);
+  close_table(run.customer_handle);
+  close_table(run.stock_handle);
+  close_table(run.own_pick_handle);
+  close_table(run.memo_handle);
+  close_table(run.own_queue_handle);
+  close_table(run.sysdir_handle);
+  return false;
+}
+
 }  // namespace
 
 FILE* note_label_spool(note_run& run, note_spool& spool, int caller_spool) {
@@ -166,27 +182,34 @@ bool note_start_up(note_run& run) {
   const bool ship_note = run.doc_kind == note_kind::ship_note;
   if (ship_note && LegalPaperMode() && !SysKeyYes("CM_INSTAL", "10")) {
     fpopmsg("cm_not_installed", 0);
-    return false;
+    return start_up_refused(run);
   }
   if (run.print_mode > note_mode::include_printed) {
     run.print_mode -= note_mode::include_printed;
     run.include_printed = true;
   }
-  if (ship_note && run.options_source != options_from_caller && !ship_note_series_ready(run)) return false;
+  if (ship_note && run.options_source != options_from_caller && !ship_note_series_ready(run))
+    return start_up_refused(run);
   read_settings(run);
   open_edi_files(run);
-  if (run.options_source != options_from_caller && !ask_options(run)) {
-    close_edi_files(run);
-    return false;
-  }
+  if (run.options_source != options_from_caller && !ask_options(run)) return start_up_refused(run);
   run.doc_count = run.options->doc_count;
   open_tables(run);
-  if (!open_document_spool(run)) return false;
+  if (!open_document_spool(run)) return start_up_refused(run);
   note_charges_start(run);
   if (!run.company_language.empty() || run.customer_language) savelang();
   dbi_beginx();
   return true;
 }
+
+void note_storage_failed(int status) {
+  char code[16];
+  std::snprintf(code, sizeof code, "%d", status);
+  fpopmsg("system_error", code, 0);
+  finish(0);
+}
+
+bool note_rows_ended(int status) { return status == dbstatus::end_of_file || status == dbstatus::missing; }
 
 void note_finish(note_run& run) {
   legal_paper_finish(run);

@@ -12,13 +12,22 @@ struct note_run;
 // "CM_INSTAL", the include-printed flag, the ship-note series and ship-form
 // proposal, the settings, the options (the caller's or the form's), the
 // tables, the document spool and the transaction. False when the run
-// returns at once (a refused check, the options form left without F9).
+// returns at once (a refused check, the options form left without F9, no
+// document spool), having closed what it had opened.
 bool note_start_up(note_run& run);
 
 // A label spool of the run: the caller's, by the spool number the options
 // hold for it, or the run's own class-21 spool opened on first use. Null
 // when it cannot be had.
 FILE* note_label_spool(note_run& run, note_spool& spool, int caller_spool);
+
+// A table the run cannot read or write ends it uncommitted: "system_error"
+// with the status, then finish(0).
+[[noreturn]] void note_storage_failed(int status);
+
+// Whether a walk's failed read is the end of its rows rather than a storage
+// failure.
+bool note_rows_ended(int status);
 
 // Ends the run: the document count handed back, the transaction committed,
 // the run's own spools closed, "no_desp_notes" when nothing was printed,

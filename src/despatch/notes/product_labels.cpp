@@ -12,10 +12,13 @@
 #include "platform/core/spool.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/despatch/notes/label_quantity.h"
 #include "src/despatch/notes/note_fields.h"
 #include "src/despatch/notes/spool_tickover.h"
+#include "src/orderentry/invoice/print_fields/doc_print_fields.h"
 #include "src/pricing/units/unit_definitions.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stock_table.h"
@@ -92,6 +95,19 @@ void product_fields(note_fields& fields, const stock_rec& stock, const opdet_rec
   fields.add("wholesale_price", formatted("%-20.*f", value_decimals, stock.wholesale_value));
 }
 
+// The line fields order documents share, those the label form has, and the
+// line's further product groups (DA0512).
+void line_fields(note_fields& fields, const opdet_rec* line, const opdet_xstruct* line_ext,
+                 doc_stock_print_rec* line_stock) {
+  static const opdet_xstruct no_extension{};
+  if (line && line_stock)
+    doc_line_print_fields(line, line_stock, fields.counter(), line_ext ? line_ext : &no_extension);
+  if (!line_ext || !UsingDA0512()) return;
+  fields.add("pgroup_d", text(line_ext->dtanald));
+  fields.add("pgroup_e", text(line_ext->dtanale));
+  fields.add("pgroup_f", text(line_ext->dtanalf));
+}
+
 void trace_fields(note_fields& fields, const stque_rec& queue) {
   const int value_decimals = SysKeyInt("STVALDEC", "10");
   const char inspected = queue.inspected[0];
@@ -146,8 +162,9 @@ int asked_count(const stock_rec& stock, const stque_rec* queue, const ophead_rec
 }  // namespace
 
 void product_labels(const stock_rec* stock, const stque_rec* queue, const ophead_rec* header, const opdet_rec* line,
-                    const slcust_rec* /*customer*/, int doc_kind, int language_switch, const char* language_override,
-                    const char* quantity, const char* unit, int spool_no, int spool_mode, int count) {
+                    const opdet_xstruct* line_ext, doc_print_rec* document, doc_stock_print_rec* line_stock,
+                    int doc_kind, int language_switch, const char* language_override, const char* quantity,
+                    const char* unit, int spool_no, int spool_mode, int count) {
   if (count == 0)
     count = asked_count(*stock, queue, header, doc_kind, language_switch, language_override, quantity, unit);
   if (count <= 0) return;
@@ -158,10 +175,14 @@ void product_labels(const stock_rec* stock, const stque_rec* queue, const ophead
   if (own_spool && spoolopn(label_spool_class, getprog(), &spool, &own_number, "") != 0) return;
   const char* form = label_layout(*stock, queue);
   useprint(form, spool);
+  // The shared fields that a form may or may not have are looked up on it.
+  use_print_field(nullptr, form, 0, nullptr, nullptr);
   note_fields fields;
   product_fields(fields, *stock, line);
+  line_fields(fields, line, line_ext, line_stock);
   if (queue) trace_fields(fields, *queue);
   if (header) order_fields(fields, *header);
+  if (header && document) doc_header_print_fields(header, document, fields.counter(), nullptr, 0);
   fields.add("quantity", quantity ? quantity : "");
   fields.add("quantity_units", unit ? unit : "");
   for (long copy = 1; copy <= count; ++copy) {

@@ -106,3 +106,5 @@ bool write_ship_history(const ophead_rec& header, const char* department, double
   }
   return written;
 }
+
+double ship_form_after(double last_form) { return last_form + 1 > ship_note_number_max ? 0 : last_form + 1; }

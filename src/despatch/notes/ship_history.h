@@ -17,3 +17,8 @@ inline constexpr int ship_history_max_sequence = 999;
 // "ship_history_no_number" names the order instead. True when a row was
 // written.
 bool write_ship_history(const ophead_rec& header, const char* department, double* ship_form, int pages);
+
+// The form after the last one a ship note used, where the next ship note of
+// the same run starts: two notes never share a pre-numbered form. After
+// 9999999999 comes 0, as the form numbers wrap.
+double ship_form_after(double last_form);

@@ -193,4 +193,19 @@ TEST(DespatchNoteCharges, ASplitDiscountPrintsWithItsLineAndIsStoredAgainAsItWas
   EXPECT_EQ(stored_rows(), before);
 }
 
+// After the tail the charge printer runs once more for the subtotal
+// sections of the detail form: the order's discounts summed.
+TEST(DespatchNoteCharges, TheTailIsFollowedByTheOrdersChargeSubtotals) {
+  std::string text = company_text();
+  text.insert(text.find("table cgsrule.m"), "row\n  charge_class \"DISC\"\n  print_name \"L1\"\n  level 1\n");
+  fixture::RunCompany company(text, "note_charges_subtotal", {"DA0514", "DA0864"});
+  store_order_discount();
+  const std::string note = ship_note(company);
+  const std::size_t subtotal = note.find("Discount total");
+  ASSERT_NE(subtotal, std::string::npos) << note;
+  EXPECT_LT(note.find("Weight:"), subtotal) << note;
+  EXPECT_NE(note.find("-6.00", subtotal), std::string::npos) << note;
+  EXPECT_EQ(note_fixture::occurrences(note, "Discount total"), 1) << note;
+}
+
 }  // namespace

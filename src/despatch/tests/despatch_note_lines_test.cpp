@@ -4,7 +4,13 @@
 // serial numbers gathered into ranges.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+
+#include "platform/core/print_form.h"
 
 #include "src/despatch/tests/note_lines_company.h"
 #include "src/despatch/tests/note_print_fixture.h"
@@ -52,6 +58,43 @@ TEST(DespatchNoteLines, SerialNumbersPrintAsRangesBetweenTheirHeadAndTail) {
   EXPECT_LT(alone, tail);
   EXPECT_EQ(text.find("to  1005"), std::string::npos) << text;  // a range of one has no end
   EXPECT_EQ(tail, text.rfind("  End of serial numbers"));
+}
+
+// A detail form whose "from_serial" array has two elements takes two ranges
+// a block: four single serials print as two blocks, the prompt on the first.
+TEST(DespatchNoteLines, SerialRangeBlocksHoldAsManyRangesAsTheFormsArray) {
+  std::string text = company_text("system OPSERANGED \"YES\"\n");
+  text.replace(text.find("  50 \"1002\"\n"), 12, "  50 \"1009\"\n");  // 1001, 1003, 1005, 1009
+  fixture::RunCompany company(text, "note_lines_range_rows", {"DA0431"});
+  const std::string resources = company.file("resources");
+  std::filesystem::copy(std::string(CYCLOR_SOURCE_DIR) + "/resources", resources,
+                        std::filesystem::copy_options::recursive);
+  const std::string form_file = resources + "/prints/op/op_pick_list.prt";
+  std::stringstream forms_text;
+  forms_text << std::ifstream(form_file).rdbuf();
+  std::string forms = forms_text.str();
+  const std::size_t detail_form = forms.find("form despatch_note_detail");
+  for (const char* field : {"field from_serial 1 14 20 array 5", "field range_delimiter 1 35 3 array 5",
+                            "field to_serial 1 39 20 array 5"}) {
+    const std::size_t at = forms.find(field, detail_form);
+    ASSERT_NE(at, std::string::npos) << field;
+    forms.replace(at + std::string(field).size() - 1, 1, "2");
+  }
+  std::ofstream(form_file) << forms;
+  setenv("CYCLOR_RESOURCES", resources.c_str(), 1);
+  print_forms_reload();
+  const std::string note = printed(company, "000008", 2);
+  unsetenv("CYCLOR_RESOURCES");
+  print_forms_reload();
+  std::size_t at = note.find("  Serials:   1001\n");
+  ASSERT_NE(at, std::string::npos) << note;
+  for (const char* serial : {"1003", "1005", "1009"}) {
+    const std::size_t next = note.find(std::string("\n             ") + serial + "\n", at);
+    ASSERT_NE(next, std::string::npos) << serial << "\n" << note;  // none lost past the form's two elements
+    at = next;
+  }
+  EXPECT_EQ(note_fixture::occurrences(note, "Serials:"), 1) << note;  // the prompt on the first block only
+  EXPECT_LT(at, note.find("  End of serial numbers"));
 }
 
 TEST(DespatchNoteLines, LotsAndExtraTextsFollowTheirLine) {
@@ -126,6 +169,9 @@ TEST(DespatchNoteLines, TheTechnicalTextPagesAskedForFollowTheProductsLine) {
 row
 tech_key "01WIDGET              001"
 26 "Fits model A"
+row
+tech_key "  FITTING             001"
+26 "Service page"
 )";
   fixture::RunCompany company(company_text("system OPDNBATINF \"N\"\n") + pages, "note_lines_tech");
   const std::string with_pages = printed(company, "", 1, "1");
@@ -134,6 +180,7 @@ tech_key "01WIDGET              001"
   ASSERT_NE(tech, std::string::npos) << with_pages;
   EXPECT_LT(line, tech);
   EXPECT_LT(tech, with_pages.find("FITTING"));
+  EXPECT_EQ(with_pages.find("Service page"), std::string::npos) << with_pages;  // a service line has none
   EXPECT_EQ(printed(company, "", 1).find("Fits model A"), std::string::npos);  // no page list, no text
 }
 

@@ -277,6 +277,30 @@ std::string header_texts() {
   return rows;
 }
 
+// Each ship note of a run starts on the form after the last one the note
+// before it used: no two notes are recorded on one pre-numbered form.
+TEST(DespatchNotePrint, ShipNotesOfOneRunTakeFormsOneAfterAnother) {
+  fixture::RunCompany company(notes_text(), "note_ship_forms");
+  NoteRun run(company);
+  ship_print_options options = run.caller_options();
+  options.shipform = 120;
+  run.list("000007", 2, 3, &options);
+  run.close(options);
+  ASSERT_EQ(options.doc_count, 3);
+  const auto rows = fixture::rows_of<stshist_rec>(company.file("st/stshist.m"));
+  ASSERT_EQ(rows.size(), 3u);
+  const char* const expected[][3] = {{"010000000001  1", "010000000120", "0000000120"},
+                                     {"010000000002  1", "010000000121", "0000000121"},
+                                     {"010000000003  1", "010000000122", "0000000122"}};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(std::string(rows[i].history_key), expected[i][0]) << i;
+    EXPECT_STREQ(rows[i].first_form, expected[i][1]) << i;
+    EXPECT_STREQ(rows[i].last_form, expected[i][2]) << i;
+  }
+  EXPECT_EQ(syskey(company, "LASTSHFM01"), "0000000122");
+  EXPECT_EQ(options.shipform, 123);  // where the caller's next call starts
+}
+
 TEST(DespatchNotePrint, AFullPageEndsWithTheContinuedTailAndTheNextPageHead) {
   std::string text = notes_text();
   text.replace(text.find("table ophtxt\n"), std::string("table ophtxt\n").size(), header_texts());
@@ -379,6 +403,38 @@ TEST(DespatchNotePrint, ALegalPaperShipNoteNeedsPaymentLetters) {
         std::exit(refused ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// A header that cannot be rewritten (here: the caller's handle is read
+// only) ends the run with "system_error": nothing is committed, so the
+// order is not left numbered or sent by a note that claims otherwise.
+TEST(DespatchNotePrint, AHeaderThatCannotBeRewrittenEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child runs on this company
+  for (const int kind : {3, 4}) {
+    fixture::RunCompany company(notes_text(), "note_header_refused", {}, "<ENTER>\n");
+    EXPECT_EXIT(
+        {
+          setapp("op", "op_pick_list", 10);
+          const int head = dbi_open(company.file("op/ophead.m").c_str(), 0, 0, 0);
+          const int line = dbi_open(company.file("op/opdet.m").c_str(), 0, 0, 0);
+          ship_print_options options{};
+          std::snprintf(options.shipdept, sizeof options.shipdept, "01");
+          options.shipform = -1;
+          FILE* spool = nullptr;
+          int number = 0;
+          spoolopn(9, "notes", &spool, &number, "");
+          options.doc_spool = options.doc_spool_no = number;
+          despatch_note_print("", 0, head, line, 0, 2, "0000100", "", 'o', "", -1, 1, kind, &options);
+          std::exit(9);  // the run went on
+        },
+        ::testing::ExitedWithCode(0), "")
+        << kind;
+    EXPECT_NE(company.capture().find("System error"), std::string::npos) << company.capture();
+    const ophead_rec header = header_of(company, "0000100");
+    EXPECT_STREQ(header.status, "5") << kind;
+    EXPECT_STREQ(header.shipno, "") << kind;
+    EXPECT_EQ(syskey(company, "LASTSHNO01"), "9999999999") << kind;  // no number given away
+  }
 }
 
 TEST(DespatchNotePrint, AnEmptyListSaysNoNoteWasPrintedOnlyWithItsOwnSpool) {

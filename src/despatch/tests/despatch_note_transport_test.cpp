@@ -3,12 +3,16 @@
 // the order is planned per line, with a block per product type.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
+#include "src/despatch/notes/note_run.h"
 #include "src/despatch/tests/note_lines_company.h"
 #include "tools/run_company.h"
 
@@ -44,14 +48,17 @@ std::string transport_company(char level) {
   return company_text() + "table ophdrpc.m\ntable ophdtp.m\ntable opdttp.m\n" + (level == '0' ? order_plan : line_plan);
 }
 
-// The order's planning level, written with the header as the programs do.
-void set_planning_level(char level) {
-  char key[121] = "0000100   ";
+// The order's planning level (and plan status, when one is given), written
+// with the header as the programs do.
+void set_planning_level(char level, char status = '\0', const char* order = "0000100") {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", order);
   ophead_rec header{};
   ophead_xstruct extension{};
   FXSelect(ophead_file, -1);
   ASSERT_TRUE(FileReadx(ophead_file, 2, -1, "D", 1, key, 1, &header, &extension, 0, 0, sizeof extension));
   extension.planning_level[0] = level;
+  if (status != '\0') extension.planning_status[0] = status;
   FXSelect(ophead_file, -1);
   ASSERT_TRUE(FileRewritex(ophead_file, 2, -1, &header, &extension, nullptr, 0, sizeof extension));
   FileUnlock(ophead_file, 2);
@@ -114,6 +121,7 @@ std::string two_planned_orders() {
 
 TEST(DespatchNoteTransport, AListSortedByTransportPrintsItsOrdersInBatchAndLoadOrder) {
   fixture::RunCompany company(two_planned_orders(), "note_transport_sort", {"DA0746", "DA0820"});
+  for (const char* order : {"0000100", "0000200"}) set_planning_level('0', '2', order);
   setapp("op", "op_pick_list", 10);
   const int head = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
   const int line = dbi_open(company.file("op/opdet.m").c_str(), 2, 0, 0);
@@ -139,3 +147,69 @@ TEST(DespatchNoteTransport, AListSortedByTransportPrintsItsOrdersInBatchAndLoadO
 }
 
 }  // namespace
+
+namespace {
+
+// The despatch notes of list 000007 in the order given, with the load range
+// given; the order numbers in the order they printed.
+std::string orders_printed(const fixture::RunCompany& company, char sort_by, const char* load_range,
+                           int doc_kind = note_kind::despatch_note) {
+  setapp("op", "op_pick_list", 10);
+  const int head = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
+  const int line = dbi_open(company.file("op/opdet.m").c_str(), 2, 0, 0);
+  const int pick = dbi_open(company.file("op/oppick.m").c_str(), 2, 0, 0);
+  ship_print_options options{};
+  std::snprintf(options.shipdept, sizeof options.shipdept, "01");
+  std::snprintf(options.product_labels, sizeof options.product_labels, "N");
+  options.shipform = -1;
+  FILE* spool = nullptr;
+  int number = 0;
+  spoolopn(9, "notes", &spool, &number, "");
+  options.doc_spool = options.doc_spool_no = number;
+  despatch_note_print("000007", pick, head, line, -1, 2, "", "", sort_by, "", -1, 2, doc_kind, &options, load_range);
+  spoolcl(spool, number);
+  for (int handle : {head, line, pick}) dbi_close(handle, 0);
+  const std::string note = note_fixture::spool_text(number);
+  std::vector<std::pair<std::size_t, std::string>> found;
+  for (const char* order : {"0000100", "0000200"})
+    if (note.find(order) != std::string::npos) found.emplace_back(note.find(order), order);
+  std::sort(found.begin(), found.end());
+  std::string orders;
+  for (const auto& [at, order] : found) orders += (orders.empty() ? "" : " ") + order;
+  return orders;
+}
+
+}  // namespace
+
+// In transport-load order the run walks the transport rows from the load
+// range's first batch and load: only plans released for despatch ("2") and
+// rows within the range print; by order number, "OPTPLHUNP" holds back a
+// plan not yet released. A ship note in load order takes the first order.
+TEST(DespatchNoteTransport, TransportRowsChooseTheOrdersOfALoadSortedList) {
+  const struct {
+    const char* name;
+    char status_100;  // plan status of order 0000100 (0000200 is released)
+    bool hold_unreleased;
+    char sort_by;
+    const char* load_range;
+    const char* printed;
+    int doc_kind = note_kind::despatch_note;
+  } cases[] = {
+      {"all released", '2', false, 'l', "", "0000200 0000100"},
+      {"one not released", '1', false, 'l', "", "0000200"},
+      {"from batch 1", '2', false, 'l', "00000001                        ", "0000100"},
+      {"loads up to 5", '2', false, 'l', "                        LOAD0005", "0000100"},
+      {"by number, held", '1', true, 'o', "", "0000200"},
+      {"by number, not held", '1', false, 'o', "", "0000100 0000200"},
+      {"ship note by load", '2', false, 'l', "", "0000200", note_kind::ship_note},
+      {"ship notes by number", '2', false, 'o', "", "0000100 0000200", note_kind::ship_note},
+  };
+  for (const auto& c : cases) {
+    std::string held = c.hold_unreleased ? "system OPTPLHUNP \"YES\"\n" : "";
+    if (c.doc_kind == note_kind::ship_note) held += "system LASTSHNO01 \"0000000000\"\n";
+    fixture::RunCompany company(held + two_planned_orders(), "note_transport_rows", {"DA0746", "DA0820"});
+    set_planning_level('0', c.status_100, "0000100");
+    set_planning_level('0', '2', "0000200");
+    EXPECT_EQ(orders_printed(company, c.sort_by, c.load_range, c.doc_kind), c.printed) << c.name;
+  }
+}

@@ -84,6 +84,29 @@ TEST(NoteDistributionUnits, UnitCodesStockUnitFiguresAndTailTotals) {
   EXPECT_EQ(column(totals, 55, 10), "1.5") << totals;
 }
 
+// Order texts fill the first page up to the widget's line: its block meets
+// the full page, moves to the next and still counts once in the tail (3 EA,
+// 1.5 BOX).
+TEST(NoteDistributionUnits, ALineMovedToTheNextPageCountsOnce) {
+  std::string texts = "table ophtxt\n";
+  for (int i = 1; i <= 28; ++i) {
+    char row[160];
+    std::snprintf(row, sizeof row, "row\n  0 \"   0000100%3d\"\n  14 \"di\"\n  18 \"text line %d\"\n", i, i);
+    texts += row;
+  }
+  std::string text = company_text(distribution_units);
+  text.replace(text.find("table ophtxt\n"), std::string("table ophtxt\n").size(), texts);
+  fixture::RunCompany company(text, "note_distribution_page", {"DA0743", "DA0720"});
+  store_units(company);
+  const std::string note = printed(company, "", 1);
+  const std::size_t page_end = note.find('\f');
+  ASSERT_NE(page_end, std::string::npos) << note;
+  EXPECT_GT(note.find("Blue widget"), page_end) << note;
+  const std::string totals = line_with(note.substr(note.rfind("Weight:")), "Volume:");
+  EXPECT_EQ(column(totals, 37, 10), "3") << note;
+  EXPECT_EQ(column(totals, 55, 10), "1.5") << note;
+}
+
 TEST(NoteDistributionUnits, NothingWithoutTheFeature) {
   fixture::RunCompany company(company_text(distribution_units), "note_distribution_off", {});
   store_units(company);

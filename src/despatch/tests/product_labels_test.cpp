@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,7 +17,9 @@
 #include "platform/screen/vscreen.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 #include "src/despatch/notes/spool_tickover.h"
+#include "src/orderentry/invoice/print_fields/doc_print_fields.h"
 #include "src/despatch/tests/note_print_fixture.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stock_table.h"
@@ -41,7 +44,7 @@ std::string printed(const stock_rec& stock, const stque_rec* queue, int count, c
   FILE* spool = nullptr;
   int number = 0;
   spoolopn(21, "labels", &spool, &number, "");
-  product_labels(&stock, queue, header, nullptr, nullptr, 4, 0, "", "6.00", "EA", number, 0, count);
+  product_labels(&stock, queue, header, nullptr, nullptr, nullptr, nullptr, 4, 0, "", "6.00", "EA", number, 0, count);
   spoolcl(spool, number);
   return spool_text(number);
 }
@@ -61,6 +64,33 @@ TEST(ProductLabels, EachCopyCarriesItsNumberAndTheCount) {
   EXPECT_NE(text.find("6.00"), std::string::npos);
   EXPECT_NE(text.find("0000100"), std::string::npos);
   EXPECT_STREQ(getprog(), "op_pick_list");  // the caller's application is back
+}
+
+// The line and header fields order documents share, and the line's
+// product group d with DA0512; a label without the line's records has none.
+TEST(ProductLabels, ALabelCarriesTheSharedLineAndHeaderFields) {
+  fixture::RunCompany company(note_fixture::note_keys, "product_labels_shared", {"DA0512"});
+  setapp("op", "op_pick_list", 10);
+  ophead_rec header{};
+  std::snprintf(header.order_no, sizeof header.order_no, "0000100");
+  opdet_rec line{};
+  std::memcpy(line.warehouse, "W1", 2);
+  opdet_xstruct extension{};
+  std::snprintf(extension.dtanald, sizeof extension.dtanald, "GROUPD");
+  doc_print_rec document{};
+  std::snprintf(document.ship_department, sizeof document.ship_department, "07");
+  doc_stock_print_rec line_stock{};
+  const stock_rec stock = product('N', ' ');
+  FILE* spool = nullptr;
+  int number = 0;
+  spoolopn(21, "labels", &spool, &number, "");
+  product_labels(&stock, nullptr, &header, &line, &extension, &document, &line_stock, 4, 0, "", "1", "EA", number, 0,
+                 1);
+  spoolcl(spool, number);
+  EXPECT_NE(spool_text(number).find("W1 GROUPD      07"), std::string::npos) << spool_text(number);
+  const std::string bare = printed(stock, nullptr, 1, &header);
+  EXPECT_EQ(bare.find("GROUPD"), std::string::npos) << bare;
+  EXPECT_EQ(bare.find("07"), std::string::npos) << bare;
 }
 
 TEST(ProductLabels, TheLabelFormFollowsTheTracingOfTheProduct) {
@@ -95,12 +125,12 @@ TEST(ProductLabels, NoCountAsksTheOperatorAndNoneAnsweredPrintsNothing) {
   int number = 0;
   spoolopn(21, "labels", &spool, &number, "");
   const stock_rec stock = product('N', ' ');
-  product_labels(&stock, nullptr, &header, nullptr, nullptr, 4, 1, "", "1", "EA", number, 0, 0);
+  product_labels(&stock, nullptr, &header, nullptr, nullptr, nullptr, nullptr, 4, 1, "", "1", "EA", number, 0, 0);
   EXPECT_EQ(current_language(), "FR");  // the customer's language is back after the question
   std::string screen;
   for (const std::string& line : vscreen().compose()) screen += line + "\n";
   EXPECT_NE(screen.find("Printing despatch notes"), std::string::npos) << screen;
-  product_labels(&stock, nullptr, &header, nullptr, nullptr, 4, 1, "", "1", "EA", number, 0, 0);
+  product_labels(&stock, nullptr, &header, nullptr, nullptr, nullptr, nullptr, 4, 1, "", "1", "EA", number, 0, 0);
   spoolcl(spool, number);
   EXPECT_EQ(occurrences(spool_text(number), "no_trace_label"), 2);  // only the second answer printed
   EXPECT_NE(company.capture().find("Labels to print"), std::string::npos);

@@ -48,6 +48,14 @@ int serial_range_fields(const char (*starts)[serial_text_size], const char (*end
   return field;
 }
 
+int serial_range_rows(const char* form) {
+  int number = 0, line = 0, col = 0, width = 0, block = 0, elements = 0, right = 0, page = 0;
+  char name[32] = "from_serial";
+  if (PFieldenq(form, &number, name, &line, &col, &width, &block, &elements, &right, &page) != 1 || elements < 1)
+    return 1;
+  return elements > serial_range_slots ? serial_range_slots : elements;
+}
+
 void serial_range_walk::add(std::string serial) {
   while (!serial.empty() && serial.back() == ' ') serial.pop_back();
   if (first_.empty()) {

@@ -15,6 +15,11 @@ inline constexpr int serial_text_size = 22;
 // "STSNCHAR", else 0.
 int serial_is_next(const char* previous, const char* serial);
 
+// The ranges one block of the form holds: the elements of its array field
+// "from_serial", at least 1 and at most serial_range_slots (1 when the form
+// has no such field).
+int serial_range_rows(const char* form);
+
 // Serials taken in order and made into ranges of consecutive numbers: each
 // range, once closed, goes to the callback with its first and last serial.
 class serial_range_walk {

@@ -15,17 +15,6 @@
 
 namespace {
 
-// The rows one block of ranges has: the array size of "from_serial" on the
-// line form, at least 1 and at most 5.
-int rows_per_block() {
-  int number = 0, line = 0, col = 0, width = 0, block = 0, elements = 0, right = 0, page = 0;
-  char name[32] = "from_serial";
-  if (PFieldenq("print_form3", &number, name, &line, &col, &width, &block, &elements, &right, &page) != 1)
-    return 1;
-  if (elements < 1) return 1;
-  return elements > serial_range_slots ? serial_range_slots : elements;
-}
-
 struct range_block {
   char starts[serial_range_slots][serial_text_size] = {};
   char ends[serial_range_slots][serial_text_size] = {};
@@ -49,7 +38,7 @@ void print_range_block(invoice_run& run, range_block& block) {
 
 void print_serial_ranges(invoice_run& run, LinkedList* list, int /*mode*/) {
   if (!list || list->record_count == 0) return;
-  const int rows = rows_per_block();
+  const int rows = serial_range_rows("print_form3");
   range_block block;
   serial_range_walk ranges([&](const std::string& first, const std::string& last) {
     std::snprintf(block.starts[block.filled], serial_text_size, "%s", first.c_str());

@@ -13,9 +13,11 @@
 
 namespace {
 
-char back_to_back_flag(const order_cycle& c) {
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(c.order->header.back_to_back[0])));
+char back_to_back_flag(const ophead_rec& header) {
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(header.back_to_back[0])));
 }
+
+char back_to_back_flag(const order_cycle& c) { return back_to_back_flag(c.order->header); }
 
 }  // namespace
 
@@ -28,10 +30,12 @@ bool back_to_back_prompt(const order_cycle& c) {
   return back_to_back_order(c) && c.amendment && !c.credit_stopped;
 }
 
-void back_to_back_browse(const order_cycle& c) {
+void back_to_back_browse(const order_cycle& c) { back_to_back_browse(c.order->header); }
+
+void back_to_back_browse(const ophead_rec& header) {
   char number[11];
-  std::snprintf(number, sizeof number, "%-10.10s", c.order->header.order_no);
-  if (back_to_back_flag(c) == 'c')
+  std::snprintf(number, sizeof number, "%-10.10s", header.order_no);
+  if (back_to_back_flag(header) == 'c')
     b2b_link_browse(number, 1, 0);
   else
     xref_browse(cycle_line_handle(), number);

@@ -4,6 +4,7 @@
 #pragma once
 
 struct order_cycle;
+struct ophead_rec;
 
 // "OPPOBACK" is "YES" and the order's back-to-back flag is "y" or "c".
 bool back_to_back_order(const order_cycle& c);
@@ -15,6 +16,7 @@ bool back_to_back_prompt(const order_cycle& c);
 // F2 of the completion prompt: the order's links (flag "c") or its purchase
 // cross references (flag "y").
 void back_to_back_browse(const order_cycle& c);
+void back_to_back_browse(const ophead_rec& header);
 
 // Raises the order's purchase orders unless its status is "3": per supplier
 // after the lines' ship dates and suppliers (flag "c"), or per line (flag

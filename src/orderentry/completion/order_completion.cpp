@@ -11,6 +11,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/strings.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
@@ -33,6 +34,7 @@
 #include "src/orderentry/serials/serial_checks.h"
 #include "src/orderentry/serials/serial_entry_list.h"
 #include "src/orderentry/serials/serial_entry_window.h"
+#include "src/orderlines/despatch_hold.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {
@@ -118,7 +120,12 @@ completion_outcome completion_prompt(order_cycle* c, bool* raise) {
 // completion), printed between two transactions.
 void print_picking_list(order_cycle* c, const char* back_order_no) {
   release_order_locks();
-  dbi_commitx();
+  if (dbi_commitx() < 0) {
+    // Nothing of the completion was stored: there is nothing to pick.
+    oi_system_error(dbstatus::error);
+    dbi_beginx();
+    return;
+  }
   fkeys("", 0);
   pick_caller_handles handles;
   handles.ophead = cycle_header_handle();
@@ -131,6 +138,19 @@ void print_picking_list(order_cycle* c, const char* back_order_no) {
   op_pick_list(pick_confirmation(*c) ? "pick_confirmation" : "order_entry", number, handles);
   setapp("op", c->run->mode->application, 10);
   dbi_beginx();
+}
+
+// The header could not be stored: nothing of the completion stays (the
+// balance, advances and back-to-back orders go back with it).
+void completion_failed(int status) {
+  oi_system_error(status);
+  dbi_abortx();
+  release_order_locks();
+}
+
+void commit_completion() {
+  release_order_locks();
+  if (dbi_commitx() < 0) oi_system_error(dbstatus::error);
 }
 
 }  // namespace
@@ -176,11 +196,15 @@ int ship_note_prompt(ophead_rec* header, bool back_to_back_switch) {
   fkeys(join_msgs_list(legend), 0);
   keys.push_back(0);
   allowkey_list(keys);
+  WRecordSourceLocation("GETKEY", "ship_note_prompt", __LINE__);
   const int key = getkey(1);
   if (key == fkey::f10) return 10;
   if (key == fkey::accept) flag = 'Y';
   if (key == fkey::abandon && flag != 'P') flag = 'H';
-  if (key == fkey::lookup) return 2;
+  if (key == fkey::lookup) {
+    back_to_back_browse(*header);
+    return 2;
+  }
   return key;
 }
 
@@ -198,16 +222,16 @@ void order_completion(order_cycle* c) {
   completion_outcome outcome = completion_outcome::release;
   bool raise = true;  // back-to-back purchase orders, unless the order is plainly held
   if (!sales) {
-    rewrite_order_header(c);
-    release_order_locks();
-    dbi_commitx();
+    const int status = rewrite_order_header(c);
+    if (status < 0) return completion_failed(status);
+    commit_completion();
     return;
   }
   if (pick_confirmation(*c)) {
     pick_serial_numbers(*c);
     int key = 9;
     if (h.status[0] == '6') {
-      while ((key = ship_note_prompt(&h, false)) == 2) {
+      while ((key = ship_note_prompt(&h, c->settings->back_to_back)) == 2) {
       }
     }
     outcome = key == 9 ? completion_outcome::release
@@ -218,9 +242,10 @@ void order_completion(order_cycle* c) {
   }
   std::snprintf(h.hold_indicator, sizeof h.hold_indicator, "%s", outcome == completion_outcome::hold ? "H" : "");
   if (raise && !pick_confirmation(*c)) raise_back_to_back_orders(c);
+  if (c->credit_override_taken) record_credit_override(&h);
   if (c->order->original_order && h.status[0] > '3' && h.status[0] <= '9') h.status[0] = '4';
   const int status = rewrite_order_header(c);
-  if (status < 0) oi_system_error(status);
+  if (status < 0) return completion_failed(status);
   if (c->totals.net_value != c->counted_value || c->customer_changed) {
     int first_time = c->customer_changed ? -1 : 0;
     oi_customer_balance(cycle_customer_handle(), &c->customer, &h, &first_time, c->totals.net_value,
@@ -233,10 +258,9 @@ void order_completion(order_cycle* c) {
   if (outcome == completion_outcome::release_and_print) {
     if (part_order_before_picking(c, back_order_no)) {
       const int rewritten = rewrite_order_header(c);
-      if (rewritten < 0) oi_system_error(rewritten);
+      if (rewritten < 0) return completion_failed(rewritten);
     }
     print_picking_list(c, back_order_no);
   }
-  release_order_locks();
-  dbi_commitx();
+  commit_completion();
 }

@@ -24,6 +24,7 @@ struct completion_keys {
 completion_keys completion_prompt_keys(char status, bool instant_despatch, bool back_to_back, bool original_orders);
 
 // The ship-note prompt of a pick confirmation: 9 when no prompt applies,
-// else the key that ended it (10 print, 9 ready, 1 held, 2 browse). The
-// ship-note flag becomes "Y" on F9, "H" on F1 unless it is "P".
+// else the key that ended it (10 print, 9 ready, 1 held, 2 after the
+// back-to-back browse of F2, offered with the switch for flags "c" and
+// "y"). The ship-note flag becomes "Y" on F9, "H" on F1 unless it is "P".
 int ship_note_prompt(ophead_rec* header, bool back_to_back_switch);

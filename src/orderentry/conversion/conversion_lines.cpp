@@ -54,7 +54,9 @@ bool bundle_line(const opdet_rec& line) { return line.line_type[0] == 'B' || lin
 void write_copied_line(source_line& row) {
   FXSelect(opdet_file, -1);
   if (!writex(opdet_file, cycle_line_handle(), &row.line, &row.ext, 0, 0, sizeof row.ext)) {
+    // A lost line loses the conversion: its commit rolls everything back.
     oi_system_error(*Geterrcode());
+    dbi_failx("a converted line could not be written");
     return;
   }
   if (!row.has_legal_paper) return;

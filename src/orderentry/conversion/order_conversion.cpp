@@ -43,6 +43,7 @@
 #include "src/orderentry/header/order_header_details.h"
 #include "src/orderentry/header/order_header_transport.h"
 #include "src/orderentry/header/order_header_write.h"
+#include "src/orderentry/invoice/invoice_header_entry.h"
 #include "src/orderentry/lines/order_lines_stage.h"
 #include "src/orderlines/browses/order_browse.h"
 #include "src/orderlines/order_numbering.h"
@@ -209,6 +210,17 @@ void header_ec_details_taken_over(const order_cycle& c, const ophead_rec& source
   if (quotation) ec_extension_delete(source_key, ec_kind::order_header, 0, 0, "");
 }
 
+// The source's legal-paper row keyed by the new order's number (nothing
+// without legal paper).
+void header_legal_paper_taken_over(order_cycle* c, const ophead_rec& source) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", source.order_no);
+  opheadl_rec row{};
+  if (!lp_read(1, 0, key, lockflag::none, &row, lp_record::order_header)) return;
+  std::snprintf(row.order_no, sizeof row.order_no, "%-10.10s", c->order->number);
+  if (lp_write(lp_write_new, 1, &row, lp_record::order_header)) c->order->header_lp = row;
+}
+
 }  // namespace
 
 const char* converted_required_date(const conversion_dates& dates, long today, bool (*keep_past)()) {
@@ -246,7 +258,7 @@ int convert_order(order_cycle* c) {
   h = source;
   c->header_ext = source_extension(source);
   c->customer = customer;
-  if (!invoice_customer_check(c)) {
+  if (!invoice_customer_check(c, &customer)) {
     return given_up();
   }
   std::snprintf(h.order_no, sizeof h.order_no, "%-10.10s", c->order->number);
@@ -258,6 +270,7 @@ int convert_order(order_cycle* c) {
   std::snprintf(h.date_received, sizeof h.date_received, "%s",
                 blank(screen.date_received) ? Getsysdate() : screen.date_received);
   std::snprintf(h.price_date, sizeof h.price_date, "%s", Getsysdate());
+  choose_price_date(c->settings->price_date_rule, &h);
   const char flag = h.back_to_back[0];
   h.status[0] = '5';
   h.status[1] = '\0';
@@ -270,6 +283,7 @@ int convert_order(order_cycle* c) {
   if (!blank(screen.date_promised)) std::snprintf(h.date_promised, sizeof h.date_promised, "%s", screen.date_promised);
   std::snprintf(h.orig_order_status, sizeof h.orig_order_status, "%c", source.status[0]);
   std::snprintf(h.orig_order_no, sizeof h.orig_order_no, "%.10s", source.order_no);
+  h.converted_to[0] = '\0';
   h.ack_sent_indicator[0] = '\0';
   // The new order with its lines, the quotation's removal and the balance
   // stand or fall together.
@@ -285,6 +299,7 @@ int convert_order(order_cycle* c) {
     dbi_abortx();
     return given_up();
   }
+  header_legal_paper_taken_over(c, source);
   AuditHeaderCreate(audit_kind_header, &h);
   header_ec_details_taken_over(*c, source, quotation);
   if (UsingDA0418()) {

@@ -16,6 +16,8 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -103,33 +105,41 @@ int advance_allocation_store(const char* customer, const char* order_no, const s
     }
     detail_found[n] = status >= 0;
   }
-  for (std::size_t n = 0; n < entries.size(); ++n) {
+  bool stored = true;
+  for (std::size_t n = 0; n < entries.size() && stored; ++n) {
     char key[121];
     std::snprintf(key, sizeof key, "%s", advance_key(customer, entries[n].number).c_str());
     opadvh_rec head{};
-    dbi_read(advances(), readmode::exact, key, 1, lockflag::lock, &head, sizeof head);
+    stored = dbi_read(advances(), readmode::exact, key, 1, lockflag::lock, &head, sizeof head) >= 0;
     head.balance -= amounts[n] - entries[n].allocated;
-    dbi_rewrt(advances(), &head, sizeof head, 0);
+    stored = stored && dbi_rewrt(advances(), &head, sizeof head, 0) >= 0;
     std::snprintf(key, sizeof key, "%s", allocation_key(customer, order_no, entries[n].number).c_str());
+    if (!stored) break;
     if (!detail_found[n]) {
       if (amounts[n] <= 0) continue;
       opadvd_rec detail{};
       std::memcpy(detail.key, key, sizeof detail.key - 1);
       detail.amount = amounts[n];
-      dbi_write(allocations(), &detail, sizeof detail, 0);
+      stored = dbi_write(allocations(), &detail, sizeof detail, 0) >= 0;
       continue;
     }
     opadvd_rec detail{};
-    dbi_read(allocations(), readmode::exact, key, 1, lockflag::lock, &detail, sizeof detail);
+    stored = dbi_read(allocations(), readmode::exact, key, 1, lockflag::lock, &detail, sizeof detail) >= 0;
+    if (!stored) break;
     if (amounts[n] <= 0) {
-      dbi_erase(allocations(), 0);
+      stored = dbi_erase(allocations(), 0) >= 0;
     } else {
       detail.amount = amounts[n];
-      dbi_rewrt(allocations(), &detail, sizeof detail, 0);
+      stored = dbi_rewrt(allocations(), &detail, sizeof detail, 0) >= 0;
     }
   }
   release_all();
-  return -1;
+  if (stored) return -1;
+  // A row taken could not be stored: the completion's transaction is
+  // refused, so that no advance keeps a change without its allocation.
+  oi_system_error(dbstatus::error);
+  dbi_failx("an advance payment allocation could not be stored");
+  return 0;
 }
 
 const char* advance_total_refusal(double total, double minimum, double order_value) {
@@ -171,6 +181,7 @@ int advance_allocation(const char* customer, const char* order_no, double minimu
                    texts[n].data(), "S12", 0, 0);
     fkeys(fmsg("f1_f9", 0), 0);
     setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
+    WRecordSourceLocation("VALIDGET", "advance_allocation", __LINE__);
     enewget(0, static_cast<int>(entries.size()), 1, 1, 0);
     setkeys(0);
     if (*Getfnkey() == fkey::abandon) break;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/core/dates.h"
+#include "platform/core/messages.h"
 #include "platform/core/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -14,9 +15,13 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/cyclor/load/order_load_settings.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/stock/updates/free_qty_formula.h"
 #include "src/tax/intphase.h"
 #include "src/orderentry/serials/order_lines_walk.h"
+#include "src/orderlines/coding/line_coding_settings.h"
 #include "src/salesledger/slitem_table.h"
 
 namespace {
@@ -30,6 +35,33 @@ template <std::size_t N>
 void copy_key(char (&target)[N], const char* name) {
   const char* value = SysKeyValue(name, "10");
   std::snprintf(target, N, "%s", value ? value : "");
+}
+
+// The settings the line entry reads from the order context.
+void line_entry_settings_read(order_cycle_settings* s) {
+  const bool stock = !key_is("ST_INSTAL", "NO");
+  const bool sales = order_program_mode[0] == 'O' || order_program_mode[0] == 'Z';
+  s->show_margin = key_is("OPORDMARG", "YES") ? -1 : 0;
+  if (stock && key_is("OPMULTUNIT", "SELL"))
+    s->unit_mode = -1;
+  else if (stock && (key_is("OPMULTUNIT", "MULTIPLE") || key_is("OPMULTUNIT", "YES")))
+    s->unit_mode = 1;
+  s->list_unit_price = key_is("OPPLPRICE", "YES") && s->unit_mode != 0 ? 1 : 0;
+  s->vat_amend = key_is("OPVATAMEND", "YES") ? -1 : 0;
+  s->show_vat = key_is("OPSHOWVAT", "YES") ? -1 : 0;
+  const char* point = SysKeyValue("OPPLPOINT", "10");
+  s->price_point = point && *point ? point[0] : ' ';
+  s->same_site = key_is("OPSAMESITE", "YES") ? -1 : 0;
+  if (sales && UsingProject("DA0283") && UsingProject("DA0546")) {
+    const char* formula = SysKeyValue("OPCALCFQTY", "10");
+    if (!FreeQtyFormulaParse(formula ? formula : "", s->free_qty_formula[0], s->free_qty_formula[1]))
+      aborterr(fmsg("bad_system_key", "OPCALCFQTY", formula ? formula : "", 0));
+  }
+  s->sections = (sales || order_program_mode[0] == 'Q') && UsingDA0277() != 0;
+  if (s->sections) {
+    copy_key(s->section_format, "OPSECFMT");
+    copy_key(s->section_chars, "OPSECCHAR");
+  }
 }
 
 }  // namespace
@@ -76,6 +108,7 @@ void order_cycle_settings_read(order_cycle_settings* s) {
   copy_key(s->cost_method, "STLIFOFIFO");
   copy_key(s->inspection, "STINSPECT");
   copy_key(s->order_dir, "OPFILESDD");
+  line_entry_settings_read(s);
   s->modules.stock = key_is("ST_INSTAL", "NO") ? 0 : -1;
   s->modules.bom = key_is("BM_INSTAL", "NO") ? 0 : -1;
   s->modules.mrp = key_is("MR_INSTAL", "YES") ? -1 : 0;
@@ -85,10 +118,13 @@ void order_cycle_settings_read(order_cycle_settings* s) {
   // currency needs none of them).
   currency_ctx& money = s->currency;
   currency_ctx_start(money, SysDirHandle(1, 2));
+  s->sysdir = SysDirHandle(0, 0);  // the handle held for the run
   std::snprintf(money.sl_period, sizeof money.sl_period, "%.2s", SysKeyValue("SLPERIOD", "10"));
   std::snprintf(money.sl_year, sizeof money.sl_year, "%.2s", SysKeyValue("SLYEAR", "10"));
   std::snprintf(money.sl_curr_type, sizeof money.sl_curr_type, "%.2s", SysKeyValue("SLCURRTYPE", "10"));
   std::snprintf(money.base_currency, sizeof money.base_currency, "%.3s", SysKeyValue("BASECURR", "10"));
+  // The ledger and job coding of the lines, with their tables.
+  nljc_settings_load(&money, s->sysdir, &s->coding, s->order_dir);
 }
 
 bool sales_mode(const order_cycle& c) { return c.run->mode->word & order_mode_word::sales_order; }

@@ -51,11 +51,26 @@ struct order_cycle_settings {
   char cost_method[8] = "";         // "STLIFOFIFO"
   char inspection[8] = "";          // "STINSPECT"
   char order_dir[64] = "";          // "OPFILESDD"
+  // What the line entry takes from the order context.
+  int show_margin = 0;              // "OPORDMARG" "YES": -1
+  int unit_mode = 0;                // "OPMULTUNIT" with stock: -1 "SELL", 1 "MULTIPLE"/"YES"
+  int list_unit_price = 0;          // "OPPLPRICE" "YES" with a unit mode: 1
+  int vat_amend = 0;                // "OPVATAMEND" "YES": -1
+  int show_vat = 0;                 // "OPSHOWVAT" "YES": -1
+  char price_point = ' ';           // first character of "OPPLPOINT"
+  int same_site = 0;                // "OPSAMESITE" "YES": -1
+  char free_qty_formula[2][32] = {};  // "OPCALCFQTY" parsed (sales orders, DA0283 with DA0546)
+  bool sections = false;            // DA0277 in sales-order and quotation modes
+  char section_format[32] = "";     // "OPSECFMT"
+  char section_chars[32] = "";      // "OPSECCHAR"
+  int sysdir = -1;                  // the system directory's handle, for the line's ledger coding
+  order_files coding{};             // the coding tables of the lines (opcos.m, jcmast.m, jcexps.m)
   module_switches modules{0, 0, 0};
   currency_ctx currency{};
 };
 
-// Reads the settings; the run's date gives today.
+// Reads the settings; the run's date gives today. A free-quantity formula
+// that does not parse ends the run ("bad_system_key").
 void order_cycle_settings_read(order_cycle_settings* settings);
 
 // The state of the order being entered or amended.

@@ -7,6 +7,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/screen/forms.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/cyclor/oi/oi_recount.h"
 #include "src/orderentry/completion/order_completion.h"
 #include "src/orderentry/conversion/order_conversion.h"
@@ -52,22 +53,29 @@ void prepare_amendment(order_cycle* c) {
 // main form comes back to the lines.
 bool lines_and_completion(order_cycle* c) {
   c->header_from_lines = false;
-  if (!order_lines_stage(c)) {
-    c->header_from_lines = true;
-    prepare_amendment(c);
-    return false;
+  switch (order_lines_stage(c)) {
+    case lines_stage_result::back_to_header:
+      c->header_from_lines = true;
+      prepare_amendment(c);
+      return false;
+    case lines_stage_result::restart:
+      return true;
+    case lines_stage_result::complete:
+      break;
   }
   order_completion(c);
   return true;
 }
 
-void complete(order_cycle* c) {
-  if (c->converted) {
-    read_customer(c->order->header.customer, &c->customer);
-    dbi_beginx();
-    lock_order_header(c);
-  } else {
-    order_lines_stage(c);
+// An order just created by conversion and left at its main form or
+// details: completed as it stands.
+void complete_converted(order_cycle* c) {
+  read_customer(c->order->header.customer, &c->customer);
+  dbi_beginx();
+  if (const int status = lock_order_header(c); status < 0) {
+    oi_system_error(status);
+    dbi_abortx();
+    return;
   }
   order_completion(c);
 }
@@ -92,7 +100,7 @@ void run_order_cycle(order_entry_run* run, order_cycle_settings* settings, selec
           if (lines_and_completion(&c)) return;
           continue;
         }
-        if (c.converted) complete(&c);
+        if (c.converted) complete_converted(&c);
         return;
       case main_form_result::restart:
         return;
@@ -109,7 +117,7 @@ void run_order_cycle(order_entry_run* run, order_cycle_settings* settings, selec
     if (details == details_result::restart) return;
     if (details == details_result::back_to_main) {
       if (!c.converted) continue;
-      complete(&c);
+      complete_converted(&c);
       return;
     }
     if (lines_and_completion(&c)) return;

@@ -1,6 +1,7 @@
 // The deletion of an order with its lines, allocations and picking rows.
 #include "src/orderentry/deletion/order_deletion.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -43,6 +44,8 @@
 #include "src/orderlines/fa_templates/fa_templates.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/sections/order_sections.h"
+#include "src/orderlines/stock/period_demand.h"
+#include "src/orderlines/stock/stock_error.h"
 #include "src/orderentry/header/order_ec_details.h"
 #include "src/orderentry/header/order_header_transport.h"
 #include "src/release/order_links.h"
@@ -50,7 +53,9 @@
 #include "src/release/transport/transport_tables.h"
 #include "src/orderentry/lines/order_lines_stage.h"
 #include "src/stock/rows/stock_key.h"
+#include "src/stock/stock_row_wait.h"
 #include "src/stock/updates/pending_stock_updates.h"
+#include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/ec/ec_extension.h"
 #include "src/tax/ec/ec_rows.h"
 #include "src/tax/ec/ec_trade.h"
@@ -58,27 +63,34 @@
 
 namespace {
 
-// Gives a product line's allocation back to its stock row.
-void reverse_allocation(order_cycle* c, const opdet_rec& row) {
+// Gives a product line's allocation back to its stock row; the period
+// demand follows the answer given once for the order (-1 update, 0 not).
+// A stock row held by another user is waited for ("stock_locked"); one that
+// cannot be read ends the run.
+void reverse_allocation(order_cycle* c, const opdet_rec& row, int demand_update) {
   line_ctx line{};
   line.line = row;
   line.reading = -1;
-  line.demand_updated = -1;
-  line.demand_ask = -1;
+  line.demand_updated = demand_update;
+  line.demand_ask = 0;
   const line_lp_area no_lp{};
   oi_line_to_summary(&line.summary, &line.line, c->context.mode, &no_lp, &line.line_ext);
   stock_context stock{};
   set_stock_key(stock.key, row.warehouse, row.product);
   const bool deferred = DeferStockUpdates();
-  if (!deferred && !oi_lock_stock(c->files.stock, &stock.row, stock.key, 0)) return;
+  int status = dbstatus::ok;
   if (deferred) {
     char key[121];
     std::snprintf(key, sizeof key, "%s", stock.key);
-    if (ARead(c->files.stock, readmode::exact, key, 1, lockflag::none, &stock.row, sizeof stock.row) < 0) return;
+    status = ARead(c->files.stock, readmode::exact, key, 1, lockflag::none, &stock.row, sizeof stock.row);
+  } else {
+    status = stock_row_read_waiting(c->files.stock, stock.key, &stock.row, "stock_locked");
   }
+  if (status == dbstatus::missing) return;  // no stock row holds the line's allocation
+  if (status < 0) stock_error_exit(status);
   oi_allocate_line(&c->context, &line, &stock, allocation_mode::remove);
   oi_allocate_line(&c->context, &line, &stock, allocation_mode::withdraw);
-  if (!deferred) ARewrite(c->files.stock, &stock.row, sizeof stock.row, 0);
+  if (!deferred && ARewrite(c->files.stock, &stock.row, sizeof stock.row, 0) < 0) stock_error_exit(*Geterrcode());
 }
 
 constexpr int line_text_type = 7;
@@ -95,27 +107,32 @@ void discount_charges_delete(const char* key) {
 }
 
 // Erases the line with its extension rows, legal-paper row, discount
-// history and charges and its original-order link.
-void erase_line(const order_cycle& c, const opdet_rec& row) {
+// history and charges, its original-order link and its Australian taxable
+// value; false when the line could not be erased.
+bool erase_line(const order_cycle& c, const opdet_rec& row) {
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", row.order_no);
   const std::string line_key(key);
-  if (ARead(cycle_line_handle(), readmode::exact, key, 1, lockflag::lock, nullptr, 0) < 0) return;
+  if (ARead(cycle_line_handle(), readmode::exact, key, 1, lockflag::lock, nullptr, 0) < 0) return false;
   FXSelect(opdet_file, -1);
-  deletex(opdet_file, cycle_line_handle(), key, 1);
+  if (!deletex(opdet_file, cycle_line_handle(), key, 1)) return false;
   lp_delete(1, key, lp_record::order_line);
   if (ec_in_use()) ec_extension_delete(key, ec_kind::order_line, 0, 0, "");
   if (UsingProject("DA0619") || UsingProject("DA0514")) line_history_delete(line_key.c_str());
   if (UsingProject("DA0514")) discount_charges_delete(line_key.c_str());
   if (c.order->original_order) origx_delete(FileHandle(oporigx_file, 2), line_key.c_str());
+  aus_line_tax_row(&row, aus_row::erase);
+  return true;
 }
 
 // What goes with every line whether the order is erased or marked: its
-// fixed-asset templates and its texts.
-void line_attachments_delete(const opdet_rec& row) {
+// fixed-asset templates and its texts. False when a template could not be
+// erased.
+bool line_attachments_delete(const opdet_rec& row) {
   const std::string line_key(row.order_no, opdet_key_length);
-  if (UsingProject("DA0476")) line_fa_templates_drop(line_key.c_str());
+  if (UsingProject("DA0476") && line_fa_templates_drop(line_key.c_str()) != -1) return false;
   if (UsingProject("DA0720")) xtext_delete(line_text_type, line_key.c_str());
+  return true;
 }
 
 // Every section row of the order.
@@ -162,23 +179,26 @@ void transport_plans_remove(order_cycle* c) {
 }
 
 // A part order's header: marked "9" or erased, with its legal-paper row and
-// the audit.
-void part_header_remove(const std::string& number, bool mark) {
+// the audit; false when it could not be stored.
+bool part_header_remove(const std::string& number, bool mark) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", number.c_str());
   ophead_rec part{};
   const int handle = FileHandle(ophead_file, 2);
-  if (ARead(handle, readmode::exact, key, 1, lockflag::lock, &part, sizeof part) < 0) return;
+  const int status = ARead(handle, readmode::exact, key, 1, lockflag::lock, &part, sizeof part);
+  if (status == dbstatus::missing) return true;
+  if (status < 0) return false;
   if (mark) {
     part.status[0] = '9';
-    ARewrite(handle, &part, sizeof part, 0);
+    if (ARewrite(handle, &part, sizeof part, 0) < 0) return false;
     AuditHeaderAmend(0, audit_kind_header, &part);
   } else {
     select_header_extensions();
-    deletex(ophead_file, handle, key, 1);
+    if (!deletex(ophead_file, handle, key, 1)) return false;
     lp_delete(1, key, lp_record::order_header);
   }
   AuditHeaderDelete(0, audit_kind_header);
+  return true;
 }
 
 // Makes the order's own header the current row of its handle again: the
@@ -192,6 +212,7 @@ bool position_on_header(const char* order_no) {
 // The deletion could not be stored: nothing of it stays.
 deletion_result deletion_failed(int status) {
   dbi_abortx();
+  if (DeferStockUpdates()) EndStockUpdates();  // drops what was not applied yet
   oi_system_error(status);
   release_order_locks();
   putfield("main", "progress_message", "", 0);
@@ -237,29 +258,42 @@ deletion_result delete_order(order_cycle* c) {
   fkeys("", 0);
   if (!AConfDel(cycle_header_handle(), 0, nullptr)) return deletion_result::declined;
   order_context_setup(c);
+  std::vector<std::string> orders{c->order->number};
+  const std::vector<std::string> parts =
+      c->order->original_order ? part_order_numbers(c->order->number) : std::vector<std::string>{};
+  orders.insert(orders.end(), parts.begin(), parts.end());
+  std::vector<opdet_rec> lines;
+  for (const std::string& number : orders) {
+    const std::vector<opdet_rec> own = cycle_order_lines(number.c_str());
+    lines.insert(lines.end(), own.begin(), own.end());
+  }
+  const auto reversed = [c](const opdet_rec& line) {
+    return sales_mode(*c) && c->settings->modules.stock && line.line_type[0] == 'P';
+  };
+  // The period demand of the lines: one answer for the whole order, asked
+  // when it has a product line whose stock is given back.
+  const bool products = std::any_of(lines.begin(), lines.end(), reversed);
+  const int demand_update =
+      products && !standard_or_quotation(*c) ? ask_demand_update(c->settings->demand_mode) : 0;
   putfield("main", "progress_message", fmsg("delete_in_progress", 0), 0);
   const bool mark = c->settings->mark_deleted;
   const bool deferred = DeferStockUpdates();
   dbi_beginx();
   if (deferred) StartStockUpdates();
   transport_plans_remove(c);
-  std::vector<std::string> orders{c->order->number};
-  const std::vector<std::string> parts =
-      c->order->original_order ? part_order_numbers(c->order->number) : std::vector<std::string>{};
-  orders.insert(orders.end(), parts.begin(), parts.end());
-  for (const std::string& number : orders)
-    for (const opdet_rec& line : cycle_order_lines(number.c_str())) {
-      if (sales_mode(*c) && c->settings->modules.stock && line.line_type[0] == 'P') reverse_allocation(c, line);
-      if (!mark) erase_line(*c, line);
-      line_attachments_delete(line);
-    }
+  for (const opdet_rec& line : lines) {
+    if (reversed(line)) reverse_allocation(c, line, demand_update);
+    if (!mark && !erase_line(*c, line)) return deletion_failed(*Geterrcode());
+    if (!line_attachments_delete(line)) return deletion_failed(*Geterrcode());
+  }
   if (!mark) sections_delete(c->order->number);
   if (deferred) {
     if (ApplyStockUpdates() < 0) aborterr(fmsg("stock_update_failed", 0));
     EndStockUpdates();
   }
   if (sales_mode(*c)) oi_mark_pick_rows(c->order->number, c->settings->order_dir);
-  for (const std::string& number : parts) part_header_remove(number, mark);
+  for (const std::string& number : parts)
+    if (!part_header_remove(number, mark)) return deletion_failed(*Geterrcode());
   if (!parts.empty() && !position_on_header(c->order->number)) return deletion_failed(*Geterrcode());
   if (mark) {
     h.status[0] = '9';
@@ -273,6 +307,7 @@ deletion_result delete_order(order_cycle* c) {
     if (!deletex(ophead_file, cycle_header_handle(), key, 1)) return deletion_failed(*Geterrcode());
     lp_delete(1, key, lp_record::order_header);
     AuditHeaderDelete(0, audit_kind_header);
+    if (UsingProject("DA0418")) aus_header_reg(&h, aus_row::erase, nullptr, 0, nullptr);
     header_attachments_delete(c->order->number);
     order_ec_details_drop(c->order->number);
     if (cm_installed()) delete_letter_terms(c->order->number);

@@ -72,8 +72,8 @@ void show_header_fields(const enquiry_run& run, const char* form) {
   putfield(form, "invoice_date", h.invoice_date, "invoice_no", h.invoice_no, "credit_limit",
            money_text(run, h.customer_amount).c_str(), "labels", h.labels, "hd_make_wo", h.hwo_make, "picking_list",
            h.picking_status, "back_to_back", h.back_to_back, "quote", h.quote, "price_date", h.price_date, 0);
-  enquiry_currency_field(run, "order_discount", 0, run.totals.order_discount, enquiry_amount::money);
-  putfield(form, "order_discount", money_text(run, run.totals.order_discount).c_str(), 0);
+  enquiry_currency_field(run, "order_discount", 0, run.totals.shown_order_discount, enquiry_amount::money);
+  putfield(form, "order_discount", money_text(run, run.totals.shown_order_discount).c_str(), 0);
   putfield(form, "date_promised", h.date_promised, "delivery_method", h.delmeth_code, "carrier_code", h.carrier_code,
            "territory", h.territory, "ind_class", h.class_, "region", h.region, "due_date", h.due_date,
            "hd_partial_release", OPPartRelease() ? run.header_ext.partial_release : "", "calc_date",

@@ -140,13 +140,13 @@ key_legend legend_of(const enquiry_run& run) {
   }
   for (const char* item : {"f3_f6", "f8_del_add", "f10", "f1"}) legend.items.push_back(item);
   add_window_keys(&legend);
-  if (UsingDA0746And0820()) {
-    legend.items.push_back("f13_transport");
-    legend.keys.push_back(fkey::f13);
-  }
   if (UsingDA0659()) {
     legend.items.push_back("f14_currtoggle");
     legend.keys.push_back(fkey::f14);
+  }
+  if (UsingDA0746And0820()) {
+    legend.items.push_back("f13_transport");
+    legend.keys.push_back(fkey::f13);
   }
   return legend;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/core/strings.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "src/common/lines/line_texts.h"
@@ -40,7 +41,10 @@ const char* const line_columns[] = {
     "analysis_b",  "analysis_a",     "nl_cat",        "disc_code",     "vat_code",    "bin",
     "unit",        "tran_cost",      "tran_lprice",   "price_per",     "unit_factor", "vat_rate",
     "unit_op",     "unit_group",     "vat_ind",       "nl_disc_ac",    "nl_cost_ac",  "nl_stock_ac",
-    "nl_sales_ac", "dt_vehicle_ref", "dt_make_wo"};
+    "nl_sales_ac", "dt_vehicle_ref", "dt_make_wo",
+    // The page writes these too: a last page shorter than the one before
+    // must not keep their texts on its empty rows.
+    "changed_price", "tran_price", "pricing_unit", "project_code", "revenue_code", "attach_comment_to"};
 
 std::string fixed(const char* format, double value) {
   char text[64];
@@ -61,24 +65,14 @@ void project_codes(const enquiry_run& run, const opdet_rec& line, char* project,
   std::snprintf(revenue, 21, "%.20s", row.cost_code);
 }
 
-// The original order of the line under the original-order feature.
+// The section of the line under the original-order feature: the section
+// part of its original-order link (the original order has its own column).
 std::string section_text(const opdet_rec& line) {
   if (!UsingProject("DA0277")) return "";
   char key[16], link[21] = {};
   std::snprintf(key, sizeof key, "%.14s", line.order_no);
-  orig_link_of_line(FileHandle(oporigx_file, oporigx_instance), key, link);
-  if (blank_field(link)) return "";
-  return std::string(link).substr(0, 10);
-}
-
-// "T" when the line has extra texts (opxtxt.m).
-const char* extra_text_marker(const opdet_rec& line) {
-  if (!UsingDA0730()) return "";
-  char key[121];
-  std::snprintf(key, sizeof key, "%.14s", line.order_no);
-  opxtxt_rec row{};
-  if (!FileReadFrom(opxtxt_file, 1, 1, key, &row)) return "";
-  return std::strncmp(row.owner_key, line.order_no, 14) == 0 ? "T" : "";
+  if (!orig_link_of_line(FileHandle(oporigx_file, oporigx_instance), key, link)) return "";
+  return trimmed_right(link + 10);
 }
 
 const char* const toggle_columns[] = {"warehouse",    "product",  "analysis_code",    "analysis_description",
@@ -201,6 +195,15 @@ bool line_price_changed(const char* line_key, int price_audit_handle) {
   return ARead(price_audit_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0) >= 0;
 }
 
+const char* extra_text_marker(const opdet_rec& line) {
+  if (!UsingDA0730()) return "";
+  char key[121];
+  std::snprintf(key, sizeof key, "%.14s", line.order_no);
+  opxtxt_rec row{};
+  if (!FileReadFrom(opxtxt_file, 1, 1, key, &row)) return "";
+  return std::strncmp(row.owner_key, line.order_no, 14) == 0 ? "T" : "";
+}
+
 bool line_views_offered() { return UsingDA0431() || UsingDA0730(); }
 
 void enq_clear_toggle_rows() {
@@ -274,8 +277,11 @@ void enquiry_line_page(enquiry_run* run) {
       if (!opdeth_display_step(order, "N", line_key)) break;
       std::snprintf(key, sizeof key, "%s", line_key);
       select_line_extensions();
-      if (!readx(opdet_file, handle, "D", 1, key, lockflag::none, &line, &extension, 0, sizeof line, sizeof extension))
-        continue;
+      if (!readx(opdet_file, handle, "D", 1, key, lockflag::none, &line, &extension, 0, sizeof line,
+                 sizeof extension)) {
+        if (*Geterrcode() == dbstatus::missing) continue;
+        break;  // a failed read ends the page as in key order
+      }
     } else if (!next_enquiry_line(order, key, &line, &extension)) {
       break;
     }

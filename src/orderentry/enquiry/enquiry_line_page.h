@@ -18,6 +18,10 @@ int line_qty_decimals(const char* warehouse, const char* product, const char* li
 // True when the price audit (oppaud.m) holds a row of the line key.
 bool line_price_changed(const char* line_key, int price_audit_handle);
 
+// "T" when the line has extra texts (opxtxt.m, with the extra-text feature),
+// else an empty text.
+const char* extra_text_marker(const opdet_rec& line);
+
 // The price audit table, opened once for the run (-1 when it cannot be).
 int enquiry_price_audit_handle();
 

@@ -53,6 +53,17 @@ const char* const order_columns[] = {
     "pricing_unit", "tran_price",      "value",         "line_cost",   "back_ind",      "tpresent",
     "crsd"};
 
+// A read of the group that fails for another reason than the group's end:
+// its count and totals would come out short, so the run stops naming the
+// table, with a failure status.
+[[noreturn]] void list_read_failed(const char* table) {
+  char status[16];
+  std::snprintf(status, sizeof status, "%d", *Geterrcode());
+  WRecordSourceLocation("POPMSG", source, __LINE__);
+  fpopmsg("file_error", table, status, 0);
+  enquiry_end_failed();
+}
+
 bool no_total(const ophead_rec& header) {
   return header.status[0] == ophead_status::consolidated || header.status[0] == ophead_status::deleted;
 }
@@ -87,14 +98,19 @@ bool group_start(enquiry_run* run, enquiry_list* list) {
     if (!list->group_key.empty() &&
         readx(opdet_file, handle, "D", 2, key, lockflag::none, &line, &extension, 0, sizeof line, sizeof extension))
       return true;
-    found = readx(opdet_file, handle, "N", 2, key, lockflag::none, &line, &extension, 0, sizeof line,
-                  sizeof extension) != 0;
+    // Comment lines belong to no product's list.
+    do
+      found = readx(opdet_file, handle, "N", 2, key, lockflag::none, &line, &extension, 0, sizeof line,
+                    sizeof extension) != 0;
+    while (found && opdet_comment(line));
+    if (!found && !enquiry_end_of_table()) list_read_failed("opdet.m");
     if (found) found_key = trimmed_right(field_text(line.product));
   } else {
     const int key_no = enquiry_key_number(run->mode);
     enquiry_key_text(run->mode, run->key, key);
     if (!list->group_key.empty() && enquiry_read_header("D", key_no, key, run)) return true;
     found = enquiry_read_header("N", key_no, key, run);
+    if (!found && !enquiry_end_of_table()) list_read_failed("ophead.m");
     if (found) found_key = header_key_of(run->header, run->mode);
   }
   if (found && found_key == list->group_key) return true;
@@ -272,7 +288,8 @@ void show_line_row(enquiry_run* run, enquiry_list* list, int row, const opdet_re
            bundle_part ? "" : texts.supvat.c_str(), "totvat", row, bundle_part ? "" : texts.totvat.c_str(),
            "picking_status", row, picked_flag_text(h.picking_status, true), "value", row,
            bundle_part ? "" : money_text(*run, sign * line.value).c_str(), "line_cost", row, texts.line_cost.c_str(),
-           "back_ind", row, line.order_line_status, "crsd", row, run->ship_dates ? line.crsd : "", 0);
+           "back_ind", row, line.order_line_status, "tpresent", row, extra_text_marker(line), "crsd", row,
+           run->ship_dates ? line.crsd : "", 0);
 }
 
 // F7 on the list: false when nothing is to be shown again.
@@ -370,7 +387,8 @@ bool list_next_order(enquiry_run* run, enquiry_list* list, bool first) {
     found = enquiry_read_header("N", key_no, list->read_key, run);
   }
   if (!found) {
-    if (enquiry_end_of_table()) list->end_of_table = true;
+    if (!enquiry_end_of_table()) list_read_failed("ophead.m");
+    list->end_of_table = true;
     list->next_key.clear();
     return false;
   }
@@ -400,16 +418,19 @@ bool list_next_line(enquiry_run* run, enquiry_list* list, bool first, opdet_rec*
     }
     mode = "N";
     if (!found) {
-      if (enquiry_end_of_table()) list->end_of_table = true;
+      if (!enquiry_end_of_table()) list_read_failed("opdet.m");
+      list->end_of_table = true;
       list->next_key.clear();
       return false;
     }
+    // A comment line takes no row and ends no group: its product field may
+    // hold a comment code.
+    if (opdet_comment(*line)) continue;
     const std::string product = trimmed_right(field_text(line->product));
     if (product != list->group_key) {
       list->next_key = product;
       return false;
     }
-    if (opdet_comment(*line)) continue;
     if (std::strncmp(line->order_no, list->last_order, 10) != 0) {
       std::snprintf(list->last_order, sizeof list->last_order, "%.10s", line->order_no);
       if (!read_enquiry_header(list->last_order, &run->header, &run->header_ext, &run->header_lp))

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/messages.h"
 #include "platform/core/run.h"
@@ -49,6 +50,13 @@ bool enquiry_end_of_table() {
   return status == dbstatus::end_of_file || status == dbstatus::missing;
 }
 
+bool enquiry_table_failed(const char* table) {
+  if (enquiry_end_of_table()) return false;
+  WRecordSourceLocation("POPMSG", source, __LINE__);
+  fpopmsg("file_error", table, std::to_string(*Geterrcode()).c_str(), 0);
+  return true;
+}
+
 namespace {
 
 bool entered_key_blank(const enquiry_run& run) { return trimmed_right(run.key).empty(); }
@@ -70,9 +78,12 @@ void show_one(enquiry_run* run) {
 
 enum class first_read { found, none, left };
 
+constexpr const char* header_table = "ophead.m";
+constexpr const char* line_table = "opdet.m";
+
 // The first order of the key: read D, else the next greater one after the
 // operator's F9 on "no_key_rec"; left when the operator (or a direct run)
-// ends the run at that pop-up.
+// ends the run at that pop-up, or when the table failed (reported).
 first_read first_header(enquiry_run* run, int key_no, char* key) {
   if (run->exact_order && run->mode == 'a') {
     bool found = enquiry_read_header("D", key_no, key, run);
@@ -82,13 +93,15 @@ first_read first_header(enquiry_run* run, int key_no, char* key) {
     enquiry_key_text(run->mode, run->key, key);
   }
   if (enquiry_read_header("D", key_no, key, run)) return first_read::found;
+  if (enquiry_table_failed(header_table)) return first_read::left;
   bool found = enquiry_read_header("N", key_no, key, run);
-  if (!found && !enquiry_end_of_table()) return first_read::none;
+  if (!found && enquiry_table_failed(header_table)) return first_read::left;
   if (!entered_key_blank(*run) && (!found || header_key_of(run->header, run->mode) != trimmed_right(run->key))) {
     if (!enquiry_key_not_found(*run)) return first_read::left;
     if (!found) {
       key[0] = '\0';
       found = enquiry_read_header("F", key_no, key, run);
+      if (!found && enquiry_table_failed(header_table)) return first_read::left;
     }
   }
   return found ? first_read::found : first_read::none;
@@ -107,7 +120,7 @@ bool header_run(enquiry_run* run) {
     if (!run->next_order) return true;
     closform(run->detail_form.c_str());
     if (!enquiry_read_header("N", key_no, key, run)) {
-      if (enquiry_end_of_table()) {
+      if (!enquiry_table_failed(header_table)) {
         WRecordSourceLocation("POPMSG", source, __LINE__);
         fpopmsg("end_of_file", 0);
       }
@@ -128,53 +141,65 @@ bool read_product_line(const char* mode, char* key, opdet_rec* line) {
                sizeof *line, sizeof extension) != 0;
 }
 
+// The next line by product that is not a comment line (a comment line may
+// carry a standard-comment code where a product stands); false at the end
+// or when the read fails.
+bool read_next_product_line(char* key, opdet_rec* line) {
+  while (read_product_line("N", key, line))
+    if (!opdet_comment(*line)) return true;
+  return false;
+}
+
 // The orders of the product's lines; false when the run was left at the
-// first read.
+// first read or the table failed there.
 bool product_run(enquiry_run* run) {
   char key[121];
   enquiry_key_text('p', run->key, key);
   opdet_rec line{};
   bool found = read_product_line("D", key, &line);
   if (!found) {
+    if (enquiry_table_failed(line_table)) return false;
     enquiry_key_text('p', run->key, key);
     found = read_product_line("N", key, &line);
+    if (!found && enquiry_table_failed(line_table)) return false;
     if (!entered_key_blank(*run) && (!found || trimmed_right(line.product) != trimmed_right(run->key))) {
       if (!enquiry_key_not_found(*run)) return false;
       if (!found) {
         key[0] = '\0';
         found = read_product_line("F", key, &line);
+        if (!found && enquiry_table_failed(line_table)) return false;
       }
     }
   }
-  if (!found) return true;
+  // The key is taken from the first line that is not a comment line.
+  if (found && opdet_comment(line)) found = read_next_product_line(key, &line);
+  if (!found) return !enquiry_table_failed(line_table);
   std::snprintf(run->current_key, sizeof run->current_key, "%s", trimmed_right(line.product).c_str());
   char last_order[11] = {};
   std::string last_product;
   for (;;) {
-    if (!opdet_comment(line)) {
-      const bool same_order = std::strncmp(line.order_no, last_order, 10) == 0;
-      const std::string product = trimmed_right(std::string(line.product, strnlen(line.product, 20)));
-      if (!(same_order && product == last_product)) {
-        std::snprintf(last_order, sizeof last_order, "%.10s", line.order_no);
-        if (!read_enquiry_header(last_order, &run->header, &run->header_ext, &run->header_lp))
-          enquiry_header_missing(*Geterrcode());
-        show_one(run);
-        if (!run->next_order) return true;
-        closform(run->detail_form.c_str());
-      }
-      last_product = product;
+    const bool same_order = std::strncmp(line.order_no, last_order, 10) == 0;
+    const std::string product = trimmed_right(std::string(line.product, strnlen(line.product, 20)));
+    if (!(same_order && product == last_product)) {
+      std::snprintf(last_order, sizeof last_order, "%.10s", line.order_no);
+      if (!read_enquiry_header(last_order, &run->header, &run->header_ext, &run->header_lp))
+        enquiry_header_missing(*Geterrcode());
+      show_one(run);
+      if (!run->next_order) return true;
+      closform(run->detail_form.c_str());
     }
-    if (!read_product_line("N", key, &line)) {
-      if (enquiry_end_of_table()) {
+    last_product = product;
+    if (!read_next_product_line(key, &line)) {
+      if (!enquiry_table_failed(line_table)) {
         WRecordSourceLocation("POPMSG", source, __LINE__);
         fpopmsg("end_of_file", 0);
       }
       return true;
     }
-    const std::string product = trimmed_right(std::string(line.product, strnlen(line.product, 20)));
-    if (product != run->current_key) {
-      if (!key_change_accepted(*run, product)) return true;
-      std::snprintf(run->current_key, sizeof run->current_key, "%s", product.c_str());
+    const std::string next_product = trimmed_right(std::string(line.product, strnlen(line.product, 20)));
+    if (next_product != run->current_key) {
+      if (!key_change_accepted(*run, next_product)) return true;
+      std::snprintf(run->current_key, sizeof run->current_key, "%s", next_product.c_str());
     }
   }
 }
@@ -213,19 +238,19 @@ bool enquiry_key_not_found(const enquiry_run& run) {
   return poplist(text, 0) == fkey::accept;
 }
 
-void enquiry_finish() {
-  if (UsingProject("DA0263")) DisconnectTAXHandles();
-  finish(0);
-}
-
 void enquiry_header_missing(int status) {
   char text[16];
   std::snprintf(text, sizeof text, "%d", status);
   WRecordSourceLocation("POPMSG", source, __LINE__);
   fpopmsg("header_system_error", text, 0);
+  enquiry_end_failed();
+}
+
+void enquiry_end_failed() {
   ustuff_exit_hook1();
   ustuff_exit_hook2();
-  enquiry_finish();
+  if (UsingProject("DA0263")) DisconnectTAXHandles();
+  finish(exit_status::failed);
 }
 
 void enquiry_order_run(enquiry_run* run) {

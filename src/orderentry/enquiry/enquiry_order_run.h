@@ -23,14 +23,19 @@ int enquiry_key_number(char mode);
 bool enquiry_read_header(const char* mode, int key_no, char* key, enquiry_run* run);
 // After a failed read: true when the table simply had no (further) row.
 bool enquiry_end_of_table();
+// After a failed read that was not the end of the table: pop-up "file_error"
+// naming the table and the status, and true.
+bool enquiry_table_failed(const char* table);
 
 // The fatal end of a run whose line has no order header: pop-up
-// "header_system_error" with the status, the exit hooks, the end.
+// "header_system_error" with the status, the exit hooks, the end with the
+// failure status.
 [[noreturn]] void enquiry_header_missing(int status);
+// The end of a run on a fatal failure: the exit hooks, the tax handles
+// disconnected, the failure status.
+[[noreturn]] void enquiry_end_failed();
 
 // "no_key_rec" with the mode caption and the key: in a direct run only
 // shown; otherwise F1 (false) or F9 (true) answers it.
 bool enquiry_key_not_found(const enquiry_run& run);
 
-// The end of the run with the tax handles disconnected.
-[[noreturn]] void enquiry_finish();

@@ -21,10 +21,13 @@ struct enquiry_totals {
   // Each line's share of the order's charges by line number, when the
   // charges are shared out by their schemes (DA0514 with DA0864).
   std::map<int, double> line_shares;
-  // The order discount as shown and printed, fixed per order: the header's
-  // amount plus the lines' shares, or under the charge engine alone less the
-  // order's flagged charges.
-  double order_discount = 0;
+  // The order-discount figures, fixed per order. Shared out by schemes, both
+  // are the header's amount plus the shares of all lines. Under the charge
+  // engine alone the screen shows the header's amount (each line shows its
+  // value less its share) and the print, whose lines carry no share, the
+  // amount less the order's flagged charges.
+  double shown_order_discount = 0;
+  double order_discount = 0;  // as printed
   int line_count = 0;
   int pages = 0;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/messages.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "src/charges/apportion/order_apportionment.h"
@@ -20,6 +21,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/line_discounts.h"
 #include "src/orderentry/enquiry/enquiry_currency_view.h"
+#include "src/orderentry/enquiry/enquiry_order_run.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
@@ -117,14 +119,16 @@ void enquiry_count_totals(enquiry_run* run) {
     if (UsingDA0515()) add_customs_duty(&totals, line, extension);
     if (sharing.active()) shares += totals.line_shares[opdet_lineno(line)] = sharing.share(run->header, line);
   });
+  // The totals cover the lines read; a table that failed is named.
+  if (*Geterrcode() != dbstatus::ok) enquiry_table_failed("opdet.m");
   totals.value += run->header.order_discount;
   totals.gross += run->header.order_discount;
   oi_discount_vat(&run->header, &totals.gross, &totals.vat, run->money_decimals, &run->header_ext);
   totals.pages = totals.line_count > 0 ? (totals.line_count - 1) / run->rows + 1 : 1;
 
-  totals.order_discount = run->header.order_discount;
+  totals.shown_order_discount = totals.order_discount = run->header.order_discount;
   if (sharing.active()) {
-    totals.order_discount += shares;
+    totals.shown_order_discount = totals.order_discount += shares;
   } else if (charge_engine()) {
     totals.charge_total = order_charge_total(order);
     totals.order_discount -= totals.charge_total;

@@ -62,11 +62,6 @@ char saved_state[APPSTATE_SIZE];
 // it was.
 void return_to_caller() { restapp(saved_state); }
 
-[[noreturn]] void refuse_start(const char* message) {
-  fpopmsg(message, 0);
-  enquiry_finish();
-}
-
 void fill_captions(enquiry_run* run) {
   const char* keys[] = {"order_number", "order_alpha", "customer_number", "item_code"};
   for (int i = 0; i < 4; ++i) std::snprintf(run->captions[i], sizeof run->captions[i], "%.20s", fmsg(keys[i], 0));
@@ -243,11 +238,15 @@ void order_enquiry(const char* argument, const char* called_order) {
     }
   } else if (LegalPaperMode()) {
     const char* ledger = SysKeyValue("PL_INSTAL", "10");
-    if (!ledger || std::strcmp(ledger, "YES") != 0) refuse_start("need_AP");
+    if (!ledger || std::strcmp(ledger, "YES") != 0) {
+      fpopmsg("need_AP", 0);
+      leave_unopened(run);
+      return;
+    }
   }
   open_tables();
   if (!run.called) blkscn();
-  header(version_text, Get_wdname(), run.archive ? fmsg("archive_set_name", 0) : "", run.archive ? set_name : "");
+  header(version_text, "", run.archive ? fmsg("archive_set_name", 0) : "", run.archive ? set_name : "");
   if (sales_tax()) ConnectTAXHandles();
   fill_captions(&run);
 

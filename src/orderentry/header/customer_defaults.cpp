@@ -9,7 +9,9 @@
 
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/common/xtext/xtext_copies.h"
 #include "src/common/xtext/xtext_rows.h"
 #include "src/cyclor/load/order_load_settings.h"
@@ -20,6 +22,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/orderentry/header/order_ec_details.h"
+#include "src/orderentry/invoice/header_tax_details.h"
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/settlement/settlement.h"
@@ -57,6 +60,18 @@ void take(char (&target)[N], const char* source, std::size_t width) {
   target[n] = '\0';
 }
 
+// Reads a customer the order names; a missing one shows its message, a
+// failed read the system error. False when not read.
+bool related_customer_read(const char* code, const char* missing_message, slcust_rec* row) {
+  const int status = read_customer(code, row);
+  if (status >= 0) return true;
+  if (status == dbstatus::missing)
+    fpopmsg(missing_message, code, 0);
+  else
+    oi_system_error(status);
+  return false;
+}
+
 void take_upper(char (&target)[2], char source) {
   target[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(source)));
   target[1] = '\0';
@@ -73,7 +88,7 @@ bool customer_defaults_to_header(order_cycle* c, const slcust_rec& customer, boo
   take(h.class_, customer.class_, 8);
   take(h.region, customer.grid, 8);
   take(h.vat_exemption, customer.payment_category, 2);
-  take(h.credit_cat, customer.vat_code, 2);
+  if (!UsingDA0417()) take(h.credit_cat, customer.vat_code, 2);
   take(h.discount_code, customer.discount_code, 6);
   take(h.customer_inv, customer.customer_inv, 10);
   take(h.customer_stat, customer.customer_stat, 10);
@@ -95,7 +110,7 @@ bool customer_defaults_to_header(order_cycle* c, const slcust_rec& customer, boo
   char currency[4];
   take(currency, customer.currency, 3);
   oi_order_currency(&c->currency, currency, 0);
-  customer_extension_defaults(c);
+  customer_extension_defaults(c, customer);
   if (intphase_check() != 0)
     settlement_category_defaults(&h, customer);
   else
@@ -138,13 +153,13 @@ void settlement_key_defaults(const order_cycle_settings& settings, const slcust_
   if (SysKeyExists(name)) settlement_key_terms(GetSysKeyQuiet(name), &h->smt_disc, &h->smt_days);
 }
 
-void customer_extension_defaults(order_cycle* c) {
+void customer_extension_defaults(order_cycle* c, const slcust_rec& customer) {
   ophead_xstruct& ext = c->header_ext;
-  const slcust_xstruct& customer = c->customer_ext;
-  if (UsingProject("DA0370")) take(ext.vat_register, customer.vat_register, 3);
-  if (UsingProject("DA0417")) take(ext.payment_category, customer.payment_category, 4);
-  if (UsingProject("DA0476")) take(ext.channel_number, customer.channel_number, 11);
-  if (UsingProject("DA0746") && UsingProject("DA0820")) take(ext.planning_level, customer.def_plan_level, 1);
+  const slcust_xstruct& customer_ext = c->customer_ext;
+  header_extension_from_customer(customer, customer_ext, &ext);
+  if (UsingDA0417()) take(ext.payment_category, customer_ext.payment_category, 4);
+  if (UsingProject("DA0476")) take(ext.channel_number, customer_ext.channel_number, 11);
+  if (UsingProject("DA0746") && UsingProject("DA0820")) take(ext.planning_level, customer_ext.def_plan_level, 1);
 }
 
 double credit_limit_in_order_currency(const order_cycle& c, double limit) {
@@ -158,19 +173,18 @@ double credit_limit_in_order_currency(const order_cycle& c, double limit) {
   return vemoround(converted, c.currency.value_decimals, 0);
 }
 
-int invoice_customer_check(order_cycle* c) {
+int invoice_customer_check(order_cycle* c, const slcust_rec* codes_from) {
   ophead_rec& h = c->order->header;
+  if (codes_from) {
+    take(h.customer_inv, codes_from->customer_inv, 10);
+    take(h.customer_stat, codes_from->customer_stat, 10);
+    take(h.customer_grp, codes_from->customer_third, 10);
+  }
   if (h.customer_inv[0] == '\0' || h.customer_inv[0] == ' ') take(h.customer_inv, h.customer, 10);
   if (h.customer_stat[0] == '\0' || h.customer_stat[0] == ' ') take(h.customer_stat, h.customer_inv, 10);
   slcust_rec other{};
-  if (read_customer(h.customer_stat, &other) < 0) {
-    fpopmsg("stat_add_not_found", h.customer_stat, 0);
-    return 0;
-  }
+  if (!related_customer_read(h.customer_stat, "stat_add_not_found", &other)) return 0;
   if (!pick_confirmation(*c)) h.customer_amount = credit_limit_in_order_currency(*c, other.credit_limit);
-  if (read_customer(h.customer_inv, &other) < 0) {
-    fpopmsg("inv_add_not_found", h.customer_inv, 0);
-    return 0;
-  }
+  if (!related_customer_read(h.customer_inv, "inv_add_not_found", &other)) return 0;
   return -1;
 }

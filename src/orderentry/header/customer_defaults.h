@@ -7,7 +7,8 @@
 
 // Copies the customer's defaults into the header: name and address,
 // territory, class, region, tax and payment codes, the three customer
-// codes, language, delivery method, carrier, ship-note codes, price list,
+// codes (the payment category only without DA0417, which keeps it in the
+// extension), language, delivery method, carrier, ship-note codes, price list,
 // the direct-debit, comment-only, produce-invoices and consolidation flags
 // (upper-cased), the warehouse when "OPCUSTWH" gives it, the currency, the
 // extension defaults below and the three transaction codes by their kinds.
@@ -16,10 +17,12 @@
 // "cant_get_tax_op" when one of them is not on file.
 bool customer_defaults_to_header(order_cycle* cycle, const slcust_rec& customer, bool replace_alpha);
 
-// The header extension's defaults from the cycle's customer extension, each
-// under its feature: VAT register, payment category, channel and the
-// transport planning level.
-void customer_extension_defaults(order_cycle* cycle);
+// The header extension's defaults from the customer and the cycle's
+// customer extension: those invoice entry takes as well (VAT register,
+// postcode, customer tax indicator, ship-to tax code and in-city flag, the
+// Indian excise and use types), then, each under its feature, the payment
+// category, channel and transport planning level.
+void customer_extension_defaults(order_cycle* cycle, const slcust_rec& customer);
 
 // The settlement category of the customer with the rate, days and three
 // further tiers of its row (zeros when the category has none).
@@ -41,6 +44,8 @@ double credit_limit_in_order_currency(const order_cycle& cycle, double limit);
 // Fills a blank invoice customer with the customer and a blank statistical
 // customer with the invoice customer; reads the statistical customer (its
 // credit limit becomes the header's outside pick confirmation) and the
-// invoice customer. -1 when both exist, 0 after "stat_add_not_found" or
-// "inv_add_not_found".
-int invoice_customer_check(order_cycle* cycle);
+// invoice customer. A converted order first takes the invoice, statistical
+// and third customer codes from its customer's row (codes_from). -1 when
+// both exist, 0 after "stat_add_not_found" or "inv_add_not_found" (or a
+// failed read, shown as the system error).
+int invoice_customer_check(order_cycle* cycle, const slcust_rec* codes_from = nullptr);

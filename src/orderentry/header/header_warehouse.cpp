@@ -16,7 +16,7 @@ constexpr int kShowRefusal = 3;
 
 }  // namespace
 
-bool header_warehouse_valid(const order_cycle& c, const char* warehouse) {
+bool header_warehouse_valid(const currency_ctx& money, const char* warehouse) {
   char key[121];
   std::snprintf(key, sizeof key, "%-2.2s", warehouse);
   stkwh_rec row{};
@@ -25,7 +25,6 @@ bool header_warehouse_valid(const order_cycle& c, const char* warehouse) {
     return false;
   }
   if (!UsingDA0398()) return true;
-  const currency_ctx& money = c.currency;
   const supplier_cost_terms terms{money.base_currency, money.currency_code, money.sl_year,
                                   money.sl_curr_type,  money.sl_period,     money.local_decimals};
   supplier_costing costing;

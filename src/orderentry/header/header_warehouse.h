@@ -2,9 +2,9 @@
 // (DA0398) one the order's lines can be costed from.
 #pragma once
 
-#include "src/orderentry/cycle/order_cycle.h"
+#include "src/cyclor/oi/order_context.h"
 
 // true when the warehouse is in stkwh.m and, with DA0398, its supplier cost
-// price is found in the order's currency at today's date; false after
+// price is found in the document's currency at today's date; false after
 // "bad_wh" or the costing's own refusal.
-bool header_warehouse_valid(const order_cycle& cycle, const char* warehouse);
+bool header_warehouse_valid(const currency_ctx& money, const char* warehouse);

@@ -193,13 +193,14 @@ int codes_refusal(order_cycle* c, code_texts* t, const code_fields& f) {
     fpopmsg(message, argument, 0);
     return f.number_of(field);
   };
+  show_narrative_descriptions(h);
   ShowShipDescs(&t->shipping);
   int failing = 0;
   if (!oi_tran_codes_valid(&h, nullptr, f.number_of("tran_code1"), f.number_of("tran_code2"),
                            f.number_of("tran_code3"), &failing, c->settings->first_code_check ? -1 : 0, t->kinds))
     return failing > 0 ? failing : f.number_of("tran_code1");
   if (c->settings->warehouse_mode != 0 && c->settings->customer_warehouse && !blank(h.warehouse) &&
-      !header_warehouse_valid(*c, h.warehouse))
+      !header_warehouse_valid(c->currency, h.warehouse))
     return f.number_of("warehouse");
   if (partial_release_on(*c)) {
     if (const char* refusal = partial_release_refusal(ext.partial_release, UsingProject("DA0683") != 0))
@@ -387,14 +388,14 @@ int order_header_codes(order_cycle* c) {
       start = refused;
       continue;
     }
-    if (!partial_release_confirmed(c)) {
-      start = fields.number_of("partial_rel_flag");
-      continue;
-    }
     codes_accepted(c, t);
     if (!order_payment_entered(c)) continue;
     if (!order_transport_plan_entered(c)) continue;
     if (!legal_paper_lines_follow(c)) continue;
+    if (!partial_release_confirmed(c)) {
+      start = fields.number_of("partial_rel_flag");
+      continue;
+    }
     return -1;
   }
 }

@@ -146,6 +146,21 @@ void settle_status(order_cycle* c) {
   std::snprintf(h.price_date, sizeof h.price_date, "%s", date);
 }
 
+// The dates and addresses the main form checked, shown on "main" (before
+// the details open over it) and then on the details (with DA0820 the
+// postcode too).
+void show_checked_header_on_main(const ophead_rec& h) {
+  putfield("main", "date_received", h.date_received, "date_required", h.date_required, "date_promised",
+           h.date_promised, 0);
+  for (int line = 0; line < 5; ++line) putarray("main", "address", line + 1, h.address[line], 0);
+}
+
+void show_checked_header_on_details(const order_cycle& c) {
+  const ophead_rec& h = c.order->header;
+  for (int line = 0; line < 5; ++line) putarray(kForm, "address", line + 1, h.address[line], 0);
+  if (UsingDA0820()) putfield(kForm, "postcode", c.header_ext.postcode, 0);
+}
+
 // The key bar of the addresses.
 void show_address_keys(const order_cycle& c) {
   std::vector<const char*> keys{order_ec_keys_on(c) ? "list_19_14" : "list_19"};
@@ -279,7 +294,9 @@ const char* settlement_refusal(const char* rate_text, const char* days_text) {
 details_result order_header_details(order_cycle* c) {
   if (!customer_read_again(c)) return details_result::back_to_main;
   settle_status(c);
+  show_checked_header_on_main(c->order->header);
   openform(kForm);
+  show_checked_header_on_details(*c);
   legal_paper_details_start(c);
   for (;;) {
     if (!address_part(c)) {

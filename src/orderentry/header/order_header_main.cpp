@@ -210,7 +210,6 @@ const char* main_form_refusal(order_cycle* c) {
     std::snprintf(c->partial_release_before, 2, "%.1s", c->header_ext.partial_release);
   }
   if (!invoice_customer_check(c)) return "customer_number";
-  normalise_works_order_flag(h.hwo_make);
   const char works = lower_first(h.hwo_make);
   if (works != 'y' && works != 'n') {
     fpopmsg("wo_flag_bad", 0);
@@ -222,7 +221,8 @@ const char* main_form_refusal(order_cycle* c) {
       return "back_to_back";
     }
   }
-  if (warehouse_on_main(*c) && !blank(h.warehouse) && !header_warehouse_valid(*c, h.warehouse)) return "warehouse";
+  if (warehouse_on_main(*c) && !blank(h.warehouse) && !header_warehouse_valid(c->currency, h.warehouse))
+    return "warehouse";
   return nullptr;
 }
 
@@ -265,21 +265,18 @@ void new_order_defaults(order_cycle* c) {
   c->header_ext = ophead_xstruct{};
   show_page_count(kForm, 1, 1);
   if (short_name_on_main(*c)) getinitval(kForm, "short_name", h.short_name, sizeof h.short_name);
+  getinitval(kForm, "customer_number", h.customer, sizeof h.customer);
   c->amendment = false;
   c->start_customer[0] = '\0';
   ask_works_order_flag(h.hwo_make);
-  if (warehouse_on_main(*c)) getinitval(kForm, "warehouse", h.warehouse, sizeof h.warehouse);
-  show_main_warehouse(*c);
   if (c->settings->back_to_back) {
     getinitval(kForm, "back_to_back", h.back_to_back, sizeof h.back_to_back);
     const char flag = lower_first(h.back_to_back);
     if (flag != 'y' && flag != 'c' && flag != 'n') std::snprintf(h.back_to_back, sizeof h.back_to_back, "N");
-    putfield(kForm, "make_prompt", fmsg("wo_btb_title", 0), 0);
+    putfield(kForm, "make_prompt", fmsg("wo_btb_title", 0), "back_to_back", h.back_to_back, 0);
   }
-  if (warehouse_on_main(*c)) {
-    getinitval(kForm, "warehouse", h.warehouse, sizeof h.warehouse);
-    putfield(kForm, "wh_prompt", fmsg("wh_prompt", 0), 0);
-  }
+  if (warehouse_on_main(*c)) getinitval(kForm, "warehouse", h.warehouse, sizeof h.warehouse);
+  show_main_warehouse(*c);
   getinitval(kForm, "ship_site", h.ship_site, sizeof h.ship_site);
 }
 

@@ -16,6 +16,7 @@
 #include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/nominal/narratives.h"
+#include "src/tax/intphase.h"
 
 namespace {
 
@@ -38,6 +39,10 @@ void show_code_prompts(const order_cycle& c) {
   if (UsingProject("DA0370")) putfield(kForm, "vat_register_p", fmsg("vat_register_p", 0), 0);
   if (partial_release_on(c)) putfield(kForm, "partial_rel_prompt", fmsg("partial_rel_prompt", 0), 0);
   if (transport_planning_on()) putfield(kForm, "plan_level_prompt", fmsg("plan_level", 0), 0);
+  if (intphase_check() != 0)
+    putfield(kForm, "smt_disc_prompt", fmsg("smt_cat", 0), 0);
+  else
+    putfield(kForm, "smt_disc_prompt", fmsg("smt_disc", 0), "smt_days_prompt", fmsg("smt_days", 0), 0);
   const char* currency = c.currency.currency_code;
   putfield(kForm, "currency_code", currency, "currency_desc",
            blank(currency) ? fmsg("local_currency", 0)
@@ -47,10 +52,13 @@ void show_code_prompts(const order_cycle& c) {
     const std::string list = field_text(c.customer.special_price_list, sizeof c.customer.special_price_list);
     putfield(kForm, "sprice_list_prompt", fmsg("sprice_list", list.c_str(), 0), 0);
   }
-  for (const auto& [type, code, field] :
-       {std::tuple{"001", c.order->header.language_code, "language_desc"},
-        std::tuple{"002", c.order->header.delmeth_code, "delmeth_desc"},
-        std::tuple{"003", c.order->header.carrier_code, "carrier_desc"}})
+  show_narrative_descriptions(c.order->header);
+}
+
+void show_narrative_descriptions(const ophead_rec& h) {
+  for (const auto& [type, code, field] : {std::tuple{"001", h.language_code, "language_desc"},
+                                          std::tuple{"002", h.delmeth_code, "delmeth_desc"},
+                                          std::tuple{"003", h.carrier_code, "carrier_desc"}})
     putfield(kForm, field, narrative_description(type, code), 0);
 }
 

@@ -31,7 +31,7 @@ constexpr int check_instance = 3;
 [[noreturn]] void write_failed(int status) {
   oi_system_error(status);
   if (UsingProject("DA0263")) DisconnectTAXHandles();
-  finish(0);
+  finish(exit_status::failed);
 }
 
 // An amended order whose required date, address or postcode changed since

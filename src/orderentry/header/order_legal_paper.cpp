@@ -34,26 +34,25 @@ bool blank(const char* text) { return text[std::strspn(text, " ")] == '\0'; }
 
 bool yes(const char* flag) { return std::toupper(static_cast<unsigned char>(flag[0])) == 'Y'; }
 
-// Remembers the header's tax codes, rates and IPI flag; true when they
-// differ from those remembered before.
-bool tax_keys_changed(order_cycle* c) {
-  opheadl_rec& row = c->order->header_lp;
-  return lp_line_changed(row.state_icms_code, row.state_ipi_code, row.cust_icms_code, row.cust_ipi_code,
-                         row.ipi_in_base, &row.icms_rate, &row.icms_disc_rate, &c->legal_paper_keys) != 0;
+}  // namespace
+
+bool legal_paper_keys_changed(opheadl_rec* row, lp_change_memory* memory) {
+  return lp_line_changed(row->state_icms_code, row->state_ipi_code, row->cust_icms_code, row->cust_ipi_code,
+                         row->ipi_in_base, &row->icms_rate, &row->icms_disc_rate, memory) != 0;
 }
 
-}  // namespace
+void legal_paper_flag_defaults(opheadl_rec* row) {
+  getinitval(kForm, "icms_on_ipi", row->ipi_in_base, sizeof row->ipi_in_base);
+  getinitval(kForm, "full_posting", row->operation_flag, sizeof row->operation_flag);
+  getinitval(kForm, "fixed_asset_sale", row->reduced_base, sizeof row->reduced_base);
+}
 
 void legal_paper_details_start(order_cycle* c) {
   if (!LegalPaperMode()) return;
   opheadl_rec& row = c->order->header_lp;
-  if (!c->amendment) {
-    getinitval(kForm, "icms_on_ipi", row.ipi_in_base, sizeof row.ipi_in_base);
-    getinitval(kForm, "full_posting", row.operation_flag, sizeof row.operation_flag);
-    getinitval(kForm, "fixed_asset_sale", row.reduced_base, sizeof row.reduced_base);
-  }
+  if (!c->amendment) legal_paper_flag_defaults(&row);
   c->legal_paper_keys = lp_change_memory{};
-  tax_keys_changed(c);
+  legal_paper_keys_changed(&row, &c->legal_paper_keys);
 }
 
 void legal_paper_fields_bind(order_cycle* c, int* count) {
@@ -73,7 +72,11 @@ void legal_paper_state_lookup(order_cycle* c) {
 
 const char* legal_paper_refusal(order_cycle* c) {
   if (!LegalPaperMode()) return nullptr;
-  opheadl_rec& row = c->order->header_lp;
+  return legal_paper_row_refusal(&c->order->header_lp);
+}
+
+const char* legal_paper_row_refusal(opheadl_rec* header_lp) {
+  opheadl_rec& row = *header_lp;
   char key[121];
   std::snprintf(key, sizeof key, "%-2.2s", row.del_state);
   cestate_rec state{};
@@ -108,7 +111,8 @@ const char* legal_paper_refusal(order_cycle* c) {
 }
 
 bool legal_paper_lines_follow(order_cycle* c) {
-  if (!LegalPaperMode() || !c->amendment || !tax_keys_changed(c)) return true;
+  if (!LegalPaperMode() || !c->amendment || !legal_paper_keys_changed(&c->order->header_lp, &c->legal_paper_keys))
+    return true;
   ophead_rec& h = c->order->header;
   opheadl_rec& row = c->order->header_lp;
   if (!legal_paper_lines_update(&h, &row, cycle_line_handle(), c->currency.value_decimals)) {

@@ -30,3 +30,13 @@ const char* legal_paper_refusal(order_cycle* cycle);
 // header worked out again and shown with the lines. false after
 // "lp_lines_not_updated".
 bool legal_paper_lines_follow(order_cycle* cycle);
+
+// The same rules on a header's legal-paper row, for the header details of
+// any order program (form "header_details").
+// The form's initial values of the three flags.
+void legal_paper_flag_defaults(opheadl_rec* row);
+// The checks and copies of legal_paper_refusal.
+const char* legal_paper_row_refusal(opheadl_rec* row);
+// Remembers the row's tax codes, rates and IPI flag in *memory; true when
+// they differ from those remembered there before.
+bool legal_paper_keys_changed(opheadl_rec* row, lp_change_memory* memory);

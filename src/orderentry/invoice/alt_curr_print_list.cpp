@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <new>
 #include <string>
 
 #include "platform/core/appstate.h"
@@ -55,10 +56,15 @@ PrintList list;
 const char empty_item[31] = "";
 char blank_item[30];
 
+// Adds an item; when memory runs out the run ends.
 const char* add_item(const char* text) {
   PrintItem item{};
   std::snprintf(item.data(), item.size(), "%s", text);
-  list.items.push_back(item);
+  try {
+    list.items.push_back(item);
+  } catch (const std::bad_alloc&) {
+    aborterr(fmsg(list.items.empty() ? "failed_list_create" : "failed_list_extend", 0));
+  }
   return list.items.back().data();
 }
 

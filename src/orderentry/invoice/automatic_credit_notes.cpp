@@ -31,6 +31,8 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/charges/order_discounts.h"
+#include "src/orderentry/frame/order_entry_run.h"
+#include "src/orderlines/browses/order_browse.h"
 #include "src/salesledger/slitem_table.h"
 
 namespace {
@@ -88,6 +90,21 @@ void copy_line_history(const std::string& source_key, const std::string& new_key
   if (!FileWrite(opdeth_file, history_instance, &history, 0)) oi_system_error(*Geterrcode());
 }
 
+// F2 at the invoice prompt: the order look-up offering the invoices that
+// may be credited automatically; the chosen one is shown in the field. The
+// look-up mode of the run is restored afterwards.
+void invoice_lookup(int header_handle, char* number) {
+  const char saved_mode = order_program_mode[0];
+  order_program_mode[0] = 'A';
+  char chosen[121];
+  std::snprintf(chosen, sizeof chosen, "%s", number);
+  const int last_key = order_browse(chosen, header_handle);
+  order_program_mode[0] = saved_mode;
+  if (last_key != fkey::accept) return;
+  std::snprintf(number, 11, "%.10s", chosen);
+  putfield("acn_from_invoice", "invoice_number", number, 0);
+}
+
 }  // namespace
 
 void acn_header_from_invoice(ophead_rec* new_header, ophead_xstruct* new_extension, const ophead_rec* invoice,
@@ -112,24 +129,32 @@ void acn_header_from_invoice(ophead_rec* new_header, ophead_xstruct* new_extensi
 }
 
 int acn_invoice_prompt(int header_handle, ophead_rec* new_header, ophead_xstruct* new_extension) {
-  fkeys(join_msgs("1", "9", nullptr), 0);
+  fkeys(join_msgs("1", "2", "9", nullptr), 0);
   char number[11] = "";
   putfield("acn_from_invoice", "invoice_number", number, 0);
   for (;;) {
-    setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
+    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
     getfield("acn_from_invoice", 1, 1, "invoice_number", number, "S10", 0);
     setkeys(0);
     const int key = *Getfnkey();
     if (key == fkey::abandon) return 0;
+    if (key == fkey::lookup) {
+      invoice_lookup(header_handle, number);
+      continue;
+    }
     if (key != fkey::accept) continue;
     char read_key[121];
     std::snprintf(read_key, sizeof read_key, "%-10.10s", number);
     ophead_rec invoice{};
     ophead_xstruct extension{};
-    FXSelect(ophead_file, every_extension);
-    const int found =
-        readx(ophead_file, header_handle, "D", 1, read_key, 1, &invoice, &extension, 0, 0, sizeof extension);
-    if (!found && *Geterrcode() != dbstatus::missing && *Geterrcode() != dbstatus::locked) {
+    int found;
+    for (;;) {
+      FXSelect(ophead_file, every_extension);
+      found = readx(ophead_file, header_handle, "D", 1, read_key, 1, &invoice, &extension, 0, 0, sizeof extension);
+      if (found || *Geterrcode() != dbstatus::locked) break;
+      fpopmsg("order_locked", trimmed_right(number).c_str(), 0);
+    }
+    if (!found && *Geterrcode() != dbstatus::missing) {
       oi_system_error(*Geterrcode());
       return 0;
     }

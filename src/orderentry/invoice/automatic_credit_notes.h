@@ -8,9 +8,11 @@
 struct ophead_rec;
 struct ophead_xstruct;
 
-// The invoice to be credited, asked on form "acn_from_invoice": -1 when an
-// invoice was taken and the new credit note (whose number is already in
-// the new header) built from it, 0 when the operator abandoned with F1.
+// The invoice to be credited, asked on form "acn_from_invoice" (F2 looks up
+// the invoices that may be credited; an invoice another user holds is
+// waited for): -1 when an invoice was taken and the new credit note (whose
+// number is already in the new header) built from it, 0 when the operator
+// abandoned with F1.
 int acn_invoice_prompt(int header_handle, ophead_rec* new_header, ophead_xstruct* new_extension);
 
 // The credit note's header from the invoice's: a copy under the credit

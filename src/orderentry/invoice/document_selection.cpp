@@ -36,6 +36,7 @@
 #include "src/orderlines/browses/order_browse.h"
 #include "src/orderlines/order_numbering.h"
 #include "src/orderlines/order_status_text.h"
+#include "src/pricing/currency/currency_codes.h"
 #include "src/stock/warehouse_branches.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
@@ -192,6 +193,9 @@ void start_new_header(const invoice_entry_run& run, invoice_document* document) 
 void show_existing(const invoice_entry_run& run, invoice_document* document) {
   show_document_header(run, *document);
   std::snprintf(document->shown_customer, sizeof document->shown_customer, "%.10s", document->header.customer);
+  std::snprintf(document->read_customer, sizeof document->read_customer, "%.10s", document->header.customer);
+  std::snprintf(document->read_customer_stat, sizeof document->read_customer_stat, "%.10s",
+                document->header.customer_stat);
   if (document->mode & order_mode::credits_invoice) {
     char key[121];
     std::snprintf(key, sizeof key, "%-10.10s", document->extension.acn_from_order);
@@ -288,7 +292,8 @@ bool read_document_customer(invoice_document* document, const char* account) {
   }
   if (UsingDA0659()) {
     const std::string currency = field_text(document->customer.currency, sizeof document->customer.currency);
-    putfield("main", "currcode", currency.c_str(), 0);
+    putfield("main", "currcode", currency.c_str(), "currdesc", currency.empty() ? "" : currency_name(currency.c_str()),
+             0);
   }
   oi_set_currency(&document->currency, found ? document->customer.currency : "");
   return found;

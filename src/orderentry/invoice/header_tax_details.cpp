@@ -33,6 +33,7 @@ void renew_ec_details(const invoice_document& document) {
 void header_extension_from_customer(const slcust_rec& customer, const slcust_xstruct& customer_extension,
                                     ophead_xstruct* extension) {
   if (UsingDA0370()) copy_code(extension->vat_register, customer_extension.vat_register);
+  if (UsingDA0417()) copy_code(extension->payment_category, customer_extension.payment_category);
   if (UsingDA0820()) copy_code(extension->postcode, customer.postcode);
   copy_code(extension->customer_tax_ind, customer.tax_class);
   copy_code(extension->ship_to, customer_extension.geo_code);

@@ -15,8 +15,8 @@ void renew_ec_details(const invoice_document& document);
 void default_text_take(invoice_document* document);
 
 // The header's extension fields taken from the customer with the header:
-// the VAT register (DA0370), the postcode (DA0820), the tax class, the
-// sales-tax geography and in-city mark, and with Indian legal paper the
-// excise and use types.
+// the VAT register (DA0370), the payment type (DA0417), the postcode
+// (DA0820), the tax class, the sales-tax geography and in-city mark, and
+// with Indian legal paper the excise and use types.
 void header_extension_from_customer(const slcust_rec& customer, const slcust_xstruct& customer_extension,
                                     ophead_xstruct* extension);

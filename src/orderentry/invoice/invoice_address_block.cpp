@@ -18,12 +18,17 @@
 #include "src/common/xtext/xtext_editor.h"
 #include "src/cyclor/oi/oi_entry_checks.h"
 #include "src/cyclor/oi/oi_header_routines.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/orderentry/header/order_legal_paper.h"
 #include "src/orderentry/addresses/ship_to_address_entry.h"
 #include "src/orderentry/invoice/entry_fields.h"
 #include "src/tax/ec/ec_head_details.h"
 #include "src/tax/ec/ec_rows.h"
 #include "src/tax/ec/ec_trade.h"
+#include "src/tax/legal_paper/legal_paper_lookups.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 
 namespace {
 
@@ -46,6 +51,23 @@ void document_ec_details(const invoice_document& document, int mode) {
                               ec_kind::order_header, mode, 0, 0, "", credit(document.mode) ? 1 : 0);
 }
 
+// With legal paper: the prompts of the four header fields (a credit
+// document's posting flag reads as the out-of-book flag) and the fields
+// themselves, a new document's flags starting as the form's.
+void legal_paper_fields(invoice_document* document, entry_field_list* block) {
+  opheadl_rec& row = document->header_lp;
+  if (!document->existing && blank_text(row.ipi_in_base, 1) && blank_text(row.operation_flag, 1) &&
+      blank_text(row.reduced_base, 1))
+    legal_paper_flag_defaults(&row);
+  putfield(form_name, "fixed_asset_sale_msg", fmsg("fa_sale_msg", 0), "icms_on_ipi_msg", fmsg("icms_on_ipi_msg", 0),
+           "del_state_msg", fmsg("del_state_msg", 0), "full_posting_msg",
+           fmsg(credit(document->mode) ? "out_book_msg" : "full_posting_msg", 0), 0);
+  block->add("icms_on_ipi", row.ipi_in_base, "Y1");
+  block->add("del_state", row.del_state, "S2");
+  block->add("full_posting", row.operation_flag, "Y1");
+  block->add("fixed_asset_sale", row.reduced_base, "Y1");
+}
+
 }  // namespace
 
 bool invoice_address_block(invoice_document* document) {
@@ -63,6 +85,8 @@ bool invoice_address_block(invoice_document* document) {
     if (UsingProject("DA0820")) block.add("postcode", document->extension.postcode, "S10");
   }
   block.add("price_date", header.price_date, "D8");
+  const bool legal_paper = LegalPaperMode() != 0;
+  if (legal_paper) legal_paper_fields(document, &block);
   for (int line = 0; line < 5; ++line)
     putarray(form_name, "address", line + 1, field_text(header.address[line], 34).c_str(), 0);
   putfield(form_name, "price_date", field_text(header.price_date, 8).c_str(), 0);
@@ -75,6 +99,7 @@ bool invoice_address_block(invoice_document* document) {
     std::vector<int> keys = {fkey::abandon, 1, fkey::accept, 1};
     if (ec) keys.insert(keys.end(), {fkey::f14, 1});
     if (header_text) keys.insert(keys.end(), {fkey::f12, 1});
+    if (legal_paper) keys.insert(keys.end(), {fkey::lookup, 1});
     keys.push_back(0);
     setkeys_list(keys);
     WRecordSourceLocation("GETARRAY", source, __LINE__);
@@ -91,6 +116,10 @@ bool invoice_address_block(invoice_document* document) {
       xtext_maintain(6, document->key, 0);
       continue;
     }
+    if (key == fkey::lookup && legal_paper) {
+      lp_state_browse(document->header_lp.del_state, FileHandle(cestate_file, 1));
+      continue;
+    }
     if (key != fkey::accept) continue;
     if (!sales_tax && UsingProject("DA0820") &&
         blank_text(document->extension.postcode, sizeof document->extension.postcode) &&
@@ -103,6 +132,11 @@ bool invoice_address_block(invoice_document* document) {
       start = block.number_of("price_date");
       continue;
     }
+    if (legal_paper)
+      if (const char* field = legal_paper_row_refusal(&document->header_lp)) {
+        start = block.number_of(field);
+        continue;
+      }
     if (ec) document_ec_details(*document, 1);
     return true;
   }

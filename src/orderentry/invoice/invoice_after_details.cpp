@@ -10,15 +10,19 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
+#include "src/charges/rules/rule_cache.h"
 #include "src/cyclor/oi/oi_discount_rules.h"
+#include "src/cyclor/oi/oi_line_array.h"
 #include "src/cyclor/oi/oi_order_totals.h"
 #include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/discounts/charges/order_discount_calc.h"
 #include "src/orderentry/lookups/line_prompts.h"
 #include "src/orderentry/shipping/ship_tail_totals.h"
+#include "src/salesledger/customer_internal.h"
 #include "src/pricing/prices/price_tables.h"
 #include "src/stock/shipping/ship_details.h"
 #include "src/tax/legal_paper/legal_paper_dets.h"
@@ -57,6 +61,19 @@ void labels_and_ship_tail(invoice_document* document) {
 }
 
 
+// With the charge engine the discounts of the lines' products and of the
+// document are worked out by it (the header's order discount becomes minus
+// their total), and the lines are shown again from the first.
+void charge_engine_discounts(const invoice_document& document, order_ctx* order) {
+  CGFilterByProduct("", "", "");
+  order_discount_calc(document.existing ? 1 : 0, order);
+  char start_key[58] = "";
+  oi_clear_rows(order->first_row, order->last_row, 0);
+  oi_show_rows(order->first_row, order->last_row, order->show_margin, order->files->opdet,
+               document.header.status[0], &document.header, order->currency, start_key, 0, order->unit_mode, 0,
+               order->orig_orders, customer_internal(order->customer_ext));
+}
+
 }  // namespace
 
 void invoice_totals_recount(invoice_document* document) {
@@ -69,19 +86,24 @@ void invoice_totals_recount(invoice_document* document) {
   document->counted_value = counted;
 }
 
-void after_details(invoice_document* document) {
+void after_details(invoice_document* document, order_ctx* order) {
   if (legal_paper())
     lp_header_tax_totals(&document->header_lp, document->key, invoice_line_handle(), document->currency.value_decimals);
   fkeys("", 0);
   const currency_ctx& currency = document->currency;
-  if (!UsingProject("DA0514") && SysKeyYes("OPPRODDISC", "10"))
-    oi_reprice_order(&document->totals, &document->header, FileHandle(opdscnt_file, 1), invoice_line_handle(),
-                     currency.value_decimals, currency.value_decimals, currency.value_format, &document->header_lp);
-  if (!SysKeyYes("OPORDDISC", "10"))
-    document->header.order_discount = 0;
-  else
-    oi_order_discount(&document->totals, &document->header, FileHandle(opdscnt_file, 1), 0,
-                      currency.value_decimals, currency.value_field, currency.value_format);
+  if (UsingProject("DA0514")) {
+    charge_engine_discounts(*document, order);
+  } else {
+    if (SysKeyYes("OPPRODDISC", "10"))
+      oi_reprice_order(&document->totals, &document->header, FileHandle(opdscnt_file, 1), invoice_line_handle(),
+                       currency.value_decimals, currency.value_decimals, currency.value_format,
+                       &document->header_lp);
+    if (!SysKeyYes("OPORDDISC", "10"))
+      document->header.order_discount = 0;
+    else
+      oi_order_discount(&document->totals, &document->header, FileHandle(opdscnt_file, 1), 0,
+                        currency.value_decimals, currency.value_field, currency.value_format);
+  }
   invoice_totals_recount(document);
   tax_view(document);
   if (!credit(document->mode) || legal_paper()) labels_and_ship_tail(document);

@@ -4,9 +4,12 @@
 // details.
 #pragma once
 
+#include "src/cyclor/oi/order_context.h"
 #include "src/orderentry/invoice/invoice_document.h"
 
-void after_details(invoice_document* document);
+// The order context is the one line entry had (the charge engine's order
+// discounts work on it).
+void after_details(invoice_document* document, order_ctx* order);
 
 // The document's totals counted again from its lines, keeping the value
 // already in the order balance.

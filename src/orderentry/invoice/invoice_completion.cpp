@@ -30,6 +30,7 @@
 #include "src/despatch/notes/spool_tickover.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/orderentry/invoice/automatic_invoice.h"
+#include "src/orderentry/invoice/invoice_after_details.h"
 #include "src/orderentry/invoice/invoice_credit_check.h"
 #include "src/orderentry/invoice/invoice_print_step.h"
 #include "src/discounts/prices/last_prices.h"
@@ -95,13 +96,14 @@ void print_ship_note(invoice_document* document) {
   setapp("op", "invoice_entry", 0);
 }
 
-// Reads the document again without lock, keeping the order-discount
-// amount it holds; false when the read fails.
-bool read_document_again(invoice_document* document) {
+// Reads the document again without lock; after a ship note it keeps the
+// order-discount amount it holds, after printing it takes the stored one.
+// false when the read fails.
+bool read_document_again(invoice_document* document, bool keep_discount) {
   ophead_rec stored{};
   ophead_xstruct extension{};
   if (read_invoice_header(document->mode, document->key, false, &stored, &extension) != 0) return false;
-  if (UsingDA0514()) stored.order_discount = document->header.order_discount;
+  if (keep_discount && UsingDA0514()) stored.order_discount = document->header.order_discount;
   document->header = stored;
   document->extension = extension;
   return true;
@@ -128,7 +130,9 @@ void make_automatic_invoice(const invoice_entry_run& run, invoice_document* docu
   request.counted_value = document->counted_value;
   request.check_on = true;
   request.exclude_current = true;
-  if (credit_check(run.settings.credit, request).over) {
+  const invoice_credit_result result = credit_check(run.settings.credit, request);
+  ShowCreditCheckResults(checked.customer_amount, result, document->currency.value_format);
+  if (result.over) {
     log_and_show("auto_credit_error", nullptr);
     return;
   }
@@ -192,6 +196,8 @@ void completion_menu(invoice_entry_run* run, invoice_document* document) {
     allowkey_list(allowed);
     WRecordSourceLocation("GETKEY", source, __LINE__);
     const int key = getkey(1);
+    // F10 on a document in status "7" first fixes its print rate.
+    bool print = key == fkey::f10 && print_key && print_rate_fixed(*document);
     const bool auto_invoice = key == fkey::f4 && completion_offers_auto_invoice(document->mode, document->extension);
     if (auto_invoice) make_automatic_invoice(*run, document);
     if (entered && key != fkey::f11)
@@ -212,15 +218,19 @@ void completion_menu(invoice_entry_run* run, invoice_document* document) {
       if (!document->reprint) last_prices_update_order(document->key);
     }
     if (auto_invoice) continue;
-    if (key == fkey::f10 && print_key) {
-      invoice_print_step(*run, *document);
-      if (read_document_again(document)) continue;
-    }
     if (key == fkey::f11) {
       print_ship_note(document);
-      if (read_document_again(document)) continue;
+      if (read_document_again(document, true)) continue;
+      break;
     }
-    break;
+    if (print) print = print_register_checks_pass(*document);
+    if (!print) break;
+    // A refused print leaves the document as it was; a printed one comes
+    // back invoiced ("8", or "C" consolidated) with its reprint keys.
+    if (invoice_print_step(*run, *document) != 0) continue;
+    if (!read_document_again(document, false)) break;
+    show_order_status("main", document->header.status, document->mode, document->header.hold_indicator);
+    invoice_totals_recount(document);
   }
   show_order_status("main", document->header.status, document->mode, document->header.hold_indicator);
 }

@@ -1,8 +1,8 @@
 // The completion menu of invoice entry: a document in status "7" confirmed
 // (F9) or suspended (F1, hold "H"), the automatic invoice of an automatic
-// credit note made (F4), an invoiced one left as it is, the ship
-// note of an invoice printed (F11), and the document's value booked into
-// the customer's order balance once.
+// credit note made (F4), the document printed or reprinted through the
+// invoice run (F10), the ship note of an invoice printed (F11), and the
+// document's value booked into the customer's order balance once.
 #pragma once
 
 #include "src/orderentry/invoice/invoice_document.h"

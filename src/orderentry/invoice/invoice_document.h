@@ -9,6 +9,7 @@
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
+#include "src/tax/legal_paper/legal_paper_tax.h"
 
 struct invoice_document {
   unsigned mode = 0;                 // the run's mode word with this document's automatic bits
@@ -20,6 +21,10 @@ struct invoice_document {
   char number[11] = "";              // as entered and shown
   char key[11] = "";                 // the header key, "%-10.10s"
   char shown_customer[11] = "";      // the customer when the header was shown, to see a change
+  // The customer and statistical customer of the stored document as it was
+  // read (empty for a new one): whose order balance holds its value.
+  char read_customer[11] = "";
+  char read_customer_stat[11] = "";
   bool existing = false;             // found when its number was entered
   bool reprint = false;              // already invoiced when it was read
   bool update_demand = false;
@@ -30,6 +35,8 @@ struct invoice_document {
   bool default_text_copied = false;  // the customer's standard text taken (DA0720)
   bool order_type_changed = false;   // a kept change of order type or channel (DA0476), for line entry
   double counted_value = 0;          // the value already in the customer's order balance
+  lp_change_memory legal_paper_keys{};  // the legal-paper tax keys as the header details first began
+  bool legal_paper_keys_taken = false;
   bool rate_entered = false;         // the exchange rate was offered on the details (kept in current_rate)
   order_totals totals{};
   currency_ctx currency{};

@@ -39,6 +39,7 @@
 #include "src/orderlines/fa_templates/fa_templates.h"
 #include "src/orderlines/stock/period_demand.h"
 #include "src/salesledger/slcust_table.h"
+#include "src/stock/queues/queue_issue.h"
 #include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/ec/ec_extension.h"
 #include "src/tax/ec/ec_rows.h"
@@ -59,12 +60,17 @@ bool stock_update(order_ctx* order, line_ctx* line) {
   char stock_key[23];
   std::snprintf(stock_key, sizeof stock_key, "%-2.2s%-20.20s", line->line.warehouse, line->line.product);
   std::memcpy(line->summary.stock_key, stock_key, sizeof stock_key - 1);
-  double quantity = line->line.qty_despatched;
+  const double asked = line->line.qty_despatched;
+  double quantity = asked;
   double cost = line->line.cost;
   const int result = credit(order->mode)
                          ? oi_issue_line_stock(order, line, &stock, &quantity, &cost, stock_key)
                          : oi_return_line_stock(nullptr, order, line, &stock, &quantity, &cost, 0, stock_key);
-  return result != -2;
+  if (result == -2) return false;
+  // Where each line is committed on its own, a credit line whose stock could
+  // not all be issued again says so; the issued quantity stands.
+  if (credit(order->mode) && MasterOrDA0651()) WarnIssueReduced(&stock.row, quantity, asked);
+  return true;
 }
 
 // Removes a line with its extension rows, history, discount charges,

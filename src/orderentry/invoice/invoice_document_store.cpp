@@ -29,6 +29,9 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/orderentry/header/legal_paper_lines.h"
+#include "src/orderentry/header/order_legal_paper.h"
 #include "src/orderentry/invoice/automatic_credit_notes.h"
 #include "src/orderentry/invoice/invoice_after_details.h"
 #include "src/orderentry/invoice/invoice_credit_check.h"
@@ -38,6 +41,7 @@
 #include "src/pricing/prices/price_tables.h"
 #include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/legal_paper/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper_tax.h"
 
 namespace {
 
@@ -59,15 +63,34 @@ int write_header(invoice_document* document) {
   return written ? 0 : (*Geterrcode() < 0 ? *Geterrcode() : dbstatus::error);
 }
 
-// The old customer of a changed document gives back (invoices) or takes
-// back (credit documents) the value already counted.
-void old_customer_balance(invoice_document* document, const char* old_customer) {
+// The old customer of a changed document (with "OPSTATORD" its statistical
+// customer, when it had one) gives back (invoices) or takes back (credit
+// documents) the value already counted.
+void old_customer_balance(const invoice_entry_run& run, invoice_document* document) {
   ophead_rec old_header = document->header;
-  std::snprintf(old_header.customer, sizeof old_header.customer, "%-8.8s", old_customer);
+  std::snprintf(old_header.customer, sizeof old_header.customer, "%-8.8s", document->read_customer);
+  std::snprintf(old_header.customer_stat, sizeof old_header.customer_stat, "%-8.8s", document->read_customer_stat);
   slcust_rec customer{};
   int first_time = 1;
   oi_customer_balance_credit(&old_header, &customer, invoice_customer_handle(), !credit(document->mode),
-                             &first_time, document->counted_value, 0, 0);
+                             &first_time, document->counted_value, 0, run.settings.credit.statistical_orders);
+}
+
+// With legal paper, an amended document whose state, tax codes, rates or
+// IPI flag changed on the details has its lines' legal-paper rows brought
+// in line and totalled again; false when a line could not be.
+bool legal_paper_lines_follow(invoice_document* document) {
+  if (!LegalPaperMode() || !document->existing ||
+      !legal_paper_keys_changed(&document->header_lp, &document->legal_paper_keys))
+    return true;
+  const int decimals = document->currency.value_decimals;
+  if (!legal_paper_lines_update(&document->header, &document->header_lp, invoice_line_handle(), decimals)) {
+    fpopmsg("lp_lines_not_updated", document->key, 0);
+    return false;
+  }
+  lp_header_tax_totals(&document->header_lp, document->key, invoice_line_handle(), decimals);
+  invoice_totals_recount(document);
+  return true;
 }
 
 invoice_credit_result run_credit_check(const invoice_entry_run& run, invoice_document* document, double total) {
@@ -109,14 +132,23 @@ double credit_note_value(const char* number, double order_discount) {
 
 store_result store_invoice_header(invoice_entry_run* run, invoice_document* document) {
   std::snprintf(document->key, sizeof document->key, "%-10.10s", document->header.order_no);
+  // The header, its legal-paper and audit rows and, for a new automatic
+  // credit note, its lines and the order balance stand or fall together.
+  dbi_beginx();
+  if (!legal_paper_lines_follow(document)) {
+    dbi_abortx();
+    return store_result::not_stored;
+  }
   const int status = write_header(document);
   if (status == dbstatus::duplicate) {
+    dbi_abortx();
     fpopmsg("order_just_used", 0);
     return store_result::number_taken;
   }
   if (status != 0) {
+    dbi_abortx();
     fpopmsg("order_error", std::to_string(status).c_str(), 0);
-    finish(0);
+    finish(exit_status::failed);
   }
   if (document->existing) {
     lp_write(lp_write_rewrite, 1, &document->header_lp, lp_record::order_header);
@@ -138,6 +170,7 @@ store_result store_invoice_header(invoice_entry_run* run, invoice_document* docu
     // Counted now: completion books only a change of it.
     document->counted_value = value;
   }
+  dbi_commitx();
   unlock_header();
   if (reread_locked(document) != 0) return store_result::not_reread;
   const bool was_new = !document->existing;
@@ -145,14 +178,16 @@ store_result store_invoice_header(invoice_entry_run* run, invoice_document* docu
     openform(oi_line_form());
     run->line_form_open = true;
     invoice_totals_recount(document);
+    oi_clear_rows(1, 8, 0);
   }
   if (new_acn) document->existing = true;
   closform("header_details");
-  const std::string old_customer = field_text(document->shown_customer, 8);
+  // The customer as the document was read at the number prompt.
+  const std::string old_customer = field_text(document->read_customer, 8);
   document->customer_changed = !was_new && !trimmed_right(old_customer).empty() &&
                                old_customer != field_text(document->header.customer, 8);
   if (document->customer_changed) {
-    old_customer_balance(document, old_customer.c_str());
+    old_customer_balance(*run, document);
     run_credit_check(*run, document, 0);
   }
   return store_result::stored;
@@ -168,7 +203,7 @@ void enter_invoice_lines(invoice_entry_run* run, invoice_document* document) {
   order_lines_entry(context.get(), document->update_demand ? -1 : 0);
 
   if (reread_locked(document) != 0) aborterr("Failed to write Audit Record (HD)");
-  after_details(document);
+  after_details(document, context.get());
   select_invoice_header_extensions(document->mode);
   char key[121];
   std::snprintf(key, sizeof key, "%s", document->key);

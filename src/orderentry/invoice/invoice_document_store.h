@@ -10,6 +10,7 @@
 enum class store_result {
   stored,        // the header is stored and locked again
   number_taken,  // another user wrote the number meanwhile: nothing stored
+  not_stored,    // the lines' legal-paper rows could not follow the header: nothing stored
   not_reread,    // stored, but it could not be read again
 };
 

@@ -10,6 +10,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/run.h"
+#include "platform/core/sysopen.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -35,6 +36,8 @@
 #include "src/orderentry/invoice/invoice_document_store.h"
 #include "src/orderentry/invoice/invoice_header_details.h"
 #include "src/orderentry/invoice/invoice_header_entry.h"
+#include "src/orderentry/frame/order_entry_run.h"
+#include "src/orderlines/coding/line_coding_settings.h"
 #include "src/orderlines/despatch_hold.h"
 #include "src/orderentry/frame/entry_run_end.h"
 #include "src/pricing/costing/cost_prices.h"
@@ -47,6 +50,11 @@ namespace {
 
 constexpr const char* version_text = "1.297.1.15";
 
+// The end of a run refused before the sales-tax handles are connected.
+[[noreturn]] void end_before_tax_handles() {
+  if (entry_charge_engine()) CGTerminate();
+  finish(0);
+}
 
 [[noreturn]] void refuse_run(const char* message, const char* text = nullptr) {
   fpopmsg(message, text, 0);
@@ -97,11 +105,13 @@ void start_cycle(invoice_entry_run* run, currency_ctx* currency, despatch_hold_c
   currency_ctx_start(*currency, sysdir);
   std::snprintf(currency->sl_period, sizeof currency->sl_period, "%s", SysKeyValue("SLPERIOD", "10"));
   sl_currency_settings(sysdir, currency->sl_year, currency->sl_curr_type, currency->base_currency);
+  nljc_settings_load(currency, sysdir, &run->coding, SysKeyValue("OPFILESDD", "10"));
   open_tables(run->settings);
   if (!despatch_held_init(hold, 1, 0, sysdir)) {
     DisconnectTAXHandles();
     aborterr(fmsg("cant_open_custfile", 0));
   }
+  if (FILE* log = sysopen()) sysclose(log);
 }
 
 // The end of a cycle: every table closed and the lock place given back.
@@ -139,9 +149,13 @@ void invoice_entry(const char* mode, const char* option) {
   run.mode = invoice_entry_mode_of(mode);
   if (!run.mode) {
     fpopmsg("invalid_parameter", 0);
-    finish(0);
+    end_before_tax_handles();
   }
-  if (UsingProject("DA0398") && cost_keys_check()) finish(0);
+  // The look-ups of the number prompt offer the documents of the mode.
+  set_row_text(order_program_mode, run.mode & order_mode::returned_goods ? ""
+                                   : run.mode & order_mode::credit_note  ? "C"
+                                                                        : "I");
+  if (UsingProject("DA0398") && cost_keys_check()) end_before_tax_handles();
   std::snprintf(run.search_from, sizeof run.search_from, "%s", invoice_search_start(run.mode));
   if (entry_sales_tax()) ConnectTAXHandles();
 

@@ -88,6 +88,14 @@ void invoice_entry_settings_read(invoice_entry_settings* settings) {
   s.demand_mode = key_is("OPINDEMAND", "UPDATE") ? 'U' : key_is("OPINDEMAND", "NOUPDATE") ? 'N' : 'A';
   const std::string price_point = key_text("OPPLPOINT");
   s.price_point = price_point.empty() ? ' ' : price_point[0];
+  s.show_margin = key_is("OPORDMARG", "YES");
+  s.back_orders = key_is("OPBACKORD", "YES");
+  s.list_unit_price = s.multi_unit != 0 && key_is("OPPLPRICE", "YES");
+  s.vat_amend = key_is("OPVATAMEND", "YES");
+  s.show_vat = key_is("OPSHOWVAT", "YES");
+  s.allow_conf = key_is("OPALLCONF", "YES");
+  s.weighted_cost = key_is("OPWTCOST", "YES");
+  s.same_site = key_is("OPSAMESITE", "YES");
   s.unlock_after = key_is("OPSLPOST", "NO");
   std::snprintf(s.prefix, sizeof s.prefix, "%.2s", key_text("OPPREFIX").c_str());
   s.prefix_after = key_is("OPPSTPREFX", "YES");

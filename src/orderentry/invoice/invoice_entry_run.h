@@ -53,6 +53,14 @@ struct invoice_entry_settings {
   int first_code_check = -1;        // "OPTRANCO1" not "NO": -1, else 0
   char demand_mode = 'A';           // "OPINDEMAND": "U" update, "N" no update, "A" ask
   char price_point = ' ';           // first character of "OPPLPOINT"
+  bool show_margin = false;         // "OPORDMARG" "YES"
+  bool back_orders = false;         // "OPBACKORD" "YES"
+  bool list_unit_price = false;     // "OPPLPRICE" "YES" with multiple units
+  bool vat_amend = false;           // "OPVATAMEND" "YES"
+  bool show_vat = false;            // "OPSHOWVAT" "YES"
+  bool allow_conf = false;          // "OPALLCONF" "YES"
+  bool weighted_cost = false;       // "OPWTCOST" "YES"
+  bool same_site = false;           // "OPSAMESITE" "YES"
   invoice_credit_rules credit;      // "OPSTATORD", "OPOUTORD", "SLCRCHECK", "SLCREDDAYS"
   invoice_posting_periods posting;  // the periods an effective date may fall in
 };
@@ -68,6 +76,9 @@ struct invoice_entry_run {
   char search_from[11] = "";       // where the blank-number search goes on
   bool main_open = false;          // form "main"
   bool line_form_open = false;     // the line form of the mode
+  // The ledger-coding tables of line entry (opcos.m, jcmast.m, jcexps.m),
+  // opened with the coding settings at the start of each cycle.
+  order_files coding{};
 };
 
 // Where the blank-number search starts: "CR" reclaims, "CN" credit notes,

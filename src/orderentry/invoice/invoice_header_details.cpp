@@ -25,8 +25,11 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/orderentry/header/header_warehouse.h"
 #include "src/orderentry/header/order_header_details.h"
+#include "src/orderentry/header/order_legal_paper.h"
 #include "src/orderentry/invoice/automatic_credit_notes.h"
 #include "src/orderentry/invoice/entry_fields.h"
 #include "src/orderentry/invoice/invoice_address_block.h"
@@ -34,6 +37,7 @@
 #include "src/orderentry/invoice/invoice_payment_details.h"
 #include "src/orderentry/invoice/invoice_settlement_terms.h"
 #include "src/orderentry/invoice/invoice_ship_fields.h"
+#include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/pricing/prices/price_list_headers.h"
@@ -70,6 +74,12 @@ struct detail_texts {
   char order_type_before[12] = "";        // as the entry found them
   char channel_before[12] = "";
 };
+
+// Settlement terms by category (the period mode with "OPSMTDISC"): F3 shows
+// them, and F9 takes them before the last checks.
+bool settlement_by_category(const invoice_entry_settings& settings) {
+  return settings.intphase && settings.settlement_discount;
+}
 
 bool match_items_offered(const invoice_entry_run& run, const invoice_document& document) {
   if (!acn(document.mode) || !acn_features() || run.settings.unlock_after) return false;
@@ -141,11 +151,33 @@ void build_details(const invoice_entry_run& run, invoice_document* document, det
   if (UsingProject("DA0740")) fields->add("calc_date", extension.calc_date, "D8");
 }
 
-void show_detail_prompts(const invoice_document& document) {
-  const char* currency = blank(document.currency.currency_code, 3) ? fmsg("local_currency", 0)
-                                                                    : document.currency.currency_code;
+// The labels of the detail fields that depend on the document, the
+// settings and the features; the fixed ones are the form's own texts.
+void show_detail_prompts(const invoice_entry_settings& settings, const invoice_document& document) {
+  const char* code = document.currency.currency_code;
+  const char* currency = blank(code, 3)            ? fmsg("local_currency", 0)
+                         : UsingProject("DA0659") ? currency_name(code)
+                                                  : current_rate.currency_name;
   putfield(form_name, "currency", currency, "produce_invs_fld",
-           fmsg(credit(document.mode) ? "produce_credits" : "produce_invs", 0), 0);
+           fmsg(credit(document.mode) ? "produce_credits" : "produce_invs", 0), "consol_flag_msg",
+           fmsg("consol_flag", 0), 0);
+  if (credit(document.mode) && acn_features())
+    putfield(form_name, "cust_return_prompt", fmsg("cust_return_prompt", 0), 0);
+  if (UsingProject("DA0370")) putfield(form_name, "vat_register_p", fmsg("vat_register_p", 0), 0);
+  if (UsingProject("DA0355")) {
+    const std::string list = field_text(document.customer.special_price_list, sizeof document.customer.special_price_list);
+    putfield(form_name, "sprice_list_prompt", fmsg("sprice_list", list.c_str(), 0), 0);
+  }
+  const bool invoice = !credit(document.mode);
+  if (UsingProject("DA0263") || (UsingProject("DA0476") && invoice))
+    putfield(form_name, "ord_type_prompt", fmsg("order_type_p", 0), 0);
+  if (UsingProject("DA0476") && invoice) putfield(form_name, "channel_prompt", fmsg("channel_number_p", 0), 0);
+  if (settings.settlement_discount) {
+    const std::string prompt = settlement_by_category(settings)
+                                   ? std::string(fmsg("smt_cat", 0))
+                                   : std::string(fmsg("smt_disc", 0)) + " " + fmsg("smt_days", 0);
+    putfield(form_name, "smt_disc_prompt", prompt.c_str(), 0);
+  }
 }
 
 // F2 on a detail field.
@@ -167,8 +199,10 @@ void detail_lookup(invoice_document* document, const entry_field_list& fields, d
     char* code = field == "carrier" ? header.carrier_code : field == "delmeth" ? header.delmeth_code
                                                                                 : header.language_code;
     narrative_pick(type, code, description);
+    putfield(form_name, (field + "_desc").c_str(), description, 0);
   } else if (field == "cust_return_code") {
     narrative_pick("070", document->extension.return_reason, description);
+    putfield(form_name, "cust_return_desc", description, 0);
   } else if (field == "order_type") {
     narrative_pick("064", document->extension.order_type, description);
   } else if (field == "vat_register") {
@@ -201,12 +235,6 @@ bool vat_register_valid(const char* code) {
   return true;
 }
 
-// Settlement terms by category (the period mode with "OPSMTDISC"): F3 shows
-// them, and F9 takes them before the last checks.
-bool settlement_by_category(const invoice_entry_settings& settings) {
-  return settings.intphase && settings.settlement_discount;
-}
-
 // The checks on accept (F9, or F3 for the settlement terms): 0 when valid,
 // else the field to go back to (its refusal shown). reenter is set when the
 // fields are to be entered again without a refusal.
@@ -218,16 +246,10 @@ int check_details(const invoice_entry_run& run, invoice_document* document, deta
   if (!oi_tran_codes_valid(&header, nullptr, fields.number_of("tran_code1"), fields.number_of("tran_code2"),
                            fields.number_of("tran_code3"), &failing, run.settings.first_code_check, kinds))
     return failing > 0 ? failing : fields.number_of("tran_code1");
-  if (settings.same_warehouse && settings.customer_warehouse && !blank(header.warehouse, sizeof header.warehouse)) {
-    char key[121];
-    std::snprintf(key, sizeof key, "%-2.2s", header.warehouse);
-    stkwh_rec warehouse{};
-    if (!FileRead(stkwh_file, 1, "D", 1, key, 0, &warehouse, 0)) {
-      fpopmsg("bad_wh", field_text(header.warehouse, 2).c_str(), 0);
-      return fields.number_of("warehouse");
-    }
-  }
-  if (!blank(header.due_date, sizeof header.due_date) && datchk(header.due_date) < datchk(Getsysdate())) {
+  if (settings.same_warehouse && settings.customer_warehouse && !blank(header.warehouse, sizeof header.warehouse) &&
+      !header_warehouse_valid(document->currency, field_text(header.warehouse, 2).c_str()))
+    return fields.number_of("warehouse");
+  if (!due_date_valid(header.due_date, Getsysdate())) {
     fpopmsg("date_invalid", 0);
     return fields.number_of("due_date");
   }
@@ -318,6 +340,10 @@ bool detail_fields(const invoice_entry_run& run, invoice_document* document) {
   useform(form_name);
   if (!credit(document->mode)) invoice_ship_setup(&texts.ship, *document);
   build_details(run, document, &texts, &fields);
+  // With sales tax a new document's order type starts as the setting's.
+  if (UsingProject("DA0263") && !document->existing && blank(document->extension.order_type, 10))
+    if (const char* type = SysKeyValue("OPORDTYP", "10"))
+      std::snprintf(document->extension.order_type, sizeof document->extension.order_type, "%s", type);
   std::snprintf(texts.order_type_before, sizeof texts.order_type_before, "%s", document->extension.order_type);
   std::snprintf(texts.channel_before, sizeof texts.channel_before, "%s", document->extension.channel_number);
   if (!document->existing && !acn(document->mode))
@@ -327,7 +353,7 @@ bool detail_fields(const invoice_entry_run& run, invoice_document* document) {
                                                        : header.tran_code3;
       if (blank(code, 10)) getinitval(form_name, name, code, 11);
     }
-  show_detail_prompts(*document);
+  show_detail_prompts(run.settings, *document);
   char kinds[8] = "";
   oi_tran_code_kinds(kinds);
   int start = 1;
@@ -353,6 +379,8 @@ bool detail_fields(const invoice_entry_run& run, invoice_document* document) {
                                             std::tuple{"002", header.delmeth_code, "delmeth_desc"},
                                             std::tuple{"003", header.carrier_code, "carrier_desc"}})
       putfield(form_name, field, narrative_description(type, code), 0);
+    if (credit(document->mode) && acn_features())
+      putfield(form_name, "cust_return_desc", narrative_description("070", document->extension.return_reason), 0);
     bool reenter = false;
     const int refused = check_details(run, document, texts, fields, kinds, key, &reenter);
     if (refused || reenter) {
@@ -360,6 +388,11 @@ bool detail_fields(const invoice_entry_run& run, invoice_document* document) {
       continue;
     }
     putfield(form_name, "due_date", field_text(header.due_date, 8).c_str(), 0);
+    if (run.settings.settlement_discount && !run.settings.intphase) {
+      std::snprintf(texts.smt_disc, sizeof texts.smt_disc, "%20.5f", header.smt_disc);
+      std::snprintf(texts.smt_days, sizeof texts.smt_days, "%10d", header.smt_days);
+      putfield(form_name, "smt_disc", texts.smt_disc, "smt_days", texts.smt_days, 0);
+    }
     // The charge rules the lines are priced by follow the customer.
     if (UsingProject("DA0514"))
       CGFilterByCustomer(field_text(header.customer, 8).c_str(),
@@ -381,6 +414,10 @@ const char* header_flags_refusal(unsigned mode, const ophead_rec& header) {
   return nullptr;
 }
 
+bool due_date_valid(const char* due_date, const char* today) {
+  return blank(due_date, 8) || datchk(due_date) >= datchk(today);
+}
+
 bool exchange_rate_entry(const char* text, int decimals, double* rate) {
   double value = 0;
   if (numchk(text, &value, decimals) != 0) return false;
@@ -389,6 +426,11 @@ bool exchange_rate_entry(const char* text, int decimals, double* rate) {
 }
 
 header_details_result header_details(invoice_entry_run* run, invoice_document* document) {
+  // What storing compares the legal-paper tax keys with.
+  if (LegalPaperMode() && !document->legal_paper_keys_taken) {
+    legal_paper_keys_changed(&document->header_lp, &document->legal_paper_keys);
+    document->legal_paper_keys_taken = true;
+  }
   openform(form_name);
   for (;;) {
     if (!invoice_address_block(document)) {

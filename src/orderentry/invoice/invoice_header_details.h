@@ -18,6 +18,9 @@ header_details_result header_details(invoice_entry_run* run, invoice_document* d
 // documents "N" or "Y", direct debit blank or "D".
 const char* header_flags_refusal(unsigned mode, const ophead_rec& header);
 
+// Whether a due date may stand on a document entered on the day given
+// (dates "dd/mm/yy"): blank, today or later.
+bool due_date_valid(const char* due_date, const char* today);
 
 // An exchange rate typed on a foreign credit document: false when it is no
 // number; a rate of zero or less is taken as 1.

@@ -30,8 +30,10 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/orderentry/header/header_warehouse.h"
 #include "src/orderentry/invoice/automatic_credit_notes.h"
 #include "src/orderentry/invoice/document_selection.h"
 #include "src/orderentry/invoice/entry_fields.h"
@@ -47,6 +49,7 @@
 #include "src/pricing/reference/transfer_settings.h"
 #include "src/pricing/settlement/settlement.h"
 #include "src/stock/rows/warehouse_table.h"
+#include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/legal_paper/legal_paper_customer.h"
 
 namespace {
@@ -88,6 +91,7 @@ void build_form(const invoice_entry_run& run, invoice_document* document, header
     form->add("short_name", header.short_name, "S3");
     form->add("effective_date", header.effective_date, "D8");
     form->add("effdate_ex_rate", form->ex_rate, "U2");
+    if (!document->existing) getinitval("main", "effdate_ex_rate", form->ex_rate, sizeof form->ex_rate);
   }
   if (run.settings.warehouse_prompt) form->add("warehouse", header.warehouse, "S2");
 }
@@ -140,15 +144,19 @@ bool hold_warning_accepted(invoice_document* document, despatch_hold_ctx* hold) 
   const int held = despatch_held_check(document->key, customer.c_str(), hold, -1);
   if (held == despatch_hold::not_held) return true;
   std::string text;
+  std::string second;
   if (held == despatch_hold::despatch_customer_held) {
     text = fmsg("held_warn_cust", customer.c_str());
   } else if (held == despatch_hold::invoice_customer_held) {
     text = fmsg("held_warn_cinv", customer.c_str(), field_text(document->customer.customer_inv, 8).c_str());
   } else {
     text = fmsg("cust_not_found", customer.c_str());
+    second = fmsg("press_any_fnkey", 0);
   }
   allowkey(fkey::abandon, fkey::accept, 0);
-  const int key = poplist(text.c_str(), join_msgs("9", "1", nullptr), nullptr);
+  const std::string legend = join_msgs("9", "1", nullptr);
+  const int key = !second.empty() ? poplist(text.c_str(), second.c_str(), legend.c_str(), nullptr)
+                         : poplist(text.c_str(), legend.c_str(), nullptr);
   return key != fkey::abandon;
 }
 
@@ -189,6 +197,9 @@ int validate_header(invoice_entry_run* run, invoice_document* document, despatch
   if ((!document->existing || document->customer_changed) && !acn(document->mode)) {
     header_from_customer(document->mode, customer, document->customer_changed, &header);
     header_extension_from_customer(customer, document->customer_extension, &document->extension);
+    if (UsingProject("DA0418"))
+      aus_header_reg(&header, aus_row::set, field_text(customer.registration, sizeof customer.registration).c_str(), 0,
+                     "");
     if (!document_currency_set(document, form.ex_rate[0] == 'Y')) return form.number_of("effdate_ex_rate");
     header_settlement_terms(settings, customer, &header);
     char kinds[8] = "";
@@ -213,15 +224,20 @@ int validate_header(invoice_entry_run* run, invoice_document* document, despatch
     fpopmsg("inv_add_not_found", field_text(header.customer_inv, 8).c_str(), 0);
     return form.number_of("customer_number");
   }
-  if (settings.warehouse_prompt && !blank(header.warehouse, sizeof header.warehouse)) {
-    char key[121];
-    std::snprintf(key, sizeof key, "%-2.2s", header.warehouse);
-    stkwh_rec warehouse{};
-    if (!FileRead(stkwh_file, 1, "D", 1, key, 0, &warehouse, 0))
-      return refuse(form, "warehouse", "bad_wh", field_text(header.warehouse, 2).c_str());
-  }
+  if (settings.warehouse_prompt && !blank(header.warehouse, sizeof header.warehouse) &&
+      !header_warehouse_valid(document->currency, field_text(header.warehouse, 2).c_str()))
+    return form.number_of("warehouse");
   effective_date_record(*run, header);
   return 0;
+}
+
+// A new legal-paper document's three flags take the initial values of the
+// header details, where they are entered.
+void legal_paper_flags_initial(opheadl_rec* row) {
+  openform("header_details");
+  getinitval("header_details", "icms_on_ipi", row->ipi_in_base, sizeof row->ipi_in_base);
+  getinitval("header_details", "full_posting", row->operation_flag, sizeof row->operation_flag);
+  getinitval("header_details", "fixed_asset_sale", row->reduced_base, sizeof row->reduced_base);
 }
 
 // After F9 was accepted: the header details shown, a new document made "7",
@@ -251,6 +267,7 @@ bool after_acceptance(invoice_entry_run* run, invoice_document* document) {
     if (!document->existing && result.over) {
       if (run->settings.stop_over_limit) {
         fpopmsg("credit_stopped_cust", 0);
+        closform("header_details");
         return false;
       }
       fpopmsg("cr_limit_exceeded", 0);
@@ -258,7 +275,9 @@ bool after_acceptance(invoice_entry_run* run, invoice_document* document) {
   }
   show_order_status("main", header.status, document->mode, header.hold_indicator);
   if (!document->existing && !acn(document->mode)) choose_price_date(run->settings.price_date_rule, &header);
-  return document->existing || lp_customer_tax_operations(document->header.customer, &document->header_lp);
+  if (document->existing) return true;
+  if (LegalPaperMode()) legal_paper_flags_initial(&document->header_lp);
+  return lp_customer_tax_operations(document->header.customer, &document->header_lp);
 }
 
 // F1 on a new credit note that names an invoice: the invoice's link to it
@@ -298,7 +317,7 @@ void header_from_customer(unsigned mode, const slcust_rec& customer, bool custom
   copy_field(header->customer_inv, customer.customer_inv, 8);
   copy_field(header->customer_stat, customer.customer_stat, 8);
   copy_field(header->customer_grp, customer.customer_third, 8);
-  copy_field(header->vat_exemption, customer.vat_code, 1);
+  copy_field(header->vat_exemption, customer.payment_category, 1);
   copy_field(header->territory, customer.territory, 6);
   copy_field(header->class_, customer.class_, 6);
   copy_field(header->region, customer.grid, 6);
@@ -308,7 +327,7 @@ void header_from_customer(unsigned mode, const slcust_rec& customer, bool custom
   copy_field(header->price_list, customer.price_list, 3);
   copy_field(header->vat_type, customer.tax_class, 10);
   copy_field(header->discount_code, customer.discount_code, 4);
-  copy_field(header->credit_cat, customer.payment_category, 1);
+  if (!UsingDA0417()) copy_field(header->credit_cat, customer.vat_code, 1);
   set_flag(header->consol_flag, customer.consolidation[0]);
   set_flag(header->comment_only, customer.comment_only[0]);
   set_flag(header->produce_invs, customer.produce_invs[0]);

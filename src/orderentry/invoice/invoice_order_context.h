@@ -28,4 +28,6 @@ class invoice_order_context {
   char demand_mode_[2] = "";
   char data_dir_[64] = "";
   char cost_types_[32] = "";
+  char cost_method_[32] = "";   // "STLIFOFIFO"
+  char inspection_[32] = "";    // "STINSPECT"
 };

@@ -9,11 +9,19 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/cheques/payment_categories.h"
+#include "src/cheques/vat_register_close.h"
+#include "src/datafile/settings/syskey_getters.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/orderentry/invoice/alt_curr_print_list.h"
 #include "src/orderentry/invoice/invoice_document.h"
 #include "src/orderentry/invoice/invoice_entry_run.h"
 #include "src/orderentry/invoice/run_invoice_print.h"
 #include "src/orderentry/shipping/ship_note_with_invoice.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/exchange_rate.h"
+#include "src/pricing/reference/effective_dates.h"
 
 namespace {
 
@@ -21,6 +29,13 @@ bool blank(const char* text, std::size_t width) {
   for (std::size_t i = 0; i < width && text[i]; ++i)
     if (text[i] != ' ') return false;
   return true;
+}
+
+// The effective date of the header; a blank one is today's, as a new
+// header's is.
+std::string effective_date_of(const ophead_rec& header) {
+  if (blank(header.effective_date, sizeof header.effective_date)) return Getsysdate();
+  return std::string(header.effective_date, strnlen(header.effective_date, sizeof header.effective_date));
 }
 
 const char* mode_text(unsigned mode) {
@@ -41,6 +56,44 @@ const char* completion_print_key(const invoice_entry_run& run, unsigned mode, co
   return reprint ? "f10_reprint_invoice" : "f10_print_invoice";
 }
 
+bool print_rate_fixed(const invoice_document& document) {
+  if (!UsingDA0659() || document.header.status[0] != '7') return true;
+  // Fixing the rate converts through the shared conversion record, which
+  // holds the document's own currency while it is in hand.
+  const currency_conversion kept = current_conversion;
+  const std::string base = SysKeyValue("BASECURR", "10");
+  const std::string ledger = SysKeyValue("SLCURRTYPE", "10");
+  const std::string effective = effective_date_of(document.header);
+  const int fixed = order_set_print_rate(&document.header, nullptr, base.c_str(), ledger.c_str(), effective.c_str());
+  current_conversion = kept;
+  return fixed != 0;
+}
+
+bool print_register_checks_pass(const invoice_document& document) {
+  const ophead_rec& header = document.header;
+  if (!UsingDA0789() || header.status[0] != '7') return true;
+  const std::string effective = effective_date_of(header);
+  const std::string today = Getsysdate();
+  char register_code[4];
+  std::snprintf(register_code, sizeof register_code, "%.3s", document.extension.vat_register);
+  if (vat_reg_closed(register_code, effective.c_str())) return false;
+  if (!eff_date_check(effective.c_str(), today.c_str(), "012", -1)) return false;
+  char payment_type[5];
+  std::snprintf(payment_type, sizeof payment_type, "%-4.4s", document.extension.payment_category);
+  char customer[9];
+  std::snprintf(customer, sizeof customer, "%.8s", header.customer);
+  if (!account_pay_type_letters(payment_type, customer, "AR")) return true;
+  return eff_date_check(effective.c_str(), today.c_str(), "005", -1) && eff_date_order_check(effective.c_str(), "005");
+}
+
+std::string print_batch(const std::string& batch, const ophead_rec& header) {
+  std::string printed = batch;
+  if (!SLMultiCompany() || printed.size() < 3) return printed;
+  const char* account = blank(header.customer_stat, sizeof header.customer_stat) ? header.customer : header.customer_stat;
+  if (account[0] && account[0] != ' ') printed[2] = account[0];
+  return printed;
+}
+
 int invoice_print_step(const invoice_entry_run& run, const invoice_document& document) {
   const ophead_rec& header = document.header;
   std::string invoice_date(header.invoice_date, strnlen(header.invoice_date, sizeof header.invoice_date));
@@ -52,7 +105,8 @@ int invoice_print_step(const invoice_entry_run& run, const invoice_document& doc
   popup(fmsg(message, 0), nullptr);
   const double rate = document.rate_entered ? current_rate.rate : 0.0;
   setapp("op", "spool_invoices", 10);
-  const int result = run_invoice_print(run.settings.batch.c_str(), invoice_date.c_str(), "INSTANT", document.key, rate,
+  const std::string batch = print_batch(run.settings.batch, header);
+  const int result = run_invoice_print(batch.c_str(), invoice_date.c_str(), "INSTANT", document.key, rate,
                                        invoice_header_handle(), mode_text(document.mode), run.no_vpn ? "NO_VPN" : "");
   setapp("op", "invoice_entry", 10);
   popdown();

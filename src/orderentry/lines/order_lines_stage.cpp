@@ -18,7 +18,9 @@
 #include "src/cyclor/oi/oi_header_routines.h"
 #include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/oi/oi_order_totals.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/cyclor/oi/oi_transaction_codes.h"
+#include "src/common/times/time_texts.h"
 #include "src/cyclor/oi/oi_customer_balance.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/feature_switches.h"
@@ -30,6 +32,8 @@
 #include "src/orderentry/lookups/line_prompts.h"
 #include "src/orderentry/shipping/ship_tail_totals.h"
 #include "src/orderlines/line_steps/order_lines_entry.h"
+#include "src/orderlines/original_orders/original_order_links.h"
+#include "src/orderlines/sections/order_sections.h"
 #include "src/orderlines/stock/period_dates.h"
 #include "src/pricing/prices/price_tables.h"
 #include "src/salesledger/slitem_table.h"
@@ -62,12 +66,15 @@ void previous_customer_released(order_cycle* c) {
   c->customer_changed = c->amendment && c->start_customer[0] != '\0' && c->start_customer[0] != ' ' &&
                         std::strncmp(c->start_customer, h.customer, 8) != 0;
   if (!c->customer_changed) return;
+  // The balance that counted the order: the previous customer's, or under
+  // "OPSTATORD" its statistical customer's when it had one.
   ophead_rec previous = h;
   std::snprintf(previous.customer, sizeof previous.customer, "%.9s", c->start_customer);
-  previous.customer_stat[0] = '\0';
+  std::snprintf(previous.customer_stat, sizeof previous.customer_stat, "%s", c->header_before.customer_stat);
   slcust_rec row{};
   int first_time = 0;
-  oi_customer_balance(cycle_customer_handle(), &row, &previous, &first_time, 0, c->counted_value, 0);
+  oi_customer_balance(cycle_customer_handle(), &row, &previous, &first_time, 0, c->counted_value,
+                      c->settings->statement_orders ? 1 : 0);
   c->counted_value = 0;
   order_credit_check(c, 0);
 }
@@ -119,6 +126,7 @@ void order_totals_recount(order_cycle* c) {
 void order_context_setup(order_cycle* c) {
   order_cycle_settings& s = *c->settings;
   order_files& f = c->files;
+  f.sysdir = &s.sysdir;
   f.ophead = cycle_header_handle();
   f.opdet = cycle_line_handle();
   f.opdet2 = FileHandle(opdet_file, 4);
@@ -130,13 +138,20 @@ void order_context_setup(order_cycle* c) {
   f.opcomm = FileHandle(opcomm_file, 1);
   f.oppick = FileHandle(oppick_file, 2);
   f.cencur = FileHandle(cencur_file, 1);
+  f.opcos = s.coding.opcos;
+  f.jcmast = s.coding.jcmast;
+  f.jcexps = s.coding.jcexps;
+  if (c->run->original_orders) f.oporigx = FileHandle(oporigx_file, 2);
+  if (s.sections) f.opsect = FileHandle(opsect_file, 2);
   if (s.modules.stock) {
     f.stock = FileHandle(stock_file, 2);
     f.stunitc = FileHandle(stunitc_file, 1);
     f.stkwh = FileHandle(stkwh_file, 1);
   }
   order_ctx& o = c->context;
+  const std::int32_t order_type_changed = o.order_type_changed;  // set by the header codes (DA0476)
   o = order_ctx{};
+  o.order_type_changed = order_type_changed;
   o.header = &c->order->header;
   o.customer = &c->customer;
   o.rate = &c->rate;
@@ -147,7 +162,13 @@ void order_context_setup(order_cycle* c) {
   o.mode = c->run->mode->word;
   o.first_row = 1;
   o.last_row = 8;
+  o.show_margin = s.show_margin;
+  o.unit_mode = s.unit_mode;
+  o.folio = s.folio ? -1 : 0;
   o.back_orders = order_back_orders(*c) ? -1 : 0;
+  o.list_unit_price = s.list_unit_price;
+  o.vat_amend = s.vat_amend;
+  o.show_vat = s.show_vat;
   o.order_discount = s.order_discount ? -1 : 0;
   o.back_order_lines = &c->back_order_lines;
   o.open_lines = &c->open_lines;
@@ -159,18 +180,28 @@ void order_context_setup(order_cycle* c) {
   o.inspection = s.inspection;
   o.data_dir = s.order_dir;
   o.same_wh = s.warehouse_mode;
-  o.price_point = ' ';
+  o.project_switch = UsingProject("DA0418") ? -1 : 0;
+  o.price_point = s.price_point;
+  o.same_site = s.same_site;
   o.tranco_on[0] = s.first_code_check ? -1 : 0;
   oi_tran_code_kinds(o.tranco_kinds);
   o.header_ext = &c->header_ext;
   o.header_lp = &c->order->header_lp;
+  if (UsingProject("DA0526")) current_time_text(o.entry_time);
+  std::memcpy(o.fqty_calc, s.free_qty_formula, sizeof o.fqty_calc);
   o.customer_ext = &c->customer_ext;
   o.orig_orders = c->order->original_order ? -1 : 0;
+  o.sections = s.sections ? -1 : 0;
+  std::snprintf(o.section_format, sizeof o.section_format, "%s", s.section_format);
+  std::snprintf(o.section_chars, sizeof o.section_chars, "%s", s.section_chars);
 }
 
-bool order_lines_stage(order_cycle* c) {
+lines_stage_result order_lines_stage(order_cycle* c) {
   release_order_locks();
-  if (lock_order_header(c) < 0) return true;
+  if (const int status = lock_order_header(c); status < 0) {
+    oi_system_error(status);
+    return lines_stage_result::restart;
+  }
   if (!c->amendment) order_totals_recount(c);
   previous_customer_released(c);
   if (transport_planning_on()) read_customer_extended(c->order->header.customer, &c->customer, &c->customer_ext);
@@ -179,11 +210,11 @@ bool order_lines_stage(order_cycle* c) {
   order_context_setup(c);
   c->context.ended_by_f11 = 0;
   order_lines_entry(&c->context, 0);
-  if (UsingDA0723() && c->context.ended_by_f11 == -1) return false;
+  if (UsingDA0723() && c->context.ended_by_f11 == -1) return lines_stage_result::back_to_header;
   dbi_beginx();
   if (lock_order_header(c) < 0) aborterr("Failed to write Audit Record (HD)");
   after_details(c);
-  return true;
+  return lines_stage_result::complete;
 }
 
 void after_details(order_cycle* c) {

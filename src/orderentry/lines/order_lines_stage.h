@@ -9,14 +9,18 @@
 // order-input library.
 void order_context_setup(order_cycle* cycle);
 
+enum class lines_stage_result {
+  complete,        // the transaction is open for the completion
+  back_to_header,  // DA0723: the line entry was left with F11 for the header
+  restart,         // the header could not be read again: the order cycle restarts
+};
+
 // After the header was written: the header read again under lock, the
 // totals shown for a new order, the balance of a previous customer given
 // back when the customer changed, the line entry, then, inside a new
 // transaction, the header locked again and the order-level details
-// settled. The transaction stays open for the completion. False, with no
-// transaction begun, when under DA0723 the line entry was left with F11 to
-// go back to the header.
-bool order_lines_stage(order_cycle* cycle);
+// settled. No transaction is open unless the result is complete.
+lines_stage_result order_lines_stage(order_cycle* cycle);
 
 // The order-level details after the lines: product discounts repriced
 // ("OPPRODDISC"), the order discount entered ("OPORDDISC") or cleared, the

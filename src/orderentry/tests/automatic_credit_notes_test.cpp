@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/appstate.h"
+#include "platform/core/dbi.h"
 #include "platform/screen/forms.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
@@ -14,7 +15,9 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
+#include "src/orderentry/frame/order_entry_run.h"
 #include "src/orderentry/invoice/automatic_credit_notes.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -129,6 +132,51 @@ TEST(AutomaticCreditNotes, F1LeavesTheCreditNoteAlone) {
   ophead_xstruct credit_extension{};
   EXPECT_EQ(acn_invoice_prompt(FileHandle(ophead_file, 2), &credit, &credit_extension), 0);
   EXPECT_EQ(text(credit_extension.acn_from_order, 12), "");
+}
+
+TEST(AutomaticCreditNotes, F2LooksUpTheInvoicesThatMayBeCredited) {
+  // F2, the look-up by number: invoices at "8" that are not credit notes
+  // nor consolidated; F9 takes the first, which the field then shows; F9.
+  CreditNoteCompany company("<F2>\n<F9>\n<F9>\n<F9>\n");
+  const std::string saved_mode = order_program_mode;
+  ophead_rec credit{};
+  ophead_xstruct credit_extension{};
+  std::snprintf(credit.order_no, sizeof credit.order_no, "%-10.10s", "CN000030");
+  ASSERT_EQ(acn_invoice_prompt(FileHandle(ophead_file, 2), &credit, &credit_extension), -1) << company.capture();
+  EXPECT_EQ(text(credit_extension.acn_from_order, 12), "000017    ");
+  EXPECT_EQ(order_program_mode, saved_mode);
+  const std::string screens = company.capture();
+  const std::size_t window = screens.find("000018");
+  ASSERT_NE(window, std::string::npos) << screens;
+  for (const char* hidden : {"000019", "000020", "CN000021"})
+    EXPECT_EQ(screens.find(hidden, window), std::string::npos) << hidden;
+}
+
+// An invoice another user holds is waited for: the operator is told and it
+// is read again, never refused as not creditable.
+TEST(AutomaticCreditNotes, AnInvoiceInUseIsWaitedFor) {
+  CreditNoteCompany company("000017<F9>\n<ENTER>\n<ENTER>\n");
+  const int held = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
+  char key[121] = "000017    ";
+  ophead_rec row{};
+  ASSERT_GE(dbi_read(held, 1, key, 1, 1, &row, sizeof row), 0);
+  const int child = fixture::in_child([] {
+    ophead_rec credit{};
+    ophead_xstruct credit_extension{};
+    std::snprintf(credit.order_no, sizeof credit.order_no, "%-10.10s", "CN000030");
+    acn_invoice_prompt(FileHandle(ophead_file, 2), &credit, &credit_extension);
+    return 0;
+  });
+  dbi_close(held, 0);
+  // Still waiting when the keys ran out.
+  EXPECT_EQ(child, 3);
+  const std::string screens = company.capture();
+  EXPECT_NE(screens.find("Order 000017 is in use by another user"), std::string::npos) << screens;
+  EXPECT_EQ(screens.find("cannot be credited automatically"), std::string::npos) << screens;
+  ophead_rec invoice{};
+  ophead_xstruct invoice_extension{};
+  ASSERT_TRUE(read_header("000017", &invoice, &invoice_extension));
+  EXPECT_EQ(text(invoice_extension.acn_created, 12), "");
 }
 
 TEST(AutomaticCreditNotes, LinesAreCopiedWithTheReturnReason) {

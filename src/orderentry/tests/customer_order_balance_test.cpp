@@ -20,6 +20,7 @@ constexpr std::string_view customers = R"(
 table slcust.m
 row
   customer "C1"
+  alpha "EIGHTCHR"
   order_balance 10.0
 table slitem.m
 row
@@ -81,16 +82,21 @@ TEST(CustomerOrderBalance, CreditDisplayStopsOnlyOverTheLimit) {
     double new_value;
     int check_switch;
     int verdict;
+    const char* directory = "sl/";
+    double items = 60;
   };
   const Case cases[] = {
       {100, 40, -1, 0},     // items 60 + 40: exactly the limit
       {100, 40.01, -1, -1},
       {100, 500, 0, 0},     // not checked
       {-1, 0, -1, -1},      // stopped
-      {-2, 500, -1, 0},     // no credit check
+      {-2, 500, -1, 0, "sl/", 0},  // no credit check
+      // No tables in the directory: only a stopped account stops.
+      {-1, 0, -1, -1, "none/", 0},
+      {100, 500, -1, 0, "none/", 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.limit) + " " + std::to_string(c.new_value));
+    SCOPED_TRACE(std::to_string(c.limit) + " " + std::to_string(c.new_value) + " " + c.directory);
     ophead_rec header = order_of_c1(c.limit);
     slcust_rec customer{};
     slitem_rec item{};
@@ -98,11 +104,13 @@ TEST(CustomerOrderBalance, CreditDisplayStopsOnlyOverTheLimit) {
     double items = -1;
     long day = 0;
     char key[121] = "", limit[32] = "", items_text[32] = "", orders[32] = "";
-    customer_credit_display("sl/", &customer_handle, &header, &customer, 0, &verdict, &items, c.check_switch,
+    customer_credit_display(c.directory, &customer_handle, &header, &customer, 0, &verdict, &items, c.check_switch,
                             &item_handle, key, &day, datchk("01/01/25"), limit, items_text, orders, "%20.2f", 0,
                             c.new_value, &item, "D");
     EXPECT_EQ(verdict, c.verdict);
-    EXPECT_DOUBLE_EQ(items, c.limit == -2 ? 0 : 60);
+    EXPECT_DOUBLE_EQ(items, c.items);
+    EXPECT_EQ(customer_handle, -1);
+    EXPECT_EQ(item_handle, -1);
   }
 }
 
@@ -129,4 +137,27 @@ TEST(CustomerOrderBalance, NoCustomerChosenBlanksANewOrderAndRestoresAnExistingO
   EXPECT_EQ(result, 1);
   EXPECT_EQ(std::string(existing.customer), "C1      ");
   EXPECT_EQ(std::string(existing.address[0]), "First Customer");
+}
+
+TEST(CustomerOrderBalance, AChosenCustomerGivesItsAlphaCodeOnlyToAHeaderWithout) {
+  struct Case {
+    const char* alpha;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"", "EIGHTCHR"}, Case{"KEPT", "KEPT"}}) {
+    SCOPED_TRACE(c.alpha);
+    // The code order, then F9 on C1.
+    const fixture::RunCompany company(customers, "customer-chosen", {}, "<ENTER>\n<F9>\n");
+    openform("main");
+    slcust_rec customer{};
+    int marker = 0, result = -1;
+    ophead_rec header{};
+    std::snprintf(header.customer, sizeof header.customer, "C1");
+    std::snprintf(header.cust_alpha, sizeof header.cust_alpha, "%s", c.alpha);
+    header_customer_entry(&marker, &header, FileHandle(ophead_file, 1), FileHandle(slcust_file_no, 1), &customer,
+                          0, "NEW1", &result);
+    EXPECT_EQ(result, 0) << company.capture();
+    EXPECT_EQ(std::string(header.customer), "C1      ");
+    EXPECT_EQ(std::string(header.cust_alpha), c.expected);
+  }
 }

@@ -101,3 +101,77 @@ TEST(DocPrintFields, EmptyExciseAndPackageSlotsKeepTheirElements) {
   EXPECT_TRUE(has(names, "tax_address6"));
   EXPECT_TRUE(has(names, "total_excisable"));
 }
+
+// An optional field is declared only where the print form has it: a form
+// without it leaves the counter as it was, and an array field is declared
+// only for the elements the form gives it.
+TEST(DocPrintFields, OptionalFieldsOnlyWhereThePrintFormHasThem) {
+  const fixture::RunCompany company("", "doc-print-optional");
+  struct Case {
+    const char* form;
+    const char* name;
+    int element;
+    bool declared;
+  };
+  const Case cases[] = {
+      {"sys_form", "deleted_order", 0, true},
+      {"sys_form", "excise_amount_alt", 0, false},
+      {"print_form3", "from_serial", 5, true},
+      {"print_form3", "from_serial", 6, false},
+      {"print_form3", "excise_amount_alt", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.form) + " " + c.name + " " + std::to_string(c.element));
+    use_print_field(nullptr, c.form, 0, nullptr, nullptr);
+    int counter = 3;
+    use_print_field(&counter, c.name, c.element, "text", "");
+    EXPECT_EQ(counter, c.declared ? 4 : 3);
+    if (c.declared) {
+      const std::vector<std::string> names = declared(4);
+      ASSERT_EQ(names.size(), 4u);
+      EXPECT_EQ(names[3], c.element ? std::string(c.name) + "." + std::to_string(c.element) : c.name);
+    }
+  }
+}
+
+// The addresses of a document: a group-reference customer not on file
+// leaves the caller's texts; the ship site comes from the general
+// addresses; the payment method is read only with the payment-letters
+// module ("CM_INSTAL").
+TEST(DocPrintFields, AddressesLoadWhatIsOnFile) {
+  for (const bool letters : {false, true}) {
+    SCOPED_TRACE(letters ? "CM_INSTAL YES" : "CM_INSTAL NO");
+    const fixture::RunCompany company(std::string("system CM_INSTAL \"") + (letters ? "YES" : "NO") + R"("
+table slcust.m
+row
+  customer "C1"
+  190 "0101 2345"
+table ceaddr.m
+row
+  code "S1"
+  name "Site one"
+  105 "Dock road"
+table slpaym.m
+row
+  method "LC"
+  description "Letter of credit"
+)",
+                                      "doc-print-addresses");
+    ophead_rec header = header_with_packages();
+    std::snprintf(header.customer, sizeof header.customer, "C1");
+    std::snprintf(header.customer_grp, sizeof header.customer_grp, "GONE");
+    std::snprintf(header.ship_site, sizeof header.ship_site, "S1");
+    std::snprintf(header.unused_591, sizeof header.unused_591, "LC");
+    doc_print_rec record;
+    record.read_customer = 1;
+    record.read_payment_method = 1;
+    std::snprintf(record.group_ref[0], sizeof record.group_ref[0], "Caller's name");
+    doc_addresses_load(&header, &record);
+    EXPECT_STREQ(record.customer.telephone, "0101 2345");
+    EXPECT_STREQ(record.group_ref[0], "Caller's name");
+    EXPECT_STREQ(record.ship_site[0], "Site one");
+    EXPECT_STREQ(record.ship_site[1], "Dock road");
+    EXPECT_STREQ(record.total_packages, "                  12");
+    EXPECT_EQ(std::string(record.payment_method + 3), letters ? "Letter of credit" : "");
+  }
+}

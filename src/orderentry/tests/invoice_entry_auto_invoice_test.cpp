@@ -64,6 +64,8 @@ TEST(InvoiceEntryAutoInvoice, F4BillsTheCreditedLinesAgainWithinTheCreditLimit) 
         company, "C", std::string("<F6>\n<F4>\n000017<F9>\n<F9>\n<F9>\n<F1>\n") + c.completion + "<F1>\n");
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
     EXPECT_TRUE(shows(run, "F4 Automatic invoice")) << run.capture;
+    // F4's check shows the customer's limit on the header form.
+    EXPECT_EQ(shows(run, "1000.00"), std::string(c.completion).find("<F4>") == 0) << run.capture;
     EXPECT_DOUBLE_EQ(order_balance("C1      "), c.balance);
     ophead_rec note{};
     ophead_xstruct note_extension{};

@@ -81,6 +81,15 @@ row
   }
 }
 
+TEST(InvoiceHeaderDetails, DueDateFromTodayOn) {
+  const struct {
+    const char* due;
+    bool valid;
+  } cases[] = {{"17/12/26", true}, {"16/12/26", false}, {"18/12/26", true}, {"01/01/27", true},
+               {"31/12/25", false}, {"", true}, {"        ", true}};
+  for (const auto& c : cases) EXPECT_EQ(due_date_valid(c.due, "17/12/26"), c.valid) << "'" << c.due << "'";
+}
+
 TEST(InvoiceHeaderDetails, TypedExchangeRate) {
   double rate = -7;
   EXPECT_TRUE(exchange_rate_entry("1.25", 4, &rate));

@@ -64,8 +64,8 @@ row
 namespace {
 
 // Legal paper on, with the tables the run opens; C1 is in state "SP" with
-// the IPI operation "I01" and the ICMS operation "C01"; the operations on
-// file follow.
+// the IPI operation "I01" and the ICMS operation "C01", the state's own
+// operations too (ICMS 18%); the operations on file follow.
 std::string legal_paper_company(const std::string& operations) {
   std::string text = company_text(R"(system PL_INSTAL "YES"
 system PLFILESDD "pl/"
@@ -74,6 +74,11 @@ table opheadl.m
 table opdetl.m
 table opservl.m
 table cestate.m
+row
+  0 "SP"
+  34 "I01"
+  38 "C01"
+  42 18.0
 table slcustl.m
 row
   0 "C1"
@@ -108,10 +113,35 @@ TEST(InvoiceHeaderTaxDetails, ANewDocumentTakesTheCustomersTaxOperations) {
   ASSERT_TRUE(FileRead(opheadl_file, 3, "D", 1, key, 0, &row, 0)) << run.capture;
   EXPECT_STREQ(row.del_state, "SP");
   EXPECT_STREQ(row.cust_ipi_taxop, "I01");
+  // The three flags of a new document start at the details' initial values.
+  EXPECT_STREQ(row.ipi_in_base, "N");
+  EXPECT_STREQ(row.operation_flag, "Y");
+  EXPECT_STREQ(row.reduced_base, "N");
   EXPECT_STREQ(row.cust_ipi_code, "2");
   EXPECT_STREQ(row.cust_icms_taxop, "C01");
   EXPECT_STREQ(row.cust_icms_code, "3");
   EXPECT_STREQ(row.cust_icms_b_code, "B");
+}
+
+// The address block's legal-paper fields: a state not on file is refused;
+// the state on file gives the header its operations and ICMS rate.
+TEST(InvoiceHeaderTaxDetails, TheDeliveryStateMustBeOnFileAndGivesItsRates) {
+  const fixture::RunCompany company(
+      legal_paper_company("row\n  0 \"I01\"\n  35 \"2\"\nrow\n  0 \"C01\"\n  37 \"3\"\n"), "ie-lp-state");
+  // The state is the eighth field of the block: five address lines, the
+  // price date and "icms_on_ipi" before it.
+  const std::string keys = "<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nC1<F9>\n<DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><DOWN>"
+                           "<CLEAR>XX<F9>\n<ENTER>\n<CLEAR>SP<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n<F1>\n<F1>\n";
+  const fixture::ProgramRun run = invoice_entry(company, "I", keys);
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run, "State XX is not on file")) << run.capture;
+  char key[121] = "000021    ";
+  opheadl_rec row{};
+  ASSERT_TRUE(FileRead(opheadl_file, 3, "D", 1, key, 0, &row, 0)) << run.capture;
+  EXPECT_STREQ(row.del_state, "SP");
+  EXPECT_STREQ(row.state_icms_taxop, "C01");
+  EXPECT_STREQ(row.state_icms_code, "3");
+  EXPECT_DOUBLE_EQ(row.icms_rate, 18);
 }
 
 TEST(InvoiceHeaderTaxDetails, WithChannelsANewInvoiceTakesItsCustomersChannel) {

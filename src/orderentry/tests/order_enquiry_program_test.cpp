@@ -150,7 +150,7 @@ TEST(OrderEnquiryProgram, PagesKeepTheOrderDiscountFigureAndLineShares) {
     const char* discount;
   };
   const Case cases[] = {
-      {{"DA0514"}, "Disc  -7.50"},            // -5.00 less the flagged charges
+      {{"DA0514"}, "Disc  -5.00"},            // the header's: the lines carry the charges
       {{"DA0514", "DA0864"}, "Disc  -2.50"},  // -5.00 plus the lines' shares, once
   };
   for (const Case& c : cases) {

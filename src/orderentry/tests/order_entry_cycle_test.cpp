@@ -450,13 +450,14 @@ table ophadv.m
 // A conversion that the customer checks refuse writes no order and leaves
 // the quotation whole.
 TEST(OrderEntryCycle, RefusedConversionKeepsTheQuotation) {
-  const fixture::RunCompany company(company_text(std::string("system OPINDEMAND \"NOUPDATE\"\n") + R"(
+  // Q3's customer C5 names a statistical customer that is not on file; the
+  // converted order takes the three customer codes from the customer's row.
+  std::string text = company_text(std::string("system OPINDEMAND \"NOUPDATE\"\n") + R"(
 table ophead.m
 row
   order_no "Q3"
-  customer "C1"
+  customer "C5"
   747 "Y"
-  212 "ZZ"
   status "Q"
   434 "n"
 table opdet.m
@@ -467,8 +468,10 @@ row
   warehouse "01"
   product "P1"
   202 1.0
-)"),
-                                    "oe-cycle-convert-refused");
+)");
+  const std::string c2 = "row\n  customer \"C2\"\n";
+  text.replace(text.find(c2), c2.size(), "row\n  customer \"C5\"\n  name \"Fifth Customer\"\n  272 \"ZZ\"\n" + c2);
+  const fixture::RunCompany company(text, "oe-cycle-convert-refused");
   const fixture::ProgramRun run = order_entry(company, "<F6>\nN<F9>\n<F4>\nQ3<F9>\n<ENTER>\n<F1>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.capture;
   EXPECT_NE(run.capture.find("Statistical customer ZZ"), std::string::npos) << run.capture;

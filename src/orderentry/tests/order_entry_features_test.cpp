@@ -341,9 +341,9 @@ row
     const char* shown;
   };
   const Case cases[] = {
-      {"works order and back-to-back", "<F6>\nY<F9>\n" + downs(4) + "C1" + downs(3) + "y<F9>\n<ENTER>\n<F1>\n<F1>\n",
+      {"works order and back-to-back", "<F6>\nY<F9>\n" + downs(4) + "C1" + downs(4) + "y<F9>\n<ENTER>\n<F1>\n<F1>\n",
        "A works order cannot be a back-to-back order"},
-      {"allocated line", "000061<F9>\n" + downs(7) + "y<F9>\n<ENTER>\n<F1>\n<F1>\n",
+      {"allocated line", "000061<F9>\n" + downs(8) + "y<F9>\n<ENTER>\n<F1>\n<F1>\n",
        "it cannot become back-to-back"},
   };
   for (const Case& c : cases) {

@@ -368,3 +368,21 @@ row
   EXPECT_STREQ(extension.stax_code, "T1");
   EXPECT_DOUBLE_EQ(extension.stax_amount[0], 5.0) << run.capture;
 }
+
+// A converted quotation's legal-paper row goes to the new order under its
+// number (its delivery state "RJ" kept) and leaves with the quotation.
+TEST(OrderEntryLegalPaper, AConvertedQuotationGivesItsRowToTheNewOrder) {
+  std::string text = legal_paper_company();
+  const std::pair<std::string, std::string> changes[] = {{"  747 \"Y\"\n  status \"5\"", "  747 \"Y\"\n  status \"Q\""},
+                                                         {"  69 \"SP\"", "  69 \"RJ\""}};
+  for (const auto& [from, to] : changes) text.replace(text.find(from), from.size(), to);
+  const fixture::RunCompany company(text, "oe-lp-convert");
+  const fixture::ProgramRun run = order_entry(company, "<F6>\nN<F9>\n<F4>\n000060<F9>\n<F1>\n<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  bool found = false;
+  EXPECT_STREQ(stored_header("000043", &found).orig_order_no, "000060    ") << run.capture;
+  EXPECT_STREQ(stored_header_lp("000043").del_state, "RJ");
+  char key[121] = "000060    ";
+  opheadl_rec row{};
+  EXPECT_FALSE(FileRead(opheadl_file, 2, "D", 1, key, 0, &row, 0));
+}

@@ -14,7 +14,7 @@ namespace {
 bool shows(const fixture::ProgramRun& run, const char* text) { return run.capture.find(text) != std::string::npos; }
 
 // The main form of a new order for C1, the cursor left on the warehouse.
-const std::string main_to_warehouse = "<F6>\nN<F9>\n<DOWN><DOWN><DOWN><DOWN>C1<DOWN><DOWN><DOWN>";
+const std::string main_to_warehouse = "<F6>\nN<F9>\n<DOWN><DOWN><DOWN><DOWN>C1<DOWN><DOWN><DOWN><DOWN>";
 
 }  // namespace
 
@@ -66,14 +66,14 @@ TEST(OrderEntryHeaderViews, F9ViewsTheTaxDetails) {
 
 // With currency conversions the order's currency is shown on the main form
 // and the codes: a customer in euros shows its code and name; a customer
-// without a currency is in the local currency (its text cut to the
-// field's nine places).
+// without a currency is in the local currency, whose text the codes show
+// whole.
 TEST(OrderEntryHeaderViews, OrderCurrencyShown) {
   const struct {
     const char* name;
     const char* currency;
     const char* shown;
-  } cases[] = {{"euro", "EUR", "Euro"}, {"local", "", "Local cur"}};
+  } cases[] = {{"euro", "EUR", "Euro"}, {"local", "", "Local currency"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string text = company_text(std::string(no_orders) + R"(table cerate.m

@@ -83,7 +83,7 @@ TEST(OrderEntryMainForm, BackToBackFlagNeedsRoomForABackOrderSuffix) {
                                                    c.override_key + "\"\ntable optopo.m\ntable opxref.m\n" + no_orders),
                                       "oe-main-b2b-number");
     const std::string keys =
-        std::string(c.number) + "<F9>\nN<F9>\n" + downs(4) + "C1" + downs(3) + "y<F9>\n" + c.after_flag;
+        std::string(c.number) + "<F9>\nN<F9>\n" + downs(4) + "C1" + downs(4) + "y<F9>\n" + c.after_flag;
     const fixture::ProgramRun run = order_entry(company, keys);
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
     EXPECT_EQ(shows(run, too_long), c.refused) << run.capture;
@@ -102,7 +102,7 @@ std::string back_to_back_company(const std::string& more = "") {
 }
 
 // F6 and the works-order flag, then the back-to-back flag "y" with F2.
-const std::string b2b_lookup = "<F6>\nN<F9>\n" + downs(7) + "y<F2>\n";
+const std::string b2b_lookup = "<F6>\nN<F9>\n" + downs(8) + "y<F2>\n";
 
 }  // namespace
 
@@ -151,10 +151,10 @@ row
     std::string keys;
     bool choice_shown;
   } cases[] = {
-      {"plain order", "<F6>\nN<F9>\n" + downs(4) + "C1" + downs(3) + "<F2>\n<DOWN><F9>\n<F9>\n" + stored_after_main,
+      {"plain order", "<F6>\nN<F9>\n" + downs(4) + "C1" + downs(4) + "<F2>\n<DOWN><F9>\n<F9>\n" + stored_after_main,
        false},
       {"back-to-back order",
-       "<F6>\nN<F9>\n" + downs(4) + "C1" + downs(4) + "y" + "<UP><F2>\n<ENTER>\n<DOWN><F9>\n<F9>\n" +
+       "<F6>\nN<F9>\n" + downs(4) + "C1" + downs(5) + "y" + "<UP><F2>\n<ENTER>\n<DOWN><F9>\n<F9>\n" +
            stored_after_main,
        true},
   };

@@ -95,8 +95,8 @@ table stkwhmt.m
 TEST(OrderHeaderCurrency, HeaderWarehouseOnFile) {
   const fixture::RunCompany company(warehouse_rows, "oe-wh-plain", {}, "<ENTER>\n");
   Cycle c("");
-  EXPECT_TRUE(header_warehouse_valid(c.cycle, "01"));
-  EXPECT_FALSE(header_warehouse_valid(c.cycle, "09"));
+  EXPECT_TRUE(header_warehouse_valid(c.cycle.currency, "01"));
+  EXPECT_FALSE(header_warehouse_valid(c.cycle.currency, "09"));
   EXPECT_NE(company.capture().find("Warehouse 09 is not on file"), std::string::npos) << company.capture();
 }
 
@@ -105,6 +105,6 @@ TEST(OrderHeaderCurrency, HeaderWarehouseOnFile) {
 TEST(OrderHeaderCurrency, HeaderWarehouseWithSupplierCostPrices) {
   const fixture::RunCompany company(warehouse_rows, "oe-wh-costed", {"DA0398"}, "<ENTER>\n");
   Cycle c("");
-  EXPECT_FALSE(header_warehouse_valid(c.cycle, "01"));
+  EXPECT_FALSE(header_warehouse_valid(c.cycle.currency, "01"));
   EXPECT_NE(company.capture().find("has no currency"), std::string::npos) << company.capture();
 }

@@ -170,9 +170,12 @@ int order_browse_by_invoice(int header_handle, char* number) {
 }
 
 int order_browse(char* number, int header_handle) {
-  std::vector<std::string> texts = {fmsg("br_by_order", 0), fmsg("br_by_cust", 0), fmsg("br_by_alpha", 0),
-                                    fmsg("br_by_corder", 0)};
-  if (invoice_sequence_offered()) texts.push_back(fmsg("br_by_invoice", 0));
+  std::vector<std::string> texts;
+  {
+    ScopedApp app("op", "ord_ent_brow");
+    texts = {fmsg("br_by_order", 0), fmsg("br_by_cust", 0), fmsg("br_by_alpha", 0), fmsg("br_by_corder", 0)};
+    if (invoice_sequence_offered()) texts.push_back(fmsg("br_by_invoice", 0));
+  }
   std::vector<const char*> options;
   for (const std::string& text : texts) options.push_back(text.c_str());
   ophead_rec work{};

@@ -51,7 +51,10 @@ void show_addresses(const ophead_rec& header, const char* postcode) {
 
 void customer_order_balance_update(const char* directory, int* handle, slcust_rec* customer, ophead_rec* header,
                                    int* first_time, double new_value, double old_value) {
-  customer_order_balance_adjust(header, customer, directory, handle, 0, first_time, new_value, old_value);
+  // The lock pop-up names the customer waited for.
+  if (!open_table(directory, slcust_table, 1, handle)) return;
+  oi_customer_balance(*handle, customer, header, first_time, new_value, old_value, 0);
+  close_table(handle);
 }
 
 void customer_order_balance_adjust(ophead_rec* header, slcust_rec* customer, const char* directory, int* handle,
@@ -110,8 +113,9 @@ void customer_credit_display(const char* directory, int* customer_handle, ophead
                              const char* date_selector) {
   *verdict = 0;
   *items_total = 0;
-  if (!open_table(directory, slcust_table, 0, customer_handle)) return;
-  if (!open_table(directory, slitem_table, 0, item_handle)) {
+  // Without its tables nothing is shown, and only a stopped account stops.
+  const bool customers_open = open_table(directory, slcust_table, 0, customer_handle);
+  if (!customers_open || !open_table(directory, slitem_table, 0, item_handle)) {
     if (check_switch == -1 && header->customer_amount == -1) *verdict = -1;
     close_table(customer_handle);
     return;

@@ -1,0 +1,126 @@
+// Deleting a document of invoice entry with several lines: each stock line
+// moves back the quantity of its own line and logs its own demand change, a
+// value-only line moves nothing, and a credit note moves stock only when
+// credit documents move stock.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "src/cyclor/rows/order_line.h"
+#include "src/orderentry/tests/invoice_entry_company.h"
+#include "src/stock/rows/stock_table.h"
+#include "tools/program_run.h"
+#include "tools/run_company.h"
+
+namespace {
+
+using namespace invoice_entry_company;
+
+// Three lines of the document: 2 and 3 of P1, then a value-only line of 4.
+std::string lines_of(const char* number) {
+  std::string lines;
+  const struct {
+    const char* line;
+    const char* unit;
+    const char* quantity;
+  } rows[] = {{"   1", "EACH", "2.0"}, {"   2", "EACH", "3.0"}, {"   3", "*value", "4.0"}};
+  for (const auto& row : rows)
+    lines += std::string("row\n  order_no \"") + number + "\"\n  lineno \"" + row.line +
+             "\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n  66 \"" + row.unit + "\"\n  218 " + row.quantity +
+             "\n  250 10.0\n  266 5.0\n";
+  return lines;
+}
+
+// The quantity change of the period-demand log block of the document's
+// line, empty when the log has none.
+std::string demand_change(const std::string& log, const char* number, const char* line) {
+  char row[64];
+  std::snprintf(row, sizeof row, "%-10.10s %s 01P1", number, line);
+  const std::size_t at = log.find(row);
+  if (at == std::string::npos) return "";
+  std::istringstream rest(log.substr(at + std::string(row).size()));
+  std::string change;
+  rest >> change;
+  return change;
+}
+
+}  // namespace
+
+TEST(InvoiceDocumentDelete, EachLineMovesItsOwnStockBack) {
+  struct Case {
+    const char* mode;
+    const char* number;
+    const char* typed;
+    const char* settings;
+    double in_stock;
+    const char* demand[2];
+  };
+  const Case cases[] = {
+      {"I", "000011", "000011", "", 15, {"-2.00", "-3.00"}},                             // 10 + 2 + 3
+      {"C", "CN000015", "000015", "system OPCNSTOCK \"YES\"\n", 5, {"2.00", "3.00"}},    // 10 - 2 - 3
+      {"C", "CN000015", "000015", "system OPCNSTOCK \"NO\"\n", 10, {"2.00", "3.00"}},    // no stock movement
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + c.settings);
+    const fixture::RunCompany company(
+        company_text(std::string("system OPINDEMAND \"NOUPDATE\"\n") + c.settings + stock_p1_rows, lines_of(c.number)),
+        "ie-delete-lines");
+    const fixture::ProgramRun run =
+        invoice_entry(company, c.mode, std::string(c.typed) + "<F9>\n<F5>\n<F9>\n<F1>\n");
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    char stock_key[121] = "01P1                  ";
+    stock_rec stock{};
+    ASSERT_TRUE(FileRead(stock_file, 3, "D", 1, stock_key, 0, &stock, 0));
+    EXPECT_DOUBLE_EQ(stock.qty_in_stock, c.in_stock) << run.capture;
+    ophead_rec header{};
+    ophead_xstruct extension{};
+    EXPECT_FALSE(read_header(c.number, &header, &extension));
+    for (const char* line : {"   1", "   2", "   3"}) {
+      char key[121];
+      std::snprintf(key, sizeof key, "%-10.10s%s", c.number, line);
+      opdet_rec row{};
+      EXPECT_FALSE(FileRead(opdet_file, 3, "D", 1, key, 0, &row, 0)) << line;
+    }
+    // One deletion in the system log.
+    const std::string log = fixture::read_file(company.file("system.log"));
+    const std::size_t first = log.find("Document deleted");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("Document deleted", first + 1), std::string::npos) << log;
+    EXPECT_NE(log.find(c.number), std::string::npos) << log;
+    // The demand change of each stock line is its own, also where no
+    // stock moves; the value-only line changes none.
+    EXPECT_EQ(demand_change(log, c.number, "   1"), c.demand[0]) << log;
+    EXPECT_EQ(demand_change(log, c.number, "   2"), c.demand[1]) << log;
+    EXPECT_EQ(demand_change(log, c.number, "   3"), "") << log;
+  }
+}
+
+// Where each line is committed on its own (DA0651), a credit line whose
+// stock the operator does not issue again (the batch choice left, the
+// reversal abandoned) is reported as issued short, and nothing leaves stock.
+TEST(InvoiceDocumentDelete, ACreditLineIssuedShortIsReported) {
+  // P1's batches are traced, its stock issued from FIFO queues.
+  std::string text = company_text("system OPINDEMAND \"NOUPDATE\"\nsystem OPCNSTOCK \"YES\"\n" + std::string(stock_p1_rows),
+                                  "row\n  order_no \"CN000015\"\n  lineno \"   1\"\n  16 \"P\"\n  18 \"01\"\n"
+                                  "  22 \"P1\"\n  66 \"EACH\"\n  218 2.0\n  266 5.0\n");
+  const std::string batches = "system STBATINFO \"NO\"\n";
+  text.replace(text.find(batches), batches.size(), "system STBATINFO \"YES\"\n");
+  const std::string queues = "system STLIFOFIFO \"\"\n";
+  text.replace(text.find(queues), queues.size(), "system STLIFOFIFO \"FIFO\"\n");
+  const std::string product = "  product \"P1\"\n";
+  text.replace(text.find(product), product.size(), product + "  602 \"B\"\n");
+  const fixture::RunCompany company(text, "ie-delete-short", {"DA0651"});
+  const fixture::ProgramRun run =
+      invoice_entry(company, "C", "000015<F9>\n<F5>\n<F9>\n<F1>\n<F9>\n<ENTER>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run, "Not all of 01")) << run.capture;
+  char stock_key[121] = "01P1                  ";
+  stock_rec row{};
+  ASSERT_TRUE(FileRead(stock_file, 3, "D", 1, stock_key, 0, &row, 0));
+  EXPECT_DOUBLE_EQ(row.qty_in_stock, 10);
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  EXPECT_FALSE(read_header("CN000015", &header, &extension)) << run.capture;
+}
