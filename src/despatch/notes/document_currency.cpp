@@ -57,7 +57,8 @@ void rated_currency(document_currency& state) {
     return;
   }
   set_decimals(state, currency_decimals_wanted() ? first_digit(current_rate.decimals) : state.stock_decimals);
-  state.rate = current_rate.currency_operator[0] == '*' ? current_rate.rate : 1 / current_rate.rate;
+  const double rate = current_rate.rate == 0 ? 1 : current_rate.rate;  // a stored 0 counts as 1
+  state.rate = current_rate.currency_operator[0] == '*' ? rate : 1 / rate;
 }
 
 }  // namespace

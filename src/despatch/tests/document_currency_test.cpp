@@ -27,10 +27,18 @@ row
   11 "Yen"
   43 "*"
   79 0
+row
+  0 "GBP25EUR01"
+  11 "Euro"
+  43 "/"
+  79 2
 table cerate.m
 row
   0 "GBP25USD01"
   21 4.0
+row
+  0 "GBP25EUR01"
+  21 0.0
 table slcust.m
 row
   0 "C1"
@@ -43,6 +51,9 @@ row
 row
   0 "C4"
   234 "JPY"
+row
+  0 "C5"
+  234 "EUR"
 )";
 
 document_currency started() {
@@ -80,6 +91,7 @@ TEST(DocumentCurrency, RateDecimalsAndDocumentsWithoutACurrency) {
       {"C3", {true, "", 1, "%-20.2f"}},         // no currency: the stock decimals
       {"NONE", {false, "", 1, "%-20.2f"}},      // no such customer
       {"C4", {true, "JPY", 1, "%-20.2f"}},      // no rate: rate 1, told
+      {"C5", {true, "EUR", 1, "%-20.2f"}},      // a stored rate of 0 counts as 1
   };
   for (const auto& c : cases) {
     const Document d = document_for(state, c.customer);
