@@ -148,4 +148,40 @@ inline void set_customer_tax_code(const char* customer, const char* code) {
   FileCloseAll();
 }
 
+// The header row of quotation Q1 of C1, required on 20/01/26.
+inline const char* const quotation_q1_header = R"(row
+  order_no "Q1"
+  customer "C1"
+  747 "Y"
+  status "Q"
+  date_required "20/01/26"
+  434 "n"
+  511 "N"
+  541 "N"
+  545 "Y"
+)";
+
+// The two lines of quotation Q1: 3 and 2 of P1 at 10.
+inline const char* const quotation_q1_lines = R"(row
+  order_no "Q1"
+  lineno "   1"
+  16 "P"
+  warehouse "01"
+  product "P1"
+  202 3.0
+  226 10.0
+  234 10.0
+  250 30.0
+row
+  order_no "Q1"
+  lineno "   2"
+  16 "P"
+  warehouse "01"
+  product "P1"
+  202 2.0
+  226 10.0
+  234 10.0
+  250 20.0
+)";
+
 }  // namespace order_entry_company

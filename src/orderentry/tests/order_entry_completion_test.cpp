@@ -20,40 +20,8 @@ namespace {
 constexpr int audit_special_file = 184;  // ceaucts.m, the special audit events switched on
 
 // Quotation Q1 of C1 required on 20/01/26 with two lines of P1, 3 and 2.
-const char* const quotation_q1 = R"(
-table ophead.m
-row
-  order_no "Q1"
-  customer "C1"
-  747 "Y"
-  status "Q"
-  date_required "20/01/26"
-  434 "n"
-  511 "N"
-  541 "N"
-  545 "Y"
-table opdet.m
-row
-  order_no "Q1"
-  lineno "   1"
-  16 "P"
-  warehouse "01"
-  product "P1"
-  202 3.0
-  226 10.0
-  234 10.0
-  250 30.0
-row
-  order_no "Q1"
-  lineno "   2"
-  16 "P"
-  warehouse "01"
-  product "P1"
-  202 2.0
-  226 10.0
-  234 10.0
-  250 20.0
-)";
+const std::string quotation_q1 =
+    std::string("table ophead.m\n") + quotation_q1_header + "table opdet.m\n" + quotation_q1_lines;
 
 const std::string convert_q1 = "<F6>\nN<F9>\n<F4>\nQ1<F9>\n<F1>\n<F9>\n<F1>\n";
 

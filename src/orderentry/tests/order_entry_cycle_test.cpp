@@ -30,19 +30,6 @@ namespace {
 
 using namespace order_entry_company;
 
-// The header row of quotation Q1 of C1.
-const char* const q1_header = R"(row
-  order_no "Q1"
-  customer "C1"
-  747 "Y"
-  status "Q"
-  date_required "20/01/26"
-  434 "n"
-  511 "N"
-  541 "N"
-  545 "Y"
-)";
-
 // Quotation Q1 of C1: two lines of P1 at 10, 3 and 2 of them; order
 // 000050 at "6" with a despatched line.
 const std::string quotation_rows = std::string(R"(
@@ -52,33 +39,13 @@ row
   customer "C1"
   status "6"
   434 "n"
-)") + q1_header + R"(table opdet.m
+)") + quotation_q1_header + R"(table opdet.m
 row
   order_no "000050"
   lineno "   1"
   16 "P"
   78 "D"
-row
-  order_no "Q1"
-  lineno "   1"
-  16 "P"
-  warehouse "01"
-  product "P1"
-  202 3.0
-  226 10.0
-  234 10.0
-  250 30.0
-row
-  order_no "Q1"
-  lineno "   2"
-  16 "P"
-  warehouse "01"
-  product "P1"
-  202 2.0
-  226 10.0
-  234 10.0
-  250 20.0
-)";
+)" + quotation_q1_lines;
 
 std::string system_log(const fixture::RunCompany& company) {
   std::ifstream file(company.file("system.log"));
@@ -168,7 +135,7 @@ TEST(OrderEntryCycle, QuotationConverted) {
 }
 
 // Quotation Q1 of C1: bundle KIT of 5, its component P1 at 2 a bundle.
-const std::string bundle_quotation_rows = std::string("table ophead.m\n") + q1_header + R"(table opdet.m
+const std::string bundle_quotation_rows = std::string("table ophead.m\n") + quotation_q1_header + R"(table opdet.m
 row
   order_no "Q1"
   lineno "   1"
