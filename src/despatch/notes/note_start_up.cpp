@@ -206,7 +206,7 @@ void note_storage_failed(int status) {
   char code[16];
   std::snprintf(code, sizeof code, "%d", status);
   fpopmsg("system_error", code, 0);
-  finish(0);
+  finish(exit_status::failed);
 }
 
 bool note_rows_ended(int status) { return status == dbstatus::end_of_file || status == dbstatus::missing; }

@@ -11,6 +11,7 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/dbi.h"
+#include "platform/core/run.h"
 #include "platform/core/spool.h"
 #include "platform/core/sysrec.h"
 #include "platform/salestax/salestax.h"
@@ -427,7 +428,7 @@ TEST(DespatchNotePrint, AHeaderThatCannotBeRewrittenEndsTheRun) {
           despatch_note_print("", 0, head, line, 0, 2, "0000100", "", 'o', "", -1, 1, kind, &options);
           std::exit(9);  // the run went on
         },
-        ::testing::ExitedWithCode(0), "")
+        ::testing::ExitedWithCode(exit_status::failed), "")
         << kind;
     EXPECT_NE(company.capture().find("System error"), std::string::npos) << company.capture();
     const ophead_rec header = header_of(company, "0000100");
