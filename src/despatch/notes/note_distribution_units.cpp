@@ -167,9 +167,11 @@ bool unit_shown(const distribution_units& units, int i) {
   return !blank_text(units.units[i], 6) && units.quantities[i] != 0;
 }
 
-// The quantity in each unit on the fields of the prefix.
-void quantity_fields(const note_run& run, note_fields& fields, const char* prefix, double quantity) {
-  const distribution_units units = in_distribution_units(run, quantity);
+// The quantity in each unit on the fields of the prefix (blank without
+// conversion).
+void quantity_fields(const note_run& run, note_fields& fields, const char* prefix, double quantity,
+                     bool convert = true) {
+  const distribution_units units = convert ? in_distribution_units(run, quantity) : distribution_units{};
   for (int i = 0; i < unit_count; ++i)
     fields.add(numbered(prefix, i).c_str(),
                unit_shown(units, i) ? quantity_text(units.quantities[i], units.decimals[i]) : "");
@@ -178,6 +180,26 @@ void quantity_fields(const note_run& run, note_fields& fields, const char* prefi
 bool stock_line(const opdet_rec& line) {
   const char type = line.line_type[0];
   return type == 'P' || type == 'B' || type == 'b';
+}
+
+bool service_line(const opdet_rec& line) { return line.line_type[0] == 'S'; }
+
+// Whether a service line's quantities convert: its unit must be on file,
+// else the conversion would stop the print on a pop-up nobody answers.
+bool service_unit_on_file(const opdet_rec& line) {
+  const std::string unit = field_text(line.unit, 6);
+  unit_rec row{};
+  return !blank_text(unit.c_str(), 6) && unit_lookup(unit.c_str(), &row, nullptr, nullptr, nullptr, nullptr) != 0;
+}
+
+// A service line has no stock or consumer units: only its despatch and
+// ordered quantities in the distribution units.
+void service_quantity_fields(const note_run& run, note_fields& fields) {
+  const distribution_field_groups groups = distribution_field_presence(run.forms.detail);
+  const LineQuantities q = line_quantities(run.line);
+  const bool convert = service_unit_on_file(run.line);
+  if (groups.quantity) quantity_fields(run, fields, "distribtn_unit_qty_", q.despatch, convert);
+  if (groups.ordered) quantity_fields(run, fields, "distrbtn_unit_oqty_", q.ordered, convert);
 }
 
 }  // namespace
@@ -193,7 +215,9 @@ distribution_field_groups distribution_field_presence(const char* detail_form) {
 }
 
 void distribution_unit_fields(note_run& run, note_fields& fields) {
-  if (!UsingDA0743() || !stock_line(run.line)) return;
+  if (!UsingDA0743()) return;
+  if (service_line(run.line)) return service_quantity_fields(run, fields);
+  if (!stock_line(run.line)) return;
   const distribution_units& units = company_units();
   const std::string consumer_unit = consumer_unit_of(run);
   fields.add("despatch_unit", field_text(run.stock.despatch_unit, 6));
@@ -210,7 +234,8 @@ void distribution_unit_fields(note_run& run, note_fields& fields) {
 }
 
 void add_distribution_totals(note_run& run) {
-  if (!UsingDA0743() || !stock_line(run.line) || !distribution_field_presence(run.forms.detail).quantity) return;
+  if (!UsingDA0743() || !distribution_field_presence(run.forms.detail).quantity) return;
+  if (!stock_line(run.line) && !(service_line(run.line) && service_unit_on_file(run.line))) return;
   const distribution_units units = in_distribution_units(run, line_quantities(run.line).despatch);
   for (int i = 0; i < unit_count; ++i)
     if (unit_shown(units, i)) run.distribution_totals[i] += units.quantities[i];

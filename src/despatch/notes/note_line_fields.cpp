@@ -249,6 +249,7 @@ void set_all_fields(note_run& run) {
       break;
     case 'S':
       line_fields(run, f);
+      distribution_unit_fields(run, f);
       break;
     case 'C':
       f.add("comment", comment_text(run.line));

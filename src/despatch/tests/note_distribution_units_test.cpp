@@ -84,6 +84,36 @@ TEST(NoteDistributionUnits, UnitCodesStockUnitFiguresAndTailTotals) {
   EXPECT_EQ(column(totals, 55, 10), "1.5") << totals;
 }
 
+// A service whose unit is on file prints its quantities in the units it
+// converts to (2 HR of eight EA each) and adds them to the tail's totals;
+// one whose unit is not on file prints none and the print goes on (above).
+TEST(NoteDistributionUnits, AServiceInAUnitOnFilePrintsItsQuantities) {
+  fixture::RunCompany company(company_text(distribution_units), "note_distribution_service", {"DA0743"});
+  store_units(company);
+  const int units = dbi_open(company.file("st/stunitd.m").c_str(), 1, 0, 0);
+  unit_rec hour{};
+  std::snprintf(hour.unit_code, sizeof hour.unit_code, "%-6.6s", "HR");
+  hour.no_of_decs[0] = '0';
+  EXPECT_GE(dbi_write(units, &hour, sizeof hour, 0), 0);
+  dbi_close(units, 0);
+  unit_conv_rec conversion{};
+  std::snprintf(conversion.key, sizeof conversion.key, "%-6.6s%-6.6s ", "HR", "EA");
+  conversion.method[0] = '*';
+  conversion.factor = 8;
+  const int conversions = dbi_open(company.file("st/stunitc.m").c_str(), 1, 0, 0);
+  EXPECT_GE(dbi_write(conversions, &conversion, sizeof conversion, 0), 0);
+  dbi_close(conversions, 0);
+  const std::string note = printed(company, "000007", 2);  // the service's 2 allocated are despatched
+  const std::string service = line_with(note, "Fitting service");
+  ASSERT_FALSE(service.empty()) << note;
+  EXPECT_EQ(column(service, 264, 10), "16") << service;  // despatched, in EA
+  EXPECT_EQ(column(service, 286, 10), "16") << service;  // ordered, in EA
+  const std::string totals = line_with(note, "Volume:");
+  ASSERT_FALSE(totals.empty()) << note;
+  EXPECT_EQ(column(totals, 30, 6), "EA") << totals;
+  EXPECT_EQ(column(totals, 37, 10), "20") << totals;  // the widget's 4 EA and the service's 16
+}
+
 // Order texts fill the first page up to the widget's line: its block meets
 // the full page, moves to the next and still counts once in the tail (3 EA,
 // 1.5 BOX).
