@@ -28,6 +28,13 @@ constexpr int bound_width = 8;
 
 bool planned(char flag) { return flag == planning_status::planned; }
 
+// A row that is not on file passes the transport row over; any other
+// failure of its read ends the run.
+bool row_missing() {
+  if (!note_rows_ended(*Geterrcode())) note_storage_failed(*Geterrcode());
+  return false;
+}
+
 // The order's (or, planned per line, the line's) plan released for despatch.
 bool plan_released(const note_run& run, const optrnsd_rec& row) {
   char key[121];
@@ -37,7 +44,7 @@ bool plan_released(const note_run& run, const optrnsd_rec& row) {
   FXSelect(ophead_file, pick_extension::header_planning);
   if (!FileReadx(ophead_file, -1, run.head_handle, "D", 1, key, 0, &header, &header_plan, 0, sizeof header,
                  sizeof header_plan))
-    return false;
+    return row_missing();
   if (header_plan.planning_level[0] == planning_level::by_order) return planned(header_plan.planning_status[0]);
   if (header_plan.planning_level[0] != planning_level::by_line) return false;
   std::snprintf(key, sizeof key, "%-14.14s", row.key);
@@ -46,7 +53,7 @@ bool plan_released(const note_run& run, const optrnsd_rec& row) {
   FXSelect(opdet_file, pick_extension::line_planning);
   if (!FileReadx(opdet_file, -1, run.line_handle, "D", 1, key, 0, &line, &line_plan, 0, sizeof line,
                  sizeof line_plan))
-    return false;
+    return row_missing();
   return std::tolower(static_cast<unsigned char>(line_plan.planning_required[0])) == 'y' &&
          planned(line_plan.planning_status[0]);
 }
