@@ -67,6 +67,26 @@ form line_details
   array  description 6 67 14 8
 end
 
+# The line array of order lines that carry a project code.
+form line_details_pr
+  text   5 1 "Line"
+  text   5 6 "Wh"
+  text   5 9 "Product"
+  text   5 24 "Project"
+  text   5 47 "Quantity"
+  text   5 70 "Value"
+  text   5 76 "B"
+  array  lineno 6 1 4 8
+  array  warehouse 6 6 2 8
+  array  product 6 9 14 8
+  array  proj_code 6 24 10 8
+  array  quantity 6 35 20 8
+  array  description2 6 35 40 8
+  array  value 6 55 20 8
+  array  back_ind 6 76 1 8
+  array  description 6 78 3 8
+end
+
 form section
   text  10 20 "Section"
   field section 10 30 10
@@ -380,6 +400,14 @@ form details
   field  surcharge 22 36 13
   field  assessable_value_pr 22 50 12
   field  assessable_value 22 63 16
+  field  contract_number_: 23 1 8
+  field  contract_number 23 10 15
+  field  system_number_: 23 26 6
+  field  system_number 23 33 10
+  field  component_number_: 23 44 9
+  field  component_number 23 54 10
+  field  new_component_numb_: 23 65 4
+  field  new_component_numb 23 70 10
 end
 
 # The details of a service line.
@@ -563,4 +591,15 @@ form copy_templates
   field  num_p 10 10 60
   text   11 10 "Copies"
   field  num 11 20 5
+end
+
+# The orders of the asset look-ups of a credited line's component.
+form asset_browse_menu
+  text   7 25 "Asset look-ups"
+  array  order 9 27 32 5
+  option 9 25 " "
+  option 10 25 " "
+  option 11 25 " "
+  option 12 25 " "
+  option 13 25 " "
 end
