@@ -27,10 +27,12 @@
 #include "src/discounts/bundle_short_fall.h"
 #include "src/discounts/bundle_tables.h"
 #include "src/discounts/bundles/bundle_alternatives.h"
+#include "src/orderlines/line_store/price_unconvert.h"
 #include "src/orderlines/product_steps/line_supplier_cost.h"
 #include "src/pricing/costing/cost_prices.h"
 #include "src/pricing/units/product_units.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/stock/updates/free_stock.h"
 
 namespace {
 
@@ -79,20 +81,13 @@ int item_decimals(const char digit, int fallback) {
   return digit >= '0' && digit <= '9' ? digit - '0' : fallback;
 }
 
-// Free stock of a component: physical less allocated, less what awaits
-// inspection when inspection holds stock back.
-double free_stock_of(const stock_rec& stock) {
-  double free = stock.qty_in_stock - stock.allocated_qty;
-  char inspect[32] = {};
-  if (SysKeyCopy("STINSPECT", inspect) >= 0 && inspect[0] == 'F') free -= stock.inspection_qty;
-  return free;
-}
-
-// The component's unit cost in the order's currency. With supplier cost
-// prices: the supplier's cost of the component's warehouse when it has one,
-// converted at the warehouse's rate.
+// The component's unit cost in the order's currency (an internal customer
+// costs at current cost). With supplier cost prices: the supplier's cost of
+// the component's warehouse when it has one, converted at the warehouse's
+// rate; otherwise converted as a price kept in the base currency.
 double component_cost(const stock_rec& stock, const order_ctx* order) {
-  double cost = stock_unit_cost(&stock, order && order->cost_types ? order->cost_types : "", nullptr);
+  double cost = stock_unit_cost(&stock, order && order->cost_types ? order->cost_types : "",
+                                order ? order->customer_ext : nullptr);
   if (UsingDA0398() && order && order->currency) {
     const int decimals = order->currency->value_decimals;
     supplier_costing costing;
@@ -100,10 +95,8 @@ double component_cost(const stock_rec& stock, const order_ctx* order) {
       cost = supplier_unit_cost(costing, stock, cost, order_cost_date(order->header), decimals);
     return supplier_cost_convert(costing, cost, decimals);
   }
-  if (!order || !order->currency || !order->currency->currency_code[0] || !order->rate) return cost;
-  const double rate = order->rate->rate == 0 ? 1 : order->rate->rate;
-  cost = order->rate->currency_operator[0] == '/' ? cost * rate : cost / rate;
-  return vemoround(cost, order->currency->value_decimals, 0);
+  if (!order || !order->currency || (!order->rate && !UsingDA0659())) return cost;
+  return price_unconvert(cost, order, nullptr);
 }
 
 struct component_rows {
@@ -126,7 +119,7 @@ bool fill_node(bundle_node& node, const component_rows& rows, const bmassd_rec& 
     node.qty_decimals = item_decimals(rows.stock.qty_decimals[0], qty_decimals);
     node.required = vemoround(row.qty_per_bundle * multiplier, node.qty_decimals, 0);
     node.unit_cost = component_cost(rows.stock, order);
-    node.free_stock = free_stock_of(rows.stock);
+    node.free_stock = stock_row_free_as_given(rows.stock);
     node.stock_unit = field_text(rows.stock.unit, sizeof rows.stock.unit);
   } else {
     node.qty_decimals = qty_decimals;

@@ -23,6 +23,7 @@
 #include "src/pricing/units/factor_conversion.h"
 #include "src/orderlines/stock/stock_error.h"
 #include "src/stock/updates/alloc_diagnostics.h"
+#include "src/stock/updates/free_stock.h"
 #include "src/stock/updates/pending_stock_updates.h"
 #include "src/stock/rows/stock_table.h"
 
@@ -51,12 +52,8 @@ class component_stock {
   }
   explicit component_stock(const std::string& key) : component_stock(key, true) {}
   stock_rec& row() { return row_; }
-  double free() const {
-    double free = row_.qty_in_stock - row_.allocated_qty;
-    char inspect[32] = {};
-    if (SysKeyCopy("STINSPECT", inspect) >= 0 && inspect[0] == 'F') free -= row_.inspection_qty;
-    return free;
-  }
+  // Free stock as the row now stands, less what reservations leave aside.
+  double free() const { return stock_row_free_as_given(row_); }
   void change(double allocated, double back_ordered, int kind) {
     const int decimals = qty_decimals();
     const double before = row_.allocated_qty;

@@ -5,13 +5,17 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/core/dbi.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/discounts/bundle_short_fall.h"
 #include "src/stock/rows/stock_table.h"
+#include "tools/run_company.h"
 #include "tools/test_company.h"
 
 namespace {
@@ -106,4 +110,46 @@ TEST(BundleShortFall, TheBundleLineGetsTheBundlesThatCanBeSupplied) {
   EXPECT_DOUBLE_EQ(line.qty_allocated, 7);
   EXPECT_DOUBLE_EQ(company.stock("A").allocated_qty, 14);
   EXPECT_DOUBLE_EQ(company.stock("B").allocated_qty, 7);
+}
+
+TEST(BundleShortFall, ReservedStockIsNotFree) {
+  // A: 15 in stock of which 5 reserved (DA0481) leaves 10, five bundles of
+  // the 10 wanted; counted on 15 the short fall would be 3.
+  fixture::RunCompany company("system STQTYDEC \"2\"\nsystem STINSPECT \"N\"\ntable stock.m\ntable stockrs.m\n",
+                              "bundle-short-reserved", std::vector<std::string>{"DA0481"});
+  const struct {
+    const char* product;
+    double in_stock, reserved;
+  } rows[] = {{"A", 15, 5}, {"B", 100, 0}};
+  for (const auto& r : rows) {
+    stock_rec row{};
+    std::memcpy(row.warehouse, "01", 2);
+    std::snprintf(row.product, sizeof row.product, "%-20.20s", r.product);
+    row.qty_in_stock = r.in_stock;
+    stock_xstruct reservations{};
+    reservations.reserved_qty = r.reserved;
+    FXSelect(stock_file, -1);
+    ASSERT_EQ(FileWritex(stock_file, 2, -1, &row, &reservations, 0, 0, sizeof reservations), 1);
+  }
+  bundle_list list = components(10);
+  double short_count = -1;
+  bundle_short_count(short_count, 10, 0, list, -1, false, 0);
+  EXPECT_DOUBLE_EQ(short_count, 5);
+  EXPECT_DOUBLE_EQ(list[0].allocated, 10);
+  EXPECT_DOUBLE_EQ(list[1].allocated, 5);
+}
+
+TEST(BundleShortFall, AnExplodedLineWithNothingOrderedDividesByNothing) {
+  // An invoice line despatching 3 bundles with none ordered: the entries
+  // already hold the whole line's quantities and are allocated as they
+  // stand (no share of 3 / 0 reaches the stock rows).
+  const ShortFallCompany company("50.0", "50.0", "bundle-short-none-ordered");
+  bundle_list list = components(3);
+  for (bundle_node& node : list) node.qty_per_bundle = 0;
+  double short_count = -1;
+  bundle_short_count(short_count, 3, 0, list, -1, true, 0);
+  EXPECT_DOUBLE_EQ(short_count, 0);
+  EXPECT_DOUBLE_EQ(list[0].allocated, 6);
+  EXPECT_DOUBLE_EQ(list[1].allocated, 3);
+  EXPECT_DOUBLE_EQ(company.stock("A").allocated_qty, 6);
 }

@@ -61,6 +61,20 @@ double stock_row_free_now(const stock_rec& row) {
   return stock_row_free(current, reservations.proj_res_qty, reservations.reserved_qty);
 }
 
+double stock_row_free_as_given(const stock_rec& row) {
+  if (!UsingDA0481() && !UsingDA0558()) return stock_row_free(row, 0, 0);
+  char key[121];
+  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", row.warehouse, row.product);
+  stock_rec current{};
+  stock_xstruct reservations{};
+  FXSelect(stock_file, stockrs_file);
+  FXSelect(stock_file, stockrv_file);
+  if (!FileReadx(stock_file, reread_instance, -1, "D", 1, key, 0, &current, &reservations, 0, 0,
+                 sizeof reservations))
+    reservations = stock_xstruct{};
+  return stock_row_free(row, reservations.proj_res_qty, reservations.reserved_qty);
+}
+
 void free_stock_figures(char* text, const stock_rec* row) {
   const bool by_unit = SysKeyYes("OPMULTUNIT", "10") != 0;
   const int decimals = unit_decimals(by_unit, row->unit, nullptr, row->qty_decimals, SysKeyInt("STQTYDEC", "10"));
