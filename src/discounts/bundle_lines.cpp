@@ -4,13 +4,17 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/messages.h"
 #include "platform/core/dbi.h"
 #include "platform/core/numbers.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/common/lines/line_discount_pct.h"
+#include "src/common/lines/order_line_values.h"
 #include "src/cyclor/oi/oi_line_price_search.h"
+#include "src/cyclor/oi/oi_stock_effects.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/oi/stock_context.h"
 #include "src/cyclor/rows/order_service.h"
@@ -24,6 +28,9 @@
 #include "src/datafile/access/prefix_delete.h"
 #include "src/orderlines/inserts/line_display_sequence.h"
 #include "src/orderlines/line_store/line_store.h"
+#include "src/orderlines/original_orders/original_order_links.h"
+#include "src/orderlines/original_orders/original_order_stored_line.h"
+#include "src/stock/queues/queue_allocation.h"
 #include "src/pricing/vat/line_value_tax.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/discounts/charges/line_discount_calc.h"
@@ -44,6 +51,12 @@
 #include "src/tax/ec/ec_trade.h"
 
 namespace {
+
+constexpr int sysdir_file = 0;
+// Extension tables of order lines.
+constexpr int opdetr_file = 155;
+constexpr int opdetp_file = 180;
+constexpr int opdetus_file = 1016;
 
 bool read_exact(int handle, const std::string& key, void* row, int length) {
   char buffer[121] = {};
@@ -79,6 +92,7 @@ bool describe_component(opdet_rec& line, const bundle_node& node, stock_rec& sto
   set_row_text(line.description2, node.description);
   set_row_text(line.bin, row_text(stock.stock_bin));
   set_row_text(line.vat_ind, row_text(stock.tax_class));
+  set_row_text(line.nl_cat, row_text(stock.analysis_e).substr(0, 3));
   line.list_price = line.net_price = stock.selling_price;
   line.weight = stock.weight;
   return true;
@@ -166,10 +180,23 @@ void component_value_tax(opdet_rec& line, opdet_xstruct& extension, const opdet_
     flags = !orders ? lp_basis_4(flags) : short_line(line) ? lp_basis_1(flags) : lp_basis_2(flags);
     line_value_tax(&line.value, quantity, line.net_price, &line, value_decimals, nullptr, order->header_lp,
                    &extension);
+    line_discount_pct(&line);
     return;
   }
+  line_discount_pct(&line);
   line.value = vemoround(quantity * line.net_price, value_decimals, 0);
   line.vat_amount = vemoround(line.value * line.vat_rate / 100, value_decimals, 0);
+}
+
+// The component's sales, stock and cost accounts from its category, else
+// the order's defaults.
+void component_nominal_codes(opdet_rec& line, const order_ctx* order) {
+  if (line.line_type[0] == 'C' || !order->currency) return;
+  const currency_ctx& c = *order->currency;
+  line_nominal_codes(&line, c.cos_post, c.service_cos, c.nl_goods, c.nl_stock, c.nl_cost, c.nl_sales,
+                     order->files && order->files->sysdir ? *order->files->sysdir : FileHandle(sysdir_file, 1),
+                     c.cos_post ? FileHandle(opcos_file, 1) : -1,
+                     order->customer ? order->customer->category : "");
 }
 
 // Free goods a component of a bundle priced by its components earns, when
@@ -220,6 +247,60 @@ void issue_component(const opdet_rec& line, const order_ctx* order) {
   dbi_unlock(handle, 0);
 }
 
+// A product line's batch allocations given back.
+void component_batches_release(const opdet_rec& line) {
+  if (line.line_type[0] != 'P') return;
+  const allocation_reference reference = oi_allocation_reference(std::string(line.order_no, opdet_key_length).c_str());
+  const double allocated = OrderLineAllocatedQty(reference.text);
+  if (allocated <= 0) return;
+  char key[121] = {};
+  set_stock_key(key, line.warehouse, line.product);
+  stock_rec stock{};
+  if (!read_exact(FileHandle(stock_file, 1), key, &stock, sizeof stock)) return;
+  DeallocateBatches(reference.text, "op", &stock, "", allocated, "", "", -1, -1);
+}
+
+// The extension tables a component line is written with: the part-release
+// column follows the bundle line's; the contract and sales-tax location
+// columns are written as the line holds them (the asset-template column is
+// selected where templates are attached).
+void component_extensions_select(opdet_xstruct& extension, const opdet_xstruct& bundle_extension) {
+  if (OPPartRelease()) {
+    std::memcpy(extension.partial_release, bundle_extension.partial_release, sizeof extension.partial_release);
+    FXSelect(opdet_file, opdetp_file);
+  }
+  if (RBInstalled()) FXSelect(opdet_file, opdetr_file);
+  FXSelect(opdet_file, opdetus_file);
+}
+
+// A component line written, with its entry.
+struct written_line {
+  opdet_rec line;
+  const bundle_node* node;
+};
+
+// What hangs on a component line once every line of the bundle is written
+// (so that a failed explosion has nothing of it to undo): its original-order
+// link, Australian tax row and EC details; on an order the back order of
+// what it lacks, on an invoice stored on screen the stock it moves.
+void component_rows_follow(const opdet_rec& component, const bundle_node& node, order_ctx* order,
+                           const char* section) {
+  if (order->orig_orders) orig_link_store(order, component, section, orig_link::new_line);
+  aus_line_tax_row(&component, aus_row::write);
+  if (node.type != 'C' && ec_trade_active() == -1) {
+    const bool service = node.type == 'S';
+    ec_detail_update(std::string(component.order_no, opdet_key_length).c_str(), order->header->customer,
+                     service ? node.component.substr(2).c_str() : node.component.c_str(),
+                     service ? ec_item_kind::sales_service : ec_item_kind::stock_product, nullptr,
+                     ec_line_kind::sales_order, 1, order->currency ? order->currency->value_decimals : 2, 0, 0,
+                     component.weight, 0, 0, nullptr, 0, nullptr);
+  }
+  if (order->mode & order_mode::sales_order)
+    record_back_order(component, node);
+  else if (!bundle_unattended(order))
+    issue_component(component, order);
+}
+
 // Lines keep a display-order history row (items DA0514 or DA0619).
 bool display_history() { return UsingDA0514() || UsingDA0619(); }
 
@@ -246,7 +327,11 @@ void bundle_lines_delete(bundle_list& list, const opdet_rec& bundle_line, int fi
   for (int number = first; number <= last; ++number) {
     char key[121] = {};
     std::snprintf(key, sizeof key, "%s", opdet_key(order_no, number).c_str());
-    line_row_delete(handle, key);
+    opdet_rec stored{};
+    if (line_row_delete(handle, key, &stored)) {
+      component_batches_release(stored);
+      lp_delete(1, key, lp_record::order_line);
+    }
     if (display_history()) line_history_delete(key);
     if (UsingDA0619()) FileDeleteByPrefix(opdeth_file, 1, key, static_cast<int>(opdet_key_length));
   }
@@ -281,6 +366,7 @@ int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
   const double bundle_qty = orders ? bundle.qty_ordered : bundle.qty_despatched;
   int counter = 0;
   std::string previous_key = opdet_key(order_no, bundle_number);
+  std::vector<written_line> written;
   for (const bundle_node& node : list) {
     opdet_rec component = opdet_new();
     bundle_marker(component.bundle_link, bundle.line_type[0], bundle_number);
@@ -299,13 +385,13 @@ int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
     component_price(component, node, order, line, stock);
     component_discounts(component, order, line, ++counter);
     component_value_tax(component, extension, bundle, order);
+    component_nominal_codes(component, order);
     opdet_follow_bundle(component, bundle);
     std::memcpy(component.analysis_a, bundle.analysis_a, sizeof component.analysis_a);
     std::memcpy(component.analysis_b, bundle.analysis_b, sizeof component.analysis_b);
     std::memcpy(component.analysis_c, bundle.analysis_c, sizeof component.analysis_c);
     opdet_set_key(component, order_no, ++last);
-    FXSelect(opdet_file, 180);
-    if (UsingDA0263()) FXSelect(opdet_file, 1016);
+    component_extensions_select(extension, line->line_ext);
     if (orders && bundle_pick_lines()) {
       component_pick(extension, node, pick_mode, qty_decimals);
       FXSelect(opdet_file, 503);
@@ -327,23 +413,12 @@ int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
     }
     if (display_history()) component_display_row(line, previous_key, opdet_key(order_no, last));
     previous_key = opdet_key(order_no, last);
+    written.push_back({component, &node});
     component_free_lines(component, bundle, order, &last);
-    aus_line_tax_row(&component, aus_row::write);
-    if (node.type != 'C' && ec_trade_active() == -1) {
-      const bool service = node.type == 'S';
-      ec_detail_update(opdet_key(order_no, last).c_str(), order->header->customer,
-                       service ? node.component.substr(2).c_str() : node.component.c_str(),
-                       service ? ec_item_kind::sales_service : ec_item_kind::stock_product, nullptr,
-                       ec_line_kind::sales_order, 1, order->currency ? order->currency->value_decimals : 2, 0, 0,
-                       component.weight, 0, 0, nullptr, 0, nullptr);
-    }
-    if (orders)
-      record_back_order(component, node);
-    else if (!bundle_unattended(order))
-      issue_component(component, order);
     if (node.type != 'C' && bundle_qty != 0)
       bundle_cost += component.cost * ((orders ? component.qty_ordered : component.qty_despatched) / bundle_qty);
   }
+  for (const written_line& w : written) component_rows_follow(w.line, *w.node, order, line->section);
   const char op[2] = {bundle.conv_operator[0] ? bundle.conv_operator[0] : '*', '\0'};
   bundle.cost = bundle_cost;
   bundle.unit_cost = factor_convert_b(bundle_cost, order->currency ? order->currency->value_decimals : 2,

@@ -83,20 +83,30 @@ void show_highlight(int current) {
   for (int i = 1; i <= kMostRows; ++i) putarray(form, "highlight", i, i == current ? ">" : " ", 0);
 }
 
-// The window over the rows: F9 hands the highlighted row to accept, which
-// ends the window unless it refuses. 1 after an accepted F9, else 0.
-int alternatives_window(const std::string& header, const std::vector<bmassd_rec>& rows,
-                        const std::function<bool(const bmassd_rec&)>& accept) {
-  if (openform(form) < 0) return 0;
-  putfield(form, "header", header.c_str(), "depth_indicator", "1", 0);
+// Levels of the window open: a bundle chosen in the window may ask for the
+// path of a nested bundle of its own, which shares the open form.
+int window_depth = 0;
+
+// Puts the level's rows into the form.
+void show_rows(const std::string& header, const std::vector<bmassd_rec>& rows, bool quantities, int current) {
+  putfield(form, "header", header.c_str(), "depth_indicator", std::to_string(window_depth).c_str(), 0);
   for (int i = 0; i < kMostRows; ++i) {
     const std::string component = i < static_cast<int>(rows.size()) ? text_of(rows[i].component, 22) : "";
     putarray(form, "alternative", i + 1, component.c_str(), 0);
   }
-  bool quantities = false;
   show_details(rows, quantities);
-  int current = 1;
   show_highlight(current);
+}
+
+// The window over the rows: F9 hands the highlighted row to accept, which
+// ends the window unless it refuses. 1 after an accepted F9, else 0.
+int alternatives_window(const std::string& header, const std::vector<bmassd_rec>& rows,
+                        const std::function<bool(const bmassd_rec&)>& accept) {
+  if (window_depth == 0 && openform(form) < 0) return 0;
+  ++window_depth;
+  bool quantities = false;
+  int current = 1;
+  show_rows(header, rows, quantities, current);
   int accepted = 0;
   for (;;) {
     allowkey(fkey::up, fkey::down, fkey::abandon, fkey::f8, fkey::accept, 0);
@@ -111,13 +121,19 @@ int alternatives_window(const std::string& header, const std::vector<bmassd_rec>
     } else if (key == fkey::f8) {
       quantities = !quantities;
       show_details(rows, quantities);
-    } else if (key == fkey::accept && !rows.empty() && accept(rows[static_cast<std::size_t>(current - 1)])) {
-      accepted = 1;
-      break;
+    } else if (key == fkey::accept && !rows.empty()) {
+      if (accept(rows[static_cast<std::size_t>(current - 1)])) {
+        accepted = 1;
+        break;
+      }
+      // A nested level may have used the form meanwhile.
+      show_rows(header, rows, quantities, current);
     }
   }
-  closform(form);
-  screen_show();
+  if (--window_depth == 0) {
+    closform(form);
+    screen_show();
+  }
   return accepted;
 }
 

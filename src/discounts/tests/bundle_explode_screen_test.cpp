@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -494,4 +495,52 @@ TEST(BundleExplodeScreen, AnInsertedComponentThatFailsLeavesNoDisplayRow) {
       << e.company.capture();
   EXPECT_EQ(e.lines().size(), 8u);
   EXPECT_EQ(e.display_order(), (std::vector<int>{1, 2, 7, 6, 3, 4, 5}));
+}
+
+TEST(BundleExplodeScreen, AFailedComponentLeavesNoStockHeldForTheOthers) {
+  // 5 of A make 2 of the 3 kits: A and B are allocated for 2 and back-ordered
+  // for the third; line 10, where the comment would go, is taken, so the
+  // comment cannot be written and A and B must be given back in full.
+  const std::string text =
+      company_text(stock_row("KIT", 0, "B") + stock_row("A", 5) + stock_row("B", 10) + stock_row("C", 10), kit()) +
+      "row\norder_no \"ORD1\"\nlineno \"  10\"\n16 \"C\"\n";
+  const Explosion e(text, "bundle_screen_third_fails", "<F9>\n<F9>\n<ENTER>\n<ENTER>\n");
+  EXPECT_EQ(e.result, 0);
+  EXPECT_NE(e.company.capture().find("Cannot make the line of component 01"), std::string::npos)
+      << e.company.capture();
+  const std::vector<opdet_rec> lines = e.lines();
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(std::string(lines[7].order_no, 14), "ORD1        10");
+  for (const char* product : {"A", "B"}) {
+    SCOPED_TRACE(product);
+    EXPECT_DOUBLE_EQ(e.stock(product).allocated_qty, 0);
+    EXPECT_DOUBLE_EQ(e.stock(product).back_order_qty, 0);
+  }
+}
+
+TEST(BundleExplodeScreen, ANestedChoiceOfPathSharesTheAlternativesWindow) {
+  // A's alternative is the bundle KIT2, whose slot holds the bundle KIT3 with
+  // the alternative Z: taking KIT2 asks for KIT3's path in the same window,
+  // one level down, and Z replaces A.
+  const std::string text = company_text(
+      stock_row("KIT", 0, "B") + stock_row("KIT2", 0, "B") + stock_row("KIT3", 0, "B") + stock_row("A", 10) +
+          stock_row("X", 10) + stock_row("Z", 10),
+      assembly("KIT", "001", '0', "A", 1) + assembly("KIT", "001", '1', "KIT2", 1) +
+          assembly("KIT2", "001", '0', "KIT3", 1) + assembly("KIT2", "001", '1', "Z", 1) +
+          assembly("KIT3", "001", '0', "X", 1));
+  const Explosion e(text, "bundle_screen_nested_window", "<F4>\n<F9>\n<F9>\n<F9>\n<F9>\n");
+  EXPECT_EQ(e.result, -1);
+  const std::vector<opdet_rec> lines = e.lines();
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(trimmed(lines[7].product, 20), "Z");
+  EXPECT_DOUBLE_EQ(lines[7].qty_ordered, 3);
+  // The nested level names its component and shows depth 2.
+  const std::string screens = e.company.capture();
+  std::istringstream rows(screens);
+  bool second_level = false;
+  for (std::string row; std::getline(rows, row);) {
+    const std::size_t at = row.find("Alternatives of 01KIT3");
+    if (at != std::string::npos && row.find(" 2", at + 22) != std::string::npos) second_level = true;
+  }
+  EXPECT_TRUE(second_level) << screens;
 }
