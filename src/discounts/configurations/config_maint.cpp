@@ -259,10 +259,12 @@ int config_maint(const char* code) {
     header("1.29", Get_wdname(), fmsg("configuration_title", 0), "");
   }
   openform(config_form);
+  // The form's line array holds one page of lines: a form without it, or
+  // with more rows than a page keeps keys for, cannot be worked.
   int low = 0, high = 0;
-  arraylim(config_form, "warehouse", &low, &high);
+  const bool has_array = arraylim(config_form, "warehouse", &low, &high) != 0;
   ctx.rows = high - low + 1;
-  if (ctx.rows > config_max_rows || ctx.rows < 1) {
+  if (!has_array || ctx.rows > config_max_rows || ctx.rows < 1) {
     fpopmsg("invalid_setup", 0);
   } else {
     for (int state = 0; state >= 0;) state = step(&ctx, state);

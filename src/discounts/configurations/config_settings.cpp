@@ -8,6 +8,7 @@
 #include "platform/globals/globals.h"
 #include "src/common/general_text.h"
 #include "src/common/units/unit_conversion.h"
+#include "src/contracts/records/contract_decimals.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/discounts/configurations/config_context.h"
@@ -28,8 +29,9 @@ void config_settings_read(config_settings* settings) {
   settings->multi_unit_mode = 0;
   if (settings->stock_installed && mode.substr(0, 4) == "SELL") settings->multi_unit_mode = -1;
   if (settings->stock_installed && (mode == "MULTIPLE" || mode.substr(0, 3) == "YES")) settings->multi_unit_mode = 1;
-  const std::string decimals = setting("STQTYDEC");
-  settings->qty_decimals = decimals.empty() ? 2 : std::atoi(decimals.substr(0, 1).c_str());
+  // A missing or faulty key is shown once a run, and 2 is taken.
+  static const int qty_decimals = DecimalsSetting("STQTYDEC", 2);
+  settings->qty_decimals = qty_decimals;
   *Geterrcode() = status;
 }
 
