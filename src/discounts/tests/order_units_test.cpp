@@ -162,6 +162,34 @@ TEST(OrderUnits, TheOrderUnitWindowKeepsTheStockQuantityOnItsMultiple) {
   }
 }
 
+// The selling unit "*value" converts at 1 with a multiple of 1 and starts at
+// the blank order unit (line factor 12 and multiple 5 are not used); an order
+// quantity as far from both brackets (1 CASE is 12 each, between 12 and 13,
+// both 1 CASE at 0 decimals) takes the lower without asking. Until the unit
+// is checked the order quantity shows 3 decimals.
+TEST(OrderUnits, TheOrderUnitWindowByValueAndHalfWay) {
+  struct Case {
+    const char* selling_unit;
+    double factor, multiple;
+    const char* keys;
+    double expected;
+  } cases[] = {
+      {"*value", 12, 5, "BOX\n<CLEAR>2<F9>\n", 2},
+      {"EACH", 1, 1, "<UP>\n<CLEAR>CASE\n<CLEAR>1<F9>\n", 12},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    const UnitCompany units("mult_units_edge_" + std::to_string(run++), c.keys);
+    const stock_rec stock = widget();
+    double selling = 7;
+    const std::string text = op_mult_units(&stock, &selling, c.selling_unit, c.factor, "*", 0, 0, c.multiple);
+    const std::string screens = units.company.capture();
+    EXPECT_DOUBLE_EQ(selling, c.expected) << c.selling_unit << screens;
+    EXPECT_EQ(text.substr(0, text.find(' ')), std::to_string(int(c.expected))) << c.selling_unit;
+    EXPECT_NE(screens.substr(0, screens.find("--- wait 2")).find("7.000"), std::string::npos) << screens;
+  }
+}
+
 // The stock-quantity window refuses a quantity that is no whole multiple;
 // the selling-unit window works in the product's own unit, or at factor 1
 // without one.

@@ -87,3 +87,26 @@ TEST(SectionBrowse, WithTheFeatureOffNothingIsShown) {
   EXPECT_EQ(b.run(0), 0);
   EXPECT_EQ(*Geterrcode(), -77);
 }
+
+// With mode -1 an edit from F13 shows in the window built again at once;
+// without it F13 does nothing and F1 leaves.
+TEST(SectionBrowse, AnEditShowsAtOnceAndOnlyModeMinusOneEdits) {
+  {
+    const fixture::RunCompany company(sections, "section_browse_edit_shown", sections_on,
+                                      "<F13>\n<CLEAR>Basement<F9>\n<F1>\n");
+    Browse b;
+    EXPECT_EQ(b.run(-1), 0);
+    const std::string screen = company.capture();
+    const std::size_t again = screen.find("--- wait 3");
+    ASSERT_NE(again, std::string::npos) << screen;
+    EXPECT_NE(screen.find("A1         Basement", again), std::string::npos) << screen;
+    char key[121] = "ORD1      A1        ";
+    opsect_rec section{};
+    ASSERT_EQ(opsect_read(1, 1, b.opsect, key, &section), -1);
+    EXPECT_STREQ(section.description[0], "Basement");
+  }
+  const fixture::RunCompany company(sections, "section_browse_no_edit", sections_on, "<F13>\n<F1>\n");
+  Browse b;
+  EXPECT_EQ(b.run(0), 0);
+  EXPECT_EQ(company.capture().find("Section     A1"), std::string::npos) << company.capture();
+}
