@@ -110,3 +110,16 @@ TEST(SectionBrowse, AnEditShowsAtOnceAndOnlyModeMinusOneEdits) {
   EXPECT_EQ(b.run(0), 0);
   EXPECT_EQ(company.capture().find("Section     A1"), std::string::npos) << company.capture();
 }
+
+// The line being entered must have its cross-reference row: without it the
+// window names the line and ends the run.
+TEST(SectionBrowse, ALineWithoutItsCrossReferenceEndsTheRun) {
+  const fixture::RunCompany company(sections, "section_browse_no_link", sections_on, "<ENTER>\n");
+  EXPECT_EXIT(
+      {
+        Browse b;
+        section_browse(&b.row, &b.browse, &b.list, b.oporigx, b.opsect, "ORD1         2", &b.line, 0);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_NE(company.capture().find("No original-order line ORD1         2"), std::string::npos) << company.capture();
+}
