@@ -107,6 +107,12 @@ TEST(ConfigurationMaint, CommentExpansionCopyListingAndDeletion) {
   for (const auto& entry : std::filesystem::directory_iterator(spool))
     listing += fixture::read_file(entry.path().string());
   EXPECT_NE(listing.find("Handle with care"), std::string::npos) << listing;
+  // The header, and the product line's quantity at the line's decimals (0).
+  EXPECT_NE(listing.find("Old kit"), std::string::npos) << listing;
+  const std::size_t product_line = listing.find("01 A ");
+  ASSERT_NE(product_line, std::string::npos) << listing;
+  const std::string line = listing.substr(product_line, listing.find('\n', product_line) - product_line);
+  EXPECT_EQ(line.substr(line.find_last_not_of(' ') - 1), " 4") << listing;
 }
 
 // A product superseded at a past date is offered and taken, its successor
