@@ -2,6 +2,7 @@
 #include "src/tax/sales_description.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/core/messages.h"
@@ -19,7 +20,7 @@ const dictionary::TableDefinition stsdescl_definition{
     "Sales Descriptions",
     'S',
     static_cast<int>(stsdescl_size),
-    {{"sales_type", 1, 0, 20}, {"warehouse", 1, 21, 3}, {"product", 1, 24, 21}},
+    {{"sales_type", 1, 0, 20}, {"warehouse", 1, 21, 3}, {"product", 1, 24, 21}, {"description", 1, 45, 41}},
     {{"by_sales_type", {"sales_type"}, true}},
     {}};
 
@@ -55,5 +56,17 @@ int lp_description_product(const char* sales_type, char* warehouse, char* produc
   if (!FileRead(stsdescl_file, browse_instance, "D", 1, key, 0, &row, 0)) return 0;
   std::snprintf(warehouse, 3, "%.2s", row.warehouse);
   std::snprintf(product, 21, "%.20s", row.product);
+  return -1;
+}
+
+int description_text_lookup(const char* code, char* text) {
+  if (!code || std::string(code).find_first_not_of(' ') == std::string::npos) return 0;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-20.20s", code);
+  stsdescl_rec row{};
+  if (!FileRead(stsdescl_file, browse_instance, "D", 1, key, 0, &row, 0)) return 0;
+  const std::string description(row.description, strnlen(row.description, 40));
+  if (description.find_first_not_of(' ') == std::string::npos) return 0;
+  std::snprintf(text, 41, "%s", description.c_str());
   return -1;
 }

@@ -15,7 +15,7 @@ struct stsdescl_rec {
   char sales_type[21];  // key 1 "%-20.20s"
   char warehouse[3];
   char product[21];
-  char unused_45[41];
+  char description[41];  // the sales description, up to 40 characters
 };
 #pragma pack(pop)
 static_assert(sizeof(stsdescl_rec) == stsdescl_size);
@@ -33,3 +33,8 @@ int sales_desc_browse(char* sales_type);
 // (3 bytes) and product (21 bytes) go into the outputs; 0 when there is
 // none.
 int lp_description_product(const char* sales_type, char* warehouse, char* product);
+
+// -1 when the code is not blank and its stsdescl.m row has a description
+// that is not blank: the description (up to 40 characters and a zero) goes
+// into text; 0 otherwise, text untouched.
+int description_text_lookup(const char* code, char* text);

@@ -10,6 +10,7 @@
 #include "src/cyclor/oi/oi_transaction_codes.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/orderlines/line_store/price_unconvert.h"
 #include "src/pricing/prices/price_search.h"
 #include "src/pricing/vat/vat_codes.h"
@@ -21,7 +22,8 @@ bool line_stock_key_changed(const line_ctx* line) {
 
 bool line_takes_defaults(const line_ctx* line) { return line->reading != -1 || line_stock_key_changed(line); }
 
-void line_vat_defaults(order_ctx* order, line_ctx* line, const char* item_tax_class, char tax_flag) {
+void line_vat_defaults(order_ctx* order, line_ctx* line, const char* item_tax_class, char tax_flag,
+                       bool service_item) {
   opdet_rec& l = line->line;
   char code[4] = {};
   vat_matrix_lookup(code, fit_text(order->header->vat_type, 10).c_str(), fit_text(item_tax_class, 10).c_str(), "");
@@ -29,14 +31,14 @@ void line_vat_defaults(order_ctx* order, line_ctx* line, const char* item_tax_cl
   l.vat_ind[0] = tax_flag;
   l.vat_ind[1] = '\0';
   l.supp_vat_code[0] = '\0';
-  if (SysKeyYes("OPSUPPVAT", "00")) line_supp_vat_code(&l);
+  if (SysKeyYes("OPSUPPVAT", "00") || UsingDA0483() || (service_item && UsingDA0691())) line_supp_vat_code(&l);
 }
 
 void line_supp_vat_code(opdet_rec* line) {
   line->supp_vat_code[0] = '\0';
   if (blank_text(line->vat_code, 3)) return;
   char replaced[4] = {};
-  vat_code_substitute(line->vat_code, replaced, "");
+  vat_code_substitute(line->vat_code, replaced, UsingDA0370() ? "R " : "");
   set_row_text(line->supp_vat_code, row_text(replaced));
 }
 

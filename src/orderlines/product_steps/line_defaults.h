@@ -17,11 +17,14 @@ bool line_stock_key_changed(const line_ctx* line);
 
 // The VAT code of the line from the matrix (the customer's tax class of the
 // header, the item's class), the tax class flag, and with "OPSUPPVAT" "YES"
-// the supplementary code the replacement leaves; blank without a VAT code.
-void line_vat_defaults(order_ctx* order, line_ctx* line, const char* item_tax_class, char tax_flag);
+// or DA0483 (for a service also DA0691) the supplementary code the
+// replacement leaves; blank without a VAT code.
+void line_vat_defaults(order_ctx* order, line_ctx* line, const char* item_tax_class, char tax_flag,
+                       bool service_item = false);
 
 // The supplementary VAT code that the replacement of the line's VAT code
-// leaves (the line then holds the replacing code); empty without a VAT code.
+// leaves (the line then holds the replacing code; with DA0370 only a
+// replacement of kind "R "); empty without a VAT code.
 void line_supp_vat_code(opdet_rec* line);
 
 // The texts a product or a service gives a new line.

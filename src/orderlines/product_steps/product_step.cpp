@@ -9,10 +9,12 @@
 #include "platform/core/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/cyclor/oi/oi_currency.h"
+#include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/oi/oi_line_units.h"
 #include "src/cyclor/oi/oi_stock_locking.h"
 #include "src/cyclor/oi/order_context.h"
@@ -25,6 +27,7 @@
 #include "src/orderlines/line_checks/despatch_doc_code.h"
 #include "src/orderlines/line_steps/line_step_tables.h"
 #include "src/orderlines/product_steps/line_defaults.h"
+#include "src/orderlines/product_steps/line_item_taxes.h"
 #include "src/orderlines/product_steps/line_supplier_cost.h"
 #include "src/orderlines/product_steps/line_tax_operation.h"
 #include "src/orderlines/stock/allocation_check.h"
@@ -55,6 +58,7 @@ bool read_stock_row(const order_ctx* order, line_ctx* line, stock_context* work)
   set_stock_key(work->key, line->line.warehouse, line->line.product);
   char key[121];
   std::snprintf(key, sizeof key, "%s", work->key);
+  stock_tax_extensions_select();
   readx(stock_file, order->files->stock, "D", 1, key, lock, &work->row, &oi_work_block().stock_ext, 0,
         sizeof work->row, sizeof oi_work_block().stock_ext);
   const int status = *Geterrcode();
@@ -120,6 +124,19 @@ bool back_to_back_ok(const order_ctx* order, const opdet_rec& l, const stock_rec
   return false;
 }
 
+// The tax figures of the stock row's extension, read with the row.
+line_item_tax_source stock_tax_source() {
+  const stock_xstruct& ext = oi_work_block().stock_ext;
+  return {ext.excise_type, ext.use_type, {ext.stanald, ext.stanale, ext.stanalf}, ext.assess_value};
+}
+
+// The serial indicator on the row, unless serial numbers are handled apart
+// for the line.
+void show_serial_indicator(const line_ctx& line) {
+  if (UsingDA0729() && line.product_tax_flag) return;
+  putarray(oi_line_form(), "serial_ind", line.row, line.line.serial_ind, 0);
+}
+
 // Texts, codes, units, prices and cost of a new or changed stock line.
 int take_product(order_ctx* order, line_ctx* line, stock_context* work) {
   opdet_rec& l = line->line;
@@ -127,12 +144,15 @@ int take_product(order_ctx* order, line_ctx* line, stock_context* work) {
   line_item_defaults(order, line,
                      {stock.description, stock.long_description, stock.unit,
                       {stock.analysis_a, stock.analysis_b, stock.analysis_c}});
+  line_preset_description(line);
+  line_regional_texts_default(line, stock_tax_source());
   char unit[7] = {};
   product_unit(unit, &stock, 1);
   set_row_text(l.unit, row_text(unit));
   l.unit_group[0] = '\0';
   set_row_text(l.bin, fit_text(stock.stock_bin, 10));
   set_row_text(l.serial_ind, fit_text(stock.serial_flag, 1));
+  show_serial_indicator(*line);
   if (RBInstalled()) contracted_default(line, l.product, order->mode);
   set_row_text(l.crsd, SysKeyYes("OPSHIPDATE", "10") ? fit_text(order->header->date_required, 8)
                                                      : std::string(8, ' '));
@@ -155,9 +175,11 @@ int stock_line_defaults(order_ctx* order, line_ctx* line, stock_context* work) {
   if (fresh) {
     set_row_text(l.qty_dec, " ");
     line_vat_defaults(order, line, work->row.product_tax_class, work->row.tax_class[0]);
+    line_fiscal_codes_default(order, line, stock_tax_source());
   }
   std::snprintf(line->item_text + item_unit_offset, 7, "%-6.6s", work->row.unit);
   line->unit_details = order->unit_mode < 0 && !blank_text(work->row.selling_unit, 6) && work->row.selling_factor > 0;
+  line_tax_value_default(order, line, stock_tax_source());
   if (fresh) return take_product(order, line, work);
   oi_line_decimals(order, line);
   return 1;

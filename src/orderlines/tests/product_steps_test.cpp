@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "platform/globals/globals.h"
@@ -12,6 +13,8 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_service.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/stock/rows/stock_table.h"
 #include "src/orderlines/product_steps/comment_step.h"
 #include "src/orderlines/product_steps/product_step.h"
 #include "src/orderlines/product_steps/service_step.h"
@@ -411,5 +414,109 @@ TEST(ProductSteps, SupplierCostPricesCostANewStockLine) {
     } else {
       EXPECT_NE(company.capture().find(t.message), std::string::npos) << company.capture();
     }
+  }
+}
+
+namespace {
+
+// Reads a row with the extension tables of the given numbers, lets the
+// caller change the extension and writes it back.
+template <typename Row, typename Ext, typename Change>
+void change_extension(int file, const char* key_text, std::initializer_list<int> tables, Change change) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", key_text);
+  Row row{};
+  Ext ext{};
+  for (const int table : tables) FXSelect(file, table);
+  ASSERT_EQ(FileReadx(file, 2, -1, "D", 1, key, 1, &row, &ext, 0, 0, sizeof ext), 1) << key_text;
+  change(ext);
+  for (const int table : tables) FXSelect(file, table);
+  ASSERT_EQ(FileRewritex(file, 2, -1, &row, &ext, key, 0, sizeof ext), 1) << key_text;
+  FileUnlock(file, 2);
+}
+
+}  // namespace
+
+// A new stock or service line takes from its item's extension the excise
+// and use codes of the matrices (Indian legal paper, with the customer's
+// classes), the three regional tax texts (DA0512) and the tax-extension
+// value in the order's currency (DA0483); an unchanged existing line keeps
+// its codes and texts.
+TEST(ProductSteps, NewLinesTakeTheTaxFiguresOfTheirItem) {
+  std::string tables = std::string(product_tables) + R"(
+table stockt.m
+table stockxpg.m
+table stockvc.m
+table opservt.m
+table opservpg.m
+table opservvc.m
+table ceexmat.m
+row
+key "GOODS     ACC1"
+excise_code "E1"
+row
+key "LABOUR    ACC1"
+excise_code "E2"
+table ceusemat.m
+row
+key "RESALE    ACC1"
+use_code "U1"
+)";
+  const std::string regime = "LEGALPAPER \"NONE\"";
+  tables.replace(tables.find(regime), regime.size(), "LEGALPAPER \"INDIA\"");
+  fixture::RunCompany company(tables, "product_steps_item_taxes", {"DA0512", "DA0483"});
+  change_extension<stock_rec, stock_xstruct>(stock_file, "01P1                  ", {194, 480, 507},
+                                             [](stock_xstruct& x) {
+                                               set_row_text(x.excise_type, "GOODS");
+                                               set_row_text(x.use_type, "RESALE");
+                                               set_row_text(x.stanald, "NORTH");
+                                               set_row_text(x.stanale, "CITY");
+                                               set_row_text(x.stanalf, "ZONE1");
+                                               x.assess_value = 6;
+                                             });
+  change_extension<opserv_rec, opserv_xstruct>(opserv_file, "FIT                 ", {195, 504, 510},
+                                               [](opserv_xstruct& x) {
+                                                 set_row_text(x.excise_type, "LABOUR");
+                                                 set_row_text(x.svanald, "SOUTH");
+                                                 x.assess_value = 3;
+                                               });
+  {
+    SCOPED_TRACE("stock line in a currency at rate 2, operator /");
+    LineFixture f;
+    set_row_text(f.c.customer_ext.excise_type, "ACC1");
+    set_row_text(f.c.customer_ext.use_type, "ACC1");
+    set_row_text(f.c.currency.currency_code, "EUR");
+    f.c.rate.rate = 2;
+    f.c.rate.currency_operator[0] = '/';
+    f.product("01", "P1");
+    ASSERT_EQ(line_stock_checks(&f.c.order, &f.c.line, &f.work), 1);
+    const opdet_xstruct& x = f.c.line.line_ext;
+    EXPECT_EQ(text(x.excise_code, 4), "E1 ");
+    EXPECT_EQ(text(x.use_code, 11), fit_text("U1", 10));
+    EXPECT_EQ(text(x.dtanald, 12), fit_text("NORTH", 11));
+    EXPECT_EQ(text(x.dtanale, 12), fit_text("CITY", 11));
+    EXPECT_EQ(text(x.dtanalf, 12), fit_text("ZONE1", 11));
+    EXPECT_DOUBLE_EQ(x.assess_value, 12);
+
+    SCOPED_TRACE("the same line again keeps what it has");
+    f.existing("01", "P1");
+    set_row_text(f.c.line.line_ext.excise_code, "E9 ");
+    set_row_text(f.c.line.line_ext.dtanald, "KEPT");
+    ASSERT_EQ(line_stock_checks(&f.c.order, &f.c.line, &f.work), 1);
+    EXPECT_EQ(text(f.c.line.line_ext.excise_code, 4), "E9 ");
+    EXPECT_EQ(text(f.c.line.line_ext.dtanald, 12), "KEPT");
+  }
+  {
+    SCOPED_TRACE("service line");
+    LineFixture f;
+    set_row_text(f.c.customer_ext.excise_type, "ACC1");
+    f.product("  ", "FIT");
+    ASSERT_EQ(linestep_service(&f.c.order, &f.c.line, &f.work), 1);
+    const opdet_xstruct& x = f.c.line.line_ext;
+    EXPECT_EQ(text(x.excise_code, 4), "E2 ");
+    EXPECT_EQ(text(x.use_code, 11), std::string(10, ' '));
+    EXPECT_EQ(text(x.dtanald, 12), fit_text("SOUTH", 11));
+    EXPECT_EQ(text(x.dtanale, 12), std::string(11, ' '));
+    EXPECT_DOUBLE_EQ(x.assess_value, 3);
   }
 }
