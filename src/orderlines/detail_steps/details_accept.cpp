@@ -132,6 +132,7 @@ line_detail_fields validate_fields(const accept_context& c) {
   f.excise = c.field("excise_code");
   f.use = c.field("use_code");
   f.return_code = c.field(c.order->mode & order_mode::credit_note ? "cust_rtn_code" : "update_stock");
+  f.declared = &c.fields;
   return f;
 }
 

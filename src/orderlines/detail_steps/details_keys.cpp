@@ -1,5 +1,6 @@
 // The function keys of the line details form other than F1 and F9.
 #include "src/orderlines/detail_steps/details_keys.h"
+#include "src/orderlines/detail_steps/details_transport.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -198,6 +199,7 @@ void details_key(details_session& s, int key, int field) {
         putfield(s.form, "geocode", s.line->line_ext.ship_from, "in_city_ind", s.line->line_ext.ship_from_ici, 0);
       }
       break;
+    case fkey::f13: details_transport_plan(s.order, s.line); break;
     case fkey::f14: ec_details(s); break;
     default: break;
   }

@@ -9,8 +9,10 @@
 #include "src/cyclor/oi/oi_line_units.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/orderlines/detail_steps/details_transport.h"
 #include "src/orderlines/value_step/value_surcharge.h"
 
 namespace {
@@ -33,6 +35,33 @@ void label_prompts(const order_ctx& order, line_ctx& line, const char* form) {
     getinitval(form, "no_of_labels", line.line.label_qty, sizeof line.line.label_qty);
 }
 
+// The captions of the price figures and of the optional fields, each put
+// when its field is in use.
+void field_prompts(const order_ctx& order, const line_ctx& line, const char* form) {
+  putfield(form, "list_price_prompt", fmsg("list_price_prompt", 0), "discount_prompt", fmsg("discount_prompt", 0),
+           "discprice_prompt", fmsg("discprice_prompt", 0), "nett_value_prompt", fmsg("nett_value_prompt", 0), 0);
+  if (OPPartRelease()) putfield(form, "partial_rel_prompt", fmsg("partial_rel_prompt", 0), 0);
+  if (UsingDA0263())
+    putfield(form, "in_city_msg", fmsg("in_city_msg", 0), "geocode_msg", fmsg("geocode_msg", 0), 0);
+  if (LegalPaperMode()) {
+    putfield(form, "icms_a_b_msg", fmsg("icms_a_b_msg", 0), "icms_a_code", fmsg("icms_a_code", 0), "icms_b_code",
+             fmsg("icms_b_code", 0), 0);
+    if (opdet_stock(line.line)) putfield(form, "no_in_package_msg", fmsg("no_in_package_msg", 0), 0);
+  }
+  if ((UsingDA0476() && !(order.mode & order_mode::credit_note)) || UsingDA0263())
+    putfield(form, "order_type_p", fmsg("order_type_p", 0), 0);
+  if (line_transport_planning(order)) putfield(form, "tplan_prompt", fmsg("tplan_prompt", 0), 0);
+  const bool order_document = (order.mode & (order_mode::allocates | order_mode::standard_order)) != 0;
+  if (order_document && SysKeyYes("OPSHIPDATE", "10")) putfield(form, "crsd_msg", fmsg("crsd", 0), 0);
+  if (order_document && ophead_back_to_back(*order.header) == 'c')
+    putfield(form, "supplier_msg", fmsg("supplier", 0), 0);
+  if (UsingProject("DA0611") || UsingDA0263()) {
+    putfield(form, "update_stock_msg", fmsg("update_stock_msg", 0), 0);
+    if (order.mode & order_mode::credit_note)
+      putfield(form, "cust_rtn_code_msg", fmsg("cust_return_prompt", 0), 0);
+  }
+}
+
 }  // namespace
 
 void line_details_prompts(order_ctx* order, line_ctx* line, stock_context* work) {
@@ -45,6 +74,7 @@ void line_details_prompts(order_ctx* order, line_ctx* line, stock_context* work)
   if (order->unit_mode > 0) putfield(form, "per", fmsg("per", 0), 0);
   quantity_prompts(*order, *line, form);
   label_prompts(*order, *line, form);
+  field_prompts(*order, *line, form);
   if (order->sections) putfield(form, "section_prompt", fmsg("section", 0), 0);
   if (UsingDA0690()) line_surcharge_prompts(order, line, form);
   oi_line_value_show(order, line, work);

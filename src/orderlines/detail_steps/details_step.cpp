@@ -23,8 +23,14 @@
 #include "src/orderlines/detail_steps/details_accept.h"
 #include "src/orderlines/detail_steps/details_keys.h"
 #include "src/orderlines/detail_steps/details_prompts.h"
+#include "src/orderlines/detail_steps/details_transport.h"
 #include "src/orderlines/fa_templates/fa_templates_enter.h"
+#include "src/orderlines/product_steps/line_defaults.h"
 #include "src/pricing/prices/discount_display.h"
+#include "src/tax/ec/ec_extension.h"
+#include "src/tax/ec/ec_row_access.h"
+#include "src/tax/ec/ec_rows.h"
+#include "src/tax/ec/ec_trade.h"
 
 namespace {
 
@@ -57,8 +63,34 @@ bool order_closed_to_change(const order_ctx& order) {
          !(order.mode & order_mode::quotation);
 }
 
-void abandon_line(details_session& s) {
-  if (UsingDA0720() && s.line->reading != -1) opxtxt_delete_all(opdet_key_of(s.line->line).c_str());
+// The EC trade row of an existing line as the details form found it.
+struct kept_ec_row {
+  bool found = false;
+  opdete_rec row{};
+};
+
+kept_ec_row ec_row_kept(const line_ctx& line) {
+  kept_ec_row kept;
+  if (ec_trade_active() != -1 || line.reading != -1 || opdet_comment(line.line)) return kept;
+  kept.found = ec_detail_read(opdet_key_of(line.line).c_str(), &kept.row, ec_line_kind::sales_order, -1, 0) == -1;
+  return kept;
+}
+
+// F1: a new line loses its extended text, EC trade row and transport plan;
+// a comment its EC trade row; an existing line whose product changed gets
+// its EC trade row back.
+void abandon_line(details_session& s, const kept_ec_row& kept) {
+  const line_ctx& line = *s.line;
+  const std::string key = opdet_key_of(line.line);
+  if (UsingDA0720() && line.reading != -1) opxtxt_delete_all(key.c_str());
+  details_transport_plan_abandoned(*s.order, line);
+  if (ec_trade_active() != -1) return;
+  if (line.reading != -1 || opdet_comment(line.line)) {
+    ec_extension_delete(key.c_str(), ec_line_kind::sales_order, -1, 0, "");
+  } else if (kept.found && line_stock_key_changed(&line) &&
+             !ec_detail_write(&kept.row, "R", ec_line_kind::sales_order, -1, 0)) {
+    ec_detail_write(&kept.row, "W", ec_line_kind::sales_order, -1, 0);
+  }
 }
 
 void accepted(details_session& s) {
@@ -83,6 +115,8 @@ int details_input(order_ctx* order, line_ctx* line, stock_context* work) {
   std::snprintf(s.texts.number_in_pack, sizeof s.texts.number_in_pack, "%d", line->line_ext.number_in_pack);
 
   const char back_to_back = ophead_back_to_back(*order->header);
+  const kept_ec_row kept_ec = ec_row_kept(*line);
+  const char plan_flag_before = line->line_ext.planning_required[0];
   for (;;) {
     s.fields = details_fields(s.form, order, line, s.kind, &s.texts);
     const bool quantity = details_field_number(s.fields, "quantity") || details_field_number(s.fields, "despatch_quantity");
@@ -96,7 +130,7 @@ int details_input(order_ctx* order, line_ctx* line, stock_context* work) {
     if (order_closed_to_change(*order) && key != fkey::abandon) continue;
     if (back_to_back == 'y' || back_to_back == 'c') set_row_text(l.dt_make_wo, "N");
     if (key == fkey::abandon) {
-      abandon_line(s);
+      abandon_line(s, kept_ec);
       return -2;
     }
     if (key != fkey::accept) {
@@ -110,6 +144,10 @@ int details_input(order_ctx* order, line_ctx* line, stock_context* work) {
     }
     if (!line_fa_templates_step(order, line)) continue;
     accepted(s);
+    if (!details_transport_plan_accepted(order, line, plan_flag_before)) {
+      work->return_field = 1;
+      continue;
+    }
     work->return_field = 1;
     return 1;
   }

@@ -16,6 +16,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/orderlines/contracts/line_contract_check.h"
 #include "src/orderlines/detail_steps/line_quantities.h"
 #include "src/orderlines/detail_steps/line_unit_validate.h"
 #include "src/orderlines/line_checks/line_label_check.h"
@@ -63,6 +64,18 @@ bool supplier_ok(const order_ctx& order, const opdet_rec& l) {
       ophead_back_to_back(*order.header) != 'c')
     return true;
   return read_company_supplier("", fit_text(l.bundle_text, 8).c_str(), nullptr) != 0;
+}
+
+// The contract fields of a line outside invoices, unless its serial numbers
+// are handled apart; 0 when they pass, else the field to return to (a
+// refused coverage choice keeps the current field).
+int contract_fields_field(order_ctx* order, line_ctx* line, stock_context* work, const line_detail_fields& fields) {
+  if (!RBInstalled() || (order->mode & order_mode::invoice) || serial_handled(*line)) return 0;
+  static const std::vector<line_entry_field> none;
+  int resume = work->return_field > 0 ? work->return_field : 1;
+  if (line_contract_check(order, line, fields.declared ? *fields.declared : none, oi_details_form(line), &resume))
+    return 0;
+  return resume;
 }
 
 // The excise and use codes of a line in India's legal-paper mode; with
@@ -142,6 +155,7 @@ int line_details_validate(order_ctx* order, line_ctx* line, stock_context* work,
   } else if (!invoice_quantity_validate(order, line, work)) {
     return 1;
   }
+  if (const int field = contract_fields_field(order, line, work, fields)) return field;
   if (const int field = fiscal_codes_field(line, fields)) return field;
   if (const int field = return_fields(*order, line, fields)) return field;
   stock_unit_cost(*order, l);

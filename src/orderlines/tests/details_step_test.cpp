@@ -17,6 +17,8 @@
 #include "src/orderlines/line_steps/line_step_tables.h"
 #include "src/orderlines/product_steps/product_step.h"
 #include "src/orderlines/value_step/value_surcharge.h"
+#include "src/release/tests/transport_customer.h"
+#include "src/release/transport/transport_tables.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/tax/excise/excise.h"
 #include "tools/order_contexts.h"
@@ -175,4 +177,78 @@ TEST(DetailsStep, SurchargePromptsWithTheExciseCodesPercentage) {
   const std::string screen = company.capture();
   for (const char* text : {"Surcharge %", "Surcharge ", "Adjusted net", "12.50", "4.50", "49.50"})
     EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
+}
+
+namespace {
+
+// Transport planning by line: vehicle type T1 and customer CUST1 (whose
+// plans the tests default to priority 3 and T1).
+const char* const vehicle_types = R"(table cenatype.m
+row
+  type "073"
+  validation "v"
+  code_format "U10"
+table cenacode.m
+row
+  narr_key "073T1"
+  description "Small van"
+)";
+const char* const planning_tables = R"(
+table opordtp.m
+table opdet.m
+table slcust.m
+row
+  customer "CUST1"
+table slcsttp.m
+)";
+
+struct PlanningFixture : DetailsFixture {
+  PlanningFixture() {
+    set_row_text(c.header.customer, "CUST1");
+    set_row_text(c.header.order_no, "ORD1");
+    set_row_text(c.header_ext.planning_level, "1");
+  }
+};
+
+bool plan_of(const char* key_text) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-14.14s", key_text);
+  opordtp_rec plan{};
+  return FileRead(opordtp_file, 1, "D", 1, key, 0, &plan, 0) == 1;
+}
+
+}  // namespace
+
+// In an order planned by line, F9 on a new line asks for its plan: the line
+// is accepted only once a plan is kept, under the line's own key; F1 on a
+// new line removes the plan F13 made for it.
+TEST(DetailsStep, NewLineOfAnOrderPlannedByLineNeedsItsPlan) {
+  std::string tables = std::string(details_tables) + planning_tables;
+  const std::string narratives = "table cenatype.m\ntable cenacode.m\n";
+  tables.replace(tables.find(narratives), narratives.size(), vehicle_types);
+  {
+    // F9, the plan abandoned: back to the details; F9 again, plan accepted.
+    fixture::RunCompany company(tables, "details_plan_accept", {"DA0746", "DA0820"}, "5\n5<F9>\n<F1>\n<F9>\n<F9>\n");
+    change_cust1_transport([](slcust_xstruct& ext) {
+      ext.def_transport_priority = 3;
+      set_row_text(ext.def_vehicle_type, "T1");
+    });
+    PlanningFixture f;
+    f.take_product();
+    EXPECT_EQ(linestep_details(&f.c.order, &f.c.line, &f.work), 1) << company.capture();
+    EXPECT_EQ(opdet_key_of(f.c.line.line), "ORD1         1");
+    EXPECT_TRUE(plan_of("ORD1         1"));
+  }
+  {
+    // F13 keeps a plan for the line; F1 then abandons the line and its plan.
+    fixture::RunCompany company(tables, "details_plan_abandon", {"DA0746", "DA0820"}, "5\n5<F13>\n<F9>\n<F1>\n");
+    change_cust1_transport([](slcust_xstruct& ext) {
+      ext.def_transport_priority = 3;
+      set_row_text(ext.def_vehicle_type, "T1");
+    });
+    PlanningFixture f;
+    f.take_product();
+    EXPECT_EQ(linestep_details(&f.c.order, &f.c.line, &f.work), -2) << company.capture();
+    EXPECT_FALSE(plan_of("ORD1         1")) << company.capture();
+  }
 }

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/orderlines/detail_steps/line_details_validate.h"
+#include "src/orderlines/contracts/line_contract_details.h"
 #include "src/orderlines/detail_steps/line_quantities.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
@@ -168,5 +170,42 @@ TEST(LineValidation, DemandFlagIgnoresCaseAndMustBeGiven) {
     f.typed("5", "5");
     set_row_text(f.c.line.line.dt_make_wo, t.flag);
     EXPECT_EQ(line_validate_all(&f.c.order, &f.c.line, &f.work), t.field);
+  }
+}
+
+// With service contracts installed the contract fields are checked with the
+// rest of the line: an amended line that was not contracted may not become
+// one, and the operator returns to the contracted flag wherever the form
+// declared it. Invoices leave the contract fields alone.
+TEST(LineValidation, ContractFieldsAreCheckedWithTheLine) {
+  const std::string tables = std::string(validation_tables) + "system RB_INSTAL \"YES\"\n";
+  struct Case {
+    const char* name;
+    unsigned mode;
+    int field;
+  };
+  const Case cases[] = {
+      {"sales order: back to the contracted flag", order_mode::sales_order | order_mode::allocates, 4},
+      {"invoice: not checked", order_mode::direct_invoice | order_mode::invoice, 0},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(tables, std::string("line_contract_") + std::to_string(&t - cases), {}, "<ENTER>\n");
+    QuantityFixture f(t.mode);
+    f.typed("5", "5");
+    f.c.line.ordered_qty_kept = 0;
+    f.c.line.contract_open = 1;
+    set_row_text(f.c.line.last_contracted, "N");
+    set_row_text(f.c.line.line_ext.contracted, "E");
+    const std::vector<line_entry_field> declared = {
+        {"quantity", nullptr, "N20."}, {"all_quantity", nullptr, "N20."}, {"long_desc", nullptr, "S40"},
+        {"contracted", nullptr, "U1"}};
+    line_detail_fields fields;
+    fields.declared = &declared;
+    EXPECT_EQ(line_details_validate(&f.c.order, &f.c.line, &f.work, fields, "V20"), t.field);
+    if (t.field) {
+      const std::string screen = company.capture();
+      EXPECT_NE(screen.find("contracted flag of this line cannot be changed"), std::string::npos) << screen;
+    }
   }
 }
