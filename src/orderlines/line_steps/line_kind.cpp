@@ -13,7 +13,7 @@
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/discounts/configuration_line.h"
+#include "src/discounts/configurations/config_order_steps.h"
 #include "src/orderlines/line_checks/despatch_doc_code.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/warehouse_branches.h"
@@ -42,7 +42,7 @@ int kind_of_codes(order_ctx* order, line_ctx* line, stock_context* work, int new
   opdet_rec& l = line->line;
   const bool pick = order->mode & order_mode::pick_confirm;
   if (blank_text(l.warehouse, 2) && !blank_text(l.product, 20)) {
-    if (line_is_configuration(order, line)) {
+    if (is_config_code(order, line)) {
       set_type(l, "");
       if (pick && new_pick_row) {
         fpopmsg("cant_enter_config", 0);
