@@ -13,6 +13,7 @@
 #include "platform/screen/popups.h"
 #include "src/assets/asset_master_table.h"
 #include "src/assets/fa_depreciation_codes.h"
+#include "src/assets/fa_nominal_categories.h"
 #include "src/assets/fa_template_session.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -225,6 +226,7 @@ void fa_fat1_show(fa_entry_session* s) {
            "nlpost_yes_no", s->row.nlpost_yes_no, "rval", texts().rval, "insure", texts().insure, "description",
            s->row.description, "alpha", s->row.alpha, "tdat", s->row.tdat, "tper", s->row.tper, "key",
            texts().number, "add_on", UsingDA0476() ? texts().add_on : "", "status", status, 0);
+  fa_nlcat_desc_show(s->row.nlcat, s->context, form);
   if (s->row.template_status[0] == '1') {
     show_used_analysis(s, form);
     wait_on_used(form, "fat_F1_F6");
@@ -295,6 +297,7 @@ int fa_fat1_check(fa_entry_session* s) {
   const std::string category = trimmed(s->row.nlcat, sizeof s->row.nlcat);
   if (category.empty()) return refuse("nlcat_unknown", "nlcat");
   if (category.size() < 3) return refuse("wrong_len", "nlcat");
+  if (!fa_nlcat_check(s->row.nlcat, s->context)) return refuse("nlcat_unknown", "nlcat");
   if (blank(s->row.description, sizeof s->row.description)) return refuse("description", "description");
   if (s->row.insure < 0) return refuse("insure_invalid", "insure");
   if (s->row.cap <= 0) return refuse("invalid_ccost", "cap");
@@ -307,6 +310,7 @@ int fa_fat1_check(fa_entry_session* s) {
     }
     std::snprintf(s->row.tdat, sizeof s->row.tdat, "%.8s", s->working_date);
   }
+  fa_nlcat_desc_show(s->row.nlcat, s->context, "fa_fat1");
   if (blank(s->row.nlpost_yes_no, sizeof s->row.nlpost_yes_no)) std::snprintf(s->row.nlpost_yes_no, 2, "Y");
   const bool skip_period =
       (type == 'A' && asset.cumulative_depreciation != 0) || (type == 'N' && run.automatic_dates);

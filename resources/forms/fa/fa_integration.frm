@@ -19,6 +19,7 @@ form fa_fat1
   field  code 7 12 3
   text   7 40 "Category"
   field  nlcat 7 52 4
+  field  nldesc 7 58 20
   text   8 2 "Capital"
   field  cap 8 12 20
   text   9 2 "Reval."

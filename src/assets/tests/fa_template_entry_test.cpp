@@ -120,3 +120,30 @@ TEST(FaTemplateEntry, PageOneRefusesWhatCannotBePosted) {
     EXPECT_NE(company.capture().find(c.message), std::string::npos) << company.capture();
   }
 }
+
+// With the nominal ledger installed the category must be on file: its
+// description is shown beside it; a category not on file is refused.
+TEST(FaTemplateEntry, WithTheLedgerTheCategoryMustBeOnFile) {
+  const std::string keys_store = "<ENTER>\n<ENTER>\nLathe\nLATHE1\n01/11/15\n<F9>\n<F9>\n<F9>\n";
+  const std::string keys_refused = "<ENTER>\n<ENTER>\nLathe\nLATHE1\n01/11/15\n<F9>\n<ENTER>\n<F1>\n";
+  const struct {
+    const char* name;
+    const char* categories;
+    const std::string& keys;
+    int result;
+    const char* shown;
+  } cases[] = {
+      {"category_on_file", "row\n  0 \"BLDG\"\n  6 \"Buildings\"\n", keys_store, 1, "Buildings"},
+      {"category_missing", "row\n  0 \"PLNT\"\n  6 \"Plant\"\n", keys_refused, 0, "The nominal category is unknown"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = std::string(company_text) + "system NL_INSTAL \"YES\"\ntable fanlcat.m\n" + c.categories;
+    fixture::RunCompany company(text, std::string("fa_entry_") + c.name, {"DA0476"});
+    company.script(c.keys);
+    fa_entry_request request = order_line_request(250);
+    char number[9] = {};
+    EXPECT_EQ(fa_template_entry(number, &request), c.result) << company.capture();
+    EXPECT_NE(company.capture().find(c.shown), std::string::npos) << company.capture();
+  }
+}
