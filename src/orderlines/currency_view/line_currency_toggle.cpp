@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/messages.h"
+#include "platform/core/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -45,7 +46,7 @@ void show_main_figures(const order_ctx* order, currency_conversion* conversion, 
   putfield(kMain, "order_value", shown(customer_internal(order->customer_ext) ? totals.cost : totals.net_value).c_str(),
            "order_value_g", shown(totals.gross_value).c_str(), "order_cost", shown(totals.cost).c_str(), 0);
   if (order->order_discount) {
-    const double discount = order->header->order_discount;
+    const double discount = vemoround(order->header->order_discount, order->currency->stock_value_decimals, 0);
     putfield(kMain, "order_discount", shown(discount ? -discount : 0).c_str(), 0);
   }
   if (order->header->customer_amount != -2) {
