@@ -1,5 +1,5 @@
-// One row of the line array: its keys, the acceptance of the row and the
-// step loop.
+// One row of the line array: its keys and the step loop (the acceptance of
+// the row is line_row_accept).
 #include "src/orderlines/line_steps/line_step_machine.h"
 
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
+#include "src/common/browses/project_browse.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/oi_delete_line.h"
 #include "src/cyclor/oi/oi_line_array.h"
@@ -32,29 +33,18 @@
 #include "src/orderlines/inserts/line_insert.h"
 #include "src/orderlines/line_keys.h"
 #include "src/orderlines/line_pages.h"
-#include "src/orderlines/order_line_pages.h"
 #include "src/orderlines/original_orders/original_order_close.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
 #include "src/orderlines/original_orders/original_order_pages.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/module_switches.h"
 #include "platform/core/messages.h"
-#include "src/cyclor/oi/oi_line_summary.h"
-#include "src/orderlines/fa_templates/fa_templates.h"
-#include "src/orderlines/line_checks/line_geocode.h"
-#include "src/orderlines/line_checks/line_project_check.h"
-#include "src/orderlines/original_orders/original_order_lines.h"
-#include "src/orderlines/original_orders/original_order_links.h"
-#include "src/orderlines/original_orders/original_order_pick.h"
-#include "src/orderlines/fa_templates/fa_templates_contract.h"
 #include "src/orderlines/line_steps/line_entry_small.h"
 #include "src/orderlines/line_steps/line_entry_state.h"
-#include "src/orderlines/line_steps/line_kind.h"
 #include "src/orderlines/line_steps/line_legal_paper.h"
+#include "src/orderlines/line_steps/line_row_accept.h"
 #include "src/orderlines/line_steps/line_lots_notes.h"
 #include "src/orderlines/line_steps/line_step_tables.h"
-#include "src/orderlines/sections/order_sections_status.h"
-#include "src/pricing/prices/discount_display.h"
 #include "src/salesledger/customer_internal.h"
 #include "src/stock/rows/stock_key.h"
 
@@ -68,10 +58,6 @@ enum class row_action { restart, next, end, back, accept };
 bool credit_reclaim_stock_line(const order_ctx* order, const line_ctx* line) {
   return (order->mode & order_mode::returned_goods) && line->reading == -1 && opdet_stock(line->line) &&
          line->line.reclaim_code[0] != 'X';
-}
-
-bool restricted_amendment(const order_ctx* order) {
-  return (order->mode & order_mode::credits_invoice) && (UsingProject("DA0611") || UsingDA0263());
 }
 
 std::string line_key_of(const line_ctx* line) { return std::string(line->line.order_no, opdet_key_length); }
@@ -155,6 +141,17 @@ bool display_only(const order_ctx* order, const line_ctx* line) {
          ((order->mode & order_mode::pick_confirm) && line->reading == -1) || (UsingDA0514() && line_has_history(line));
 }
 
+// The project code is typed on the row (project reservations) while the
+// order is open for it and the line has no quantities yet.
+bool project_on_row(const order_ctx* order, const line_ctx* line) {
+  if (!UsingDA0558()) return false;
+  const char status = order->header->status[0];
+  return (status == '5' || status == '7' || status == 'S' || status == '2') && line->line.unit_qty_ordered == 0 &&
+         line->line.unit_qty_despatched == 0;
+}
+
+constexpr int kProjectField = 3;  // warehouse, product, project
+
 void input_row(order_ctx* order, line_ctx* line) {
   if (line->toggle > 1 && (UsingDA0431() || UsingDA0730())) return toggle_input(order, line);
   const char* form = oi_line_form();
@@ -168,8 +165,14 @@ void input_row(order_ctx* order, line_ctx* line) {
     fnkey_from_gotkey();
     return;
   }
-  getarray(form, 1, line->field ? line->field : 1, "warehouse", line->row, line->line.warehouse, "S2", "product",
-           line->row, line->line.product, "S20", 0);
+  const int start = line->field ? line->field : 1;
+  if (project_on_row(order, line)) {
+    getarray(form, 1, start, "warehouse", line->row, line->line.warehouse, "S2", "product", line->row,
+             line->line.product, "S20", "proj_code", line->row, line->project_text, "S20", 0);
+    return;
+  }
+  getarray(form, 1, start, "warehouse", line->row, line->line.warehouse, "S2", "product", line->row,
+           line->line.product, "S20", 0);
 }
 
 // Whether the key is refused on this row (the input starts again).
@@ -216,6 +219,10 @@ int array_key(order_ctx* order, line_ctx* line, bool* moved) {
 row_action lookup(order_ctx* order, line_ctx* line, stock_context* work) {
   if (credit_reclaim_stock_line(order, line)) {
     fpopmsg("cr_no_stock_browse", 0);
+  } else if (project_on_row(order, line) && *Getfieldnum() == kProjectField) {
+    char code[64] = {};
+    std::snprintf(code, 21, "%.20s", line->project_text);
+    if (project_browse(code, "") == 1) std::snprintf(line->project_text, sizeof line->project_text, "%.20s", code);
   } else if (restricted_amendment(order)) {
     fpopmsg(line->reading == -1 ? "cannot_change_whprod" : "comment_lines_only", 0);
   } else {
@@ -342,119 +349,9 @@ row_action move_key(order_ctx* order, line_ctx* line, stock_context* work, int k
   }
 }
 
-// F9 on a stored line with the cross-reference: the part of its original
-// line it is to belong to; false when none is chosen.
-bool pick_original_part(order_ctx* order, line_ctx* line) {
-  orig_part_row_rec part{};
-  char key[16];
-  std::snprintf(key, sizeof key, "%.14s", line->line.order_no);
-  if (!orig_line_pick(&part, order->files->opdet, order->files->oporigx, key, &line->line, -1)) return false;
-  char number[11];
-  std::snprintf(number, sizeof number, "%.10s", line->line.order_no);
-  orig_order_header_read(order->files->ophead, number, order->header, 0);
-  std::snprintf(line->section, sizeof line->section, "%-10.10s", part.section);
-  if (!blank_text(line->section, 10)) std::snprintf(line->line.crsd, sizeof line->line.crsd, "%.9s", part.promise_date);
-  oi_line_to_summary(&line->summary, &line->line, order->mode, &line->line_lp, &line->line_ext);
-  return true;
-}
-
-// The checks that accept the row; the kind of the line, or -1 to restart.
-int accept_row(order_ctx* order, line_ctx* line, stock_context* work, int key) {
-  if (key == fkey::accept && order->orig_orders && !blank_text(line->line.order_no, opdet_key_length) &&
-      !pick_original_part(order, line))
-    return -1;
-  const int kind = line_kind_of(order, line, work, line->new_pick_row);
-  if (!line_project_check(line)) return -1;
-  if (kind == line_kind_bits::refused) return -1;
-  if (UsingDA0263()) {
-    if (kind == line_kind_bits::service) {
-      if (line->reading != -1 && order->header_ext) line_geocode_default(&line->line_ext, order->header_ext);
-    } else if (kind != line_kind_bits::comment && !line_warehouse_geocode(order, line)) {
-      return -1;
-    }
-  }
-  if (!lp_line_kind_allowed(order, kind)) return -1;
-  if (restricted_amendment(order)) {
-    if (line->reading != -1 && kind != line_kind_bits::comment) {
-      fpopmsg("comment_lines_only", 0);
-      return -1;
-    }
-    if (line->reading == -1 && stock_key(line->line.warehouse, line->line.product) != line->summary.stock_key) {
-      fpopmsg("cannot_change_whprod", 0);
-      return -1;
-    }
-  }
-  return kind;
-}
-
-// After the step loop: forms closed, the fixed-asset templates of the line
-// kept in step with it.
-void after_steps(order_ctx* order, line_ctx* line, int i) {
-  closform(line->details_form ? line->details_form : "details");
-  closform("mult_unit_screen");
-  discount_display_close();
-  if (order->sections) show_line_sections(order->files->oporigx);
-  if (!line_entry_state().fa_links) return;
-  if (i == -1 && line->reading != -1) {
-    line_fa_templates_drop(line_key_of(line).c_str());
-  } else if (line->line_ext.fa_integration[0] == 'Y') {
-    line_fa_templates_contract(line);
-  }
-}
-
-// A finished line on its row; with the cross-reference the row shows its
-// original line summed over its parts, marked when there are several.
-void show_finished_row(order_ctx* order, line_ctx* line) {
-  opdet_rec shown = line->line;
-  opdet_xstruct shown_ext = line->line_ext;
-  char marker = ' ';
-  if (order->orig_orders) {
-    char key[21];
-    std::snprintf(key, sizeof key, "%.14s", line->line.order_no);
-    oporigx_rec link{};
-    char part_key[opdet_key_length + 1], next_key[opdet_key_length + 1];
-    if (origx_read(origx_type::exact, 1, order->files->oporigx, key, &link) == -1 &&
-        !orig_line_sum(link.original_line, order->files->oporigx, order->files->opdet, &shown, part_key, next_key,
-                       &marker, &shown_ext)) {
-      shown = line->line;
-      shown_ext = line->line_ext;
-    }
-  }
-  oi_show_row(order->unit_mode, &shown, order->currency, line->row, order->show_margin, order->header->status[0],
-              &line->line_lp, line->toggle, &shown_ext, order->orig_orders, customer_internal(order->customer_ext));
-  if (marker != ' ') putarray(oi_line_form(), "back_ind", line->row, std::string(1, marker).c_str(), 0);
-}
-
-// After a line is finished where lines keep a display sequence: the page
-// is counted and shown again; an insert is no longer pending.
-void show_rows_after_insert(order_ctx* order, line_ctx* line) {
-  int first = 0;
-  if (UsingDA0619()) {
-    --line->row;
-    line->reading = -1;
-    line->field = 0;
-    line->last_line = 0;
-    line->pages = order_line_pages("main", order->files->opdet, order->header);
-    show_page_count("main", line->page, line->pages);
-    first = line_rows_first(line, 2);
-  }
-  oi_clear_rows(order->first_row, order->last_row, line->toggle);
-  if (UsingDA0514()) {
-    char key[17] = {};
-    oi_saved_fields(1, key, 1);
-    first = opdet_key_lineno(key) - 1;
-  }
-  if (first < 0) first = 0;
-  oi_show_rows(order->first_row, order->last_row, order->show_margin, order->files->opdet, order->header->status[0],
-               order->header, order->currency, line->item_text, first, order->unit_mode, line->toggle,
-               order->orig_orders, customer_internal(order->customer_ext));
-  if (UsingDA0619() && line->row == order->first_row - 1) --line->page;
-  line->insert_pending = 0;
-}
-
-}  // namespace
-
-int line_step_machine(order_ctx* order, line_ctx* line) {
+// One row: the keys of the array until the row is left or its line is
+// entered and finished.
+int step_row(order_ctx* order, line_ctx* line) {
   auto work = std::make_unique<stock_context>();
   for (;;) {
     work->details_prepared = 0;
@@ -475,17 +372,23 @@ int line_step_machine(order_ctx* order, line_ctx* line) {
     if (action == row_action::next) return 1;
     if (action == row_action::end) return 0;
     if (action == row_action::back) return -1;
-    const int kind = accept_row(order, line, work.get(), key);
+    const int kind = line_row_accept(order, line, work.get(), key);
     if (kind < 0) continue;
     const int i = run_line_steps(order, line, work.get(), kind);
-    after_steps(order, line, i);
+    line_row_after_steps(order, line, i);
     if (i == -1 || i == -2) {
       reload_row(order, line);
       continue;
     }
-    show_finished_row(order, line);
-    if (UsingDA0514() || (UsingDA0619() && line->insert_pending)) show_rows_after_insert(order, line);
-    if (order->modules->stock) dbi_unlock(order->files->stock, 0);
+    line_row_finished(order, line);
     return 1;
   }
+}
+
+}  // namespace
+
+int line_step_machine(order_ctx* order, line_ctx* line) {
+  const int result = step_row(order, line);
+  if (order->modules->stock) dbi_unlock(order->files->stock, 0);
+  return result;
 }
