@@ -65,7 +65,7 @@ void update_transport_plan(order_ctx* order, line_ctx* line, int change) {
                              line->line_ext, line->summary, change);
 }
 
-// A line row that could not be written or rewritten: the operator sees the
+// A line row that could not be written, rewritten or deleted: the operator sees the
 // status (nobody is asked in an unattended run) and nothing that hangs on the
 // line is written. 0.
 int write_failed(const order_ctx* order) {
@@ -260,13 +260,11 @@ int line_store(order_ctx* order, line_ctx* line, stock_context* stock) {
 
   if (line_to_be_deleted(order, line)) {
     line->delete_mark = 0;
-    const int deleted = delete_line(order, key);
-    if (deleted) {
-      update_transport_plan(order, line, 1);
-      origx_delete(order->files->oporigx, key);
-    }
+    if (!delete_line(order, key)) return write_failed(order);
+    update_transport_plan(order, line, 1);
+    origx_delete(order->files->oporigx, key);
     line_store_discounts_removed(order, line);
-    return deleted;
+    return -1;
   }
   if (!existing) return store_new(order, line, stock);
   if (bundle_header(row) && !(order->mode & order_mode::load_bundle)) return store_existing_bundle(order, line, stock);
@@ -286,6 +284,7 @@ int linestep_store(order_ctx* order, line_ctx* line, stock_context* stock) {
 
 int linestep_store_line(order_ctx* order, line_ctx* line, stock_context* stock) {
   if (!line_to_be_deleted(order, line)) line_service_cost(order, line);
+  line_store_discount_pct(line->line);
   if (!line_store(order, line, stock)) return line_step::back_four;
   if (!(order->mode & order_mode::load_bundle)) order_line_totals_status(order, line, stock->line_kind);
   if (order->modules && order->modules->stock) dbi_unlock(order->files->stock, 0);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/screen/forms.h"
+#include "src/common/lines/line_discount_pct.h"
 #include "src/cyclor/oi/oi_currency.h"
 #include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/oi/oi_totals_show.h"
@@ -50,6 +51,10 @@ void line_service_cost(order_ctx* order, line_ctx* line) {
   row.unit_cost = factor_convert_b(row.cost, order->currency->value_decimals, conversion.factor, op);
 }
 
+void line_store_discount_pct(opdet_rec& row) {
+  if (row.abs_discount[0] != 'Y') line_discount_pct(&row);
+}
+
 void line_totals_update(order_ctx* order, line_ctx* line, stock_context*) {
   opdet_rec& row = line->line;
   if (line->not_totalled != -1 && !line_to_be_deleted(order, line)) {
@@ -59,6 +64,7 @@ void line_totals_update(order_ctx* order, line_ctx* line, stock_context*) {
     line_value_tax(&row.value, row.unit_qty_despatched, row.unit_net_price, &row, order->currency->value_decimals,
                    &line->line_lp.row, header_lp, &line->line_ext);
     line_service_cost(order, line);
+    line_store_discount_pct(row);
     line_totals_count(order, row, line_amounts_now(order, line, row.qty_despatched), 1, false);
     show_row(order, line);
   }

@@ -5,6 +5,7 @@
 
 struct order_ctx;
 struct line_ctx;
+struct opdet_rec;
 struct stock_context;
 
 // Unless the line is not to be totalled or is being deleted: values it on
@@ -18,3 +19,8 @@ void line_totals_update(order_ctx* order, line_ctx* line, stock_context* stock);
 // price: cost := price - p / 100 x price, and its cost in the line's unit
 // follows.
 void line_service_cost(order_ctx* order, line_ctx* line);
+
+// The stored discount follows the line's list price and price: (list -
+// price) / list x 100 (0 without a list price). A discount held as a fixed
+// amount (flag "Y") is kept as it is.
+void line_store_discount_pct(opdet_rec& row);

@@ -136,7 +136,7 @@ TEST(LineStore, NewLinesTakeTheNextNumberAndTheRowKey) {
 }
 
 TEST(LineStore, ExistingLineIsRewrittenOrDeleted) {
-  fixture::RunCompany company(one_line, "line_store_existing");
+  fixture::RunCompany company(one_line, "line_store_existing", {}, "<ENTER>\n");
   OrderContexts c(order_mode::load_orders, 2);
   stock_context stock{};
   ASSERT_NO_FATAL_FAILURE(read_existing_line(c));
@@ -148,6 +148,10 @@ TEST(LineStore, ExistingLineIsRewrittenOrDeleted) {
   c.line.line.line_type[0] = opdet_line_type::deleted;
   EXPECT_EQ(line_store(&c.order, &c.line, &stock), -1);
   EXPECT_EQ(stored(1).line_type[0], '-');
+
+  // A delete that finds no row is shown, not taken for done.
+  EXPECT_EQ(line_store(&c.order, &c.line, &stock), 0);
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
 }
 
 namespace {
@@ -682,6 +686,7 @@ TEST(LineStore, NewServiceLineWithAChangedListPriceIsAudited) {
   char key[121] = "ORD1         1";
   ASSERT_TRUE(FileRead(opdet_file, 1, "D", 1, key, 0, &line, 0));
   EXPECT_DOUBLE_EQ(line.cost, 40.00);
+  EXPECT_NEAR(line.discount, 9.09091, 1e-9) << "the discount follows list price 55 and price 50";
   const std::vector<oppaud_rec> rows = audit_rows(company.path());
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(std::string(rows[0].line_key, 14), "ORD1         1");
@@ -689,4 +694,33 @@ TEST(LineStore, NewServiceLineWithAChangedListPriceIsAudited) {
   EXPECT_DOUBLE_EQ(rows[0].list_price, 55);
   EXPECT_DOUBLE_EQ(rows[0].price_before, 50);
   EXPECT_DOUBLE_EQ(rows[0].price, 50);
+}
+
+// The stored discount percentage follows the list price and the price the
+// line ends with (a price typed in the value step clears the discount it
+// had); a discount kept as a fixed amount stays.
+TEST(LineStore, TheStoredDiscountFollowsTheLinesPrices) {
+  struct Case {
+    char fixed_amount;
+    double list_price, price, discount, stored;
+  } cases[] = {
+      {' ', 50, 40, 0, 20},
+      {' ', 0, 40, 3, 0},
+      {'Y', 50, 40, 7, 7},
+  };
+  for (const Case& k : cases) {
+    fixture::RunCompany company(no_lines, "line_store_discount");
+    OrderContexts c(order_mode::load_orders, 2);
+    stock_context stock{};
+    c.line.row = 1;
+    c.line.reading = 0;
+    c.line.line = opdet_new();
+    c.line.line.line_type[0] = 'S';
+    c.line.line.abs_discount[0] = k.fixed_amount;
+    c.line.line.list_price = k.list_price;
+    c.line.line.net_price = k.price;
+    c.line.line.discount = k.discount;
+    ASSERT_EQ(linestep_store_line(&c.order, &c.line, &stock), line_step::stored);
+    EXPECT_DOUBLE_EQ(stored(1).discount, k.stored) << k.fixed_amount << k.list_price;
+  }
 }
