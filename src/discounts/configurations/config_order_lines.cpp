@@ -21,6 +21,10 @@
 
 namespace {
 
+// The stock row is read again on a handle of its own: the line's handle
+// keeps its lock.
+constexpr int reread_instance = 3;
+
 // The item's own unit, which pricing converts the line's unit to.
 void set_item_unit(line_ctx* line, const char* unit) {
   std::snprintf(line->item_text + item_unit_offset, 7, "%-6.6s", unit);
@@ -42,13 +46,14 @@ void finish_line(order_ctx* order, line_ctx* line) {
 }
 
 // The free stock decides how much of the quantity can be had: false when
-// there is none for a quantity; a part with "req_not_free".
+// there is none for a quantity; a part with "req_not_free". Free stock below
+// 0 (more allocated than held) never lowers a quantity of 0.
 bool free_stock_limit(const config_line_state* state, double* quantity) {
   if (state->free_stock <= 0 && *quantity != 0) {
     fpopmsg("no_stock", state->stock_key, 0);
     return false;
   }
-  if (state->free_stock < *quantity) {
+  if (state->free_stock > 0 && state->free_stock < *quantity) {
     fpopmsg("req_not_free", state->stock_key, 0);
     *quantity = state->free_stock;
   }
@@ -96,7 +101,7 @@ int config_service_line(order_ctx* order, line_ctx* line) {
   l.list_price = l.net_price = service.price;
   l.cost = service.cost;
   l.weight = service.weight;
-  line_vat_defaults(order, line, service.tax_class, service.vat_ind[0]);
+  line_vat_defaults(order, line, service.tax_class, service.vat_ind[0], true);
   set_decimals(order, &l, unit_decimals(order->unit_mode >= 1, l.unit, nullptr, nullptr,
                                         order->currency->stock_qty_decimals));
   line_prices_to_order_currency(order, line, false);
@@ -111,6 +116,12 @@ int config_product_line(order_ctx* order, line_ctx* line, config_line_state* sta
   const int status = stock_row_read_waiting(order->files->stock, state->stock_key, &state->stock, "stock_locked");
   if (status < 0) {
     stock_read_error(status);
+    return 0;
+  }
+  // The reservations of this row, not those the check step read last.
+  stock_rec again{};
+  if (!config_stock_read(reread_instance, state->stock_key, &again, &state->stock_ext)) {
+    stock_read_error(*Geterrcode());
     return 0;
   }
   if (!line_supplier_cost_found(order, line)) return 0;

@@ -48,13 +48,7 @@ void unlock_header() { FileUnlock(ophdcon_file, config_header_instance); }
 // use. False when it is not there.
 bool read_component(const opdtcon_rec& row, config_line_state* state) {
   std::snprintf(state->stock_key, sizeof state->stock_key, "%-2.2s%-20.20s", row.warehouse, row.product);
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", state->stock_key);
-  state->stock_ext = stock_xstruct{};
-  if (!UsingDA0481() && !UsingDA0558()) return FileRead(stock_file, stock_instance, "D", 1, key, 0, &state->stock, 0);
-  FXSelect(stock_file, -1);
-  return FileReadx(stock_file, stock_instance, -1, "D", 1, key, 0, &state->stock, &state->stock_ext, 0, 0,
-                   sizeof state->stock_ext) != 0;
+  return config_stock_read(stock_instance, state->stock_key, &state->stock, &state->stock_ext);
 }
 
 // The findings of the check, each shown once on the confirmation.
@@ -209,6 +203,15 @@ int config_check_step(order_ctx* order, line_ctx* line, config_line_state* state
   if (key == fkey::abandon) return -3;
   if (key == fkey::f6) state->allocated = 0;
   return 1;
+}
+
+bool config_stock_read(int instance, const char* stock_key, stock_rec* stock, stock_xstruct* ext) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", stock_key);
+  *ext = stock_xstruct{};
+  if (!UsingDA0481() && !UsingDA0558()) return FileRead(stock_file, instance, "D", 1, key, 0, stock, 0) != 0;
+  FXSelect(stock_file, -1);
+  return FileReadx(stock_file, instance, -1, "D", 1, key, 0, stock, ext, 0, 0, sizeof *ext) != 0;
 }
 
 double config_free_stock(const order_ctx*, const line_ctx* line, const config_line_state* state) {

@@ -38,6 +38,12 @@ int config_quantity_step(order_ctx* order, line_ctx* line, config_line_state* st
 // the allocated number to 0), -3 back three steps after F1.
 int config_check_step(order_ctx* order, line_ctx* line, config_line_state* state);
 
+// A stock record read without lock by its key ("%-2.2s%-20.20s") on an
+// instance of stock.m, with its extension columns (the reservations among
+// them) when reservations are in use, else a blank extension. False when it
+// could not be read.
+bool config_stock_read(int instance, const char* stock_key, stock_rec* stock, stock_xstruct* ext);
+
 // The free quantity of the state's stock record for the order: in stock
 // less allocated, less the reservation free stock leaves aside, plus what
 // the order's project has reserved, less stock awaiting inspection when the

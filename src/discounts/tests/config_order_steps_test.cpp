@@ -12,6 +12,7 @@
 #include "src/cyclor/rows/order_service.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/discounts/configurations/config_context.h"
 #include "src/discounts/configurations/config_display.h"
 #include "src/discounts/configurations/config_order_steps.h"
@@ -75,8 +76,9 @@ struct Steps {
   OrderContexts c;
   module_switches modules{-1, 0, 0};
   config_line_state state;
-  Steps(const std::string& rows, const char* tag, const std::string& keys, unsigned mode = order_mode::load_orders)
-      : company(rows, tag, {}, keys), c(mode, 2) {
+  Steps(const std::string& rows, const char* tag, const std::string& keys, unsigned mode = order_mode::load_orders,
+        const std::vector<std::string>& features = {})
+      : company(rows, tag, features, keys), c(mode, 2) {
     c.order.modules = &modules;
     c.order.back_orders = -1;
     c.line.line = opdet_new();
@@ -185,8 +187,9 @@ price 30.0
 
 // Two kits ordered and one allocated in sales order entry.
 struct Creation : Steps {
-  Creation(const char* tag, const std::string& keys = "")
-      : Steps(creation_rows(), tag, keys, order_mode::sales_order | order_mode::allocates) {
+  Creation(const char* tag, const std::string& keys = "", const std::string& rows = creation_rows(),
+           const std::vector<std::string>& features = {})
+      : Steps(rows, tag, keys, order_mode::sales_order | order_mode::allocates, features) {
     c.files.stock = FileHandle(stock_file, 1);
     c.files.opserv = FileHandle(opserv_file, 1);
     c.files.oplist = FileHandle(oplist_file_no, 1);
@@ -243,6 +246,52 @@ TEST(ConfigOrderSteps, TheCreationStoresOneLinePerConfigurationLine) {
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s", "KIT");
   EXPECT_EQ(FileRead(ophdcon_file, 3, "D", 1, key, 1, &header, 0), 1);
+}
+
+// F6 at the confirmation allocates nothing: A, of which more is allocated
+// than held, is ordered in full, allocated 0 (not cut to its free stock of
+// -2) and back-ordered.
+TEST(ConfigOrderSteps, NothingAllocatedWhateverTheFreeStock) {
+  std::string rows = creation_rows();
+  const std::string allocated = " allocated_qty 7.0\n";
+  rows.replace(rows.find(allocated), allocated.size(), " allocated_qty 12.0\n");
+  Creation s("config_create_f6", "<ENTER>\n", rows);
+  s.state.allocated = 0;
+  EXPECT_EQ(s.run(), -99) << s.company.capture();
+  const std::vector<Made> lines = made_lines();
+  ASSERT_EQ(lines.size(), 4u) << s.company.capture();
+  EXPECT_EQ(lines[1].type, 'P');
+  EXPECT_DOUBLE_EQ(lines[1].ordered, 10);
+  EXPECT_DOUBLE_EQ(lines[1].allocated, 0);
+  EXPECT_EQ(lines[1].status, 'B');
+}
+
+// With stock reservations (DA0481) each product's free stock leaves aside its
+// own reservation: B, checked last, has 8 of its 20 reserved, A none, so A
+// is still allocated the 3 it has free and B its 1.
+TEST(ConfigOrderSteps, EachProductLeavesAsideItsOwnReservation) {
+  std::string rows = creation_rows() + "row\nlist_code \"L\"\nproduct \"B\"\nprice 5.0\ntable stockrs.m\n";
+  const std::string kit_end = " long_desc \"Assemble\"\n";
+  rows.replace(rows.find(kit_end), kit_end.size(),
+               kit_end + "row\n config_code \"KIT\"\n line_no \"0004\"\n line_kind \"P\"\n warehouse \"01\"\n"
+                         " product \"B\"\n quantity 1.0\n");
+  Creation s("config_reserved", "<ENTER>\n<F9>\n<ENTER>\n<ENTER>\n<ENTER>\n", rows, {"DA0481"});
+  stock_rec b{};
+  std::memcpy(b.warehouse, "01", 2);
+  std::snprintf(b.product, sizeof b.product, "%-20s", "B");
+  std::snprintf(b.unit, sizeof b.unit, "EACH");
+  b.qty_in_stock = 20;
+  stock_xstruct reservation{};
+  reservation.reserved_qty = 8;
+  FXSelect(stock_file, -1);
+  ASSERT_EQ(FileWritex(stock_file, 2, -1, &b, &reservation, 0, 0, sizeof reservation), 1);
+  ASSERT_EQ(config_check_step(&s.c.order, &s.c.line, &s.state), 1) << s.company.capture();
+  EXPECT_EQ(s.run(), -99) << s.company.capture();
+  std::vector<std::string> made;
+  for (const Made& line : made_lines())
+    if (line.type == 'P') made.push_back(line.product + std::to_string(line.allocated));
+  EXPECT_EQ(made, (std::vector<std::string>{fit_text("A", 20) + std::to_string(3.0), fit_text("B", 20) + std::to_string(1.0)}))
+      << s.company.capture();
 }
 
 // Without stock installed the product line is dropped; the rest is made.
