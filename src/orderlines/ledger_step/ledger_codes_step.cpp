@@ -12,6 +12,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/orderlines/coding/line_nl_codes.h"
 #include "src/orderlines/line_keys.h"
+#include "src/salesledger/customer_internal.h"
 #include "src/stock/rows/stock_key.h"
 
 namespace {
@@ -62,6 +63,8 @@ int linestep_ledger_codes(order_ctx* order, line_ctx* line, stock_context* work)
   const bool same_item = line->reading == -1 && stock_key(l.warehouse, l.product) == work->key;
   if (!same_item && !MasterOrDA0651()) blank_codes(l);
   write_project_row(*order, *line);
+  // The lines of an internal customer are valued at cost and not coded.
+  if (customer_internal(order->customer_ext)) return 1;
   const currency_ctx& settings = *order->currency;
   int screen_mode = nl_codes_mode::no_screen;
   if (settings.nl_access) screen_mode = settings.line_coded ? nl_codes_mode::screen_when_invalid : nl_codes_mode::screen;
@@ -71,5 +74,6 @@ int linestep_ledger_codes(order_ctx* order, line_ctx* line, stock_context* work)
 int line_ledger_codes_refresh(order_ctx* order, line_ctx* line) {
   blank_codes(line->line);
   write_project_row(*order, *line);
+  if (customer_internal(order->customer_ext)) return 1;
   return codes_entry(order, line, nl_codes_mode::no_screen, 0, std::atoi(opdet_key_of(line->line).substr(10, 4).c_str()));
 }

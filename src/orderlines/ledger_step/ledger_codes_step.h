@@ -8,8 +8,11 @@ struct line_ctx;
 struct stock_context;
 
 // 1 after F9 on the codes screen (or when no screen was needed), -2 after F1.
-// A new line, or one whose product changed, gets its default codes.
+// A new line, or one whose product changed, gets its default codes. The
+// lines of an internal customer (DA0432, valued at cost) are not coded: 1
+// without the codes routine.
 int linestep_ledger_codes(order_ctx* order, line_ctx* line, stock_context* work);
 
-// The line's codes worked out again from their defaults, without a screen.
+// The line's codes worked out again from their defaults, without a screen
+// (for an internal customer's line only blanked).
 int line_ledger_codes_refresh(order_ctx* order, line_ctx* line);

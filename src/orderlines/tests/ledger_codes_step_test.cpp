@@ -87,3 +87,21 @@ TEST(LedgerCodesStep, MasterDatabaseKeepsTheCodesOfANewLine) {
   EXPECT_EQ(f.run(), 1);
   EXPECT_EQ(fit_text(f.c.line.line.nl_sales_ac, 4), "9999");
 }
+
+// With DA0432 the lines of an internal customer are valued at cost: the codes
+// routine is not called, so no screen is shown even when it is asked for
+// always, and the codes it would fill stay blank.
+TEST(LedgerCodesStep, InternalCustomerLinesAreNotCoded) {
+  fixture::RunCompany company("", "ledger_codes_step_internal", {"DA0432"}, "<F1>\n");
+  LedgerFixture step(-1, 0);
+  set_row_text(step.c.customer_ext.internal, "Y");
+  EXPECT_EQ(step.run(), 1);
+  EXPECT_EQ(company.capture().find("Sales account"), std::string::npos) << company.capture();
+  EXPECT_EQ(fit_text(step.c.line.line.nl_sales_ac, 4), "    ");
+
+  LedgerFixture refreshed(0, 0);
+  set_row_text(refreshed.c.customer_ext.internal, "Y");
+  refreshed.existing();
+  EXPECT_EQ(line_ledger_codes_refresh(&refreshed.c.order, &refreshed.c.line), 1);
+  EXPECT_EQ(fit_text(refreshed.c.line.line.nl_sales_ac, 4), "    ");
+}
