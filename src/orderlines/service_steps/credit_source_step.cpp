@@ -18,7 +18,10 @@
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/order_context.h"
 #include "platform/globals/status.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/orderlines/detail_steps/line_unit_validate.h"
+#include "src/tax/legal_paper/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 
 namespace {
 
@@ -49,6 +52,15 @@ invoiced invoice_lines(int handle, const char* invoice, const opdet_rec& l) {
   return sum;
 }
 
+// Under legal paper an invoice is on file only with its legal-paper row.
+bool legal_paper_row_found(const std::string& invoice) {
+  if (!LegalPaperMode()) return true;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", invoice.c_str());
+  opheadl_rec row{};
+  return lp_read(1, 1, key, 0, &row, lp_record::order_header) != 0;
+}
+
 // A question with F1 and F9: true on F9.
 bool accepted(const char* message, const char* text) {
   allowkey(fkey::abandon, fkey::accept, 0);
@@ -77,7 +89,8 @@ int credit_source_check(order_ctx* order, line_ctx* line, stock_context* work) {
   ophead_rec header{};
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", invoice.c_str());
-  if (dbi_read(order->files->ophead, readmode::exact, key, 1, lockflag::none, &header, sizeof header) < 0) {
+  if (dbi_read(order->files->ophead, readmode::exact, key, 1, lockflag::none, &header, sizeof header) < 0 ||
+      !legal_paper_row_found(invoice)) {
     fpopmsg("order_not_on_file", shown.c_str(), 0);
     return refuse(work);
   }

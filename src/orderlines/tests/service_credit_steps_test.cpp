@@ -125,6 +125,25 @@ TEST(CreditSource, InvoiceAgainstTheCreditedQuantity) {
   }
 }
 
+// Under legal paper an invoice without its legal-paper row is not on file.
+TEST(CreditSource, LegalPaperInvoiceNeedsItsLegalPaperRow) {
+  std::string tables = invoices;
+  const std::string no_legal_paper = "system LEGALPAPER \"NONE\"";
+  tables.replace(tables.find(no_legal_paper), no_legal_paper.size(),
+                 "system LEGALPAPER \"INVOICE\"\ntable opheadl.m\nrow\n  0 \"INV1\"\n");
+  struct Case {
+    const char* invoice;
+    int result;
+  };
+  for (const Case& t : {Case{"INV1", 1}, Case{"INV3", 0}}) {
+    SCOPED_TRACE(t.invoice);
+    fixture::RunCompany company(tables, std::string("credit_source_lp_") + t.invoice, {}, "<F9>\n<ENTER>\n");
+    CreditFixture f(t.invoice, 1);
+    EXPECT_EQ(credit_source_check(&f.c.order, &f.c.line, &f.work), t.result) << company.capture();
+    EXPECT_EQ(company.capture().find("is not on file") != std::string::npos, t.result == 0) << company.capture();
+  }
+}
+
 TEST(CreditSource, FormOnlyUnderQueueCostingOfACreditedStockLine) {
   fixture::RunCompany company(invoices, "credit_source_average", {}, "<F1>\n");
   CreditFixture f("INV1", 5);
