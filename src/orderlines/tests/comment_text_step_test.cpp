@@ -109,6 +109,22 @@ TEST(CommentTextStep, ProductLineBecomesACommentOnlyInAQuotation) {
   }
 }
 
+// A stored line of any kind but a comment keeps its kind: a standard-comment
+// code in its product field is refused, and nothing is written.
+TEST(CommentTextStep, StoredLineOfAnotherKindIsNotExpanded) {
+  for (const char kind : {opdet_line_type::stock, 'X'}) {
+    SCOPED_TRACE(kind);
+    fixture::RunCompany company(comments, std::string("comment_text_other_kind_") + kind, {}, "<ENTER>\n");
+    CommentFixture f(order_mode::sales_order | order_mode::quotation);
+    f.c.line.reading = -1;
+    f.c.line.summary.line_type[0] = kind;
+    set_row_text(f.c.line.line.product, "DELIV");
+    EXPECT_EQ(f.run(), -2);
+    EXPECT_NE(company.capture().find("cannot be changed"), std::string::npos) << company.capture();
+    EXPECT_EQ(stored_comment(1), "<none>");
+  }
+}
+
 // Line entry of an order: a comment row holding a standard-comment code
 // becomes the standard comment's lines, and no row of its own is stored.
 TEST(CommentTextStep, StandardCommentTypedOnANewRowOfLineEntry) {

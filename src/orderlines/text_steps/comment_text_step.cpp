@@ -35,9 +35,15 @@ int refuse_change() {
   return -2;
 }
 
+// A stored line of another kind than a comment.
+bool fetched_as_other_kind(const line_ctx& line) {
+  const char type = line.summary.line_type[0];
+  return line.reading == -1 && type != '\0' && type != ' ' && type != opdet_line_type::comment;
+}
+
 // The standard comment of the code in the product field, as comment lines.
 int expand_standard_comment(order_ctx* order, line_ctx* line) {
-  if (fetched_as(*line, "PSBbD")) return refuse_change();
+  if (fetched_as_other_kind(*line)) return refuse_change();
   *Geterrcode() = 0;
   oi_insert_std_comment(order, line);
   if (*Geterrcode() == -2) return -2;
