@@ -19,7 +19,6 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/browses/customer_browse.h"
-#include "src/common/browses/product_browse.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/discounts/customer_product_info.h"
@@ -27,6 +26,7 @@
 #include "src/discounts/prices/customer_info_browses.h"
 #include "src/discounts/prices/last_price_table.h"
 #include "src/discounts/prices/last_prices.h"
+#include "src/orderlines/browses/order_item_browse.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/stock/rows/stock_table.h"
@@ -60,10 +60,7 @@ bool product_entry(selection& s) {
     const int key = *Getfnkey();
     if (key == fkey::abandon) return false;
     if (key == fkey::lookup) {
-      char start[32];
-      std::snprintf(start, sizeof start, "  %-20.20s", s.product);
-      stock_rec row{};
-      if (product_browse(start, &row)) std::snprintf(s.product, sizeof s.product, "%.20s", row.product);
+      item_browse_new_table(nullptr, s.product, nullptr);
       continue;
     }
     if (key != fkey::accept) continue;

@@ -100,3 +100,21 @@ TEST(CustomerInfoProgram, F2ShowsTheLastPricesAndDeletingARowDeletesThem) {
   EXPECT_TRUE(information(company).empty()) << run.capture;
   EXPECT_TRUE(fixture::rows_of<oplastpr_rec>(company.file("op/oplastpr.m")).empty());
 }
+
+// F2 on the product opens the product window of the order look-ups (one line
+// per product with its free stock); the product chosen there is entered.
+TEST(CustomerInfoProgram, F2OnTheProductChoosesFromTheProductWindow) {
+  std::string text = std::string(company_rows) + "system ST_INSTAL \"YES\"\ntable opcustin.m\ntable oplastpr.m\n";
+  const std::string customers = "table slcust.m\n";
+  text.replace(text.find(customers), customers.size(),
+               "row\n warehouse \"01\"\n product \"GADGET\"\n description \"Red gadget\"\n unit \"BOX\"\n" + customers);
+  const fixture::RunCompany company(text, "custinfo_product_window");
+  const fixture::ProgramRun run = fixture::run_suite(company.path(), "op:customer_info",
+                                                     "C1<F9>\n<F2>\n<DOWN>\n<F9>\n<F9>\nXW-9<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("Free stock"), std::string::npos) << run.capture;
+  const std::vector<opcustin_rec> rows = information(company);
+  ASSERT_EQ(rows.size(), 1u) << run.capture;
+  EXPECT_EQ(std::string(rows[0].product, 6), "WIDGET");
+  EXPECT_STREQ(rows[0].customer_product, "XW-9");
+}

@@ -19,10 +19,6 @@
 #include "platform/screen/screen.h"
 #include "src/audit/archive/module_archive.h"
 #include "src/common/browses/customer_browse.h"
-#include "src/common/browses/product_browse.h"
-#include "src/common/browses/service_browse.h"
-#include "src/cyclor/rows/order_service.h"
-#include "src/stock/rows/stock_table.h"
 #include "src/common/units/unit_table_handles.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/feature_switches.h"
@@ -32,6 +28,7 @@
 #include "src/orderentry/enquiry/enquiry_order_run.h"
 #include "src/orderentry/enquiry/enquiry_run.h"
 #include "src/orderlines/browses/order_browse.h"
+#include "src/orderlines/browses/order_item_browse.h"
 #include "src/salesledger/slcust_table.h"
 
 namespace {
@@ -117,23 +114,10 @@ void key_lookup(enquiry_run* run, const selection_mode& mode, char* key) {
         key[0] = '\0';
       break;
     }
-    default: {
-      // A stock item, or without stock a service.
-      bool chosen = false;
-      char start[32];
-      std::snprintf(start, sizeof start, "%-2.2s%-20.20s", "", key);
-      if (run->stock_installed) {
-        stock_rec stock{};
-        chosen = product_browse(start, &stock) != 0;
-        if (chosen) std::snprintf(key, 24, "%.20s", stock.product);
-      } else {
-        opserv_rec service{};
-        chosen = service_browse(FileHandle(opserv_file, 1), key, &service) != 0;
-        if (chosen) std::snprintf(key, 24, "%.20s", service.service);
-      }
-      if (!chosen) key[0] = '\0';
+    default:
+      // A product, a customer's product code or a service.
+      if (product_service_browse(nullptr, key) != fkey::accept) key[0] = '\0';
       break;
-    }
   }
 }
 

@@ -363,7 +363,8 @@ TEST(OrderEnquiryProgram, LookUpsFillTheKey) {
   };
   const Case cases[] = {
       {"customer", "<DOWN><DOWN><F9>\n<F2>\n<F9>\n<F9>\n<F9>\n<F1>\n<F1>\n<F1>\n", " Order  000041"},
-      {"product", "<UP><F9>\n<F2>\n<F9>\n<F9>\n<F1>\n<F1>\n<F1>\n", " Order  000042"},
+      {"product (first of the product, customer code and service look-ups)",
+       "<UP><F9>\n<F2>\n<ENTER>\n<F9>\n<F9>\n<F1>\n<F1>\n<F1>\n", " Order  000042"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -43,7 +43,7 @@ int run_window(int handle, char* product, stock_rec* row) {
   std::snprintf(row->product, sizeof row->product, "%-20.20s", product);
   BrFormat(1, product_heading.c_str(), 'S', 20, 0, row->product, 0);
   BrFormat(2, description.c_str(), 'S', 21, 0, row->description, 0);
-  BrFormat(3, units.c_str(), 'S', 6, 0, row->unit, 0);
+  BrFormat(3, units.c_str(), 'S', 11, 0, row->unit, 0);
   BrFormat(4, free_stock.c_str(), 'S', 21, 0, nullptr, 0);
   brfmtfld(4, free_stock_text);
   BrTitle(title.c_str());
