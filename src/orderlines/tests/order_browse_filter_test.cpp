@@ -138,6 +138,9 @@ TEST(OrderBrowse, ChosenOrderComesBackFromEachSequence) {
       {"alpha", "D", "<DOWN>\n<DOWN>\n<F9>\n<F9>\n", 9, "ORD6      "},
       {"abandoned", "O", "<F9>\n<F1>\n", 1, "START"},
       {"no_choice", "O", "<F1>\n", 1, "START"},
+      // Automatic credit notes without DA0611 and the sales-tax feature:
+      // the four sequences, no invoice sequence.
+      {"four_sequences", "A", "<F1>\n", 1, "START"},
   };
   const std::string saved = order_program_mode;
   for (const auto& c : cases) {

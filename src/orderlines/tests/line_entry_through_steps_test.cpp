@@ -1,0 +1,68 @@
+// A stock line typed on a new sales order goes through every step of the
+// order table (product, details, price, value, ledger codes, allocation,
+// store) in the real order entry program, and is stored whole.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "src/orderentry/tests/order_entry_company.h"
+
+using namespace order_entry_company;
+
+namespace {
+
+// C1 buys from price list L, where P1 (100 in stock in warehouse 01) costs
+// 10; new lines take the VAT matrix's default code; goods are posted to the
+// sales account of "OPNLGDS" (no category coding: "OPCOS" is not "YES").
+std::string company_with_price_list() {
+  std::string text = company_text(std::string(no_orders) + R"(
+table cevatmat.m
+row
+  0 "          "
+  10 "          "
+  52 "V20"
+system OPSUPPVAT "NO"
+system PL_INSTAL "NO"
+system CEMINUNIT "0"
+system OPCOS "NO"
+system OPNLGDS "4100"
+table oplist.m
+row
+  list_code "L"
+row
+  list_code "L"
+  product "P1"
+  price 10.0
+)");
+  const std::string plain_list = "table oplist.m\ntable oppick.m\n";
+  text.replace(text.find(plain_list), plain_list.size(), "table oppick.m\n");
+  const std::string c1 = "alpha \"FIRST\"\n";
+  text.replace(text.find(c1), c1.size(), c1 + "  381 \"L\"\n");
+  return text;
+}
+
+}  // namespace
+
+// Warehouse 01, product P1, F9; quantity 5, F9 on the details; F9 on the
+// price and on the value; F1 leaves the lines; F9 releases the order.
+TEST(LineEntryThroughSteps, NewStockLineOfASalesOrderIsStoredWhole) {
+  const fixture::RunCompany company(company_with_price_list(), "line-entry-through-steps");
+  const fixture::ProgramRun run =
+      order_entry(company, header_keys + "01\nP1<F9>\n5<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  for (const char* step : {"linestep_price_entry", "linestep_value_entry"})
+    EXPECT_NE(run.capture.find(step), std::string::npos) << step << run.capture;
+  const std::vector<opdet_rec> lines = stored_lines("000043");
+  ASSERT_EQ(lines.size(), 1u) << run.capture;
+  const opdet_rec& line = lines[0];
+  EXPECT_EQ(std::string(line.order_no, 14), "000043       1");
+  EXPECT_STREQ(line.line_type, "P");
+  EXPECT_DOUBLE_EQ(line.qty_ordered, 5.0);
+  EXPECT_DOUBLE_EQ(line.qty_allocated, 5.0);
+  EXPECT_DOUBLE_EQ(line.unit_qty_ordered, 5.0);
+  EXPECT_DOUBLE_EQ(line.unit_qty_allocated, 5.0);
+  EXPECT_DOUBLE_EQ(line.value, 50.0);
+  EXPECT_EQ(std::string(line.nl_sales_ac, 4), "4100");
+  EXPECT_DOUBLE_EQ(stored_stock().allocated_qty, 5.0);
+}
