@@ -1,18 +1,19 @@
 // The function keys of the line details form other than F1 and F9.
 #include "src/orderlines/detail_steps/details_keys.h"
-#include "src/orderlines/detail_steps/details_transport.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "platform/globals/keys.h"
-#include "platform/globals/globals.h"
 #include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
 #include "src/common/general_text.h"
+#include "src/contracts/browses/system_browses.h"
 #include "src/cyclor/oi/oi_line_show.h"
 #include "src/cyclor/oi/oi_line_units.h"
 #include "src/cyclor/oi/oi_transaction_codes.h"
@@ -24,6 +25,8 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/units/unit_windows.h"
+#include "src/orderlines/contracts/contract_sections.h"
+#include "src/orderlines/detail_steps/details_transport.h"
 #include "src/orderlines/detail_steps/line_section_keys.h"
 #include "src/orderlines/detail_steps/line_unit_validate.h"
 #include "src/orderlines/line_checks/line_geocode.h"
@@ -88,10 +91,33 @@ void supplier_lookup(details_session& s) {
     set_row_text(s.line->line.bundle_text, fit_text(code, 8));
 }
 
+// The contract fields in order entry: the contract number chooses among
+// the customer's covered equipment; the system of a line contracted "S" is
+// looked up by system or by serial number.
+bool contract_lookup(details_session& s, const std::string& name) {
+  if (!RBInstalled() || !(s.order->mode & order_mode::sales_order)) return false;
+  opdet_xstruct& ext = s.line->line_ext;
+  if (name == "contract_number") {
+    coverage_choice_always(s.line, s.order->header->customer);
+  } else if (name == "temp_system_number") {
+    if (ext.contracted[0] != 'S') {
+      fpopmsg("cannot_browse_system", 0);
+      return true;
+    }
+    system_browse_choose(ext.temp_system_number);
+  } else {
+    return false;
+  }
+  putfield(s.form, "contract_number", ext.contract_number, "coverage_group", ext.coverage_group,
+           "temp_system_number", ext.temp_system_number, 0);
+  return true;
+}
+
 void lookup(details_session& s, int field) {
   opdet_rec& l = s.line->line;
   opdet_xstruct& ext = s.line->line_ext;
   const std::string name = field_name(s, field);
+  if (contract_lookup(s, name)) return;
   if (name.rfind("tran_code", 0) == 0) {
     oi_tran_code_pick(s.order->header, &l, number_of(s, "tran_code1"), number_of(s, "tran_code3"), 0, field, 0,
                       s.order->tranco_kinds);
