@@ -19,6 +19,7 @@
 #include "src/orderlines/line_steps/line_kind.h"
 #include "src/orderlines/line_steps/line_step_tables.h"
 #include "src/orderlines/line_store/line_store.h"
+#include "src/pricing/tests/supplier_cost_fixture.h"
 #include "src/pricing/prices/price_tables.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/order_contexts.h"
@@ -292,6 +293,35 @@ TEST(ConfigOrderSteps, EachProductLeavesAsideItsOwnReservation) {
     if (line.type == 'P') made.push_back(line.product + std::to_string(line.allocated));
   EXPECT_EQ(made, (std::vector<std::string>{fit_text("A", 20) + std::to_string(3.0), fit_text("B", 20) + std::to_string(1.0)}))
       << s.company.capture();
+}
+
+// With supplier cost prices (DA0398) a product line is made only from a
+// warehouse the company may cost from: warehouse 01 not on file drops A
+// with the refusal, the rest is made; the company's own warehouse costs it.
+TEST(ConfigOrderSteps, SupplierCostPricesDecideTheProductLines) {
+  const std::string costing = R"(
+system OPTRCOST "YES"
+system STMULTCOMP "YES"
+system STMULTCURR "NO"
+system OPCOSTSRC "SL"
+table stkwh.m
+table stkwhmt.m
+table opwhlup.m
+)";
+  for (const bool costed : {false, true}) {
+    SCOPED_TRACE(costed ? "own warehouse" : "warehouse not on file");
+    Creation s(costed ? "config_supplier_cost" : "config_no_supplier_cost", "<ENTER>\n<ENTER>\n",
+               creation_rows() + costing, {"DA0398"});
+    const supplier_cost::CompanyName named("CO1");
+    if (costed) supplier_cost::warehouse(s.company.file("op/opwhlup.m"), "CO1", "L", 10);
+    std::snprintf(s.c.currency.base_currency, sizeof s.c.currency.base_currency, "GBP");
+    s.c.currency.local_decimals = s.c.currency.value_decimals = 2;
+    EXPECT_EQ(s.run(), -99) << s.company.capture();
+    std::string types;
+    for (const Made& line : made_lines()) types += line.type;
+    EXPECT_EQ(types, costed ? "CPSC" : "CSC") << s.company.capture();
+    if (!costed) EXPECT_NE(s.company.capture().find("Warehouse 01 is not on file"), std::string::npos);
+  }
 }
 
 // Without stock installed the product line is dropped; the rest is made.
