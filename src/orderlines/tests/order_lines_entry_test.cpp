@@ -2,9 +2,13 @@
 // header, which another user's hold keeps waiting; the header rewritten and
 // audited after each row; the "di" line an order may demand.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -119,6 +123,49 @@ TEST(OrderLinesEntry, AHeldHeaderIsWaitedFor) {
   ASSERT_NE(first, std::string::npos) << capture;
   EXPECT_NE(capture.find(locked, first + 1), std::string::npos) << capture;
   EXPECT_EQ(stored_header().status[0], '4');
+}
+
+// Another user holds the header when line entry starts: the operator is told
+// ("order_locked", answered with the confirm key until the hold ends) and,
+// once the header is free, line entry goes on in the same run: F5 and F9
+// delete the back-ordered line, the header is rewritten with its new status
+// and audited, F1 ends entry. Keys the pop-ups leave over only move between
+// the row's two fields.
+TEST(OrderLinesEntry, EntryGoesOnOnceAHeldHeaderIsFree) {
+  fixture::RunCompany company(entry_tables, "lines_entry_released");
+  std::string keys;
+  for (int i = 0; i < 1000; ++i) keys += "<ENTER>\n";
+  keys += "<F5>\n<F9>\n<F1>\n";
+  fixture::Signal go;
+  const pid_t child = fork();
+  if (child == 0) {
+    go.wait();
+    company.script(keys);
+    int back_orders = 1;
+    enter_lines(&back_orders);
+    _exit(back_orders == 0 ? 0 : 1);
+  }
+  ophead_rec held{};
+  char key[121] = "ORD1      ";
+  EXPECT_EQ(FileRead(ophead_file, 4, "D", 1, key, 1, &held, 0), 1);
+  go.send('g');
+  // The first screen line entry waits on is the pop-up about the held header.
+  const std::string capture_file = company.file("capture.txt");
+  std::error_code error;
+  for (int tries = 0; tries < 10000 && !(std::filesystem::file_size(capture_file, error) > 0 && !error); ++tries)
+    usleep(1000);
+  FileUnlock(ophead_file, 4);
+  int status = 0;
+  waitpid(child, &status, 0);
+  const std::string capture = company.capture();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << capture.substr(capture.size() > 3000 ? capture.size() - 3000 : 0);
+  EXPECT_NE(capture.find("Order ORD1 is in use by another user"), std::string::npos);
+  EXPECT_EQ(stored_header().status[0], '5');
+  const std::vector<std::string> rows = audit_fixture::rows_at(company.path() + "/op/opaud.m", sizeof(opaud_rec));
+  ASSERT_EQ(rows.size(), 1u);
+  opaud_rec audit{};
+  std::memcpy(&audit, rows[0].data(), sizeof audit);
+  EXPECT_EQ(audit.event[0], 'A');
 }
 
 // With the header free: F5 and F9 delete the back-ordered line, the header's
