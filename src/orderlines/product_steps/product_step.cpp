@@ -24,6 +24,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/orderlines/contracts/line_contract_fields.h"
+#include "src/orderlines/contracts/outstanding_orders.h"
 #include "src/orderlines/line_checks/despatch_doc_code.h"
 #include "src/orderlines/line_steps/line_step_tables.h"
 #include "src/orderlines/product_steps/line_defaults.h"
@@ -73,6 +74,13 @@ bool product_steps_allowed(const order_ctx* order, const stock_context* work) {
   if (po_user_group_ok(work->row.analysis_a, work->row.analysis_b, work->row.analysis_c)) return true;
   fpopmsg("user_not_auth_prod", stock_key(work->row.warehouse, work->row.product).c_str(), 0);
   return false;
+}
+
+// Order entry of a sales order with DA0432 and "OPINTPDCHK" "YES" warns of
+// the customer's other open orders for the product; entry goes on.
+void other_orders_warning(const order_ctx* order, const line_ctx* line) {
+  if (UsingDA0432() && order->mode == order_mode::load_orders && SysKeyYes("OPINTPDCHK", "10"))
+    outstanding_orders_warn(order, line);
 }
 
 // F4 offers the product's alternatives, then the supersession chain is
@@ -192,6 +200,7 @@ int line_stock_checks(order_ctx* order, line_ctx* line, stock_context* work) {
   item_tax_operations tax_operations{};
   if (!stock_item_tax_operations(l.warehouse, l.product, &tax_operations)) return 0;
   if (!product_steps_allowed(order, work)) return 0;
+  other_orders_warning(order, line);
   if (!alternatives_and_successors(order, line, work)) return 0;
   if (!branch_allowed(l)) return 0;
   if (!line_supplier_cost_found(order, line)) return 0;

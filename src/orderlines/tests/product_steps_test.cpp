@@ -520,3 +520,47 @@ use_code "U1"
     EXPECT_DOUBLE_EQ(x.assess_value, 3);
   }
 }
+
+// With DA0432, order entry of a sales order warns of the customer's other
+// open orders holding the product when "OPINTPDCHK" is "YES"; the line goes
+// on. Other programs and the setting off do not search.
+TEST(ProductSteps, OtherOpenOrdersOfTheProductAreWarnedOf) {
+  struct Case {
+    const char* name;
+    const char* check;
+    unsigned mode;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"sales order entry", "YES", order_mode::sales_order | order_mode::allocates, true},
+      {"setting off", "NO", order_mode::sales_order | order_mode::allocates, false},
+      {"quotation", "YES", order_mode::sales_order | order_mode::quotation, false},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    const std::string tables = std::string(product_tables) + "system OPINTPDCHK \"" + t.check + "\"\n" + R"(
+table ophead.m
+row
+  0 "ORD2"
+  22 "C1"
+  338 "5"
+table opdet.m
+row
+  order_no "ORD2"
+  lineno "   1"
+  16 "P"
+  18 "01"
+  22 "P1"
+  66 "EACH"
+  507 3.0
+)";
+    fixture::RunCompany company(tables, std::string("product_steps_open_orders_") + std::to_string(&t - cases),
+                                {"DA0432"}, "<ENTER>\n");
+    LineFixture f(t.mode);
+    std::strcpy(f.c.currency.qty_format, "%12.2f");
+    f.product("01", "P1");
+    EXPECT_EQ(line_stock_checks(&f.c.order, &f.c.line, &f.work), 1);
+    const std::string capture = company.capture();
+    EXPECT_EQ(capture.find("Open order ORD2") != std::string::npos, t.warned) << capture;
+  }
+}
