@@ -514,3 +514,35 @@ TEST(ValueEntry, TheSurchargeShownIsTheLinesOrItsExciseCodes) {
     EXPECT_DOUBLE_EQ(line.line_ext.surcharge_perc, own ? own : 12.5);
   }
 }
+
+// With DA0476 a credited product line names the installed component it
+// returns before the value is accepted: leaving that entry with F1 asks for
+// the value again (0); F9 with nothing named accepts. A service line, or a
+// product line of a sales order, is not asked.
+TEST(ValueEntry, ACreditedProductLineNamesItsReturnedComponent) {
+  const struct {
+    const char* name;
+    unsigned mode;
+    char type;
+    const char* keys;
+    int first, second;
+    bool asked;
+  } cases[] = {
+      {"credited product line", order_mode::credit_note, 'P', "<F9>\n<F1>\n<F9>\n<F9>\n", 0, 1, true},
+      {"credited service line", order_mode::credit_note, 'S', "<F9>\n<F9>\n", 1, 1, false},
+      {"product line of a sales order", order_mode::sales_order, 'P', "<F9>\n<F9>\n", 1, 1, false},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(price_tables + "system PR_INSTAL \"NO\"\n", "value_entry_component", {"DA0476"},
+                                t.keys);
+    ASSERT_GE(openform("details"), 0);
+    DiscountedLine l;
+    l.c.order.mode = t.mode;
+    l.row.line_type[0] = t.type;
+    EXPECT_EQ(l.step(line_step_id::value_entry), t.first) << company.capture();
+    EXPECT_EQ(l.step(line_step_id::value_entry), t.second) << company.capture();
+    EXPECT_EQ(company.capture().find("GETFIELD line_component_entry") != std::string::npos, t.asked)
+        << company.capture();
+  }
+}

@@ -23,6 +23,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/prices/last_prices.h"
+#include "src/orderlines/contracts/line_component_entry.h"
 #include "src/orderlines/line_steps/line_entry_state.h"
 #include "src/orderlines/price_steps/price_alt_currency.h"
 #include "src/orderlines/price_steps/price_show_steps.h"
@@ -109,6 +110,15 @@ void price_replaces_discount(order_ctx* order, line_ctx* line, double entered) {
   row.discount = row.unit_discount = row.search_discount = 0;
   row.search_net_price = entered;
   oi_line_net_price(order, line);
+}
+
+// With DA0476 a credited product line names the installed component it
+// returns (a returned main component, "00001", needs another to take its
+// place); false when the operator leaves that entry.
+bool returned_component_refused(const order_ctx* order, line_ctx* line) {
+  if (!UsingDA0476() || !(order->mode & order_mode::credit_note)) return false;
+  if (line->line.line_type[0] != opdet_line_type::stock) return false;
+  return line_component_entry(line, "00001") != 1;
 }
 
 }  // namespace
@@ -206,6 +216,7 @@ int linestep_value_entry(order_ctx* order, line_ctx* line, stock_context* work) 
   price_value_refresh(order, line, quantity);
   leave_step();
   if (!accepted) return 0;
+  if (returned_component_refused(order, line)) return 0;
   if (vemoround(entered, decimals, 0) != vemoround(line->price_before, decimals, 0)) line->price_changed = 1;
   if (alternative_view) {
     line_price_alt_currency(order, line);

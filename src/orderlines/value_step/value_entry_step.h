@@ -18,6 +18,8 @@ struct stock_context;
 // out again. F9 and F7 accept (1): after F7, or with projects installed
 // under DA0588, the ledger codes screen follows always, after F9 only for
 // an invalid sales account; the price change mark is set when the price
-// differs from the one the line was priced at. F14 (DA0659) accepts and
+// differs from the one the line was priced at. With DA0476 a product line
+// of a credit note must first name the installed component it returns
+// (leaving that entry asks again: 0). F14 (DA0659) accepts and
 // shows the prices in the alternative currency: 0. Other keys: 0.
 int linestep_value_entry(order_ctx* order, line_ctx* line, stock_context* work);
