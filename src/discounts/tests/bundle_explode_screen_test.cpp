@@ -544,3 +544,34 @@ TEST(BundleExplodeScreen, ANestedChoiceOfPathSharesTheAlternativesWindow) {
   }
   EXPECT_TRUE(second_level) << screens;
 }
+
+TEST(BundleExplodeScreen, ComponentLinesTakeTheirAccountsAndTheBundlesPartRelease) {
+  // No category: a product component takes the order's goods account; with
+  // part release the components are released as their bundle line is.
+  std::string text =
+      company_text(stock_row("KIT", 0, "B") + stock_row("A", 10) + stock_row("B", 10) + stock_row("C", 10), kit());
+  text += "system OP_INSTAL \"YES\"\nsystem OPPARTREL \"YES\"\ntable opdetp.m\n";
+  fixture::RunCompany company(text, "bundle_screen_accounts", std::vector<std::string>{}, "<F9>\n");
+  OrderContexts contexts(order_mode::load_orders, 2);
+  set_row_text(contexts.header.order_no, "ORD1");
+  std::snprintf(contexts.currency.nl_goods, sizeof contexts.currency.nl_goods, "%s", "4000");
+  opdet_rec& bundle = contexts.line.line;
+  bundle = bundle_order_line(7, 'B', "KIT", 3);
+  std::memset(bundle.bundle_link, 0, sizeof bundle.bundle_link);
+  contexts.line.line_ext.partial_release[0] = 'Y';
+  contexts.line.last_line = 7;
+  stock_context stock{};
+  ASSERT_EQ(bundle_explode(&contexts.order, &contexts.line, &stock), -1);
+  for (int number : {8, 9}) {
+    SCOPED_TRACE(number);
+    opdet_rec line{};
+    opdet_xstruct extension{};
+    char key[121] = {};
+    std::snprintf(key, sizeof key, "%s", opdet_key("ORD1", number).c_str());
+    FXSelect(opdet_file, 180);
+    ASSERT_TRUE(readx(opdet_file, FileHandle(opdet_file, 1), "D", 1, key, 0, &line, &extension, 0, 0,
+                      sizeof extension));
+    EXPECT_EQ(trimmed(line.nl_sales_ac, sizeof line.nl_sales_ac), "4000");
+    EXPECT_EQ(extension.partial_release[0], 'Y');
+  }
+}
