@@ -1,6 +1,7 @@
-// A stock line typed on a new sales order goes through every step of the
-// order table (product, details, price, value, ledger codes, allocation,
-// store) in the real order entry program, and is stored whole.
+// Rows typed on a new sales order in the real order entry program: a stock
+// line goes through every step of the order table (product, details, price,
+// value, ledger codes, allocation, store) and is stored whole; a standard
+// comment code becomes the comment's lines.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -65,4 +66,26 @@ TEST(LineEntryThroughSteps, NewStockLineOfASalesOrderIsStoredWhole) {
   EXPECT_DOUBLE_EQ(line.value, 50.0);
   EXPECT_EQ(std::string(line.nl_sales_ac, 4), "4100");
   EXPECT_DOUBLE_EQ(stored_stock().allocated_qty, 5.0);
+}
+
+// A comment row ("d " warehouse) holding the code of a standard comment of
+// three texts becomes three comment lines carrying those texts, and no row
+// of its own is stored.
+TEST(LineEntryThroughSteps, StandardCommentRowBecomesItsThreeLines) {
+  const fixture::RunCompany company(company_with_price_list() + R"(
+table opcomm.m
+row
+  comment_code "DELIV"
+  40 "Deliver before noon"
+  124 "Ring the bell"
+  208 "Use the back door"
+)",
+                                    "line-entry-standard-comment");
+  const fixture::ProgramRun run = order_entry(company, header_keys + "d \nDELIV<F9>\n<F1>\n<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  std::vector<std::string> stored;
+  for (const opdet_rec& line : stored_lines("000043"))
+    stored.push_back(std::string(line.line_type) + ":" + line.description2);
+  EXPECT_EQ(stored, (std::vector<std::string>{"C:Deliver before noon", "C:Ring the bell", "C:Use the back door"}))
+      << run.capture;
 }
