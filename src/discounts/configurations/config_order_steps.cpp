@@ -200,7 +200,12 @@ int config_check_step(order_ctx* order, line_ctx* line, config_line_state* state
   const int key = confirm_findings(order, found);
   closform(form);
   line->line = opdet_new();
-  if (key == fkey::abandon) return -3;
+  if (key == fkey::abandon) {
+    // Left before any line is made: the configuration is free again, as
+    // after F1 on the numbers.
+    unlock_header();
+    return -3;
+  }
   if (key == fkey::f6) state->allocated = 0;
   return 1;
 }

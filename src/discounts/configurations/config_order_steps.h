@@ -35,7 +35,8 @@ int config_quantity_step(order_ctx* order, line_ctx* line, config_line_state* st
 
 // Every line of the configuration checked against the services, the stock
 // and its free quantity, the findings confirmed: 1 next step (F6 first sets
-// the allocated number to 0), -3 back three steps after F1.
+// the allocated number to 0), -3 back three steps after F1 (the
+// configuration unlocked).
 int config_check_step(order_ctx* order, line_ctx* line, config_line_state* state);
 
 // A stock record read without lock by its key ("%-2.2s%-20.20s") on an

@@ -23,6 +23,7 @@
 #include "src/pricing/prices/price_tables.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/order_contexts.h"
+#include "tools/program_run.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -134,7 +135,7 @@ TEST(ConfigOrderSteps, TheNumbersOfConfigurations) {
 
 // 5 of A are required with 3 free: "req_not_free"; GONE has no stock
 // record; F6 then allocates nothing. Without stock installed the product
-// lines are reported as such.
+// lines are reported as such, and F1 unlocks the configuration.
 TEST(ConfigOrderSteps, TheCheckOfTheLines) {
   std::string rows(kit_rows);
   rows += "row\n config_code \"KIT\"\n line_no \"0004\"\n line_kind \"P\"\n warehouse \"01\"\n product \"GONE\"\n"
@@ -153,9 +154,14 @@ TEST(ConfigOrderSteps, TheCheckOfTheLines) {
   }
   Steps s(rows, "config_check_no_stock", "<ENTER>\n<ENTER>\n<F1>\n");
   s.modules.stock = 0;
-  std::snprintf(s.state.header.code, sizeof s.state.header.code, "%-20.20s", "KIT");
+  ASSERT_EQ(config_header_step(&s.c.order, &s.c.line, &s.state), 1);
   EXPECT_EQ(config_check_step(&s.c.order, &s.c.line, &s.state), -3);
   EXPECT_NE(s.company.capture().find("product lines will be left out"), std::string::npos) << s.company.capture();
+  // F1 let the configuration go: another user opens it.
+  const fixture::ProgramRun run =
+      fixture::run_suite(s.company.path(), "op:configuration_maint", "<ENTER>\nKIT<F9>\n<F1>\n<F1>\n");
+  EXPECT_NE(run.capture.find("Configuration  KIT"), std::string::npos) << run.output << run.capture;
+  EXPECT_EQ(run.capture.find("in use by another user"), std::string::npos) << run.capture;
 }
 
 namespace {
