@@ -20,6 +20,8 @@
 #include "src/release/tests/transport_customer.h"
 #include "src/release/transport/transport_tables.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/tax/ec/ec_row_access.h"
+#include "src/tax/ec/ec_rows.h"
 #include "src/tax/excise/excise.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
@@ -250,5 +252,37 @@ TEST(DetailsStep, NewLineOfAnOrderPlannedByLineNeedsItsPlan) {
     f.take_product();
     EXPECT_EQ(linestep_details(&f.c.order, &f.c.line, &f.work), -2) << company.capture();
     EXPECT_FALSE(plan_of("ORD1         1")) << company.capture();
+  }
+}
+
+// F1 on the details undoes the EC trade details F14 changed: a new line
+// loses its row; an existing line whose product changed gets its row back
+// as the form found it.
+TEST(DetailsStep, F1PutsTheEcTradeDetailsBack) {
+  const std::string tables = std::string(details_tables) + "table stocke.m\ntable slcuste.m\ntable opdete.m\n";
+  const char* const f14_then_f1 = "5\n5<F14>\nY\n<ENTER>\n<ENTER>\nC12345<F9>\n<F1>\n";
+  {
+    fixture::RunCompany company(tables, "details_ec_new", {}, f14_then_f1);
+    DetailsFixture f;
+    f.take_product();
+    EXPECT_EQ(linestep_details(&f.c.order, &f.c.line, &f.work), -2) << company.capture();
+    opdete_rec row{};
+    EXPECT_NE(ec_detail_read("ORD1         1", &row, ec_line_kind::sales_order, -1, 0), -1) << company.capture();
+  }
+  {
+    fixture::RunCompany company(tables, "details_ec_changed", {}, f14_then_f1);
+    opdete_rec kept{};
+    std::snprintf(kept.line_key, sizeof kept.line_key, "%-29s", "ORD1         1");
+    set_row_text(kept.stat_ind, "N");
+    ASSERT_NE(ec_detail_write(&kept, "W", ec_line_kind::sales_order, -1, 0), 0);
+    DetailsFixture f;
+    f.take_product();
+    f.c.line.reading = -1;
+    set_row_text(f.c.line.summary.stock_key, "02P1");  // fetched with another warehouse
+    EXPECT_EQ(linestep_details(&f.c.order, &f.c.line, &f.work), -2) << company.capture();
+    opdete_rec row{};
+    ASSERT_EQ(ec_detail_read("ORD1         1", &row, ec_line_kind::sales_order, -1, 0), -1);
+    EXPECT_EQ(fit_text(row.stat_ind, 1), "N") << company.capture();
+    EXPECT_NE(company.capture().find("C12345"), std::string::npos);  // the form F14 opened
   }
 }
