@@ -20,6 +20,7 @@
 #include "platform/globals/status.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/orderlines/detail_steps/line_unit_validate.h"
+#include "src/orderlines/price_steps/price_step_values.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 
@@ -134,7 +135,7 @@ int linestep_credit_source(order_ctx* order, line_ctx* line, stock_context* work
     if (cost == 0 && !invoice_given) continue;
     l.unit_cost = cost;
     l.cost = 0;
-    if (cost != 0) line_cost_to_stock_units(l, currency.value_decimals);
+    if (cost != 0) line_cost_to_stock_units(l, order_price_decimals(order));
     if (invoice_given && !credit_source_check(order, line, work)) continue;
     result = 1;
     break;

@@ -160,6 +160,19 @@ TEST(CreditSource, CostAndInvoiceEnteredOnTheForm) {
   EXPECT_DOUBLE_EQ(f.c.line.line.cost, (3 * 10.0 + 4 * 12.0) / 7);
 }
 
+// A cost typed for a line sold in boxes of 3 becomes the cost per stock unit
+// at the price decimals, not the value decimals.
+TEST(CreditSource, TypedCostPerStockUnitAtThePriceDecimals) {
+  fixture::RunCompany company(invoices, "credit_source_unit_cost", {}, "<CLEAR>10<F9>\n");
+  CreditFixture f("", 6);
+  f.c.currency.value_decimals = 2;
+  f.c.currency.stock_value_decimals = 4;
+  f.c.line.line.conv_factor = 3;
+  EXPECT_EQ(linestep_credit_source(&f.c.order, &f.c.line, &f.work), 1) << company.capture();
+  EXPECT_DOUBLE_EQ(f.c.line.line.unit_cost, 10);
+  EXPECT_DOUBLE_EQ(f.c.line.line.cost, 3.3333);
+}
+
 TEST(ServiceDetails, TextsAndCostTakenWithF9) {
   fixture::RunCompany company("", "service_details_typed", {}, "Fitting\nOn site\n12.50<F9>\n");
   OrderContexts c(order_mode::load_orders);
