@@ -286,3 +286,29 @@ TEST(DetailsStep, F1PutsTheEcTradeDetailsBack) {
     EXPECT_NE(company.capture().find("C12345"), std::string::npos);  // the form F14 opened
   }
 }
+
+// With the cross-reference, an order despatched or beyond lets only F1 leave
+// the details; a quotation is not held so.
+TEST(DetailsStep, DespatchedOrderWithCrossReferenceLeavesOnlyByF1) {
+  struct Case {
+    const char* name;
+    unsigned extra_mode;
+    const char* keys;
+    int result;
+  };
+  const Case cases[] = {
+      {"sales order: F9 refused, F1 leaves", 0, "5\n5<F9>\n<F9>\n<F1>\n", -2},
+      {"quotation: F9 accepts", order_mode::quotation, "5\n5<F9>\n", 1},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(details_tables, std::string("details_closed_") + std::to_string(&t - cases), {},
+                                t.keys);
+    DetailsFixture f;
+    f.c.order.mode |= t.extra_mode;
+    f.c.header.status[0] = '7';
+    f.c.order.orig_orders = 1;
+    f.take_product();
+    EXPECT_EQ(linestep_details(&f.c.order, &f.c.line, &f.work), t.result) << company.capture();
+  }
+}
