@@ -68,23 +68,9 @@ void lock_header(order_ctx* order) {
   if (status < 0) aborterr(fmsg("order_in_use", order->header->order_no, 0));
 }
 
-// Rewrites, audits, unlocks and commits the header after a row. The row's
-// routines may have moved the header handle to other rows: it is put back on
-// the header (still locked) before the rewrite. A failed rewrite is shown.
+// Unlocks and commits the header after a row, rewritten and audited.
 void release_header(order_ctx* order) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-10.10s", order->header->order_no);
-  ophead_rec stored{};
-  int status = dbi_read(order->files->ophead, readmode::exact, key, 1, lockflag::lock, &stored, sizeof stored);
-  if (status >= 0) status = dbi_rewrt(order->files->ophead, order->header, sizeof *order->header, 1);
-  if (status < 0) {
-    oi_system_error(status);
-  } else {
-    if (order->header_lp) lp_write(lp_write_rewrite, 0, order->header_lp, lp_record::order_header);
-    AuditHeaderAmend(0, audit_kind_header, order->header);
-  }
-  dbi_unlock(order->files->ophead, 0);
-  *Geterrcode() = status;
+  line_entry_header_rewrite(order);
   if (order->header_lp) lp_unlock(0, lp_record::order_header);
   dbi_commitx();
 }
@@ -122,6 +108,23 @@ void row_loop(order_ctx* order, line_ctx* line, int r) {
 }
 
 }  // namespace
+
+int line_entry_header_rewrite(order_ctx* order) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", order->header->order_no);
+  ophead_rec stored{};
+  int status = dbi_read(order->files->ophead, readmode::exact, key, 1, lockflag::lock, &stored, sizeof stored);
+  if (status >= 0) status = dbi_rewrt(order->files->ophead, order->header, sizeof *order->header, 1);
+  if (status < 0) {
+    oi_system_error(status);
+  } else {
+    if (order->header_lp) lp_write(lp_write_rewrite, 0, order->header_lp, lp_record::order_header);
+    AuditHeaderAmend(0, audit_kind_header, order->header);
+  }
+  dbi_unlock(order->files->ophead, 0);
+  *Geterrcode() = status;
+  return status < 0 ? 0 : -1;
+}
 
 int di_line_missing(const ophead_rec* header, int line_handle, line_ctx* line) {
   char key[121];

@@ -19,3 +19,10 @@ void order_lines_entry(order_ctx* order, int demand_update);
 // -1 (with "must_enter_di_line", the row stepped back by one) when none of
 // the order's lines has the warehouse "di"; 0 when one has.
 int di_line_missing(const ophead_rec* header, int line_handle, line_ctx* line);
+
+// The header of the order context rewritten with its legal-paper row and
+// its audit rows, then unlocked. The routines of a row may have moved the
+// header handle to other rows: the header is read again by its key (its
+// lock is still held) before the rewrite. A failed rewrite is shown and
+// writes no audit rows. -1 rewritten, 0 failed.
+int line_entry_header_rewrite(order_ctx* order);

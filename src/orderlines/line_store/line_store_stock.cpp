@@ -15,6 +15,7 @@
 #include "src/cyclor/oi/stock_context.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/access/row_access.h"
+#include "src/orderlines/line_steps/order_lines_entry.h"
 #include "src/orderlines/stock/stock_error.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
@@ -29,10 +30,7 @@ bool stock_installed(const order_ctx* order) { return order->modules && order->m
 // The header goes back with its legal-paper row and its audit rows, the
 // order is committed and a new transaction holds the header again.
 void commit_order(order_ctx* order, line_ctx* line) {
-  const int rewritten = ARewrite(order->files->ophead, order->header, sizeof *order->header, 0);
-  if (order->header_lp) lp_write(lp_write_rewrite, 0, order->header_lp, 8);
-  if (rewritten >= 0) AuditHeaderAmend(0, audit_kind_header, order->header);
-  dbi_unlock(order->files->ophead, 0);
+  line_entry_header_rewrite(order);
   dbi_commitx();
   dbi_beginx();
   oi_reread_order_line(order, line);

@@ -605,13 +605,17 @@ TEST(LineStoreTax, StoredLineKeepsItsRowAndADeletedLineLosesIt) {
 
 }  // namespace
 
-// Before the order is committed for the cost-queue allocation, the header's
-// changes get their audit rows in the same transaction.
+// Before the order is committed for the cost-queue allocation, the header is
+// rewritten (in its own row, wherever the row's routines left the handle)
+// and its changes get their audit rows in the same transaction.
 TEST(LineStore, CostQueueCommitRecordsTheHeadersChanges) {
   const std::string header_tables = R"(table ophead.m
 row
 order_no "000101"
 status "5"
+row
+order_no "000102"
+status "4"
 table opaudd.m
 row
 table_name "sop_order_header"
@@ -629,7 +633,18 @@ table opaudr.m
   AuditHeaderBefore(0, audit_kind_header, &o.header);
   o.header.net_value = 12.5;
   o.quantities(4, 4);
+  // A routine of the row left the header handle on another order's header.
+  ophead_rec other{};
+  char other_key[121] = "000102    ";
+  ASSERT_GE(ARead(o.files.ophead, 1, other_key, 1, 0, &other, sizeof other), 0);
   line_cost_queue_allocation(&o.order, &o.line, &o.stock);
+  ophead_rec stored{};
+  char stored_key[121] = "000102    ";
+  ASSERT_GE(ARead(FileHandle(ophead_file, 3), 1, stored_key, 1, 0, &stored, sizeof stored), 0);
+  EXPECT_EQ(stored.status[0], '4') << "the other order's header is left as it was";
+  std::snprintf(stored_key, sizeof stored_key, "%s", "000101    ");
+  ASSERT_GE(ARead(FileHandle(ophead_file, 3), 1, stored_key, 1, 0, &stored, sizeof stored), 0);
+  EXPECT_EQ(stored.net_value, 12.5);
   std::vector<opaud_rec> rows;
   const int handle = dbi_open(company.file("op/opaud.m").c_str(), 0, 0, 0);
   opaud_rec row{};
