@@ -210,28 +210,3 @@ form add_service
   field use_code_prompt 16 42 9
   field use_code 16 52 10
 end
-form vat_details
-  text 17 48 "VAT"
-  field vatind 17 52 1
-  field vatpc 17 55 6
-  field vat 17 63 14
-  text 18 48 "Gross"
-  field gross 18 63 14
-  field excise_included 19 55 1
-  field excise_rate 19 57 5
-  field excise_amount 19 63 14
-end
-form svat_details
-  text 17 48 "VAT"
-  field vatind 17 52 1
-  field vatpc 17 55 6
-  field vat 17 63 14
-  field supp_core_prompt 18 48 6
-  field svatpc 18 55 6
-  field svat 18 63 14
-  text 19 48 "Gross"
-  field gross 19 63 14
-  field excise_included 20 55 1
-  field excise_rate 20 57 5
-  field excise_amount 20 63 14
-end

@@ -116,6 +116,22 @@ TEST(LineDiscountCalc, PricesOfAZeroQuantityOrAZeroResult) {
     EXPECT_DOUBLE_EQ(line.unit_net_price, 0);
     EXPECT_STREQ(line_price_texts(step.c.line).list_group[0], "50.00");
   }
+  {
+    // Priced per pricing unit at a factor of 0: no pricing quantity, so
+    // the discount per pricing unit is 0 (never inf); the net prices still
+    // fall by the discount of 20 over 4.
+    Step step;
+    step.c.order.list_unit_price = 1;
+    opdet_rec& line = step.c.line.line;
+    line.qty_ordered = line.unit_qty_ordered = 4;
+    line.alt_conv_operator[0] = '/';
+    line.alt_conv_factor = 0;
+    step.run(fkey::none);
+    EXPECT_DOUBLE_EQ(line.net_price, 45);
+    EXPECT_DOUBLE_EQ(line.unit_net_price, 45);
+    EXPECT_STREQ(line_price_texts(step.c.line).list_group[0], "0.00");
+    EXPECT_STREQ(line_price_texts(step.c.line).list_group[1], "45.00");
+  }
 }
 
 TEST(LineDiscountCalc, ANewLineTakesTheOrdersNextKey) {

@@ -115,7 +115,8 @@ TEST(LineTaxAmounts, SettlementDiscountBacksVatOutOfTheDiscountedGross) {
 TEST(LineTaxAmounts, ConsolidatedOrdersTakeTheLinesRatesAndShareTheOrderDiscount) {
   pricing_fixture::Company company("line_tax_consolidated");
   company.build({{"OPVATCODE", "V20"}});
-  company.add_vat_code("V20", 17.5);  // the table's rate is not the line's
+  company.add_vat_code("V20", 17.5);  // the table's rates are not the line's
+  company.add_vat_code("V05", 10);
   company.add_customer("C1", "");
   ophead_rec header{};
   header.status[0] = 'C';
@@ -128,6 +129,22 @@ TEST(LineTaxAmounts, ConsolidatedOrdersTakeTheLinesRatesAndShareTheOrderDiscount
   EXPECT_NEAR(r.vat, 20, 1e-9);
   EXPECT_NEAR(r.net, 100, 1e-9);
   EXPECT_NEAR(r.total, 120, 1e-9);
+
+  // Supplementary VAT at the line's rate of 5 (716), on the goods left
+  // after VAT: a gross of 126 holds VAT 21 and supplementary VAT 5.
+  line = line_of(100, "V20", 20);
+  line.vat_ind[0] = 'Y';
+  line.vat_amount = 20;
+  line.svat_amount = 6;
+  line.supp_vat_rate = 5;
+  std::snprintf(line.supp_vat_code, sizeof line.supp_vat_code, "V05");
+  r = taxes(header, line, 0, 0, 0);
+  EXPECT_DOUBLE_EQ(r.svat_rate, 5);
+  EXPECT_NEAR(r.vat, 21, 1e-9);
+  EXPECT_NEAR(r.svat, 5, 1e-9);
+  EXPECT_NEAR(r.net, 100, 1e-9);
+  EXPECT_NEAR(r.goods, 100, 1e-9);
+  EXPECT_NEAR(r.total, 126, 1e-9);
 
   header.order_discount = -10;
   line = line_of(20, "V20", 20);
