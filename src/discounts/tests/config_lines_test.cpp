@@ -110,6 +110,43 @@ row
   EXPECT_EQ(std::string(made[1].product).substr(0, 3), "P2");
 }
 
+// A superseding product not on file is reported and the product typed is
+// kept; F4 on a product whose first alternative is not on file finds none;
+// F4 past the last alternative offered says there are no more. Neither F4
+// leaves anything in the row.
+TEST(ConfigurationLines, MissingSuccessorsAndAlternatives) {
+  std::string rows(company_rows);
+  rows.insert(rows.find("table stkwh.m"), R"(row
+ warehouse "01"
+ product "M1"
+ description "Superseded"
+ 58 "01GHOST"
+row
+ warehouse "01"
+ product "N1"
+ description "No alternative"
+ 92 "01GHOST"
+row
+ warehouse "01"
+ product "D"
+ description "Part D"
+ 116 "01B"
+)");
+  const fixture::RunCompany company(rows + no_configurations, "config_no_alternatives");
+  const fixture::ProgramRun run = fixture::run_suite(company.path(), "op:configuration_maint",
+                                                     "ALT<F9>\n<ENTER>\nAlt\n0<F9>\n"
+                                                     "01\nM1<F9>\n<ENTER>\n1<F9>\n"
+                                                     "01\nN1<F4>\n<ENTER>\n"
+                                                     "01\nD<F4>\n<F4>\n<ENTER>\n"
+                                                     "<F9>\n<ENTER>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  for (const char* text : {"The superseding product 01GHOST is not on file", "has no alternatives",
+                           "Alternative         01 B", "has no further alternatives",
+                           "Enter a product, a service or a comment"})
+    EXPECT_NE(run.capture.find(text), std::string::npos) << text << run.capture;
+  EXPECT_EQ(line_summary(company), (std::vector<std::string>{"0001PM1 1"})) << run.capture;
+}
+
 // The look-ups of a row: a service (blank warehouse), a standard comment
 // (expanded into its three texts) and, from the warehouse field, a warehouse
 // and then a product; each choice is accepted as typed would be.
