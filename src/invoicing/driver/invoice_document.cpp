@@ -15,7 +15,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/discounts/despatched_lines_total.h"
+#include "src/discounts/tax/order_vat_checks.h"
 #include "src/invoicing/driver/document_lines.h"
 #include "src/invoicing/driver/document_terms.h"
 #include "src/invoicing/driver/invoice_totals.h"
@@ -106,7 +106,7 @@ void print_invoice_document(invoice_run& run, int* account_errors, int projects_
   run.continued = 0;
   start_document_page(run);
   if (run.edi_doc) eo_head_write(run);
-  if (!UsingDA0514And0864()) run.doc_lines_total = despatched_lines_total(run.order_no, run.h_opdet);
+  if (!UsingDA0514And0864()) run.doc_lines_total = order_despatched_value(run.order_no, run.h_opdet);
   run.overflow_pending = 0;
   run.tax_form_amount = 0;
   double lp_total = 0;

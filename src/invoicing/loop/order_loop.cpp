@@ -125,6 +125,7 @@ pass_end invoice_one_order(invoice_run& run) {
     return skip(run, run.instant ? pass_end::leave_loop : pass_end::next_order);
   }
   document_end_texts(run);
+  loop_discounts_apportion(run);
   if (!reprinting(run)) loop_lines_recompute(run);
 
   doc_forms_select(run);

@@ -20,7 +20,9 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/list/linked_list.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/discounts/charges/order_discounts.h"
 #include "src/invoicing/loop/vat_tail.h"
 #include "src/invoicing/print/print_field_sets.h"
 #include "src/invoicing/run/invoice_run.h"
@@ -105,6 +107,12 @@ bool loop_order_has_lines(invoice_run& run) {
   opdet_rec line{};
   return ARead(run.h_opdet, readmode::next, key, 1, lockflag::none, &line, sizeof line) >= 0 &&
          std::strncmp(line.order_no, order_key(run).c_str(), 10) == 0;
+}
+
+void loop_discounts_apportion(invoice_run& run) {
+  if (!UsingDA0514() || UsingDA0514And0864()) return;
+  if (run.head.status[0] == '8' || (run.instant && run.head.consol_flag[0] == 'O')) return;
+  if (!order_discounts_apportion(&run.head)) dbi_failx("the order's discounts could not be apportioned");
 }
 
 void loop_lines_recompute(invoice_run& run) {

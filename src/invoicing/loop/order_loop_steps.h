@@ -15,6 +15,12 @@ void loop_header_unlock(invoice_run& run);
 // True when the order has a line (a comment line counts).
 bool loop_order_has_lines(invoice_run& run);
 
+// Under DA0514 without DA0864: the order's discounts marked for
+// apportioning spread over its lines (net prices and the header's order
+// discount), unless the order is invoiced already or is a consolidated
+// order printed on its own. A failure marks the run's transaction failed.
+void loop_discounts_apportion(invoice_run& run);
+
 // Recomputes the value and tax of every line that is not a comment, and
 // rewrites it.
 void loop_lines_recompute(invoice_run& run);

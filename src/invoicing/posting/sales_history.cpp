@@ -16,6 +16,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/discounts/charges/discount_sales_analysis.h"
 #include "src/invoicing/posting/analysis_detail.h"
 #include "src/invoicing/posting/posting_rows.h"
 #include "src/invoicing/run/invoice_run.h"
@@ -72,7 +73,21 @@ double line_cost(const invoice_run& run, const opdet_rec& line, double quantity)
   return to_home(run, line.cost * quantity);
 }
 
-void write_history(invoice_run& run, int history, int summary, opsahist_rec& row) {
+// The line's money discounts (DA0514), analysed under the key of its detail
+// row as written.
+void discount_rows_write(const opdet_rec& line, const opsadet_rec& detail) {
+  discount_analysis_source source{};
+  std::memcpy(source.customer, detail.customer, sizeof source.customer);
+  std::memcpy(source.warehouse, detail.warehouse, sizeof source.warehouse);
+  std::memcpy(source.product, detail.product, sizeof source.product);
+  source.number = detail.day;
+  std::memcpy(source.code, detail.sequence, sizeof source.code);
+  discount_sales_analysis(std::string(line.order_no, 14).c_str(), &source);
+}
+
+// A history row; line is the invoiced line it records, null for the order
+// discount's row.
+void write_history(invoice_run& run, int history, int summary, opsahist_rec& row, const opdet_rec* line) {
   if (detail_in_use()) {
     opsadet_rec detail{};
     opsadet_pack(row, detail);
@@ -93,6 +108,7 @@ void write_history(invoice_run& run, int history, int summary, opsahist_rec& row
       put_padded(detail.planning_codes[2], row_text(run.line_x.dtanalf), 11);
     }
     opsadet_write(history_instance, detail);
+    if (line && UsingDA0514()) discount_rows_write(*line, detail);
   } else {
     AWrite(history, &row, sizeof row, 1);
   }
@@ -191,7 +207,7 @@ void record_sales_history(invoice_run& run) {
       put_padded(row.unit, std::string_view(line.unit, strnlen(line.unit, 6)), 6);
       std::memcpy(row.factor_operator, line.conv_operator, 2);
       row.unit_factor = line.conv_factor;
-      write_history(run, history, summary, row);
+      write_history(run, history, summary, row, &line);
     }
     FXSelect(opdet_file, -1);
     found = FileReadx(opdet_file, 0, run.h_opdet, "N", 1, key, 0, &run.line, &run.line_x, 0, 0, 0);
@@ -206,7 +222,7 @@ void record_sales_history(invoice_run& run) {
     row.bundle_flag[0] = 'N';
     order_analysis(run.head, row);
     std::memcpy(row.line_anal, row.order_anal, sizeof row.line_anal);
-    write_history(run, history, summary, row);
+    write_history(run, history, summary, row, nullptr);
   }
   if (detail) {
     FileCloseInstance(opsadet_file, 1);

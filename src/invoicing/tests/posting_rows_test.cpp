@@ -1,7 +1,8 @@
 // The sales-ledger rows of a posted document: postings merged into the ten
 // entries of a row and spilling into the next, the rows copied into slinv.m
 // with their amounts, and what that posting does to the customers and the
-// sales history.
+// sales history, with the money discounts of each line analysed beside its
+// detail row.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,8 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/dates.h"
 #include "platform/core/dbi.h"
+#include "src/charges/repository/charge_repository.h"
+#include "src/discounts/charges/discount_sales_analysis.h"
 #include "src/invoicing/loop/sl_row_resets.h"
+#include "src/invoicing/posting/analysis_detail.h"
 #include "src/invoicing/posting/posting_analysis.h"
 #include "src/invoicing/posting/sales_history.h"
 #include "src/invoicing/run/invoice_run.h"
@@ -237,6 +242,38 @@ TEST(SalesHistory, ASpreadDiscountScalesTheLinesAndWritesNoDiscountRow) {
   EXPECT_NEAR(history[0].value, 60 * 110.0 / 120, 1e-9);
   EXPECT_NEAR(history[1].value, 60 * 110.0 / 120, 1e-9);
   EXPECT_DOUBLE_EQ(history[0].list_value, 60);
+}
+
+// A stored "DISC" row of line 1 of ORD1: of charge type and value, scheme S1.
+std::string line_discount(int sequence, const char* type, double value) {
+  char text[400];
+  std::snprintf(text, sizeof text,
+                "row\nrepos_key1 \"%s\"\nrepos_key2 \"202501S1  0001S1  0001\"\nline_order \"L\"\n"
+                "charge_type \"%s\"\nbase_curr_value %.2f\nbase_curr_qual \"GBP\"\ntran_curr_value %.2f\n",
+                CGRepKey('Y', "DISC", "OPORD", "ORD1         1", CGRepSequenceText(sequence)), type, value, value);
+  return text;
+}
+
+TEST(SalesHistory, TheMoneyDiscountsOfALineAreAnalysedUnderItsDetailRow) {
+  // Line 1 has a money discount and free goods; line 2 none.
+  const std::string rows = std::string(company_rows) + "table opsadet.m\ntable opsadisc.m\ntable cgrepos.m\n" +
+                           line_discount(1, "AMT", 6) + line_discount(2, "FOC", 0) + line_discount(3, "AMT", 1.5);
+  fixture::RunCompany company(rows, "history_discounts", {"DA0514"});
+  PostingRun posting(company);
+  record_sales_history(*posting.run);
+  // Two lines and the order discount's row (not spread).
+  ASSERT_EQ(fixture::rows_of<opsadet_rec>(company.file("op/opsadet.m")).size(), 3u);
+  const auto discounts = fixture::rows_of<opsadisc_rec>(company.file("op/opsadisc.m"));
+  ASSERT_EQ(discounts.size(), 2u);  // the free goods are not a money discount
+  char key[64];
+  for (int i = 0; i < 2; ++i) {
+    std::snprintf(key, sizeof key, "%-8.8s%-2.2s%-20.20s%06ld%6s%06d", "CUST1", "W1", "PROD1", datchk("12/01/25"),
+                  "1", i + 1);
+    EXPECT_EQ(text(discounts[i].analysis_key, 49), key);
+    EXPECT_EQ(text(discounts[i].scheme_code, 5), "S1  ");
+  }
+  EXPECT_DOUBLE_EQ(discounts[0].amount, 6);
+  EXPECT_DOUBLE_EQ(discounts[1].amount, 1.5);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // on a new invoice (status "7") invoices it: status "8", its number taken
 // from the series, its sales-ledger row written and the document printed on
 // a spool. A batch run over the same kind of document does the same and
-// prints its totals.
+// prints its totals, and with discount schemes spreads an order discount
+// marked for apportioning over the lines before they are valued.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,10 @@
 #include <vector>
 
 #include "platform/core/appstate.h"
+#include "platform/core/dbi.h"
+#include "platform/core/features.h"
+#include "src/charges/repository/charge_repository.h"
+#include "src/discounts/charges/discount_sales_analysis.h"
 #include "src/datafile/access/row_access.h"
 #include "src/invoicing/run/invoice_print_post.h"
 #include "src/invoicing/run/invoice_run.h"
@@ -74,6 +79,25 @@ std::size_t spool_count(const fixture::RunCompany& company) {
   return count;
 }
 
+// The parameters of a batch run over order 000021, written to wk/params.t;
+// the file's path.
+std::string batch_params(const fixture::RunCompany& company) {
+  invoice_run_params params{};
+  std::snprintf(params.order_from, sizeof params.order_from, "000021");
+  std::snprintf(params.order_to, sizeof params.order_to, "000021");
+  for (char* to : {params.customer_to, params.territory_to, params.class_to, params.region_to, params.anal_to[0],
+                   params.anal_to[1], params.anal_to[2]})
+    to[0] = '~';
+  params.back_to_back[0] = 'B';
+  params.sort_letter[0] = 'o';
+  const std::string path = company.file("wk/params.t");
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(&params), sizeof params);
+  return path;
+}
+
+const std::string confirm_new_invoice =
+    "<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nC1<F9>\n<F9>\n<F9>\n01\nP1<F9>\n2<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n";
+
 }  // namespace
 
 TEST(InvoiceRunInstant, InvoiceEntryPrintsANewInvoiceThroughTheRun) {
@@ -117,8 +141,6 @@ TEST(InvoiceRunBatch, ABatchRunInvoicesTheDespatchedOrderInItsRange) {
   fixture::RunCompany company(run_company(), "run-batch");
   std::filesystem::create_directories(company.file("wk"));
   std::filesystem::create_directories(company.file("spool"));
-  const std::string confirm_new_invoice =
-      "<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nC1<F9>\n<F9>\n<F9>\n01\nP1<F9>\n2<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n";
   const fixture::ProgramRun entry = invoice_entry(company, "I", confirm_new_invoice);
   ASSERT_EQ(entry.status, 0) << entry.output << entry.capture;
   ophead_rec header{};
@@ -126,17 +148,7 @@ TEST(InvoiceRunBatch, ABatchRunInvoicesTheDespatchedOrderInItsRange) {
   ASSERT_TRUE(read_header("000021", &header, &extension)) << entry.capture;
   ASSERT_STREQ(header.status, "7");
 
-  invoice_run_params params{};
-  std::snprintf(params.order_from, sizeof params.order_from, "000021");
-  std::snprintf(params.order_to, sizeof params.order_to, "000021");
-  for (char* to : {params.customer_to, params.territory_to, params.class_to, params.region_to, params.anal_to[0],
-                   params.anal_to[1], params.anal_to[2]})
-    to[0] = '~';
-  params.back_to_back[0] = 'B';
-  params.sort_letter[0] = 'o';
-  const std::string path = company.file("wk/params.t");
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(&params), sizeof params);
-
+  const std::string path = batch_params(company);
   company.script("<F9>\n<ENTER>\n<ENTER>\n");
   setapp("op", "spool_invoices", 10);
   EXPECT_EQ(invoice_print_post("SB0001", "10/03/25", "10/03/25", path.c_str(), 0.0, -1, "I", ""),
@@ -150,4 +162,59 @@ TEST(InvoiceRunBatch, ABatchRunInvoicesTheDespatchedOrderInItsRange) {
   const std::vector<slinv_rec> ledger_rows = fixture::rows_of<slinv_rec>(company.file("sl/slinv.m"));
   ASSERT_EQ(ledger_rows.size(), 1u);
   EXPECT_EQ(std::string(ledger_rows[0].batch, 6), "SB0001");
+}
+
+// The order's discount of 5.00 (stored as the order's "DISC" row, its charge
+// code marked for apportioning) comes off the one line of 2 at 12.50: net
+// price 10.00, value 20.00; the header's order discount of -5.00 rises to 0;
+// the order's row becomes the line's, and the invoiced line's discount is
+// analysed beside its sales-analysis detail row.
+TEST(InvoiceRunBatch, AnOrderDiscountMarkedForApportioningComesOffTheLinesPrices) {
+  const std::string discount_rows =
+      std::string("table cgchcode.m\nrow\ncharge_code \"S1  0001\"\nsplit_discount \"y\"\ntable cgrepos.m\nrow\n") +
+      "repos_key1 \"" + CGRepKey('Y', "DISC", "OPORD", "000021", "0001") + "\"\n" +
+      "repos_key2 \"202503S1  0001S1  0001\"\nrepos_key3 \"" + CGEntitySchemeKey("OPORD", "000021", "S1") + "\"\n" +
+      "line_order \"O\"\ncharge_type \"AMT\"\ncharge_value 5.0\nbase_curr_value 5.0\ntran_curr_value 5.0\n" +
+      "table opdeth.m\ntable opheadsc.m\ntable opsadet.m\ntable opsadisc.m\n";
+  fixture::RunCompany company(run_company() + discount_rows, "run-apportion");
+  std::filesystem::create_directories(company.file("wk"));
+  std::filesystem::create_directories(company.file("spool"));
+  const fixture::ProgramRun entry = invoice_entry(company, "I", confirm_new_invoice);
+  ASSERT_EQ(entry.status, 0) << entry.output << entry.capture;
+  {
+    // The discount as the order discount window leaves it on the header.
+    const int handle = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
+    char key[121] = "000021    ";
+    ophead_rec header{};
+    ASSERT_EQ(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &header, sizeof header), 0);
+    header.order_discount = -5;
+    ASSERT_EQ(dbi_rewrt(handle, &header, sizeof header, 0), 0);
+    dbi_close(handle, 0);
+  }
+  std::ofstream(company.file("features")) << "DA0514\n";
+  features_reload();
+
+  const std::string path = batch_params(company);
+  company.script("<F9>\n<ENTER>\n<ENTER>\n");
+  setapp("op", "spool_invoices", 10);
+  EXPECT_EQ(invoice_print_post("SB0001", "10/03/25", "10/03/25", path.c_str(), 0.0, -1, "I", ""),
+            invoice_run_result::completed)
+      << company.capture();
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000021", &header, &extension));
+  EXPECT_STREQ(header.status, "8") << company.capture();
+  EXPECT_NEAR(header.order_discount, 0, 1e-9);
+  opdet_rec line{};
+  ASSERT_TRUE(fixture::read_row(company.file("op/opdet.m"), opdet_key("000021", 1), &line, sizeof line));
+  EXPECT_NEAR(line.net_price, 10, 1e-9);
+  EXPECT_NEAR(line.value, 20, 1e-9);
+  const std::vector<cgrepos_rec> charges = fixture::rows_of<cgrepos_rec>(company.file("ce/cgrepos.m"));
+  ASSERT_EQ(charges.size(), 1u);
+  EXPECT_EQ(std::string(charges[0].repos_key1),
+            std::string(CGRepKey('Y', "DISC", "OPORD", opdet_key("000021", 1).c_str(), "0001")));
+  EXPECT_STREQ(charges[0].lineord, "L");
+  const std::vector<opsadisc_rec> analysed = fixture::rows_of<opsadisc_rec>(company.file("op/opsadisc.m"));
+  ASSERT_EQ(analysed.size(), 1u);
+  EXPECT_NEAR(analysed[0].amount, 5, 1e-9);
 }
