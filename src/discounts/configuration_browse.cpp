@@ -20,8 +20,8 @@ namespace {
 const dictionary::Registration ophdcon_table({ophdcon_file, "ophdcon", "ophdcon.m", "OPFILESDD",
                                               "Configuration headers", 'S', int(ophdcon_size),
                                               {{"config_code", 1, 0, 20},
-                                               {"description", 1, 21, 40},
-                                               {"desc_ind", 1, 62, 2},
+                                               {"description", 1, 21, 41},
+                                               {"desc_ind", 1, 62, 3},
                                                {"dp", 1, 65, 1}},
                                               {{"ophdcon_key", {"config_code"}, true}},
                                               {}});
