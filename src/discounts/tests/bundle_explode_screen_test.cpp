@@ -575,3 +575,23 @@ TEST(BundleExplodeScreen, ComponentLinesTakeTheirAccountsAndTheBundlesPartReleas
     EXPECT_EQ(extension.partial_release[0], 'Y');
   }
 }
+
+TEST(BundleExplodeScreen, TheAlternativesWindowShowsTenRowsAtMost) {
+  // Slot 001: A, then alternatives 1 to 9 in two dated versions each
+  // (L10, L11, L20 ... L91): the window lists the first ten, up to L51.
+  std::string assemblies = assembly("KIT", "001", '0', "A", 1);
+  for (char alternative = '1'; alternative <= '9'; ++alternative)
+    for (int version = 0; version < 2; ++version) {
+      const std::string product = std::string("L") + alternative + static_cast<char>('0' + version);
+      std::string row = assembly("KIT", "001", alternative, product.c_str(), 1);
+      // The version's date in place of the 0 the helper writes.
+      row.replace(row.find("000000\""), 6, "00000" + std::to_string(version));
+      assemblies += row;
+    }
+  const Explosion e(company_text(stock_row("KIT", 0, "B") + stock_row("A", 10), assemblies), "bundle_screen_ten",
+                    "<F4>\n<F1>\n<F1>\n");
+  EXPECT_EQ(e.result, 0);
+  const std::string screens = e.company.capture();
+  EXPECT_NE(screens.find("01L51"), std::string::npos) << screens;
+  EXPECT_EQ(screens.find("01L60"), std::string::npos) << screens;
+}
