@@ -44,7 +44,8 @@ struct famast_rec {
   double wdv;
   double rval;
   double insure;
-  char reserved_586[56];
+  double value_totals[3];  // the last: the written-down value adjustments
+  char reserved_610[32];
 };
 #pragma pack(pop)
 static_assert(sizeof(famast_rec) == 642);
@@ -56,6 +57,10 @@ static_assert(offsetof(famast_rec, nlpost_yes_no) == 442);
 static_assert(offsetof(famast_rec, cap) == 458);
 static_assert(offsetof(famast_rec, cumulative_depreciation) == 546);
 static_assert(offsetof(famast_rec, insure) == 578);
+static_assert(offsetof(famast_rec, periods_depreciated) == 490);
+static_assert(offsetof(famast_rec, period_depreciation) == 514);
+static_assert(offsetof(famast_rec, year_depreciation) == 530);
+static_assert(offsetof(famast_rec, value_totals) == 586);
 
 // True when the asset master holds the asset number.
 bool asset_exists(const char* asset_no);

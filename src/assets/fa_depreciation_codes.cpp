@@ -15,7 +15,9 @@ const dictionary::Registration fadep_definition({
      {"code_end", 1, offsetof(fadep_rec, code) + 3, 1},
      {"description", 1, offsetof(fadep_rec, description), 32},
      {"method", 1, offsetof(fadep_rec, method), 4},
-     {"reserved", 1, offsetof(fadep_rec, life), 14}},
+     {"life", 5, offsetof(fadep_rec, life), 8, 2},
+     {"periods_to_first", 3, offsetof(fadep_rec, periods_to_first), 4},
+     {"indicator", 1, offsetof(fadep_rec, indicator), 2}},
     {{"fadep_key", {"code"}, true}},
     {}});
 

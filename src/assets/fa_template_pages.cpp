@@ -13,6 +13,7 @@
 #include "platform/screen/popups.h"
 #include "src/assets/asset_master_table.h"
 #include "src/assets/fa_depreciation_codes.h"
+#include "src/assets/fa_disposal_values.h"
 #include "src/assets/fa_nominal_categories.h"
 #include "src/assets/fa_template_session.h"
 #include "src/datafile/settings/syskeys.h"
@@ -338,10 +339,12 @@ void fa_disposal_show(fa_entry_session* s) {
   constexpr const char* form = "fa_disposal";
   useform(form);
   famast_rec asset{};
-  if (fa_asset_read(s->row.asset_no, &asset)) {
+  const bool asset_read = fa_asset_read(s->row.asset_no, &asset);
+  if (asset_read) {
     std::snprintf(s->row.description, sizeof s->row.description, "%.20s", asset.description);
     std::snprintf(s->row.code, sizeof s->row.code, "%.3s", asset.code);
   }
+  fa_disposal_values_show(form, asset_read ? &asset : nullptr, s->context);
   split_asset_number(s->row);
   money_text(texts().proceeds, sizeof texts().proceeds, s->ext.proceeds, s->context);
   putfield(form, "status", s->row.template_status[0] == '1' ? fmsg("view", 0) : "DISPOSAL", "depn_code", s->row.code,

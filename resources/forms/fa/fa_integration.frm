@@ -65,6 +65,22 @@ form fa_disposal
   field  proceeds 8 12 20
   text   9 2 "Profit"
   field  profit_loss 9 12 20
+  text   4 40 "Capital"
+  field  capital_value 4 56 20
+  text   5 40 "Period depn."
+  field  period_depn 5 56 20
+  text   6 40 "Year depn."
+  field  year_depn 6 56 20
+  text   7 40 "Cumulative"
+  field  cum_depn 7 56 20
+  text   8 40 "WDV adj. year"
+  field  wdv_adjust_year 8 56 20
+  text   9 40 "WDV adj. total"
+  field  wdv_adjust_cum 9 56 20
+  text   10 2 "Periods"
+  field  depdisp 10 12 6
+  text   10 40 "Life left"
+  field  life 10 56 6
   array  memo 11 2 38 5
   field  message 21 2 60
   field  fkeys 22 2 76

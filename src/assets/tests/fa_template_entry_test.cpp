@@ -147,3 +147,31 @@ TEST(FaTemplateEntry, WithTheLedgerTheCategoryMustBeOnFile) {
     EXPECT_NE(company.capture().find(c.shown), std::string::npos) << company.capture();
   }
 }
+
+// The disposal page shows the state of the asset being disposed of: its
+// values, the periods depreciated and, for a straight-line code, the life
+// left (60 - 12); no proceeds are refused.
+TEST(FaTemplateEntry, TheDisposalPageShowsTheAssetsValues) {
+  std::string text = company_text;
+  text.replace(text.find("table fatemp.m"), 0, "row\n  0 \"SL6\"\n  36 \"SLL\"\n  40 60.0\n");
+  text += R"(row
+  0 "0000000041"
+  26 "Press"
+  48 "SL6"
+  458 1000.0
+  490 12.0
+  514 10.0
+  530 120.0
+  546 300.0
+  602 25.5
+)";
+  fixture::RunCompany company(text, "fa_entry_disposal", {"DA0476"});
+  company.script("0000000041\n<ENTER>\n01/12/15<F9>\n<ENTER>\n<F1>\n");
+  fa_entry_request request = order_line_request(0);
+  request.template_type[0] = 'D';
+  char number[9] = {};
+  EXPECT_EQ(fa_template_entry(number, &request), 0);
+  const std::string capture = company.capture();
+  for (const char* shown : {"1000.00", "120.00", "300.00", "25.50", "Life left       48", "Periods   12"})
+    EXPECT_NE(capture.find(shown), std::string::npos) << shown << "\n" << capture;
+}
