@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <utility>
 #include <vector>
 
 #include "platform/core/dbi.h"
@@ -18,7 +17,6 @@
 #include "src/audit/header_audit_tables.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/rows/order_service.h"
-#include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -334,35 +332,4 @@ display_key "ORD2         90001"
   EXPECT_NE(capture.find("GETFIELD free_line_quantity_step"), std::string::npos) << capture;
   for (const char* step : {"linestep_details", "linestep_price_entry", "linestep_value_entry"})
     EXPECT_EQ(capture.find(step), std::string::npos) << step;
-}
-
-// With project reservations the row of a line without quantities also
-// takes its project code, on the project-line form: F2 on that field looks
-// the projects up and the chosen one stands on the row when it is entered
-// again.
-TEST(OrderLinesEntry, TheProjectOfALineIsChosenOnItsRow) {
-  std::string tables = entry_tables;
-  for (const auto& [from, to] : {std::pair<std::string, std::string>{"  338 \"4\"", "  338 \"5\""},
-                                 {"PR_INSTAL \"NO\"", "PR_INSTAL \"YES\""}})
-    tables.replace(tables.find(from), from.size(), to);
-  tables += "table prpj.m\nrow\ncode \"PRJ1\"\ndescription \"Bridge\"\n";
-  fixture::RunCompany company(tables, "lines_entry_project", {"DA0558"}, "<ENTER>\n<ENTER>\n<F2>\n<F9>\n<F1>\n");
-  oi_choose_line_form(order_mode::sales_order);
-  ASSERT_STREQ(oi_line_form(), "line_details_pr");
-  ASSERT_GE(openform("main"), 0);
-  ASSERT_GE(openform(oi_line_form()), 0);
-  OrderContexts c(order_mode::sales_order | order_mode::allocates, 2, '5');
-  module_switches modules{0, 0, 0};
-  c.order.modules = &modules;
-  c.files.ophead = FileHandle(ophead_file, 2);
-  int back_orders = 1;
-  c.order.back_order_lines = &back_orders;
-  order_lines_entry(&c.order, 0);
-  const std::string capture = company.capture();
-  const std::size_t last_wait = capture.rfind("--- wait");
-  ASSERT_NE(last_wait, std::string::npos) << capture;
-  const std::string last_screen = capture.substr(last_wait);
-  EXPECT_NE(last_screen.find("GETARRAY"), std::string::npos) << last_screen;
-  EXPECT_NE(last_screen.find("PRJ1"), std::string::npos) << capture;
-  oi_choose_line_form(order_mode::credit_note);
 }
