@@ -15,6 +15,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/assets/fa_depreciation_codes.h"
+#include "src/assets/fa_lookups.h"
 #include "src/assets/fa_template_log.h"
 #include "src/assets/fa_template_session.h"
 #include "src/datafile/extensions/extension.h"
@@ -228,6 +229,20 @@ int fa_template_save(fa_entry_session* s, const char* form) {
   return 1;
 }
 
+// F2 on the current field: the category or depreciation-code look-up, or
+// (without DA0476) the asset look-up on the asset number.
+void look_up(fa_entry_session* s) {
+  const int field = s->current_field;
+  if (field <= 0) return;
+  if (field == getfieldno("nlcat", 0)) {
+    fa_nlcat_browse(s->row.nlcat, sizeof s->row.nlcat);
+  } else if (field == getfieldno("code", 0)) {
+    fa_depcode_browse(s->row.code, sizeof s->row.code);
+  } else if (field == getfieldno("key", 0) && !UsingDA0476()) {
+    fa_asset_browse_number(s->row.asset_no, sizeof s->row.asset_no);
+  }
+}
+
 // Runs the pages; the last got-key (9 stored, 1 abandoned).
 int fa_template_form_loop(fa_entry_session* s) {
   page current = UsingDA0476() && fa_template_type(*s) == 'D' ? page::disposal : page::first;
@@ -266,8 +281,11 @@ int fa_template_form_loop(fa_entry_session* s) {
       } else if (!fa_template_save(s, form)) {
         key = 0;
       }
+    } else if (key == kLookUp) {
+      look_up(s);
+      key = 0;
     } else if (key != kAbandon) {
-      key = 0;  // F2 and other keys show the page again
+      key = 0;  // other keys show the page again
     }
   }
   closform(form_of(current));

@@ -175,3 +175,33 @@ TEST(FaTemplateEntry, TheDisposalPageShowsTheAssetsValues) {
   for (const char* shown : {"1000.00", "120.00", "300.00", "25.50", "Life left       48", "Periods   12"})
     EXPECT_NE(capture.find(shown), std::string::npos) << shown << "\n" << capture;
 }
+
+// F2 on the category offers the categories of more than two characters
+// and the chosen one is taken; F2 on the depreciation code offers the codes.
+TEST(FaTemplateEntry, TheLookUpsFillTheCategoryAndTheCode) {
+  const std::string text = std::string(company_text) + R"(table fanlcat.m
+row
+  0 "AB"
+  6 "Short category"
+row
+  0 "BLDG"
+  6 "Buildings"
+row
+  0 "PLNT"
+  6 "Plant"
+)";
+  fixture::RunCompany company(text, "fa_entry_lookups", {"DA0476"});
+  company.script("<ENTER>\n<ENTER>\nLathe\nLATHE1\n01/11/15\n<F2>\n<F9>\n<ENTER>\n<F2>\n<DOWN><F9>\n<F9>\n<F9>\n<F9>\n");
+  fa_entry_request request = order_line_request(250);
+  char number[9] = {};
+  ASSERT_EQ(fa_template_entry(number, &request), 1) << company.capture();
+  fatemp_rec row{};
+  fatempa_xstruct ext{};
+  ASSERT_TRUE(read_template(number, &row, &ext));
+  EXPECT_EQ(std::string(row.nlcat, 4), "PLNT");
+  EXPECT_STREQ(row.code, "D2 ");
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("Buildings"), std::string::npos) << capture;
+  EXPECT_EQ(capture.find("Short category"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("SLL"), std::string::npos) << capture;  // the code's method
+}
