@@ -214,6 +214,7 @@ struct order_ctx {
   std::int32_t foc_back_order;      // 1: free-of-charge lines are created back-ordered
   std::int32_t ended_by_f11;        // -1: the operator left line entry with F11
   std::int32_t fixed_assets;        // set: the lines' fixed-asset template links are reset before line entry
+  std::int32_t rewrite_lines_first; // set: line entry first rewrites the stored lines with fresh ledger codes
   struct nl_coding* nl_codes;       // the nominal coding context of line entry; null when not open
 };
 

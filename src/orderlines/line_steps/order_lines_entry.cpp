@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
@@ -23,6 +25,7 @@
 #include "src/orderlines/contracts/equipment_list.h"
 #include "src/pricing/nominal/nominal_coding.h"
 #include "src/orderlines/fa_templates/fa_templates.h"
+#include "src/orderlines/ledger_step/ledger_codes_step.h"
 #include "src/orderlines/line_steps/line_entry_state.h"
 #include "src/orderlines/line_steps/line_step_machine.h"
 #include "src/orderlines/original_orders/original_order_close.h"
@@ -72,6 +75,38 @@ void lock_header(order_ctx* order) {
 void release_header(order_ctx* order) {
   line_entry_header_rewrite(order);
   if (order->header_lp) lp_unlock(0, lp_record::order_header);
+  dbi_commitx();
+}
+
+// The order's stored lines other than comments take their ledger codes
+// afresh and are rewritten, in one transaction. A line that cannot be read
+// again or rewritten is shown.
+void rewrite_stored_lines(order_ctx* order, const line_ctx* line) {
+  const int handle = order->files->opdet;
+  std::vector<std::string> keys;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", order->header->order_no);
+  opdet_rec row{};
+  int status = dbi_read(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row);
+  if (status < 0) status = dbi_read(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row);
+  for (; status >= 0 && opdet_of_order(row, order->header->order_no);
+       status = dbi_read(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row)) {
+    if (!opdet_comment(row)) keys.push_back(opdet_key_of(row));
+  }
+  const auto work = std::make_unique<line_ctx>(*line);
+  dbi_beginx();
+  for (const std::string& line_key : keys) {
+    std::snprintf(key, sizeof key, "%s", line_key.c_str());
+    status = dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &work->line, sizeof work->line);
+    if (status >= 0) {
+      work->reading = -1;
+      std::snprintf(work->project_text, sizeof work->project_text, "%s", oi_line_project(line_key.c_str()));
+      line_ledger_codes_refresh(order, work.get());
+      status = dbi_rewrt(handle, &work->line, sizeof work->line, 1);
+    }
+    if (status < 0) oi_system_error(status);
+    dbi_unlock(handle, 0);
+  }
   dbi_commitx();
 }
 
@@ -163,6 +198,10 @@ void order_lines_entry(order_ctx* order, int demand_update) {
     order->nl_codes = &coding;
   }
   position_on_order(order, line.get());
+  if (order->rewrite_lines_first) {
+    rewrite_stored_lines(order, line.get());
+    position_on_order(order, line.get());
+  }
   if (state.fa_links && !(order->mode & order_mode::credit_note) && order->fixed_assets) {
     order_fa_links_reset(order->header->order_no);
   }

@@ -13,7 +13,9 @@ struct line_ctx;
 // its legal-paper row read with lock and its before-image kept, the row
 // handled by line_step_machine, then the header and its legal-paper row
 // rewritten, the header's audit rows written, both unlocked and committed.
-// An order whose header asks for a "di" line is not left without one.
+// An order whose header asks for a "di" line is not left without one. When
+// the order context asks for it, the stored lines other than comments first
+// take their ledger codes afresh and are rewritten.
 void order_lines_entry(order_ctx* order, int demand_update);
 
 // -1 (with "must_enter_di_line", the row stepped back by one) when none of

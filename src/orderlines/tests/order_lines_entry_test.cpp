@@ -184,6 +184,35 @@ TEST(OrderLinesEntry, EachRowRewritesAndAuditsTheHeader) {
   EXPECT_FALSE(FileRead(opdet_file, 1, "D", 1, key, 0, &line, 0));
 }
 
+// An order that asks for it has its stored lines rewritten with fresh ledger
+// codes before entry: the product line's sales account follows the goods
+// default again, the comment keeps what it had; F1 then ends entry.
+TEST(OrderLinesEntry, StoredLinesAreRecodedFirstWhenTheOrderAsks) {
+  std::string tables = entry_tables;
+  const std::string first_line = "22 \"PLAIN\"\n78 \"B\"\n";
+  tables.replace(tables.find(first_line), first_line.size(),
+                 first_line + "365 \"OLD\"\nrow\norder_no \"ORD1\"\nlineno \"   2\"\n16 \"C\"\n18 \"d \"\n365 \"OLD\"\n");
+  fixture::RunCompany company(tables, "lines_entry_recode", {}, "<F1>\n");
+  EXPECT_GE(openform("main"), 0);
+  EXPECT_GE(openform("line_details"), 0);
+  OrderContexts c(order_mode::sales_order | order_mode::allocates, 2, '4');
+  module_switches modules{0, 0, 0};
+  c.order.modules = &modules;
+  c.files.ophead = FileHandle(ophead_file, 2);
+  int back_orders = 1;
+  c.order.back_order_lines = &back_orders;
+  c.order.rewrite_lines_first = -1;
+  std::snprintf(c.currency.nl_goods, sizeof c.currency.nl_goods, "%s", "4100");
+  order_lines_entry(&c.order, 0);
+  opdet_rec line{};
+  char key[121] = "ORD1         1";
+  ASSERT_TRUE(FileRead(opdet_file, 3, "D", 1, key, 0, &line, 0));
+  EXPECT_EQ(row_text(line.nl_sales_ac), "4100");
+  std::snprintf(key, sizeof key, "%s", "ORD1         2");
+  ASSERT_TRUE(FileRead(opdet_file, 3, "D", 1, key, 0, &line, 0));
+  EXPECT_EQ(row_text(line.nl_sales_ac), "OLD");
+}
+
 // An order that demands a "di" line is not left until it has one.
 TEST(OrderLinesEntry, DiLineMissingIsFoundAndRefused) {
   fixture::RunCompany company(R"(
