@@ -24,6 +24,7 @@
 #include "src/datafile/access/prefix_delete.h"
 #include "src/orderlines/inserts/line_display_sequence.h"
 #include "src/orderlines/line_store/line_store.h"
+#include "src/orderlines/stock/line_free_stock.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_stored_line.h"
 #include "src/stock/queues/queue_allocation.h"
@@ -263,5 +264,9 @@ int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
 int bundle_lines_create(bundle_list& list, order_ctx* order, line_ctx* line, stock_context* stock) {
   bundle_deferred_updates deferred(order, line, stock);
   const int created = create_lines(list, order, line);
+  // An order's bundle line short of whole bundles goes on back order (the
+  // load sets its bundle lines' status after its own allocation).
+  if (created && (order->mode & order_mode::allocates) && !bundle_unattended(order) && stock)
+    line_free_stock_check(order, line, stock);
   return deferred.finish(created != 0, order->mode) ? -1 : 0;
 }

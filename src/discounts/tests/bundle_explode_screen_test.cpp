@@ -229,6 +229,7 @@ TEST(BundleExplodeScreen, TheShortFallIsOfferedToTheOperator) {
     EXPECT_NE(e.company.capture().find("Bundles wanted 3, can be supplied 2"), std::string::npos)
         << e.company.capture();
     EXPECT_DOUBLE_EQ(e.c.line.line.unit_qty_allocated, 2);
+    EXPECT_EQ(e.c.line.line.order_line_status[0], 'B');  // the third kit waits on back order
     EXPECT_DOUBLE_EQ(e.stock("A").allocated_qty, 4);
   }
   {
