@@ -15,6 +15,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/assets/fa_depreciation_codes.h"
+#include "src/assets/fa_entry_header.h"
 #include "src/assets/fa_lookups.h"
 #include "src/assets/fa_template_log.h"
 #include "src/assets/fa_template_session.h"
@@ -147,6 +148,7 @@ int fa_template_prepare(fa_entry_session* s, const char* number) {
   s->existed = false;
   s->asset_values_loaded = false;
   if (!load_fa_settings(&s->context)) return 0;
+  fa_entry_header(s->context);
   s->row = fatemp_rec{};
   s->ext = fatempa_xstruct{};
   fa_entry_run& run = fa_entry_run_state();

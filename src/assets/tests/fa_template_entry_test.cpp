@@ -78,13 +78,17 @@ TEST(FaTemplateEntry, NewOrderLineTemplateIsStoredWithF9) {
   EXPECT_STREQ(ext.module, "op");
   EXPECT_EQ(std::string(ext.line_key, 14), "ORD1         1");
   EXPECT_EQ(ext.status[0], 'A');
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("Fixed-asset period 11/15"), std::string::npos) << capture;  // the heading
   EXPECT_EQ(ext.template_type[0], 'N');
   EXPECT_DOUBLE_EQ(request.value, 250);
   EXPECT_NE(fixture::system_log_text().find("Template T00005 created"), std::string::npos) << fixture::system_log_text();
 }
 
 TEST(FaTemplateEntry, AbandonedTemplateKeepsItsNumberButStoresNothing) {
-  fixture::RunCompany company(company_text, "fa_entry_abandon", {"DA0476"});
+  // A module ready for its first run heads the entry with its start period.
+  fixture::RunCompany company(std::string(company_text) + "system FASTATUS \"READY\"\n", "fa_entry_abandon",
+                              {"DA0476"});
   company.script("<F1>\n");
   fa_entry_request request = order_line_request(250);
   char number[9] = {};
@@ -94,6 +98,7 @@ TEST(FaTemplateEntry, AbandonedTemplateKeepsItsNumberButStoresNothing) {
   fatemp_rec row{};
   fatempa_xstruct ext{};
   EXPECT_FALSE(read_template(number, &row, &ext));
+  EXPECT_NE(company.capture().find("Starting at period 11/15"), std::string::npos) << company.capture();
 }
 
 TEST(FaTemplateEntry, PageOneRefusesWhatCannotBePosted) {
