@@ -132,7 +132,7 @@ TEST(OrderLinesEntry, AHeldHeaderIsWaitedFor) {
 TEST(OrderLinesEntry, EntryGoesOnOnceAHeldHeaderIsFree) {
   fixture::RunCompany company(entry_tables, "lines_entry_released");
   std::string keys;
-  for (int i = 0; i < 1000; ++i) keys += "<ENTER>\n";
+  for (int i = 0; i < 3000; ++i) keys += "<ENTER>\n";
   keys += "<F5>\n<F9>\n<F1>\n";
   fixture::Signal go;
   const pid_t child = fork();
@@ -150,8 +150,8 @@ TEST(OrderLinesEntry, EntryGoesOnOnceAHeldHeaderIsFree) {
   // The first screen line entry waits on is the pop-up about the held header.
   const std::string capture_file = company.file("capture.txt");
   std::error_code error;
-  for (int tries = 0; tries < 10000 && !(std::filesystem::file_size(capture_file, error) > 0 && !error); ++tries)
-    usleep(1000);
+  for (int tries = 0; tries < 50000 && !(std::filesystem::file_size(capture_file, error) > 0 && !error); ++tries)
+    usleep(200);
   FileUnlock(ophead_file, 4);
   int status = 0;
   waitpid(child, &status, 0);
