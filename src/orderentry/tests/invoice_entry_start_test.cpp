@@ -1,4 +1,5 @@
-// Invoice entry's start and first stages: the settings that stop a run, the
+// Invoice entry's start and first stages: the settings (and a default VAT
+// code that cannot be used) that stop a run, the
 // settings held for line entry, the documents the number prompt's look-up
 // and blank-number search offer, and the header's codes taken from the
 // customer.
@@ -17,6 +18,7 @@
 #include "src/tax/australian/australian_tax_rows.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 using namespace invoice_entry_company;
 
@@ -34,6 +36,21 @@ TEST(InvoiceEntryStart, ProductConversionsNeedMultipleUnitsOfSale) {
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
     EXPECT_EQ(shows(run, "Product conversions (\"STPRODCONV\") need multiple units"), c.refused) << run.capture;
     EXPECT_EQ(shows(run, "Invoice number"), !c.refused) << run.capture;
+  }
+}
+
+TEST(InvoiceEntryStart, AnUnusableDefaultVatCodeEndsTheRun) {
+  const struct {
+    const char* code;
+    const char* message;
+  } cases[] = {{"", "The default VAT code is blank"}, {"ZZZ", "The default VAT code ZZZ is not on file"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const fixture::RunCompany company(company_text(""), "ie-default-vat");
+    ASSERT_TRUE(fixture::put_syskey(company.file("sysdir.m"), "OPVATCODE", c.code));
+    const fixture::ProgramRun run = invoice_entry(company, "I", "<ENTER>\n<F1>\n");
+    EXPECT_TRUE(shows(run, c.message)) << run.output << run.capture;
+    EXPECT_FALSE(shows(run, "Invoice number")) << run.capture;
   }
 }
 
