@@ -15,6 +15,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/discounts/configurations/config_context.h"
 #include "src/discounts/configurations/config_display.h"
+#include "src/discounts/configurations/config_order_lines.h"
 #include "src/discounts/configurations/config_order_steps.h"
 #include "src/orderlines/line_steps/line_kind.h"
 #include "src/orderlines/line_steps/line_step_tables.h"
@@ -162,6 +163,56 @@ TEST(ConfigOrderSteps, TheCheckOfTheLines) {
       fixture::run_suite(s.company.path(), "op:configuration_maint", "<ENTER>\nKIT<F9>\n<F1>\n<F1>\n");
   EXPECT_NE(run.capture.find("Configuration  KIT"), std::string::npos) << run.output << run.capture;
   EXPECT_EQ(run.capture.find("in use by another user"), std::string::npos) << run.capture;
+}
+
+// The quantities of a product line made from 5 of each configuration, 2
+// ordered and 1 allocated, by the program's mode and the product's free
+// stock: ordered only on standard orders, quotations and orders that do not
+// allocate; ordered and allocated apart (cut to free stock, or dropped
+// without any) on orders that allocate; all three the allocated number,
+// cut or dropped the same way, on invoices.
+TEST(ConfigOrderSteps, TheQuantitiesOfEachKindOfProgram) {
+  struct Case {
+    const char* name;
+    unsigned mode;
+    double free;
+    bool made;
+    double ordered, allocated, despatched;
+    char status;
+  } cases[] = {
+      {"standard order", order_mode::standard_order | order_mode::allocates, 0, true, 10, 0, 0, ' '},
+      {"quotation", order_mode::quotation, 0, true, 10, 0, 0, ' '},
+      {"sales order that does not allocate", order_mode::sales_order, 0, true, 10, 0, 0, ' '},
+      {"allocating order, 3 free", order_mode::sales_order | order_mode::allocates, 3, true, 10, 3, 0, 'B'},
+      {"allocating order, 9 free", order_mode::sales_order | order_mode::allocates, 9, true, 10, 5, 0, 'B'},
+      {"allocating order, none free", order_mode::sales_order | order_mode::allocates, 0, false, 0, 0, 0, 0},
+      {"invoice, 3 free", order_mode::load_invoices, 3, true, 3, 3, 3, 'D'},
+      {"invoice, 9 free", order_mode::load_invoices, 9, true, 5, 5, 5, 'D'},
+      {"invoice, less than none free", order_mode::load_invoices, -1, false, 0, 0, 0, 0},
+  };
+  Steps s(kit_rows, "config_quantities", "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+  s.state.ordered = 2;
+  s.state.allocated = 1;
+  std::snprintf(s.state.stock_key, sizeof s.state.stock_key, "%-2.2s%-20.20s", "01", "A");
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    s.c.order.mode = t.mode;
+    s.state.stock.qty_in_stock = 10;
+    s.state.stock.allocated_qty = 10 - t.free;
+    opdet_rec& line = s.c.line.line;
+    line = opdet_new();
+    std::snprintf(line.line_type, sizeof line.line_type, "P");
+    std::snprintf(line.qty_dec, sizeof line.qty_dec, "0");
+    ASSERT_EQ(config_line_quantities(&s.c.order, &s.c.line, &s.state, 5), t.made);
+    if (!t.made) continue;
+    EXPECT_DOUBLE_EQ(line.qty_ordered, t.ordered);
+    EXPECT_DOUBLE_EQ(line.qty_allocated, t.allocated);
+    EXPECT_DOUBLE_EQ(line.qty_despatched, t.despatched);
+    EXPECT_EQ(line.order_line_status[0], t.status);
+  }
+  const std::string screen = s.company.capture();
+  for (const char* text : {"has less free stock", "Product 01A                    has no free stock"})
+    EXPECT_NE(screen.find(text), std::string::npos) << text << screen;
 }
 
 namespace {
