@@ -147,6 +147,7 @@ bool prepare_new(fa_entry_session* s) {
 int fa_template_prepare(fa_entry_session* s, const char* number) {
   s->existed = false;
   s->asset_values_loaded = false;
+  s->asset_browse_pending = true;
   if (!load_fa_settings(&s->context)) return 0;
   fa_entry_header(s->context);
   s->row = fatemp_rec{};
@@ -232,7 +233,8 @@ int fa_template_save(fa_entry_session* s, const char* form) {
 }
 
 // F2 on the current field: the category or depreciation-code look-up, or
-// (without DA0476) the asset look-up on the asset number.
+// on the asset number the asset look-up (with DA0476 the menu whose chosen
+// asset gives the template its values).
 void look_up(fa_entry_session* s) {
   const int field = s->current_field;
   if (field <= 0) return;
@@ -240,8 +242,11 @@ void look_up(fa_entry_session* s) {
     fa_nlcat_browse(s->row.nlcat, sizeof s->row.nlcat);
   } else if (field == getfieldno("code", 0)) {
     fa_depcode_browse(s->row.code, sizeof s->row.code);
-  } else if (field == getfieldno("key", 0) && !UsingDA0476()) {
-    fa_asset_browse_number(s->row.asset_no, sizeof s->row.asset_no);
+  } else if (field == getfieldno("key", 0)) {
+    if (UsingDA0476())
+      fa_asset_pick_defaults(s);
+    else
+      fa_asset_browse_number(s->row.asset_no, sizeof s->row.asset_no);
   }
 }
 

@@ -198,6 +198,7 @@ void values_from_texts(fa_entry_session* s) {
 
 void fa_fat1_show(fa_entry_session* s) {
   constexpr const char* form = "fa_fat1";
+  fa_asset_look_up_first(s);
   useform(form);
   const fa_entry_run& run = fa_entry_run_state();
   const char type = fa_template_type(*s);
@@ -337,6 +338,7 @@ void fa_fat2_show(fa_entry_session* s) {
 
 void fa_disposal_show(fa_entry_session* s) {
   constexpr const char* form = "fa_disposal";
+  fa_asset_look_up_first(s);
   useform(form);
   famast_rec asset{};
   const bool asset_read = fa_asset_read(s->row.asset_no, &asset);

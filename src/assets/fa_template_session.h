@@ -23,6 +23,7 @@ struct fa_entry_session {
   fa_entry_request* request = nullptr;
   bool existed = false;
   bool asset_values_loaded = false;
+  bool asset_browse_pending = false;  // the asset look-up not yet offered
   char working_date[12] = {};  // the transaction date as the operator edits it
   int current_field = 0;       // the field input resumes at
 };
@@ -38,6 +39,13 @@ void fa_fat1_show(fa_entry_session* s);
 int fa_fat1_check(fa_entry_session* s);
 // Page 2 (form "fa_fat2"): the analysis codes and memo lines.
 void fa_fat2_show(fa_entry_session* s);
+// The asset look-up menu for the template's asset number; a chosen asset
+// gives the template its values, codes, dates, analysis codes and memo lines.
+// Leaving it while it was still pending blanks the asset number.
+void fa_asset_pick_defaults(fa_entry_session* s);
+// With DA0476 and "FABROWADJD" YES, a new adjustment or disposal offers the
+// asset look-up at once, the first time its page is shown.
+void fa_asset_look_up_first(fa_entry_session* s);
 // The disposal page (form "fa_disposal"), the only page of a disposal.
 void fa_disposal_show(fa_entry_session* s);
 int fa_disposal_check(fa_entry_session* s);

@@ -85,3 +85,13 @@ form fa_disposal
   field  message 21 2 60
   field  fkeys 22 2 76
 end
+
+# The asset look-ups of the template entry.
+form fa_asset_browse
+  text   8 25 "Look up assets by"
+  array  option 10 27 30 4
+  option 10 25 " "
+  option 11 25 " "
+  option 12 25 " "
+  option 13 25 " "
+end

@@ -210,3 +210,40 @@ row
   EXPECT_EQ(capture.find("Short category"), std::string::npos) << capture;
   EXPECT_NE(capture.find("SLL"), std::string::npos) << capture;  // the code's method
 }
+
+// With "FABROWADJD" a new adjustment or disposal opens the asset look-ups
+// at once; the asset chosen (by number, or through its link by system)
+// gives the template its description and values.
+TEST(FaTemplateEntry, AnAdjustmentOrDisposalStartsAtTheAssetLookUps) {
+  std::string text = company_text;
+  text.replace(text.find("table fatemp.m"), 0, "row\n  0 \"SL6\"\n  36 \"SLL\"\n  40 60.0\n");
+  text += R"(row
+  0 "0000000041"
+  26 "Press"
+  48 "SL6"
+  458 1000.0
+table famastc.m
+row
+  base_key "0000000041"
+  system_number "SYS1"
+system FABROWADJD "YES"
+)";
+  const struct {
+    char type;
+    const char* keys;
+    const char* shown;
+  } cases[] = {{'A', "<DOWN><F9>\n<F9>\n<F1>\n", "1000.00"}, {'D', "<DOWN><DOWN><F9>\n<F9>\n<F1>\n", "SYS1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    fixture::RunCompany company(text, std::string("fa_entry_lookups_first_") + c.type, {"DA0476"});
+    company.script(c.keys);
+    fa_entry_request request = order_line_request(0);
+    request.template_type[0] = c.type;
+    char number[9] = {};
+    EXPECT_EQ(fa_template_entry(number, &request), 0);
+    const std::string capture = company.capture();
+    EXPECT_NE(capture.find("--- wait 1: MENU"), std::string::npos) << capture;
+    EXPECT_NE(capture.find("Press"), std::string::npos) << capture;
+    EXPECT_NE(capture.find(c.shown), std::string::npos) << capture;
+  }
+}

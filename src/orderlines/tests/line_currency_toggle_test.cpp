@@ -72,6 +72,11 @@ system SLALTCURR "EUR"
   ASSERT_GE(openform("line_details"), 0);
   OrderContexts c(order_mode::sales_order | order_mode::allocates, 2);
   totals_of(c);
+  // The order discount shown is the header's at the price decimals (one
+  // here), negated and converted: 12.3 at half a pound, not 12.3456.
+  c.order.order_discount = 1;
+  c.header.order_discount = -12.3456;
+  c.currency.stock_value_decimals = 1;
   cerate_rec rate{};
   std::snprintf(rate.key, sizeof rate.key, "%-3.3s%02d%-3.3s%-2.2s%-8.8s%-2.2s", "EUR", 25, "GBP", "01", "", "");
   rate.rate = 0.5;
@@ -85,6 +90,7 @@ system SLALTCURR "EUR"
   const std::string during = capture.substr(0, after), later = capture.substr(after);
   EXPECT_NE(during.find("50.00"), std::string::npos) << during;
   EXPECT_NE(during.find("60.00"), std::string::npos) << during;
+  EXPECT_NE(during.find("6.15"), std::string::npos) << during;
   EXPECT_EQ(later.find("50.00"), std::string::npos) << later;
   EXPECT_EQ(std::memcmp(&current_conversion, &before, sizeof before), 0);
 }
