@@ -596,3 +596,25 @@ TEST(BundleExplodeScreen, TheAlternativesWindowShowsTenRowsAtMost) {
   EXPECT_NE(screens.find("01L51"), std::string::npos) << screens;
   EXPECT_EQ(screens.find("01L60"), std::string::npos) << screens;
 }
+
+TEST(BundleExplodeScreen, AnInternalCustomersComponentsCostAtCurrentCost) {
+  // A's average cost is 2.00 and its current cost 5.00: an internal customer
+  // (DA0432) takes the current cost, on the component and in the bundle's.
+  std::string stock = stock_row("KIT", 0, "B") + stock_row("A", 10);
+  stock.insert(stock.rfind(" stock_type"), " current_cost 5.0\n");
+  fixture::RunCompany company(company_text(stock, assembly("KIT", "001", '0', "A", 2)), "bundle_screen_internal",
+                              std::vector<std::string>{"DA0432"}, "<F9>\n");
+  OrderContexts contexts(order_mode::load_orders, 2);
+  set_row_text(contexts.header.order_no, "ORD1");
+  contexts.customer_ext.internal[0] = 'Y';
+  opdet_rec& bundle = contexts.line.line;
+  bundle = bundle_order_line(7, 'B', "KIT", 3);
+  std::memset(bundle.bundle_link, 0, sizeof bundle.bundle_link);
+  contexts.line.last_line = 7;
+  stock_context no_stock{};
+  ASSERT_EQ(bundle_explode(&contexts.order, &contexts.line, &no_stock), -1);
+  const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_DOUBLE_EQ(lines[7].cost, 5);
+  EXPECT_DOUBLE_EQ(contexts.line.line.cost, 10);  // 2 A per kit
+}
