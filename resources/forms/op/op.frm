@@ -408,6 +408,23 @@ form details
   field  component_number 23 54 10
   field  new_component_numb_: 23 65 4
   field  new_component_numb 23 70 10
+  field  in_city_msg 8 71 7
+  field  in_city_ind 8 79 1
+  field  geocode_msg 9 61 7
+  field  geocode 9 69 10
+  field  no_in_package_msg 11 57 14
+  field  no_in_package 11 72 7
+  field  partial_rel_prompt 12 57 15
+  field  partial_rel_flag 12 73 1
+  field  product_tax_ind 14 64 10
+  field  tplan_prompt 15 64 14
+  field  tplan_flag 15 79 1
+  field  cust_rtn_code_msg 17 51 13
+  field  cust_rtn_code 17 65 10
+  field  update_stock_msg 20 61 12
+  field  update_stock 20 74 1
+  field  excise_code 21 23 3
+  field  use_code 21 28 10
 end
 
 # The details of a service line.

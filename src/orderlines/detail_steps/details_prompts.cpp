@@ -2,6 +2,7 @@
 #include "src/orderlines/detail_steps/details_prompts.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/core/messages.h"
 #include "platform/screen/forms.h"
@@ -44,8 +45,9 @@ void field_prompts(const order_ctx& order, const line_ctx& line, const char* for
   if (UsingDA0263())
     putfield(form, "in_city_msg", fmsg("in_city_msg", 0), "geocode_msg", fmsg("geocode_msg", 0), 0);
   if (LegalPaperMode()) {
-    putfield(form, "icms_a_b_msg", fmsg("icms_a_b_msg", 0), "icms_a_code", fmsg("icms_a_code", 0), "icms_b_code",
-             fmsg("icms_b_code", 0), 0);
+    // The line's legal-paper row holds the "a" code only.
+    const std::string a_code(line.line_lp.row.icms_a_code, strnlen(line.line_lp.row.icms_a_code, 1));
+    putfield(form, "icms_a_b_msg", fmsg("icms_a_b_msg", 0), "icms_a_code", a_code.c_str(), 0);
     if (opdet_stock(line.line)) putfield(form, "no_in_package_msg", fmsg("no_in_package_msg", 0), 0);
   }
   if ((UsingDA0476() && !(order.mode & order_mode::credit_note)) || UsingDA0263())

@@ -312,3 +312,33 @@ TEST(DetailsStep, DespatchedOrderWithCrossReferenceLeavesOnlyByF1) {
     EXPECT_EQ(linestep_details(&f.c.order, &f.c.line, &f.work), t.result) << company.capture();
   }
 }
+
+// Fields of the details form that their features enable take input on the
+// form: a partial-release flag that is not Y or N sends the operator back
+// to it, and a transport-plan flag typed "n" stands (upper-cased).
+TEST(DetailsStep, FeatureFieldsAreTypedOnTheForm) {
+  {
+    const std::string tables = std::string(details_tables) + "system OPPARTREL \"YES\"\n";
+    fixture::RunCompany company(tables, "details_partial_release", {}, "5\n5<F9>\n<ENTER>\ny<F9>\n");
+    DetailsFixture f;
+    set_row_text(f.c.header_ext.partial_release, "Y");
+    f.take_product();
+    f.c.line.line_ext.partial_release[0] = '\0';
+    EXPECT_EQ(linestep_details(&f.c.order, &f.c.line, &f.work), 1) << company.capture();
+    EXPECT_EQ(fit_text(f.c.line.line_ext.partial_release, 1), "Y");
+    EXPECT_NE(company.capture().find("The partial release flag must be Y or N"), std::string::npos);
+  }
+  {
+    // Quantity, allocation, then down to the plan flag (after the order type).
+    std::string tables = std::string(details_tables) + planning_tables;
+    const std::string narratives = "table cenatype.m\ntable cenacode.m\n";
+    tables.replace(tables.find(narratives), narratives.size(), vehicle_types);
+    fixture::RunCompany company(tables, "details_plan_flag", {"DA0746", "DA0820"},
+                                "5\n5\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n"
+                                "<CLEAR>n<F9>\n");
+    PlanningFixture f;
+    f.take_product();
+    EXPECT_EQ(linestep_details(&f.c.order, &f.c.line, &f.work), 1) << company.capture();
+    EXPECT_EQ(fit_text(f.c.line.line_ext.planning_required, 1), "N") << company.capture();
+  }
+}
