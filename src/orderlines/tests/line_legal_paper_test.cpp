@@ -8,6 +8,7 @@
 
 #include "src/orderlines/line_steps/line_kind.h"
 #include "src/orderlines/line_steps/line_legal_paper.h"
+#include "src/orderlines/product_steps/line_item_taxes.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
 
@@ -22,6 +23,11 @@ row
 sales_type "RESALE"
 warehouse "W1"
 product "P1"
+description "Resale goods, boxed"
+row
+sales_type "PLAIN"
+warehouse "W1"
+product "P2"
 )";
 
 }  // namespace
@@ -66,4 +72,22 @@ TEST(LineLegalPaper, AnOrderMovingNoStockTakesServiceAndCommentLinesOnly) {
   EXPECT_TRUE(lp_line_kind_allowed(&c.order, line_kind_bits::comment));
   EXPECT_FALSE(lp_line_kind_allowed(&c.order, line_kind_bits::stock));
   EXPECT_NE(company.capture().find("This order moves no stock"), std::string::npos) << company.capture();
+}
+
+// A product typed by its sales description takes the description as its
+// long text; a type without one, or no type, leaves the long text.
+TEST(LineLegalPaper, ASalesTypeGivesItsDescriptionAsTheLongText) {
+  fixture::RunCompany company(sales_types, "lp_sales_description");
+  const struct {
+    const char* preset;
+    const char* long_text;
+  } cases[] = {{"RESALE", "Resale goods, boxed"}, {"PLAIN", "From the stock row"}, {"", "From the stock row"}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.preset);
+    OrderContexts c;
+    std::snprintf(c.line.lp_preset, sizeof c.line.lp_preset, "%s", t.preset);
+    std::snprintf(c.line.line.description2, sizeof c.line.line.description2, "From the stock row");
+    line_preset_description(&c.line);
+    EXPECT_EQ(std::string(c.line.line.description2).substr(0, std::string(t.long_text).size()), t.long_text);
+  }
 }
