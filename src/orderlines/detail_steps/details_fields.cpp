@@ -71,8 +71,11 @@ void order_fields(order_ctx* order, line_ctx* line, int kind, std::vector<line_e
   opdet_rec& l = line->line;
   opdet_xstruct& ext = line->line_ext;
   const bool component = opdet_bundle_component(l);
-  if ((UsingDA0476() && !(order->mode & order_mode::credit_note)) || UsingDA0263())
+  if ((UsingDA0476() && !(order->mode & order_mode::credit_note)) || UsingDA0263()) {
+    // A line without an order type takes the order's.
+    if (blank_text(ext.order_type, 10)) set_row_text(ext.order_type, row_text(order->header_ext->order_type));
     add(fields, "order_type", ext.order_type, "S10", false);
+  }
   const char transport = order->header_ext->planning_level[0];
   if (UsingDA0746() && UsingDA0820() && (order->mode & order_mode::sales_order) && stock_kind(kind) &&
       (transport == '0' || transport == '1')) {

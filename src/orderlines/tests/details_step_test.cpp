@@ -342,3 +342,23 @@ TEST(DetailsStep, FeatureFieldsAreTypedOnTheForm) {
     EXPECT_EQ(fit_text(f.c.line.line_ext.planning_required, 1), "N") << company.capture();
   }
 }
+
+// With sales tax by jurisdiction (DA0263) a line without an order type
+// takes the order's on its details; one of its own keeps it.
+TEST(DetailsStep, LineTakesTheOrdersTypeWhenItHasNone) {
+  const struct {
+    const char* own;
+    const char* expected;
+  } cases[] = {{"", "RETAIL"}, {"TRADE", "TRADE"}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.own);
+    fixture::RunCompany company(std::string(details_tables) + "table opdetus.m\ntable opheadus.m\n",
+                                std::string("details_order_type_") + t.expected, {"DA0263"}, "<F1>\n");
+    DetailsFixture f;
+    set_row_text(f.c.header_ext.order_type, "RETAIL");
+    f.take_product();
+    set_row_text(f.c.line.line_ext.order_type, t.own);
+    EXPECT_EQ(linestep_details(&f.c.order, &f.c.line, &f.work), -2) << company.capture();
+    EXPECT_EQ(fit_text(f.c.line.line_ext.order_type, 10), fit_text(t.expected, 10));
+  }
+}
