@@ -1,5 +1,6 @@
 // The first step of a stock line.
 #include "platform/core/strings.h"
+#include "src/salesledger/customer_internal.h"
 #include "src/orderlines/product_steps/product_step.h"
 
 #include <cstdio>
@@ -76,10 +77,12 @@ bool product_steps_allowed(const order_ctx* order, const stock_context* work) {
   return false;
 }
 
-// Order entry of a sales order with DA0432 and "OPINTPDCHK" "YES" warns of
-// the customer's other open orders for the product; entry goes on.
+// Order entry of a sales order for an internal customer (DA0432), with
+// "OPINTPDCHK" "YES", warns of the customer's other open orders for the
+// product; entry goes on.
 void other_orders_warning(const order_ctx* order, const line_ctx* line) {
-  if (UsingDA0432() && order->mode == order_mode::load_orders && SysKeyYes("OPINTPDCHK", "10"))
+  if (customer_internal(order->customer_ext) && order->mode == order_mode::load_orders &&
+      SysKeyYes("OPINTPDCHK", "10"))
     outstanding_orders_warn(order, line);
 }
 

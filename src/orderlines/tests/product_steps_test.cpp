@@ -529,12 +529,14 @@ TEST(ProductSteps, OtherOpenOrdersOfTheProductAreWarnedOf) {
     const char* name;
     const char* check;
     unsigned mode;
+    const char* internal;
     bool warned;
   };
   const Case cases[] = {
-      {"sales order entry", "YES", order_mode::sales_order | order_mode::allocates, true},
-      {"setting off", "NO", order_mode::sales_order | order_mode::allocates, false},
-      {"quotation", "YES", order_mode::sales_order | order_mode::quotation, false},
+      {"sales order entry", "YES", order_mode::sales_order | order_mode::allocates, "Y", true},
+      {"customer not internal", "YES", order_mode::sales_order | order_mode::allocates, "N", false},
+      {"setting off", "NO", order_mode::sales_order | order_mode::allocates, "Y", false},
+      {"quotation", "YES", order_mode::sales_order | order_mode::quotation, "Y", false},
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
@@ -559,6 +561,7 @@ row
     LineFixture f(t.mode);
     std::strcpy(f.c.currency.qty_format, "%12.2f");
     f.product("01", "P1");
+    set_row_text(f.c.customer_ext.internal, t.internal);
     EXPECT_EQ(line_stock_checks(&f.c.order, &f.c.line, &f.work), 1);
     const std::string capture = company.capture();
     EXPECT_EQ(capture.find("Open order ORD2") != std::string::npos, t.warned) << capture;
