@@ -30,6 +30,7 @@
 #include "src/stock/queues/queue_allocation.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/discounts/bundle_component_fields.h"
+#include "src/discounts/bundle_component_issue.h"
 #include "src/discounts/bundle_deferred_updates.h"
 #include "src/discounts/bundle_explode.h"
 #include "src/discounts/free_qty_lines.h"
@@ -70,18 +71,17 @@ void record_back_order(const opdet_rec& line, const bundle_node& node) {
     bundle_stock_add(node.component, 0, line.qty_ordered - line.qty_allocated, 1);
 }
 
-// A component of an invoice leaves stock (a credit note's comes back). An
-// unattended run (the order load) moves its components' stock itself,
-// through the cost queues when they are in use.
-void issue_component(const opdet_rec& line, const order_ctx* order) {
+// A component of a credit note comes back into stock directly (an
+// invoice's leaves through the cost queues, bundle_component_issue; an
+// unattended run, the order load, moves its components' stock itself).
+void return_credited_component(const opdet_rec& line, const order_ctx* order) {
   if (line.line_type[0] != 'P' || line.qty_despatched == 0) return;
-  const bool credit = std::strncmp(order->header->order_no, "CN", 2) == 0;
   const int handle = FileHandle(8, 2);
   char key[121] = {};
   set_stock_key(key, line.warehouse, line.product);
   stock_rec stock{};
   if (ARead(handle, readmode::exact, key, 1, lockflag::lock, &stock, sizeof stock) < 0) return;
-  const double moved = credit ? line.qty_despatched : -line.qty_despatched;
+  const double moved = line.qty_despatched;
   stock.qty_in_stock = vemoround(stock.qty_in_stock + moved, 6, 0);
   stock.movement_qty_a[0] = vemoround(stock.movement_qty_a[0] - moved, 6, 0);
   stock.movement_qty_b[0] = vemoround(stock.movement_qty_b[0] - moved, 6, 0);
@@ -106,13 +106,14 @@ void component_batches_release(const opdet_rec& line) {
 // A component line written, with its entry.
 struct written_line {
   opdet_rec line;
+  opdet_xstruct extension;
   const bundle_node* node;
 };
 
 // What hangs on a component line once every line of the bundle is written
 // (so that a failed explosion has nothing of it to undo): its original-order
 // link, Australian tax row and EC details; on an order the back order of
-// what it lacks, on an invoice stored on screen the stock it moves.
+// what it lacks, on a credit note stored on screen the stock it returns.
 void component_rows_follow(const opdet_rec& component, const bundle_node& node, order_ctx* order,
                            const char* section) {
   if (order->orig_orders) orig_link_store(order, component, section, orig_link::new_line);
@@ -127,8 +128,8 @@ void component_rows_follow(const opdet_rec& component, const bundle_node& node, 
   }
   if (order->mode & order_mode::sales_order)
     record_back_order(component, node);
-  else if (!bundle_unattended(order))
-    issue_component(component, order);
+  else if (!bundle_unattended(order) && bundle_credit_note(order))
+    return_credited_component(component, order);
 }
 
 // Lines keep a display-order history row (items DA0514 or DA0619).
@@ -175,6 +176,19 @@ namespace {
 void drop_component_templates(const std::string& order_no, int first, int last) {
   if (!UsingDA0476()) return;
   for (int number = first; number <= last; ++number) line_fa_templates_drop(opdet_key(order_no, number).c_str());
+}
+
+// The row's transaction rolled back with every line, stock movement and
+// provisional allocation of the bundle in it, and begun again with the
+// order header read again under lock; the list holds nothing allocated.
+void explosion_rolled_back(bundle_list& list, order_ctx* order, line_ctx* line) {
+  dbi_abortx();
+  dbi_beginx();
+  const int reading = line->reading;
+  line->reading = 0;
+  oi_reread_order_line(order, line);
+  line->reading = reading;
+  for (bundle_node& node : list) node.allocated = 0;
 }
 
 int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
@@ -243,11 +257,20 @@ int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
     }
     if (display_history()) component_display_row(line, previous_key, opdet_key(order_no, last));
     previous_key = opdet_key(order_no, last);
-    written.push_back({component, &node});
+    written.push_back({component, extension, &node});
     component_free_lines(component, bundle, order, &last);
-    if (node.type != 'C' && bundle_qty != 0)
-      bundle_cost += component.cost * ((orders ? component.qty_ordered : component.qty_despatched) / bundle_qty);
   }
+  // An invoice's components leave stock now that every line stands; one
+  // that cannot leave in full takes the whole bundle back with it.
+  if (bundle_components_issued_as_lines(order))
+    for (written_line& w : written)
+      if (!bundle_component_issue(order, line, w.line, w.extension)) {
+        explosion_rolled_back(list, order, line);
+        return 0;
+      }
+  for (const written_line& w : written)
+    if (w.node->type != 'C' && bundle_qty != 0)
+      bundle_cost += w.line.cost * ((orders ? w.line.qty_ordered : w.line.qty_despatched) / bundle_qty);
   for (const written_line& w : written) component_rows_follow(w.line, *w.node, order, line->section);
   const char op[2] = {bundle.conv_operator[0] ? bundle.conv_operator[0] : '*', '\0'};
   bundle.cost = bundle_cost;

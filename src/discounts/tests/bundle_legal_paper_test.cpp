@@ -17,7 +17,8 @@
 namespace {
 
 // KIT of warehouse 01: two A at 5.00 a bundle; VAT code V10 at 10 %.
-// Order ORD1 holds the bundle line 1.
+// Order ORD1 holds the bundle line 1; an invoice's A leaves through its
+// cost queue, with its stock history.
 const char* const legal_paper_kit = R"(
 system LEGALPAPER "INVOICE"
 system BMFILESDD "bm/"
@@ -41,6 +42,15 @@ row
  qty_in_stock 10.0
  selling_price 5.0
  average_cost 2.0
+table stkhst.m
+table stalloc.m
+table stque.m
+row
+ queue_key "01A                   000001"
+ qty_remaining 10.0
+ qty_free 10.0
+ unit_cost 2.0
+ inspected "Y"
 table bmassd.m
 row
  assembly_key "01KIT                 0010000000"
