@@ -425,6 +425,22 @@ form details
   field  update_stock 20 74 1
   field  excise_code 21 23 3
   field  use_code 21 28 10
+  # With service contracts: the line's contract fields above the details
+  # (the contract number itself stands on line 23).
+  field  contract_details 6 2 16
+  field  contracted_: 6 19 10
+  field  contracted 6 30 1
+  field  no_of_contracts 6 32 5
+  field  temp_system_number_: 6 39 6
+  field  temp_system_number 6 46 10
+  field  main_component_: 6 57 14
+  field  main_component 6 72 1
+  field  coverage_group_: 7 2 14
+  field  coverage_group 7 17 10
+  field  model_number_: 7 28 5
+  field  model_number 7 34 10
+  field  serial_number_: 7 45 13
+  field  serial_number 7 59 20
 end
 
 # The details of a service line.
