@@ -13,6 +13,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/discounts/bundle_component_issue.h"
 #include "src/discounts/bundle_explode.h"
 #include "src/discounts/bundle_lines.h"
 #include "src/discounts/bundle_short_fall.h"
@@ -107,10 +108,15 @@ void move_allocation(const opdet_rec& component, double stock_change) {
 
 class component_pass {
  public:
-  component_pass(std::uint32_t mode, int handle, opdet_rec& bundle, order_ctx* order)
-      : mode_(mode), handle_(handle), bundle_(bundle), order_(order) {
+  component_pass(std::uint32_t mode, int handle, opdet_rec& bundle, order_ctx* order, line_ctx* line,
+                 bool moves_stock)
+      : mode_(mode), handle_(handle), bundle_(bundle), order_(order), line_(line), moves_stock_(moves_stock) {
     bundle_marker(marker_, bundle.line_type[0], opdet_lineno(bundle));
   }
+
+  // A component's stock could not move in full: the caller rolls the
+  // bundle back.
+  bool stock_failed() const { return stock_failed_; }
 
   // Reads component i (1 the first after the bundle line) with lock; false
   // past the last one.
@@ -159,7 +165,14 @@ class component_pass {
         if (order_->back_order_lines) ++*order_->back_order_lines;
       }
     } else {
+      const double moved_before = component.qty_despatched;
       bundle_line_quantity_add(component, &component.unit_qty_despatched, &component.qty_despatched, need.allocation * per_bundle);
+      // An invoice's component moves the difference as its own line would.
+      if (moves_stock_ && !move_stock(component, moved_before)) {
+        dbi_unlock(handle_, 0);
+        stock_failed_ = true;
+        return false;
+      }
     }
     ARewrite(handle_, &component, sizeof component, 0);
     dbi_unlock(handle_, 0);
@@ -167,10 +180,23 @@ class component_pass {
   }
 
  private:
+  // The stock movement of the component's change; its row is read again
+  // with lock afterwards for the rewrite.
+  bool move_stock(opdet_rec& component, double moved_before) {
+    if (!bundle_component_move(order_, line_, component, line_->line_ext, moved_before)) return false;
+    opdet_rec stored{};
+    char key[121] = {};
+    std::snprintf(key, sizeof key, "%.14s", component.order_no);
+    return ARead(handle_, readmode::exact, key, 1, lockflag::lock, &stored, sizeof stored) >= 0;
+  }
+
   std::uint32_t mode_;
   int handle_;
   opdet_rec& bundle_;
   order_ctx* order_;
+  line_ctx* line_;
+  bool moves_stock_;
+  bool stock_failed_ = false;
   char marker_[6];
 };
 
@@ -186,7 +212,7 @@ void bundle_line_quantity_add(const opdet_rec& line, unaligned_ptr<double> unit_
 }
 
 int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double previous, double previous_ordered,
-                    order_ctx* order, line_ctx*, stock_context*, int show, bundle_despatch_args* despatch) {
+                    order_ctx* order, line_ctx* line, stock_context*, int show, bundle_despatch_args* despatch) {
   if (!bundle || (!order && !(mode == despatch_confirm && despatch && despatch->header))) return 0;
   if (mode != despatch_confirm) despatch = nullptr;
   allocation_need need = need_of(*bundle, mode, previous, previous_ordered);
@@ -194,8 +220,9 @@ int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double pr
   if (despatch) bundle_despatch_rate(despatch);
   const bool locked_first = locks_components_first(mode);
   if (locked_first && !lock_component_stock(handle, *bundle, mode)) return 0;
-  component_pass pass(mode, handle, *bundle, order);
   const bool orders = (mode & (order_mode::allocates | stored_order)) != 0;
+  const bool moves_stock = !despatch && !orders && line && bundle_components_issued_as_lines(order);
+  component_pass pass(mode, handle, *bundle, order, line, moves_stock);
   const double bundle_qty = orders ? bundle->qty_ordered : bundle->qty_despatched;
   double cost = 0;
   int result = -1;
@@ -220,13 +247,16 @@ int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double pr
         list->push_back(std::move(node));
         continue;
       }
-      if (!pass.update(component, need, per_bundle, despatch)) result = 0;
+      if (!pass.update(component, need, per_bundle, despatch)) {
+        result = 0;
+        if (pass.stock_failed()) return;
+      }
       if (component.line_type[0] != 'C' && bundle_qty != 0)
         cost += component.cost * ((orders ? component.qty_ordered : component.qty_despatched) / bundle_qty);
     }
   };
+  bundle_list list;
   if (need.short_fall) {
-    bundle_list list;
     walk(&list);
     const double before_allocated = bundle->unit_qty_allocated;
     const int back_orders = order ? order->back_orders : SysKeyYes("OPBACKORD", "01");
@@ -242,6 +272,12 @@ int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double pr
       bundle->order_line_status[0] = differs(bundle->unit_qty_allocated, bundle->unit_qty_ordered) ? 'B' : ' ';
   }
   walk(nullptr);
+  if (pass.stock_failed()) {
+    bundle_rolled_back(list, order, line);
+    return 0;
+  }
+  // An invoice's provisional allocations go back once its components moved.
+  if (need.short_fall && (mode & order_mode::invoice)) bundle_allocation_release(list);
   const char op[2] = {bundle->conv_operator[0] ? bundle->conv_operator[0] : '*', '\0'};
   bundle->cost = cost;
   bundle->unit_cost = factor_convert_b(cost, SysKeyInt("STVALDEC", "10"),

@@ -11,6 +11,7 @@
 #include "platform/screen/popups.h"
 #include "src/common/lines/line_discount_pct.h"
 #include "src/cyclor/oi/oi_invoice_stock.h"
+#include "src/cyclor/oi/oi_stock_effects.h"
 #include "src/cyclor/oi/stock_context.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -43,20 +44,27 @@ bool bundle_components_issued_as_lines(const order_ctx* order) {
   return !(order->mode & order_mode::sales_order) && !bundle_unattended(order) && !bundle_credit_note(order);
 }
 
-bool bundle_component_issue(order_ctx* order, const line_ctx* bundle, opdet_rec& component,
-                            const opdet_xstruct& extension) {
-  if (component.line_type[0] != opdet_line_type::stock || component.qty_despatched == 0) return true;
-  // The component as a new line of its own: its key is the number after
-  // the work context's last line, and nothing of it has moved yet.
+bool bundle_component_move(order_ctx* order, const line_ctx* bundle, opdet_rec& component,
+                           const opdet_xstruct& extension, double moved_before) {
+  if (component.line_type[0] != opdet_line_type::stock) return true;
+  // The component as a line of its own: a new one (nothing moved, its key
+  // the number after the work context's last line) or a stored one that
+  // moved the quantity given before.
   const auto work = std::make_unique<line_ctx>(*bundle);
   work->line = component;
   work->line_ext = extension;
-  work->reading = 0;
   work->summary = line_summary{};
+  work->reading = moved_before == 0 ? 0 : -1;
   work->last_line = opdet_lineno(component) - 1;
   const auto stock = std::make_unique<stock_context>();
   set_stock_key(stock->key, component.warehouse, component.product);
   stock->line_kind = line_kind::stock_line;
+  if (work->reading) {
+    work->summary.line_type[0] = opdet_line_type::stock;
+    work->summary.qty_moved = moved_before;
+    std::snprintf(work->summary.stock_key, sizeof work->summary.stock_key, "%s", stock->key);
+    std::snprintf(work->summary.unit, sizeof work->summary.unit, "%.6s", component.unit);
+  }
   // The movement works on the bundle routines' own handle of the stock
   // table; the order's handle comes back after it.
   const int order_stock = order->files->stock;
@@ -64,12 +72,29 @@ bool bundle_component_issue(order_ctx* order, const line_ctx* bundle, opdet_rec&
   const bool moved = oi_reverse_line_stock(order, work.get(), stock.get()) != 0;
   order->files->stock = order_stock;
   if (!moved) return false;
-  // A component leaves in full or not at all: where the issue found less
+  // A component moves in full or not at all: where the issue found less
   // (the operator was told), the bundle is given up with it.
   if (amounts_differ(work->line.qty_despatched, component.qty_despatched)) return false;
   if (UsingDA0398()) line_discount_pct(&work->line);
   component = work->line;
+  return true;
+}
+
+bool bundle_component_issue(order_ctx* order, const line_ctx* bundle, opdet_rec& component,
+                            const opdet_xstruct& extension) {
+  if (component.line_type[0] != opdet_line_type::stock || component.qty_despatched == 0) return true;
+  if (!bundle_component_move(order, bundle, component, extension, 0)) return false;
   if (rewrite_component(order, component)) return true;
   fpopmsg("cant_make_details", (std::string(component.warehouse, 2) + std::string(component.product, 20)).c_str(), 0);
   return false;
+}
+
+void bundle_rolled_back(bundle_list& list, order_ctx* order, line_ctx* line) {
+  dbi_abortx();
+  dbi_beginx();
+  const int reading = line->reading;
+  line->reading = 0;
+  oi_reread_order_line(order, line);
+  line->reading = reading;
+  for (bundle_node& node : list) node.allocated = 0;
 }

@@ -5,6 +5,7 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/discounts/bundle_list.h"
 
 // Issues the quantity despatched of the stored component line (a new line:
 // nothing moved before) from its stock row, as an invoice line of its own
@@ -17,9 +18,23 @@
 bool bundle_component_issue(order_ctx* order, const line_ctx* bundle, opdet_rec& component,
                             const opdet_xstruct& extension);
 
-// Whether the components of an exploded bundle leave stock through the
-// invoice line's issue: an invoice entered on screen (a credit note's
-// components come back into stock directly; the order load moves its own).
+// Moves the difference between a product component's quantity despatched
+// and the quantity it moved before (0 for a new line) as an invoice line of
+// its own would (a sale through the cost queues, or its reversal), leaving
+// in the line the quantity moved and the cost of the issue; the line is not
+// rewritten here. false as for bundle_component_issue.
+bool bundle_component_move(order_ctx* order, const line_ctx* bundle, opdet_rec& component,
+                           const opdet_xstruct& extension, double moved_before);
+
+// The row's transaction rolled back with every line, stock movement and
+// provisional allocation of the bundle in it, and begun again with the
+// order header read again under lock; the list holds nothing allocated.
+void bundle_rolled_back(bundle_list& list, order_ctx* order, line_ctx* line);
+
+// Whether the components of an exploded or amended bundle move stock as
+// invoice lines of their own: an invoice entered on screen (a credit note's
+// components come back into stock directly on explosion; the order load
+// moves its own).
 bool bundle_components_issued_as_lines(const order_ctx* order);
 
 // Whether the document is a credit note.

@@ -178,19 +178,6 @@ void drop_component_templates(const std::string& order_no, int first, int last) 
   for (int number = first; number <= last; ++number) line_fa_templates_drop(opdet_key(order_no, number).c_str());
 }
 
-// The row's transaction rolled back with every line, stock movement and
-// provisional allocation of the bundle in it, and begun again with the
-// order header read again under lock; the list holds nothing allocated.
-void explosion_rolled_back(bundle_list& list, order_ctx* order, line_ctx* line) {
-  dbi_abortx();
-  dbi_beginx();
-  const int reading = line->reading;
-  line->reading = 0;
-  oi_reread_order_line(order, line);
-  line->reading = reading;
-  for (bundle_node& node : list) node.allocated = 0;
-}
-
 int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
   opdet_rec& bundle = line->line;
   const int qty_decimals = SysKeyInt("STQTYDEC", "10");
@@ -265,7 +252,7 @@ int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
   if (bundle_components_issued_as_lines(order))
     for (written_line& w : written)
       if (!bundle_component_issue(order, line, w.line, w.extension)) {
-        explosion_rolled_back(list, order, line);
+        bundle_rolled_back(list, order, line);
         return 0;
       }
   for (const written_line& w : written)

@@ -1,6 +1,7 @@
 // A bundle typed on an invoice in the invoice-entry program: its product
 // components leave stock through the cost queues as the invoice's own lines
-// do, and a component that cannot leave in full takes the whole bundle back.
+// do, when the bundle line is written and when its quantity is changed, and
+// a component that cannot leave in full takes the whole bundle back.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -147,4 +148,60 @@ TEST(BundleInvoiceEntry, AComponentThatCannotLeaveInFullTakesTheBundleBack) {
     }
     EXPECT_TRUE(invoice.memos().empty());
   }
+}
+
+TEST(BundleInvoiceEntry, AnAmendedBundleMovesItsComponentsDifference) {
+  // The invoice of 3 KIT read again and its line changed to 5 or 1 bundles:
+  // the components issue the further bundles' worth from their queues, or
+  // take the bundles no longer sold back into new queue records; nothing
+  // stays provisionally allocated.
+  const struct {
+    const char* bundles;
+    double a_sold, b_sold;
+    std::vector<double> queued;  // A's records, then B's
+  } cases[] = {{"5", 10, 5, {0, 5}}, {"1", 2, 1, {4, 4, 7, 2}}};
+  const std::string stored = kit_invoice_keys.substr(0, kit_invoice_keys.size() - std::string("<F1>\n").size());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bundles);
+    const Invoiced invoice(10, "bundle-invoice-amend", {},
+                           stored + "000021<F9>\n<F9>\n<F9>\n<F9>\n<F9>\n" + c.bundles +
+                               "<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n");
+    ASSERT_EQ(invoice.run.status, 0) << invoice.run.output << invoice.run.capture;
+    const std::vector<opdet_rec> lines = invoice.lines();
+    ASSERT_EQ(lines.size(), 3u) << invoice.run.capture;
+    EXPECT_DOUBLE_EQ(lines[1].qty_despatched, c.a_sold);
+    EXPECT_DOUBLE_EQ(lines[2].qty_despatched, c.b_sold);
+    for (const auto& [product, sold] : {std::pair{"A", c.a_sold}, std::pair{"B", c.b_sold}}) {
+      SCOPED_TRACE(product);
+      EXPECT_DOUBLE_EQ(invoice.stock(product).qty_in_stock, 10 - sold);
+      EXPECT_DOUBLE_EQ(invoice.stock(product).allocated_qty, 0);
+    }
+    std::vector<double> queued;
+    for (const stque_rec& queue : invoice.queues()) queued.push_back(queue.qty_remaining);
+    EXPECT_EQ(queued, c.queued);
+  }
+}
+
+TEST(BundleInvoiceEntry, AnAmendedBundleWhoseComponentFallsShortStaysAsStored) {
+  // B's queue holds 4: the invoice of 3 KIT takes 3, and 5 KIT would need 2
+  // more. The change is given up whole; the invoice stays at 3 KIT.
+  const std::string stored = kit_invoice_keys.substr(0, kit_invoice_keys.size() - std::string("<F1>\n").size());
+  const Invoiced invoice(4, "bundle-invoice-amend-short", {"DA0651"},
+                         stored + "000021<F9>\n<F9>\n<F9>\n<F9>\n<F9>\n5<F9>\n<F9>\n<F9>\n<ENTER>\n" +
+                             "<F1>\n<F1>\n<F1>\n<F1>\n<F9>\n<F1>\n");
+  ASSERT_EQ(invoice.run.status, 0) << invoice.run.output << invoice.run.capture;
+  EXPECT_NE(invoice.run.capture.find("A bundle component must be issued in full"), std::string::npos);
+  const std::vector<opdet_rec> lines = invoice.lines();
+  ASSERT_EQ(lines.size(), 3u) << invoice.run.capture;
+  EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 3);  // the bundle line too
+  EXPECT_DOUBLE_EQ(lines[1].qty_despatched, 6);
+  EXPECT_DOUBLE_EQ(lines[2].qty_despatched, 3);
+  for (const auto& [product, left] : {std::pair{"A", 4.0}, std::pair{"B", 7.0}}) {
+    SCOPED_TRACE(product);
+    EXPECT_DOUBLE_EQ(invoice.stock(product).qty_in_stock, left);
+    EXPECT_DOUBLE_EQ(invoice.stock(product).allocated_qty, 0);
+  }
+  std::vector<double> queued;
+  for (const stque_rec& queue : invoice.queues()) queued.push_back(queue.qty_remaining);
+  EXPECT_EQ(queued, (std::vector<double>{4, 1}));
 }
