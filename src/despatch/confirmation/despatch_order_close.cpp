@@ -26,6 +26,7 @@
 #include "src/despatch/confirmation/despatch_stock_issue.h"
 #include "src/despatch/confirmation/despatch_support.h"
 #include "src/discounts/line_discounts.h"
+#include "src/discounts/line_history.h"
 #include "src/orderlines/stock/period_demand.h"
 #include "src/pricing/vat/line_value_tax.h"
 #include "src/release/order_links.h"
@@ -112,7 +113,10 @@ void delete_line(despatch_run& run) {
   const std::string key = line_key_of(run.line);
   if (UsingDA0476()) trim_line_templates(key.c_str(), 0);
   FileDeletex(opdet_file, run_instance, run.opdet_handle, key.c_str(), 1);
-  if (UsingDA0514()) line_discount_charges_delete(key.c_str());
+  if (UsingDA0514()) {
+    line_history_delete(key.c_str());
+    line_discount_charges_delete(key.c_str());
+  }
   lp_delete(lp_slot, key.c_str(), lp_record::order_line);
   if (SysKeyYes("OPPOBACK", "01")) delete_b2b_links(key.c_str(), 1);
   if (UsingDA0418()) aus_line_tax_amount(&run.line, aus_row::erase, 0);

@@ -8,6 +8,7 @@
 
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/cyclor/rows/order_line_history.h"
 #include "src/despatch/confirmation/despatch_order_checks.h"
 #include "src/despatch/confirmation/despatch_order_close.h"
 #include "src/despatch/confirmation/despatch_start_up.h"
@@ -36,13 +37,15 @@ struct closed_order {
   ophead_rec header;
   std::vector<opdet_rec> lines;
   std::vector<stock_rec> stock;
+  std::vector<opdeth_rec> history;
 };
 
-closed_order close_order(const char* mode, double discount, const std::string& lines) {
+closed_order close_order(const char* mode, double discount, const std::string& lines,
+                         const std::string& extra = "", const std::vector<std::string>& features = {}) {
   const std::string rows = "system OPINDEMAND \"NOUPDATE\"\ntable ophead.m\nrow\n  0 \"0000000100\"\n  22 \"C1\"\n  262 \"05/01/25\"\n  338 \"6\"\n  374 " +
                            std::to_string(discount) + "\ntable stock.m\n" + stock_item("P1") + stock_item("P2") +
-                           "table opdet.m\n" + lines;
-  DespatchCompany company(rows, "desp_close", {}, "<ENTER>\n");
+                           "table opdet.m\n" + lines + extra;
+  DespatchCompany company(rows, "desp_close", features, "<ENTER>\n");
   despatch_run run;
   EXPECT_FALSE(despatch_start_up(run, mode, "0000000100", "").has_value());
   EXPECT_EQ(lock_order_header("0000000100", &run.header, &run.header_lp), -1);
@@ -52,6 +55,7 @@ closed_order close_order(const char* mode, double discount, const std::string& l
   EXPECT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000100", &result.header, sizeof result.header));
   result.lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
   result.stock = fixture::rows_of<stock_rec>(company.file("st/stock.m"));
+  result.history = fixture::rows_of<opdeth_rec>(company.file("op/opdeth.m"));
   return result;
 }
 
@@ -88,6 +92,19 @@ TEST(DespatchOrderClose, DiscountFollowsTheDespatchedShare) {
                               order_line(2, "P2", c.allocated2, c.despatched2, "P");
     EXPECT_DOUBLE_EQ(close_order("N", c.discount, lines).header.order_discount, c.expected) << c.allocated1;
   }
+}
+
+// With discount schemes, a line deleted for having nothing despatched takes
+// with it the history rows of the free lines it earned; another line's stay.
+TEST(DespatchOrderClose, ADeletedLineTakesItsFreeLinesHistory) {
+  const std::string lines = order_line(1, "P1", 10, 4, "P") + order_line(3, "P2", 5, 0, " ");
+  const std::string history =
+      "table opdeth.m\nrow\n  line_key \"0000000100   4\"\n  display_key \"0000000100   10001\"\n"
+      "row\n  line_key \"0000000100   5\"\n  display_key \"0000000100   30001\"\n";
+  const closed_order closed = close_order("N", 0, lines, history, {"DA0514"});
+  ASSERT_EQ(closed.lines.size(), 1u);
+  ASSERT_EQ(closed.history.size(), 1u);
+  EXPECT_STREQ(closed.history[0].line_key, "0000000100   4");
 }
 
 }  // namespace
