@@ -20,11 +20,18 @@ struct bmassd_rec {
   char unit[12];            // unit of the component quantity
   char component_type[2];   // "P" product, "S" service, "C" comment
   char description[42];
-  char unused_114[16];
+  char reference[4];
+  char stage[12];
   char qty_decimals[1];     // "0" to "9"; anything else: "STQTYDEC"
-  char unused_131[45];
+  char unused_131[3];
+  char revision[6];
+  char issue_number[6];
+  char unused_146[30];
   double qty_per_bundle;
-  char unused_184[84];
+  double scrap_percentage;  // shown only
+  char unused_192[24];
+  double percentage;        // works-order alternative forms
+  char unused_224[44];
 };
 #pragma pack(pop)
 static_assert(sizeof(bmassd_rec) == 268);
@@ -34,3 +41,8 @@ static_assert(offsetof(bmassd_rec, component_type) == 70);
 static_assert(offsetof(bmassd_rec, description) == 72);
 static_assert(offsetof(bmassd_rec, qty_decimals) == 130);
 static_assert(offsetof(bmassd_rec, qty_per_bundle) == 176);
+static_assert(offsetof(bmassd_rec, reference) == 114);
+static_assert(offsetof(bmassd_rec, revision) == 134);
+static_assert(offsetof(bmassd_rec, issue_number) == 140);
+static_assert(offsetof(bmassd_rec, scrap_percentage) == 184);
+static_assert(offsetof(bmassd_rec, percentage) == 216);

@@ -25,9 +25,11 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/units/unit_windows.h"
+#include "src/mrp/trial_kit_enquiry.h"
 #include "src/orderlines/contracts/contract_sections.h"
 #include "src/orderlines/detail_steps/details_transport.h"
 #include "src/orderlines/detail_steps/line_section_keys.h"
+#include "src/orderlines/detail_steps/line_quantities.h"
 #include "src/orderlines/detail_steps/line_unit_validate.h"
 #include "src/orderlines/line_checks/line_geocode.h"
 #include "src/orderlines/product_steps/line_defaults.h"
@@ -182,6 +184,25 @@ void units(details_session& s) {
     std::snprintf(quantity_text, sizeof texts.qty[0], "%20.*f", decimals, quantity);
 }
 
+// F4 (order entry, a stock line, stock installed and its table open): with
+// the unit and quantity valid, the multiple-unit screen again and the kit
+// availability of the product for the ordered quantity in stock units.
+void kit_availability(details_session& s) {
+  order_ctx& order = *s.order;
+  line_ctx& line = *s.line;
+  if (!(order.mode & order_mode::sales_order) || !opdet_stock(line.line) || !order.modules ||
+      !order.modules->stock || !order.files || order.files->stock < 0)
+    return;
+  if (order.unit_mode >= 1 && !line_unit_validate(&order, &line, s.work, -1)) return;
+  if (!order_quantity_validate(&order, &line, s.work)) return;
+  oi_unit_screen_show(&order, &line);
+  char key[23], quantity[32];
+  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line.line.warehouse, line.line.product);
+  std::snprintf(quantity, sizeof quantity, "%.*f", order.currency->qty_decimals, line.line.qty_ordered);
+  trial_kit_enquiry("op", (order.mode & order_mode::pick_confirm) ? "pick_confirmation" : "order_entry", key,
+                    quantity);
+}
+
 // F6: the next contract number of the contract series.
 void next_contract(details_session& s) {
   if (!RBInstalled()) return;
@@ -212,6 +233,7 @@ void details_key(details_session& s, int key, int field) {
   switch (key) {
     case fkey::lookup: lookup(s, field); break;
     case fkey::f3: next_section(s); break;
+    case fkey::f4: kit_availability(s); break;
     case fkey::f6: next_contract(s); break;
     case fkey::f7: units(s); break;
     case fkey::f10: details_section_screen(s); break;

@@ -42,7 +42,8 @@ struct stock_rec {
   char unused_498[6];
   char purchase_unit[12];
   char selling_unit[12];
-  char unused_528[55];
+  char bulk_issue[1];             // "y" issued in bulk, not kitted
+  char unused_529[54];
   char authoriser[9];             // buyer who authorises its purchase orders
   char supplier_code[10];
   char batch_flag[2];             // "N" no batch traceability, "B" or "F"

@@ -1,0 +1,116 @@
+// The trial kitting enquiry's header and component rows on its forms.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dates.h"
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/forms.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/mrp/trial_kit_run.h"
+#include "src/stock/rows/stock_table.h"
+
+namespace {
+
+int read_exact(int handle, const std::string& key, void* row, int length) {
+  char buffer[121] = {};
+  std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
+  const int status = handle >= 0 ? ARead(handle, readmode::exact, buffer, 1, lockflag::none, row, length)
+                                 : dbstatus::error;
+  return status < 0 ? status : 0;
+}
+
+std::string number(double value, int decimals) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%-20.*f", decimals, value);
+  return text;
+}
+
+std::string percent(double value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%-6.2f", value);
+  return text;
+}
+
+std::string expiry_text(const char* six) {
+  const long day = std::atol(std::string(six, 6).c_str());
+  if (day == 999999 || day == 0) return "";
+  char text[9] = {};
+  return datconv(text, day);
+}
+
+}  // namespace
+
+int trial_kit_header_show(trial_kit_run& run, const char* form, const std::string& assembly, int level,
+                          bmassh_rec* header_out) {
+  bmassh_rec header{};
+  if (const int status = read_exact(run.headers, assembly, &header, sizeof header)) return status;
+  if (header_out) *header_out = header;
+  clearsub(form, "main_description");
+  char level_text[16];
+  std::snprintf(level_text, sizeof level_text, level > run.plain_levels ? "*%d*" : "%d", level);
+  const std::string warehouse = trial_kit_text(header.assembly_key, 2);
+  const std::string code = trial_kit_text(header.assembly_key + 2, 20);
+  putfield(form, "warehouse", warehouse.c_str(), "assembly", code.c_str(), "main_description",
+           trial_kit_text(header.description, 41).c_str(), "alpha_code", trial_kit_text(header.alpha_code, 11).c_str(),
+           "units", trial_kit_text(header.units, 11).c_str(), "phantom_indicator",
+           trial_kit_text(header.phantom, 1).c_str(), "drawing_number",
+           trial_kit_text(header.drawing_number, 21).c_str(), "revision_number",
+           trial_kit_text(header.revision_number, 5).c_str(), "revision_date",
+           trial_kit_text(header.revision_date, 9).c_str(), "reject", percent(header.reject_percentage).c_str(),
+           "level", level_text, "dwg2", trial_kit_text(header.dwg2, 21).c_str(), "rev2",
+           trial_kit_text(header.rev2, 5).c_str(), "sec_ref", trial_kit_text(header.sec_ref, 11).c_str(),
+           "sec_class", trial_kit_text(header.sec_class, 1).c_str(), 0);
+  for (int i = 0; i < 4; ++i)
+    putarray(form, "instruction", i + 1, trial_kit_text(header.instructions[i], 31).c_str(), 0);
+  return 0;
+}
+
+int trial_kit_row_show(trial_kit_run& run, const char* form, const std::string& line_key, int array_row,
+                       double quantity) {
+  bmassd_rec line{};
+  if (const int status = read_exact(run.lines, line_key, &line, sizeof line)) return status;
+  const std::string component = trial_kit_text(line.component, 22);
+  trial_kit_work_rec row{};
+  if (const int status = read_exact(run.work, trial_kit_work_key(run.level, component), &row, sizeof row))
+    return status;
+  stock_rec stock{};
+  if (const int status = read_exact(run.stock, component, &stock, sizeof stock)) return status;
+  bmassh_rec sub{};
+  std::string mark;
+  if (stock.bulk_issue[0] == 'y')
+    mark = fmsg("bulk_issue", 0);
+  else if (read_exact(run.headers, component, &sub, sizeof sub) == 0)
+    mark = fmsg("sub_assembly", 0);
+  if (run.multi_unit) trial_kit_line_units(run, &line);
+  const int decimals = trial_kit_digit(line.qty_decimals[0]);
+  const trial_kit_figures f = trial_kit_row_figures(run, row, quantity);
+  const int n = array_row;
+  putarray(form, "seq_number", n, trial_kit_text(line.sequence, 3).c_str(), "ref_number", n,
+           trial_kit_text(line.reference, 4).c_str(), "warehouse_code", n, component.substr(0, 2).c_str(),
+           "product_code", n, component.substr(2).c_str(), "quantity", n,
+           number(line.qty_per_bundle, decimals).c_str(), "line_units", n, trial_kit_text(line.unit, 11).c_str(),
+           "line_desc", n, trial_kit_text(line.description, 41).c_str(), "stage", n,
+           trial_kit_text(line.stage, 12).c_str(), "scrap", n, percent(line.scrap_percentage).c_str(),
+           "expiry_date", n, expiry_text(line.effective_date).c_str(), "reqd_qty", n,
+           number(f.required, decimals).c_str(), "phy_qty", n, number(row.physical, decimals).c_str(), "all_qty", n,
+           number(row.allocated, decimals).c_str(), "free_qty", n, number(f.free, decimals).c_str(), "short_qty",
+           n, number(f.shortage, decimals).c_str(), 0);
+  if (UsingDA0326() && SysKeyYes("WOALTFORM", "00")) {
+    char text[32] = "";
+    if (line.percentage != 0) std::snprintf(text, sizeof text, "%-20.5f", line.percentage);
+    putarray(form, "percentage", n, text, 0);
+  }
+  char delivery[10] = {};
+  std::snprintf(delivery, sizeof delivery, "%.8s", stock.delivery_date);
+  putarray(form, "line_mark", n, mark.c_str(), "order_date", n, delivery, "order_qty", n,
+           number(stock.on_order_qty, decimals).c_str(), "st_rev", n, trial_kit_text(line.revision, 6).c_str(),
+           "st_issno", n, trial_kit_text(line.issue_number, 6).c_str(), 0);
+  *Geterrcode() = 0;
+  return 0;
+}

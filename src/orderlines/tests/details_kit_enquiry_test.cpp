@@ -1,0 +1,135 @@
+// F4 on the details form of a new sales-order line in the real order entry
+// program: the kit availability of an assembly, its components' figures
+// and the most that can be made, a walk into a sub-assembly and back, and
+// F1 back to the details.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "src/orderentry/tests/order_entry_company.h"
+
+using namespace order_entry_company;
+
+namespace {
+
+// Assembly A1 takes 2 of C1 (50 free) and 1 of sub-assembly C2 (3 in
+// stock, 2 allocated: 1 free); C2 takes 3 of C4 (1 in stock). Net
+// shortages ("BMSHORT" "S").
+std::string company_with_bom() {
+  std::string text = company_text(std::string(no_orders) + R"(
+system BMSHORT "S"
+table bmassh.m
+row
+  assembly_key "01A1"
+  description "Assembly one"
+  phantom "N"
+  qty_decimals "0"
+row
+  assembly_key "01C2"
+  description "Sub-assembly two"
+  phantom "N"
+  qty_decimals "2"
+table bmassd.m
+row
+  assembly_key "01A1                  0010999999"
+  component "01C1"
+  unit "EACH"
+  component_type "P"
+  description "Component one"
+  qty_decimals "0"
+  qty_per_bundle 2.0
+row
+  assembly_key "01A1                  0020999999"
+  component "01C2"
+  unit "EACH"
+  component_type "P"
+  description "Sub-assembly two"
+  qty_decimals "0"
+  qty_per_bundle 1.0
+row
+  assembly_key "01C2                  0010999999"
+  component "01C4"
+  unit "EACH"
+  component_type "P"
+  description "Component four"
+  qty_decimals "2"
+  qty_per_bundle 3.0
+)");
+  const std::string p1 = "table stock.m\n";
+  text.replace(text.find(p1), p1.size(), p1 + R"(row
+  warehouse "01"
+  product "A1"
+  description "Assembly one"
+  unit "EACH"
+  qty_in_stock 100.0
+  selling_price 10.0
+row
+  warehouse "01"
+  product "C1"
+  description "Component one"
+  unit "EACH"
+  528 "n"
+  qty_in_stock 50.0
+row
+  warehouse "01"
+  product "C2"
+  description "Sub-assembly two"
+  unit "EACH"
+  528 "n"
+  qty_in_stock 3.0
+  allocated_qty 2.0
+row
+  warehouse "01"
+  product "C4"
+  description "Component four"
+  unit "EACH"
+  528 "n"
+  qty_in_stock 1.0
+)");
+  const std::string bom_off = "system BM_INSTAL \"NO\"\n";
+  text.erase(text.find(bom_off), bom_off.size());
+  return text;
+}
+
+// The screen of the wait with that number in the capture.
+std::string wait_screen(const std::string& capture, int wait) {
+  const std::string heading = "--- wait " + std::to_string(wait) + ":";
+  const std::size_t from = capture.find(heading);
+  if (from == std::string::npos) return "";
+  const std::size_t to = capture.find("--- wait ", from + heading.size());
+  return capture.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
+}  // namespace
+
+// Quantity 2 of A1 and F4: C1 needs 4 of 50 free, C2 2 of 1 free (short 1),
+// so 1 can be made. F2 on C2 kits the 1 of it not covered by free stock:
+// C4 needs 3.00 of 1.00 (short 2.00), 0.33 can be made. F1 goes back to A1,
+// F1 again back to the details; the work file is gone at the end.
+TEST(DetailsKitEnquiry, F4ShowsTheComponentsFiguresWalksDownAndComesBack) {
+  const fixture::RunCompany company(company_with_bom(), "details-kit-enquiry");
+  // After F4: the second row and F2, F1, F1; then F1 abandons the line,
+  // F1 leaves the lines, and the order and the program are left.
+  const fixture::ProgramRun run = order_entry(
+      company, header_keys + "01\nA1<F9>\n2<F4>\n<DOWN><F2>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::string level1 = wait_screen(run.capture, 10), level2 = wait_screen(run.capture, 11),
+                    back = wait_screen(run.capture, 12), details = wait_screen(run.capture, 13);
+  for (const char* text : {"CHOOSE trial_kit_level:1", "Assembly  01 A1", "Level  1", "Quantity  2 ",
+                           "Most that can be made now       1\n",
+                           "01>C1             4          50         0          50         0\n",
+                           "01 C2             2          3          2          1          1          Sub\n"})
+    EXPECT_NE(level1.find(text), std::string::npos) << text << "\n" << level1;
+  for (const char* text : {"CHOOSE trial_kit_level:2", "Assembly  01 C2", "Level  *2*", "Quantity  1.00",
+                           "Most that can be made now       0.33\n",
+                           "01>C4             3.00       1.00       0.00       1.00       2.00\n"})
+    EXPECT_NE(level2.find(text), std::string::npos) << text << "\n" << level2;
+  EXPECT_NE(back.find("CHOOSE trial_kit_level:1"), std::string::npos) << back;
+  EXPECT_NE(back.find("01 C2             2          3          2          1          1"), std::string::npos)
+      << back;
+  EXPECT_NE(details.find("F4 Trial kit"), std::string::npos) << details;
+  EXPECT_EQ(details.find("Most that can be made"), std::string::npos) << details;
+  for (const auto& entry : std::filesystem::directory_iterator(company.path()))
+    if (!entry.is_directory()) EXPECT_NE(entry.path().filename().string().rfind("bm", 0), 0u) << entry.path();
+}
