@@ -3,6 +3,7 @@
 // and the keys that walk into a sub-assembly, page, show a row's details
 // and a component's place in the structure.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/core/dates.h"
 #include "platform/core/messages.h"
 #include "platform/core/strings.h"
+#include "platform/core/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -200,9 +202,9 @@ void component_path(trial_kit_run& run, const page_row& chosen) {
 
 // F9: the chosen row in the details window until a key.
 void row_details(trial_kit_run& run, const level_screen& s, const page_row& chosen) {
-  openform("details");
-  if (trial_kit_row_show(run, "details", chosen.line_key, 1, s.quantity) < 0) {
-    closform("details");
+  openform("component_details");
+  if (trial_kit_row_show(run, "component_details", chosen.line_key, 1, s.quantity) < 0) {
+    closform("component_details");
     fpopmsg("record_vanished", trimmed(chosen.component).c_str(), 0);
     return;
   }
@@ -210,10 +212,27 @@ void row_details(trial_kit_run& run, const level_screen& s, const page_row& chos
   allowkey(0);
   WRecordSourceLocation("GETKEY", "trial_kit_details", run.level);
   getkey(1);
-  closform("details");
+  closform("component_details");
+}
+
+// The option "exclude_uninspect" from the initial value of the setup
+// window's field: "y" or "n", anything else "n".
+void uninspected_default(trial_kit_run& run) {
+  constexpr const char* setup_form = "setup_window";
+  char initial[8] = "";
+  openform(setup_form);
+  getinitval(setup_form, "exclude_uninspect", initial, sizeof initial);
+  closform(setup_form);
+  const char value = static_cast<char>(std::tolower(static_cast<unsigned char>(initial[0])));
+  run.exclude_uninspect = value == 'y' || value == 'n' ? value : 'n';
 }
 
 }  // namespace
+
+long trial_kit_today() {
+  gettime(Getsyspdate(), Getsystime(), Getsysdate());
+  return datchk(Getsysdate());
+}
 
 void trial_kit_level_erase(trial_kit_run& run) {
   const trial_kit_scratch scratch;
@@ -240,21 +259,12 @@ int trial_kit_level(trial_kit_run& run, const std::string& assembly, double quan
   level_screen s;
   s.assembly = assembly;
   s.decimals = trial_kit_digit(header.qty_decimals[0]);
-  if (run.level == 1 && quantity == 0) {
-    if (!trial_kit_setup(run, s.decimals, &quantity, &run_day)) {
-      clearsub(head_form, "main_description");
-      --run.level;
-      *Getfnkey() = 0;
-      return 0;
-    }
-  } else {
-    trial_kit_uninspect_default(run);
-    if (quantity <= 0) {
-      popdown();
-      fpopmsg("no_shortages", 0);
-      --run.level;
-      return 0;
-    }
+  uninspected_default(run);
+  if (quantity <= 0) {
+    popdown();
+    fpopmsg("no_shortages", 0);
+    --run.level;
+    return 0;
   }
   s.quantity = quantity;
   s.run_day = run_day;

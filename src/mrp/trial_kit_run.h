@@ -101,9 +101,3 @@ long trial_kit_today();
 std::string trial_kit_text(const char* field, std::size_t width);
 // The decimals of a one-digit field, 0 when it is no digit.
 int trial_kit_digit(char digit);
-
-// The setup window of the first level: quantity, run day and options; true
-// when accepted with F9 (all checks passed), false after F1.
-bool trial_kit_setup(trial_kit_run& run, int decimals, double* quantity, long* run_day);
-// The option "exclude_uninspect" from the setup window's initial value.
-void trial_kit_uninspect_default(trial_kit_run& run);

@@ -1,6 +1,6 @@
 # The trial kitting enquiry called from another program: the assembly's
-# header, its components with their figures, the setup window and the
-# details of one component.
+# header, its components with their figures, the setup window's default and
+# the details of one component.
 form short_head
   text 3 1 "                                                                                "
   text 4 1 "                                                                                "
@@ -49,26 +49,12 @@ form main_details
   array  line_mark 9 75 5 12
   field  page_no 21 2 30
 end
+# Only the initial value of "exclude_uninspect" is taken from it here.
 form setup_window
-  text 9 1 "                                                                                "
-  text 10 1 "                                                                                "
-  text 11 1 "                                                                                "
-  text 12 1 "                                                                                "
-  text 13 1 "                                                                                "
-  text 14 1 "                                                                                "
-  text 15 1 "                                                                                "
-  text  10 20 "Quantity to make"
-  field assy_quantity 10 50 14
-  text  11 20 "Run date"
-  field runtime_date 11 50 8
-  text  12 20 "Shortages only (y/n)"
-  field shortages_only 12 50 1
-  text  13 20 "Leave out bulk issues (y/n)"
-  field no_bulk_issues 13 50 1
   text  14 20 "Exclude uninspected (y/n)"
   field exclude_uninspect 14 50 1 init "n"
 end
-form details
+form component_details
   text 8 1 "                                                                                "
   text 9 1 "                                                                                "
   text 10 1 "                                                                                "

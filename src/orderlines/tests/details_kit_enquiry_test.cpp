@@ -133,3 +133,23 @@ TEST(DetailsKitEnquiry, F4ShowsTheComponentsFiguresWalksDownAndComesBack) {
   for (const auto& entry : std::filesystem::directory_iterator(company.path()))
     if (!entry.is_directory()) EXPECT_NE(entry.path().filename().string().rfind("bm", 0), 0u) << entry.path();
 }
+
+// F5 at level 2 comes back to level 1 (where it stops); F7 on C2 shows its
+// path from A1 and the quantity of it per A1; F9 on C1 shows its details
+// until a key; F1 back to the details.
+TEST(DetailsKitEnquiry, TopPathAndDetailsKeys) {
+  const fixture::RunCompany company(company_with_bom(), "details-kit-keys");
+  const fixture::ProgramRun run =
+      order_entry(company, header_keys + "01\nA1<F9>\n2<F4>\n<DOWN><F2>\n<F5>\n<DOWN><F7>\n<ENTER>\n<F9>\n<ENTER>\n"
+                                         "<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::string top = wait_screen(run.capture, 12), path = wait_screen(run.capture, 13),
+                    details = wait_screen(run.capture, 15);
+  EXPECT_NE(top.find("CHOOSE trial_kit_level:1"), std::string::npos) << top;
+  EXPECT_NE(top.find("Assembly  01 A1"), std::string::npos) << top;
+  for (const char* text : {"Place in the structure:", "01A1 > 01C2", "EACH 1 per 01A1"})
+    EXPECT_NE(path.find(text), std::string::npos) << text << "\n" << path;
+  for (const char* text : {"GETKEY trial_kit_details:1", "Component       01 C1", "Component one",
+                           "Required        4", "Physical    50", "Press Enter"})
+    EXPECT_NE(details.find(text), std::string::npos) << text << "\n" << details;
+}
