@@ -153,3 +153,17 @@ TEST(DetailsKitEnquiry, TopPathAndDetailsKeys) {
                            "Required        4", "Physical    50", "Press Enter"})
     EXPECT_NE(details.find(text), std::string::npos) << text << "\n" << details;
 }
+
+// F4 on a product without a bill of materials says so and comes back to
+// the details, the work file gone.
+TEST(DetailsKitEnquiry, ProductWithoutBillOfMaterials) {
+  const fixture::RunCompany company(company_with_bom(), "details-kit-no-bom");
+  const fixture::ProgramRun run =
+      order_entry(company, header_keys + "01\nP1<F9>\n2<F4>\n<ENTER>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::string refused = wait_screen(run.capture, 10), details = wait_screen(run.capture, 11);
+  EXPECT_NE(refused.find("Assembly 01P1 has no bill of materials"), std::string::npos) << refused;
+  EXPECT_NE(details.find("F4 Trial kit"), std::string::npos) << details;
+  for (const auto& entry : std::filesystem::directory_iterator(company.path()))
+    if (!entry.is_directory()) EXPECT_NE(entry.path().filename().string().rfind("bm", 0), 0u) << entry.path();
+}
