@@ -167,3 +167,41 @@ TEST(DetailsKitEnquiry, ProductWithoutBillOfMaterials) {
   for (const auto& entry : std::filesystem::directory_iterator(company.path()))
     if (!entry.is_directory()) EXPECT_NE(entry.path().filename().string().rfind("bm", 0), 0u) << entry.path();
 }
+
+// Thirteen components of one each, 20 in stock: page 1 of 2 shows the first
+// twelve, F6 page 2 the thirteenth, F6 there stays, F3 goes back to page 1.
+TEST(DetailsKitEnquiry, ComponentsAPageAtATime) {
+  std::string bom = "table bmassh.m\nrow\n  assembly_key \"01K1\"\n  qty_decimals \"0\"\ntable bmassd.m\n";
+  std::string stock = "table stock.m\nrow\n  warehouse \"01\"\n  product \"K1\"\n  unit \"EACH\"\n  qty_in_stock 9.0\n";
+  for (int n = 1; n <= 13; ++n) {
+    char row[200];
+    std::snprintf(row, sizeof row,
+                  "row\n  assembly_key \"01K1                  %03d0999999\"\n  component \"01K%02d\"\n"
+                  "  component_type \"P\"\n  qty_per_bundle 1.0\n",
+                  n, n + 10);
+    bom += row;
+    std::snprintf(row, sizeof row, "row\n  warehouse \"01\"\n  product \"K%02d\"\n  528 \"n\"\n  qty_in_stock 20.0\n",
+                  n + 10);
+    stock += row;
+  }
+  std::string text = company_text(std::string(no_orders) + bom);
+  const std::string stock_table = "table stock.m\n";
+  text.replace(text.find(stock_table), stock_table.size(), stock.substr(0, stock.size()));
+  const std::string bom_off = "system BM_INSTAL \"NO\"\n";
+  text.erase(text.find(bom_off), bom_off.size());
+  const fixture::RunCompany company(text, "details-kit-pages");
+  const fixture::ProgramRun run = order_entry(
+      company, header_keys + "01\nK1<F9>\n2<F4>\n<F6>\n<F6>\n<F3>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::string first = wait_screen(run.capture, 10), second = wait_screen(run.capture, 11),
+                    still = wait_screen(run.capture, 12), again = wait_screen(run.capture, 13);
+  EXPECT_NE(first.find("Page 1 of 2"), std::string::npos) << first;
+  EXPECT_NE(first.find("01 K22"), std::string::npos) << first;
+  EXPECT_EQ(first.find("01 K23"), std::string::npos) << first;
+  EXPECT_NE(second.find("Page 2 of 2"), std::string::npos) << second;
+  EXPECT_NE(second.find("01>K23"), std::string::npos) << second;
+  EXPECT_EQ(second.find("K22"), std::string::npos) << second;
+  EXPECT_NE(still.find("Page 2 of 2"), std::string::npos) << still;
+  EXPECT_NE(again.find("Page 1 of 2"), std::string::npos) << again;
+  EXPECT_NE(again.find("01>K11"), std::string::npos) << again;
+}
