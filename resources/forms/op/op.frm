@@ -443,8 +443,133 @@ form details
   field  serial_number 7 59 20
 end
 
+# The details of a line typed as a new row in pick confirmation: the same
+# fields as "details".
+form details_2
+  field  warehouse 8 2 2
+  field  product 8 5 20
+  field  stock_message 8 30 40
+  field  reqd_qty_prompt 9 2 14
+  text   9 2 "Quantity"
+  field  quantity 9 16 20
+  field  despatch_quantity 9 40 20
+  field  all_qty_prompt 10 2 14
+  field  all_quantity 10 16 20
+  field  bo_pick_qty_prompt 10 40 14
+  field  bo_pick_qty 10 55 20
+  text   11 2 "Long text"
+  field  long_desc 11 16 40
+  text   12 2 "Description"
+  field  description 12 16 20
+  text   12 40 "Make"
+  field  dwo_make 12 55 1
+  field  tran_code1_prompt 13 2 14
+  field  tran_code1 13 16 10
+  field  tran_code2_prompt 13 28 12
+  field  tran_code2 13 40 10
+  field  tran_code3_prompt 13 52 12
+  field  tran_code3 13 65 10
+  text   14 2 "Unit"
+  field  unit 14 16 6
+  field  per 14 24 4
+  field  pricing_unit 14 29 6
+  text   14 40 "VAT"
+  field  vat_code 14 55 3
+  field  svat_code 14 60 3
+  field  no_of_labels_msg 15 2 14
+  field  no_of_labels 15 16 5
+  field  label_type_msg 15 28 12
+  field  label_type 15 40 1
+  field  crsd_msg 15 44 10
+  field  crsd 15 55 8
+  field  supplier_msg 16 2 14
+  field  supplier_code 16 16 8
+  text   16 28 "Package"
+  field  package 16 40 10
+  field  package_desc 16 52 26
+  field  section_prompt 17 2 14
+  field  section 17 16 10
+  text   17 28 "Order type"
+  field  order_type 17 40 10
+  field  list_price_prompt 18 2 14
+  field  list_price 18 16 20
+  field  discount_prompt 18 40 14
+  field  discount 18 55 20
+  text   19 2 "Price"
+  field  price 19 16 20
+  text   19 40 "Value"
+  field  value 19 55 20
+  field  weight 20 2 20
+  field  line_cost 20 40 20
+  field  proj_code 21 2 20
+  field  cost_msg 21 40 10
+  field  cost 21 52 20
+  field  surcharge_perc_pr 22 2 12
+  field  surcharge_perc 22 15 10
+  field  surcharge_prompt 22 26 9
+  field  surcharge 22 36 13
+  field  assessable_value_pr 22 50 12
+  field  assessable_value 22 63 16
+  field  contract_number_: 23 1 8
+  field  contract_number 23 10 15
+  field  system_number_: 23 26 6
+  field  system_number 23 33 10
+  field  component_number_: 23 44 9
+  field  component_number 23 54 10
+  field  new_component_numb_: 23 65 4
+  field  new_component_numb 23 70 10
+  field  in_city_msg 8 71 7
+  field  in_city_ind 8 79 1
+  field  geocode_msg 9 61 7
+  field  geocode 9 69 10
+  field  no_in_package_msg 11 57 14
+  field  no_in_package 11 72 7
+  field  partial_rel_prompt 12 57 15
+  field  partial_rel_flag 12 73 1
+  field  product_tax_ind 14 64 10
+  field  tplan_prompt 15 64 14
+  field  tplan_flag 15 79 1
+  field  cust_rtn_code_msg 17 51 13
+  field  cust_rtn_code 17 65 10
+  field  update_stock_msg 20 61 12
+  field  update_stock 20 74 1
+  field  excise_code 21 23 3
+  field  use_code 21 28 10
+  # With service contracts: the line's contract fields above the details
+  # (the contract number itself stands on line 23).
+  field  contract_details 6 2 16
+  field  contracted_: 6 19 10
+  field  contracted 6 30 1
+  field  no_of_contracts 6 32 5
+  field  temp_system_number_: 6 39 6
+  field  temp_system_number 6 46 10
+  field  main_component_: 6 57 14
+  field  main_component 6 72 1
+  field  coverage_group_: 7 2 14
+  field  coverage_group 7 17 10
+  field  model_number_: 7 28 5
+  field  model_number 7 34 10
+  field  serial_number_: 7 45 13
+  field  serial_number 7 59 20
+end
+
 # The details of a service line.
 form service_details
+  text  10 10 "Description"
+  field description 10 25 20
+  text  11 10 "Long text"
+  field long_desc 11 25 40
+  text  12 10 "Cost"
+  field cost 12 25 20
+  text  13 10 "Codes"
+  field tran_code1 13 25 10
+  field tran_code2 13 37 10
+  field tran_code3 13 49 10
+end
+
+# The details of a service line with history in pick confirmation: the
+# same fields as "service_details".
+form service_details_2
   text  10 10 "Description"
   field description 10 25 20
   text  11 10 "Long text"
