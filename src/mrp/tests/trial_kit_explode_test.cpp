@@ -13,7 +13,9 @@
 #include "src/datafile/directory/table_directory.h"
 #include "src/mrp/trial_kit_run.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/common/units/unit_tables.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -110,6 +112,7 @@ row
 row
   warehouse "01"
   product "X2"
+  unit "EACH"
   528 "n"
   qty_in_stock 8.0
   allocated_qty 3.0
@@ -182,6 +185,44 @@ TEST(TrialKitExplode, BulkIssuesAndUninspectedFollowTheOptions) {
   std::map<std::string, trial_kit_work_rec> rows = exploded('n', 'n');
   EXPECT_EQ(rows.count("01XB"), 1u);
   EXPECT_DOUBLE_EQ(rows["01X2"].uninspected, 0);
+}
+
+// With "BMMULTUNIT" a line in boxes of 12 is kitted in the stock unit.
+TEST(TrialKitExplode, LineQuantityConvertedToTheStockUnit) {
+  const fixture::RunCompany company(std::string(bom_company) + R"(
+system BMMULTUNIT "YES"
+table stunitd.m
+table stunitc.m
+table stunitp.m
+)",
+                                    "trial-kit-units");
+  for (const char* code : {"BOX", "EACH"}) {
+    unit_rec unit{};
+    std::snprintf(unit.unit_code, sizeof unit.unit_code, "%-6.6s", code);
+    unit.no_of_decs[0] = '0';
+    ASSERT_TRUE(fixture::write_row(company.path() + "/st/stunitd.m", &unit, sizeof unit));
+  }
+  unit_conv_rec conversion{};
+  std::snprintf(conversion.key, sizeof conversion.key, "%-6.6s%-6.6s ", "BOX", "EACH");
+  conversion.method[0] = '*';
+  conversion.factor = 12;
+  ASSERT_TRUE(fixture::write_row(company.path() + "/st/stunitc.m", &conversion, sizeof conversion));
+  trial_kit_run run;
+  run.multi_unit = true;
+  run.stock = open_table(stock_file);
+  bmassd_rec line{};
+  std::snprintf(line.component, sizeof line.component, "%-22.22s", "01X2");
+  std::snprintf(line.unit, sizeof line.unit, "%-11.11s", "BOX");
+  line.qty_decimals[0] = '2';
+  line.qty_per_bundle = 2;
+  stock_rec stock{};
+  char key[121] = "01X2                  ";
+  ASSERT_GE(ARead(run.stock, readmode::exact, key, 1, lockflag::none, &stock, sizeof stock), 0);
+  trial_kit_line_units(run, &line);
+  EXPECT_DOUBLE_EQ(line.qty_per_bundle, 24);
+  EXPECT_EQ(std::string(line.unit, 4), "EACH");
+  EXPECT_EQ(line.qty_decimals[0], '0');
+  dbi_close(run.stock, 0);
 }
 
 }  // namespace
