@@ -10,7 +10,9 @@
 #include "platform/globals/keys.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 #include "src/orderlines/line_steps/line_step_tables.h"
 #include "src/orderlines/service_steps/credit_source_step.h"
 #include "tools/order_contexts.h"
@@ -196,4 +198,26 @@ TEST(ServiceDetails, StoredProductLineCannotBecomeAServiceLine) {
   c.line.summary.line_type[0] = opdet_line_type::stock;
   EXPECT_EQ(line_step_handler(line_step_id::service_details)(&c.order, &c.line, &work), -2);
   EXPECT_NE(company.capture().find("cannot become a service line"), std::string::npos) << company.capture();
+}
+
+// A service line with history (a row of its own in the line history) in
+// pick confirmation is entered on the pick-confirmation service form.
+TEST(ServiceDetails, LineWithHistoryInPickConfirmationHasItsOwnForm) {
+  fixture::RunCompany company("table opdeth.m\n", "service_details_pick", {"DA0514"}, "Fitting\nOn site\n12.50<F9>\n");
+  OrderContexts c(order_mode::pick_confirm | order_mode::load_orders);
+  stock_context work{};
+  c.currency.local_decimals = 2;
+  c.line.line = opdet_new();
+  opdet_set_key(c.line.line, "ORD1", 2);
+  set_row_text(c.line.line.line_type, "S");
+  c.line.reading = -1;
+  c.line.summary.line_type[0] = opdet_line_type::service;
+  opdeth_rec history = opdeth_new_line(opdet_key_of(c.line.line).c_str());
+  std::snprintf(history.display_key, sizeof history.display_key, "%-14.14s0001", "ORD1         1");
+  ASSERT_EQ(FileWrite(opdeth_file, 2, &history, 0), 1);
+  std::snprintf(c.order.tranco_kinds, sizeof c.order.tranco_kinds, "NNNN");
+  EXPECT_EQ(line_step_handler(line_step_id::service_details)(&c.order, &c.line, &work), 1) << company.capture();
+  EXPECT_NE(company.capture().find("Long text"), std::string::npos) << company.capture();
+  EXPECT_EQ(fit_text(c.line.line.description, 7), "Fitting");
+  EXPECT_DOUBLE_EQ(c.line.line.cost, 12.5);
 }
