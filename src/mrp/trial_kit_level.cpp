@@ -40,8 +40,9 @@ std::string level_prefix(int level) {
   return text;
 }
 
-// The work rows of the current level, in key order.
-std::vector<trial_kit_work_rec> level_rows(const trial_kit_run& run) {
+}  // namespace
+
+std::vector<trial_kit_work_rec> trial_kit_level_rows(const trial_kit_run& run) {
   std::vector<trial_kit_work_rec> rows;
   const std::string prefix = level_prefix(run.level);
   char key[121] = {};
@@ -56,9 +57,11 @@ std::vector<trial_kit_work_rec> level_rows(const trial_kit_run& run) {
   return rows;
 }
 
-bool counts(const trial_kit_run& run, const trial_kit_work_rec& row, double quantity) {
+bool trial_kit_row_counts(const trial_kit_run& run, const trial_kit_work_rec& row, double quantity) {
   return run.shortages_only != 'y' || trial_kit_row_figures(run, row, quantity).free < row.qty_per_assembly * quantity;
 }
+
+namespace {
 
 // A shown row of the page: its BOM line key and its component.
 struct page_row {
@@ -83,7 +86,7 @@ std::string quantity_text(double value, int decimals) {
 
 // Counts the rows shown and works out the largest quantity the free stock allows.
 void level_totals(const trial_kit_run& run, level_screen& s) {
-  const std::vector<trial_kit_work_rec> rows = level_rows(run);
+  const std::vector<trial_kit_work_rec> rows = trial_kit_level_rows(run);
   double maximum = 0;
   bool first = true;
   s.count = 0;
@@ -92,7 +95,7 @@ void level_totals(const trial_kit_run& run, level_screen& s) {
     const double ratio = row.qty_per_assembly != 0 ? free / row.qty_per_assembly : 0;
     if (first || ratio < maximum) maximum = ratio;
     first = false;
-    if (counts(run, row, s.quantity)) ++s.count;
+    if (trial_kit_row_counts(run, row, s.quantity)) ++s.count;
   }
   s.maximum_text = quantity_text(trial_kit_truncate(std::max(maximum, 0.0), s.decimals), s.decimals);
 }
@@ -111,8 +114,8 @@ std::vector<page_row> fill_page(trial_kit_run& run, const level_screen& s, int p
   const int per_page = run.last_row - run.first_row + 1;
   std::vector<page_row> shown;
   int index = 0;
-  for (const trial_kit_work_rec& row : level_rows(run)) {
-    if (!counts(run, row, s.quantity)) continue;
+  for (const trial_kit_work_rec& row : trial_kit_level_rows(run)) {
+    if (!trial_kit_row_counts(run, row, s.quantity)) continue;
     if (index++ / per_page != page - 1) continue;
     page_row kept{trial_kit_text(row.line_key, 33), std::string(row.component, 22)};
     trial_kit_row_show(run, list_form, kept.line_key, run.first_row + static_cast<int>(shown.size()), s.quantity);
@@ -295,7 +298,7 @@ int trial_kit_level(trial_kit_run& run, const std::string& assembly, double quan
     std::snprintf(page_text, sizeof page_text, "%d", page);
     std::snprintf(pages_text, sizeof pages_text, "%d", pages);
     putfield(list_form, "page_no", fmsg("page_no", page_text, pages_text, 0), 0);
-    allowkey(fkey::abandon, fkey::lookup, fkey::f3, fkey::f5, fkey::f6, fkey::f7, fkey::accept, 0);
+    allowkey(fkey::abandon, fkey::lookup, fkey::f3, fkey::f5, fkey::f6, fkey::f7, fkey::accept, fkey::f10, 0);
     WRecordSourceLocation("CHOOSE", "trial_kit_level", run.level);
     int chosen = run.first_row;
     const int last = run.first_row + static_cast<int>(shown.size()) - 1;
@@ -338,6 +341,7 @@ int trial_kit_level(trial_kit_run& run, const std::string& assembly, double quan
         break;
       case fkey::f7: component_path(run, shown[index]); break;
       case fkey::accept: row_details(run, s, shown[index]); break;
+      case fkey::f10: trial_kit_print(run, assembly, s.quantity, s.run_day); break;
       default: break;
     }
   }

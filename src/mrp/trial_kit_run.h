@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/dbi.h"
 #include "src/discounts/bundle_tables.h"
@@ -79,6 +81,14 @@ double trial_kit_truncate(double value, int decimals);
 // the failed read. The header read goes into *header when given.
 int trial_kit_header_show(trial_kit_run& run, const char* form, const std::string& assembly, int level,
                           bmassh_rec* header);
+// The texts of a component row of a BOM line by field name (the screen's
+// names, and "super_stat" for the print); 0, or the negative status of the
+// failed read.
+using trial_kit_fields = std::vector<std::pair<std::string, std::string>>;
+int trial_kit_row_fields(trial_kit_run& run, const std::string& line_key, double quantity,
+                         trial_kit_fields* fields);
+// Prints the current level of the assembly (the rows shown on screen).
+void trial_kit_print(trial_kit_run& run, const std::string& assembly, double quantity, long run_day);
 // Shows the component row of a BOM line into the array row of the form; 0,
 // or the negative status of the failed read.
 int trial_kit_row_show(trial_kit_run& run, const char* form, const std::string& line_key, int array_row,
@@ -92,6 +102,10 @@ inline constexpr const char* trial_kit_list_form = "main_details";
 // the operator went back to the top, else 0. The level is left (its rows
 // erased, the counter stepped back) on every way out.
 int trial_kit_level(trial_kit_run& run, const std::string& assembly, double quantity, long run_day);
+// The work rows of the current level, in key order, and whether a row is
+// shown (all, or only short ones with "shortages_only").
+std::vector<trial_kit_work_rec> trial_kit_level_rows(const trial_kit_run& run);
+bool trial_kit_row_counts(const trial_kit_run& run, const trial_kit_work_rec& row, double quantity);
 // Erases the work rows of the current level.
 void trial_kit_level_erase(trial_kit_run& run);
 // Today's day number.

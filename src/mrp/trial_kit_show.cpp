@@ -71,8 +71,8 @@ int trial_kit_header_show(trial_kit_run& run, const char* form, const std::strin
   return 0;
 }
 
-int trial_kit_row_show(trial_kit_run& run, const char* form, const std::string& line_key, int array_row,
-                       double quantity) {
+int trial_kit_row_fields(trial_kit_run& run, const std::string& line_key, double quantity,
+                         trial_kit_fields* fields) {
   bmassd_rec line{};
   if (const int status = read_exact(run.lines, line_key, &line, sizeof line)) return status;
   const std::string component = trial_kit_text(line.component, 22);
@@ -90,27 +90,44 @@ int trial_kit_row_show(trial_kit_run& run, const char* form, const std::string& 
   if (run.multi_unit) trial_kit_line_units(run, &line);
   const int decimals = trial_kit_digit(line.qty_decimals[0]);
   const trial_kit_figures f = trial_kit_row_figures(run, row, quantity);
-  const int n = array_row;
-  putarray(form, "seq_number", n, trial_kit_text(line.sequence, 3).c_str(), "ref_number", n,
-           trial_kit_text(line.reference, 4).c_str(), "warehouse_code", n, component.substr(0, 2).c_str(),
-           "product_code", n, component.substr(2).c_str(), "quantity", n,
-           number(line.qty_per_bundle, decimals).c_str(), "line_units", n, trial_kit_text(line.unit, 11).c_str(),
-           "line_desc", n, trial_kit_text(line.description, 41).c_str(), "stage", n,
-           trial_kit_text(line.stage, 12).c_str(), "scrap", n, percent(line.scrap_percentage).c_str(),
-           "expiry_date", n, expiry_text(line.effective_date).c_str(), "reqd_qty", n,
-           number(f.required, decimals).c_str(), "phy_qty", n, number(row.physical, decimals).c_str(), "all_qty", n,
-           number(row.allocated, decimals).c_str(), "free_qty", n, number(f.free, decimals).c_str(), "short_qty",
-           n, number(f.shortage, decimals).c_str(), 0);
+  char delivery[10] = {};
+  std::snprintf(delivery, sizeof delivery, "%.8s", stock.delivery_date);
+  *fields = {{"seq_number", trial_kit_text(line.sequence, 3)},
+             {"ref_number", trial_kit_text(line.reference, 4)},
+             {"warehouse_code", component.substr(0, 2)},
+             {"product_code", component.substr(2)},
+             {"quantity", number(line.qty_per_bundle, decimals)},
+             {"line_units", trial_kit_text(line.unit, 11)},
+             {"line_desc", trial_kit_text(line.description, 41)},
+             {"stage", trial_kit_text(line.stage, 12)},
+             {"scrap", percent(line.scrap_percentage)},
+             {"expiry_date", expiry_text(line.effective_date)},
+             {"reqd_qty", number(f.required, decimals)},
+             {"phy_qty", number(row.physical, decimals)},
+             {"all_qty", number(row.allocated, decimals)},
+             {"free_qty", number(f.free, decimals)},
+             {"short_qty", number(f.shortage, decimals)}};
   if (UsingDA0326() && SysKeyYes("WOALTFORM", "00")) {
     char text[32] = "";
     if (line.percentage != 0) std::snprintf(text, sizeof text, "%-20.5f", line.percentage);
-    putarray(form, "percentage", n, text, 0);
+    fields->push_back({"percentage", text});
   }
-  char delivery[10] = {};
-  std::snprintf(delivery, sizeof delivery, "%.8s", stock.delivery_date);
-  putarray(form, "line_mark", n, mark.c_str(), "order_date", n, delivery, "order_qty", n,
-           number(stock.on_order_qty, decimals).c_str(), "st_rev", n, trial_kit_text(line.revision, 6).c_str(),
-           "st_issno", n, trial_kit_text(line.issue_number, 6).c_str(), 0);
+  fields->insert(fields->end(), {{"line_mark", mark},
+                                 {"order_date", delivery},
+                                 {"order_qty", number(stock.on_order_qty, decimals)},
+                                 {"st_rev", trial_kit_text(line.revision, 6)},
+                                 {"st_issno", trial_kit_text(line.issue_number, 6)}});
+  const long expiry = std::atol(std::string(line.effective_date, 6).c_str());
+  fields->push_back({"super_stat", expiry != 999999 && expiry != 0 ? std::string(fmsg("sup_ind", 0)).substr(0, 3)
+                                                                   : std::string()});
+  return 0;
+}
+
+int trial_kit_row_show(trial_kit_run& run, const char* form, const std::string& line_key, int array_row,
+                       double quantity) {
+  trial_kit_fields fields;
+  if (const int status = trial_kit_row_fields(run, line_key, quantity, &fields)) return status;
+  for (const auto& [name, value] : fields) putarray(form, name.c_str(), array_row, value.c_str(), 0);
   *Geterrcode() = 0;
   return 0;
 }

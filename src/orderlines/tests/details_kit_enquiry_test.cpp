@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "src/orderentry/tests/order_entry_company.h"
@@ -204,4 +206,24 @@ TEST(DetailsKitEnquiry, ComponentsAPageAtATime) {
   EXPECT_NE(still.find("Page 2 of 2"), std::string::npos) << still;
   EXPECT_NE(again.find("Page 1 of 2"), std::string::npos) << again;
   EXPECT_NE(again.find("01>K11"), std::string::npos) << again;
+}
+
+// F10 prints the level: the assembly, then each component with its figures.
+TEST(DetailsKitEnquiry, F10PrintsTheLevel) {
+  const fixture::RunCompany company(company_with_bom(), "details-kit-print");
+  const fixture::ProgramRun run =
+      order_entry(company, header_keys + "01\nA1<F9>\n2<F4>\n<F10>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  std::string printed;
+  for (const auto& entry : std::filesystem::directory_iterator(company.path() + "/spool")) {
+    std::stringstream text;
+    text << std::ifstream(entry.path()).rdbuf();
+    if (text.str().find("Trial kit") != std::string::npos) printed = text.str();
+  }
+  for (const char* text : {"Assembly      01 A1                    Assembly one", "Quantity      2 ",
+                           "Phantom   N\n", "\n         01 C1                         Component one",
+                           "\n         01 C2                   Sub   Sub-assembly two",
+                           "0.00   4            50           0            50           0",
+                           "0.00   2            3            2            1            1"})
+    EXPECT_NE(printed.find(text), std::string::npos) << text << "\n" << printed;
 }
