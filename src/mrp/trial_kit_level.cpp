@@ -21,7 +21,10 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/datafile/access/row_access.h"
+#include "src/mrp/bm_find_alternatives.h"
 #include "src/mrp/trial_kit_run.h"
+#include "src/stock/rows/stock_table.h"
+#include "src/stock/updates/allocation_totals.h"
 
 namespace {
 
@@ -145,26 +148,66 @@ double per_parent(const trial_kit_run& run, const bmassd_rec& line, trial_kit_wo
   return *has_row ? row->qty_per_assembly : line.qty_per_bundle;
 }
 
-// F2: the level of the chosen sub-assembly; F5 when the operator went back
-// to the top from there.
-int walk_into(trial_kit_run& run, const level_screen& s, const page_row& chosen) {
+// An alternative chosen with F4: its component, and its BOM line's key
+// (blank for a stock alternative: the row's own line stays in hand).
+struct alternative_choice {
+  std::string component;
+  std::string line_key;
+};
+
+// The free quantity of an alternative component in net-shortage mode: its
+// row's allocation on this level (0 without one) and its stock row's figures.
+double alternative_free(const trial_kit_run& run, const std::string& component, const trial_kit_work_rec* row) {
+  double allocated = row ? row->allocated : 0;
+  stock_rec stock{};
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-22.22s", component.c_str());
+  if (ARead(run.stock, readmode::exact, key, 1, lockflag::none, &stock, sizeof stock) < 0) return -allocated;
+  allocated += StockAllocatedTotal(&stock);
+  const double uninspected = run.exclude_uninspect == 'y' ? stock.inspection_qty : 0;
+  return stock.qty_in_stock - allocated - uninspected;
+}
+
+// F2 (and F4 with the alternative chosen): the level of the sub-assembly;
+// F5 when the operator went back to the top from there.
+int walk_into(trial_kit_run& run, const level_screen& s, const page_row& chosen,
+              const alternative_choice* alternative = nullptr) {
+  const bool own_line = !alternative || alternative->line_key.find_first_not_of(' ') == std::string::npos;
+  const std::string line_key = own_line ? chosen.line_key : alternative->line_key;
   bmassd_rec line{};
-  if (chosen.line_key.find_first_not_of(' ') == std::string::npos || run.level >= trial_kit_levels ||
-      !read_line(run, chosen.line_key, &line) || line.component_type[0] == 'C') {
+  if (line_key.find_first_not_of(' ') == std::string::npos || run.level >= trial_kit_levels ||
+      !read_line(run, line_key, &line) || line.component_type[0] == 'C') {
     bell();
     return 0;
   }
   if (run.multi_unit) trial_kit_line_units(run, &line);
+  const std::string component = alternative ? alternative->component : trial_kit_text(line.component, 22);
   trial_kit_work_rec row{};
-  bool has_row = false;
-  const double quantity_per = per_parent(run, line, &row, &has_row);
+  const bool has_row = trial_kit_work_read(run, run.level, component, &row);
+  const double quantity_per = has_row && !alternative ? row.qty_per_assembly : line.qty_per_bundle;
   run.per_parent[run.level] = quantity_per;
   const double required = quantity_per * s.quantity;
-  const double free = has_row ? trial_kit_row_figures(run, row, s.quantity).free : 0;
+  double free = has_row ? trial_kit_row_figures(run, row, s.quantity).free : 0;
+  if (alternative && run.shortage_mode == 'S') free = alternative_free(run, component, has_row ? &row : nullptr);
   const double quantity = run.shortage_mode == 'R' ? required : required - free;
-  const std::string component = trial_kit_text(line.component, 22);
   ++run.level;
   return trial_kit_level(run, component, quantity, s.run_day);
+}
+
+// F4: the alternatives of the chosen component; one chosen is walked into.
+int alternatives(trial_kit_run& run, const level_screen& s, const page_row& chosen) {
+  bmassd_rec line{};
+  if (chosen.line_key.find_first_not_of(' ') == std::string::npos || !read_line(run, chosen.line_key, &line) ||
+      line.component_type[0] == 'C') {
+    bell();
+    return -1;
+  }
+  char item[23], line_key[34];
+  std::snprintf(item, sizeof item, "%-22.22s", chosen.component.c_str());
+  std::snprintf(line_key, sizeof line_key, "%-33.33s", chosen.line_key.c_str());
+  if (bm_find_alternatives("trial_kit_enquiry", item, line_key, run.stock, run.lines) != fkey::accept) return -1;
+  const alternative_choice alternative{item, line_key};
+  return walk_into(run, s, chosen, &alternative);
 }
 
 // F7: the path from the top assembly down to the chosen component, with the
@@ -298,7 +341,7 @@ int trial_kit_level(trial_kit_run& run, const std::string& assembly, double quan
     std::snprintf(page_text, sizeof page_text, "%d", page);
     std::snprintf(pages_text, sizeof pages_text, "%d", pages);
     putfield(list_form, "page_no", fmsg("page_no", page_text, pages_text, 0), 0);
-    allowkey(fkey::abandon, fkey::lookup, fkey::f3, fkey::f5, fkey::f6, fkey::f7, fkey::accept, fkey::f10, 0);
+    allowkey(fkey::abandon, fkey::lookup, fkey::f3, fkey::f4, fkey::f5, fkey::f6, fkey::f7, fkey::accept, fkey::f10, 0);
     WRecordSourceLocation("CHOOSE", "trial_kit_level", run.level);
     int chosen = run.first_row;
     const int last = run.first_row + static_cast<int>(shown.size()) - 1;
@@ -310,8 +353,11 @@ int trial_kit_level(trial_kit_run& run, const std::string& assembly, double quan
       case fkey::abandon:
         leave_level(run);
         return 0;
-      case fkey::lookup: {
-        if (walk_into(run, s, shown[index]) == fkey::f5 && run.level > 1) {
+      case fkey::lookup:
+      case fkey::f4: {
+        const int walked = key == fkey::f4 ? alternatives(run, s, shown[index]) : walk_into(run, s, shown[index]);
+        if (walked < 0) break;
+        if (walked == fkey::f5 && run.level > 1) {
           leave_level(run);
           return fkey::f5;
         }

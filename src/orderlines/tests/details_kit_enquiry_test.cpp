@@ -15,6 +15,7 @@ using namespace order_entry_company;
 
 namespace {
 
+// C1 has the alternative C5 (1 free), made of 1 of C4.
 // Assembly A1 takes 2 of C1 (50 free) and 1 of sub-assembly C2 (3 in
 // stock, 2 allocated: 1 free); C2 takes 3 of C4 (1 in stock). Net
 // shortages ("BMSHORT" "S").
@@ -32,6 +33,11 @@ row
   description "Sub-assembly two"
   phantom "N"
   qty_decimals "2"
+row
+  assembly_key "01C5"
+  description "Assembly five"
+  phantom "N"
+  qty_decimals "0"
 table bmassd.m
 row
   assembly_key "01A1                  0010999999"
@@ -57,6 +63,14 @@ row
   description "Component four"
   qty_decimals "2"
   qty_per_bundle 3.0
+row
+  assembly_key "01C5                  0010999999"
+  component "01C4"
+  unit "EACH"
+  component_type "P"
+  description "Component four"
+  qty_decimals "0"
+  qty_per_bundle 1.0
 )");
   const std::string p1 = "table stock.m\n";
   text.replace(text.find(p1), p1.size(), p1 + R"(row
@@ -70,9 +84,18 @@ row
   warehouse "01"
   product "C1"
   description "Component one"
+  92 "01C5"
   unit "EACH"
   528 "n"
   qty_in_stock 50.0
+row
+  warehouse "01"
+  product "C5"
+  description "Assembly five"
+  386 "Assembly five, the alternative"
+  unit "EACH"
+  528 "n"
+  qty_in_stock 1.0
 row
   warehouse "01"
   product "C2"
@@ -226,4 +249,21 @@ TEST(DetailsKitEnquiry, F10PrintsTheLevel) {
                            "0.00   4            50           0            50           0",
                            "0.00   2            3            2            1            1"})
     EXPECT_NE(printed.find(text), std::string::npos) << text << "\n" << printed;
+}
+
+// F4 on C1 lists its alternative C5; F9 kits C5 for the 2 x 2 of C1 less
+// C5's 1 free: 3, so C4 (1 free) is short 2. F1 goes back to A1.
+TEST(DetailsKitEnquiry, F4KitsAnAlternativeOfAComponent) {
+  const fixture::RunCompany company(company_with_bom(), "details-kit-alternative");
+  const fixture::ProgramRun run = order_entry(
+      company, header_keys + "01\nA1<F9>\n2<F4>\n<F4>\n<F9>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::string list = wait_screen(run.capture, 11), level2 = wait_screen(run.capture, 12),
+                    back = wait_screen(run.capture, 13);
+  for (const char* text : {"CHOOSE bm_find_alternatives", "Alternatives of             01C1",
+                           ">01C5                    Assembly five, the alternative", "F9 Kit the alternative"})
+    EXPECT_NE(list.find(text), std::string::npos) << text << "\n" << list;
+  for (const char* text : {"Assembly  01 C5", "Quantity  3 ", "01>C4             3          1          0          1          2"})
+    EXPECT_NE(level2.find(text), std::string::npos) << text << "\n" << level2;
+  EXPECT_NE(back.find("Assembly  01 A1"), std::string::npos) << back;
 }

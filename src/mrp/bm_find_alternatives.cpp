@@ -1,0 +1,160 @@
+// The alternatives finder of the bill-of-materials screens.
+#include "src/mrp/bm_find_alternatives.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/appstate.h"
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
+#include "src/datafile/access/row_access.h"
+#include "src/discounts/bundle_tables.h"
+#include "src/stock/rows/stock_table.h"
+
+namespace {
+
+constexpr std::size_t stock_entries = 9, all_entries = 18;
+
+struct entry {
+  std::string key;       // 22 characters, empty when unused
+  std::string line_key;  // the alternative line's key (entries 10 to 18)
+};
+
+std::string padded(const char* text, std::size_t width) {
+  std::string value(text ? text : "", text ? strnlen(text, width) : 0);
+  value.resize(width, ' ');
+  return value;
+}
+
+bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+bool read_exact(int handle, const std::string& key, void* row, int length) {
+  char buffer[121] = {};
+  std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
+  return handle >= 0 && ARead(handle, readmode::exact, buffer, 1, lockflag::none, row, length) >= 0;
+}
+
+// Entries 1 to 9: the alternatives the item's stock row names, then those
+// their rows name (not the item, not twice), up to nine.
+void stock_alternatives(std::array<entry, all_entries>& list, const std::string& item, int stock_handle) {
+  stock_rec stock{};
+  if (!read_exact(stock_handle, item, &stock, sizeof stock)) return;
+  std::size_t listed = 0;
+  for (const auto& key : stock.alternative_keys) {
+    if (listed == stock_entries) break;
+    const std::string alternative = padded(key, 22);
+    if (!blank(alternative)) list[listed++].key = alternative;
+  }
+  for (std::size_t taken = 0; taken < listed && listed < stock_entries; ++taken) {
+    stock_rec row{};
+    if (!read_exact(stock_handle, list[taken].key, &row, sizeof row)) continue;
+    for (const auto& key : row.alternative_keys) {
+      if (listed == stock_entries) break;
+      const std::string alternative = padded(key, 22);
+      const bool known = std::any_of(list.begin(), list.begin() + static_cast<long>(listed),
+                                     [&](const entry& e) { return e.key == alternative; });
+      if (!blank(alternative) && alternative != item && !known) list[listed++].key = alternative;
+    }
+  }
+}
+
+// Entries 10 to 18: the lines after the item's main line of its position.
+void line_alternatives(std::array<entry, all_entries>& list, const std::string& item, const std::string& line_key,
+                       int line_handle) {
+  const std::string assembly = line_key.substr(0, 22);
+  char buffer[121] = {};
+  std::snprintf(buffer, sizeof buffer, "%s", assembly.c_str());
+  bmassd_rec line{};
+  bool more = ARead(line_handle, readmode::exact, buffer, 1, lockflag::none, &line, sizeof line) >= 0 ||
+              ARead(line_handle, readmode::next, buffer, 1, lockflag::none, &line, sizeof line) >= 0;
+  std::size_t listed = stock_entries;
+  while (more && std::memcmp(line.bundle_key, assembly.data(), 22) == 0 && listed < all_entries) {
+    const bool main_line = padded(line.component, 22) == item && line.alternative[0] == '0';
+    const std::string sequence(line.sequence, 3);
+    more = ARead(line_handle, readmode::next, buffer, 1, lockflag::none, &line, sizeof line) >= 0;
+    if (!main_line) continue;
+    while (more && std::memcmp(line.bundle_key, assembly.data(), 22) == 0 &&
+           std::string(line.sequence, 3) == sequence && listed < all_entries) {
+      list[listed++] = {padded(line.component, 22), std::string(line.bundle_key, bmassd_key_length)};
+      more = ARead(line_handle, readmode::next, buffer, 1, lockflag::none, &line, sizeof line) >= 0;
+    }
+  }
+}
+
+// The description of an entry, false when its row cannot be read.
+bool description_of(const entry& e, std::size_t index, int stock_handle, int line_handle, std::string* text) {
+  if (index >= stock_entries && blank(e.key.substr(0, 2))) {
+    bmassd_rec line{};
+    if (!read_exact(line_handle, e.line_key, &line, sizeof line)) return false;
+    *text = padded(line.description, 41);
+    return true;
+  }
+  stock_rec stock{};
+  if (!read_exact(stock_handle, e.key, &stock, sizeof stock)) return false;
+  *text = padded(stock.long_description, 45);
+  return true;
+}
+
+}  // namespace
+
+int bm_find_alternatives(const char* program, char* item_key, char* line_key, int stock_handle, int line_handle) {
+  ScopedApp app("bm", "system");
+  popup(fmsg("searching", 0), nullptr);
+  const std::string item = padded(item_key, 22);
+  const std::string line = padded(line_key, bmassd_key_length);
+  const bool with_line = line_handle >= 0 && !blank(line);
+  std::array<entry, all_entries> list{};
+  stock_alternatives(list, item, stock_handle);
+  if (with_line) line_alternatives(list, item, line, line_handle);
+  const char* form = with_line ? "full_alternatives" : "alternatives";
+  popdown();
+  if (list[0].key.empty() && list[stock_entries].key.empty()) {
+    fpopmsg("no_alternatives", 0);
+    return 1;
+  }
+  openform(form);
+  for (std::size_t i = 0; i < all_entries; ++i) {
+    std::string description;
+    if (list[i].key.empty() || !description_of(list[i], i, stock_handle, line_handle, &description)) {
+      list[i].key.clear();
+      continue;
+    }
+    putarray(form, "alt_stock", static_cast<int>(i + 1), list[i].key.c_str(), "alt_stock_desc",
+             static_cast<int>(i + 1), description.c_str(), 0);
+  }
+  putfield(form, "stock_code", item.c_str(), "ass_code", with_line ? line.c_str() : "", 0);
+  const bool trial_kit = with_line && std::strcmp(program, "trial_kit_enquiry") == 0;
+  fkeys(fmsg(trial_kit ? "list_19TUD" : "list_19UD", 0), 0);
+  int low = 1, high = 0;
+  arraylim(form, "alt_stock", &low, &high);
+  int chosen = low, key = fkey::abandon;
+  for (;;) {
+    allowkey(fkey::abandon, fkey::accept, 0);
+    WRecordSourceLocation("CHOOSE", "bm_find_alternatives", 0);
+    key = choose(form, "alt_stock", low, high, &chosen);
+    allowkey(0);
+    if (key == fkey::confirm) key = fkey::accept;
+    if (key != fkey::accept) break;
+    const std::size_t index = static_cast<std::size_t>(chosen - 1);
+    if (index < all_entries && !list[index].key.empty()) {
+      std::snprintf(item_key, 23, "%s", list[index].key.c_str());
+      if (line_key)
+        std::snprintf(line_key, 34, "%-33.33s", index >= stock_entries ? list[index].line_key.c_str() : "");
+      break;
+    }
+  }
+  *Getfnkey() = 0;
+  closform(form);
+  popdown();
+  scrflush(1);
+  return key == fkey::accept ? 9 : 1;
+}
