@@ -31,10 +31,12 @@ int oi_line_price_search(int, order_ctx* order, line_ctx* line_ctx, stock_contex
   }
   request.back_order = line.order_line_status[0] == 'B';
   request.orig_chosen = 0;
-  if (price_search(&request) <= 0) {
-    // Nothing found (or a unit factor missing): the line keeps its prices.
+  const int answer = price_search(&request);
+  if (answer <= 0) {
+    // The line keeps its prices. Only a missing unit factor fails the line:
+    // a product with no price on file is still priced by the operator.
     line = before;
-    return 0;
+    return answer < 0 ? 0 : 1;
   }
   if (reset) {
     request.multi_unit = kept_multi_unit;

@@ -1,5 +1,6 @@
 // The price search of the line being entered: a price found is left in the
-// line; nothing found leaves the line as it was.
+// line; nothing found leaves the line as it was and lets it go on; only a
+// missing unit factor fails it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -25,6 +26,11 @@ row
 list_code "A"
 product "P1"
 price 100.0
+row
+list_code "A"
+product "P2"
+unit "BOX"
+price 50.0
 )";
 
 }  // namespace
@@ -32,12 +38,13 @@ price 100.0
 TEST(LinePriceSearch, PriceFoundIsLeftInTheLineAndNothingFoundChangesNothing) {
   const struct {
     const char* product;
-    int found;
+    int reset;
+    int answer;
     double net;
-  } cases[] = {{"P1", 1, 100}, {"P9", 0, 7}};
+  } cases[] = {{"P1", 0, 1, 100}, {"P9", 0, 1, 7}, {"P2", 1, 0, 7}};  // P2's box has no factor
   for (const auto& c : cases) {
     SCOPED_TRACE(c.product);
-    fixture::RunCompany company(price_tables, "line_price_search");
+    fixture::RunCompany company(price_tables, "line_price_search", {}, "<ENTER>\n");
     OrderContexts ctx;
     set_row_text(ctx.header.price_list, "A  ");
     set_row_text(ctx.header.price_date, "15/03/25");
@@ -53,7 +60,7 @@ TEST(LinePriceSearch, PriceFoundIsLeftInTheLineAndNothingFoundChangesNothing) {
     line.qty_ordered = line.unit_qty_ordered = 3;
     line.net_price = line.unit_net_price = 7;
     std::snprintf(ctx.line.item_text + item_unit_offset, 7, "EACH  ");
-    EXPECT_EQ(oi_line_price_search(0, &ctx.order, &ctx.line, nullptr, 0), c.found);
+    EXPECT_EQ(oi_line_price_search(0, &ctx.order, &ctx.line, nullptr, c.reset), c.answer);
     EXPECT_DOUBLE_EQ(line.unit_net_price, c.net);
   }
 }

@@ -68,6 +68,23 @@ TEST(LineEntryThroughSteps, NewStockLineOfASalesOrderIsStoredWhole) {
   EXPECT_DOUBLE_EQ(stored_stock().allocated_qty, 5.0);
 }
 
+// A product with no price on the customer's list keeps the price it came
+// with and goes on through the steps: the price check does not send the
+// line back to its details.
+TEST(LineEntryThroughSteps, AProductWithoutAListPriceIsStillEntered) {
+  std::string text = company_with_price_list();
+  const std::string listed = "product \"P1\"\n  price 10.0\n";
+  text.replace(text.find(listed), listed.size(), "product \"P7\"\n  price 10.0\n");
+  const fixture::RunCompany company(text, "line-entry-unlisted");
+  const fixture::ProgramRun run =
+      order_entry(company, header_keys + "01\nP1<F9>\n5<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<opdet_rec> lines = stored_lines("000043");
+  ASSERT_EQ(lines.size(), 1u) << run.capture;
+  EXPECT_STREQ(lines[0].line_type, "P");
+  EXPECT_DOUBLE_EQ(lines[0].qty_ordered, 5.0);
+}
+
 // A comment row ("d " warehouse) holding the code of a standard comment of
 // three texts becomes three comment lines carrying those texts, and no row
 // of its own is stored.
