@@ -10,6 +10,7 @@
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/order_context.h"
 #include "platform/core/dbi.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
@@ -25,21 +26,33 @@ constexpr int kExact = 1, kNext = 2;
 
 // A table of the order's data directory on a handle of its own, so that the
 // order in hand keeps its handles and positions; closed when the search ends.
+// A table that cannot be opened or read is named once and ends the search;
+// it is never taken for "no more orders".
 struct SearchTable {
-  explicit SearchTable(int file) {
-    const std::string path = std::string(FilePrefix(file)) + FileName(file);
-    AOpen(path.c_str(), nullptr, 0, &handle, 0, 0);
+  explicit SearchTable(int file) : name(FileName(file)) {
+    const std::string path = std::string(FilePrefix(file)) + name;
+    const int status = AOpen(path.c_str(), nullptr, 0, &handle, 0, 0);
+    if (handle < 0) failed(status < 0 ? status : dbstatus::error);
   }
   ~SearchTable() {
     if (handle >= 0) dbi_close(handle, 0);
   }
   // The first row at or after the key (first), then the next; 1 when read.
   bool read(char* key, int key_no, void* row, int length, bool first) const {
-    if (handle < 0) return false;
-    if (first && dbi_read(handle, kExact, key, key_no, 0, row, length) >= 0) return true;
-    return dbi_read(handle, kNext, key, key_no, 0, row, length) >= 0;
+    if (handle < 0 || broken) return false;
+    int status = first ? dbi_read(handle, kExact, key, key_no, 0, row, length) : dbstatus::missing;
+    if (status == dbstatus::missing) status = dbi_read(handle, kNext, key, key_no, 0, row, length);
+    if (status >= 0) return true;
+    if (status != dbstatus::missing && status != dbstatus::end_of_file) failed(status);
+    return false;
   }
+  void failed(int status) const {
+    broken = true;
+    fpopmsg("file_error", name.c_str(), std::to_string(status).c_str(), 0);
+  }
+  std::string name;
   int handle = -1;
+  mutable bool broken = false;
 };
 
 void warn_lines_of(const order_ctx* order, const SearchTable& lines, const ophead_rec& other,
