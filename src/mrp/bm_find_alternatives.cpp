@@ -16,6 +16,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
+#include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
 #include "src/discounts/bundle_tables.h"
 #include "src/stock/rows/stock_table.h"
@@ -28,14 +29,6 @@ struct entry {
   std::string key;       // 22 characters, empty when unused
   std::string line_key;  // the alternative line's key (entries 10 to 18)
 };
-
-std::string padded(const char* text, std::size_t width) {
-  std::string value(text ? text : "", text ? strnlen(text, width) : 0);
-  value.resize(width, ' ');
-  return value;
-}
-
-bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 bool read_exact(int handle, const std::string& key, void* row, int length) {
   char buffer[121] = {};
@@ -51,18 +44,18 @@ void stock_alternatives(std::array<entry, all_entries>& list, const std::string&
   std::size_t listed = 0;
   for (const auto& key : stock.alternative_keys) {
     if (listed == stock_entries) break;
-    const std::string alternative = padded(key, 22);
-    if (!blank(alternative)) list[listed++].key = alternative;
+    const std::string alternative = fit_text(key, 22);
+    if (!blank_text(alternative.c_str(), 22)) list[listed++].key = alternative;
   }
   for (std::size_t taken = 0; taken < listed && listed < stock_entries; ++taken) {
     stock_rec row{};
     if (!read_exact(stock_handle, list[taken].key, &row, sizeof row)) continue;
     for (const auto& key : row.alternative_keys) {
       if (listed == stock_entries) break;
-      const std::string alternative = padded(key, 22);
+      const std::string alternative = fit_text(key, 22);
       const bool known = std::any_of(list.begin(), list.begin() + static_cast<long>(listed),
                                      [&](const entry& e) { return e.key == alternative; });
-      if (!blank(alternative) && alternative != item && !known) list[listed++].key = alternative;
+      if (!blank_text(alternative.c_str(), 22) && alternative != item && !known) list[listed++].key = alternative;
     }
   }
 }
@@ -78,13 +71,13 @@ void line_alternatives(std::array<entry, all_entries>& list, const std::string& 
               ARead(line_handle, readmode::next, buffer, 1, lockflag::none, &line, sizeof line) >= 0;
   std::size_t listed = stock_entries;
   while (more && std::memcmp(line.bundle_key, assembly.data(), 22) == 0 && listed < all_entries) {
-    const bool main_line = padded(line.component, 22) == item && line.alternative[0] == '0';
+    const bool main_line = fit_text(line.component, 22) == item && line.alternative[0] == '0';
     const std::string sequence(line.sequence, 3);
     more = ARead(line_handle, readmode::next, buffer, 1, lockflag::none, &line, sizeof line) >= 0;
     if (!main_line) continue;
     while (more && std::memcmp(line.bundle_key, assembly.data(), 22) == 0 &&
            std::string(line.sequence, 3) == sequence && listed < all_entries) {
-      list[listed++] = {padded(line.component, 22), std::string(line.bundle_key, bmassd_key_length)};
+      list[listed++] = {fit_text(line.component, 22), std::string(line.bundle_key, bmassd_key_length)};
       more = ARead(line_handle, readmode::next, buffer, 1, lockflag::none, &line, sizeof line) >= 0;
     }
   }
@@ -92,15 +85,15 @@ void line_alternatives(std::array<entry, all_entries>& list, const std::string& 
 
 // The description of an entry, false when its row cannot be read.
 bool description_of(const entry& e, std::size_t index, int stock_handle, int line_handle, std::string* text) {
-  if (index >= stock_entries && blank(e.key.substr(0, 2))) {
+  if (index >= stock_entries && blank_text(e.key.c_str(), 2)) {
     bmassd_rec line{};
     if (!read_exact(line_handle, e.line_key, &line, sizeof line)) return false;
-    *text = padded(line.description, 41);
+    *text = fit_text(line.description, 41);
     return true;
   }
   stock_rec stock{};
   if (!read_exact(stock_handle, e.key, &stock, sizeof stock)) return false;
-  *text = padded(stock.long_description, 45);
+  *text = fit_text(stock.long_description, 45);
   return true;
 }
 
@@ -109,9 +102,9 @@ bool description_of(const entry& e, std::size_t index, int stock_handle, int lin
 int bm_find_alternatives(const char* program, char* item_key, char* line_key, int stock_handle, int line_handle) {
   ScopedApp app("bm", "system");
   popup(fmsg("searching", 0), nullptr);
-  const std::string item = padded(item_key, 22);
-  const std::string line = padded(line_key, bmassd_key_length);
-  const bool with_line = line_handle >= 0 && !blank(line);
+  const std::string item = fit_text(item_key, 22);
+  const std::string line = fit_text(line_key, bmassd_key_length);
+  const bool with_line = line_handle >= 0 && !blank_text(line.c_str(), bmassd_key_length);
   std::array<entry, all_entries> list{};
   stock_alternatives(list, item, stock_handle);
   if (with_line) line_alternatives(list, item, line, line_handle);

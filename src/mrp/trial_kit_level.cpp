@@ -35,8 +35,6 @@ constexpr const char* row_arrays[] = {"seq_number", "ref_number", "warehouse_cod
                                       "phy_qty", "all_qty", "free_qty", "short_qty", "percentage", "line_mark",
                                       "order_date", "order_qty", "st_rev", "st_issno"};
 
-std::string trimmed(const std::string& text) { return text.substr(0, text.find_last_not_of(' ') + 1); }
-
 std::string level_prefix(int level) {
   char text[4];
   std::snprintf(text, sizeof text, "%02d", level);
@@ -223,7 +221,7 @@ void component_path(trial_kit_run& run, const page_row& chosen) {
   trial_kit_work_rec row{};
   bool has_row = false;
   run.per_parent[run.level] = per_parent(run, line, &row, &has_row);
-  run.path[run.level] = trimmed(trial_kit_text(line.component, 22));
+  run.path[run.level] = trimmed_right(trial_kit_text(line.component, 22));
   std::vector<std::string> lines(1);
   double cumulative = 1;
   for (int i = 0; i <= run.level; ++i) {
@@ -234,10 +232,10 @@ void component_path(trial_kit_run& run, const page_row& chosen) {
     else current += part;
   }
   if (lines.size() > 4) lines.resize(4);
-  const std::string quantity = trimmed(quantity_text(cumulative, trial_kit_digit(line.qty_decimals[0])));
+  const std::string quantity = trimmed_right(quantity_text(cumulative, trial_kit_digit(line.qty_decimals[0])));
   std::vector<std::string> texts{fmsg("path_list", 0)};
   texts.insert(texts.end(), lines.begin(), lines.end());
-  texts.push_back(fmsg("component_per", trimmed(trial_kit_text(line.unit, 11)).c_str(), quantity.c_str(),
+  texts.push_back(fmsg("component_per", trimmed_right(trial_kit_text(line.unit, 11)).c_str(), quantity.c_str(),
                        run.path[0].c_str(), 0));
   texts.push_back(fmsg("press_return", 0));
   std::vector<const char*> pointers;
@@ -251,7 +249,7 @@ void row_details(trial_kit_run& run, const level_screen& s, const page_row& chos
   openform("component_details");
   if (trial_kit_row_show(run, "component_details", chosen.line_key, 1, s.quantity) < 0) {
     closform("component_details");
-    fpopmsg("record_vanished", trimmed(chosen.component).c_str(), 0);
+    fpopmsg("record_vanished", trimmed_right(chosen.component).c_str(), 0);
     return;
   }
   fkeys(fmsg("press_label", getlabel(fkey::confirm), 0), 0);
@@ -298,7 +296,7 @@ int trial_kit_level(trial_kit_run& run, const std::string& assembly, double quan
   bmassh_rec header{};
   if (trial_kit_header_show(run, head_form, assembly, run.level, &header) < 0) {
     popdown();
-    fpopmsg("ass_not_on_file", trimmed(assembly).c_str(), 0);
+    fpopmsg("ass_not_on_file", trimmed_right(assembly).c_str(), 0);
     --run.level;
     return 0;
   }
@@ -318,7 +316,7 @@ int trial_kit_level(trial_kit_run& run, const std::string& assembly, double quan
   char date[12] = {};
   if (run_day != 0) datconv(date, run_day);
   s.date_text = date;
-  run.path[run.level - 1] = trimmed(assembly);
+  run.path[run.level - 1] = trimmed_right(assembly);
   popup(fmsg("checking_components", 0), nullptr);
   trial_kit_explode(run, assembly, quantity, run_day, 0);
   level_totals(run, s);
@@ -362,7 +360,7 @@ int trial_kit_level(trial_kit_run& run, const std::string& assembly, double quan
           return fkey::f5;
         }
         if (trial_kit_header_show(run, head_form, assembly, run.level, nullptr) < 0) {
-          fpopmsg("record_vanished", trimmed(assembly).c_str(), 0);
+          fpopmsg("record_vanished", trimmed_right(assembly).c_str(), 0);
           trial_kit_level_erase(run);
           --run.level;
           return 0;

@@ -34,8 +34,6 @@ constexpr int kLockInstance = 2;
 constexpr int kBrowseInstance = 3;
 constexpr const char* kMainComponent = "00001";
 
-std::string fit(const char* text, int width) { return fit_text(text, width); }
-
 bool read_component(const char* system, const char* component, rbincom_rec* row, int lock) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", SystemComponentKey(system, component));
@@ -48,9 +46,9 @@ bool covered_by_contract(const char* contract, const char* system, const char* c
   rbcoveq_rec row{};
   int first = 1;
   while (EquipmentBySystemNext(kInstance, system, &row, &first)) {
-    if (fit(row.key, w::contract) != fit(contract, w::contract)) continue;
-    const std::string covered = fit(row.key + 43, w::component);
-    if (covered == fit(component, w::component) || blank_text(covered.c_str(), w::component)) return true;
+    if (fit_text(row.key, w::contract) != fit_text(contract, w::contract)) continue;
+    const std::string covered = fit_text(row.key + 43, w::component);
+    if (covered == fit_text(component, w::component) || blank_text(covered.c_str(), w::component)) return true;
   }
   return false;
 }
@@ -66,7 +64,7 @@ std::string chooser_system;
 
 int other_live_component(char* raw) {
   const rbincom_rec& row = *reinterpret_cast<const rbincom_rec*>(raw);
-  return fit(row.key, w::system) == chooser_system && fit(row.key + w::system, w::component) != fit(kMainComponent, w::component) &&
+  return fit_text(row.key, w::system) == chooser_system && fit_text(row.key + w::system, w::component) != fit_text(kMainComponent, w::component) &&
          row.component_status[0] != 'T';
 }
 
@@ -96,8 +94,8 @@ int component_fields_check(const char* contract, const char* system, const char*
 }
 
 int new_component_choose(rbincom_rec* row, char* new_component) {
-  const std::string system = fit(row->key, w::system);
-  const std::string original = fit(row->key + w::system, w::component);
+  const std::string system = fit_text(row->key, w::system);
+  const std::string original = fit_text(row->key + w::system, w::component);
   chooser_system = system;
   rbincom_rec shown{};
   int at = browse_column(1, "System Number", w::system, shown.key);
@@ -108,7 +106,7 @@ int new_component_choose(rbincom_rec* row, char* new_component) {
   browse(at - 1, FileHandle(rbincom_file, kBrowseInstance), start, 20, 1, reinterpret_cast<char*>(&shown),
          sizeof shown);
   if (*Getgotkey() == fkey::accept) {
-    std::snprintf(new_component, w::component + 1, "%s", fit(shown.key + w::system, w::component).c_str());
+    std::snprintf(new_component, w::component + 1, "%s", fit_text(shown.key + w::system, w::component).c_str());
     return 1;
   }
   read_component(system.c_str(), original.c_str(), row, 1);
@@ -153,7 +151,7 @@ int line_component_entry(line_ctx* line, const char* component_to_replace) {
         continue;
       }
       new_component[0] = '\0';
-      if (fit(component, w::component) == fit(component_to_replace, w::component)) {
+      if (fit_text(component, w::component) == fit_text(component_to_replace, w::component)) {
         rbincom_rec installed{};
         if (!read_component(system, component, &installed, 1)) {
           fpopmsg("record_locked", component, 0);
@@ -167,11 +165,11 @@ int line_component_entry(line_ctx* line, const char* component_to_replace) {
         }
         putfield(form, "new_component_numb", new_component, 0);
       }
-      set_column(ext.cn_contract_number, sizeof ext.cn_contract_number, fit(contract, w::contract).c_str());
-      set_column(ext.cn_system_number, sizeof ext.cn_system_number, fit(system, w::system).c_str());
-      set_column(ext.cn_component_number, sizeof ext.cn_component_number, fit(component, w::component).c_str());
+      set_column(ext.cn_contract_number, sizeof ext.cn_contract_number, fit_text(contract, w::contract).c_str());
+      set_column(ext.cn_system_number, sizeof ext.cn_system_number, fit_text(system, w::system).c_str());
+      set_column(ext.cn_component_number, sizeof ext.cn_component_number, fit_text(component, w::component).c_str());
       set_column(ext.cn_new_main_comp, sizeof ext.cn_new_main_comp,
-                 new_component[0] ? fit(new_component, w::component).c_str() : "");
+                 new_component[0] ? fit_text(new_component, w::component).c_str() : "");
       result = 1;
     }
   }
