@@ -39,14 +39,14 @@ int onclose_file(CloseRoutine routine, int handle, int flag);
 // (L); keys count from 1. The key buffer (at most 120 characters) receives
 // the key found in every mode but 1. A null row only positions. Copies
 // min(length, record length) bytes; a length above the record length is -1.
-int dbi_read(int handle, int mode, char* key, int keyno, int lock, void* row, int length);
-int dbi_read(int handle, int mode, const char* key, int keyno, int lock, void* row, int length);
-int dbi_read(int handle, int mode, std::nullptr_t, int keyno, int lock, void* row, int length);
+[[nodiscard]] int dbi_read(int handle, int mode, char* key, int keyno, int lock, void* row, int length);
+[[nodiscard]] int dbi_read(int handle, int mode, const char* key, int keyno, int lock, void* row, int length);
+[[nodiscard]] int dbi_read(int handle, int mode, std::nullptr_t, int keyno, int lock, void* row, int length);
 
 // Writes: a shorter row is padded with zeros, a longer one refused (-1).
-int dbi_write(int handle, const void* row, int length, int flag);
-int dbi_rewrt(int handle, const void* row, int length, int flag);  // the current row
-int dbi_erase(int handle, int flag);                               // the current row
+[[nodiscard]] int dbi_write(int handle, const void* row, int length, int flag);
+[[nodiscard]] int dbi_rewrt(int handle, const void* row, int length, int flag);  // the current row
+[[nodiscard]] int dbi_erase(int handle, int flag);                               // the current row
 int dbi_unlock(int handle, int flag);  // the handle's row locks
 int dbi_scroll(int handle, int on);    // sequential-read bracket; nothing to do here
 long dbi_nrecords(int handle);
@@ -59,22 +59,22 @@ struct KeyPair {
   int length;
   bool unique;
 };
-int dbi_create_keys(const char* path, int create_flag, int record_length, int replace, int force,
+[[nodiscard]] int dbi_create_keys(const char* path, int create_flag, int record_length, int replace, int force,
                     const std::vector<KeyPair>& keys);
-int dbi_gencreate_keys(const char* path, const char* table_name, int described, int record_length,
+[[nodiscard]] int dbi_gencreate_keys(const char* path, const char* table_name, int described, int record_length,
                        int replace, int force, const std::vector<KeyPair>& keys);
 std::vector<KeyPair> key_pairs_from_list(std::initializer_list<int> offsets_and_lengths);
 
 template <class... Ints>
   requires(std::is_integral_v<Ints> && ...)
-int dbi_create(const char* path, int create_flag, int record_length, int replace, int force,
+[[nodiscard]] int dbi_create(const char* path, int create_flag, int record_length, int replace, int force,
                Ints... offsets_and_lengths) {
   return dbi_create_keys(path, create_flag, record_length, replace, force,
                          key_pairs_from_list({static_cast<int>(offsets_and_lengths)...}));
 }
 template <class... Ints>
   requires(std::is_integral_v<Ints> && ...)
-int dbi_gencreate(const char* path, const char* table_name, int described, int record_length,
+[[nodiscard]] int dbi_gencreate(const char* path, const char* table_name, int described, int record_length,
                   int replace, int force, Ints... offsets_and_lengths) {
   return dbi_gencreate_keys(path, table_name, described, record_length, replace, force,
                             key_pairs_from_list({static_cast<int>(offsets_and_lengths)...}));
@@ -88,10 +88,10 @@ int dbi_drop(const char* path, int flag1, int flag2);  // 0, -2 missing, -6 in u
 // abort (or, after a crash, the next process that locks, begins or opens)
 // restores them from the undo journal. A run that exits with its transaction
 // open rolls it back.
-int dbi_beginx();
-int dbi_commitx();  // -1 and rolled back when the transaction has failed
+[[nodiscard]] int dbi_beginx();
+[[nodiscard]] int dbi_commitx();  // -1 and rolled back when the transaction has failed
 int dbi_abortx();
-int dbi_flushx();  // before a wait: commits the run's open SQLite transactions, the run transaction stays open
+[[nodiscard]] int dbi_flushx();  // before a wait: commits the run's open SQLite transactions, the run transaction stays open
 int dbi_discrete_beginx();  // changes commit at once, outside the journal
 int dbi_discrete_commitx();
 int dbi_recover();  // rolls back the journals of ended runs; the count rolled back

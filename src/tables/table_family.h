@@ -11,30 +11,30 @@ namespace table_family {
 // Kind 3: the instance's handle, opened on first use; any other kind -1,
 // opening nothing.
 int handle(int file, int kind, int instance);
-int remove(int file, int instance);
-int findkey(int file, char* key, int instance, char mode, int key_no);
-int read(int file, TableExtensions extensions, void* record, int lock, int instance, char mode, int key_no,
+[[nodiscard]] int remove(int file, int instance);
+[[nodiscard]] int findkey(int file, char* key, int instance, char mode, int key_no);
+[[nodiscard]] int read(int file, TableExtensions extensions, void* record, int lock, int instance, char mode, int key_no,
          char* key);
-int rewrite(int file, TableExtensions extensions, const void* record, int instance);
+[[nodiscard]] int rewrite(int file, TableExtensions extensions, const void* record, int instance);
 // Releases the instance's row lock with the platform's unlock (opening the
 // instance first when it was never used); its status goes into the status code.
 int unlock(int file, int instance);
-int write(int file, TableExtensions extensions, const void* record, int instance, int write_flag);
+[[nodiscard]] int write(int file, TableExtensions extensions, const void* record, int instance, int write_flag);
 }  // namespace table_family
 
 // The handle, delete and unlock members of a table, then with findkey.
 #define DECLARE_TABLE_HANDLES(name)              \
   int name##_handle(int kind, int instance);     \
-  int name##_delete(int instance);               \
+  [[nodiscard]] int name##_delete(int instance); \
   int name##_unlock(int instance);
 #define DECLARE_TABLE_KEEPING(name) \
   DECLARE_TABLE_HANDLES(name)       \
-  int name##_findkey(char* key, int instance, char mode, int key_no);
+  [[nodiscard]] int name##_findkey(char* key, int instance, char mode, int key_no);
 // The read, rewrite and write members of a table.
 #define DECLARE_TABLE_ROWS(name)                                                                \
-  int name##_read(void* record, int lock, int instance, char mode, int key_no, char* key);     \
-  int name##_rewrite(const void* record, int instance);                                        \
-  int name##_write(const void* record, int instance, int write_flag);
+  [[nodiscard]] int name##_read(void* record, int lock, int instance, char mode, int key_no, char* key); \
+  [[nodiscard]] int name##_rewrite(const void* record, int instance);                          \
+  [[nodiscard]] int name##_write(const void* record, int instance, int write_flag);
 #define DECLARE_TABLE_FAMILY(name) DECLARE_TABLE_KEEPING(name) DECLARE_TABLE_ROWS(name)
 
 #define DEFINE_TABLE_HANDLES(name, file)                                                           \

@@ -6,4 +6,4 @@
 // FileRead by exact key with lock, read again after short pauses while the
 // status is -8, up to the run's lock-wait bound. The result of the last
 // read, the status in the status code.
-int FileReadLockedRetrying(int file, int instance, int key_no, char* key, void* record);
+[[nodiscard]] int FileReadLockedRetrying(int file, int instance, int key_no, char* key, void* record);

@@ -8,4 +8,4 @@
 // while another user holds it). The number of rows deleted, or the negative
 // status of a read or delete that failed otherwise than by finding no more
 // rows (the rows not reached stay).
-int FileDeleteByPrefix(int file, int key_no, const char* prefix, int length);
+[[nodiscard]] int FileDeleteByPrefix(int file, int key_no, const char* prefix, int length);

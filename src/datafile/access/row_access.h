@@ -12,40 +12,40 @@ const char* DbiToMode(int mode);
 
 // After a successful read in any mode but D the found key is copied back
 // into the key buffer (when one is given).
-int FileRead(int file, int instance, const char* mode, int key_no, char* key, int lock,
+[[nodiscard]] int FileRead(int file, int instance, const char* mode, int key_no, char* key, int lock,
              void* record, int clrdwn);
-int FileFindKey(int file, int instance, const char* mode, int key_no, char* key);
+[[nodiscard]] int FileFindKey(int file, int instance, const char* mode, int key_no, char* key);
 // The row of the key or, when there is none, the first one after it (no
 // lock): where a run over the rows that share a key's leading part starts.
-int FileReadFrom(int file, int instance, int key_no, char* key, void* record);
-int FileRewrite(int file, int instance, const void* record);
-int FileWrite(int file, int instance, const void* record, int write_flag);
-int FileDelete(int file, int instance);
+[[nodiscard]] int FileReadFrom(int file, int instance, int key_no, char* key, void* record);
+[[nodiscard]] int FileRewrite(int file, int instance, const void* record);
+[[nodiscard]] int FileWrite(int file, int instance, const void* record, int write_flag);
+[[nodiscard]] int FileDelete(int file, int instance);
 // The status of the unlock, also in the status code.
 int FileUnlock(int file, int instance);
 
-int HandleFileRead(int file, int handle, const char* mode, int key_no, char* key, int lock,
+[[nodiscard]] int HandleFileRead(int file, int handle, const char* mode, int key_no, char* key, int lock,
                    void* record, int clrdwn);
-int HandleFileFindKey(int file, int handle, const char* mode, int key_no, char* key);
-int HandleFileRewrite(int file, int handle, const void* record);
-int HandleFileWrite(int file, int handle, const void* record, int write_flag);
-int HandleFileDelete(int file, int handle);
+[[nodiscard]] int HandleFileFindKey(int file, int handle, const char* mode, int key_no, char* key);
+[[nodiscard]] int HandleFileRewrite(int file, int handle, const void* record);
+[[nodiscard]] int HandleFileWrite(int file, int handle, const void* record, int write_flag);
+[[nodiscard]] int HandleFileDelete(int file, int handle);
 
 // The platform step of each operation, followed by the trace and the audit
 // hook; a mode letter other than D, N, P, F, L ends the run.
-int FileReadDisk(int file, int handle, const char* mode, int key_no, char* key, int lock,
+[[nodiscard]] int FileReadDisk(int file, int handle, const char* mode, int key_no, char* key, int lock,
                  void* buffer, int length, int clrdwn);
-int FileRewriteDisk(int file, int handle, const void* row, int length);
-int FileWriteDisk(int file, int handle, const void* row, int length, int write_flag);
-int FileDeleteDisk(int file, int handle);
+[[nodiscard]] int FileRewriteDisk(int file, int handle, const void* row, int length);
+[[nodiscard]] int FileWriteDisk(int file, int handle, const void* row, int length, int write_flag);
+[[nodiscard]] int FileDeleteDisk(int file, int handle);
 
 // Drop-ins for dbi_read, dbi_write, dbi_rewrt and dbi_erase: an untracked
 // handle goes straight to the platform, a tracked one through the routines
 // above. Each returns the status code.
-int ARead(int handle, int mode, char* key, int key_no, int lock, void* buffer, int length);
-int AWrite(int handle, const void* record, int length, int write_flag);
-int ARewrite(int handle, const void* record, int length, int flag);
-int AErase(int handle);
+[[nodiscard]] int ARead(int handle, int mode, char* key, int key_no, int lock, void* buffer, int length);
+[[nodiscard]] int AWrite(int handle, const void* record, int length, int write_flag);
+[[nodiscard]] int ARewrite(int handle, const void* record, int length, int flag);
+[[nodiscard]] int AErase(int handle);
 // Asks for the deletion confirmation; on yes with the erase flag set, erases
 // the current row. The answer.
 int AConfDel(int handle, int erase_flag, const char* text);

@@ -30,19 +30,19 @@ void FXClearSelection(FxInfo* fxi);
 // FileHandle(file, instance). A base size of 0 means the table's record
 // length; a non-zero x-struct size must be the definition's. 1 or 0, with
 // the base operation's status in the status code.
-int FileReadx(int file, int instance, int handle, const char* mode, int key_no, char* key, int lock,
+[[nodiscard]] int FileReadx(int file, int instance, int handle, const char* mode, int key_no, char* key, int lock,
               void* base_row, void* xstruct, int clrdwn, unsigned base_size, unsigned x_size);
-int FileRewritex(int file, int instance, int handle, void* base_row, void* xstruct, const char* key,
+[[nodiscard]] int FileRewritex(int file, int instance, int handle, void* base_row, void* xstruct, const char* key,
                  unsigned base_size, unsigned x_size);
-int FileWritex(int file, int instance, int handle, void* base_row, void* xstruct, int write_flag,
+[[nodiscard]] int FileWritex(int file, int instance, int handle, void* base_row, void* xstruct, int write_flag,
                unsigned base_size, unsigned x_size);
-int FileDeletex(int file, int instance, int handle, const char* key, int delete_base);
+[[nodiscard]] int FileDeletex(int file, int instance, int handle, const char* key, int delete_base);
 
 // The same on a handle the caller holds.
-int readx(int file, int handle, const char* mode, int key_no, char* key, int lock, void* base_row,
+[[nodiscard]] int readx(int file, int handle, const char* mode, int key_no, char* key, int lock, void* base_row,
           void* xstruct, int clrdwn, unsigned base_size, unsigned x_size);
-int rewritex(int file, int handle, void* base_row, void* xstruct, const char* key, unsigned base_size,
+[[nodiscard]] int rewritex(int file, int handle, void* base_row, void* xstruct, const char* key, unsigned base_size,
              unsigned x_size);
-int writex(int file, int handle, void* base_row, void* xstruct, int write_flag, unsigned base_size,
+[[nodiscard]] int writex(int file, int handle, void* base_row, void* xstruct, int write_flag, unsigned base_size,
            unsigned x_size);
-int deletex(int file, int handle, const char* key, int delete_base);
+[[nodiscard]] int deletex(int file, int handle, const char* key, int delete_base);
