@@ -1,0 +1,37 @@
+// For crash tests: a program of the build run with the kill shim preloaded,
+// so that it dies by SIGKILL just before its Nth statement that changes a
+// table file, or counts those statements. Pass the text as the environment
+// of fixture::run_program_from or run_suite.
+#pragma once
+
+#include <fstream>
+#include <string>
+
+namespace fixture {
+
+#ifdef KILL_SHIM_LIBRARY
+inline std::string kill_shim_preload() {
+  // A sanitized program wants its runtime first; the shim does not mind.
+  return std::string("ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD='") + KILL_SHIM_LIBRARY + "'";
+}
+
+// Dies before the step-th statement that changes a table file (from 1).
+inline std::string kill_at_step(long step) {
+  return kill_shim_preload() + " CYCLOR_KILL_AT_STEP=" + std::to_string(step);
+}
+
+// Runs whole and writes the number of such statements to count_file.
+inline std::string count_steps_into(const std::string& count_file) {
+  return kill_shim_preload() + " CYCLOR_STEP_COUNT_FILE='" + count_file + "'";
+}
+
+// The count a run wrote by count_steps_into (its last line), or -1.
+inline long steps_counted(const std::string& count_file) {
+  std::ifstream in(count_file);
+  long count = -1;
+  for (long value = 0; in >> value;) count = value;
+  return count;
+}
+#endif
+
+}  // namespace fixture
