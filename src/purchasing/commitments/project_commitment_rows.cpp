@@ -3,12 +3,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/core/appstate.h"
+#include "platform/core/lock_wait.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/common/system_log.h"
+#include "src/purchasing/commitments/commitment_document.h"
 #include "src/tables/project_keys.h"
 #include "src/tables/project_tables.h"
 
@@ -20,14 +24,15 @@ int project_commitment_write(bool gross, prco_record* record, int instance) {
   return gross ? prcog_write(record, instance, 0) : prco_write(record, instance, 0);
 }
 
-void project_commitment_rewrite(bool gross, const prco_record* record, int instance) {
-  if (gross) {
-    prcog_rewrite(record, instance);
+bool project_commitment_rewrite(bool gross, const prco_record* record, int instance) {
+  const bool rewritten = gross ? prcog_rewrite(record, instance) != 0 : prco_rewrite(record, instance) != 0;
+  if (gross)
     prcog_unlock(instance);
-  } else {
-    prco_rewrite(record, instance);
+  else
     prco_unlock(instance);
-  }
+  if (rewritten) return true;
+  return commitment_failed("project commitment row " + std::string(record->row.key1, strnlen(record->row.key1, sizeof record->row.key1)) +
+                           " could not be rewritten");
 }
 
 void write_new_project_commitment(bool gross, prco_record* record, int instance) {
@@ -53,15 +58,23 @@ void write_new_project_commitment(bool gross, prco_record* record, int instance)
   char status[16];
   std::snprintf(status, sizeof status, "%d", *Geterrcode());
   syslog_entry("project commitment row not written", record->row.key1, status, nullptr);
+  commitment_failed("a project commitment row could not be written");
 }
 
 int read_project_commitment_waiting(bool gross, const prco_key_fields* fields, prco_record* record, int instance) {
   prco_key_fields key_fields = *fields;
+  char key[121];
+  prco_key1_pack(key, &key_fields);
+  LockWait wait(std::string("project commitment ") + key);
   for (;;) {
-    char key[121];
-    prco_key1_pack(key, &key_fields);
     if (project_commitment_read(gross, record, 1, instance, 'D', key)) return 1;
     if (*Geterrcode() != dbstatus::locked) return 0;
+    // Nobody to answer: waited for within the run's bound (past it the
+    // posting's transaction has failed).
+    if (!run_attended()) {
+      if (!wait.again()) return 0;
+      continue;
+    }
     ScopedApp app("po", "commitment_posting");
     fpopmsg("proj_commit_locked", key_fields.project, key_fields.expense, key_fields.document, 0);
   }
