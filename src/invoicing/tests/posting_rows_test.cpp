@@ -84,7 +84,7 @@ struct PostingRun {
     std::strcpy(r.inv_no, "INV0001");
     std::strcpy(r.def_vat_code, "S");
     char key[121] = "ORD1        ";
-    dbi_read(r.h_ophead, 1, key, 1, 0, &r.head, sizeof r.head);
+    EXPECT_EQ(dbi_read(r.h_ophead, 1, key, 1, 0, &r.head, sizeof r.head), 0);
     sl_row_analysis_reset(r.sl_inv_row, r.cos_mode, r.def_vat_code);
   }
   ~PostingRun() {
