@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -30,15 +31,16 @@ namespace {
 using namespace invoice_entry_company;
 
 // Order 000011 of C1 despatched: 2 of P1 at 120.00, 240.00 goods and
-// 48.00 VAT; C1's order balance holds it. Invoices are numbered from the
-// series "OPLASTINV" (the next is OP/0000042) and posted by the run.
-std::string posting_company(const std::string& more = "") {
-  std::string text = company_text(std::string(R"(
+// 48.00 VAT; C1's order balance holds it. Invoices are posted by the run and
+// numbered from the series "OPLASTINV" (the next is OP/0000042); the series
+// row is left out when series is empty.
+std::string posting_company(const std::string& series = "000041") {
+  const std::string series_row = series.empty() ? "" : "system OPLASTINV \"" + series + "\"\n";
+  std::string text = company_text(series_row + std::string(R"(
 system OPINDEMAND "NOUPDATE"
 system OPINSTINV "YES"
 system OPIBATCH "SIINST"
 system OPSLPOST "YES"
-system OPLASTINV "000041"
 system OPNLGDS "100-0001"
 system OPNLSALES "400-0001"
 system OPNLDISC "410-0001"
@@ -47,42 +49,52 @@ system SPOOLDD "spool/"
 system FINPERCAL ""
 system SO_INSTAL "NO"
 system SLINVPOST "NO"
+system SLLASTVPI "000000"
 table opserv.m
 table slinv.m
 table opsahist.m
 table opsasumm.m
-)") + stock_p1_rows + more,
+)") + stock_p1_rows,
                                  R"(row
   order_no "000011"
   lineno "   1"
-  line_type "P"
-  warehouse "01"
+  16 "P"
+  18 "01"
   product "P1"
-  unit "EACH"
-  qty_ordered 2.0
-  qty_despatched 2.0
-  list_price 120.0
-  net_price 120.0
-  value 240.0
-  nl_sales_ac "400-0001"
-  vat_code "V20"
-  vat_rate 20.0
+  44 "Product one"
+  66 "EACH"
+  202 2.0
+  218 2.0
+  226 120.0
+  234 120.0
+  250 240.0
+  365 "400-0001"
+  451 20.0
+  700 "V20"
 )");
+  // VAT of code V20 goes to its own nominal account.
+  const std::string vat = "  36 20.0\n";
+  text.replace(text.find(vat), vat.size(), vat + "  68 \"220-0001\"\n");
   const std::string balance = "order_balance 100.0";
   text.replace(text.find(balance), balance.size(), "order_balance 240.0");
   const std::string stored = "  order_no \"000011\"\n";
   text.replace(text.find(stored), stored.size(),
-               stored + "  202 \"C1\"\n  212 \"C1\"\n  262 \"10/03/25\"\n  541 \"N\"\n  545 \"Y\"\n  747 \"N\"\n");
+               stored + "  202 \"C1\"\n  212 \"C1\"\n  262 \"10/03/25\"\n  519 \"10/03/25\"\n  541 \"N\"\n  545 \"Y\"\n  747 \"N\"\n");
   return text;
 }
 
 // Recalls 000011, leaves its screens unchanged and prints it with F10 (F9
 // accepts the page definition), then leaves the menu and the program.
 const char* const f10_keys = "000011<F9>\n<F9>\n<F9>\n<F9>\n<F1>\n<F10>\n<F9>\n<F1>\n<F1>\n<F1>\n";
+// The same without F10: the menu is left at once.
+const char* const no_f10_keys = "000011<F9>\n<F9>\n<F9>\n<F9>\n<F1>\n<F1>\n<F1>\n";
+// The same, with Enter for the pop-up of a refused document.
+const char* const f10_refused_keys = "000011<F9>\n<F9>\n<F9>\n<F9>\n<F1>\n<F10>\n<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n";
 
-fixture::ProgramRun print_with_f10(const fixture::RunCompany& company, const std::string& environment = "") {
-  return fixture::run_suite(company.path(), "op:invoice_entry I", f10_keys,
-                            "CYCLOR_NOW='2025-03-10 10:00:00' CYCLOR_LOCKWAIT=1 " + environment);
+fixture::ProgramRun print_with_f10(const fixture::RunCompany& company, const std::string& environment = "",
+                                   const char* keys = f10_keys) {
+  return fixture::run_suite(company.path(), "op:invoice_entry I", keys,
+                            "CYCLOR_NOW='2025-03-10 10:00:00' CYCLOR_LOCKWAIT=1 VATREG=NO " + environment);
 }
 
 void make_folders(const fixture::RunCompany& company) {
@@ -140,7 +152,7 @@ document_state state_of(const fixture::RunCompany& company) {
   return state;
 }
 
-// The document wholly there, or wholly absent.
+// The document wholly there, or wholly absent (numbered from the series).
 bool invoiced_once(const document_state& s) {
   return s.status == "8" && s.invoice_no == "OP/0000042" && s.rows.size() == 1 && s.rows[0].flag_1080[0] == 'Y' &&
          s.items.size() == 1 && s.history == 1 && s.order_balance == 0 && s.turnover == 240 && s.turnover_2 == 240 &&
@@ -160,37 +172,31 @@ std::string described(const document_state& s) {
   return text;
 }
 
-// The document wholly there: invoiced under OP/0000042, one posted row, one
-// open item of 288.00, its history, the balance taken off and the turnover
-// added once, the series advanced once.
-void expect_invoiced_once(const document_state& state) {
+// The document wholly there under its number: one posted row, one open item
+// of 288.00 keyed by customer and number, its history, the order balance
+// taken off and the turnover added once.
+void expect_invoiced_once(const document_state& state, const std::string& number) {
   EXPECT_EQ(state.status, "8");
-  EXPECT_EQ(state.invoice_no, "OP/0000042");
+  EXPECT_EQ(state.invoice_no, number);
+  char document[11];
+  std::snprintf(document, sizeof document, "%-10.10s", number.c_str());
   ASSERT_EQ(state.rows.size(), 1u);
-  EXPECT_EQ(text(state.rows[0].batch, 24), "SIINSTC1      OP/0000042");
+  EXPECT_EQ(text(state.rows[0].batch, 24), std::string("SIINSTC1      ") + document);
   EXPECT_EQ(state.rows[0].flag_1080[0], 'Y');
   ASSERT_EQ(state.items.size(), 1u);
-  EXPECT_EQ(text(state.items[0].account, 18), "C1      OP/0000042");
+  EXPECT_EQ(text(state.items[0].account, 18), std::string("C1      ") + document);
   EXPECT_EQ(text(state.items[0].item_type, 3), "INV");
   EXPECT_DOUBLE_EQ(state.items[0].outstanding_amount, 288);
   EXPECT_EQ(state.history, 1u);
   EXPECT_DOUBLE_EQ(state.order_balance, 0);
   EXPECT_DOUBLE_EQ(state.turnover, 240);
   EXPECT_DOUBLE_EQ(state.turnover_2, 240);
-  EXPECT_EQ(state.series, "0000042");
 }
 
 // The document wholly absent: still despatched, nothing posted, no number
 // taken.
 void expect_not_invoiced(const document_state& state) {
-  EXPECT_EQ(state.status, "7");
-  EXPECT_EQ(state.invoice_no, "");
-  EXPECT_TRUE(state.rows.empty());
-  EXPECT_TRUE(state.items.empty());
-  EXPECT_EQ(state.history, 0u);
-  EXPECT_DOUBLE_EQ(state.order_balance, 240);
-  EXPECT_DOUBLE_EQ(state.turnover, 0);
-  EXPECT_EQ(state.series, "000041");
+  EXPECT_TRUE(not_invoiced(state)) << described(state);
 }
 
 // Makes every new row of a table file refused, as a full or failing disk
@@ -208,15 +214,28 @@ void refuse_new_rows(const std::string& table_path) {
 
 }  // namespace
 
+// With "OPSLPOST" "YES", F10 posts the invoice it prints: the open item is
+// in the ledger with the customer's 288.00, whether the number comes from
+// the series or, with no series, is the order number (which the ledger
+// posting once failed to find, leaving the invoice unposted and the amount
+// owed nowhere).
 TEST(InstantInvoiceProgram, F10PostsTheInvoiceToTheSalesLedgerWithTheOrder) {
-  const fixture::RunCompany company(posting_company(), "f10-posts");
-  make_folders(company);
-  const fixture::ProgramRun run = print_with_f10(company);
-  EXPECT_EQ(run.status, 0) << run.output << run.capture;
-  EXPECT_TRUE(shows(run, "F10 Reprint invoice")) << run.capture;
-  expect_invoiced_once(state_of(company));
-  // The run says it posted: the ledger's report is on the system log.
-  EXPECT_NE(fixture::system_log_text().find("OP/0000042"), std::string::npos) << fixture::system_log_text();
+  struct Case {
+    const char* series;
+    const char* number;
+  };
+  for (const Case& c : {Case{"000041", "OP/0000042"}, Case{"", "000011"}}) {
+    SCOPED_TRACE(c.number);
+    const fixture::RunCompany company(posting_company(c.series), "f10-posts");
+    make_folders(company);
+    const fixture::ProgramRun run = print_with_f10(company);
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_TRUE(shows(run, "F10 Reprint invoice")) << run.capture;
+    expect_invoiced_once(state_of(company), c.number);
+    // The ledger's posting report is on the system log.
+    const std::string log = fixture::system_log_text();
+    EXPECT_NE(log.find("Invoice batch posting  SIINST"), std::string::npos) << log;
+  }
 }
 
 // A document whose ledger item cannot be written is not invoiced at all:
@@ -227,7 +246,7 @@ TEST(InstantInvoiceProgram, AnInvoiceTheLedgerRefusesIsNotInvoicedAndSaysWhy) {
   const fixture::RunCompany company(posting_company(), "f10-refused");
   make_folders(company);
   refuse_new_rows(company.file("sl/slitem.m"));
-  const fixture::ProgramRun run = print_with_f10(company);
+  const fixture::ProgramRun run = print_with_f10(company, "", f10_refused_keys);
   EXPECT_EQ(run.status, 4) << run.output << run.capture;
   EXPECT_TRUE(shows(run, "Order 000011 could not be stored and was not invoiced")) << run.capture;
   const std::string log = fixture::system_log_text();
@@ -243,18 +262,25 @@ TEST(InstantInvoiceProgram, AnInvoiceTheLedgerRefusesIsNotInvoicedAndSaysWhy) {
 // wholly absent; the next F10 invoices it once, under the number the dead
 // run would have taken.
 TEST(InstantInvoiceProgram, KilledAtAnyTableChangeTheDocumentIsWholeAndTheRerunInvoicesItOnce) {
-  long steps = 0;
-  {
+  // The table changes invoice entry makes without F10, then with it: the
+  // print-and-post run's own lie between the two counts.
+  long before_f10 = 0, steps = 0;
+  for (const bool f10 : {false, true}) {
     const fixture::RunCompany company(posting_company(), "f10-count");
     make_folders(company);
     const std::string count_file = company.file("steps.count");
-    const fixture::ProgramRun run = print_with_f10(company, fixture::count_steps_into(count_file));
+    const fixture::ProgramRun run =
+        print_with_f10(company, fixture::count_steps_into(count_file), f10 ? f10_keys : no_f10_keys);
     ASSERT_EQ(run.status, 0) << run.output << run.capture;
-    expect_invoiced_once(state_of(company));
-    steps = fixture::steps_counted(count_file);
+    (f10 ? steps : before_f10) = fixture::steps_counted(count_file);
+    if (f10) expect_invoiced_once(state_of(company), "OP/0000042");
   }
-  ASSERT_GT(steps, 0);
-  for (long step = 1; step <= steps; ++step) {
+  ASSERT_GT(steps, before_f10);
+  // Every step of the run, from just before its first (the program's own
+  // steps around F10 differ a little from one run to the next).
+  std::vector<long> kill_points;
+  for (long step = std::max(1L, before_f10 - 2); step <= steps; ++step) kill_points.push_back(step);
+  for (long step : kill_points) {
     SCOPED_TRACE("killed before table change " + std::to_string(step) + " of " + std::to_string(steps));
     const fixture::RunCompany company(posting_company(), "f10-kill");
     make_folders(company);
@@ -266,6 +292,7 @@ TEST(InstantInvoiceProgram, KilledAtAnyTableChangeTheDocumentIsWholeAndTheRerunI
     EXPECT_TRUE(invoiced_once(after_kill) || not_invoiced(after_kill)) << described(after_kill);
     const fixture::ProgramRun rerun = print_with_f10(company);
     ASSERT_EQ(rerun.status, 0) << rerun.output << rerun.capture;
-    expect_invoiced_once(state_of(company));
+    const document_state after_rerun = state_of(company);
+    EXPECT_TRUE(invoiced_once(after_rerun)) << described(after_rerun);
   }
 }

@@ -35,6 +35,13 @@ bool project_commitment_rewrite(bool gross, const prco_record* record, int insta
                            " could not be rewritten");
 }
 
+namespace {
+
+// The sequence after a six-digit one, kept to six digits.
+int next_sequence(const char* sequence) { return (std::atoi(sequence) + 1) % 1000000; }
+
+}  // namespace
+
 void write_new_project_commitment(bool gross, prco_record* record, int instance) {
   constexpr int write_tries = 100;
   for (int tries = 0; tries < write_tries; ++tries) {
@@ -42,17 +49,17 @@ void write_new_project_commitment(bool gross, prco_record* record, int instance)
     if (*Geterrcode() != dbstatus::duplicate) break;
     prco_key_fields fields{};
     prco_key1_unpack(record->row.key1, &fields);
-    std::snprintf(fields.sequence, sizeof fields.sequence, "%6d", std::atoi(fields.sequence) + 1);
+    std::snprintf(fields.sequence, sizeof fields.sequence, "%6d", next_sequence(fields.sequence));
     prco_key1_pack(record->row.key1, &fields);
     prco_line_fields line{};
     prco_key3_unpack(record->row.key3, &line);
     std::snprintf(line.sequence, sizeof line.sequence, "%s", fields.sequence);
     prco_key3_pack(record->row.key3, &line);
     prco_key2_unpack(record->row.key2, &fields);
-    std::snprintf(fields.sequence, sizeof fields.sequence, "%6d", std::atoi(fields.sequence) + 1);
+    std::snprintf(fields.sequence, sizeof fields.sequence, "%6d", next_sequence(fields.sequence));
     prco_key2_pack(record->row.key2, &fields);
     prco_key4_unpack(record->row.key4, &line);
-    std::snprintf(line.sequence, sizeof line.sequence, "%6d", std::atoi(line.sequence) + 1);
+    std::snprintf(line.sequence, sizeof line.sequence, "%6d", next_sequence(line.sequence));
     prco_key4_pack(record->row.key4, &line);
   }
   char status[16];
