@@ -239,6 +239,14 @@ void loop_header_complete(invoice_run& run) {
   if (!blank(run.inv_range_code) || !blank(run.crn_range_code))
     std::snprintf(run.head_x.check_no, sizeof run.head_x.check_no, "%.21s", run.range_row);
   std::string key = order_key(run);
+  // The postings read other headers through the same handle (the original
+  // orders of a consolidated document): the header is placed again, under
+  // the lock it already holds, so that the rewrite is its own.
+  ophead_rec placed_row{};
+  if (ARead(run.h_ophead, readmode::exact, key.data(), 1, lockflag::lock, &placed_row, sizeof placed_row) != 0) {
+    document_failed("order " + trimmed_right(key) + " could not be read again to mark it invoiced");
+    return;
+  }
   FXSelect(ophead_file, -1);
   if (!rewritex(ophead_file, run.h_ophead, &head, &run.head_x, key.c_str(), 0, sizeof run.head_x))
     document_failed("order " + trimmed_right(key) + " could not be marked invoiced");
