@@ -27,6 +27,15 @@
 namespace {
 
 constexpr int history_instance = 2;
+// The handle of a history table the company does not have: it keeps no such
+// history, and nothing is written there (a table that is there but fails
+// fails the document).
+constexpr int table_not_kept = -2;
+
+int open_history_table(const std::string& path) {
+  const int handle = dbi_open(path.c_str(), 2, 0, 0);
+  return handle < 0 && *Geterrcode() == dbstatus::missing ? table_not_kept : handle;
+}
 
 bool detail_in_use() { return UsingRBOrDA0512Or0514Or0690() != 0; }
 
@@ -116,7 +125,7 @@ void write_history(invoice_run& run, int history, int summary, opsahist_rec& row
       return;
     }
     if (line && UsingDA0514()) discount_rows_write(*line, detail);
-  } else if (history < 0 || AWrite(history, &row, sizeof row, 1) < 0) {
+  } else if (history != table_not_kept && (history < 0 || AWrite(history, &row, sizeof row, 1) < 0)) {
     document_failed("the sales history of order " + std::string(trimmed(run.head.order_no)) + " could not be written");
     return;
   }
@@ -130,6 +139,7 @@ void update_sales_summary(int handle, const opsahist_rec& row) {
       std::string(row_text(row.customer)) + std::string(row_text(row.warehouse)) + std::string(row_text(row.product));
   char key[121] = {};
   std::memcpy(key, joined.data(), std::min<std::size_t>(joined.size(), 30));
+  if (handle == table_not_kept) return;
   if (handle < 0) {
     document_failed("the sales summary table opsasumm.m could not be opened");
     return;
@@ -172,8 +182,8 @@ void record_sales_history(invoice_run& run) {
     FileOpenInstance(opsadet_file, 1, 1);
     FileOpenInstance(opsadet_file, history_instance, 1);
   }
-  const int history = detail ? -1 : dbi_open((run.op_dir + "/opsahist.m").c_str(), 2, 0, 0);
-  const int summary = dbi_open((run.op_dir + "/opsasumm.m").c_str(), 2, 0, 0);
+  const int history = detail ? -1 : open_history_table(run.op_dir + "/opsahist.m");
+  const int summary = open_history_table(run.op_dir + "/opsasumm.m");
 
   const double discount = run.head.order_discount;
   bool spread = run.split_disc != 0;
