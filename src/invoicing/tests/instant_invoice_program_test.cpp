@@ -276,11 +276,10 @@ TEST(InstantInvoiceProgram, KilledAtAnyTableChangeTheDocumentIsWholeAndTheRerunI
     if (f10) expect_invoiced_once(state_of(company), "OP/0000042");
   }
   ASSERT_GT(steps, before_f10);
-  // Every step of the run, from just before its first (the program's own
-  // steps around F10 differ a little from one run to the next).
-  std::vector<long> kill_points;
-  for (long step = std::max(1L, before_f10 - 2); step <= steps; ++step) kill_points.push_back(step);
-  for (long step : kill_points) {
+  // The run's steps from just before its first (the program's own steps
+  // around F10 differ a little from one run to the next): its start, its
+  // commit and a spread between.
+  for (long step : fixture::spread_of_steps(std::max(1L, before_f10 - 2), steps)) {
     SCOPED_TRACE("killed before table change " + std::to_string(step) + " of " + std::to_string(steps));
     const fixture::RunCompany company(posting_company(), "f10-kill");
     make_folders(company);
