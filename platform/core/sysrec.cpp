@@ -146,8 +146,7 @@ char* syskey(const char* key_name, int flags, char* row, int* status) {
   value = st >= 0 ? value_of(found) : "";
   if (row && st >= 0) std::memcpy(row, &found, sizeof found);
   if (status) *status = st;
-  if (st < 0 && !(flags & syskey_quiet))
-    std::fprintf(stderr, "%s\n", fmsg("syskey_missing", key_name ? key_name : "", 0));
+  if (st < 0 && !(flags & syskey_quiet)) run_notice(fmsg("syskey_missing", key_name ? key_name : "", 0));
   *Geterrcode() = st;
   return value.data();
 }

@@ -148,7 +148,11 @@ void screen_bell() {
 }
 
 ScreenInput screen_input() {
-  dbi_flushx();  // no SQLite write transaction is held while the operator is waited for
+  // No SQLite write transaction is held while the operator is waited for.
+  // Only a document's open transaction has writes to commit here, and a
+  // failure marks that transaction failed: its commit then rolls the
+  // document back and says why, so the result is not needed here.
+  (void)dbi_flushx();
   ensure_open();
   Session& s = session();
   screen_show();

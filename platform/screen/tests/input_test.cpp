@@ -158,7 +158,7 @@ TEST(Screen, HeaderLegendAndBlanking) {
                        "Generate                                                                    left\n"),
             std::string::npos)
       << first;
-  EXPECT_NE(first.find("\nF2 Look up\nF9 Accept\n"), std::string::npos);
+  EXPECT_NE(first.find("\nF9 Accept   F2 Look up\n"), std::string::npos);
   EXPECT_EQ(capture.substr(capture.find("--- wait 2")).find("Demo Co"), std::string::npos);
 }
 
