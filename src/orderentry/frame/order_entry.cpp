@@ -17,6 +17,7 @@
 #include "platform/screen/screen.h"
 #include "src/charges/engine_lifecycle.h"
 #include "src/charges/engine_memory.h"
+#include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/feature_switches.h"
@@ -92,6 +93,7 @@ void start_of_order(order_entry_run* run, selected_order* order) {
   *order = selected_order{};
   header(version_text, Get_wdname(), "", "");
   release_order_locks();
+  closform(oi_line_form());  // the last order's lines, if it came to them
   if (run->main_open) {
     closform("main");
     run->main_open = false;
