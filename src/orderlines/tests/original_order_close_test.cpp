@@ -42,7 +42,7 @@ TEST(OriginalOrderCloseDeathTest, AMissingHeaderEndsTheRun) {
   ophead_rec header{};
   EXPECT_EQ(orig_order_header_read(FileHandle(ophead_file, 2), "ORD1/1       1", &header, 0), -1);
   EXPECT_STREQ(header.order_no, "ORD1/1    ");
-  EXPECT_EXIT(orig_order_header_read(FileHandle(ophead_file, 2), "ORD7", &header, 0), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(orig_order_header_read(FileHandle(ophead_file, 2), "ORD7", &header, 0), ::testing::ExitedWithCode(1),
               "");
 }
 
@@ -86,7 +86,7 @@ lineno "   1"
 TEST(CloseOrderWithoutLinesDeathTest, AMissingHeaderEndsTheRun) {
   fixture::RunCompany company("table ophead.m\ntable opdet.m\n", "close_without_lines_gone");
   company.script("<ENTER>\n");
-  EXPECT_EXIT(close_order_without_lines("ORD7"), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(close_order_without_lines("ORD7"), ::testing::ExitedWithCode(1), "");
 }
 
 namespace {
