@@ -20,6 +20,7 @@
 #include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/cyclor/oi/order_context.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/orderlines/contracts/equipment_list.h"
@@ -79,8 +80,8 @@ void release_header(order_ctx* order) {
 }
 
 // The order's stored lines other than comments take their ledger codes
-// afresh and are rewritten, in one transaction. A line that cannot be read
-// again or rewritten is shown.
+// afresh and are rewritten, in one transaction. Lines that cannot be read or
+// rewritten are shown, and none of them is kept rewritten.
 void rewrite_stored_lines(order_ctx* order, const line_ctx* line) {
   const int handle = order->files->opdet;
   std::vector<std::string> keys;
@@ -93,8 +94,12 @@ void rewrite_stored_lines(order_ctx* order, const line_ctx* line) {
        status = dbi_read(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row)) {
     if (!opdet_comment(row)) keys.push_back(opdet_key_of(row));
   }
+  if (status < 0 && status != dbstatus::end_of_file && status != dbstatus::missing) {
+    oi_system_error(status);
+    return;
+  }
   const auto work = std::make_unique<line_ctx>(*line);
-  dbi_beginx();
+  TransactionScope scope;
   for (const std::string& line_key : keys) {
     std::snprintf(key, sizeof key, "%s", line_key.c_str());
     status = dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &work->line, sizeof work->line);
@@ -104,10 +109,14 @@ void rewrite_stored_lines(order_ctx* order, const line_ctx* line) {
       line_ledger_codes_refresh(order, work.get());
       status = dbi_rewrt(handle, &work->line, sizeof work->line, 1);
     }
-    if (status < 0) oi_system_error(status);
     dbi_unlock(handle, 0);
+    if (status < 0) {
+      scope.fail("an order line could not be rewritten");
+      oi_system_error(status);
+      return;
+    }
   }
-  dbi_commitx();
+  if (!scope.commit()) oi_system_error(*Geterrcode());
 }
 
 // The row the loop works on next: forward after r >= 1, back otherwise.
