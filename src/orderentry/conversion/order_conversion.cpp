@@ -138,9 +138,10 @@ bool delete_quotation(ophead_rec quotation, const std::vector<opdet_rec>& lines,
     char key[121];
     std::snprintf(key, sizeof key, "%.14s", line.order_no);
     FXSelect(opdet_file, -1);
-    if (ARead(cycle_line_handle(), readmode::exact, key, 1, lockflag::lock, nullptr, 0) < 0 ||
-        !deletex(opdet_file, cycle_line_handle(), key, 1))
-      return false;
+    // A bundle's components were moved with their bundle already.
+    const int status = ARead(cycle_line_handle(), readmode::exact, key, 1, lockflag::lock, nullptr, 0);
+    if (status < 0 && status != dbstatus::missing) return false;
+    if (status >= 0 && !deletex(opdet_file, cycle_line_handle(), key, 1)) return false;
     lp_delete(1, key, lp_record::order_line);
   }
   char key[121];
