@@ -77,21 +77,46 @@ TEST(PickByListProgram, BackOrderPickQuantitiesClearedWithDA0609) {
 }
 
 // F9 asks for each order: partially picked with no line marked leaves the
-// order as it was, listed skipped and counted failed.
+// order as it was, listed skipped and counted failed (and only failed: it
+// was once counted part picked as well). The run ends with status 4.
 TEST(PickByListProgram, PartialPickWithNoLineMarkedFails) {
   PickByListCompany company(pick_by_list_fixture::base_rows(), "pbl_partial");
   const fixture::ProgramRun run = company.run("000042<F9>\n<F9>\nN<ENTER>Y<ENTER>N<F9>\n<F9>\n<F9>\n");
-  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_EQ(run.status, 4) << run.output << run.capture;
   EXPECT_NE(run.capture.find("Partially picked"), std::string::npos) << run.capture;
   EXPECT_NE(run.capture.find("Not picked"), std::string::npos) << run.capture;
   const std::string summary = screen_text(run.capture, "Orders read");
-  EXPECT_NE(summary.find("Orders part picked            1"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Orders read                   1"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Orders part picked            0"), std::string::npos) << summary;
   EXPECT_NE(summary.find("Orders failed                 1"), std::string::npos) << summary;
   EXPECT_NE(summary.find("Orders despatched             0"), std::string::npos) << summary;
   const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_DOUBLE_EQ(lines[0].qty_allocated, 6);
   EXPECT_EQ(fixture::rows_of<oppick_rec>(company.file("op/oppick.m")).size(), 2u);
+}
+
+// F8 takes the order as fully picked, but 12 were picked where 6 are
+// allocated and 4 free: "cant_allocate", told once the order's transaction
+// has rolled back; the order counts failed only, nothing of it changes and
+// the run ends with status 4.
+TEST(PickByListProgram, AnOrderThatCannotBeMadeReadyCountsFailedOnly) {
+  PickByListCompany company(
+      pick_by_list_fixture::base_rows() + pick_by_list_fixture::pick_row("0000000200   1", "0002", 8, 0, ""),
+      "pbl_cant_allocate");
+  const fixture::ProgramRun run = company.run("000042<F8>\n<F9>\n<F9>\n");
+  EXPECT_EQ(run.status, 4) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("Not enough stock could be allocated for 01P1"), std::string::npos) << run.capture;
+  const std::string summary = screen_text(run.capture, "Orders read");
+  EXPECT_NE(summary.find("Orders read                   1"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Orders fully picked           0"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Orders failed                 1"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Orders despatched             0"), std::string::npos) << summary;
+  EXPECT_DOUBLE_EQ(line_allocation(company), 6);
+  EXPECT_EQ(fixture::rows_of<oppick_rec>(company.file("op/oppick.m")).size(), 3u);
+  ophead_rec header{};
+  ASSERT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000200", &header, sizeof header));
+  EXPECT_EQ(header.status[0], '6');
 }
 
 // F9, partially picked, line 1 marked with F8 in the browse: line 1 takes
