@@ -5,7 +5,6 @@
 
 #include "platform/core/dbi.h"
 #include "platform/screen/forms.h"
-#include "platform/screen/popups.h"
 #include "src/despatch/picking/pick_one_order.h"
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/picking/pick_run_log.h"
@@ -29,7 +28,7 @@ void set_hold_reports(pick_run& run, int popups) {
 void print_what_was_picked(pick_run& run) {
   const pick_print_decision decision = pick_decide_print(run.row_count, run.print_list, run.print_despatch);
   if (decision.nothing_to_print) {
-    fpopmsg("nothing_to_print", 0);
+    pick_tell(run, "nothing_to_print");
     return;
   }
   const bool committed = pick_end(run);
