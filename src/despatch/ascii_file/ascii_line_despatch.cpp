@@ -84,7 +84,7 @@ const char* transfer_cost_refusal(despatch_run& run) {
 // fails the order's transaction, so the whole order rolls back.
 bool stock_row_locked(despatch_run& run) {
   std::string key = stock_key_text(run.line);
-  LockWait wait("stock row " + key);
+  LockWait wait("stock row " + trimmed_right(key));
   int status;
   while ((status = ARead(run.stock_handle, readmode::exact, key.data(), 1, lockflag::lock, &run.stock,
                          sizeof run.stock)) == dbstatus::locked &&

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/dbi.h"
 #include "platform/core/files.h"
@@ -64,17 +65,22 @@ order_counts counts_of(const ascii_import_ctx& ctx) {
 void despatch_order(despatch_run& run) {
   ascii_import_ctx& ctx = *run.ascii;
   if (dbi_beginx() < 0) {
-    ascii_log(ctx, 2, nullptr, fmsg("order_rolled_back", dbi_error_text(), nullptr), nullptr);
+    ascii_log(ctx, 2, nullptr, fmsg("order_rolled_back", nullptr), nullptr);
+    ascii_log(ctx, 0, nullptr, dbi_error_text(), nullptr);
     return;
   }
   const order_counts before = counts_of(ctx);
   run.gosub.call("process_ascorder", [&] { process_ascorder(run); });
+  const char* failed = dbi_failedx();
+  const std::string reason = failed ? failed : "";
   if (dbi_commitx() >= 0) return;
   ctx.orders_fully_despatched = before.fully;
   ctx.orders_part_despatched = before.part;
   ctx.orders_unchanged = before.unchanged;
   ctx.back_orders_created = before.back_orders;
-  ascii_log(ctx, 2, nullptr, fmsg("order_rolled_back", dbi_error_text(), nullptr), nullptr);
+  // The reason on an entry of its own: the log's message lines are short.
+  ascii_log(ctx, 2, nullptr, fmsg("order_rolled_back", nullptr), nullptr);
+  ascii_log(ctx, 0, nullptr, reason.empty() ? dbi_error_text() : reason.c_str(), nullptr);
 }
 
 // One order of the file, from its HEADER to the next HEADER or the end.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/dbi.h"
+#include "platform/core/sysrec.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/despatch/tests/ascii_run_fixture.h"
@@ -25,7 +26,6 @@
 #include "src/stock/rows/stock_table.h"
 #include "tools/kill_points.h"
 #include "tools/other_process.h"
-#include "tools/temp_dir.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ using namespace ascii_run;
 // allocated); the file despatches 100 and 300 whole and 3 of 200, whose rest
 // becomes a back order numbered from "OPLASTORD".
 std::string three_orders() {
-  return "system OPLASTORD \"0000000500\"\n" + base_rows(30, 15) + order_rows("0000000100", "6") +
-         order_rows("0000000200", "6") + order_rows("0000000300", "6");
+  return "system OPLASTORD \"0000000500\"\n" + base_rows(30, 15) +
+         order_rows({"0000000100", "0000000200", "0000000300"});
 }
 
 const std::string three_orders_file = order_block("0000000100", "5") +
@@ -71,6 +71,15 @@ int rows_still_locked(const DespatchCompany& company) {
   });
 }
 
+// The value of the order number series "OPLASTORD".
+long series_value(const DespatchCompany& company) {
+  const int sysdir = dbi_open(company.file("sysdir.m").c_str(), 0, 0, 0);
+  char value[32] = "";
+  t_rdsys(sysdir, "OPLASTORD", value, 0, syskey_quiet);
+  dbi_close(sysdir, 0);
+  return std::atol(value);
+}
+
 // What the three orders came to, each fault a line of text.
 std::vector<std::string> faults_of(const DespatchCompany& company) {
   std::vector<std::string> faults;
@@ -96,7 +105,14 @@ std::vector<std::string> faults_of(const DespatchCompany& company) {
   if (numbers.size() != 4) faults.push_back(std::to_string(numbers.size()) + " orders for 3 and a back order");
   for (const auto& [number, count] : numbers)
     if (count != 1) faults.push_back("order number " + number + " given " + std::to_string(count) + " times");
-  if (!numbers.count("0000000501")) faults.push_back("the back order is not 0000000501");
+  // The back order took the series' next number, once: the series stands at
+  // it, neither behind nor past it.
+  long back_order = 0;
+  for (const auto& [number, count] : numbers)
+    if (number != "0000000100" && number != "0000000200" && number != "0000000300") back_order = std::atol(number.c_str());
+  const long series = series_value(company);
+  if (back_order != 501 || series != back_order)
+    faults.push_back("back order " + std::to_string(back_order) + ", series at " + std::to_string(series));
   if (journals_left(company) != 0) faults.push_back("a journal is left");
   if (const int held = rows_still_locked(company)) faults.push_back(std::to_string(held) + " rows still locked");
   return faults;
@@ -108,6 +124,12 @@ std::string describe(const std::vector<std::string>& faults) {
   return text;
 }
 
+// A company's first run fills its dictionary tables: a run of no orders
+// does that before the steps of the orders are counted.
+void first_run(const DespatchCompany& company) {
+  EXPECT_EQ(run_file(company, "# no orders\n", "", "empty.txt").result, 0);
+}
+
 // Killed just before each step that changes a table file (every one, or a
 // spread when there are very many), then run again: each order is there once
 // and whole, as one run would have left them.
@@ -115,6 +137,7 @@ TEST(AsciiDespatchRecovery, KilledAtEveryStepAndRunAgain) {
   long steps = 0;
   {
     DespatchCompany company(three_orders(), "ascii_kill_count", {"DA0414"});
+    first_run(company);
     const std::string counts = company.file("steps.txt");
     const file_run whole = run_file(company, three_orders_file, fixture::count_steps_into(counts));
     ASSERT_EQ(whole.result, 0) << whole.output << whole.log;
@@ -129,6 +152,7 @@ TEST(AsciiDespatchRecovery, KilledAtEveryStepAndRunAgain) {
   moments.push_back(steps);
   for (const long step : moments) {
     DespatchCompany company(three_orders(), "ascii_kill_" + std::to_string(step), {"DA0414"});
+    first_run(company);
     const file_run killed = run_file(company, three_orders_file, fixture::kill_at_step(step));
     EXPECT_NE(killed.result, 0) << "step " << step << " of " << steps;
     const file_run again = run_file(company, three_orders_file);
@@ -163,22 +187,21 @@ TEST(AsciiDespatchRecovery, AStockRowHeldTooLongRollsTheOrderBack) {
   EXPECT_EQ(journals_left(company), 0);
 }
 
-// Two runs at once, each with a file of its own order: each writes a log of
+// Two runs at once, each with a file of its own order (of customers of their
+// own: a customer another run holds rejects the order): each writes a log of
 // its own, whole; the log was one fixed name that the runs wrote over.
 TEST(AsciiDespatchRecovery, TwoRunsSideBySideKeepTheirOwnLogs) {
-  DespatchCompany company(base_rows(30, 10) + order_rows("0000000100", "6") + order_rows("0000000200", "6"),
+  DespatchCompany company(base_rows(30, 10) + order_rows({"0000000100", {"0000000200", "C2"}}),
                           "ascii_two_runs", {"DA0414"});
   std::filesystem::create_directories(company.file("work"));
-  const fixture::TempDir first_dir("ascii-run-one"), second_dir("ascii-run-two");
-  const auto run_in = [&](const fixture::TempDir& working, const char* order) {
-    const std::string path = working.file("despatch.txt");
+  const auto run_on = [&](const char* file, const char* order) {
+    const std::string path = company.file(file);
     std::ofstream(path) << order_block(order, "5");
-    return fixture::run_program_from(SUITE_PROGRAM, working.path(), company.path(),
-                                     "op:despatch_confirm 'A,," + path + "'", "", resources_environment());
+    return fixture::run_suite(company.path(), "op:despatch_confirm 'A,," + path + "'", "", resources_environment());
   };
   fixture::ProgramRun first, second;
-  std::thread one([&] { first = run_in(first_dir, "0000000100"); });
-  std::thread two([&] { second = run_in(second_dir, "0000000200"); });
+  std::thread one([&] { first = run_on("first.txt", "0000000100"); });
+  std::thread two([&] { second = run_on("second.txt", "0000000200"); });
   one.join();
   two.join();
   EXPECT_EQ(first.status, 0) << first.output;
@@ -218,7 +241,7 @@ TEST(AsciiDespatchRecovery, AFailedOverDespatchGivesBackOnlyWhatItTook) {
   } cases[] = {{"nothing free", 0}, {"2 free", 2}};
   for (const auto& c : cases) {
     const std::string rows = "system OPALLCONF \"YES\"\n" + base_rows(5 + c.second_free, 5) +
-                             order_rows("0000000100", "6") + "table stque.m\nrow\n  0 \"" + queue_key(1) +
+                             order_rows({"0000000100"}) + "table stque.m\nrow\n  0 \"" + queue_key(1) +
                              "\"\n  30 \"P1\"\n  180 5.0\n  188 0.0\nrow\n  0 \"" + queue_key(2) +
                              "\"\n  30 \"P1\"\n  180 " + std::to_string(c.second_free) + "\n  188 " +
                              std::to_string(c.second_free) + "\ntable stalloc.m\nrow\n  0 \"" + queue_key(1) +

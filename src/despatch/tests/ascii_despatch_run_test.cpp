@@ -208,7 +208,7 @@ TEST(AsciiDespatchRun, ServiceLinesWithoutDetail) {
 // and the run says so. Before, the HEADR was a field of line 1's DETAIL,
 // refusing it, and order 200's DETAIL of 3 went to order 100.
 TEST(AsciiDespatchRun, AMistypedHeaderEndsTheOrderBeforeIt) {
-  DespatchCompany company(base_rows(20, 10) + order_rows("0000000100", "6") + order_rows("0000000200", "6"),
+  DespatchCompany company(base_rows(20, 10) + order_rows({"0000000100", "0000000200"}),
                           "ascii_run_headr", {"DA0414"});
   const std::string file = order_block("0000000100", "2") + "HEADR\n" + field("order_number", "0000000200") +
                            "DETAIL\n" + field("order_line_no", "   1") + field("despatched_qty", "3");

@@ -139,7 +139,7 @@ TEST(AsciiFile, OrdersLinesAndRefusals) {
        "1:5|7:2", "Unknown keyword Serial", -2},
       {"unknown keyword inside a block", header() + "DETAIL\n" + field("order_line_no", "   1") + "QTY\n" +
                                              field("despatched_qty", "5") + header() + detail("   7", "2"),
-       "|7:2", "DETAIL field despatched_qty missing", -2},
+       "7:2", "DETAIL field despatched_qty missing", -2},
       {"line number wider than four", header() + detail("   10", "5"), "",
        "Invalid value in DETAIL field order_line_no", -2},
       {"quantity longer than its field", header() + detail("   1", ("5" + std::string(25, ' ') + "9").c_str()), "",

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -19,30 +20,45 @@ namespace ascii_run {
 
 using despatch_fixture::DespatchCompany;
 
-// An order of customer C1 in the status given, with line 1 a product of
-// untraced stock 01/P1 ordered and allocated the quantity.
-inline std::string order_rows(const char* order, const char* status, double quantity = 5) {
-  char text[600];
-  std::snprintf(text, sizeof text,
-                "table ophead.m\nrow\n  0 \"%s\"\n  22 \"C1\"\n  338 \"%s\"\n  747 \"N\"\n"
-                "table opdet.m\nrow\n  0 \"%s   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n  202 %.1f\n  210 %.1f\n"
-                "  234 10.0\n  507 %.1f\n  515 %.1f\n  539 10.0\n",
-                order, status, order, quantity, quantity, quantity, quantity);
-  return text;
+// An order number and its customer (C1 unless another is named).
+struct order_spec {
+  order_spec(const char* number, const char* customer = "C1") : number(number), customer(customer) {}
+  const char* number;
+  const char* customer;
+};
+
+// Orders in the status given, each with line 1 a product of untraced stock
+// 01/P1 ordered and allocated the quantity.
+inline std::string order_rows(std::initializer_list<order_spec> orders, const char* status = "6",
+                              double quantity = 5) {
+  std::string headers = "table ophead.m\n", lines = "table opdet.m\n";
+  for (const order_spec& spec : orders) {
+    const char* order = spec.number;
+    char text[400];
+    std::snprintf(text, sizeof text, "row\n  0 \"%s\"\n  22 \"%s\"\n  338 \"%s\"\n  747 \"N\"\n", order,
+                  spec.customer, status);
+    headers += text;
+    std::snprintf(text, sizeof text,
+                  "row\n  0 \"%s   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n  202 %.1f\n  210 %.1f\n  234 10.0\n"
+                  "  507 %.1f\n  515 %.1f\n  539 10.0\n",
+                  order, quantity, quantity, quantity, quantity);
+    lines += text;
+  }
+  return headers + lines;
 }
 
-// The settings, customer C1 and stock 01/P1 (in stock and allocated as given)
-// of such a company; its orders' rows follow.
+// The settings, customers C1 and C2 and stock 01/P1 (in stock and allocated
+// as given) of such a company; its orders' rows follow.
 inline std::string base_rows(double in_stock = 20, double allocated = 5) {
   char stock[200];
   std::snprintf(stock, sizeof stock, "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  602 \"N\"\n  618 %.1f\n  626 %.1f\n",
                 in_stock, allocated);
   return std::string("system OPALLOCSER \"IN\"\nsystem WORKDD \"work\"\n") +
-         "table slcust.m\nrow\n  0 \"C1\"\n  20 \"Acme Ltd\"\n" + stock;
+         "table slcust.m\nrow\n  0 \"C1\"\n  20 \"Acme Ltd\"\nrow\n  0 \"C2\"\n  20 \"Bolt Ltd\"\n" + stock;
 }
 
 // Order 100 in the status given with its one line of 5.
-inline std::string order_company(const char* status) { return base_rows() + order_rows("0000000100", status); }
+inline std::string order_company(const char* status) { return base_rows() + order_rows({"0000000100"}, status); }
 
 // A field line: the name in columns 1-18, the value from column 20.
 inline std::string field(const char* name, const std::string& value) {
