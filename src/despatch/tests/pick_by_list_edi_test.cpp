@@ -92,13 +92,15 @@ TEST(PickByListEdi, QuantityAndOrderRefusals) {
   } cases[] = {{"N", "The quantity does not match the picked quantity", 6}, {"Y", nullptr, 3}};
   for (const auto& c : cases) {
     const std::string rows =
-        pick_by_list_fixture::base_rows({"row\n  0 \"0000000300\"\n  22 \"C1\"\n  338 \"5\"\n  747 \"N\"\n"});
+        pick_by_list_fixture::base_rows({"row\n  0 \"0000000300\"\n  22 \"C1\"\n  338 \"5\"\n  747 \"N\"\n", "", "", ""});
     PickByListCompany company(rows, "pbl_edi_refusals");
     std::ofstream(company.file("op/pick1")) << order_file("0000000200", "3") + order_file("0000000300", "1");
     const fixture::ProgramRun run = company.run(edi_keys("pick1", "N", c.despatch_less));
     EXPECT_EQ(run.status, 4) << "refusals in the log" << run.output << run.capture;
     const std::string log = company.run_log();
-    if (c.logged) EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    if (c.logged) {
+      EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    }
     EXPECT_NE(log.find("The order is on no pick list"), std::string::npos) << log;
     EXPECT_NE(log.find("The order is rejected"), std::string::npos) << log;
     EXPECT_DOUBLE_EQ(line_of(company).qty_allocated, c.allocated) << c.despatch_less;
@@ -135,7 +137,9 @@ TEST(PickByListEdi, BatchInformationAllocatesTheNamedBatch) {
     }
   EXPECT_TRUE(found) << log;
   for (const stque_rec& row : fixture::rows_of<stque_rec>(company.file("st/stque.m")))
-    if (std::string(row.queue_key, 28) == queue_key) EXPECT_DOUBLE_EQ(row.qty_free, 2);
+    if (std::string(row.queue_key, 28) == queue_key) {
+      EXPECT_DOUBLE_EQ(row.qty_free, 2);
+    }
 }
 
 TEST(PickByListEdi, FileThatCannotBeOpenedIsLogged) {

@@ -104,9 +104,12 @@ TEST(PickByListProgram, AnOrderThatCannotBeMadeReadyCountsFailedOnly) {
   PickByListCompany company(
       pick_by_list_fixture::base_rows() + pick_by_list_fixture::pick_row("0000000200   1", "0002", 8, 0, ""),
       "pbl_cant_allocate");
-  const fixture::ProgramRun run = company.run("000042<F8>\n<F9>\n<F9>\n");
+  // F8 on the prompt, F9 for the pick list, ENTER on the two messages, F9 on
+  // the summary.
+  const fixture::ProgramRun run = company.run("000042<F8>\n<F9>\n<ENTER>\n<ENTER>\n<F9>\n");
   EXPECT_EQ(run.status, 4) << run.output << run.capture;
   EXPECT_NE(run.capture.find("Not enough stock could be allocated for 01P1"), std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find("could not be allocated"), std::string::npos) << run.capture;
   const std::string summary = screen_text(run.capture, "Orders read");
   EXPECT_NE(summary.find("Orders read                   1"), std::string::npos) << summary;
   EXPECT_NE(summary.find("Orders fully picked           0"), std::string::npos) << summary;
@@ -140,8 +143,9 @@ TEST(PickByListProgram, PartialPickAllocatesMarkedLinesAndReleasesTheOthers) {
   opdet_rec first{}, second{};
   ASSERT_TRUE(fixture::read_row(company.file("op/opdet.m"), "0000000200   1", &first, sizeof first));
   EXPECT_DOUBLE_EQ(first.qty_despatched, 4);
-  if (fixture::read_row(company.file("op/opdet.m"), "0000000200   2", &second, sizeof second))
+  if (fixture::read_row(company.file("op/opdet.m"), "0000000200   2", &second, sizeof second)) {
     EXPECT_DOUBLE_EQ(second.qty_despatched, 0);
+  }
   // The browse after F8: line 1 marked, line 2 not.
   const std::string marked = screen_text(run.capture, "Picked");
   EXPECT_NE(marked.find("Not picked"), std::string::npos) << run.capture;
@@ -152,7 +156,7 @@ TEST(PickByListProgram, HeldOrdersSilencedAfterTheFirstMessage) {
   std::string headers;
   for (const char* order : {"0000000300", "0000000400", "0000000500"})
     headers += pick_by_list_fixture::order_header(order, "6", "H");
-  std::string rows = pick_by_list_fixture::base_rows({headers}) +
+  std::string rows = pick_by_list_fixture::base_rows({headers, "", "", ""}) +
                      pick_by_list_fixture::pick_row("0000000300   1", "0002", 1, 0, "") +
                      pick_by_list_fixture::pick_row("0000000400   1", "0003", 1, 0, "") +
                      pick_by_list_fixture::pick_row("0000000500   1", "0004", 1, 0, "");
