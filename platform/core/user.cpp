@@ -23,9 +23,11 @@ constexpr int user_width = 8;
 constexpr int device_width = 12;
 constexpr std::size_t group_width = 4;  // the width of the group in the security keys
 
-const char* account_name() {
+// The login name of the effective user; an account without one (no entry in
+// the user database) is named by its number, never left blank.
+std::string account_name() {
   const passwd* pw = ::getpwuid(::geteuid());
-  return pw && pw->pw_name ? pw->pw_name : "";
+  return pw && pw->pw_name && *pw->pw_name ? pw->pw_name : std::to_string(::geteuid());
 }
 
 [[noreturn]] void bad_groups_file(const std::string& path, const std::string& why) {
@@ -37,13 +39,13 @@ const char* account_name() {
 const char* ch_getuser() {
   static char user[user_width + 1];
   const char* name = run_override("CYCLOR_USER");
-  std::snprintf(user, sizeof user, "%s", name ? name : account_name());
+  std::snprintf(user, sizeof user, "%s", name ? name : account_name().c_str());
   return user;
 }
 
 const char* os_account() {
   static char user[user_width + 1];
-  std::snprintf(user, sizeof user, "%s", account_name());
+  std::snprintf(user, sizeof user, "%s", account_name().c_str());
   return user;
 }
 

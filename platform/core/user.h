@@ -2,9 +2,9 @@
 // and logs, and the user's group.
 #pragma once
 
-// The signed-on user: the login name of the process's account; in a test or
-// demonstration company $CYCLOR_USER when it is set (run_overrides.h). At
-// most 8 characters.
+// The signed-on user: the login name of the process's account (its number
+// when the account has no name); in a test or demonstration company
+// $CYCLOR_USER when it is set (run_overrides.h). At most 8 characters.
 const char* ch_getuser();
 // The login name of the process's own account (no setting can change it),
 // at most 8 characters: who is named in records of deletions.
