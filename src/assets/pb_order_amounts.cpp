@@ -11,6 +11,7 @@
 #include "platform/globals/status.h"
 #include "src/assets/pbldet_table.h"
 #include "src/assets/pborder_table.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 
 namespace {

@@ -21,6 +21,7 @@
 #include "src/cheques/paydet_block.h"
 #include "src/cheques/remittance_files.h"
 #include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/extensions/xstruct_orders.h"

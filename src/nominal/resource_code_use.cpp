@@ -12,6 +12,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/tables/resource_rows.h"
 #include "src/tables/resource_tables.h"
 

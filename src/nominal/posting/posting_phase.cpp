@@ -14,6 +14,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "platform/core/dbi.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"

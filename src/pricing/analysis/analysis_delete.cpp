@@ -14,6 +14,7 @@
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/pricing/analysis/analysis_file.h"
