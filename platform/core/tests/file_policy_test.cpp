@@ -85,15 +85,8 @@ class FilePolicy : public StorageTest {
     EXPECT_EQ(dictionary::create_table("sysdir", path("sysdir.m").c_str()), 0);
     paths.push_back(path("sysdir.m"));
     paths.push_back(path("sysdir.m-lock"));
-    EXPECT_EQ(dbi_beginx(), 0);
-    const int handle = dbi_open(path("sysdir.m").c_str(), 2, 0, 0);
-    sysdir_rec row{};
-    std::strcpy(row.key_name, "CO");
-    EXPECT_EQ(dbi_write(handle, &row, sizeof row, 0), 0);
-    paths.push_back(path("journal"));
-    for (const auto& entry : std::filesystem::directory_iterator(path("journal"))) paths.push_back(entry.path());
-    EXPECT_EQ(dbi_commitx(), 0);
-    dbi_close(handle, 0);
+    // The journal directory and journals are a program's (a test process
+    // keeps its first journal): the programs' tests look at them.
     return paths;
   }
 
