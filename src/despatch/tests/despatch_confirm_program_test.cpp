@@ -187,31 +187,40 @@ TEST(DespatchConfirmProgram, WholeOrderLineThatCannotBeWrittenRollsTheOrderBack)
 }
 
 // A stock row another user holds past the run's bound refuses the whole
-// order: the line issued before it is rolled back with it.
+// order, named or in a bulk list: the line issued before it is rolled back
+// with it, and the run's status says an order failed.
 TEST(DespatchConfirmProgram, StockRowHeldRefusesTheWholeOrder) {
   const std::string rows =
       orders + "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  602 \"N\"\n  618 20.0\n  626 10.0\n" +
       "row\n  0 \"01\"\n  2 \"P2\"\n  602 \"N\"\n  618 20.0\n  626 10.0\ntable opdet.m\n" +
-      "row\n  0 \"0000000100   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n  202 4.0\n  210 4.0\n  507 4.0\n"
+      "row\n  0 \"0000000300   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n  202 4.0\n  210 4.0\n  507 4.0\n"
       "  515 4.0\n" +
-      "row\n  0 \"0000000100   2\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P2\"\n  202 6.0\n  210 6.0\n  507 6.0\n"
+      "row\n  0 \"0000000300   2\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P2\"\n  202 6.0\n  210 6.0\n  507 6.0\n"
       "  515 6.0\n";
-  DespatchCompany company(rows, "desp_prog_stock_held");
-  const int handle = dbi_open(company.file("st/stock.m").c_str(), 1, 0, 0);
-  char key[] = "01P2                  ";
-  stock_rec held{};
-  ASSERT_EQ(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &held, sizeof held), 0);
-  const fixture::ProgramRun run = fixture::run_suite(
-      company.path(), "op:despatch_confirm 'N,0000000100,'", "<ENTER>\n",
-      "CYCLOR_LOCKWAIT=0.2 CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources'");
-  dbi_close(handle, 0);
-  EXPECT_EQ(run.status, 4) << run.output << run.capture;
-  EXPECT_NE(run.capture.find("Stock 01 P2 held by another user"), std::string::npos) << run.capture;
-  for (const stock_rec& row : fixture::rows_of<stock_rec>(company.file("st/stock.m")))
-    EXPECT_DOUBLE_EQ(row.qty_in_stock, 20) << row.product;
-  for (const opdet_rec& line : fixture::rows_of<opdet_rec>(company.file("op/opdet.m")))
-    EXPECT_DOUBLE_EQ(line.qty_despatched, 0) << std::string(line.order_no, 14);
-  EXPECT_EQ(headers(company)[0].status[0], '5');
+  const struct {
+    const char* argument;
+    const char* keys;
+  } cases[] = {{"N,0000000300,", "<ENTER>\n"}, {"B,,", "0000000300<F9>\n<F9>\n<F1>\n<F9>\n<ENTER>\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    DespatchCompany company(rows, "desp_prog_stock_held");
+    const int handle = dbi_open(company.file("st/stock.m").c_str(), 1, 0, 0);
+    char key[] = "01P2                  ";
+    stock_rec held{};
+    ASSERT_EQ(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &held, sizeof held), 0);
+    const fixture::ProgramRun run = fixture::run_suite(
+        company.path(), std::string("op:despatch_confirm '") + c.argument + "'", c.keys,
+        "CYCLOR_LOCKWAIT=0.2 CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+    dbi_close(handle, 0);
+    EXPECT_EQ(run.status, 4) << run.output << run.capture;
+    EXPECT_NE(run.capture.find("Order 0000000300 was not despatched"), std::string::npos) << run.capture;
+    EXPECT_NE(run.capture.find("Stock 01 P2 held by another user"), std::string::npos) << run.capture;
+    for (const stock_rec& row : fixture::rows_of<stock_rec>(company.file("st/stock.m")))
+      EXPECT_DOUBLE_EQ(row.qty_in_stock, 20) << row.product;
+    for (const opdet_rec& line : fixture::rows_of<opdet_rec>(company.file("op/opdet.m")))
+      EXPECT_DOUBLE_EQ(line.qty_despatched, 0) << std::string(line.order_no, 14);
+    EXPECT_EQ(headers(company)[2].status[0], '6');
+  }
 }
 
 // Order 100 (status "6"): line 1 allocated 10 of 10, line 2 nothing of 5.
