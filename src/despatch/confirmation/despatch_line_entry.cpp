@@ -20,7 +20,6 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
-#include "src/audit/stock_deferral.h"
 #include "src/common/general_text.h"
 #include "src/common/screens/allowed_keys.h"
 #include "src/despatch/service_lines/add_service_line.h"
@@ -359,7 +358,6 @@ void L3000(despatch_run& run) {
   const std::string order = order_key(run);
   const char* form = run.line_form.c_str();
   fkeys(fmsg("list_1", 0), 0);
-  if (DeferStockUpdates()) run.order_lock_pending = 0;
   run.current_row = run.page_no = run.page_start_line = run.re_enter_line = 0;
   putfield(form, "qty_1_msg", fmsg("qty_1_msg", 0), "qty_2_msg", fmsg("qty_2_msg", 0), 0);
   useform(form);

@@ -107,9 +107,7 @@ struct despatch_run {
   double requested_qty = 0;
   double issued_qty = 0;
   int auto_issue = 0;
-  int issue_pending = 0;       // with short stock transactions: an issue waits for its commit
-  int stock_lock_hit = 0;      // with short stock transactions: the issue met a locked row
-  int order_lock_pending = 0;  // bulk: the order is to be locked again at its completion
+  int order_lock_pending = 0;  // bulk: the order was refused for a stock row held (short transactions)
   int stock_lock_flag = 0;     // the queue issue's own lock flag
 
   // The line form.

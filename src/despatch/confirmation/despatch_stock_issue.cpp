@@ -161,7 +161,6 @@ double queue_issue(despatch_run& run, double quantity) {
 // A queue issue that met a locked row in short transactions: logged, and
 // the order refused whole (its document fails).
 void issue_met_lock(despatch_run& run) {
-  run.stock_lock_hit = 1;
   if (run.bulk_mode) run.order_lock_pending = 1;
   stock_locked_log(run.line, run.header.order_no);
   despatch_document_fail(run, fmsg("stock_in_use", stock_named(run.line).c_str(), nullptr));
@@ -182,12 +181,9 @@ bool issue(despatch_run& run, double quantity, transfer_costing& costing) {
   for (double wanted = quantity;;) {
     run.issued_qty = queue_issue(run, wanted);
     if (despatch_document_failed(run)) return false;
-    if (short_transactions(run)) {
-      run.issue_pending = 1;
-      if (run.stock_lock_flag) {
-        issue_met_lock(run);
-        return false;
-      }
+    if (short_transactions(run) && run.stock_lock_flag) {
+      issue_met_lock(run);
+      return false;
     }
     issued_total += run.issued_qty;
     const double missing = vemoround(wanted - run.issued_qty, run.line_qty_decimals, 0);
@@ -284,7 +280,7 @@ void update_stock(despatch_run& run) {
   run.requested_qty = line.qty_despatched;
   if (run.run_mode == "N" || file_mode(run)) run.auto_issue = 0;
   if (short_transactions(run)) {
-    run.stock_lock_hit = run.stock_lock_flag = run.issue_pending = 0;
+    run.stock_lock_flag = 0;
     if (!despatch_stock_read(run, lockflag::none)) return;
   }
   const char manual_flag = run.stock.batch_flag[0];

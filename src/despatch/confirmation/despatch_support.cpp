@@ -13,7 +13,6 @@
 #include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/audit/header_audit.h"
 #include "src/common/xtext/xtext_copies.h"
 #include "src/datafile/settings/using_da.h"

@@ -12,7 +12,6 @@
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/contracts/keys/alternate_readers.h"
 #include "src/contracts/keys/contract_fields.h"

@@ -12,12 +12,10 @@
 #include "platform/core/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/audit/stock_deferral.h"
 #include "src/common/general_text.h"
 #include "src/common/units/unit_conversion.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
-#include "src/datafile/settings/combined_switches.h"
 #include "src/despatch/confirmation/despatch_document.h"
 #include "src/despatch/confirmation/despatch_line_factor.h"
 #include "src/despatch/confirmation/despatch_line_store.h"
@@ -121,12 +119,7 @@ bool despatch_line(despatch_run& run, pending_bundle& bundle) {
     if (type == opdet_line_type::stock) {
       run.line_qty_decimals = qty_decimals;
       run.gosub.call("update_stock", [&] { update_stock(run); });
-      if (despatch_document_failed(run)) {
-        // A stock row held under short stock transactions: the order is refused whole.
-        if (MasterOrDA0651() && run.stock_lock_hit && DeferStockUpdates() && bundle.pending)
-          run.order_lock_pending = 1;
-        return false;
-      }
+      if (despatch_document_failed(run)) return false;
     }
     if (bundle.pending) {
       if (opdet_bundle_component(line))
