@@ -121,6 +121,7 @@ void despatch_orders(bulk_state& bulk) {
   while (!dbi_storage_failure() && next_order(bulk, &date)) {
     run.gosub.call("ordread", [&] { ordread(run); });
     if (*Geterrcode() < 0) {
+      count_held_refusal(run);
       ++bulk.next;
       continue;
     }

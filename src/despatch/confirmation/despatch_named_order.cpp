@@ -22,7 +22,10 @@ void opndesp(despatch_run& run) {
   popup(fmsg("desp_in_progress", 0), nullptr);
   run.whole_order = -1;
   run.gosub.call("ordread", [&] { ordread(run); });
-  if (*Geterrcode() < 0) return;
+  if (*Geterrcode() < 0) {
+    count_held_refusal(run);
+    return;
+  }
   std::snprintf(run.header.date_despatched, sizeof run.header.date_despatched, "%.8s", Getsysdate());
   run.gosub.call("customer_currency", [&] { customer_currency(run); });
   run.gosub.call("L2500", [&] { L2500(run); });

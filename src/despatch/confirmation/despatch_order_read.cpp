@@ -64,8 +64,10 @@ void despatch_header_extensions_select() {
 
 namespace {
 
-int refused() {
-  *Geterrcode() = -1;
+// The order is not taken; the status code says why (-1, or the read's
+// status when another user held the header).
+int refused(int why = -1) {
+  *Geterrcode() = why;
   return -1;
 }
 
@@ -106,7 +108,8 @@ int ordread(despatch_run& run) {
   std::snprintf(key, sizeof key, "%-10.10s", run.order_no.c_str());
   int status = despatch_header_read_locked(run, key);
   while (status == -8) {
-    if (poplist(fmsg("header_locked", key, nullptr), fmsg("f1_f9", nullptr), nullptr) == fkey::abandon) return refused();
+    if (poplist(fmsg("header_locked", key, nullptr), fmsg("f1_f9", nullptr), nullptr) == fkey::abandon)
+      return refused(dbstatus::locked);
     status = despatch_header_read_locked(run, key);
   }
   if (status == dbstatus::missing) {
@@ -138,6 +141,10 @@ int ordread(despatch_run& run) {
   if (despatch_held_check(key, run.header.customer, &run.hold_check, 0) != 0) return refused();
   *Geterrcode() = 0;
   return 0;
+}
+
+void count_held_refusal(despatch_run& run) {
+  if (*Geterrcode() == dbstatus::locked) ++run.orders_failed;
 }
 
 void despatch_lines_position(despatch_run& run, const char* order, char* key) {

@@ -7,10 +7,15 @@ struct despatch_run;
 // Reads the order run.order_no into run.header with lock, its extension
 // records and its legal-paper record, after releasing the previous order's
 // locks. 0 when the order may be despatched (the row stays locked), -1 when
-// not; also in the status code. A header that cannot be read (another
+// not; the status code is 0, -1, or -8 when another user held the header
+// and the operator gave up waiting. A header that cannot be read (another
 // failure than a missing row) is told and counted among the run's failed
 // orders. A local subroutine of the run.
 int ordread(despatch_run& run);
+
+// After ordread refused an order the run was to despatch: one whose header
+// another user held is counted among the orders the run refused.
+void count_held_refusal(despatch_run& run);
 
 // Selects the header's extension tables that despatch reads with it.
 void despatch_header_extensions_select();

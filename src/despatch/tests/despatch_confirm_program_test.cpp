@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/strings.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
@@ -186,40 +187,62 @@ TEST(DespatchConfirmProgram, WholeOrderLineThatCannotBeWrittenRollsTheOrderBack)
   EXPECT_DOUBLE_EQ(stock[0].qty_in_stock, 10);
 }
 
-// A stock row another user holds past the run's bound refuses the whole
-// order, named or in a bulk list: the line issued before it is rolled back
-// with it, and the run's status says an order failed.
-TEST(DespatchConfirmProgram, StockRowHeldRefusesTheWholeOrder) {
+// A row another user holds refuses the whole order, named or in a bulk
+// list: a stock row held past the run's bound rolls back the line issued
+// before it; a header held until the operator gives up (F1) is not taken.
+// A bulk run goes on with its next order (400, despatched), and the run's
+// status says an order was refused.
+TEST(DespatchConfirmProgram, HeldRowRefusesTheWholeOrder) {
   const std::string rows =
-      orders + "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  602 \"N\"\n  618 20.0\n  626 10.0\n" +
-      "row\n  0 \"01\"\n  2 \"P2\"\n  602 \"N\"\n  618 20.0\n  626 10.0\ntable opdet.m\n" +
+      "table ophead.m\n" + order_row("0000000300", "6", "") + order_row("0000000400", "6", "") +
+      "table slcust.m\nrow\n  0 \"C1\"\n  10 \"ACME\"\n"
+      "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  602 \"N\"\n  618 20.0\n  626 13.0\n"
+      "row\n  0 \"01\"\n  2 \"P2\"\n  602 \"N\"\n  618 20.0\n  626 6.0\ntable opdet.m\n"
       "row\n  0 \"0000000300   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n  202 4.0\n  210 4.0\n  507 4.0\n"
-      "  515 4.0\n" +
+      "  515 4.0\n"
       "row\n  0 \"0000000300   2\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P2\"\n  202 6.0\n  210 6.0\n  507 6.0\n"
-      "  515 6.0\n";
+      "  515 6.0\n"
+      "row\n  0 \"0000000400   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n  202 3.0\n  210 3.0\n  507 3.0\n"
+      "  515 3.0\n";
   const struct {
     const char* argument;
     const char* keys;
-  } cases[] = {{"N,0000000300,", "<ENTER>\n"}, {"B,,", "0000000300<F9>\n<F9>\n<F1>\n<F9>\n<ENTER>\n"}};
+    const char* table;  // the row this process holds through the run
+    const char* key;
+    const char* told;   // what the run says of order 300
+  } cases[] = {
+      {"N,0000000300,", "<ENTER>\n", "st/stock.m", "01P2                  ",
+       "Stock 01 P2 held by another user"},
+      {"B,,", "0000000300<F9>\n<F9>\n0000000400<F9>\n<F9>\n<F1>\n<F9>\n<ENTER>\n<F1>\n", "st/stock.m",
+       "01P2                  ",
+       "Stock 01 P2 held by another user"},
+      {"N,0000000300,", "<F1>\n", "op/ophead.m", "0000000300", "in use by another user"},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.argument);
-    DespatchCompany company(rows, "desp_prog_stock_held");
-    const int handle = dbi_open(company.file("st/stock.m").c_str(), 1, 0, 0);
-    char key[] = "01P2                  ";
-    stock_rec held{};
-    ASSERT_EQ(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &held, sizeof held), 0);
+    SCOPED_TRACE(std::string(c.argument) + " " + c.table);
+    DespatchCompany company(rows, "desp_prog_row_held");
+    const int handle = dbi_open(company.file(c.table).c_str(), 1, 0, 0);
+    char key[32];
+    std::snprintf(key, sizeof key, "%s", c.key);
+    ASSERT_EQ(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, nullptr, 0), 0);
     const fixture::ProgramRun run = fixture::run_suite(
         company.path(), std::string("op:despatch_confirm '") + c.argument + "'", c.keys,
         "CYCLOR_LOCKWAIT=0.2 CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources'");
     dbi_close(handle, 0);
     EXPECT_EQ(run.status, 4) << run.output << run.capture;
-    EXPECT_NE(run.capture.find("Order 0000000300 was not despatched"), std::string::npos) << run.capture;
-    EXPECT_NE(run.capture.find("Stock 01 P2 held by another user"), std::string::npos) << run.capture;
+    EXPECT_NE(run.capture.find(c.told), std::string::npos) << run.capture;
+    const bool bulk = c.argument[0] == 'B';
+    if (std::string(c.table) == "st/stock.m") {
+      EXPECT_NE(run.capture.find("Order 0000000300 was not despatched"), std::string::npos) << run.capture;
+    }
     for (const stock_rec& row : fixture::rows_of<stock_rec>(company.file("st/stock.m")))
-      EXPECT_DOUBLE_EQ(row.qty_in_stock, 20) << row.product;
+      EXPECT_DOUBLE_EQ(row.qty_in_stock, bulk && field_text(row.product, 2) == "P1" ? 17 : 20) << row.product;
     for (const opdet_rec& line : fixture::rows_of<opdet_rec>(company.file("op/opdet.m")))
-      EXPECT_DOUBLE_EQ(line.qty_despatched, 0) << std::string(line.order_no, 14);
-    EXPECT_EQ(headers(company)[2].status[0], '6');
+      EXPECT_DOUBLE_EQ(line.qty_despatched, bulk && line.order_no[7] == '4' ? 3 : 0) << std::string(line.order_no, 14);
+    const std::vector<ophead_rec> after = headers(company);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0].status[0], '6');
+    EXPECT_EQ(after[1].status[0], bulk ? '7' : '6');
   }
 }
 
