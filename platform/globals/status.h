@@ -13,6 +13,7 @@ constexpr int locked = -8;       // the row is locked by another user
 // The table's file failed: damaged pages, an I/O error, a file that is not a
 // table. Never "no row": the caller stops its main road and names the table.
 constexpr int damaged = -9;
+constexpr bool no_row(int status) { return status == missing || status == end_of_file; }
 }  // namespace dbstatus
 
 namespace readmode {
