@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "platform/core/dbi.h"
+#include "platform/core/storage_failure.h"
 #include "platform/core/storage_locks.h"
 #include "platform/globals/globals.h"
 
@@ -241,6 +242,7 @@ int open_own_journal() {
   }
   if (fd < 0) {
     TableFile::set_last_error("cannot create the transaction journal in " + dir);
+    note_failure(TableFile::last_error());
     return dbstatus::error;
   }
   j.fd = fd;
@@ -265,7 +267,10 @@ int write_entries() {
   own().empty = false;  // even a short write leaves something to cut
   const ssize_t n = ::write(own().fd, t.unwritten.data(), t.unwritten.size());
   if (n != static_cast<ssize_t>(t.unwritten.size())) {
+    // A full disk: every later transaction would meet it too, so it is the
+    // run's storage failure, as a table's file that fails.
     TableFile::set_last_error("cannot write the transaction journal " + own().path);
+    note_failure(TableFile::last_error());
     return dbstatus::error;
   }
   t.unwritten.clear();
@@ -375,6 +380,7 @@ int cut_journal() {
   if (own().empty) return dbstatus::ok;
   if (::ftruncate(own().fd, 0) != 0) {
     TableFile::set_last_error("cannot end the transaction journal " + own().path);
+    note_failure(TableFile::last_error());
     return dbstatus::error;
   }
   own().empty = true;
