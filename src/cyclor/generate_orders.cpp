@@ -22,6 +22,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
+#include "src/common/row_status.h"
 #include "src/cyclor/generate_orders_form.h"
 #include "src/cyclor/generate_orders_lines.h"
 #include "src/cyclor/generate_orders_selection.h"
@@ -159,7 +160,8 @@ void select_and_generate(generate_run& run) {
   settings.opdetpr_handle = run.opdetpr;
 
   char key[128] = {};
-  ARead(run.ophead, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  if (read_failed(ARead(run.ophead, readmode::exact, key, 1, lockflag::none, nullptr, 0)) && dbi_storage_failure())
+    stop_on_storage_failure(run);
   ophead_rec header{};
   while (true) {
     show_progress(run);
