@@ -1,14 +1,17 @@
 // The process's view of a table file: connection, layout, statements, locks.
 #include "platform/core/storage_table.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
+#include "platform/core/file_policy.h"
 #include "platform/core/journal.h"
 #include "platform/core/storage_failure.h"
 #include "platform/core/storage_locks.h"
@@ -370,8 +373,16 @@ int TableFile::create(const std::string& path, const TableLayout& layout, bool r
   const std::string temp = name + ".new" + std::to_string(::getpid());
   ::unlink(temp.c_str());
   remove_sidecars(temp);
+  // Made empty by the file policy first: SQLite gives its sidecars the mode of the file.
+  const int made = file_policy::create_file(temp, O_RDWR);
+  if (made < 0) {
+    set_last_error("cannot create table " + path + ": " + std::strerror(errno));
+    ::close(fd);
+    return dbstatus::error;
+  }
+  ::close(made);
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   std::string sql =
       "PRAGMA journal_mode=WAL;"
       "CREATE TABLE cyclor_layout(id INTEGER PRIMARY KEY CHECK (id = 1), format INTEGER NOT NULL,"
