@@ -22,7 +22,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/generate_orders_form.h"
 #include "src/cyclor/generate_orders_lines.h"
 #include "src/cyclor/generate_orders_selection.h"

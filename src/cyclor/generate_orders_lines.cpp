@@ -5,7 +5,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/globals/status.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_line_project.h"
 #include "src/cyclor/work_file.h"

@@ -7,7 +7,7 @@
 #include "platform/core/dates.h"
 #include "platform/core/strings.h"
 #include "platform/globals/status.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/core/dbi.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/extensions/extension.h"
 

@@ -11,7 +11,7 @@
 #include "platform/core/numbers.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_stock_effects.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/oi/stock_context.h"

@@ -13,7 +13,7 @@
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_stock_locking.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/feature_switches.h"

@@ -17,7 +17,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_line_paging.h"
 #include "src/cyclor/oi/oi_line_price_search.h"
 #include "src/cyclor/oi/oi_order_totals.h"

@@ -8,7 +8,7 @@
 
 #include "platform/core/dbi.h"
 #include "src/audit/stock_deferral.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_line_summary.h"
 #include "src/cyclor/oi/oi_stock_allocation.h"
 #include "src/cyclor/oi/oi_stock_locking.h"

@@ -6,7 +6,7 @@
 #include "platform/globals/globals.h"
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/repository/charge_repository.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/discounts/free_qty_lines.h"
 #include "src/discounts/line_history.h"

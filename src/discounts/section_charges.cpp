@@ -10,7 +10,7 @@
 #include "platform/core/dictionary.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/prefix_delete.h"
 

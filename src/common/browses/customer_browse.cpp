@@ -14,7 +14,7 @@
 #include "platform/screen/popups.h"
 #include "src/common/browses/address_column.h"
 #include "src/common/browses/browse_columns.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/companies/company_access.h"
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"

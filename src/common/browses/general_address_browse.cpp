@@ -14,7 +14,7 @@
 #include "platform/screen/popups.h"
 #include "src/common/browses/address_column.h"
 #include "src/common/browses/browse_columns.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/common/tables/general_address_table.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"

@@ -19,7 +19,7 @@
 #include "platform/screen/screen.h"
 #include "src/common/browses/browse_columns.h"
 #include "src/common/general_text.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"

@@ -12,7 +12,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/salesledger/slinv_table.h"

@@ -14,7 +14,7 @@
 #include "platform/screen/browse.h"
 #include "platform/screen/popups.h"
 #include "src/common/browses/browse_columns.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 
 namespace {

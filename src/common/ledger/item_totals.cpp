@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/core/numbers.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/salesledger/slitem_table.h"
 

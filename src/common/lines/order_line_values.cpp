@@ -14,7 +14,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/common/lines/line_vat_steps.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"

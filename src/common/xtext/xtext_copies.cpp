@@ -12,7 +12,7 @@
 #include "platform/screen/popups.h"
 #include "platform/globals/globals.h"
 #include "src/common/general_text.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/common/xtext/xtext_rows.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "src/common/general_text.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/prefix_delete.h"
 #include "src/datafile/access/row_access.h"

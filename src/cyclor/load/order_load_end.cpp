@@ -10,7 +10,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_credit_check.h"
 #include "src/cyclor/oi/oi_recount.h"
 #include "src/cyclor/load/order_load_line_steps.h"

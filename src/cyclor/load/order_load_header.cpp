@@ -16,7 +16,7 @@
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_currency.h"
 #include "src/cyclor/load/order_load_numbering.h"
 #include "src/cyclor/load/order_load_report.h"

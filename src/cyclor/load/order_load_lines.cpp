@@ -12,7 +12,7 @@
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "src/common/lines/order_line_values.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/common/units/unit_conversion.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/cyclor/rows/order_service.h"

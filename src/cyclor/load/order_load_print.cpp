@@ -7,7 +7,7 @@
 #include "platform/core/print.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/load/order_load_rules.h"
 #include "src/datafile/access/row_access.h"
 

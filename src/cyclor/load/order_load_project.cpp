@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/globals/globals.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/load/order_load_line_steps.h"
 #include "src/cyclor/load/order_load_report.h"
 #include "src/cyclor/rows/order_line.h"

@@ -11,7 +11,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/screen.h"
 #include "src/common/range_filter.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"

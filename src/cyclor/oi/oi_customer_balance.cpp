@@ -7,7 +7,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/lines/order_line_values.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_header_routines.h"
 #include "src/cyclor/oi/oi_order_tax.h"
 #include "src/datafile/extensions/extension.h"

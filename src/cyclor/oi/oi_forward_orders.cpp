@@ -16,7 +16,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/audit/header_audit.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/common/units/unit_conversion.h"
 #include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/oi/oi_pick_rows.h"

@@ -10,7 +10,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "src/common/browses/customer_browse.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_array.h"
 #include "src/cyclor/rows/order_line_history.h"

@@ -9,7 +9,7 @@
 #include "platform/globals/globals.h"
 #include "src/common/general_text.h"
 #include "src/common/lines/order_line_values.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_order_tax.h"
 #include "src/cyclor/oi/oi_currency.h"

@@ -11,7 +11,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/common/lines/line_texts.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_stock_allocation.h"
 #include "src/cyclor/oi/oi_stock_locking.h"
 #include "src/cyclor/oi/order_context.h"

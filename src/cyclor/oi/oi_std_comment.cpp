@@ -9,7 +9,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_array.h"
 #include "src/cyclor/oi/oi_line_project.h"

@@ -16,7 +16,7 @@
 #include "platform/screen/popups.h"
 #include "src/audit/stock_deferral.h"
 #include "src/common/lines/order_line_values.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_invoice_stock.h"
 #include "src/cyclor/oi/oi_line_cost_of_sales.h"
 #include "src/cyclor/oi/oi_stock_effects.h"

@@ -19,7 +19,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/audit/header_audit.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_stock_locking.h"
 #include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/oi/oi_line_show.h"

@@ -7,9 +7,8 @@
 
 #include "platform/globals/status.h"
 
-// True for a row (status 0 or more), false for "no row" (dbstatus::no_row:
-// -2 missing, -4 end of file); any other status ends the run with
-// "table_read_failed".
+// True for a row (status 0 or more), false for "no row" (-2 missing, -4 end
+// of file); any other status ends the run with "table_read_failed".
 bool row_or_stop(int status, const char* table);
 
 // The same for the file-number routines, which answer 1 or 0 and leave the

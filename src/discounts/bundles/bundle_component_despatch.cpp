@@ -14,7 +14,7 @@
 #include "platform/screen/popups.h"
 #include "src/audit/stock_deferral.h"
 #include "src/common/lines/line_discount_pct.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_stock_locking.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"

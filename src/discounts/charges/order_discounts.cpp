@@ -16,7 +16,7 @@
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/common/lines/order_line_values.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"

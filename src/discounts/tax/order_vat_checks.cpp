@@ -6,7 +6,7 @@
 
 #include "platform/globals/status.h"
 #include "src/common/lines/order_line_values.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"

@@ -22,7 +22,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"

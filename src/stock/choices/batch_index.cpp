@@ -12,7 +12,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/stock/queues/queue_records.h"
 

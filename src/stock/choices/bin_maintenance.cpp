@@ -24,7 +24,7 @@
 #include "src/audit/outbound_publish.h"
 #include "src/audit/outbound_tables.h"
 #include "src/common/general_text.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/using_da.h"

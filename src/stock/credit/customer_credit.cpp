@@ -13,7 +13,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/settings/syskeys.h"

@@ -11,7 +11,7 @@
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/units/factor_conversion.h"

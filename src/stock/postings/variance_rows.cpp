@@ -13,7 +13,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/core/dictionary.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/sequence_numbers.h"
 #include "src/datafile/settings/syskeys.h"

@@ -9,7 +9,7 @@
 #include "platform/core/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"
 #include "src/stock/rows/allocation_tables.h"

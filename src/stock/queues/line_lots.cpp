@@ -3,7 +3,7 @@
 #include "src/stock/queues/line_lots.h"
 
 #include "platform/core/dictionary.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/prefix_delete.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/globals/status.h"
 #include "src/audit/outbound_publish.h"
 #include "src/audit/outbound_tables.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"

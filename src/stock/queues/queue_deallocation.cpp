@@ -8,7 +8,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/numbers.h"
 #include "platform/globals/status.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/stock/rows/allocation_tables.h"
 #include "src/stock/queues/queue_allocation.h"

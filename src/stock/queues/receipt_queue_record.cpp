@@ -16,7 +16,7 @@
 #include "src/audit/outbound_publish.h"
 #include "src/common/general_text.h"
 #include "src/audit/outbound_tables.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/module_switches.h"

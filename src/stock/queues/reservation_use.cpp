@@ -23,7 +23,7 @@
 #include "platform/globals/status.h"
 #include "src/assets/project_authority.h"
 #include "src/common/general_text.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/module_switches.h"

@@ -7,7 +7,7 @@
 
 #include "platform/globals/status.h"
 #include "src/assets/pbldet_table.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/screen/keyboard.h"
 #include "src/common/general_text.h"
 #include "src/common/browses/project_browse.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/common/units/unit_conversion.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"

@@ -11,7 +11,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"

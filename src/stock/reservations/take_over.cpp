@@ -17,7 +17,7 @@
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"
 #include "src/stock/queues/project_reservations.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/core/user.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 
 inline constexpr int ststcode_file = 563;

@@ -14,7 +14,7 @@
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "src/common/general_text.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"

@@ -19,7 +19,7 @@
 #include "platform/globals/status.h"
 #include "src/audit/outbound_publish.h"
 #include "src/audit/outbound_tables.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/access/file_open.h"

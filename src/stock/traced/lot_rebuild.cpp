@@ -11,7 +11,7 @@
 #include "platform/core/run.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/status.h"
-#include "src/common/row_status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/table_description.h"
 #include "src/datafile/access/transaction_scope.h"
