@@ -15,6 +15,7 @@ class JournalTest : public StorageTest {
  protected:
   void SetUp() override {
     StorageTest::SetUp();
+    list_tables({"a.m", "b.m", "c.m"}, kLen, 4);
     for (const char* t : {"a.m", "b.m", "c.m"}) {
       ASSERT_EQ(dbi_create(path(t).c_str(), 0, kLen, -1, 1, 0, 4, 0, 0), 0);
       int h = dbi_open(path(t).c_str(), 1, 0, 0);
