@@ -148,7 +148,9 @@ void screen_bell() {
 }
 
 ScreenInput screen_input() {
-  dbi_flushx();  // no SQLite write transaction is held while the operator is waited for
+  // No SQLite write transaction is held while the operator is waited for. A
+  // file that cannot commit has failed the run transaction, whose commit says so.
+  (void)dbi_flushx();
   ensure_open();
   Session& s = session();
   screen_show();
