@@ -6,12 +6,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <set>
 
 #include "platform/core/dictionary.h"
 #include "platform/core/dictionary_rows.h"
 #include "platform/core/paths.h"
 #include "platform/core/storage_failure.h"
+#include "platform/core/strings.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -19,50 +22,78 @@
 namespace storage::journal {
 namespace {
 
-// The table files of the company: the path each row of its table directory
-// gives (its directory key's data directory, its file name).
-class CompanyTables {
+// Calls visit with the bytes of each row of a table file; "" once every row
+// was visited (a table that does not exist has none), else what failed.
+template <class Visit>
+std::string each_row(const std::string& path, Visit visit) {
+  int status = dbstatus::ok;
+  TableFile* table = TableFile::acquire(path, status);
+  if (!table) return status == dbstatus::missing ? "" : path + " cannot be read: " + TableFile::last_error();
+  FoundRow row;
+  for (status = table->find_end(0, false, row); status == dbstatus::ok;
+       status = table->find_next(0, Direction::after, table->key_of(0, row.row.data()), row.seq, row))
+    visit(row.row);
+  table->release();
+  return status == dbstatus::missing ? "" : path + " cannot be read: " + TableFile::last_error();
+}
+
+template <class Row>
+bool copy_row(const std::string& bytes, Row& row) {
+  if (bytes.size() < sizeof row) return false;
+  std::memcpy(&row, bytes.data(), sizeof row);
+  return true;
+}
+
+// The directories whose table files are the company's: the run's working
+// directory (sysdir.m), the master and work data directories, each
+// directory a system key "...DD" names (module tables, work tables, files
+// sent out), and the directory of each key the table directory names. Not
+// their subdirectories: another company may lie below.
+class CompanyDirectories {
  public:
-  // "" when the table directory was read (a company without one has no tables).
+  // "" when sysdir.m and the table directory were read.
   std::string read() {
-    int status = dbstatus::ok;
-    TableFile* directory = TableFile::acquire(dictionary::dictionary_table_path(1), status);
-    if (!directory) return status == dbstatus::missing ? "" : "its table directory cannot be read: " + TableFile::last_error();
-    FoundRow row;
-    for (status = directory->find_end(0, false, row); status == dbstatus::ok;
-         status = directory->find_next(0, Direction::after, directory->key_of(0, row.row.data()), row.seq, row))
-      add(row.row);
-    directory->release();
-    return status == dbstatus::missing ? "" : "its table directory cannot be read: " + TableFile::last_error();
+    std::map<std::string, std::string> keys;  // of sysdir.m, with their values
+    std::string why = each_row(sysdir_path(), [&](const std::string& bytes) {
+      sysdir_rec row;
+      if (!copy_row(bytes, row)) return;
+      const std::string key(row.key_name, strnlen(row.key_name, sizeof row.key_name));
+      keys[key] = trimmed_right(std::string(row.value, strnlen(row.value, sizeof row.value)));
+    });
+    if (!why.empty()) return why;
+    add(".");
+    add(Get_mdpath());
+    add(Get_wdpath());
+    for (const auto& [key, value] : keys)
+      if (key.size() > 2 && key.ends_with("DD")) add(value);
+    return each_row(dictionary::dictionary_table_path(1), [&](const std::string& bytes) {
+      dbtable_rec row;
+      if (!copy_row(bytes, row)) return;
+      const auto key = keys.find(dictionary::get_text(row.directory_key, sizeof row.directory_key));
+      if (key != keys.end()) add(key->second);
+    });
   }
-  bool holds(const std::string& path) const { return paths_.count(canonical(path)) != 0; }
+  bool holds(const std::string& path) const {
+    return directories_.count(std::filesystem::path(canonical(path)).parent_path().string()) != 0;
+  }
 
  private:
-  void add(const std::string& bytes) {
-    dbtable_rec row;
-    std::memcpy(&row, bytes.data(), sizeof row);
-    const std::string key = dictionary::get_text(row.directory_key, sizeof row.directory_key);
-    const std::string file = dictionary::get_text(row.file, sizeof row.file);
-    const std::string directory = key.empty() ? std::string(Get_mdpath()) : system_directory(key.c_str());
-    if (directory.empty() || file.empty()) return;  // names no file of this company
-    paths_.insert(canonical(table_path((directory + "/" + file).c_str())));
+  void add(const std::string& directory) {
+    if (!directory.empty()) directories_.insert(canonical(rmc(directory.c_str())));
   }
-  std::set<std::string> paths_;
+  std::set<std::string> directories_;
 };
-
-std::size_t image_length(const Entry& e, bool before) {
-  return before ? e.before.size() : e.after.size();
-}
 
 // Whether the entry's images are those its change has, rows of the table.
 std::string image_refusal(const Entry& e, const TableFile& table) {
   const std::size_t length = static_cast<std::size_t>(table.layout().record_length);
   const bool has_before = e.op != Op::inserted, has_after = e.op != Op::erased;
   for (bool before : {true, false}) {
+    const std::size_t found = before ? e.before.size() : e.after.size();
     const std::size_t wanted = (before ? has_before : has_after) ? length : 0;
-    if (image_length(e, before) != wanted)
-      return "holds a row image of " + std::to_string(image_length(e, before)) + " bytes for " + table.path() +
-             ", whose rows are " + std::to_string(length) + " bytes";
+    if (found != wanted)
+      return "holds a row image of " + std::to_string(found) + " bytes for " + table.path() + ", whose rows are " +
+             std::to_string(length) + " bytes";
   }
   return e.seq > 0 ? "" : "names no row of " + table.path();
 }
@@ -82,8 +113,9 @@ std::string owner_refusal(int fd) {
 
 std::string open_for_replay(const std::vector<Entry>& entries, std::vector<TableFile*>& tables) {
   tables.clear();
-  CompanyTables company;
+  CompanyDirectories company;
   std::string why = entries.empty() ? "" : company.read();
+  if (!why.empty()) why = "the company's directories are not known: " + why;
   for (std::size_t i = 0; i < entries.size() && why.empty(); ++i) {
     const Entry& e = entries[i];
     const std::string entry = "entry " + std::to_string(i + 1) + " ";

@@ -18,9 +18,11 @@ std::string owner_refusal(int fd);
 
 // Opens the table of each entry for its replay: tables[i] is entry i's view,
 // null when its table is gone (dropped since: nothing to undo). "" when
-// every entry may be replayed: its path is a table file of this company
-// (not a link) and its images have the table's record length. Else what is
-// wrong, and no table is left open.
+// every entry may be replayed: its path is a table file (not a link) in a
+// directory of this company - the working, master data or work directory,
+// one a "...DD" system key names, or one the table directory's keys name -
+// and its images have the table's record length. Else what is wrong, and
+// no table is left open.
 std::string open_for_replay(const std::vector<Entry>& entries, std::vector<TableFile*>& tables);
 
 }  // namespace storage::journal

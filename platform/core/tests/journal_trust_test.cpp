@@ -10,7 +10,9 @@
 #include <fstream>
 #include <functional>
 
+#include "platform/core/dictionary.h"
 #include "platform/core/journal_format.h"
+#include "platform/core/sysrec.h"
 #include "platform/core/tests/storage_fixture.h"
 
 namespace {
@@ -81,7 +83,6 @@ class JournalTrustTest : public StorageTest {
     StorageTest::SetUp();
     other_ = dir_.string() + "-other";
     fs::create_directories(other_);
-    list_tables({"a.m", "b.m", "c.m", "d.m"}, kLen, 4);
     for (const std::string& t : {path("a.m"), path("b.m"), path("c.m"), other_ + "/a.m"}) {
       ASSERT_EQ(dbi_create(t.c_str(), 0, kLen, -1, 1, 0, 4, 0, 0), 0);
       int h = dbi_open(t.c_str(), 1, 0, 0);
@@ -248,6 +249,63 @@ TEST_F(JournalTrustTest, AJournalOfTheCompanyDirectorysOwnerIsRolledBack) {
   ASSERT_EQ(::chown(dir_.c_str(), kOtherUser, kOtherUser), 0);
   EXPECT_GE(next_run().status, 0);
   EXPECT_EQ(tables(), before_);
+}
+
+// A company's tables lie where its system keys say (a module's directory,
+// the work directory) besides its own directory: a dead run's journal over
+// them is rolled back. A directory below the company's that no key names
+// (another company's, as a site may keep them) is not the company's.
+TEST_F(JournalTrustTest, TablesOfTheDirectoriesTheCompanyNamesAreRolledBack) {
+  ASSERT_EQ(dictionary::create_table("sysdir"), 0);
+  const int sysdir = dbi_open(sysdir_path(), 1, 0, 0);
+  for (const auto& [key, value] : {std::pair{"OPFILESDD", "op/"}, std::pair{"WORKDD", "wk"}}) {
+    sysdir_rec row{};
+    std::snprintf(row.key_name, sizeof row.key_name, "%s", key);
+    std::snprintf(row.value, sizeof row.value, "%s", value);
+    ASSERT_EQ(dbi_write(sysdir, &row, sizeof row, 1), 0);
+  }
+  dbi_close(sysdir, 0);
+  const std::vector<std::string> ours = {path("op/a.m"), path("wk/w1.t")}, theirs = {path("bb/a.m")};
+  for (const std::string& t : {ours[0], ours[1], theirs[0]}) {
+    fs::create_directories(fs::path(t).parent_path());
+    ASSERT_EQ(dbi_create(t.c_str(), 0, kLen, -1, 1, 0, 4, 0, 0), 0);
+    const int h = dbi_open(t.c_str(), 1, 0, 0);
+    ASSERT_EQ(dbi_write(h, "0001 one   ", kLen, 1), 0);
+    dbi_close(h, 0);
+  }
+  const std::string whole = raw_rows(ours[0]) + raw_rows(ours[1]) + raw_rows(theirs[0]);
+  // A run killed after its changes to the tables were committed.
+  const auto dead_run_over = [&](const std::vector<std::string>& changed) {
+    Pipe to_parent;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      bool done = dbi_beginx() == 0;
+      for (const std::string& t : changed) {
+        const int h = dbi_open(t.c_str(), 1, 0, 0);
+        char row[kLen];
+        done = done && dbi_read(h, 1, "0001", 1, 1, row, kLen) == 0 && dbi_rewrt(h, "0001 dead  ", kLen, 1) == 0;
+      }
+      to_parent.send(done && dbi_flushx() == 0 ? 'W' : 'x');
+      for (;;) pause();
+    }
+    EXPECT_EQ(to_parent.receive(), 'W');
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  };
+
+  dead_run_over(ours);
+  EXPECT_GE(next_run().status, 0);
+  EXPECT_EQ(raw_rows(ours[0]) + raw_rows(ours[1]) + raw_rows(theirs[0]), whole);
+
+  dead_run_over({ours[0], theirs[0]});
+  const NextRun refused = next_run();
+  EXPECT_EQ(refused.status, -9);
+  EXPECT_NE(refused.error.find("entry 2 names " + theirs[0] + ", which is not a table of this company"),
+            std::string::npos)
+      << refused.error;
+  // Nothing was undone: the dead run's changes stand.
+  EXPECT_NE(raw_rows(ours[0]).find("0001 dead"), std::string::npos);
+  EXPECT_NE(raw_rows(theirs[0]).find("0001 dead"), std::string::npos);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
 #include "platform/globals/globals.h"
 
 class StorageTest : public ::testing::Test {
@@ -31,21 +30,6 @@ class StorageTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
-  // Lists tables of the company directory in its table directory, as a
-  // company's own tables are: a dead run's journal is replayed only on
-  // those. Each has a unique key of key_length bytes at 0.
-  static void list_tables(std::initializer_list<const char*> files, int record_length, int key_length) {
-    for (const std::string file : files) {
-      dictionary::TableDefinition d;
-      d.name = "t" + std::to_string(record_length) + "_" + file.substr(0, file.find('.'));
-      d.file = file;
-      d.description = "a table of the storage tests";
-      d.record_length = record_length;
-      d.columns = {{"key", 1, 0, key_length}, {"rest", 1, key_length, record_length - key_length}};
-      d.keys = {{d.name + "_key", {"key"}, true}};
-      ASSERT_EQ(dictionary::define_table(d), 0) << file;
-    }
-  }
   std::filesystem::path dir_;
   std::filesystem::path old_cwd_;
 };
